@@ -1,0 +1,35 @@
+#include "engine/model/setup.h"
+
+#include "engine/model/constants.h"
+#include "engine/rw16.h"
+
+namespace rw16 {
+
+void runEngineSetUp()
+{
+    setUpFileSignatures();
+    setUpZoomState();
+    setUpCrossoverOptions();
+    setUpProbesAndJumpers();
+}
+
+namespace {
+constexpr int32_t kProcessAttach = 1;
+
+// The library sets itself up as it is loaded, before any export can be called.
+__attribute__((constructor)) void attachToProcess()
+{
+    LIBMAIN(0, kProcessAttach, 0);
+}
+} // namespace
+
+} // namespace rw16
+
+int32_t LIBMAIN(int32_t, int32_t reason, int32_t)
+{
+    if (reason != rw16::kProcessAttach) return 0;
+    rw16::runEngineSetUp();
+    return 1;
+}
+
+int32_t GETDLLVERSION() { return rw16::kEngineVersion; }

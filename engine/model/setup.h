@@ -1,0 +1,15 @@
+#pragma once
+// The engine's load-time set-up. Each module that owns a table dimensioned at
+// load declares its set-up step here; `runEngineSetUp` calls them in the order
+// the tables are listed for the set-up.
+
+namespace rw16 {
+
+void runEngineSetUp();
+
+void setUpFileSignatures();
+void setUpZoomState();
+void setUpCrossoverOptions();
+void setUpProbesAndJumpers();
+
+} // namespace rw16

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rw16 {
+
+struct LogSettings {
+    int32_t listWindow = 0;
+    int32_t labelWindow = 0;
+    int32_t maxLines = 0;
+    int32_t enabled = 0;
+    float startTime = 0.0f;
+    float lastTime = 0.0f;
+};
+
+// Log 0 is the simulation log; any other value the troubleshooting log.
+LogSettings& logSettings(int32_t log);
+
+} // namespace rw16

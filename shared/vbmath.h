@@ -1,0 +1,17 @@
+#pragma once
+// Rounding rules the engine's arithmetic follows: integers are rounded half to
+// even, and integer division rounds both operands before it truncates.
+
+#include <cstdint>
+
+namespace rw {
+
+// Nearest integer, halves to the even neighbour (0.5 -> 0, 1.5 -> 2, 2.5 -> 2),
+// saturated to the 32-bit range.
+int32_t roundHalfEven(double value);
+
+// Integer division: both operands rounded half to even, then the quotient
+// truncated toward zero. A zero divisor gives 0 rather than a fault.
+int32_t vbIntDiv(double dividend, double divisor);
+
+} // namespace rw

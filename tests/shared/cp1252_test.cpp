@@ -1,0 +1,38 @@
+#include "shared/cp1252.h"
+
+#include <gtest/gtest.h>
+
+using namespace rw::cp1252;
+
+TEST(Cp1252, UpperCaseFollowsTheWindowsTable)
+{
+    struct Case {
+        unsigned char in, out;
+    };
+    const Case cases[] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'1', '1'}, {0xE9, 0xC9}, {0xFE, 0xDE},
+                          {0xF7, 0xF7}, {0xDF, 0xDF}, {0x9A, 0x8A}, {0x9C, 0x8C}, {0x9E, 0x8E}, {0xFF, 0x9F},
+                          {0xB5, 0xB5}};
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<unsigned char>(toUpper(static_cast<char>(c.in))), c.out) << int(c.in);
+}
+
+TEST(Cp1252, ComparisonIgnoresCaseAndOptionallyTrailingBlanks)
+{
+    EXPECT_TRUE(equalsNoCase("Relay Coil", "RELAY coil"));
+    EXPECT_FALSE(equalsNoCase("Relay", "Relay "));
+    EXPECT_TRUE(equalsNoCaseTrimmed("Relay   ", "RELAY"));
+    EXPECT_FALSE(equalsNoCaseTrimmed(" Relay", "Relay"));
+    EXPECT_LT(compareNoCase("abc", "ABD"), 0);
+    EXPECT_GT(compareNoCase("abcd", "ABC"), 0);
+    EXPECT_TRUE(equalsNoCase("\xe9t\xe9", "\xc9T\xc9"));
+}
+
+TEST(Cp1252, Utf8RoundTripKeepsEveryDefinedByte)
+{
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        if (c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D) all += static_cast<char>(c);
+    EXPECT_EQ(fromUtf8(toUtf8(all)), all);
+    EXPECT_EQ(toUtf8("\x80"), "\xe2\x82\xac");
+    EXPECT_EQ(fromUtf8("\xe4\xb8\xad"), "?");
+}
