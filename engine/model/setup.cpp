@@ -8,7 +8,9 @@ namespace rw16 {
 void runEngineSetUp()
 {
     setUpFileSignatures();
+    setUpConfiguration();
     setUpZoomState();
+    setUpDisplayContext();
     setUpCrossoverOptions();
     setUpProbesAndJumpers();
 }

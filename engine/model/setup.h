@@ -8,7 +8,9 @@ namespace rw16 {
 void runEngineSetUp();
 
 void setUpFileSignatures();
+void setUpConfiguration();
 void setUpZoomState();
+void setUpDisplayContext();
 void setUpCrossoverOptions();
 void setUpProbesAndJumpers();
 

@@ -1,0 +1,382 @@
+#include "engine/model/ladder_cells.h"
+
+#include "engine/model/constants.h"
+#include "engine/rw16.h"
+#include "shared/le_codec.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace rw16 {
+namespace {
+
+// Cells are stored with the rung varying fastest, then the plane, then the
+// column: (r, p, c) is element r + p (R + 1) + c 2 (R + 1).
+struct CellTable {
+    int32_t rungs = -1;
+    int32_t columns = -1;
+    std::vector<PackedCell> cells;
+} cellTable;
+
+struct CrossoverTable {
+    int32_t rungs = 0;
+    int32_t columns = 0;
+    std::vector<uint8_t> bytes; // (r, c) at (r - 1) + (c - 1) R
+} crossovers;
+
+constexpr int32_t kLargestDimension = std::numeric_limits<int16_t>::max();
+
+bool validDimensions(int32_t rungs, int32_t columns)
+{
+    return rungs >= 0 && columns >= 0 && rungs <= kLargestDimension && columns <= kLargestDimension;
+}
+
+// Allocates `count` zeroed elements; an allocation failure leaves `items` empty.
+template <typename T>
+bool assignZeroed(std::vector<T>& items, size_t count)
+{
+    try {
+        items.assign(count, T{});
+        return true;
+    } catch (const std::bad_alloc&) {
+        items.clear();
+        items.shrink_to_fit();
+        return false;
+    }
+}
+
+bool validBit(int32_t bit) { return bit >= 0 && bit <= 7; }
+
+constexpr int32_t kSetBit = 1;
+constexpr int32_t kStoreCode = 2;
+constexpr int32_t kReadBit = -1;
+constexpr int32_t kReadCode = -2;
+constexpr uint8_t kCodeMask = 0x07;
+constexpr int32_t kSecondCodeShift = 3;
+
+int32_t codeShift(int32_t code) { return code == 1 ? 0 : code == 2 ? kSecondCodeShift : -1; }
+
+} // namespace
+
+int32_t cellValue(const PackedCell& cell, CellField field)
+{
+    const uint8_t* p = cell.data() + field.offset;
+    switch (field.width) {
+    case 1: return rw::le::loadU8(p);
+    case 2: return rw::le::loadI16(p);
+    default: return rw::le::loadI32(p);
+    }
+}
+
+void setCellValue(PackedCell& cell, CellField field, int32_t value)
+{
+    uint8_t* p = cell.data() + field.offset;
+    switch (field.width) {
+    case 1: rw::le::storeU8(p, static_cast<uint8_t>(value)); break;
+    case 2: rw::le::storeI16(p, static_cast<int16_t>(value)); break;
+    default: rw::le::storeI32(p, value); break;
+    }
+}
+
+float cellFloat(const PackedCell& cell, size_t offset) { return rw::le::loadF32(cell.data() + offset); }
+void setCellFloat(PackedCell& cell, size_t offset, float value) { rw::le::storeF32(cell.data() + offset, value); }
+
+bool isOccupied(const PackedCell& cell)
+{
+    return cellValue(cell, cellfield::kLTLine) != 0 || cellValue(cell, cellfield::kRBLine) != 0 ||
+           cellValue(cell, cellfield::kSymbolCode) != 0;
+}
+
+void sizeCellTable(int32_t rungs, int32_t columns)
+{
+    cellTable = CellTable{};
+    if (!validDimensions(rungs, columns)) return;
+    const size_t count = 2 * static_cast<size_t>(rungs + 1) * static_cast<size_t>(columns + 1);
+    if (!assignZeroed(cellTable.cells, count)) return;
+    cellTable.rungs = rungs;
+    cellTable.columns = columns;
+}
+
+int32_t cellTableRungs() { return cellTable.rungs; }
+int32_t cellTableColumns() { return cellTable.columns; }
+
+PackedCell* ladderCell(int32_t rung, int32_t plane, int32_t column)
+{
+    if (rung < 0 || rung > cellTable.rungs || column < 0 || column > cellTable.columns) return nullptr;
+    if (plane != kVerticalPlane && plane != kHorizontalPlane) return nullptr;
+    const auto rungCount = static_cast<size_t>(cellTable.rungs + 1);
+    const size_t index = static_cast<size_t>(rung) + static_cast<size_t>(plane) * rungCount +
+                         static_cast<size_t>(column) * 2 * rungCount;
+    return &cellTable.cells[index];
+}
+
+void sizeCrossoverTable(int32_t rungs, int32_t columns)
+{
+    crossovers = CrossoverTable{};
+    if (!validDimensions(rungs, columns)) return;
+    if (!assignZeroed(crossovers.bytes, static_cast<size_t>(rungs) * static_cast<size_t>(columns))) return;
+    crossovers.rungs = rungs;
+    crossovers.columns = columns;
+}
+
+uint8_t* crossoverByte(int32_t rung, int32_t column)
+{
+    if (rung < 1 || rung > crossovers.rungs || column < 1 || column > crossovers.columns) return nullptr;
+    return &crossovers.bytes[static_cast<size_t>(rung - 1) +
+                             static_cast<size_t>(column - 1) * static_cast<size_t>(crossovers.rungs)];
+}
+
+DiagramExtent scanExtent()
+{
+    const DiagramExtent size = diagramExtent();
+    return {std::min(size.rungs, cellTable.rungs), std::min(size.columns, cellTable.columns)};
+}
+
+void clearJointBits(PackedCell& cell)
+{
+    using namespace cellfield;
+    setCellValue(cell, kShortBits, cellValue(cell, kShortBits) & ~kJointBits);
+    setCellValue(cell, kLTLine, cellValue(cell, kLTLine) & ~kShortLineBit);
+    setCellValue(cell, kRBLine, cellValue(cell, kRBLine) & ~kShortLineBit);
+}
+
+void setJointBits(CellAddress address)
+{
+    using namespace cellfield;
+    PackedCell* cell = ladderCell(address);
+    if (!cell) return;
+    const DiagramExtent extent = scanExtent();
+    const auto facingBits = [](CellAddress facing) {
+        const PackedCell* neighbour = ladderCell(facing);
+        return neighbour ? static_cast<uint32_t>(cellValue(*neighbour, kShortBits)) : 0u;
+    };
+    const JointResult joints = jointBits(static_cast<uint8_t>(cellValue(*cell, kShortBits)), address,
+                                         extent.rungs, extent.columns, facingBits);
+    setCellValue(*cell, kShortBits, joints.shortBits);
+    if (joints.shortenLeftTop) setCellValue(*cell, kLTLine, cellValue(*cell, kLTLine) | kShortLineBit);
+    if (joints.shortenRightBottom) setCellValue(*cell, kRBLine, cellValue(*cell, kRBLine) | kShortLineBit);
+}
+
+void refreshAdjoiningJointBits(CellAddress address)
+{
+    const DiagramExtent extent = scanExtent();
+    for (const CellAddress& neighbour : adjoiningCells(address, extent.rungs, extent.columns)) {
+        PackedCell* cell = ladderCell(neighbour);
+        if (!cell) continue;
+        clearJointBits(*cell);
+        setJointBits(neighbour);
+    }
+}
+
+int32_t accessDefectiveValue(int32_t command, uint8_t& defect, int32_t a, int32_t b)
+{
+    switch (command) {
+    case kSetBit:
+        if (!validBit(a)) return 0;
+        defect = static_cast<uint8_t>(b != 0 ? defect | (1u << a) : defect & ~(1u << a));
+        return 0;
+    case kStoreCode: {
+        const int32_t shift = codeShift(b);
+        if (shift < 0) return 0;
+        const auto mask = static_cast<uint8_t>(kCodeMask << shift);
+        defect = static_cast<uint8_t>((defect & ~mask) | ((static_cast<uint32_t>(a) & kCodeMask) << shift));
+        return 0;
+    }
+    case kReadBit: return validBit(a) ? (defect >> a) & 1 : 0;
+    case kReadCode: {
+        const int32_t shift = codeShift(a);
+        return shift < 0 ? 0 : (defect >> shift) & kCodeMask;
+    }
+    default: return 0;
+    }
+}
+
+} // namespace rw16
+
+// ---------------------------------------------------------------------------
+// Exports. A call naming a cell outside the table does nothing and reads 0.
+
+using namespace rw16;
+
+namespace {
+
+enum CellTableDimension : int32_t { kRungDimension = 1, kPlaneDimension = 2, kColumnDimension = 3 };
+enum CrossoverDimension : int32_t { kCrossoverRungs = 1, kCrossoverColumns = 2 };
+
+int32_t getField(int32_t rung, int32_t plane, int32_t column, CellField field)
+{
+    const PackedCell* cell = ladderCell(rung, plane, column);
+    return cell ? cellValue(*cell, field) : 0;
+}
+
+void setField(int32_t rung, int32_t plane, int32_t column, CellField field, int32_t value)
+{
+    if (PackedCell* cell = ladderCell(rung, plane, column)) setCellValue(*cell, field, value);
+}
+
+float getFloat(int32_t rung, int32_t plane, int32_t column, size_t offset)
+{
+    const PackedCell* cell = ladderCell(rung, plane, column);
+    return cell ? cellFloat(*cell, offset) : 0.0f;
+}
+
+void setFloat(int32_t rung, int32_t plane, int32_t column, size_t offset, float value)
+{
+    if (PackedCell* cell = ladderCell(rung, plane, column)) setCellFloat(*cell, offset, value);
+}
+
+// ID-box text fields by box type 1..4; nullptr for any other type.
+const CellField* idBoxField(int32_t type)
+{
+    static constexpr CellField kFields[] = {cellfield::kIdBoxText1, cellfield::kIdBoxText2, cellfield::kWireIdText1,
+                                            cellfield::kWireIdText2};
+    return type >= 1 && type <= 4 ? &kFields[type - 1] : nullptr;
+}
+
+} // namespace
+
+void SIZELADINDEXARRAY(int32_t rungs, int32_t columns) { sizeCellTable(rungs, columns); }
+
+int32_t GETUBLADINDEX(int32_t dimension)
+{
+    switch (dimension) {
+    case kRungDimension: return cellTableRungs();
+    case kPlaneDimension: return cellTableRungs() < 0 ? -1 : kHorizontalPlane;
+    case kColumnDimension: return cellTableColumns();
+    default: return 0;
+    }
+}
+
+void SIZELADXOVERARRAY(int32_t rungs, int32_t columns) { sizeCrossoverTable(rungs, columns); }
+
+int32_t GETUBLADXOVER(int32_t dimension)
+{
+    switch (dimension) {
+    case kCrossoverRungs: return crossovers.rungs;
+    case kCrossoverColumns: return crossovers.columns;
+    default: return 0;
+    }
+}
+
+void SETLADXOVER(int32_t rung, int32_t column, int32_t value)
+{
+    if (uint8_t* b = crossoverByte(rung, column)) *b = static_cast<uint8_t>(value);
+}
+
+int32_t GETLADXOVER(int32_t rung, int32_t column)
+{
+    const uint8_t* b = crossoverByte(rung, column);
+    return b ? *b : 0;
+}
+
+#define RW16_CELL_FIELD_EXPORTS(NAME, FIELD)                                                                   \
+    void SETLADINDEX##NAME(int32_t rung, int32_t plane, int32_t column, int32_t value)                       \
+    {                                                                                                        \
+        setField(rung, plane, column, cellfield::FIELD, value);                                              \
+    }                                                                                                        \
+    int32_t GETLADINDEX##NAME(int32_t rung, int32_t plane, int32_t column)                                   \
+    {                                                                                                        \
+        return getField(rung, plane, column, cellfield::FIELD);                                              \
+    }
+
+RW16_CELL_FIELD_EXPORTS(SYMBOLPTR, kSymbolCode)
+RW16_CELL_FIELD_EXPORTS(LTLINE, kLTLine)
+RW16_CELL_FIELD_EXPORTS(RBLINE, kRBLine)
+RW16_CELL_FIELD_EXPORTS(ASSIGNMENTPTR, kAssignmentLink)
+RW16_CELL_FIELD_EXPORTS(ASSIGNMENT2PTR, kDeviceGroup)
+RW16_CELL_FIELD_EXPORTS(DESCRIPTIONPTR, kDescriptionText)
+RW16_CELL_FIELD_EXPORTS(HIGHLIGHT, kHighlight)
+RW16_CELL_FIELD_EXPORTS(DEFECTIVE, kDefective)
+RW16_CELL_FIELD_EXPORTS(ENABLED, kEnabled)
+RW16_CELL_FIELD_EXPORTS(ROTATED, kRotated)
+RW16_CELL_FIELD_EXPORTS(BITPROPERTY, kBitProperty)
+RW16_CELL_FIELD_EXPORTS(SOUNDEFFECTINDEX, kSoundEffectIndex)
+#undef RW16_CELL_FIELD_EXPORTS
+
+int32_t GETLADINDEXFRAME(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kFrame);
+}
+
+void SETLADINDEXPROPERTY1(int32_t rung, int32_t plane, int32_t column, float value)
+{
+    setFloat(rung, plane, column, rw::LadIndexOffset::Property1, value);
+}
+
+void GETLADINDEXPROPERTY1(int32_t rung, int32_t plane, int32_t column, float& value)
+{
+    value = getFloat(rung, plane, column, rw::LadIndexOffset::Property1);
+}
+
+void SETLADINDEXPROPERTY2(int32_t rung, int32_t plane, int32_t column, float value)
+{
+    setFloat(rung, plane, column, rw::LadIndexOffset::Property2, value);
+}
+
+void GETLADINDEXPROPERTY2(int32_t rung, int32_t plane, int32_t column, float& value)
+{
+    value = getFloat(rung, plane, column, rw::LadIndexOffset::Property2);
+}
+
+void SETLADINDEXIDBOXPTR(int32_t type, int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    if (const CellField* field = idBoxField(type)) setField(rung, plane, column, *field, value);
+}
+
+int32_t GETLADINDEXIDBOXPTR(int32_t type, int32_t rung, int32_t plane, int32_t column)
+{
+    const CellField* field = idBoxField(type);
+    return field ? getField(rung, plane, column, *field) : 0;
+}
+
+int32_t ACCESSDEFECTIVEVALUE(int32_t command, uint8_t& defect, int32_t a, int32_t b)
+{
+    return accessDefectiveValue(command, defect, a, b);
+}
+
+// Works on a copy of the cell's defect byte; only the changing commands (those
+// above 0) write it back.
+int32_t ACCESSLADINDEXDEFECTIVE(int32_t command, int32_t rung, int32_t plane, int32_t column, int32_t a, int32_t b)
+{
+    PackedCell* cell = ladderCell(rung, plane, column);
+    if (!cell) return 0;
+    auto defect = static_cast<uint8_t>(cellValue(*cell, cellfield::kDefective));
+    const int32_t result = accessDefectiveValue(command, defect, a, b);
+    if (command > 0) setCellValue(*cell, cellfield::kDefective, defect);
+    return result;
+}
+
+void SETSYMBOLLINESHORTBITS(int32_t rung, int32_t plane, int32_t column) { setJointBits({rung, plane, column}); }
+
+void RESETSYMBOLLINESHORTBITS(uint8_t* packedCell)
+{
+    if (!packedCell) return;
+    PackedCell cell;
+    std::copy_n(packedCell, cell.size(), cell.begin());
+    clearJointBits(cell);
+    std::copy(cell.begin(), cell.end(), packedCell);
+}
+
+void SETADJOININGSYMBOLLINESHORTBITS(int32_t rung, int32_t plane, int32_t column)
+{
+    refreshAdjoiningJointBits({rung, plane, column});
+}
+
+void SETLADINDEX(int32_t rung, int32_t plane, int32_t column, const rw::LADINDEX& cell)
+{
+    if (PackedCell* target = ladderCell(rung, plane, column)) rw::narrow(cell, *target);
+}
+
+void GETLADINDEX(int32_t rung, int32_t plane, int32_t column, rw::LADINDEX& cell)
+{
+    if (const PackedCell* source = ladderCell(rung, plane, column)) rw::widen(*source, cell);
+}
+
+void RESETSYMBOLLINESHORTBITSLONG(rw::LADINDEX& cell)
+{
+    cell.ShortBits &= ~static_cast<int32_t>(kJointBits);
+    cell.LTLine &= ~static_cast<int32_t>(kShortLineBit);
+    cell.RBLine &= ~static_cast<int32_t>(kShortLineBit);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The ladder cell table: packed 61-byte cells addressed (rung, plane, column),
+// dimensioned (0..rungs, 0..1, 0..columns), and the crossover bytes
+// (1..rungs, 1..columns). The engine works on the packed cells directly; only
+// the whole-cell exports convert to the wide layout.
+
+#include "engine/model/configuration.h"
+#include "engine/model/ladder_joints.h"
+#include "shared/records/ladindex.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace rw16 {
+
+using PackedCell = rw::LadIndexPacked;
+
+// A numeric field of the packed cell: bytes read unsigned, words signed.
+struct CellField {
+    size_t offset;
+    size_t width; // 1, 2 or 4
+};
+
+namespace cellfield {
+using O = rw::LadIndexOffset;
+inline constexpr CellField kSymbolCode{O::SymbolCode, 2};
+inline constexpr CellField kLTLine{O::LTLine, 1};
+inline constexpr CellField kRBLine{O::RBLine, 1};
+inline constexpr CellField kShortBits{O::ShortBits, 1};
+inline constexpr CellField kWireIdText1{O::WireIdText1, 2};
+inline constexpr CellField kWireIdText2{O::WireIdText2, 2};
+inline constexpr CellField kIdBoxText1{O::IdBoxText1, 2};
+inline constexpr CellField kIdBoxText2{O::IdBoxText2, 2};
+inline constexpr CellField kDescriptionText{O::DescriptionText, 2};
+inline constexpr CellField kAssignmentLink{O::AssignmentLink, 2};
+inline constexpr CellField kDeviceGroup{O::DeviceGroup, 2};
+inline constexpr CellField kEnabled{O::Enabled, 1};
+inline constexpr CellField kRotated{O::Rotated, 1};
+inline constexpr CellField kDefective{O::Defective, 1};
+inline constexpr CellField kFrame{O::Frame, 1};
+inline constexpr CellField kHighlight{O::Highlight, 1};
+inline constexpr CellField kBitProperty{O::BitProperty, 2};
+inline constexpr CellField kSoundEffectIndex{O::SoundEffectIndex, 1};
+} // namespace cellfield
+
+int32_t cellValue(const PackedCell& cell, CellField field);
+// Stores the low 8 or 16 bits of the value, as the field is wide.
+void setCellValue(PackedCell& cell, CellField field, int32_t value);
+float cellFloat(const PackedCell& cell, size_t offset);
+void setCellFloat(PackedCell& cell, size_t offset, float value);
+
+// A cell is occupied when it has a connecting line or a symbol code.
+bool isOccupied(const PackedCell& cell);
+
+// Erases the table and creates it zeroed; negative or oversized dimensions
+// leave no table.
+void sizeCellTable(int32_t rungs, int32_t columns);
+// Upper bounds of the created table; -1 before one is created.
+int32_t cellTableRungs();
+int32_t cellTableColumns();
+// Nullptr outside the table.
+PackedCell* ladderCell(int32_t rung, int32_t plane, int32_t column);
+inline PackedCell* ladderCell(CellAddress a) { return ladderCell(a.rung, a.plane, a.column); }
+
+void sizeCrossoverTable(int32_t rungs, int32_t columns);
+// Nullptr outside 1..rungs, 1..columns of the table.
+uint8_t* crossoverByte(int32_t rung, int32_t column);
+
+// The rungs and columns every scan covers: the diagram size, cut to the
+// table so that a size stored before the table is re-created never reads
+// past it.
+DiagramExtent scanExtent();
+
+// Clears the joint bits (1, 3, 5, 7 of ShortBits) and bit 3 of both lines.
+void clearJointBits(PackedCell& cell);
+// Sets the joint bits of a cell from its neighbours; only sets bits.
+void setJointBits(CellAddress cell);
+// Clears and recomputes the joint bits of the cell's neighbours.
+void refreshAdjoiningJointBits(CellAddress cell);
+
+// The defect byte operations: command 1 set/clear bit a; 2 store defect code
+// a as code b (1: bits 0-2, 2: bits 3-5); -1 read bit a; -2 read code a.
+int32_t accessDefectiveValue(int32_t command, uint8_t& defect, int32_t a, int32_t b);
+
+} // namespace rw16

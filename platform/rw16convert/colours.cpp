@@ -1,0 +1,59 @@
+#include "platform/rw16convert/rw16convert.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+std::array<int32_t, 3> componentsOf(int32_t colour)
+{
+    const auto value = static_cast<uint32_t>(colour);
+    return {static_cast<int32_t>(value & 0xFF), static_cast<int32_t>((value >> 8) & 0xFF),
+            static_cast<int32_t>((value >> 16) & 0xFF)};
+}
+
+int32_t colourOf(const std::array<int32_t, 3>& parts) { return parts[0] | parts[1] << 8 | parts[2] << 16; }
+
+int32_t towardsMiddle(int32_t component, int32_t amount)
+{
+    const int32_t moved = component >= 128 ? component - amount : component + amount;
+    return moved < 0 ? 0 : moved > 255 ? 255 : moved;
+}
+
+} // namespace
+
+void GETRGBFROMCOLOR(int32_t colour, int32_t& red, int32_t& green, int32_t& blue)
+{
+    const auto parts = componentsOf(colour);
+    red = parts[0];
+    green = parts[1];
+    blue = parts[2];
+}
+
+int32_t GETWATERMARKCOLOR(int32_t background, int32_t amount)
+{
+    auto parts = componentsOf(background);
+    for (auto& part : parts) part = towardsMiddle(part, amount);
+    return colourOf(parts);
+}
+
+namespace rw16convert {
+
+int32_t closestColourIndex(int32_t colour, const int32_t (&palette)[16])
+{
+    const auto target = componentsOf(colour);
+    int32_t best = 0;
+    int32_t bestDistance = 1024; // above the largest possible distance, 765
+    for (int32_t i = 0; i < 16; ++i) {
+        const auto parts = componentsOf(palette[i]);
+        const int32_t distance = std::abs(target[0] - parts[0]) + std::abs(target[1] - parts[1]) +
+                                 std::abs(target[2] - parts[2]);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+} // namespace rw16convert

@@ -1,0 +1,50 @@
+#include "platform/rw16convert/rw16convert.h"
+#include "platform/rw16convert/text_results.h"
+#include "shared/cp1252.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int32_t kCreateFlag = 0x8000;
+
+// The Linux folder that stands for a shell folder number.
+std::optional<QStandardPaths::StandardLocation> locationOf(int32_t folder)
+{
+    switch (folder & ~kCreateFlag) {
+    case 0x05: // the user's documents
+    case 0x2E: // the documents shared by all users: per user here
+        return QStandardPaths::DocumentsLocation;
+    case 0x1A: // application data
+    case 0x1C: // local application data
+    case 0x23: // application data shared by all users: per user here
+        return QStandardPaths::GenericDataLocation;
+    default: return std::nullopt;
+    }
+}
+
+// The path in Windows-1252, or nothing when it cannot be written there.
+std::optional<std::string> singleBytePath(const QString& path)
+{
+    const std::string utf8 = path.toStdString();
+    std::string text = rw::cp1252::fromUtf8(utf8);
+    if (rw::cp1252::toUtf8(text) != utf8) return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+char* GETSPECIALFOLDERLOCATION(int32_t folder)
+{
+    const auto location = locationOf(folder);
+    if (!location) return rw16convert::newText({});
+    const QString path = QStandardPaths::writableLocation(*location);
+    if (path.isEmpty()) return rw16convert::newText({});
+    if ((folder & kCreateFlag) != 0 && !QDir().mkpath(path)) return rw16convert::newText({});
+    const auto text = singleBytePath(QDir::cleanPath(path));
+    return rw16convert::newText(text ? *text : std::string());
+}

@@ -1,0 +1,3 @@
+#include "platform/rw16convert/rw16convert.h"
+
+int32_t RW16CONVERT_GETDLLVERSION() { return kRw16ConvertVersion; }
