@@ -1,0 +1,261 @@
+#include "platform/rw16se/sel_format.h"
+
+#include <system_error>
+
+#include "shared/cp1252.h"
+#include "shared/le_codec.h"
+
+namespace rw16se {
+
+namespace {
+
+constexpr size_t kLibraryHeaderSize = 8;
+constexpr size_t kRecordEntrySize = 8;
+constexpr size_t kWaveEntrySize = 24;
+constexpr uint32_t kLoopFlag = 1;
+constexpr size_t kWavHeaderSize = 44;
+
+uint64_t directoryEnd(uint64_t records, uint64_t waves)
+{
+    return kLibraryHeaderSize + records * RecordHeader::kSize + 4 + records * kRecordEntrySize +
+           waves * kWaveEntrySize;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Record header
+
+void RecordHeader::encodeInto(uint8_t* out) const
+{
+    size_t at = 0;
+    rw::le::storeText(out + at, name, kNameLength);
+    at += kNameLength;
+    rw::le::storeText(out + at, classList, kClassListLength);
+    at += kClassListLength;
+    rw::le::storeText(out + at, description, kDescriptionLength);
+    at += kDescriptionLength;
+    rw::le::storeText(out + at, "", kSize - at);
+}
+
+RecordHeader RecordHeader::decode(const uint8_t* in)
+{
+    RecordHeader h;
+    h.name = rw::le::loadText(in, kNameLength);
+    h.classList = rw::le::loadText(in + kNameLength, kClassListLength);
+    h.description = rw::le::loadText(in + kNameLength + kClassListLength, kDescriptionLength);
+    return h;
+}
+
+bool WaveFormat::isSupported() const
+{
+    return (channels == 1 || channels == 2) && (bitsPerSample == 8 || bitsPerSample == 16) && sampleRate >= 8000 &&
+           sampleRate <= 96000;
+}
+
+// ---------------------------------------------------------------------------
+// Writing
+
+std::vector<uint8_t> encodeLibrary(std::span<const LibraryRecord> records)
+{
+    size_t waveTotal = 0;
+    for (const LibraryRecord& r : records) waveTotal += r.waves.size();
+
+    rw::le::Writer w;
+    w.u32(kSelSignature);
+    w.i32(static_cast<int32_t>(records.size()));
+    std::vector<uint8_t> header(RecordHeader::kSize);
+    for (const LibraryRecord& r : records) {
+        r.header.encodeInto(header.data());
+        w.bytes(header);
+    }
+    w.i32(static_cast<int32_t>(waveTotal));
+    uint32_t firstWave = 0;
+    for (const LibraryRecord& r : records) {
+        w.u32(firstWave);
+        w.u32(static_cast<uint32_t>(r.waves.size()));
+        firstWave += static_cast<uint32_t>(r.waves.size());
+    }
+    uint64_t dataOffset = directoryEnd(records.size(), waveTotal);
+    for (const LibraryRecord& r : records) {
+        for (const Wave& wave : r.waves) {
+            w.u32(static_cast<uint32_t>(dataOffset));
+            w.u32(static_cast<uint32_t>(wave.samples.size()));
+            w.u32(wave.format.sampleRate);
+            w.u16(wave.format.channels);
+            w.u16(wave.format.bitsPerSample);
+            w.u32(wave.loop ? kLoopFlag : 0);
+            w.u32(0);
+            dataOffset += wave.samples.size();
+        }
+    }
+    for (const LibraryRecord& r : records)
+        for (const Wave& wave : r.waves) w.bytes(wave.samples);
+    return w.take();
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes)
+{
+    std::filesystem::path temporary = path;
+    temporary += ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) std::filesystem::remove(temporary, ec);
+    return !ec;
+}
+
+SelStatus writeLibrary(const std::filesystem::path& path, std::span<const LibraryRecord> records)
+{
+    return writeFileAtomically(path, encodeLibrary(records)) ? SelStatus::Ok : SelStatus::WriteFailed;
+}
+
+std::vector<uint8_t> encodeWavFile(const Wave& wave)
+{
+    const WaveFormat& f = wave.format;
+    const auto dataBytes = static_cast<uint32_t>(wave.samples.size());
+    rw::le::Writer w;
+    w.text("RIFF", 4);
+    w.u32(static_cast<uint32_t>(kWavHeaderSize - 8) + dataBytes);
+    w.text("WAVE", 4);
+    w.text("fmt ", 4);
+    w.u32(16);
+    w.u16(1); // PCM
+    w.u16(f.channels);
+    w.u32(f.sampleRate);
+    w.u32(f.sampleRate * f.blockAlign());
+    w.u16(static_cast<uint16_t>(f.blockAlign()));
+    w.u16(f.bitsPerSample);
+    w.text("data", 4);
+    w.u32(dataBytes);
+    w.bytes(wave.samples);
+    return w.take();
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+SelLibrary::Opened SelLibrary::open(const std::filesystem::path& path)
+{
+    Opened result;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        result.status = std::filesystem::exists(path, ec) ? SelStatus::Unreadable : SelStatus::NotFound;
+        return result;
+    }
+    auto library = std::unique_ptr<SelLibrary>(new SelLibrary());
+    library->fileSize_ = std::filesystem::file_size(path, ec);
+    library->file_.open(path, std::ios::binary);
+    if (ec || !library->file_) {
+        result.status = SelStatus::Unreadable;
+        return result;
+    }
+    result.status = library->readDirectory();
+    if (result.status == SelStatus::Ok) result.library = std::move(library);
+    return result;
+}
+
+SelStatus SelLibrary::readDirectory()
+{
+    uint8_t head[kLibraryHeaderSize];
+    if (fileSize_ < kLibraryHeaderSize) return SelStatus::NotALibrary;
+    if (!file_.read(reinterpret_cast<char*>(head), sizeof head)) return SelStatus::Unreadable;
+    if (rw::le::loadU32(head) != kSelSignature) return SelStatus::NotALibrary;
+    const int32_t recordCount = rw::le::loadI32(head + 4);
+    if (recordCount < 0 || recordCount > kMaxRecords) return SelStatus::Corrupt;
+    const auto records = static_cast<uint64_t>(recordCount);
+    // The headers and the wave count must lie inside the file before they are read.
+    if (directoryEnd(records, 0) > fileSize_) return SelStatus::Corrupt;
+
+    rawHeaders_.resize(records * RecordHeader::kSize + 4);
+    if (!file_.read(reinterpret_cast<char*>(rawHeaders_.data()), static_cast<std::streamsize>(rawHeaders_.size())))
+        return SelStatus::Unreadable;
+    const int32_t waveCount = rw::le::loadI32(rawHeaders_.data() + records * RecordHeader::kSize);
+    rawHeaders_.resize(records * RecordHeader::kSize);
+    if (waveCount < 0 || waveCount > kMaxWaves) return SelStatus::Corrupt;
+    const uint64_t tablesEnd = directoryEnd(records, static_cast<uint64_t>(waveCount));
+    if (tablesEnd > fileSize_) return SelStatus::Corrupt;
+
+    std::vector<uint8_t> tables(records * kRecordEntrySize + static_cast<uint64_t>(waveCount) * kWaveEntrySize);
+    if (!file_.read(reinterpret_cast<char*>(tables.data()), static_cast<std::streamsize>(tables.size())))
+        return SelStatus::Unreadable;
+
+    rw::le::Reader in(tables);
+    for (uint64_t i = 0; i < records; ++i) {
+        RecordEntry e{in.u32(), in.u32()};
+        if (uint64_t{e.firstWave} + e.waveCount > static_cast<uint64_t>(waveCount)) return SelStatus::Corrupt;
+        records_.push_back(e);
+        headers_.push_back(RecordHeader::decode(rawHeaders_.data() + i * RecordHeader::kSize));
+    }
+    for (int32_t i = 0; i < waveCount; ++i) {
+        WaveEntry e{};
+        e.offset = in.u32();
+        e.bytes = in.u32();
+        e.format.sampleRate = in.u32();
+        e.format.channels = in.u16();
+        e.format.bitsPerSample = in.u16();
+        e.loop = (in.u32() & kLoopFlag) != 0;
+        in.skip(4);
+        if (!e.format.isSupported() || e.bytes > kMaxWaveBytes || e.bytes % e.format.blockAlign() != 0 ||
+            e.offset < tablesEnd || uint64_t{e.offset} + e.bytes > fileSize_)
+            return SelStatus::Corrupt;
+        waves_.push_back(e);
+    }
+    return in.ok() ? SelStatus::Ok : SelStatus::Corrupt;
+}
+
+std::span<const uint8_t> SelLibrary::rawHeader(int32_t record) const
+{
+    return std::span<const uint8_t>(rawHeaders_).subspan(static_cast<size_t>(record - 1) * RecordHeader::kSize,
+                                                         RecordHeader::kSize);
+}
+
+int32_t SelLibrary::waveCount(int32_t record) const
+{
+    return hasRecord(record) ? static_cast<int32_t>(records_[static_cast<size_t>(record - 1)].waveCount) : 0;
+}
+
+SelStatus SelLibrary::readWave(int32_t record, int32_t wave, Wave& out)
+{
+    if (!hasRecord(record)) return SelStatus::NoSuchRecord;
+    const RecordEntry& r = records_[static_cast<size_t>(record - 1)];
+    if (wave < 1 || static_cast<uint32_t>(wave) > r.waveCount) return SelStatus::NoSuchWave;
+    const WaveEntry& e = waves_[r.firstWave + static_cast<uint32_t>(wave - 1)];
+    Wave result;
+    result.format = e.format;
+    result.loop = e.loop;
+    result.samples.resize(e.bytes);
+    file_.clear();
+    file_.seekg(static_cast<std::streamoff>(e.offset));
+    // The file may have shrunk since it was opened: a short read is an error.
+    if (!file_.read(reinterpret_cast<char*>(result.samples.data()), static_cast<std::streamsize>(e.bytes)))
+        return SelStatus::Unreadable;
+    out = std::move(result);
+    return SelStatus::Ok;
+}
+
+// ---------------------------------------------------------------------------
+// Names
+
+bool isPlainLibraryName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of("/\\:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+std::filesystem::path pathFromText(std::string_view text)
+{
+    const std::string utf8 = rw::cp1252::toUtf8(text);
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+} // namespace rw16se

@@ -1,0 +1,145 @@
+#pragma once
+// The sound library file (*.sel). All values little-endian:
+//
+//   0          i32   signature "RSE1" (type 1: a sound effect library)
+//   4          i32   record count N (0..kMaxRecords)
+//   8          N x 404-byte record headers, record 1 first:
+//                    name 52, class list 100, description 100, two blank texts 100 and 52
+//   8 + 404N   i32   wave count W (0..kMaxWaves), all records together
+//              N x   record entry: i32 first wave (0-based), i32 wave count
+//              W x   wave entry (24 bytes): u32 data offset from the file start,
+//                    u32 data bytes, u32 sample rate, u16 channels,
+//                    u16 bits per sample, u32 flags (bit 0: the wave loops),
+//                    u32 reserved 0
+//   then the waves' sample data (signed 16-bit or unsigned 8-bit PCM, interleaved).
+//
+// The reader checks every count, offset and length against the file's size
+// before it uses it and refuses the whole file when one is wrong.
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#define RW16SE_CXX_API __attribute__((visibility("default")))
+
+namespace rw16se {
+
+inline constexpr uint32_t kSelSignature = 0x31455352; // bytes "RSE1"
+inline constexpr int32_t kSoundEffectLibraryType = 1;
+inline constexpr int32_t kMaxRecords = 4096;
+inline constexpr int32_t kMaxWaves = 65536;
+inline constexpr uint32_t kMaxWaveBytes = 64u << 20;
+
+struct RW16SE_CXX_API RecordHeader {
+    static constexpr size_t kSize = 404;
+    static constexpr size_t kNameLength = 52;
+    static constexpr size_t kClassListLength = 100;
+    static constexpr size_t kDescriptionLength = 100;
+
+    std::string name;
+    std::string classList;   // class types, decimal, separated by ","
+    std::string description;
+
+    void encodeInto(uint8_t* out) const;
+    static RecordHeader decode(const uint8_t* in);
+};
+
+struct RW16SE_CXX_API WaveFormat {
+    uint32_t sampleRate = 22050;
+    uint16_t channels = 1;
+    uint16_t bitsPerSample = 16;
+
+    uint32_t blockAlign() const { return channels * (bitsPerSample / 8u); }
+    bool isSupported() const;
+};
+
+struct RW16SE_CXX_API Wave {
+    WaveFormat format;
+    bool loop = false;
+    std::vector<uint8_t> samples;
+};
+
+struct LibraryRecord {
+    RecordHeader header;
+    std::vector<Wave> waves;
+};
+
+enum class SelStatus {
+    Ok,
+    NotFound,      // no such file
+    Unreadable,    // the file could not be opened or read
+    NotALibrary,   // too short or a wrong signature
+    Corrupt,       // a count, offset or length does not fit the file
+    NoSuchRecord,
+    NoSuchWave,
+    WriteFailed,
+};
+
+// The file's bytes for a set of records.
+RW16SE_CXX_API std::vector<uint8_t> encodeLibrary(std::span<const LibraryRecord> records);
+// Writes the library through a temporary file beside it, so a failed write
+// leaves an existing library as it was.
+RW16SE_CXX_API SelStatus writeLibrary(const std::filesystem::path& path, std::span<const LibraryRecord> records);
+
+// A RIFF WAVE file holding one wave.
+RW16SE_CXX_API std::vector<uint8_t> encodeWavFile(const Wave& wave);
+// Writes `bytes` through a temporary file beside `path`.
+RW16SE_CXX_API bool writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+// An open, validated sound library. Record and wave numbers are 1-based.
+class RW16SE_CXX_API SelLibrary {
+public:
+    struct Opened;
+    static Opened open(const std::filesystem::path& path);
+
+    int32_t recordCount() const { return static_cast<int32_t>(headers_.size()); }
+    bool hasRecord(int32_t record) const { return record >= 1 && record <= recordCount(); }
+    // The caller has checked the record number.
+    const RecordHeader& header(int32_t record) const { return headers_[static_cast<size_t>(record - 1)]; }
+    std::span<const uint8_t> rawHeader(int32_t record) const;
+    int32_t waveCount(int32_t record) const;
+    // Reads a wave's samples; NoSuchRecord / NoSuchWave / Unreadable otherwise.
+    SelStatus readWave(int32_t record, int32_t wave, Wave& out);
+
+private:
+    struct WaveEntry {
+        uint32_t offset;
+        uint32_t bytes;
+        WaveFormat format;
+        bool loop;
+    };
+    struct RecordEntry {
+        uint32_t firstWave;
+        uint32_t waveCount;
+    };
+
+    std::ifstream file_;
+    uint64_t fileSize_ = 0;
+    std::vector<uint8_t> rawHeaders_;
+    std::vector<RecordHeader> headers_;
+    std::vector<RecordEntry> records_;
+    std::vector<WaveEntry> waves_;
+
+    SelStatus readDirectory();
+};
+
+struct SelLibrary::Opened {
+    SelStatus status = SelStatus::NotFound;
+    std::unique_ptr<SelLibrary> library; // set when status is Ok
+};
+
+// A library name as a channel record names it: a plain file name that stays
+// inside the sound folder (not empty, no path separator or drive, not "." or
+// "..").
+RW16SE_CXX_API bool isPlainLibraryName(std::string_view name);
+
+// A path from a single-byte Windows-1252 text.
+RW16SE_CXX_API std::filesystem::path pathFromText(std::string_view text);
+
+} // namespace rw16se
