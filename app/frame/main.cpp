@@ -1,5 +1,6 @@
 #include "app/frame/startup_checks.h"
 #include "engine/rw16.h"
+#include "platform/rw16convert/rw16convert.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,7 +10,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Relaywright"));
 
-    const auto check = relaywright::checkLibraryVersions(GETDLLVERSION());
+    const auto check = relaywright::checkLibraryVersions(GETDLLVERSION(), rw16convert::GETDLLVERSION());
     if (check != relaywright::LibraryCheck::Ok) {
         QMessageBox::warning(nullptr, QStringLiteral("The Relaywright"),
                              QString::fromStdString(relaywright::libraryCheckMessage(check)));

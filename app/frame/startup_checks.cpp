@@ -2,9 +2,10 @@
 
 namespace relaywright {
 
-LibraryCheck checkLibraryVersions(int engineVersion)
+LibraryCheck checkLibraryVersions(int engineVersion, int conversionVersion)
 {
     if (engineVersion != kRequiredEngineVersion) return LibraryCheck::EngineOutdated;
+    if (conversionVersion != kRequiredConversionVersion) return LibraryCheck::ConversionOutdated;
     return LibraryCheck::Ok;
 }
 
