@@ -1,0 +1,51 @@
+#pragma once
+// What a device context draws on, and the one place where a drawing step gets
+// its painter set up from the device context's state (internal).
+
+#include "platform/gdi/object_table.h"
+
+#include <QPainter>
+
+#include <functional>
+
+namespace gdi::detail {
+
+// On and off lengths in pixels of a one-pixel pen of the style (empty: solid).
+QVector<int> dashPattern(int style);
+
+// The rectangle of pixels left..right-1 by top..bottom-1, corners in any order.
+QRect normalisedRect(int left, int top, int right, int bottom);
+
+class Canvas {
+public:
+    explicit Canvas(DcObject& dc);
+
+    bool valid() const { return image_ != nullptr || dc_.surface != nullptr; }
+    // The pixels, when they can be read back.
+    QImage* image() const { return image_; }
+    QRect bounds() const;
+    // The pixels that drawing may change: the bounds cut by the clip region.
+    QRect clipArea() const;
+
+    // Draws a figure that lies within `extent` with the selected pen and brush,
+    // the background mode and colour, the clip region and the raster operation.
+    void drawFigure(const QRect& extent, const std::function<void(QPainter&)>& draw);
+    // Draws text with the selected font, the text colour and the background
+    // mode; text ignores the raster operation.
+    void drawText(const QRect& extent, const std::function<void(QPainter&)>& draw);
+    // Runs a step on a plain painter (clip region only) and reports `extent`.
+    void paintPlain(const QRect& extent, const std::function<void(QPainter&)>& draw);
+    // Reports pixels changed directly in image().
+    void touched(const QRect& area);
+
+private:
+    enum class Ink { Figure, Text, Plain };
+    void paint(Ink ink, const QRect& area, const std::function<void(QPainter&)>& draw);
+    void configure(QPainter& painter, Ink ink, const QPoint& origin) const;
+    void invertCovered(const QRect& area, const std::function<void(QPainter&)>& draw);
+
+    DcObject& dc_;
+    QImage* image_ = nullptr;
+};
+
+} // namespace gdi::detail

@@ -1,0 +1,95 @@
+// Single pixels and block transfers, done on the pixels directly so that every
+// value read back is exactly the value written.
+
+#include "platform/gdi/canvas.h"
+
+#include <vector>
+
+namespace gdi {
+
+using namespace detail;
+
+namespace {
+
+using PixelOp = QRgb (*)(QRgb source, QRgb destination);
+
+QRgb copyPixel(QRgb source, QRgb) { return source; }
+QRgb andPixel(QRgb source, QRgb destination) { return source & destination; }
+QRgb xorPixel(QRgb source, QRgb destination) { return (source ^ destination) | 0xFF000000; }
+
+PixelOp pixelOp(std::uint32_t rop)
+{
+    switch (rop) {
+    case SRCCOPY: return copyPixel;
+    case SRCAND: return andPixel;
+    case SRCINVERT: return xorPixel;
+    default: return nullptr;
+    }
+}
+
+bool insideClip(const Canvas& canvas, int x, int y)
+{
+    return canvas.clipArea().contains(x, y);
+}
+
+} // namespace
+
+COLORREF SetPixel(HDC dcHandle, int x, int y, COLORREF color)
+{
+    DcObject* dc = objects().find<DcObject>(dcHandle);
+    if (!dc) return CLR_INVALID;
+    Canvas canvas(*dc);
+    if (!canvas.valid() || !insideClip(canvas, x, y)) return CLR_INVALID;
+    color &= 0xFFFFFF;
+    if (QImage* image = canvas.image()) {
+        image->setPixel(x, y, toQRgb(color));
+        canvas.touched(QRect(x, y, 1, 1));
+    } else {
+        canvas.paintPlain(QRect(x, y, 1, 1), [&](QPainter& p) { p.fillRect(QRect(x, y, 1, 1), QColor::fromRgb(toQRgb(color))); });
+    }
+    return color;
+}
+
+COLORREF GetPixel(HDC dcHandle, int x, int y)
+{
+    DcObject* dc = objects().find<DcObject>(dcHandle);
+    if (!dc) return CLR_INVALID;
+    Canvas canvas(*dc);
+    if (!canvas.image() || !insideClip(canvas, x, y)) return CLR_INVALID;
+    return fromQRgb(canvas.image()->pixel(x, y));
+}
+
+BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sourceHandle, int xSource,
+            int ySource, std::uint32_t rop)
+{
+    const PixelOp op = pixelOp(rop);
+    DcObject* destinationDc = objects().find<DcObject>(destinationHandle);
+    DcObject* sourceDc = objects().find<DcObject>(sourceHandle);
+    if (!op || !destinationDc || !sourceDc || width < 0 || height < 0) return 0;
+    Canvas destination(*destinationDc);
+    Canvas source(*sourceDc);
+    if (!destination.valid() || !source.image()) return 0;
+
+    // The part of the block that exists in the source and may be drawn in the destination.
+    const QPoint shift(x - xSource, y - ySource);
+    const QRect area = QRect(x, y, width, height) & destination.clipArea() & source.image()->rect().translated(shift);
+    if (area.isEmpty()) return 1;
+    // Copied first so a context may copy onto itself.
+    const QImage block = source.image()->copy(area.translated(-shift));
+
+    QImage* target = destination.image();
+    if (!target) {
+        if (op != copyPixel) return 0;
+        destination.paintPlain(area, [&](QPainter& p) { p.drawImage(area.topLeft(), block); });
+        return 1;
+    }
+    for (int row = 0; row < area.height(); ++row) {
+        const auto* from = reinterpret_cast<const QRgb*>(block.constScanLine(row));
+        auto* to = reinterpret_cast<QRgb*>(target->scanLine(area.top() + row)) + area.left();
+        for (int column = 0; column < area.width(); ++column) to[column] = op(from[column], to[column]);
+    }
+    destination.touched(area);
+    return 1;
+}
+
+} // namespace gdi

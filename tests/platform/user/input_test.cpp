@@ -1,0 +1,110 @@
+// Cursor, asynchronous key state, message boxes and the tick count.
+
+#include "platform/user/qt_services.h"
+#include "platform/user/standard_windows.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+using namespace user;
+
+namespace {
+
+class KeyStateTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetKeyState(); }
+    void TearDown() override { ResetKeyState(); }
+};
+
+TEST_F(KeyStateTest, DownBitWhileHeldPressedBitUntilRead)
+{
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+    NotifyKeyDown(VK_LBUTTON);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0xFFFF, 0x8001);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0xFFFF, 0x8000) << "the pressed bit goes with the reading";
+    NotifyKeyUp(VK_LBUTTON);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+    NotifyKeyDown(VK_ESCAPE);
+    EXPECT_LT(GetAsyncKeyState(VK_ESCAPE), 0) << "bit 15 makes the value negative";
+}
+
+TEST_F(KeyStateTest, AClickBetweenTwoReadingsStillShows)
+{
+    NotifyKeyDown(VK_RBUTTON);
+    NotifyKeyUp(VK_RBUTTON);
+    EXPECT_EQ(GetAsyncKeyState(VK_RBUTTON), 1);
+    EXPECT_EQ(GetAsyncKeyState(VK_RBUTTON), 0);
+    EXPECT_EQ(GetAsyncKeyState(VK_MBUTTON), 0);
+    EXPECT_EQ(GetAsyncKeyState(-1), 0);
+    EXPECT_EQ(GetAsyncKeyState(999), 0);
+}
+
+TEST_F(KeyStateTest, QtEventsFeedTheKeyState)
+{
+    InstallQtServices();
+    QObject target;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &press);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0xFFFF, 0x8001);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &release);
+    EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &escape);
+    EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE) & 0x8000, 0x8000);
+    SetPointer(nullptr);
+}
+
+TEST(Cursor, ScreenAndClientMappingUsesTheClientOrigin)
+{
+    auto window = std::make_shared<MemoryWindow>();
+    window->origin = QPoint(100, 50);
+    const HWND id = RegisterWindow(window);
+    SetCursorPos(130, 75);
+    POINT point;
+    ASSERT_TRUE(GetCursorPos(&point));
+    ASSERT_TRUE(ScreenToClient(id, &point));
+    EXPECT_EQ(point.x, 30);
+    EXPECT_EQ(point.y, 25);
+    ASSERT_TRUE(ClientToScreen(id, &point));
+    EXPECT_EQ(point.x, 130);
+    EXPECT_FALSE(ScreenToClient(0, &point));
+    UnregisterWindow(id);
+}
+
+TEST(MessageBoxes, GoToTheInstalledHandler)
+{
+    std::vector<MessageBoxRequest> shown;
+    const MessageBoxHandler previous = SetMessageBoxHandler([&](const MessageBoxRequest& request) {
+        shown.push_back(request);
+        return IDOK;
+    });
+    EXPECT_EQ(MessageBoxA(0, "Too many symbols \x96 limit 200", "The Relaywright", MB_OK | MB_ICONEXCLAMATION), IDOK);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, QStringLiteral("The Relaywright"));
+    EXPECT_EQ(shown[0].text, QString::fromUtf8("Too many symbols \xE2\x80\x93 limit 200"));
+    EXPECT_EQ(shown[0].type, 48u);
+    SetMessageBoxHandler(previous);
+}
+
+TEST(MessageBoxes, WithoutAHandlerAnswerZero)
+{
+    const MessageBoxHandler previous = SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(MessageBoxA(0, "text", "caption", MB_OK), 0);
+    SetMessageBoxHandler(previous);
+}
+
+TEST(TickCount, ATestMaySupplyTheClock)
+{
+    SetTickCountSource([] { return 123456u; });
+    EXPECT_EQ(GetTickCount(), 123456u);
+    SetTickCountSource(nullptr);
+    EXPECT_NE(GetTickCount(), 123456u);
+}
+
+} // namespace
