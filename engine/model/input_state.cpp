@@ -1,6 +1,7 @@
 #include "engine/model/input_state.h"
 
 #include "engine/rw16.h"
+#include "platform/user/user.h"
 
 #include <utility>
 
@@ -13,7 +14,10 @@ constexpr uint16_t kKeyDownBit = 0x8000;
 
 void setKeyStateReader(KeyStateReader reader) { keyStateReader = std::move(reader); }
 
-int16_t asyncKeyState(int32_t virtualKey) { return keyStateReader ? keyStateReader(virtualKey) : int16_t{0}; }
+int16_t asyncKeyState(int32_t virtualKey)
+{
+    return keyStateReader ? keyStateReader(virtualKey) : user::GetAsyncKeyState(virtualKey);
+}
 
 } // namespace rw16
 

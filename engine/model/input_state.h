@@ -1,7 +1,7 @@
 #pragma once
 // The asynchronous key state the engine reads for the mouse buttons and the
-// ESC key. The window services of the platform supply the reader; until one is
-// installed every key reads as up. Tests install a fake.
+// ESC key. By default it is the platform's key state, which the program feeds
+// from its input events; tests install a fake.
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +18,7 @@ inline constexpr int32_t kKeyEscape = 0x1B;
 // it was pressed since the previous reading.
 using KeyStateReader = std::function<int16_t(int32_t virtualKey)>;
 
-// Installs the reader; an empty one restores "every key up".
+// Installs the reader; an empty one restores the platform's key state.
 void setKeyStateReader(KeyStateReader reader);
 int16_t asyncKeyState(int32_t virtualKey);
 

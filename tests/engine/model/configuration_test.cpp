@@ -5,6 +5,8 @@
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 
+#include "platform/user/user.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -161,7 +163,18 @@ TEST(Configuration, MouseAndEscapeReadTheKeyState)
     keys = {{kKeyEscape, 1}}; // pressed since the last reading but up now
     EXPECT_EQ(GETESCKEY(), 0);
     setKeyStateReader({});
+    user::ResetKeyState();
     EXPECT_EQ(GETMOUSEBUTTON(), 0);
+}
+
+TEST(Configuration, MouseAndEscapeReadThePlatformKeyStateByDefault)
+{
+    user::ResetKeyState();
+    user::NotifyKeyDown(user::VK_RBUTTON);
+    user::NotifyKeyDown(user::VK_ESCAPE);
+    EXPECT_EQ(GETMOUSEBUTTON(), 2);
+    EXPECT_EQ(GETESCKEY(), 1);
+    user::ResetKeyState();
 }
 
 TEST(DisplayContext, RecordsByEntryAndStylesByWindow)
