@@ -2,11 +2,14 @@
 
 #include "engine/model/constants.h"
 #include "engine/rw16.h"
+#include "platform/rw16convert/rw16convert.h"
 
 namespace rw16 {
 
 void runEngineSetUp()
 {
+    // The conversion library reads cells through the engine for its transformer tests.
+    rw16convert::setSymbolCodeReader(&GETLADINDEXSYMBOLPTR);
     setUpFileSignatures();
     setUpConfiguration();
     setUpZoomState();

@@ -1,6 +1,7 @@
 #include "engine/model/ladder_cells.h"
 #include "engine/model/model_services.h"
 #include "engine/rw16.h"
+#include "platform/rw16convert/rw16convert.h"
 
 #include <gtest/gtest.h>
 
@@ -442,4 +443,16 @@ TEST_F(LadderCells, CountsAndPropertiesOverTheUsedArea)
     EXPECT_EQ(GETTOTALOFCLASSTYPE(5, -1), 1);
     rungUsageTable().dim(0, -1);
     EXPECT_EQ(GETTOTALOFCLASSTYPE(5, -1), 0);
+}
+
+TEST_F(LadderCells, ConversionLibraryReadsTransformerCellsThroughTheEngine)
+{
+    makeDiagram(5, 5);
+    // A transformer in horizontal cells: first cell, picture, last cell down one column.
+    SETLADINDEXSYMBOLPTR(1, 1, 2, -2);
+    SETLADINDEXSYMBOLPTR(2, 1, 2, 4);
+    SETLADINDEXSYMBOLPTR(3, 1, 2, -3);
+    EXPECT_EQ(ARECELLSPARTOFSAMEXFMR(1, 1, 2, 3, 1, 2), 1);
+    SETLADINDEXSYMBOLPTR(2, 1, 2, 0); // no picture in the middle: not one transformer
+    EXPECT_EQ(ARECELLSPARTOFSAMEXFMR(1, 1, 2, 3, 1, 2), 0);
 }
