@@ -39,8 +39,8 @@ RW16_API int32_t GETXOVERBOXSIZE(int32_t window);
 // Power flow and simulation services used by the model and the display
 RW16_API int32_t GETGLBPOWERSWITCH();
 RW16_API void SETGLBPOWERSWITCH(int32_t state);
-RW16_API void LADDERTOMAPPOS(int32_t code, int32_t rung, int32_t plane, int32_t column, int32_t& mapX,
-                             int32_t& mapY);
+RW16_API void LADDERTOMAPPOS(int32_t code, int32_t rung, int32_t plane, int32_t column, int32_t& row,
+                             int32_t& mapColumn);
 RW16_API void GETPOWERFLOWFLAGS(int32_t rung, int32_t plane, int32_t column, int64_t* masks);
 RW16_API int32_t GETLASTFLOWBIT(int32_t low, int32_t high);
 RW16_API void FLOWMAPPOWERPOINTS(int32_t set);
@@ -248,3 +248,351 @@ RW16_API void CONVERTV12TODRAWINGOBJECTSTRUCTURE(const rw::DrawingObjectV12& old
 RW16_API void CONVERTDRAWINGOBJECTTOV11STRUCTURE(const rw::DRAWINGOBJECT& object, rw::DrawingObjectV11& old);
 RW16_API void SHORTTOLONGSYMBOLDRAWEDITV11(const rw::DrawingObjectV11& old, rw::DRAWINGOBJECT& object);
 RW16_API void LONGTOSHORTSYMBOLDRAWEDITV11(const rw::DRAWINGOBJECT& object, rw::DrawingObjectV11& old);
+
+// ---------------------------------------------------------------------------
+// Power-flow map. Map points are addressed (row, column), row first, from 1.
+// Declared above: LADDERTOMAPPOS, GETPOWERFLOWFLAGS, GETLASTFLOWBIT (the mask
+// as its low and high 32-bit halves).
+RW16_API void RESETFLOWMAPARRAY();
+RW16_API void RESETFLOWMAPTESTARRAY();
+RW16_API void RESETFLOWMAPTESTMODIFIEDARRAY();
+RW16_API void ERASEFLOWMAPARRAY();
+RW16_API void ERASEFLOWMAPTESTARRAY();
+RW16_API void SYNCHRONIZEFLOWMAPTESTS();
+// Single points outside the map are ignored (getters answer 0).
+RW16_API void SETFLOWMAPFLAG(int32_t row, int32_t column, int32_t value);
+RW16_API int32_t GETFLOWMAPFLAGVALUE(int32_t row, int32_t column);
+RW16_API void SETFLOWMAPTESTS(int32_t row, int32_t column, int32_t value);
+RW16_API double GETFLOWMAPTESTVALUE(int32_t row, int32_t column);
+RW16_API int32_t GETFLOWMAPTESTSARRAYMAXY();
+RW16_API int32_t GETFLOWMAPTESTSARRAYMAXX();
+RW16_API void GETFLOWMAPTESTUBOUNDS(int32_t& lastRow, int32_t& lastColumn);
+RW16_API void LADDERTOMAPBYPOSITION(int32_t along, int32_t across, int32_t rung, int32_t plane, int32_t column,
+                                    int32_t rotatedBits, int32_t& row, int32_t& mapColumn);
+RW16_API void FLOWPOWERINMAP(int32_t bit, int32_t row, int32_t column);
+RW16_API void ERASEPOWERINMAP(int32_t bit, int32_t row, int32_t column);
+RW16_API void RESETPOWERINMAP(int32_t bit, int32_t row, int32_t column);
+RW16_API void COPYFLOWMAPTESTID(int32_t fromBit, int32_t toBit);
+
+// ---------------------------------------------------------------------------
+// Rung usage, grid queries and animation frames. Declared above:
+// SETRUNGUSAGEARRAY, CELLINTERSECTLT, CELLINTERSECTRB,
+// GETHORIZONTALCELLUPPERHEIGHT, SYMBOLNEXTFRAME, SYMBOLPREVIOUSFRAME.
+RW16_API int32_t GETLEFTCOL(int32_t rung, int32_t plane);
+RW16_API int32_t GETRIGHTCOL(int32_t rung, int32_t plane);
+RW16_API int32_t GETTOPRUNG();
+RW16_API int32_t GETBOTTOMRUNG();
+RW16_API int32_t GETABSLEFTCOL();
+RW16_API int32_t GETABSRIGHTCOL();
+RW16_API int32_t GETRUNGUSAGESTART(int32_t rung, int32_t plane);
+RW16_API int32_t GETRUNGUSAGEEND(int32_t rung, int32_t plane);
+RW16_API int32_t GETRUNGUSAGEMIN(int32_t rung);
+RW16_API int32_t GETRUNGUSAGEMAX(int32_t rung);
+RW16_API int32_t GETRUNGUSAGEARRAYUBOUND();
+// Rectangles are (left, top, right, bottom).
+RW16_API int32_t ISCELLVISIBLE(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t hScroll,
+                               int32_t vScroll, const int32_t* rect);
+RW16_API int32_t ISENTIRECELLVISIBLE(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t hScroll,
+                                     int32_t vScroll, const int32_t* rect);
+RW16_API int32_t GETHORIZONTALCELLLOWERHEIGHT(int32_t window);
+// Rectangles 1 to n, four values each.
+RW16_API int32_t OVERLAPPEDRECTS(const int32_t* rects, int32_t count);
+RW16_API void GETLASTVALIDPOINT(int32_t side, int32_t* rects, int32_t box, int32_t count);
+RW16_API void SYMBOLSTARTFRAME(int32_t rung, int32_t plane, int32_t column);
+RW16_API void SYMBOLENDFRAME(int32_t rung, int32_t plane, int32_t column);
+
+// ---------------------------------------------------------------------------
+// Drawing-layer object store
+// Object sets: 0 the diagram's drawing layer (with one grid reference per
+// object), 1 the pictures of multi-cell symbols; the legend and the picture
+// slots have exports of their own. Element 0 of every table is not used.
+// An object-array argument is the address of element 0 of an engine object
+// array, as GETDRAWINGOBJECTARRAYPTR answers it (any other address is ignored);
+// the functions that also take a count read elements 1..count and accept the
+// main program's own arrays too (GETSYMBOLDRAWEDITARRAYPTR). A text-pool
+// argument is the pool's set number, 0 or 1.
+#include "platform/gdi/gdi_types.h"
+
+RW16_API void SIZEDRAWINGOBJECTARRAY(int32_t set, int32_t n);
+RW16_API void RESIZEDRAWINGOBJECTARRAY(intptr_t array, int32_t n);
+RW16_API int32_t INCREASEDRAWINGOBJECTARRAY(intptr_t array);
+RW16_API int32_t ACCESSDRAWINGOBJECTARRAY(int32_t command, int32_t set, int32_t n);
+RW16_API int32_t GETUBDRAWINGOBJECTS(int32_t which);
+RW16_API void ACCESSDRAWINGOBJECTSTRUCTURE(int32_t operation, int32_t set, int32_t n, rw::DRAWINGOBJECT& record);
+RW16_API int32_t ACCESSDRAWINGOBJECTSTATUS(int32_t operation, int32_t set, int32_t n, int32_t value);
+RW16_API int32_t GETDRAWINGOBJECTTYPE(int32_t set, int32_t n);
+RW16_API int32_t ACCESSDRAWINGOBJECTOPTIONS(int32_t operation, int32_t n, int32_t bit, int32_t value);
+RW16_API int32_t ACCESSDRAWINGOBJECTHANDLE(int32_t command, int32_t nOrHandle, int32_t value);
+RW16_API void GETDRAWINGOBJECTGRIDREFERENCESTRUCTURE(int32_t n, rw::DrawingObjectGridReference& record);
+RW16_API void SETDRAWINGOBJECTGRIDREFERENCESTRUCTURE(int32_t n, const rw::DrawingObjectGridReference& record);
+RW16_API intptr_t GETDRAWINGOBJECTARRAYPTR(int32_t set);
+RW16_API intptr_t GETSYMBOLDRAWEDITARRAYPTR(rw::DRAWINGOBJECT& element);
+RW16_API int32_t GETTOTALOFDRAWINGOBJECTTYPE(intptr_t array, int32_t type);
+RW16_API int32_t GETTOTALOFDRAWINGOBJECTTYPEPROCEDURE(int32_t set, int32_t type);
+RW16_API int32_t GETTOTALHIGHLIGHTEDOBJECTTYPE(intptr_t array, int32_t count, int32_t type);
+RW16_API int32_t GETDRAWINGOBJECTMAXX();
+RW16_API int32_t GETDRAWINGOBJECTMAXY();
+RW16_API int32_t GETDRAWINGOBJECTSBOUNDINGRECT(intptr_t array, int32_t count, gdi::RECT& rect);
+// Drawing-text pools 0 and 1.
+RW16_API void SIZEDRAWINGTEXTARRAY(int32_t set, int32_t n, int32_t keep);
+RW16_API int32_t GETUBDRAWINGTEXT(int32_t set);
+RW16_API void ACCESSDRAWINGTEXT(int32_t operation, int32_t set, int32_t n, char* text);
+RW16_API int32_t GETDRAWINGTEXTLENGTH(int32_t set, int32_t n);
+RW16_API int32_t EDITELEMENTINDRAWINGTEXTSTRINGARRAY(int32_t pool, const char* text, int32_t n);
+RW16_API int32_t EDITELEMENTINDRAWINGTEXTSTRINGARRAYPROCEDURE(int32_t set, const char* text, int32_t n);
+RW16_API int32_t DELETEELEMENTINDRAWINGTEXTSTRINGARRAY(int32_t pool, int32_t n);
+RW16_API int32_t DELETEELEMENTINDRAWINGTEXTSTRINGARRAYPROCEDURE(int32_t set, int32_t n);
+RW16_API void DELETEDRAWINGTEXTINARRAY(intptr_t objects, int32_t pool, int32_t n);
+RW16_API void DELETEDRAWINGTEXTINARRAYPROCEDURE(int32_t set, int32_t n);
+// Legend: objects, texts, font names and the size values (1 width, 2 height,
+// 3 left, 4 top).
+RW16_API void SIZELEGENDOBJECTARRAY(int32_t n);
+RW16_API void RESIZELEGENDOBJECTARRAY(int32_t n);
+RW16_API int32_t GETUBLEGENDOBJECTS();
+RW16_API void GETLEGENDOBJECTSTRUCTURE(int32_t n, rw::DRAWINGOBJECT& record);
+RW16_API void SETLEGENDOBJECTSTRUCTURE(int32_t n, const rw::DRAWINGOBJECT& record);
+RW16_API void SIZELEGENDTEXTARRAY(int32_t n);
+RW16_API void RESIZELEGENDTEXTARRAY(int32_t n);
+RW16_API int32_t GETUBLEGENDTEXT();
+RW16_API void GETLEGENDTEXT(int32_t n, char* text);
+RW16_API void SETLEGENDTEXT(int32_t n, const char* text);
+RW16_API int32_t GETLEGENDTEXTLENGTH(int32_t n);
+RW16_API void SIZELEGENDFONTTABLEARRAY(int32_t n);
+RW16_API void RESIZELEGENDFONTTABLEARRAY(int32_t n);
+RW16_API int32_t GETUBLEGENDFONTTABLE();
+RW16_API void GETLEGENDFONTNAME(int32_t n, char* name);
+RW16_API void SETLEGENDFONTNAME(int32_t n, const char* name);
+RW16_API int32_t GETLEGENDFONTNAMELENGTH(int32_t n);
+RW16_API int32_t ACCESSLEGENDSIZE(int32_t operation, int32_t which, int32_t value);
+RW16_API int32_t GETTOTALOFLEGENDOBJECTTYPE(int32_t type);
+// Picture slots 1..9 (slot 0 holds none); the engine deletes a slot's bitmap
+// and device context when told.
+RW16_API void SIZEDLLBITMAPOBJECTARRAY(int32_t n);
+RW16_API int32_t GETUBBITMAPOBJECTARRAY();
+RW16_API void SETDLLBITMAPOBJECTARRAY(int32_t slot, const rw::DisplayBitmap& record);
+RW16_API void GETDLLBITMAPOBJECTARRAY(int32_t slot, rw::DisplayBitmap& record);
+RW16_API void DELETEBITMAPOBJECTBITMAP(int32_t slot);
+RW16_API void DELETEALLBITMAPOBJECTBITMAPS();
+RW16_API int32_t GETTOTALBITMAPOBJECTPTR(intptr_t array, int32_t slot);
+RW16_API int32_t GETTOTALLEGENDBITMAPOBJECTPTR(int32_t slot);
+RW16_API int32_t GETTOTALLEGENDBITMAPOBJECTSWITHPICTURES();
+RW16_API int32_t SETALLBITMAPOBJECTSWITHPTRVALUETOVALUE(int32_t from, int32_t to);
+RW16_API int32_t SETALLLEGENDBITMAPOBJECTSWITHPTRVALUETOVALUE(int32_t from, int32_t to);
+
+// ---------------------------------------------------------------------------
+// Texts handed out as new strings (MAKEFULLPATH, ACCESSPASSWORD, ...) are
+// released with this function.
+RW16_API void RW16_FREESTRING(char* text);
+
+// ---------------------------------------------------------------------------
+// Symbol table, draw data and symbol classes
+RW16_API void SIZELADSYMBOLARRAY(int32_t n, int32_t keep);
+RW16_API int32_t GETUBLADSYMBOL();
+RW16_API void GETLADSYMBOLSTRUCTURE(int32_t n, rw::LADSYMBOL& symbol);
+RW16_API void SETLADSYMBOLSTRUCTURE(int32_t n, const rw::LADSYMBOL& symbol);
+RW16_API int32_t GETLADSYMBOLCLASSTYPE(int32_t n);
+RW16_API void SETLADSYMBOLCLASSTYPE(int32_t n, int32_t value);
+RW16_API int32_t GETLADSYMBOLCLASS(int32_t n);
+RW16_API void SETLADSYMBOLCLASS(int32_t n, int32_t value);
+RW16_API int32_t GETLADSYMBOLDRAWPTR(int32_t n);
+RW16_API void SETLADSYMBOLDRAWPTR(int32_t n, int32_t value);
+RW16_API int32_t GETLADSYMBOLMAPVALUE(int32_t n);
+RW16_API void SETLADSYMBOLMAPVALUE(int32_t n, int32_t value);
+RW16_API int32_t ISSYMBOLLOADEDINLADSYMBOLARRAY(const char* library, const char* name);
+RW16_API void DELETEDATAINLADARRAYS(int32_t n);
+RW16_API void SIZELADDRAWARRAY(int32_t n, int32_t keep);
+RW16_API int32_t GETUBLADDRAW();
+RW16_API void GETLADDRAWSTRUCTURE(int32_t n, rw::SYMBOLDRAWINGOBJECT& primitive);
+RW16_API void SETLADDRAWSTRUCTURE(int32_t n, const rw::SYMBOLDRAWINGOBJECT& primitive);
+RW16_API void SIZELADDRAWPTRSARRAY(int32_t n, int32_t keep);
+RW16_API int32_t GETUBLADDRAWPTRS();
+RW16_API void GETLADDRAWPTRSSTRUCTURE(int32_t n, rw::PTRRANGE& range);
+RW16_API void SETLADDRAWPTRSSTRUCTURE(int32_t n, const rw::PTRRANGE& range);
+RW16_API int32_t GETLADDRAWPTRSSTART(int32_t n);
+RW16_API void SETLADDRAWPTRSSTART(int32_t n, int32_t value);
+RW16_API int32_t GETLADDRAWPTRSEND(int32_t n);
+RW16_API void SETLADDRAWPTRSEND(int32_t n, int32_t value);
+// 1 read and valid, 2 read but the trailer is wrong, else a run-time error number.
+RW16_API int32_t LOADDLLDATAFILE(const char* path);
+RW16_API void GETCLASSSTRUCTURE(int32_t n, rw::CLASSRECORD& record);
+RW16_API int32_t GETCLASSTYPE(int32_t n);
+RW16_API int32_t GETCLASSMAXFRAMES(int32_t n);
+RW16_API int32_t GETCLASSMAPVALUE(int32_t n);
+RW16_API int32_t GETCLASSLINESTYLE(int32_t n);
+RW16_API int32_t GETCLASSTEXTBOXUSAGE(int32_t n);
+RW16_API int64_t GETCLASSMENUINFO(int32_t n);
+RW16_API char* ACCESSSYMBOLCONNECTIONDESCRIPTION(int32_t direction, int32_t connection, int32_t symbolClass,
+                                                 const char* text);
+
+// ---------------------------------------------------------------------------
+// Project access settings. ACCESSPASSWORD directions: 0 get, 2 verify (kind 1:
+// "-1" when the text matches the password, else "0"), any other value set.
+// A get of kind 1 never returns the password: "" when none is set, else a
+// fixed marker.
+RW16_API int32_t ACCESSPERMISSIONFLAG(int32_t direction, int32_t setting, int32_t value);
+RW16_API char* ACCESSPASSWORD(int32_t direction, int32_t kind, const char* text);
+RW16_API char* ACCESSOWNERINFORMATION(int32_t direction, const char* text);
+
+// ---------------------------------------------------------------------------
+// File copy and path routines. File numbers are those of the engine's file
+// table (engine/model/file_routines.h).
+RW16_API char* MAKEFULLPATH(const char* folder, const char* name);
+RW16_API void COPYFILEDATADLL(int32_t& result, int32_t source, int32_t target, int64_t count,
+                              int32_t showMessage);
+
+// ---------------------------------------------------------------------------
+// Texts and font tables
+RW16_API void SIZEDESCRIPTIONTEXTARRAY(int32_t n);
+RW16_API void RESIZEDESCRIPTIONTEXTARRAY(int32_t n);
+RW16_API int32_t GETUBDESCRIPTIONTEXT();
+RW16_API void GETDESCRIPTIONTEXT(int32_t n, char* buffer);
+RW16_API void SETDESCRIPTIONTEXT(int32_t n, const char* text);
+RW16_API int32_t GETDESCRIPTIONTEXTLENGTH(int32_t n);
+RW16_API void SIZEWIREIDTEXTARRAY(int32_t n);
+RW16_API void RESIZEWIREIDTEXTARRAY(int32_t n);
+RW16_API int32_t GETUBWIREIDTEXT();
+RW16_API void GETWIREIDTEXT(int32_t n, char* buffer);
+RW16_API void SETWIREIDTEXT(int32_t n, const char* text);
+RW16_API int32_t GETWIREIDTEXTLENGTH(int32_t n);
+RW16_API void SIZEIDBOXTEXTARRAY(int32_t n);
+RW16_API void RESIZEIDBOXTEXTARRAY(int32_t n);
+RW16_API int32_t GETUBIDBOXTEXT();
+RW16_API void GETIDBOXTEXT(int32_t n, char* buffer);
+RW16_API void SETIDBOXTEXT(int32_t n, const char* text);
+RW16_API int32_t GETIDBOXTEXTLENGTH(int32_t n);
+RW16_API int32_t EDITELEMENTINDESCRIPTIONTEXTARRAY(int32_t n, const char* text);
+RW16_API int32_t EDITELEMENTINTERMINALIDTEXTARRAY(int32_t n, const char* text);
+RW16_API int32_t DELETEELEMENTINDESCRIPTIONTEXTARRAY(int32_t n);
+RW16_API int32_t DELETEELEMENTINWIREIDTEXTARRAY(int32_t n);
+RW16_API int32_t DELETEELEMENTINTERMINALIDTEXTARRAY(int32_t n);
+RW16_API void SIZEFONTTABLEARRAY(int32_t n);
+RW16_API void RESIZEFONTTABLEARRAY(int32_t n);
+RW16_API int32_t GETUBFONTTABLE();
+RW16_API void GETFONTNAME(int32_t n, char* buffer);
+RW16_API void SETFONTNAME(int32_t n, const char* name);
+RW16_API int32_t GETFONTNAMELENGTH(int32_t n);
+RW16_API int32_t ADDFONTNAMETOFONTTABLE(const char* name);
+RW16_API int32_t ISFONTTABLEPTRVALID(int32_t n);
+RW16_API void OFFSETFONTTABLEPTRS(int32_t first, int32_t delta);
+RW16_API void CHANGEFONTTABLEPTR(int32_t from, int32_t to);
+RW16_API void UPDATEFONTTABLE();
+
+// ---------------------------------------------------------------------------
+// Display options, zoom and geometry, the display frame, drawing primitives
+// and packed polygons. Declared above: GETSCREENZOOMVALUE, GETXOVERBOXSIZE,
+// DISPLAYREFRESH. Zoom values are 32-bit floats; rectangles are four int32
+// (left, top, right, bottom), inclusive unless a primitive's exact flag says
+// otherwise; a VisibleRange is its 12-byte block; a HighlightedArea is the
+// main program's 38 int32 values.
+RW16_API float SETSCREENZOOMVALUE(int32_t entry, float zoom);
+RW16_API void ZOOMTEXTBOXSTRUCTURE(rw::FONTOPTIONS& target, const rw::FONTOPTIONS& source, float zoom);
+RW16_API void ZOOMSYMBOLSTRUCTURE(int32_t entry, float zoom);
+RW16_API void ZOOMDISPLAYSTRUCTURE(int32_t entry, float zoom);
+RW16_API void ZOOMXOVERSTRUCTURE(int32_t window, float zoom);
+RW16_API void SETDISPLAYSTRUCTURE(int32_t entry, int32_t copyToReference);
+RW16_API int32_t ZOOMINDRAWINGOBJECTXY(int32_t value, float zoom);
+// A zoom of 0 counts as 1.
+RW16_API int32_t ZOOMOUTVALUE(int32_t entry, int32_t value);
+RW16_API int32_t GETDIAGRAMTOTALSIZEX(float zoom, int32_t column, int32_t plane);
+RW16_API int32_t GETDIAGRAMTOTALSIZEY(float zoom, int32_t rung, int32_t plane);
+RW16_API int32_t GETTOTALSIZEXFROMCONNECTINGLINESIZE(int32_t lineLength);
+RW16_API int32_t GETTOTALSIZEYFROMCONNECTINGLINESIZE(int32_t lineLength);
+// A pitch of 1 or less fits no column or rung (0).
+RW16_API int32_t GETMAXCOLS(int32_t cellWidth);
+RW16_API int32_t GETMAXRUNGS(int32_t rungHeight);
+RW16_API int32_t GETSYMBOLLC(float zoom, int32_t column, int32_t plane);
+RW16_API int32_t GETSYMBOLRC(float zoom, int32_t column, int32_t plane);
+RW16_API int32_t GETSYMBOLUR(float zoom, int32_t rung, int32_t plane);
+RW16_API int32_t GETSYMBOLLR(float zoom, int32_t rung, int32_t plane);
+RW16_API void GETSYMBOLBOXXY(float zoom, int32_t rung, int32_t plane, int32_t column, int32_t* box,
+                             int32_t hScroll, int32_t vScroll);
+
+RW16_API int32_t GETGLBDISPLAYGRIDLAYER();
+RW16_API int32_t GETGLBDISPLAYDRAWINGLAYER();
+RW16_API int32_t GETGLBDISPLAYGRIDLAYERLOCK();
+RW16_API int32_t GETGLBDISPLAYDRAWINGLAYERLOCK();
+RW16_API void SETGLBDISPLAYOUTLINES();
+RW16_API void RESETGLBDISPLAYOUTLINES();
+RW16_API int32_t GETGLBDISPLAYOUTLINES();
+RW16_API int32_t ACCESSDIAGRAMSPACINGTEXTLAYOUTTYPE(int32_t operation, int32_t value);
+RW16_API void SETXOVERMAXSELECTIONS(int32_t count);
+RW16_API int32_t GETXOVERMAXSELECTIONS();
+RW16_API void SETXOVERCONNECTION(int32_t value);
+RW16_API int32_t GETXOVERCONNECTION();
+RW16_API void SETXOVERNOCONNECTION(int32_t value);
+RW16_API int32_t GETXOVERNOCONNECTION();
+RW16_API void SETXOVERSELECTIONS();
+RW16_API int32_t GETCLOSESTQBCOLORINDEX(int32_t colour);
+RW16_API int32_t ACCESSCONVERTTOSCHEMECOLORS(int32_t operation);
+RW16_API void DRAWLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box, int32_t colour,
+                       int32_t style, int32_t defective);
+RW16_API void DRAWEMPTYSYMBOLBOX(int32_t dc, const int32_t* box);
+RW16_API void DEBUGDRAWRECT(int32_t dc, const int32_t* box);
+RW16_API int32_t SYMBOLCLASSTYPESUPPORTSSOUNDEFFECTS(int32_t classType);
+
+// The device context comes before the window handle.
+RW16_API void SETDLLPICTUREBOXARRAY(int32_t window, int32_t dc, int32_t handle, int32_t width, int32_t height);
+RW16_API void SETDLLBITMAPARRAY(int32_t window, const rw::DisplayBitmap& buffer);
+RW16_API void ERASEDISPLAY(int32_t window);
+RW16_API void DISPLAYSCREEN(int32_t window, int32_t refresh, int32_t* area);
+RW16_API void DISPLAYDRAW(int32_t dc, int32_t window, int32_t firstRung, int32_t lastRung, int32_t firstColumn,
+                          int32_t lastColumn, int32_t erase, const int32_t* rect, int32_t hScroll, int32_t vScroll,
+                          int32_t* area, int32_t snapOffsetX, int32_t snapOffsetY, int32_t snap);
+RW16_API void DISPLAYERASEBACKGROUND(int32_t dc, const rw::FONTOPTIONS& terminalStyle,
+                                     const rw::FONTOPTIONS& wireStyle, int32_t firstRung, int32_t lastRung,
+                                     int32_t firstColumn, int32_t lastColumn, int32_t hScroll, int32_t vScroll,
+                                     float zoom);
+RW16_API void GETDISPLAYSTARTEND(int32_t window, int32_t hScroll, int32_t vScroll, const int32_t* rect,
+                                 uint8_t* range, float zoom);
+RW16_API void SETDISPLAYSTARTSTOPSTRUCTURE(int32_t window, const uint8_t* range);
+RW16_API void GETDISPLAYSTARTSTOPSTRUCTURE(int32_t window, uint8_t* range);
+RW16_API int32_t GETDLLDISPLAYSTARTSTOPRUNGSTART(int32_t window);
+RW16_API int32_t GETDLLDISPLAYSTARTSTOPCOLSTART(int32_t window);
+RW16_API void SETCLIPAREATOFULL(int32_t window);
+RW16_API void INVALIDATEDISPLAYRECT(int32_t window, const int32_t* rect, int32_t fill);
+
+RW16_API void ADJUSTRECTSIZE(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t& left, int32_t& top,
+                             int32_t& right, int32_t& bottom, int32_t exact);
+// A negative fill colour fills with a diagonal cross hatch in the colour -fill.
+RW16_API void RECTANGLEFILLABS(int32_t dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t penColour,
+                               int32_t fillColour, int32_t penStyle, int32_t penWidth, int32_t exact);
+RW16_API void RECTANGLEABS(int32_t dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour,
+                           int32_t style, int32_t width, int32_t exact);
+RW16_API void ELLIPSEABS(int32_t dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t style,
+                         int32_t width, int32_t exact);
+RW16_API void ELLIPSEFILLABS(int32_t dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour,
+                             int32_t fillColour, int32_t style, int32_t width, int32_t exact);
+RW16_API void ROUNDRECTABS(int32_t dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cornerWidth,
+                           int32_t cornerHeight, int32_t colour, int32_t style, int32_t width, int32_t exact);
+RW16_API void ROUNDRECTFILLABS(int32_t dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cornerWidth,
+                               int32_t cornerHeight, int32_t colour, int32_t fillColour, int32_t style,
+                               int32_t width, int32_t exact);
+RW16_API void ARCABS(int32_t dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xStart,
+                     int32_t yStart, int32_t xEnd, int32_t yEnd, int32_t colour, int32_t style, int32_t width,
+                     int32_t exact);
+RW16_API void CHORDABS(int32_t dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t xStart,
+                       int32_t yStart, int32_t xEnd, int32_t yEnd, int32_t colour, int32_t fillColour,
+                       int32_t style, int32_t width);
+// Points 0 to lastIndex, pairs of int32 x and y.
+RW16_API void POLYLINEABS(int32_t dc, const int32_t* points, int32_t lastIndex, int32_t colour, int32_t fillColour,
+                          int32_t style, int32_t width);
+RW16_API void LINEABS(int32_t dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t style,
+                      int32_t width, int32_t noEndPixel);
+// A dash pattern that would not advance (dash + gap <= 0) draws the line solid.
+RW16_API void STRAIGHTLINEABS(int32_t dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour,
+                              int32_t width, int32_t dash, int32_t gap);
+RW16_API int32_t INTERSECTRECTSHORT(const int32_t* a, const int32_t* b);
+RW16_API int32_t CONVERTDRAWINGOBJECTFILLEDTYPEBYOBJECTNUM(int32_t object, int32_t toFilled, int32_t fillColour);
+
+// Point arrays: ten entries of int32 x and y; an entry with x = -1 ends the list.
+RW16_API int32_t FILLPOLYLINEPOINTARRAYFROMINTEGERS(int32_t* points, int32_t v0, int32_t v1, int32_t v2,
+                                                    int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7);
+RW16_API void FILLPOLYLINEINTEGERSFROMPOINTARRAY(const int32_t* points, int32_t& v0, int32_t& v1, int32_t& v2,
+                                                 int32_t& v3, int32_t& v4, int32_t& v5, int32_t& v6, int32_t& v7);
+RW16_API void FILLPOLYLINEINTEGERARRAYFROMPOINTARRAY(const int32_t* points, int16_t* values);
+RW16_API void OFFSETPOLYLINEPOINTARRAY(int32_t* points, int32_t dx, int32_t dy);
+RW16_API void OFFSETPACKEDPOLYGON(rw::DRAWINGOBJECT& object, int32_t dx, int32_t dy);
+RW16_API void GETPACKEDPOLYGONBOUNDS(const rw::DRAWINGOBJECT& object, int32_t& left, int32_t& top, int32_t& right,
+                                     int32_t& bottom);
+// A new text the caller releases with RW16_FREESTRING.
+RW16_API char* GETDRAWINGTOOLDESCRIPTION(int32_t objectType);

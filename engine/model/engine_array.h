@@ -4,8 +4,11 @@
 // (zeroed). Every access is bounds-checked: `at` answers nullptr outside the
 // bounds so an export can ignore a bad index instead of touching stray memory.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace rw16 {
@@ -33,6 +36,18 @@ public:
         items_.resize(upper >= lower_ ? static_cast<size_t>(upper - lower_ + 1) : 0, T{});
     }
 
+    // Removes `count` elements from `first` on, moving the later ones down and
+    // lowering the upper bound; the part of the run outside the bounds is
+    // ignored.
+    void erase(int32_t first, int32_t count)
+    {
+        const int64_t from = std::max<int64_t>(first, lower_);
+        const int64_t to = std::min<int64_t>(int64_t{first} + count, int64_t{upper_} + 1);
+        if (from >= to) return;
+        items_.erase(items_.begin() + (from - lower_), items_.begin() + (to - lower_));
+        upper_ -= static_cast<int32_t>(to - from);
+    }
+
     bool contains(int32_t index) const { return index >= lower_ && index <= upper_ && !items_.empty(); }
 
     T* at(int32_t index) { return contains(index) ? &items_[static_cast<size_t>(index - lower_)] : nullptr; }
@@ -56,5 +71,26 @@ private:
     int32_t upper_ = -1;
     std::vector<T> items_;
 };
+
+// The highest upper bound a SIZE…/RESIZE… export gives a diagram table.
+inline constexpr int32_t kTableUpperLimit = 1000000;
+
+// Re-dimensions a table to 0..upper for the SIZE…/RESIZE… exports, erasing it
+// first unless `keep`. A negative upper bound, one above the limit or a
+// failed allocation leaves the table as it was.
+template <typename T> void sizeTable(EngineArray<T>& table, int32_t upper, bool keep)
+{
+    if (upper < 0 || upper > kTableUpperLimit) return;
+    try {
+        EngineArray<T> sized;
+        sized.dim(0, upper);
+        if (keep)
+            for (int32_t i = 0; i <= upper; ++i)
+                if (const T* old = table.at(i)) *sized.at(i) = *old;
+        table = std::move(sized);
+    } catch (const std::bad_alloc&) {
+        // The table keeps what it held.
+    }
+}
 
 } // namespace rw16

@@ -37,6 +37,7 @@ inline constexpr CellField kAssignmentLink{O::AssignmentLink, 2};
 inline constexpr CellField kDeviceGroup{O::DeviceGroup, 2};
 inline constexpr CellField kEnabled{O::Enabled, 1};
 inline constexpr CellField kRotated{O::Rotated, 1};
+inline constexpr CellField kRunState{O::RunState, 4};
 inline constexpr CellField kDefective{O::Defective, 1};
 inline constexpr CellField kFrame{O::Frame, 1};
 inline constexpr CellField kHighlight{O::Highlight, 1};

@@ -8,6 +8,7 @@ ModelServices emptyTables()
     ModelServices services;
     services.symbolClassType = [](int32_t) { return -1; };
     services.symbolClass = [](int32_t) { return -1; };
+    services.classMaxFrames = [](int32_t) { return 0; };
     services.gridReferenceRungEntries = [](int32_t) { return 0; };
     services.gridReferenceColumnEntries = [](int32_t) { return 0; };
     services.multiCellSymbolCount = [] { return 0; };

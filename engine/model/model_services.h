@@ -22,6 +22,9 @@ struct ModelServices {
     // Class type and class of diagram symbol n; -1 when there is no entry n.
     std::function<int32_t(int32_t symbol)> symbolClassType;
     std::function<int32_t(int32_t symbol)> symbolClass;
+    // Animation frames of a symbol class from the class data; 0 when the
+    // class is not in the data.
+    std::function<int32_t(int32_t symbolClass)> classMaxFrames;
     // Over the grid references of the diagram's drawing objects (set 0): how
     // many anchor rung entries equal the rung, how many anchor column entries
     // equal the column.

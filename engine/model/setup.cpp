@@ -15,7 +15,12 @@ void runEngineSetUp()
     setUpZoomState();
     setUpDisplayContext();
     setUpCrossoverOptions();
+    setUpDisplayFrame();
     setUpProbesAndJumpers();
+    setUpDrawingLayer();
+    setUpSymbolClasses();
+    setUpSymbolTable();
+    setUpTextsAndFonts();
 }
 
 namespace {

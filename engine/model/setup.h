@@ -12,6 +12,11 @@ void setUpConfiguration();
 void setUpZoomState();
 void setUpDisplayContext();
 void setUpCrossoverOptions();
+void setUpDisplayFrame();
 void setUpProbesAndJumpers();
+void setUpDrawingLayer();
+void setUpSymbolClasses();
+void setUpSymbolTable();
+void setUpTextsAndFonts();
 
 } // namespace rw16

@@ -97,4 +97,13 @@ constexpr void mapFields(C& c, W& w)
 }
 static_assert(kPackedSize<CrossoverOptionsWide> == std::tuple_size_v<CrossoverOptions>);
 
+// A picture held by the engine: the bitmap, the memory device context it is
+// selected into, and the object that context held before (three 32-bit handles).
+struct DisplayBitmap {
+    int32_t Bitmap;
+    int32_t DeviceContext;
+    int32_t PreviousObject;
+};
+static_assert(sizeof(DisplayBitmap) == 12 && std::is_standard_layout_v<DisplayBitmap>);
+
 } // namespace rw

@@ -40,6 +40,21 @@ struct DRAWINGOBJECT {
 static_assert(sizeof(DRAWINGOBJECT) == 88 && std::is_standard_layout_v<DRAWINGOBJECT>);
 static_assert(offsetof(DRAWINGOBJECT, X1) == 24 && offsetof(DRAWINGOBJECT, Handle) == 84);
 
+// The cell anchors of one diagram drawing object (80 bytes, stored after the
+// object in the diagram file). Four anchors: index 0 belongs to (X1, Y1),
+// index 1 to (X2, Y2), indexes 2 and 3 are not used. Offsets are pixels at 100 %
+// from the left and top edge of the anchor cell; a rung or column of 0 means
+// the anchor is not set.
+struct DrawingObjectGridReference {
+    int32_t Rung[4];
+    int32_t Column[4];
+    int32_t Plane[4];
+    int32_t XOffset[4];
+    int32_t YOffset[4];
+};
+static_assert(sizeof(DrawingObjectGridReference) == 80 && std::is_standard_layout_v<DrawingObjectGridReference>);
+static_assert(offsetof(DrawingObjectGridReference, Plane) == 32 && offsetof(DrawingObjectGridReference, YOffset) == 64);
+
 using DrawingObjectPacked = std::array<uint8_t, 52>;
 using DrawingObjectV12 = std::array<uint8_t, 44>;
 using DrawingObjectV11 = std::array<uint8_t, 36>;

@@ -1,0 +1,28 @@
+#pragma once
+// The symbol box of a cell in diagram pixels, from the 100 % reference sizes
+// (SymbolSize and DisplayRecord of entry 2) scaled by a zoom. Neighbouring
+// cells share a one-pixel seam: a column advances by the pitch minus 1. A
+// plane-0 box sits in its rung with a vertical line stub above and below; the
+// plane-1 box of (rung, column) is centred on the line between rung and
+// rung + 1, midway between the vertical lines of column and column + 1.
+
+#include <cstdint>
+
+namespace rw16 {
+
+// Inclusive rectangle.
+struct PixelBox {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+int32_t symbolBoxLeft(float zoom, int32_t column, int32_t plane);
+int32_t symbolBoxRight(float zoom, int32_t column, int32_t plane);
+int32_t symbolBoxTop(float zoom, int32_t rung, int32_t plane);
+int32_t symbolBoxBottom(float zoom, int32_t rung, int32_t plane);
+// The box less the scroll offsets.
+PixelBox symbolBox(float zoom, int32_t rung, int32_t plane, int32_t column, int32_t hScroll, int32_t vScroll);
+
+} // namespace rw16

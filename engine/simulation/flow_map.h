@@ -1,0 +1,116 @@
+#pragma once
+// The power-flow map: every ladder cell laid out as an 8 by 8 block of map
+// points. `flowMap()` holds one byte per point (0 no conductor, 1 conductor,
+// 255 a crossover that walks pass straight through); `flowMapTest()` holds one
+// 64-bit mask per point of the power sources that reach it (bit n = power
+// point record n; bits 1..60 are sources, bit 0 a scratch bit);
+// `flowMapTestModified()` keeps the masks as they were at the last
+// synchronisation. Map points are addressed (row, column), row first, both
+// counted from 1: the line of rung R is row 8R, the vertical line of column C
+// is column 8C-5.
+
+#include "engine/model/ladder_cells.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace rw16 {
+
+struct MapPoint {
+    int32_t row = 0;
+    int32_t column = 0;
+    bool operator==(const MapPoint&) const = default;
+};
+
+inline constexpr uint8_t kNoConductor = 0;
+inline constexpr uint8_t kConductor = 1;
+inline constexpr uint8_t kCrossoverPoint = 255;
+
+// The highest bit that stands for a power source.
+inline constexpr int32_t kHighestSourceBit = 60;
+
+// The named points of a cell (`LADDERTOMAPPOS`).
+enum MapPointCode : int32_t {
+    kSymbolCentre = 1,
+    kStartLinePoint = 7,   // next to the start junction
+    kEndLinePoint = 8,     // next to the end junction
+    kEndJunction = 9,      // end junction of the horizontal cell, whatever the plane
+    kStartSidePoint = 12,  // start-side line point next to the symbol
+    kEndSidePoint = 13,    // end-side line point next to the symbol
+    kStartExtraAcross1 = 14,
+    kStartExtraAcross5 = 15,
+    kEndExtraAcross1 = 16,
+    kEndExtraAcross5 = 17,
+};
+
+// A two-dimensional table of map points, rows and columns from `first` (0 or
+// 1) to their last index; every access is bounds-checked.
+template <typename T>
+class MapRaster {
+public:
+    // Re-dimensions with every point zeroed. A last index below `first`, or a
+    // table too large to allocate, leaves no points: both last indexes read -1.
+    void dim(int32_t first, int32_t lastRow, int32_t lastColumn);
+
+    int32_t first() const { return first_; }
+    int32_t lastRow() const { return lastRow_; }
+    int32_t lastColumn() const { return lastColumn_; }
+    bool contains(MapPoint p) const
+    {
+        return p.row >= first_ && p.row <= lastRow_ && p.column >= first_ && p.column <= lastColumn_;
+    }
+    // Nullptr outside the table.
+    T* at(MapPoint p) { return contains(p) ? &points_[index(p)] : nullptr; }
+    const T* at(MapPoint p) const { return contains(p) ? &points_[index(p)] : nullptr; }
+    // The value at the point, 0 outside the table.
+    T valueAt(MapPoint p) const { return contains(p) ? points_[index(p)] : T{}; }
+
+private:
+    size_t index(MapPoint p) const
+    {
+        const size_t width = static_cast<size_t>(lastColumn_ - first_ + 1);
+        return static_cast<size_t>(p.row - first_) * width + static_cast<size_t>(p.column - first_);
+    }
+
+    int32_t first_ = 0;
+    int32_t lastRow_ = -1;
+    int32_t lastColumn_ = -1;
+    std::vector<T> points_;
+};
+
+MapRaster<uint8_t>& flowMap();
+MapRaster<int64_t>& flowMapTest();
+MapRaster<int64_t>& flowMapTestModified();
+
+// The map point of a named point of the cell; nothing for an unknown code.
+// Plane 0 is the vertical cell, any other plane the horizontal one.
+std::optional<MapPoint> mapPointOfCode(int32_t code, CellAddress cell);
+// The map point of (along 0..8, across 1..5) in the cell, mirrored first by
+// the cell's rotated byte when `rotatedBits` is not 0.
+MapPoint mapPointByPosition(int32_t along, int32_t across, CellAddress cell, int32_t rotatedBits);
+// The map point of connection point 1..6 of the cell: codes 14..17, then the
+// start and end side (codes 12 and 13, or 7 and 8 where those are crossover
+// points). Nothing for another number.
+std::optional<MapPoint> connectionMapPoint(CellAddress cell, int32_t connection);
+
+// Whether the cell has connection point 1..6: an extra line (bits 0, 2, 4, 6
+// of its extra-line byte) for points 1..4, a line on the start or end side
+// (bit 0 of its left/top or right/bottom line code) for points 5 and 6.
+bool hasConnectionPoint(const PackedCell& cell, int32_t connection);
+
+// The walks of one source bit. Bits outside 0..63 (and, for the flood and the
+// reset, negative bits) do nothing.
+void floodSourceBit(int32_t bit, MapPoint start);
+// Clears the bit along the conductors; a negative bit zeroes whole masks.
+void eraseSourceBit(int32_t bit, MapPoint start);
+// Clears the bit over the region that carries it.
+void resetSourceBit(int32_t bit, MapPoint start);
+
+// The highest source bit (60 down to 1) of the mask; 0 when none is set.
+int32_t lastFlowBit(int64_t mask);
+// -1 when both masks are 0; 0 when one of them is; 1 when they share a
+// source bit (1..60); else 0.
+int32_t compareSourceMasks(int64_t a, int64_t b);
+
+} // namespace rw16
