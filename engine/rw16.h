@@ -363,6 +363,10 @@ RW16_API int32_t GETUBLEGENDFONTTABLE();
 RW16_API void GETLEGENDFONTNAME(int32_t n, char* name);
 RW16_API void SETLEGENDFONTNAME(int32_t n, const char* name);
 RW16_API int32_t GETLEGENDFONTNAMELENGTH(int32_t n);
+RW16_API int32_t EDITELEMENTINLEGENDTEXTARRAY(int32_t n, const char* text);
+RW16_API int32_t DELETEELEMENTINLEGENDTEXTARRAY(int32_t n);
+// Removes the text of legend object n and lowers the text indexes above it.
+RW16_API void DELETELEGENDTEXTINARRAY(int32_t n);
 RW16_API int32_t ACCESSLEGENDSIZE(int32_t operation, int32_t which, int32_t value);
 RW16_API int32_t GETTOTALOFLEGENDOBJECTTYPE(int32_t type);
 // Picture slots 1..9 (slot 0 holds none); the engine deletes a slot's bitmap

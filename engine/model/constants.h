@@ -35,7 +35,6 @@ inline constexpr int32_t kLastTransformerSymbol = 10;
 
 enum PowerSwitchState : int32_t { kPowerOff = 0, kPowerOn = 1, kPowerTripped = 2, kPowerDisabled = 3 };
 
-inline constexpr int32_t kFlowMapConductor = 255;
 inline constexpr int32_t kDrawingLayerRectangle = 2000;
 
 // Message-box style of the engine's warnings: exclamation icon, OK button.

@@ -6,6 +6,7 @@
 #include "engine/model/ladder_cells.h"
 #include "engine/model/model_services.h"
 #include "engine/rw16.h"
+#include "engine/simulation/rung_usage.h"
 #include "platform/rw16convert/rw16convert.h"
 
 #include <algorithm>
@@ -115,32 +116,6 @@ int32_t firstTransformerAnswer(const std::vector<CellAddress>& cells)
     return 0;
 }
 
-int32_t usageValue(const RungUsage& usage, size_t index) { return usage[index]; }
-
-// The cells of the used area the rung-usage table describes: its top to its
-// bottom used rung and, within each rung and plane, that rung's first to last
-// used column, cut to the scan extent.
-template <typename Visit>
-void forEachUsedCell(Visit visit)
-{
-    const EngineArray<RungUsage>& usage = rungUsageTable();
-    const RungUsage* summary = usage.at(0);
-    if (!summary) return;
-    const DiagramExtent extent = scanExtent();
-    const int32_t top = std::max(1, usageValue(*summary, 2));
-    const int32_t bottom = std::min(extent.rungs, usageValue(*summary, 4));
-    for (int32_t r = top; r <= bottom; ++r) {
-        const RungUsage* row = usage.at(r);
-        if (!row) continue;
-        for (int32_t p : kPlanesUp) {
-            const int32_t first = std::max(1, usageValue(*row, 2 + static_cast<size_t>(p)));
-            const int32_t last = std::min(extent.columns, usageValue(*row, 4 + static_cast<size_t>(p)));
-            for (int32_t c = first; c <= last; ++c)
-                if (PackedCell* cell = ladderCell(r, p, c)) visit(*cell);
-        }
-    }
-}
-
 // A positive symbol code whose symbol the table holds; 0 otherwise.
 int32_t symbolOf(const PackedCell& cell)
 {
@@ -236,7 +211,7 @@ int32_t SYMBOLPTREXIST(int32_t symbol)
 int32_t GETTOTALOFCLASSTYPE(int32_t classType, int32_t symbolClass)
 {
     int32_t count = 0;
-    forEachUsedCell([&](const PackedCell& cell) {
+    forEachUsedCell([&](CellAddress, const PackedCell& cell) {
         const int32_t symbol = symbolOf(cell);
         if (symbol == 0) return;
         if (modelServices().symbolClassType(symbol) == classType || modelServices().symbolClass(symbol) == symbolClass)
@@ -247,7 +222,7 @@ int32_t GETTOTALOFCLASSTYPE(int32_t classType, int32_t symbolClass)
 
 void SETALLPROPERTY1(int32_t classType, int32_t value)
 {
-    forEachUsedCell([&](PackedCell& cell) {
+    forEachUsedCell([&](CellAddress, PackedCell& cell) {
         const int32_t symbol = symbolOf(cell);
         if (symbol != 0 && modelServices().symbolClassType(symbol) == classType)
             setCellFloat(cell, rw::LadIndexOffset::Property1, static_cast<float>(value));

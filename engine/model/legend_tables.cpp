@@ -2,6 +2,7 @@
 
 #include "engine/model/caller_text.h"
 #include "engine/model/drawing_layer.h"
+#include "engine/model/texts_and_fonts.h"
 #include "engine/rw16.h"
 
 namespace rw16 {
@@ -66,3 +67,12 @@ int32_t ACCESSLEGENDSIZE(int32_t operation, int32_t which, int32_t value)
 }
 
 int32_t GETTOTALOFLEGENDOBJECTTYPE(int32_t type) { return countObjectsOfType(objectRecords(legendObjects()), type); }
+
+int32_t EDITELEMENTINLEGENDTEXTARRAY(int32_t n, const char* text)
+{
+    return editTextElement(legendTexts(), n, callerText(text));
+}
+
+int32_t DELETEELEMENTINLEGENDTEXTARRAY(int32_t n) { return deleteTextElement(legendTexts(), n); }
+
+void DELETELEGENDTEXTINARRAY(int32_t n) { removeObjectText(legendObjects(), legendTexts(), n); }

@@ -415,6 +415,37 @@ TEST_F(DrawingLayer, LegendTables)
     EXPECT_EQ(ACCESSLEGENDSIZE(0, 0, 0), 0);
 }
 
+TEST_F(DrawingLayer, LegendTextEditingRenumbersTheLegendTextBoxes)
+{
+    SIZELEGENDTEXTARRAY(0);
+    EXPECT_EQ(EDITELEMENTINLEGENDTEXTARRAY(0, "Title"), 1);
+    EXPECT_EQ(EDITELEMENTINLEGENDTEXTARRAY(0, "Drawn by"), 2);
+    EXPECT_EQ(EDITELEMENTINLEGENDTEXTARRAY(0, "Date"), 3);
+    EXPECT_EQ(EDITELEMENTINLEGENDTEXTARRAY(0, "   "), 0); // blank texts are refused
+    EXPECT_EQ(EDITELEMENTINLEGENDTEXTARRAY(2, "Checked by"), 2);
+
+    SIZELEGENDOBJECTARRAY(4);
+    SETLEGENDOBJECTSTRUCTURE(1, object(kTextBoxObject, 1));
+    SETLEGENDOBJECTSTRUCTURE(2, object(kTextBoxObject, 2));
+    SETLEGENDOBJECTSTRUCTURE(3, object(kTextBoxObject, 3));
+    SETLEGENDOBJECTSTRUCTURE(4, object(kPictureObject, 3)); // a picture's Param4 is its slot
+
+    DELETELEGENDTEXTINARRAY(2);
+    EXPECT_EQ(GETUBLEGENDTEXT(), 2);
+    char text[] = "    ";
+    GETLEGENDTEXT(2, text);
+    EXPECT_STREQ(text, "Date");
+    const int32_t expected[] = {1, 0, 2, 3};
+    for (int32_t n = 1; n <= 4; ++n) {
+        rw::DRAWINGOBJECT read{};
+        GETLEGENDOBJECTSTRUCTURE(n, read);
+        EXPECT_EQ(read.Param4, expected[n - 1]) << n;
+    }
+    EXPECT_EQ(DELETEELEMENTINLEGENDTEXTARRAY(3), 0);
+    EXPECT_EQ(DELETEELEMENTINLEGENDTEXTARRAY(1), 1);
+    EXPECT_EQ(GETUBLEGENDTEXT(), 1);
+}
+
 TEST_F(DrawingLayer, PictureCountsOnlyForSlotsOneToNine)
 {
     SIZELEGENDOBJECTARRAY(6);

@@ -36,6 +36,7 @@ protected:
     {
         projectAccessBlock() = {};
         ownerInformation().fill('\0');
+        RW16_FREESTRING(ACCESSPASSWORD(1, 0, "0"));
     }
     void TearDown() override { SetUp(); }
 };
