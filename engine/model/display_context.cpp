@@ -165,11 +165,8 @@ void GETOBJECTBOUNDARIES(const rw::DRAWINGOBJECT& object, int32_t& left, int32_t
                          int32_t& bottom)
 {
     if (object.ObjectType == kPolylineObject) {
-        const std::array<int32_t, kPackedPolygonValues> values{object.X1,     object.Y1,     object.X2,
-                                                               object.Y2,     object.Param1, object.Param2,
-                                                               object.Param3, object.Param4};
         PolylinePoints points;
-        const int32_t count = unpackPolygon(values, points);
+        const int32_t count = unpackPolygon(objectPolygon(object), points);
         for (int32_t i = 0; i < count; ++i)
             widenBox(points[static_cast<size_t>(i)].x, points[static_cast<size_t>(i)].y, left, top, right, bottom);
         return;

@@ -10,22 +10,6 @@ namespace {
 
 constexpr int32_t kGetOperation = 0;
 
-void copyEntryToCaller(const TextArray& texts, int32_t n, char* buffer)
-{
-    if (const std::string* entry = texts.at(n)) fillCallerBuffer(buffer, *entry);
-}
-
-void storeEntry(TextArray& texts, int32_t n, const char* text)
-{
-    if (std::string* entry = texts.at(n)) *entry = callerText(text);
-}
-
-int32_t entryLength(const TextArray& texts, int32_t n)
-{
-    const std::string* entry = texts.at(n);
-    return entry ? static_cast<int32_t>(entry->size()) : 0;
-}
-
 } // namespace
 } // namespace rw16
 
@@ -48,16 +32,19 @@ void SETLEGENDOBJECTSTRUCTURE(int32_t n, const rw::DRAWINGOBJECT& record)
 void SIZELEGENDTEXTARRAY(int32_t n) { sizeTable(legendTexts(), n, false); }
 void RESIZELEGENDTEXTARRAY(int32_t n) { sizeTable(legendTexts(), n, true); }
 int32_t GETUBLEGENDTEXT() { return legendTexts().upper(); }
-void GETLEGENDTEXT(int32_t n, char* text) { copyEntryToCaller(legendTexts(), n, text); }
-void SETLEGENDTEXT(int32_t n, const char* text) { storeEntry(legendTexts(), n, text); }
-int32_t GETLEGENDTEXTLENGTH(int32_t n) { return entryLength(legendTexts(), n); }
+void GETLEGENDTEXT(int32_t n, char* text) { fillCallerBuffer(text, textAt(legendTexts(), n)); }
+void SETLEGENDTEXT(int32_t n, const char* text) { setTextAt(legendTexts(), n, text); }
+int32_t GETLEGENDTEXTLENGTH(int32_t n) { return static_cast<int32_t>(textAt(legendTexts(), n).size()); }
 
 void SIZELEGENDFONTTABLEARRAY(int32_t n) { sizeTable(legendFontNames(), n, false); }
 void RESIZELEGENDFONTTABLEARRAY(int32_t n) { sizeTable(legendFontNames(), n, true); }
 int32_t GETUBLEGENDFONTTABLE() { return legendFontNames().upper(); }
-void GETLEGENDFONTNAME(int32_t n, char* name) { copyEntryToCaller(legendFontNames(), n, name); }
-void SETLEGENDFONTNAME(int32_t n, const char* name) { storeEntry(legendFontNames(), n, name); }
-int32_t GETLEGENDFONTNAMELENGTH(int32_t n) { return entryLength(legendFontNames(), n); }
+void GETLEGENDFONTNAME(int32_t n, char* name) { fillCallerBuffer(name, textAt(legendFontNames(), n)); }
+void SETLEGENDFONTNAME(int32_t n, const char* name) { setTextAt(legendFontNames(), n, name); }
+int32_t GETLEGENDFONTNAMELENGTH(int32_t n)
+{
+    return static_cast<int32_t>(textAt(legendFontNames(), n).size());
+}
 
 int32_t ACCESSLEGENDSIZE(int32_t operation, int32_t which, int32_t value)
 {

@@ -50,17 +50,6 @@ void visitObjectFontIndexes(const FontIndexVisitor& visit)
 bool equalIndex(int32_t index, int32_t value) { return index == value; }
 bool atLeast(int32_t index, int32_t value) { return index >= value; }
 
-std::string textAt(const TextArray& texts, int32_t n)
-{
-    const std::string* text = texts.at(n);
-    return text ? *text : std::string();
-}
-
-void setTextAt(TextArray& texts, int32_t n, const char* text)
-{
-    if (std::string* slot = texts.at(n)) *slot = callerText(text);
-}
-
 int32_t highestNamedIndex()
 {
     for (int32_t i = fonts.upper(); i >= 1; --i)
@@ -168,6 +157,17 @@ void updateFontTable()
         fonts.erase(empty, 1);
         sizeTable(fonts, upper, true);
     }
+}
+
+std::string textAt(const TextArray& texts, int32_t n)
+{
+    const std::string* text = texts.at(n);
+    return text ? *text : std::string();
+}
+
+void setTextAt(TextArray& texts, int32_t n, const char* text)
+{
+    if (std::string* slot = texts.at(n)) *slot = callerText(text);
 }
 
 void setUpTextsAndFonts()

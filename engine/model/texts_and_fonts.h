@@ -26,6 +26,11 @@ TextArray& wireIdTexts();
 TextArray& idBoxTexts();
 TextArray& fontTable();
 
+// Text n, empty outside the array.
+std::string textAt(const TextArray& texts, int32_t n);
+// Stores the caller's text at n; nothing outside the array.
+void setTextAt(TextArray& texts, int32_t n, const char* text);
+
 // Stores a text at n, appending it for n = 0; 0 when the text is empty or
 // all blanks, or n lies outside the array.
 int32_t editTextElement(TextArray& texts, int32_t n, std::string_view text);
