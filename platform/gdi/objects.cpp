@@ -3,7 +3,7 @@
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/object_table.h"
-#include "shared/cp1252.h"
+#include "platform/gdi/cp1252_text.h"
 
 #include <array>
 #include <utility>
@@ -114,7 +114,7 @@ HFONT CreateFontA(int height, int /*width*/, int /*escapement*/, int /*orientati
     spec.underline = underline != 0;
     spec.strikeOut = strikeOut != 0;
     spec.quality = quality;
-    spec.face = QString::fromStdString(rw::cp1252::toUtf8(face ? face : "")).trimmed();
+    spec.face = detail::fromCp1252(face).trimmed();
     return objects().add(FontObject{spec, {}});
 }
 

@@ -1,7 +1,7 @@
 // Fonts, text drawing and text measurement.
 
 #include "platform/gdi/canvas.h"
-#include "shared/cp1252.h"
+#include "platform/gdi/cp1252_text.h"
 
 #include <QFontMetrics>
 
@@ -20,8 +20,7 @@ constexpr int kUnboundedHeight = 1 << 24;
 QString textOf(const char* text, int count)
 {
     const std::size_t length = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
-    const std::string utf8 = rw::cp1252::toUtf8(std::string_view(text, length));
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    return detail::fromCp1252(std::string_view(text, length));
 }
 
 int cellHeight(QFont font, int pixelSize)

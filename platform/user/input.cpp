@@ -1,7 +1,7 @@
 // Cursor, key state, message boxes and the tick count.
 
 #include "platform/user/user.h"
-#include "platform/user/cp1252_text.h"
+#include "platform/gdi/cp1252_text.h"
 
 #include <QDebug>
 
@@ -10,7 +10,7 @@
 
 namespace user {
 
-using detail::fromCp1252;
+using gdi::detail::fromCp1252;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The window registry and the calls that work on registered windows.
 
 #include "platform/user/user.h"
-#include "platform/user/cp1252_text.h"
+#include "platform/gdi/cp1252_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,8 +10,8 @@
 
 namespace user {
 
-using detail::fromCp1252;
-using detail::toCp1252;
+using gdi::detail::fromCp1252;
+using gdi::detail::toCp1252;
 
 namespace {
 
