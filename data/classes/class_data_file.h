@@ -14,6 +14,7 @@
 //   float32 trailer, valid when it rounds to 12346.
 // Header only, so the engine's tests use it without linking a build tool.
 
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/records/symbol.h"
 
@@ -91,37 +92,10 @@ inline std::vector<uint8_t> encodeClassDataFile(const ClassDataFileContent& cont
     return out.take();
 }
 
-// Writes the bytes through a temporary file renamed over the target, so a
-// failed write never leaves a half-written file in place of a good one.
-inline bool writeFileReplacing(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
-                               std::string& error)
-{
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) {
-            error = "cannot write " + temporary.string();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code failure;
-    std::filesystem::rename(temporary, path, failure);
-    if (failure) {
-        error = "cannot replace " + path.string() + ": " + failure.message();
-        return false;
-    }
-    return true;
-}
-
 inline bool writeClassDataFile(const std::filesystem::path& path, const ClassDataFileContent& content,
                                std::string& error)
 {
-    return writeFileReplacing(path, encodeClassDataFile(content), error);
+    return writeFileReplacing(path, encodeClassDataFile(content), &error);
 }
 
 } // namespace rw::classdata

@@ -5,11 +5,12 @@
 // failed run never leaves a half-written source behind.
 
 #include "data/classes/class_table_source.h"
+#include "shared/file_replace.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -104,20 +105,12 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::filesystem::path target = argv[4];
-    auto temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        writeSource(out, *tables);
-        if (!out.flush()) {
-            std::cerr << "class_table_gen: cannot write " << temporary << "\n";
-            return 1;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::cerr << "class_table_gen: cannot replace " << target << ": " << ec.message() << "\n";
+    std::ostringstream source;
+    writeSource(source, *tables);
+    const std::string text = source.str();
+    if (!rw::writeFileReplacing(target, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                                &error)) {
+        std::cerr << "class_table_gen: " << error << "\n";
         return 1;
     }
     return 0;

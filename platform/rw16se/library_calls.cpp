@@ -7,6 +7,7 @@
 #include "platform/rw16se/class_list.h"
 #include "platform/rw16se/rw16se.h"
 #include "platform/rw16se/sound_backend.h"
+#include "shared/file_replace.h"
 
 namespace rw16se {
 
@@ -99,7 +100,7 @@ int32_t EXTRACTWAVFILEFROMLIBRARY(const char* libraryPath, int32_t kind, int32_t
     Wave out;
     if (opened.status != SelStatus::Ok || opened.library->readWave(record, wave, out) != SelStatus::Ok) return 0;
     const std::filesystem::path where = target.is_absolute() ? target : pathFromText(libraryPath).parent_path() / target;
-    if (!writeFileAtomically(where, encodeWavFile(out))) return 0;
+    if (!rw::writeFileReplacing(where, encodeWavFile(out))) return 0;
     dataBytes = static_cast<int32_t>(out.samples.size());
     sampleRate = static_cast<int32_t>(out.format.sampleRate);
     bitsPerSample = out.format.bitsPerSample;

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "shared/cp1252.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
 namespace rw16se {
@@ -94,29 +95,9 @@ std::vector<uint8_t> encodeLibrary(std::span<const LibraryRecord> records)
     return w.take();
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes)
-{
-    std::filesystem::path temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) std::filesystem::remove(temporary, ec);
-    return !ec;
-}
-
 SelStatus writeLibrary(const std::filesystem::path& path, std::span<const LibraryRecord> records)
 {
-    return writeFileAtomically(path, encodeLibrary(records)) ? SelStatus::Ok : SelStatus::WriteFailed;
+    return rw::writeFileReplacing(path, encodeLibrary(records)) ? SelStatus::Ok : SelStatus::WriteFailed;
 }
 
 std::vector<uint8_t> encodeWavFile(const Wave& wave)

@@ -89,8 +89,6 @@ RW16SE_CXX_API SelStatus writeLibrary(const std::filesystem::path& path, std::sp
 
 // A RIFF WAVE file holding one wave.
 RW16SE_CXX_API std::vector<uint8_t> encodeWavFile(const Wave& wave);
-// Writes `bytes` through a temporary file beside `path`.
-RW16SE_CXX_API bool writeFileAtomically(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 // An open, validated sound library. Record and wave numbers are 1-based.
 class RW16SE_CXX_API SelLibrary {

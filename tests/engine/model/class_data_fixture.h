@@ -52,7 +52,7 @@ public:
     {
         const std::string path = folder_.filePath(QString::fromStdString(name)).toStdString();
         std::string error;
-        rw::classdata::writeFileReplacing(path, bytes, error);
+        rw::writeFileReplacing(path, bytes, &error);
         return path;
     }
 
