@@ -60,19 +60,17 @@ int32_t GETUBDRAWINGTEXT(int32_t set)
 void ACCESSDRAWINGTEXT(int32_t operation, int32_t set, int32_t n, char* text)
 {
     TextArray* texts = drawingTexts(set);
-    std::string* entry = texts ? texts->at(n) : nullptr;
-    if (!entry || text == nullptr) return;
+    if (!texts || !texts->contains(n) || text == nullptr) return;
     if (operation == kGetOperation)
-        fillCallerBuffer(text, *entry);
+        fillCallerBuffer(text, textAt(*texts, n));
     else
-        *entry = text;
+        setTextAt(*texts, n, text);
 }
 
 int32_t GETDRAWINGTEXTLENGTH(int32_t set, int32_t n)
 {
     const TextArray* texts = drawingTexts(set);
-    const std::string* entry = texts ? texts->at(n) : nullptr;
-    return entry ? static_cast<int32_t>(entry->size()) : 0;
+    return texts ? static_cast<int32_t>(textAt(*texts, n).size()) : 0;
 }
 
 int32_t EDITELEMENTINDRAWINGTEXTSTRINGARRAY(int32_t pool, const char* text, int32_t n)
