@@ -1,0 +1,159 @@
+#include "platform/profile/profile.h"
+
+#include "shared/cp1252.h"
+#include "shared/file_replace.h"
+
+#include <fstream>
+
+namespace profile {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The name of a "[name]" line, or nothing for any other line.
+std::optional<std::string_view> sectionHeader(std::string_view line)
+{
+    line = trimmed(line);
+    if (line.size() < 2 || line.front() != '[') return std::nullopt;
+    const auto close = line.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return trimmed(line.substr(1, close - 1));
+}
+
+struct Entry {
+    std::string_view key;
+    std::string_view value;
+};
+
+std::optional<Entry> keyValue(std::string_view line)
+{
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    const auto key = trimmed(line.substr(0, equals));
+    if (key.empty()) return std::nullopt;
+    return Entry{key, trimmed(line.substr(equals + 1))};
+}
+
+// Lines [begin, end) of a section's body; begin is npos when it is missing.
+struct SectionSpan {
+    std::size_t header = std::string::npos;
+    std::size_t end = 0;
+};
+
+SectionSpan findSection(const std::vector<std::string>& lines, std::string_view section)
+{
+    SectionSpan span;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto name = sectionHeader(lines[i]);
+        if (!name) continue;
+        if (span.header != std::string::npos) {
+            span.end = i;
+            return span;
+        }
+        if (rw::cp1252::equalsNoCase(*name, trimmed(section))) span.header = i;
+    }
+    span.end = lines.size();
+    return span;
+}
+
+std::size_t findKey(const std::vector<std::string>& lines, const SectionSpan& span, std::string_view key)
+{
+    for (std::size_t i = span.header + 1; i < span.end; ++i) {
+        const auto entry = keyValue(lines[i]);
+        if (entry && rw::cp1252::equalsNoCase(entry->key, trimmed(key))) return i;
+    }
+    return std::string::npos;
+}
+
+bool writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    return rw::writeFileReplacing(file, std::span<const uint8_t>(bytes, text.size()));
+}
+
+} // namespace
+
+std::string readString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                       std::string_view fallback, std::size_t capacity)
+{
+    const auto lines = readLines(file);
+    const auto span = findSection(lines, section);
+    std::string value(fallback);
+    if (span.header != std::string::npos) {
+        const auto at = findKey(lines, span, key);
+        if (at != std::string::npos) value = std::string(keyValue(lines[at])->value);
+    }
+    if (capacity == 0) return {};
+    if (value.size() > capacity - 1) value.resize(capacity - 1);
+    return value;
+}
+
+bool writeString(const std::filesystem::path& file, std::string_view section,
+                 std::optional<std::string_view> key, std::optional<std::string_view> value)
+{
+    auto lines = readLines(file);
+    const auto span = findSection(lines, section);
+    if (!key) {
+        if (span.header == std::string::npos) return true;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(span.header),
+                    lines.begin() + static_cast<std::ptrdiff_t>(span.end));
+        return writeLines(file, lines);
+    }
+    const std::string line = std::string(trimmed(*key)) + "=" + std::string(value.value_or(""));
+    if (span.header == std::string::npos) {
+        if (!value) return true;
+        lines.push_back("[" + std::string(trimmed(section)) + "]");
+        lines.push_back(line);
+        return writeLines(file, lines);
+    }
+    const auto at = findKey(lines, span, *key);
+    if (at != std::string::npos) {
+        if (value) lines[at] = line;
+        else lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+    } else {
+        if (!value) return true;
+        // New keys go after the section's last non-blank line.
+        std::size_t insertAt = span.end;
+        while (insertAt > span.header + 1 && trimmed(lines[insertAt - 1]).empty()) --insertAt;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+    }
+    return writeLines(file, lines);
+}
+
+std::vector<std::string> sectionKeys(const std::filesystem::path& file, std::string_view section)
+{
+    const auto lines = readLines(file);
+    const auto span = findSection(lines, section);
+    std::vector<std::string> keys;
+    if (span.header == std::string::npos) return keys;
+    for (std::size_t i = span.header + 1; i < span.end; ++i)
+        if (const auto entry = keyValue(lines[i])) keys.emplace_back(entry->key);
+    return keys;
+}
+
+} // namespace profile

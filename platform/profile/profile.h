@@ -1,0 +1,34 @@
+#pragma once
+// Settings files in the INI format of the classic profile functions.
+//
+// Sections are "[name]" lines, values "key=value" lines; section and key names
+// compare case-insensitively (Windows-1252 rules) and ignore surrounding blanks;
+// values are taken as they stand, less surrounding blanks: no quoting, no
+// escaping. Lines that are neither (comments, malformed lines) are skipped when
+// reading and kept as they are when the file is rewritten. A write creates the
+// file, the section or the key when missing, and replaces the whole file at
+// once, so a failed write leaves the old file as it was.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace profile {
+
+// The value of `key` in `section`, or `fallback` when the file, the section or
+// the key is missing. At most `capacity - 1` characters are returned (the
+// classic buffer rule: a capacity of 0 answers ""); an empty value is "".
+std::string readString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                       std::string_view fallback = {}, std::size_t capacity = 1200);
+
+// Writes key=value. A missing `value` removes the key; a missing `key` removes
+// the whole section. False when the file could not be written.
+bool writeString(const std::filesystem::path& file, std::string_view section,
+                 std::optional<std::string_view> key, std::optional<std::string_view> value);
+
+// The key names of a section, in file order ("" section: none).
+std::vector<std::string> sectionKeys(const std::filesystem::path& file, std::string_view section);
+
+} // namespace profile

@@ -1,0 +1,90 @@
+#include "platform/profile/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() /
+                 ("rw_profile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file = folder / "Settings.ini";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void writeRaw(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+    std::string readRaw() const
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    fs::path folder;
+    fs::path file;
+};
+
+TEST_F(ProfileTest, ReadsCaseInsensitivelyAndTrimsBlanksButNotQuotes)
+{
+    writeRaw("; a comment\r\n[Main Form]\r\n  State = 2 \r\nLeft=\"120\"\r\nmalformed line\r\nEmpty=\r\n"
+             "[Other]\r\nState=9\r\n");
+    EXPECT_EQ(profile::readString(file, "main form", "STATE", "x"), "2");
+    EXPECT_EQ(profile::readString(file, " MAIN FORM ", "left"), "\"120\"");
+    EXPECT_EQ(profile::readString(file, "Main Form", "Empty", "fallback"), "");
+    EXPECT_EQ(profile::readString(file, "Main Form", "Top", "fallback"), "fallback");
+    EXPECT_EQ(profile::readString(file, "Missing", "State", "d"), "d");
+    EXPECT_EQ(profile::readString(folder / "none.ini", "Main Form", "State", "d"), "d");
+    EXPECT_EQ(profile::readString(file, "Other", "State"), "9");
+}
+
+TEST_F(ProfileTest, ReadStopsAtTheCapacityLessOne)
+{
+    writeRaw("[S]\nK=" + std::string(1500, 'a') + "\n");
+    EXPECT_EQ(profile::readString(file, "S", "K").size(), 1199u);
+    EXPECT_EQ(profile::readString(file, "S", "K", "", 4), "aaa");
+    EXPECT_EQ(profile::readString(file, "S", "K", "", 0), "");
+}
+
+TEST_F(ProfileTest, WriteCreatesFileSectionAndKeyAndKeepsOtherLines)
+{
+    ASSERT_TRUE(profile::writeString(file, "Files", "Last Diagram Name", "/home/a/b.lad"));
+    ASSERT_TRUE(profile::writeString(file, "Files", "Load Last Diagram", "True"));
+    ASSERT_TRUE(profile::writeString(file, "Screen", "Divider Top", "1200"));
+    ASSERT_TRUE(profile::writeString(file, "FILES", "last diagram name", "/c.lad"));
+    EXPECT_EQ(readRaw(), "[Files]\nlast diagram name=/c.lad\nLoad Last Diagram=True\n[Screen]\nDivider Top=1200\n");
+
+    writeRaw("; keep me\n[A]\nx=1\n\n[B]\ny=2\n");
+    ASSERT_TRUE(profile::writeString(file, "A", "z", "3"));
+    EXPECT_EQ(readRaw(), "; keep me\n[A]\nx=1\nz=3\n\n[B]\ny=2\n");
+}
+
+TEST_F(ProfileTest, MissingValueRemovesKeyAndMissingKeyRemovesSection)
+{
+    writeRaw("[A]\nx=1\ny=2\n[B]\nz=3\n");
+    ASSERT_TRUE(profile::writeString(file, "a", "X", std::nullopt));
+    EXPECT_EQ(readRaw(), "[A]\ny=2\n[B]\nz=3\n");
+    ASSERT_TRUE(profile::writeString(file, "A", std::nullopt, std::nullopt));
+    EXPECT_EQ(readRaw(), "[B]\nz=3\n");
+    EXPECT_EQ(profile::sectionKeys(file, "b"), std::vector<std::string>{"z"});
+}
+
+TEST_F(ProfileTest, FailedWriteLeavesTheOldFile)
+{
+    writeRaw("[A]\nx=1\n");
+    fs::create_directory(fs::path(file.string() + ".tmp")); // the temporary cannot be created
+    EXPECT_FALSE(profile::writeString(file, "A", "x", "2"));
+    EXPECT_EQ(readRaw(), "[A]\nx=1\n");
+}
+
+} // namespace
