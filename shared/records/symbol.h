@@ -64,6 +64,28 @@ struct LadSymbolOffset {
     static constexpr size_t TextLength = 40;
 };
 
+// The symbol properties, one list for LADSYMBOL and SymbolProperties: `base`
+// is the packed offset of `Text1` (79 in the symbol, 0 on its own).
+template <class C, class W> constexpr void mapSymbolPropertyFields(C& c, W& w, size_t base)
+{
+    using O = LadSymbolOffset;
+    const auto at = [base](size_t symbolOffset) { return base + symbolOffset - O::Text1; };
+    c.text(at(O::Text1), O::TextLength, w.Text1);
+    c.text(at(O::Text2), O::TextLength, w.Text2);
+    c.bytes(at(O::Stamp), w.Stamp);
+    c.i16(at(O::Setting1), w.Setting1);
+    c.i16(at(O::Setting1 + 2), w.Setting2);
+    c.i16(at(O::Setting1 + 4), w.Setting3);
+    c.i16(at(O::Setting1 + 6), w.Setting4);
+    c.i16(at(O::Setting1 + 8), w.Setting5);
+    c.i16(at(O::Setting1 + 10), w.Setting6);
+    c.i32(at(O::Value1), w.Value1);
+    c.i32(at(O::Value1 + 4), w.Value2);
+    c.i32(at(O::Value1 + 8), w.Value3);
+    c.f32(at(O::AmperageRating), w.AmperageRating);
+    c.f32(at(O::Version), w.Version);
+}
+
 template <class C, class W>
     requires std::is_same_v<std::remove_const_t<W>, LADSYMBOL>
 constexpr void mapFields(C& c, W& w)
@@ -74,23 +96,41 @@ constexpr void mapFields(C& c, W& w)
     c.u8(O::ClassType, w.ClassType);
     c.u8(O::Class, w.Class);
     c.i16(O::FirstDrawRange, w.FirstDrawRange);
-    c.text(O::Text1, O::TextLength, w.Text1);
-    c.text(O::Text2, O::TextLength, w.Text2);
-    c.bytes(O::Stamp, w.Stamp);
-    c.i16(O::Setting1, w.Setting1);
-    c.i16(O::Setting1 + 2, w.Setting2);
-    c.i16(O::Setting1 + 4, w.Setting3);
-    c.i16(O::Setting1 + 6, w.Setting4);
-    c.i16(O::Setting1 + 8, w.Setting5);
-    c.i16(O::Setting1 + 10, w.Setting6);
-    c.i32(O::Value1, w.Value1);
-    c.i32(O::Value1 + 4, w.Value2);
-    c.i32(O::Value1 + 8, w.Value3);
-    c.f32(O::AmperageRating, w.AmperageRating);
-    c.f32(O::Version, w.Version);
+    mapSymbolPropertyFields(c, w, O::Text1);
     c.u8(O::MapValue, w.MapValue);
 }
 static_assert(kPackedSize<LADSYMBOL> == std::tuple_size_v<LadSymbolPacked>);
+
+// The properties block on its own (120 packed bytes, 132 wide): the fields of
+// LADSYMBOL from `Text1` to `Version`. Symbol library files store every
+// symbol's properties in this packed form.
+struct SymbolProperties {
+    char Text1[40];
+    char Text2[40];
+    uint8_t Stamp[8];
+    int32_t Setting1;
+    int32_t Setting2;
+    int32_t Setting3;
+    int32_t Setting4;
+    int32_t Setting5;
+    int32_t Setting6;
+    int32_t Value1;
+    int32_t Value2;
+    int32_t Value3;
+    float AmperageRating;
+    float Version;
+};
+static_assert(sizeof(SymbolProperties) == 132 && std::is_standard_layout_v<SymbolProperties>);
+
+using SymbolPropertiesPacked = std::array<uint8_t, 120>;
+
+template <class C, class W>
+    requires std::is_same_v<std::remove_const_t<W>, SymbolProperties>
+constexpr void mapFields(C& c, W& w)
+{
+    mapSymbolPropertyFields(c, w, 0);
+}
+static_assert(kPackedSize<SymbolProperties> == std::tuple_size_v<SymbolPropertiesPacked>);
 
 // The 186-byte symbol of older diagram files, converted into a packed symbol:
 // its fields move to their current offsets; `Setting6`, `Value3`,
