@@ -12,7 +12,7 @@
 //   existing corner stub n, empty for a line end the class does not have;
 // - the word table holds one word, 0.
 
-#include "data/classes/class_data_file.h"
+#include "shared/class_data_file.h"
 #include "data/classes/class_table_source.h"
 
 #include <algorithm>

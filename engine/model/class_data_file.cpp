@@ -9,6 +9,7 @@
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -47,9 +48,11 @@ bool fitsInInput(const rw::le::Reader& in, int64_t count, size_t size, int32_t& 
     return error == 0;
 }
 
-// Product of the extents, or -1 when it exceeds `limit`.
+// Product of the extents, or -1 when it exceeds `limit`. An empty extent
+// makes an empty table, whatever the others are.
 int64_t boundedProduct(std::initializer_list<int64_t> extents, int64_t limit)
 {
+    if (std::find(extents.begin(), extents.end(), 0) != extents.end()) return 0;
     int64_t product = 1;
     for (const int64_t extent : extents) {
         if (extent != 0 && product > limit / extent) return -1;
@@ -89,6 +92,9 @@ int32_t readTestSpots(rw::le::Reader& in, TestSpotTable& table)
     const int64_t count = boundedProduct({int64_t{firstUpper} + 1, int64_t{secondUpper} + 1, points},
                                          static_cast<int64_t>(in.remaining() / 4));
     if (count < 0) return runtimeerror::kInputPastEndOfFile;
+    // An empty extent lets the others be anything; they must still count in int32.
+    if (firstUpper == INT32_MAX || secondUpper == INT32_MAX || points > rw::classdata::kMostTestSpotPoints)
+        return runtimeerror::kSubscriptOutOfRange;
     table.firstCount = firstUpper + 1;
     table.secondCount = secondUpper + 1;
     table.points = points;
@@ -97,6 +103,14 @@ int32_t readTestSpots(rw::le::Reader& in, TestSpotTable& table)
         spot.x = in.i16();
         spot.y = in.i16();
     }
+    return 0;
+}
+
+int32_t checkFrameCounts(const EngineArray<rw::CLASSRECORD>& classes)
+{
+    for (const rw::CLASSRECORD& record : classes)
+        if (record.MaxFrames < 0 || record.MaxFrames > rw::classdata::kMostClassFrames)
+            return runtimeerror::kSubscriptOutOfRange;
     return 0;
 }
 
@@ -132,6 +146,7 @@ int32_t readClassData(rw::le::Reader& in, ClassData& data, float& trailer)
     in.u32(); // the version word, checked by the program at start-up
     int32_t error = readTestSpots(in, data.testSpots);
     if (error == 0) error = readRecords(in, data.classes);
+    if (error == 0) error = checkFrameCounts(data.classes);
     if (error == 0) error = readConnectionTexts(in, data.classes.upper(), data.connections);
     if (error == 0) error = readWords(in, data.words);
     if (error == 0) error = readRecords(in, data.lineCodes);

@@ -1,16 +1,19 @@
 #pragma once
 // The symbol classes: the class records, the connection descriptions, the
 // test-spot table, the word table and the line-code records, filled once at
-// start-up from the class data file (layout: data/classes/class_data_file.h).
+// start-up from the class data file (layout: shared/class_data_file.h).
 //
 // The reader checks every count and text length against the bytes left in
 // the file before it dimensions anything, and loads into staging tables that
 // replace the engine's only when the whole file was read: a short or hostile
 // file is refused with a run-time error number and leaves the tables as they
-// were.
+// were. Bounds and frame counts the format cannot mean (a test-spot extent
+// beyond int32, more test spots than line ends, MaxFrames outside 0..256) are
+// refused too.
 
-#include "data/classes/class_data_file.h"
+#include "engine/model/constants.h"
 #include "engine/model/engine_array.h"
+#include "shared/class_data_file.h"
 #include "shared/records/symbol.h"
 
 #include <array>
@@ -21,8 +24,6 @@
 namespace rw16 {
 
 using ConnectionDescriptions = std::array<std::string, rw::classdata::kConnectionsPerClass>;
-
-inline constexpr int32_t kHighestSymbolClass = 73;
 
 // Results of a load besides a run-time error number.
 inline constexpr int32_t kClassDataLoaded = 1;

@@ -271,29 +271,125 @@ int32_t GETLADXOVER(int32_t rung, int32_t column)
     return b ? *b : 0;
 }
 
-#define RW16_CELL_FIELD_EXPORTS(NAME, FIELD)                                                                   \
-    void SETLADINDEX##NAME(int32_t rung, int32_t plane, int32_t column, int32_t value)                       \
-    {                                                                                                        \
-        setField(rung, plane, column, cellfield::FIELD, value);                                              \
-    }                                                                                                        \
-    int32_t GETLADINDEX##NAME(int32_t rung, int32_t plane, int32_t column)                                   \
-    {                                                                                                        \
-        return getField(rung, plane, column, cellfield::FIELD);                                              \
-    }
+void SETLADINDEXSYMBOLPTR(int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    setField(rung, plane, column, cellfield::kSymbolCode, value);
+}
 
-RW16_CELL_FIELD_EXPORTS(SYMBOLPTR, kSymbolCode)
-RW16_CELL_FIELD_EXPORTS(LTLINE, kLTLine)
-RW16_CELL_FIELD_EXPORTS(RBLINE, kRBLine)
-RW16_CELL_FIELD_EXPORTS(ASSIGNMENTPTR, kAssignmentLink)
-RW16_CELL_FIELD_EXPORTS(ASSIGNMENT2PTR, kDeviceGroup)
-RW16_CELL_FIELD_EXPORTS(DESCRIPTIONPTR, kDescriptionText)
-RW16_CELL_FIELD_EXPORTS(HIGHLIGHT, kHighlight)
-RW16_CELL_FIELD_EXPORTS(DEFECTIVE, kDefective)
-RW16_CELL_FIELD_EXPORTS(ENABLED, kEnabled)
-RW16_CELL_FIELD_EXPORTS(ROTATED, kRotated)
-RW16_CELL_FIELD_EXPORTS(BITPROPERTY, kBitProperty)
-RW16_CELL_FIELD_EXPORTS(SOUNDEFFECTINDEX, kSoundEffectIndex)
-#undef RW16_CELL_FIELD_EXPORTS
+int32_t GETLADINDEXSYMBOLPTR(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kSymbolCode);
+}
+
+void SETLADINDEXLTLINE(int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    setField(rung, plane, column, cellfield::kLTLine, value);
+}
+
+int32_t GETLADINDEXLTLINE(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kLTLine);
+}
+
+void SETLADINDEXRBLINE(int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    setField(rung, plane, column, cellfield::kRBLine, value);
+}
+
+int32_t GETLADINDEXRBLINE(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kRBLine);
+}
+
+void SETLADINDEXASSIGNMENTPTR(int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    setField(rung, plane, column, cellfield::kAssignmentLink, value);
+}
+
+int32_t GETLADINDEXASSIGNMENTPTR(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kAssignmentLink);
+}
+
+void SETLADINDEXASSIGNMENT2PTR(int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    setField(rung, plane, column, cellfield::kDeviceGroup, value);
+}
+
+int32_t GETLADINDEXASSIGNMENT2PTR(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kDeviceGroup);
+}
+
+void SETLADINDEXDESCRIPTIONPTR(int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    setField(rung, plane, column, cellfield::kDescriptionText, value);
+}
+
+int32_t GETLADINDEXDESCRIPTIONPTR(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kDescriptionText);
+}
+
+void SETLADINDEXHIGHLIGHT(int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    setField(rung, plane, column, cellfield::kHighlight, value);
+}
+
+int32_t GETLADINDEXHIGHLIGHT(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kHighlight);
+}
+
+void SETLADINDEXDEFECTIVE(int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    setField(rung, plane, column, cellfield::kDefective, value);
+}
+
+int32_t GETLADINDEXDEFECTIVE(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kDefective);
+}
+
+void SETLADINDEXENABLED(int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    setField(rung, plane, column, cellfield::kEnabled, value);
+}
+
+int32_t GETLADINDEXENABLED(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kEnabled);
+}
+
+void SETLADINDEXROTATED(int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    setField(rung, plane, column, cellfield::kRotated, value);
+}
+
+int32_t GETLADINDEXROTATED(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kRotated);
+}
+
+void SETLADINDEXBITPROPERTY(int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    setField(rung, plane, column, cellfield::kBitProperty, value);
+}
+
+int32_t GETLADINDEXBITPROPERTY(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kBitProperty);
+}
+
+void SETLADINDEXSOUNDEFFECTINDEX(int32_t rung, int32_t plane, int32_t column, int32_t value)
+{
+    setField(rung, plane, column, cellfield::kSoundEffectIndex, value);
+}
+
+int32_t GETLADINDEXSOUNDEFFECTINDEX(int32_t rung, int32_t plane, int32_t column)
+{
+    return getField(rung, plane, column, cellfield::kSoundEffectIndex);
+}
 
 int32_t GETLADINDEXFRAME(int32_t rung, int32_t plane, int32_t column)
 {

@@ -3,6 +3,7 @@
 #include "engine/model/configuration.h"
 #include "engine/model/constants.h"
 #include "engine/model/ladder_cells.h"
+#include "engine/simulation/rung_usage.h"
 #include "engine/rw16.h"
 
 #include <algorithm>
@@ -277,8 +278,8 @@ template <typename T>
 void dimToDiagram(MapRaster<T>& raster)
 {
     const RungUsage* extent = rungUsageTable().at(0);
-    const int32_t bottomRung = extent ? (*extent)[4] : -1;
-    const int32_t rightColumn = extent ? (*extent)[5] : -1;
+    const int32_t bottomRung = extent ? (*extent)[rungusage::kBottomRung] : -1;
+    const int32_t rightColumn = extent ? (*extent)[rungusage::kRightmostColumn] : -1;
     if (bottomRung < 1 || rightColumn < 1) {
         raster.dim(1, -1, -1);
         return;

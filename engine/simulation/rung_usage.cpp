@@ -6,18 +6,10 @@
 #include "engine/rw16.h"
 
 namespace rw16 {
-namespace {
 
-// Record words.
-constexpr size_t kFirstOverall = 0;
-constexpr size_t kLastOverall = 1;
-constexpr size_t kFirstOfPlane = 2; // + plane
-constexpr size_t kLastOfPlane = 4;  // + plane
-// Entry 0.
-constexpr size_t kTopRung = 2;
-constexpr size_t kLeftmostColumn = 3;
-constexpr size_t kBottomRung = 4;
-constexpr size_t kRightmostColumn = 5;
+using namespace rungusage;
+
+namespace {
 
 bool validPlane(int32_t plane) { return plane == kVerticalPlane || plane == kHorizontalPlane; }
 

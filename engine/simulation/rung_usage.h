@@ -13,6 +13,20 @@
 
 namespace rw16 {
 
+// The words of the records, named for every reader of the table.
+namespace rungusage {
+// A rung's record.
+inline constexpr int32_t kFirstOverall = 0;
+inline constexpr int32_t kLastOverall = 1;
+inline constexpr int32_t kFirstOfPlane = 2; // + plane
+inline constexpr int32_t kLastOfPlane = 4;  // + plane
+// Entry 0, the diagram extent.
+inline constexpr int32_t kTopRung = 2;
+inline constexpr int32_t kLeftmostColumn = 3;
+inline constexpr int32_t kBottomRung = 4;
+inline constexpr int32_t kRightmostColumn = 5;
+} // namespace rungusage
+
 // The first and last used column 1..columns of the rung's plane; 0 when none.
 int32_t firstUsedColumn(int32_t rung, int32_t plane);
 int32_t lastUsedColumn(int32_t rung, int32_t plane);
@@ -33,9 +47,11 @@ int32_t rungUsageWord(int32_t rung, int32_t word);
 template <typename Visit>
 void forEachUsedCell(Visit visit)
 {
-    for (int32_t r = std::max(1, rungUsageWord(0, 2)); r <= rungUsageWord(0, 4); ++r)
+    using namespace rungusage;
+    for (int32_t r = std::max(1, rungUsageWord(0, kTopRung)); r <= rungUsageWord(0, kBottomRung); ++r)
         for (int32_t p = 0; p <= 1; ++p)
-            for (int32_t c = std::max(1, rungUsageWord(r, 2 + p)); c <= rungUsageWord(r, 4 + p); ++c)
+            for (int32_t c = std::max(1, rungUsageWord(r, kFirstOfPlane + p)); c <= rungUsageWord(r, kLastOfPlane + p);
+                 ++c)
                 if (PackedCell* cell = ladderCell(r, p, c)) visit(CellAddress{r, p, c}, *cell);
 }
 

@@ -1,5 +1,8 @@
 #include "platform/rw16se/sel_format.h"
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "shared/cp1252.h"
@@ -135,12 +138,27 @@ SelLibrary::Opened SelLibrary::open(const std::filesystem::path& path)
     }
     auto library = std::unique_ptr<SelLibrary>(new SelLibrary());
     library->fileSize_ = std::filesystem::file_size(path, ec);
-    library->file_.open(path, std::ios::binary);
-    if (ec || !library->file_) {
+    library->file_ = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (ec || !*library->file_) {
         result.status = SelStatus::Unreadable;
         return result;
     }
+    return opened(std::move(library));
+}
+
+SelLibrary::Opened SelLibrary::fromBytes(std::span<const uint8_t> bytes)
+{
+    auto library = std::unique_ptr<SelLibrary>(new SelLibrary());
+    library->fileSize_ = bytes.size();
+    library->file_ = std::make_unique<std::istringstream>(std::string(bytes.begin(), bytes.end()), std::ios::binary);
+    return opened(std::move(library));
+}
+
+SelLibrary::Opened SelLibrary::opened(std::unique_ptr<SelLibrary> library)
+{
+    Opened result;
     result.status = library->readDirectory();
+    if (result.status == SelStatus::Ok) result.status = library->checkWaveData();
     if (result.status == SelStatus::Ok) result.library = std::move(library);
     return result;
 }
@@ -149,7 +167,7 @@ SelStatus SelLibrary::readDirectory()
 {
     uint8_t head[kLibraryHeaderSize];
     if (fileSize_ < kLibraryHeaderSize) return SelStatus::NotALibrary;
-    if (!file_.read(reinterpret_cast<char*>(head), sizeof head)) return SelStatus::Unreadable;
+    if (!file_->read(reinterpret_cast<char*>(head), sizeof head)) return SelStatus::Unreadable;
     if (rw::le::loadU32(head) != kSelSignature) return SelStatus::NotALibrary;
     const int32_t recordCount = rw::le::loadI32(head + 4);
     if (recordCount < 0 || recordCount > kMaxRecords) return SelStatus::Corrupt;
@@ -158,7 +176,7 @@ SelStatus SelLibrary::readDirectory()
     if (directoryEnd(records, 0) > fileSize_) return SelStatus::Corrupt;
 
     rawHeaders_.resize(records * RecordHeader::kSize + 4);
-    if (!file_.read(reinterpret_cast<char*>(rawHeaders_.data()), static_cast<std::streamsize>(rawHeaders_.size())))
+    if (!file_->read(reinterpret_cast<char*>(rawHeaders_.data()), static_cast<std::streamsize>(rawHeaders_.size())))
         return SelStatus::Unreadable;
     const int32_t waveCount = rw::le::loadI32(rawHeaders_.data() + records * RecordHeader::kSize);
     rawHeaders_.resize(records * RecordHeader::kSize);
@@ -167,7 +185,7 @@ SelStatus SelLibrary::readDirectory()
     if (tablesEnd > fileSize_) return SelStatus::Corrupt;
 
     std::vector<uint8_t> tables(records * kRecordEntrySize + static_cast<uint64_t>(waveCount) * kWaveEntrySize);
-    if (!file_.read(reinterpret_cast<char*>(tables.data()), static_cast<std::streamsize>(tables.size())))
+    if (!file_->read(reinterpret_cast<char*>(tables.data()), static_cast<std::streamsize>(tables.size())))
         return SelStatus::Unreadable;
 
     rw::le::Reader in(tables);
@@ -194,6 +212,25 @@ SelStatus SelLibrary::readDirectory()
     return in.ok() ? SelStatus::Ok : SelStatus::Corrupt;
 }
 
+// Each wave owns its bytes (waves sharing them would multiply what a load
+// allocates), and no record asks one load for more than kMaxRecordBytes.
+SelStatus SelLibrary::checkWaveData() const
+{
+    std::vector<WaveEntry> byOffset;
+    for (const WaveEntry& e : waves_)
+        if (e.bytes > 0) byOffset.push_back(e);
+    std::sort(byOffset.begin(), byOffset.end(), [](const WaveEntry& a, const WaveEntry& b) { return a.offset < b.offset; });
+    for (size_t i = 1; i < byOffset.size(); ++i)
+        if (uint64_t{byOffset[i - 1].offset} + byOffset[i - 1].bytes > byOffset[i].offset) return SelStatus::Corrupt;
+
+    // bytesBefore[i]: the bytes of waves 0..i-1, so a record's total costs two look-ups.
+    std::vector<uint64_t> bytesBefore(waves_.size() + 1, 0);
+    for (size_t i = 0; i < waves_.size(); ++i) bytesBefore[i + 1] = bytesBefore[i] + waves_[i].bytes;
+    for (const RecordEntry& r : records_)
+        if (bytesBefore[r.firstWave + r.waveCount] - bytesBefore[r.firstWave] > kMaxRecordBytes) return SelStatus::Corrupt;
+    return SelStatus::Ok;
+}
+
 std::span<const uint8_t> SelLibrary::rawHeader(int32_t record) const
 {
     return std::span<const uint8_t>(rawHeaders_).subspan(static_cast<size_t>(record - 1) * RecordHeader::kSize,
@@ -215,10 +252,10 @@ SelStatus SelLibrary::readWave(int32_t record, int32_t wave, Wave& out)
     result.format = e.format;
     result.loop = e.loop;
     result.samples.resize(e.bytes);
-    file_.clear();
-    file_.seekg(static_cast<std::streamoff>(e.offset));
+    file_->clear();
+    file_->seekg(static_cast<std::streamoff>(e.offset));
     // The file may have shrunk since it was opened: a short read is an error.
-    if (!file_.read(reinterpret_cast<char*>(result.samples.data()), static_cast<std::streamsize>(e.bytes)))
+    if (!file_->read(reinterpret_cast<char*>(result.samples.data()), static_cast<std::streamsize>(e.bytes)))
         return SelStatus::Unreadable;
     out = std::move(result);
     return SelStatus::Ok;

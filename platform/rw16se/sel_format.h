@@ -14,11 +14,14 @@
 //   then the waves' sample data (signed 16-bit or unsigned 8-bit PCM, interleaved).
 //
 // The reader checks every count, offset and length against the file's size
-// before it uses it and refuses the whole file when one is wrong.
+// before it uses it and refuses the whole file when one is wrong. Waves own
+// their bytes: two waves whose data overlap make the file corrupt, and a
+// record's waves together hold at most kMaxRecordBytes, the most one channel
+// load allocates.
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <span>
@@ -35,6 +38,7 @@ inline constexpr int32_t kSoundEffectLibraryType = 1;
 inline constexpr int32_t kMaxRecords = 4096;
 inline constexpr int32_t kMaxWaves = 65536;
 inline constexpr uint32_t kMaxWaveBytes = 64u << 20;
+inline constexpr uint64_t kMaxRecordBytes = 64u << 20;
 
 struct RW16SE_CXX_API RecordHeader {
     static constexpr size_t kSize = 404;
@@ -95,6 +99,8 @@ class RW16SE_CXX_API SelLibrary {
 public:
     struct Opened;
     static Opened open(const std::filesystem::path& path);
+    // The same over a file's bytes held in memory.
+    static Opened fromBytes(std::span<const uint8_t> bytes);
 
     int32_t recordCount() const { return static_cast<int32_t>(headers_.size()); }
     bool hasRecord(int32_t record) const { return record >= 1 && record <= recordCount(); }
@@ -117,14 +123,16 @@ private:
         uint32_t waveCount;
     };
 
-    std::ifstream file_;
+    std::unique_ptr<std::istream> file_;
     uint64_t fileSize_ = 0;
     std::vector<uint8_t> rawHeaders_;
     std::vector<RecordHeader> headers_;
     std::vector<RecordEntry> records_;
     std::vector<WaveEntry> waves_;
 
+    static Opened opened(std::unique_ptr<SelLibrary> library);
     SelStatus readDirectory();
+    SelStatus checkWaveData() const;
 };
 
 struct SelLibrary::Opened {

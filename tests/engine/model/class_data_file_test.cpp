@@ -149,6 +149,39 @@ TEST_F(ClassDataFile, HostileCountsAndLengthsAreRefusedBeforeAnyAllocation)
     }
 }
 
+// Bounds that fit the file but that the format cannot mean: an extent that is
+// no int32 count behind an empty one, more test spots than line ends, frame
+// counts a cell cannot number (the symbol table doubles them).
+TEST_F(ClassDataFile, MeaninglessBoundsAndFrameCountsAreRefused)
+{
+    const struct {
+        const char* what;
+        int32_t first, second, points, frames, result;
+    } cases[] = {
+        {"second bound overflows behind an empty first", -1, INT32_MAX, 6, 1, runtimeerror::kSubscriptOutOfRange},
+        {"first bound overflows before an empty second", INT32_MAX, -1, 6, 1, runtimeerror::kSubscriptOutOfRange},
+        {"seven test spots", 0, 0, 7, 1, runtimeerror::kSubscriptOutOfRange},
+        {"empty table with large bounds", 5, 9, 0, 1, kClassDataLoaded},
+        {"most frames", 0, 0, 6, 256, kClassDataLoaded},
+        {"one frame too many", 0, 0, 6, 257, runtimeerror::kSubscriptOutOfRange},
+        {"frames past 2^30", 0, 0, 6, 0x40000001, runtimeerror::kSubscriptOutOfRange},
+        {"negative frames", 0, 0, 6, -1, runtimeerror::kSubscriptOutOfRange},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(loadSmallClassData({0, 2}), 1);
+        ClassDataFileContent content = smallClassData({0, c.frames});
+        content.spotFirstUpper = c.first;
+        content.spotSecondUpper = c.second;
+        content.spotPoints = c.points;
+        const int64_t spots = (int64_t{c.first} + 1) * (int64_t{c.second} + 1) * c.points;
+        content.testSpots.assign(spots > 0 && spots < 64 ? static_cast<size_t>(spots) : 0, {1, 2});
+        EXPECT_EQ(loadClassData(encodeClassDataFile(content)), c.result) << c.what;
+        if (c.result != kClassDataLoaded) {
+            EXPECT_EQ(GETCLASSMAXFRAMES(1), 2) << c.what << ": tables kept";
+        }
+    }
+}
+
 TEST_F(ClassDataFile, SetUpLeavesSeventyFourEmptyClasses)
 {
     setUpSymbolClasses();

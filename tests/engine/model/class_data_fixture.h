@@ -1,7 +1,7 @@
 #pragma once
 // Small class data files for the tests, written by the program's own writer.
 
-#include "data/classes/class_data_file.h"
+#include "shared/class_data_file.h"
 #include "engine/model/class_data_file.h"
 
 #include <QTemporaryDir>

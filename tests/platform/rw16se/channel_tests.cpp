@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 #include "platform/rw16se/recording_backend.h"
 #include "sound_test_support.h"
@@ -294,6 +297,42 @@ TEST_F(Channels, WithoutASoundDeviceEverythingStillAnswers)
     STOPALLSOUNDS(symbols_.data(), 1);
     EXPECT_EQ(GETSOUNDSTATUS(symbols_.data(), 1, 1), 0);
     CLEARSOUNDEFFECTCHANNELSE(symbols_.data(), 1);
+}
+
+// A back end that fails every call with the exception it is given.
+class ThrowingBackend : public SoundBackend {
+public:
+    explicit ThrowingBackend(std::function<void()> fail) : fail_(std::move(fail)) {}
+    bool initialise() override
+    {
+        fail_();
+        return true;
+    }
+    std::unique_ptr<Voice> createVoice(const VoiceTag&, std::shared_ptr<const Wave>) override
+    {
+        fail_();
+        return nullptr;
+    }
+
+private:
+    std::function<void()> fail_;
+};
+
+// No exception leaves an export (shared/export_boundary.h): each answers its
+// failure result and the channel stays unloaded.
+TEST_F(Channels, AFailingBackEndGivesEachCallItsFailureResult)
+{
+    const std::function<void()> failures[] = {[] { throw std::bad_alloc(); },
+                                              [] { throw std::runtime_error("device lost"); }};
+    for (const auto& fail : failures) {
+        installBackend(std::make_unique<ThrowingBackend>(fail));
+        EXPECT_EQ(INITSOUNDEFFECTS(0), -1);
+        ChannelSet set;
+        set.choose(2, "Test.sel", 1);
+        EXPECT_EQ(load(set, 2), "The sound effect library could not be read into memory.");
+        EXPECT_EQ(set.view(2).loaded(), 0);
+        EXPECT_EQ(GETCHANNELBUFFERBYTES(set.data(), 2, 1), 0);
+    }
 }
 
 } // namespace

@@ -88,6 +88,8 @@ const Hostile kHostileFiles[] = {
     {"no channels", [](auto& b) { rw::le::storeU16(b.data() + kWaveEntriesAt + 12, 0); }},
     {"12-bit samples", [](auto& b) { rw::le::storeU16(b.data() + kWaveEntriesAt + 14, 12); }},
     {"last wave cut short", [](auto& b) { b.pop_back(); }},
+    {"two waves start at the same byte", [](auto& b) { put32(b, kWaveEntriesAt + 24, kDataAt); }},
+    {"a wave starts inside the one before", [](auto& b) { put32(b, kWaveEntriesAt + 24, kDataAt + 198); }},
 };
 
 TEST(SelFormat, RefusesHostileFilesEverywhere)
@@ -114,6 +116,57 @@ TEST(SelFormat, RefusesHostileFilesEverywhere)
         set.choose(3, "Bad.sel", 1);
         EXPECT_NE(takeText(LOADSOUNDEFFECTCHANNELSE(set.data(), folder.text().c_str(), 3, 1)), "");
         EXPECT_EQ(set.view(3).loaded(), 0);
+    }
+}
+
+// 8192 wave entries all naming the same 320 KiB: one load would copy the
+// bytes 8192 times (2.7 GB from a 525 KB file).
+TEST(SelFormat, WavesSharingTheirBytesAreRefused)
+{
+    constexpr uint32_t kWaves = 8192;
+    constexpr uint32_t kSharedBytes = 320u << 10;
+    std::vector<LibraryRecord> records(1);
+    records[0].waves.resize(kWaves);
+    std::vector<uint8_t> bytes = encodeLibrary(records);
+    const size_t entriesAt = 8 + RecordHeader::kSize + 4 + 8;
+    const auto dataAt = static_cast<uint32_t>(bytes.size());
+    for (uint32_t w = 0; w < kWaves; ++w) {
+        rw::le::storeU32(bytes.data() + entriesAt + 24 * w, dataAt);
+        rw::le::storeU32(bytes.data() + entriesAt + 24 * w + 4, kSharedBytes);
+    }
+    bytes.resize(dataAt + kSharedBytes);
+    EXPECT_EQ(SelLibrary::fromBytes(bytes).status, SelStatus::Corrupt);
+
+    SoundFolder folder;
+    folder.writeBytes("Shared.sel", bytes);
+    ChannelSet set;
+    set.choose(1, "Shared.sel", 1);
+    EXPECT_NE(takeText(LOADSOUNDEFFECTCHANNELSE(set.data(), folder.text().c_str(), 1, 1)), "");
+    EXPECT_EQ(set.view(1).loaded(), 0);
+}
+
+// Two waves of the largest size are each allowed, but not in one record (one
+// channel load). The file is sparse: the reader never reads the samples.
+TEST(SelFormat, ARecordMayNotAskOneLoadForMoreThanTheLimit)
+{
+    const struct {
+        int32_t wavesInRecord1;
+        SelStatus status;
+    } cases[] = {{1, SelStatus::Ok}, {2, SelStatus::Corrupt}};
+    for (const auto& c : cases) {
+        std::vector<LibraryRecord> records(2);
+        records[0].waves.resize(static_cast<size_t>(c.wavesInRecord1));
+        records[1].waves.resize(static_cast<size_t>(2 - c.wavesInRecord1));
+        std::vector<uint8_t> bytes = encodeLibrary(records);
+        const size_t entriesAt = 8 + 2 * RecordHeader::kSize + 4 + 2 * 8;
+        for (uint32_t w = 0; w < 2; ++w) {
+            rw::le::storeU32(bytes.data() + entriesAt + 24 * w, static_cast<uint32_t>(bytes.size()) + w * kMaxWaveBytes);
+            rw::le::storeU32(bytes.data() + entriesAt + 24 * w + 4, kMaxWaveBytes);
+        }
+        SoundFolder folder;
+        folder.writeBytes("Large.sel", bytes);
+        std::filesystem::resize_file(folder.path("Large.sel"), bytes.size() + 2 * uint64_t{kMaxWaveBytes});
+        EXPECT_EQ(SelLibrary::open(folder.path("Large.sel")).status, c.status) << c.wavesInRecord1;
     }
 }
 

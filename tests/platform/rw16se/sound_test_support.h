@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <fstream>
 #include <string>
 #include <vector>
 

@@ -5,14 +5,17 @@
 //
 // Layout (little-endian, no header record):
 //   float32 1.0, the version word the program checks at start-up;
-//   int32 A, B, S: upper bounds of the test-spot table (0..A, 0..B, 1..S);
+//   int32 A, B, S: upper bounds of the test-spot table (0..A, 0..B, 1..S;
+//   S is at most the six line ends of a symbol);
 //   (A+1)(B+1)S entries of int16 x, int16 y, first index outermost;
-//   int32 N, then the 68-byte class records 0..N;
+//   int32 N, then the 68-byte class records 0..N (MaxFrames 0..256: a cell
+//   numbers its frame in a byte);
 //   for class 1..N, connection descriptions 1..6: int32 length, the bytes;
 //   int32 W, then int16 words 0..W;
 //   int32 M, then the 24-byte LINECODE records 0..M;
 //   float32 trailer, valid when it rounds to 12346.
-// Header only, so the engine's tests use it without linking a build tool.
+// Header only: the build tool in data/classes writes it, the engine reads it,
+// and the engine's tests write their fixture files with it.
 
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
@@ -35,6 +38,10 @@ inline constexpr float kClassDataFileVersion = 1.0f;
 // program's other files is one.
 inline constexpr float kClassDataFileTrailer = 12345.543f;
 inline constexpr int kConnectionsPerClass = 6;
+// A symbol's test spots are its line ends.
+inline constexpr int32_t kMostTestSpotPoints = kConnectionsPerClass;
+// A cell numbers its frame in a byte.
+inline constexpr int32_t kMostClassFrames = 256;
 
 struct TestSpot {
     int16_t x = 0;
