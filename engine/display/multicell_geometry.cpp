@@ -152,12 +152,12 @@ int32_t multiCellX(int32_t window, int32_t column, int32_t width, int32_t offset
         base = symbolBoxRight(zoom, col, kVerticalPlane);
         break;
     case kAnchorCentre:
-        base = symbolSize(window)->CentreOffset + symbolBoxLeft(zoom, cellAt(col, -1), kHorizontalPlane);
+        base = double(symbolSize(window)->CentreOffset) + symbolBoxLeft(zoom, cellAt(col, -1), kHorizontalPlane);
         break;
     case kAnchorMiddle: {
-        const int32_t left = symbolBoxLeft(zoom, column, kVerticalPlane);
-        const int32_t right = symbolBoxRight(zoom, cellAt(column, width), kVerticalPlane);
-        base = left + (right - left) / 2;
+        const int64_t left = symbolBoxLeft(zoom, column, kVerticalPlane);
+        const int64_t right = symbolBoxRight(zoom, cellAt(column, width), kVerticalPlane);
+        base = double(left + (right - left) / 2);
         break;
     }
     default:
@@ -181,12 +181,12 @@ int32_t multiCellY(int32_t window, int32_t rung, int32_t height, int32_t offset,
         base = symbolBoxBottom(zoom, row, kHorizontalPlane);
         break;
     case kAnchorCentre:
-        base = symbolSize(window)->CentreOffset + symbolBoxTop(zoom, row, kVerticalPlane);
+        base = double(symbolSize(window)->CentreOffset) + symbolBoxTop(zoom, row, kVerticalPlane);
         break;
     case kAnchorMiddle: {
-        const int32_t top = symbolBoxTop(zoom, rung, kHorizontalPlane);
-        const int32_t bottom = symbolBoxBottom(zoom, cellAt(rung, height), kHorizontalPlane);
-        base = top + (bottom - top) / 2;
+        const int64_t top = symbolBoxTop(zoom, rung, kHorizontalPlane);
+        const int64_t bottom = symbolBoxBottom(zoom, cellAt(rung, height), kHorizontalPlane);
+        base = double(top + (bottom - top) / 2);
         break;
     }
     default:

@@ -101,14 +101,27 @@ MultiCellBlock blockOf(const rw::MULTICELLSYMBOL& s) { return {s.StartRung, s.St
 
 std::vector<CellAddress> blockCells(const MultiCellBlock& b)
 {
+    // Cut to the cell table, so a record the main program stored with a huge
+    // size never makes a huge list.
     std::vector<CellAddress> cells;
     if (b.width < 1 || b.height < 0) return cells;
-    for (int32_t c = b.column; c < b.column + b.width; ++c) cells.push_back({b.rung, kHorizontalPlane, c});
-    for (int32_t r = b.rung + 1; r <= b.rung + b.height; ++r) {
-        for (int32_t c = b.column; c <= b.column + b.width; ++c) cells.push_back({r, kVerticalPlane, c});
-        for (int32_t c = b.column; c < b.column + b.width; ++c) cells.push_back({r, kHorizontalPlane, c});
+    const int64_t firstRung = std::max<int64_t>(b.rung, 0), lastRung = std::min<int64_t>(int64_t{b.rung} + b.height, cellTableRungs());
+    const int64_t firstColumn = std::max<int64_t>(b.column, 0);
+    const int64_t lastColumn = std::min<int64_t>(int64_t{b.column} + b.width, cellTableColumns());
+    auto row = [&](int64_t rung, int32_t plane, int64_t last) {
+        for (int64_t c = firstColumn; c <= last; ++c) cells.push_back({int32_t(rung), plane, int32_t(c)});
+    };
+    for (int64_t r = firstRung; r <= lastRung; ++r) {
+        if (r > b.rung) row(r, kVerticalPlane, lastColumn);
+        row(r, kHorizontalPlane, std::min<int64_t>(lastColumn, int64_t{b.column} + b.width - 1));
     }
     return cells;
+}
+
+bool isBlockInsideTable(const MultiCellBlock& b)
+{
+    return b.rung >= 0 && b.column >= 0 && b.width >= 1 && b.height >= 0 &&
+           int64_t{b.rung} + b.height <= cellTableRungs() && int64_t{b.column} + b.width <= cellTableColumns();
 }
 
 bool isBlockFree(int32_t rung, int32_t column, int32_t width, int32_t height)
@@ -122,9 +135,10 @@ bool isBlockFree(int32_t rung, int32_t column, int32_t width, int32_t height)
 
 std::optional<CellAddress> freeBlockPosition(int32_t rung, int32_t column, int32_t width, int32_t height)
 {
-    rung = std::max(rung, int32_t{1});
-    column = std::max(column, int32_t{1});
+    // No block starts past the diagram, so the backward pass starts inside it.
     const DiagramExtent e = scanExtent();
+    rung = std::clamp(rung, int32_t{1}, std::max(e.rungs, int32_t{1}));
+    column = std::clamp(column, int32_t{1}, std::max(e.columns, int32_t{1}));
     for (int64_t r = rung; r <= int64_t{e.rungs} - height; ++r)
         for (int64_t c = column; c <= int64_t{e.columns} - width; ++c)
             if (isBlockFree(int32_t(r), int32_t(c), width, height)) return CellAddress{int32_t(r), 0, int32_t(c)};
@@ -234,6 +248,7 @@ int32_t ISENTIREMULTICELLSYMBOLHIGHLIGHTED(int32_t symbol)
 {
     const rw::MULTICELLSYMBOL* s = multiCellSymbol(symbol);
     if (!s) return 0;
+    if (!isBlockInsideTable(blockOf(*s))) return 0;
     const std::vector<CellAddress> cells = blockCells(blockOf(*s));
     return !cells.empty() && std::all_of(cells.begin(), cells.end(), isHighlighted) ? -1 : 0;
 }

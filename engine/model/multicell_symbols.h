@@ -39,8 +39,10 @@ rw::MULTICELLSYMBOL* multiCellSymbol(int32_t n);
 MultiCellBlock blockOf(const rw::MULTICELLSYMBOL& symbol);
 
 // Every cell of the block in rung order: plane 1 of the first rung, then
-// planes 0 and 1 of each later rung, columns left to right.
+// planes 0 and 1 of each later rung, columns left to right; cut to the cell table.
 std::vector<CellAddress> blockCells(const MultiCellBlock& block);
+// The whole block lies in the cell table.
+bool isBlockInsideTable(const MultiCellBlock& block);
 
 // The block fits the diagram and every cell of it is empty (no symbol code,
 // no connecting line). Start values below 1 count as 1.

@@ -458,3 +458,30 @@ TEST_F(MultiCellTest, RecordExportsAndLibraryPictureData)
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(std::memcmp(base + 2 * 36, libraryPictureData().at(2)->data(), 36), 0);
 }
+
+TEST_F(MultiCellBlocks, HugeValuesStayInsideTheTables)
+{
+    // A record the main program stored with a huge block, and huge start
+    // values: every routine answers at once and touches only the tables.
+    SIZEMULTICELLSYMBOLARRAY(1, 0);
+    rw::MULTICELLSYMBOL s{};
+    s.StartRung = 2;
+    s.StartColumn = 2;
+    s.Width = 0x3fffffff;
+    s.Height = 0x3fffffff;
+    s.PictureRanges[0] = {1, 0x7fffffff};
+    SETMULTICELLSYMBOLSTRUCTURE(1, s);
+    for (int32_t r = 0; r <= cellTableRungs(); ++r)
+        for (int32_t c = 0; c <= cellTableColumns(); ++c) SETLADINDEXHIGHLIGHT(r, 1, c, 1);
+    EXPECT_EQ(ISENTIREMULTICELLSYMBOLHIGHLIGHTED(1), 0);
+    EXPECT_EQ(SETALLMULTICELLSYMBOLPICTUREITEMPTRS(), 0);
+    SETALLMULTICELLSYMBOLOBJECTVALUES();
+    EXPECT_EQ(symbol(1).PictureRanges[0].Last, 0);
+    SETALLMULTICELLSYMBOLOUTLINERECTS();
+    int32_t rung = 0, column = 0;
+    EXPECT_EQ(GETSTARTINGPOSITIONFORMULTICELLSYMBOL(0x7fffffff, 0x7fffffff, 1, 1, rung, column), 1);
+    EXPECT_EQ(rung, 11); // the backward pass starts inside the diagram
+    EXPECT_EQ(column, 7);
+    DELETEHIGHLIGHTEDMULTICELLSYMBOLS();
+    EXPECT_EQ(GETUBMULTICELLSYMBOLS(), 0);
+}
