@@ -600,3 +600,49 @@ RW16_API void GETPACKEDPOLYGONBOUNDS(const rw::DRAWINGOBJECT& object, int32_t& l
                                      int32_t& bottom);
 // A new text the caller releases with RW16_FREESTRING.
 RW16_API char* GETDRAWINGTOOLDESCRIPTION(int32_t objectType);
+
+// ---------------------------------------------------------------------------
+// Multi-cell symbols: placed symbols (1-based), the placement record of every
+// set-1 drawing object (same index), the library picture data (packed
+// primitives from element 1), the data-file loader and the picture geometry.
+// Declared above: GETMULTICELLSYMBOLIDFROMPOSITION.
+#include "shared/records/multicell.h"
+
+RW16_API void SIZEMULTICELLSYMBOLARRAY(int32_t n, int32_t keep);
+RW16_API int32_t GETUBMULTICELLSYMBOLS();
+RW16_API void GETMULTICELLSYMBOLSTRUCTURE(int32_t n, rw::MULTICELLSYMBOL& record);
+RW16_API void SETMULTICELLSYMBOLSTRUCTURE(int32_t n, const rw::MULTICELLSYMBOL& record);
+RW16_API void SIZEMULTICELLSYMBOLOBJECTINFOARRAY(int32_t n, int32_t keep);
+RW16_API int32_t GETUBMULTICELLSYMBOLOBJECTINFO();
+RW16_API void GETMULTICELLSYMBOLOBJECTINFOSTRUCTURE(int32_t n, rw::MCSOBJECTINFO& record);
+RW16_API void SETMULTICELLSYMBOLOBJECTINFOSTRUCTURE(int32_t n, const rw::MCSOBJECTINFO& record);
+// 0 loaded; -1 empty file; -2 not a multi-cell symbol file or another kind;
+// -3 newer version; -4 a tag out of place; -5 the file cannot be opened or
+// read; -6 no free block. A failed load changes nothing.
+RW16_API int32_t LOADMULTICELLSYMBOLDATAFILE(const char* path, int32_t kind, int32_t startRung, int32_t startColumn,
+                                             int32_t& symbol, int32_t& outRung, int32_t& outColumn);
+RW16_API int32_t ISAREANEEDEDFORMULTICELLSYMBOLEMPTY(int32_t rung, int32_t column, int32_t width, int32_t height);
+RW16_API int32_t GETSTARTINGPOSITIONFORMULTICELLSYMBOL(int32_t rung, int32_t column, int32_t width, int32_t height,
+                                                       int32_t& outRung, int32_t& outColumn);
+RW16_API int32_t ISENTIREMULTICELLSYMBOLHIGHLIGHTED(int32_t symbol);
+// Position bits: 0 first column, 1 inner, 2 last; 3 first rung, 4 inner, 5 last.
+RW16_API int32_t ISCELLPARTOFMULTICELLSYMBOL(int32_t rung, int32_t plane, int32_t column, int32_t& symbol);
+// Both remove exactly the objects concerned and keep every other symbol's
+// ranges naming its own objects.
+RW16_API void DELETEHIGHLIGHTEDMULTICELLSYMBOLS();
+RW16_API void DELETEHIGHLIGHTEDMCSDRAWOBJECTS();
+RW16_API void SIZELIBPICDATAARRAY(int32_t n, int32_t keep);
+RW16_API void GETLIBPICDATASTRUCTURE(int32_t n, rw::SYMBOLDRAWINGOBJECT& record);
+RW16_API void SETLIBPICDATASTRUCTURE(int32_t n, const rw::SYMBOLDRAWINGOBJECT& record);
+RW16_API intptr_t GETLIBPICDATAARRAYPTR();
+RW16_API int32_t GETMULTICELLSYMBOLX(int32_t window, int32_t column, int32_t width, int32_t offset,
+                                     int32_t cellOffset, int32_t anchor);
+RW16_API int32_t GETMULTICELLSYMBOLY(int32_t window, int32_t rung, int32_t height, int32_t offset,
+                                     int32_t cellOffset, int32_t anchor);
+RW16_API void SETMULTICELLSYMBOLOBJECTVALUES(int32_t window, int32_t symbol, int32_t object, int32_t pictureItem);
+RW16_API void SETALLMULTICELLSYMBOLOBJECTVALUES();
+// Rectangle: left, top, right, bottom.
+RW16_API void GETMULTICELLSYMBOLOUTLINERECT(int32_t window, int32_t symbol, int32_t* rect);
+RW16_API void SETMULTICELLSYMBOLOUTLINERECT(int32_t symbol);
+RW16_API void SETALLMULTICELLSYMBOLOUTLINERECTS();
+RW16_API int32_t SETALLMULTICELLSYMBOLPICTUREITEMPTRS();

@@ -18,5 +18,6 @@ void setUpDrawingLayer();
 void setUpSymbolClasses();
 void setUpSymbolTable();
 void setUpTextsAndFonts();
+void setUpMultiCellSymbols();
 
 } // namespace rw16
