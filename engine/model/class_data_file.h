@@ -10,6 +10,7 @@
 // were.
 
 #include "data/classes/class_data_file.h"
+#include "engine/model/constants.h"
 #include "engine/model/engine_array.h"
 #include "shared/records/symbol.h"
 
@@ -21,8 +22,6 @@
 namespace rw16 {
 
 using ConnectionDescriptions = std::array<std::string, rw::classdata::kConnectionsPerClass>;
-
-inline constexpr int32_t kHighestSymbolClass = 73;
 
 // Results of a load besides a run-time error number.
 inline constexpr int32_t kClassDataLoaded = 1;

@@ -21,6 +21,7 @@ void runEngineSetUp()
     setUpSymbolClasses();
     setUpSymbolTable();
     setUpTextsAndFonts();
+    setUpSymbolDrawing();
 }
 
 namespace {

@@ -19,4 +19,7 @@ void setUpSymbolClasses();
 void setUpSymbolTable();
 void setUpTextsAndFonts();
 
+// Symbol geometry and drawing: the symbol layer painter and the cell box test.
+void setUpSymbolDrawing();
+
 } // namespace rw16
