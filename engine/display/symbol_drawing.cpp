@@ -170,6 +170,7 @@ void drawSymbolPrimitives(gdi::HDC dc, const SymbolPlacement& placement, const u
                           int32_t last, const SymbolPaint& paint)
 {
     if (!base) return;
+    first = std::max(first, 0); // the base is element 0: no element lies before it
     cutToEngineArray(base, first, last);
     for (int32_t i = first; i <= last; ++i) {
         rw::SymbolDrawingObjectPacked primitive;
