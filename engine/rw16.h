@@ -646,3 +646,57 @@ RW16_API void GETMULTICELLSYMBOLOUTLINERECT(int32_t window, int32_t symbol, int3
 RW16_API void SETMULTICELLSYMBOLOUTLINERECT(int32_t symbol);
 RW16_API void SETALLMULTICELLSYMBOLOUTLINERECTS();
 RW16_API int32_t SETALLMULTICELLSYMBOLPICTUREITEMPTRS();
+// Symbol geometry and symbol drawing. Rectangles are four int32 (left, top,
+// right, bottom, inclusive); a symbol box argument is the cell's box as
+// GETSYMBOLBOXXY gives it. Draw primitives are packed 36-byte records
+// (SYMBOLDRAWINGOBJECT) or, for the ...LONG form, wide ones; a primitive
+// array argument is the address of its element 0. Drawing modes: 0 power off
+// or disabled, 1 power on or tripped (coloured by the power flow), 2 printing.
+RW16_API void GETLINEXYFROMSYMXY(float zoom, int32_t plane, int32_t side, const int32_t* symbol, int32_t* line,
+                                 int32_t halfThickness);
+// Layout type 0 or 1; another keeps the out box's top and bottom.
+RW16_API void GETDESCBOXXY(float zoom, int32_t layoutType, int32_t rung, int32_t plane, int32_t column,
+                           const int32_t* symbol, int32_t* box);
+// Type 1..4: IdBoxText1, IdBoxText2, WireIdText1, WireIdText2.
+RW16_API void GETIDBOXXYFROMSYMXY(float zoom, const rw::FONTOPTIONS& style, int32_t type, int32_t column,
+                                  int32_t plane, const int32_t* symbol, int32_t* box);
+RW16_API void GETXOVERXY(float zoom, int32_t rung, int32_t column, int32_t* box, int32_t hScroll, int32_t vScroll);
+// Origin: x and y; cell: a packed LADINDEX; record: 4-byte head, six entries
+// of (int16 kept, int16 x, int16 y).
+RW16_API void GETSYMBOLTESTSPOTS(int32_t first, int32_t second, const int32_t* origin, const uint8_t* cell,
+                                 uint8_t* record, float zoom);
+RW16_API int32_t ISSYMBOLAREAVISIBLE(float zoom, int32_t rung, int32_t plane, int32_t column, int32_t hScroll,
+                                     int32_t vScroll, const int32_t* visible, int32_t* box);
+RW16_API int32_t ISDESCBOXAREAVISIBLE(float zoom, int32_t unused, int32_t rung, int32_t plane, int32_t column,
+                                      int32_t hScroll, int32_t vScroll, const int32_t* visible, int32_t* box);
+// 1 (not -1) when the box meets the visible rectangle.
+RW16_API int32_t ISIDBOXAREAVISIBLE(float zoom, const rw::FONTOPTIONS& style, int32_t type, int32_t rung,
+                                    int32_t plane, int32_t column, int32_t hScroll, int32_t vScroll,
+                                    const int32_t* visible, int32_t* box);
+RW16_API int32_t ISRBCONNECTINGLINEVISIBLE(float zoom, int32_t plane, const int32_t* visible, const int32_t* symbol,
+                                           int32_t* line);
+RW16_API int32_t ISLTCONNECTINGLINEVISIBLE(float zoom, int32_t plane, const int32_t* visible, const int32_t* symbol,
+                                           int32_t* line);
+RW16_API void ROTATEDRAWDATA(int32_t plane, uint8_t* out, const uint8_t* in, int32_t originX, int32_t originY,
+                             int32_t rotation, int32_t keepUpright, int32_t size, float zoom);
+// Points 0..lastIndex (at most 9) of a point array, in place.
+RW16_API void ROTATEPOINTARRAY(int32_t plane, int32_t* points, int32_t lastIndex, int32_t originX, int32_t originY,
+                               int32_t rotation, int32_t keepUpright, int32_t size, double zoom);
+RW16_API int32_t GETCLASSMAJORID(int32_t classNumber);
+RW16_API int32_t GETCLASSMINORID(int32_t classNumber);
+RW16_API void GETSTRINGFROMLONGASCIICODE(int32_t code, char* text);
+// The buffer holds at least 5 bytes.
+RW16_API void GETASCIIZSTRINGFROMLONGASCIICODE(int32_t code, char* buffer);
+RW16_API void DRAWSYMBOL(int32_t dc, int32_t rung, int32_t plane, int32_t column, const int32_t* box, int32_t mode,
+                         int32_t printing, float zoom, int32_t penWidth);
+// Colour override -1: the primitives' own or flow colours; flow flags: the
+// six masks of connection points 1..6, or null.
+RW16_API void DRAWSYMBOLFROMDATA(int32_t dc, int32_t plane, const uint8_t* base, int32_t first, int32_t last,
+                                 int32_t originX, int32_t originY, int32_t rotation, int32_t symbolColours,
+                                 int32_t hiddenMode, int32_t printing, float zoom, int32_t colourOverride,
+                                 int32_t fillOverride, const int64_t* flowFlags, int32_t penWidth);
+RW16_API void DRAWSYMBOLFROMDATALONG(int32_t dc, int32_t plane, const rw::SYMBOLDRAWINGOBJECT* base, int32_t first,
+                                     int32_t last, int32_t originX, int32_t originY, int32_t rotation,
+                                     int32_t symbolColours, int32_t hiddenMode, int32_t printing, float zoom);
+RW16_API void DRAWSYMBOLTEXT(int32_t dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t unused,
+                             int32_t pointSize, int32_t colour, int32_t code, float zoom, int32_t exact);

@@ -22,10 +22,20 @@
 namespace rw16 {
 namespace {
 
+using VisibleRangeBlock = std::array<uint8_t, kVisibleRangeSize>;
+
 EngineArray<DisplayWindow> windows;
 EngineArray<BackBuffer> backBuffers;
-EngineArray<VisibleRange> visibleRanges;
-std::array<LayerPainter, static_cast<size_t>(DisplayLayer::Count)> painters;
+// Kept as the block the main program exchanges, reserved bytes and all.
+EngineArray<VisibleRangeBlock> visibleRanges;
+
+// Made on first use: painters are installed by set-up steps that run as the
+// library loads, possibly before this file's static objects are initialised.
+std::array<LayerPainter, static_cast<size_t>(DisplayLayer::Count)>& painters()
+{
+    static std::array<LayerPainter, static_cast<size_t>(DisplayLayer::Count)> installed;
+    return installed;
+}
 
 // Values of the main program's HighlightedArea record.
 constexpr size_t kAreaPresent = 0;
@@ -40,7 +50,7 @@ constexpr int32_t kJumperClips = 4;
 
 void paintLayer(DisplayLayer layer, const DisplayPass& pass)
 {
-    if (const LayerPainter& painter = painters[static_cast<size_t>(layer)]) painter(pass);
+    if (const LayerPainter& painter = painters()[static_cast<size_t>(layer)]) painter(pass);
 }
 
 bool isStopped(int32_t powerState) { return powerState == kPowerOff || powerState == kPowerDisabled; }
@@ -155,8 +165,8 @@ const BackBuffer* backBuffer(int32_t window) { return backBuffers.at(window); }
 
 VisibleRange visibleRange(int32_t window)
 {
-    const VisibleRange* range = visibleRanges.at(window);
-    return range ? *range : VisibleRange{};
+    const VisibleRangeBlock* block = visibleRanges.at(window);
+    return block ? decodeVisibleRange(block->data()) : VisibleRange{};
 }
 
 VisibleRange computeVisibleRange(int32_t hScroll, int32_t vScroll, const gdi::RECT& client, float zoom)
@@ -197,7 +207,7 @@ void setClipAreaToFull(int32_t window)
 LayerPainter setLayerPainter(DisplayLayer layer, LayerPainter painter)
 {
     if (layer >= DisplayLayer::Count) return painter;
-    return std::exchange(painters[static_cast<size_t>(layer)], std::move(painter));
+    return std::exchange(painters()[static_cast<size_t>(layer)], std::move(painter));
 }
 
 } // namespace rw16
@@ -250,14 +260,14 @@ void GETDISPLAYSTARTEND(int32_t, int32_t hScroll, int32_t vScroll, const int32_t
 
 void SETDISPLAYSTARTSTOPSTRUCTURE(int32_t window, const uint8_t* block)
 {
-    VisibleRange* range = visibleRanges.at(window);
-    if (range && block) *range = decodeVisibleRange(block);
+    VisibleRangeBlock* stored = visibleRanges.at(window);
+    if (stored && block) std::copy_n(block, kVisibleRangeSize, stored->begin());
 }
 
 void GETDISPLAYSTARTSTOPSTRUCTURE(int32_t window, uint8_t* block)
 {
-    const VisibleRange* range = visibleRanges.at(window);
-    if (range && block) encodeVisibleRange(*range, block);
+    const VisibleRangeBlock* stored = visibleRanges.at(window);
+    if (stored && block) std::copy_n(stored->begin(), kVisibleRangeSize, block);
 }
 
 int32_t GETDLLDISPLAYSTARTSTOPRUNGSTART(int32_t window) { return visibleRange(window).firstRung; }
@@ -312,9 +322,9 @@ void DISPLAYSCREEN(int32_t window, int32_t refresh, int32_t* area)
     if (!target || !buffer) return;
     ERASEDISPLAY(window);
     const int32_t rect[4] = {0, 0, target->width, target->height};
-    VisibleRange& range = *visibleRanges.at(window);
-    range = computeVisibleRange(horizontalScroll(window), verticalScroll(window),
-                                {rect[0], rect[1], rect[2], rect[3]}, zoomFactor(window));
+    const VisibleRange range = computeVisibleRange(horizontalScroll(window), verticalScroll(window),
+                                                   {rect[0], rect[1], rect[2], rect[3]}, zoomFactor(window));
+    encodeVisibleRange(range, visibleRanges.at(window)->data());
     DISPLAYDRAW(buffer->dc, window, range.firstRung, range.lastRung, range.firstColumn, range.lastColumn, 1, rect,
                 horizontalScroll(window), verticalScroll(window), area, 0, 0, 1);
     if (refresh != 0) DISPLAYREFRESH(window);

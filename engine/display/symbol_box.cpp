@@ -6,20 +6,6 @@
 #include "engine/rw16.h"
 
 namespace rw16 {
-namespace {
-
-// The reference sizes the box formulas read, as reals so every product is
-// computed before it is rounded once.
-struct ReferenceSizes {
-    double box;       // S0
-    double hLine;     // S1
-    double vLine;     // S2
-    double centre;    // S3
-    double pitchX;    // P0
-    double pitchY;    // P1
-    double leftEdge;  // X0
-    double upperEdge; // Y0
-};
 
 ReferenceSizes referenceSizes()
 {
@@ -29,6 +15,8 @@ ReferenceSizes referenceSizes()
             double(s.CentreOffset), double(d.CellSizeX),        double(d.CellSizeY),
             double(d.LeftMargin),   double(d.UpperMargin)};
 }
+
+namespace {
 
 // Left edge of the box at 100 %, before rounding; `extent` 0 for the left
 // edge, S0 - 1 for the right.

@@ -18,6 +18,20 @@ struct PixelBox {
     int32_t bottom = 0;
 };
 
+// The reference sizes the symbol geometry reads (SymbolSize and DisplayRecord
+// of entry 2), as reals so every product is computed before it is rounded once.
+struct ReferenceSizes {
+    double box;       // S0: side of the square symbol box
+    double hLine;     // S1: horizontal line length
+    double vLine;     // S2: vertical line length
+    double centre;    // S3: offset of the box centre from its top or left edge
+    double pitchX;    // P0
+    double pitchY;    // P1
+    double leftEdge;  // X0
+    double upperEdge; // Y0
+};
+ReferenceSizes referenceSizes();
+
 int32_t symbolBoxLeft(float zoom, int32_t column, int32_t plane);
 int32_t symbolBoxRight(float zoom, int32_t column, int32_t plane);
 int32_t symbolBoxTop(float zoom, int32_t rung, int32_t plane);

@@ -33,6 +33,10 @@ struct ModelServices {
     // Placed multi-cell symbols, numbered 1..count.
     std::function<int32_t()> multiCellSymbolCount;
     std::function<MultiCellBlock(int32_t symbol)> multiCellSymbolBlock;
+
+    // Flow colour of power-point record n (0 the record of no source), as the
+    // symbol drawing colours powered primitives; -1 when there is no record n.
+    std::function<int32_t(int32_t powerPoint)> powerPointFlowColour;
 };
 
 ModelServices& modelServices();

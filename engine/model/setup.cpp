@@ -22,6 +22,7 @@ void runEngineSetUp()
     setUpSymbolTable();
     setUpTextsAndFonts();
     setUpMultiCellSymbols();
+    setUpSymbolDrawing();
 }
 
 namespace {

@@ -20,4 +20,7 @@ void setUpSymbolTable();
 void setUpTextsAndFonts();
 void setUpMultiCellSymbols();
 
+// Symbol geometry and drawing: the symbol layer painter and the cell box test.
+void setUpSymbolDrawing();
+
 } // namespace rw16

@@ -76,7 +76,7 @@ TEST_F(DisplayFrame, VisibleRangeFromScrollAndClientSize)
     SETDISPLAYSTARTSTOPSTRUCTURE(1, block.data());
     Range copy{};
     GETDISPLAYSTARTSTOPSTRUCTURE(1, copy.data());
-    EXPECT_EQ(decodeVisibleRange(copy.data()).lastColumn, 5);
+    EXPECT_EQ(copy, block); // the whole block comes back, reserved bytes included
     EXPECT_EQ(GETDLLDISPLAYSTARTSTOPCOLSTART(1), 1);
     EXPECT_EQ(GETDLLDISPLAYSTARTSTOPRUNGSTART(7), 0);
 }

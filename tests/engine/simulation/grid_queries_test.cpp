@@ -140,7 +140,8 @@ TEST_F(GridQueries, TextRoomOfAHorizontalCell)
 TEST_F(GridQueries, CellVisibilityTriesTheBoxesInOrder)
 {
     const Rect area{0, 0, 100, 100};
-    EXPECT_EQ(ISCELLVISIBLE(0, 1, 1, 1, 0, 0, area.data()), 0); // no display geometry yet
+    setCellBoxTest(nullptr);
+    EXPECT_EQ(ISCELLVISIBLE(0, 1, 1, 1, 0, 0, area.data()), 0); // without a box test no box is visible
 
     std::vector<CellBox> tried;
     std::vector<CellBox> meeting;
