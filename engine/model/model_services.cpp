@@ -13,6 +13,7 @@ ModelServices emptyTables()
     services.gridReferenceColumnEntries = [](int32_t) { return 0; };
     services.multiCellSymbolCount = [] { return 0; };
     services.multiCellSymbolBlock = [](int32_t) { return MultiCellBlock{}; };
+    services.multiCellSymbolKind = [](int32_t) { return 0; };
     return services;
 }
 

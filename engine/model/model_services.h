@@ -33,6 +33,8 @@ struct ModelServices {
     // Placed multi-cell symbols, numbered 1..count.
     std::function<int32_t()> multiCellSymbolCount;
     std::function<MultiCellBlock(int32_t symbol)> multiCellSymbolBlock;
+    // The kind (MultiCellSymbolKind) of placed multi-cell symbol n; 0 when none.
+    std::function<int32_t(int32_t symbol)> multiCellSymbolKind;
 };
 
 ModelServices& modelServices();

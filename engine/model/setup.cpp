@@ -21,6 +21,9 @@ void runEngineSetUp()
     setUpSymbolClasses();
     setUpSymbolTable();
     setUpTextsAndFonts();
+    setUpWireStyles();
+    setUpCellSearch();
+    setUpHighlightOverlays();
 }
 
 namespace {

@@ -18,5 +18,8 @@ void setUpDrawingLayer();
 void setUpSymbolClasses();
 void setUpSymbolTable();
 void setUpTextsAndFonts();
+void setUpWireStyles();
+void setUpCellSearch();
+void setUpHighlightOverlays();
 
 } // namespace rw16
