@@ -13,7 +13,7 @@
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/vbmath.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -31,6 +31,7 @@ constexpr int32_t kMostDragPixels = 2000;
 constexpr double kCornerAtZoom1 = 70.0;
 constexpr int32_t kOutlinePoints = 10;
 constexpr int32_t kFrameWidth = 3;
+constexpr CellField kSelectionGroupField{rw::LadIndexOffset::SelectionGroup, 2};
 
 // Class types and the class that ISCELLHIGHLIGHTED and the assignment-mode
 // parent test name.
@@ -199,8 +200,7 @@ void GETHIGHLIGHTEDAREAUPPERLEFT(int32_t group, int32_t& rung, int32_t& plane, i
             for (int32_t c = 1; c <= extent.columns; ++c) {
                 const PackedCell& cell = *ladderCell(r, p, c);
                 if (cellValue(cell, cellfield::kHighlight) != 1) continue;
-                if (group != 0 && rw::le::loadI16(cell.data() + rw::LadIndexOffset::SelectionGroup) != group)
-                    continue;
+                if (group != 0 && cellValue(cell, kSelectionGroupField) != group) continue;
                 rung = r;
                 plane = p;
                 column = c;

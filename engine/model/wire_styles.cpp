@@ -8,7 +8,6 @@
 #include "shared/le_codec.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 #include <vector>
 
