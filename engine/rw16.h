@@ -700,3 +700,170 @@ RW16_API void DRAWSYMBOLFROMDATALONG(int32_t dc, int32_t plane, const rw::SYMBOL
                                      int32_t symbolColours, int32_t hiddenMode, int32_t printing, float zoom);
 RW16_API void DRAWSYMBOLTEXT(int32_t dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t unused,
                              int32_t pointSize, int32_t colour, int32_t code, float zoom, int32_t exact);
+// Highlighted block, cell editing and search, power-point, transformer and
+// common-point tables, wire styles and labels, assignments and groups.
+// A HighlightedArea is the main program's 38-value record; points are two
+// int32 (x, y); cells in a position record are three int32 (rung, plane,
+// column). Arrays the engine fills take their capacity and the engine returns
+// the count; it never writes past the capacity.
+#include "shared/records/highlighted_area.h"
+#include "shared/records/search.h"
+
+// Highlighted cells, rubber band and overlay values.
+RW16_API int32_t SETCELLSINRUBBERBAND(int32_t window, rw::HighlightedArea& area, const int32_t* corner1,
+                                      const int32_t* corner2);
+RW16_API int32_t GETTOTALCELLSINRUBBERBAND(int32_t window, const int32_t* corner1, const int32_t* corner2);
+RW16_API void GETHIGHLIGHTEDAREAUPPERLEFT(int32_t group, int32_t& rung, int32_t& plane, int32_t& column);
+RW16_API void GETHIGHLIGHTEDAREASIZE(int32_t group, rw::HighlightedArea& area);
+RW16_API void RESETALLHIGHLIGHTEDCELLS(int32_t& present);
+RW16_API void GETCELLSBOUNDINGRECT(int32_t window, const int32_t* cell1, const int32_t* cell2, const int32_t* cell3,
+                                   const int32_t* cell4, int32_t* topLeft, int32_t* bottomRight);
+// The second corner is limited to 2000 pixels from the first (not for type 3).
+RW16_API void DRAWRUBBERBAND(int32_t dc, int32_t type, int32_t style, int32_t width, const int32_t* corner1,
+                             int32_t* corner2, float zoom);
+RW16_API void DRAWCELLHIGHLIGHTRECTANGLE(int32_t window, const rw::HighlightedArea& area, int32_t hScroll,
+                                         int32_t vScroll);
+RW16_API void DRAWCELLHIGHLIGHTFRAME(int32_t window, const rw::HighlightedArea& area, int32_t hScroll,
+                                     int32_t vScroll);
+RW16_API void SETHIGHLIGHTCONNECTINGLINEVALUES(int32_t mode, int32_t erase, int32_t rung, int32_t column,
+                                               int32_t plane, int32_t first, int32_t spare1, int32_t last,
+                                               int32_t spare2);
+// Six values: parent kind, assignment number, group number, rung, column, plane.
+RW16_API void SETASSIGNMENTMODEVALUES(const int32_t* values);
+RW16_API int32_t ISASSIGNMENTMODEVALIDPARENT(int32_t classType, int32_t symbolClass);
+RW16_API void SETGLBHIGHLIGHTGROUPPTR(int32_t entry, int32_t number);
+RW16_API int32_t GETGLBHIGHLIGHTGROUPPTR(int32_t entry);
+RW16_API void SETGLBHIGHLIGHTGROUPTYPES(int32_t entry, int32_t kind);
+RW16_API int32_t GETGLBHIGHLIGHTGROUPTYPES(int32_t entry);
+// 1 when the cell belongs to the assignment or group, else 0.
+RW16_API int32_t ISCELLHIGHLIGHTED(int32_t number, int32_t kind, int32_t link, int32_t classType,
+                                   int32_t symbolClass);
+
+// Cell editing, search and cell information. Text kinds: 2 description, 3..6
+// ID boxes 1..4.
+RW16_API void RESETCONNECTINGLINE(uint8_t& line);
+RW16_API void ERASECELLSTRUCTURE(int32_t rung, int32_t plane, int32_t column);
+RW16_API void SETCONNECTINGLINEPROCEDURE(uint8_t& line, int32_t f1, int32_t f2, int32_t f3, int32_t f4,
+                                         int32_t rung, int32_t plane, int32_t column, int32_t last);
+RW16_API void DELETESYMBOLTEXTINARRAY(int32_t rung, int32_t plane, int32_t column, int32_t kind);
+RW16_API void DELETEALLCELLTEXT(int32_t rung, int32_t plane, int32_t column);
+RW16_API void UPDATEWIREIDPTRSAFTERDELETE(int32_t n);
+// Operations: 0 clear, 1 search (argument: bit 0 cells, bit 1 text boxes; the
+// caller's text comes back trimmed and upper-cased), 2 copy hit n, 3 count.
+RW16_API int32_t ACCESSSEARCH(int32_t operation, char* text, int32_t argument, rw::SEARCHHIT& hit);
+RW16_API int32_t GETINFOFORSYMBOLBYPOSITION(int32_t rung, int32_t plane, int32_t column, int32_t ignored,
+                                            int32_t& kind, int32_t& value);
+// Operations: -1 clear, 1 add the block's cells, 2 add the highlighted drawing
+// objects (option 1), 3 copy entries 0..count (up to capacity), 4 count.
+RW16_API int32_t GETINFOFORHIGHLIGHTEDAREA(int32_t operation, const rw::HighlightedArea& area, int32_t option,
+                                           rw::CELLINFOPAIR* pairs, int32_t capacity);
+
+// Power points, transformers and common points.
+RW16_API void SIZEPOWERPOINTARRAY(int32_t n);
+RW16_API void RESIZEPOWERPOINTARRAY(int32_t n);
+RW16_API int32_t GETUBPOWERPOINT();
+RW16_API void GETPOWERPOINTSTRUCTURE(int32_t n, rw::POWERPOINT& record);
+RW16_API void SETPOWERPOINTSTRUCTURE(int32_t n, const rw::POWERPOINT& record);
+RW16_API int32_t GETPOWERPOINTPOWERTYPE(int32_t n);
+RW16_API int32_t GETPOWERPOINTFLOWCOLOR(int32_t n);
+RW16_API void SETPOWERPOINTFLOWCOLOR(int32_t n, int32_t colour);
+RW16_API int32_t ISPOWERPOINTSETPARTIALLYHIGHLIGHTED();
+RW16_API void SIZEXFMRARRAY(int32_t n);
+RW16_API void RESIZEXFMRARRAY(int32_t n);
+RW16_API int32_t GETUBXFMR();
+// Write flag 0 copies record n out, any other value stores it.
+RW16_API void ACCESSXFMRSTRUCTURE(int32_t n, rw::XFMR& record, int32_t write);
+RW16_API void SIZECOMMONPOINTARRAY(int32_t n, int32_t keep);
+RW16_API int32_t GETUBCOMMONPOINTS();
+RW16_API void GETCOMMONPOINTSTRUCTURE(int32_t n, rw::COMMONPOINT& record);
+RW16_API void SETCOMMONPOINTSTRUCTURE(int32_t n, const rw::COMMONPOINT& record);
+RW16_API void SIZECOMMONPOINTPTRARRAY(int32_t n, int32_t keep);
+RW16_API int32_t GETUBCOMMONPOINTPTR();
+RW16_API void GETCOMMONPOINTPTRSTRUCTURE(int32_t g, rw::PTRRANGE& range);
+RW16_API void SETCOMMONPOINTPTRSTRUCTURE(int32_t g, const rw::PTRRANGE& range);
+RW16_API int32_t GETCOMMONPOINTPTRSTART(int32_t g);
+RW16_API void SETCOMMONPOINTPTRSTART(int32_t g, int32_t index);
+RW16_API int32_t GETCOMMONPOINTPTREND(int32_t g);
+RW16_API void SETCOMMONPOINTPTREND(int32_t g, int32_t index);
+
+// Wire styles and wire labels.
+RW16_API int32_t ACCESSDIAGRAMWIRESTYLEARRAY(int32_t operation, int32_t n);
+RW16_API void ACCESSDIAGRAMWIRESTYLESTRUCTUREINARRAY(int32_t operation, int32_t n, rw::WireStyleEntry& entry);
+RW16_API int32_t FINDDIAGRAMWIRESTYLESTRUCTUREINDEX(const rw::WireStyleEntry& entry);
+RW16_API int32_t ACCESSGLBWIRECOLORSENABLED(int32_t flag, int32_t value);
+// Writes the distinct style numbers to styles[0..capacity-1] (styles may be null).
+RW16_API int32_t GETHIGHLIGHTEDCELLSWIRESTYLESINDEXES(const rw::HighlightedArea& area, int32_t* styles,
+                                                      int32_t capacity);
+RW16_API void CHANGEHIGHLIGHTEDCELLSWIRESTYLES(int32_t style, const rw::HighlightedArea& area);
+RW16_API void CLEARHIGHLIGHTEDCELLSWIRELABELS(const rw::HighlightedArea& area);
+RW16_API void SETHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(int32_t flag, const rw::HighlightedArea& area);
+RW16_API void ACCESSLABELDOCUMENT(int32_t flag, rw::WireLabelPage& record);
+RW16_API void ACCESSLABELDOCUMENTFONTINFO(int32_t flag, rw::LabelTextFormat& record);
+// Operation 1 stores at an existing index or at the upper bound + 1 (the
+// table grows by that one entry); any other index is refused.
+RW16_API int32_t ACCESSWIRENUMBERLABELCOUNTARRAY(int32_t operation, int32_t n, rw::WIRENUMBERLABELCOUNT& entry);
+RW16_API int32_t GETTOTALWIRENUMBERLABELSUSED();
+RW16_API int32_t GETWIRENUMBERLABELCOUNTINDEXFORNAME(const char* name);
+RW16_API int32_t GETWIRENUMBERLABELCOUNTINDEXBYCUSTOMINDEX(int32_t k);
+
+// Assignments. CREATEFIRSTASSIGNMENT returns the new parent number, or -1
+// (nothing changed) when the table is full, as APPENDASSIGNMENT does.
+RW16_API void SIZELADASSIGNMENTARRAY(int32_t n, int32_t keep);
+RW16_API int32_t GETUBLADASSIGNMENT();
+RW16_API void GETLADASSIGNMENTSTRUCTURE(int32_t n, rw::LADASSIGNMENT& record);
+RW16_API void SETLADASSIGNMENTSTRUCTURE(int32_t n, const rw::LADASSIGNMENT& record);
+RW16_API int32_t GETLADASSIGNMENTMODE(int32_t n);
+RW16_API void SIZELADASSIGNMENTPTRSARRAY(int32_t m, int32_t keep);
+RW16_API int32_t GETUBLADASSIGNMENTPTRS();
+RW16_API void GETLADASSIGNMENTPTRSSTRUCTURE(int32_t p, rw::PTRRANGE& range);
+RW16_API void SETLADASSIGNMENTPTRSSTRUCTURE(int32_t p, const rw::PTRRANGE& range);
+RW16_API int32_t GETLADASSIGNMENTPTRSSTART(int32_t p);
+RW16_API void SETLADASSIGNMENTPTRSSTART(int32_t p, int32_t index);
+RW16_API int32_t GETLADASSIGNMENTPTRSEND(int32_t p);
+RW16_API void SETLADASSIGNMENTPTRSEND(int32_t p, int32_t index);
+RW16_API int32_t CREATEFIRSTASSIGNMENT(int32_t rung, int32_t plane, int32_t column, const rw::LADASSIGNMENT& child);
+RW16_API int32_t APPENDASSIGNMENT(const rw::LADASSIGNMENT& child);
+RW16_API void SORTASSIGNMENTS(int32_t parent);
+RW16_API int32_t GETTOTALASSIGNMENTS(int32_t rung, int32_t plane, int32_t column);
+RW16_API int32_t GETASSIGNMENTINDEXFROMCHILDPOSITION(int32_t rung, int32_t plane, int32_t column);
+RW16_API int32_t GETPARENTPOSITIONFROMPTR(int32_t number, int32_t symbolClass, int32_t byDeviceGroup,
+                                          int32_t* position);
+RW16_API void UPDATECHILDASSIGNMENTPOSITION(int32_t oldRung, int32_t oldPlane, int32_t oldColumn, int32_t newRung,
+                                            int32_t newPlane, int32_t newColumn);
+RW16_API int32_t ISCHILDNOTHIGHLIGHTED(const rw::HighlightedArea& area);
+
+// Groups. Type 1 breaker groups, 2 common-point groups, any other value switch
+// groups; the member-table exports serve only types 1 (breaker) and switch.
+RW16_API void SIZELADGROUPARRAY(int32_t type, int32_t n, int32_t keep);
+RW16_API void SIZELADGROUPPTRSARRAY(int32_t type, int32_t n, int32_t keep);
+RW16_API void GETLADGROUPSTRUCTURE(int32_t type, int32_t n, rw::GROUPMEMBER& record);
+RW16_API void SETLADGROUPSTRUCTURE(int32_t type, int32_t n, const rw::GROUPMEMBER& record);
+RW16_API int32_t GETLADGROUPPTRSTART(int32_t type, int32_t g);
+RW16_API void SETLADGROUPPTRSTART(int32_t type, int32_t g, int32_t index);
+RW16_API void SETLADGROUPPTREND(int32_t type, int32_t g, int32_t index);
+RW16_API int32_t GETUBGROUP(int32_t type);
+RW16_API int32_t GETUBGROUPPTRS(int32_t type);
+RW16_API int32_t GETGROUPINDEXNUMBER(int32_t type, int32_t rung, int32_t plane, int32_t column);
+RW16_API int32_t GETGROUPFIRSTINDEX(int32_t type, int32_t g);
+RW16_API int32_t GETGROUPTOTAL(int32_t type, int32_t g);
+RW16_API int32_t GETGROUPNEXTGROUPNUMBER(int32_t type);
+RW16_API void SORTGROUP(int32_t type);
+RW16_API void DELETEGROUPMEMBER(int32_t type, int32_t rung, int32_t plane, int32_t column, int32_t dissolve);
+RW16_API void UPDATEGROUPPOSITION(int32_t type, int32_t oldRung, int32_t oldPlane, int32_t oldColumn,
+                                  int32_t newRung, int32_t newPlane, int32_t newColumn);
+RW16_API void SORTSWITCHGROUP();
+RW16_API int32_t GETSWITCHGROUPFIRSTINDEX(int32_t g);
+RW16_API void DELETESWITCHGROUPMEMBER(int32_t rung, int32_t plane, int32_t column, int32_t dissolve);
+RW16_API void UPDATESWITCHGROUPPOSITION(int32_t oldRung, int32_t oldPlane, int32_t oldColumn, int32_t newRung,
+                                        int32_t newPlane, int32_t newColumn);
+RW16_API void UPDATECIRCUITBREAKERGROUPPOSITION(int32_t oldRung, int32_t oldPlane, int32_t oldColumn,
+                                                int32_t newRung, int32_t newPlane, int32_t newColumn);
+RW16_API void SORTCOMMONPOINTS();
+RW16_API int32_t GETCOMMONPOINTGROUPTOTAL(int32_t g);
+RW16_API int32_t GETCOMMONPOINTINDEXNUMBER(int32_t rung, int32_t plane, int32_t column);
+RW16_API int32_t GETCOMMONPOINTGROUPFIRSTINDEX(int32_t g);
+RW16_API int32_t GETCOMMONPOINTNEXTGROUPNUMBER();
+RW16_API void DELETECOMMONPOINTGROUPMEMBER(int32_t rung, int32_t plane, int32_t column, int32_t dissolve);
+RW16_API void UPDATECOMMONPOINTPOSITION(int32_t oldRung, int32_t oldPlane, int32_t oldColumn, int32_t newRung,
+                                        int32_t newPlane, int32_t newColumn);
+RW16_API int32_t ISANYMEMBEROFSWITCHGROUPASSIGNED(int32_t g);

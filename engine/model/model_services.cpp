@@ -14,6 +14,7 @@ ModelServices emptyTables()
     services.multiCellSymbolCount = [] { return 0; };
     services.multiCellSymbolBlock = [](int32_t) { return MultiCellBlock{}; };
     services.powerPointFlowColour = [](int32_t powerPoint) { return powerPoint == 0 ? 0 : -1; };
+    services.multiCellSymbolKind = [](int32_t) { return 0; };
     return services;
 }
 

@@ -37,6 +37,8 @@ struct ModelServices {
     // Flow colour of power-point record n (0 the record of no source), as the
     // symbol drawing colours powered primitives; -1 when there is no record n.
     std::function<int32_t(int32_t powerPoint)> powerPointFlowColour;
+    // The kind (MultiCellSymbolKind) of placed multi-cell symbol n; 0 when none.
+    std::function<int32_t(int32_t symbol)> multiCellSymbolKind;
 };
 
 ModelServices& modelServices();

@@ -23,6 +23,9 @@ void runEngineSetUp()
     setUpTextsAndFonts();
     setUpMultiCellSymbols();
     setUpSymbolDrawing();
+    setUpWireStyles();
+    setUpCellSearch();
+    setUpHighlightOverlays();
 }
 
 namespace {

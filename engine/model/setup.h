@@ -22,5 +22,8 @@ void setUpMultiCellSymbols();
 
 // Symbol geometry and drawing: the symbol layer painter and the cell box test.
 void setUpSymbolDrawing();
+void setUpWireStyles();
+void setUpCellSearch();
+void setUpHighlightOverlays();
 
 } // namespace rw16

@@ -63,7 +63,8 @@ using WideRecords =
                      DisplayRecord, SymbolSize, CrossoverOptionsWide, FONTOPTIONS, POWERPOINT, DRAWINGOBJECT,
                      MULTICELLSYMBOL, MCSOBJECTINFO, DIAGRAMSIZE, PTRRANGE, CLASSRECORD, LINECODE, GROUPMEMBER,
                      ScriptStep, PROJECTACCESSBLOCK, SoundChannelRecord, SoundEffectsInfo, WireStyleEntry,
-                     WIRENUMBERLABELCOUNT>;
+                     WIRENUMBERLABELCOUNT, WireLabelPage, LabelTextFormat, HighlightedArea,
+                     SEARCHHIT, CELLINFOPAIR>;
 TYPED_TEST_SUITE(WideImage, WideRecords);
 
 // The wide layout crosses the boundary as the struct itself, so its field-by-

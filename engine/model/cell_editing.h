@@ -1,0 +1,24 @@
+#pragma once
+// Operations on single cells that the editing shares (erase, line codes,
+// deleting a cell's texts with the renumbering of every other cell), the
+// diagram search over cell texts and text boxes, and the cell information
+// pairs. Cells covered by a multi-cell symbol (symbol code -4) hold flow
+// references, not text indexes, in their ID-box fields: text deletion never
+// renumbers them and the search does not read them as texts.
+
+#include "shared/records/search.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace rw16 {
+
+// Text kinds of a cell: 2 description, 3..6 ID boxes 1..4.
+inline constexpr int32_t kDescriptionTextKind = 2;
+inline constexpr int32_t kFirstIdBoxTextKind = 3;
+inline constexpr int32_t kLastIdBoxTextKind = 6;
+
+// The current hit list, 1-based (element 0 unused).
+const std::vector<rw::SEARCHHIT>& searchHits();
+
+} // namespace rw16
