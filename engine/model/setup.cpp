@@ -21,6 +21,8 @@ void runEngineSetUp()
     setUpSymbolClasses();
     setUpSymbolTable();
     setUpTextsAndFonts();
+
+    setUpActiveHelpIndex();
 }
 
 namespace {

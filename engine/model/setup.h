@@ -19,4 +19,6 @@ void setUpSymbolClasses();
 void setUpSymbolTable();
 void setUpTextsAndFonts();
 
+void setUpActiveHelpIndex();
+
 } // namespace rw16
