@@ -52,7 +52,7 @@ int32_t firstChannelFrom(int32_t first)
 
 std::string libraryFileOf(const rw::SoundChannelRecord& r)
 {
-    return rw::le::trim(std::string_view(r.LibraryFile, sizeof r.LibraryFile));
+    return rw::le::trim(std::string_view(r.LibraryFile, sizeof r.LibraryFile)); // blanks and NULs
 }
 
 bool hasChosenSound(const rw::SoundChannelRecord& r) { return !libraryFileOf(r).empty() && r.SoundNumber > 0; }

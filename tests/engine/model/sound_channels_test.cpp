@@ -91,6 +91,9 @@ TEST_F(SoundChannels, CountsChosenChannelsFromTheFirstGiven)
     storeChannel(0, 5, channelRecord("Test.sel", 2));
     storeChannel(0, 6, channelRecord("   ", 2));
     storeChannel(0, 7, channelRecord("Test.sel", 0));
+    rw::SoundChannelRecord unnamed{};
+    unnamed.SoundNumber = 3;
+    storeChannel(0, 8, unnamed);
     const std::vector<std::pair<int32_t, int32_t>> cases{{0, 1}, {-3, 1}, {1, 2}, {5, 1}, {6, 0}, {25, 2}};
     for (const auto& [first, used] : cases) EXPECT_EQ(GETTOTALSOUNDEFFECTCHANNELSUSED(first), used) << first;
 }
