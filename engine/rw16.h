@@ -867,3 +867,99 @@ RW16_API void DELETECOMMONPOINTGROUPMEMBER(int32_t rung, int32_t plane, int32_t 
 RW16_API void UPDATECOMMONPOINTPOSITION(int32_t oldRung, int32_t oldPlane, int32_t oldColumn, int32_t newRung,
                                         int32_t newPlane, int32_t newColumn);
 RW16_API int32_t ISANYMEMBEROFSWITCHGROUPASSIGNED(int32_t g);
+// Panel buttons, simulation script, sound-effect channels, active help, grid
+// references and cell positions, drawing-layer clean-up
+#include "shared/records/panel.h"
+#include "shared/records/sound.h"
+
+// Panel buttons 0..19 (SIZEPANELBUTTONASSIGNMENTARRAY(19) creates them).
+RW16_API void SIZEPANELBUTTONASSIGNMENTARRAY(int32_t n);
+RW16_API void GETPANELBUTTONSTRUCTURE(int32_t button, rw::PBASSIGNMENT& record);
+RW16_API void SETPANELBUTTONSTRUCTURE(int32_t button, const rw::PBASSIGNMENT& record);
+RW16_API void UPDATEPANELBUTTONASSIGNMENTS(int32_t rung, int32_t plane, int32_t column, int32_t newRung,
+                                           int32_t newPlane, int32_t newColumn);
+// Button -1: every button.
+RW16_API void DELETEPANELBUTTONASSIGNMENTS(int32_t rung, int32_t plane, int32_t column, int32_t button);
+RW16_API int32_t ISASSIGNEDTOPANELBUTTON(int32_t rung, int32_t plane, int32_t column);
+RW16_API void RESETINVALIDPANELBUTTONS();
+// Script steps 1..n; the operations are those of the simulation script table.
+RW16_API int32_t ACCESSSIMULATIONSCRIPTARRAY(int32_t operation, int32_t n, rw::ScriptStep& step);
+RW16_API void UPDATESIMULATIONSCRIPTPOSITION(int32_t rung, int32_t plane, int32_t column, int32_t newRung,
+                                             int32_t newPlane, int32_t newColumn);
+RW16_API int32_t ISASSIGNEDTOSIMULATIONSCRIPT(int32_t rung, int32_t plane, int32_t column);
+
+// Sound channel sets 0 (diagram) and 1 (system), channels 1..20. Texts returned
+// as new strings are released with RW16_FREESTRING.
+RW16_API void ACCESSSOUNDEFFECTSINFO(int32_t direction, rw::SoundEffectsInfo& block);
+// Storing a channel fills its class list from the sound library record it
+// names, read from the sound library folder.
+RW16_API void ACCESSSOUNDEFFECTCHANNELSTRUCTURE(int32_t set, int32_t direction, int32_t channel,
+                                                rw::SoundChannelRecord& record);
+// The folder of the sound libraries (each channel load also passes it).
+RW16_API void SETSOUNDEFFECTLIBRARYFOLDER(const char* folder);
+RW16_API int32_t GETTOTALSOUNDEFFECTCHANNELSUSED(int32_t first);
+RW16_API char* LOADSOUNDEFFECTCHANNEL(int32_t set, const char* folder, int32_t channel, int32_t flag);
+RW16_API void CLEARSOUNDEFFECTCHANNEL(int32_t set, int32_t channel);
+RW16_API void CLEARALLSOUNDEFFECTCHANNELS(int32_t first);
+RW16_API void SETSOUNDEFFECTCHANNELVOLUME(int32_t set, int32_t channel, int32_t volume);
+RW16_API int32_t REMOVEINVALIDSOUNDEFFECTASSIGNMENT(int32_t rungs, int32_t columns);
+RW16_API int32_t GETTOTALSYMBOLSUSINGSOUNDEFFECTCHANNEL(int32_t rungs, int32_t columns, int32_t channel);
+RW16_API int32_t CLEARSOUNDEFFECTSINSYMBOLSUSINGCHANNEL(int32_t rungs, int32_t columns, int32_t channel);
+
+// Active help: the index file, page names by topic id, topic ids by element.
+RW16_API char* LOADACTIVEHELPINDEXFILE(const char* path);
+RW16_API char* GETACTIVEHELPFILENAMEFROMID(int32_t id);
+RW16_API int32_t GETACTIVEHELPID(int32_t kind, int32_t flag, int32_t number, int32_t a, int32_t b);
+
+// Grid references of the diagram's drawing objects (set 0) at a display entry.
+RW16_API int32_t GETSYMBOLGRIDREFERENCEFROMPOINT(int32_t keepCell, int32_t entry, int32_t x, int32_t y,
+                                                 int32_t hScroll, int32_t vScroll, int32_t& rung, int32_t& plane,
+                                                 int32_t& column, int32_t& xOffset, int32_t& yOffset);
+RW16_API void SETDRAWINGOBJECTGRIDREFERENCEVALUESBYOBJECTNUM(int32_t entry, int32_t n);
+RW16_API void SETHIGHLIGHTEDDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t entry);
+RW16_API void SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t entry);
+RW16_API void SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(int32_t entry, int32_t n);
+RW16_API void SETALLDRAWINGOBJECTVALUESFROMGRIDREFERENCE(int32_t entry);
+RW16_API int32_t GETDOGROUPCONTAINERBOUNDARYBYGROUPNUMBER(int32_t entry, int32_t group, int32_t& left, int32_t& top,
+                                                          int32_t& right, int32_t& bottom);
+RW16_API void OFFSETDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t n, int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2);
+RW16_API int32_t OFFSETHIGHLIGHTEDDRAWINGOBJECTSGRIDREFERENCEVALUES(int32_t dx1, int32_t dy1, int32_t dx2,
+                                                                   int32_t dy2);
+// References 1..count, passed as a pointer to reference 1.
+RW16_API int32_t GETDRAWINGOBJECTARRAYGRIDREFERENCEBOUNDERIES(const rw::DrawingObjectGridReference* references,
+                                                              int32_t count, int32_t& firstColumn,
+                                                              int32_t& firstRung, int32_t& lastColumn,
+                                                              int32_t& lastRung);
+RW16_API int32_t ISENTIREDRAWINGOBJECTINCELLBLOCKAREA(int32_t n, int32_t firstRung, int32_t lastRung,
+                                                      int32_t firstColumn, int32_t lastColumn);
+RW16_API int32_t ISENTIREDOGROUPINCELLBLOCK(int32_t group, int32_t firstRung, int32_t lastRung, int32_t firstColumn,
+                                            int32_t lastColumn);
+RW16_API int32_t MOVEDRAWINGOBJECTSINCELLBLOCKAREA(int32_t firstRung, int32_t lastRung, int32_t rungOffset,
+                                                   int32_t firstColumn, int32_t lastColumn, int32_t columnOffset);
+// Cell positions.
+RW16_API int32_t GETRUNGFROMY(int32_t window, int32_t y, int32_t vScroll, int32_t& plane);
+RW16_API int32_t GETCOLUMNFROMX(int32_t window, int32_t x, int32_t hScroll, int32_t& plane);
+RW16_API int32_t GETRUNGFROMDIAGRAMY(int32_t y);
+RW16_API int32_t GETCOLFROMDIAGRAMX(int32_t x);
+// Part codes: 1 the symbol box, 7 the left or top line, 8 the right or bottom
+// line; (0, 0) when no cell shows.
+RW16_API void GETLEFTVISIBLEHORIZONTALCELLAREA(int32_t window, int32_t& column, int32_t& part);
+RW16_API void GETRIGHTVISIBLEHORIZONTALCELLAREA(int32_t window, int32_t& column, int32_t& part);
+RW16_API void GETTOPVISIBLEVERTICALCELLAREA(int32_t window, int32_t& rung, int32_t& part);
+RW16_API void GETBOTTOMVISIBLEVERTICALCELLAREA(int32_t window, int32_t& rung, int32_t& part);
+RW16_API int32_t ISCELLPOWERPOINT(int32_t rung, int32_t plane, int32_t column);
+RW16_API int32_t ISCELLXFMR(int32_t rung, int32_t plane, int32_t column);
+
+// Drawing-layer clean-up (set 0 unless an array is given).
+RW16_API int32_t DELETEDRAWINGOBJECT(int32_t n);
+RW16_API void DELETEHIGHLIGHTEDDRAWOBJECTS();
+RW16_API void REMOVEINVALIDDRAWINGOBJECTS();
+RW16_API int32_t REMOVEINVALIDDRAWINGTEXT(intptr_t objects, int32_t pool);
+RW16_API int32_t REMOVEINVALIDDRAWINGTEXTPROCEDURE(int32_t set);
+RW16_API char* GETBITMAPOBJECTTEMPFILENAME(int32_t slot);
+// The object array of set 0, set 1 or the legend; the slot's picture and its
+// temporary file go with the last picture that uses the slot.
+RW16_API void DELETEBITMAPOBJECTPTR(intptr_t objects, int32_t n);
+RW16_API void DELETEBITMAPOBJECTPTRPROCEDURE(int32_t n);
+RW16_API int32_t SETTEXTBOXFONT(int32_t window, const char* face, float points, int32_t bold, int32_t italic,
+                                int32_t underline);

@@ -4,6 +4,7 @@
 #include "engine/model/runtime_errors.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
+#include "platform/rw16se/sel_format.h"
 #include "platform/user/user.h"
 #include "shared/le_codec.h"
 
@@ -96,13 +97,6 @@ int32_t copyBlock(std::FILE* source, std::FILE* target, uint8_t* buffer, size_t 
     return 0;
 }
 
-std::string errorMessage(int32_t errorNumber)
-{
-    std::string text(255, ' ');
-    GETERRMESSAGE(errorNumber, text.data());
-    return rw::le::trimRight(text);
-}
-
 } // namespace
 
 int32_t openEngineFile(const std::string& path, FileAccess access, int32_t& errorNumber)
@@ -147,6 +141,15 @@ int32_t readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size
     closeEngineFile(number);
     return error;
 }
+
+std::string runtimeErrorText(int32_t errorNumber)
+{
+    std::string text(255, ' ');
+    GETERRMESSAGE(errorNumber, text.data());
+    return rw::le::trimRight(text);
+}
+
+bool isPlainFileName(std::string_view name) { return rw16se::isPlainLibraryName(name); }
 
 std::string makeFullPath(std::string_view folder, std::string_view name)
 {
@@ -198,7 +201,7 @@ void COPYFILEDATADLL(int32_t& result, int32_t source, int32_t target, int64_t co
     const int32_t error = rw16::copyFileData(source, target, count);
     if (error == 0) return;
     if (showMessage != 0)
-        user::MessageBoxA(0, rw16::errorMessage(error).c_str(), "The Relaywright [Error]",
+        user::MessageBoxA(0, rw16::runtimeErrorText(error).c_str(), "The Relaywright [Error]",
                           user::MB_OK | user::MB_ICONEXCLAMATION);
     result = error;
 }

@@ -36,6 +36,14 @@ int32_t readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size
 // leading "/" of the name is dropped.
 std::string makeFullPath(std::string_view folder, std::string_view name);
 
+// A name read from a file that the engine or the main program joins to a
+// folder: a plain file name that stays inside it (not empty, no path separator
+// or drive, not "." or ".."). The sound library applies the same rule.
+bool isPlainFileName(std::string_view name);
+
+// The text of a run-time error number (GETERRMESSAGE), trailing blanks removed.
+std::string runtimeErrorText(int32_t errorNumber);
+
 // How a copy of `count` bytes is cut: blocks of 10000, 1000, 100, 10 and 1.
 inline constexpr std::array<int32_t, 5> kCopyBlockSizes{10000, 1000, 100, 10, 1};
 std::array<int64_t, 5> copyBlockCounts(int64_t count);

@@ -26,6 +26,8 @@ void runEngineSetUp()
     setUpWireStyles();
     setUpCellSearch();
     setUpHighlightOverlays();
+
+    setUpActiveHelpIndex();
 }
 
 namespace {

@@ -26,4 +26,6 @@ void setUpWireStyles();
 void setUpCellSearch();
 void setUpHighlightOverlays();
 
+void setUpActiveHelpIndex();
+
 } // namespace rw16

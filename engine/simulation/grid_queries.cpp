@@ -98,6 +98,12 @@ void setCellBoxTest(CellBoxTest test)
                          : [](CellBox, int32_t, CellAddress, int32_t, int32_t, const int32_t*) { return false; };
 }
 
+bool cellBoxMeets(CellBox box, int32_t window, CellAddress cell, int32_t hScroll, int32_t vScroll,
+                  const int32_t* rect)
+{
+    return cellBoxTest()(box, window, cell, hScroll, vScroll, rect);
+}
+
 int32_t symbolFrameCount(int32_t symbolCode)
 {
     constexpr int32_t kMostFrames = 256; // frames are numbered in a byte

@@ -27,6 +27,9 @@ enum class CellBox { Symbol, LeftTopLine, RightBottomLine, Description, Terminal
 using CellBoxTest = std::function<bool(CellBox box, int32_t window, CellAddress cell, int32_t hScroll,
                                        int32_t vScroll, const int32_t* rect)>;
 void setCellBoxTest(CellBoxTest test);
+// Runs the installed test.
+bool cellBoxMeets(CellBox box, int32_t window, CellAddress cell, int32_t hScroll, int32_t vScroll,
+                  const int32_t* rect);
 
 // The frames of the cell's symbol: its class's number of frames, at least 1.
 int32_t symbolFrameCount(int32_t symbolCode);

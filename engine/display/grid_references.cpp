@@ -1,0 +1,356 @@
+#include "engine/display/grid_references.h"
+
+#include "engine/display/packed_polygon.h"
+#include "engine/display/symbol_box.h"
+#include "engine/display/zoom_state.h"
+#include "engine/model/configuration.h"
+#include "engine/model/display_context.h"
+#include "engine/model/drawing_layer.h"
+#include "engine/rw16.h"
+#include "shared/vbmath.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace rw16 {
+namespace {
+
+// `Flags` bit 2: each corner keeps its own cell (the object sizes with the grid).
+constexpr int32_t kAutoSizeFlag = 1 << 2;
+constexpr int32_t kFarthest = 32000;
+constexpr size_t kAnchors = 4;
+constexpr size_t kFirstCorner = 0;
+constexpr size_t kSecondCorner = 1;
+
+rw::DRAWINGOBJECT* diagramObject(int32_t n) { return drawingObjects(kDiagramObjectSet)->at(n); }
+
+bool isSelectedOrContainer(const rw::DRAWINGOBJECT& o)
+{
+    return o.Status == kObjectOnlySelected || o.Status == kObjectSelectedWithOthers ||
+           o.Status == kObjectGroupContainer;
+}
+
+// How far v lies outside lo..hi (0 inside).
+int64_t gap(int64_t v, int64_t lo, int64_t hi)
+{
+    if (v >= lo && v <= hi) return 0;
+    return std::min(std::llabs(v - lo), std::llabs(v - hi));
+}
+
+// The estimated cell index under a coordinate: (overlap + v - margin) / (pitch - 1).
+int32_t estimatedIndex(int64_t overlap, int64_t v, int64_t margin, int32_t pitch)
+{
+    const int64_t step = std::max(1, pitch - 1);
+    return static_cast<int32_t>(std::clamp<int64_t>((overlap + v - margin) / step, INT32_MIN + 2, INT32_MAX - 2));
+}
+
+void setAnchor(rw::DrawingObjectGridReference& r, size_t i, const GridAnchor& a)
+{
+    r.Rung[i] = a.cell.rung;
+    r.Plane[i] = a.cell.plane;
+    r.Column[i] = a.cell.column;
+    r.XOffset[i] = a.xOffset;
+    r.YOffset[i] = a.yOffset;
+}
+
+bool isAnchorSet(const rw::DrawingObjectGridReference& r, size_t i) { return r.Rung[i] > 0 && r.Column[i] > 0; }
+
+// Both corners anchored to one cell, each with its own offsets.
+void anchorBothCorners(int32_t entry, int32_t n, CellAddress cell)
+{
+    const rw::DRAWINGOBJECT* o = diagramObject(n);
+    rw::DrawingObjectGridReference* r = gridReferences().at(n);
+    if (!o || !r) return;
+    setAnchor(*r, kFirstCorner, anchorInCell(entry, cell, o->X1, o->Y1, 0, 0));
+    setAnchor(*r, kSecondCorner, anchorInCell(entry, cell, o->X2, o->Y2, 0, 0));
+}
+
+// The point of an anchor at the entry's zoom, into x and y.
+void placeCorner(float zoom, const rw::DrawingObjectGridReference& r, size_t i, int32_t& x, int32_t& y)
+{
+    if (!isAnchorSet(r, i)) return; // an object without a cell keeps its corner
+    x = rw::roundHalfEven(double(zoom) * r.XOffset[i] + symbolBoxLeft(zoom, r.Column[i], r.Plane[i]));
+    y = rw::roundHalfEven(double(zoom) * r.YOffset[i] + symbolBoxTop(zoom, r.Rung[i], r.Plane[i]));
+}
+
+struct Bounds {
+    int32_t left = 999999;
+    int32_t top = 999999;
+    int32_t right = 0;
+    int32_t bottom = 0;
+
+    void include(int32_t x, int32_t y)
+    {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+};
+
+void includeObject(Bounds& b, const rw::DRAWINGOBJECT& o)
+{
+    if (o.ObjectType == kPolylineObject) {
+        PolylinePoints points{};
+        const int32_t count = unpackPolygon(objectPolygon(o), points);
+        for (int32_t i = 0; i < count; ++i) b.include(points[static_cast<size_t>(i)].x, points[static_cast<size_t>(i)].y);
+        return;
+    }
+    b.include(o.X1, o.Y1);
+    if (o.ObjectType != kPointObject) b.include(o.X2, o.Y2);
+}
+
+// Refreshes the group's members from their grid references and bounds them.
+int32_t groupBounds(int32_t entry, int32_t group, Bounds& bounds)
+{
+    if (group <= 0) return 0;
+    int32_t members = 0;
+    DrawingObjectArray& objects = *drawingObjects(kDiagramObjectSet);
+    for (int32_t n = 1; n <= objects.upper(); ++n) {
+        if (objects.at(n)->GroupNumber != group) continue;
+        refreshFromGridReference(entry, n);
+        includeObject(bounds, *objects.at(n));
+        ++members;
+    }
+    return members;
+}
+
+bool inRange(int32_t v, int32_t first, int32_t last) { return v >= first && v <= last; }
+
+int32_t groupInCellBlock(int32_t group, int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn)
+{
+    constexpr int32_t kNoGroup = -2, kNoMember = -1;
+    if (group <= 0) return kNoGroup;
+    int32_t result = kNoMember;
+    const DrawingObjectArray& objects = *drawingObjects(kDiagramObjectSet);
+    for (int32_t n = 1; n <= objects.upper(); ++n) {
+        if (objects.at(n)->GroupNumber != group) continue;
+        if (objectInCellBlock(n, firstRung, lastRung, firstColumn, lastColumn) != 1) return 0;
+        result = 1;
+    }
+    return result;
+}
+
+} // namespace
+
+GridAnchor anchorInCell(int32_t entry, CellAddress cell, int32_t x, int32_t y, int32_t hScroll, int32_t vScroll)
+{
+    const float zoom = zoomFactor(entry);
+    const PixelBox box = symbolBox(zoom, cell.rung, cell.plane, cell.column, hScroll, vScroll);
+    const double divisor = divisorZoom(zoom);
+    return {cell, rw::roundHalfEven((double(x) - box.left) / divisor), rw::roundHalfEven((double(y) - box.top) / divisor)};
+}
+
+std::optional<GridAnchor> nearestAnchor(int32_t entry, int32_t x, int32_t y, int32_t hScroll, int32_t vScroll)
+{
+    const rw::DisplayRecord* d = displayRecord(entry);
+    if (!d) return std::nullopt;
+    const float zoom = zoomFactor(entry);
+    const DiagramExtent extent = diagramExtent();
+    const int32_t column = estimatedIndex(d->OverlapSize, int64_t{x} + hScroll, d->LeftMargin, d->CellSizeX);
+    const int32_t rung = estimatedIndex(d->OverlapSize, int64_t{y} + vScroll, d->UpperMargin, d->CellSizeY);
+
+    std::optional<GridAnchor> best;
+    int64_t bestDistance = kFarthest;
+    for (int32_t r = std::max(1, rung - 1); r <= std::min(rung + 1, extent.rungs); ++r)
+        for (int32_t c = std::max(1, column - 1); c <= std::min(column + 1, extent.columns); ++c)
+            for (int32_t plane : {0, 1}) {
+                const PixelBox b = symbolBox(zoom, r, plane, c, hScroll, vScroll);
+                const int64_t distance = gap(x, int64_t{b.left} - 1, int64_t{b.right} + 1) +
+                                         gap(y, int64_t{b.top} - 1, int64_t{b.bottom} + 1);
+                if (distance >= bestDistance) continue;
+                bestDistance = distance;
+                best = anchorInCell(entry, CellAddress{r, plane, c}, x, y, hScroll, vScroll);
+            }
+    return best;
+}
+
+void rebuildGridReference(int32_t entry, int32_t n)
+{
+    const rw::DRAWINGOBJECT* o = diagramObject(n);
+    rw::DrawingObjectGridReference* r = gridReferences().at(n);
+    if (!o || !r) return;
+    const GridAnchor first = nearestAnchor(entry, o->X1, o->Y1, 0, 0).value_or(GridAnchor{});
+    setAnchor(*r, kFirstCorner, first);
+    if (o->Flags & kAutoSizeFlag)
+        setAnchor(*r, kSecondCorner, nearestAnchor(entry, o->X2, o->Y2, 0, 0).value_or(GridAnchor{}));
+    else
+        setAnchor(*r, kSecondCorner, anchorInCell(entry, first.cell, o->X2, o->Y2, 0, 0));
+}
+
+void refreshFromGridReference(int32_t entry, int32_t n)
+{
+    rw::DRAWINGOBJECT* o = diagramObject(n);
+    const rw::DrawingObjectGridReference* r = gridReferences().at(n);
+    if (!o || !r) return;
+    const float zoom = zoomFactor(entry);
+    placeCorner(zoom, *r, kFirstCorner, o->X1, o->Y1);
+    placeCorner(zoom, *r, kSecondCorner, o->X2, o->Y2);
+    if (o->ObjectType == kPointObject || o->ObjectType == kLineObject) return;
+    if (o->X2 <= o->X1) o->X2 = o->X1 + 1;
+    if (o->Y2 <= o->Y1) o->Y2 = o->Y1 + 1;
+}
+
+int32_t objectInCellBlock(int32_t n, int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn)
+{
+    const rw::DrawingObjectGridReference* r = gridReferences().at(n);
+    if (!r || !diagramObject(n)) return -1;
+    bool anySet = false;
+    for (size_t i = 0; i < kAnchors; ++i) {
+        if (r->Rung[i] > 0 && !inRange(r->Rung[i], firstRung, lastRung)) return 0;
+        if (r->Column[i] > 0 && !inRange(r->Column[i], firstColumn, lastColumn)) return 0;
+        anySet = anySet || r->Rung[i] > 0 || r->Column[i] > 0;
+    }
+    return anySet ? 1 : -1;
+}
+
+} // namespace rw16
+
+using namespace rw16;
+
+int32_t GETSYMBOLGRIDREFERENCEFROMPOINT(int32_t keepCell, int32_t entry, int32_t x, int32_t y, int32_t hScroll,
+                                        int32_t vScroll, int32_t& rung, int32_t& plane, int32_t& column,
+                                        int32_t& xOffset, int32_t& yOffset)
+{
+    if (!displayRecord(entry)) return 0;
+    std::optional<GridAnchor> anchor;
+    if (keepCell != 0) anchor = anchorInCell(entry, CellAddress{rung, plane, column}, x, y, hScroll, vScroll);
+    else anchor = nearestAnchor(entry, x, y, hScroll, vScroll);
+    if (!anchor) return 0;
+    rung = anchor->cell.rung;
+    plane = anchor->cell.plane;
+    column = anchor->cell.column;
+    xOffset = anchor->xOffset;
+    yOffset = anchor->yOffset;
+    return 0;
+}
+
+void SETDRAWINGOBJECTGRIDREFERENCEVALUESBYOBJECTNUM(int32_t entry, int32_t n) { rebuildGridReference(entry, n); }
+
+void SETHIGHLIGHTEDDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t entry)
+{
+    for (int32_t n = 1; n <= drawingObjects(kDiagramObjectSet)->upper(); ++n)
+        if (isSelectedOrContainer(*diagramObject(n))) rebuildGridReference(entry, n);
+}
+
+void SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t entry)
+{
+    // The cell of each group: the one nearest the top-left corner of the
+    // group's bounding box when its first member is met.
+    std::map<int32_t, CellAddress> groupCells;
+    for (int32_t n = 1; n <= drawingObjects(kDiagramObjectSet)->upper(); ++n) {
+        const int32_t group = diagramObject(n)->GroupNumber;
+        if (group <= 0) {
+            rebuildGridReference(entry, n);
+            continue;
+        }
+        auto found = groupCells.find(group);
+        if (found == groupCells.end()) {
+            Bounds bounds;
+            groupBounds(entry, group, bounds);
+            const GridAnchor corner = nearestAnchor(entry, bounds.left, bounds.top, 0, 0).value_or(GridAnchor{});
+            found = groupCells.emplace(group, corner.cell).first;
+        }
+        anchorBothCorners(entry, n, found->second);
+    }
+}
+
+void SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(int32_t entry, int32_t n) { refreshFromGridReference(entry, n); }
+
+void SETALLDRAWINGOBJECTVALUESFROMGRIDREFERENCE(int32_t entry)
+{
+    for (int32_t n = 1; n <= drawingObjects(kDiagramObjectSet)->upper(); ++n) refreshFromGridReference(entry, n);
+}
+
+int32_t GETDOGROUPCONTAINERBOUNDARYBYGROUPNUMBER(int32_t entry, int32_t group, int32_t& left, int32_t& top,
+                                                 int32_t& right, int32_t& bottom)
+{
+    Bounds bounds;
+    const int32_t members = groupBounds(entry, group, bounds);
+    left = bounds.left;
+    top = bounds.top;
+    right = bounds.right;
+    bottom = bounds.bottom;
+    return members;
+}
+
+void OFFSETDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t n, int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2)
+{
+    rw::DrawingObjectGridReference* r = gridReferences().at(n);
+    if (!r) return;
+    r->XOffset[kFirstCorner] += dx1;
+    r->YOffset[kFirstCorner] += dy1;
+    r->XOffset[kSecondCorner] += dx2;
+    r->YOffset[kSecondCorner] += dy2;
+}
+
+int32_t OFFSETHIGHLIGHTEDDRAWINGOBJECTSGRIDREFERENCEVALUES(int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2)
+{
+    int32_t count = 0;
+    for (int32_t n = 1; n <= drawingObjects(kDiagramObjectSet)->upper(); ++n) {
+        if (!isSelectedOrContainer(*diagramObject(n))) continue;
+        OFFSETDRAWINGOBJECTGRIDREFERENCEVALUES(n, dx1, dy1, dx2, dy2);
+        ++count;
+    }
+    return count;
+}
+
+int32_t GETDRAWINGOBJECTARRAYGRIDREFERENCEBOUNDERIES(const rw::DrawingObjectGridReference* references, int32_t count,
+                                                     int32_t& firstColumn, int32_t& firstRung, int32_t& lastColumn,
+                                                     int32_t& lastRung)
+{
+    // The engine's own array is read no further than its upper bound.
+    if (references && references == gridReferences().at(1)) count = std::min(count, gridReferences().upper());
+    int32_t lowColumn = kFarthest, lowRung = kFarthest, highColumn = 0, highRung = 0;
+    for (int32_t n = 0; references && n < count; ++n) {
+        const rw::DrawingObjectGridReference& r = references[n];
+        for (size_t i : {kFirstCorner, kSecondCorner}) {
+            lowColumn = std::min(lowColumn, r.Column[i]);
+            highColumn = std::max(highColumn, r.Column[i]);
+            lowRung = std::min(lowRung, r.Rung[i]);
+            highRung = std::max(highRung, r.Rung[i]);
+        }
+    }
+    const bool complete = lowColumn != 0 && lowRung != 0 && highColumn != 0 && highRung != 0;
+    firstColumn = complete ? lowColumn : 0;
+    firstRung = complete ? lowRung : 0;
+    lastColumn = complete ? highColumn : 0;
+    lastRung = complete ? highRung : 0;
+    return complete ? 0 : -1;
+}
+
+int32_t ISENTIREDRAWINGOBJECTINCELLBLOCKAREA(int32_t n, int32_t firstRung, int32_t lastRung, int32_t firstColumn,
+                                             int32_t lastColumn)
+{
+    return objectInCellBlock(n, firstRung, lastRung, firstColumn, lastColumn);
+}
+
+int32_t ISENTIREDOGROUPINCELLBLOCK(int32_t group, int32_t firstRung, int32_t lastRung, int32_t firstColumn,
+                                   int32_t lastColumn)
+{
+    return groupInCellBlock(group, firstRung, lastRung, firstColumn, lastColumn);
+}
+
+int32_t MOVEDRAWINGOBJECTSINCELLBLOCKAREA(int32_t firstRung, int32_t lastRung, int32_t rungOffset, int32_t firstColumn,
+                                          int32_t lastColumn, int32_t columnOffset)
+{
+    // Decide every object first: moving one must not change the answer for
+    // another member of its group.
+    std::vector<int32_t> moving;
+    for (int32_t n = 1; n <= drawingObjects(kDiagramObjectSet)->upper(); ++n) {
+        if (objectInCellBlock(n, firstRung, lastRung, firstColumn, lastColumn) != 1) continue;
+        const int32_t group = diagramObject(n)->GroupNumber;
+        if (group > 0 && groupInCellBlock(group, firstRung, lastRung, firstColumn, lastColumn) != 1) continue;
+        moving.push_back(n);
+    }
+    for (int32_t n : moving) {
+        rw::DrawingObjectGridReference& r = *gridReferences().at(n);
+        for (size_t i = 0; i < kAnchors; ++i) {
+            if (r.Rung[i] > 0) r.Rung[i] += rungOffset;
+            if (r.Column[i] > 0) r.Column[i] += columnOffset;
+        }
+    }
+    return static_cast<int32_t>(moving.size());
+}
