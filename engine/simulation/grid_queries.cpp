@@ -1,4 +1,5 @@
 #include "engine/simulation/grid_queries.h"
+#include "shared/class_data_file.h"
 
 #include "engine/model/constants.h"
 #include "engine/model/display_context.h"
@@ -100,10 +101,9 @@ void setCellBoxTest(CellBoxTest test)
 
 int32_t symbolFrameCount(int32_t symbolCode)
 {
-    constexpr int32_t kMostFrames = 256; // frames are numbered in a byte
     if (symbolCode <= 0) return 1;
     const ModelServices& services = modelServices();
-    return std::clamp(services.classMaxFrames(services.symbolClass(symbolCode)), 1, kMostFrames);
+    return std::clamp(services.classMaxFrames(services.symbolClass(symbolCode)), 1, rw::classdata::kMostClassFrames);
 }
 
 } // namespace rw16
