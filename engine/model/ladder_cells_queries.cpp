@@ -123,11 +123,13 @@ int32_t symbolOf(const PackedCell& cell)
     return code > 0 && modelServices().symbolClassType(code) >= 0 ? code : 0;
 }
 
+// In 64 bits: a stored block's height or width may be any int32.
 bool blockCovers(const MultiCellBlock& b, int32_t rung, int32_t plane, int32_t column)
 {
-    if (plane == kHorizontalPlane)
-        return rung >= b.rung && rung <= b.rung + b.height && column >= b.column && column < b.column + b.width;
-    return rung > b.rung && rung <= b.rung + b.height && column >= b.column && column <= b.column + b.width;
+    const int64_t r = rung, c = column, top = b.rung, left = b.column;
+    const int64_t bottom = top + b.height, right = left + b.width;
+    if (plane == kHorizontalPlane) return r >= top && r <= bottom && c >= left && c < right;
+    return r > top && r <= bottom && c >= left && c <= right;
 }
 
 } // namespace

@@ -179,18 +179,26 @@ void setUpTextsAndFonts()
 
 using namespace rw16;
 
-#define RW16_TEXT_ARRAY_EXPORTS(NAME, ARRAY)                                                                        \
-    void SIZE##NAME##TEXTARRAY(int32_t n) { sizeTable(ARRAY(), n, false); }                                     \
-    void RESIZE##NAME##TEXTARRAY(int32_t n) { sizeTable(ARRAY(), n, true); }                                    \
-    int32_t GETUB##NAME##TEXT() { return ARRAY().upper(); }                                                          \
-    void GET##NAME##TEXT(int32_t n, char* buffer) { fillCallerBuffer(buffer, textAt(ARRAY(), n)); }                  \
-    void SET##NAME##TEXT(int32_t n, const char* text) { setTextAt(ARRAY(), n, text); }                              \
-    int32_t GET##NAME##TEXTLENGTH(int32_t n) { return static_cast<int32_t>(textAt(ARRAY(), n).size()); }
+void SIZEDESCRIPTIONTEXTARRAY(int32_t n) { sizeTable(descriptionTexts(), n, false); }
+void RESIZEDESCRIPTIONTEXTARRAY(int32_t n) { sizeTable(descriptionTexts(), n, true); }
+int32_t GETUBDESCRIPTIONTEXT() { return descriptionTexts().upper(); }
+void GETDESCRIPTIONTEXT(int32_t n, char* buffer) { fillCallerBuffer(buffer, textAt(descriptionTexts(), n)); }
+void SETDESCRIPTIONTEXT(int32_t n, const char* text) { setTextAt(descriptionTexts(), n, text); }
+int32_t GETDESCRIPTIONTEXTLENGTH(int32_t n) { return static_cast<int32_t>(textAt(descriptionTexts(), n).size()); }
 
-RW16_TEXT_ARRAY_EXPORTS(DESCRIPTION, descriptionTexts)
-RW16_TEXT_ARRAY_EXPORTS(WIREID, wireIdTexts)
-RW16_TEXT_ARRAY_EXPORTS(IDBOX, idBoxTexts)
-#undef RW16_TEXT_ARRAY_EXPORTS
+void SIZEWIREIDTEXTARRAY(int32_t n) { sizeTable(wireIdTexts(), n, false); }
+void RESIZEWIREIDTEXTARRAY(int32_t n) { sizeTable(wireIdTexts(), n, true); }
+int32_t GETUBWIREIDTEXT() { return wireIdTexts().upper(); }
+void GETWIREIDTEXT(int32_t n, char* buffer) { fillCallerBuffer(buffer, textAt(wireIdTexts(), n)); }
+void SETWIREIDTEXT(int32_t n, const char* text) { setTextAt(wireIdTexts(), n, text); }
+int32_t GETWIREIDTEXTLENGTH(int32_t n) { return static_cast<int32_t>(textAt(wireIdTexts(), n).size()); }
+
+void SIZEIDBOXTEXTARRAY(int32_t n) { sizeTable(idBoxTexts(), n, false); }
+void RESIZEIDBOXTEXTARRAY(int32_t n) { sizeTable(idBoxTexts(), n, true); }
+int32_t GETUBIDBOXTEXT() { return idBoxTexts().upper(); }
+void GETIDBOXTEXT(int32_t n, char* buffer) { fillCallerBuffer(buffer, textAt(idBoxTexts(), n)); }
+void SETIDBOXTEXT(int32_t n, const char* text) { setTextAt(idBoxTexts(), n, text); }
+int32_t GETIDBOXTEXTLENGTH(int32_t n) { return static_cast<int32_t>(textAt(idBoxTexts(), n).size()); }
 
 int32_t EDITELEMENTINDESCRIPTIONTEXTARRAY(int32_t n, const char* text)
 {

@@ -1,4 +1,5 @@
 #include "engine/simulation/grid_queries.h"
+#include "shared/class_data_file.h"
 
 #include "engine/model/constants.h"
 #include "engine/model/display_context.h"
@@ -106,10 +107,9 @@ bool cellBoxMeets(CellBox box, int32_t window, CellAddress cell, int32_t hScroll
 
 int32_t symbolFrameCount(int32_t symbolCode)
 {
-    constexpr int32_t kMostFrames = 256; // frames are numbered in a byte
     if (symbolCode <= 0) return 1;
     const ModelServices& services = modelServices();
-    return std::clamp(services.classMaxFrames(services.symbolClass(symbolCode)), 1, kMostFrames);
+    return std::clamp(services.classMaxFrames(services.symbolClass(symbolCode)), 1, rw::classdata::kMostClassFrames);
 }
 
 } // namespace rw16

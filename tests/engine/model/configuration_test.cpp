@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <map>
 
 using namespace rw16;
@@ -279,6 +281,16 @@ TEST(DisplayContext, MultiCellSymbolAtPosition)
             << c.rung << "," << c.plane << "," << c.column;
     resetModelServices();
     EXPECT_EQ(GETMULTICELLSYMBOLIDFROMPOSITION(2, 1, 3), 0);
+}
+
+TEST(DisplayContext, MultiCellSymbolWithHugeExtentsCoversWithoutOverflow)
+{
+    constexpr int32_t kHuge = std::numeric_limits<int32_t>::max();
+    modelServices().multiCellSymbolCount = [] { return 1; };
+    modelServices().multiCellSymbolBlock = [](int32_t) { return MultiCellBlock{2, 3, kHuge, kHuge}; };
+    EXPECT_EQ(GETMULTICELLSYMBOLIDFROMPOSITION(30000, 1, 30000), 1);
+    EXPECT_EQ(GETMULTICELLSYMBOLIDFROMPOSITION(1, 1, 3), 0);
+    resetModelServices();
 }
 
 TEST(DisplayContext, TablesDimensionedAtLoad)
