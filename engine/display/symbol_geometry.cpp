@@ -161,7 +161,7 @@ const rw::FONTOPTIONS& terminalIdStyle(int32_t entry)
     return style ? *style : textStyleAt100(TextStyleKind::TerminalId);
 }
 
-bool cellBoxMeets(CellBox which, int32_t entry, CellAddress cell, int32_t hScroll, int32_t vScroll,
+bool cellBoxInRect(CellBox which, int32_t entry, CellAddress cell, int32_t hScroll, int32_t vScroll,
                   const int32_t* rect)
 {
     if (entry < 0 || entry > kReferenceEntry || !rect) return false;
@@ -311,7 +311,7 @@ void writeTestSpots(int32_t first, int32_t second, int32_t originX, int32_t orig
     }
 }
 
-void installCellBoxTest() { setCellBoxTest(&cellBoxMeets); }
+void installCellBoxTest() { setCellBoxTest(&cellBoxInRect); }
 
 } // namespace rw16
 
