@@ -3,37 +3,6 @@
 #include <QPen>
 
 namespace gdi::detail {
-namespace {
-
-QPen qtPen(const PenObject* pen)
-{
-    if (!pen || pen->style == PS_NULL) return QPen(Qt::NoPen);
-    QPen result{QColor::fromRgb(toQRgb(pen->color))};
-    if (pen->width > 1) {
-        // Wide pens draw solid with round ends, whatever their style.
-        result.setWidth(pen->width);
-        result.setCapStyle(Qt::RoundCap);
-        result.setJoinStyle(Qt::RoundJoin);
-        return result;
-    }
-    // One-pixel pens; dash lengths in pixels.
-    result.setWidth(1);
-    result.setCosmetic(true);
-    result.setCapStyle(Qt::FlatCap);
-    result.setJoinStyle(Qt::MiterJoin);
-    const QVector<int> dashes = dashPattern(pen->style);
-    if (!dashes.isEmpty()) result.setDashPattern(QVector<qreal>(dashes.begin(), dashes.end()));
-    return result;
-}
-
-QBrush qtBrush(const BrushObject* brush)
-{
-    if (!brush || brush->style == BrushStyle::Null) return QBrush(Qt::NoBrush);
-    const QColor color = QColor::fromRgb(toQRgb(brush->color));
-    return brush->style == BrushStyle::Hatched ? QBrush(color, Qt::DiagCrossPattern) : QBrush(color);
-}
-
-} // namespace
 
 QVector<int> dashPattern(int style)
 {
@@ -74,14 +43,15 @@ QRect Canvas::clipArea() const
     return dc_.clip ? bounds() & *dc_.clip : bounds();
 }
 
-void Canvas::drawFigure(const QRect& extent, const std::function<void(QPainter&)>& draw)
+void Canvas::paintCoverage(const Coverage& coverage)
 {
-    const QRect area = extent & clipArea();
+    const QRect area = coverage.marked() & clipArea();
     if (area.isEmpty()) return;
+    const QImage painted = colouredPixels(coverage, area);
     if (dc_.rop2 == R2_NOT && image_) {
-        invertCovered(area, draw);
+        invert(painted, area);
     } else {
-        paint(Ink::Figure, area, draw);
+        paint(Ink::Plain, area, [&](QPainter& p) { p.drawImage(area.topLeft(), painted); });
     }
     touched(area);
 }
@@ -111,7 +81,7 @@ void Canvas::paint(Ink ink, const QRect& area, const std::function<void(QPainter
 {
     auto step = [&](QPainter& painter) {
         painter.save();
-        configure(painter, ink, QPoint(0, 0));
+        configure(painter, ink);
         painter.setClipRect(area, Qt::IntersectClip);
         draw(painter);
         painter.restore();
@@ -124,43 +94,55 @@ void Canvas::paint(Ink ink, const QRect& area, const std::function<void(QPainter
     }
 }
 
-void Canvas::configure(QPainter& painter, Ink ink, const QPoint& origin) const
+void Canvas::configure(QPainter& painter, Ink ink) const
 {
-    ObjectTable& table = objects();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
+    if (ink == Ink::Plain) return;
     painter.setBackgroundMode(dc_.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
     painter.setBackground(QColor::fromRgb(toQRgb(dc_.bkColor)));
-    painter.setBrushOrigin(origin);
-    switch (ink) {
-    case Ink::Figure:
-        painter.setPen(qtPen(table.find<PenObject>(dc_.pen)));
-        painter.setBrush(qtBrush(table.find<BrushObject>(dc_.brush)));
-        break;
-    case Ink::Text:
-        painter.setPen(QColor::fromRgb(toQRgb(dc_.textColor)));
-        painter.setBrush(Qt::NoBrush);
-        if (FontObject* font = table.find<FontObject>(dc_.font)) painter.setFont(resolvedFont(*font));
-        break;
-    case Ink::Plain:
-        break;
-    }
+    painter.setPen(QColor::fromRgb(toQRgb(dc_.textColor)));
+    painter.setBrush(Qt::NoBrush);
 }
 
-// Renders the figure as a coverage mask first so that every covered pixel is
-// inverted once, however often the outline and the fill overlap.
-void Canvas::invertCovered(const QRect& area, const std::function<void(QPainter&)>& draw)
+QImage Canvas::colouredPixels(const Coverage& coverage, const QRect& area) const
 {
-    QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-        QPainter painter(&mask);
-        painter.translate(-area.topLeft());
-        configure(painter, Ink::Figure, QPoint(0, 0));
-        draw(painter);
+    ObjectTable& table = objects();
+    const PenObject* pen = table.find<PenObject>(dc_.pen);
+    const BrushObject* brush = table.find<BrushObject>(dc_.brush);
+    const QRgb ink = toQRgb(pen ? pen->color : 0);
+    const QRgb background = toQRgb(dc_.bkColor);
+    const bool opaque = dc_.bkMode == OPAQUE;
+    const bool hatched = brush && brush->style == BrushStyle::Hatched;
+    const bool filled = brush && brush->style != BrushStyle::Null;
+    const QRgb brushColour = toQRgb(brush ? brush->color : 0);
+
+    QImage painted(area.size(), QImage::Format_ARGB32);
+    painted.fill(Qt::transparent);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(painted.scanLine(y - area.top()));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            QRgb& out = row[x - area.left()];
+            switch (coverage.at(x, y)) {
+            case Paint::None: break;
+            case Paint::Ink: out = ink; break;
+            case Paint::Gap: out = background; break;
+            case Paint::Fill:
+                if (!filled) break;
+                if (!hatched || hatchInk(x, y)) out = brushColour;
+                else if (opaque) out = background;
+                break;
+            }
+        }
     }
+    return painted;
+}
+
+// Every painted pixel is inverted once, however often outline and fill met on it.
+void Canvas::invert(const QImage& painted, const QRect& area)
+{
     for (int y = 0; y < area.height(); ++y) {
-        const auto* covered = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        const auto* covered = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
         auto* pixels = reinterpret_cast<QRgb*>(image_->scanLine(area.top() + y)) + area.left();
         for (int x = 0; x < area.width(); ++x)
             if (qAlpha(covered[x]) != 0) pixels[x] ^= 0x00FFFFFF;
