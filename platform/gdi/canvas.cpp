@@ -1,6 +1,5 @@
 #include "platform/gdi/canvas.h"
 
-#include <QPen>
 
 namespace gdi::detail {
 
@@ -51,16 +50,8 @@ void Canvas::paintCoverage(const Coverage& coverage)
     if (dc_.rop2 == R2_NOT && image_) {
         invert(painted, area);
     } else {
-        paint(Ink::Plain, area, [&](QPainter& p) { p.drawImage(area.topLeft(), painted); });
+        paint(area, [&](QPainter& p) { p.drawImage(area.topLeft(), painted); });
     }
-    touched(area);
-}
-
-void Canvas::drawText(const QRect& extent, const std::function<void(QPainter&)>& draw)
-{
-    const QRect area = extent & clipArea();
-    if (area.isEmpty()) return;
-    paint(Ink::Text, area, draw);
     touched(area);
 }
 
@@ -68,7 +59,7 @@ void Canvas::paintPlain(const QRect& extent, const std::function<void(QPainter&)
 {
     const QRect area = extent & clipArea();
     if (area.isEmpty()) return;
-    paint(Ink::Plain, area, draw);
+    paint(area, draw);
     touched(area);
 }
 
@@ -77,11 +68,11 @@ void Canvas::touched(const QRect& area)
     if (dc_.surface && !area.isEmpty()) dc_.surface->changed(area);
 }
 
-void Canvas::paint(Ink ink, const QRect& area, const std::function<void(QPainter&)>& draw)
+void Canvas::paint(const QRect& area, const std::function<void(QPainter&)>& draw)
 {
     auto step = [&](QPainter& painter) {
         painter.save();
-        configure(painter, ink);
+        painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setClipRect(area, Qt::IntersectClip);
         draw(painter);
         painter.restore();
@@ -92,17 +83,6 @@ void Canvas::paint(Ink ink, const QRect& area, const std::function<void(QPainter
         QPainter painter(image_);
         step(painter);
     }
-}
-
-void Canvas::configure(QPainter& painter, Ink ink) const
-{
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    if (ink == Ink::Plain) return;
-    painter.setBackgroundMode(dc_.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-    painter.setBackground(QColor::fromRgb(toQRgb(dc_.bkColor)));
-    painter.setPen(QColor::fromRgb(toQRgb(dc_.textColor)));
-    painter.setBrush(Qt::NoBrush);
 }
 
 QImage Canvas::colouredPixels(const Coverage& coverage, const QRect& area) const

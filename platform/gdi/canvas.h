@@ -32,18 +32,13 @@ public:
     // the selected brush (hatch gaps in the background colour when opaque), gaps
     // in the background colour; within the clip region, by the raster operation.
     void paintCoverage(const Coverage& coverage);
-    // Draws text with the selected font, the text colour and the background
-    // mode; text ignores the raster operation.
-    void drawText(const QRect& extent, const std::function<void(QPainter&)>& draw);
     // Runs a step on a plain painter (clip region only) and reports `extent`.
     void paintPlain(const QRect& extent, const std::function<void(QPainter&)>& draw);
     // Reports pixels changed directly in image().
     void touched(const QRect& area);
 
 private:
-    enum class Ink { Text, Plain };
-    void paint(Ink ink, const QRect& area, const std::function<void(QPainter&)>& draw);
-    void configure(QPainter& painter, Ink ink) const;
+    void paint(const QRect& area, const std::function<void(QPainter&)>& draw);
     // The colours of the covered pixels of `area` (transparent where nothing is painted).
     QImage colouredPixels(const Coverage& coverage, const QRect& area) const;
     void invert(const QImage& painted, const QRect& area);

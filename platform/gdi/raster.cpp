@@ -130,19 +130,13 @@ void Coverage::mark(int x, int y, Paint paint)
     if (!bounds_.contains(x, y)) return;
     Paint& cell = cells_[static_cast<std::size_t>(y - bounds_.top()) * bounds_.width() + (x - bounds_.left())];
     cell = std::max(cell, paint);
+    if (paint != Paint::None) marked_ |= QRect(x, y, 1, 1);
 }
 
 Paint Coverage::at(int x, int y) const
 {
     if (!bounds_.contains(x, y)) return Paint::None;
     return cells_[static_cast<std::size_t>(y - bounds_.top()) * bounds_.width() + (x - bounds_.left())];
-}
-
-QRect Coverage::marked() const
-{
-    QRect result;
-    for (const Span& s : spansOf(*this)) result |= QRect(QPoint(s.left, s.y), QPoint(s.right, s.y));
-    return result;
 }
 
 std::vector<QPoint> linePixels(const QPoint& from, const QPoint& to)
@@ -260,12 +254,14 @@ std::vector<QPoint> outlinePixels(const Spans& area, const QPoint& centre2)
     for (const Span& s : area)
         for (int x = s.left; x <= s.right; ++x)
             if (mask.onEdge(x, s.y)) outline.emplace_back(x, s.y);
-    auto angle = [&centre2](const QPoint& p) {
+    std::vector<std::pair<double, QPoint>> byAngle;
+    byAngle.reserve(outline.size());
+    for (const QPoint& p : outline) {
         const double a = std::atan2(centre2.y() - 2.0 * p.y(), 2.0 * p.x() - centre2.x());
-        return a < 0 ? a + 2 * M_PI : a;
-    };
-    std::stable_sort(outline.begin(), outline.end(),
-                     [&](const QPoint& a, const QPoint& b) { return angle(a) < angle(b); });
+        byAngle.emplace_back(a < 0 ? a + 2 * M_PI : a, p);
+    }
+    std::stable_sort(byAngle.begin(), byAngle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < byAngle.size(); ++i) outline[i] = byAngle[i].second;
     return outline;
 }
 

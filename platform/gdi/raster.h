@@ -33,10 +33,11 @@ public:
     void mark(const QPoint& p, Paint paint) { mark(p.x(), p.y(), paint); }
     Paint at(int x, int y) const;
     // The smallest rectangle holding every marked pixel.
-    QRect marked() const;
+    const QRect& marked() const { return marked_; }
 
 private:
     QRect bounds_;
+    QRect marked_;
     std::vector<Paint> cells_;
 };
 

@@ -56,18 +56,30 @@ double angleFrom(const QPoint& centre2, int x2, int y2)
     return a < 0 ? a + 2 * M_PI : a;
 }
 
-// The part of an ellipse's outline from the radial through `start`
-// counter-clockwise to the radial through `end` (equal radials: all of it).
-std::vector<QPoint> arcOf(const std::vector<QPoint>& outline, const QPoint& centre2, const QPoint& start, const QPoint& end)
+// The radials of an arc: angle of the start and the counter-clockwise span to
+// the end, a whole turn when they are the same.
+struct ArcRange {
+    double from;
+    double span;
+    bool whole() const { return span >= 2 * M_PI; }
+};
+
+ArcRange arcRange(const QPoint& centre2, const QPoint& start, const QPoint& end)
 {
     const double from = angleFrom(centre2, 2 * start.x(), 2 * start.y());
     double span = angleFrom(centre2, 2 * end.x(), 2 * end.y()) - from;
     if (span <= 0) span += 2 * M_PI;
+    return {from, span};
+}
+
+// The part of an ellipse's outline within `range`, in order from its start.
+std::vector<QPoint> arcOf(const std::vector<QPoint>& outline, const QPoint& centre2, const ArcRange& range)
+{
     std::vector<std::pair<double, QPoint>> picked;
     for (const QPoint& p : outline) {
-        double along = angleFrom(centre2, 2 * p.x(), 2 * p.y()) - from;
+        double along = angleFrom(centre2, 2 * p.x(), 2 * p.y()) - range.from;
         if (along < 0) along += 2 * M_PI;
-        if (along <= span) picked.emplace_back(along, p);
+        if (along <= range.span) picked.emplace_back(along, p);
     }
     std::stable_sort(picked.begin(), picked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<QPoint> arc;
@@ -146,12 +158,9 @@ std::vector<QPoint> chordSide(const std::vector<QPoint>& pixels, const QPoint& f
 }
 
 // A doubled point well outside the box in the direction halfway along the arc.
-QPoint arcMiddleFarOut(const QRect& box, const QPoint& centre2, const QPoint& start, const QPoint& end)
+QPoint arcMiddleFarOut(const QRect& box, const QPoint& centre2, const ArcRange& range)
 {
-    const double from = angleFrom(centre2, 2 * start.x(), 2 * start.y());
-    double span = angleFrom(centre2, 2 * end.x(), 2 * end.y()) - from;
-    if (span <= 0) span += 2 * M_PI;
-    const double middle = from + span / 2;
+    const double middle = range.from + range.span / 2;
     const double reach = 4.0 * std::max(box.width(), box.height());
     return QPoint(centre2.x() + static_cast<int>(std::lround(reach * std::cos(middle))),
                   centre2.y() - static_cast<int>(std::lround(reach * std::sin(middle))));
@@ -167,14 +176,19 @@ bool drawArcFigure(HDC dcHandle, const QRect& box, const QPoint& start, const QP
     if (!chord && !figure.pen) return paintOn(*dc, coverage);
 
     // The arc is cut from the outline of the same ellipse, so it lies on Ellipse's pixels.
-    const std::vector<QPoint> arc = arcOf(outlinePixels(figure.area, centre2), centre2, start, end);
+    const ArcRange range = arcRange(centre2, start, end);
+    const std::vector<QPoint> arc = arcOf(outlinePixels(figure.area, centre2), centre2, range);
     if (arc.empty()) return paintOn(*dc, coverage);
     std::vector<QPoint> path = arc;
     if (chord) {
         const std::vector<QPoint> candidates = figure.pen ? interiorPixels(figure.area) : areaPixels(figure.area);
-        fill(coverage, chordSide(candidates, arc.front(), arc.back(), arcMiddleFarOut(box, centre2, start, end)));
-        const std::vector<QPoint> closing = linePixels(arc.back(), arc.front());
-        path.insert(path.end(), closing.begin() + 1, closing.end());
+        if (range.whole()) {
+            fill(coverage, candidates);
+        } else {
+            fill(coverage, chordSide(candidates, arc.front(), arc.back(), arcMiddleFarOut(box, centre2, range)));
+            const std::vector<QPoint> closing = linePixels(arc.back(), arc.front());
+            path.insert(path.end(), closing.begin() + 1, closing.end());
+        }
     }
     if (figure.pen) strokePath(coverage, path, *figure.pen, Lean{true, centre2});
     return paintOn(*dc, coverage);
