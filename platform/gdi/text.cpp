@@ -32,8 +32,10 @@ QFont makeFont(const FontSpec& spec)
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
     font.setStrikeOut(spec.strikeOut);
-    // Text is drawn aliased whatever the quality asked for.
+    // Text is drawn aliased whatever the quality asked for; aliased glyphs
+    // keep their strokes whole only when fully hinted.
     font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
     font.setPixelSize(spec.height < 0 ? -spec.height : kDefaultCharacterHeight);
     if (spec.height > 0) {
         const QFontMetricsF metrics(font);
