@@ -24,29 +24,17 @@ int roundHalfDown(std::int64_t numerator, std::int64_t denominator)
     return static_cast<int>(ceilDiv(2 * numerator - denominator, 2 * denominator));
 }
 
-// A mask over the bounding rectangle of some spans.
-class AreaMask {
-public:
-    explicit AreaMask(const Spans& spans) : coverage_(boundsOf(spans))
-    {
-        for (const Span& s : spans)
-            for (int x = s.left; x <= s.right; ++x) coverage_.mark(x, s.y, Paint::Fill);
-    }
-    bool contains(int x, int y) const { return coverage_.at(x, y) != Paint::None; }
-    bool onEdge(int x, int y) const
-    {
-        return !contains(x - 1, y) || !contains(x + 1, y) || !contains(x, y - 1) || !contains(x, y + 1);
-    }
-
-private:
-    static QRect boundsOf(const Spans& spans)
-    {
-        QRect bounds;
-        for (const Span& s : spans) bounds |= QRect(QPoint(s.left, s.y), QPoint(s.right, s.y));
-        return bounds;
-    }
-    Coverage coverage_;
-};
+// The interior run of row `i` of a box figure's area (one span per row, rows
+// consecutive): inside its own ends and within the rows above and below.
+// Empty when left > right.
+Span interiorOf(const Spans& area, std::size_t i)
+{
+    const Span& row = area[i];
+    if (i == 0 || i + 1 == area.size()) return Span{row.y, row.left, row.left - 1};
+    const Span& above = area[i - 1];
+    const Span& below = area[i + 1];
+    return Span{row.y, std::max({row.left + 1, above.left, below.left}), std::min({row.right - 1, above.right, below.right})};
+}
 
 // The largest |v| of parity `parity` (0 or 1) with v * v * scale <= limit, at
 // least the smallest value of that parity, so no row or column of a figure is empty.
@@ -131,6 +119,17 @@ void Coverage::mark(int x, int y, Paint paint)
     Paint& cell = cells_[static_cast<std::size_t>(y - bounds_.top()) * bounds_.width() + (x - bounds_.left())];
     cell = std::max(cell, paint);
     if (paint != Paint::None) marked_ |= QRect(x, y, 1, 1);
+}
+
+void Coverage::mark(const Span& span, Paint paint)
+{
+    if (span.y < bounds_.top() || span.y > bounds_.bottom() || paint == Paint::None) return;
+    const int left = std::max(span.left, bounds_.left());
+    const int right = std::min(span.right, bounds_.right());
+    if (left > right) return;
+    Paint* row = &cells_[static_cast<std::size_t>(span.y - bounds_.top()) * bounds_.width()];
+    for (int x = left; x <= right; ++x) row[x - bounds_.left()] = std::max(row[x - bounds_.left()], paint);
+    marked_ |= QRect(QPoint(left, span.y), QPoint(right, span.y));
 }
 
 Paint Coverage::at(int x, int y) const
@@ -249,29 +248,31 @@ Spans polygonSpans(const std::vector<QPoint>& points)
 
 std::vector<QPoint> outlinePixels(const Spans& area, const QPoint& centre2)
 {
-    const AreaMask mask(area);
-    std::vector<QPoint> outline;
-    for (const Span& s : area)
-        for (int x = s.left; x <= s.right; ++x)
-            if (mask.onEdge(x, s.y)) outline.emplace_back(x, s.y);
     std::vector<std::pair<double, QPoint>> byAngle;
-    byAngle.reserve(outline.size());
-    for (const QPoint& p : outline) {
-        const double a = std::atan2(centre2.y() - 2.0 * p.y(), 2.0 * p.x() - centre2.x());
-        byAngle.emplace_back(a < 0 ? a + 2 * M_PI : a, p);
+    for (std::size_t i = 0; i < area.size(); ++i) {
+        const Span& row = area[i];
+        const Span inside = interiorOf(area, i);
+        for (int x = row.left; x <= row.right; ++x) {
+            if (inside.left <= inside.right && x == inside.left) x = inside.right + 1;
+            if (x > row.right) break;
+            const double a = std::atan2(centre2.y() - 2.0 * row.y, 2.0 * x - centre2.x());
+            byAngle.emplace_back(a < 0 ? a + 2 * M_PI : a, QPoint(x, row.y));
+        }
     }
     std::stable_sort(byAngle.begin(), byAngle.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < byAngle.size(); ++i) outline[i] = byAngle[i].second;
+    std::vector<QPoint> outline;
+    outline.reserve(byAngle.size());
+    for (const auto& entry : byAngle) outline.push_back(entry.second);
     return outline;
 }
 
-std::vector<QPoint> interiorPixels(const Spans& area)
+Spans interiorSpans(const Spans& area)
 {
-    const AreaMask mask(area);
-    std::vector<QPoint> inside;
-    for (const Span& s : area)
-        for (int x = s.left; x <= s.right; ++x)
-            if (!mask.onEdge(x, s.y)) inside.emplace_back(x, s.y);
+    Spans inside;
+    for (std::size_t i = 0; i < area.size(); ++i) {
+        const Span run = interiorOf(area, i);
+        if (run.left <= run.right) inside.push_back(run);
+    }
     return inside;
 }
 

@@ -23,6 +23,14 @@ namespace gdi::detail {
 // What a drawing step puts on a pixel; a stronger kind wins where they meet.
 enum class Paint : std::uint8_t { None = 0, Fill = 1, Gap = 2, Ink = 3 };
 
+// One row of a filled area: pixels left..right inclusive.
+struct Span {
+    int y;
+    int left;
+    int right;
+};
+using Spans = std::vector<Span>;
+
 // The pixels a drawing step paints, over a fixed rectangle of the device.
 class Coverage {
 public:
@@ -31,6 +39,8 @@ public:
     // Marks a pixel; pixels outside the bounds are ignored.
     void mark(int x, int y, Paint paint);
     void mark(const QPoint& p, Paint paint) { mark(p.x(), p.y(), paint); }
+    // Marks every pixel of `span` (clipped to the bounds).
+    void mark(const Span& span, Paint paint);
     Paint at(int x, int y) const;
     // The smallest rectangle holding every marked pixel.
     const QRect& marked() const { return marked_; }
@@ -40,14 +50,6 @@ private:
     QRect marked_;
     std::vector<Paint> cells_;
 };
-
-// One row of a filled area: pixels left..right inclusive.
-struct Span {
-    int y;
-    int left;
-    int right;
-};
-using Spans = std::vector<Span>;
 
 // The pixels of a one-pixel line from `from` to `to`, both ends included, in
 // order from `from`. The set does not depend on the direction: each pixel is
@@ -63,12 +65,12 @@ Spans roundRectSpans(const QRect& box, int cornerWidth, int cornerHeight);
 // its corner point (x, y) is, left and top edges included, right and bottom not.
 Spans polygonSpans(const std::vector<QPoint>& points);
 
-// The outline of a filled area: its pixels with a 4-neighbour outside it, in
-// order around `centre2` (twice the centre, device pixels) counter-clockwise
-// from three o'clock as the screen shows it.
+// The outline of a box figure's area (one span per row, rows consecutive): its
+// pixels with a 4-neighbour outside it, in order around `centre2` (twice the
+// centre, device pixels) counter-clockwise from three o'clock as the screen shows it.
 std::vector<QPoint> outlinePixels(const Spans& area, const QPoint& centre2);
-// The pixels of an area that are not on its outline.
-std::vector<QPoint> interiorPixels(const Spans& area);
+// The pixels of a box figure's area that are not on its outline.
+Spans interiorSpans(const Spans& area);
 
 // The pen as the rasteriser sees it.
 struct PenShape {

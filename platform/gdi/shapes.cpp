@@ -109,17 +109,9 @@ BoxFigure boxFigure(const DcObject& dc, const QRect& box, AreaOf areaOf, int cor
     return figure;
 }
 
-std::vector<QPoint> areaPixels(const Spans& area)
+void fill(Coverage& coverage, const Spans& area)
 {
-    std::vector<QPoint> pixels;
-    for (const Span& s : area)
-        for (int x = s.left; x <= s.right; ++x) pixels.emplace_back(x, s.y);
-    return pixels;
-}
-
-void fill(Coverage& coverage, const std::vector<QPoint>& pixels)
-{
-    for (const QPoint& p : pixels) coverage.mark(p, Paint::Fill);
+    for (const Span& s : area) coverage.mark(s, Paint::Fill);
 }
 
 // Fill inside the outline, then the outline stroked with the pen (or the whole area without one).
@@ -130,18 +122,18 @@ bool drawBoxFigure(HDC dcHandle, const QRect& box, AreaOf areaOf, int cornerWidt
     const BoxFigure figure = boxFigure(*dc, box, areaOf, cornerWidth, cornerHeight);
     Coverage coverage = coverageAround(box, figure.pen ? figure.pen->width : 0);
     if (!figure.pen) {
-        fill(coverage, areaPixels(figure.area));
+        fill(coverage, figure.area);
     } else {
-        fill(coverage, interiorPixels(figure.area));
+        fill(coverage, interiorSpans(figure.area));
         const QPoint centre2 = doubledCentre(box);
         strokePath(coverage, outlinePixels(figure.area, centre2), *figure.pen, Lean{true, centre2});
     }
     return paintOn(*dc, coverage);
 }
 
-// The pixels on the arc's side of the chord from `first` to `last` (or on it);
-// `towards2` is a doubled point far out on the arc's side.
-std::vector<QPoint> chordSide(const std::vector<QPoint>& pixels, const QPoint& first, const QPoint& last, const QPoint& towards2)
+// Fills the pixels of `area` on the arc's side of the chord from `first` to
+// `last` (or on it); `towards2` is a doubled point far out on the arc's side.
+void fillChordSide(Coverage& coverage, const Spans& area, const QPoint& first, const QPoint& last, const QPoint& towards2)
 {
     auto side = [&](std::int64_t x2, std::int64_t y2) {
         const std::int64_t cross = std::int64_t{2 * (last.x() - first.x())} * (y2 - 2 * first.y()) -
@@ -149,12 +141,11 @@ std::vector<QPoint> chordSide(const std::vector<QPoint>& pixels, const QPoint& f
         return (cross > 0) - (cross < 0);
     };
     const int arcSide = side(towards2.x(), towards2.y());
-    std::vector<QPoint> kept;
-    for (const QPoint& p : pixels) {
-        const int here = side(2 * p.x(), 2 * p.y());
-        if (here == arcSide || here == 0) kept.push_back(p);
-    }
-    return kept;
+    for (const Span& s : area)
+        for (int x = s.left; x <= s.right; ++x) {
+            const int here = side(2 * x, 2 * s.y);
+            if (here == arcSide || here == 0) coverage.mark(x, s.y, Paint::Fill);
+        }
 }
 
 // A doubled point well outside the box in the direction halfway along the arc.
@@ -181,11 +172,11 @@ bool drawArcFigure(HDC dcHandle, const QRect& box, const QPoint& start, const QP
     if (arc.empty()) return paintOn(*dc, coverage);
     std::vector<QPoint> path = arc;
     if (chord) {
-        const std::vector<QPoint> candidates = figure.pen ? interiorPixels(figure.area) : areaPixels(figure.area);
+        const Spans candidates = figure.pen ? interiorSpans(figure.area) : figure.area;
         if (range.whole()) {
             fill(coverage, candidates);
         } else {
-            fill(coverage, chordSide(candidates, arc.front(), arc.back(), arcMiddleFarOut(box, centre2, range)));
+            fillChordSide(coverage, candidates, arc.front(), arc.back(), arcMiddleFarOut(box, centre2, range));
             const std::vector<QPoint> closing = linePixels(arc.back(), arc.front());
             path.insert(path.end(), closing.begin() + 1, closing.end());
         }
@@ -247,7 +238,7 @@ BOOL Polygon(HDC dcHandle, const POINT* points, int count)
     }
     const std::optional<PenShape> pen = penShape(*dc);
     Coverage coverage = coverageAround(extent, pen ? pen->width : 0);
-    fill(coverage, areaPixels(polygonSpans(corners)));
+    fill(coverage, polygonSpans(corners));
     if (pen) {
         // The edges are the lines LineTo draws between the corners, each ending where the next begins.
         std::vector<QPoint> path;
