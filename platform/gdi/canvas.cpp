@@ -1,39 +1,7 @@
 #include "platform/gdi/canvas.h"
 
-#include <QPen>
 
 namespace gdi::detail {
-namespace {
-
-QPen qtPen(const PenObject* pen)
-{
-    if (!pen || pen->style == PS_NULL) return QPen(Qt::NoPen);
-    QPen result{QColor::fromRgb(toQRgb(pen->color))};
-    if (pen->width > 1) {
-        // Wide pens draw solid with round ends, whatever their style.
-        result.setWidth(pen->width);
-        result.setCapStyle(Qt::RoundCap);
-        result.setJoinStyle(Qt::RoundJoin);
-        return result;
-    }
-    // One-pixel pens; dash lengths in pixels.
-    result.setWidth(1);
-    result.setCosmetic(true);
-    result.setCapStyle(Qt::FlatCap);
-    result.setJoinStyle(Qt::MiterJoin);
-    const QVector<int> dashes = dashPattern(pen->style);
-    if (!dashes.isEmpty()) result.setDashPattern(QVector<qreal>(dashes.begin(), dashes.end()));
-    return result;
-}
-
-QBrush qtBrush(const BrushObject* brush)
-{
-    if (!brush || brush->style == BrushStyle::Null) return QBrush(Qt::NoBrush);
-    const QColor color = QColor::fromRgb(toQRgb(brush->color));
-    return brush->style == BrushStyle::Hatched ? QBrush(color, Qt::DiagCrossPattern) : QBrush(color);
-}
-
-} // namespace
 
 QVector<int> dashPattern(int style)
 {
@@ -74,23 +42,16 @@ QRect Canvas::clipArea() const
     return dc_.clip ? bounds() & *dc_.clip : bounds();
 }
 
-void Canvas::drawFigure(const QRect& extent, const std::function<void(QPainter&)>& draw)
+void Canvas::paintCoverage(const Coverage& coverage)
 {
-    const QRect area = extent & clipArea();
+    const QRect area = coverage.marked() & clipArea();
     if (area.isEmpty()) return;
+    const QImage painted = colouredPixels(coverage, area);
     if (dc_.rop2 == R2_NOT && image_) {
-        invertCovered(area, draw);
+        invert(painted, area);
     } else {
-        paint(Ink::Figure, area, draw);
+        paint(area, [&](QPainter& p) { p.drawImage(area.topLeft(), painted); });
     }
-    touched(area);
-}
-
-void Canvas::drawText(const QRect& extent, const std::function<void(QPainter&)>& draw)
-{
-    const QRect area = extent & clipArea();
-    if (area.isEmpty()) return;
-    paint(Ink::Text, area, draw);
     touched(area);
 }
 
@@ -98,7 +59,7 @@ void Canvas::paintPlain(const QRect& extent, const std::function<void(QPainter&)
 {
     const QRect area = extent & clipArea();
     if (area.isEmpty()) return;
-    paint(Ink::Plain, area, draw);
+    paint(area, draw);
     touched(area);
 }
 
@@ -107,11 +68,11 @@ void Canvas::touched(const QRect& area)
     if (dc_.surface && !area.isEmpty()) dc_.surface->changed(area);
 }
 
-void Canvas::paint(Ink ink, const QRect& area, const std::function<void(QPainter&)>& draw)
+void Canvas::paint(const QRect& area, const std::function<void(QPainter&)>& draw)
 {
     auto step = [&](QPainter& painter) {
         painter.save();
-        configure(painter, ink, QPoint(0, 0));
+        painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setClipRect(area, Qt::IntersectClip);
         draw(painter);
         painter.restore();
@@ -124,43 +85,44 @@ void Canvas::paint(Ink ink, const QRect& area, const std::function<void(QPainter
     }
 }
 
-void Canvas::configure(QPainter& painter, Ink ink, const QPoint& origin) const
+QImage Canvas::colouredPixels(const Coverage& coverage, const QRect& area) const
 {
     ObjectTable& table = objects();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setBackgroundMode(dc_.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
-    painter.setBackground(QColor::fromRgb(toQRgb(dc_.bkColor)));
-    painter.setBrushOrigin(origin);
-    switch (ink) {
-    case Ink::Figure:
-        painter.setPen(qtPen(table.find<PenObject>(dc_.pen)));
-        painter.setBrush(qtBrush(table.find<BrushObject>(dc_.brush)));
-        break;
-    case Ink::Text:
-        painter.setPen(QColor::fromRgb(toQRgb(dc_.textColor)));
-        painter.setBrush(Qt::NoBrush);
-        if (FontObject* font = table.find<FontObject>(dc_.font)) painter.setFont(resolvedFont(*font));
-        break;
-    case Ink::Plain:
-        break;
+    const PenObject* pen = table.find<PenObject>(dc_.pen);
+    const BrushObject* brush = table.find<BrushObject>(dc_.brush);
+    const QRgb ink = toQRgb(pen ? pen->color : 0);
+    const QRgb background = toQRgb(dc_.bkColor);
+    const bool opaque = dc_.bkMode == OPAQUE;
+    const bool hatched = brush && brush->style == BrushStyle::Hatched;
+    const bool filled = brush && brush->style != BrushStyle::Null;
+    const QRgb brushColour = toQRgb(brush ? brush->color : 0);
+
+    QImage painted(area.size(), QImage::Format_ARGB32);
+    painted.fill(Qt::transparent);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(painted.scanLine(y - area.top()));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            QRgb& out = row[x - area.left()];
+            switch (coverage.at(x, y)) {
+            case Paint::None: break;
+            case Paint::Ink: out = ink; break;
+            case Paint::Gap: out = background; break;
+            case Paint::Fill:
+                if (!filled) break;
+                if (!hatched || hatchInk(x, y)) out = brushColour;
+                else if (opaque) out = background;
+                break;
+            }
+        }
     }
+    return painted;
 }
 
-// Renders the figure as a coverage mask first so that every covered pixel is
-// inverted once, however often the outline and the fill overlap.
-void Canvas::invertCovered(const QRect& area, const std::function<void(QPainter&)>& draw)
+// Every painted pixel is inverted once, however often outline and fill met on it.
+void Canvas::invert(const QImage& painted, const QRect& area)
 {
-    QImage mask(area.size(), QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-        QPainter painter(&mask);
-        painter.translate(-area.topLeft());
-        configure(painter, Ink::Figure, QPoint(0, 0));
-        draw(painter);
-    }
     for (int y = 0; y < area.height(); ++y) {
-        const auto* covered = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        const auto* covered = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
         auto* pixels = reinterpret_cast<QRgb*>(image_->scanLine(area.top() + y)) + area.left();
         for (int x = 0; x < area.width(); ++x)
             if (qAlpha(covered[x]) != 0) pixels[x] ^= 0x00FFFFFF;

@@ -3,6 +3,7 @@
 // its painter set up from the device context's state (internal).
 
 #include "platform/gdi/object_table.h"
+#include "platform/gdi/raster.h"
 
 #include <QPainter>
 
@@ -27,22 +28,20 @@ public:
     // The pixels that drawing may change: the bounds cut by the clip region.
     QRect clipArea() const;
 
-    // Draws a figure that lies within `extent` with the selected pen and brush,
-    // the background mode and colour, the clip region and the raster operation.
-    void drawFigure(const QRect& extent, const std::function<void(QPainter&)>& draw);
-    // Draws text with the selected font, the text colour and the background
-    // mode; text ignores the raster operation.
-    void drawText(const QRect& extent, const std::function<void(QPainter&)>& draw);
+    // Paints the pixels of a line or figure: ink in the pen colour, fill with
+    // the selected brush (hatch gaps in the background colour when opaque), gaps
+    // in the background colour; within the clip region, by the raster operation.
+    void paintCoverage(const Coverage& coverage);
     // Runs a step on a plain painter (clip region only) and reports `extent`.
     void paintPlain(const QRect& extent, const std::function<void(QPainter&)>& draw);
     // Reports pixels changed directly in image().
     void touched(const QRect& area);
 
 private:
-    enum class Ink { Figure, Text, Plain };
-    void paint(Ink ink, const QRect& area, const std::function<void(QPainter&)>& draw);
-    void configure(QPainter& painter, Ink ink, const QPoint& origin) const;
-    void invertCovered(const QRect& area, const std::function<void(QPainter&)>& draw);
+    void paint(const QRect& area, const std::function<void(QPainter&)>& draw);
+    // The colours of the covered pixels of `area` (transparent where nothing is painted).
+    QImage colouredPixels(const Coverage& coverage, const QRect& area) const;
+    void invert(const QImage& painted, const QRect& area);
 
     DcObject& dc_;
     QImage* image_ = nullptr;

@@ -5,13 +5,21 @@
 // selects them into a device context, draws, selects the previous objects back
 // and deletes what it created.
 //
-// Pixel rules kept where drawings depend on them:
-// - LineTo leaves out the end pixel of the line;
-// - Rectangle, Ellipse and RoundRect cover left..right-1 and top..bottom-1;
-//   with the null pen the fill of a Rectangle stops one pixel earlier still;
+// Pixel rules kept where drawings depend on them (one rasteriser draws every
+// line and figure, aliased):
+// - LineTo leaves out the end pixel of the line and lights the same pixels
+//   whichever way it runs; Polygon's edges are the pixels LineTo lights;
+// - Rectangle, Ellipse, RoundRect, Arc and Chord cover left..right-1 and
+//   top..bottom-1, symmetric about the box's centre lines; with the null pen
+//   the fill stops one pixel earlier still; Arc and Chord lie on the outline
+//   of the Ellipse on the same box;
+// - a wide pen is centred on the one-pixel outline, with round caps and joins;
+// - the background mode changes only the gaps of styled pens, hatches and text;
 // - under R2_NOT every pixel a figure covers is inverted exactly once, so the
 //   same figure drawn twice restores the picture;
-// - SetPixel/GetPixel read back exactly the colour written.
+// - SetPixel/GetPixel read back exactly the colour written;
+// - text is aliased and placed by the same metric GetTextExtentPoint32A and
+//   GetTextMetricsA report.
 //
 // A device context draws on a memory bitmap (CreateCompatibleDC + SelectObject)
 // or on a Surface it does not own (a window's pixels, later a printer page).
@@ -74,7 +82,7 @@ HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 // Height < 0: character height (em) in pixels; > 0: cell height (ascent +
-// descent); 0: a default height. Width, escapement, orientation, character set,
+// descent, met exactly); 0: a default height. Width, escapement, orientation, character set,
 // precisions and pitch are kept by callers for the record and not applied.
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
                   std::uint32_t italic, std::uint32_t underline, std::uint32_t strikeOut,

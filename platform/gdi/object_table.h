@@ -5,6 +5,7 @@
 // later reuses its slot. Stock objects live in the first slots with generation 0.
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/text_face.h"
 
 #include <QFont>
 #include <QImage>
@@ -44,9 +45,15 @@ struct FontSpec {
     QString face;
 };
 
+// The Qt font (for widgets) and the face that measures and draws text.
+struct ResolvedFont {
+    QFont font;
+    TextFace face;
+};
+
 struct FontObject {
     FontSpec spec;
-    std::optional<QFont> resolved;
+    std::optional<ResolvedFont> resolved;
 };
 
 struct BitmapObject {
@@ -120,8 +127,10 @@ private:
 // The process's table, with the stock objects made on first use.
 ObjectTable& objects();
 
-// The Qt font of a font object (see CreateFontA for the height rule).
+// The Qt font of a font object (see CreateFontA for the height rule) and the
+// face all text is measured and drawn with.
 const QFont& resolvedFont(FontObject& font);
+const TextFace& resolvedFace(FontObject& font);
 
 // Colour conversion between 0x00BBGGRR and Qt.
 QRgb toQRgb(COLORREF color);

@@ -1,9 +1,10 @@
-// Figures and lines.
+// Figures and lines, worked out by the rasteriser (raster.h) and painted by the canvas.
 
 #include "platform/gdi/canvas.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace gdi {
 
@@ -11,95 +12,180 @@ using namespace detail;
 
 namespace {
 
-// How far a figure's pen reaches beyond its outline.
-int penReach(const DcObject& dc)
+// The selected pen as the rasteriser takes it; nothing for the null pen.
+std::optional<PenShape> penShape(const DcObject& dc)
 {
     const PenObject* pen = objects().find<PenObject>(dc.pen);
-    return pen && pen->width > 1 ? pen->width / 2 + 1 : 0;
+    if (!pen || pen->style == PS_NULL) return std::nullopt;
+    PenShape shape;
+    shape.width = std::max(1, pen->width);
+    if (shape.width == 1) {
+        const QVector<int> dashes = dashPattern(pen->style);
+        shape.dashes.assign(dashes.begin(), dashes.end());
+        shape.opaqueGaps = dc.bkMode == OPAQUE && !shape.dashes.empty();
+    }
+    return shape;
 }
 
-// Draws a figure through the canvas of `dcHandle`; false for a bad context.
-bool drawFigure(HDC dcHandle, const QRect& outline, const std::function<void(QPainter&)>& draw)
+// Coverage big enough for `extent` and a pen of `penWidth` around it.
+Coverage coverageAround(const QRect& extent, int penWidth)
 {
-    DcObject* dc = objects().find<DcObject>(dcHandle);
-    if (!dc) return false;
-    Canvas canvas(*dc);
+    return Coverage(extent.adjusted(-penWidth, -penWidth, penWidth, penWidth));
+}
+
+// Twice the centre of a box, so that half pixels stay whole numbers.
+QPoint doubledCentre(const QRect& box)
+{
+    return QPoint(2 * box.left() + box.width() - 1, 2 * box.top() + box.height() - 1);
+}
+
+// Paints `coverage` on the device context; false for a bad or pixel-less context.
+bool paintOn(DcObject& dc, const Coverage& coverage)
+{
+    Canvas canvas(dc);
     if (!canvas.valid()) return false;
-    const int reach = penReach(*dc);
-    canvas.drawFigure(outline.adjusted(-reach, -reach, reach, reach), draw);
+    canvas.paintCoverage(coverage);
     return true;
 }
 
-// The path of an outline that covers box.left..box.right: Qt's aliased outline
-// of a rectangle w by h covers w + 1 pixels, and its pen-less fill w pixels, which
-// is the drawing rule of the box figures (a null pen fills one pixel less).
-QRectF outlinePath(const QRect& box)
+// The angle of (x, y) seen from a doubled centre, counter-clockwise from three
+// o'clock as the screen shows it, in [0, 2 pi).
+double angleFrom(const QPoint& centre2, int x2, int y2)
 {
-    return QRectF(box.left(), box.top(), box.width() - 1, box.height() - 1);
+    const double a = std::atan2(static_cast<double>(centre2.y() - y2), static_cast<double>(x2 - centre2.x()));
+    return a < 0 ? a + 2 * M_PI : a;
 }
 
-// Angle in degrees, counter-clockwise from three o'clock, of the ellipse point on
-// the radial from the box's centre through (x, y), as Qt's arc angles count it.
-double ellipseAngle(const QRectF& box, int x, int y)
-{
-    const QPointF centre = box.center();
-    const double dx = (x - centre.x()) / (box.width() / 2);
-    const double dy = (centre.y() - y) / (box.height() / 2);
-    return std::atan2(dy, dx) * 180.0 / M_PI;
-}
-
-struct ArcAngles {
-    int start16;
-    int span16;
+// The radials of an arc: angle of the start and the counter-clockwise span to
+// the end, a whole turn when they are the same.
+struct ArcRange {
+    double from;
+    double span;
+    bool whole() const { return span >= 2 * M_PI; }
 };
 
-ArcAngles arcAngles(const QRectF& box, int xStart, int yStart, int xEnd, int yEnd)
+ArcRange arcRange(const QPoint& centre2, const QPoint& start, const QPoint& end)
 {
-    const double start = ellipseAngle(box, xStart, yStart);
-    double span = ellipseAngle(box, xEnd, yEnd) - start;
-    while (span <= 0) span += 360.0; // equal radials make a whole ellipse
-    return {static_cast<int>(std::lround(start * 16)), static_cast<int>(std::lround(span * 16))};
+    const double from = angleFrom(centre2, 2 * start.x(), 2 * start.y());
+    double span = angleFrom(centre2, 2 * end.x(), 2 * end.y()) - from;
+    if (span <= 0) span += 2 * M_PI;
+    return {from, span};
+}
+
+// The part of an ellipse's outline within `range`, in order from its start.
+std::vector<QPoint> arcOf(const std::vector<QPoint>& outline, const QPoint& centre2, const ArcRange& range)
+{
+    std::vector<std::pair<double, QPoint>> picked;
+    for (const QPoint& p : outline) {
+        double along = angleFrom(centre2, 2 * p.x(), 2 * p.y()) - range.from;
+        if (along < 0) along += 2 * M_PI;
+        if (along <= range.span) picked.emplace_back(along, p);
+    }
+    std::stable_sort(picked.begin(), picked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QPoint> arc;
+    arc.reserve(picked.size());
+    for (const auto& entry : picked) arc.push_back(entry.second);
+    return arc;
+}
+
+using AreaOf = Spans (*)(const QRect& box, int cornerWidth, int cornerHeight);
+
+Spans rectangleArea(const QRect& box, int, int) { return rectangleSpans(box); }
+Spans ellipseArea(const QRect& box, int, int) { return ellipseSpans(box); }
+
+// What a closed box figure is made of: its area, outline and how far it reaches.
+struct BoxFigure {
+    QRect box;
+    std::optional<PenShape> pen;
+    Spans area;
+};
+
+// A figure with the null pen covers one pixel less to the right and bottom.
+BoxFigure boxFigure(const DcObject& dc, const QRect& box, AreaOf areaOf, int cornerWidth = 0, int cornerHeight = 0)
+{
+    BoxFigure figure{box, penShape(dc), {}};
+    const QRect covered = figure.pen ? box : box.adjusted(0, 0, -1, -1);
+    if (!covered.isEmpty()) figure.area = areaOf(covered, cornerWidth, cornerHeight);
+    return figure;
+}
+
+void fill(Coverage& coverage, const Spans& area)
+{
+    for (const Span& s : area) coverage.mark(s, Paint::Fill);
+}
+
+// Fill inside the outline, then the outline stroked with the pen (or the whole area without one).
+bool drawBoxFigure(HDC dcHandle, const QRect& box, AreaOf areaOf, int cornerWidth = 0, int cornerHeight = 0)
+{
+    DcObject* dc = objects().find<DcObject>(dcHandle);
+    if (!dc) return false;
+    const BoxFigure figure = boxFigure(*dc, box, areaOf, cornerWidth, cornerHeight);
+    Coverage coverage = coverageAround(box, figure.pen ? figure.pen->width : 0);
+    if (!figure.pen) {
+        fill(coverage, figure.area);
+    } else {
+        fill(coverage, interiorSpans(figure.area));
+        const QPoint centre2 = doubledCentre(box);
+        strokePath(coverage, outlinePixels(figure.area, centre2), *figure.pen, Lean{true, centre2});
+    }
+    return paintOn(*dc, coverage);
+}
+
+// Fills the pixels of `area` on the arc's side of the chord from `first` to
+// `last` (or on it); `towards2` is a doubled point far out on the arc's side.
+void fillChordSide(Coverage& coverage, const Spans& area, const QPoint& first, const QPoint& last, const QPoint& towards2)
+{
+    auto side = [&](std::int64_t x2, std::int64_t y2) {
+        const std::int64_t cross = std::int64_t{2 * (last.x() - first.x())} * (y2 - 2 * first.y()) -
+                                   std::int64_t{2 * (last.y() - first.y())} * (x2 - 2 * first.x());
+        return (cross > 0) - (cross < 0);
+    };
+    const int arcSide = side(towards2.x(), towards2.y());
+    for (const Span& s : area)
+        for (int x = s.left; x <= s.right; ++x) {
+            const int here = side(2 * x, 2 * s.y);
+            if (here == arcSide || here == 0) coverage.mark(x, s.y, Paint::Fill);
+        }
+}
+
+// A doubled point well outside the box in the direction halfway along the arc.
+QPoint arcMiddleFarOut(const QRect& box, const QPoint& centre2, const ArcRange& range)
+{
+    const double middle = range.from + range.span / 2;
+    const double reach = 4.0 * std::max(box.width(), box.height());
+    return QPoint(centre2.x() + static_cast<int>(std::lround(reach * std::cos(middle))),
+                  centre2.y() - static_cast<int>(std::lround(reach * std::sin(middle))));
+}
+
+bool drawArcFigure(HDC dcHandle, const QRect& box, const QPoint& start, const QPoint& end, bool chord)
+{
+    DcObject* dc = objects().find<DcObject>(dcHandle);
+    if (!dc) return false;
+    const BoxFigure figure = boxFigure(*dc, box, ellipseArea);
+    const QPoint centre2 = doubledCentre(box);
+    Coverage coverage = coverageAround(box, figure.pen ? figure.pen->width : 0);
+    if (!chord && !figure.pen) return paintOn(*dc, coverage);
+
+    // The arc is cut from the outline of the same ellipse, so it lies on Ellipse's pixels.
+    const ArcRange range = arcRange(centre2, start, end);
+    const std::vector<QPoint> arc = arcOf(outlinePixels(figure.area, centre2), centre2, range);
+    if (arc.empty()) return paintOn(*dc, coverage);
+    std::vector<QPoint> path = arc;
+    if (chord) {
+        const Spans candidates = figure.pen ? interiorSpans(figure.area) : figure.area;
+        if (range.whole()) {
+            fill(coverage, candidates);
+        } else {
+            fillChordSide(coverage, candidates, arc.front(), arc.back(), arcMiddleFarOut(box, centre2, range));
+            const std::vector<QPoint> closing = linePixels(arc.back(), arc.front());
+            path.insert(path.end(), closing.begin() + 1, closing.end());
+        }
+    }
+    if (figure.pen) strokePath(coverage, path, *figure.pen, Lean{true, centre2});
+    return paintOn(*dc, coverage);
 }
 
 bool isFlat(const QRect& box) { return box.width() < 2 || box.height() < 2; }
-
-struct LinePixels {
-    QPolygon ink;
-    QPolygon gaps;
-};
-
-// The pixels of a one-pixel line from `from` towards `to`, end pixel left out,
-// stepped the same way whichever way the line runs, split by the pen's dashes.
-LinePixels thinLinePixels(QPoint from, QPoint to, int style)
-{
-    const QVector<int> dashes = dashPattern(style);
-    int dashIndex = 0;
-    int dashLeft = dashes.isEmpty() ? 0 : dashes[0];
-    LinePixels pixels;
-    const int dx = std::abs(to.x() - from.x());
-    const int dy = -std::abs(to.y() - from.y());
-    const int sx = from.x() < to.x() ? 1 : -1;
-    const int sy = from.y() < to.y() ? 1 : -1;
-    int error = dx + dy;
-    QPoint p = from;
-    while (p != to) {
-        (dashIndex % 2 == 0 ? pixels.ink : pixels.gaps) << p;
-        if (!dashes.isEmpty() && --dashLeft == 0) {
-            dashIndex = (dashIndex + 1) % static_cast<int>(dashes.size());
-            dashLeft = dashes[dashIndex];
-        }
-        const int doubled = 2 * error;
-        if (doubled >= dy) {
-            error += dy;
-            p.rx() += sx;
-        }
-        if (doubled <= dx) {
-            error += dx;
-            p.ry() += sy;
-        }
-    }
-    return pixels;
-}
 
 } // namespace
 
@@ -107,51 +193,62 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
 {
     const QRect box = normalisedRect(left, top, right, bottom);
     if (box.isEmpty()) return 0;
-    return drawFigure(dc, box, [&](QPainter& p) { p.drawRect(outlinePath(box)); });
+    return drawBoxFigure(dc, box, rectangleArea);
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
     const QRect box = normalisedRect(left, top, right, bottom);
     if (isFlat(box)) return 0;
-    return drawFigure(dc, box, [&](QPainter& p) { p.drawEllipse(outlinePath(box)); });
+    return drawBoxFigure(dc, box, ellipseArea);
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
 {
     const QRect box = normalisedRect(left, top, right, bottom);
     if (isFlat(box)) return 0;
-    return drawFigure(dc, box, [&](QPainter& p) {
-        p.drawRoundedRect(outlinePath(box), std::abs(cornerWidth) / 2.0, std::abs(cornerHeight) / 2.0);
-    });
+    return drawBoxFigure(dc, box, roundRectSpans, cornerWidth, cornerHeight);
 }
 
 BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
 {
     const QRect box = normalisedRect(left, top, right, bottom);
     if (isFlat(box)) return 0;
-    const QRectF path = outlinePath(box);
-    const ArcAngles angles = arcAngles(path, xStart, yStart, xEnd, yEnd);
-    return drawFigure(dc, box, [&](QPainter& p) { p.drawArc(path, angles.start16, angles.span16); });
+    return drawArcFigure(dc, box, QPoint(xStart, yStart), QPoint(xEnd, yEnd), false);
 }
 
 BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
 {
     const QRect box = normalisedRect(left, top, right, bottom);
     if (isFlat(box)) return 0;
-    const QRectF path = outlinePath(box);
-    const ArcAngles angles = arcAngles(path, xStart, yStart, xEnd, yEnd);
-    return drawFigure(dc, box, [&](QPainter& p) { p.drawChord(path, angles.start16, angles.span16); });
+    return drawArcFigure(dc, box, QPoint(xStart, yStart), QPoint(xEnd, yEnd), true);
 }
 
-BOOL Polygon(HDC dc, const POINT* points, int count)
+BOOL Polygon(HDC dcHandle, const POINT* points, int count)
 {
     if (!points || count < 2) return 0;
-    QPolygon polygon;
-    polygon.reserve(count);
-    for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
-    const QRect extent = polygon.boundingRect().adjusted(0, 0, 1, 1);
-    return drawFigure(dc, extent, [&](QPainter& p) { p.drawPolygon(polygon, Qt::OddEvenFill); });
+    DcObject* dc = objects().find<DcObject>(dcHandle);
+    if (!dc) return 0;
+    std::vector<QPoint> corners;
+    corners.reserve(static_cast<std::size_t>(count));
+    QRect extent;
+    for (int i = 0; i < count; ++i) {
+        corners.emplace_back(points[i].x, points[i].y);
+        extent |= QRect(corners.back(), QSize(1, 1));
+    }
+    const std::optional<PenShape> pen = penShape(*dc);
+    Coverage coverage = coverageAround(extent, pen ? pen->width : 0);
+    fill(coverage, polygonSpans(corners));
+    if (pen) {
+        // The edges are the lines LineTo draws between the corners, each ending where the next begins.
+        std::vector<QPoint> path;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const std::vector<QPoint> edge = linePixels(corners[i], corners[(i + 1) % corners.size()]);
+            path.insert(path.end(), edge.begin(), edge.end() - 1);
+        }
+        strokePath(coverage, path, *pen, Lean{});
+    }
+    return paintOn(*dc, coverage);
 }
 
 BOOL MoveToEx(HDC dcHandle, int x, int y, POINT* previous)
@@ -163,6 +260,7 @@ BOOL MoveToEx(HDC dcHandle, int x, int y, POINT* previous)
     return 1;
 }
 
+// A one-pixel line leaves out its end pixel; a wider pen has round caps at both ends.
 BOOL LineTo(HDC dcHandle, int x, int y)
 {
     DcObject* dc = objects().find<DcObject>(dcHandle);
@@ -170,25 +268,13 @@ BOOL LineTo(HDC dcHandle, int x, int y)
     const QPoint from(dc->position.x, dc->position.y);
     const QPoint to(x, y);
     dc->position = POINT{x, y};
-    const QRect extent(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
-                       QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
-    if (penReach(*dc) > 0) return drawFigure(dcHandle, extent, [&](QPainter& p) { p.drawLine(from, to); });
-
-    const PenObject* pen = objects().find<PenObject>(dc->pen);
-    if (!pen || pen->style == PS_NULL) return 1;
-    const LinePixels pixels = thinLinePixels(from, to, pen->style);
-    const bool opaqueGaps = dc->bkMode == OPAQUE && !pixels.gaps.isEmpty();
-    return drawFigure(dcHandle, extent, [&](QPainter& p) {
-        QPen dot(p.pen().color(), 1);
-        dot.setCosmetic(true);
-        p.setPen(dot);
-        p.drawPoints(pixels.ink);
-        if (opaqueGaps) {
-            dot.setColor(p.background().color());
-            p.setPen(dot);
-            p.drawPoints(pixels.gaps);
-        }
-    });
+    const std::optional<PenShape> pen = penShape(*dc);
+    if (!pen || from == to) return 1;
+    std::vector<QPoint> path = linePixels(from, to);
+    if (pen->width == 1) path.pop_back();
+    Coverage coverage = coverageAround(QRect(from, to).normalized(), pen->width);
+    strokePath(coverage, path, *pen, Lean{});
+    return paintOn(*dc, coverage);
 }
 
 } // namespace gdi

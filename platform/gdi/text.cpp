@@ -1,4 +1,5 @@
-// Fonts, text drawing and text measurement.
+// Fonts, text drawing and text measurement. All of it goes through one
+// TextFace per font, so extents, metrics and placement agree to the pixel.
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/cp1252_text.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace gdi {
 
@@ -15,7 +17,6 @@ using namespace detail;
 namespace {
 
 constexpr int kDefaultCharacterHeight = 12;
-constexpr int kUnboundedHeight = 1 << 24;
 
 QString textOf(const char* text, int count)
 {
@@ -23,23 +24,7 @@ QString textOf(const char* text, int count)
     return detail::fromCp1252(std::string_view(text, length));
 }
 
-int cellHeight(QFont font, int pixelSize)
-{
-    font.setPixelSize(pixelSize);
-    const QFontMetrics metrics(font);
-    return metrics.ascent() + metrics.descent();
-}
-
-// The largest character height whose cell (ascent + descent) fits `height`.
-int pixelSizeForCell(const QFont& font, int height)
-{
-    constexpr int kReference = 100;
-    int size = std::max(1, height * kReference / std::max(1, cellHeight(font, kReference)));
-    while (size > 1 && cellHeight(font, size) > height) --size;
-    while (cellHeight(font, size + 1) <= height) ++size;
-    return size;
-}
-
+// The Qt font for widgets; its pixel size is the character height rounded.
 QFont makeFont(const FontSpec& spec)
 {
     QFont font(spec.face.isEmpty() ? QStringLiteral("DejaVu Sans") : spec.face);
@@ -47,57 +32,160 @@ QFont makeFont(const FontSpec& spec)
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
     font.setStrikeOut(spec.strikeOut);
-    font.setStyleStrategy(spec.quality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferDefault);
-    if (spec.height < 0) {
-        font.setPixelSize(-spec.height);
-    } else if (spec.height == 0) {
-        font.setPixelSize(kDefaultCharacterHeight);
-    } else {
-        font.setPixelSize(pixelSizeForCell(font, spec.height));
+    // Text is drawn aliased whatever the quality asked for; aliased glyphs
+    // keep their strokes whole only when fully hinted.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setPixelSize(spec.height < 0 ? -spec.height : kDefaultCharacterHeight);
+    if (spec.height > 0) {
+        const QFontMetricsF metrics(font);
+        font.setPixelSize(std::max(1, static_cast<int>(spec.height * font.pixelSize() / (metrics.ascent() + metrics.descent()) + 0.5)));
     }
     return font;
 }
 
-QFont fontOfDc(const DcObject& dc)
+ResolvedFont& resolve(FontObject& font)
+{
+    if (!font.resolved) {
+        const QFont qtFont = makeFont(font.spec);
+        font.resolved.emplace(ResolvedFont{qtFont, TextFace(qtFont, font.spec)});
+    }
+    return *font.resolved;
+}
+
+// The selected font (the system font for a bad handle).
+FontObject& fontOfDc(const DcObject& dc)
 {
     FontObject* font = objects().find<FontObject>(dc.font);
-    return font ? resolvedFont(*font) : FontOf(objects().stock(SYSTEM_FONT));
+    return font ? *font : *objects().find<FontObject>(objects().stock(SYSTEM_FONT));
 }
 
-int qtTextFlags(std::uint32_t format)
+const TextFace& faceOfDc(const DcObject& dc) { return resolvedFace(fontOfDc(dc)); }
+
+// One line of text as it shows: prefixes taken out, the mnemonic's index kept.
+struct TextLine {
+    QString text;
+    int underlined = -1;
+    int width = 0;
+};
+
+// "&x" shows x underlined, "&&" shows one "&".
+TextLine withoutPrefixes(const QString& text)
 {
-    int flags = Qt::AlignLeft;
-    if (format & DT_CENTER) flags = Qt::AlignHCenter;
-    else if (format & DT_RIGHT) flags = Qt::AlignRight;
-    if (format & DT_SINGLELINE) {
-        flags |= Qt::TextSingleLine;
-        if (format & DT_VCENTER) flags |= Qt::AlignVCenter;
-        else if (format & DT_BOTTOM) flags |= Qt::AlignBottom;
-        else flags |= Qt::AlignTop;
-    } else {
-        // Vertical placement applies to single lines only; more lines start at the top.
-        flags |= Qt::AlignTop;
-        if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
+    TextLine line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar('&') && i + 1 < text.size()) {
+            ++i;
+            if (text[i] != QChar('&')) line.underlined = static_cast<int>(line.text.size());
+        }
+        line.text += text[i];
     }
-    if (!(format & DT_NOPREFIX)) flags |= Qt::TextShowMnemonic;
-    return flags;
+    return line;
 }
 
-// Line breaks are CR LF, CR or LF; a single line shows them as blanks.
-QString withLineBreaks(QString text)
+// Breaks a line between words so that each piece fits `width`; a word wider
+// than `width` keeps a line of its own.
+std::vector<TextLine> wrapped(const TextLine& line, int width, const TextFace& face)
+{
+    std::vector<TextLine> lines;
+    const QString& text = line.text;
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = text.indexOf(QChar(' '), start);
+        if (end < 0) end = text.size();
+        // Take further words while the line still fits.
+        while (end < text.size()) {
+            qsizetype next = text.indexOf(QChar(' '), end + 1);
+            if (next < 0) next = text.size();
+            if (face.width(text.mid(start, next - start)) > width) break;
+            end = next;
+        }
+        TextLine piece{text.mid(start, end - start), -1, 0};
+        if (line.underlined >= start && line.underlined < end) piece.underlined = static_cast<int>(line.underlined - start);
+        lines.push_back(piece);
+        start = end;
+        while (start < text.size() && text[start] == QChar(' ')) ++start;
+        if (start >= text.size()) break;
+    }
+    return lines;
+}
+
+// The lines a DrawTextA call shows, each with its width. Line breaks are CR LF,
+// CR or LF; a single line shows them as blanks.
+std::vector<TextLine> layOut(QString text, std::uint32_t format, int width, const TextFace& face)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
-    return text;
+    const bool singleLine = format & DT_SINGLELINE;
+    if (singleLine) text.replace(QChar('\n'), QChar(' '));
+    std::vector<TextLine> lines;
+    for (const QString& paragraph : text.split(QChar('\n'))) {
+        TextLine line = format & DT_NOPREFIX ? TextLine{paragraph, -1, 0} : withoutPrefixes(paragraph);
+        if ((format & DT_WORDBREAK) && !singleLine) {
+            for (const TextLine& piece : wrapped(line, width, face)) lines.push_back(piece);
+        } else {
+            lines.push_back(line);
+        }
+    }
+    for (TextLine& line : lines) line.width = face.width(line.text);
+    return lines;
+}
+
+// The top-left of each line's cell in `rect`: the line pitch is the cell
+// height; vertical placement applies to a single line only.
+std::vector<QPoint> placed(const std::vector<TextLine>& lines, const RECT& rect, std::uint32_t format, int cellHeight)
+{
+    int top = rect.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) top = rect.top + (rect.bottom - rect.top - cellHeight) / 2;
+        else if (format & DT_BOTTOM) top = rect.bottom - cellHeight;
+    }
+    std::vector<QPoint> origins;
+    for (const TextLine& line : lines) {
+        int left = rect.left;
+        if (format & DT_CENTER) left = rect.left + (rect.right - rect.left - line.width) / 2;
+        else if (format & DT_RIGHT) left = rect.right - line.width;
+        origins.emplace_back(left, top);
+        top += cellHeight;
+    }
+    return origins;
+}
+
+// The text's pixels over `area`: the cells in the background colour when
+// opaque, then the glyphs (alpha of half or more) in the text colour.
+QImage textPixels(const DcObject& dc, const TextFace& face, const std::vector<TextLine>& lines,
+                  const std::vector<QPoint>& origins, const QRect& area)
+{
+    QImage glyphs(area.size(), QImage::Format_ARGB32_Premultiplied);
+    glyphs.fill(Qt::transparent);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        face.draw(glyphs, origins[i] - area.topLeft(), lines[i].text, lines[i].underlined);
+
+    QImage painted(area.size(), QImage::Format_ARGB32);
+    painted.fill(Qt::transparent);
+    if (dc.bkMode == OPAQUE) {
+        const QColor background = QColor::fromRgb(toQRgb(dc.bkColor));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const QRect cell = QRect(origins[i], QSize(lines[i].width, face.height())).translated(-area.topLeft());
+            for (int y = std::max(0, cell.top()); y <= std::min(area.height() - 1, cell.bottom()); ++y)
+                for (int x = std::max(0, cell.left()); x <= std::min(area.width() - 1, cell.right()); ++x)
+                    painted.setPixel(x, y, background.rgb());
+        }
+    }
+    const QRgb ink = toQRgb(dc.textColor);
+    for (int y = 0; y < area.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(glyphs.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(painted.scanLine(y));
+        for (int x = 0; x < area.width(); ++x)
+            if (qAlpha(from[x]) >= 128) to[x] = ink;
+    }
+    return painted;
 }
 
 } // namespace
 
-const QFont& detail::resolvedFont(FontObject& font)
-{
-    if (!font.resolved) font.resolved = makeFont(font.spec);
-    return *font.resolved;
-}
+const QFont& detail::resolvedFont(FontObject& font) { return resolve(font).font; }
+const TextFace& detail::resolvedFace(FontObject& font) { return resolve(font).face; }
 
 QFont FontOf(HFONT handle)
 {
@@ -110,36 +198,35 @@ int DrawTextA(HDC dcHandle, const char* text, int count, RECT* rect, std::uint32
 {
     DcObject* dc = objects().find<DcObject>(dcHandle);
     if (!dc || !text || !rect) return 0;
-    const QString content = withLineBreaks(textOf(text, count));
-    const QFont font = fontOfDc(*dc);
-    const QFontMetrics metrics(font);
-    const int flags = qtTextFlags(format);
+    const TextFace& face = faceOfDc(*dc);
+    const std::vector<TextLine> lines = layOut(textOf(text, count), format, std::max(1, rect->right - rect->left), face);
+    const int height = static_cast<int>(lines.size()) * face.height();
 
     if (format & DT_CALCRECT) {
-        const bool wraps = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-        const int width = wraps ? std::max(1, rect->right - rect->left) : kUnboundedHeight;
-        const int measureFlags = (flags & ~Qt::AlignHorizontal_Mask & ~Qt::AlignVertical_Mask) | Qt::AlignLeft | Qt::AlignTop;
-        const QRect measured = metrics.boundingRect(QRect(rect->left, rect->top, width, kUnboundedHeight), measureFlags, content);
-        rect->right = rect->left + measured.width();
-        rect->bottom = rect->top + measured.height();
-        return measured.height();
+        int widest = 0;
+        for (const TextLine& line : lines) widest = std::max(widest, line.width);
+        rect->right = rect->left + widest;
+        rect->bottom = rect->top + height;
+        return height;
     }
 
     Canvas canvas(*dc);
     if (!canvas.valid()) return 0;
-    const QRect box = QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1));
-    if (box.isEmpty()) return 0;
-    canvas.drawText(box, [&](QPainter& p) { p.drawText(box, flags, content); });
-    return metrics.boundingRect(box, flags, content).height();
+    // Text is clipped to its rectangle and ignores the raster operation.
+    const QRect area = QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) & canvas.clipArea();
+    if (area.isEmpty()) return height;
+    const QImage painted = textPixels(*dc, face, lines, placed(lines, *rect, format, face.height()), area);
+    canvas.paintPlain(area, [&](QPainter& p) { p.drawImage(area.topLeft(), painted); });
+    return height;
 }
 
 BOOL GetTextExtentPoint32A(HDC dcHandle, const char* text, int count, SIZE* size)
 {
     DcObject* dc = objects().find<DcObject>(dcHandle);
     if (!dc || !text || !size) return 0;
-    const QFontMetrics metrics(fontOfDc(*dc));
-    size->cx = metrics.horizontalAdvance(textOf(text, count));
-    size->cy = metrics.ascent() + metrics.descent();
+    const TextFace& face = faceOfDc(*dc);
+    size->cx = face.width(textOf(text, count));
+    size->cy = face.height();
     return 1;
 }
 
@@ -147,19 +234,20 @@ BOOL GetTextMetricsA(HDC dcHandle, TEXTMETRIC* result)
 {
     DcObject* dc = objects().find<DcObject>(dcHandle);
     if (!dc || !result) return 0;
-    const QFont font = fontOfDc(*dc);
-    const QFontMetrics metrics(font);
+    FontObject& font = fontOfDc(*dc);
+    const TextFace& face = resolvedFace(font);
+    const QFont& qtFont = resolvedFont(font);
     TEXTMETRIC m;
-    m.tmAscent = metrics.ascent();
-    m.tmDescent = metrics.descent();
-    m.tmHeight = m.tmAscent + m.tmDescent;
-    m.tmInternalLeading = std::max(0, m.tmHeight - font.pixelSize());
-    m.tmExternalLeading = std::max(0, metrics.leading());
-    m.tmAveCharWidth = metrics.averageCharWidth();
-    m.tmMaxCharWidth = metrics.maxWidth();
-    m.tmWeight = font.weight();
-    m.tmItalic = font.italic() ? 1 : 0;
-    m.tmUnderlined = font.underline() ? 1 : 0;
+    m.tmAscent = face.ascent();
+    m.tmDescent = face.descent();
+    m.tmHeight = face.height();
+    m.tmInternalLeading = face.internalLeading();
+    m.tmExternalLeading = face.externalLeading();
+    m.tmAveCharWidth = face.averageCharWidth();
+    m.tmMaxCharWidth = face.maxCharWidth();
+    m.tmWeight = qtFont.weight();
+    m.tmItalic = qtFont.italic() ? 1 : 0;
+    m.tmUnderlined = qtFont.underline() ? 1 : 0;
     *result = m;
     return 1;
 }

@@ -1,0 +1,92 @@
+#include "platform/gdi/text_face.h"
+
+#include "platform/gdi/object_table.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace gdi::detail {
+namespace {
+
+constexpr double kDefaultCharacterHeight = 12;
+
+int rounded(double value) { return static_cast<int>(std::lround(value)); }
+
+} // namespace
+
+// Height < 0 is the character (em) height; > 0 the cell height, met exactly by
+// a fractional em; 0 a default.
+TextFace::TextFace(const QFont& family, const FontSpec& spec) : raw_(QRawFont::fromFont(family))
+{
+    underline_ = spec.underline;
+    strikeOut_ = spec.strikeOut;
+    if (spec.height < 0) em_ = -spec.height;
+    else if (spec.height == 0) em_ = kDefaultCharacterHeight;
+    if (!raw_.isValid()) return;
+    if (spec.height > 0) {
+        raw_.setPixelSize(100);
+        em_ = spec.height * 100.0 / (raw_.ascent() + raw_.descent());
+    }
+    raw_.setPixelSize(em_);
+    ascent_ = rounded(raw_.ascent());
+    // A cell height is met exactly, whatever the rounding of the ascent.
+    descent_ = spec.height > 0 ? spec.height - ascent_ : rounded(raw_.descent());
+}
+
+int TextFace::internalLeading() const { return std::max(0, height() - rounded(em_)); }
+int TextFace::externalLeading() const { return raw_.isValid() ? std::max(0, rounded(raw_.leading())) : 0; }
+int TextFace::averageCharWidth() const { return raw_.isValid() ? rounded(raw_.averageCharWidth()) : 0; }
+int TextFace::maxCharWidth() const { return raw_.isValid() ? rounded(raw_.maxCharWidth()) : 0; }
+
+TextFace::Glyphs TextFace::glyphsOf(const QString& text) const
+{
+    Glyphs glyphs;
+    if (!raw_.isValid() || text.isEmpty()) return glyphs;
+    glyphs.indexes = raw_.glyphIndexesForString(text);
+    const QVector<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs.indexes);
+    glyphs.positions.reserve(advances.size());
+    for (const QPointF& advance : advances) {
+        glyphs.positions.append(QPointF(glyphs.advance, 0));
+        glyphs.advance += advance.x();
+    }
+    return glyphs;
+}
+
+int TextFace::width(const QString& text) const { return rounded(glyphsOf(text).advance); }
+
+void TextFace::drawLine(QImage& mask, double left, double right, int y, int thickness) const
+{
+    QPainter painter(&mask);
+    painter.fillRect(QRect(QPoint(rounded(left), y), QPoint(rounded(right) - 1, y + thickness - 1)), Qt::black);
+}
+
+void TextFace::draw(QImage& mask, const QPoint& origin, const QString& text, int underlined) const
+{
+    const Glyphs glyphs = glyphsOf(text);
+    if (glyphs.indexes.isEmpty()) return;
+    const int baseline = origin.y() + ascent_;
+    {
+        QGlyphRun run;
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(glyphs.indexes);
+        run.setPositions(glyphs.positions);
+        QPainter painter(&mask);
+        painter.setPen(Qt::black);
+        painter.drawGlyphRun(QPointF(origin.x(), baseline), run);
+    }
+    const int thickness = std::max(1, rounded(raw_.lineThickness()));
+    const int underlineY = baseline + std::max(1, rounded(raw_.underlinePosition()) - thickness / 2);
+    if (underline_) drawLine(mask, origin.x(), origin.x() + glyphs.advance, underlineY, thickness);
+    if (strikeOut_) drawLine(mask, origin.x(), origin.x() + glyphs.advance, baseline - ascent_ / 3, thickness);
+    if (underlined >= 0 && underlined < glyphs.positions.size()) {
+        const double left = origin.x() + glyphs.positions[underlined].x();
+        const double right = underlined + 1 < glyphs.positions.size() ? origin.x() + glyphs.positions[underlined + 1].x()
+                                                                       : origin.x() + glyphs.advance;
+        drawLine(mask, left, right, underlineY, thickness);
+    }
+}
+
+} // namespace gdi::detail
