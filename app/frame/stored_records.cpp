@@ -201,32 +201,40 @@ std::optional<StoredPanelButtonOld> readStoredPanelButtonOld(rw::le::Reader& in)
 
 // --- the highlighted area ----------------------------------------------------------
 
-HighlightedArea UpgradeHighlightArea(const StoredHighlightAreaOld& old)
+rw::HighlightedArea UpgradeHighlightArea(const StoredHighlightAreaOld& old)
 {
     // Leading values: three int16, two bytes, two int16, two int16, one int16,
-    // two bytes; then rectangles A[0..2] at 20, B[0..2] at 44, C at 68.
+    // two bytes; then rectangles A[0..2] at 20, B[0..2] at 44, C at 68. The
+    // third rectangles of A and B have no place in the current record; C fills
+    // both of the program's own rectangles.
     constexpr bool kIsWord[12] = {true, true, true, false, false, true, true, true, true, true, false, false};
     constexpr size_t kRectsA = 20, kRectsB = 44, kRectC = 68, kTail = 76, kRectSize = 8;
 
-    HighlightedArea out{};
+    std::array<int32_t, 38> values{};
     size_t at = 0;
     for (size_t i = 0; i < 12; ++i) {
-        out.Values[i] = kIsWord[i] ? rw::le::loadI16(old.data() + at) : rw::le::loadU8(old.data() + at);
+        values[i] = kIsWord[i] ? rw::le::loadI16(old.data() + at) : rw::le::loadU8(old.data() + at);
         at += kIsWord[i] ? 2 : 1;
     }
-    const auto rectAt = [&old](size_t offset) {
-        StoredRect rect{};
-        std::copy_n(old.begin() + offset, rect.size(), rect.begin());
-        return UnpackStoredRect(rect);
+    const auto putRect = [&](size_t value, size_t offset) {
+        StoredRect stored{};
+        std::copy_n(old.begin() + offset, stored.size(), stored.begin());
+        const LongRect rect = UnpackStoredRect(stored);
+        for (int32_t side : {rect.Left, rect.Top, rect.Right, rect.Bottom}) values[value++] = side;
     };
-    out.FillRects[0] = rectAt(kRectsA);
-    out.FillRects[1] = rectAt(kRectsA + kRectSize);
-    out.FrameRects[0] = rectAt(kRectsB);
-    out.FrameRects[1] = rectAt(kRectsB + kRectSize);
-    out.SpareRects[0] = rectAt(kRectC);
-    out.SpareRects[1] = rectAt(kRectC);
-    out.RungOffset = rw::le::loadI16(old.data() + kTail);
-    out.ColumnOffset = rw::le::loadI16(old.data() + kTail + 2);
+    putRect(12, kRectsA);
+    putRect(16, kRectsA + kRectSize);
+    putRect(20, kRectsB);
+    putRect(24, kRectsB + kRectSize);
+    putRect(28, kRectC);
+    putRect(32, kRectC);
+    values[36] = rw::le::loadI16(old.data() + kTail);
+    values[37] = rw::le::loadI16(old.data() + kTail + 2);
+
+    std::array<uint8_t, sizeof(rw::HighlightedArea)> image{};
+    for (size_t i = 0; i < values.size(); ++i) rw::le::storeI32(image.data() + 4 * i, values[i]);
+    rw::HighlightedArea out{};
+    rw::decodeWide(image, out);
     return out;
 }
 

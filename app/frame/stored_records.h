@@ -13,6 +13,7 @@
 // blank-padded to the target length.
 
 #include "shared/le_codec.h"
+#include "shared/records/highlighted_area.h"
 #include "shared/records/records.h"
 
 #include <array>
@@ -80,17 +81,6 @@ constexpr void mapFields(C& c, W& w)
 }
 static_assert(rw::kPackedSize<LongRect> == std::tuple_size_v<StoredRect>);
 
-// The program's record of the highlighted block of cells: 38 signed 32-bit
-// values, passed to the engine by reference.
-struct HighlightedArea {
-    int32_t Values[12];       // present flag, first rung, column, plane, counts, hide flags
-    LongRect FillRects[2];    // per window
-    LongRect FrameRects[2];   // per window
-    LongRect SpareRects[2];   // the program's own
-    int32_t RungOffset;
-    int32_t ColumnOffset;
-};
-static_assert(sizeof(HighlightedArea) == 38 * 4 && std::is_standard_layout_v<HighlightedArea>);
 
 // --- cells --------------------------------------------------------------------
 // The line style of a symbol class; null asks the engine (GETCLASSLINESTYLE).
@@ -148,7 +138,7 @@ rw::FONTOPTIONS UnpackDescriptionStructure(const StoredTextStyle& style);
 StoredPanelButton PackPanelButton(const rw::PBASSIGNMENT& button);
 rw::PBASSIGNMENT UpgradePanelButton(const StoredPanelButton& button);
 StoredPanelButton ConvertOldPanelButtonRecord(const StoredPanelButtonOld& old);
-HighlightedArea UpgradeHighlightArea(const StoredHighlightAreaOld& old);
+rw::HighlightedArea UpgradeHighlightArea(const StoredHighlightAreaOld& old);
 
 // --- reading stored forms from file bytes ---------------------------------------
 // Each takes the next record from the reader; a short buffer (or, for the old

@@ -1,15 +1,29 @@
 #include "engine/model/circuit_table_services.h"
 
+#include "engine/model/circuit_tables.h"
+#include "shared/records/record_codec.h"
+
+#include <algorithm>
+
 namespace rw16 {
 namespace {
 
-CircuitTableServices emptyTables()
+// Readers over the engine's own power-point and transformer tables.
+CircuitTableServices engineTables()
 {
     CircuitTableServices services;
-    services.powerPointUpper = [] { return 0; };
-    services.transformerUpper = [] { return 0; };
-    services.powerPoint = [](int32_t, rw::POWERPOINT&) { return false; };
-    services.transformer = [](int32_t, rw::XFMR&) { return false; };
+    services.powerPointUpper = [] { return std::max(powerPoints().upper(), int32_t{0}); };
+    services.transformerUpper = [] { return std::max(transformers().upper(), int32_t{0}); };
+    services.powerPoint = [](int32_t n, rw::POWERPOINT& record) {
+        const rw::POWERPOINT* stored = n >= 1 ? powerPoints().at(n) : nullptr;
+        if (stored) record = *stored;
+        return stored != nullptr;
+    };
+    services.transformer = [](int32_t n, rw::XFMR& record) {
+        const rw::XfmrPacked* stored = n >= 1 ? transformers().at(n) : nullptr;
+        if (stored) rw::widen(*stored, record);
+        return stored != nullptr;
+    };
     return services;
 }
 
@@ -31,11 +45,11 @@ int32_t firstRecord(const std::function<int32_t()>& upper,
 // static objects of this file would otherwise be initialised.
 CircuitTableServices& circuitTableServices()
 {
-    static CircuitTableServices services = emptyTables();
+    static CircuitTableServices services = engineTables();
     return services;
 }
 
-void resetCircuitTableServices() { circuitTableServices() = emptyTables(); }
+void resetCircuitTableServices() { circuitTableServices() = engineTables(); }
 
 int32_t firstPowerPoint(const std::function<bool(const rw::POWERPOINT&)>& matches)
 {

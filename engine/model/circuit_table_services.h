@@ -1,8 +1,7 @@
 #pragma once
 // The power-point and transformer records as the help index and the cell
-// position queries read them. The module that owns the two tables installs
-// its readers here in its set-up step; until then both tables answer as
-// empty. Tests install fakes and restore the defaults with
+// position queries read them: by default from the engine's tables
+// (circuit_tables). Tests install fakes and restore the defaults with
 // `resetCircuitTableServices`.
 
 #include "shared/records/power.h"

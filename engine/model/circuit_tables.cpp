@@ -1,6 +1,8 @@
 #include "engine/model/circuit_tables.h"
 
 #include "engine/model/ladder_cells.h"
+#include "engine/model/model_services.h"
+#include "engine/model/setup.h"
 #include "engine/model/table_records.h"
 #include "engine/rw16.h"
 
@@ -26,6 +28,18 @@ EngineArray<rw::POWERPOINT>& powerPoints() { return powerPointTable; }
 EngineArray<rw::XfmrPacked>& transformers() { return transformerTable; }
 EngineArray<rw::CommonPointPacked>& commonPoints() { return commonPointTable; }
 EngineArray<rw::PTRRANGE>& commonPointRanges() { return commonPointRangeTable; }
+
+void installCircuitTableServices()
+{
+    // Record 0 stands for "no source" and colours nothing.
+    modelServices().powerPointFlowColour = [](int32_t n) {
+        if (n == 0) return 0;
+        const rw::POWERPOINT* point = n > 0 ? powerPoints().at(n) : nullptr;
+        return point ? point->FlowColour : -1;
+    };
+}
+
+void setUpCircuitTables() { installCircuitTableServices(); }
 
 } // namespace rw16
 

@@ -81,6 +81,10 @@ void installMultiCellServices()
         const rw::MULTICELLSYMBOL* symbol = multiCellSymbol(n);
         return symbol ? blockOf(*symbol) : MultiCellBlock{};
     };
+    modelServices().multiCellSymbolKind = [](int32_t n) {
+        const rw::MULTICELLSYMBOL* symbol = multiCellSymbol(n);
+        return symbol ? symbol->Kind : 0;
+    };
     // Every text box of the pictures holds a font index, whether its range is
     // shown at the moment or not, so every one of them is renumbered.
     fontIndexUsers().multiCellSymbolObjects = [](const FontIndexVisitor& visit) {

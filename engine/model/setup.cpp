@@ -28,6 +28,7 @@ void runEngineSetUp()
     setUpHighlightOverlays();
 
     setUpActiveHelpIndex();
+    setUpCircuitTables();
 }
 
 namespace {

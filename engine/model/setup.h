@@ -28,4 +28,7 @@ void setUpHighlightOverlays();
 
 void setUpActiveHelpIndex();
 
+// Power-point, transformer and common-point tables: the flow-colour service.
+void setUpCircuitTables();
+
 } // namespace rw16

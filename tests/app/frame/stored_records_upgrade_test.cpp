@@ -307,18 +307,22 @@ TEST(UpgradeHighlightArea, WidensValuesAndDropsTheThirdRectangles)
         for (int16_t side = 0; side < 4; ++side) w.i16(static_cast<int16_t>(-(100 * (rect + 1) + side)));
     w.i16(-3);
     w.i16(4);
-    const HighlightedArea area = UpgradeHighlightArea(fixture<80>(w));
+    const rw::HighlightedArea area = UpgradeHighlightArea(fixture<80>(w));
+    const auto image = rw::encodeWide(area);
+    const auto value = [&image](size_t i) { return rw::le::loadI32(image.data() + 4 * i); };
 
     const std::array<int32_t, 12> values = {1, -2, 3, 200, 5, -6, 7, 8, -9, 10, 255, 12};
-    EXPECT_TRUE(std::equal(values.begin(), values.end(), std::begin(area.Values)));
+    for (size_t i = 0; i < values.size(); ++i) EXPECT_EQ(value(i), values[i]) << "value " << i;
+    const auto rectAt = [&value](size_t first) {
+        return std::array{value(first), value(first + 1), value(first + 2), value(first + 3)};
+    };
     const auto rect = [](int32_t n) { return std::array{-100 * n, -100 * n - 1, -100 * n - 2, -100 * n - 3}; };
-    const auto sides = [](const LongRect& r) { return std::array{r.Left, r.Top, r.Right, r.Bottom}; };
-    EXPECT_EQ(sides(area.FillRects[0]), rect(1));  // A[0]
-    EXPECT_EQ(sides(area.FillRects[1]), rect(2));  // A[1]
-    EXPECT_EQ(sides(area.FrameRects[0]), rect(4)); // B[0]
-    EXPECT_EQ(sides(area.FrameRects[1]), rect(5)); // B[1]
-    EXPECT_EQ(sides(area.SpareRects[0]), rect(7)); // C twice
-    EXPECT_EQ(sides(area.SpareRects[1]), rect(7));
+    EXPECT_EQ(rectAt(12), rect(1)); // A[0]
+    EXPECT_EQ(rectAt(16), rect(2)); // A[1]
+    EXPECT_EQ(rectAt(20), rect(4)); // B[0]
+    EXPECT_EQ(rectAt(24), rect(5)); // B[1]
+    EXPECT_EQ(rectAt(28), rect(7)); // C twice
+    EXPECT_EQ(rectAt(32), rect(7));
     EXPECT_EQ(area.RungOffset, -3);
     EXPECT_EQ(area.ColumnOffset, 4);
 }

@@ -1,4 +1,5 @@
 #include "engine/model/circuit_tables.h"
+#include "engine/model/model_services.h"
 
 #include "engine/rw16.h"
 #include "tests/engine/model/small_diagram.h"
@@ -112,3 +113,28 @@ TEST_F(CircuitTables, CommonPointsWidenPlaneUnsignedAndPositionsSigned)
     EXPECT_EQ(GETCOMMONPOINTPTREND(2), 6);
     EXPECT_EQ(GETUBCOMMONPOINTPTR(), 3);
 }
+
+namespace {
+
+// The help index, the cell queries and the symbol drawing read the tables the
+// exports fill, not stand-ins.
+TEST_F(CircuitTables, ReadersOfOtherModulesSeeTheTables)
+{
+    installCircuitTableServices(); // an earlier test in this process may have reset the services
+    SIZEPOWERPOINTARRAY(8);
+    rw::POWERPOINT point{};
+    point.Rung = 3;
+    point.Plane = 0;
+    point.Column = 2;
+    point.PowerType = 1;
+    point.FlowColour = 12;
+    SETPOWERPOINTSTRUCTURE(5, point);
+
+    EXPECT_EQ(modelServices().powerPointFlowColour(5), 12);
+    EXPECT_EQ(modelServices().powerPointFlowColour(0), 0);
+    EXPECT_EQ(modelServices().powerPointFlowColour(9), -1);
+    EXPECT_NE(ISCELLPOWERPOINT(3, 0, 2), 0);
+    EXPECT_EQ(ISCELLPOWERPOINT(3, 1, 2), 0);
+}
+
+} // namespace
