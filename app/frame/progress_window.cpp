@@ -89,10 +89,11 @@ frmStatusBar::frmStatusBar(QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, [this] { PRV_ButtonClick = 1; });
     setFixedSize(twipsToPixels(kInitialWidth) - kFrameWidthAllowance,
                  twipsToPixels(kStyleHeights[0]) - kFrameHeightAllowance);
+    layOutControls();
     finishLoading();
 }
 
-void frmStatusBar::resizeEvent(QResizeEvent* event)
+void frmStatusBar::layOutControls()
 {
     const int margin = twipsToPixels(kBarMargin);
     Picture1->setGeometry(margin, margin, width() - 2 * margin, twipsToPixels(kBarHeight));
@@ -100,7 +101,6 @@ void frmStatusBar::resizeEvent(QResizeEvent* event)
                         twipsToPixels(kLabelHeight));
     Command1->move((width() - Command1->width()) / 2,
                    height() - twipsToPixels(kButtonBottomMargin) - Command1->height());
-    FormDialog::resizeEvent(event);
 }
 
 // The window has no close box and no cancel button: neither ESC nor the
@@ -190,11 +190,16 @@ void frmStatusBar::SetStyle(int32_t style_type)
         setFixedHeight(twipsToPixels(kStyleHeights[style_type - 1]) - kFrameHeightAllowance);
         Label1->setVisible(style_type >= 3);
         Command1->setVisible(style_type == 4);
+        layOutControls();
     }
     repaint();
 }
 
-void frmStatusBar::SetWidth(int32_t width_value) { setFixedWidth(twipsToPixels(width_value) - kFrameWidthAllowance); }
+void frmStatusBar::SetWidth(int32_t width_value)
+{
+    setFixedWidth(twipsToPixels(width_value) - kFrameWidthAllowance);
+    layOutControls();
+}
 
 void frmStatusBar::SetFormVisible(bool visible_value, int32_t modal_style, QWidget* owner_form)
 {

@@ -86,11 +86,13 @@ public:
     QPushButton* Command1;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Bar, description line and button placed for the window's size.
+    void layOutControls();
+
     int32_t style_ = 0;
     float currentValue_ = -1.0f;
     float incrementValue_ = 0.0f;
