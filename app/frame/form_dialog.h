@@ -1,0 +1,33 @@
+#pragma once
+// The base of the program's dialogs. A dialog is a subclass named after its
+// form (frmMsgBox, frmStatusBar, ...) that
+// - builds its controls in its constructor and ends it with finishLoading(),
+//   which replaces the design font by the program font and runs ApplyColors;
+// - is filled through a public Setup where the form has one;
+// - is shown with exec() and leaves its results in public PRV_ fields, read
+//   by the opener afterwards;
+// - treats its close box like its Cancel button: both end in reject() unless
+//   the dialog says otherwise;
+// - hides the symbol library's tool tip whenever it is activated.
+
+#include <QDialog>
+
+namespace relaywright {
+
+class FormDialog : public QDialog {
+public:
+    explicit FormDialog(QWidget* parent = nullptr);
+
+    // Takes the colours from InterfaceColors (by default the background entry 0).
+    virtual void ApplyColors();
+
+protected:
+    // The end of every constructor: the load event of the form.
+    void finishLoading();
+    // Runs after the tool tip is hidden on every activation.
+    virtual void activated() {}
+
+    bool event(QEvent* event) override;
+};
+
+} // namespace relaywright
