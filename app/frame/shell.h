@@ -1,0 +1,31 @@
+#pragma once
+// Starting programs, documents and addresses, and short waits that keep the
+// window messages running.
+
+#include <cstdint>
+#include <string_view>
+
+namespace relaywright {
+
+// ShellExecuteOpen's answers besides an error number.
+inline constexpr int32_t kShellNoProcess = -1; // handed to the desktop: nothing to wait for
+inline constexpr int32_t kShellProcessStarted = 0;
+
+// Opens the trimmed `file`: an executable file is started as a process with
+// `parameters` split into an argument list (quotes group; never through a
+// shell), anything else (a document, a folder, an address) is handed to the
+// desktop's handler. With `wait` the call returns when the started process
+// has ended, letting window messages run meanwhile. Returns
+// kShellProcessStarted for a process, kShellNoProcess for a hand-over, or an
+// errno value (ENOENT: no such file; ENOEXEC: could not be started or opened).
+int32_t ShellExecuteOpen(std::string_view file, std::string_view parameters, bool wait);
+// Opens a hyperlink's trimmed target through the desktop's handler only (a
+// link never starts a program itself): 0 on success, -1 otherwise.
+int32_t OpenHyperlinkTarget(std::string_view target);
+
+// Lets window messages run until `seconds` have passed (nothing for 0 or less).
+void WaitSeconds(float seconds);
+// The tick count; when `previous` is 0 or more, the first reading that differs from it.
+uint32_t GetNextTickCount(int64_t previous);
+
+} // namespace relaywright

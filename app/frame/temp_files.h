@@ -1,0 +1,34 @@
+#pragma once
+// Names for temporary files and the clean-up of the ones never used.
+// Temporary files are named "<tick count>.<extension>". Names are handed out
+// once per process: a second request within one tick gets the next free
+// number, and a file asked to be created is created exclusively (never an
+// existing file or link taken over). The empty files created here are kept
+// in a list, which is how DeleteUnusedTempFiles knows them again: Linux file
+// systems need not keep a creation time.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace relaywright {
+
+// The full path of a free "<tick>.<extension>" name in `folder` ("tmp" for a
+// blank extension); with `create` the empty file is made (mode 0600). Empty
+// when the folder does not exist or the name could not be formed or created.
+std::string GetUniqueTempFileName(std::string_view folder, std::string_view extension, bool create);
+// A free name prefix + tick + "." + extension in `folder` (trimmed), without
+// the folder; the file is not created.
+std::string GetUniqueFileName(std::string_view folder, std::string_view extension, std::string_view prefix);
+// Deletes the files with `extension` in `folder` that GetUniqueTempFileName
+// created and nobody has written since (still empty, same file, same
+// modification time); returns how many were deleted.
+int32_t DeleteUnusedTempFiles(std::string_view folder, std::string_view extension);
+
+// The bitmap temporary file n ("bitmap_<n>.tmp") of the temp folder: 0 when
+// deleted, -1 on any failure, a missing file included.
+int32_t DeleteBitmapTempFile(std::string_view tempFolder, int32_t n);
+// DeleteBitmapTempFile for 1 to 9, results ignored.
+void DeleteAllBitmapTempFiles(std::string_view tempFolder);
+
+} // namespace relaywright
