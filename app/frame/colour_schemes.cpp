@@ -6,6 +6,7 @@
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -95,6 +96,21 @@ int32_t ReadColorSchemeNames(const std::string& file, std::vector<std::string>& 
         if (isListedScheme(*record)) names.push_back(rw::le::trim(record->Name));
     }
     return static_cast<int32_t>(names.size() - 1);
+}
+
+int32_t FillSchemeCombo(QComboBox& combo, const std::string& file, std::string_view name)
+{
+    combo.clear();
+    std::vector<std::string> names;
+    const int32_t count = ReadColorSchemeNames(file, names);
+    if (count <= 0) return count;
+    int selected = -1;
+    for (std::size_t n = 1; n < names.size(); ++n) {
+        combo.addItem(QString::fromStdString(rw::cp1252::toUtf8(names[n])));
+        if (selected < 0 && sameSchemeName(names[n], name)) selected = static_cast<int>(n - 1);
+    }
+    combo.setCurrentIndex(selected);
+    return count;
 }
 
 std::string ColorSchemeFileProblem(const std::string& file)

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+class QComboBox;
+
 namespace relaywright {
 
 inline constexpr const char* kColorSchemeFileName = "Relaywright Schemes(v2).dat";
@@ -32,6 +34,10 @@ int32_t FindColorScheme(const std::string& file, std::string_view name);
 // `names` becomes element 0 followed by the trimmed names of the records that
 // count as schemes; their number, or -1 when the file cannot be read.
 int32_t ReadColorSchemeNames(const std::string& file, std::vector<std::string>& names);
+// Empties the combo box and fills it with the scheme names in file order,
+// selecting the one named `name` (none when no item is); the number of schemes
+// (-1 when the file cannot be read).
+int32_t FillSchemeCombo(QComboBox& combo, const std::string& file, std::string_view name);
 // The message to show for a scheme file that exists but is damaged; "" else.
 std::string ColorSchemeFileProblem(const std::string& file);
 

@@ -95,14 +95,12 @@ double LeadingNumber(std::string_view text)
 
 bool LooksNumeric(std::string_view text)
 {
-    const std::string whole = rw::le::trim(text);
-    std::string_view rest(whole);
-    while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
-    while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
-    if (rest.empty()) return false;
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    if (text.empty()) return false;
     std::size_t used = 0;
-    if (hexNumber(rest, &used)) return used == rest.size();
-    return decimalLength(rest) == rest.size();
+    if (hexNumber(text, &used)) return used == text.size();
+    return decimalLength(text) == text.size();
 }
 
 double iniNumber(const IniValue& value)

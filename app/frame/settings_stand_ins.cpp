@@ -1,5 +1,7 @@
 #include "app/frame/settings_stand_ins.h"
 
+#include "shared/vbmath.h"
+
 namespace relaywright::standin {
 namespace {
 
@@ -36,7 +38,7 @@ void SETSNAPGRIDVALUE(int32_t axis, int32_t value)
 int32_t GETSNAPGRIDVALUE(int32_t axis, float zoom)
 {
     if (axis != 0 && axis != 1) return 0;
-    return static_cast<int32_t>(static_cast<float>(engine().snapGridSpacing[axis]) * zoom);
+    return rw::roundHalfEven(static_cast<double>(engine().snapGridSpacing[axis]) * zoom);
 }
 
 void SETSNAPGRIDCOLOR(int32_t colour) { engine().snapGridColour = colour; }
