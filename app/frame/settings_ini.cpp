@@ -191,6 +191,10 @@ IniValue GetIniValue(std::string_view file, std::string_view section, std::strin
 
 void WriteIniValue(std::string_view file, std::string_view section, std::string_view key, std::string_view value)
 {
+    // A line break would end the line early and turn the rest of the value
+    // into lines of their own (a Linux file name may hold one): such a value
+    // is not written.
+    if (value.find_first_of("\r\n") != std::string_view::npos) return;
     profile::writeString(toFileSystemPath(file), section, key, value);
 }
 

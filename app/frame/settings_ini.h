@@ -49,7 +49,8 @@ IniValue GetIniValue(std::string_view file, std::string_view section, std::strin
                      const IniValue& defaultValue, IniValueKind kind, IniBound minimum = kNotSet,
                      IniBound maximum = kNotSet);
 
-// Writes key=value, unchecked: a write the file system refuses is lost.
+// Writes key=value, unchecked: a write the file system refuses is lost. A
+// value holding a line break is not written (it would split into lines).
 void WriteIniValue(std::string_view file, std::string_view section, std::string_view key, std::string_view value);
 
 // The leading number of a text, blanks ignored ("." decimal point, an

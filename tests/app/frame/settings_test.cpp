@@ -203,6 +203,13 @@ TEST_F(Settings, FindTextItemsRoundTrip)
     EXPECT_EQ(standin::mainWindow().findTextItems, (std::vector<std::string>{"K1", "motor", "M 2"}));
 }
 
+TEST_F(Settings, AValueWithALineBreakIsNotWritten)
+{
+    writeMain("[Files]\nLast Diagram Name=/d/old.LAD\n");
+    WriteIniValue(MainSettingsFile(), "Files", "Last Diagram Name", "/d/a\n[Main Form]\nWidth=1");
+    EXPECT_EQ(readAll(kMainSettingsFileName), "[Files]\nLast Diagram Name=/d/old.LAD\n");
+}
+
 TEST_F(Settings, SoundBrowserLibraryName)
 {
     EXPECT_EQ(LoadSoundBrowserLibraryName(), "");
