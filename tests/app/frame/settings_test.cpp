@@ -1,5 +1,7 @@
 #include "app/frame/settings.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -101,6 +103,17 @@ TEST_F(Settings, ValueTexts)
     EXPECT_EQ(iniSingleText(10320.0f), "10320");
     EXPECT_EQ(iniInt(2.5), 2);
     EXPECT_EQ(iniInt(1e20), INT32_MAX);
+}
+
+TEST(ScreenMetricsTest, TwipsAtTheLogicalDpi)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const ScreenMetrics metrics = ScreenMetrics::ofPrimaryScreen();
+    EXPECT_DOUBLE_EQ(metrics.twipsPerPixelX, 1440.0 / screen->logicalDotsPerInchX());
+    EXPECT_EQ(metrics.widthTwips, rw::roundHalfEven(screen->size().width() * 1440.0 / screen->logicalDotsPerInchX()));
+    EXPECT_EQ(metrics.heightTwips,
+              rw::roundHalfEven(screen->size().height() * 1440.0 / screen->logicalDotsPerInchY()));
 }
 
 TEST_F(Settings, DefaultsWithoutFilesUseTheScreenInTwips)
