@@ -1,0 +1,62 @@
+#pragma once
+// Stand-ins for the owners of settings values that are not built yet: engine
+// exports (snap grid, wire colours, sound-effects switch) and the main
+// window's shared values, controls and tool windows. Each keeps the value it
+// is given, so every key of the settings files round-trips now; when an owner
+// arrives, its stand-in here is replaced by the real call and nothing else in
+// the settings changes.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shared/records/sound.h"
+
+namespace relaywright::standin {
+
+// Engine exports, with the signatures they will have.
+int32_t ACCESSGLBWIRECOLORSENABLED(int32_t operation, int32_t value); // 0 get, 1 set
+void SETSNAPGRIDENABLED(int32_t value);
+int32_t GETSNAPGRIDENABLED();
+void SETSNAPGRIDVALUE(int32_t axis, int32_t value);
+int32_t GETSNAPGRIDVALUE(int32_t axis, float zoom); // the spacing at zoom 1.0 times `zoom`
+void SETSNAPGRIDCOLOR(int32_t colour);
+int32_t GETSNAPGRIDCOLOR();
+void ACCESSSOUNDEFFECTSINFO(int32_t operation, rw::SoundEffectsInfo& info); // 0 get, 1 set
+
+// A tool window's placement as its window reports it (twips, singles like
+// every form position).
+struct ToolWindowFrame {
+    bool visible = false;
+    float left = 0, top = 0, width = 0, height = 0;
+};
+
+// The main window's values and controls the settings touch.
+struct MainWindowValues {
+    int32_t SplitScreen = 0;
+    int32_t SecondWindowType = 0;
+    std::array<int32_t, 2> rulerUnits{};           // TXRuler1 items 0, 1
+    std::array<int32_t, 4> documentViewModes{};    // txMainDocument items 0..3
+    std::vector<std::string> findTextItems;        // ctcomboFindText
+    bool referenceBoxesToolTipRefreshed = false;   // the reference-boxes button's tool tip
+};
+
+// The tool windows: the symbol library window always exists; the panel-buttons
+// and test-probe windows only once loaded (nullopt before).
+struct ToolWindowValues {
+    ToolWindowFrame symbolLibrary;
+    std::string symbolLibraryTag;              // its show-at-start text
+    std::string symbolLibrarySelectedTab;      // caption of the selected tab, "" when none
+    std::optional<ToolWindowFrame> panelButtons;
+    std::optional<ToolWindowFrame> testProbe;
+};
+
+MainWindowValues& mainWindow();
+ToolWindowValues& toolWindows();
+
+// Back to the start-up state (tests).
+void resetAll();
+
+} // namespace relaywright::standin
