@@ -1,5 +1,7 @@
 #include "app/frame/form_helpers.h"
 
+#include "app/frame/interface_colours.h"
+
 #include "app/frame/shell.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
@@ -38,17 +40,9 @@ InterfaceColorSource& interfaceColorSource()
 
 QColor defaultInterfaceColor(int entry)
 {
-    const QPalette palette = QApplication::palette();
-    switch (entry) {
-    case 0: case 1: case 2: case 14: case 15: case 25: case 40: return palette.color(QPalette::Button);
-    case 3: case 10: case 41: return palette.color(QPalette::ButtonText);
-    case 4: return QColor(245, 245, 245);
-    case 5: return QColor(165, 190, 255);
-    case 7: return Qt::white;
-    case 9: case 12: case 19: case 23: case 35: return palette.color(QPalette::Highlight);
-    case 11: case 20: case 24: case 36: return palette.color(QPalette::HighlightedText);
-    default: return Qt::black;
-    }
+    if (entry < 0 || entry >= kInterfaceColourCount) return Qt::black;
+    const int32_t colour = GetSystemColor(InterfaceColors()[static_cast<size_t>(entry)]);
+    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
 std::string toCp1252(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }

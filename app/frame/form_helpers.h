@@ -39,10 +39,9 @@ inline constexpr std::string_view kDesignFontName = "MS Sans Serif";
 const std::string& ProgramFontName();
 void SetProgramFontName(std::string_view name);
 
-// InterfaceColors entry `entry` as the windows paint it. Without a source the
-// answers are the application palette's colours for the system entries and
-// the fixed colours of the progress window; the start-up installs the table
-// built from the settings. nullptr restores the default.
+// InterfaceColors entry `entry` as the windows paint it: by default the
+// InterfaceColors table with its system colours resolved; tests may install
+// their own source (nullptr restores the default).
 using InterfaceColorSource = std::function<QColor(int entry)>;
 void SetInterfaceColorSource(InterfaceColorSource source);
 QColor InterfaceColor(int entry);

@@ -50,9 +50,10 @@ std::optional<QPalette::ColorRole> paletteRole(int32_t index)
 
 int32_t colourOf(const QColor& colour) { return rgbColour(colour.red(), colour.green(), colour.blue()); }
 
+// Built from the system colours on first use, and again by BuildInterfaceColors.
 InterfaceColourTable& table()
 {
-    static InterfaceColourTable colours{};
+    static InterfaceColourTable colours = interfaceColourValues();
     return colours;
 }
 

@@ -61,7 +61,9 @@ int32_t GetSystemColor(int32_t colour);
 inline constexpr int32_t kInterfaceColourCount = 48;
 using InterfaceColourTable = std::array<int32_t, kInterfaceColourCount>;
 
-// The table, built once at start-up; entries BuildInterfaceColors does not set stay 0.
+// The table, built from the system colours on first use and again at start-up;
+// entries BuildInterfaceColors does not set stay 0. Entries may hold system
+// colours (top bit set): resolve them with GetSystemColor.
 const InterfaceColourTable& InterfaceColors();
 void BuildInterfaceColors();
 // The table's contents with the current system colours (what BuildInterfaceColors stores).
