@@ -6,6 +6,7 @@
 
 #include "app/frame/colour_scheme_record.h"
 #include "app/frame/settings_ini.h"
+#include "shared/global_data_file.h"
 
 #include <array>
 #include <cstdint>
@@ -45,18 +46,16 @@ struct AppSettings {
     int32_t TestProbeSize = -1; // 0 normal, 1 small; -1 until the probe window sets it
 };
 
-// A tool window's record: 1 symbol library, 2 test probe, 3 panel buttons, 5 sound volume.
-struct ToolWindowRecord {
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    int32_t visible = 0; // -1, 0 or 1
-};
+// A tool window's record (the one of the global data file): 1 symbol library,
+// 2 test probe, 3 panel buttons, 5 sound volume; visible is -1, 0 or 1.
+using ToolWindowRecord = rw::globaldata::ToolWindowPlacement;
 enum ToolWindow : int32_t {
     kSymbolLibraryWindow = 1,
     kTestProbeWindow = 2,
     kPanelButtonsWindow = 3,
     kSoundVolumeWindow = 5,
 };
-using ToolWindowPlacement = std::array<ToolWindowRecord, 6>;
+using ToolWindowPlacements = std::array<ToolWindowRecord, 6>;
 
 // 0 the simulation log, 1 the troubleshooting log.
 using LogMaxLines = std::array<int32_t, 2>;
@@ -92,7 +91,7 @@ using ColorSchemes = std::array<ColorScheme, 2>;
 // Everything the settings load into and save from, with the context they need.
 struct ProgramSettings {
     AppSettings app;
-    ToolWindowPlacement toolWindows{};
+    ToolWindowPlacements toolWindows{};
     LogMaxLines logMaxLines{};
     FileLocations fileLocations{};
     RecentFiles recentFiles{};

@@ -4,6 +4,7 @@
 // Each component's file lands at its relative path inside the output folder.
 
 #include "data/multicell/mcs_data_file.h"
+#include "data/source_words.h"
 
 #include <algorithm>
 #include <fstream>
@@ -15,6 +16,8 @@
 namespace {
 
 using namespace rw::mcsdata;
+using rw::sourcewords::number;
+using rw::sourcewords::words;
 
 struct Component {
     std::string path;
@@ -32,49 +35,6 @@ const std::map<std::string, int32_t> kCellTags{
     {"items", kItemChoiceTag}, {"flow", kFlowReferenceTag}, {"itemx", kItemXTag},
     {"itemy", kItemYTag},      {"running", kRunStateTag},   {"lines", kLineTag},
 };
-
-// Words of a line; a "quoted text" is one word without its quotes. Comments
-// start with # outside quotes.
-std::vector<std::string> words(const std::string& line)
-{
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t') {
-            ++i;
-        } else if (line[i] == '#') {
-            break;
-        } else if (line[i] == '"') {
-            const size_t end = line.find('"', i + 1);
-            if (end == std::string::npos) throw std::runtime_error("unterminated text");
-            out.push_back(line.substr(i + 1, end - i - 1));
-            i = end + 1;
-        } else {
-            size_t end = i;
-            while (end < line.size() && line[end] != ' ' && line[end] != '\t') {
-                if (line[end] == '"') {
-                    const size_t close = line.find('"', end + 1);
-                    if (close == std::string::npos) throw std::runtime_error("unterminated text");
-                    end = close;
-                }
-                ++end;
-            }
-            std::string word = line.substr(i, end - i);
-            word.erase(std::remove(word.begin(), word.end(), '"'), word.end());
-            out.push_back(word);
-            i = end;
-        }
-    }
-    return out;
-}
-
-int32_t number(const std::string& word)
-{
-    size_t used = 0;
-    const long value = std::stol(word, &used, 0);
-    if (used != word.size()) throw std::runtime_error("not a number: " + word);
-    return static_cast<int32_t>(value);
-}
 
 // <type> <visibility> <12 placement values> key=value ... ["text"]
 FileObject parseObject(const std::vector<std::string>& w)

@@ -41,6 +41,10 @@ constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+// Retry/Cancel questions and error boxes.
+constexpr std::uint32_t MB_RETRYCANCEL = 0x05;
+constexpr std::uint32_t MB_ICONHAND = 0x10;
+constexpr int IDRETRY = 4;
 
 // A window the program registers. Every operation has a harmless default, so
 // an implementation supplies only what its kind of window needs.
