@@ -114,6 +114,7 @@ inline QImage drawnCell(int32_t symbol, int32_t plane, int32_t frame, int32_t ro
     SETLADINDEX(1, plane, 1, cell);
     ACCESSCONVERTTOSCHEMECOLORS(0);
     gdi_test::MemoryCanvas canvas(32, 32);
+    gdi::SetBkMode(canvas.dc, gdi::TRANSPARENT); // as the diagram window's back buffer
     const int32_t box[4] = {0, 0, 30, 30};
     DRAWSYMBOL(canvas.dc, 1, plane, 1, box, 0, 0, 1.0f, 1);
     return canvas.image();
