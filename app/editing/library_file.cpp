@@ -318,7 +318,7 @@ int32_t GetLibraryFillLevel(std::FILE* file, int32_t& percent, double progressBa
         if (progress && progressBase >= 0) progress(progressBase + static_cast<double>(i) / count * progressSpan);
         std::array<uint8_t, symlib::kRecordHeadSize> head{};
         if (!seek(file, static_cast<int64_t>(entries[static_cast<size_t>(i)].position) - 1) ||
-            !readBytes(file, head.data(), head.size())) {
+            !readBytes(file, head.data(), head.size()) || rw::le::loadI16(head.data() + 5) < 0) {
             error = -1;
             return 0;
         }

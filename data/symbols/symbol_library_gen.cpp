@@ -262,7 +262,7 @@ LibrarySymbol buildSymbol(const SymbolSource& s, const ClassTables& tables)
     if (s.words.size() > kSearchWordsLength) fail("search words hold at most 200 characters");
     if (s.symbolClass < 1 || static_cast<size_t>(s.symbolClass) >= tables.classes.size()) fail("no such class");
     const auto& cls = tables.classes[static_cast<size_t>(s.symbolClass)];
-    if (static_cast<int32_t>(s.frames.size()) != cls.maxFrames || s.frames.begin()->first != 1 ||
+    if (s.frames.empty() || static_cast<int32_t>(s.frames.size()) != cls.maxFrames || s.frames.begin()->first != 1 ||
         s.frames.rbegin()->first != cls.maxFrames)
         fail("needs frames 1 to " + std::to_string(cls.maxFrames) + ", the frames of class " + cls.name);
 
