@@ -51,10 +51,14 @@ protected:
                  ("libraries_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        // Temporary names are handed out once per process from the tick count:
+        // a small fake tick keeps these tests from moving other tests' names on.
+        user::SetTickCountSource([] { return 1u; });
     }
     void TearDown() override
     {
         user::SetMessageBoxHandler(previous_);
+        user::SetTickCountSource(nullptr);
         emptySymbolTables();
         SIZELADINDEXARRAY(0, 0);
         std::filesystem::remove_all(folder);
