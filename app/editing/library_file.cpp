@@ -87,7 +87,7 @@ bool retryAfterLock(const std::string& path)
 
 void showUnknownAccessError(const std::string& path, int errnoValue)
 {
-    const std::string text = "An unknown error has occured while accessing the file " + rw::cp1252::toUpper(path) +
+    const std::string text = "An unknown error has occurred while accessing the file " + rw::cp1252::toUpper(path) +
                              ". Error " + errorInfoOfErrno(errnoValue).text + ".";
     ShowLibraryMessage(text, kMessageOk | kMessageIconWarning);
 }

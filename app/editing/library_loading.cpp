@@ -39,7 +39,7 @@ std::string shownName(const LibraryLoadContext& context, const std::string& file
 
 void showExtractionError(const std::string& library)
 {
-    ShowLibraryMessage("An unknown error has occured while extracting a symbol from the library [" + library + "].",
+    ShowLibraryMessage("An unknown error has occurred while extracting a symbol from the library [" + library + "].",
                        kMessageOk | kMessageIconWarning);
 }
 

@@ -67,7 +67,7 @@ TEST_F(LibraryFileTest, HeaderCheckRefusals)
         EXPECT_FALSE(CheckFileHeader(path(c.name), 3, name)) << c.name;
         EXPECT_EQ(messages.size(), c.message ? 1u : 0u) << c.name;
     }
-    EXPECT_NE(messages.at(0).find("An unknown error has occured while accessing the file " +
+    EXPECT_NE(messages.at(0).find("An unknown error has occurred while accessing the file " +
                                   rw::cp1252::toUpper(path("cut.slb")) + ". Error "),
               std::string::npos);
     std::string name;

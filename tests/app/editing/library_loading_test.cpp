@@ -150,9 +150,9 @@ TEST_F(LibraryLoading, FailedLoadsShowTheirMessageAndChangeNothing)
                             "' is either not a valid library file or the file is corrupted."},
         {"missing.slb", 1, "The file '" + (folder / "missing.slb").string() +
                                "' is either not a valid library file or the file is corrupted."},
-        {"lib.slb", 2, "An unknown error has occured while extracting a symbol from the library [lib.slb]."},
-        {"lib.slb", 0, "An unknown error has occured while extracting a symbol from the library [lib.slb]."},
-        {"cut.slb", 1, "An unknown error has occured while extracting a symbol from the library [cut.slb]."},
+        {"lib.slb", 2, "An unknown error has occurred while extracting a symbol from the library [lib.slb]."},
+        {"lib.slb", 0, "An unknown error has occurred while extracting a symbol from the library [lib.slb]."},
+        {"cut.slb", 1, "An unknown error has occurred while extracting a symbol from the library [cut.slb]."},
     };
     for (const auto& c : cases) {
         messages.clear();
