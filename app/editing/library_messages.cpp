@@ -1,0 +1,14 @@
+#include "app/editing/library_messages.h"
+
+#include "platform/user/user.h"
+
+namespace relaywright {
+
+int ShowLibraryMessage(const std::string& text, uint32_t style)
+{
+    return user::MessageBoxA(0, text.c_str(), kProgramTitle, style);
+}
+
+void ShowSystemMessage(const std::string& text) { user::MessageBoxA(0, text.c_str(), kProgramTitle, kMessageOk); }
+
+} // namespace relaywright
