@@ -963,3 +963,20 @@ RW16_API void DELETEBITMAPOBJECTPTR(intptr_t objects, int32_t n);
 RW16_API void DELETEBITMAPOBJECTPTRPROCEDURE(int32_t n);
 RW16_API int32_t SETTEXTBOXFONT(int32_t window, const char* face, float points, int32_t bold, int32_t italic,
                                 int32_t underline);
+
+// ---------------------------------------------------------------------------
+// Diagram file (FileHeader type 1, version 1.14). Document paths that are
+// empty or blank mean the document is absent. The save replaces the file only
+// once the whole new file is written; the error code is left untouched on
+// success (codes -1..-4: a named temporary document is missing).
+RW16_API void SAVEDIAGRAM(const char* path, const char* mainDocument, const char* labelsDocument,
+                          const char* workbookDocument, const char* notesDocument, const char* exportName,
+                          int32_t& reserved, int32_t& errorCode, char* errorText);
+// Answers the file's version, 1.01 for a file handed back to the program, or 0
+// with the error code set (1 file error or damage, 2 not a diagram, 3 bad size,
+// 4 missing or empty, 5 newer, 6 beta, 7 oldest format). The path is trimmed
+// in place; document paths and the export name go into the caller's
+// blank-filled buffers. A failed load leaves the diagram as it was.
+RW16_API float LOADDIAGRAM(char* path, int32_t& fileType, int32_t& unused, char* mainDocument, char* labelsDocument,
+                           char* workbookDocument, char* notesDocument, char* exportName, int32_t& errorCode,
+                           char* errorText);

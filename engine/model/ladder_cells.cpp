@@ -12,19 +12,7 @@
 namespace rw16 {
 namespace {
 
-// Cells are stored with the rung varying fastest, then the plane, then the
-// column: (r, p, c) is element r + p (R + 1) + c 2 (R + 1).
-struct CellTable {
-    int32_t rungs = -1;
-    int32_t columns = -1;
-    std::vector<PackedCell> cells;
-} cellTable;
-
-struct CrossoverTable {
-    int32_t rungs = 0;
-    int32_t columns = 0;
-    std::vector<uint8_t> bytes; // (r, c) at (r - 1) + (c - 1) R
-} crossovers;
+CellTables live;
 
 constexpr int32_t kLargestDimension = std::numeric_limits<int16_t>::max();
 
@@ -89,49 +77,72 @@ bool isOccupied(const PackedCell& cell)
            cellValue(cell, cellfield::kSymbolCode) != 0;
 }
 
-void sizeCellTable(int32_t rungs, int32_t columns)
+bool CellTables::createCells(int32_t rungs, int32_t columns)
 {
-    cellTable = CellTable{};
-    if (!validDimensions(rungs, columns)) return;
+    rungs_ = -1;
+    columns_ = -1;
+    cells_.clear();
+    if (!validDimensions(rungs, columns)) return false;
     const size_t count = 2 * static_cast<size_t>(rungs + 1) * static_cast<size_t>(columns + 1);
-    if (!assignZeroed(cellTable.cells, count)) return;
-    cellTable.rungs = rungs;
-    cellTable.columns = columns;
+    if (!assignZeroed(cells_, count)) return false;
+    rungs_ = rungs;
+    columns_ = columns;
+    return true;
 }
 
-int32_t cellTableRungs() { return cellTable.rungs; }
-int32_t cellTableColumns() { return cellTable.columns; }
-
-PackedCell* ladderCell(int32_t rung, int32_t plane, int32_t column)
+bool CellTables::createCrossovers(int32_t rungs, int32_t columns)
 {
-    if (rung < 0 || rung > cellTable.rungs || column < 0 || column > cellTable.columns) return nullptr;
+    crossoverRungs_ = 0;
+    crossoverColumns_ = 0;
+    crossovers_.clear();
+    if (!validDimensions(rungs, columns)) return false;
+    if (!assignZeroed(crossovers_, static_cast<size_t>(rungs) * static_cast<size_t>(columns))) return false;
+    crossoverRungs_ = rungs;
+    crossoverColumns_ = columns;
+    return true;
+}
+
+bool CellTables::create(int32_t rungs, int32_t columns)
+{
+    return createCells(rungs, columns) && createCrossovers(rungs, columns);
+}
+
+PackedCell* CellTables::cell(int32_t rung, int32_t plane, int32_t column)
+{
+    if (rung < 0 || rung > rungs_ || column < 0 || column > columns_) return nullptr;
     if (plane != kVerticalPlane && plane != kHorizontalPlane) return nullptr;
-    const auto rungCount = static_cast<size_t>(cellTable.rungs + 1);
+    const auto rungCount = static_cast<size_t>(rungs_ + 1);
     const size_t index = static_cast<size_t>(rung) + static_cast<size_t>(plane) * rungCount +
                          static_cast<size_t>(column) * 2 * rungCount;
-    return &cellTable.cells[index];
+    return &cells_[index];
 }
 
-void sizeCrossoverTable(int32_t rungs, int32_t columns)
+uint8_t* CellTables::crossover(int32_t rung, int32_t column)
 {
-    crossovers = CrossoverTable{};
-    if (!validDimensions(rungs, columns)) return;
-    if (!assignZeroed(crossovers.bytes, static_cast<size_t>(rungs) * static_cast<size_t>(columns))) return;
-    crossovers.rungs = rungs;
-    crossovers.columns = columns;
+    if (rung < 1 || rung > crossoverRungs_ || column < 1 || column > crossoverColumns_) return nullptr;
+    return &crossovers_[static_cast<size_t>(rung - 1) +
+                        static_cast<size_t>(column - 1) * static_cast<size_t>(crossoverRungs_)];
 }
 
-uint8_t* crossoverByte(int32_t rung, int32_t column)
-{
-    if (rung < 1 || rung > crossovers.rungs || column < 1 || column > crossovers.columns) return nullptr;
-    return &crossovers.bytes[static_cast<size_t>(rung - 1) +
-                             static_cast<size_t>(column - 1) * static_cast<size_t>(crossovers.rungs)];
-}
+void swapCellTables(CellTables& tables) { std::swap(live, tables); }
+
+void sizeCellTable(int32_t rungs, int32_t columns) { live.createCells(rungs, columns); }
+
+int32_t cellTableRungs() { return live.rungs(); }
+int32_t cellTableColumns() { return live.columns(); }
+
+PackedCell* ladderCell(int32_t rung, int32_t plane, int32_t column) { return live.cell(rung, plane, column); }
+
+void sizeCrossoverTable(int32_t rungs, int32_t columns) { live.createCrossovers(rungs, columns); }
+int32_t crossoverTableRungs() { return live.crossoverRungs(); }
+int32_t crossoverTableColumns() { return live.crossoverColumns(); }
+
+uint8_t* crossoverByte(int32_t rung, int32_t column) { return live.crossover(rung, column); }
 
 DiagramExtent scanExtent()
 {
     const DiagramExtent size = diagramExtent();
-    return {std::min(size.rungs, cellTable.rungs), std::min(size.columns, cellTable.columns)};
+    return {std::min(size.rungs, live.rungs()), std::min(size.columns, live.columns())};
 }
 
 void clearJointBits(PackedCell& cell)
@@ -254,8 +265,8 @@ void SIZELADXOVERARRAY(int32_t rungs, int32_t columns) { sizeCrossoverTable(rung
 int32_t GETUBLADXOVER(int32_t dimension)
 {
     switch (dimension) {
-    case kCrossoverRungs: return crossovers.rungs;
-    case kCrossoverColumns: return crossovers.columns;
+    case kCrossoverRungs: return crossoverTableRungs();
+    case kCrossoverColumns: return crossoverTableColumns();
     default: return 0;
     }
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace rw16 {
 
@@ -54,6 +55,42 @@ void setCellFloat(PackedCell& cell, size_t offset, float value);
 // A cell is occupied when it has a connecting line or a symbol code.
 bool isOccupied(const PackedCell& cell);
 
+// A cell table with its crossover bytes, built aside and swapped in whole:
+// the diagram reader fills one from a file and swaps it in only once the
+// whole file was read. The engine's own tables are one of these.
+class CellTables {
+public:
+    // Both tables zeroed at the dimensions; false, with the failed table left
+    // empty, for negative or oversized dimensions or a failed allocation.
+    bool create(int32_t rungs, int32_t columns);
+    bool createCells(int32_t rungs, int32_t columns);
+    bool createCrossovers(int32_t rungs, int32_t columns);
+
+    // Nullptr outside the tables (cells 0..rungs, 0..1, 0..columns;
+    // crossovers 1..rungs, 1..columns).
+    PackedCell* cell(int32_t rung, int32_t plane, int32_t column);
+    uint8_t* crossover(int32_t rung, int32_t column);
+
+    int32_t rungs() const { return rungs_; }
+    int32_t columns() const { return columns_; }
+    int32_t crossoverRungs() const { return crossoverRungs_; }
+    int32_t crossoverColumns() const { return crossoverColumns_; }
+
+private:
+    // Cells with the rung varying fastest, then the plane, then the column:
+    // (r, p, c) is element r + p (R + 1) + c 2 (R + 1).
+    int32_t rungs_ = -1;
+    int32_t columns_ = -1;
+    std::vector<PackedCell> cells_;
+    // (r, c) at (r - 1) + (c - 1) R.
+    int32_t crossoverRungs_ = 0;
+    int32_t crossoverColumns_ = 0;
+    std::vector<uint8_t> crossovers_;
+};
+
+// Exchanges the engine's cell and crossover tables with the given ones.
+void swapCellTables(CellTables& tables);
+
 // Erases the table and creates it zeroed; negative or oversized dimensions
 // leave no table.
 void sizeCellTable(int32_t rungs, int32_t columns);
@@ -65,6 +102,9 @@ PackedCell* ladderCell(int32_t rung, int32_t plane, int32_t column);
 inline PackedCell* ladderCell(CellAddress a) { return ladderCell(a.rung, a.plane, a.column); }
 
 void sizeCrossoverTable(int32_t rungs, int32_t columns);
+// Dimensions of the crossover table; 0 before one is created.
+int32_t crossoverTableRungs();
+int32_t crossoverTableColumns();
 // Nullptr outside 1..rungs, 1..columns of the table.
 uint8_t* crossoverByte(int32_t rung, int32_t column);
 

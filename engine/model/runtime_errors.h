@@ -7,6 +7,7 @@
 namespace rw16::runtimeerror {
 
 inline constexpr int32_t kInvalidArgument = 5;
+inline constexpr int32_t kOverflow = 6;
 inline constexpr int32_t kOutOfMemory = 7;
 inline constexpr int32_t kSubscriptOutOfRange = 9;
 inline constexpr int32_t kBadFileNumber = 52;

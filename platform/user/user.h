@@ -37,6 +37,8 @@ constexpr int VK_ESCAPE = 0x1B;
 // Message box style and results.
 constexpr std::uint32_t MB_OK = 0x00;
 constexpr std::uint32_t MB_ICONEXCLAMATION = 0x30;
+constexpr std::uint32_t MB_TASKMODAL = 0x2000;
+constexpr std::uint32_t MB_SETFOREGROUND = 0x10000;
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;

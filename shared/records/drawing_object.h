@@ -55,6 +55,19 @@ struct DrawingObjectGridReference {
 static_assert(sizeof(DrawingObjectGridReference) == 80 && std::is_standard_layout_v<DrawingObjectGridReference>);
 static_assert(offsetof(DrawingObjectGridReference, Plane) == 32 && offsetof(DrawingObjectGridReference, YOffset) == 64);
 
+// The grid reference has one layout (five arrays of four int32), listed for
+// the wide byte image the diagram file stores.
+template <class C, class W>
+    requires std::is_same_v<std::remove_const_t<W>, DrawingObjectGridReference>
+constexpr void mapFields(C& c, W& w)
+{
+    for (size_t i = 0; i < 4; ++i) c.i32(4 * i, w.Rung[i]);
+    for (size_t i = 0; i < 4; ++i) c.i32(16 + 4 * i, w.Column[i]);
+    for (size_t i = 0; i < 4; ++i) c.i32(32 + 4 * i, w.Plane[i]);
+    for (size_t i = 0; i < 4; ++i) c.i32(48 + 4 * i, w.XOffset[i]);
+    for (size_t i = 0; i < 4; ++i) c.i32(64 + 4 * i, w.YOffset[i]);
+}
+
 using DrawingObjectPacked = std::array<uint8_t, 52>;
 using DrawingObjectV12 = std::array<uint8_t, 44>;
 using DrawingObjectV11 = std::array<uint8_t, 36>;

@@ -1,0 +1,68 @@
+#pragma once
+// The diagram file: the writer (SAVEDIAGRAM) stores every engine table of the
+// diagram, the documents handed over as temporary files, the legend pictures,
+// the troubleshooting log and the jumper clips; the reader (LOADDIAGRAM)
+// checks the header, reads the whole file into tables of its own and swaps
+// them in only after a whole good read. The layout is diagram_file_format.h.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw16 {
+
+// Result of a save or load: code 0 and no text for success.
+struct DiagramFileResult {
+    int32_t code = 0;
+    std::string text;
+    bool failed() const { return code != 0; }
+};
+
+// --- Writer -------------------------------------------------------------------
+enum DiagramDocument : size_t { kMainDocument, kLabelsDocument, kWorkbookDocument, kNotesDocument };
+inline constexpr size_t kDiagramDocuments = 4;
+// Paths of the temporary document files; empty or blank: the document is absent.
+using DiagramDocumentPaths = std::array<std::string, kDiagramDocuments>;
+
+// Writes the diagram to `path`, replacing a file there only once the whole
+// file is written. Codes -1..-4: a named temporary document is missing
+// (nothing is changed); a run-time error number when a count or text does not
+// fit the format or a file operation fails. On success the temporary
+// documents are deleted.
+DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
+                              std::string_view exportName);
+
+// --- Reader -------------------------------------------------------------------
+enum DiagramLoadCode : int32_t {
+    kLoadFileError = 1,      // a file operation failed, or the file is damaged
+    kLoadNotDiagram = 2,     // wrong tag or file type
+    kLoadBadSize = 3,        // rungs or columns below 1
+    kLoadMissingOrEmpty = 4, // no file, or an empty one
+    kLoadNewerVersion = 5,
+    kLoadBetaVersion = 6,
+    kLoadOldestFormat = 7,
+};
+
+struct DiagramLoadResult {
+    DiagramFileResult error;
+    // The file's version after a good load; 1.01 for a file handed back to
+    // the program; 0 after a failure.
+    float version = 0.0f;
+    // Paths of the extracted main, workbook and notes documents (empty when
+    // the file holds none; the labels document is never stored).
+    DiagramDocumentPaths documents;
+    std::string exportName;
+};
+
+// Reads the diagram file at `path` (trimmed) into the engine.
+DiagramLoadResult loadDiagram(const std::string& path);
+
+// Reads a diagram file image into the engine without touching the file
+// system (documents and legend pictures are not extracted): the fuzz entry of
+// the reader. The same checks and codes as loadDiagram.
+DiagramLoadResult loadDiagramImage(std::span<const uint8_t> bytes);
+
+} // namespace rw16

@@ -1,0 +1,778 @@
+// The diagram file reader. The file is read whole (read-only) and parsed
+// into tables of the reader's own; every count, index and length is checked
+// against the bytes left before anything is sized. Only after the whole file
+// was read and its documents extracted are the tables swapped into the engine,
+// so a failed load leaves the diagram as it was.
+
+#include "engine/model/diagram_file.h"
+
+#include "engine/display/crossover_options.h"
+#include "engine/model/assignments.h"
+#include "engine/model/caller_text.h"
+#include "engine/model/circuit_tables.h"
+#include "engine/model/configuration.h"
+#include "engine/model/constants.h"
+#include "engine/model/diagram_file_format.h"
+#include "engine/model/display_context.h"
+#include "engine/model/drawing_layer.h"
+#include "engine/model/file_routines.h"
+#include "engine/model/file_signatures.h"
+#include "engine/model/ladder_cells.h"
+#include "engine/model/multicell_symbols.h"
+#include "engine/model/panel_buttons.h"
+#include "engine/model/project_access.h"
+#include "engine/model/runtime_errors.h"
+#include "engine/model/sound_channels.h"
+#include "engine/model/symbol_table.h"
+#include "engine/model/texts_and_fonts.h"
+#include "engine/model/wire_styles.h"
+#include "engine/rw16.h"
+#include "engine/simulation/log_settings.h"
+#include "engine/simulation/probe_records.h"
+#include "platform/user/user.h"
+#include "shared/cp1252.h"
+#include "shared/le_codec.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <optional>
+
+namespace rw16 {
+namespace {
+
+using namespace diagramfile;
+using rw::le::Reader;
+
+constexpr const char* kOldestFormatPrefix = "THE RELAYWRIGHT";
+constexpr size_t kOldestFormatPrefixLength = 15;
+constexpr const char* kCorruptRangesText =
+    "This file appears to have corrupt information. An attempt will be made to restore the file. Some items in "
+    "your diagram may have been lost due to this corruption.";
+constexpr const char* kCorruptRangesCaption = "The Relaywright Error";
+constexpr const char* kPictureFailedText =
+    "An error has occured while loading one or more of the legends picture boxes. Some of the picture boxes may "
+    "not appear correctly because of this problem.";
+// How many names after the tick count's are tried for a new temporary file.
+constexpr int32_t kTempFileNameTries = 1000;
+
+// Everything a diagram file describes, read aside before it replaces the
+// engine's tables.
+struct StagedDiagram {
+    rw::PROJECTACCESSBLOCK access{};
+    OwnerInformation owner{};
+    CountBlock counts{};
+    rw::FONTOPTIONS descriptionStyle{};
+    rw::FONTOPTIONS wireIdStyle{};
+    rw::FONTOPTIONS terminalStyle{};
+    DiagramExtent size;
+    std::array<rw::DisplayRecord, kStoredDisplayEntries> display{};
+    std::array<rw::SymbolSize, kStoredDisplayEntries> symbolSizes{};
+    uint8_t connectionStyle = 0;
+    uint8_t noConnectionStyle = 0;
+
+    EngineArray<rw::POWERPOINT> powerPoints;
+    EngineArray<rw::XfmrPacked> transformers;
+    CellTables cells;
+    EngineArray<rw::PTRRANGE> drawRanges;
+    EngineArray<rw::SymbolDrawingObjectPacked> primitives;
+    EngineArray<rw::LadSymbolPacked> symbols;
+    EngineArray<rw::LadAssignmentPacked> assignments;
+    EngineArray<rw::PTRRANGE> assignmentRanges;
+    EngineArray<rw::CommonPointPacked> commonPoints;
+    EngineArray<rw::PTRRANGE> commonPointRanges;
+    EngineArray<rw::PbAssignmentPacked> panelButtons;
+    EngineArray<rw::ScriptStep> scriptSteps;
+    TextArray descriptions;
+    DrawingObjectArray drawingObjects;
+    GridReferenceArray gridReferences;
+    TextArray drawingTexts;
+    TextArray fonts;
+    std::array<int32_t, kLegendSizeValues> legendSize{};
+    DrawingObjectArray legendObjects;
+    TextArray legendTexts;
+    TextArray legendFonts;
+    std::array<std::optional<std::span<const uint8_t>>, kLegendPictureSlots + 1> pictures{};
+    MultiCellSymbolArray multiCellSymbols;
+    DrawingObjectArray pictureObjects;
+    McsObjectInfoArray pictureObjectInfos;
+    TextArray pictureTexts;
+    EngineArray<rw::GROUPMEMBER> switchMembers;
+    EngineArray<rw::PTRRANGE> switchRanges;
+    EngineArray<rw::GROUPMEMBER> breakerMembers;
+    EngineArray<rw::PTRRANGE> breakerRanges;
+    std::array<rw::SoundChannelRecord, kStoredSoundChannels + 1> channels{};
+    rw::WireLabelPage labelPage{};
+    rw::LabelTextFormat labelFormat{};
+    EngineArray<rw::WIRENUMBERLABELCOUNT> labelCounts;
+    std::array<std::span<const uint8_t>, kDiagramDocuments> documents{};
+    TextArray idBoxTexts;
+    std::vector<std::string> logLines;
+    std::array<std::array<int32_t, kJumperClipValues>, kStoredJumperClips + 1> clips{};
+    std::string exportName;
+    bool damagedRanges = false;
+};
+
+DiagramFileResult damaged(const char* what)
+{
+    return {kLoadFileError, std::string("The diagram file is damaged or cut short (") + what + ")."};
+}
+
+template <class T> constexpr size_t storedSize(const T&) { return sizeof(T); }
+template <size_t N> constexpr size_t storedSize(const std::array<uint8_t, N>&) { return N; }
+
+// Reads the sections in file order; each read checks its counts against the
+// bytes left before it sizes a table, and the first fault ends the parse.
+class DiagramParser {
+public:
+    explicit DiagramParser(std::span<const uint8_t> bytes) : in_(bytes) {}
+
+    DiagramFileResult fault;
+
+    bool ok() const { return !fault.failed(); }
+
+    // Records first..last of the table's stored size, the table sized 0..last.
+    template <class T> void records(EngineArray<T>& table, int32_t first, int32_t last, const char* what)
+    {
+        if (!ok()) return;
+        const int64_t count = int64_t{last} - first + 1;
+        if (last < 0 || count < 0 || !fits(count, storedSize(T{}))) return fail(what);
+        table.dim(0, last);
+        for (int32_t i = first; i <= last; ++i) getRecord(in_, *table.at(i));
+        check(what);
+    }
+
+    void texts(TextArray& table, int32_t count, const char* what)
+    {
+        if (!ok()) return;
+        if (count < 0 || !fits(count, 2)) return fail(what);
+        table.dim(0, count);
+        for (int32_t i = 1; i <= count && ok(); ++i) *table.at(i) = countedText(what);
+    }
+
+    std::string countedText(const char* what)
+    {
+        const int16_t length = in_.i16();
+        if (!in_.ok() || length < 0 || !fits(length, 1)) {
+            fail(what);
+            return {};
+        }
+        return in_.text(static_cast<size_t>(length));
+    }
+
+    template <class W> void record(W& wide, const char* what)
+    {
+        getRecord(in_, wide);
+        check(what);
+    }
+
+    Reader& in() { return in_; }
+
+    void fail(const char* what)
+    {
+        if (ok()) fault = damaged(what);
+    }
+    void check(const char* what)
+    {
+        if (!in_.ok()) fail(what);
+    }
+    bool fits(int64_t count, size_t size) const
+    {
+        return count >= 0 && static_cast<uint64_t>(count) <= in_.remaining() / size;
+    }
+
+private:
+    Reader in_;
+};
+
+int32_t word(const StagedDiagram& d, CountWord w) { return d.counts[w]; }
+
+void readFixedPart(DiagramParser& p, StagedDiagram& d)
+{
+    Reader& in = p.in();
+    in.seek(kAccessBlockOffset);
+    p.record(d.access, "access block");
+    in.bytes(reinterpret_cast<uint8_t*>(d.owner.data()), d.owner.size());
+    in.skip(kReservedTextCount * kReservedTextLength);
+    for (size_t w = 1; w <= kLastCountWord; ++w) d.counts[w] = in.i16();
+    p.record(d.descriptionStyle, "text styles");
+    p.record(d.wireIdStyle, "text styles");
+    d.size.rungs = in.i16();
+    d.size.columns = in.i16();
+    in.skip(8); // the two section positions: every section is read in sequence
+    for (rw::DisplayRecord& record : d.display) {
+        rw::DisplayRecordPacked packed{};
+        in.bytes(packed.data(), packed.size());
+        rw::widen(packed, record);
+        record.LeftMargin = 2;
+        record.UpperMargin = record.RightMargin = record.LowerMargin = record.OverlapSize = 0;
+    }
+    for (rw::SymbolSize& record : d.symbolSizes) {
+        rw::SymbolSizePacked packed{};
+        in.bytes(packed.data(), packed.size());
+        rw::widen(packed, record);
+    }
+    d.connectionStyle = in.u8();
+    d.noConnectionStyle = in.u8();
+    p.check("fixed part");
+}
+
+void checkCountWords(DiagramParser& p, const StagedDiagram& d)
+{
+    for (size_t w = kPowerPointsWord; w <= kIdBoxTextsWord; ++w)
+        if (w != kLegendPictureReferencesWord && w != kTextLayoutWord && d.counts[w] < 0) return p.fail("counts");
+}
+
+void readCells(DiagramParser& p, StagedDiagram& d)
+{
+    if (!p.ok()) return;
+    Reader& in = p.in();
+    // The crossover table alone holds rungs x columns bytes, so a size the
+    // file cannot hold is refused before the tables are made.
+    if (!p.fits(int64_t{d.size.rungs} * d.size.columns, 1)) return p.fail("diagram size");
+    const int16_t listed = in.i16();
+    if (listed < 0 || !p.fits(listed, kOccupiedCellEntrySize + std::tuple_size_v<PackedCell>))
+        return p.fail("occupied cells");
+    if (!d.cells.create(d.size.rungs, d.size.columns)) throw std::bad_alloc();
+    std::vector<PackedCell*> targets;
+    targets.reserve(static_cast<size_t>(listed));
+    for (int16_t i = 0; i < listed; ++i) {
+        const int16_t rung = in.i16();
+        const uint8_t plane = in.u8();
+        const int16_t column = in.i16();
+        PackedCell* cell = rung >= 1 && column >= 1 ? d.cells.cell(rung, plane, column) : nullptr;
+        if (!cell) return p.fail("occupied-cell list");
+        targets.push_back(cell);
+    }
+    for (PackedCell* cell : targets) getRecord(in, *cell);
+    p.check("cells");
+}
+
+void readCrossovers(DiagramParser& p, StagedDiagram& d)
+{
+    if (!p.ok()) return;
+    for (int32_t r = 1; r <= d.size.rungs; ++r)
+        for (int32_t c = 1; c <= d.size.columns; ++c) *d.cells.crossover(r, c) = p.in().u8();
+    p.check("crossovers");
+}
+
+void readDrawingObjects(DiagramParser& p, StagedDiagram& d)
+{
+    const int32_t count = word(d, kDrawingObjectsWord);
+    if (!p.ok()) return;
+    if (!p.fits(count, sizeof(rw::DRAWINGOBJECT) + sizeof(rw::DrawingObjectGridReference)))
+        return p.fail("drawing objects");
+    d.drawingObjects.dim(0, count);
+    d.gridReferences.dim(0, count);
+    for (int32_t i = 1; i <= count; ++i) {
+        getRecord(p.in(), *d.drawingObjects.at(i));
+        getRecord(p.in(), *d.gridReferences.at(i));
+    }
+    p.check("drawing objects");
+}
+
+// Moves used picture slots down over empty ones, keeping their order, and the
+// legend pictures that use them with them.
+void closePictureGaps(std::array<int32_t, kLegendPictureSlots + 1>& starts,
+                      std::array<int32_t, kLegendPictureSlots + 1>& lengths, DrawingObjectArray& legend)
+{
+    for (bool swapped = true; swapped;) {
+        swapped = false;
+        for (int32_t i = kLegendPictureSlots; i >= 2; --i) {
+            if (starts[i] <= 0 || starts[i - 1] != 0) continue;
+            std::swap(starts[i], starts[i - 1]);
+            std::swap(lengths[i], lengths[i - 1]);
+            movePicturesToSlot(objectRecords(legend), i, i - 1);
+            swapped = true;
+        }
+    }
+}
+
+void readLegendPictures(DiagramParser& p, StagedDiagram& d)
+{
+    if (!p.ok() || word(d, kLegendPictureReferencesWord) == 0) return;
+    std::array<int32_t, kLegendPictureSlots + 1> starts{};
+    std::array<int32_t, kLegendPictureSlots + 1> lengths{};
+    for (int32_t i = 1; i <= kLegendPictureSlots; ++i) {
+        starts[i] = p.in().i32();
+        lengths[i] = p.in().i32();
+    }
+    p.check("legend picture table");
+    closePictureGaps(starts, lengths, d.legendObjects);
+    for (int32_t i = 1; i <= kLegendPictureSlots && p.ok(); ++i) {
+        if (starts[i] <= 0) continue;
+        if (!p.fits(lengths[i], 1)) return p.fail("legend pictures");
+        d.pictures[i] = p.in().span(static_cast<size_t>(lengths[i]));
+    }
+}
+
+bool isNamedObject(int32_t index, int32_t objects) { return index >= 0 && index <= objects; }
+
+// A picture-object range that names objects the file does not hold is
+// cleared; the caller tells the user once.
+void clearDamagedRanges(StagedDiagram& d)
+{
+    const int32_t objects = word(d, kMultiCellObjectsWord);
+    for (rw::MULTICELLSYMBOL& symbol : d.multiCellSymbols)
+        for (size_t k = 1; k < rw::kMultiCellPictureRanges; ++k) {
+            rw::McsObjectRange& range = symbol.PictureRanges[k];
+            if (isNamedObject(range.First, objects) && isNamedObject(range.Last, objects)) continue;
+            range = {0, 0};
+            d.damagedRanges = true;
+        }
+}
+
+void readSoundChannels(DiagramParser& p, StagedDiagram& d)
+{
+    for (int32_t c = 1; c <= kStoredSoundChannels; ++c) {
+        p.record(d.channels[c], "sound channels");
+        d.channels[c].Loaded = 0;
+    }
+}
+
+void readDocuments(DiagramParser& p, StagedDiagram& d)
+{
+    for (DiagramDocument doc : {kMainDocument, kWorkbookDocument, kNotesDocument}) {
+        if (!p.ok()) return;
+        const int64_t length = p.in().i64();
+        p.check("documents");
+        if (!p.ok() || !p.fits(length, 1)) return p.fail("documents");
+        d.documents[doc] = p.in().span(static_cast<size_t>(length));
+    }
+}
+
+// The terminal-ID style of a file that holds none: font 1 at 8 points, the
+// four text boxes around the symbol of display entry 0.
+rw::FONTOPTIONS defaultTerminalStyle(const rw::SymbolSize& symbol)
+{
+    rw::FONTOPTIONS style{};
+    style.FontIndex = 1;
+    style.FontSize = 8.0f;
+    const int32_t s1 = symbol.BoxSize, s2 = symbol.HorizontalLineLength, s4 = symbol.CentreOffset;
+    style.BoxLeft0 = -2;
+    style.BoxLeft1 = -2;
+    style.BoxLeft2 = -(s2 - 5) - 1;
+    style.BoxLeft3 = s1 + 1;
+    style.BoxTop0 = -15;
+    style.BoxTop1 = s1 + 1;
+    style.BoxTop2 = s4 + 2;
+    style.BoxTop3 = s4 + 2;
+    style.BoxWidth0 = 16;
+    style.BoxWidth1 = 16;
+    style.BoxWidth2 = s2 - 5;
+    style.BoxWidth3 = s2 - 5;
+    style.BoxHeight0 = style.BoxHeight1 = style.BoxHeight2 = style.BoxHeight3 = 15;
+    // The style is made in its packed form: every value keeps its low 16 bits.
+    rw::FontOptionsPacked packed{};
+    rw::narrow(style, packed);
+    rw::widen(packed, style);
+    return style;
+}
+
+void readTroubleshootingLog(DiagramParser& p, StagedDiagram& d)
+{
+    if (!p.ok()) return;
+    const int32_t lines = p.in().i32();
+    if (!p.in().ok() || !p.fits(lines, 2)) return p.fail("troubleshooting log");
+    const int32_t kept = std::clamp(logSettings(kTroubleshootingLog).maxLines, 0, lines);
+    for (int32_t i = 0; i < lines && p.ok(); ++i) {
+        std::string line = p.countedText("troubleshooting log");
+        if (i < kept) d.logLines.push_back(std::move(line));
+    }
+}
+
+void readVariablePart(DiagramParser& p, StagedDiagram& d)
+{
+    Reader& in = p.in();
+    p.records(d.powerPoints, 1, word(d, kPowerPointsWord), "power points");
+    p.records(d.transformers, 1, word(d, kTransformersWord), "transformers");
+    readCells(p, d);
+    p.records(d.drawRanges, 1, word(d, kDrawRangesWord), "symbol draw ranges");
+    p.records(d.primitives, 1, word(d, kPrimitivesWord), "symbol draw primitives");
+    p.records(d.symbols, 1, word(d, kSymbolsWord), "symbols");
+    readCrossovers(p, d);
+    p.records(d.assignments, 1, word(d, kAssignmentsWord), "assignments");
+    p.records(d.assignmentRanges, 1, word(d, kAssignmentRangesWord), "assignment ranges");
+    p.records(d.commonPoints, 1, word(d, kCommonPointsWord), "common points");
+    p.records(d.commonPointRanges, 1, word(d, kCommonPointRangesWord), "common-point ranges");
+    p.records(d.panelButtons, 0, static_cast<int32_t>(kPanelButtonsStored) - 1, "panel buttons");
+    p.records(d.scriptSteps, 0, word(d, kScriptStepsWord), "script steps");
+    p.texts(d.descriptions, word(d, kDescriptionTextsWord), "description texts");
+    readDrawingObjects(p, d);
+    p.texts(d.drawingTexts, word(d, kDrawingTextsWord), "drawing texts");
+    p.texts(d.fonts, word(d, kFontNamesWord), "fonts");
+
+    for (int32_t& value : d.legendSize) value = in.i16();
+    p.records(d.legendObjects, 1, word(d, kLegendObjectsWord), "legend objects");
+    p.texts(d.legendTexts, word(d, kLegendTextsWord), "legend texts");
+    p.texts(d.legendFonts, word(d, kLegendFontNamesWord), "legend fonts");
+    readLegendPictures(p, d);
+
+    const int32_t pictureObjects = word(d, kMultiCellObjectsWord);
+    p.records(d.multiCellSymbols, 1, word(d, kMultiCellSymbolsWord), "multi-cell symbols");
+    clearDamagedRanges(d);
+    p.records(d.pictureObjects, 1, pictureObjects, "multi-cell picture objects");
+    p.records(d.pictureObjectInfos, 1, pictureObjects, "multi-cell picture objects");
+    p.texts(d.pictureTexts, word(d, kMultiCellTextsWord), "multi-cell picture texts");
+    p.records(d.switchMembers, 1, word(d, kSwitchMembersWord), "switch groups");
+    p.records(d.switchRanges, 1, word(d, kSwitchRangesWord), "switch groups");
+    p.records(d.breakerMembers, 1, word(d, kBreakerMembersWord), "circuit-breaker groups");
+    p.records(d.breakerRanges, 1, word(d, kBreakerRangesWord), "circuit-breaker groups");
+    readSoundChannels(p, d);
+    p.record(d.labelPage, "wire labels");
+    p.record(d.labelFormat, "wire labels");
+    p.records(d.labelCounts, 1, word(d, kLabelCountsWord), "wire-number label counts");
+    readDocuments(p, d);
+    if (word(d, kTerminalStyleMarkWord) == 0) {
+        d.terminalStyle = defaultTerminalStyle(d.symbolSizes[0]);
+        d.idBoxTexts.dim(0, 0);
+    } else {
+        p.record(d.terminalStyle, "terminal-ID style");
+        p.texts(d.idBoxTexts, word(d, kIdBoxTextsWord), "ID-box texts");
+    }
+    readTroubleshootingLog(p, d);
+    for (int32_t clip = 1; clip <= kStoredJumperClips; ++clip)
+        for (int32_t& value : d.clips[clip]) value = in.i32();
+    p.check("jumper clips");
+    if (p.ok()) d.exportName = p.countedText("export name");
+}
+
+bool isOldestFormat(std::span<const uint8_t> bytes)
+{
+    if (bytes.size() <= kOldestFormatPrefixLength) return false;
+    const std::string prefix(reinterpret_cast<const char*>(bytes.data()), kOldestFormatPrefixLength);
+    return rw::cp1252::toUpper(prefix) == kOldestFormatPrefix;
+}
+
+struct HeaderCheck {
+    DiagramFileResult error;
+    float version = 0.0f;
+};
+
+HeaderCheck checkHeader(std::span<const uint8_t> bytes)
+{
+    if (bytes.empty()) return {{kLoadMissingOrEmpty, "The diagram file is empty."}};
+    const std::optional<rw::FileHeader> header = rw::FileHeader::decode(bytes);
+    if (!header) return {damaged("header")};
+    if (rw::le::floatBits(header->tag) != rw::le::floatBits(rw::kFileTag))
+        return isOldestFormat(bytes) ? HeaderCheck{{kLoadOldestFormat, "The diagram file is of the oldest format."}}
+                                     : HeaderCheck{{kLoadNotDiagram, "The file is not a diagram file."}};
+    if (header->fileType != static_cast<int16_t>(rw::FileHeaderType::LadderDiagram))
+        return {{kLoadNotDiagram, "The file is not a diagram file."}};
+    const float version = header->version;
+    if (version > kDiagramFileVersion)
+        return {{kLoadNewerVersion, "The diagram file was made by a newer version of the program."}};
+    if (version == kBetaVersion) return {{kLoadBetaVersion, "The diagram file was made by a beta version."}};
+    return {{}, version};
+}
+
+DiagramFileResult parseDiagram(std::span<const uint8_t> bytes, float version, StagedDiagram& d)
+{
+    if (version != kDiagramFileVersion)
+        return {kLoadFileError, "This diagram file was made by an older version of the program that cannot be "
+                                "read here."};
+    DiagramParser p(bytes);
+    readFixedPart(p, d);
+    if (!p.ok()) return p.fault;
+    if (d.size.rungs < 1 || d.size.columns < 1)
+        return {kLoadBadSize, "The diagram file gives a diagram of no rungs or no columns."};
+    checkCountWords(p, d);
+    if (!p.ok()) return p.fault;
+    p.in().seek(kVariablePartOffset);
+    readVariablePart(p, d);
+    return p.fault;
+}
+
+// --- Files the load makes ---------------------------------------------------
+
+// Creates a new file named by the tick count (or the next free number after
+// it) in the folder: its path, or "" with the error number.
+std::string createUniqueTempFile(const std::string& folder, std::FILE*& file, int32_t& error)
+{
+    const auto first = static_cast<int32_t>(user::GetTickCount());
+    for (int32_t k = 0; k < kTempFileNameTries; ++k) {
+        const std::string path =
+            makeFullPath(folder, std::to_string(static_cast<int64_t>(first) + k) + ".tmp");
+        file = std::fopen(path.c_str(), "wbx"); // never opens a file that exists
+        if (file) return path;
+        if (errno != EEXIST) break;
+    }
+    error = runtimeerror::fromErrno(errno);
+    return {};
+}
+
+// Writes the bytes into a new temporary file: its path, or "" with the error.
+std::string writeTempFile(std::span<const uint8_t> bytes, int32_t& error)
+{
+    std::FILE* file = nullptr;
+    const std::string path = createUniqueTempFile(temporaryFolder(), file, error);
+    if (!file) return {};
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int savedErrno = errno;
+    if (std::fclose(file) == 0 && written) return path;
+    error = runtimeerror::fromErrno(written ? errno : savedErrno);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return {};
+}
+
+void removeFiles(const DiagramDocumentPaths& paths)
+{
+    for (const std::string& path : paths) {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove(path, ignored);
+    }
+}
+
+DiagramFileResult extractDocuments(const StagedDiagram& d, DiagramDocumentPaths& paths)
+{
+    for (DiagramDocument doc : {kMainDocument, kWorkbookDocument, kNotesDocument}) {
+        if (d.documents[doc].empty()) continue;
+        int32_t error = 0;
+        paths[doc] = writeTempFile(d.documents[doc], error);
+        if (paths[doc].empty()) {
+            removeFiles(paths);
+            return {kLoadFileError, runtimeErrorText(error)};
+        }
+    }
+    return {};
+}
+
+// Each stored picture becomes its slot's picture file. A picture that cannot
+// be written leaves its legend pictures without a slot, and the load goes on.
+void extractLegendPictures(StagedDiagram& d)
+{
+    bool failed = false;
+    for (int32_t slot = 1; slot <= kLegendPictureSlots; ++slot) {
+        if (!d.pictures[slot]) continue;
+        int32_t error = 0;
+        const std::string written = writeTempFile(*d.pictures[slot], error);
+        std::error_code renameError;
+        if (!written.empty()) std::filesystem::rename(written, legendPictureFile(slot), renameError);
+        if (!written.empty() && !renameError) continue;
+        std::error_code ignored;
+        if (!written.empty()) std::filesystem::remove(written, ignored);
+        std::filesystem::remove(legendPictureFile(slot), ignored);
+        movePicturesToSlot(objectRecords(d.legendObjects), slot, 0);
+        failed = true;
+    }
+    if (failed) user::MessageBoxA(0, kPictureFailedText, kProgramTitle, user::MB_OK | user::MB_ICONEXCLAMATION);
+}
+
+// --- Installing -------------------------------------------------------------
+
+void installTables(StagedDiagram& d)
+{
+    projectAccessBlock() = d.access;
+    ownerInformation() = d.owner;
+    textStyleAt100(TextStyleKind::Description) = d.descriptionStyle;
+    textStyleAt100(TextStyleKind::WireId) = d.wireIdStyle;
+    textStyleAt100(TextStyleKind::TerminalId) = d.terminalStyle;
+    SETDLLDIAGRAMSIZESTRUCTURE(rw::DIAGRAMSIZE{static_cast<int16_t>(d.size.rungs),
+                                               static_cast<int16_t>(d.size.columns)});
+    ACCESSDIAGRAMSPACINGTEXTLAYOUTTYPE(1, word(d, kTextLayoutWord));
+    for (int32_t e = 0; e < static_cast<int32_t>(kStoredDisplayEntries); ++e) {
+        *displayRecord(e) = d.display[static_cast<size_t>(e)];
+        *symbolSize(e) = d.symbolSizes[static_cast<size_t>(e)];
+    }
+    crossoverOptions()[kCrossoverConnectionStyle] = d.connectionStyle;
+    crossoverOptions()[kCrossoverNoConnectionStyle] = d.noConnectionStyle;
+
+    swapCellTables(d.cells);
+    std::swap(powerPoints(), d.powerPoints);
+    std::swap(transformers(), d.transformers);
+    std::swap(drawRanges(), d.drawRanges);
+    std::swap(symbolPrimitives(), d.primitives);
+    std::swap(symbolTable(), d.symbols);
+    std::swap(assignmentTable(), d.assignments);
+    std::swap(assignmentRanges(), d.assignmentRanges);
+    std::swap(commonPoints(), d.commonPoints);
+    std::swap(commonPointRanges(), d.commonPointRanges);
+    std::swap(panelButtons(), d.panelButtons);
+    std::swap(scriptSteps(), d.scriptSteps);
+    std::swap(descriptionTexts(), d.descriptions);
+    std::swap(*drawingObjects(kDiagramObjectSet), d.drawingObjects);
+    std::swap(gridReferences(), d.gridReferences);
+    std::swap(*drawingTexts(kDiagramObjectSet), d.drawingTexts);
+    std::swap(fontTable(), d.fonts);
+    for (int32_t which = kLegendWidth; which <= kLegendTop; ++which)
+        setLegendSize(which, d.legendSize[static_cast<size_t>(which - kLegendWidth)]);
+    std::swap(legendObjects(), d.legendObjects);
+    std::swap(legendTexts(), d.legendTexts);
+    std::swap(legendFontNames(), d.legendFonts);
+    std::swap(multiCellSymbols(), d.multiCellSymbols);
+    std::swap(*drawingObjects(kSymbolPictureObjectSet), d.pictureObjects);
+    std::swap(mcsObjectInfos(), d.pictureObjectInfos);
+    std::swap(*drawingTexts(kSymbolPictureObjectSet), d.pictureTexts);
+    std::swap(groupMembers(GroupKind::Switch), d.switchMembers);
+    std::swap(groupRanges(GroupKind::Switch), d.switchRanges);
+    std::swap(groupMembers(GroupKind::Breaker), d.breakerMembers);
+    std::swap(groupRanges(GroupKind::Breaker), d.breakerRanges);
+    std::swap(wireLabelCounts(), d.labelCounts);
+    std::swap(idBoxTexts(), d.idBoxTexts);
+    wireLabelPage() = d.labelPage;
+    labelTextFormat() = d.labelFormat;
+
+    // Channel 1 without a sound keeps what it held; 2..20 start cleared.
+    CLEARALLSOUNDEFFECTCHANNELS(2);
+    for (int32_t c = 1; c <= kStoredSoundChannels; ++c)
+        if (d.channels[c].SoundNumber > 0) storeSoundChannel(kDiagramChannelSet, c, d.channels[c]);
+
+    const user::HWND log = logSettings(kTroubleshootingLog).listWindow;
+    for (const std::string& line : d.logLines) user::ListBox_AddString(log, line.c_str());
+    for (int32_t clip = 1; clip <= kStoredJumperClips; ++clip) {
+        ProbeRecord* record = jumperRecord(clip);
+        const auto& v = d.clips[clip];
+        const std::array<ProbeState, kJumperClipValues> fields = {kProbeRung, kProbePlane, kProbeColumn, kProbeMirroring,
+                                                      kProbeConnection};
+        for (size_t i = 0; i < fields.size(); ++i) setProbeStateValue(*record, fields[i], v[i]);
+    }
+}
+
+// Font indexes beyond the font table take "Arial" (appended when missing).
+void repairInvalidFontIndexes()
+{
+    const int32_t arial = addFontName("Arial");
+    const int32_t upper = fontTable().upper();
+    for (TextStyleKind kind : {TextStyleKind::Description, TextStyleKind::WireId, TextStyleKind::TerminalId}) {
+        rw::FONTOPTIONS* window0 = textStyle(kind, 0);
+        if (!window0 || window0->FontIndex <= upper) continue;
+        window0->FontIndex = arial;
+        textStyleAt100(kind).FontIndex = arial;
+    }
+    const FontIndexVisitor repair = [&](int32_t& index) {
+        if (index > upper) index = arial;
+    };
+    if (fontIndexUsers().drawingObjects) fontIndexUsers().drawingObjects(repair);
+    if (fontIndexUsers().multiCellSymbolObjects) fontIndexUsers().multiCellSymbolObjects(repair);
+}
+
+// Wire cells outside multi-cell symbols hold no text pointers.
+void clearWireCellTexts()
+{
+    const DiagramExtent size = scanExtent();
+    for (int32_t r = 0; r <= size.rungs; ++r)
+        for (int32_t c = 0; c <= size.columns; ++c)
+            for (int32_t p : {kVerticalPlane, kHorizontalPlane}) {
+                PackedCell* cell = ladderCell(r, p, c);
+                if (!cell || cellValue(*cell, cellfield::kSymbolCode) != -1) continue;
+                int32_t symbol = 0;
+                if (ISCELLPARTOFMULTICELLSYMBOL(r, p, c, symbol) != 0) continue;
+                for (CellField field : {cellfield::kWireIdText1, cellfield::kWireIdText2, cellfield::kIdBoxText1,
+                                        cellfield::kIdBoxText2})
+                    setCellValue(*cell, field, -1);
+            }
+}
+
+void tidyAfterLoad()
+{
+    SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(kReferenceDisplayEntry);
+    clearWireCellTexts();
+    REMOVEINVALIDDRAWINGOBJECTS();
+    REMOVEINVALIDDRAWINGTEXTPROCEDURE(kDiagramObjectSet);
+    repairInvalidFontIndexes();
+    SETALLMULTICELLSYMBOLOBJECTVALUES();
+    SETALLMULTICELLSYMBOLOUTLINERECTS();
+    SETALLMULTICELLSYMBOLPICTUREITEMPTRS();
+}
+
+enum class FileExtraction { None, DocumentsAndPictures };
+
+DiagramLoadResult loadImage(std::span<const uint8_t> bytes, FileExtraction extraction)
+{
+    DiagramLoadResult result;
+    const HeaderCheck header = checkHeader(bytes);
+    if (header.error.failed()) {
+        result.error = header.error;
+        return result;
+    }
+    if (header.version == kHandedBackVersion) {
+        result.version = kHandedBackVersion;
+        return result;
+    }
+    try {
+        auto staged = std::make_unique<StagedDiagram>();
+        result.error = parseDiagram(bytes, header.version, *staged);
+        if (result.error.failed()) return result;
+        if (extraction == FileExtraction::DocumentsAndPictures) {
+            result.error = extractDocuments(*staged, result.documents);
+            if (result.error.failed()) return result;
+            extractLegendPictures(*staged);
+        }
+        installTables(*staged);
+        if (staged->damagedRanges)
+            user::MessageBoxA(0, kCorruptRangesText, kCorruptRangesCaption,
+                              user::MB_OK | user::MB_TASKMODAL | user::MB_SETFOREGROUND);
+        tidyAfterLoad();
+        result.exportName = std::move(staged->exportName);
+        result.version = header.version;
+    } catch (const std::bad_alloc&) {
+        removeFiles(result.documents);
+        result = {};
+        result.error = {runtimeerror::kOutOfMemory, runtimeErrorText(runtimeerror::kOutOfMemory)};
+    }
+    return result;
+}
+
+} // namespace
+
+DiagramLoadResult loadDiagram(const std::string& path)
+{
+    DiagramLoadResult result;
+    std::error_code ignored;
+    if (path.empty() || !std::filesystem::exists(path, ignored)) {
+        result.error = {kLoadMissingOrEmpty, "The diagram file could not be found."};
+        return result;
+    }
+    std::vector<uint8_t> bytes;
+    if (const int32_t error = readWholeFile(path, bytes, kMostDiagramFileBytes)) {
+        result.error = {kLoadFileError, runtimeErrorText(error)};
+        return result;
+    }
+    return loadImage(bytes, FileExtraction::DocumentsAndPictures);
+}
+
+DiagramLoadResult loadDiagramImage(std::span<const uint8_t> bytes) { return loadImage(bytes, FileExtraction::None); }
+
+} // namespace rw16
+
+namespace {
+
+// A stored text cut to the caller's blank-filled buffer or padded with blanks to it.
+void fillPadded(char* buffer, const std::string& text)
+{
+    if (!buffer) return;
+    std::string padded = text;
+    padded.resize(std::max(padded.size(), std::strlen(buffer)), ' ');
+    rw16::fillCallerBuffer(buffer, padded);
+}
+
+} // namespace
+
+float LOADDIAGRAM(char* path, int32_t& fileType, int32_t&, char* mainDocument, char*, char* workbookDocument,
+                  char* notesDocument, char* exportName, int32_t& errorCode, char* errorText)
+{
+    const std::string trimmed = rw::le::trim(rw16::callerText(path));
+    if (path) {
+        std::memcpy(path, trimmed.data(), trimmed.size());
+        path[trimmed.size()] = '\0';
+    }
+    const rw16::DiagramLoadResult result = rw16::loadDiagram(trimmed);
+    if (result.error.failed()) {
+        errorCode = result.error.code;
+        if (result.error.code == rw16::kLoadFileError) rw16::fillCallerBuffer(errorText, result.error.text);
+        return 0.0f;
+    }
+    if (result.version == rw16::diagramfile::kHandedBackVersion) return result.version;
+    fileType = static_cast<int32_t>(rw::FileHeaderType::LadderDiagram);
+    char* documentBuffers[rw16::kDiagramDocuments] = {mainDocument, nullptr, workbookDocument, notesDocument};
+    for (size_t d = 0; d < rw16::kDiagramDocuments; ++d)
+        if (documentBuffers[d] && !result.documents[d].empty())
+            rw16::fillCallerBuffer(documentBuffers[d], result.documents[d]);
+    if (!result.exportName.empty()) fillPadded(exportName, result.exportName);
+    return result.version;
+}

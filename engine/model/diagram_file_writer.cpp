@@ -1,0 +1,455 @@
+// The diagram file writer. The whole file is built in memory and then
+// written beside the target and renamed over it, so a failed save never
+// leaves a half-written file in place of a good one.
+
+#include "engine/model/diagram_file.h"
+
+#include "engine/display/crossover_options.h"
+#include "engine/model/assignments.h"
+#include "engine/model/caller_text.h"
+#include "engine/model/circuit_tables.h"
+#include "engine/model/configuration.h"
+#include "engine/model/constants.h"
+#include "engine/model/diagram_file_format.h"
+#include "engine/model/display_context.h"
+#include "engine/model/file_routines.h"
+#include "engine/model/drawing_layer.h"
+#include "engine/model/file_signatures.h"
+#include "engine/model/ladder_cells.h"
+#include "engine/model/multicell_symbols.h"
+#include "engine/model/panel_buttons.h"
+#include "engine/model/project_access.h"
+#include "engine/model/runtime_errors.h"
+#include "engine/model/sound_channels.h"
+#include "engine/model/symbol_table.h"
+#include "engine/model/texts_and_fonts.h"
+#include "engine/model/wire_styles.h"
+#include "engine/rw16.h"
+#include "engine/simulation/log_settings.h"
+#include "platform/user/user.h"
+#include "shared/file_replace.h"
+#include "shared/le_codec.h"
+
+#include <filesystem>
+#include <limits>
+
+namespace rw16 {
+namespace {
+
+using namespace diagramfile;
+using rw::le::Writer;
+
+constexpr const char* kMissingDocumentTexts[kDiagramDocuments] = {
+    "The temporary main document file could not be found.",
+    "The temporary labels document file could not be found.",
+    "The temporary workbook document file could not be found.",
+    "The temporary note document file could not be found.",
+};
+
+bool isBlank(std::string_view path) { return rw::le::trim(path).empty(); }
+
+DiagramFileResult checkDocumentsExist(const DiagramDocumentPaths& documents)
+{
+    for (size_t d = 0; d < kDiagramDocuments; ++d) {
+        if (isBlank(documents[d])) continue;
+        std::error_code ignored;
+        if (!std::filesystem::exists(rw::le::trim(documents[d]), ignored))
+            return {-static_cast<int32_t>(d) - 1, kMissingDocumentTexts[d]};
+    }
+    return {};
+}
+
+// The terminal-ID style's font index doubles as the mark that the file holds
+// that style and the ID-box texts, so a style without a font (index below 1)
+// takes the font table's "Arial" rather than hide both from every reader.
+void giveTerminalStyleAFont()
+{
+    rw::FONTOPTIONS& style = textStyleAt100(TextStyleKind::TerminalId);
+    if (style.FontIndex >= 1) return;
+    const int32_t arial = addFontName("Arial");
+    style.FontIndex = arial;
+    for (int32_t window = 0; window <= 1; ++window)
+        if (rw::FONTOPTIONS* copy = textStyle(TextStyleKind::TerminalId, window); copy && copy->FontIndex < 1)
+            copy->FontIndex = arial;
+}
+
+void tidyBeforeSave()
+{
+    giveTerminalStyleAFont();
+    UPDATEFONTTABLE();
+    REMOVEINVALIDDRAWINGOBJECTS();
+    REMOVEINVALIDDRAWINGTEXTPROCEDURE(kDiagramObjectSet);
+    SETALLDRAWINGOBJECTVALUESFROMGRIDREFERENCE(kReferenceDisplayEntry);
+    OwnerInformation& owner = ownerInformation();
+    if (owner[0] == '\0') owner.fill(' ');
+}
+
+int32_t boundOf(int32_t upper) { return upper < 0 ? 0 : upper; }
+template <class T> int32_t boundOf(const EngineArray<T>& table) { return boundOf(table.upper()); }
+
+// The image being built, with the places patched once their values are known
+// and the first reason the diagram does not fit the format.
+class ImageWriter {
+public:
+    Writer out;
+    std::string refusal;
+
+    size_t position() const { return out.size(); }
+    // A 1-based position as the file stores it.
+    int32_t storedPosition() const { return static_cast<int32_t>(out.size() + 1); }
+
+    void refuse(std::string text)
+    {
+        if (refusal.empty()) refusal = std::move(text);
+    }
+
+    void countedText(std::string_view text)
+    {
+        if (text.size() > static_cast<size_t>(kLongestCountedText)) {
+            refuse("A text of " + std::to_string(text.size()) + " characters is longer than the " +
+                   std::to_string(kLongestCountedText) + " a diagram file can store.");
+            text = text.substr(0, kLongestCountedText);
+        }
+        out.i16(static_cast<int16_t>(text.size()));
+        out.bytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    }
+
+    void texts(const TextArray& texts, int32_t count)
+    {
+        for (int32_t i = 1; i <= count; ++i) countedText(textAt(texts, i));
+    }
+
+    template <class T> void records(const EngineArray<T>& table, int32_t first, int32_t last)
+    {
+        for (int32_t i = first; i <= last; ++i) {
+            const T* record = table.at(i);
+            putRecord(out, record ? *record : T{});
+        }
+    }
+
+    void patchI16(size_t at, int16_t value) { patches16.push_back({at, value}); }
+    void patchI32(size_t at, int32_t value) { patches32.push_back({at, value}); }
+    void patchI64(size_t at, int64_t value) { patches64.push_back({at, value}); }
+
+    std::vector<uint8_t> take()
+    {
+        std::vector<uint8_t> bytes = out.take();
+        for (const auto& [at, v] : patches16) rw::le::storeI16(bytes.data() + at, v);
+        for (const auto& [at, v] : patches32) rw::le::storeI32(bytes.data() + at, v);
+        for (const auto& [at, v] : patches64) rw::le::storeI64(bytes.data() + at, v);
+        return bytes;
+    }
+
+private:
+    template <class V> struct Patch {
+        size_t at;
+        V value;
+    };
+    std::vector<Patch<int16_t>> patches16;
+    std::vector<Patch<int32_t>> patches32;
+    std::vector<Patch<int64_t>> patches64;
+};
+
+struct CountSource {
+    CountWord word;
+    int32_t upper;
+    const char* what;
+};
+
+CountBlock buildCountBlock(ImageWriter& image)
+{
+    const CountSource sources[] = {
+        {kPowerPointsWord, boundOf(powerPoints()), "power points"},
+        {kTransformersWord, boundOf(transformers()), "transformers"},
+        {kDrawRangesWord, boundOf(drawRanges()), "symbol draw ranges"},
+        {kPrimitivesWord, boundOf(symbolPrimitives()), "symbol draw primitives"},
+        {kSymbolsWord, boundOf(symbolTable()), "symbols"},
+        {kAssignmentsWord, boundOf(assignmentTable()), "assignments"},
+        {kAssignmentRangesWord, boundOf(assignmentRanges()), "assignment ranges"},
+        {kCommonPointsWord, boundOf(commonPoints()), "common points"},
+        {kCommonPointRangesWord, boundOf(commonPointRanges()), "common-point ranges"},
+        {kSwitchMembersWord, boundOf(groupMembers(GroupKind::Switch)), "switch-group members"},
+        {kSwitchRangesWord, boundOf(groupRanges(GroupKind::Switch)), "switch groups"},
+        {kBreakerMembersWord, boundOf(groupMembers(GroupKind::Breaker)), "circuit-breaker-group members"},
+        {kBreakerRangesWord, boundOf(groupRanges(GroupKind::Breaker)), "circuit-breaker groups"},
+        {kDescriptionTextsWord, boundOf(descriptionTexts()), "description texts"},
+        {kScriptStepsWord, boundOf(scriptSteps()), "script steps"},
+        {kLabelCountsWord, boundOf(wireLabelCounts()), "wire-number label counts"},
+        {kDrawingObjectsWord, boundOf(*drawingObjects(kDiagramObjectSet)), "drawing objects"},
+        {kDrawingTextsWord, boundOf(*drawingTexts(kDiagramObjectSet)), "drawing texts"},
+        {kFontNamesWord, boundOf(fontTable()), "fonts"},
+        {kMultiCellSymbolsWord, boundOf(multiCellSymbols()), "multi-cell symbols"},
+        {kMultiCellObjectsWord, boundOf(*drawingObjects(kSymbolPictureObjectSet)), "multi-cell picture objects"},
+        {kMultiCellTextsWord, boundOf(*drawingTexts(kSymbolPictureObjectSet)), "multi-cell picture texts"},
+        {kLegendObjectsWord, boundOf(legendObjects()), "legend objects"},
+        {kLegendTextsWord, boundOf(legendTexts()), "legend texts"},
+        {kLegendFontNamesWord, boundOf(legendFontNames()), "legend fonts"},
+        {kLegendPictureReferencesWord, GETTOTALLEGENDBITMAPOBJECTSWITHPICTURES(), "legend picture references"},
+        {kTextLayoutWord, ACCESSDIAGRAMSPACINGTEXTLAYOUTTYPE(0, 0), "text layout type"},
+        {kIdBoxTextsWord, boundOf(idBoxTexts()), "ID-box texts"},
+        {kTerminalStyleMarkWord, textStyleAt100(TextStyleKind::TerminalId).FontIndex, "terminal-ID font index"},
+    };
+    CountBlock counts{};
+    for (const CountSource& source : sources) {
+        if (source.upper > kLargestCount || source.upper < std::numeric_limits<int16_t>::min())
+            image.refuse("The diagram holds " + std::to_string(source.upper) + " " + source.what +
+                         ", more than the " + std::to_string(kLargestCount) + " a diagram file can store.");
+        counts[source.word] = static_cast<int16_t>(source.upper);
+    }
+    return counts;
+}
+
+int32_t count(const CountBlock& counts, CountWord word) { return counts[word]; }
+
+void writeFixedPart(ImageWriter& image, const CountBlock& counts, DiagramExtent size)
+{
+    Writer& out = image.out;
+    out.bytes(diagramHeaderTemplate().encode());
+    putRecord(out, projectAccessBlock());
+    const OwnerInformation& owner = ownerInformation();
+    out.bytes({reinterpret_cast<const uint8_t*>(owner.data()), owner.size()});
+    out.fill(' ', kReservedTextCount * kReservedTextLength);
+    for (size_t w = 1; w <= kLastCountWord; ++w) out.i16(counts[w]);
+    putRecord(out, textStyleAt100(TextStyleKind::Description));
+    putRecord(out, textStyleAt100(TextStyleKind::WireId));
+    out.i16(static_cast<int16_t>(size.rungs));
+    out.i16(static_cast<int16_t>(size.columns));
+    out.i32(0); // drawing-layer section position, patched
+    out.i32(0); // legend section position, patched
+    rw::DisplayRecordPacked display{};
+    rw::narrow(*displayRecord(kReferenceDisplayEntry), display);
+    for (size_t i = 0; i < kStoredDisplayEntries; ++i) out.bytes(display);
+    rw::SymbolSizePacked symbol{};
+    rw::narrow(*symbolSize(kReferenceDisplayEntry), symbol);
+    for (size_t i = 0; i < kStoredDisplayEntries; ++i) out.bytes(symbol);
+    out.u8(crossoverOptions()[kCrossoverConnectionStyle]);
+    out.u8(crossoverOptions()[kCrossoverNoConnectionStyle]);
+}
+
+void writeCells(ImageWriter& image, DiagramExtent size)
+{
+    const size_t countAt = image.position();
+    image.out.i16(0);
+    std::vector<const PackedCell*> listed;
+    for (int32_t r = 1; r <= size.rungs; ++r)
+        for (int32_t c = 1; c <= size.columns; ++c)
+            for (int32_t p : {kVerticalPlane, kHorizontalPlane}) {
+                const PackedCell* cell = ladderCell(r, p, c);
+                if (!cell || !isOccupied(*cell)) continue;
+                image.out.i16(static_cast<int16_t>(r));
+                image.out.u8(static_cast<uint8_t>(p));
+                image.out.i16(static_cast<int16_t>(c));
+                listed.push_back(cell);
+            }
+    if (listed.size() > static_cast<size_t>(kLargestCount))
+        image.refuse("The diagram holds " + std::to_string(listed.size()) + " occupied cells, more than the " +
+                     std::to_string(kLargestCount) + " a diagram file can store.");
+    image.patchI16(countAt, static_cast<int16_t>(listed.size()));
+    for (const PackedCell* cell : listed) image.out.bytes(*cell);
+}
+
+void writeCrossovers(ImageWriter& image, DiagramExtent size)
+{
+    for (int32_t r = 1; r <= size.rungs; ++r)
+        for (int32_t c = 1; c <= size.columns; ++c) {
+            const uint8_t* byte = crossoverByte(r, c);
+            image.out.u8(byte ? *byte : 0);
+        }
+}
+
+void writeDrawingObjects(ImageWriter& image, int32_t objects)
+{
+    image.patchI32(kDrawingLayerPositionOffset, image.storedPosition());
+    DrawingObjectArray& set0 = *drawingObjects(kDiagramObjectSet);
+    for (int32_t i = 1; i <= objects; ++i) {
+        rw::DRAWINGOBJECT* object = set0.at(i);
+        if (object) object->Spare4 = 0;
+        putRecord(image.out, object ? *object : rw::DRAWINGOBJECT{});
+        const rw::DrawingObjectGridReference* reference = gridReferences().at(i);
+        putRecord(image.out, reference ? *reference : rw::DrawingObjectGridReference{});
+    }
+}
+
+// Appends a whole file's bytes; a missing file adds none. 0 or the run-time
+// error number.
+int32_t appendFile(ImageWriter& image, const std::string& path, int64_t& length)
+{
+    std::vector<uint8_t> bytes;
+    const int32_t error = readWholeFile(path, bytes, kMostDiagramFileBytes);
+    if (error != 0) return error;
+    image.out.bytes(bytes);
+    length = static_cast<int64_t>(bytes.size());
+    return 0;
+}
+
+int32_t writeLegendPictures(ImageWriter& image)
+{
+    const size_t tableAt = image.position();
+    image.out.fill(0, 8 * kLegendPictureSlots);
+    for (int32_t slot = 1; slot <= kLegendPictureSlots; ++slot) {
+        if (GETTOTALLEGENDBITMAPOBJECTPTR(slot) <= 0) continue;
+        image.patchI32(tableAt + 8 * (slot - 1), image.storedPosition());
+        const std::string path = legendPictureFile(slot);
+        std::error_code ignored;
+        int64_t length = 0;
+        // A slot whose picture file is missing is stored with length 0.
+        if (std::filesystem::exists(path, ignored))
+            if (const int32_t error = appendFile(image, path, length)) return error;
+        image.patchI32(tableAt + 8 * (slot - 1) + 4, static_cast<int32_t>(length));
+    }
+    return 0;
+}
+
+int32_t writeDocument(ImageWriter& image, const std::string& path)
+{
+    const size_t lengthAt = image.position();
+    image.out.i64(0);
+    if (isBlank(path)) return 0;
+    int64_t length = 0;
+    if (const int32_t error = appendFile(image, rw::le::trim(path), length)) return error;
+    image.patchI64(lengthAt, length);
+    return 0;
+}
+
+void writeTroubleshootingLog(ImageWriter& image)
+{
+    const user::HWND list = logSettings(kTroubleshootingLog).listWindow;
+    const int lines = std::max(user::ListBox_GetCount(list), 0);
+    image.out.i32(lines);
+    for (int i = 0; i < lines; ++i) {
+        const int length = std::max(user::ListBox_GetTextLen(list, i), 0);
+        std::string line(static_cast<size_t>(length) + 1, '\0');
+        const int got = user::ListBox_GetText(list, i, line.data(), static_cast<int>(line.size()));
+        line.resize(static_cast<size_t>(std::clamp(got, 0, length)));
+        image.countedText(line);
+    }
+}
+
+void writeJumperClips(ImageWriter& image)
+{
+    for (int32_t clip = 1; clip <= kStoredJumperClips; ++clip) {
+        int32_t v[kJumperClipValues]{};
+        ACCESSJUMPER(2, clip, v[0], v[1], v[2], v[3], v[4]);
+        for (int32_t value : v) image.out.i32(value);
+    }
+}
+
+int32_t writeVariablePart(ImageWriter& image, const CountBlock& counts, DiagramExtent size,
+                          const DiagramDocumentPaths& documents, std::string_view exportName)
+{
+    Writer& out = image.out;
+    image.records(powerPoints(), 1, count(counts, kPowerPointsWord));
+    image.records(transformers(), 1, count(counts, kTransformersWord));
+    writeCells(image, size);
+    image.records(drawRanges(), 1, count(counts, kDrawRangesWord));
+    image.records(symbolPrimitives(), 1, count(counts, kPrimitivesWord));
+    image.records(symbolTable(), 1, count(counts, kSymbolsWord));
+    writeCrossovers(image, size);
+    image.records(assignmentTable(), 1, count(counts, kAssignmentsWord));
+    image.records(assignmentRanges(), 1, count(counts, kAssignmentRangesWord));
+    image.records(commonPoints(), 1, count(counts, kCommonPointsWord));
+    image.records(commonPointRanges(), 1, count(counts, kCommonPointRangesWord));
+    image.records(panelButtons(), 0, static_cast<int32_t>(kPanelButtonsStored) - 1);
+    image.records(scriptSteps(), 0, count(counts, kScriptStepsWord));
+    image.texts(descriptionTexts(), count(counts, kDescriptionTextsWord));
+    writeDrawingObjects(image, count(counts, kDrawingObjectsWord));
+    image.texts(*drawingTexts(kDiagramObjectSet), count(counts, kDrawingTextsWord));
+    image.texts(fontTable(), count(counts, kFontNamesWord));
+
+    image.patchI32(kLegendPositionOffset, image.storedPosition());
+    for (int32_t which = kLegendWidth; which <= kLegendTop; ++which) out.i16(static_cast<int16_t>(legendSize(which)));
+    image.records(legendObjects(), 1, count(counts, kLegendObjectsWord));
+    image.texts(legendTexts(), count(counts, kLegendTextsWord));
+    image.texts(legendFontNames(), count(counts, kLegendFontNamesWord));
+    if (count(counts, kLegendPictureReferencesWord) != 0)
+        if (const int32_t error = writeLegendPictures(image)) return error;
+
+    const int32_t pictureObjects = count(counts, kMultiCellObjectsWord);
+    image.records(multiCellSymbols(), 1, count(counts, kMultiCellSymbolsWord));
+    image.records(*drawingObjects(kSymbolPictureObjectSet), 1, pictureObjects);
+    image.records(mcsObjectInfos(), 1, pictureObjects);
+    image.texts(*drawingTexts(kSymbolPictureObjectSet), count(counts, kMultiCellTextsWord));
+    image.records(groupMembers(GroupKind::Switch), 1, count(counts, kSwitchMembersWord));
+    image.records(groupRanges(GroupKind::Switch), 1, count(counts, kSwitchRangesWord));
+    image.records(groupMembers(GroupKind::Breaker), 1, count(counts, kBreakerMembersWord));
+    image.records(groupRanges(GroupKind::Breaker), 1, count(counts, kBreakerRangesWord));
+
+    const rw::SoundChannelRecord* channels = soundChannelSet(kDiagramChannelSet);
+    for (int32_t c = 1; c <= kStoredSoundChannels; ++c) putRecord(out, channels[c]);
+    putRecord(out, wireLabelPage());
+    putRecord(out, labelTextFormat());
+    image.records(wireLabelCounts(), 1, count(counts, kLabelCountsWord));
+    for (DiagramDocument d : {kMainDocument, kWorkbookDocument, kNotesDocument})
+        if (const int32_t error = writeDocument(image, documents[d])) return error;
+    if (count(counts, kTerminalStyleMarkWord) != 0) {
+        putRecord(out, textStyleAt100(TextStyleKind::TerminalId));
+        image.texts(idBoxTexts(), count(counts, kIdBoxTextsWord));
+    }
+    writeTroubleshootingLog(image);
+    writeJumperClips(image);
+    image.countedText(rw::le::trim(exportName));
+    return 0;
+}
+
+DiagramFileResult fileError(int32_t error) { return {error, runtimeErrorText(error)}; }
+
+void deleteDocuments(const DiagramDocumentPaths& documents)
+{
+    for (const std::string& path : documents) {
+        if (isBlank(path)) continue;
+        std::error_code ignored;
+        std::filesystem::remove(rw::le::trim(path), ignored);
+    }
+}
+
+} // namespace
+
+DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
+                              std::string_view exportName)
+{
+    if (DiagramFileResult missing = checkDocumentsExist(documents); missing.failed()) return missing;
+    tidyBeforeSave();
+
+    ImageWriter image;
+    const DiagramExtent size = diagramExtent();
+    if (size.rungs > kLargestCount || size.columns > kLargestCount)
+        image.refuse("The diagram of " + std::to_string(size.rungs) + " rungs and " + std::to_string(size.columns) +
+                     " columns is larger than a diagram file can store.");
+    const CountBlock counts = buildCountBlock(image);
+    writeFixedPart(image, counts, size);
+    if (const int32_t error = writeVariablePart(image, counts, size, documents, exportName)) return fileError(error);
+    if (image.out.size() > kMostDiagramFileBytes)
+        image.refuse("The diagram with its documents and pictures is larger than a diagram file can store.");
+    if (!image.refusal.empty()) return {runtimeerror::kOverflow, image.refusal};
+
+    std::string reason;
+    if (!rw::writeFileReplacing(path, image.take(), &reason))
+        return {runtimeerror::kPathFileAccessError, "The diagram file could not be written: " + reason};
+    deleteDocuments(documents);
+    return {};
+}
+
+std::string diagramfile::legendPictureFile(int32_t slot)
+{
+    char* name = GETBITMAPOBJECTTEMPFILENAME(slot);
+    const std::string path = makeFullPath(temporaryFolder(), name);
+    RW16_FREESTRING(name);
+    return path;
+}
+
+} // namespace rw16
+
+void SAVEDIAGRAM(const char* path, const char* mainDocument, const char* labelsDocument,
+                 const char* workbookDocument, const char* notesDocument, const char* exportName, int32_t&,
+                 int32_t& errorCode, char* errorText)
+{
+    using rw16::callerText;
+    const rw16::DiagramFileResult result =
+        rw16::saveDiagram(callerText(path),
+                          {callerText(mainDocument), callerText(labelsDocument), callerText(workbookDocument),
+                           callerText(notesDocument)},
+                          callerText(exportName));
+    if (!result.failed()) return;
+    errorCode = result.code;
+    rw16::fillCallerBuffer(errorText, result.text);
+}
