@@ -493,6 +493,11 @@ DiagramFileResult parseDiagram(std::span<const uint8_t> bytes, float version, St
 // it) in the folder: its path, or "" with the error number.
 std::string createUniqueTempFile(const std::string& folder, std::FILE*& file, int32_t& error)
 {
+    // Without a temporary folder the names would land at the file system's root.
+    if (rw::le::trim(folder).empty()) {
+        error = runtimeerror::kPathNotFound;
+        return {};
+    }
     const auto first = static_cast<int32_t>(user::GetTickCount());
     for (int32_t k = 0; k < kTempFileNameTries; ++k) {
         const std::string path =

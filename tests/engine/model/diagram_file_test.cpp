@@ -383,6 +383,18 @@ TEST_F(DiagramFile, TemporaryDocumentNamesAreUniqueForOneTickCount)
     EXPECT_EQ(fileBytes(path("4242.tmp")).size(), 5u);
 }
 
+TEST_F(DiagramFile, WithoutATemporaryFolderDocumentsAreRefusedNotWrittenAtTheRoot)
+{
+    buildRichDiagram();
+    ASSERT_FALSE(save("docs.rwd", writeDocuments()).failed());
+    SETDLLPATHS("", "");
+    user::SetTickCountSource([] { return 777001u; });
+    const DiagramLoadResult loaded = loadDiagram(path("docs.rwd"));
+    user::SetTickCountSource(nullptr);
+    EXPECT_TRUE(loaded.error.failed());
+    EXPECT_FALSE(std::filesystem::exists("/777001.tmp"));
+}
+
 TEST_F(DiagramFile, ExportsFillTheCallerBuffers)
 {
     makeEmptyDiagram(2, 2);
