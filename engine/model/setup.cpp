@@ -28,6 +28,10 @@ void runEngineSetUp()
     setUpHighlightOverlays();
 
     setUpActiveHelpIndex();
+
+    setUpObjectDrawing();
+    setUpDrawingRendering();
+    setUpMultiCellPictures();
 }
 
 namespace {

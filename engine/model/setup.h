@@ -28,4 +28,10 @@ void setUpHighlightOverlays();
 
 void setUpActiveHelpIndex();
 
+// Drawing-layer objects: the dragged-object outline, the drawing-layer and
+// multi-cell picture painters.
+void setUpObjectDrawing();
+void setUpDrawingRendering();
+void setUpMultiCellPictures();
+
 } // namespace rw16
