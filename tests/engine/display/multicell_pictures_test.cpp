@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
+#include <filesystem>
+
 #include <array>
 #include <cstring>
 
@@ -126,6 +130,26 @@ TEST_F(MultiCellPictures, WholeSymbolWithItsPictureItem)
     EXPECT_EQ(canvas.at(object(1).X1, object(1).Y1 + 5), gdi::COLORREF(kOwnColour));
     const std::string path = ::testing::TempDir() + "multicell_picture.png";
     canvas.image().scaled(600, 600).save(QString::fromStdString(path));
+}
+
+TEST_F(MultiCellPictures, SampleComponentsAsTheyShow)
+{
+    const std::filesystem::path bin = QCoreApplication::applicationDirPath().toStdString();
+    setUpDrawingLayer();
+    setUpMultiCellSymbols();
+    makeDiagram(20, 12);
+    ASSERT_EQ(load((bin / "Terminal Strips/Terminal Strip - 4 Terminals.TIO").string(), mcs::kTerminalStrip, 1, 1)
+                  .result,
+              0);
+    ASSERT_EQ(load((bin / "PLC IO Modules/PLC Input Module - 8 Inputs.PIO").string(), mcs::kPlcIoModule, 1, 6).result,
+              0);
+    SETALLMULTICELLSYMBOLPICTUREITEMPTRS();
+    MemoryCanvas canvas(1000, 900);
+    const int32_t clip[4] = {0, 0, 1000, 900};
+    DISPLAYDRAWMULTICELLSYMBOLOBJECTS(canvas.dc, 1, clip, 0, 0, 0, 1);
+    EXPECT_NE(canvas.inked(), QRect());
+    const std::string path = ::testing::TempDir() + "multicell_samples.png";
+    canvas.image().save(QString::fromStdString(path));
 }
 
 } // namespace
