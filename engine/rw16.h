@@ -980,3 +980,157 @@ RW16_API void SAVEDIAGRAM(const char* path, const char* mainDocument, const char
 RW16_API float LOADDIAGRAM(char* path, int32_t& fileType, int32_t& unused, char* mainDocument, char* labelsDocument,
                            char* workbookDocument, char* notesDocument, char* exportName, int32_t& errorCode,
                            char* errorText);
+// Drawing-layer objects: drawing, handles, hit tests and dragging. An
+// (array, upper bound) pair is the address of element 0 of an object array
+// (an engine array as GETDRAWINGOBJECTARRAYPTR answers it, or the main
+// program's own) and its upper bound; for an engine array the bound is cut to
+// the array's. Points and corners are (x, y) pairs of int32.
+#include "shared/records/resize_handles.h"
+
+// Changes the record's LineWidth to 0 when its LineStyle is above 0: pass a copy.
+RW16_API void DRAWOBJECT(int32_t dc, rw::DRAWINGOBJECT& object, int32_t xOffset, int32_t yOffset, float zoom,
+                         int32_t foreAsStored, int32_t fillAsStored, int32_t unused, int32_t minPenWidth,
+                         int32_t printMode);
+RW16_API void GETRESIZEHANDLEXYS(rw::ResizeHandleSet& handles, const rw::DRAWINGOBJECT& object,
+                                 int32_t minHalfWidth, int32_t minHalfHeight, int32_t noMidpoints,
+                                 int32_t noMidpoints2);
+RW16_API void DRAWRESIZEHANDLES(int32_t dc, const rw::DRAWINGOBJECT& object, const rw::ResizeHandleSet& handles,
+                                int32_t xOffset, int32_t yOffset, int32_t locked);
+// 0 nothing, 1..10 a handle, 9 a point object's handle, 11 inside the object.
+RW16_API int32_t GETRESIZEHANDLEHOTSPOT(const rw::ResizeHandleSet& handles, const int32_t* point,
+                                        const rw::DRAWINGOBJECT& object, int32_t unused, int32_t xOffset,
+                                        int32_t yOffset, int32_t disable);
+// Points: ten (x, y) pairs, x = -1 unused.
+RW16_API void DRAWCURRENTOBJECTBOUNDARY(int32_t dc, int32_t type, int32_t style, int32_t width, int32_t corner,
+                                        int32_t colour, const int32_t* points, float zoom);
+RW16_API int32_t FINDOBJECTWITHSTATUS(intptr_t array, int32_t upper, int32_t start, int32_t mask,
+                                      int32_t backwards);
+// The exclusion list is passed as a pointer to its element 1.
+RW16_API int32_t FINDOBJECTWITHSTATUSEXCLUDE(intptr_t array, int32_t upper, int32_t start, int32_t mask,
+                                             const int32_t* excluded, int32_t excludedCount, int32_t backwards);
+RW16_API void RESETALLRESIZEFLAGSTOOFF(intptr_t array, int32_t upper);
+RW16_API int32_t GETTOTALRESIZEFLAGSSET(intptr_t array, int32_t upper);
+RW16_API int32_t GETTOTALDORESIZEFLAGSSET();
+RW16_API int32_t GETTOTALOBJECTSINFRAME(intptr_t array, int32_t upper, int32_t frame, int32_t pictureSize);
+// The probe pixel (0, 0) of the 1 x 1 test context is the pointer position.
+RW16_API int32_t GETDRAWINGOBJECTINDEX(int32_t window, int32_t testDc, int32_t x, int32_t y, int32_t xScroll,
+                                       int32_t yScroll, float zoom, int32_t penWidth);
+RW16_API int32_t ISOBJECTINRUBBERBAND(const rw::DRAWINGOBJECT& object, const int32_t* corner1,
+                                      const int32_t* corner2);
+RW16_API int32_t ISOBJECTINRUBBERBANDLONG(const rw::DRAWINGOBJECT& object, const int32_t* corner1,
+                                          const int32_t* corner2);
+RW16_API void GETOBJECTSBOUNDARYOFSANDSIZEFROMPOINTER(const rw::DRAWINGOBJECT& object, const int32_t* pointer,
+                                                      int32_t& xOffset, int32_t& width, int32_t& yOffset,
+                                                      int32_t& height);
+RW16_API void GETOBJECTSNEWPOSITION(const int32_t* pointer, int32_t type, int32_t* point1, int32_t* point2,
+                                    int32_t xOffset, int32_t width, int32_t yOffset, int32_t height, int32_t minX,
+                                    int32_t minY, int32_t maxX, int32_t maxY);
+RW16_API void ASSIGNNEWPOSITIONTOOBJECT(intptr_t array, int32_t upper, int32_t index, int32_t newStatus,
+                                        int32_t dx, int32_t dy);
+RW16_API void AUTOSCROLLINGVALUES(int32_t window, int32_t* pointer, int32_t clientWidth, int32_t clientHeight,
+                                  int32_t hValue, int32_t hMaximum, int32_t vValue, int32_t vMaximum,
+                                  int32_t margin, int32_t hEnable, int32_t& hStep, int32_t vEnable,
+                                  int32_t& vStep);
+
+// Drawing-layer selection, groups and stacking order (set 0 unless an array
+// is given). A click answers -1 when it left nothing selected.
+RW16_API int32_t SETDORESIZEHANDLES(int32_t window, int32_t n, int32_t shift, int32_t button, int32_t locked);
+RW16_API int32_t CREATEDOGROUPCONTAINER(int32_t window);
+RW16_API void DELETEDOGROUPCONTAINER();
+RW16_API int32_t HIGHLIGHTGROUPEDOBJECTS(int32_t group);
+RW16_API void RESETHIGHLIGHTGROUPEDOBJECTS(int32_t group);
+RW16_API int32_t HIGHLIGHTGROUPEDCELLS(int32_t group);
+RW16_API void RESETHIGHLIGHTGROUPEDCELLS(int32_t group);
+RW16_API void SETGROUPNUMBERS(int32_t group);
+RW16_API void DELETEGROUPNUMBER(int32_t group);
+RW16_API void CHANGEDRAWINGOBJECTGROUPNUMBER(int32_t oldGroup, int32_t newGroup);
+RW16_API int32_t GETUNUSEDGROUPNUMBER();
+RW16_API int32_t ISAVALIDDRAWINGOBJECTGROUPNUMBER(int32_t group);
+RW16_API void CREATECELLGROUPNUMBERARRAY();
+RW16_API void RESETCELLGROUPNUMBERARRAY();
+RW16_API int32_t ISAVALIDCELLGROUPNUMBER(int32_t group);
+RW16_API int32_t ISONLYONEGROUPHIGHLIGHTED();
+RW16_API int32_t GETTOTALGROUPSHIGHLIGHTED();
+RW16_API int32_t GETHIGHLIGHTEDDONUMBER();
+RW16_API int32_t ISOBJECTFIRSTINGROUP(int32_t n);
+RW16_API int32_t ISOBJECTLASTINGROUP(int32_t n);
+RW16_API void SETGROUPLOCKTOGRIDVALUE(int32_t group, int32_t value);
+// The array is set 0 or set 1 (as GETDRAWINGOBJECTARRAYPTR answers it).
+RW16_API int32_t SETOBJECTSINRUBBERBAND(intptr_t array, const int32_t* corner1, const int32_t* corner2,
+                                        int32_t mode, int32_t skipLocked);
+RW16_API int32_t SETOBJECTSINRUBBERBANDPROCEDURE(int32_t window, int32_t set, const int32_t* corner1,
+                                                 const int32_t* corner2, int32_t mode, int32_t skipLocked);
+RW16_API int32_t GETTOTALOBJECTSINRUBBERBAND(int32_t window, const int32_t* corner1, const int32_t* corner2,
+                                             int32_t mode, int32_t& unlocked, int32_t& locked);
+// Any object array; for the main program's own arrays the indexes are trusted.
+RW16_API void SWAPDRAWOBJECTSARRAYELEMENTS(intptr_t array, int32_t i, int32_t j);
+RW16_API void MOVEHIGHLIGHTEDDRAWINGOBJECTTOTOP();
+RW16_API void MOVEHIGHLIGHTEDDRAWINGOBJECTTOBOTTOM();
+
+// Properties of the selected drawing objects: getters answer the shared value
+// or -1 (mixed or none), setters the number of objects written. (array,
+// count) functions read elements 1..count of any object array.
+RW16_API int32_t GETHIGHLIGHTEDOBJECTSFORECOLOR(intptr_t array, int32_t count);
+RW16_API int32_t GETHIGHLIGHTEDOBJECTSFILLCOLOR(intptr_t array, int32_t count);
+RW16_API int32_t GETDOHIGHLIGHTEDOBJECTSISCONVERTABLEFILLEDTYPE();
+RW16_API int32_t GETDOHIGHLIGHTEDOBJECTSLINESTYLE();
+RW16_API int32_t GETDOHIGHLIGHTEDOBJECTSLINEWIDTH();
+RW16_API int32_t GETDOHIGHLIGHTEDOBJECTSLOCKTOGRID(int32_t bit);
+RW16_API int32_t GETDOHIGHLIGHTEDOBJECTSLOCKTOGRIDAUTOSIZE();
+RW16_API int32_t GETHIGHLIGHTEDOBJECTSFONTSIZE(intptr_t array, int32_t count);
+// Commands 1..10: odd ones read, even ones write; others answer 0.
+RW16_API int32_t ACCESSDOHIGHLIGHTEDOBJECTSFONT(int32_t command, int32_t value);
+RW16_API int32_t GETHIGHLIGHTEDOBJECTSFILLCOLORPROPERTY(intptr_t array, int32_t count);
+RW16_API int32_t GETDOHIGHLIGHTEDOBJECTSLOCKED();
+RW16_API int32_t GETHIGHLIGHTEDTEXTBOXESTEXTARRAYINDEX(intptr_t array, int32_t count);
+// typesDiffer is only ever set to 1.
+RW16_API int32_t GETDOHIGHLIGHTEDOBJECTSTYPE(int32_t& total, int32_t& textBoxes, int32_t& reserved1,
+                                             int32_t& reserved2, int32_t& others, int32_t& typesDiffer);
+RW16_API int32_t GETDOTOTALHIGHLIGHTED(int32_t onlyProportional);
+RW16_API int32_t GETDOBOUNDARY(int32_t which, int32_t mask, int32_t& left, int32_t& top, int32_t& right,
+                               int32_t& bottom);
+// The list is passed as a pointer to its element 0 (the answer when no entry
+// 1..count is positive).
+RW16_API int32_t GETCLOSESTFONTSIZEINARRAY(const int32_t* list, int32_t count, int32_t size);
+RW16_API int32_t SETHIGHLIGHTEDOBJECTSFORECOLOR(intptr_t array, int32_t count, int32_t colour);
+RW16_API int32_t SETHIGHLIGHTEDOBJECTSFILLCOLOR(intptr_t array, int32_t count, int32_t colour);
+RW16_API int32_t CONVERTDOHIGHLIGHTEDOBJECTSFILLEDTYPE(int32_t toFilled, int32_t fillColour);
+RW16_API int32_t SETDOHIGHLIGHTEDOBJECTSLINESTYLE(int32_t style);
+RW16_API int32_t SETDOHIGHLIGHTEDOBJECTSLINEWIDTH(int32_t width);
+RW16_API int32_t SETDOHIGHLIGHTEDOBJECTSLOCKTOGRID(int32_t lock, int32_t autoSize);
+RW16_API int32_t SETDOHIGHLIGHTEDOBJECTSLOCKED(int32_t value);
+// values[k] for the k-th selected object, k from 1 (a pointer to element 1)
+// up to the capacity; answers how many were written (read).
+RW16_API int32_t GETALLDOHIGHLIGHTEDOBJECTSLOCKTOGRID(int32_t bit, int32_t* values, int32_t capacity);
+RW16_API int32_t SETALLDOHIGHLIGHTEDOBJECTSLOCKTOGRID(int32_t bit, const int32_t* values, int32_t count);
+RW16_API int32_t SETHIGHLIGHTEDOBJECTSFONTSIZE(intptr_t array, int32_t count, int32_t size);
+RW16_API int32_t SETDOHIGHLIGHTEDTEXTBOXESTOCLOSESTFONTSIZE(const int32_t* list, int32_t count);
+RW16_API int32_t SETHIGHLIGHTEDTEXTBOXESTEXT(intptr_t array, int32_t count, const char* text);
+
+// Drawing-layer rendering. Rectangles are (left, top, right, bottom).
+RW16_API int32_t DISPLAYDRAWDRAWINGOBJECTS(int32_t dc, int32_t entry, const int32_t* clip, int32_t xOffset,
+                                           int32_t yOffset, int32_t printMode, int32_t outlines, float zoom,
+                                           int32_t typeFilter, int32_t minPenWidth);
+RW16_API void DISPLAYDRAWLEGENDOBJECTS(int32_t dc, const int32_t* clip, int32_t xOffset, int32_t yOffset,
+                                       int32_t printMode, int32_t unused, const char* pageText, float scale);
+RW16_API void REFRESHDRAWINGOBJECTS();
+RW16_API void RECTANGLEABSWITHLINES(int32_t dc, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                                    int32_t segment, int32_t colour, int32_t style, int32_t width,
+                                    const int32_t* clip);
+RW16_API int32_t ISDRAWINGOBJECTVISIBLE(int32_t window, int32_t n);
+RW16_API void MAKEXYSPROPORTIONAL(const int32_t* fixed, int32_t* moving);
+RW16_API void RESETALLPROPORTIONALDRAWINGOBJECTSXYS();
+RW16_API void RESETDONONAUTORESIZINGVALUES100PERCENT();
+RW16_API void SETDONONAUTORESIZINGGRIDREFERENCEFROMVALUES();
+
+// Multi-cell symbol pictures on the diagram.
+RW16_API int32_t GETPICTUREITEMFLOWCOLOR(int32_t rungOffset, int32_t plane, int32_t columnOffset, int32_t side,
+                                         int32_t symbol, int32_t item, int32_t printFlag);
+RW16_API void DRAWMULTICELLSYMBOLOBJECTPICTUREITEM(int32_t dc, int32_t window, const int32_t* clip,
+                                                   int32_t xScroll, int32_t yScroll, int32_t symbol,
+                                                   int32_t object, int32_t pictureItem, int32_t printFlag,
+                                                   int32_t frameFlag, int32_t flowColour, int32_t flowFlag,
+                                                   float zoom);
+RW16_API int32_t DISPLAYDRAWMULTICELLSYMBOLOBJECTS(int32_t dc, int32_t window, const int32_t* clip,
+                                                   int32_t xScroll, int32_t yScroll, int32_t printFlag,
+                                                   int32_t frameFlag);

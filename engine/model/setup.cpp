@@ -29,6 +29,10 @@ void runEngineSetUp()
 
     setUpActiveHelpIndex();
     setUpCircuitTables();
+
+    setUpObjectDrawing();
+    setUpDrawingRendering();
+    setUpMultiCellPictures();
 }
 
 namespace {

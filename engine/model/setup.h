@@ -30,5 +30,10 @@ void setUpActiveHelpIndex();
 
 // Power-point, transformer and common-point tables: the flow-colour service.
 void setUpCircuitTables();
+// Drawing-layer objects: the dragged-object outline, the drawing-layer and
+// multi-cell picture painters.
+void setUpObjectDrawing();
+void setUpDrawingRendering();
+void setUpMultiCellPictures();
 
 } // namespace rw16
