@@ -80,7 +80,9 @@ bool isEnergised(const rw::XFMR& transformer)
 void feedTransformers()
 {
     EngineArray<rw::XfmrPacked>& table = transformers();
-    std::vector<bool> done(static_cast<size_t>(std::max(0, table.upper() + 1)), false);
+    // Kept between calls, so the passes of a run reuse its storage.
+    static std::vector<uint8_t> done;
+    done.assign(static_cast<size_t>(std::max(0, table.upper() + 1)), 0);
     for (bool energisedAny = true; energisedAny;) {
         energisedAny = false;
         for (int32_t k = 1; k <= table.upper(); ++k) {
@@ -88,7 +90,7 @@ void feedTransformers()
             rw::widen(*table.at(k), transformer);
             if (transformer.InService == kTransformerOutOfService || done[static_cast<size_t>(k)]) continue;
             if (!isEnergised(transformer)) continue;
-            done[static_cast<size_t>(k)] = true;
+            done[static_cast<size_t>(k)] = 1;
             energisedAny = true;
             floodPowerSet(transformer.FirstPowerPoint);
             joinFlows();
