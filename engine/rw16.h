@@ -60,7 +60,7 @@ RW16_API int32_t ACCESSJUMPER(int32_t op, int32_t clip, int32_t& v1, int32_t& v2
 RW16_API int32_t GETROTATEDSYMBOLCONNECTION(int32_t rotation, int32_t connection, int32_t plane);
 RW16_API void SETRUNGUSAGEARRAY(int32_t firstRung, int32_t plane);
 RW16_API void RESETINVALIDXOVERS();
-RW16_API void SETALLINITIALMAPVALUES();
+RW16_API void SETALLINITIALMAPVALUES(int32_t key);
 RW16_API void SETLADINDEXRESETVALUES();
 RW16_API void RESETLADINDEXRESETVALUES();
 RW16_API int32_t SYMBOLNEXTFRAME(int32_t rung, int32_t plane, int32_t column);
@@ -1134,3 +1134,26 @@ RW16_API void DRAWMULTICELLSYMBOLOBJECTPICTUREITEM(int32_t dc, int32_t window, c
 RW16_API int32_t DISPLAYDRAWMULTICELLSYMBOLOBJECTS(int32_t dc, int32_t window, const int32_t* clip,
                                                    int32_t xScroll, int32_t yScroll, int32_t printFlag,
                                                    int32_t frameFlag);
+// Circuit compile and power sources in the flow
+RW16_API void RESETLOADSTATUSTOOFF(int32_t rungs, int32_t columns);
+// Test-point orders live in an engine table of their own, so one cell is
+// named by its position.
+RW16_API void SETTESTPOINTPTRS(int32_t rung, int32_t plane, int32_t column);
+RW16_API void SETALLTESTPOINTPTRS();
+// Lists 1..18: loads, meters, motors, 2-wire standard, interval, recycle,
+// latching, alternating relays, 3-wire standard, latching, alternating relays,
+// 4-wire standard, one-shot, recycle relays, standard and up/down counters,
+// push-to-test indicators, phase monitors.
+RW16_API void BUILDALLCIRCUITRUNARRAYS();
+RW16_API void BUILDCIRCUITRUNARRAY(int32_t list, int32_t classType, int32_t symbolClass, int32_t restart);
+RW16_API void RESETALLCIRCUITRUNARRAYS();
+RW16_API int32_t GETCIRCUITRUNARRAYINDEXBYLADDERPOSITION(int32_t list, int32_t rung, int32_t plane, int32_t column);
+// Power point map positions: MapY the map row, MapX the map column.
+RW16_API void SETALLPOWERPOINTMAPPOSITIONS();
+RW16_API void SETMAPDLL(int32_t key);
+RW16_API void SETMULTIWIRESTATICMAPVALUES(const rw::LADINDEX& cell, int32_t rung, int32_t plane, int32_t column);
+RW16_API void SETMOTORSTATUSBITSPROCEDURE(int32_t rung, int32_t plane, int32_t column, int32_t value);
+RW16_API void FLOWMAPALLCOMMONPOINTS();
+RW16_API void FLOWMAPALLJUMPERS();
+RW16_API int32_t GET2PTPOWERSOURCERESULT(int64_t maskA, int64_t maskB);
+RW16_API int32_t GET3PTPOWERSOURCERESULT(int64_t maskA, int64_t maskB, int64_t maskC, int32_t threePhase);

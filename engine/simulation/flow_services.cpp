@@ -15,8 +15,8 @@ int32_t powerSwitch = rw16::kPowerOff;
 int32_t GETGLBPOWERSWITCH() { return powerSwitch; }
 void SETGLBPOWERSWITCH(int32_t state) { powerSwitch = state; }
 
-// Replaced by the flood of the power sources.
-void FLOWMAPPOWERPOINTS(int32_t) {}
+// Replaced by the jumpers, which join the flows at their clips.
+void FLOWMAPALLJUMPERS() {}
 
 // Replaced by the connection-point rotation table of the probes.
 int32_t GETROTATEDSYMBOLCONNECTION(int32_t, int32_t connection, int32_t)
@@ -24,12 +24,7 @@ int32_t GETROTATEDSYMBOLCONNECTION(int32_t, int32_t connection, int32_t)
     return connection >= 1 && connection <= 6 ? connection : 0;
 }
 
-// Replaced by the crossover clean-up, the run preparation and the numbering
-// of the simulation.
-void RESETINVALIDXOVERS() {}
-void SETALLINITIALMAPVALUES() {}
-void SETLADINDEXRESETVALUES() {}
-void RESETLADINDEXRESETVALUES() {}
+// Replaced by the numbering of the simulation.
 void GENERATECONTACTLOCATIONS() {}
 void GENERATERUNGNUMBERS() {}
 void GENERATEWIRENUMBERS() {}
