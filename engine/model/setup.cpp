@@ -28,6 +28,11 @@ void runEngineSetUp()
     setUpHighlightOverlays();
 
     setUpActiveHelpIndex();
+
+    // Power-point sets and transformers, connecting lines and cell texts.
+    setUpPowerPointSets();
+    setUpConnectingLines();
+    setUpCellTexts();
 }
 
 namespace {
