@@ -139,28 +139,34 @@ int32_t wireStyleColour(int32_t style, int32_t fallback)
     return entry ? entry->WireColour : fallback;
 }
 
+// Every zoomed length is rounded once and then added to the box edge, so a
+// line meets the wire drawn through the box (which is offset by the window's
+// rounded centre offset) whatever the parity of the edge.
 void drawConnectingLine(float zoom, gdi::HDC dc, int32_t plane, LineSide side, const PixelBox& b, int32_t colour,
                         bool shortLine, int32_t penStyle, int32_t penWidth)
 {
     const ReferenceSizes s = referenceSizes();
     const double z = zoom;
-    const double cut = shortLine ? rounded(z * s.centre) : 0;
+    const int32_t centre = rounded(z * s.centre);
+    const int32_t cut = shortLine ? centre : 0;
     ToolSelection tools(dc);
     selectLinePen(tools, colour, penStyle, penWidth);
     const bool start = side == LineSide::LeftOrTop;
     if (plane != kVerticalPlane && (start || plane == kHorizontalPlane)) {
-        const int32_t y = rounded(z * s.centre + b.top);
+        const int32_t y = b.top + centre;
+        const int32_t length = rounded(z * s.hLine) - cut;
         if (start)
-            line(dc, b.left - 1, y, rounded(b.left - 1 - z * s.hLine + cut), y);
+            line(dc, b.left - 1, y, b.left - 1 - length, y);
         else
-            line(dc, b.right + 1, y, rounded(1 + b.right + z * s.hLine - cut), y);
+            line(dc, b.right + 1, y, b.right + 1 + length, y);
         return;
     }
-    const int32_t x = rounded(z * s.centre + b.left);
+    const int32_t x = b.left + centre;
+    const int32_t length = rounded(z * s.vLine) - cut;
     if (start)
-        line(dc, x, b.top - 1, x, rounded(b.top - 1 - z * s.vLine + cut));
+        line(dc, x, b.top - 1, x, b.top - 1 - length);
     else
-        line(dc, x, b.bottom + 1, x, rounded(1 + b.bottom + z * s.vLine - cut));
+        line(dc, x, b.bottom + 1, x, b.bottom + 1 + length);
 }
 
 void drawExtraLines(gdi::HDC dc, const rw::SymbolSize& size, const PackedCell& cell, CellAddress a,

@@ -95,6 +95,22 @@ TEST_F(ConnectingLines, LineEndsOutsideTheBoxAndShortLinesStopTheCentreOffsetEar
     }
 }
 
+TEST_F(ConnectingLines, LinesMeetTheWireThroughTheBoxAtHalfPixelZooms)
+{
+    // At 1.5 the centre offset is 22.5: the line keeps the wire's column (the
+    // box edge + 22) for boxes at odd and even edges alike.
+    SETSCREENZOOMVALUE(0, 1.5f);
+    for (int32_t left : {40, 41}) {
+        const std::array<int32_t, 4> box{left, 40, left + 45, 85};
+        MemoryCanvas canvas(140, 140);
+        DRAWLTCONNECTINGLINE(1.5f, canvas.dc, 0, box.data(), 0, 0, gdi::PS_SOLID, 1);
+        DRAWRBCONNECTINGLINE(1.5f, canvas.dc, 0, box.data(), 0, 0, gdi::PS_SOLID, 1);
+        DRAWLINE(canvas.dc, *symbolSize(0), 0, box.data(), 0, gdi::PS_SOLID, 0);
+        EXPECT_EQ(canvas.inked(), QRect(QPoint(left + 22, 40 - 1 - 36 + 1), QPoint(left + 22, 85 + 36)))
+            << left;
+    }
+}
+
 TEST_F(ConnectingLines, ANegativeColourDrawsWithTheSelectedPen)
 {
     MemoryCanvas canvas(120, 120);
