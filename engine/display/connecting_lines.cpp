@@ -2,6 +2,7 @@
 
 #include "engine/display/display_options.h"
 #include "engine/display/primitives.h"
+#include "engine/display/symbol_drawing.h"
 #include "engine/model/configuration.h"
 #include "engine/model/constants.h"
 #include "engine/model/display_context.h"
@@ -279,15 +280,14 @@ void paintConnectingLines(const DisplayPass& pass)
 
 // The symbol layer gets the cells' lines: extra stubs beneath the symbols,
 // connecting lines over them.
-void setUpConnectingLines()
+void paintSymbolLayerWithLines(const DisplayPass& pass)
 {
-    LayerPainter symbols = setLayerPainter(DisplayLayer::Symbols, nullptr);
-    setLayerPainter(DisplayLayer::Symbols, [symbols](const DisplayPass& pass) {
-        paintExtraLineStubs(pass);
-        if (symbols) symbols(pass);
-        paintConnectingLines(pass);
-    });
+    paintExtraLineStubs(pass);
+    paintSymbolLayer(pass);
+    paintConnectingLines(pass);
 }
+
+void setUpConnectingLines() { setLayerPainter(DisplayLayer::Symbols, &paintSymbolLayerWithLines); }
 
 } // namespace rw16
 

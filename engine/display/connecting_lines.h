@@ -48,5 +48,8 @@ int32_t wireStyleColour(int32_t style, int32_t fallback);
 void paintExtraLineStubs(const DisplayPass& pass);
 // The connecting lines of every cell of the block whose line shows (after them).
 void paintConnectingLines(const DisplayPass& pass);
+// The symbol layer with both: the painter installed until the cell grid
+// painting replaces it.
+void paintSymbolLayerWithLines(const DisplayPass& pass);
 
 } // namespace rw16

@@ -285,11 +285,27 @@ TEST_F(CellTexts, WrappedTextPlacementByLayoutBits)
 
 TEST_F(CellTexts, TheSetUpInstallsTheLinePainterAndTheThreeTextPainters)
 {
+    SETLADINDEXSYMBOLPTR(1, 1, 1, kWireCell);
+    SETLADINDEXLTLINE(1, 1, 1, 1);
+    SETLADINDEXDESCRIPTIONPTR(1, 1, 1, 2);
+    for (int32_t type = 1; type <= 4; ++type) SETLADINDEXIDBOXPTR(type, 1, 1, 1, -1);
     for (DisplayLayer layer : {DisplayLayer::Symbols, DisplayLayer::DescriptionTexts, DisplayLayer::TerminalIdTexts,
                                DisplayLayer::WireNumberTexts}) {
         LayerPainter installed = setLayerPainter(layer, nullptr);
-        EXPECT_TRUE(static_cast<bool>(installed)) << static_cast<int>(layer);
         setLayerPainter(layer, installed);
+        ASSERT_TRUE(static_cast<bool>(installed)) << static_cast<int>(layer);
+        MemoryCanvas canvas(400, 400);
+        DisplayPass display;
+        display.dc = canvas.dc;
+        display.firstRung = display.firstColumn = 1;
+        display.lastRung = display.lastColumn = 3;
+        display.clientRect = clip_.data();
+        display.zoom = 1.0f;
+        display.outlines = 1;
+        installed(display);
+        // The line, the wire number and its box; the cell has no terminal-ID box.
+        const bool paints = layer != DisplayLayer::TerminalIdTexts && layer != DisplayLayer::DescriptionTexts;
+        EXPECT_EQ(!canvas.inked().isNull(), paints) << static_cast<int>(layer);
     }
 }
 
