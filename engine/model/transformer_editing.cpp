@@ -257,6 +257,7 @@ void SETXFMRCONNECTINGLINES(int32_t kind, int32_t rung, int32_t plane, int32_t c
         break;
     default: break;
     }
+    markDiagramModified();
 }
 
 void ROTATEXFMR(int32_t rung, int32_t plane, int32_t column)
