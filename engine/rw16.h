@@ -1157,3 +1157,72 @@ RW16_API void FLOWMAPALLCOMMONPOINTS();
 RW16_API void FLOWMAPALLJUMPERS();
 RW16_API int32_t GET2PTPOWERSOURCERESULT(int64_t maskA, int64_t maskB);
 RW16_API int32_t GET3PTPOWERSOURCERESULT(int64_t maskA, int64_t maskB, int64_t maskC, int32_t threePhase);
+// Power-point sets and empty-cell finders, transformer editing, connecting
+// lines and cell texts. Position records are (rung, plane, column) triples of
+// int32 from entry 1; the finders' three arrays hold `count` entries from
+// entry 1. Message boxes go through platform/user's handler.
+RW16_API int32_t SETPOWERPOINTS(int32_t type, int32_t wireStyle, int32_t startRung, int32_t startColumn,
+                                const int32_t* positions, int32_t showMessages, int32_t setLines,
+                                int32_t& firstRung, int32_t& firstColumn);
+RW16_API void CONVERTPOWERPOINTTYPE(int32_t set, int32_t currentType, int32_t newType);
+RW16_API void DELETEPOWERPOINTSET(int32_t set, int32_t renumber);
+RW16_API int32_t GETNEXTPOWERPOINTDISPLAYID();
+// The start rung and column are clamped into the diagram in every pass.
+RW16_API int32_t GETEMPTYCONTINGENTCELLS(int32_t count, int32_t direction, int32_t startRung, int32_t startColumn,
+                                         int32_t* rungs, int32_t* planes, int32_t* columns);
+RW16_API int32_t GETANYEMPTYCELLS(int32_t count, int32_t* rungs, int32_t* planes, int32_t* columns);
+RW16_API int32_t GETNEXTEMPTYCELL(int32_t startRung, int32_t plane, int32_t startColumn, int32_t& rung,
+                                  int32_t& outPlane, int32_t& column);
+RW16_API void GETPOWERPOINTNUMBER(int32_t rung, int32_t plane, int32_t column, int32_t& record, int32_t& set,
+                                  int32_t& terminal);
+// Four position records.
+RW16_API void GETPOWERPOINTCELLPOSITIONS(int32_t set, int32_t* positions);
+
+// Transformers are named by their middle cell. SETXFMR takes the start rung,
+// then the orientation request, then the start column.
+RW16_API int32_t SETXFMR(int32_t kind, int32_t winding, int32_t wireStyle, int32_t startRung,
+                         int32_t orientationRequest, int32_t startColumn, int32_t showMessages, int32_t lineMode,
+                         int32_t& outRung, int32_t& outColumn);
+RW16_API void ROTATEXFMR(int32_t rung, int32_t plane, int32_t column);
+// Copies the 24-byte packed record of the deleted transformer to `record`.
+// Transformer numbers of the later sets above the deleted index drop by one.
+RW16_API void DELETEXFMR(int32_t rung, int32_t plane, int32_t column, uint8_t* record);
+RW16_API void SETXFMRCONNECTINGLINES(int32_t kind, int32_t rung, int32_t plane, int32_t column,
+                                     int32_t orientation, int32_t lineMode);
+RW16_API int32_t GETXFMRINDEXFROMLOCATION(int32_t rung, int32_t plane, int32_t column);
+// Three position records: first, middle, last cell.
+RW16_API void GETXFMRCELLPOSITIONS(int32_t n, int32_t* positions);
+// 1 (not -1) when the transformer's other two cells are highlighted.
+RW16_API int32_t ISENTIREXFMRHIGHLIGHTED(int32_t rung, int32_t plane, int32_t column);
+
+// Connecting lines. A negative colour draws with the pen the device context
+// holds. The cell of DRAWEXTRALINES is a packed 61-byte cell.
+RW16_API void DRAWLTCONNECTINGLINE(float zoom, int32_t dc, int32_t plane, const int32_t* box, int32_t colour,
+                                   int32_t shortFlag, int32_t penStyle, int32_t penWidth);
+RW16_API void DRAWRBCONNECTINGLINE(float zoom, int32_t dc, int32_t plane, const int32_t* box, int32_t colour,
+                                   int32_t shortFlag, int32_t penStyle, int32_t penWidth);
+RW16_API void DRAWEXTRALINES(int32_t dc, const rw::SymbolSize& size, int32_t powerState, const uint8_t* cell,
+                             int32_t rung, int32_t plane, int32_t column, const int32_t* box, int32_t colour,
+                             int32_t overhang, int32_t scheme, int32_t penWidth);
+// -2 no line end, -1 mixed, 0 all solid, 1 all dashed.
+RW16_API int32_t GETHIGHLIGHTEDCELLSCONNECTINGLINESTYLE(const rw::HighlightedArea& area);
+RW16_API int32_t SETHIGHLIGHTEDCELLSCONNECTINGLINESTYLE(const rw::HighlightedArea& area, int32_t dashed);
+RW16_API int32_t GETCONNECTINGLINESTATUS(int32_t line, int32_t flag);
+
+// Cell texts. The scheme flag: 0 the screen scheme, any other value printing.
+RW16_API void DISPLAYDRAWDESCRIPTIONTEXT(int32_t dc, int32_t window, const int32_t* clip, const int32_t& outlines,
+                                         int32_t firstRung, int32_t lastRung, int32_t firstColumn,
+                                         int32_t lastColumn, int32_t hScroll, int32_t vScroll, int32_t scheme,
+                                         float zoom);
+RW16_API void DISPLAYDRAWWIRENUMBERSTEXT(int32_t dc, int32_t window, const int32_t* clip, const int32_t& outlines,
+                                         int32_t firstRung, int32_t lastRung, int32_t firstColumn,
+                                         int32_t lastColumn, int32_t hScroll, int32_t vScroll, int32_t scheme,
+                                         float zoom);
+RW16_API void DISPLAYDRAWTERMINALIDTEXT(int32_t dc, int32_t window, const int32_t* clip, int32_t outlines,
+                                        int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn,
+                                        int32_t hScroll, int32_t vScroll, int32_t scheme, float zoom);
+// Layout bits: 0 centred, 1 right-aligned, 2 centred vertically, 3 bottom.
+RW16_API void DRAWDESCRIPTIONTEXT(int32_t dc, int32_t formatBox, const char* text, int32_t lineHeight, int32_t left,
+                                  int32_t top, int32_t right, int32_t bottom, int32_t layoutBits);
+RW16_API void DRAWIDBOXTEXT(int32_t dc, int32_t type, int32_t plane, int32_t index, const int32_t* box);
+RW16_API void DRAWTEXTBOXOUTLINE(int32_t dc, const int32_t* box, int32_t pen, int32_t solid, int32_t fill);

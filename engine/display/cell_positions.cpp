@@ -9,6 +9,7 @@
 #include "engine/model/configuration.h"
 #include "engine/model/constants.h"
 #include "engine/model/display_context.h"
+#include "engine/model/power_point_sets.h"
 #include "engine/rw16.h"
 #include "engine/simulation/grid_queries.h"
 
@@ -81,8 +82,6 @@ void writeCellPart(const CellPart& found, int32_t& index, int32_t& part)
 
 CellAddress horizontalCell(int32_t column, int32_t rung) { return {rung, kHorizontalPlane, column}; }
 CellAddress verticalCell(int32_t rung, int32_t column) { return {rung, kVerticalPlane, column}; }
-
-bool isSourcePowerType(int32_t type) { return type <= 3 || type == 7; }
 
 } // namespace
 } // namespace rw16

@@ -34,6 +34,8 @@ inline constexpr int32_t kFirstTransformerSymbol = 2;
 inline constexpr int32_t kLastTransformerSymbol = 10;
 
 enum PowerSwitchState : int32_t { kPowerOff = 0, kPowerOn = 1, kPowerTripped = 2, kPowerDisabled = 3 };
+// On and tripped show the run view; off and disabled the edit view.
+inline bool isPowerRunning(int32_t state) { return state == kPowerOn || state == kPowerTripped; }
 
 inline constexpr int32_t kDrawingLayerRectangle = 2000;
 

@@ -33,6 +33,11 @@ void runEngineSetUp()
     setUpObjectDrawing();
     setUpDrawingRendering();
     setUpMultiCellPictures();
+
+    // Power-point sets and transformers, connecting lines and cell texts.
+    setUpPowerPointSets();
+    setUpConnectingLines();
+    setUpCellTexts();
 }
 
 namespace {

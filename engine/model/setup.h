@@ -35,5 +35,12 @@ void setUpCircuitTables();
 void setUpObjectDrawing();
 void setUpDrawingRendering();
 void setUpMultiCellPictures();
+// Power-point sets: the circuit table readers of the cell queries and the
+// flow colour of the symbol drawing.
+void setUpPowerPointSets();
+// Connecting lines join the symbol layer (after setUpSymbolDrawing).
+void setUpConnectingLines();
+// The description, terminal-ID and wire-number layer painters.
+void setUpCellTexts();
 
 } // namespace rw16
