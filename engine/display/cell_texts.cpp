@@ -1,6 +1,7 @@
 #include "engine/display/cell_texts.h"
 
 #include "engine/display/display_options.h"
+#include "engine/display/drawing_rendering.h"
 #include "engine/display/primitives.h"
 #include "engine/display/symbol_geometry.h"
 #include "engine/model/configuration.h"
@@ -279,6 +280,13 @@ void setUpCellTexts()
                     [](const DisplayPass& pass) { drawTerminalIdTexts(cellTextPassOf(pass)); });
     setLayerPainter(DisplayLayer::WireNumberTexts,
                     [](const DisplayPass& pass) { drawWireNumberTexts(cellTextPassOf(pass)); });
+    // Text boxes, legends and multi-cell pictures of the drawing layer wrap
+    // their texts the way cell descriptions do.
+    setDescriptionTextDrawer([](gdi::HDC dc, int32_t formatBox, const std::string& text, int32_t lineHeight,
+                                const gdi::RECT& box, int32_t layoutBits) {
+        drawWrappedText(dc, formatBox, text, lineHeight, PixelBox{box.left, box.top, box.right, box.bottom},
+                        layoutBits);
+    });
 }
 
 } // namespace rw16
