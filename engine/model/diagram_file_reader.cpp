@@ -611,7 +611,6 @@ void readTerminalStyle(DiagramParser& p, StagedDiagram& d)
 {
     if (word(d, kTerminalStyleMarkWord) == 0) {
         d.terminalStyle = defaultTerminalStyle(d.symbolSizes[0], d.workingStyle);
-        if (d.from(kVersion108)) d.idBoxTexts.dim(0, 0);
     } else if (!d.from(kVersion108)) {
         d.keepTerminalStyle = true;
     } else {
@@ -620,9 +619,23 @@ void readTerminalStyle(DiagramParser& p, StagedDiagram& d)
     }
 }
 
+// Tables of sections an older file lacks stay empty (element 0 only).
+void sizeLaterSections(StagedDiagram& d)
+{
+    d.multiCellSymbols.dim(0, 0);
+    d.pictureObjects.dim(0, 0);
+    d.pictureObjectInfos.dim(0, 0);
+    d.pictureTexts.dim(0, 0);
+    for (EngineArray<rw::GROUPMEMBER>* members : {&d.switchMembers, &d.breakerMembers}) members->dim(0, 0);
+    for (EngineArray<rw::PTRRANGE>* ranges : {&d.switchRanges, &d.breakerRanges}) ranges->dim(0, 0);
+    d.labelCounts.dim(0, 0);
+    d.idBoxTexts.dim(0, 0);
+}
+
 void readVariablePart(DiagramParser& p, StagedDiagram& d)
 {
     Reader& in = p.in();
+    sizeLaterSections(d);
     readPowerPoints(p, d);
     readTransformers(p, d);
     readCells(p, d);
