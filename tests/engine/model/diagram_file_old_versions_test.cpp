@@ -100,6 +100,17 @@ TEST_F(OldDiagramFile, EveryVersionLoadsItsSectionsInTheirCurrentForm)
     }
 }
 
+TEST_F(OldDiagramFile, MultiCellPictureObjectsFrom104MoveOntoTheGrid)
+{
+    for (float v : {1.04f, 1.09f, 1.10f, 1.11f}) {
+        OldDiagram d;
+        d.pictureObjects = {rectangle(300, 300, 340, 330)};
+        loadOk(v, d);
+        ASSERT_EQ(drawingObjects(kSymbolPictureObjectSet)->upper(), 1) << v;
+        EXPECT_EQ(drawingObjects(kSymbolPictureObjectSet)->at(1)->Y2, v >= 1.11f ? 330 : v >= 1.10f ? 235 : 236) << v;
+    }
+}
+
 TEST_F(OldDiagramFile, EveryCutOfAnOldFileIsRefusedAndChangesNothing)
 {
     for (float v : kAllVersions) {

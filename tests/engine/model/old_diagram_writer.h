@@ -44,6 +44,7 @@ struct OldDiagram {
     std::vector<std::string> idBoxTexts;
     std::vector<rw::DRAWINGOBJECT> drawingObjects;
     std::vector<rw::DRAWINGOBJECT> legendObjects;
+    std::vector<rw::DRAWINGOBJECT> pictureObjects; // from 1.04, without a symbol
     std::vector<std::string> fonts{"Arial"};
     rw::FONTOPTIONS oldTerminalStyle{}; // before 1.08: the third style of the fixed part
     int16_t terminalStyleMark = 0;      // count word 29
@@ -110,7 +111,9 @@ private:
                                            count(d_.drawingObjects.size()),
                                            0,
                                            count(d_.fonts.size()),
-                                           0, 0, 0,
+                                           0,
+                                           count(d_.pictureObjects.size()),
+                                           0,
                                            count(d_.legendObjects.size()),
                                            0, 0, 0, 0,
                                            count(d_.idBoxTexts.size()),
@@ -208,7 +211,10 @@ private:
         texts(d_.fonts);
         out_.fill(0, 8); // legend size
         for (const rw::DRAWINGOBJECT& o : d_.legendObjects) object(o);
-        if (!from(1.05f)) return; // the multi-cell sections of 1.04 are empty
+        if (!from(1.04f)) return;
+        for (const rw::DRAWINGOBJECT& o : d_.pictureObjects) object(o);
+        for (size_t i = 0; i < d_.pictureObjects.size(); ++i) wide(rw::MCSOBJECTINFO{});
+        if (!from(1.05f)) return;
         if (v_ > 1.05f)
             for (int c = 1; c <= 20; ++c) wide(d_.channels[static_cast<size_t>(c)]);
         if (from(1.08f)) {
