@@ -127,6 +127,24 @@ TEST_F(OldDiagramFile, EveryCutOfAnOldFileIsRefusedAndChangesNothing)
     }
 }
 
+// Every word of the fixed part set to -1 or a large value: each version's
+// reader stays within the bytes and answers a result.
+TEST_F(OldDiagramFile, HostileFixedPartWordsAreReadSafely)
+{
+    for (float v : kAllVersions) {
+        const std::vector<uint8_t> whole = oldDiagramBytes(v, commonDiagram(v));
+        for (size_t offset = 133; offset + 2 <= std::min<size_t>(whole.size(), 1100); offset += 2)
+            for (int16_t hostile : {int16_t{-1}, int16_t{30000}}) {
+                std::vector<uint8_t> bytes = whole;
+                rw::le::storeI16(bytes.data() + offset, hostile);
+                const DiagramLoadResult result = loadDiagramImage(bytes);
+                EXPECT_TRUE(result.error.code == 0 || result.error.code == kLoadFileError ||
+                            result.error.code == kLoadBadSize)
+                    << v << " at " << offset;
+            }
+    }
+}
+
 TEST_F(OldDiagramFile, HostileOldCountsAreRefused)
 {
     OldDiagram d = commonDiagram(1.05f);
