@@ -13,6 +13,7 @@
 #include "engine/model/configuration.h"
 #include "engine/model/constants.h"
 #include "engine/model/diagram_file_format.h"
+#include "engine/model/diagram_file_versions.h"
 #include "engine/model/display_context.h"
 #include "engine/model/drawing_layer.h"
 #include "engine/model/file_routines.h"
@@ -63,6 +64,7 @@ constexpr int32_t kTempFileNameTries = 1000;
 // Everything a diagram file describes, read aside before it replaces the
 // engine's tables.
 struct StagedDiagram {
+    float version = kDiagramFileVersion;
     rw::PROJECTACCESSBLOCK access{};
     OwnerInformation owner{};
     CountBlock counts{};
@@ -115,6 +117,17 @@ struct StagedDiagram {
     std::array<std::array<int32_t, kJumperClipValues>, kStoredJumperClips + 1> clips{};
     std::string exportName;
     bool damagedRanges = false;
+
+    // Older files only: no access block (the defaults are set), the old wire
+    // texts, the old terminal-ID style read as the working style, and whether
+    // the engine's terminal-ID style stays as it was.
+    bool accessDefaults = false;
+    int32_t oldWireTextCount = 0;
+    TextArray oldWireTexts;
+    rw::FONTOPTIONS workingStyle{};
+    bool keepTerminalStyle = false;
+
+    bool from(float sectionVersion) const { return version >= sectionVersion; }
 };
 
 DiagramFileResult damaged(const char* what)
@@ -143,6 +156,22 @@ public:
         if (last < 0 || count < 0 || !fits(count, storedSize(T{}))) return fail(what);
         table.dim(0, last);
         for (int32_t i = first; i <= last; ++i) getRecord(in_, *table.at(i));
+        check(what);
+    }
+
+    // Records first..last stored in an older form, each converted into the table.
+    template <class Old, class T, class Convert>
+    void convertedRecords(EngineArray<T>& table, int32_t first, int32_t last, Convert convert, const char* what)
+    {
+        if (!ok()) return;
+        const int64_t count = int64_t{last} - first + 1;
+        if (last < 0 || count < 0 || !fits(count, std::tuple_size_v<Old>)) return fail(what);
+        table.dim(0, last);
+        for (int32_t i = first; i <= last; ++i) {
+            Old old{};
+            in_.bytes(old.data(), old.size());
+            convert(old, *table.at(i));
+        }
         check(what);
     }
 
@@ -191,16 +220,67 @@ private:
 
 int32_t word(const StagedDiagram& d, CountWord w) { return d.counts[w]; }
 
+// The version from which a count word is stored; words not listed are in
+// every version.
+float countWordVersion(size_t w)
+{
+    switch (w) {
+    case kSwitchMembersWord:
+    case kSwitchRangesWord: return kVersion105;
+    case kBreakerMembersWord:
+    case kBreakerRangesWord: return kVersion109;
+    case kScriptStepsWord: return kVersion111;
+    case kMultiCellSymbolsWord:
+    case kMultiCellObjectsWord:
+    case kMultiCellTextsWord: return kVersion104;
+    default: return 0.0f;
+    }
+}
+
+// Before 1.08 the word of the label counts holds two: the number of old wire
+// texts and the number of ID-box texts; the file's own ID-box word is ignored.
+void readCountBlock(Reader& in, StagedDiagram& d)
+{
+    int16_t idBoxTexts = 0;
+    for (size_t w = 1; w <= kLastCountWord; ++w) {
+        if (w == kLabelCountsWord && !d.from(kVersion108)) {
+            d.oldWireTextCount = in.i16();
+            idBoxTexts = in.i16();
+            continue;
+        }
+        d.counts[w] = d.from(countWordVersion(w)) ? in.i16() : int16_t{0};
+    }
+    if (!d.from(kVersion108)) d.counts[kIdBoxTextsWord] = idBoxTexts;
+    // Group counts have always been read with a negative value as none.
+    for (CountWord w : {kSwitchMembersWord, kSwitchRangesWord, kBreakerMembersWord, kBreakerRangesWord})
+        d.counts[w] = std::max<int16_t>(d.counts[w], 0);
+}
+
+// Text styles up to 1.10 are stored in their 48-byte packed form.
+void readTextStyle(DiagramParser& p, const StagedDiagram& d, rw::FONTOPTIONS& style, const char* what)
+{
+    if (d.from(kVersion111)) return p.record(style, what);
+    rw::FontOptionsPacked packed{};
+    p.in().bytes(packed.data(), packed.size());
+    rw::widen(packed, style);
+    p.check(what);
+}
+
 void readFixedPart(DiagramParser& p, StagedDiagram& d)
 {
     Reader& in = p.in();
     in.seek(kAccessBlockOffset);
-    p.record(d.access, "access block");
-    in.bytes(reinterpret_cast<uint8_t*>(d.owner.data()), d.owner.size());
+    if (d.from(kVersion108)) {
+        p.record(d.access, "access block");
+        in.bytes(reinterpret_cast<uint8_t*>(d.owner.data()), d.owner.size());
+    } else {
+        d.accessDefaults = true;
+    }
     in.skip(kReservedTextCount * kReservedTextLength);
-    for (size_t w = 1; w <= kLastCountWord; ++w) d.counts[w] = in.i16();
-    p.record(d.descriptionStyle, "text styles");
-    p.record(d.wireIdStyle, "text styles");
+    readCountBlock(in, d);
+    readTextStyle(p, d, d.descriptionStyle, "text styles");
+    readTextStyle(p, d, d.wireIdStyle, "text styles");
+    if (!d.from(kVersion108)) readTextStyle(p, d, d.workingStyle, "text styles");
     d.size.rungs = in.i16();
     d.size.columns = in.i16();
     in.skip(8); // the two section positions: every section is read in sequence
@@ -216,6 +296,10 @@ void readFixedPart(DiagramParser& p, StagedDiagram& d)
         in.bytes(packed.data(), packed.size());
         rw::widen(packed, record);
     }
+    if (!d.from(kVersion105)) {
+        d.display[2] = d.display[0];
+        d.symbolSizes[2] = d.symbolSizes[0];
+    }
     d.connectionStyle = in.u8();
     d.noConnectionStyle = in.u8();
     p.check("fixed part");
@@ -227,6 +311,28 @@ void checkCountWords(DiagramParser& p, const StagedDiagram& d)
         if (w != kLegendPictureReferencesWord && w != kTextLayoutWord && d.counts[w] < 0) return p.fail("counts");
 }
 
+size_t storedCellSize(const StagedDiagram& d)
+{
+    if (d.from(kVersion114)) return std::tuple_size_v<PackedCell>;
+    return d.from(kVersion105) ? std::tuple_size_v<rw::OldCell57> : std::tuple_size_v<rw::OldCell42>;
+}
+
+void readCell(Reader& in, const StagedDiagram& d, PackedCell& cell)
+{
+    if (d.from(kVersion114)) {
+        getRecord(in, cell);
+    } else if (d.from(kVersion105)) {
+        rw::OldCell57 old{};
+        in.bytes(old.data(), old.size());
+        rw::convertOldCell57(old, cell);
+    } else {
+        rw::OldCell42 old{};
+        in.bytes(old.data(), old.size());
+        rw::convertOldCell42(old, cell);
+    }
+    if (!d.from(kVersion112)) upgradeDefectCode(cell);
+}
+
 void readCells(DiagramParser& p, StagedDiagram& d)
 {
     if (!p.ok()) return;
@@ -234,9 +340,9 @@ void readCells(DiagramParser& p, StagedDiagram& d)
     // The crossover table alone holds rungs x columns bytes, so a size the
     // file cannot hold is refused before the tables are made.
     if (!p.fits(int64_t{d.size.rungs} * d.size.columns, 1)) return p.fail("diagram size");
+    const size_t cellSize = storedCellSize(d);
     const int16_t listed = in.i16();
-    if (listed < 0 || !p.fits(listed, kOccupiedCellEntrySize + std::tuple_size_v<PackedCell>))
-        return p.fail("occupied cells");
+    if (listed < 0 || !p.fits(listed, kOccupiedCellEntrySize + cellSize)) return p.fail("occupied cells");
     if (!d.cells.create(d.size.rungs, d.size.columns)) throw std::bad_alloc();
     std::vector<PackedCell*> targets;
     targets.reserve(static_cast<size_t>(listed));
@@ -248,7 +354,7 @@ void readCells(DiagramParser& p, StagedDiagram& d)
         if (!cell) return p.fail("occupied-cell list");
         targets.push_back(cell);
     }
-    for (PackedCell* cell : targets) getRecord(in, *cell);
+    for (PackedCell* cell : targets) readCell(in, d, *cell);
     p.check("cells");
 }
 
@@ -260,17 +366,56 @@ void readCrossovers(DiagramParser& p, StagedDiagram& d)
     p.check("crossovers");
 }
 
+// Drawing objects up to 1.10 are stored in their older forms; the objects
+// of the diagram and of multi-cell pictures are moved onto the current grid.
+enum class GridShift : int32_t { None = 0, ToCurrentGrid = 1 };
+
+size_t storedObjectSize(const StagedDiagram& d)
+{
+    if (d.from(kVersion111)) return sizeof(rw::DRAWINGOBJECT);
+    return d.from(kVersion110) ? std::tuple_size_v<rw::DrawingObjectPacked> : std::tuple_size_v<rw::DrawingObjectV11>;
+}
+
+void readObject(Reader& in, const StagedDiagram& d, rw::DRAWINGOBJECT& object, GridShift shift)
+{
+    const auto shiftFlag = static_cast<int32_t>(shift);
+    if (d.from(kVersion111)) {
+        getRecord(in, object);
+    } else if (d.from(kVersion110)) {
+        rw::DrawingObjectPacked stored{}; // its first 44 bytes are the V12 form
+        in.bytes(stored.data(), stored.size());
+        rw::DrawingObjectV12 old{};
+        std::copy_n(stored.begin(), old.size(), old.begin());
+        rw::convertV12ToDrawingObject(old, object, shiftFlag);
+    } else {
+        rw::DrawingObjectV11 old{};
+        in.bytes(old.data(), old.size());
+        rw::convertV11ToDrawingObject(old, object, shiftFlag);
+    }
+}
+
+void readObjects(DiagramParser& p, const StagedDiagram& d, DrawingObjectArray& objects, int32_t count,
+                 GridShift shift, const char* what)
+{
+    if (!p.ok()) return;
+    if (count < 0 || !p.fits(count, storedObjectSize(d))) return p.fail(what);
+    objects.dim(0, count);
+    for (int32_t i = 1; i <= count; ++i) readObject(p.in(), d, *objects.at(i), shift);
+    p.check(what);
+}
+
+// Grid references are stored from 1.05 on; older ones are rebuilt after the load.
 void readDrawingObjects(DiagramParser& p, StagedDiagram& d)
 {
     const int32_t count = word(d, kDrawingObjectsWord);
     if (!p.ok()) return;
-    if (!p.fits(count, sizeof(rw::DRAWINGOBJECT) + sizeof(rw::DrawingObjectGridReference)))
-        return p.fail("drawing objects");
+    const size_t references = d.from(kVersion105) ? sizeof(rw::DrawingObjectGridReference) : 0;
+    if (!p.fits(count, storedObjectSize(d) + references)) return p.fail("drawing objects");
     d.drawingObjects.dim(0, count);
     d.gridReferences.dim(0, count);
     for (int32_t i = 1; i <= count; ++i) {
-        getRecord(p.in(), *d.drawingObjects.at(i));
-        getRecord(p.in(), *d.gridReferences.at(i));
+        readObject(p.in(), d, *d.drawingObjects.at(i), GridShift::ToCurrentGrid);
+        if (references) getRecord(p.in(), *d.gridReferences.at(i));
     }
     p.check("drawing objects");
 }
@@ -345,13 +490,17 @@ void readDocuments(DiagramParser& p, StagedDiagram& d)
     }
 }
 
-// The terminal-ID style of a file that holds none: font 1 at 8 points, the
-// four text boxes around the symbol of display entry 0.
-rw::FONTOPTIONS defaultTerminalStyle(const rw::SymbolSize& symbol)
+// The terminal-ID style of a file that holds none, built on the working style
+// (the old terminal-ID style of files before 1.08, else zero): font 1 at its
+// size, or 8 points below 6, the four text boxes around the symbol of display
+// entry 0.
+constexpr float kSmallestTerminalFontSize = 6.0f;
+constexpr float kDefaultTerminalFontSize = 8.0f;
+rw::FONTOPTIONS defaultTerminalStyle(const rw::SymbolSize& symbol, const rw::FONTOPTIONS& working)
 {
-    rw::FONTOPTIONS style{};
+    rw::FONTOPTIONS style = working;
     style.FontIndex = 1;
-    style.FontSize = 8.0f;
+    if (style.FontSize < kSmallestTerminalFontSize) style.FontSize = kDefaultTerminalFontSize;
     const int32_t s1 = symbol.BoxSize, s2 = symbol.HorizontalLineLength, s4 = symbol.CentreOffset;
     style.BoxLeft0 = -2;
     style.BoxLeft1 = -2;
@@ -385,60 +534,156 @@ void readTroubleshootingLog(DiagramParser& p, StagedDiagram& d)
     }
 }
 
+// Before 1.09 the file stores three points per set; the fourth of each set
+// is made from the third. Before 1.11 a point's colour is a basic colour number.
+void readPowerPoints(DiagramParser& p, StagedDiagram& d)
+{
+    if (d.from(kVersion109)) {
+        p.records(d.powerPoints, 1, word(d, kPowerPointsWord), "power points");
+    } else if (p.ok()) {
+        const int32_t count = upgradedPowerPointCount(word(d, kPowerPointsWord));
+        if (!p.fits(count / kPointsPerSet * kOldPointsPerSet, std::tuple_size_v<rw::PowerPointPacked>))
+            return p.fail("power points");
+        d.powerPoints.dim(0, count);
+        for (int32_t i = 1; i <= count; ++i) {
+            if (isFourthPowerPoint(i)) {
+                addFourthPowerPoint(d.powerPoints, i);
+                continue;
+            }
+            rw::PowerPointPacked old{};
+            p.in().bytes(old.data(), old.size());
+            upgradeStoredPowerPoint(old, d.powerPoints, i);
+        }
+        p.check("power points");
+    }
+    if (p.ok() && !d.from(kVersion111)) upgradePowerPointColours(d.powerPoints);
+}
+
+void readTransformers(DiagramParser& p, StagedDiagram& d)
+{
+    p.records(d.transformers, 1, word(d, kTransformersWord), "transformers");
+    if (!p.ok() || d.from(kVersion109)) return;
+    for (int32_t i = 1; i <= d.transformers.upper(); ++i) upgradeTransformerFirstPoint(*d.transformers.at(i));
+}
+
+void readPrimitives(DiagramParser& p, StagedDiagram& d)
+{
+    if (d.from(kVersion111)) return p.records(d.primitives, 1, word(d, kPrimitivesWord), "symbol draw primitives");
+    p.convertedRecords<rw::SymbolDrawingObjectV12>(d.primitives, 1, word(d, kPrimitivesWord),
+                                                   rw::convertV12ToSymbolDrawingObject, "symbol draw primitives");
+}
+
+void readSymbols(DiagramParser& p, StagedDiagram& d)
+{
+    if (d.from(kVersion109)) return p.records(d.symbols, 1, word(d, kSymbolsWord), "symbols");
+    p.convertedRecords<rw::LadSymbol100>(d.symbols, 1, word(d, kSymbolsWord), rw::convertLadSymbol100, "symbols");
+}
+
+// Files without script steps get the one zeroed step 0.
+void readScriptSteps(DiagramParser& p, StagedDiagram& d)
+{
+    if (d.from(kVersion111)) return p.records(d.scriptSteps, 0, word(d, kScriptStepsWord), "script steps");
+    d.scriptSteps.dim(0, 0);
+}
+
+// Before 1.08 the descriptions are read trimmed and are followed by the old
+// wire texts and the ID-box texts.
+void readDescriptions(DiagramParser& p, StagedDiagram& d)
+{
+    p.texts(d.descriptions, word(d, kDescriptionTextsWord), "description texts");
+    if (d.from(kVersion108) || !p.ok()) return;
+    for (std::string& text : d.descriptions) text = rw::le::trim(text);
+    p.texts(d.oldWireTexts, d.oldWireTextCount, "wire texts");
+    p.texts(d.idBoxTexts, word(d, kIdBoxTextsWord), "ID-box texts");
+}
+
+void readMultiCellSymbols(DiagramParser& p, StagedDiagram& d)
+{
+    const int32_t pictureObjects = word(d, kMultiCellObjectsWord);
+    p.records(d.multiCellSymbols, 1, word(d, kMultiCellSymbolsWord), "multi-cell symbols");
+    clearDamagedRanges(d);
+    readObjects(p, d, d.pictureObjects, pictureObjects, GridShift::ToCurrentGrid, "multi-cell picture objects");
+    p.records(d.pictureObjectInfos, 1, pictureObjects, "multi-cell picture objects");
+    p.texts(d.pictureTexts, word(d, kMultiCellTextsWord), "multi-cell picture texts");
+}
+
+void readTerminalStyle(DiagramParser& p, StagedDiagram& d)
+{
+    if (word(d, kTerminalStyleMarkWord) == 0) {
+        d.terminalStyle = defaultTerminalStyle(d.symbolSizes[0], d.workingStyle);
+    } else if (!d.from(kVersion108)) {
+        d.keepTerminalStyle = true;
+    } else {
+        readTextStyle(p, d, d.terminalStyle, "terminal-ID style");
+        p.texts(d.idBoxTexts, word(d, kIdBoxTextsWord), "ID-box texts");
+    }
+}
+
+// Tables of sections an older file lacks stay empty (element 0 only).
+void sizeLaterSections(StagedDiagram& d)
+{
+    d.multiCellSymbols.dim(0, 0);
+    d.pictureObjects.dim(0, 0);
+    d.pictureObjectInfos.dim(0, 0);
+    d.pictureTexts.dim(0, 0);
+    for (EngineArray<rw::GROUPMEMBER>* members : {&d.switchMembers, &d.breakerMembers}) members->dim(0, 0);
+    for (EngineArray<rw::PTRRANGE>* ranges : {&d.switchRanges, &d.breakerRanges}) ranges->dim(0, 0);
+    d.labelCounts.dim(0, 0);
+    d.idBoxTexts.dim(0, 0);
+}
+
 void readVariablePart(DiagramParser& p, StagedDiagram& d)
 {
     Reader& in = p.in();
-    p.records(d.powerPoints, 1, word(d, kPowerPointsWord), "power points");
-    p.records(d.transformers, 1, word(d, kTransformersWord), "transformers");
+    sizeLaterSections(d);
+    readPowerPoints(p, d);
+    readTransformers(p, d);
     readCells(p, d);
     p.records(d.drawRanges, 1, word(d, kDrawRangesWord), "symbol draw ranges");
-    p.records(d.primitives, 1, word(d, kPrimitivesWord), "symbol draw primitives");
-    p.records(d.symbols, 1, word(d, kSymbolsWord), "symbols");
+    readPrimitives(p, d);
+    readSymbols(p, d);
     readCrossovers(p, d);
     p.records(d.assignments, 1, word(d, kAssignmentsWord), "assignments");
     p.records(d.assignmentRanges, 1, word(d, kAssignmentRangesWord), "assignment ranges");
     p.records(d.commonPoints, 1, word(d, kCommonPointsWord), "common points");
     p.records(d.commonPointRanges, 1, word(d, kCommonPointRangesWord), "common-point ranges");
     p.records(d.panelButtons, 0, static_cast<int32_t>(kPanelButtonsStored) - 1, "panel buttons");
-    p.records(d.scriptSteps, 0, word(d, kScriptStepsWord), "script steps");
-    p.texts(d.descriptions, word(d, kDescriptionTextsWord), "description texts");
+    readScriptSteps(p, d);
+    readDescriptions(p, d);
     readDrawingObjects(p, d);
     p.texts(d.drawingTexts, word(d, kDrawingTextsWord), "drawing texts");
     p.texts(d.fonts, word(d, kFontNamesWord), "fonts");
 
     for (int32_t& value : d.legendSize) value = in.i16();
-    p.records(d.legendObjects, 1, word(d, kLegendObjectsWord), "legend objects");
+    readObjects(p, d, d.legendObjects, word(d, kLegendObjectsWord), GridShift::None, "legend objects");
     p.texts(d.legendTexts, word(d, kLegendTextsWord), "legend texts");
     p.texts(d.legendFonts, word(d, kLegendFontNamesWord), "legend fonts");
     readLegendPictures(p, d);
+    if (!d.from(kVersion104)) return;
 
-    const int32_t pictureObjects = word(d, kMultiCellObjectsWord);
-    p.records(d.multiCellSymbols, 1, word(d, kMultiCellSymbolsWord), "multi-cell symbols");
-    clearDamagedRanges(d);
-    p.records(d.pictureObjects, 1, pictureObjects, "multi-cell picture objects");
-    p.records(d.pictureObjectInfos, 1, pictureObjects, "multi-cell picture objects");
-    p.texts(d.pictureTexts, word(d, kMultiCellTextsWord), "multi-cell picture texts");
+    readMultiCellSymbols(p, d);
+    if (!d.from(kVersion105)) return;
     p.records(d.switchMembers, 1, word(d, kSwitchMembersWord), "switch groups");
     p.records(d.switchRanges, 1, word(d, kSwitchRangesWord), "switch groups");
-    p.records(d.breakerMembers, 1, word(d, kBreakerMembersWord), "circuit-breaker groups");
-    p.records(d.breakerRanges, 1, word(d, kBreakerRangesWord), "circuit-breaker groups");
-    readSoundChannels(p, d);
-    p.record(d.labelPage, "wire labels");
-    p.record(d.labelFormat, "wire labels");
-    p.records(d.labelCounts, 1, word(d, kLabelCountsWord), "wire-number label counts");
-    readDocuments(p, d);
-    if (word(d, kTerminalStyleMarkWord) == 0) {
-        d.terminalStyle = defaultTerminalStyle(d.symbolSizes[0]);
-        d.idBoxTexts.dim(0, 0);
-    } else {
-        p.record(d.terminalStyle, "terminal-ID style");
-        p.texts(d.idBoxTexts, word(d, kIdBoxTextsWord), "ID-box texts");
+    if (d.from(kVersion109)) {
+        p.records(d.breakerMembers, 1, word(d, kBreakerMembersWord), "circuit-breaker groups");
+        p.records(d.breakerRanges, 1, word(d, kBreakerRangesWord), "circuit-breaker groups");
     }
+    if (d.version > kVersion105) readSoundChannels(p, d);
+    if (d.from(kVersion108)) {
+        p.record(d.labelPage, "wire labels");
+        p.record(d.labelFormat, "wire labels");
+        p.records(d.labelCounts, 1, word(d, kLabelCountsWord), "wire-number label counts");
+        readDocuments(p, d);
+    }
+    readTerminalStyle(p, d);
+    if (!d.from(kVersion112)) return;
     readTroubleshootingLog(p, d);
+    if (!d.from(kVersion113)) return;
     for (int32_t clip = 1; clip <= kStoredJumperClips; ++clip)
         for (int32_t& value : d.clips[clip]) value = in.i32();
     p.check("jumper clips");
-    if (p.ok()) d.exportName = p.countedText("export name");
+    if (p.ok() && d.from(kVersion114)) d.exportName = p.countedText("export name");
 }
 
 bool isOldestFormat(std::span<const uint8_t> bytes)
@@ -472,9 +717,7 @@ HeaderCheck checkHeader(std::span<const uint8_t> bytes)
 
 DiagramFileResult parseDiagram(std::span<const uint8_t> bytes, float version, StagedDiagram& d)
 {
-    if (version != kDiagramFileVersion)
-        return {kLoadFileError, "This diagram file was made by an older version of the program that cannot be "
-                                "read here."};
+    d.version = version;
     DiagramParser p(bytes);
     readFixedPart(p, d);
     if (!p.ok()) return p.fault;
@@ -482,7 +725,6 @@ DiagramFileResult parseDiagram(std::span<const uint8_t> bytes, float version, St
         return {kLoadBadSize, "The diagram file gives a diagram of no rungs or no columns."};
     checkCountWords(p, d);
     if (!p.ok()) return p.fault;
-    p.in().seek(kVariablePartOffset);
     readVariablePart(p, d);
     return p.fault;
 }
@@ -572,11 +814,15 @@ void extractLegendPictures(StagedDiagram& d)
 
 void installTables(StagedDiagram& d)
 {
-    projectAccessBlock() = d.access;
-    ownerInformation() = d.owner;
+    if (d.accessDefaults) {
+        resetProjectAccess();
+    } else {
+        projectAccessBlock() = d.access;
+        ownerInformation() = d.owner;
+    }
     textStyleAt100(TextStyleKind::Description) = d.descriptionStyle;
     textStyleAt100(TextStyleKind::WireId) = d.wireIdStyle;
-    textStyleAt100(TextStyleKind::TerminalId) = d.terminalStyle;
+    if (!d.keepTerminalStyle) textStyleAt100(TextStyleKind::TerminalId) = d.terminalStyle;
     SETDLLDIAGRAMSIZESTRUCTURE(rw::DIAGRAMSIZE{static_cast<int16_t>(d.size.rungs),
                                                static_cast<int16_t>(d.size.columns)});
     ACCESSDIAGRAMSPACINGTEXTLAYOUTTYPE(1, word(d, kTextLayoutWord));
@@ -673,7 +919,17 @@ void clearWireCellTexts()
             }
 }
 
-void tidyAfterLoad()
+// What older files lack or hold in another form, made current in the
+// installed tables before the wire cells are tidied.
+void upgradeInstalledTables(const StagedDiagram& d)
+{
+    if (d.version <= kVersion105) setStandardSoundChannels();
+    if (d.from(kVersion108)) return;
+    moveOldWireTextsToDescriptions(d.oldWireTexts);
+    moveOldWireTextsToIdBoxes(d.oldWireTexts);
+}
+
+void tidyAfterLoad(const StagedDiagram& d)
 {
     SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(kReferenceDisplayEntry);
     clearWireCellTexts();
@@ -683,6 +939,7 @@ void tidyAfterLoad()
     SETALLMULTICELLSYMBOLOBJECTVALUES();
     SETALLMULTICELLSYMBOLOUTLINERECTS();
     SETALLMULTICELLSYMBOLPICTUREITEMPTRS();
+    if (!d.from(kVersion105)) SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(kReferenceDisplayEntry);
 }
 
 enum class FileExtraction { None, DocumentsAndPictures };
@@ -712,7 +969,8 @@ DiagramLoadResult loadImage(std::span<const uint8_t> bytes, FileExtraction extra
         if (staged->damagedRanges)
             user::MessageBoxA(0, kCorruptRangesText, kCorruptRangesCaption,
                               user::MB_OK | user::MB_TASKMODAL | user::MB_SETFOREGROUND);
-        tidyAfterLoad();
+        upgradeInstalledTables(*staged);
+        tidyAfterLoad(*staged);
         result.exportName = std::move(staged->exportName);
         result.version = header.version;
     } catch (const std::bad_alloc&) {
