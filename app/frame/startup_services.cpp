@@ -29,21 +29,21 @@ std::array<bool, 4>& logFailed()
 
 std::string hyphenLine() { return std::string(83, '-'); }
 
-bool isSwitchArgument(std::string_view argument) { return !argument.empty() && argument.front() == '/'; }
+// The switches of the program; any other argument is a value or a file (paths
+// start with "/" too, so a leading "/" alone makes no switch).
+bool isSwitch(std::string_view argument)
+{
+    static constexpr std::array<const char*, 7> kSwitches = {
+        "/load",           "/noautoload",       "/nofontcheck",   "/ChangeBitmapBackgroundColor",
+        "Export Folder Path", "Debug Active Help", "Label Alignment"};
+    for (const char* name : kSwitches)
+        if (rw::cp1252::equalsNoCase(argument, name)) return true;
+    return false;
+}
 
 bool takesNoValue(std::string_view name)
 {
     return rw::cp1252::equalsNoCase(name, "/noautoload") || rw::cp1252::equalsNoCase(name, "/nofontcheck");
-}
-
-// A switch whose name holds blanks ("Export Folder Path") is one argument.
-bool isNamedSwitch(std::string_view argument)
-{
-    static constexpr std::array<const char*, 3> kWordSwitches = {"Export Folder Path", "Debug Active Help",
-                                                                 "Label Alignment"};
-    for (const char* name : kWordSwitches)
-        if (rw::cp1252::equalsNoCase(argument, name)) return true;
-    return false;
 }
 
 } // namespace
@@ -80,15 +80,14 @@ CommandLine::CommandLine(std::vector<std::string> arguments)
 {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (!isSwitchArgument(argument) && !isNamedSwitch(argument)) {
+        if (!isSwitch(argument)) {
             files_.push_back(argument);
             continue;
         }
-        hasSwitches_ = hasSwitches_ || isSwitchArgument(argument);
+        hasSwitches_ = true;
         Switch entry{argument, {}};
         if (!takesNoValue(argument)) {
-            while (i + 1 < arguments.size() && !isSwitchArgument(arguments[i + 1]) &&
-                   !isNamedSwitch(arguments[i + 1])) {
+            while (i + 1 < arguments.size() && !isSwitch(arguments[i + 1])) {
                 if (!entry.value.empty()) entry.value += ' ';
                 entry.value += arguments[++i];
             }

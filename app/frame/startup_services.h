@@ -30,10 +30,11 @@ void AppendLogLine(int32_t kind, std::string_view text, bool truncate = false);
 void ResetLogFailures();
 
 // ---------------------------------------------------------------------------
-// Command line. Arguments are whole: a switch is an argument matched without
-// regard to case ("/load"); the arguments after it up to the next one starting
-// with "/" are its value, joined by blanks, case kept. "/noautoload" and
-// "/nofontcheck" take no value, so an argument after them is a file.
+// Command line. Arguments are whole: a switch is an argument equal to one of
+// the program's switch names without regard to case ("/load", "Export Folder
+// Path"); the arguments after it up to the next switch are its value, joined
+// by blanks, case kept. "/noautoload" and "/nofontcheck" take no value, so an
+// argument after them is a file.
 class CommandLine {
 public:
     CommandLine() = default;
