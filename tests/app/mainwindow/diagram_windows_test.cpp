@@ -1,5 +1,6 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/frame/colour_schemes.h"
 #include "app/frame/startup_stand_ins.h"
 #include "platform/gdi/gdi.h"
 #include "engine/rw16.h"
@@ -30,6 +31,9 @@ protected:
     void SetUp() override
     {
         standin::StartNewDiagram(0, 0);
+        ColorScheme scheme;
+        applyDefaultColorScheme(scheme); // background: basic colour 7
+        handSchemeToEngine(0, scheme);
         window_.resize(640, 480);
         window_.show();
         QApplication::processEvents();
