@@ -235,7 +235,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("Reading Sys_Lib");
     const std::string& library = appFolders().systemLibrary;
     const standin::LibraryDirectoryRead read = standin::ReadLibraryDirectory(library);
-    if (read.readerBuilt && (!read.opened || read.failed || read.symbolCount < 3)) {
+    if (!systemLibraryUsable(read)) {
         ShowPlainMessage(systemLibraryMessage(library), PlainIcon::Error);
         standin::HideSplashScreen();
         throw StartupEnded{};
@@ -386,6 +386,12 @@ void runUnexpectedErrorPath(const std::string& description)
 }
 
 } // namespace
+
+bool systemLibraryUsable(const standin::LibraryDirectoryRead& read)
+{
+    if (!read.readerBuilt) return true;
+    return read.opened && !read.failed && read.symbolCount >= 3;
+}
 
 PlainMessageHandler SetPlainMessageHandler(PlainMessageHandler handler)
 {

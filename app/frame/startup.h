@@ -3,6 +3,7 @@
 // first writing its line to the start-up log.
 
 #include "app/frame/settings.h"
+#include "app/frame/startup_stand_ins.h"
 #include "app/frame/startup_services.h"
 
 #include <QString>
@@ -48,6 +49,9 @@ StartupState& startupState();
 
 // The main window once loaded (nullptr before and after).
 frmmain* mainWindow();
+
+// The system library must open, read and hold at least 3 symbols.
+bool systemLibraryUsable(const standin::LibraryDirectoryRead& read);
 
 enum class StartupResult { Ready, Ended };
 // Runs the start-up. Ended: a check failed after its message (or an

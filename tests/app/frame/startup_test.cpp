@@ -157,3 +157,17 @@ TEST_F(Startup, TheDpiNoticeAppearsUntilItsBoxIsTicked)
     ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
     EXPECT_TRUE(messages_.shown.empty());
 }
+
+TEST(SystemLibrary, NeedsThreeSymbols)
+{
+    struct Case {
+        bool opened;
+        bool failed;
+        int32_t symbols;
+        bool usable;
+    };
+    const Case cases[] = {{true, false, 3, true}, {true, false, 2, false}, {false, false, 5, false},
+                          {true, true, 5, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(systemLibraryUsable({c.opened, c.failed, c.symbols, true}), c.usable) << c.symbols;
+}
