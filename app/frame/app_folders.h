@@ -1,0 +1,68 @@
+#pragma once
+// AppFolders: the data root under the documents folder with its sub-folders
+// and files, fixed once at start-up; and the filling of a new data root with
+// the data the build puts beside the program.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace relaywright {
+
+struct AppFolders {
+    std::string installMarker;
+    std::string documentsBase;
+    std::string dataRoot;
+    std::string symbolLibraries;
+    std::string symbolLibraryBackups;
+    std::string programFiles;
+    std::string projectWizardTemplates;
+    std::string wireLabelTemplates;
+    std::string skins;
+    std::string soundEffectLibraries;
+    std::string tips;
+    std::string temporary;
+    std::string library;
+    std::string modifiedLibrary;
+    std::string activeHelp;
+    std::string graphicItems;
+    std::string exportFolder;
+    std::string vectorSymbols;
+    std::string colourSchemeFile;
+    std::string helpFile;
+    std::string libraryCache;
+    std::string mainSettingsFile;
+    std::string generalSettingsFile;
+    std::string downloadWizardSettings;
+    std::string exporterProgram;
+    std::string systemLibrary; // "SYS_LIB.SLB" in the "Library" folder
+};
+
+// The program's folders, once the start-up has fixed them.
+const AppFolders& appFolders();
+void setAppFolders(AppFolders folders);
+
+// "ZPK Software/Relaywright/Program Files/UserInstall.dat" under `userDocuments`.
+std::string installMarkerPath(std::string_view userDocuments);
+// The common documents folder when the marker's [Install] "Name" reads as the
+// number 1 (the default), else the user's.
+std::string chooseDocumentsBase(std::string_view markerName, std::string_view commonDocuments,
+                                std::string_view userDocuments);
+// Every member formed from the documents base; `exportSwitch` is the value of
+// "Export Folder Path" ("" for the data root's "Export").
+AppFolders makeAppFolders(std::string_view documentsBase, std::string_view exportSwitch,
+                          std::string_view programFolder);
+
+// A file or folder the build places beside the program, and where it belongs
+// under the data root.
+struct GeneratedDataItem {
+    const char* name;        // in the program folder
+    const char* destination; // folder under the data root
+};
+const std::vector<GeneratedDataItem>& generatedDataItems();
+// Copies every generated item present in `programFolder` into the data root,
+// adding only what is missing there (a user's own changes stay). Answers the
+// paths it could not copy.
+std::vector<std::string> FillDataRoot(std::string_view programFolder, std::string_view dataRoot);
+
+} // namespace relaywright

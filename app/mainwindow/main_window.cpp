@@ -1,0 +1,206 @@
+#include "app/mainwindow/main_window.h"
+
+#include "app/frame/message_box.h"
+#include "engine/rw16.h"
+#include "platform/gdi/gdi.h"
+
+#include <QGridLayout>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QSplitter>
+
+#include <algorithm>
+
+namespace relaywright {
+
+// ---------------------------------------------------------------------------
+DiagramSurfaceWidget::DiagramSurfaceWidget(int32_t index, QWidget* parent)
+    : QWidget(parent), index_(index), window_(std::make_shared<user::SurfaceWindow>(QSize(1, 1)))
+{
+    setObjectName(QStringLiteral("picwindow%1").arg(index));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(16, 16);
+    window_->originOnScreen = [this] { return mapToGlobal(QPoint(0, 0)); };
+    window_->surface().onChanged = [this](const QRect&) {
+        if (!copying_) update();
+    };
+    hwnd_ = user::RegisterWindow(window_);
+}
+
+DiagramSurfaceWidget::~DiagramSurfaceWidget()
+{
+    user::DeleteBackBuffer(buffer_);
+    DisplayBitmaps().at(index_) = rw::DisplayBitmap{};
+    user::UnregisterWindow(hwnd_);
+}
+
+void DiagramSurfaceWidget::handToEngine()
+{
+    const QSize size = window_->clientSize();
+    SETDLLPICTUREBOXARRAY(index_, user::GetDC(hwnd_), hwnd_, size.width(), size.height());
+    rw::DisplayBitmap& record = DisplayBitmaps().at(index_);
+    record = rw::DisplayBitmap{buffer_.bitmap, buffer_.dc, buffer_.previous};
+    SETDLLBITMAPARRAY(index_, record);
+}
+
+void DiagramSurfaceWidget::createDisplayBitmap()
+{
+    window_->resize(size().expandedTo(QSize(1, 1)));
+    buffer_ = user::CreateBackBuffer(hwnd_);
+    handToEngine();
+    ERASEDISPLAY(index_);
+}
+
+void DiagramSurfaceWidget::recreateDisplayBitmap()
+{
+    user::DeleteBackBuffer(buffer_);
+    createDisplayBitmap();
+}
+
+void DiagramSurfaceWidget::paintEvent(QPaintEvent* event)
+{
+    if (diagramDisplay().PaintSuspended || buffer_.dc == 0) return;
+    // One block copy of the back buffer; no engine drawing.
+    const QSize size = window_->clientSize();
+    copying_ = true;
+    gdi::BitBlt(user::GetDC(hwnd_), 0, 0, size.width(), size.height(), buffer_.dc, 0, 0, gdi::SRCCOPY);
+    copying_ = false;
+    QPainter painter(this);
+    painter.drawImage(event->rect().topLeft(), pixels(), event->rect());
+    if (onPainted) onPainted();
+}
+
+void DiagramSurfaceWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (buffer_.dc == 0) return; // not created yet: the start-up creates it
+    recreateDisplayBitmap();
+    if (onResized) onResized();
+}
+
+// ---------------------------------------------------------------------------
+DiagramScrollBar::DiagramScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent)
+{
+    setSingleStep(1);
+}
+
+void DiagramScrollBar::setValueQuietly(int value)
+{
+    const std::string previous = Tag;
+    Tag = "2";
+    setValue(value);
+    Tag = previous;
+}
+
+// ---------------------------------------------------------------------------
+frmmain::frmmain()
+{
+    setObjectName(QStringLiteral("frmmain"));
+    setWindowTitle(QString::fromLatin1(kProgramTitle.data(), static_cast<int>(kProgramTitle.size())));
+    splitter_ = new QSplitter(Qt::Vertical, this);
+    splitter_->setChildrenCollapsible(false);
+    for (int32_t n = 0; n <= 1; ++n) splitter_->addWidget(makePane(n));
+    setCentralWidget(splitter_);
+    resize(1000, 700);
+}
+
+frmmain::~frmmain() = default;
+
+QWidget* frmmain::makePane(int32_t n)
+{
+    auto* pane = new QWidget(this);
+    auto* grid = new QGridLayout(pane);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    picwindow_[n] = new DiagramSurfaceWidget(n, pane);
+    vScroll_[n] = new DiagramScrollBar(Qt::Vertical, pane);
+    hScroll_[n] = new DiagramScrollBar(Qt::Horizontal, pane);
+    vScroll_[n]->setObjectName(QStringLiteral("VScrollWindow%1").arg(n));
+    hScroll_[n]->setObjectName(QStringLiteral("HScrollWindow%1").arg(n));
+    grid->addWidget(picwindow_[n], 0, 0);
+    grid->addWidget(vScroll_[n], 0, 1);
+    grid->addWidget(hScroll_[n], 1, 0);
+    connect(vScroll_[n], &QScrollBar::valueChanged, this, [this, n] { VScrollWindow_Change(n); });
+    connect(hScroll_[n], &QScrollBar::valueChanged, this, [this, n] { HScrollWindow_Change(n); });
+    picwindow_[n]->onResized = [this, n] { afterResize(n); };
+    panes_[n] = pane;
+    return pane;
+}
+
+void frmmain::CreateDisplayBitmap(int32_t window) { picwindow(window).createDisplayBitmap(); }
+void frmmain::RecreateDisplayBitmap(int32_t window) { picwindow(window).recreateDisplayBitmap(); }
+
+void frmmain::afterResize(int32_t n)
+{
+    SetAllScrollBarValues();
+    if (diagramDisplay().DisplayReady && (n == 0 || diagramDisplay().SplitScreen >= 1))
+        DISPLAYSCREEN(n, 1, diagramDisplay().HighlightedArea.data());
+}
+
+void frmmain::SetAllScrollBarValues()
+{
+    for (int32_t n = 0; n <= 1; ++n) {
+        rw::DisplayRecord record{};
+        GETDLLDISPLAYSTRUCTURE(record, n);
+        const QSize client = picwindow(n).size();
+        DiagramScrollBar& h = HScrollWindow(n);
+        DiagramScrollBar& v = VScrollWindow(n);
+        const auto place = [](DiagramScrollBar& bar, int total, int visible) {
+            const std::string previous = bar.Tag;
+            bar.Tag = "2";
+            bar.setRange(0, std::max(0, total - visible));
+            bar.setPageStep(std::max(1, visible));
+            bar.Tag = previous;
+        };
+        place(h, record.TotalSizeX, client.width());
+        place(v, record.TotalSizeY, client.height());
+        SETDLLHSCROLLGLOBALS(h.value(), n);
+        SETDLLVSCROLLGLOBALS(v.value(), n);
+    }
+}
+
+void frmmain::SetSplitScreen(int32_t split)
+{
+    diagramDisplay().SplitScreen = split;
+    panes_[1]->setVisible(split >= 1);
+}
+
+void frmmain::VScrollWindow_Change(int32_t n)
+{
+    DiagramScrollBar& bar = VScrollWindow(n);
+    if (scrollChangeIgnored(bar.Tag)) return;
+    SETDLLVSCROLLGLOBALS(bar.value(), n);
+    RedrawAfterVScroll(n);
+    bar.setSingleStep(acceleratedSmallChange(bar.singleStep()));
+}
+
+void frmmain::HScrollWindow_Change(int32_t n)
+{
+    DiagramScrollBar& bar = HScrollWindow(n);
+    if (scrollChangeIgnored(bar.Tag)) return;
+    SETDLLHSCROLLGLOBALS(bar.value(), n);
+    RedrawAfterHScroll(n);
+    bar.setSingleStep(acceleratedSmallChange(bar.singleStep()));
+}
+
+// The in-place text editor, the script and hover borders and the hover texts
+// join these two when their windows are built.
+void frmmain::RedrawAfterVScroll(int32_t n)
+{
+    if (VScrollWindow(n).Tag == "2") return;
+    DISPLAYSCREEN(n, 1, diagramDisplay().HighlightedArea.data());
+}
+
+void frmmain::RedrawAfterHScroll(int32_t n)
+{
+    if (HScrollWindow(n).Tag == "2") return;
+    DISPLAYSCREEN(n, 1, diagramDisplay().HighlightedArea.data());
+}
+
+// The panes that take the interface colours are not built yet: every step
+// reports its control missing.
+bool frmmain::set(const ColourTarget&, int32_t) { return false; }
+std::optional<int32_t> frmmain::get(const ColourTarget&) const { return std::nullopt; }
+
+} // namespace relaywright

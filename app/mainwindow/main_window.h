@@ -1,0 +1,103 @@
+#pragma once
+// The main window frmmain: for now the two diagram windows (picwindow 0 and 1)
+// with their scroll bars, drawn by the engine through their back buffers.
+
+#include "app/frame/interface_colours.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "platform/user/standard_windows.h"
+#include "platform/user/user.h"
+
+#include <QMainWindow>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QSplitter;
+
+namespace relaywright {
+
+// A diagram window's drawing surface: a registered window whose pixels the
+// engine copies its back buffer to, repainted from the back buffer.
+class DiagramSurfaceWidget : public QWidget {
+public:
+    DiagramSurfaceWidget(int32_t index, QWidget* parent);
+    ~DiagramSurfaceWidget() override;
+
+    int32_t index() const { return index_; }
+    user::HWND hwnd() const { return hwnd_; }
+    const user::BackBuffer& backBuffer() const { return buffer_; }
+    const QImage& pixels() const { return *window_->surface().image(); }
+
+    void createDisplayBitmap();
+    void recreateDisplayBitmap();
+
+    // Called after each repaint from the back buffer (benchmarks, tests).
+    std::function<void()> onPainted;
+    // Called after a size change re-created the back buffer.
+    std::function<void()> onResized;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void handToEngine();
+
+    int32_t index_;
+    std::shared_ptr<user::SurfaceWindow> window_;
+    user::HWND hwnd_ = 0;
+    user::BackBuffer buffer_;
+    bool copying_ = false;
+};
+
+// A scroll bar of a diagram window, with its Tag and its growing small change.
+class DiagramScrollBar : public QScrollBar {
+public:
+    DiagramScrollBar(Qt::Orientation orientation, QWidget* parent);
+    std::string Tag;
+    // Sets the value with Tag "2", so the change handler ignores it.
+    void setValueQuietly(int value);
+};
+
+class frmmain : public QMainWindow, public DiagramSurfaces, public ProgramColourSurface {
+public:
+    frmmain();
+    ~frmmain() override;
+
+    DiagramSurfaceWidget& picwindow(int32_t n) { return *picwindow_.at(n); }
+    DiagramScrollBar& VScrollWindow(int32_t n) { return *vScroll_.at(n); }
+    DiagramScrollBar& HScrollWindow(int32_t n) { return *hScroll_.at(n); }
+
+    void CreateDisplayBitmap(int32_t window) override;
+    void RecreateDisplayBitmap(int32_t window) override;
+
+    // Ranges and large changes from the diagram's size and the client sizes;
+    // hands the values to the engine.
+    void SetAllScrollBarValues();
+    // Shows the second window when the screen is split.
+    void SetSplitScreen(int32_t split);
+
+    void VScrollWindow_Change(int32_t n);
+    void HScrollWindow_Change(int32_t n);
+    void RedrawAfterVScroll(int32_t n);
+    void RedrawAfterHScroll(int32_t n);
+
+    bool set(const ColourTarget& target, int32_t value) override;
+    std::optional<int32_t> get(const ColourTarget& target) const override;
+
+private:
+    QWidget* makePane(int32_t n);
+    void afterResize(int32_t n);
+
+    QSplitter* splitter_ = nullptr;
+    std::array<QWidget*, 2> panes_{};
+    std::array<DiagramSurfaceWidget*, 2> picwindow_{};
+    std::array<DiagramScrollBar*, 2> vScroll_{};
+    std::array<DiagramScrollBar*, 2> hScroll_{};
+};
+
+} // namespace relaywright

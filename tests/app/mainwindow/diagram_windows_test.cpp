@@ -1,0 +1,105 @@
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_window.h"
+#include "app/frame/colour_schemes.h"
+#include "app/frame/startup_stand_ins.h"
+#include "platform/gdi/gdi.h"
+#include "engine/rw16.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+using namespace relaywright;
+
+TEST(DiagramScrollRules, TagTwoIgnoresAndTheSmallChangeGrows)
+{
+    EXPECT_TRUE(scrollChangeIgnored("2"));
+    EXPECT_TRUE(scrollChangeIgnored(" 2.0"));
+    EXPECT_FALSE(scrollChangeIgnored(""));
+    EXPECT_FALSE(scrollChangeIgnored("1"));
+    int32_t step = 1;
+    std::vector<int32_t> steps;
+    for (int i = 0; i < 9; ++i) steps.push_back(step = acceleratedSmallChange(step));
+    EXPECT_EQ(steps, (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 31, 31}));
+}
+
+namespace {
+
+// The main window on its own, with an empty diagram drawn by the engine.
+class DiagramWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        standin::StartNewDiagram(0, 0);
+        ColorScheme scheme;
+        applyDefaultColorScheme(scheme); // background: basic colour 7
+        handSchemeToEngine(0, scheme);
+        window_.resize(640, 480);
+        window_.show();
+        QApplication::processEvents();
+        for (int32_t n = 0; n <= 1; ++n) window_.CreateDisplayBitmap(n);
+        window_.SetAllScrollBarValues();
+        diagramDisplay().DisplayReady = true;
+    }
+    void TearDown() override { diagramDisplay() = DiagramDisplayState{}; }
+
+    // Paints a mark into window n's back buffer only.
+    void markBackBuffer(int32_t n, QRgb colour)
+    {
+        QImage* image = const_cast<QImage*>(gdi::BitmapImage(window_.picwindow(n).backBuffer().bitmap));
+        image->setPixel(3, 3, colour);
+    }
+    QRgb shown(int32_t n) { return window_.picwindow(n).grab().toImage().pixel(3, 3) & 0xFFFFFF; }
+
+    frmmain window_;
+};
+
+} // namespace
+
+TEST_F(DiagramWindows, ARepaintCopiesTheBackBufferWithoutAnEngineRedraw)
+{
+    RedrawDiagramWindows();
+    EXPECT_EQ(shown(0), 0xC0C0C0u);
+    markBackBuffer(0, 0x123456);
+    EXPECT_EQ(shown(0), 0x123456u); // the repaint showed the buffer as it is
+}
+
+TEST_F(DiagramWindows, RedrawsWaitForTheDisplayAndFollowTheSplit)
+{
+    markBackBuffer(0, 0x123456);
+    diagramDisplay().DisplayReady = false;
+    RedrawDiagramWindows();
+    EXPECT_EQ(shown(0), 0x123456u);
+
+    diagramDisplay().DisplayReady = true;
+    window_.SetSplitScreen(0);
+    markBackBuffer(1, 0x654321);
+    RedrawDiagramWindows();
+    EXPECT_EQ(shown(0), 0xC0C0C0u);
+    EXPECT_EQ(gdi::BitmapImage(window_.picwindow(1).backBuffer().bitmap)->pixel(3, 3) & 0xFFFFFF, 0x654321u);
+}
+
+TEST_F(DiagramWindows, ScrollBarsMoveTheEngineUnlessTaggedTwo)
+{
+    DiagramScrollBar& bar = window_.VScrollWindow(0);
+    ASSERT_GT(bar.maximum(), 40) << "the empty diagram is taller than the window";
+    bar.Tag = "2";
+    bar.setValue(40);
+    EXPECT_EQ(GETDLLVSCROLL(0), 0);
+    EXPECT_EQ(bar.singleStep(), 1);
+    bar.Tag.clear();
+    bar.setValue(30);
+    EXPECT_EQ(GETDLLVSCROLL(0), 30);
+    EXPECT_EQ(bar.singleStep(), 2);
+}
+
+TEST_F(DiagramWindows, AResizeRecreatesTheBackBufferAtTheNewSize)
+{
+    window_.resize(800, 600);
+    QApplication::processEvents();
+    const DiagramSurfaceWidget& surface = window_.picwindow(0);
+    const QImage* buffer = gdi::BitmapImage(surface.backBuffer().bitmap);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->size(), surface.size());
+    EXPECT_EQ(DisplayBitmaps()[0].Bitmap, surface.backBuffer().bitmap);
+}

@@ -1,0 +1,121 @@
+// Starts the real program under an X server (xvfb-run) with a fresh data root,
+// waits for the end of its start-up, takes a screenshot of the screen, checks
+// that the diagram windows show what the engine drew, and closes the program
+// the way a session end would (SIGTERM), expecting a clean exit.
+//
+// Usage: program_screenshot <relaywright> <output folder>
+
+#include "app/frame/colour_scheme_record.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const char* what)
+{
+    std::fprintf(stderr, "program_screenshot: %s\n", what);
+    return 1;
+}
+
+void waitMs(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+bool waitForLogLine(const QString& logPath, const QByteArray& line, QProcess& program, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs && program.state() == QProcess::Running) {
+        QFile log(logPath);
+        if (log.open(QIODevice::ReadOnly) && log.readAll().contains(line)) return true;
+        waitMs(100);
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 3) return fail("usage: program_screenshot <relaywright> <output folder>");
+    const QString programPath = QString::fromLocal8Bit(argv[1]);
+    const QString outputFolder = QString::fromLocal8Bit(argv[2]);
+    QDir().mkpath(outputFolder);
+
+    QTemporaryDir home;
+    if (!home.isValid()) return fail("no temporary folder");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(programPath, {});
+    if (!program.waitForStarted(10000)) return fail("the program did not start");
+
+    const QString dataRoot = home.path() + QStringLiteral("/Documents/ZPK Software/Relaywright");
+    const QString log = dataRoot + QStringLiteral("/Program Files/Relaywright Startup Log.txt");
+    if (!waitForLogLine(log, "Intialize completed", program, 60000)) {
+        program.kill();
+        return fail("the start-up log never reached \"Intialize completed\"");
+    }
+    waitMs(1000); // the first frames reach the screen
+
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    shot.save(outputFolder + QStringLiteral("/program_screenshot.png"));
+
+    // The engine erases each diagram window's back buffer with the diagram
+    // background of the default scheme and copies it to the window; those
+    // pixels must fill the two diagram windows on the screen.
+    relaywright::ColorScheme scheme;
+    relaywright::applyDefaultColorScheme(scheme);
+    const QRgb background = qRgb(scheme.Background & 0xFF, (scheme.Background >> 8) & 0xFF,
+                                 (scheme.Background >> 16) & 0xFF);
+    QRect box;
+    long long matching = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == background) {
+                box |= QRect(x, y, 1, 1);
+                ++matching;
+            }
+    std::printf("diagram background %06X: %lld pixels in %dx%d at %d,%d\n", background & 0xFFFFFF, matching,
+                box.width(), box.height(), box.x(), box.y());
+    const bool filled = box.width() >= 400 && box.height() >= 300 &&
+                        matching * 10 >= static_cast<long long>(box.width()) * box.height() * 9;
+    if (!filled) {
+        program.kill();
+        return fail("the diagram windows do not show the engine's back buffers");
+    }
+
+    program.terminate();
+    if (!program.waitForFinished(20000)) {
+        program.kill();
+        return fail("the program did not close on SIGTERM");
+    }
+    if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+        return fail("the program did not end cleanly");
+    return 0;
+}
