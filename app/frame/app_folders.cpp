@@ -104,7 +104,7 @@ const std::vector<GeneratedDataItem>& generatedDataItems()
 {
     static const std::vector<GeneratedDataItem> items = {
         {"Relaywright Schemes(v2).dat", "Program Files"},
-        {"SYS_LIB.SLB", "Library"},
+        {"Library", "Library"},
         {"Symbol Libraries", "Symbol Libraries"},
         {"Sound Effect Libraries", "Sound Effect Libraries"},
         {"Terminal Strips", "Terminal Strips"},

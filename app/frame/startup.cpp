@@ -1,6 +1,8 @@
 #include "app/frame/startup.h"
 
+#include "app/editing/library_file.h"
 #include "app/frame/app_folders.h"
+#include "app/frame/global_values.h"
 #include "app/frame/colour_schemes.h"
 #include "app/frame/file_routines.h"
 #include "app/frame/first_diagram.h"
@@ -176,7 +178,6 @@ void checkFolderAndFiles(const StartupEnvironment&, StartupState& state)
     });
     ignoringErrors([&] {
         for (const char* name : {"RW16KZTGLB.DAT", "RW16KZTXYDLL.DAT"}) {
-            if (std::string_view(name) == "RW16KZTGLB.DAT" && !standin::globalDataFileShips()) continue;
             if (CheckDataFileVersion(state.ProgramFolder, name, 1.0f) != 1)
                 endWith(outdatedFileMessage(name), PlainIcon::Warning);
         }
@@ -230,11 +231,11 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("ACCESSDIAGRAMWIRESTYLEARRAY");
     ACCESSDIAGRAMWIRESTYLEARRAY(1, 21);
     logLine("Loading Global Values");
-    if (!standin::LoadGlobalValues()) throw StartupEnded{};
+    if (!LoadGlobalValues(state.ProgramFolder)) throw StartupEnded{};
 
     logLine("Reading Sys_Lib");
     const std::string& library = appFolders().systemLibrary;
-    const standin::LibraryDirectoryRead read = standin::ReadLibraryDirectory(library);
+    const LibraryDirectoryRead read = readSystemLibraryDirectory(library);
     if (!systemLibraryUsable(read)) {
         ShowPlainMessage(systemLibraryMessage(library), PlainIcon::Error);
         standin::HideSplashScreen();
@@ -387,9 +388,22 @@ void runUnexpectedErrorPath(const std::string& description)
 
 } // namespace
 
-bool systemLibraryUsable(const standin::LibraryDirectoryRead& read)
+LibraryDirectoryRead readSystemLibraryDirectory(const std::string& path)
 {
-    if (!read.readerBuilt) return true;
+    LibraryDirectoryRead read;
+    std::FILE* file = std::fopen(toFileSystemPath(path).c_str(), "rb");
+    read.opened = file != nullptr;
+    if (!file) return read;
+    std::vector<DirectoryEntry> entries;
+    int32_t error = 0;
+    ReadLibraryDirectory(file, entries, read.symbolCount, error);
+    std::fclose(file);
+    read.failed = error != 0;
+    return read;
+}
+
+bool systemLibraryUsable(const LibraryDirectoryRead& read)
+{
     return read.opened && !read.failed && read.symbolCount >= 3;
 }
 

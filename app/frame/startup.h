@@ -51,7 +51,14 @@ StartupState& startupState();
 frmmain* mainWindow();
 
 // The system library must open, read and hold at least 3 symbols.
-bool systemLibraryUsable(const standin::LibraryDirectoryRead& read);
+// What reading the system library's directory gave.
+struct LibraryDirectoryRead {
+    bool opened = false;
+    bool failed = false;
+    int32_t symbolCount = 0;
+};
+LibraryDirectoryRead readSystemLibraryDirectory(const std::string& path);
+bool systemLibraryUsable(const LibraryDirectoryRead& read);
 
 enum class StartupResult { Ready, Ended };
 // Runs the start-up. Ended: a check failed after its message (or an

@@ -42,17 +42,6 @@ bool OpenDiagram(const std::string&)
 
 void ReadProjectTemplate(const std::string&) {}
 
-bool LoadGlobalValues() { return true; }
-
-bool globalDataFileShips() { return false; }
-
-LibraryDirectoryRead ReadLibraryDirectory(const std::string& path)
-{
-    LibraryDirectoryRead read;
-    read.opened = IsExistingFile(path);
-    return read;
-}
-
 void ShowSplashScreen() {}
 void HideSplashScreen() {}
 

@@ -1,7 +1,6 @@
 #pragma once
 // Stand-ins for the start-up steps whose owners are not built yet: the new
-// diagram and the diagram loading, the project template, the global values,
-// the system library's directory reader and the splash screen. Each has the
+// diagram and the diagram loading, the project template and the splash screen. Each has the
 // signature its owner will have; replace it by the real call when the owner
 // lands (nothing else in the start-up changes).
 
@@ -22,22 +21,6 @@ void StartNewDiagram(int32_t keepSettings, int32_t keepFile);
 bool OpenDiagram(const std::string& path);
 // Leaves the built-in project template defaults.
 void ReadProjectTemplate(const std::string& path);
-// The global values, header templates and wire styles: true when the start-up
-// may go on.
-bool LoadGlobalValues();
-// Whether the global data file "RW16KZTGLB.DAT" ships beside the program yet;
-// until it does the start-up does not check its version.
-bool globalDataFileShips();
-
-// What reading the system library's directory gave.
-struct LibraryDirectoryRead {
-    bool opened = false;
-    bool failed = false;
-    int32_t symbolCount = 0;
-    bool readerBuilt = false; // false: the directory reader is not built yet
-};
-LibraryDirectoryRead ReadLibraryDirectory(const std::string& path);
-
 // The splash screen; it holds the start-up for its three seconds once built.
 void ShowSplashScreen();
 void HideSplashScreen();

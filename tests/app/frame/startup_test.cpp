@@ -169,5 +169,5 @@ TEST(SystemLibrary, NeedsThreeSymbols)
     const Case cases[] = {{true, false, 3, true}, {true, false, 2, false}, {false, false, 5, false},
                           {true, true, 5, false}};
     for (const Case& c : cases)
-        EXPECT_EQ(systemLibraryUsable({c.opened, c.failed, c.symbols, true}), c.usable) << c.symbols;
+        EXPECT_EQ(systemLibraryUsable({c.opened, c.failed, c.symbols}), c.usable) << c.symbols;
 }
