@@ -1226,3 +1226,33 @@ RW16_API void DRAWDESCRIPTIONTEXT(int32_t dc, int32_t formatBox, const char* tex
                                   int32_t top, int32_t right, int32_t bottom, int32_t layoutBits);
 RW16_API void DRAWIDBOXTEXT(int32_t dc, int32_t type, int32_t plane, int32_t index, const int32_t* box);
 RW16_API void DRAWTEXTBOXOUTLINE(int32_t dc, const int32_t* box, int32_t pen, int32_t solid, int32_t fill);
+
+// ---------------------------------------------------------------------------
+// Simulation pass, engine clock and logs. Times are seconds since local
+// midnight (32-bit floats); a time earlier than its start lies past midnight.
+RW16_API void TIMERDLL(float& time);
+RW16_API int32_t ELAPSED(float start, float length, float& remaining);
+RW16_API int32_t ELAPSED2(float now, float start, float length, float& remaining);
+RW16_API float GETELAPSEDTIME(float start, float end);
+// TESTALL answers 0 (pass done), -1 (a short remained; the pass stopped),
+// -2 (the probe lamp changed) or -3 (a continuity probe touches a live point).
+RW16_API int32_t TESTALL();
+RW16_API void SETTESTALLFLAG();
+// Logs: 0 the simulation log, any other value the troubleshooting log (but
+// RESETLOGTIMER takes 0 or 1 only). Lines go on top of the list windows.
+RW16_API int32_t GETLOGMAXLINES(int32_t log);
+RW16_API void SETLOGENABLED(int32_t log, int32_t value);
+RW16_API int32_t GETLOGENABLED(int32_t log);
+RW16_API void SETLOGSTATUSLABEL(int32_t log);
+RW16_API void RESETLOGTIMER(int32_t log);
+// fullTime: five int32 (a field left alone, hours, minutes, seconds, hundredths).
+RW16_API void GETFULLTIMEFROMSECONDS(float seconds, int32_t* fullTime);
+// New texts released with RW16_FREESTRING.
+RW16_API char* GETCOMMONNAMEFORSYMBOLCLASS(int32_t symbolClass);
+RW16_API char* GETGRIDPOSITIONDESCRIPTION(int32_t plane);
+// time: seconds since midnight, exactly -1 for now; withTimes adds the times
+// since the log started and since its previous line.
+RW16_API void ADDLINETOSIMULATIONLOG(int32_t description, int32_t event, int32_t number, int32_t withTimes,
+                                     float time);
+RW16_API void ADDLINETOTROUBLESHOOTINGLOG(int32_t event, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                                          int32_t a6);

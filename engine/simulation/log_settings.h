@@ -4,6 +4,9 @@
 
 namespace rw16 {
 
+inline constexpr int32_t kSimulationLogIndex = 0;
+inline constexpr int32_t kTroubleshootingLogIndex = 1;
+
 struct LogSettings {
     int32_t listWindow = 0;
     int32_t labelWindow = 0;
