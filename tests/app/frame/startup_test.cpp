@@ -50,7 +50,8 @@ protected:
     std::string programFolderWithClassData(const std::string& bytes)
     {
         const std::string folder = program_.path().toStdString();
-        std::filesystem::copy_file(environment_.programFolder + "/RW16KZTXYDLL.DAT", folder + "/RW16KZTXYDLL.DAT");
+        for (const char* name : {"RW16KZTGLB.DAT", "RW16KZTXYDLL.DAT"})
+            std::filesystem::copy_file(environment_.programFolder + "/" + name, folder + "/" + name);
         std::ofstream(folder + "/RW16KZTXYDLL.DAT", std::ios::binary | std::ios::in | std::ios::out) << bytes;
         return folder;
     }
