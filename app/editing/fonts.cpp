@@ -73,8 +73,9 @@ void SetDefaultFontName(std::string name) { defaultFontName = std::move(name); }
 
 int32_t FindInstalledFont(const std::string& name)
 {
+    const std::string wanted = rw::le::trim(name);
     for (size_t i = 1; i < installedFonts.size(); ++i)
-        if (rw::cp1252::equalsNoCaseTrimmed(installedFonts[i], name)) return static_cast<int32_t>(i);
+        if (rw::cp1252::equalsNoCase(rw::le::trim(installedFonts[i]), wanted)) return static_cast<int32_t>(i);
     return 0;
 }
 
