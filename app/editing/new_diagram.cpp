@@ -9,6 +9,7 @@
 #include "app/frame/temp_files.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
+#include "shared/vbmath.h"
 
 #include <algorithm>
 
@@ -329,8 +330,7 @@ int32_t CreateNewDiagram(ProjectTemplateRecord& settings, const std::string& /*n
     ClearDiagramData(context);
     setDiagramSize(settings.Rungs, settings.Columns, context);
     setDefaultTextStyles();
-    applyDiagramSpacing(static_cast<int32_t>(settings.HorizontalSpacing) + 15,
-                        static_cast<int32_t>(settings.VerticalSpacing) + 15);
+    applyDiagramSpacing(rw::roundHalfEven(settings.HorizontalSpacing) + 15, rw::roundHalfEven(settings.VerticalSpacing) + 15);
     runStep(windows.resizeDiagramWindows);
 
     const bool rungNumbers = settings.IncludeRungNumbers != 0;
