@@ -1,0 +1,200 @@
+#include "app/editing/fonts.h"
+
+#include "app/frame/message_box.h"
+#include "engine/rw16.h"
+#include "shared/cp1252.h"
+#include "shared/le_codec.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace relaywright {
+namespace {
+
+std::vector<std::string> installedFonts{std::string()};
+std::string defaultFontName;
+
+constexpr int32_t kBoldBit = 1 << 4;
+constexpr int32_t kItalicBit = 1 << 5;
+constexpr int32_t kUnderlineBit = 1 << 6;
+
+constexpr std::string_view kTextStyleRepairMessage =
+    "An error has occured extracting information from the Font Table for this diagram. Default fonts will be "
+    "substituted. Some text may appear differently due to this.";
+
+QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
+std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
+
+std::string fontTableName(int32_t n)
+{
+    std::string buffer(static_cast<size_t>(std::max(0, GETFONTNAMELENGTH(n))), ' ');
+    GETFONTNAME(n, buffer.data());
+    return rw::le::trim(buffer);
+}
+
+bool isInstalledFamily(const std::string& name) { return FindInstalledFont(name) > 0; }
+
+} // namespace
+
+int32_t EnumerateInstalledFonts()
+{
+    std::vector<std::string> fonts{std::string()};
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isSmoothlyScalable(family)) fonts.push_back(fromQt(family));
+    SetInstalledFonts(std::move(fonts));
+    return static_cast<int32_t>(installedFonts.size()) - 1;
+}
+
+const std::vector<std::string>& InstalledFonts() { return installedFonts; }
+
+void SetInstalledFonts(std::vector<std::string> fonts)
+{
+    if (fonts.empty()) fonts.emplace_back();
+    installedFonts = std::move(fonts);
+}
+
+std::string GetDefaultFontName()
+{
+    constexpr std::string_view kPreferred = "Arial";
+    if (FindInstalledFont(std::string(kPreferred)) > 0) return std::string(kPreferred);
+    // The family the system draws "Arial" with, when that one is installed.
+    const std::string matched = fromQt(QFontInfo(QFont(toQt(kPreferred))).family());
+    if (const int32_t index = FindInstalledFont(matched)) return installedFonts[static_cast<size_t>(index)];
+    return installedFonts.size() > 1 ? installedFonts[1] : std::string();
+}
+
+const std::string& DefaultFontName() { return defaultFontName; }
+void SetDefaultFontName(std::string name) { defaultFontName = std::move(name); }
+
+int32_t FindInstalledFont(const std::string& name)
+{
+    const std::string wanted = rw::le::trim(name);
+    for (size_t i = 1; i < installedFonts.size(); ++i)
+        if (rw::cp1252::equalsNoCase(rw::le::trim(installedFonts[i]), wanted)) return static_cast<int32_t>(i);
+    return 0;
+}
+
+void FillFontNameList(QComboBox& list)
+{
+    for (size_t i = 1; i < installedFonts.size(); ++i) list.addItem(toQt(installedFonts[i]));
+}
+
+void FillFontSizeList(QComboBox& list)
+{
+    for (int32_t size = 2; size <= 72; size += 2) list.addItem(QString::number(size));
+}
+
+std::vector<int32_t> GetAvailableFontSizes(const std::string& name)
+{
+    std::vector<int32_t> sizes{0};
+    const QString family = toQt(rw::le::trim(name));
+    if (!family.isEmpty() && QFontDatabase::families().contains(family) && !QFontDatabase::isSmoothlyScalable(family)) {
+        // A bitmap font: the sizes it can take, from 18 points down.
+        QList<int> own = QFontDatabase::pointSizes(family);
+        std::sort(own.begin(), own.end(), std::greater<>());
+        for (int size : own)
+            if (size <= 18 && size >= 1 && (sizes.size() == 1 || sizes.back() != size)) sizes.push_back(size);
+        return sizes;
+    }
+    for (int32_t size = 40; size >= 6; --size) sizes.push_back(size);
+    return sizes;
+}
+
+int32_t SubstituteMissingFonts()
+{
+    int32_t substituted = 0;
+    for (int32_t n = 1; n <= GETUBFONTTABLE(); ++n) {
+        const std::string name = fontTableName(n);
+        if (isInstalledFamily(name)) continue;
+        ShowMessageBoxSimple("The diagram being loaded is using the font '" + rw::cp1252::toUpper(name) +
+                                 "', which cannot be found on this system. The font '" +
+                                 rw::cp1252::toUpper(defaultFontName) + "' will be substituted for it.",
+                             msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, nullptr);
+        SETFONTNAME(n, defaultFontName.c_str());
+        ++substituted;
+    }
+    return substituted;
+}
+
+QFont TextStyleFont(const rw::FONTOPTIONS& style)
+{
+    QFont font(toQt(fontTableName(style.FontIndex)));
+    font.setPointSizeF(style.FontSize > 0 ? style.FontSize : 8.0);
+    font.setBold((style.StyleBits & kBoldBit) != 0);
+    font.setItalic((style.StyleBits & kItalicBit) != 0);
+    font.setUnderline((style.StyleBits & kUnderlineBit) != 0);
+    return font;
+}
+
+void ApplyTextStyleToMainWindowFont(const rw::FONTOPTIONS& style, QWidget& mainWindow)
+{
+    mainWindow.setFont(TextStyleFont(style));
+}
+
+void MeasureTextStyle(rw::FONTOPTIONS& style)
+{
+    const QFontMetrics metrics(TextStyleFont(style));
+    style.Reserved20 = metrics.averageCharWidth();
+    style.Reserved21 = metrics.maxWidth();
+    style.LineHeight = metrics.height();
+}
+
+bool ValidateTextStyle(rw::FONTOPTIONS& style)
+{
+    bool repaired = false;
+    if (style.FontIndex > GETUBFONTTABLE()) {
+        style.FontIndex = 1;
+        repaired = true;
+    }
+    if (style.FontSize < 6.0f) {
+        style.FontSize = 8.0f;
+        repaired = true;
+    }
+    MeasureTextStyle(style);
+    return repaired;
+}
+
+int32_t CheckDiagramTextStyles()
+{
+    rw::FONTOPTIONS description{}, wireId{}, terminalId{};
+    GETDLLDESCRIPTIONZOOM100STRUCTURE(description);
+    GETDLLWIREIDZOOM100STRUCTURE(wireId);
+    GETDLLTERMINALIDZOOM100STRUCTURE(terminalId);
+    int32_t repairs = 0;
+    if (terminalId.FontIndex < 1) {
+        terminalId = wireId;
+        ++repairs;
+    }
+    repairs += ValidateTextStyle(wireId) ? 1 : 0;
+    repairs += ValidateTextStyle(description) ? 1 : 0;
+    repairs += ValidateTextStyle(terminalId) ? 1 : 0;
+    SETDLLDESCRIPTIONZOOM100STRUCTURE(description);
+    SETDLLWIREIDZOOM100STRUCTURE(wireId);
+    SETDLLTERMINALIDZOOM100STRUCTURE(terminalId);
+    for (int32_t window = 0; window <= 1; ++window) {
+        SETDLLDESCRIPTIONSTRUCTURE(window, description);
+        SETDLLWIREIDSTRUCTURE(window, wireId);
+        SETDLLTERMINALIDSTRUCTURE(window, terminalId);
+    }
+    if (repairs > 0)
+        ShowMessageBoxSimple(kTextStyleRepairMessage, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle,
+                             nullptr);
+    return repairs;
+}
+
+std::vector<std::string> GetComboListItems(const QComboBox& combo, bool reverse)
+{
+    std::vector<std::string> items(static_cast<size_t>(combo.count()));
+    for (int i = 0; i < combo.count(); ++i) {
+        const int index = reverse ? combo.count() - 1 - i : i;
+        items[static_cast<size_t>(index)] = fromQt(combo.itemText(index));
+    }
+    return items;
+}
+
+} // namespace relaywright

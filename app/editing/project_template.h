@@ -1,0 +1,111 @@
+#pragma once
+// The new-project settings record (ProjectTemplateRecord) and its template
+// file (*.rpz): the record written in one piece, 8986 bytes, little-endian,
+// without header or checksum. The record is held once for the whole run
+// (`NewProjectSettings`); `ReadProjectTemplate` replaces it completely, either
+// with a valid file's contents or with the built-in settings.
+
+#include "shared/records/sound.h"
+#include "shared/records/wire.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace relaywright {
+
+// One project document's file and page, sizes and margins in twips of the
+// page standing in portrait. 292 bytes stored.
+struct DocumentPageRecord {
+    char FileName[260];
+    int32_t PageWidth;
+    int32_t PageHeight;
+    int32_t PageOrientation; // 0 portrait, 1 landscape
+    int32_t LeftMargin;
+    int32_t RightMargin;
+    int32_t TopMargin;
+    int32_t BottomMargin;
+    int32_t ViewMode; // 0 normal, 2 page layout, 3 floating text
+};
+static_assert(sizeof(DocumentPageRecord) == 292 && std::is_standard_layout_v<DocumentPageRecord>);
+
+template <class C, class W>
+    requires std::is_same_v<std::remove_const_t<W>, DocumentPageRecord>
+constexpr void mapFields(C& c, W& w)
+{
+    c.text(0, 260, w.FileName);
+    c.i32(260, w.PageWidth);
+    c.i32(264, w.PageHeight);
+    c.i32(268, w.PageOrientation);
+    c.i32(272, w.LeftMargin);
+    c.i32(276, w.RightMargin);
+    c.i32(280, w.TopMargin);
+    c.i32(284, w.BottomMargin);
+    c.i32(288, w.ViewMode);
+}
+
+inline constexpr int32_t kTemplateSoundChannels = 20;
+inline constexpr size_t kTemplateFileNameLength = 260;
+
+struct ProjectTemplateRecord {
+    float Version = 1.0f;
+    int32_t Rungs = 0;
+    int32_t Columns = 0;
+    int16_t IncludeRungNumbers = 0; // 1 rung numbers on each rung
+    int16_t TextLayout = 0;         // 0 "Normal", 1 "Maximum"
+    int32_t PowerType = 0;          // 0 none, 1, 2, 3 or 7
+    float HorizontalSpacing = 0;    // 0..100; column spacing = this + 15
+    float VerticalSpacing = 0;      // 0..100; rung spacing = this + 15
+    // Channels 1..20 at elements 1..20 (element 0 unused).
+    std::array<rw::SoundChannelRecord, kTemplateSoundChannels + 1> SoundChannels{};
+    std::string DiagramTemplateFile; // blank or a path / bare name (at most 260 characters stored)
+    std::string LegendFileName;
+    DocumentPageRecord MainDocument{};
+    rw::WireLabelPage LabelPage{};
+    DocumentPageRecord WorkbookDocument{};
+    DocumentPageRecord NotesDocument{};
+};
+
+inline constexpr size_t kProjectTemplateSize = 8986;
+
+std::array<uint8_t, kProjectTemplateSize> EncodeProjectTemplate(const ProjectTemplateRecord& record);
+// nullopt when the bytes are short or the channel block does not hold the
+// channels 1 to 20.
+std::optional<ProjectTemplateRecord> DecodeProjectTemplate(std::span<const uint8_t> bytes);
+
+// The built-in settings; `Version` is left as it is.
+void SetProjectTemplateDefaults(ProjectTemplateRecord& record);
+// The default wire-label page ("Generic Labels") with view mode 2.
+rw::WireLabelPage DefaultLabelPage();
+
+// Asks the sound library whether the sound `recordIndex` of the library at
+// `libraryPath` suits the channel's class list ("-1", "-2" or the classes
+// that support sound); 1 when it does.
+using SoundSupportCheck =
+    std::function<int32_t(const std::string& classList, const std::string& libraryPath, int32_t recordIndex)>;
+
+struct ProjectTemplateContext {
+    std::string soundLibrariesFolder; // "Sound Effect Libraries" under the data root
+    std::string soundClassList;       // the symbol classes that support sound (channels 3..20)
+    SoundSupportCheck soundSupports;  // empty: every sound is accepted (no sound library yet)
+};
+
+// Reads the template at `path` (may be empty) into `record` with validation;
+// anything missing, short or invalid gives the built-in settings as a whole.
+// 0 read or defaults set, -1 a read error (the defaults are in place).
+int32_t ReadProjectTemplate(const std::string& path, ProjectTemplateRecord& record,
+                            const ProjectTemplateContext& context = {});
+// Accepts or rejects a decoded record, blanking unused channels (the checks
+// ReadProjectTemplate runs after the read).
+bool ValidateProjectTemplate(ProjectTemplateRecord& record, const ProjectTemplateContext& context);
+
+// The new-project settings record of this run.
+ProjectTemplateRecord& NewProjectSettings();
+
+} // namespace relaywright
