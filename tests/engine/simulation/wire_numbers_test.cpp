@@ -134,6 +134,16 @@ TEST_F(WireNumbers, RungFormatsCountPerRung)
     EXPECT_EQ(number(2, "Y"), -1);
     EXPECT_EQ(labels({{2, 1, 2}, {2, 1, 4}, {3, 1, 2}, {3, 1, 4}, {3, 1, 6}}),
               (std::vector<std::string>{"2y", "2z", "3y", "3z", "3aa"}));
+
+    // A rung-number cell left of the wires gives the rung number.
+    defineSymbol(2, 12, 1);
+    placeSymbol({4, 1, 1}, 2);
+    setCellFloat(cell({4, 1, 1}), rw::LadIndexOffset::Property1, 40);
+    rungOfContacts(4, {2, 4});
+    EXPECT_EQ(number(1, ""), -1);
+    EXPECT_EQ(labels({{2, 1, 2}, {4, 1, 3}}), (std::vector<std::string>{"21", "401"}));
+    EXPECT_EQ(GETRUNGNUMBERFORSYMBOLPOSITION(4, 3), 40);
+    EXPECT_EQ(GETRUNGNUMBERFORSYMBOLPOSITION(3, 3), 3);
 }
 
 TEST_F(WireNumbers, LockedNumbersAreKeptAndSkipped)
@@ -145,6 +155,15 @@ TEST_F(WireNumbers, LockedNumbersAreKeptAndSkipped)
     EXPECT_EQ(labels({{1, 1, 2}, {2, 1, 2}, {2, 1, 3}, {3, 1, 2}, {3, 1, 3}}),
               (std::vector<std::string>{"4", "5", "", "6", "6"}));
     EXPECT_EQ(summary(), "4;2,5;1,6;2");
+
+    rw::HighlightedArea rung2{};
+    rung2.FirstRung = 2;
+    rung2.FirstColumn = 1;
+    rung2.FirstPlane = 1;
+    rung2.Plane1Cells = 4;
+    rung2.Rows = 1;
+    EXPECT_EQ(GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(1, rung2), 2);
+    EXPECT_EQ(GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(0, rung2), 0);
 
     ERASEWIRENUMBERS(0);
     EXPECT_EQ(label({2, 1, 2}), "5");
