@@ -68,9 +68,6 @@ RW16_API int32_t SYMBOLPREVIOUSFRAME(int32_t rung, int32_t plane, int32_t column
 RW16_API void GETDEFECTIVEDESCRIPTION(int32_t classType, int32_t symbolClass, int32_t defect, char* text);
 RW16_API void SETLOGHWNDS(int32_t log, int32_t listWindow, int32_t labelWindow);
 RW16_API void SETLOGMAXLINES(int32_t log, int32_t maxLines);
-RW16_API void GENERATECONTACTLOCATIONS();
-RW16_API void GENERATERUNGNUMBERS();
-RW16_API void GENERATEWIRENUMBERS();
 
 // ---------------------------------------------------------------------------
 // Configuration and display context
@@ -1256,3 +1253,32 @@ RW16_API void ADDLINETOSIMULATIONLOG(int32_t description, int32_t event, int32_t
                                      float time);
 RW16_API void ADDLINETOTROUBLESHOOTINGLOG(int32_t event, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                                           int32_t a6);
+
+// ---------------------------------------------------------------------------
+// Rung numbers, contact locations, wire numbers and delimited strings
+RW16_API void GENERATERUNGNUMBERS();
+RW16_API void GENERATECONTACTLOCATIONS();
+// Text k of the last GENERATECONTACTLOCATIONS; empty for k outside the table.
+RW16_API void GETCONTACTLOCATIONTEXT(int32_t k, char* text);
+RW16_API int32_t GETCONTACTLOCATIONTEXTLENGTH(int32_t k);
+RW16_API void GETCONTACTLOCATIONDISPLAYRECT(int32_t k, gdi::RECT& rect);
+RW16_API int32_t CALCCONTACTLOCATIONDISPLAYRECT(int32_t rung, int32_t plane, int32_t column, gdi::RECT& rect);
+RW16_API int32_t GETCOILCOLONLEFTORTOP(int32_t rung, int32_t plane, int32_t column);
+RW16_API int32_t GETRUNGNUMBERTOLEFTORTOP(int32_t rung, int32_t plane, int32_t column);
+// -1 when the wires were numbered; 0 when refused because a run is on (the
+// numbering's wires-only flow map would replace the power-flow map).
+RW16_API int32_t GENERATEWIRENUMBERS(int32_t format, const char* prefix, const char* base, const char* suffix,
+                                     int32_t separator, int32_t separateConnections, int32_t extraLabels);
+RW16_API void ERASEWIRENUMBERS(int32_t all);
+RW16_API int32_t ISENDOFWIRE(int32_t rung, int32_t plane, int32_t column, int32_t extra);
+RW16_API int32_t GETRUNGNUMBERFORSYMBOLPOSITION(int32_t rung, int32_t column);
+RW16_API int32_t GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(int32_t state, const rw::HighlightedArea& area);
+RW16_API char* GETUNIQUEWIRENUMBERSDELIMITEDSTRING();
+RW16_API char* CREATEDELIMITEDSTRING(const char* delimiter, const char* text1, const char* text2, const char* text3,
+                                     const char* text4, const char* text5, const char* text6, const char* text7,
+                                     const char* text8, const char* text9, const char* text10);
+RW16_API char* ADDTODELIMITEDSTRING(const char* list, const char* item, const char* delimiter);
+RW16_API int32_t ISSTRINGINDELIMITEDSTRING(const char* list, const char* item, const char* delimiter,
+                                           int32_t keepBlanks, int32_t matchCase);
+RW16_API char* REMOVESTRINGINDELIMITEDSTRINGBYPOSITION(const char* list, int32_t position, const char* delimiter);
+RW16_API int32_t GETDELIMITEDSTRINGCOUNT(const char* list, const char* delimiter);

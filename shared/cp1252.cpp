@@ -26,6 +26,17 @@ constexpr std::array<uint8_t, 256> makeUpperTable()
 
 constexpr auto kUpper = makeUpperTable();
 
+constexpr std::array<uint8_t, 256> makeLowerTable()
+{
+    std::array<uint8_t, 256> t{};
+    for (int i = 0; i < 256; ++i) t[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 256; ++i)
+        if (kUpper[i] != i) t[kUpper[i]] = static_cast<uint8_t>(i);
+    return t;
+}
+
+constexpr auto kLower = makeLowerTable();
+
 // Code points of 0x80..0x9F; 0 where the byte is undefined in Windows-1252.
 constexpr std::array<char16_t, 32> kHighControls = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -62,6 +73,13 @@ std::string toUpper(std::string_view text)
 {
     std::string out(text);
     for (char& c : out) c = toUpper(c);
+    return out;
+}
+
+std::string toLower(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(kLower[static_cast<uint8_t>(c)]);
     return out;
 }
 

@@ -9,6 +9,8 @@ namespace rw::cp1252 {
 
 char toUpper(char c);
 std::string toUpper(std::string_view text);
+// The inverse of `toUpper` for the letters that have both forms.
+std::string toLower(std::string_view text);
 // Negative, zero or positive as `a` sorts before, equal to or after `b`,
 // comparing upper-cased bytes.
 int compareNoCase(std::string_view a, std::string_view b);

@@ -23,7 +23,6 @@ int32_t colourSwitch = 0;
 constexpr int32_t kWireCell = -1;
 constexpr int32_t kMultiCellPart = -4;
 constexpr int32_t kCustomLabel = 1;
-constexpr int kLabelLockBit = 0x01;
 constexpr size_t kWireStyleBytes = 6;
 
 template <size_t N> void blankNuls(char (&text)[N], size_t count)

@@ -18,5 +18,7 @@ rw::WireLabelPage& wireLabelPage();
 rw::LabelTextFormat& labelTextFormat();
 // Non-zero: lines are drawn in their style colours.
 int32_t wireColoursEnabled();
+// Bit 0 of a cell's wire-label flag byte: the user has locked its label.
+inline constexpr int kLabelLockBit = 0x01;
 
 } // namespace rw16

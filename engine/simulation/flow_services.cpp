@@ -24,11 +24,6 @@ int32_t GETROTATEDSYMBOLCONNECTION(int32_t, int32_t connection, int32_t)
     return connection >= 1 && connection <= 6 ? connection : 0;
 }
 
-// Replaced by the numbering of the simulation.
-void GENERATECONTACTLOCATIONS() {}
-void GENERATERUNGNUMBERS() {}
-void GENERATEWIRENUMBERS() {}
-
 // Replaced by the defect table of the simulation; an empty text meanwhile.
 void GETDEFECTIVEDESCRIPTION(int32_t, int32_t, int32_t, char* text)
 {

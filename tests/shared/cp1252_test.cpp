@@ -16,6 +16,11 @@ TEST(Cp1252, UpperCaseFollowsTheWindowsTable)
         EXPECT_EQ(static_cast<unsigned char>(toUpper(static_cast<char>(c.in))), c.out) << int(c.in);
 }
 
+TEST(Cp1252, LowerCaseInvertsTheUpperTable)
+{
+    EXPECT_EQ(toLower("AZ az 1 \xc9\xde\x8a\x9f\xdf\xd7"), "az az 1 \xe9\xfe\x9a\xff\xdf\xd7");
+}
+
 TEST(Cp1252, ComparisonIgnoresCaseAndOptionallyTrailingBlanks)
 {
     EXPECT_TRUE(equalsNoCase("Relay Coil", "RELAY coil"));
