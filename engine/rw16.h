@@ -1226,3 +1226,11 @@ RW16_API void DRAWDESCRIPTIONTEXT(int32_t dc, int32_t formatBox, const char* tex
                                   int32_t top, int32_t right, int32_t bottom, int32_t layoutBits);
 RW16_API void DRAWIDBOXTEXT(int32_t dc, int32_t type, int32_t plane, int32_t index, const int32_t* box);
 RW16_API void DRAWTEXTBOXOUTLINE(int32_t dc, const int32_t* box, int32_t pen, int32_t solid, int32_t fill);
+
+// Cell grid painting: the ladder-grid layer of a window (reserved is ignored)
+// and the label of the power point at a cell.
+RW16_API void DISPLAYDRAWSYMBOLS(int32_t dc, int32_t window, const int32_t* clip, int32_t firstRung,
+                                 int32_t lastRung, int32_t firstColumn, int32_t lastColumn, int32_t hScroll,
+                                 int32_t vScroll, float zoom, int32_t reserved, int32_t penWidth);
+RW16_API void DISPLAYPOWERPOINTID(int32_t dc, const int32_t* box, int32_t rung, int32_t plane, int32_t column,
+                                  float zoom);
