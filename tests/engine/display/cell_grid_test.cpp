@@ -146,6 +146,7 @@ void place(int32_t rung, int32_t plane, int32_t column, int32_t code)
 void buildFixture()
 {
     SIZELADINDEXARRAY(kRungs, kColumns);
+    SIZERUNGUSAGEARRAY();
     SIZEPOWERPOINTARRAY(0);
     const std::array<int32_t, 6> positions{1, 0, 2, 1, 0, 6};
     int32_t firstRung = 0, firstColumn = 0;
