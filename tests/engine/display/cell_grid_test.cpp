@@ -86,8 +86,8 @@ const std::vector<FixtureSymbol>& fixtureSymbols()
     static const std::vector<FixtureSymbol> symbols{
         // 1: power point
         {1, 1, {primitive(kEllipse, {9, 9, 21, 21}, kBlack)}},
-        // 2: normally open contact
-        {3, 10,
+        // 2: normally open contact (a switch)
+        {2, 10,
          {primitive(kLine, {0, 15, 11, 15}, kBlack), primitive(kLine, {11, 6, 11, 24}, kBlack),
           primitive(kLine, {19, 6, 19, 24}, kBlack), primitive(kLine, {19, 15, 30, 15}, kBlack)}},
         // 3: coil
@@ -325,6 +325,50 @@ TEST_F(CellGrid, TroubleshootingModeDrawsPowerPointsAsWiresWithoutEditMarks)
         EXPECT_EQ(countColour(image, colour), 0);
     // A defective wire shows no gap in this mode either.
     EXPECT_EQ(countColour(image, kBlack, centreLine(2, 3)), box(2, 1, 3).width());
+}
+
+// Marker fills of pairs 2, 3 and 4; -1 no marker.
+constexpr int32_t kFreeFill = 0xF0FFFA, kMemberFill = 0xFFFAFF, kParentFill = 0xF5FFEB, kNoMarker = -1;
+
+struct MarkerCase {
+    const char* what;
+    int32_t kind, assignment, group;
+    bool parentHere;
+    int32_t link, deviceGroup;
+    int32_t fill;
+};
+
+// The contact at (1, 1, 3) is a switch; the first row whose condition holds decides.
+const MarkerCase kMarkerCases[] = {
+    {"nothing in assignment mode", 0, 4, 2, true, -4, 2, kNoMarker},
+    {"choosing a parent: a switch may be one", -1, 0, 0, false, -4, 2, kParentFill},
+    {"a child of the assignment", 3, 4, 0, false, -4, 2, kMemberFill},
+    {"parent and child of its own assignment", 3, 4, 0, true, -4, 2, kMemberFill},
+    {"a child of another assignment: no later row is tried", 3, 5, 0, true, -4, 2, kNoMarker},
+    {"a member of the switch group", 2, 0, 2, false, -4, 2, kMemberFill},
+    {"the parent cell itself", 3, 0, 0, true, -4, 2, kMemberFill},
+    {"a free switch for a switch group", 2, 0, 0, false, 0, 0, kFreeFill},
+    {"a switch already in a group is not free", 2, 0, 0, false, 0, 3, kNoMarker},
+    {"a free switch for a load", 3, 0, 0, false, 0, 0, kFreeFill},
+    {"a switch is no common point", 5, 0, 0, false, 0, 0, kNoMarker},
+};
+
+TEST_F(CellGrid, AssignmentModeMarkersTakeTheFirstMatchingRow)
+{
+    for (const MarkerCase& c : kMarkerCases) {
+        SCOPED_TRACE(c.what);
+        SETLADINDEXASSIGNMENTPTR(1, 1, 3, c.link);
+        setCellValue(*ladderCell(1, 1, 3), cellfield::kDeviceGroup, c.deviceGroup);
+        const int32_t values[6] = {c.kind, c.assignment, c.group, c.parentHere ? 1 : 2, 3, 1};
+        SETASSIGNMENTMODEVALUES(values);
+        const QImage image = paint("cell_grid_marker");
+        const QRect contact = box(1, 1, 3);
+        const QRgb inside = image.pixel(contact.left() + 15, contact.top() + 3) & 0xFFFFFF;
+        const int32_t fill = c.fill == kNoMarker ? kWhite : c.fill;
+        EXPECT_EQ(inside, qRgb(fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF) & 0xFFFFFF);
+    }
+    const int32_t none[6] = {};
+    SETASSIGNMENTMODEVALUES(none);
 }
 
 } // namespace
