@@ -1282,3 +1282,10 @@ RW16_API int32_t ISSTRINGINDELIMITEDSTRING(const char* list, const char* item, c
                                            int32_t keepBlanks, int32_t matchCase);
 RW16_API char* REMOVESTRINGINDELIMITEDSTRINGBYPOSITION(const char* list, int32_t position, const char* delimiter);
 RW16_API int32_t GETDELIMITEDSTRINGCOUNT(const char* list, const char* delimiter);
+// Cell grid painting: the ladder-grid layer of a window (reserved is ignored)
+// and the label of the power point at a cell.
+RW16_API void DISPLAYDRAWSYMBOLS(int32_t dc, int32_t window, const int32_t* clip, int32_t firstRung,
+                                 int32_t lastRung, int32_t firstColumn, int32_t lastColumn, int32_t hScroll,
+                                 int32_t vScroll, float zoom, int32_t reserved, int32_t penWidth);
+RW16_API void DISPLAYPOWERPOINTID(int32_t dc, const int32_t* box, int32_t rung, int32_t plane, int32_t column,
+                                  float zoom);

@@ -51,13 +51,6 @@ int32_t wireStyleOf(const PackedCell& cell, int32_t end)
     return cell[rw::LadIndexOffset::WireStyle1 + static_cast<size_t>(end - 1)];
 }
 
-// The flow colour of the power source reaching a mask, converted for the scheme.
-int32_t flowColourOfMask(int32_t scheme, int64_t mask)
-{
-    const int32_t colour = modelServices().powerPointFlowColour(lastFlowBit(mask));
-    return convertToSchemeColor(scheme, colour < 0 ? 0 : colour);
-}
-
 int32_t extraLineColour(const PackedCell& cell, CellAddress a, int32_t n, const ExtraLinePaint& paint)
 {
     if (isPowerRunning(paint.powerState)) {
@@ -133,6 +126,12 @@ std::array<int32_t, 2> lineColours(const PackedCell& cell, CellAddress a, bool r
 }
 
 } // namespace
+
+int32_t flowColourOfMask(int32_t scheme, int64_t mask)
+{
+    const int32_t colour = modelServices().powerPointFlowColour(lastFlowBit(mask));
+    return convertToSchemeColor(scheme, colour < 0 ? 0 : colour);
+}
 
 int32_t wireStyleColour(int32_t style, int32_t fallback)
 {
@@ -277,17 +276,6 @@ void paintConnectingLines(const DisplayPass& pass)
                 }
             }
 }
-
-// The symbol layer gets the cells' lines: extra stubs beneath the symbols,
-// connecting lines over them.
-void paintSymbolLayerWithLines(const DisplayPass& pass)
-{
-    paintExtraLineStubs(pass);
-    paintSymbolLayer(pass);
-    paintConnectingLines(pass);
-}
-
-void setUpConnectingLines() { setLayerPainter(DisplayLayer::Symbols, &paintSymbolLayerWithLines); }
 
 } // namespace rw16
 

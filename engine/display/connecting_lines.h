@@ -3,7 +3,7 @@
 // into the gap towards the neighbouring cell (left/right on plane 1,
 // top/bottom on plane 0), and the extra stubs at the box corners that
 // junctions need. Also the solid/dashed style of the line ends of the
-// highlighted block, and the line painting of the symbol layer.
+// highlighted block, and the connecting-line pass of the grid painting.
 
 #include "engine/display/display_frame.h"
 #include "engine/display/symbol_box.h"
@@ -44,12 +44,15 @@ int32_t setHighlightedLineStyle(const rw::HighlightedArea& area, bool dashed);
 // The colour of a wire style, or `fallback` when the style is not in the table.
 int32_t wireStyleColour(int32_t style, int32_t fallback);
 
-// The extra stubs of every visible cell of the pass's block (before the symbols).
+// The flow colour of the power source reaching a mask (its highest source),
+// converted for the scheme; 0 when no source colours it.
+int32_t flowColourOfMask(int32_t scheme, int64_t mask);
+
+// The extra stubs of every visible cell of the pass's block: the grid
+// painting's first step, beneath the symbols.
 void paintExtraLineStubs(const DisplayPass& pass);
-// The connecting lines of every cell of the block whose line shows (after them).
+// The connecting lines of every cell of the block whose line shows: the last
+// pass of the grid painting.
 void paintConnectingLines(const DisplayPass& pass);
-// The symbol layer with both: the painter installed until the cell grid
-// painting replaces it.
-void paintSymbolLayerWithLines(const DisplayPass& pass);
 
 } // namespace rw16

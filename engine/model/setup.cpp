@@ -36,7 +36,7 @@ void runEngineSetUp()
 
     // Power-point sets and transformers, connecting lines and cell texts.
     setUpPowerPointSets();
-    setUpConnectingLines();
+    setUpCellGrid();
     setUpCellTexts();
 }
 

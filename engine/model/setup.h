@@ -38,8 +38,8 @@ void setUpMultiCellPictures();
 // Power-point sets: the circuit table readers of the cell queries and the
 // flow colour of the symbol drawing.
 void setUpPowerPointSets();
-// Connecting lines join the symbol layer (after setUpSymbolDrawing).
-void setUpConnectingLines();
+// The cell grid painting takes the symbol layer (after setUpSymbolDrawing).
+void setUpCellGrid();
 // The description, terminal-ID and wire-number layer painters.
 void setUpCellTexts();
 

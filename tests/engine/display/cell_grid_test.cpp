@@ -1,0 +1,374 @@
+#include "engine/display/cell_grid.h"
+
+#include "engine/display/symbol_geometry.h"
+#include "engine/model/configuration.h"
+#include "engine/model/constants.h"
+#include "engine/model/ladder_cells.h"
+#include "engine/model/model_services.h"
+#include "engine/model/project_access.h"
+#include "engine/model/setup.h"
+#include "engine/model/symbol_table.h"
+#include "engine/rw16.h"
+#include "shared/le_codec.h"
+#include "tests/engine/display/display_test_support.h"
+#include "tests/platform/gdi/gdi_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <array>
+#include <string>
+#include <vector>
+
+using namespace rw16;
+using namespace display_test;
+using gdi_test::MemoryCanvas;
+
+namespace {
+
+// Colours are 0x00BBGGRR.
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kBlack = 0;
+constexpr int32_t kDarkGrey = 0x808080;
+constexpr int32_t kBoxGrey = 0xA0A0A0;
+constexpr int32_t kGuideGrey = 0xC0C0C0;
+constexpr int32_t kBlue = 0xFF0000;
+constexpr int32_t kYellow = 0x00FFFF;
+constexpr int32_t kLightGreen = 0x55FF55;
+constexpr int32_t kLightCyan = 0xFFFF55;
+constexpr int32_t kRed = 0x0000FF;
+constexpr int32_t kGreen = 0x00FF00;
+
+std::array<uint8_t, 256> screenScheme()
+{
+    std::array<uint8_t, 256> scheme{};
+    auto word = [&](int32_t n, int32_t colour) { rw::le::storeI32(scheme.data() + 4 * n, colour); };
+    word(13, kBlack);
+    word(21, kDarkGrey);
+    word(29, kWhite);
+    word(30, kLightGreen), word(35, kBlack);
+    word(31, kLightCyan), word(36, kBlack);
+    word(32, 0x5555FF), word(37, kWhite);
+    word(33, kYellow), word(38, kBlack);
+    word(43, kBoxGrey);
+    word(44, kGuideGrey);
+    word(45, kBlack);
+    word(46, kWhite), word(47, kLightCyan);
+    word(48, kDarkGrey);
+    word(54, kYellow), word(55, kRed), word(56, kGreen);
+    word(57, kWhite), word(58, 0xF0FFFA), word(59, 0xFFFAFF), word(60, 0xF5FFEB);
+    return scheme;
+}
+
+rw::SYMBOLDRAWINGOBJECT primitive(int32_t kind, std::array<int32_t, 4> c, int32_t pen, int32_t flowBits = 0)
+{
+    rw::SYMBOLDRAWINGOBJECT p{};
+    p.Kind = kind;
+    p.FlowBits = flowBits;
+    p.X1 = c[0], p.Y1 = c[1], p.X2 = c[2], p.Y2 = c[3];
+    p.PenColour = pen;
+    return p;
+}
+
+constexpr int32_t kLine = 2;
+constexpr int32_t kRectangle = 3;
+constexpr int32_t kEllipse = 5;
+
+// The fixture's symbols, drawn in a 31-pixel box along the horizontal.
+struct FixtureSymbol {
+    int32_t classType;
+    int32_t symbolClass;
+    std::vector<rw::SYMBOLDRAWINGOBJECT> picture;
+};
+const std::vector<FixtureSymbol>& fixtureSymbols()
+{
+    static const std::vector<FixtureSymbol> symbols{
+        // 1: power point
+        {1, 1, {primitive(kEllipse, {9, 9, 21, 21}, kBlack)}},
+        // 2: normally open contact (a switch)
+        {2, 10,
+         {primitive(kLine, {0, 15, 11, 15}, kBlack), primitive(kLine, {11, 6, 11, 24}, kBlack),
+          primitive(kLine, {19, 6, 19, 24}, kBlack), primitive(kLine, {19, 15, 30, 15}, kBlack)}},
+        // 3: coil
+        {7, 20,
+         {primitive(kLine, {0, 15, 8, 15}, kBlack), primitive(kEllipse, {8, 8, 22, 22}, kBlue),
+          primitive(kLine, {22, 15, 30, 15}, kBlack)}},
+        // 4: rung number
+        {30, kRungNumberClass, {primitive(kRectangle, {4, 8, 26, 22}, kBlue), primitive(kLine, {8, 12, 22, 18}, kBlue)}},
+        // 5: contact location
+        {30, kContactLocationClass,
+         {primitive(kRectangle, {4, 8, 26, 22}, kBlue), primitive(kLine, {8, 15, 22, 15}, kBlue)}},
+    };
+    return symbols;
+}
+
+void loadFixtureSymbols()
+{
+    const auto& symbols = fixtureSymbols();
+    const int32_t n = static_cast<int32_t>(symbols.size());
+    SIZELADSYMBOLARRAY(n, 0);
+    SIZELADDRAWPTRSARRAY(2 * n, 0);
+    int32_t count = 0;
+    for (const auto& s : symbols) count += static_cast<int32_t>(s.picture.size());
+    SIZELADDRAWARRAY(count, 0);
+    int32_t next = 1;
+    for (int32_t i = 1; i <= n; ++i) {
+        const FixtureSymbol& s = symbols[static_cast<size_t>(i - 1)];
+        rw::LADSYMBOL record{};
+        record.ClassType = s.classType;
+        record.Class = s.symbolClass;
+        record.FirstDrawRange = 2 * i - 1;
+        SETLADSYMBOLSTRUCTURE(i, record);
+        const int32_t first = next;
+        for (const auto& p : s.picture) SETLADDRAWSTRUCTURE(next++, p);
+        SETLADDRAWPTRSSTRUCTURE(2 * i - 1, rw::PTRRANGE{static_cast<int16_t>(first), static_cast<int16_t>(next - 1)});
+        SETLADDRAWPTRSSTRUCTURE(2 * i, rw::PTRRANGE{0, -1});
+    }
+}
+
+constexpr int32_t kRungs = 3;
+constexpr int32_t kColumns = 7;
+constexpr int32_t kPowerPoint = 1, kContact = 2, kCoil = 3, kRungNumber = 4, kContactLocation = 5;
+
+void place(int32_t rung, int32_t plane, int32_t column, int32_t code)
+{
+    SETLADINDEXSYMBOLPTR(rung, plane, column, code);
+    SETLADINDEXENABLED(rung, plane, column, 1);
+    SETLADINDEXLTLINE(rung, plane, column, 1);
+    SETLADINDEXRBLINE(rung, plane, column, 1);
+}
+
+// Two rails (columns 2 and 6) fed by power points 1A and 1B, rung 1 with a
+// contact and a coil between them, a rung-number symbol left of the left rail
+// and a contact-location symbol right of the right one; rung 2 holds a
+// disabled, a defective and a dashed wire.
+void buildFixture()
+{
+    SIZELADINDEXARRAY(kRungs, kColumns);
+    SIZERUNGUSAGEARRAY();
+    SIZEPOWERPOINTARRAY(0);
+    const std::array<int32_t, 6> positions{1, 0, 2, 1, 0, 6};
+    int32_t firstRung = 0, firstColumn = 0;
+    ASSERT_EQ(SETPOWERPOINTS(1, 0, -1, 0, positions.data(), 0, 0, firstRung, firstColumn), 0);
+    for (const int32_t column : {2, 6}) {
+        place(1, 0, column, kPowerPoint);
+        for (int32_t rung = 2; rung <= kRungs; ++rung) place(rung, 0, column, kWireCell);
+    }
+    place(1, 1, 1, kRungNumber);
+    place(1, 1, 2, kWireCell);
+    place(1, 1, 3, kContact);
+    place(1, 1, 4, kWireCell);
+    place(1, 1, 5, kCoil);
+    place(1, 1, 6, kContactLocation);
+    SETLADINDEXASSIGNMENTPTR(1, 1, 3, -4);
+    setCellValue(*ladderCell(1, 1, 3), cellfield::kDeviceGroup, 2);
+    for (int32_t column = 2; column <= 5; ++column) place(2, 1, column, kWireCell);
+    SETLADINDEXENABLED(2, 1, 2, 0);
+    SETLADINDEXDEFECTIVE(2, 1, 3, 1);
+    (*ladderCell(2, 1, 4))[rw::LadIndexOffset::LineStyleBits] = 0x30;
+}
+
+int countColour(const QImage& image, int32_t colour, QRect area = {})
+{
+    if (area.isNull()) area = image.rect();
+    area = area.intersected(image.rect());
+    const QRgb wanted = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
+    return n;
+}
+
+QRect qRect(const PixelBox& b) { return QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)); }
+
+class CellGrid : public DisplayStateTest {
+protected:
+    void SetUp() override
+    {
+        SETDLLSCHEMEINFO(0, screenScheme().data());
+        ACCESSCONVERTTOSCHEMECOLORS(0);
+        setReferenceSymbolSize(31, 30, 30, 15);
+        setReferenceDisplay(91, 91, 20, 20);
+        setDiagramSize(kRungs, kColumns);
+        SETSCREENZOOMVALUE(0, kZoom);
+        loadFixtureSymbols();
+        buildFixture();
+        SETGLBDISPLAYOUTLINES();
+        SETGLBPOWERSWITCH(kPowerOff);
+    }
+    void TearDown() override
+    {
+        SETGLBPOWERSWITCH(kPowerOff);
+        setPermissionSetting(10, 0);
+        RESETGLBDISPLAYOUTLINES();
+        SIZEPOWERPOINTARRAY(0);
+        SIZELADINDEXARRAY(0, 0);
+        SIZELADSYMBOLARRAY(0, 0);
+        SIZELADDRAWARRAY(0, 0);
+        SIZELADDRAWPTRSARRAY(0, 0);
+        setUpConfiguration();
+        DisplayStateTest::TearDown();
+    }
+
+    static constexpr float kZoom = 1.0f;
+    static constexpr int32_t kWidth = 700;
+    static constexpr int32_t kHeight = 320;
+
+    static QImage paint(const std::string& name)
+    {
+        MemoryCanvas canvas(kWidth, kHeight);
+        gdi::SetBkMode(canvas.dc, gdi::TRANSPARENT); // as the program keeps its diagram buffers
+        const int32_t clip[4] = {0, 0, kWidth, kHeight};
+        DISPLAYDRAWSYMBOLS(canvas.dc, 0, clip, 1, kRungs, 1, kColumns, 0, 0, kZoom, 0, 1);
+        QImage image = canvas.image().copy();
+        image.scaled(image.size() * 2).save(QString::fromStdString(::testing::TempDir() + name + ".png"));
+        return image;
+    }
+
+    static QRect box(int32_t rung, int32_t plane, int32_t column)
+    {
+        return qRect(symbolBox(kZoom, rung, plane, column, 0, 0));
+    }
+    // The centre line of a horizontal cell's box.
+    static QRect centreLine(int32_t rung, int32_t column)
+    {
+        const QRect b = box(rung, 1, column);
+        return QRect(b.left(), b.top() + 15, b.width(), 1);
+    }
+};
+
+TEST_F(CellGrid, EditViewDrawsTheLadderWithOutlinesNumbersAndLabels)
+{
+    const QImage image = paint("cell_grid_edit");
+    // Wires through their boxes: plain, disabled grey, defective with a gap, dashed.
+    EXPECT_EQ(countColour(image, kBlack, centreLine(1, 2)), box(1, 1, 2).width());
+    EXPECT_EQ(countColour(image, kDarkGrey, centreLine(2, 2)), box(2, 1, 2).width());
+    const QRect defective = centreLine(2, 3);
+    EXPECT_EQ(countColour(image, kWhite, QRect(defective.center().x() - 3, defective.top(), 7, 1)), 7);
+    EXPECT_GT(countColour(image, kBlack, defective), 10);
+    const int dashed = countColour(image, kBlack, centreLine(2, 4));
+    EXPECT_GT(dashed, 5);
+    EXPECT_LT(dashed, box(2, 1, 4).width());
+    // The connecting line between the contact and the wire after it.
+    const QRect contact = box(1, 1, 3);
+    EXPECT_GT(countColour(image, kBlack, QRect(contact.right() + 1, contact.top() + 15, 10, 1)), 5);
+    // Group number top-left on yellow, assignment number (absolute) top-right on the class type's colour.
+    EXPECT_GT(countColour(image, kYellow, QRect(contact.topLeft(), QSize(10, 10))), 10);
+    EXPECT_GT(countColour(image, kLightGreen, QRect(contact.topRight() - QPoint(10, 0), QSize(11, 10))), 10);
+    // The power-point label in the wire colour, the empty boxes and guide lines in theirs.
+    EXPECT_GT(countColour(image, kBlack, box(1, 0, 2)), countColour(image, kBlack, box(2, 0, 2)) + 40);
+    EXPECT_GT(countColour(image, kBoxGrey, box(3, 1, 3)), 100);
+    EXPECT_GT(countColour(image, kGuideGrey), 100);
+    // The rung-number and contact-location symbols show their pictures.
+    EXPECT_GT(countColour(image, kBlue, box(1, 1, 1)), 40);
+    EXPECT_GT(countColour(image, kBlue, box(1, 1, 6)), 40);
+}
+
+TEST_F(CellGrid, WithoutOutlinesEmptyCellsAndFreeLinePositionsStayBlank)
+{
+    RESETGLBDISPLAYOUTLINES();
+    const QImage image = paint("cell_grid_no_outlines");
+    EXPECT_EQ(countColour(image, kBoxGrey), 0);
+    EXPECT_EQ(countColour(image, kGuideGrey), 0);
+    EXPECT_GT(countColour(image, kBlack), 300);
+}
+
+// Power from set 1 (flow colour red) on every map point of the first rung's
+// line and above; the second rung stays unpowered.
+void powerTheFirstRungByHand()
+{
+    rw::POWERPOINT point{};
+    GETPOWERPOINTSTRUCTURE(1, point);
+    point.FlowColour = kRed;
+    SETPOWERPOINTSTRUCTURE(1, point);
+    SETRUNGUSAGEARRAY(0, 0);
+    RESETFLOWMAPTESTARRAY();
+    int32_t lastRow = 0, lastColumn = 0;
+    GETFLOWMAPTESTUBOUNDS(lastRow, lastColumn);
+    for (int32_t row = 1; row <= std::min(lastRow, 10); ++row)
+        for (int32_t column = 1; column <= lastColumn; ++column) SETFLOWMAPTESTS(row, column, 1 << 1);
+}
+
+TEST_F(CellGrid, RunViewColoursWiresByTheirSourceAndShowsNoEditMarks)
+{
+    powerTheFirstRungByHand();
+    SETGLBPOWERSWITCH(kPowerOn);
+    const QImage image = paint("cell_grid_run");
+    ERASEFLOWMAPTESTARRAY();
+    // Powered wires and power points take the source colour; the label is gone.
+    EXPECT_EQ(countColour(image, kRed, centreLine(1, 2)), box(1, 1, 2).width());
+    EXPECT_GT(countColour(image, kRed, box(1, 0, 2)), 20);
+    EXPECT_EQ(countColour(image, kBlack, box(1, 0, 2)), 0);
+    // Unpowered wires are plain, the disabled one included; the defective one shows no gap.
+    EXPECT_EQ(countColour(image, kBlack, centreLine(2, 2)), box(2, 1, 2).width());
+    EXPECT_EQ(countColour(image, kBlack, centreLine(2, 3)), box(2, 1, 3).width());
+    // No numbers, boxes or guide lines; the number symbols leave their pictures to their texts.
+    for (const int32_t colour : {kYellow, kLightGreen, kBoxGrey, kGuideGrey}) EXPECT_EQ(countColour(image, colour), 0);
+    EXPECT_EQ(countColour(image, kBlue, box(1, 1, 1)), 0);
+    EXPECT_EQ(countColour(image, kBlue, box(1, 1, 6)), 0);
+}
+
+TEST_F(CellGrid, TroubleshootingModeDrawsPowerPointsAsWiresWithoutEditMarks)
+{
+    setPermissionSetting(10, 1);
+    SETGLBHIGHLIGHTGROUPPTR(0, 4);
+    SETGLBHIGHLIGHTGROUPTYPES(0, 1);
+    const QImage image = paint("cell_grid_troubleshooting");
+    SETGLBHIGHLIGHTGROUPPTR(0, 0);
+    SETGLBHIGHLIGHTGROUPTYPES(0, 0);
+    const QRect point = box(1, 0, 2);
+    const QRect centre(point.left() + 15, point.top(), 1, point.height());
+    EXPECT_EQ(countColour(image, kBlack, centre), point.height());
+    EXPECT_EQ(countColour(image, kBlack, point), point.height()); // no label, no ellipse
+    for (const int32_t colour : {kYellow, kLightGreen, kLightCyan, kBoxGrey, kGuideGrey})
+        EXPECT_EQ(countColour(image, colour), 0);
+    // A defective wire shows no gap in this mode either.
+    EXPECT_EQ(countColour(image, kBlack, centreLine(2, 3)), box(2, 1, 3).width());
+}
+
+// Marker fills of pairs 2, 3 and 4; -1 no marker.
+constexpr int32_t kFreeFill = 0xF0FFFA, kMemberFill = 0xFFFAFF, kParentFill = 0xF5FFEB, kNoMarker = -1;
+
+struct MarkerCase {
+    const char* what;
+    int32_t kind, assignment, group;
+    bool parentHere;
+    int32_t link, deviceGroup;
+    int32_t fill;
+};
+
+// The contact at (1, 1, 3) is a switch; the first row whose condition holds decides.
+const MarkerCase kMarkerCases[] = {
+    {"nothing in assignment mode", 0, 4, 2, true, -4, 2, kNoMarker},
+    {"choosing a parent: a switch may be one", -1, 0, 0, false, -4, 2, kParentFill},
+    {"a child of the assignment", 3, 4, 0, false, -4, 2, kMemberFill},
+    {"parent and child of its own assignment", 3, 4, 0, true, -4, 2, kMemberFill},
+    {"a child of another assignment: no later row is tried", 3, 5, 0, true, -4, 2, kNoMarker},
+    {"a member of the switch group", 2, 0, 2, false, -4, 2, kMemberFill},
+    {"the parent cell itself", 3, 0, 0, true, -4, 2, kMemberFill},
+    {"a free switch for a switch group", 2, 0, 0, false, 0, 0, kFreeFill},
+    {"a switch already in a group is not free", 2, 0, 0, false, 0, 3, kNoMarker},
+    {"a free switch for a load", 3, 0, 0, false, 0, 0, kFreeFill},
+    {"a switch is no common point", 5, 0, 0, false, 0, 0, kNoMarker},
+};
+
+TEST_F(CellGrid, AssignmentModeMarkersTakeTheFirstMatchingRow)
+{
+    for (const MarkerCase& c : kMarkerCases) {
+        SCOPED_TRACE(c.what);
+        SETLADINDEXASSIGNMENTPTR(1, 1, 3, c.link);
+        setCellValue(*ladderCell(1, 1, 3), cellfield::kDeviceGroup, c.deviceGroup);
+        const int32_t values[6] = {c.kind, c.assignment, c.group, c.parentHere ? 1 : 2, 3, 1};
+        SETASSIGNMENTMODEVALUES(values);
+        const QImage image = paint("cell_grid_marker");
+        const QRect contact = box(1, 1, 3);
+        const QRgb inside = image.pixel(contact.left() + 15, contact.top() + 3) & 0xFFFFFF;
+        const int32_t fill = c.fill == kNoMarker ? kWhite : c.fill;
+        EXPECT_EQ(inside, qRgb(fill & 0xFF, (fill >> 8) & 0xFF, (fill >> 16) & 0xFF) & 0xFFFFFF);
+    }
+    const int32_t none[6] = {};
+    SETASSIGNMENTMODEVALUES(none);
+}
+
+} // namespace
