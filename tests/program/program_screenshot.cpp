@@ -87,8 +87,9 @@ int main(int argc, char* argv[])
     shot.save(outputFolder + QStringLiteral("/program_screenshot.png"));
 
     // The engine erases each diagram window's back buffer with the diagram
-    // background of the default scheme and copies it to the window; those
-    // pixels must fill the two diagram windows on the screen.
+    // background of the default scheme, draws the cell grid over it and copies
+    // it to the window: the background must fill most of the two diagram
+    // windows on the screen, and the grid's ink the rest.
     relaywright::ColorScheme scheme;
     relaywright::applyDefaultColorScheme(scheme);
     const QRgb background = qRgb(scheme.Background & 0xFF, (scheme.Background >> 8) & 0xFF,
@@ -103,8 +104,9 @@ int main(int argc, char* argv[])
             }
     std::printf("diagram background %06X: %lld pixels in %dx%d at %d,%d\n", background & 0xFFFFFF, matching,
                 box.width(), box.height(), box.x(), box.y());
-    const bool filled = box.width() >= 400 && box.height() >= 300 &&
-                        matching * 10 >= static_cast<long long>(box.width()) * box.height() * 9;
+    const long long area = static_cast<long long>(box.width()) * box.height();
+    const bool filled = box.width() >= 400 && box.height() >= 300 && matching * 10 >= area * 6 &&
+                        matching * 100 <= area * 99;
     if (!filled) {
         program.kill();
         return fail("the diagram windows do not show the engine's back buffers");
