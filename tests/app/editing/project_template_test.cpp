@@ -48,7 +48,9 @@ protected:
         r.NotesDocument.PageOrientation = 1;
         return r;
     }
-    std::string path = ::testing::TempDir() + "template_test.rpz";
+    // One file per test: ctest runs the tests of this fixture side by side.
+    std::string path = ::testing::TempDir() + "template_" +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".rpz";
 };
 
 TEST(ProjectTemplateRecord, LayoutOfTheBuiltInSettings)
