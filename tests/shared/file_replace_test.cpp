@@ -7,6 +7,11 @@
 #include <iterator>
 
 namespace {
+size_t entriesIn(const std::filesystem::path& folder)
+{
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
 std::string contents(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -21,9 +26,18 @@ TEST(FileReplace, ReplacesTheTargetAndLeavesNoTemporaryFile)
     const uint8_t first[] = {'o', 'l', 'd'};
     const uint8_t second[] = {'n', 'e', 'w', '!'};
     ASSERT_TRUE(rw::writeFileReplacing(target, first));
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read);
+    // A file of the user's that happens to bear a temporary-looking name is left alone.
+    const std::filesystem::path users = target.string() + ".tmp";
+    std::ofstream(users) << "mine";
     ASSERT_TRUE(rw::writeFileReplacing(target, second));
     EXPECT_EQ(contents(target), "new!");
-    EXPECT_FALSE(std::filesystem::exists(target.string() + ".tmp"));
+    EXPECT_EQ(contents(users), "mine");
+    EXPECT_EQ(entriesIn(target.parent_path()), 2u);
+    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
 }
 
 TEST(FileReplace, AFailedWriteSaysWhyAndTouchesNothing)
@@ -42,5 +56,5 @@ TEST(FileReplace, AFailedWriteSaysWhyAndTouchesNothing)
     EXPECT_FALSE(rw::writeFileReplacing(folder, bytes, &error));
     EXPECT_NE(error.find("cannot replace"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_FALSE(std::filesystem::exists(folder.string() + ".tmp"));
+    EXPECT_EQ(entriesIn(dir.path().toStdString()), 1u);
 }

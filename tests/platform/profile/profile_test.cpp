@@ -81,8 +81,8 @@ TEST_F(ProfileTest, MissingValueRemovesKeyAndMissingKeyRemovesSection)
 
 TEST_F(ProfileTest, FailedWriteLeavesTheOldFile)
 {
+    file = folder / std::string(250, 's'); // no longer name fits beside it for the temporary
     writeRaw("[A]\nx=1\n");
-    fs::create_directory(fs::path(file.string() + ".tmp")); // the temporary cannot be created
     EXPECT_FALSE(profile::writeString(file, "A", "x", "2"));
     EXPECT_EQ(readRaw(), "[A]\nx=1\n");
 }
