@@ -44,8 +44,9 @@ std::string partialSelectionMessage(const CellPosition& cell)
     if (ISCELLPARTOFXFMR(code) != 0 && ISENTIREXFMRHIGHLIGHTED(cell.rung, cell.plane, cell.column) == 0)
         return std::string(kPartialTransformerMessage);
     if (code == kMultiCellSymbolCode) {
+        // A covered cell whose symbol record is gone belongs to nothing that could be cut.
         const int32_t symbol = GETMULTICELLSYMBOLIDFROMPOSITION(cell.rung, cell.plane, cell.column);
-        if (ISENTIREMULTICELLSYMBOLHIGHLIGHTED(symbol) == 0)
+        if (symbol > 0 && ISENTIREMULTICELLSYMBOLHIGHLIGHTED(symbol) == 0)
             return "The " + multiCellSymbolName(symbol) + std::string(kPartialComponentMessageEnd);
     }
     return {};

@@ -412,6 +412,13 @@ TEST_F(CellSelection, ABandCuttingAMultiCellSymbolNamesIt)
 
     EXPECT_EQ(selectBand({{5, 1, 1}, {6, 1, 4}, {6, 0, 5}}), 0);
     EXPECT_EQ(messages.shown.size(), 1u);
+
+    // A covered cell that no symbol claims is no part of one.
+    ClearCellSelection();
+    place({9, 1, 7}, kMultiCellPart);
+    EXPECT_EQ(selectBand({{9, 1, 7}}), 0);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(area.Present, 1);
 }
 
 // --- clearing, Select All and the selection kind ----------------------------------------
