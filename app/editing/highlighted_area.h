@@ -32,6 +32,7 @@ rw::HighlightedArea& highlightedArea();
 using HighlightedAreaValues = std::array<int32_t, 38>;
 HighlightedAreaValues engineValues(const rw::HighlightedArea& area);
 
+// One window's rectangle or extensions (left, top, right, bottom); window 0 or 1.
 std::span<int32_t, 4> blockRect(rw::HighlightedArea& area, int32_t window);
 std::span<int32_t, 4> workingRect(rw::HighlightedArea& area, int32_t window);
 std::span<int32_t, 4> extension(rw::HighlightedArea& area, int32_t window);
