@@ -1,5 +1,6 @@
 #include "app/mainwindow/diagram_surfaces.h"
 
+#include "app/editing/highlighted_area.h"
 #include "app/frame/settings_ini.h"
 #include "engine/rw16.h"
 
@@ -21,8 +22,9 @@ void RedrawDiagramWindows()
 {
     DiagramDisplayState& state = diagramDisplay();
     if (!state.DisplayReady) return;
-    DISPLAYSCREEN(0, 1, state.HighlightedArea.data());
-    if (state.SplitScreen >= 1) DISPLAYSCREEN(1, 1, state.HighlightedArea.data());
+    HighlightedAreaValues marker = engineValues(highlightedArea());
+    DISPLAYSCREEN(0, 1, marker.data());
+    if (state.SplitScreen >= 1) DISPLAYSCREEN(1, 1, marker.data());
 }
 
 void EraseDiagramWindows()

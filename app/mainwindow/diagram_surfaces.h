@@ -16,7 +16,6 @@ struct DiagramDisplayState {
     bool DisplayReady = false;   // set near the end of start-up; redraws do nothing before
     bool PaintSuspended = false; // a paint leaves the window as it is while set
     int32_t SplitScreen = 1;     // 0 one window, 1 or more both
-    std::array<int32_t, 38> HighlightedArea{};
 };
 DiagramDisplayState& diagramDisplay();
 

@@ -1,5 +1,6 @@
 #include "app/mainwindow/main_window.h"
 
+#include "app/editing/highlighted_area.h"
 #include "app/frame/message_box.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -135,7 +136,7 @@ void frmmain::afterResize(int32_t n)
 {
     SetAllScrollBarValues();
     if (diagramDisplay().DisplayReady && (n == 0 || diagramDisplay().SplitScreen >= 1))
-        DISPLAYSCREEN(n, 1, diagramDisplay().HighlightedArea.data());
+        DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
 }
 
 void frmmain::SetAllScrollBarValues()
@@ -189,13 +190,13 @@ void frmmain::HScrollWindow_Change(int32_t n)
 void frmmain::RedrawAfterVScroll(int32_t n)
 {
     if (VScrollWindow(n).Tag == "2") return;
-    DISPLAYSCREEN(n, 1, diagramDisplay().HighlightedArea.data());
+    DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
 }
 
 void frmmain::RedrawAfterHScroll(int32_t n)
 {
     if (HScrollWindow(n).Tag == "2") return;
-    DISPLAYSCREEN(n, 1, diagramDisplay().HighlightedArea.data());
+    DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
 }
 
 // The panes that take the interface colours are not built yet: every step
