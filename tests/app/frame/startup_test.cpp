@@ -136,9 +136,11 @@ TEST_F(Startup, ALeftOverAutoSaveFileBringsTheRecoveryQuestion)
     std::ofstream(dataRoot() + "/Temp/autosave.tmp") << "x";
     messages_.answer(msgbox::kResultYes);
     ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
-    ASSERT_EQ(messages_.shown.size(), 1u);
+    ASSERT_EQ(messages_.shown.size(), 2u);
     EXPECT_EQ(messages_.shown[0].text.rfind("Due to an unknown error or problem", 0), 0u);
     EXPECT_EQ(messages_.shown[0].flags, msgbox::kYesNo | msgbox::kIconQuestion);
+    // The recovery file is opened: this one is no diagram.
+    EXPECT_NE(messages_.shown[1].text.find("access the file 'autosave.tmp'"), std::string::npos);
     EXPECT_TRUE(startupState().AutoSaveFileFound);
     const std::vector<std::string> lines = logLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  -file_name:" + dataRoot() + "/Temp/autosave.tmp"),
