@@ -12,6 +12,7 @@
 #include "app/frame/interface_colours.h"
 #include "app/frame/message_box.h"
 #include "app/frame/paths.h"
+#include "app/frame/recent_files.h"
 #include "app/frame/settings_ini.h"
 #include "app/frame/settings_stand_ins.h"
 #include "app/frame/start_new_diagram.h"
@@ -314,6 +315,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("AccessSoundEffectsInfo");
     state.BitmapBackgroundColor = -1;
     logLine("Set MRU");
+    UpdateRecentFileMenu();
     logLine("Set powerswitch to off");
     SETGLBPOWERSWITCH(0);
     SETXOVERSELECTIONS();
