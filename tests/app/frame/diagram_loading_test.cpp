@@ -290,6 +290,12 @@ TEST_F(DiagramLoading, AFullProjectOpensWithEverythingInPlace)
         ASSERT_FALSE(shown.isNull()) << n;
         EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), pictures[n - 1]) << n;
     }
+    // Opening it again releases the pictures it replaces.
+    const int liveObjects = gdi::CountLiveObjects();
+    OpenDiagram(path);
+    EXPECT_EQ(gdi::CountLiveObjects(), liveObjects);
+    EXPECT_EQ(bitmapObject(1).convertToFormat(QImage::Format_RGB32), pictures[0]);
+
     // The script's done marks are cleared.
     rw::ScriptStep step{};
     ASSERT_EQ(ACCESSSIMULATIONSCRIPTARRAY(4, 1, step), 1);
