@@ -1,17 +1,21 @@
 #include "app/frame/startup.h"
 
 #include "app/editing/library_file.h"
+#include "app/editing/project_template.h"
 #include "app/frame/app_folders.h"
 #include "app/frame/global_values.h"
 #include "app/frame/colour_schemes.h"
+#include "app/frame/diagram_loading.h"
 #include "app/frame/file_routines.h"
 #include "app/frame/first_diagram.h"
 #include "app/frame/form_helpers.h"
 #include "app/frame/interface_colours.h"
 #include "app/frame/message_box.h"
 #include "app/frame/paths.h"
+#include "app/frame/recent_files.h"
 #include "app/frame/settings_ini.h"
 #include "app/frame/settings_stand_ins.h"
+#include "app/frame/start_new_diagram.h"
 #include "app/frame/startup_checks.h"
 #include "app/frame/startup_stand_ins.h"
 #include "app/mainwindow/main_window.h"
@@ -199,6 +203,44 @@ void checkFolderAndFiles(const StartupEnvironment&, StartupState& state)
     });
 }
 
+ProjectTemplateContext projectTemplateContext()
+{
+    ProjectTemplateContext context;
+    context.soundLibrariesFolder = appFolders().soundEffectLibraries;
+    return context;
+}
+
+// The load and the new diagram reach the main window through their window
+// steps; these are the ones the main window offers so far.
+void connectDiagramWindowSteps(frmmain& window)
+{
+    DiagramLoadWindowSteps& load = diagramLoadWindowSteps();
+    load.mainWindowEnabled = [&window] { return window.isEnabled(); };
+    load.enableMainWindow = [&window](bool enabled) { window.setEnabled(enabled); };
+    load.setBusyCursor = [](bool busy) {
+        static bool shown = false;
+        if (busy == shown) return;
+        shown = busy;
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    };
+    load.SetAllScrollBarValues = [&window] { window.SetAllScrollBarValues(); };
+    load.ResetScrollBars = [&window] {
+        for (int32_t n = 0; n <= 1; ++n) {
+            window.VScrollWindow(n).setValueQuietly(0);
+            window.HScrollWindow(n).setValueQuietly(0);
+        }
+    };
+    load.setMainCaption = [&window](const std::string& caption) {
+        window.setWindowTitle(QString::fromStdString(rw::cp1252::toUtf8(caption)));
+    };
+    NewDiagramWindowSteps& fresh = newDiagramWindowSteps();
+    fresh.setBusyCursor = load.setBusyCursor;
+    fresh.resetScrollBars = load.ResetScrollBars;
+    // Of the interface reset only the caption of the unnamed project exists yet.
+    fresh.resetInterface = [caption = load.setMainCaption] { caption(mainCaptionText("")); };
+}
+
 SettingsContext settingsContext(const StartupEnvironment& environment)
 {
     SettingsContext context;
@@ -219,6 +261,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("Main form load started");
     mainWindowSlot() = std::make_unique<frmmain>();
     frmmain& window = *mainWindowSlot();
+    connectDiagramWindowSteps(window);
     logLine("Loading main form completed");
     logLine("ChangeFormsFontType");
     ChangeFormsFontType(window, "MS Sans Serif", ProgramFontName());
@@ -256,7 +299,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     if (!loaded.message.empty())
         ShowMessageBoxSimple(loaded.message, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, nullptr);
     logLine("Loading project template file");
-    standin::ReadProjectTemplate("");
+    ReadProjectTemplate("", NewProjectSettings(), projectTemplateContext());
     logLine("Setting DLL scheme info");
     handSchemeToEngine(0, state.settings.colorSchemes[0]);
     logLine("Setting printing colors");
@@ -272,6 +315,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("AccessSoundEffectsInfo");
     state.BitmapBackgroundColor = -1;
     logLine("Set MRU");
+    UpdateRecentFileMenu();
     logLine("Set powerswitch to off");
     SETGLBPOWERSWITCH(0);
     SETXOVERSELECTIONS();
@@ -293,6 +337,15 @@ bool offerCrashRecovery(StartupState& state, std::string& recoveryFile)
                           "", 0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes;
 }
 
+void setDefaultLayers()
+{
+    SETGLBDISPLAYGRIDLAYER(1);
+    SETGLBDISPLAYOUTLINES();
+    SETGLBDISPLAYDRAWINGLAYER(1);
+    SETGLBDISPLAYDRAWINGLAYERLOCK(0);
+    SETGLBDISPLAYGRIDLAYERLOCK(0);
+}
+
 void openFirstDiagram(StartupState& state)
 {
     std::string recoveryFile;
@@ -311,11 +364,14 @@ void openFirstDiagram(StartupState& state)
     const FirstDiagramChoice choice = chooseFirstDiagram(inputs);
     for (const std::string& line : choice.logLines) logLine(line);
     if (choice.kind == FirstDiagramCase::DefaultTemplate) {
-        standin::ReadProjectTemplate(choice.path);
-        standin::StartNewDiagram(0, 0);
+        setDefaultLayers();
+        ReadProjectTemplate(choice.path, NewProjectSettings(), projectTemplateContext());
+        StartNewDiagram(0, 0);
     } else {
-        standin::StartNewDiagram(0, 0);
-        standin::OpenDiagram(choice.path);
+        StartNewDiagram(0, 0);
+        OpenDiagram(choice.path);
+        const bool opened = !state.settings.fileLocations[kLadderDiagramFiles].name.empty();
+        if (choice.kind != FirstDiagramCase::LastDiagram || !opened) setDefaultLayers();
     }
     const std::string colour = state.commandLine.GetCommandLineSwitch("/ChangeBitmapBackgroundColor");
     if (!colour.empty()) state.BitmapBackgroundColor = static_cast<int32_t>(LeadingNumber(colour));
@@ -451,6 +507,8 @@ frmmain* mainWindow() { return mainWindowSlot().get(); }
 void UnloadMainWindow()
 {
     diagramDisplay().DisplayReady = false;
+    diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
+    newDiagramWindowSteps() = NewDiagramWindowSteps{};
     mainWindowSlot().reset();
 }
 

@@ -34,14 +34,6 @@ void StartNewDiagram(int32_t, int32_t)
     SETGLBDISPLAYGRIDLAYERLOCK(0);
 }
 
-bool OpenDiagram(const std::string&)
-{
-    StartNewDiagram(0, 0);
-    return false;
-}
-
-void ReadProjectTemplate(const std::string&) {}
-
 void ShowSplashScreen() {}
 void HideSplashScreen() {}
 

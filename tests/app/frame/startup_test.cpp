@@ -1,4 +1,5 @@
 #include "app/frame/app_folders.h"
+#include "app/frame/diagram_loading.h"
 #include "app/frame/startup.h"
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
@@ -136,9 +137,11 @@ TEST_F(Startup, ALeftOverAutoSaveFileBringsTheRecoveryQuestion)
     std::ofstream(dataRoot() + "/Temp/autosave.tmp") << "x";
     messages_.answer(msgbox::kResultYes);
     ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
-    ASSERT_EQ(messages_.shown.size(), 1u);
+    ASSERT_EQ(messages_.shown.size(), 2u);
     EXPECT_EQ(messages_.shown[0].text.rfind("Due to an unknown error or problem", 0), 0u);
     EXPECT_EQ(messages_.shown[0].flags, msgbox::kYesNo | msgbox::kIconQuestion);
+    // The recovery file is opened: this one is no diagram.
+    EXPECT_NE(messages_.shown[1].text.find("access the file 'autosave.tmp'"), std::string::npos);
     EXPECT_TRUE(startupState().AutoSaveFileFound);
     const std::vector<std::string> lines = logLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  -file_name:" + dataRoot() + "/Temp/autosave.tmp"),
@@ -171,4 +174,71 @@ TEST(SystemLibrary, NeedsThreeSymbols)
                           {true, true, 5, false}};
     for (const Case& c : cases)
         EXPECT_EQ(systemLibraryUsable({c.opened, c.failed, c.symbols}), c.usable) << c.symbols;
+}
+
+// --- The first diagram ---------------------------------------------------------
+
+TEST_F(Startup, TheFirstNewDiagramComesFromTheNewProjectSettings)
+{
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    EXPECT_EQ(GETUBLADSYMBOL(), 10);  // the system symbols
+    EXPECT_GE(GETUBPOWERPOINT(), 3);  // the power rails of a three-phase set
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    EXPECT_EQ(size.Rungs, 50);
+    EXPECT_EQ(LoadedFileVersion(), 1.14f);
+    EXPECT_EQ(mainWindow()->windowTitle().toStdString(), "The Relaywright     Project File - [ New Project ]");
+    EXPECT_EQ(GETGLBDISPLAYGRIDLAYER(), 1);
+    EXPECT_EQ(GETGLBDISPLAYDRAWINGLAYER(), 1);
+}
+
+TEST_F(Startup, ADamagedColourSchemeFileIsReportedAndTheDefaultSchemeUsed)
+{
+    const std::string folder = dataRoot() + "/Program Files";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/Relaywright Schemes(v2).dat", std::ios::binary) << "too short";
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_NE(messages_.shown[0].text.find("is damaged and cannot be read"), std::string::npos);
+    EXPECT_EQ(messages_.shown[0].flags, msgbox::kOk | msgbox::kIconWarning);
+    EXPECT_EQ(messages_.shown[0].title, "The Relaywright");
+}
+
+TEST_F(Startup, AFileNamedOnTheCommandLineOrLastWorkedOnIsOpened)
+{
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    const std::string path = home_.path().toStdString() + "/Pump Station.lad";
+    int32_t reserved = 0, error = 0;
+    std::string errorText(255, ' ');
+    SAVEDIAGRAM(path.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    ASSERT_EQ(error, 0);
+    UnloadMainWindow();
+
+    struct Case {
+        std::vector<std::string> arguments;
+        bool lastDiagram;
+        std::string logLine;
+    };
+    const std::vector<Case> cases{{{"\"" + path + "\""}, false, "  -no switch/command:"},
+                                  {{"/LOAD", path}, false, "  -switch/command"},
+                                  {{}, true, "  -last diagram worked:" + path}};
+    for (const Case& c : cases) {
+        const std::string ini = dataRoot() + "/Program Files/Relaywright.ini";
+        std::ofstream(ini) << "[Files]\r\nLast Diagram Name=" << (c.lastDiagram ? path : "")
+                           << "\r\nLoad Last Diagram=True\r\n";
+        environment_.arguments = c.arguments;
+        messages_.shown.clear();
+        ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready) << c.logLine;
+        for (const ProgramMessage& shown : messages_.shown)
+            EXPECT_EQ(shown.text.rfind("The diagram being loaded is using the font", 0), 0u) << shown.text;
+        const ProgramSettings& settings = startupState().settings;
+        EXPECT_EQ(settings.fileLocations[kLadderDiagramFiles].name, "Pump Station.lad") << c.logLine;
+        EXPECT_EQ(settings.recentFiles[0], path) << c.logLine;
+        EXPECT_EQ(mainWindow()->windowTitle().toStdString(),
+                  "The Relaywright     Project File - [ Pump Station.lad ]");
+        EXPECT_TRUE(mainWindow()->isEnabled());
+        const std::vector<std::string> lines = logLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.logLine), lines.end()) << c.logLine;
+        UnloadMainWindow();
+    }
 }

@@ -1,0 +1,138 @@
+#include "app/documents/document_services.h"
+
+#include "app/frame/paths.h"
+#include "app/frame/temp_files.h"
+#include "shared/file_replace.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+namespace relaywright {
+
+namespace {
+
+std::unique_ptr<DocumentServices>& servicesSlot()
+{
+    static std::unique_ptr<DocumentServices> services = std::make_unique<DocumentStandIn>();
+    return services;
+}
+
+std::vector<uint8_t> readFileBytes(const std::string& path)
+{
+    std::ifstream in(toFileSystemPath(path), std::ios::binary);
+    if (!in) throw std::runtime_error(std::strerror(errno));
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("The file could not be read");
+    return bytes;
+}
+
+} // namespace
+
+std::string GetDocumentKindName(int32_t index)
+{
+    static constexpr const char* kNames[kDocumentCount] = {"Main Document", "Wire Labels Document",
+                                                           "Workbook Document", "Notes Document"};
+    return index >= 0 && index < kDocumentCount ? kNames[index] : "";
+}
+
+std::string labelTemplateCaption(const std::string& templateName)
+{
+    return "Label Template - " + (templateName.empty() ? std::string("No Label Template Specified") : templateName);
+}
+
+DocumentServices& documentServices() { return *servicesSlot(); }
+
+std::unique_ptr<DocumentServices> installDocumentServices(std::unique_ptr<DocumentServices> services)
+{
+    if (!services) services = std::make_unique<DocumentStandIn>();
+    return std::exchange(servicesSlot(), std::move(services));
+}
+
+DocumentStandIn::Document& DocumentStandIn::at(int32_t document)
+{
+    if (document < 0 || document >= kDocumentCount) throw std::out_of_range("Subscript out of range");
+    return documents_[static_cast<size_t>(document)];
+}
+
+const DocumentStandIn::Document& DocumentStandIn::at(int32_t document) const
+{
+    return const_cast<DocumentStandIn*>(this)->at(document);
+}
+
+void DocumentStandIn::clear(int32_t document) { at(document).bytes.reset(); }
+
+void DocumentStandIn::loadFile(int32_t document, const std::string& path, int32_t)
+{
+    at(document).bytes = readFileBytes(path);
+}
+
+bool DocumentStandIn::writeFile(int32_t document, const std::string& path, int32_t)
+{
+    const Document& d = at(document);
+    if (!d.bytes) return false;
+    std::string reason;
+    if (!rw::writeFileReplacing(toFileSystemPath(path), *d.bytes, &reason)) throw std::runtime_error(reason);
+    return true;
+}
+
+int32_t DocumentStandIn::controlWidthPixels(int32_t document) const { return at(document).widthPixels; }
+
+void DocumentStandIn::setControlWidthPixels(int32_t document, int32_t pixels) { at(document).widthPixels = pixels; }
+
+void DocumentStandIn::setBackgroundColour(int32_t document, int32_t) { at(document); }
+
+void DocumentStandIn::setPage(int32_t document, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    at(document);
+}
+
+void DocumentStandIn::ShowLabelTemplateCaption(const std::string& templateName)
+{
+    caption_ = labelTemplateCaption(templateName);
+}
+
+void DocumentStandIn::ShowNoLabelTemplateText() { at(kWireLabelsDocumentIndex).bytes.reset(); }
+
+int32_t DocumentStandIn::BuildWireLabelsDocument(const rw::WireLabelPage&, const rw::LabelTextFormat&, int32_t,
+                                                 int32_t, bool)
+{
+    // The labels are drawn by the labels document once it exists.
+    return 0;
+}
+
+const std::optional<std::vector<uint8_t>>& DocumentStandIn::contents(int32_t document) const
+{
+    return at(document).bytes;
+}
+
+std::array<std::string, kDocumentCount> WriteDocumentsForSave(const std::string& folder)
+{
+    std::array<std::string, kDocumentCount> paths;
+    try {
+        for (int32_t d : {kMainDocumentIndex, kWorkbookDocumentIndex, kNotesDocumentIndex}) {
+            std::string path = GetUniqueTempFileName(folder, "tmp", true);
+            if (path.empty()) throw std::runtime_error("No temporary file could be created in " + folder);
+            auto& slot = paths[static_cast<size_t>(d)];
+            slot = std::move(path);
+            if (!documentServices().writeFile(d, slot, kOwnDocumentFormat)) {
+                std::error_code ignored;
+                std::filesystem::remove(toFileSystemPath(slot), ignored);
+                slot.clear();
+            }
+        }
+    } catch (...) {
+        for (const std::string& path : paths) {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove(toFileSystemPath(path), ignored);
+        }
+        throw;
+    }
+    return paths;
+}
+
+} // namespace relaywright

@@ -1,0 +1,111 @@
+#pragma once
+// What the frame calls of the four text documents (main, wire labels,
+// workbook, notes) and of the wire labels: clearing a document, loading and
+// writing it in the control's own format, its page settings, the labels
+// document and its caption.
+//
+// Until the document views exist, `DocumentStandIn` keeps each document as the
+// bytes of the file it was loaded from, unread and unchanged, so a diagram
+// opened and saved again carries its documents through unchanged. The
+// document views replace the stand-in by installing their own services.
+
+#include "shared/records/wire.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace relaywright {
+
+enum DocumentIndex : int32_t {
+    kMainDocumentIndex = 0,
+    kWireLabelsDocumentIndex = 1,
+    kWorkbookDocumentIndex = 2,
+    kNotesDocumentIndex = 3,
+};
+inline constexpr int32_t kDocumentCount = 4;
+// The control's own format (the documents' stored form inside a diagram file).
+inline constexpr int32_t kOwnDocumentFormat = 3;
+
+// "Main Document", "Wire Labels Document", "Workbook Document", "Notes Document"; "" otherwise.
+std::string GetDocumentKindName(int32_t index);
+
+// The documents as the frame uses them. Failing operations throw
+// std::runtime_error with a description the caller shows.
+class DocumentServices {
+public:
+    virtual ~DocumentServices() = default;
+
+    virtual void clear(int32_t document) = 0;
+    virtual void loadFile(int32_t document, const std::string& path, int32_t format) = 0;
+    // Writes the document to `path`; false when it holds nothing to write.
+    virtual bool writeFile(int32_t document, const std::string& path, int32_t format) = 0;
+    virtual int32_t controlWidthPixels(int32_t document) const = 0;
+    virtual void setControlWidthPixels(int32_t document, int32_t pixels) = 0;
+    virtual void setBackgroundColour(int32_t document, int32_t rgb) = 0;
+    // Page size and margins in twips.
+    virtual void setPage(int32_t document, int32_t width, int32_t height, int32_t left, int32_t right, int32_t top,
+                         int32_t bottom) = 0;
+
+    // "Label Template - " + the name, or "No Label Template Specified" when blank.
+    virtual void ShowLabelTemplateCaption(const std::string& templateName) = 0;
+    virtual void ShowNoLabelTemplateText() = 0;
+    // Non-zero when labels were built; sets the labels-built flag.
+    virtual int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTextFormat& format,
+                                            int32_t startColumn, int32_t startRow, bool labelsAreMainView) = 0;
+    virtual int32_t labelsBuilt() const = 0;
+    virtual void setLabelsBuilt(int32_t built) = 0;
+};
+
+// The services in use (the stand-in until a document view installs its own).
+DocumentServices& documentServices();
+// Installs `services` (nullptr: a fresh stand-in); returns the previous ones.
+std::unique_ptr<DocumentServices> installDocumentServices(std::unique_ptr<DocumentServices> services);
+
+// The label template caption of a trimmed template name.
+std::string labelTemplateCaption(const std::string& templateName);
+
+class DocumentStandIn : public DocumentServices {
+public:
+    void clear(int32_t document) override;
+    void loadFile(int32_t document, const std::string& path, int32_t format) override;
+    bool writeFile(int32_t document, const std::string& path, int32_t format) override;
+    int32_t controlWidthPixels(int32_t document) const override;
+    void setControlWidthPixels(int32_t document, int32_t pixels) override;
+    void setBackgroundColour(int32_t document, int32_t rgb) override;
+    void setPage(int32_t document, int32_t width, int32_t height, int32_t left, int32_t right, int32_t top,
+                 int32_t bottom) override;
+    void ShowLabelTemplateCaption(const std::string& templateName) override;
+    void ShowNoLabelTemplateText() override;
+    int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTextFormat& format,
+                                    int32_t startColumn, int32_t startRow, bool labelsAreMainView) override;
+    int32_t labelsBuilt() const override { return labelsBuilt_; }
+    void setLabelsBuilt(int32_t built) override { labelsBuilt_ = built; }
+
+    // What a document holds: the bytes it was loaded from, or nothing.
+    const std::optional<std::vector<uint8_t>>& contents(int32_t document) const;
+    const std::string& caption() const { return caption_; }
+
+private:
+    struct Document {
+        std::optional<std::vector<uint8_t>> bytes;
+        int32_t widthPixels = 0;
+    };
+    Document& at(int32_t document);
+    const Document& at(int32_t document) const;
+
+    std::array<Document, kDocumentCount> documents_{};
+    std::string caption_;
+    int32_t labelsBuilt_ = 0;
+};
+
+// The documents written to new temporary files in `folder` for a save: the
+// path of each document that holds something, "" for the others (the labels
+// document is never saved). Throws std::runtime_error when a file cannot be
+// written, after removing the ones already written.
+std::array<std::string, kDocumentCount> WriteDocumentsForSave(const std::string& folder);
+
+} // namespace relaywright
