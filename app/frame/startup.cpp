@@ -1,5 +1,6 @@
 #include "app/frame/startup.h"
 
+#include "app/editing/fonts.h"
 #include "app/editing/library_file.h"
 #include "app/editing/project_template.h"
 #include "app/frame/app_folders.h"
@@ -28,7 +29,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -111,13 +111,6 @@ std::string chooseProgramFont(const CommandLine& line)
         if (fontResolves(candidate)) return candidate;
     ShowPlainMessage(fontWarningMessage(), PlainIcon::Warning);
     return "Arial";
-}
-
-std::string chooseDefaultFontName()
-{
-    const QStringList families = QFontDatabase::families();
-    if (families.contains(QStringLiteral("Arial"), Qt::CaseInsensitive)) return "Arial";
-    return families.isEmpty() ? std::string() : fromFileSystemPath(families.front().toStdString());
 }
 
 // Creates the data root with its folders on the first start and copies in
@@ -288,7 +281,9 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("Loading symbol library");
     logLine("Loading tool tip");
     logLine("Checking fonts");
-    state.DefaultFontName = chooseDefaultFontName();
+    EnumerateInstalledFonts();
+    state.DefaultFontName = GetDefaultFontName();
+    SetDefaultFontName(state.DefaultFontName);
     logLine("Adding font names to table");
     if (!state.DefaultFontName.empty()) ADDFONTNAMETOFONTTABLE(state.DefaultFontName.c_str());
     logLine("Setting HWND parents");

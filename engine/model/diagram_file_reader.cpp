@@ -884,19 +884,25 @@ void installTables(StagedDiagram& d)
     }
 }
 
-// Font indexes beyond the font table take "Arial" (appended when missing).
+// Font indexes beyond the font table take "Arial", appended only when some
+// index needs it: an unused name would have the program report a missing font
+// on every load where Arial is not installed.
 void repairInvalidFontIndexes()
 {
-    const int32_t arial = addFontName("Arial");
     const int32_t upper = fontTable().upper();
+    int32_t arial = 0;
+    const auto arialIndex = [&] {
+        if (arial == 0) arial = addFontName("Arial");
+        return arial;
+    };
     for (TextStyleKind kind : {TextStyleKind::Description, TextStyleKind::WireId, TextStyleKind::TerminalId}) {
         rw::FONTOPTIONS* window0 = textStyle(kind, 0);
         if (!window0 || window0->FontIndex <= upper) continue;
-        window0->FontIndex = arial;
-        textStyleAt100(kind).FontIndex = arial;
+        window0->FontIndex = arialIndex();
+        textStyleAt100(kind).FontIndex = window0->FontIndex;
     }
     const FontIndexVisitor repair = [&](int32_t& index) {
-        if (index > upper) index = arial;
+        if (index > upper) index = arialIndex();
     };
     if (fontIndexUsers().drawingObjects) fontIndexUsers().drawingObjects(repair);
     if (fontIndexUsers().multiCellSymbolObjects) fontIndexUsers().multiCellSymbolObjects(repair);

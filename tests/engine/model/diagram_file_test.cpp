@@ -342,6 +342,22 @@ TEST_F(DiagramFile, FileWithoutTerminalStyleTakesTheDefault)
     EXPECT_EQ(log->lines, QStringList({"kept"}));
 }
 
+TEST_F(DiagramFile, ValidFontIndexesLoadWithoutAnAddedFontName)
+{
+    makeEmptyDiagram(2, 2);
+    SIZEFONTTABLEARRAY(1);
+    SETFONTNAME(1, "DejaVu Sans");
+    for (TextStyleKind kind : {TextStyleKind::Description, TextStyleKind::WireId, TextStyleKind::TerminalId}) {
+        textStyleAt100(kind).FontIndex = 1;
+        for (int32_t window = 0; window <= 1; ++window)
+            if (rw::FONTOPTIONS* style = textStyle(kind, window)) style->FontIndex = 1;
+    }
+    const std::vector<uint8_t> bytes = saved("f.rwd");
+    ASSERT_FALSE(loadBytes(bytes).error.failed());
+    ASSERT_EQ(GETUBFONTTABLE(), 1);
+    EXPECT_EQ(textAt(fontTable(), 1), "DejaVu Sans");
+}
+
 TEST_F(DiagramFile, DamagedMultiCellRangesAreClearedWithOneMessage)
 {
     buildRichDiagram();
