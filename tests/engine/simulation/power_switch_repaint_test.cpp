@@ -271,6 +271,8 @@ TEST_F(FlowRepaint, DrawsAChangeOnceAndOnlyInWindowZeroWithoutSplitView)
     EXPECT_EQ(screens_[0].steps, 1);
     EXPECT_EQ(screens_[1].steps, 0);
     EXPECT_EQ(screens_[0].at(x, y), static_cast<gdi::COLORREF>(kRed));
+    screens_[0].surface->image()->scaled(4 * kWidth, 4 * kHeight).save(
+        QString::fromStdString(::testing::TempDir() + "flow_repaint_window0.png"));
 
     SETDLLSPLITSCREENTYPE(1);
     setCellMask({1, 1, 2}, 0);
