@@ -1289,3 +1289,51 @@ RW16_API void DISPLAYDRAWSYMBOLS(int32_t dc, int32_t window, const int32_t* clip
                                  int32_t vScroll, float zoom, int32_t reserved, int32_t penWidth);
 RW16_API void DISPLAYPOWERPOINTID(int32_t dc, const int32_t* box, int32_t rung, int32_t plane, int32_t column,
                                   float zoom);
+
+// ---------------------------------------------------------------------------
+// Power switch, repaint of the power flow, contact and switch operations.
+// Declared above: GETGLBPOWERSWITCH, SETGLBPOWERSWITCH. Positions are (rung,
+// plane, column). The repaints draw into the back buffers; REFRESHALLSCREENS
+// copies them to the windows.
+RW16_API int32_t TESTFORPOWERFLOWCOLOR(int32_t colour);
+RW16_API void REPAINTCHANGEDPOWERFLOWAREAS();
+RW16_API void REPAINTMAJORPOWERFLOWAREAS();
+RW16_API void REPAINTTESTSPOTSINALLWINDOWS(int32_t rung, int32_t plane, int32_t column);
+RW16_API void UPDATESYMBOLBYLOCATION(int32_t rung, int32_t plane, int32_t column);
+RW16_API void REPAINTSWITCHGROUPPOWERFLOW(int32_t group);
+RW16_API void REPAINTCIRCUITBREAKERGROUPPOWERFLOW(int32_t group);
+RW16_API void REPAINTAUXILIARYCONTACTPOWERFLOW(int32_t parent);
+RW16_API void REFRESHPROBES();
+RW16_API void REFRESHALLSCREENS();
+// Contacts of a parent (reaction type 0 instantaneous, 1 delayed): 1 when a
+// child moved, else 0.
+RW16_API int32_t ACTIVATENCAUXCONTACTS(int32_t rung, int32_t plane, int32_t column, int32_t reaction);
+RW16_API int32_t ACTIVATENOAUXCONTACTS(int32_t rung, int32_t plane, int32_t column, int32_t reaction);
+RW16_API int32_t DEACTIVATENCAUXCONTACTS(int32_t rung, int32_t plane, int32_t column, int32_t reaction);
+RW16_API int32_t DEACTIVATENOAUXCONTACTS(int32_t rung, int32_t plane, int32_t column, int32_t reaction);
+// Contacts of a multi-position control head for position p (bit p of the
+// children's position masks): 1 when a child moved, else 0.
+RW16_API int32_t ACTIVATEMPNCAUXCONTACTS(int32_t rung, int32_t plane, int32_t column, int32_t position);
+RW16_API int32_t ACTIVATEMPNOAUXCONTACTS(int32_t rung, int32_t plane, int32_t column, int32_t position);
+RW16_API int32_t DEACTIVATEMPNCAUXCONTACTS(int32_t rung, int32_t plane, int32_t column, int32_t position);
+RW16_API int32_t DEACTIVATEMPNOAUXCONTACTS(int32_t rung, int32_t plane, int32_t column, int32_t position);
+// Switches of a load or motor at the time of day `now`: bit 0 (1) a delay is
+// still running, bit 1 (2) a switch moved.
+RW16_API int32_t ACTIVATENCSWITCH(int32_t rung, int32_t plane, int32_t column, int32_t reaction, float now);
+RW16_API int32_t ACTIVATENOSWITCH(int32_t rung, int32_t plane, int32_t column, int32_t reaction, float now);
+RW16_API int32_t DEACTIVATENCSWITCH(int32_t rung, int32_t plane, int32_t column, int32_t reaction, float now);
+RW16_API int32_t DEACTIVATENOSWITCH(int32_t rung, int32_t plane, int32_t column, int32_t reaction, float now);
+// Every switch of a switch group: -1 when a member was acted on (and bit 1 of
+// `moved` set), else 0.
+RW16_API int32_t ACTIVATEALLNCSWITCHESINSWITCHGROUP(int32_t group, int32_t& moved);
+RW16_API int32_t ACTIVATEALLNOSWITCHESINSWITCHGROUP(int32_t group, int32_t& moved);
+RW16_API int32_t DEACTIVATEALLNCSWITCHESINSWITCHGROUP(int32_t group, int32_t& moved);
+RW16_API int32_t DEACTIVATEALLNOSWITCHESINSWITCHGROUP(int32_t group, int32_t& moved);
+// Break (open) and make (close) steps over a circuit-run list; the short flag
+// is 0 or the short found after the closing.
+RW16_API int32_t OPENCONTACTS(int32_t list);
+RW16_API int32_t CLOSECONTACTS(int32_t list, int32_t& shortFlag);
+RW16_API int32_t OPENSWITCHES(int32_t list, float now);
+RW16_API int32_t CLOSESWITCHES(int32_t list, float now, int32_t& shortFlag);
+RW16_API int32_t CLOSEMOTORSWITCHES(int32_t& shortFlag);
+RW16_API void ERASERUNNINGSTATUSBOX(int32_t rung, int32_t plane, int32_t column);

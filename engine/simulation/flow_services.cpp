@@ -4,16 +4,7 @@
 
 #include "engine/rw16.h"
 
-#include "engine/model/constants.h"
-
 #include <cstring>
-
-namespace {
-int32_t powerSwitch = rw16::kPowerOff;
-}
-
-int32_t GETGLBPOWERSWITCH() { return powerSwitch; }
-void SETGLBPOWERSWITCH(int32_t state) { powerSwitch = state; }
 
 // Replaced by the jumpers, which join the flows at their clips.
 void FLOWMAPALLJUMPERS() {}

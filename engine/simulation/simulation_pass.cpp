@@ -5,6 +5,8 @@
 #include "engine/rw16.h"
 #include "engine/simulation/circuit_runs.h"
 #include "engine/simulation/clock.h"
+#include "engine/simulation/contact_operations.h"
+#include "engine/simulation/flow_repaint.h"
 
 namespace rw16 {
 namespace {
@@ -46,13 +48,7 @@ constexpr std::array<SlotRule, kTesterSlotCount> kSlotRules{{
 std::array<DeviceTester, kTesterSlotCount> testers{};
 int32_t flag = 0;
 
-// Stand-ins until the contact, switch, probe and jumper modules replace them.
-void noContactStep(int32_t) {}
-void noContactStep(int32_t, int32_t&) {}
-int32_t noSwitchMoved(int32_t, float) { return 0; }
-int32_t noSwitchMoved(int32_t, float, int32_t&) { return 0; }
-int32_t noMotorSwitchMoved() { return 0; }
-int32_t noMotorSwitchMoved(int32_t&) { return 0; }
+// Stand-ins until the probe and jumper modules replace them.
 int32_t noProbeChange() { return 0; }
 void nothingToRefresh() {}
 
@@ -64,17 +60,9 @@ size_t indexOf(TesterSlot slot) { return static_cast<size_t>(slot); }
 
 PassSteps defaultPassSteps()
 {
-    return {static_cast<void (*)(int32_t)>(&noContactStep),
-            static_cast<void (*)(int32_t, int32_t&)>(&noContactStep),
-            static_cast<int32_t (*)(int32_t, float)>(&noSwitchMoved),
-            static_cast<int32_t (*)(int32_t, float, int32_t&)>(&noSwitchMoved),
-            static_cast<int32_t (*)()>(&noMotorSwitchMoved),
-            static_cast<int32_t (*)(int32_t&)>(&noMotorSwitchMoved),
-            &noProbeChange,
-            &nothingToRefresh,
-            &nothingToRefresh,
-            &REFRESHDRAWINGOBJECTS,
-            &nothingToRefresh};
+    return {&openContacts,    &closeContacts,    &openSwitches,         &closeSwitches,
+            &openMotorSwitches, &closeMotorSwitches, &noProbeChange,      &refreshProbes,
+            &nothingToRefresh, &REFRESHDRAWINGOBJECTS, &refreshAllScreens};
 }
 
 DeviceTester deviceTester(TesterSlot slot) { return testers[indexOf(slot)]; }
