@@ -14,6 +14,7 @@
 #include "app/frame/settings_stand_ins.h"
 #include "app/frame/startup_checks.h"
 #include "app/frame/startup_stand_ins.h"
+#include "app/mainwindow/commands_services.h"
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -224,10 +225,12 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     ChangeFormsFontType(window, "MS Sans Serif", ProgramFontName());
     logLine("Initializing global controls");
     logLine("Building menu");
+    window.BuildMainMenu();
     window.setEnabled(false);
     SetScreenTwipsPerPixel(environment.dpiX, environment.dpiY);
     logLine("Building menu completed");
     logLine("SetMainDisplayType");
+    SetMenusForDisplayType(0);
     logLine("ACCESSDIAGRAMWIRESTYLEARRAY");
     ACCESSDIAGRAMWIRESTYLEARRAY(1, 21);
     logLine("Loading Global Values");
@@ -281,6 +284,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     ACCESSDIAGRAMMODIFIEDFLAG(0);
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
     logLine("Setting power switch disabled");
+    UpdateInterfaceState(-1, 0);
     logLine("Setting drawing tool info");
 }
 
