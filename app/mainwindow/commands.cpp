@@ -110,11 +110,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
         RedrawDiagramWindows();
         UpdateInterfaceState(-1, 0);
         return;
-    case Action::SupportMail: {
-        const std::string address = supportAddress(standin::GetSupportEmailAddress(kSupportAddressKey, kFallbackSupportAddress));
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(supportMailLink(address))));
-        return;
-    }
+    case Action::SupportMail: QDesktopServices::openUrl(QUrl(QString::fromStdString(supportMailLinkToOpen()))); return;
     case Action::OpenWebPage: ShellExecuteOpen(webPageAddress(arg1), "", false); return;
     case Action::OpenProgramFolder:
         ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
@@ -268,6 +264,11 @@ std::string supportMailLink(std::string_view address)
     link.setPath(QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size())));
     link.setQuery(QStringLiteral("body=&subject=Support%20Inquiry"), QUrl::StrictMode);
     return link.toString(QUrl::FullyEncoded).toStdString();
+}
+
+std::string supportMailLinkToOpen()
+{
+    return supportMailLink(supportAddress(standin::GetSupportEmailAddress(kSupportAddressKey, kFallbackSupportAddress)));
 }
 
 std::string_view webPageAddress(int32_t page)

@@ -77,6 +77,8 @@ std::string supportAddress(std::string_view candidate);
 bool isPlainEmailAddress(std::string_view text);
 // "mailto:<address>?body=&subject=Support%20Inquiry" as a URL.
 std::string supportMailLink(std::string_view address);
+// The link the support command opens, from the stored address.
+std::string supportMailLinkToOpen();
 inline constexpr std::string_view kSupportAddressKey = "ZPKSOFTWARETECH";
 inline constexpr std::string_view kFallbackSupportAddress = "support@relaywright.example";
 

@@ -132,7 +132,8 @@ ControlStates interfaceStateRules(const CommandState& input, int32_t powerState,
 
     // 6: the top-level diagram menus.
     out.push_back(enabledItem(control::kMainMenu, 2, E && !L && !TS && !M));
-    out.push_back(enabledItem(control::kMainMenu, 7, E && !TS && !M));
+    // The Draw menu also waits for an unlocked diagram, as the drawing toolbar does.
+    out.push_back(enabledItem(control::kMainMenu, 7, E && !L && !TS && !M));
     out.push_back(enabledItem(control::kMainMenu, 5, E && !M));
     out.push_back(enabledItem(control::kMainMenu, 6, E && !L && !GL && !TS && !M));
     out.push_back(enabledItem(control::kMainMenu, 10, !L && !P && !GL && GV && !TS && !M));
@@ -272,11 +273,11 @@ ControlStates optionsMenuRules(const CommandState& s)
 {
     ControlStates out;
     const bool D = !s.diagramLocked() && !s.gridLocked && s.gridVisible && s.accessModeNormal();
-    showMenuItems(out, {162, 161, 165, 167}, D);
+    showMenuItems(out, {162, 161, 165}, D);
     showMenuItems(out, {163}, s.accessModeNormal());
     showMenuItems(out, {164}, s.loginState == 1 || s.loginState == -1);
     out.push_back(checkedItem(control::kMainMenu, 166, s.soundEffectsOn));
-    ControlState snap = menuItem(167);
+    ControlState snap = visibleItem(control::kMainMenu, 167, D);
     snap.checked = s.snapToGrid && s.accessModeNormal();
     out.push_back(snap);
     return out;
@@ -357,7 +358,7 @@ bool labelsShown(const CommandState& s) { return s.flags[permission::kWireLabels
 bool workbookShown(const CommandState& s) { return s.flags[permission::kWorkbook] != 2; }
 bool notesShown(const CommandState& s) { return s.flags[permission::kNotes] != 2; }
 bool editMenu(const CommandState& s) { return s.powerOff() && !s.diagramLocked() && !s.troubleshooting() && !s.otherMode(); }
-bool drawMenu(const CommandState& s) { return s.powerOff() && !s.troubleshooting() && !s.otherMode(); }
+bool drawMenu(const CommandState& s) { return editMenu(s); }
 bool optionsMenu(const CommandState& s) { return s.powerOff() && !s.otherMode(); }
 bool componentsMenu(const CommandState& s) { return editMenu(s); }
 bool wiresMenu(const CommandState& s)
