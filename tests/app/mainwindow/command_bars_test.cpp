@@ -250,6 +250,13 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     EXPECT_TRUE(bars.editToolbar().itemPressed(18));
     EXPECT_EQ(bars.editToolbar().item(18)->toolTip(), "Reference Boxes Are On (Click To Turn Off)");
 
+    messages.answer(msgbox::kResultNo);
+    bars.control(203)->trigger();
+    ASSERT_EQ(messages.shown.size(), 3u);
+    EXPECT_EQ(messages.shown[2].text, "Do you want to clear all of the LOCKED and UNLOCKED wire labels?");
+    EXPECT_EQ(messages.shown[2].title, "Clear Wire Labels");
+    messages.shown.pop_back();
+
     ACCESSPERMISSIONFLAG(1, 1, 1); // locked: refused before the procedure
     bars.control(152)->trigger();
     EXPECT_NE(GETGLBDISPLAYOUTLINES(), 0);
