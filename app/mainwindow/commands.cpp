@@ -2,7 +2,6 @@
 
 #include "app/frame/app_folders.h"
 #include "app/frame/message_box.h"
-#include "app/frame/paths.h"
 #include "app/frame/shell.h"
 #include "app/mainwindow/commands_services.h"
 #include "app/mainwindow/commands_stand_ins.h"
@@ -12,19 +11,21 @@
 
 #include <QDesktopServices>
 #include <QUrl>
-#include <QUrlQuery>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace relaywright {
 
 namespace {
 
-const rw::HighlightedArea& highlightedArea()
+rw::HighlightedArea highlightedArea()
 {
     static_assert(sizeof(rw::HighlightedArea) == sizeof(DiagramDisplayState::HighlightedArea));
-    return *reinterpret_cast<const rw::HighlightedArea*>(diagramDisplay().HighlightedArea.data());
+    rw::HighlightedArea area{};
+    std::memcpy(&area, diagramDisplay().HighlightedArea.data(), sizeof area);
+    return area;
 }
 
 // The command's name for the stand-in: the caption without its access letter.
@@ -226,7 +227,7 @@ void MainCommands::clearWireNumbers(int32_t all)
 
 void MainCommands::lockOrUnlockWireLabels()
 {
-    const rw::HighlightedArea& area = highlightedArea();
+    const rw::HighlightedArea area = highlightedArea();
     const bool anyUnlocked = GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(0, area) > 0;
     SETHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(anyUnlocked ? -1 : 0, area);
     RedrawDiagramWindows();

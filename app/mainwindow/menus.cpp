@@ -3,7 +3,6 @@
 #include "app/mainwindow/commands_services.h"
 #include "app/mainwindow/commands_stand_ins.h"
 #include "app/mainwindow/toolbars.h"
-#include "engine/rw16.h"
 
 #include <QAction>
 #include <QMainWindow>
