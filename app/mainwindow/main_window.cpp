@@ -209,4 +209,10 @@ std::optional<int32_t> frmmain::get(const ColourTarget&) const { return std::nul
 // Command bars.
 void frmmain::BuildMainMenu() { commandBars_->BuildMainMenu(); }
 
+void frmmain::RefreshEntireForm()
+{
+    update();
+    for (QWidget* child : findChildren<QWidget*>()) child->update();
+}
+
 } // namespace relaywright

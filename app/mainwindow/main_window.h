@@ -95,6 +95,8 @@ public:
     // Ctrl keys (app/mainwindow/menus.h), built once by BuildMainMenu.
     void BuildMainMenu();
     MainCommandBars& commandBars() { return *commandBars_; }
+    // Redraws the whole window (after the colour scheme changed).
+    void RefreshEntireForm();
 
 private:
     QWidget* makePane(int32_t n);
