@@ -19,6 +19,7 @@
 #include "app/frame/start_new_diagram.h"
 #include "app/frame/startup_checks.h"
 #include "app/frame/startup_stand_ins.h"
+#include "app/mainwindow/commands_services.h"
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -260,10 +261,12 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     ChangeFormsFontType(window, "MS Sans Serif", ProgramFontName());
     logLine("Initializing global controls");
     logLine("Building menu");
+    window.BuildMainMenu();
     window.setEnabled(false);
     SetScreenTwipsPerPixel(environment.dpiX, environment.dpiY);
     logLine("Building menu completed");
     logLine("SetMainDisplayType");
+    SetMenusForDisplayType(0);
     logLine("ACCESSDIAGRAMWIRESTYLEARRAY");
     ACCESSDIAGRAMWIRESTYLEARRAY(1, 21);
     logLine("Loading Global Values");
@@ -320,6 +323,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     ACCESSDIAGRAMMODIFIEDFLAG(0);
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
     logLine("Setting power switch disabled");
+    UpdateInterfaceState(-1, 0);
     logLine("Setting drawing tool info");
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/editing/highlighted_area.h"
 #include "app/frame/message_box.h"
+#include "app/mainwindow/menus.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 
@@ -104,6 +105,7 @@ frmmain::frmmain()
     for (int32_t n = 0; n <= 1; ++n) splitter_->addWidget(makePane(n));
     setCentralWidget(splitter_);
     resize(1000, 700);
+    commandBars_ = std::make_unique<MainCommandBars>(*this);
 }
 
 frmmain::~frmmain() = default;
@@ -203,5 +205,15 @@ void frmmain::RedrawAfterHScroll(int32_t n)
 // reports its control missing.
 bool frmmain::set(const ColourTarget&, int32_t) { return false; }
 std::optional<int32_t> frmmain::get(const ColourTarget&) const { return std::nullopt; }
+
+// ---------------------------------------------------------------------------
+// Command bars.
+void frmmain::BuildMainMenu() { commandBars_->BuildMainMenu(); }
+
+void frmmain::RefreshEntireForm()
+{
+    update();
+    for (QWidget* child : findChildren<QWidget*>()) child->update();
+}
 
 } // namespace relaywright

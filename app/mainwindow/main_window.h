@@ -20,6 +20,8 @@ class QSplitter;
 
 namespace relaywright {
 
+class MainCommandBars;
+
 // A diagram window's drawing surface: a registered window whose pixels the
 // engine copies its back buffer to, repainted from the back buffer.
 class DiagramSurfaceWidget : public QWidget {
@@ -89,6 +91,13 @@ public:
     bool set(const ColourTarget& target, int32_t value) override;
     std::optional<int32_t> get(const ColourTarget& target) const override;
 
+    // Command bars: the menu bar, the main tab bar, the edit toolbar and the
+    // Ctrl keys (app/mainwindow/menus.h), built once by BuildMainMenu.
+    void BuildMainMenu();
+    MainCommandBars& commandBars() { return *commandBars_; }
+    // Redraws the whole window (after the colour scheme changed).
+    void RefreshEntireForm();
+
 private:
     QWidget* makePane(int32_t n);
     void afterResize(int32_t n);
@@ -98,6 +107,8 @@ private:
     std::array<DiagramSurfaceWidget*, 2> picwindow_{};
     std::array<DiagramScrollBar*, 2> vScroll_{};
     std::array<DiagramScrollBar*, 2> hScroll_{};
+
+    std::unique_ptr<MainCommandBars> commandBars_;
 };
 
 } // namespace relaywright

@@ -1,0 +1,69 @@
+#include "app/mainwindow/commands_services.h"
+
+#include "app/mainwindow/menus.h"
+#include "app/mainwindow/toolbars.h"
+#include "engine/rw16.h"
+
+#include <QAction>
+
+namespace relaywright {
+
+namespace {
+constexpr int32_t kCutPosition = 9, kCopyPosition = 10, kReferenceBoxesPosition = 18;
+constexpr int32_t kTroubleshootingLog = 1;
+} // namespace
+
+void applyInterfaceSideEffects(const ControlStates& states)
+{
+    // The power switch picture joins this when the circuit controls are built.
+    if (const ControlState* powerSwitch = findControlState(states, control::kPowerSwitch, 0))
+        SETGLBPOWERSWITCH(*powerSwitch->value);
+    if (const ControlState* log = findControlState(states, control::kTroubleshootingLog, 0))
+        SETLOGENABLED(kTroubleshootingLog, *log->enabled ? -1 : 0);
+}
+
+void UpdateInterfaceState(int32_t powerState, int32_t layerReset)
+{
+    if (MainCommandBars* bars = activeCommandBars()) {
+        bars->UpdateInterfaceState(powerState, layerReset);
+        return;
+    }
+    const CommandState state = readCommandState();
+    applyInterfaceSideEffects(interfaceStateRules(
+        state, powerState, layerReset, {false, state.gridVisible, state.gridLocked, state.drawingVisible, state.drawingLocked}));
+}
+
+void SetMenusForDisplayType(int32_t displayType)
+{
+    if (MainCommandBars* bars = activeCommandBars()) bars->SetMenusForDisplayType(displayType);
+}
+
+void SetCutCopyButtonsEnabled(bool enabled)
+{
+    MainCommandBars* bars = activeCommandBars();
+    if (bars == nullptr || bars->editToolbarBuilt() == false) return;
+    bars->editToolbar().setItemEnabled(kCutPosition, enabled);
+    bars->editToolbar().setItemEnabled(kCopyPosition, enabled);
+}
+
+void SetReferenceBoxesButtonPressed(bool pressed)
+{
+    MainCommandBars* bars = activeCommandBars();
+    if (bars == nullptr || bars->editToolbarBuilt() == false) return;
+    bars->editToolbar().setItemPressed(kReferenceBoxesPosition, pressed);
+    bars->editToolbar().setItemTip(kReferenceBoxesPosition, referenceBoxesTip(pressed));
+}
+
+bool IsMainMenuItemEnabled(int32_t id)
+{
+    MainCommandBars* bars = activeCommandBars();
+    const QAction* action = bars ? bars->control(id) : nullptr;
+    return action != nullptr && action->isEnabled();
+}
+
+void CloseMainWindow()
+{
+    if (MainCommandBars* bars = activeCommandBars()) bars->closeWindow();
+}
+
+} // namespace relaywright

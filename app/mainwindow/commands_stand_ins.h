@@ -1,0 +1,47 @@
+#pragma once
+// Stand-ins for the owners the commands need that are not built yet: the
+// interface mode and main view, the clipboard's content kind, the probe skin,
+// the in-place cell text editors, and the one message of every command whose
+// work is not built. Replace each by its owner's call when it lands.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace relaywright::standin {
+
+struct CommandOwnerValues {
+    int32_t interfaceMode = 0;      // InterfaceModeState.Mode
+    int32_t mainDisplayType = 0;    // MainDisplayType
+    int32_t pasteContentKind = 0;   // PasteContentKind
+    bool probeSkinLoaded = false;
+    int32_t inPlaceEditCommits = 0; // how often EndInPlaceTextEdits ran
+};
+CommandOwnerValues& commandOwners();
+
+// Stores a cell text being typed in a diagram window (nothing is typed yet).
+void EndInPlaceTextEdits();
+
+// Shows the main view t: its menus and keys, then the interface refresh.
+void SetMainDisplayType(int32_t displayType);
+
+} // namespace relaywright::standin
+
+namespace relaywright {
+
+// The stand-in every command whose work is not built runs: tells the user
+// that `commandName` is not available yet.
+void CommandNotAvailable(std::string_view commandName);
+// Its message text.
+std::string commandNotAvailableText(std::string_view commandName);
+
+} // namespace relaywright
+
+namespace relaywright::standin {
+
+// The support address for `key`: the maker's downloaded list is not read yet,
+// so the address stored in the settings ([Email Address]), else `fallback`;
+// the result is written back to the settings.
+std::string GetSupportEmailAddress(std::string_view key, std::string_view fallback);
+
+} // namespace relaywright::standin

@@ -1,0 +1,193 @@
+#pragma once
+// Which diagram commands are offered: the enable, visible, check, caption and
+// tip rules of the main window's menus and toolbars, as plain functions from
+// a snapshot of the program's state (CommandState) to control states. The
+// command bars apply the results to the controls that exist; the dispatch
+// uses the guards (the part of the rules that reads the power state, the
+// project permissions and the interface mode) before every command.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace relaywright {
+
+// Project permission flags (ACCESSPERMISSIONFLAG operation 0).
+namespace permission {
+inline constexpr int32_t kFileSaving = 0;      // 0 allowed, 1 none
+inline constexpr int32_t kDiagramChanges = 1;  // 0 allowed
+inline constexpr int32_t kMainDocument = 2;    // 2..5: 0 normal, 1 locked, 2 hidden
+inline constexpr int32_t kWireLabels = 3;
+inline constexpr int32_t kWorkbook = 4;
+inline constexpr int32_t kNotes = 5;
+inline constexpr int32_t kSimulation = 6;      // 0 allowed
+inline constexpr int32_t kAccessMode = 10;     // 1 troubleshooting
+inline constexpr int32_t kTroubleshootingSaving = 13; // 1 allowed
+inline constexpr int32_t kCount = 14;
+} // namespace permission
+
+// Power switch states.
+namespace power {
+inline constexpr int32_t kOff = 0;
+inline constexpr int32_t kOn = 1;
+inline constexpr int32_t kTripped = 2;
+inline constexpr int32_t kDisabled = 3;
+} // namespace power
+
+// Everything the rules read, taken fresh before each use.
+struct CommandState {
+    int32_t powerState = power::kOff;
+    std::array<int32_t, permission::kCount> flags{};
+    int32_t interfaceMode = 0;     // 0 normal editing
+    int32_t mainDisplayType = 0;   // 0 diagram, 1..4 the documents
+    bool gridVisible = true, gridLocked = false;
+    bool drawingVisible = true, drawingLocked = false;
+    bool referenceBoxes = true;
+    bool snapToGrid = false;
+    bool normalWireColours = true;
+    bool soundEffectsOn = false;
+    bool cellsHighlighted = false;       // a highlighted cell block
+    bool drawingObjectsSelected = false; // a selected object or a group container
+    int32_t pasteContentKind = 0;        // 0 nothing, 1 objects, 2 cells, 3 both
+    int32_t loginState = -1;             // 1 logged in, -1 not, -2 refused
+    bool autoSaveFileExists = false;
+    bool probeSkinLoaded = false;
+    int32_t rungs = 1, columns = 1;
+    bool labelTemplateSet = false;
+    std::array<bool, 5> clipPlaced{};    // jumper clips 1..4
+    std::vector<std::string> wireStyleNames; // entries 1..n of the wire style table (element 0 unused)
+
+    bool powered() const { return powerState == power::kOn || powerState == power::kTripped; }
+    bool tripped() const { return powerState == power::kTripped; }
+    bool powerOff() const { return !powered(); }
+    bool diagramLocked() const { return flags[permission::kDiagramChanges] != 0; }
+    bool troubleshooting() const { return flags[permission::kAccessMode] == 1; }
+    bool accessModeNormal() const { return flags[permission::kAccessMode] == 0; }
+    bool otherMode() const { return interfaceMode != 0; }
+    // Saving allowed: normally by flag 0, in troubleshooting by flag 13.
+    bool savingAllowed() const
+    {
+        return (accessModeNormal() && flags[permission::kFileSaving] == 0) ||
+               (troubleshooting() && flags[permission::kTroubleshootingSaving] == 1);
+    }
+    // The permission flag (2..5) of document view t (1..4).
+    int32_t documentFlag(int32_t t) const { return flags[permission::kMainDocument + t - 1]; }
+};
+
+// Reads the state from the engine and the program's owners.
+CommandState readCommandState();
+
+// One control's new state; only the fields set change.
+struct ControlState {
+    ControlState(std::string_view controlName, int32_t itemNumber) : control(controlName), item(itemNumber) {}
+    std::string_view control; // the control's name ("commandbarMainMenu", "cttoolbarEdit", ...)
+    int32_t item = 0;         // menu id, toolbar id or position, tab index
+    std::optional<bool> enabled, visible, checked; // checked = pressed for toolbar buttons
+    std::optional<std::string> caption, tip;
+    std::optional<int32_t> value; // a numeric setting (edit mode, selected entry)
+};
+using ControlStates = std::vector<ControlState>;
+
+// Names of the controls the rules address.
+namespace control {
+inline constexpr std::string_view kMainMenu = "commandbarMainMenu";
+inline constexpr std::string_view kEditToolbar = "cttoolbarEdit"; // items by position
+inline constexpr std::string_view kLayerToolbar = "cttoolbarLayers";
+inline constexpr std::string_view kDrawingToolbar = "cttoolbarDrawing";
+inline constexpr std::string_view kSpacingToolbar = "cttoolbarSpacing";
+inline constexpr std::string_view kTabBar = "MainTabToolBar";         // items: tab index
+inline constexpr std::string_view kDocumentText = "txMainDocument";   // value: edit mode 0 / 2
+inline constexpr std::string_view kWindowToolbar0 = "cttbWindow(0)";
+inline constexpr std::string_view kCurrentSymbolPanel = "pnlToolBar(8)";
+inline constexpr std::string_view kWireStyleCombo = "ctcomboWireStyles";
+inline constexpr std::string_view kWireTypeCombo = "ctcomboConnectingWireTypes";
+inline constexpr std::string_view kWireTypeLabel = "lblConnectingWires";
+inline constexpr std::string_view kInterfaceModeToolbar = "cttoolbarInterfaceModes";
+inline constexpr std::string_view kSecondWindowMenu = "commandbarWindow";
+inline constexpr std::string_view kPowerSwitch = "imgPowerSwitchImage(0)"; // value: the switch state
+inline constexpr std::string_view kTroubleshootingLog = "TroubleshootingLog"; // enabled
+inline constexpr std::string_view kBorderSizeCombo = "ctcomboPropertiesBorderSize";
+inline constexpr std::string_view kBorderSizeLabel = "lblProperties(18)";
+inline constexpr std::string_view kSpacingLabelX = "lblDiagramSpacingX";
+inline constexpr std::string_view kSpacingLabelY = "lblDiagramSpacingY";
+} // namespace control
+
+// The first state for (control, item) in the list, or nullptr.
+const ControlState* findControlState(const ControlStates& states, std::string_view control, int32_t item);
+
+// ---------------------------------------------------------------------------
+// UpdateInterfaceState. powerState is 0..2 as the caller knows it, or -1 to
+// read it (state.powerState); layerReset is -1 only after the project options
+// were applied. The power switch's new state, when it changes, is the value of
+// kPowerSwitch.
+ControlStates interfaceStateRules(const CommandState& state, int32_t powerState, int32_t layerReset,
+                                  std::array<bool, 5> layerButtonsPressed);
+
+// The popup refreshes.
+ControlStates fileMenuRules(const CommandState& state);
+ControlStates editMenuRules(const CommandState& state);
+ControlStates viewMenuRules(const CommandState& state);
+ControlStates optionsMenuRules(const CommandState& state);
+ControlStates wireColorsMenuRules(const CommandState& state);
+
+// The items of the "Change The Wire Color" popup: the trimmed name of each
+// named wire style with its index.
+struct WireColourItem {
+    std::string caption;
+    int32_t styleIndex = 0;
+};
+std::vector<WireColourItem> wireColourItems(const CommandState& state);
+
+ControlStates enableDrawingToolsRules(bool on);
+ControlStates layerToolbarTips(const CommandState& state);
+std::string referenceBoxesTip(bool pressed);
+// Column (axis 0) or rung (axis 1) spacing value of the symbol-size record.
+ControlStates spacingDisplayRules(int32_t axis, int32_t spacingValue);
+ControlStates borderSizeComboRules(int32_t lineStyle, int32_t lineWidth);
+
+// ---------------------------------------------------------------------------
+// Guards: the part of a command's rules (its menus' and its own) that reads
+// the power state, the permissions and the interface mode. Selection, layer
+// and clipboard rules stay the command's own.
+using CommandGuard = bool (*)(const CommandState&);
+
+namespace guard {
+bool always(const CommandState&);
+bool powerOff(const CommandState&);
+bool autoSaveLoad(const CommandState&);
+bool grabClip(const CommandState&);
+bool saveProject(const CommandState&);
+bool exportDiagram(const CommandState&);
+bool documentShown(const CommandState&);
+bool labelsShown(const CommandState&);
+bool workbookShown(const CommandState&);
+bool notesShown(const CommandState&);
+bool editMenu(const CommandState&);
+bool drawMenu(const CommandState&);
+bool optionsMenu(const CommandState&);
+bool componentsMenu(const CommandState&);
+bool wiresMenu(const CommandState&);
+bool layerItems(const CommandState&);
+bool symbolLibrary(const CommandState&);
+bool normalMode(const CommandState&);
+bool testProbe(const CommandState&);
+bool defectiveList(const CommandState&);
+bool diagramOptions(const CommandState&);
+bool environmentOptions(const CommandState&);
+// Edit toolbar.
+bool toolbarSave(const CommandState&);
+bool panelButtons(const CommandState&);
+bool toolbarProbe(const CommandState&);
+bool jumperClip(const CommandState&);
+bool referenceBoxes(const CommandState&);
+// Document set (menu visibility per view and save permission).
+bool documentSaveProject(const CommandState&);
+bool documentEditing(const CommandState&);
+bool documentViewModes(const CommandState&);
+bool labelMenu(const CommandState&);
+} // namespace guard
+
+} // namespace relaywright
