@@ -1,6 +1,7 @@
 #include "app/editing/selection_services.h"
 
 #include "app/editing/highlighted_area.h"
+#include "app/mainwindow/commands_services.h"
 #include "engine/rw16.h"
 
 namespace relaywright {
@@ -19,7 +20,11 @@ SelectionServiceCalls& selectionServiceCalls()
 
 namespace standin {
 
-void SetCutCopyEnabled(bool enabled) { selectionServiceCalls().cutCopyEnabled = enabled; }
+void SetCutCopyEnabled(bool enabled)
+{
+    selectionServiceCalls().cutCopyEnabled = enabled;
+    SetCutCopyButtonsEnabled(enabled);
+}
 
 void UpdateWindowToolbars() { ++selectionServiceCalls().toolbarRefreshes; }
 

@@ -24,7 +24,8 @@ SelectionServiceCalls& selectionServiceCalls();
 
 namespace standin {
 
-// Enables or disables Cut and Copy (items 9 and 10 of the edit toolbar).
+// Enables or disables Cut and Copy (items 9 and 10 of the edit toolbar);
+// recorded for tests and passed on to the command bars.
 void SetCutCopyEnabled(bool enabled);
 // Refreshes both diagram windows' toolbars for their current zooms.
 void UpdateWindowToolbars();
