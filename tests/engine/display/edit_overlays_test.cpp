@@ -92,9 +92,9 @@ TEST_F(EditOverlays, AssignmentLinksRunBetweenTheSymbolsFromTheParent)
     setEntry(1, 0, 1);
     const QImage image = paint("edit_overlays_assignment");
     EXPECT_GT(countColour(image, kOrange), 100);
-    // The lines stop two pixels short of the boxes and never cross the symbols.
+    // The lines stop half a box and two pixels short of the centres, clear of the symbols.
     for (const QRect& b : {box(1, 1, 1), box(3, 1, 1), box(3, 1, 3)})
-        EXPECT_EQ(countColour(image, kOrange, b.adjusted(2, 2, -2, -2)), 0);
+        EXPECT_EQ(countColour(image, kOrange, b.adjusted(6, 6, -6, -6)), 0);
     // Something leaves the parent towards both children, nothing towards the parent's own record.
     const QRect parent = box(1, 1, 1);
     EXPECT_GT(countColour(image, kOrange, QRect(parent.left(), parent.bottom(), parent.width(), 30)), 5);

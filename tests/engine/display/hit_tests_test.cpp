@@ -141,25 +141,24 @@ TEST_F(HitTests, TextBoxesAndLinesAreHotOnlyWhileStopped)
     EXPECT_EQ(hit(right.left + 3, right.top).kind, kHotSecondLine);
     EXPECT_EQ(hit(right.left + 3, right.top, kPowerTripped).kind, kHotNothing);
     const PixelBox left = lineSegment(1.0f, 1, LineSide::LeftOrTop, b, 2);
-    EXPECT_EQ(hit(left.left + 3, left.top - 5).kind, kHotNothing);
-    EXPECT_EQ(hit(left.left + 3, left.top - 5, kPowerOff, 1).kind, kHotFirstLine) << "stretched to the box";
+    EXPECT_EQ(hit(left.right - 3, left.top - 5).kind, kHotNothing);
+    const HotArea stretched = hit(left.right - 3, left.top - 5, kPowerOff, 1);
+    EXPECT_EQ(stretched.kind, kHotFirstLine) << "stretched to the box";
+    EXPECT_EQ(stretched.column, 2);
 }
 
 TEST_F(HitTests, AllAreasOfAnEarlierCellComeBeforeALaterCellsSymbol)
 {
-    // A terminal-ID box of the vertical cell (2, 0, 3) laid over the symbol of (2, 1, 2)... the
-    // vertical cell of a rung is searched before the horizontal one of the same column, so the
-    // horizontal cell of column 2 comes first: lay a text box of it over the symbol of (2, 0, 3).
+    // Column 2 is searched before column 3: ID box 1 of (2, 1, 2) laid over the symbol of (2, 0, 3).
     SETGLBDISPLAYOUTLINES();
     place(2, 0, 3, kSymbolCode);
     const PixelBox later = box(2, 0, 3);
     const PixelBox earlier = box(2, 1, 2);
     rw::FONTOPTIONS style{};
-    style.BoxLeft1 = later.left - earlier.left;
-    style.BoxTop1 = later.top - earlier.top;
-    style.BoxWidth1 = 20;
-    style.BoxHeight1 = 20;
-    style.BoxLeft0 = style.BoxLeft1, style.BoxTop0 = style.BoxTop1, style.BoxWidth0 = 20, style.BoxHeight0 = 20;
+    style.BoxLeft2 = later.left - earlier.left;
+    style.BoxTop2 = later.top - earlier.top;
+    style.BoxWidth2 = 20;
+    style.BoxHeight2 = 20;
     SETDLLTERMINALIDSTRUCTURE(0, style);
     SETLADINDEXIDBOXPTR(1, 2, 1, 2, 0);
     const std::optional<PixelBox> idBox = terminalIdBox(1.0f, style, 1, 2, 1, earlier);

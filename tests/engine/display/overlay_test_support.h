@@ -101,6 +101,7 @@ protected:
         SETSCREENZOOMVALUE(0, 1.0f);
         SETSCREENZOOMVALUE(1, 1.0f);
         SIZELADINDEXARRAY(rungs, columns);
+        SIZELADXOVERARRAY(rungs, columns);
         SIZERUNGUSAGEARRAY();
         SETGLBPOWERSWITCH(rw16::kPowerOff);
     }
@@ -112,6 +113,7 @@ protected:
         ERASEFLOWMAPTESTARRAY();
         SIZEPOWERPOINTARRAY(0);
         SIZELADINDEXARRAY(0, 0);
+        SIZELADXOVERARRAY(0, 0);
         rw16::setUpConfiguration();
         DisplayStateTest::TearDown();
     }

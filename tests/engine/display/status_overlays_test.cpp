@@ -71,7 +71,7 @@ protected:
         SETDLLPICTUREBOXARRAY(w, screen.dc, 100 + w, kWidth, kHeight);
         SETDLLBITMAPARRAY(w, rw::DisplayBitmap{buffer.bitmap, buffer.dc, 0});
     }
-    static constexpr int kWidth = 600;
+    static constexpr int kWidth = 1100;
     static constexpr int kHeight = 200;
 };
 

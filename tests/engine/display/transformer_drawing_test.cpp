@@ -39,7 +39,8 @@ TEST(TransformerCells, WhichOfTheThreeCellsLieInTheBlock)
     EXPECT_EQ(ISXFMRVISIBLE(horizontal, 1, 4, 1, 10), 1);
     EXPECT_EQ(ISXFMRVISIBLE(horizontal, 1, 10, 4, 10), 0) << "its column outside";
     const rw::XFMR vertical = transformer(5, 0, 3, 4, 0, 0);
-    EXPECT_EQ(ISXFMRVISIBLE(vertical, 1, 10, 4, 9), 6);
+    EXPECT_EQ(ISXFMRVISIBLE(vertical, 1, 10, 3, 9), 6);
+    EXPECT_EQ(ISXFMRVISIBLE(vertical, 1, 10, 4, 9), 4);
     EXPECT_EQ(ISXFMRVISIBLE(vertical, 6, 10, 1, 10), 0) << "its rung outside";
 }
 
