@@ -1,6 +1,7 @@
 #include "app/mainwindow/diagram_surfaces.h"
 
 #include "app/frame/settings_ini.h"
+#include "app/mainwindow/diagram_poll_driver.h"
 #include "engine/rw16.h"
 
 namespace relaywright {
@@ -23,6 +24,7 @@ void RedrawDiagramWindows()
     if (!state.DisplayReady) return;
     DISPLAYSCREEN(0, 1, state.HighlightedArea.data());
     if (state.SplitScreen >= 1) DISPLAYSCREEN(1, 1, state.HighlightedArea.data());
+    RequestPollTick(); // what lies under the pointer may have changed
 }
 
 void EraseDiagramWindows()

@@ -1,6 +1,8 @@
 #include "app/mainwindow/main_window.h"
 
 #include "app/frame/message_box.h"
+#include "app/mainwindow/diagram_poll_driver.h"
+#include "app/mainwindow/pointers.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 
@@ -103,9 +105,10 @@ frmmain::frmmain()
     for (int32_t n = 0; n <= 1; ++n) splitter_->addWidget(makePane(n));
     setCentralWidget(splitter_);
     resize(1000, 700);
+    setUpPointerInput();
 }
 
-frmmain::~frmmain() = default;
+frmmain::~frmmain() { releasePointerInput(); }
 
 QWidget* frmmain::makePane(int32_t n)
 {
@@ -190,12 +193,33 @@ void frmmain::RedrawAfterVScroll(int32_t n)
 {
     if (VScrollWindow(n).Tag == "2") return;
     DISPLAYSCREEN(n, 1, diagramDisplay().HighlightedArea.data());
+    RequestPollTick();
 }
 
 void frmmain::RedrawAfterHScroll(int32_t n)
 {
     if (HScrollWindow(n).Tag == "2") return;
     DISPLAYSCREEN(n, 1, diagramDisplay().HighlightedArea.data());
+    RequestPollTick();
+}
+
+// ---------------------------------------------------------------------------
+// Pointer input: the poll runs from this window's input events; the drawing
+// surfaces get their pointers from the poll.
+void frmmain::setUpPointerInput()
+{
+    for (int32_t n = 0; n <= 1; ++n) diagramPointers().attach(n, picwindow_[n]);
+    pollServices_ = std::make_unique<MainWindowPollServices>(*this);
+    pollDriver_ = std::make_unique<DiagramPollDriver>(*this, *pollServices_);
+    pollDriver_->setPressTracker(pollServices_.get());
+    setDiagramPollDriver(pollDriver_.get());
+}
+
+void frmmain::releasePointerInput()
+{
+    if (diagramPollDriver() == pollDriver_.get()) setDiagramPollDriver(nullptr);
+    pollDriver_.reset();
+    for (int32_t n = 0; n <= 1; ++n) diagramPointers().detach(picwindow_[n]);
 }
 
 // The panes that take the interface colours are not built yet: every step

@@ -20,6 +20,9 @@ class QSplitter;
 
 namespace relaywright {
 
+class DiagramPollDriver;
+class MainWindowPollServices;
+
 // A diagram window's drawing surface: a registered window whose pixels the
 // engine copies its back buffer to, repainted from the back buffer.
 class DiagramSurfaceWidget : public QWidget {
@@ -89,9 +92,18 @@ public:
     bool set(const ColourTarget& target, int32_t value) override;
     std::optional<int32_t> get(const ColourTarget& target) const override;
 
+    // Pointer input of the diagram windows: the poll's services and driver.
+    MainWindowPollServices& pollServices() { return *pollServices_; }
+    DiagramPollDriver& pollDriver() { return *pollDriver_; }
+
 private:
     QWidget* makePane(int32_t n);
     void afterResize(int32_t n);
+    void setUpPointerInput();
+    void releasePointerInput();
+
+    std::unique_ptr<MainWindowPollServices> pollServices_;
+    std::unique_ptr<DiagramPollDriver> pollDriver_;
 
     QSplitter* splitter_ = nullptr;
     std::array<QWidget*, 2> panes_{};
