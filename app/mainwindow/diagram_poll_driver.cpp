@@ -72,8 +72,8 @@ bool MainWindowPollServices::focusKeepsKeys() { return keepsKeysItself(QApplicat
 void MainWindowPollServices::focusDrawingSurface(int32_t window) { window_.picwindow(window).setFocus(); }
 
 // ---------------------------------------------------------------------------
-DiagramPollDriver::DiagramPollDriver(frmmain& window, PollServices& services)
-    : window_(window), services_(services)
+DiagramPollDriver::DiagramPollDriver(frmmain& window, MainWindowPollServices& services)
+    : window_(window), services_(&services), pressTracker_(&services)
 {
     repeatTimer_.setInterval(static_cast<int>(kArrowRepeatMs));
     connect(&repeatTimer_, &QTimer::timeout, this, [this] { runTick(); });
@@ -110,7 +110,7 @@ void DiagramPollDriver::requestTick()
 
 bool DiagramPollDriver::tickWouldReachTail() const
 {
-    return services_.mainDisplayType() == 0 && enabled_ && !pressUnderWay_ && !DragDriver::underWay() && !inTick_;
+    return services_->mainDisplayType() == 0 && enabled_ && !pressUnderWay_ && !DragDriver::underWay() && !inTick_;
 }
 
 void DiagramPollDriver::runTick()
@@ -124,7 +124,7 @@ void DiagramPollDriver::runTick()
         return;
     }
     inTick_ = true;
-    PollDiagramWindows(services_);
+    PollDiagramWindows(*services_);
     ++ticksRun_;
     inTick_ = false;
     if (pollState().ArrowPhase != ArrowRepeat::Idle) {

@@ -46,7 +46,7 @@ bool keepsKeysItself(const QWidget* focus);
 
 class DiagramPollDriver : public QObject {
 public:
-    DiagramPollDriver(frmmain& window, PollServices& services);
+    DiagramPollDriver(frmmain& window, MainWindowPollServices& services);
     ~DiagramPollDriver() override;
 
     // Switches the poll on or off (the run loop, drags of their own); answers
@@ -60,8 +60,12 @@ public:
     bool tickWouldReachTail() const;
     // Ticks run so far (benchmarks and tests).
     int64_t ticksRun() const { return ticksRun_; }
-    // Tells the driver where presses begin (the main window's services).
-    void setPressTracker(MainWindowPollServices* tracker) { pressTracker_ = tracker; }
+    // The services the ticks use; they also learn where presses begin.
+    void useServices(MainWindowPollServices& services)
+    {
+        services_ = &services;
+        pressTracker_ = &services;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,7 +76,7 @@ private:
     void notePress(QObject* watched, QEvent* event);
 
     frmmain& window_;
-    PollServices& services_;
+    PollServices* services_;
     MainWindowPollServices* pressTracker_ = nullptr;
     QTimer repeatTimer_;
     bool enabled_ = true;

@@ -111,14 +111,14 @@ bool atOrPastEdge(const QWidget* window, const QPoint& global)
 bool DragDriver::run(QWidget* window, const std::function<void()>& step)
 {
     if (dragging || !window || !anyButtonDown()) return false;
-    dragging = true;
+    struct Flag {
+        Flag() { dragging = true; }
+        ~Flag() { dragging = false; }
+    } underWayWhileHere;
     QEventLoop loop;
-    {
-        DragWatcher watcher(window, step, loop);
-        watcher.start();
-        loop.exec();
-    }
-    dragging = false;
+    DragWatcher watcher(window, step, loop);
+    watcher.start();
+    loop.exec();
     return true;
 }
 

@@ -211,7 +211,6 @@ void frmmain::setUpPointerInput()
     for (int32_t n = 0; n <= 1; ++n) diagramPointers().attach(n, picwindow_[n]);
     pollServices_ = std::make_unique<MainWindowPollServices>(*this);
     pollDriver_ = std::make_unique<DiagramPollDriver>(*this, *pollServices_);
-    pollDriver_->setPressTracker(pollServices_.get());
     setDiagramPollDriver(pollDriver_.get());
 }
 
