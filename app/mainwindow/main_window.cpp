@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 
 #include <QGridLayout>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSplitter>
@@ -80,6 +81,9 @@ void DiagramSurfaceWidget::resizeEvent(QResizeEvent* event)
     recreateDisplayBitmap();
     if (onResized) onResized();
 }
+
+void DiagramSurfaceWidget::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void DiagramSurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 // ---------------------------------------------------------------------------
 DiagramScrollBar::DiagramScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent)

@@ -46,6 +46,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The poll takes the presses (see diagram_polling.h); the surface only
+    // keeps them from reaching the windows around it.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void handToEngine();
