@@ -50,7 +50,7 @@ protected:
     {
         switch (event->type()) {
         case QEvent::MouseMove:
-            if (watched->isWidgetType()) stepAndCheck();
+            if (watched->isWidgetType()) postStep();
             break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) finish();
@@ -65,6 +65,18 @@ protected:
     }
 
 private:
+    // The step runs once the move has been delivered, so the key state and
+    // the cursor position are the move's; moves before it runs make one step.
+    void postStep()
+    {
+        if (stepPosted_) return;
+        stepPosted_ = true;
+        QMetaObject::invokeMethod(this, [this] {
+            stepPosted_ = false;
+            stepAndCheck();
+        }, Qt::QueuedConnection);
+    }
+
     void stepAndCheck()
     {
         if (finished_) return;
@@ -97,6 +109,7 @@ private:
     QEventLoop& loop_;
     QTimer edgeTimer_;
     bool finished_ = false;
+    bool stepPosted_ = false;
 };
 
 } // namespace
