@@ -3,6 +3,7 @@
 #include "app/mainwindow/diagram_polling.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/drag_driver.h"
+#include "app/mainwindow/keyboard.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/poll_state.h"
 #include "platform/user/user.h"
@@ -127,7 +128,9 @@ void DiagramPollDriver::runTick()
     PollDiagramWindows(*services_);
     ++ticksRun_;
     inTick_ = false;
-    if (pollState().ArrowPhase != ArrowRepeat::Idle) {
+    // The repeat timer runs only while an arrow key is held and repeating
+    // (a tick that ended early, in a document view, leaves the phase as it was).
+    if (pollState().ArrowPhase != ArrowRepeat::Idle && GetArrowKeyDown() != 0) {
         if (!repeatTimer_.isActive()) repeatTimer_.start();
     } else {
         repeatTimer_.stop();

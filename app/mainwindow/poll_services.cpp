@@ -87,7 +87,7 @@ int32_t PollServices::resizeHandleAt(int32_t window, const gdi::POINT& point, in
     const int32_t upper = GETUBDRAWINGOBJECTS(kDiagramObjects);
     const int32_t n = FINDOBJECTWITHSTATUS(objects, upper, 0, kSelectedOrGroupStatus, 0);
     if (n <= 0) return 0;
-    SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(window == 0 ? 0 : 1, n);
+    SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(window, n);
     rw::DRAWINGOBJECT object{};
     ACCESSDRAWINGOBJECTSTRUCTURE(kGetOperation, kDiagramObjects, n, object);
     objectType = object.ObjectType;
@@ -117,7 +117,8 @@ std::string PollServices::moduleTextAt(int32_t window, const gdi::POINT& point, 
     if (id <= 0) return {};
     rw::MULTICELLSYMBOL record{};
     GETMULTICELLSYMBOLSTRUCTURE(id, record);
-    return standin::ModuleKindName(record.Kind) + " Module (" + rw::le::trim(std::string_view(record.Name, strnlen(record.Name, sizeof record.Name))) + ")";
+    const std::string name = rw::le::trim(std::string_view(record.Name, strnlen(record.Name, sizeof record.Name)));
+    return standin::ModuleKindName(record.Kind) + " Module (" + name + ")";
 }
 
 int32_t PollServices::assignmentPointerKind(int32_t window, int32_t hs, int32_t vs)
@@ -172,11 +173,13 @@ int32_t PollServices::updateHoverAtPoint(int32_t window, const gdi::POINT&, int3
     in.troubleshooting = ACCESSPERMISSIONFLAG(kGetPermission, kAccessModePermission, 0) == 1;
     in.powerState = powerState();
     in.editorOpen = inPlaceEditorOpen();
-    const standin::HotArea area = standin::GETHOTAREA(window, in.powerState, hScrollValue(window), vScrollValue(window));
+    const standin::HotArea area =
+        standin::GETHOTAREA(window, in.powerState, hScrollValue(window), vScrollValue(window));
     in.rung = area.rung;
     in.column = area.column;
     in.hotAreaKind = area.kind;
-    if (area.rung > 0 && area.column > 0) in.symbolReference = GETLADINDEXSYMBOLPTR(area.rung, area.plane, area.column);
+    if (area.rung > 0 && area.column > 0)
+        in.symbolReference = GETLADINDEXSYMBOLPTR(area.rung, area.plane, area.column);
     in.emptyCellFlag = emptyCellFlag;
     return hoverPointerKind(in);
 }

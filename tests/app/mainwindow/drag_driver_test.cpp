@@ -35,26 +35,42 @@ TEST(DragDriver, StepsOnMovesAndAtTheEdgeUntilTheRelease)
     EXPECT_FALSE(DragDriver::run(&window, [] {})) << "no button held";
     sendMouse(window, QEvent::MouseButtonPress, QPoint(100, 70), Qt::LeftButton);
 
+    // Two moves, the second past the right edge; resting there keeps stepping
+    // until the release that the eighth step asks for.
     int steps = 0;
     bool nestedRan = true;
     QTimer::singleShot(0, [&] {
         sendMouse(window, QEvent::MouseMove, QPoint(110, 70), Qt::LeftButton);
         nestedRan = DragDriver::run(&window, [] {});
     });
-    QTimer::singleShot(20, [&] { sendMouse(window, QEvent::MouseMove, QPoint(250, 70), Qt::LeftButton); });
-    QTimer::singleShot(220, [&] { sendMouse(window, QEvent::MouseButtonRelease, QPoint(250, 70), Qt::NoButton); });
-    EXPECT_TRUE(DragDriver::run(&window, [&] { ++steps; }));
+    const auto releaseAt = [&](QPoint where) {
+        QTimer::singleShot(0, [&window, where] { sendMouse(window, QEvent::MouseButtonRelease, where, Qt::NoButton); });
+    };
+    const auto atTheEdge = [&] {
+        if (++steps == 1)
+            QTimer::singleShot(0, [&] { sendMouse(window, QEvent::MouseMove, QPoint(250, 70), Qt::LeftButton); });
+        if (steps == 8) releaseAt(QPoint(250, 70));
+    };
+    QTimer failSafe;
+    failSafe.setSingleShot(true);
+    QObject::connect(&failSafe, &QTimer::timeout, [&] { releaseAt(QPoint(250, 70)); });
+    failSafe.start(5000);
+    EXPECT_TRUE(DragDriver::run(&window, atTheEdge));
     EXPECT_FALSE(nestedRan) << "no drag inside a drag";
-    EXPECT_GE(steps, 2 + 4) << "resting past the edge steps on its own";
+    EXPECT_GE(steps, 8) << "resting past the edge steps on its own";
     EXPECT_FALSE(DragDriver::underWay());
 
     // Inside the window only the moves step.
     sendMouse(window, QEvent::MouseButtonPress, QPoint(100, 70), Qt::LeftButton);
     steps = 0;
     QTimer::singleShot(0, [&] { sendMouse(window, QEvent::MouseMove, QPoint(90, 70), Qt::LeftButton); });
-    QTimer::singleShot(20, [&] { sendMouse(window, QEvent::MouseMove, QPoint(80, 70), Qt::LeftButton); });
-    QTimer::singleShot(140, [&] { sendMouse(window, QEvent::MouseButtonRelease, QPoint(80, 70), Qt::NoButton); });
-    EXPECT_TRUE(DragDriver::run(&window, [&] { ++steps; }));
+    const auto inside = [&] {
+        if (++steps == 1)
+            QTimer::singleShot(0, [&] { sendMouse(window, QEvent::MouseMove, QPoint(80, 70), Qt::LeftButton); });
+        if (steps == 2)
+            QTimer::singleShot(80, [&] { sendMouse(window, QEvent::MouseButtonRelease, QPoint(80, 70), Qt::NoButton); });
+    };
+    EXPECT_TRUE(DragDriver::run(&window, inside));
     EXPECT_EQ(steps, 2);
     user::ResetKeyState();
 }

@@ -189,19 +189,28 @@ TEST_F(PointerInput, AHeldArrowRepeatsByTheClockWhileNothingElseHappens)
 {
     uint32_t now = 5000;
     user::SetTickCountSource([&] { return now; });
+    // Waits for two ticks of the repeat timer (no other event comes).
+    const auto repeatTicks = [&] {
+        const int64_t start = window_->pollDriver().ticksRun();
+        QElapsedTimer timer;
+        timer.start();
+        while (window_->pollDriver().ticksRun() < start + 2 && timer.elapsed() < 3000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return window_->pollDriver().ticksRun() - start;
+    };
     key(QEvent::KeyPress, Qt::Key_Right);
     EXPECT_EQ(take().size(), 1u) << "acts at the press";
     now += 100;
-    waitMs(50);
+    EXPECT_GE(repeatTicks(), 2);
     EXPECT_TRUE(take().empty());
     now += 50;
-    waitMs(50);
+    repeatTicks();
     EXPECT_EQ(take().size(), 1u) << "0.15 s after the press";
     now += 10;
-    waitMs(50);
+    repeatTicks();
     EXPECT_TRUE(take().empty());
     now += 6;
-    waitMs(50);
+    repeatTicks();
     EXPECT_EQ(take().size(), 1u) << "16 ms later";
     // X11 repeats a held key as release/press pairs: the key stays held.
     QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
