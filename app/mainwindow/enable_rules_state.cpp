@@ -64,7 +64,7 @@ CommandState readCommandState()
     rw::SoundEffectsInfo sound{};
     ACCESSSOUNDEFFECTSINFO(kGet, sound);
     s.soundEffectsOn = sound.SoundsOn == -1;
-    s.cellsHighlighted = diagramDisplay().HighlightedArea[0] != 0;
+    s.cellsHighlighted = highlightedArea().Present != 0;
     s.drawingObjectsSelected = anyDrawingObjectSelected();
     s.loginState = ProjectLoginState();
     s.autoSaveFileExists = startupState().AutoSaveFileFound;
