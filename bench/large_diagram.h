@@ -331,27 +331,42 @@ private:
 
 // The engine's part of switching the power on, in the program's order: the
 // circuit compile the benchmarks time, and the first flow from the sources.
+struct PowerOnStep {
+    const char* name;
+    void (*run)(const GeneratedDiagram&);
+};
+inline const std::array<PowerOnStep, 17>& powerOnSteps()
+{
+    using D = const GeneratedDiagram&;
+    static const std::array<PowerOnStep, 17> steps{{
+        {"RESETLOADSTATUSTOOFF", [](D d) { RESETLOADSTATUSTOOFF(d.rungs, d.columns); }},
+        {"REMOVEINVALIDSOUNDEFFECTASSIGNMENT", [](D d) { REMOVEINVALIDSOUNDEFFECTASSIGNMENT(d.rungs, d.columns); }},
+        {"RESETINVALIDXOVERS", [](D) { RESETINVALIDXOVERS(); }},
+        {"SETLADINDEXRESETVALUES", [](D) { SETLADINDEXRESETVALUES(); }},
+        {"SETTESTALLFLAG", [](D) { SETTESTALLFLAG(); }},
+        {"GENERATERUNGNUMBERS", [](D) { GENERATERUNGNUMBERS(); }},
+        {"SETALLINITIALMAPVALUES", [](D) { SETALLINITIALMAPVALUES(0); }},
+        {"SETALLPROPERTY1", [](D) { SETALLPROPERTY1(13, 0); }},
+        {"SETALLTESTPOINTPTRS", [](D) { SETALLTESTPOINTPTRS(); }},
+        {"GENERATECONTACTLOCATIONS", [](D) { GENERATECONTACTLOCATIONS(); }},
+        {"BUILDALLCIRCUITRUNARRAYS", [](D) { BUILDALLCIRCUITRUNARRAYS(); }},
+        {"SETALLPOWERPOINTMAPPOSITIONS", [](D) { SETALLPOWERPOINTMAPPOSITIONS(); }},
+        {"RESETFLOWMAP*ARRAY (three maps)", [](D) {
+             RESETFLOWMAPARRAY();
+             RESETFLOWMAPTESTARRAY();
+             RESETFLOWMAPTESTMODIFIEDARRAY();
+         }},
+        {"SETMAPDLL", [](D) { SETMAPDLL(0); }},
+        {"SYNCHRONIZEFLOWMAPTESTS", [](D) { SYNCHRONIZEFLOWMAPTESTS(); }},
+        {"SETGLBPOWERSWITCH", [](D) { SETGLBPOWERSWITCH(1); }},
+        {"FLOWMAPPOWERPOINTS", [](D) { FLOWMAPPOWERPOINTS(0); }},
+    }};
+    return steps;
+}
+
 inline void powerOn(const GeneratedDiagram& d)
 {
-    RESETLOADSTATUSTOOFF(d.rungs, d.columns);
-    REMOVEINVALIDSOUNDEFFECTASSIGNMENT(d.rungs, d.columns);
-    RESETINVALIDXOVERS();
-    SETLADINDEXRESETVALUES();
-    SETTESTALLFLAG();
-    GENERATERUNGNUMBERS();
-    SETALLINITIALMAPVALUES(0);
-    SETALLPROPERTY1(13, 0);
-    SETALLTESTPOINTPTRS();
-    GENERATECONTACTLOCATIONS();
-    BUILDALLCIRCUITRUNARRAYS();
-    SETALLPOWERPOINTMAPPOSITIONS();
-    RESETFLOWMAPARRAY();
-    RESETFLOWMAPTESTARRAY();
-    RESETFLOWMAPTESTMODIFIEDARRAY();
-    SETMAPDLL(0);
-    SYNCHRONIZEFLOWMAPTESTS();
-    SETGLBPOWERSWITCH(1);
-    FLOWMAPPOWERPOINTS(0);
+    for (const PowerOnStep& step : powerOnSteps()) step.run(d);
 }
 
 // The engine's part of switching the power off.

@@ -57,6 +57,14 @@ int main(int argc, char** argv)
         bench::powerOn(diagram);
         bench::powerOff(diagram);
     });
+    // Where the compile's time goes, step by step.
+    std::vector<double> stepSeconds(bench::powerOnSteps().size());
+    constexpr int kStepRepeats = 5;
+    for (int k = 0; k < kStepRepeats; ++k) {
+        for (size_t i = 0; i < stepSeconds.size(); ++i)
+            stepSeconds[i] += bench::secondsOf(1, [&] { bench::powerOnSteps()[i].run(diagram); });
+        bench::powerOff(diagram);
+    }
     bench::powerOn(diagram);
 
     const long before = allocations.load();
@@ -81,6 +89,9 @@ int main(int argc, char** argv)
                        ">= 2000/s, <= 10 sweeps", passes >= 2000.0 && sweeps / passes <= 10.0);
     bench::printFigure("pass with a toggling button", 1e6 / togglePasses, "us", sweeps / togglePasses, "sweeps",
                        ">= 2000/s, <= 10 sweeps", togglePasses >= 2000.0 && sweeps / togglePasses <= 10.0);
+    for (size_t i = 0; i < stepSeconds.size(); ++i)
+        std::printf("  compile step %-36s %9.3f ms\n", bench::powerOnSteps()[i].name,
+                    stepSeconds[i] / kStepRepeats * 1e3);
     std::printf("passes/s steady %.0f, toggling %.0f\n", passes, togglePasses);
     std::printf("heap allocations in steady passes: %ld (results %d)\n", passAllocations, results);
     return passAllocations == 0 ? 0 : 1;
