@@ -38,6 +38,9 @@ void runEngineSetUp()
     setUpPowerPointSets();
     setUpCellGrid();
     setUpCellTexts();
+
+    // Load, indicator, meter and motor testers.
+    setUpLoadAndMotorTesters();
 }
 
 namespace {

@@ -43,4 +43,7 @@ void setUpCellGrid();
 // The description, terminal-ID and wire-number layer painters.
 void setUpCellTexts();
 
+// The load, push-to-test indicator, meter and motor testers of the pass.
+void setUpLoadAndMotorTesters();
+
 } // namespace rw16

@@ -1,5 +1,7 @@
 #include "engine/simulation/run_hooks.h"
 
+#include "engine/rw16.h"
+
 namespace rw16 {
 namespace {
 
@@ -9,7 +11,7 @@ RunHooks defaultRunHooks()
     hooks.transformerLines = [](int32_t, int32_t, const int32_t*, int32_t, int32_t) {};
     hooks.cellCrossovers = [](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const int32_t*) {};
     hooks.showRemainingDelay = [](CellAddress, float, float, int32_t) { return 0; };
-    hooks.circuitShorted = [] { return 0; };
+    hooks.circuitShorted = &ISCIRCUITSHORTED;
     return hooks;
 }
 
