@@ -3,6 +3,7 @@
 // motors' start, run and coast hand-over, phase loss, wye-delta windings and
 // locked rotor.
 
+#include "engine/model/constants.h"
 #include "engine/model/model_services.h"
 #include "engine/simulation/contact_operations.h"
 #include "engine/simulation/device_testers.h"
@@ -330,6 +331,101 @@ TEST_F(DeviceTesters, PassRunsTheInstalledTesters)
     for (const TesterSlot slot : {TesterSlot::Loads, TesterSlot::PushToTestIndicators, TesterSlot::Meters,
                                   TesterSlot::Motors})
         EXPECT_NE(deviceTester(slot), nullptr);
+}
+
+namespace {
+
+// A compiled three-rung diagram: wire 1 of set 1 at (1, 1, 1), wire 2 at
+// (1, 1, 4), rails down the vertical lines of columns 2 and 4, a horn on
+// rung 2 and on rung 3 either a fuse or a plain wire straight across.
+class ShortedDiagram : public DeviceTesters {
+protected:
+    void compile(int32_t rungThreeSymbol)
+    {
+        makeDiagram(3, 4);
+        setPowerType(1, kSinglePhaseTwoWire);
+        powerPoint(1).PointCount = 2;
+        defineSymbol(kDeviceSymbol, 3, 4);
+        defineSymbol(kFuseSymbol, 16, 66);
+        placeSymbol({1, 1, 1}, kPowerPointSymbol);
+        placeSymbol({1, 1, 4}, kPowerPointSymbol);
+        placeTerminalInCell(1, {1, 1, 1});
+        placeTerminalInCell(2, {1, 1, 4});
+        setField({1, 1, 1}, cellfield::kRBLine, 1);
+        setField({1, 1, 4}, cellfield::kLTLine, 1);
+        for (const CellAddress rail : {CellAddress{2, 0, 2}, CellAddress{3, 0, 2}, CellAddress{2, 0, 4},
+                                       CellAddress{3, 0, 4}}) {
+            placeSymbol(rail, kWireCell);
+            layLines(rail);
+        }
+        const std::pair<CellAddress, int32_t> rungs[] = {{kHorn, kDeviceSymbol},
+                                                         {{2, 1, 3}, kWireCell},
+                                                         {kRungThree, rungThreeSymbol},
+                                                         {{3, 1, 3}, kWireCell}};
+        for (const auto& [at, symbol] : rungs) {
+            placeSymbol(at, symbol);
+            layLines(at);
+        }
+        // What the main program does at power on.
+        updateRungUsage(0, 0);
+        SETALLINITIALMAPVALUES(0);
+        prepareMaps();
+        SETMAPDLL(0);
+        SETALLTESTPOINTPTRS();
+        BUILDALLCIRCUITRUNARRAYS();
+        SETALLPOWERPOINTMAPPOSITIONS();
+        FLOWMAPPOWERPOINTS(0);
+        SETGLBPOWERSWITCH(kPowerOn);
+        SETTESTALLFLAG();
+    }
+    void TearDown() override
+    {
+        SETGLBPOWERSWITCH(kPowerOff);
+        testAllFlag() = 0;
+        DeviceTesters::TearDown();
+    }
+    // The main program's check after the power went on.
+    static void checkShortAndTrip()
+    {
+        if (ISCIRCUITSHORTED() != 0) SETGLBPOWERSWITCH(kPowerTripped);
+    }
+
+    static constexpr int32_t kFuseSymbol = 9;
+    static constexpr CellAddress kHorn{2, 1, 2};
+    static constexpr CellAddress kRungThree{3, 1, 2};
+};
+
+} // namespace
+
+TEST_F(ShortedDiagram, FuseBlowsAndTheRestOfTheCircuitKeepsWorking)
+{
+    compile(kFuseSymbol);
+    ASSERT_EQ(GETCIRCUITSHORTEDVALUE(), 1);
+    checkShortAndTrip();
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
+    EXPECT_EQ(frame(kRungThree), 1);
+    // The pass after the fuse blew switched the horn on.
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("Fuse Blown"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[0].find("Energized"), std::string::npos) << lines[0];
+    EXPECT_EQ(TESTALL(), kPassDone);
+    EXPECT_EQ(frame(kHorn), 1);
+    EXPECT_GE(status(kHorn), kLoadOn); // energized; its switch step has run
+}
+
+TEST_F(ShortedDiagram, ShortWithoutAFuseTripsTheMainBreaker)
+{
+    compile(kWireCell);
+    checkShortAndTrip();
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerTripped);
+    // The highlight keeps rung 3 and drops the horn's rung, a dead end.
+    HIGHLIGHTSHORTEDAREA();
+    const MapPoint rungThree = *mapPointOfCode(kSymbolCentre, kRungThree);
+    EXPECT_TRUE(hasBit(rungThree, 1));
+    EXPECT_TRUE(hasBit(rungThree, 2));
+    EXPECT_EQ(maskAt(*mapPointOfCode(kStartSidePoint, kHorn)), 0);
+    EXPECT_EQ(maskAt(*mapPointOfCode(kEndSidePoint, kHorn)), 0);
 }
 
 } // namespace rw16::testing
