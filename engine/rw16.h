@@ -1426,3 +1426,25 @@ RW16_API void GETDIAGRAMPOSITIONINFOFROMPOINT(int32_t window, const int32_t* poi
                                               int32_t minX, int32_t minY, int32_t& firstColumn, int32_t& firstRung,
                                               int32_t& lastColumn, int32_t& lastRung, int32_t& x, int32_t& y,
                                               int32_t& xExcess, int32_t& yExcess);
+
+// ---------------------------------------------------------------------------
+// Short circuits and protective devices; load, indicator, meter and motor
+// testers. A power-point set s holds records 4(s-1)+1..4s, whose source bits
+// are the record numbers.
+// The first shorted set (1..15), 0 when none.
+RW16_API int32_t GETCIRCUITSHORTEDVALUE();
+// Opens the fuses and breakers that carry a short, lowest rating first, until
+// it clears; answers the set still shorted (0 when none).
+RW16_API int32_t ISCIRCUITSHORTED();
+// The bit of another wire of the set present at the terminal; 0 when none.
+RW16_API int32_t ISPOWERPOINTSHORTED(int32_t set, int32_t terminal);
+RW16_API int32_t ISPOWERPOINTSETSHORTED(int32_t record, int32_t bit);
+RW16_API int32_t ISPOWERPOINTGROUPSHORTED(int32_t set);
+// Leaves in the FlowMapTest only the paths between shorted terminals.
+RW16_API void HIGHLIGHTSHORTEDAREA();
+// Device testers of the simulation pass: 0 nothing changed, 1 a device
+// changed, 2 a device waits on pending switch moves.
+RW16_API int32_t TESTLOADS();
+RW16_API int32_t TESTINDICATORSPUSHTOTEST();
+RW16_API int32_t TESTMETERS();
+RW16_API int32_t TESTMOTORS();

@@ -42,6 +42,9 @@ void runEngineSetUp()
     setUpCrossoverDrawing();
     setUpStatusOverlays();
     setUpEditOverlays();
+
+    // Load, indicator, meter and motor testers.
+    setUpLoadAndMotorTesters();
 }
 
 namespace {

@@ -50,4 +50,7 @@ void setUpCrossoverDrawing();
 void setUpStatusOverlays();
 void setUpEditOverlays();
 
+// The load, push-to-test indicator, meter and motor testers of the pass.
+void setUpLoadAndMotorTesters();
+
 } // namespace rw16
