@@ -7,6 +7,8 @@
 #include "engine/model/symbol_table.h"
 #include "engine/simulation/rung_usage.h"
 #include "shared/records/symbol.h"
+#include "engine/simulation/clock.h"
+#include "tests/engine/simulation/start_stop_circuit.h"
 
 #include <atomic>
 #include <chrono>
@@ -14,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,6 +88,63 @@ void* operator new(std::size_t size)
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
+// --- The start/stop relay circuit (tests/engine/simulation/start_stop_circuit.h)
+// replicated down 1000 rungs: powered on as the program does it, run until
+// every coil has pulled in and every timer has closed its contact, then timed
+// in that steady state on the wall clock, beside memcpy sweeps of its map.
+namespace relaycircuit {
+
+constexpr int32_t kCopies = 250;
+
+rw16::ClockReading settleNow{2026, 3, 7, 36000000};
+rw16::ClockReading settleClock() { return settleNow; }
+
+// Answers the heap allocations of the timed passes.
+long timeSteadyPasses(double seconds, const char* program)
+{
+    const std::string folder = std::filesystem::absolute(program).parent_path().string();
+    if (LOADDLLDATAFILE((folder + "/RW16KZTXYDLL.DAT").c_str()) != 1) {
+        std::printf("relay circuit: the class data file is missing beside the benchmark\n");
+        return 1;
+    }
+    startstop::buildCircuit(kCopies);
+    const int32_t rungs = kCopies * startstop::kRungsPerCopy;
+    rw16::setClockReader(&settleClock);
+    startstop::powerOn(rungs);
+    for (const int32_t ms : {0, 250, 2250, 2500}) {
+        settleNow.millisecondsOfDay = 36000000 + ms;
+        TESTALL();
+    }
+    rw16::setClockReader(nullptr);
+    const startstop::Copy last = startstop::copyAt(kCopies - 1);
+    const bool settled = GETLADINDEXFRAME(last.m().rung, last.m().plane, last.m().column) == 2;
+
+    int32_t lastRow = 0, lastColumn = 0;
+    GETFLOWMAPTESTUBOUNDS(lastRow, lastColumn);
+    const size_t bytes = static_cast<size_t>(lastRow + 1) * static_cast<size_t>(lastColumn + 1) * sizeof(int64_t);
+    std::vector<unsigned char> from(bytes, 1), to(bytes);
+    const long before = allocations.load();
+    int32_t results = 0;
+    const double passes = timesPerSecond(seconds, [&] { results += TESTALL(); });
+    const long passAllocations = allocations.load() - before;
+    const double sweeps = timesPerSecond(seconds, [&] {
+        std::memcpy(to.data(), from.data(), bytes);
+        from[0] = to[bytes - 1];
+    });
+    startstop::powerOff(rungs);
+    startstop::clearCircuit();
+
+    std::printf("relay circuit %d copies (%d relays, %d rungs x %d), settled: %s\n", kCopies, 3 * kCopies, rungs,
+                startstop::kColumns, settled ? "yes" : "NO");
+    std::printf("TESTALL passes/s      %14.0f\n", passes);
+    std::printf("memcpy map sweeps/s   %14.0f\n", sweeps);
+    std::printf("passes per sweep      %14.3f\n", passes / sweeps);
+    std::printf("heap allocations in passes: %ld (results %d)\n", passAllocations, results);
+    return settled ? passAllocations : 1;
+}
+
+} // namespace relaycircuit
+
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 1.0;
@@ -108,5 +169,6 @@ int main(int argc, char** argv)
     std::printf("memcpy map sweeps/s   %14.0f\n", sweeps);
     std::printf("passes per sweep      %14.3f\n", passes / sweeps);
     std::printf("heap allocations in passes: %ld (results %d)\n", passAllocations, results);
-    return passAllocations == 0 ? 0 : 1;
+    const long circuitAllocations = relaycircuit::timeSteadyPasses(seconds, argv[0]);
+    return passAllocations == 0 && circuitAllocations == 0 ? 0 : 1;
 }

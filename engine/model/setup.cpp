@@ -38,6 +38,9 @@ void runEngineSetUp()
     setUpPowerPointSets();
     setUpCellGrid();
     setUpCellTexts();
+
+    // Simulation pass: the relay testers.
+    setUpRelayTesters();
 }
 
 namespace {

@@ -43,4 +43,7 @@ void setUpCellGrid();
 // The description, terminal-ID and wire-number layer painters.
 void setUpCellTexts();
 
+// The relay testers of the simulation pass, in their slots.
+void setUpRelayTesters();
+
 } // namespace rw16
