@@ -9,13 +9,17 @@
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
+#include "engine/simulation/clock.h"
+#include "tests/engine/simulation/start_stop_circuit.h"
 
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -35,6 +39,62 @@ void* operator new(std::size_t size)
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+// --- The start/stop relay circuit (tests/engine/simulation/start_stop_circuit.h)
+// replicated down 1000 rungs: powered on as the program does it, run until
+// every coil has pulled in and every timer has closed its contact, then timed
+// in that steady state on the wall clock, beside memcpy sweeps of its map.
+namespace relaycircuit {
+
+constexpr int32_t kCopies = 250;
+
+rw16::ClockReading settleNow{2026, 3, 7, 36000000};
+rw16::ClockReading settleClock() { return settleNow; }
+
+// Answers the heap allocations of the timed passes.
+long timeSteadyPasses(double seconds, const char* program)
+{
+    const std::string folder = std::filesystem::absolute(program).parent_path().string();
+    if (LOADDLLDATAFILE((folder + "/RW16KZTXYDLL.DAT").c_str()) != 1) {
+        std::printf("relay circuit: the class data file is missing beside the benchmark\n");
+        return 1;
+    }
+    startstop::buildCircuit(kCopies);
+    const int32_t rungs = kCopies * startstop::kRungsPerCopy;
+    rw16::setClockReader(&settleClock);
+    startstop::powerOn(rungs);
+    for (const int32_t ms : {0, 250, 2250, 2500}) {
+        settleNow.millisecondsOfDay = 36000000 + ms;
+        TESTALL();
+    }
+    rw16::setClockReader(nullptr);
+    const startstop::Copy last = startstop::copyAt(kCopies - 1);
+    const bool settled = GETLADINDEXFRAME(last.m().rung, last.m().plane, last.m().column) == 2;
+
+    int32_t lastRow = 0, lastColumn = 0;
+    GETFLOWMAPTESTUBOUNDS(lastRow, lastColumn);
+    const size_t bytes = static_cast<size_t>(lastRow + 1) * static_cast<size_t>(lastColumn + 1) * sizeof(int64_t);
+    std::vector<unsigned char> from(bytes, 1), to(bytes);
+    const long before = allocations.load();
+    int32_t results = 0;
+    const double passes = bench::timesPerSecond(seconds, 64, [&] { results += TESTALL(); });
+    const long passAllocations = allocations.load() - before;
+    const double sweeps = bench::timesPerSecond(seconds, 64, [&] {
+        std::memcpy(to.data(), from.data(), bytes);
+        from[0] = to[bytes - 1];
+    });
+    startstop::powerOff(rungs);
+    startstop::clearCircuit();
+
+    std::printf("relay circuit %d copies (%d relays, %d rungs x %d), settled: %s\n", kCopies, 3 * kCopies, rungs,
+                startstop::kColumns, settled ? "yes" : "NO");
+    bench::printFigure("relay circuit pass, steady", 1e6 / passes, "us", sweeps / passes, "sweeps",
+                       ">= 2000/s, <= 10 sweeps", passes >= 2000.0 && sweeps / passes <= 10.0);
+    std::printf("heap allocations in relay circuit passes: %ld (results %d)\n", passAllocations, results);
+    return settled ? passAllocations : 1;
+}
+
+} // namespace relaycircuit
 
 int main(int argc, char** argv)
 {
@@ -94,5 +154,6 @@ int main(int argc, char** argv)
                     stepSeconds[i] / kStepRepeats * 1e3);
     std::printf("passes/s steady %.0f, toggling %.0f\n", passes, togglePasses);
     std::printf("heap allocations in steady passes: %ld (results %d)\n", passAllocations, results);
-    return passAllocations == 0 ? 0 : 1;
+    const long circuitAllocations = relaycircuit::timeSteadyPasses(seconds, argv[0]);
+    return passAllocations == 0 && circuitAllocations == 0 ? 0 : 1;
 }

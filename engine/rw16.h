@@ -1448,3 +1448,19 @@ RW16_API int32_t TESTLOADS();
 RW16_API int32_t TESTINDICATORSPUSHTOTEST();
 RW16_API int32_t TESTMETERS();
 RW16_API int32_t TESTMOTORS();
+
+// ---------------------------------------------------------------------------
+// Relay testers of the simulation pass: each walks its circuit-run list and
+// answers 0 (nothing changed), 1 (a relay changed; contact moves may be
+// pending in the status words) or 2 (only a delay runs or a picture changed).
+RW16_API int32_t TEST2WIRESTANDARDRELAYS();
+RW16_API int32_t TEST2WIREINTERVALRELAYS();
+RW16_API int32_t TEST2WIRERECYCLERELAYS();
+RW16_API int32_t TEST2WIRELATCHINGRELAYS();
+RW16_API int32_t TEST2WIREALTERNATINGRELAYS();
+RW16_API int32_t TEST3WIRELATCHINGRELAYS();
+RW16_API int32_t TEST3WIREALTERNATINGRELAYS();
+RW16_API int32_t TEST3WIRESTANDARDRELAYS();
+RW16_API int32_t TEST4WIRESTANDARDRELAYS();
+RW16_API int32_t TEST4WIREONESHOTRELAYS();
+RW16_API int32_t TEST4WIRERECYCLERELAYS();

@@ -45,6 +45,9 @@ void runEngineSetUp()
 
     // Load, indicator, meter and motor testers.
     setUpLoadAndMotorTesters();
+
+    // Simulation pass: the relay testers.
+    setUpRelayTesters();
 }
 
 namespace {

@@ -53,4 +53,7 @@ void setUpEditOverlays();
 // The load, push-to-test indicator, meter and motor testers of the pass.
 void setUpLoadAndMotorTesters();
 
+// The relay testers of the simulation pass, in their slots.
+void setUpRelayTesters();
+
 } // namespace rw16

@@ -19,6 +19,7 @@ RunHooks defaultRunHooks()
         return SHOWREMAININGDELAY(cell.rung, cell.plane, cell.column, remaining, lastShown, colourIndex);
     };
     hooks.circuitShorted = &ISCIRCUITSHORTED;
+    hooks.updateActiveSymbolStatus = &UPDATEALLACTIVESYMBOLSTATUS;
     return hooks;
 }
 

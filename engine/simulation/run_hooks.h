@@ -28,6 +28,10 @@ struct RunHooks {
     // ISCIRCUITSHORTED: 0, or the shorted power-point set left after the
     // protective devices opened.
     std::function<int32_t()> circuitShorted;
+
+    // UPDATEALLACTIVESYMBOLSTATUS: redraws the status labels of every symbol
+    // (the relay testers call it after a delay ends on a defective relay).
+    std::function<void()> updateActiveSymbolStatus;
 };
 
 RunHooks& runHooks();
