@@ -1,5 +1,7 @@
 #include "app/mainwindow/commands.h"
 
+#include "app/editing/highlighted_area.h"
+
 #include "app/frame/app_folders.h"
 #include "app/frame/message_box.h"
 #include "app/frame/shell.h"
@@ -20,13 +22,8 @@ namespace relaywright {
 
 namespace {
 
-rw::HighlightedArea highlightedArea()
-{
-    static_assert(sizeof(rw::HighlightedArea) == sizeof(DiagramDisplayState::HighlightedArea));
-    rw::HighlightedArea area{};
-    std::memcpy(&area, diagramDisplay().HighlightedArea.data(), sizeof area);
-    return area;
-}
+// A copy of the highlighted block for the engine's calls.
+rw::HighlightedArea copyOfHighlightedArea() { return highlightedArea(); }
 
 // The command's name for the stand-in: the caption without its access letter.
 std::string commandName(const CommandRow& row)
@@ -97,11 +94,11 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::OptionsCommand: OptionsCommand(arg1); return;
     case Action::ShowDiagramOptions: ShowDiagramOptions(arg1); return;
     case Action::ChangeWireColour:
-        CHANGEHIGHLIGHTEDCELLSWIRESTYLES(arg1, highlightedArea());
+        CHANGEHIGHLIGHTEDCELLSWIRESTYLES(arg1, copyOfHighlightedArea());
         RedrawDiagramWindows();
         return;
     case Action::ClearWireLabels:
-        CLEARHIGHLIGHTEDCELLSWIRELABELS(highlightedArea());
+        CLEARHIGHLIGHTEDCELLSWIRELABELS(copyOfHighlightedArea());
         RedrawDiagramWindows();
         return;
     case Action::LockWireLabels: lockOrUnlockWireLabels(); return;
@@ -227,7 +224,7 @@ void MainCommands::clearWireNumbers(int32_t all)
 
 void MainCommands::lockOrUnlockWireLabels()
 {
-    const rw::HighlightedArea area = highlightedArea();
+    const rw::HighlightedArea area = copyOfHighlightedArea();
     const bool anyUnlocked = GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(0, area) > 0;
     SETHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(anyUnlocked ? -1 : 0, area);
     RedrawDiagramWindows();

@@ -21,6 +21,7 @@ class QSplitter;
 namespace relaywright {
 
 class MainCommandBars;
+class MainWindowFurniture;
 
 // A diagram window's drawing surface: a registered window whose pixels the
 // engine copies its back buffer to, repainted from the back buffer.
@@ -98,6 +99,17 @@ public:
     // Redraws the whole window (after the colour scheme changed).
     void RefreshEntireForm();
 
+    // ---- Layout of the window's furniture, main views, interface modes
+    // (app/mainwindow/window_furniture.h, main_views.h, interface_modes.h).
+    MainWindowFurniture& furniture() { return *furniture_; }
+    // pnlToolBarWindow(n): the toolbar panel above diagram window n.
+    QWidget* windowToolbarPanel(int32_t n) const { return windowToolbarPanel_.at(n); }
+    void SetStaticControlPositions(bool force);
+    void SetDynamicControlPositions();
+    // SetStaticControlPositions(force) and SetDynamicControlPositions.
+    void layOutMainWindow();
+    // ---- end of the furniture block
+
 private:
     QWidget* makePane(int32_t n);
     void afterResize(int32_t n);
@@ -109,6 +121,8 @@ private:
     std::array<DiagramScrollBar*, 2> hScroll_{};
 
     std::unique_ptr<MainCommandBars> commandBars_;
+    std::array<QWidget*, 2> windowToolbarPanel_{};
+    std::unique_ptr<MainWindowFurniture> furniture_;
 };
 
 } // namespace relaywright
