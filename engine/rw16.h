@@ -1337,3 +1337,92 @@ RW16_API int32_t OPENSWITCHES(int32_t list, float now);
 RW16_API int32_t CLOSESWITCHES(int32_t list, float now, int32_t& shortFlag);
 RW16_API int32_t CLOSEMOTORSWITCHES(int32_t& shortFlag);
 RW16_API void ERASERUNNINGSTATUSBOX(int32_t rung, int32_t plane, int32_t column);
+// Transformer drawing, crossover marks, edit-mode and run overlays, hit tests.
+// Rectangles are four int32 (left, top, right, bottom); a transformer record
+// is the wide 60-byte XFMR.
+#include "shared/records/power.h"
+
+// Bits 0, 1, 2: the first, middle, last cell lies in the block; 0 none.
+RW16_API int32_t ISXFMRVISIBLE(const rw::XFMR& transformer, int32_t firstRung, int32_t lastRung,
+                               int32_t firstColumn, int32_t lastColumn);
+RW16_API void DISPLAYDRAWXFMRCONNECTINGLINES(int32_t dc, int32_t window, const int32_t* visible, int32_t unused1,
+                                             int32_t unused2, int32_t unused3, int32_t unused4, int32_t hScroll,
+                                             int32_t vScroll);
+RW16_API void DISPLAYDRAWXFMRORIENTATIONLABELS(int32_t dc, int32_t window, int32_t firstRung, int32_t lastRung,
+                                               int32_t firstColumn, int32_t lastColumn, int32_t hScroll,
+                                               int32_t vScroll);
+// Ranges: four int16 (first rung, last rung, first column, last column) for
+// plane 0 and plane 1. Symbol, lines, links and labels at window 0's zoom.
+RW16_API void DISPLAYPDRAWXFMRCONNECTINGLINES(int32_t dc, const int16_t* verticalRange,
+                                              const int16_t* horizontalRange, int32_t hScroll, int32_t vScroll,
+                                              int32_t powerState, int32_t extension, int32_t penWidth);
+RW16_API void DRAWXFMRJUMPERLINES(int32_t dc, int32_t window, int32_t plane, const int32_t* box, int32_t enabled,
+                                  int32_t winding, int32_t orientation, int32_t unused, int32_t printing);
+RW16_API void DRAWXFMRPRIMARYCONNECTINGLINES(int32_t dc, int32_t window, const rw::SymbolSize& size, int32_t rung,
+                                             int32_t plane, int32_t column, const int32_t* box, int32_t powerState,
+                                             int32_t enabled, int32_t extension, int32_t printing);
+RW16_API void DRAWXFMRSECONDARYCONNECTINGLINES(int32_t dc, int32_t window, const rw::SymbolSize& size,
+                                               int32_t rung, int32_t plane, int32_t column, const int32_t* box,
+                                               int32_t powerState, int32_t enabled, int32_t extension,
+                                               int32_t printing);
+RW16_API void DRAWXFMRCONNECTIONLABELS(int32_t dc, int32_t window, const int32_t* box, const rw::XFMR& transformer,
+                                       int32_t printing);
+
+// Crossover styles: 0 plain, 1 dot, 2 horizontal hops, 3 vertical hops, 4 gap, 5 dot only.
+RW16_API void DRAWXOVER(float zoom, int32_t dc, int32_t style, const int32_t* box, int32_t horizontalColour,
+                        int32_t verticalColour, int32_t background);
+RW16_API void DRAWXOVERBOX(float zoom, int32_t dc, const int32_t* box, int32_t baseColourIndex);
+RW16_API void DRAWCELLXOVERS(int32_t dc, int32_t window, int32_t rung, int32_t column, int32_t hScroll,
+                             int32_t vScroll, int32_t outlines, const int32_t* visible, int32_t printing);
+RW16_API void DISPLAYDRAWXOVERS(int32_t dc, int32_t window, int32_t firstRung, int32_t lastRung, int32_t firstColumn,
+                                int32_t lastColumn, int32_t hScroll, int32_t vScroll, int32_t outlines,
+                                const int32_t* visible, int32_t printing);
+
+// Connecting-line highlight of the connecting-lines mode (mode 0 a whole rung
+// or column, other modes a range); erase 1 the look of lines to remove.
+RW16_API void DISPLAYDRAWHIGHLIGHTCONNECTINGLINESPROCEDURE(int32_t dc, int32_t hScroll, int32_t vScroll, float zoom);
+RW16_API void DISPLAYDRAWHIGHLIGHTCONNECTINGLINES(int32_t dc, int32_t hScroll, int32_t vScroll, float zoom,
+                                                  int32_t erase);
+RW16_API void DISPLAYDRAWHIGHLIGHTCONTIGUOUSCONNECTINGLINES(int32_t dc, int32_t hScroll, int32_t vScroll, float zoom,
+                                                            int32_t erase);
+
+// Status labels of a run. The delay and count displays answer 1 when they
+// drew in a window.
+RW16_API void DRAWRUNNINGSTATUSBOX(int32_t dc, int32_t plane, int32_t* box, const int32_t* symbol, float zoom);
+RW16_API int32_t SHOWREMAININGDELAY(int32_t rung, int32_t plane, int32_t column, float remaining, float previous,
+                                   int32_t baseColour);
+RW16_API int32_t SHOWCOUNTERCOUNTVALUE(int32_t rung, int32_t plane, int32_t column, int32_t count,
+                                      int32_t baseColour);
+RW16_API void DISPLAYSYMBOLSTATUS(int32_t dc, int32_t window, const int32_t* visible, int32_t firstRung,
+                                  int32_t lastRung, int32_t firstColumn, int32_t lastColumn, int32_t hScroll,
+                                  int32_t vScroll);
+RW16_API void UPDATEALLACTIVESYMBOLSTATUS();
+// A negative mark colour draws nothing.
+RW16_API void DISPLAYDRAWSYMBOLCONNECTIONS(int32_t dc, int32_t window, const int32_t* visible, int32_t firstRung,
+                                           int32_t lastRung, int32_t firstColumn, int32_t lastColumn,
+                                           int32_t hScroll, int32_t vScroll, int32_t markSize, int32_t markColour);
+// The colours (elements 1..6) of a cell's six repaint entries: the flow
+// colour of the power point of each mask's highest source bit (record 0 for
+// an empty mask), unconverted.
+RW16_API void SETREPAINTARRAYCOLORINDEXS(int32_t* colours, const int64_t* masks);
+
+// Hit tests. GETHOTAREA kinds: 0 nothing, 1 symbol, 2 description, 3..6 ID
+// boxes 1..4, 7 and 8 the line stubs, 9 crossover, 10 power point, 11
+// transformer terminal, 19 a wire cell's number box.
+RW16_API void GETHOTAREA(int32_t handle, int32_t window, int32_t powerState, int32_t& rung, int32_t& plane,
+                         int32_t& column, int32_t& kind, int32_t* rect, int32_t hScroll, int32_t vScroll,
+                         int32_t lineExtent);
+RW16_API int32_t GETINDEXFROMHWND(int32_t handle);
+RW16_API int32_t GETVERTICALCELLRIGHTWIDTH(int32_t entry);
+RW16_API int32_t GETVERTICALCELLLEFTWIDTH(int32_t entry);
+RW16_API int32_t GETRUNGNUMBERFROMY(int32_t entry, int32_t y, int32_t& flag);
+RW16_API int32_t GETCOLNUMBERFROMX(int32_t entry, int32_t x, int32_t& flag);
+RW16_API int32_t GETMULTICELLSYMBOLIDFROMXY(int32_t window, int32_t x, int32_t y, int32_t hScroll, int32_t vScroll);
+RW16_API int32_t GETMULTICELLSYMBOLTEXTBOXID(int32_t window, int32_t symbol, int32_t x, int32_t y, int32_t hScroll,
+                                            int32_t vScroll);
+// Point: x, y; view: a rectangle. The excesses are written only when a
+// position had to be limited.
+RW16_API void GETDIAGRAMPOSITIONINFOFROMPOINT(int32_t window, const int32_t* point, const int32_t* view,
+                                              int32_t minX, int32_t minY, int32_t& firstColumn, int32_t& firstRung,
+                                              int32_t& lastColumn, int32_t& lastRung, int32_t& x, int32_t& y,
+                                              int32_t& xExcess, int32_t& yExcess);

@@ -22,9 +22,6 @@ namespace relaywright {
 
 namespace {
 
-// A copy of the highlighted block for the engine's calls.
-rw::HighlightedArea copyOfHighlightedArea() { return highlightedArea(); }
-
 // The command's name for the stand-in: the caption without its access letter.
 std::string commandName(const CommandRow& row)
 {
@@ -94,11 +91,11 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::OptionsCommand: OptionsCommand(arg1); return;
     case Action::ShowDiagramOptions: ShowDiagramOptions(arg1); return;
     case Action::ChangeWireColour:
-        CHANGEHIGHLIGHTEDCELLSWIRESTYLES(arg1, copyOfHighlightedArea());
+        CHANGEHIGHLIGHTEDCELLSWIRESTYLES(arg1, highlightedArea());
         RedrawDiagramWindows();
         return;
     case Action::ClearWireLabels:
-        CLEARHIGHLIGHTEDCELLSWIRELABELS(copyOfHighlightedArea());
+        CLEARHIGHLIGHTEDCELLSWIRELABELS(highlightedArea());
         RedrawDiagramWindows();
         return;
     case Action::LockWireLabels: lockOrUnlockWireLabels(); return;
@@ -224,7 +221,7 @@ void MainCommands::clearWireNumbers(int32_t all)
 
 void MainCommands::lockOrUnlockWireLabels()
 {
-    const rw::HighlightedArea area = copyOfHighlightedArea();
+    const rw::HighlightedArea area = highlightedArea();
     const bool anyUnlocked = GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(0, area) > 0;
     SETHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(anyUnlocked ? -1 : 0, area);
     RedrawDiagramWindows();

@@ -6,6 +6,8 @@
 #include "app/mainwindow/commands_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views_stand_ins.h"
+#include "app/mainwindow/pointer_stand_ins.h"
+#include "app/mainwindow/pointers.h"
 #include "engine/rw16.h"
 
 #include <exception>
@@ -59,15 +61,19 @@ InterfaceModeServices defaultServices()
         show ? mainViewOwners().panelButtons.show() : mainViewOwners().panelButtons.hide();
     };
     s.itemPressed = [](int32_t item) { return InterfaceModeState().Mode == item - 1; };
-    s.inPlaceEditorFocused = [] { return false; };
+    s.inPlaceEditorFocused = [] { return standin::FocusedInPlaceBox() != -1; };
     s.EndInPlaceTextEdits = [] { standin::EndInPlaceTextEdits(); };
-    s.clipGrabOn = [] { return mainViewOwners().ClipGrabMode; };
-    s.EndClipGrabMode = [] { mainViewOwners().ClipGrabMode = false; };
+    s.clipGrabOn = [] { return standin::ClipGrabMode(); };
+    s.EndClipGrabMode = [] { EndClipGrabMode(); };
     s.cellsOrObjectsSelected = cellsOrObjectsSelected;
     s.ClearSelectionAndRedraw = [] { ClearSelectionAndRedraw(); };
-    s.drawingToolActive = [] { return mainViewOwners().DrawingToolType != 0; };
-    s.cancelDrawingTool = [] { mainViewOwners().DrawingToolType = 0; };
-    s.AssignmentModeValues = []() -> std::array<int32_t, 6>& { return mainViewOwners().AssignmentModeValues; };
+    s.setCrossCursors = [] { ResetDiagramCursors(); };
+    s.drawingToolActive = [] { return standin::DrawingToolType() != 0; };
+    s.cancelDrawingTool = [] { CancelDrawingTool(1); };
+    s.UpdateDrawingPropertiesPanel = [] { standin::UpdateDrawingPropertiesPanel(0); };
+    s.ReleaseDrawingToolButtons = [] { standin::ReleaseDrawingToolButtons(0); };
+    s.ReleaseScriptToolbarItem = [] { standin::ReleaseScriptToolbarItem(); };
+    s.AssignmentModeValues = []() -> std::array<int32_t, 6>& { return standin::AssignmentModeValues(); };
     s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };
     s.UpdateInterfaceState = [](int32_t power, int32_t layers) { UpdateInterfaceState(power, layers); };
     return s;

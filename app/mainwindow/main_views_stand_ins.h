@@ -6,7 +6,6 @@
 // colours. Each keeps what its owner's window would report; replace it by the
 // owner's window when it lands.
 
-#include <array>
 #include <cstdint>
 
 namespace relaywright::standin {
@@ -40,11 +39,6 @@ struct MainViewOwnerValues {
     // Selection colours of each document; -1: no single colour.
     int32_t documentTextColour = -1;
     int32_t documentBackColour = -1;
-    // The grab-a-diagram-clip mode, the assignment-mode record (parent kind
-    // -1: idle) and the current drawing tool (0 none) of the diagram input.
-    bool ClipGrabMode = false;
-    std::array<int32_t, 6> AssignmentModeValues{-1, 0, 0, 0, 0, 0};
-    int32_t DrawingToolType = 0;
 };
 MainViewOwnerValues& mainViewOwners();
 

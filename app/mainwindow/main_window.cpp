@@ -6,11 +6,14 @@
 #include "app/mainwindow/menus.h"
 #include "app/mainwindow/toolbars.h"
 #include "app/mainwindow/window_furniture.h"
+#include "app/mainwindow/diagram_poll_driver.h"
+#include "app/mainwindow/pointers.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSplitter>
@@ -85,6 +88,9 @@ void DiagramSurfaceWidget::resizeEvent(QResizeEvent* event)
     if (onResized) onResized();
 }
 
+void DiagramSurfaceWidget::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void DiagramSurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
 // ---------------------------------------------------------------------------
 DiagramScrollBar::DiagramScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent)
 {
@@ -112,9 +118,10 @@ frmmain::frmmain()
     setCentralWidget(&furniture_->clientArea());
     resize(1000, 700);
     commandBars_ = std::make_unique<MainCommandBars>(*this);
+    setUpPointerInput();
 }
 
-frmmain::~frmmain() = default;
+frmmain::~frmmain() { releasePointerInput(); }
 
 QWidget* frmmain::makePane(int32_t n)
 {
@@ -206,12 +213,32 @@ void frmmain::RedrawAfterVScroll(int32_t n)
 {
     if (VScrollWindow(n).Tag == "2") return;
     DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
+    RequestPollTick();
 }
 
 void frmmain::RedrawAfterHScroll(int32_t n)
 {
     if (HScrollWindow(n).Tag == "2") return;
     DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
+    RequestPollTick();
+}
+
+// ---------------------------------------------------------------------------
+// Pointer input: the poll runs from this window's input events; the drawing
+// surfaces get their pointers from the poll.
+void frmmain::setUpPointerInput()
+{
+    for (int32_t n = 0; n <= 1; ++n) diagramPointers().attach(n, picwindow_[n]);
+    pollServices_ = std::make_unique<MainWindowPollServices>(*this);
+    pollDriver_ = std::make_unique<DiagramPollDriver>(*this, *pollServices_);
+    setDiagramPollDriver(pollDriver_.get());
+}
+
+void frmmain::releasePointerInput()
+{
+    if (diagramPollDriver() == pollDriver_.get()) setDiagramPollDriver(nullptr);
+    pollDriver_.reset();
+    for (int32_t n = 0; n <= 1; ++n) diagramPointers().detach(picwindow_[n]);
 }
 
 // The panes that take the interface colours are not built yet: every step

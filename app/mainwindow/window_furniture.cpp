@@ -1,7 +1,6 @@
 #include "app/mainwindow/window_furniture.h"
 
 #include "app/documents/document_views.h"
-#include "app/editing/selection_services.h"
 #include "app/frame/form_helpers.h"
 #include "app/mainwindow/interface_modes.h"
 #include "app/mainwindow/main_window.h"
@@ -261,7 +260,6 @@ void MainWindowFurniture::installModeServices()
     s.itemPressed = [this](int32_t item) { return modeToolbar_->itemPressed(item); };
     s.pressModeButton = [this](int32_t item) { modeToolbar_->pressItem(item); };
     s.ArrangeModeToolbars = [this](int32_t mode) { ArrangeModeToolbars(mode, false); };
-    s.setCrossCursors = [] { standin::ResetDiagramCursors(); };
 }
 
 int MainWindowFurniture::screenWidth() const

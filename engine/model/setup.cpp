@@ -38,6 +38,10 @@ void runEngineSetUp()
     setUpPowerPointSets();
     setUpCellGrid();
     setUpCellTexts();
+    setUpTransformerDrawing();
+    setUpCrossoverDrawing();
+    setUpStatusOverlays();
+    setUpEditOverlays();
 }
 
 namespace {

@@ -42,5 +42,12 @@ void setUpPowerPointSets();
 void setUpCellGrid();
 // The description, terminal-ID and wire-number layer painters.
 void setUpCellTexts();
+// Transformer lines, labels and letters, crossover marks, the status labels
+// and connection marks of a run, and the edit-mode link and connecting-line
+// overlays: their layer painters.
+void setUpTransformerDrawing();
+void setUpCrossoverDrawing();
+void setUpStatusOverlays();
+void setUpEditOverlays();
 
 } // namespace rw16

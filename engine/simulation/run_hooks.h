@@ -2,9 +2,10 @@
 // Services the power switch, the flow repaint and the contact operations call
 // that other modules provide: the transformer lines and the crossover marks of
 // the display, the remaining-delay box beside a timed symbol, and the
-// short-circuit check with its protective devices. Each answers as for a
-// diagram without them until its module installs the real one (tests install
-// fakes and restore the defaults with `resetRunHooks`).
+// short-circuit check with its protective devices. The display's own drawing
+// is the default; the short-circuit check answers "no short" until its module
+// installs the real one (tests install fakes and restore the defaults with
+// `resetRunHooks`).
 
 #include "engine/model/ladder_joints.h"
 
