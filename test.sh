@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What CI runs: installs what is missing, builds once with AddressSanitizer and
 # UndefinedBehaviorSanitizer (every test runs in that build), runs every test
-# through CTest, then runs each file reader's fuzz target for a few seconds
-# (RW_FUZZ_SECONDS, default 15) from the seeds of the diagram generator.
+# through CTest, then runs each file reader's fuzz target for a fixed number of
+# runs with a fixed seed (RW_FUZZ_RUNS, default 200000) from the seeds of the
+# diagram generator, so every machine fuzzes the same inputs.
 # bench/fuzz.sh runs the fuzz targets longer; scripts/build.sh builds any
 # other tree (the plain Debug tree build-test, a Release tree for bench/).
 set -euo pipefail
@@ -16,4 +17,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DRW_SANITIZE=ON
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-bench/fuzz.sh "${RW_FUZZ_SECONDS:-15}"
+RW_FUZZ_RUNS="${RW_FUZZ_RUNS:-200000}" bench/fuzz.sh
