@@ -42,6 +42,8 @@ void runEngineSetUp()
     setUpCrossoverDrawing();
     setUpStatusOverlays();
     setUpEditOverlays();
+    // Snap grid.
+    setUpSnapGrid();
 }
 
 namespace {

@@ -49,5 +49,7 @@ void setUpTransformerDrawing();
 void setUpCrossoverDrawing();
 void setUpStatusOverlays();
 void setUpEditOverlays();
+// The snap grid: settings and window tiles cleared, its layer painter installed.
+void setUpSnapGrid();
 
 } // namespace rw16
