@@ -1489,3 +1489,39 @@ RW16_API void DRAWPLTCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int3
                                     int32_t colour, int32_t dashed, int32_t line, int32_t overhang, int32_t penWidth);
 RW16_API void DRAWPRBCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box,
                                     int32_t colour, int32_t dashed, int32_t line, int32_t overhang, int32_t penWidth);
+// Short circuits and protective devices; load, indicator, meter and motor
+// testers. A power-point set s holds records 4(s-1)+1..4s, whose source bits
+// are the record numbers.
+// The first shorted set (1..15), 0 when none.
+RW16_API int32_t GETCIRCUITSHORTEDVALUE();
+// Opens the fuses and breakers that carry a short, lowest rating first, until
+// it clears; answers the set still shorted (0 when none).
+RW16_API int32_t ISCIRCUITSHORTED();
+// The bit of another wire of the set present at the terminal; 0 when none.
+RW16_API int32_t ISPOWERPOINTSHORTED(int32_t set, int32_t terminal);
+RW16_API int32_t ISPOWERPOINTSETSHORTED(int32_t record, int32_t bit);
+RW16_API int32_t ISPOWERPOINTGROUPSHORTED(int32_t set);
+// Leaves in the FlowMapTest only the paths between shorted terminals.
+RW16_API void HIGHLIGHTSHORTEDAREA();
+// Device testers of the simulation pass: 0 nothing changed, 1 a device
+// changed, 2 a device waits on pending switch moves.
+RW16_API int32_t TESTLOADS();
+RW16_API int32_t TESTINDICATORSPUSHTOTEST();
+RW16_API int32_t TESTMETERS();
+RW16_API int32_t TESTMOTORS();
+
+// ---------------------------------------------------------------------------
+// Relay testers of the simulation pass: each walks its circuit-run list and
+// answers 0 (nothing changed), 1 (a relay changed; contact moves may be
+// pending in the status words) or 2 (only a delay runs or a picture changed).
+RW16_API int32_t TEST2WIRESTANDARDRELAYS();
+RW16_API int32_t TEST2WIREINTERVALRELAYS();
+RW16_API int32_t TEST2WIRERECYCLERELAYS();
+RW16_API int32_t TEST2WIRELATCHINGRELAYS();
+RW16_API int32_t TEST2WIREALTERNATINGRELAYS();
+RW16_API int32_t TEST3WIRELATCHINGRELAYS();
+RW16_API int32_t TEST3WIREALTERNATINGRELAYS();
+RW16_API int32_t TEST3WIRESTANDARDRELAYS();
+RW16_API int32_t TEST4WIRESTANDARDRELAYS();
+RW16_API int32_t TEST4WIREONESHOTRELAYS();
+RW16_API int32_t TEST4WIRERECYCLERELAYS();

@@ -1,5 +1,6 @@
 // Reading the state the enable rules and the guards look at.
 
+#include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
 #include "app/frame/settings_stand_ins.h"
 #include "app/frame/startup.h"

@@ -41,7 +41,6 @@ void DiagramEditMouseDown(int32_t, const gdi::POINT&, int32_t, int32_t) {}
 void ConnectingLineModeMouseMove(int32_t, int32_t) {}
 void ConnectingLineModeMouseDown(int32_t, int32_t) {}
 int32_t FocusedInPlaceBox() { return -1; }
-void EndInPlaceTextEdits() {}
 
 std::array<int32_t, 6>& AssignmentModeValues() { return state().assignmentModeValues; }
 void AssignmentModeMouseDown(int32_t, int32_t) {}

@@ -39,7 +39,6 @@ void ConnectingLineModeMouseMove(int32_t window, int32_t shift);
 void ConnectingLineModeMouseDown(int32_t window, int32_t shift);
 // The window whose in-place cell text editor is open; -1 none.
 int32_t FocusedInPlaceBox();
-void EndInPlaceTextEdits();
 
 // ---- Assignment mode (circuit logic) ---------------------------------------
 // Parent kind (-1 idle, no parent picked), assignment number, group number,

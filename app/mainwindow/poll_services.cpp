@@ -4,6 +4,7 @@
 #include "app/editing/highlighted_area.h"
 #include "app/frame/startup.h"
 #include "app/mainwindow/change_rules.h"
+#include "app/mainwindow/commands_stand_ins.h"
 #include "app/mainwindow/diagram_polling.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"

@@ -44,6 +44,12 @@ void runEngineSetUp()
     setUpEditOverlays();
     // Snap grid.
     setUpSnapGrid();
+
+    // Load, indicator, meter and motor testers.
+    setUpLoadAndMotorTesters();
+
+    // Simulation pass: the relay testers.
+    setUpRelayTesters();
 }
 
 namespace {

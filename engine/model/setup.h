@@ -52,4 +52,10 @@ void setUpEditOverlays();
 // The snap grid: settings and window tiles cleared, its layer painter installed.
 void setUpSnapGrid();
 
+// The load, push-to-test indicator, meter and motor testers of the pass.
+void setUpLoadAndMotorTesters();
+
+// The relay testers of the simulation pass, in their slots.
+void setUpRelayTesters();
+
 } // namespace rw16

@@ -18,7 +18,8 @@ RunHooks defaultRunHooks()
     hooks.showRemainingDelay = [](CellAddress cell, float remaining, float lastShown, int32_t colourIndex) {
         return SHOWREMAININGDELAY(cell.rung, cell.plane, cell.column, remaining, lastShown, colourIndex);
     };
-    hooks.circuitShorted = [] { return 0; };
+    hooks.circuitShorted = &ISCIRCUITSHORTED;
+    hooks.updateActiveSymbolStatus = &UPDATEALLACTIVESYMBOLSTATUS;
     return hooks;
 }
 

@@ -2,9 +2,8 @@
 // Services the power switch, the flow repaint and the contact operations call
 // that other modules provide: the transformer lines and the crossover marks of
 // the display, the remaining-delay box beside a timed symbol, and the
-// short-circuit check with its protective devices. The display's own drawing
-// is the default; the short-circuit check answers "no short" until its module
-// installs the real one (tests install fakes and restore the defaults with
+// short-circuit check with its protective devices. The engine's own routines
+// are the defaults (tests install fakes and restore the defaults with
 // `resetRunHooks`).
 
 #include "engine/model/ladder_joints.h"
@@ -29,6 +28,10 @@ struct RunHooks {
     // ISCIRCUITSHORTED: 0, or the shorted power-point set left after the
     // protective devices opened.
     std::function<int32_t()> circuitShorted;
+
+    // UPDATEALLACTIVESYMBOLSTATUS: redraws the status labels of every symbol
+    // (the relay testers call it after a delay ends on a defective relay).
+    std::function<void()> updateActiveSymbolStatus;
 };
 
 RunHooks& runHooks();
