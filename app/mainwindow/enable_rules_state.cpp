@@ -5,6 +5,8 @@
 #include "app/frame/settings_stand_ins.h"
 #include "app/frame/startup.h"
 #include "app/mainwindow/commands_stand_ins.h"
+#include "app/mainwindow/interface_modes.h"
+#include "app/mainwindow/main_views.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/enable_rules.h"
 #include "engine/rw16.h"
@@ -51,8 +53,8 @@ CommandState readCommandState()
     s.powerState = GETGLBPOWERSWITCH();
     for (int32_t flag = 0; flag < permission::kCount; ++flag) s.flags[flag] = ACCESSPERMISSIONFLAG(kGet, flag, 0);
     const standin::CommandOwnerValues& owners = standin::commandOwners();
-    s.interfaceMode = owners.interfaceMode;
-    s.mainDisplayType = owners.mainDisplayType;
+    s.interfaceMode = InterfaceModeState().Mode;
+    s.mainDisplayType = MainDisplayType();
     s.pasteContentKind = owners.pasteContentKind;
     s.probeSkinLoaded = owners.probeSkinLoaded;
     s.gridVisible = GETGLBDISPLAYGRIDLAYER() == 1;

@@ -21,6 +21,7 @@ class QSplitter;
 namespace relaywright {
 
 class MainCommandBars;
+class MainWindowFurniture;
 class DiagramPollDriver;
 class MainWindowPollServices;
 
@@ -107,6 +108,17 @@ public:
     MainWindowPollServices& pollServices() { return *pollServices_; }
     DiagramPollDriver& pollDriver() { return *pollDriver_; }
 
+    // ---- Layout of the window's furniture, main views, interface modes
+    // (app/mainwindow/window_furniture.h, main_views.h, interface_modes.h).
+    MainWindowFurniture& furniture() { return *furniture_; }
+    // pnlToolBarWindow(n): the toolbar panel above diagram window n.
+    QWidget* windowToolbarPanel(int32_t n) const { return windowToolbarPanel_.at(n); }
+    void SetStaticControlPositions(bool force);
+    void SetDynamicControlPositions();
+    // SetStaticControlPositions(force) and SetDynamicControlPositions.
+    void layOutMainWindow();
+    // ---- end of the furniture block
+
 private:
     QWidget* makePane(int32_t n);
     void afterResize(int32_t n);
@@ -123,6 +135,8 @@ private:
     std::array<DiagramScrollBar*, 2> hScroll_{};
 
     std::unique_ptr<MainCommandBars> commandBars_;
+    std::array<QWidget*, 2> windowToolbarPanel_{};
+    std::unique_ptr<MainWindowFurniture> furniture_;
 };
 
 } // namespace relaywright

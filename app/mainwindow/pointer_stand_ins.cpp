@@ -5,8 +5,6 @@ namespace relaywright::standin {
 namespace {
 
 struct PointerStandInState {
-    InterfaceModeState interfaceMode;
-    int32_t mainDisplayType = 0;
     std::array<int32_t, 6> assignmentModeValues{-1, 0, 0, 0, 0, 0};
     int32_t drawingToolType = 0;
     bool clipGrabMode = false;
@@ -19,20 +17,6 @@ PointerStandInState& state()
 }
 
 } // namespace
-
-InterfaceModeState& interfaceModeState() { return state().interfaceMode; }
-
-void SetInterfaceMode(int32_t mode, int32_t momentary, int32_t key)
-{
-    state().interfaceMode = InterfaceModeState{mode, momentary, key};
-}
-
-void InterfaceModeToolbarItemClick(int32_t item)
-{
-    if (item == 1) SetInterfaceMode(0, 0, 0);
-}
-
-int32_t& MainDisplayType() { return state().mainDisplayType; }
 
 void HighlightedAreaMouseDown(int32_t, const gdi::POINT&, int32_t, int32_t) {}
 void DeleteSelectionCommand() {}

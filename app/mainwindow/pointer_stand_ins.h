@@ -15,20 +15,6 @@
 
 namespace relaywright::standin {
 
-// ---- Interface modes (main display types and interface modes) -------------
-struct InterfaceModeState {
-    int32_t Mode = 0;      // 0 editing, 1 connecting lines, 2 assignment
-    int32_t Momentary = 0; // non-zero while a held function key chose the mode
-    int32_t HeldKey = 0;   // that function key (1..12)
-};
-InterfaceModeState& interfaceModeState();
-// For now only stores the three values.
-void SetInterfaceMode(int32_t mode, int32_t momentary, int32_t key);
-// Item 1 of the interface-mode toolbar: back to editing.
-void InterfaceModeToolbarItemClick(int32_t item);
-// 0 the ladder diagram; other values a document.
-int32_t& MainDisplayType();
-
 // ---- Cell selection (the highlighted block) -------------------------------
 void HighlightedAreaMouseDown(int32_t window, const gdi::POINT& point, int32_t button, int32_t hit);
 void DeleteSelectionCommand();

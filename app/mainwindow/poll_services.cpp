@@ -1,5 +1,8 @@
 #include "app/mainwindow/poll_services.h"
 
+#include "app/mainwindow/interface_modes.h"
+#include "app/mainwindow/main_views.h"
+
 #include "app/editing/cell_selection.h"
 #include "app/editing/highlighted_area.h"
 #include "app/frame/startup.h"
@@ -64,7 +67,7 @@ gdi::HDC hitTestSurface()
 
 } // namespace
 
-int32_t PollServices::mainDisplayType() { return standin::MainDisplayType(); }
+int32_t PollServices::mainDisplayType() { return MainDisplayType(); }
 
 int32_t PollServices::windowUnderCursor(gdi::POINT& clientPoint)
 {
@@ -81,14 +84,14 @@ void PollServices::redrawDiagramWindows() { RedrawDiagramWindows(); }
 int32_t PollServices::mouseButton() { return GETMOUSEBUTTON(); }
 bool PollServices::escKey() { return GETESCKEY() != 0; }
 
-int32_t PollServices::interfaceMode() { return standin::interfaceModeState().Mode; }
-int32_t PollServices::interfaceMomentary() { return standin::interfaceModeState().Momentary; }
-int32_t PollServices::interfaceHeldKey() { return standin::interfaceModeState().HeldKey; }
+int32_t PollServices::interfaceMode() { return InterfaceModeState().Mode; }
+int32_t PollServices::interfaceMomentary() { return InterfaceModeState().Momentary; }
+int32_t PollServices::interfaceHeldKey() { return InterfaceModeState().HeldKey; }
 void PollServices::setInterfaceMode(int32_t mode, int32_t momentary, int32_t key)
 {
-    standin::SetInterfaceMode(mode, momentary, key);
+    SetInterfaceMode(mode, momentary, key);
 }
-void PollServices::clickEditingModeItem() { standin::InterfaceModeToolbarItemClick(1); }
+void PollServices::clickEditingModeItem() { InterfaceModeItemClick(1); }
 bool PollServices::syncButtonPressed(int32_t window) { return standin::SyncButtonPressed(window); }
 
 int32_t PollServices::powerState() { return GETGLBPOWERSWITCH(); }
