@@ -1428,6 +1428,67 @@ RW16_API void GETDIAGRAMPOSITIONINFOFROMPOINT(int32_t window, const int32_t* poi
                                               int32_t& xExcess, int32_t& yExcess);
 
 // ---------------------------------------------------------------------------
+// Moving cells and symbols, the snap grid, print-page drawing.
+// MOVESYMBOL moves one cell record into an empty cell (references to it are the
+// caller's). MOVEHIGHLIGHTEDCELLS moves the block by the record's RungOffset and
+// ColumnOffset with everything that refers to its cells: -1 when moved, 0 when
+// refused before anything moved because a transformer of the block could not
+// be placed again at its moved place (outside the diagram or onto a symbol).
+RW16_API void MOVESYMBOL(int32_t oldRung, int32_t oldPlane, int32_t oldColumn, int32_t newRung, int32_t newPlane,
+                         int32_t newColumn);
+RW16_API int32_t MOVEHIGHLIGHTEDCELLS(const rw::HighlightedArea& area);
+// The SymbolCode every cell of the block shares; 0 when two differ; -32000 when
+// the block has no cells.
+RW16_API int32_t DOESHIGHLIGHTEDCELLBLOCKUSESAMESYMBOLPTR(const rw::HighlightedArea& area);
+// ISCELLPARTOFMULTICELLSYMBOL's position bits of the first covered cell of the
+// column (rungs 1..) or the rung (columns 1..) in the plane; 0 when none.
+RW16_API int32_t DOESCOLUMNINTERSECTMULTICELLSYMBOL(int32_t column, int32_t plane, int32_t& symbol);
+RW16_API int32_t DOESRUNGINTERSECTMULTICELLSYMBOL(int32_t rung, int32_t plane, int32_t& symbol);
+// Snap grid. Spacings are pixels at 100 %; a spacing record is two int32 (x, y)
+// and a bitmap record three (bitmap, memory device context, replaced object).
+// Windows 0 and 1. CALCSNAPGRIDVALUE with a spacing of 0 snaps nothing.
+RW16_API void SETSNAPGRIDVALUESTRUCTURE(const int32_t* spacing);
+RW16_API void SETSNAPGRIDVALUE(int32_t which, int32_t value);
+RW16_API int32_t GETSNAPGRIDVALUE(int32_t which, float zoom);
+RW16_API void GETSNAPGRIDVALUESTRUCTURE(int32_t* spacing, float zoom);
+RW16_API void SETSNAPGRIDVISIBLE(int32_t flag);
+RW16_API int32_t GETSNAPGRIDVISIBLE();
+RW16_API void SETSNAPGRIDENABLED(int32_t flag);
+RW16_API int32_t GETSNAPGRIDENABLED();
+RW16_API void SETSNAPGRIDCOLOR(int32_t colour);
+RW16_API int32_t GETSNAPGRIDCOLOR();
+RW16_API void SETSNAPGRIDBITMAPSIZESTRUCTURE(int32_t window, int32_t width, int32_t height);
+RW16_API int32_t GETSNAPGRIDBITMAPSIZE(int32_t window, int32_t which);
+RW16_API void SETSNAPGRIDBITMAPSTRUCTURE(int32_t window, const int32_t* record);
+RW16_API void GETSNAPGRIDBITMAPSTRUCTURE(int32_t window, int32_t* record);
+RW16_API void SETSNAPGRIDBITMAPMASKSTRUCTURE(int32_t window, const int32_t* record);
+RW16_API void GETSNAPGRIDBITMAPMASKSTRUCTURE(int32_t window, int32_t* record);
+RW16_API int32_t GETSNAPGRIDBITMAPHDC(int32_t window);
+RW16_API int32_t GETSNAPGRIDBITMAPMASKHDC(int32_t window);
+RW16_API void DRAWSNAPGRIDONBITMAP(int32_t dc, int32_t window, int32_t dot, int32_t background);
+RW16_API void DISPLAYSNAPGRID(int32_t dc, int32_t window, int32_t x, int32_t y);
+RW16_API void DISPLAYSNAPGRIDPROCEDURE(int32_t window, int32_t hScroll, int32_t vScroll);
+RW16_API void DELETESNAPGRIDBITMAP(int32_t window);
+RW16_API int32_t CALCSNAPGRIDVALUE(int32_t window, int32_t min, int32_t max, int32_t spacing, int32_t value,
+                                   int32_t offset);
+// Print-page drawing of the ladder grid. Ranges: four int16 (first rung, last
+// rung, first column, last column) for plane 0 and plane 1; clip: a rectangle.
+// Lines are straight pieces: dashes of 4 and gaps of 4 when dashed.
+RW16_API void DISPLAYPDRAWSYMBOLS(int32_t dc, int32_t entry, const int32_t* clip, const int16_t* verticalRange,
+                                  const int16_t* horizontalRange, int32_t xOffset, int32_t yOffset,
+                                  int32_t powerSwitch, int32_t overhang, int32_t penWidth);
+RW16_API void DRAWPLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box, int32_t colour,
+                        int32_t dashed, int32_t penWidth);
+RW16_API void DRAWPLTSOLIDCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box,
+                                         int32_t colour, int32_t dashed, int32_t overhang, int32_t shortFlag,
+                                         int32_t penWidth);
+RW16_API void DRAWPRBSOLIDCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box,
+                                         int32_t colour, int32_t dashed, int32_t overhang, int32_t shortFlag,
+                                         int32_t penWidth);
+RW16_API void DRAWPLTCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box,
+                                    int32_t colour, int32_t dashed, int32_t line, int32_t overhang, int32_t penWidth);
+RW16_API void DRAWPRBCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box,
+                                    int32_t colour, int32_t dashed, int32_t line, int32_t overhang, int32_t penWidth);
 // Short circuits and protective devices; load, indicator, meter and motor
 // testers. A power-point set s holds records 4(s-1)+1..4s, whose source bits
 // are the record numbers.

@@ -42,6 +42,8 @@ void runEngineSetUp()
     setUpCrossoverDrawing();
     setUpStatusOverlays();
     setUpEditOverlays();
+    // Snap grid.
+    setUpSnapGrid();
 
     // Load, indicator, meter and motor testers.
     setUpLoadAndMotorTesters();

@@ -49,6 +49,8 @@ void setUpTransformerDrawing();
 void setUpCrossoverDrawing();
 void setUpStatusOverlays();
 void setUpEditOverlays();
+// The snap grid: settings and window tiles cleared, its layer painter installed.
+void setUpSnapGrid();
 
 // The load, push-to-test indicator, meter and motor testers of the pass.
 void setUpLoadAndMotorTesters();
