@@ -14,8 +14,6 @@
 namespace rw16 {
 namespace {
 
-// At most fifteen sets carry sources (bits 1..60).
-constexpr int32_t kMostPowerSets = 15;
 constexpr int32_t kNeutralOfThreeWire = 2;
 constexpr int32_t kNeutralOfFourWire = 4;
 constexpr uint8_t kTransformerOutOfService = 0;
@@ -134,8 +132,6 @@ bool spreadGroup(const rw::PTRRANGE& range, int32_t lastBit)
 }
 
 } // namespace
-
-bool isSourcePowerType(int32_t powerType) { return powerType <= kThreePhase || powerType == kThreePhaseFourWire; }
 
 int32_t powerSetType(int32_t set)
 {

@@ -5,6 +5,7 @@
 // connection points is powered.
 
 #include "engine/model/ladder_joints.h"
+#include "engine/model/power_point_sets.h"
 #include "shared/records/power.h"
 
 #include <array>
@@ -12,15 +13,10 @@
 
 namespace rw16 {
 
-// Power types of source sets (others belong to transformer sets).
-inline constexpr int32_t kSinglePhaseTwoWire = 1;
-inline constexpr int32_t kSinglePhaseThreeWire = 2;
-inline constexpr int32_t kThreePhase = 3;
-inline constexpr int32_t kThreePhaseFourWire = 7;
+// The power type of a three-phase transformer's secondary set; the source
+// types and isSourcePowerType are the power-point sets' own.
 inline constexpr int32_t kThreePhaseTransformer = 6;
 
-// Whether a set of the power type is a source set.
-bool isSourcePowerType(int32_t powerType);
 // The power type of set s (that of its first record); 0 when there is none.
 int32_t powerSetType(int32_t set);
 

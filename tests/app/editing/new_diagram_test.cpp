@@ -14,6 +14,7 @@
 #include "platform/user/user.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/frame/message_recorder.h"
+#include "tests/app/frame/window_render_support.h"
 
 #include <gtest/gtest.h>
 
@@ -195,25 +196,6 @@ TEST_F(NewDiagram, ModifiedFlagsAreSetAndClearedTogether)
     ResetDiagramModified();
     EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
     EXPECT_EQ(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0);
-}
-
-// The new diagram as window 0 shows it, through the engine's display.
-QImage renderWindow(int32_t width, int32_t height)
-{
-    auto window = std::make_shared<user::SurfaceWindow>(QSize(width, height));
-    const user::HWND id = user::RegisterWindow(window);
-    user::BackBuffer buffer = user::CreateBackBuffer(id);
-    SETDLLPICTUREBOXARRAY(0, user::GetDC(id), id, width, height);
-    SETDLLBITMAPARRAY(0, rw::DisplayBitmap{buffer.bitmap, buffer.dc, buffer.previous});
-    ColorScheme scheme{};
-    SetDefaultColorScheme(scheme);
-    handSchemeToEngine(0, scheme);
-    std::array<int32_t, 38> area{};
-    DISPLAYSCREEN(0, 1, area.data());
-    QImage image = window->surface().image()->copy();
-    user::DeleteBackBuffer(buffer);
-    user::UnregisterWindow(id);
-    return image;
 }
 
 TEST_F(NewDiagram, DrawsWithAndWithoutRungNumbers)

@@ -24,6 +24,7 @@
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/frame/message_recorder.h"
+#include "tests/app/frame/window_render_support.h"
 
 #include <gtest/gtest.h>
 
@@ -81,25 +82,6 @@ rw::DRAWINGOBJECT legendPicture(int32_t slot, int32_t x)
     object.X2 = x + 40;
     object.Y2 = 40;
     return object;
-}
-
-// A diagram drawn by the engine into a window of its own.
-QImage renderWindow(int32_t width, int32_t height)
-{
-    auto window = std::make_shared<user::SurfaceWindow>(QSize(width, height));
-    const user::HWND id = user::RegisterWindow(window);
-    user::BackBuffer buffer = user::CreateBackBuffer(id);
-    SETDLLPICTUREBOXARRAY(0, user::GetDC(id), id, width, height);
-    SETDLLBITMAPARRAY(0, rw::DisplayBitmap{buffer.bitmap, buffer.dc, buffer.previous});
-    ColorScheme scheme{};
-    SetDefaultColorScheme(scheme);
-    handSchemeToEngine(0, scheme);
-    std::array<int32_t, 38> area{};
-    DISPLAYSCREEN(0, 1, area.data());
-    QImage image = window->surface().image()->copy();
-    user::DeleteBackBuffer(buffer);
-    user::UnregisterWindow(id);
-    return image;
 }
 
 // Records what the load asks of the documents; optionally fails one step.
