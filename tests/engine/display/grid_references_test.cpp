@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 using namespace rw16;
@@ -147,10 +148,16 @@ TEST_F(GridReferences, AGroupAnchorsToTheCellOfItsTopLeftCorner)
 
 TEST_F(GridReferences, AnObjectWithoutACellKeepsItsCorners)
 {
-    storeObjects({rectangle(10, 20, 40, 50)});
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    storeObjects({rectangle(10, 20, 40, 50), rectangle(kMost, kMost, kMost, 5)});
     SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(kEntry, 1);
     EXPECT_EQ(object(1).X1, 10);
     EXPECT_EQ(object(1).Y2, 50);
+    // A flat box at the very end of the range (as a damaged file can hold)
+    // keeps its one pixel without overflowing.
+    SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(kEntry, 2);
+    EXPECT_EQ(std::vector<int32_t>({object(2).X1, object(2).X2, object(2).Y1, object(2).Y2}),
+              std::vector<int32_t>({kMost - 1, kMost, kMost - 1, kMost}));
 }
 
 TEST_F(GridReferences, MovingABlockMovesWholeObjectsAndWholeGroups)
