@@ -19,17 +19,18 @@ ReferenceSizes referenceSizes()
 namespace {
 
 // Left edge of the box at 100 %, before rounding; `extent` 0 for the left
-// edge, S0 - 1 for the right.
+// edge, S0 - 1 for the right. Cell numbers count in doubles: a record read
+// from a damaged file can hold any number.
 double unscaledX(const ReferenceSizes& r, int32_t column, int32_t plane, double extent)
 {
-    const double x = (r.pitchX - 1) * (column - 1) + r.leftEdge + extent;
+    const double x = (r.pitchX - 1) * (double(column) - 1) + r.leftEdge + extent;
     return plane == kVerticalPlane ? x : x + r.hLine + r.centre;
 }
 
 double unscaledY(const ReferenceSizes& r, int32_t rung, int32_t plane, double extent)
 {
-    if (plane == kVerticalPlane) return r.vLine + (r.pitchY - 1) * (rung - 1) + r.upperEdge + extent;
-    return (r.pitchY - 1) * rung - r.centre + r.upperEdge + extent;
+    if (plane == kVerticalPlane) return r.vLine + (r.pitchY - 1) * (double(rung) - 1) + r.upperEdge + extent;
+    return (r.pitchY - 1) * double(rung) - r.centre + r.upperEdge + extent;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "tests/engine/display/display_test_support.h"
 #include "tests/engine/model/multicell_fixture.h"
 
+#include <limits>
+
 using namespace rw16;
 using namespace rw16::testing;
 using namespace display_test;
@@ -131,6 +133,17 @@ TEST_F(MultiCellGeometry, UnusableRangesAreReset)
     EXPECT_EQ(object(3).X1, 0);
     EXPECT_EQ(object(3).X2, 3); // rint(1.5 x 2), to even
     EXPECT_EQ(object(4).X1, -77); // named by no usable range
+}
+
+// A damaged file can place a symbol at any cell number: the outline is
+// computed without overflow and clamped to the coordinate range.
+TEST_F(MultiCellGeometry, AnOutlineFarOutsideTheDiagramClamps)
+{
+    placeSymbol(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(), 1, 1);
+    SETALLMULTICELLSYMBOLOUTLINERECTS();
+    rw::MULTICELLSYMBOL s{};
+    GETMULTICELLSYMBOLSTRUCTURE(1, s);
+    EXPECT_EQ(s.StartColumn, std::numeric_limits<int32_t>::min());
 }
 
 TEST_F(MultiCellGeometry, PictureItemChoice)
