@@ -25,7 +25,7 @@ struct PictureLooks {
 PictureLooks looksFor(bool disabled)
 {
     if (disabled) return {QColor(0xb4, 0xb6, 0xb9), QColor(0x9a, 0x9c, 0xa0), QColor(0x80, 0x82, 0x86),
-                          QColor(0xd6, 0xd7, 0xd9), QColor(0x8c, 0x8e, 0x92), QColor(0xe6, 0xe7, 0xe8)};
+                          QColor(0xd6, 0xd7, 0xd9), QColor(0x8c, 0x8e, 0x92), QColor(0x74, 0x76, 0x7a)};
     return {QColor(0x5d, 0x63, 0x6b), QColor(0x36, 0x3a, 0x40), QColor(0x17, 0x19, 0x1c),
             QColor(0xf2, 0xf2, 0xf0), QColor(0x6b, 0x6e, 0x73), QColor(0xff, 0xff, 0xff)};
 }
@@ -48,16 +48,16 @@ void drawPlate(QPainter& p, const PictureLooks& looks)
 void drawHandle(QPainter& p, const PictureLooks& looks, int32_t state)
 {
     const qreal top = state == powerswitch::kOn ? 7 : state == powerswitch::kTripped ? 18.5 : 30;
-    const QRectF handle(6.5, top, 17, 11);
+    const QRectF handle(7.5, top, 15, 11);
     p.setPen(QPen(looks.handleEdge, 1));
     p.setBrush(looks.handle);
     p.drawRoundedRect(handle, 2.5, 2.5);
     p.setPen(QPen(looks.handleEdge, 1));
-    for (const qreal y : {top + 4.0, top + 7.0}) p.drawLine(QPointF(9.5, y), QPointF(20.5, y));
+    for (const qreal y : {top + 4.0, top + 7.0}) p.drawLine(QPointF(10, y), QPointF(20, y));
     if (state == powerswitch::kTripped) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xd8, 0x2a, 0x20));
-        p.drawRect(QRectF(7.5, top + 1, 15, 2.5));
+        p.drawRect(QRectF(8.5, top + 1, 13, 2.5));
     }
 }
 
@@ -68,7 +68,7 @@ void drawLabels(QPainter& p, const PictureLooks& looks, bool symbols)
     font.setBold(true);
     p.setFont(font);
     p.setPen(looks.text);
-    const QRectF upper(24, 6, 20, 13), lower(24, 29, 20, 13);
+    const QRectF upper(25, 6, 20, 13), lower(25, 29, 20, 13);
     p.drawText(upper, Qt::AlignCenter, symbols ? QStringLiteral("I") : QStringLiteral("ON"));
     p.drawText(lower, Qt::AlignCenter, symbols ? QStringLiteral("O") : QStringLiteral("OFF"));
 }
