@@ -162,6 +162,26 @@ TEST_F(PowerSwitchSequences, PowerOnCompilesEnergizesAndPowerOffRestores)
     EXPECT_EQ(logLines().back().rfind("Circuit DeEnergized", 0), 0u) << logLines().back();
 }
 
+TEST_F(PowerSwitchSequences, SimulationLogSettingsAtPowerOn)
+{
+    struct Row {
+        int32_t clear, enabled;
+        bool cleared, energizedLine;
+    };
+    startstop::buildCircuit(1);
+    for (const Row& r : {Row{-1, -1, true, true}, Row{0, -1, false, true}, Row{0, 0, false, false}}) {
+        bool cleared = false;
+        PowerSwitchServices& s = powerSwitchServices();
+        s.simulationLogSetting = [&](const char* key) { return std::string(key) == "Clear" ? r.clear : r.enabled; };
+        s.clearSimulationLogList = [&] { cleared = true; };
+        list_->lines.clear();
+        PowerSwitchPress();
+        EXPECT_EQ(cleared, r.cleared) << r.clear << " " << r.enabled;
+        EXPECT_EQ(!logLines().empty() && logLines().front() == "Circuit Energized", r.energizedLine) << r.enabled;
+        PowerSwitchPress();
+    }
+}
+
 TEST_F(PowerSwitchSequences, ShortAtPowerOnTripsTheBreakerOnce)
 {
     testing::MessageRecorder messages;
