@@ -2,7 +2,8 @@
 // services: progress window, status texts, logs, compile, first flow and the
 // short check) on the generated 500-rung x 20-column diagram, and the
 // power-off after it. The reference is a memcpy sweep of the diagram's
-// flow-test map, measured in the same run.
+// flow-test map, measured in the same run; beside it the engine's compile
+// steps alone (bench::powerOn), so the program's share shows.
 // power_switch_bench [seconds per figure]
 
 #include "app/circuit/power_switch.h"
@@ -48,7 +49,17 @@ int main(int argc, char** argv)
         switched += GETGLBPOWERSWITCH() == relaywright::powerswitch::kOff;
         ++runs;
     } while (bench::Clock::now() < until);
+    // The engine's steps alone (bench::powerOn), timed the same way.
+    double engineSeconds = 0;
+    int engineRuns = 0;
+    const auto engineUntil = bench::Clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        engineSeconds += bench::secondsOf(1, [&] { bench::powerOn(diagram); });
+        bench::powerOff(diagram);
+        ++engineRuns;
+    } while (bench::Clock::now() < engineUntil);
     const double onMs = onSeconds / runs * 1e3, offMs = offSeconds / runs * 1e3;
+    const double engineMs = engineSeconds / engineRuns * 1e3;
     const double sweepMs = 1e3 / sweeps;
 
     const bool everyPressSwitched = switched == 2 * runs;
@@ -57,6 +68,7 @@ int main(int argc, char** argv)
                 on && everyPressSwitched ? "yes" : "NO");
     std::printf("flow-test map %zu bytes; memcpy sweep %10.3f us\n", bytes, sweepMs * 1e3);
     bench::printFigure("power-on sequence", onMs, "ms", onMs / sweepMs, "sweeps", "< 50 ms", onMs < 50.0);
+    bench::printFigure("engine compile steps alone", engineMs, "ms", engineMs / sweepMs, "sweeps", "(reference)", true);
     bench::printFigure("power-off sequence", offMs, "ms", offMs / sweepMs, "sweeps", "(no target)", true);
     return on && everyPressSwitched ? 0 : 1;
 }
