@@ -210,9 +210,11 @@ TEST(WaitForMouseRelease, WaitsForTheButtonToComeUp)
 
 TEST(WaitForEscKey, WaitsForEscDownAndUpAgain)
 {
+    // The key is down before the wait starts, so a loaded machine that runs
+    // both timers between two samples cannot hide the press from it.
     user::ResetKeyState();
+    user::NotifyKeyDown(user::VK_ESCAPE);
     bool released = false;
-    QTimer::singleShot(10, [] { user::NotifyKeyDown(user::VK_ESCAPE); });
     QTimer::singleShot(30, [&released] {
         released = true;
         user::NotifyKeyUp(user::VK_ESCAPE);
