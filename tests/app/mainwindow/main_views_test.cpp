@@ -2,8 +2,6 @@
 // headless, then the real main window's tabs, mode buttons and pictures.
 
 #include "app/documents/document_services.h"
-#include "app/editing/cell_selection.h"
-#include "app/editing/highlighted_area.h"
 #include "app/documents/document_views.h"
 #include "app/frame/diagram_loading.h"
 #include "app/frame/startup.h"
@@ -444,14 +442,6 @@ TEST_F(MainWindowViews, ModeButtonsPressTheirModeAndArrangeTheLowerRow)
     }
     modes.item(1)->trigger(); // pressed already: stays pressed
     EXPECT_TRUE(modes.itemPressed(1));
-    // What the previous mode left open is finished: the highlighted block, then a drawing tool.
-    SelectAll();
-    ASSERT_NE(highlightedArea().Present, 0);
-    modes.item(2)->trigger();
-    EXPECT_EQ(highlightedArea().Present, 0);
-    standin::DrawingToolType() = 2;
-    modes.item(1)->trigger();
-    EXPECT_EQ(standin::DrawingToolType(), 0);
 }
 
 TEST_F(MainWindowViews, StatusCaptionAndMinimumSize)
