@@ -2,6 +2,9 @@
 
 #include "app/documents/document_services.h"
 
+#include <QLabel>
+#include <QTextBlock>
+
 #include <optional>
 
 namespace relaywright {
@@ -13,7 +16,23 @@ DocumentStandInView::DocumentStandInView(int32_t document, QWidget* parent)
     setReadOnly(true);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] { showCursorPosition(); });
     refresh();
+}
+
+void DocumentStandInView::attachBars(const DocumentBars& bars)
+{
+    bars_ = bars;
+    showCursorPosition();
+}
+
+void DocumentStandInView::showCursorPosition()
+{
+    if (!bars_.statusBar) return;
+    const QTextCursor cursor = textCursor();
+    bars_.statusBar->setText(QStringLiteral("Line %1, Column %2    Read-only")
+                                 .arg(cursor.blockNumber() + 1)
+                                 .arg(cursor.positionInBlock() + 1));
 }
 
 void DocumentStandInView::refresh()

@@ -132,6 +132,8 @@ void SetMainDisplayType(int32_t type)
             host->showMainViewControls(mainViewControls(type, diagramDisplay().SplitScreen),
                                        standin::mainViewOwners().SecondWindowType);
         });
+        if (type == kLadderDiagramView) ignoringErrors([&] { host->placeWorkbookAndNotesOnSecondWindow(); });
+        else ignoringErrors([&] { host->attachDocumentBars(CurrentDocumentIndex()); });
         if (CurrentDocumentIndex() >= 0) ignoringErrors([&] { host->focusDocument(CurrentDocumentIndex()); });
     }
     SetMenusForDisplayType(type);

@@ -58,6 +58,11 @@ public:
     virtual void showMainViewControls(const MainViewControls& controls, int32_t secondWindowType) = 0;
     // Places the document controls (LayoutDocumentArea).
     virtual void LayoutDocumentArea() = 0;
+    // Step 3 for the diagram: the workbook and the notes wait on the frame of
+    // the second diagram window.
+    virtual void placeWorkbookAndNotesOnSecondWindow() = 0;
+    // Step 4: the shared status bar, rulers and button bar go to document `document`.
+    virtual void attachDocumentBars(int32_t document) = 0;
     // Gives the focus to the main window, then to document `document`, when it is visible.
     virtual void focusDocument(int32_t document) = 0;
     // The back colours of the document button bar's two colour boxes.

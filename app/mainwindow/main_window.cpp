@@ -5,6 +5,7 @@
 #include "app/frame/message_box.h"
 #include "app/mainwindow/menus.h"
 #include "app/mainwindow/toolbars.h"
+#include "app/mainwindow/window_divider.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/mainwindow/diagram_poll_driver.h"
 #include "app/mainwindow/pointers.h"
@@ -110,7 +111,7 @@ frmmain::frmmain()
 {
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(QString::fromLatin1(kProgramTitle.data(), static_cast<int>(kProgramTitle.size())));
-    splitter_ = new QSplitter(Qt::Vertical, this);
+    splitter_ = new DiagramSplitter(Qt::Vertical, this);
     splitter_->setChildrenCollapsible(false);
     for (int32_t n = 0; n <= 1; ++n) splitter_->addWidget(makePane(n));
     // The furniture's client area holds the diagram windows' splitter.

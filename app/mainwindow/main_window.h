@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-class QSplitter;
-
 namespace relaywright {
+
+class DiagramSplitter;
 
 class MainCommandBars;
 class MainWindowFurniture;
@@ -128,7 +128,7 @@ private:
     std::unique_ptr<MainWindowPollServices> pollServices_;
     std::unique_ptr<DiagramPollDriver> pollDriver_;
 
-    QSplitter* splitter_ = nullptr;
+    DiagramSplitter* splitter_ = nullptr;
     std::array<QWidget*, 2> panes_{};
     std::array<DiagramSurfaceWidget*, 2> picwindow_{};
     std::array<DiagramScrollBar*, 2> vScroll_{};

@@ -2,14 +2,23 @@
 
 #include "app/documents/document_views.h"
 #include "app/frame/form_helpers.h"
+#include "app/frame/startup.h"
+#include "app/frame/startup_services.h"
+#include "app/mainwindow/change_rules.h"
+#include "app/mainwindow/commands.h"
+#include "app/mainwindow/main_views_stand_ins.h"
+#include "app/mainwindow/menus.h"
 #include "app/mainwindow/interface_modes.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/window_divider.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
@@ -42,6 +51,18 @@ protected:
 
 private:
     std::function<void()> resized_;
+};
+
+// Hands the events of the watched widgets to the furniture.
+class EventWatcher : public QObject {
+public:
+    explicit EventWatcher(std::function<bool(QObject*, QEvent*)> handler) : handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return handler_(watched, event); }
+
+private:
+    std::function<bool(QObject*, QEvent*)> handler_;
 };
 
 void drawModePicture(QPainter& p, int32_t item)
@@ -121,6 +142,12 @@ InterfaceModeToolbar::InterfaceModeToolbar(QWidget* parent, std::function<void(i
     items_[1]->setChecked(true);
 }
 
+void InterfaceModeToolbar::leaveEvent(QEvent* event)
+{
+    hoverItem_ = 0;
+    QToolBar::leaveEvent(event);
+}
+
 QAction* InterfaceModeToolbar::item(int32_t item) const
 {
     return item >= 1 && item <= kInterfaceModeButtons ? items_[static_cast<size_t>(item)] : nullptr;
@@ -142,7 +169,7 @@ void InterfaceModeToolbar::pressItem(int32_t pressed)
 }
 
 // ---------------------------------------------------------------------------
-MainWindowFurniture::MainWindowFurniture(frmmain& window, QSplitter& diagramArea)
+MainWindowFurniture::MainWindowFurniture(frmmain& window, DiagramSplitter& diagramArea)
     : window_(window), diagramArea_(diagramArea)
 {
     client_ = new ClientArea(&window, [this] { layOut(); });
@@ -154,11 +181,13 @@ MainWindowFurniture::MainWindowFurniture(frmmain& window, QSplitter& diagramArea
     window.setMinimumSize(layout::kMinimumWindowWidth, layout::kMinimumWindowHeight);
     mainViewHost() = this;
     installModeServices();
+    watchEvents();
     showMainViewControls(mainViewControls(MainDisplayType(), diagramDisplay().SplitScreen), 0);
 }
 
 MainWindowFurniture::~MainWindowFurniture()
 {
+    eventWatcher_.reset();
     if (mainViewHost() == this) mainViewHost() = nullptr;
     resetInterfaceModeServices();
 }
@@ -194,6 +223,9 @@ void MainWindowFurniture::buildToolPanel()
         QFrame* box = frame(toolPanel_, QStringLiteral("picToolbarSpacingTextContainer%1").arg(n));
         box->setFrameShape(QFrame::Box);
         box->raise();
+        auto* percentage = new QLabel(box);
+        percentage->setObjectName(n == 0 ? QStringLiteral("lblDiagramSpacingX") : QStringLiteral("lblDiagramSpacingY"));
+        percentage->setAlignment(Qt::AlignCenter);
     }
     spacing->lower();
     frame(toolPanel_, QStringLiteral("pnlToolBar19"));
@@ -246,7 +278,11 @@ void MainWindowFurniture::buildDocumentArea()
         auto* label = new QLabel(n == 0 ? QStringLiteral("Text Color") : QStringLiteral("Background Color"), buttonBar);
         label->setObjectName(QStringLiteral("lblMainDocumentButtonBarColor%1").arg(n));
     }
-    frame(client_, QStringLiteral("TXStatusBar1"));
+    auto* statusBar = new QLabel(client_);
+    statusBar->setObjectName(QStringLiteral("TXStatusBar1"));
+    statusBar->setFrameShape(QFrame::StyledPanel);
+    statusBar->setAutoFillBackground(true);
+    statusBar->setContentsMargins(6, 0, 6, 0);
     frame(client_, QStringLiteral("TXRuler1_0"));
     frame(client_, QStringLiteral("TXRuler1_1"));
     QFrame* labels = frame(client_, QStringLiteral("picWireLabels"));
@@ -410,7 +446,7 @@ void MainWindowFurniture::showMainViewControls(const MainViewControls& c, int32_
     show("TXRuler1_0", c.rulers);
     show("TXRuler1_1", c.rulers);
     show("TXStatusBar1", c.documentStatusBar);
-    if (QSplitterHandle* divider = diagramArea_.handle(1)) divider->setVisible(c.windowDivider);
+    if (WindowDivider* divider = diagramArea_.divider()) divider->setShownInView(c.windowDivider);
     windowToolbarPanels_[1]->setVisible(c.secondWindowToolbarPanel);
     show("picWireLabels", c.documents[1]);
     for (size_t d : {size_t{0}, size_t{2}, size_t{3}}) {
@@ -454,6 +490,117 @@ void MainWindowFurniture::setStatusPanelText(const std::string& text) { statusTe
 void MainWindowFurniture::setCaption(const std::string& caption)
 {
     window_.setWindowTitle(QString::fromStdString(rw::cp1252::toUtf8(caption)));
+}
+
+// ---------------------------------------------------------------------------
+// The documents' places and bars.
+void MainWindowFurniture::placeWorkbookAndNotesOnSecondWindow()
+{
+    const DiagramSurfaceWidget& surface = window_.picwindow(1);
+    // The divider and the second window's toolbar panel may just have come
+    // back: the splitter and the window's pane are laid out first.
+    diagramArea_.refresh();
+    if (QLayout* pane = surface.parentWidget()->layout()) pane->activate();
+    const QRect rect = secondWindowDocumentsRect(QRect(surface.mapTo(client_, QPoint(0, 0)), surface.size()));
+    for (size_t d : {size_t{2}, size_t{3}}) documents_[d]->setGeometry(rect);
+}
+
+void MainWindowFurniture::attachDocumentBars(int32_t document)
+{
+    DocumentBars bars;
+    bars.statusBar = client_->findChild<QLabel*>(QStringLiteral("TXStatusBar1"));
+    bars.horizontalRuler = panel("TXRuler1_0");
+    bars.verticalRuler = panel("TXRuler1_1");
+    bars.buttonBar = panel("TXButtonBar1");
+    for (int32_t d = 0; d < 4; ++d) documents_[static_cast<size_t>(d)]->attachBars(d == document ? bars : DocumentBars{});
+}
+
+// ---------------------------------------------------------------------------
+// Events of the window and of the small panels.
+void MainWindowFurniture::watchEvents()
+{
+    eventWatcher_ = std::make_unique<EventWatcher>([this](QObject* watched, QEvent* event) {
+        return handleEvent(watched, event);
+    });
+    window_.installEventFilter(eventWatcher_.get());
+    for (const char* name : {"picSymbol0", "pnlToolBar8", "picToolbarSpacingTextContainer0",
+                             "picToolbarSpacingTextContainer1"})
+        panel(name)->installEventFilter(eventWatcher_.get());
+}
+
+bool MainWindowFurniture::handleEvent(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == &window_) {
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange)
+            windowPositionChanged();
+        return false;
+    }
+    const QString name = watched->objectName();
+    if (name == QLatin1String("picSymbol0") || name == QLatin1String("pnlToolBar8")) {
+        // The panel keeps its presses; a left-button release over it is its click.
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) return true;
+        if (type == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const auto* widget = static_cast<QWidget*>(watched);
+            if (mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint()))
+                symbolPanelClicked();
+            return true;
+        }
+        return false;
+    }
+    if (type == QEvent::Resize) centreSpacingLabel(static_cast<QWidget*>(watched));
+    return false;
+}
+
+void MainWindowFurniture::centreSpacingLabel(QWidget* box)
+{
+    auto* label = box->findChild<QLabel*>();
+    if (!label) return;
+    const int height = std::min(box->height(), label->sizeHint().height());
+    label->setGeometry(0, (box->height() - height) / 2, box->width(), height);
+}
+
+void MainWindowFurniture::windowPositionChanged()
+{
+    StartupState& startup = startupState();
+    if (!startup.MainWindowTracking) return;
+    RepaintMainWindowBars();
+    const QRect now = window_.geometry();
+    const WindowPlacement placed{now.x(), now.y(), now.width(), now.height()};
+    const QScreen* screen = window_.screen();
+    const WindowPlacement allowed =
+        constrainWindowPlacement(placed, screen ? screen->size().width() : placed.width);
+    if (!(allowed == placed)) {
+        window_.setGeometry(allowed.x, allowed.y, allowed.width, allowed.height);
+        return; // the change comes back through here
+    }
+    AppSettings& app = startup.settings.app;
+    const Qt::WindowStates state = window_.windowState();
+    app.MainWindowState = state.testFlag(Qt::WindowMinimized) ? 1 : state.testFlag(Qt::WindowMaximized) ? 2 : 0;
+    if (app.MainWindowState != 0 || state.testFlag(Qt::WindowFullScreen)) return;
+    const TwipsPerPixel& tpp = LayoutTwipsPerPixel();
+    app.MainWindowLeft = static_cast<int32_t>(now.x() * tpp.x);
+    app.MainWindowTop = static_cast<int32_t>(now.y() * tpp.y);
+    app.MainWindowWidth = static_cast<int32_t>(now.width() * tpp.x);
+    app.MainWindowHeight = static_cast<int32_t>(now.height() * tpp.y);
+}
+
+void MainWindowFurniture::RepaintMainWindowBars()
+{
+    if (!window_.isVisible() || !startupState().StartupCompleted) return;
+    const auto bars = mainWindowBarsToRepaint(MainDisplayType(), diagramDisplay().SplitScreen,
+                                              standin::mainViewOwners().SecondWindowType);
+    for (std::string_view name : bars)
+        if (auto* bar = window_.findChild<QWidget*>(QString::fromLatin1(name.data(), static_cast<int>(name.size()))))
+            bar->update();
+}
+
+void MainWindowFurniture::symbolPanelClicked()
+{
+    if (InterfaceModeState().Mode != kEditingMode) return;
+    if (!isPowerOff(GETGLBPOWERSWITCH()) || accessMode() != 0) return;
+    if (MainCommands* commands = window_.commandBars().mainCommands()) commands->ViewCommand(4);
 }
 
 } // namespace relaywright

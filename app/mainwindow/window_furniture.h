@@ -15,13 +15,14 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QAction;
-class QSplitter;
 
 namespace relaywright {
 
+class DiagramSplitter;
 class DocumentStandInView;
 class frmmain;
 
@@ -37,6 +38,9 @@ public:
     // The item under the pointer last (0 none).
     int32_t hoverItem() const { return hoverItem_; }
 
+protected:
+    void leaveEvent(QEvent* event) override;
+
 private:
     std::array<QAction*, 4> items_{};
     int32_t hoverItem_ = 0;
@@ -48,7 +52,7 @@ QIcon interfaceModeIcon(int32_t item, int size);
 class MainWindowFurniture : public MainViewHost {
 public:
     // Builds the client area of `window` around its diagram splitter.
-    MainWindowFurniture(frmmain& window, QSplitter& diagramArea);
+    MainWindowFurniture(frmmain& window, DiagramSplitter& diagramArea);
     ~MainWindowFurniture() override;
 
     QWidget& clientArea() const { return *client_; }
@@ -70,6 +74,19 @@ public:
     void reshowDocumentButtonBar() override;
     void setStatusPanelText(const std::string& text) override;
     void setCaption(const std::string& caption) override;
+    void placeWorkbookAndNotesOnSecondWindow() override;
+    void attachDocumentBars(int32_t document) override;
+
+    // Repaints the bars of the shown view (after a change of the window's
+    // position); only while the window is visible and the start-up is complete.
+    void RepaintMainWindowBars();
+    // The window-position hook: keeps the window at least 700 x 350, at most
+    // the screen's width plus 8 and below the screen's top, and remembers its
+    // normal placement for the settings.
+    void windowPositionChanged();
+    // The current-symbol panel's click: the symbol library, in mode 0 with
+    // the power off and the diagram open to changes of access.
+    void symbolPanelClicked();
 
     // Controls by their form names (tests).
     InterfaceModeToolbar& modeToolbar() const { return *modeToolbar_; }
@@ -85,11 +102,14 @@ private:
     void buildStatusPanels();
     void buildDocumentArea();
     void installModeServices();
+    void watchEvents();
+    bool handleEvent(QObject* watched, QEvent* event);
+    void centreSpacingLabel(QWidget* box);
     int screenWidth() const;
     int32_t accessMode() const;
 
     frmmain& window_;
-    QSplitter& diagramArea_;
+    DiagramSplitter& diagramArea_;
     QWidget* client_ = nullptr;
     QFrame* toolPanel_ = nullptr;
     QToolBar* editToolbar_ = nullptr;
@@ -100,6 +120,7 @@ private:
     QSize lastScreen_;
     ModeToolbarsLayout lowerRow_;
     bool symbolPanelShown_ = true;
+    std::unique_ptr<QObject> eventWatcher_;
 };
 
 } // namespace relaywright

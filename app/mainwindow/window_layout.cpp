@@ -123,4 +123,50 @@ ToolPanelLayout layOutToolPanel(const ToolPanelInput& in)
     return t;
 }
 
+QRect secondWindowDocumentsRect(const QRect& secondSurface)
+{
+    constexpr int kVerticalScrollBarRoom = 17, kHorizontalScrollBarRoom = 18;
+    return QRect(secondSurface.topLeft(),
+                 secondSurface.size() + QSize(kVerticalScrollBarRoom, kHorizontalScrollBarRoom));
+}
+
+WindowPlacement constrainWindowPlacement(WindowPlacement p, int screenWidth)
+{
+    if (p.width == 0 || p.height == 0) return p;
+    p.width = std::min(std::max(p.width, kMinimumWindowWidth), screenWidth + 8);
+    p.height = std::max(p.height, kMinimumWindowHeight);
+    p.y = std::max(p.y, 0);
+    return p;
+}
+
+std::vector<std::string_view> mainWindowBarsToRepaint(int32_t displayType, int32_t splitScreen,
+                                                      int32_t secondWindowType)
+{
+    std::vector<std::string_view> bars{"MainTabToolBar", "commandbarMainMenu", "WindowDivider"};
+    const auto add = [&bars](std::initializer_list<std::string_view> names) { bars.insert(bars.end(), names); };
+    const bool diagram = displayType == 0;
+    if (diagram) {
+        add({"cttbWindow0", "pnlToolBar11", "pnlToolBar7", "pnlToolBar19", "pnlToolBar18", "pnlToolBar8",
+             "pnlToolBar16", "pnlToolBarWindow0", "picTabBarContainer0", "picSymbol0", "imgPowerSwitchImage0",
+             "cttoolbarInterfaceModes", "cttoolbarSpacing", "cttoolbarLayers", "cttoolbarEdit", "cttoolbarDrawing",
+             "ctcomboConnectingWireTypes", "ctcomboWireStyles", "picToolbarSpacingTextContainer0",
+             "picToolbarSpacingTextContainer1", "pnlstatus1", "pnlstatus3", "pnlstatus4", "pnlstatus5",
+             "pnlstatus6", "pnlstatus7", "pnlstatus8", "pnlToolBar5"});
+    }
+    // The second window's panes by its type; types 3 and 4 have none here.
+    static constexpr std::string_view kSecondPanes[] = {"pnlToolBarWindow1", "picActiveHelp", "picProperties",
+                                                        "",                  "",              "picSimulationLog",
+                                                        "picScript",         "picTroubleshootingLog"};
+    const bool secondPane = secondWindowType >= 0 && secondWindowType < 8 &&
+                            !kSecondPanes[static_cast<size_t>(secondWindowType)].empty();
+    if (diagram && splitScreen == 1) add({"SecondTabToolBar", "SecondMenuBar"});
+    if (diagram && splitScreen == 1 && secondPane) {
+        if (secondWindowType == 0) add({"cttbWindow1"});
+        add({kSecondPanes[static_cast<size_t>(secondWindowType)]});
+    } else {
+        add({"ssDocumentToolbar", "ssDocumentButtonBar"});
+    }
+    return bars;
+}
+
 } // namespace relaywright

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace relaywright {
 
@@ -85,5 +87,23 @@ struct ToolPanelLayout {
     QRect diagramArea; // between the tool bar panel and the status panels
 };
 ToolPanelLayout layOutToolPanel(const ToolPanelInput& in);
+
+// Where the workbook and the notes wait while the ladder diagram is shown: on
+// the frame of the second diagram window (its drawing surface `secondSurface`
+// in client coordinates), with the room of its two scroll bars.
+QRect secondWindowDocumentsRect(const QRect& secondSurface);
+
+// The window-position hook: what a move or size of the main window may
+// become. A record with no size (width or height 0) passes unchanged.
+struct WindowPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const WindowPlacement&) const = default;
+};
+WindowPlacement constrainWindowPlacement(WindowPlacement placement, int screenWidth);
+
+// RepaintMainWindowBars: the bars to repaint by their form names, for the
+// shown view, the split state and the second window's type.
+std::vector<std::string_view> mainWindowBarsToRepaint(int32_t displayType, int32_t splitScreen,
+                                                      int32_t secondWindowType);
 
 } // namespace relaywright

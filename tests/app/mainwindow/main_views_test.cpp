@@ -4,6 +4,8 @@
 #include "app/documents/document_services.h"
 #include "app/documents/document_views.h"
 #include "app/frame/diagram_loading.h"
+#include "app/frame/startup.h"
+#include "app/frame/startup_services.h"
 #include "app/frame/startup_stand_ins.h"
 #include "app/mainwindow/diagram_poll_driver.h"
 #include "app/mainwindow/diagram_surfaces.h"
@@ -16,6 +18,7 @@
 #include "app/mainwindow/window_furniture.h"
 #include "app/mainwindow/window_layout.h"
 #include "engine/rw16.h"
+#include "tests/app/frame/message_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,9 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTabBar>
+#include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,7 +43,15 @@ void settle()
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-QString screenshotPath(const QString& name) { return QDir::tempPath() + QStringLiteral("/") + name; }
+// <temp>/<test name>_<process>_<name>: runs of the tests side by side never share a picture.
+QString screenshotPath(const QString& name)
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return QStringLiteral("%1/%2.%3_%4_%5")
+        .arg(QDir::tempPath(), QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))
+        .arg(QCoreApplication::applicationPid())
+        .arg(name);
+}
 
 void resetViewsAndModes()
 {
@@ -142,6 +155,40 @@ TEST(WindowLayout, LowerRowPerModeAndAccessMode)
     const ModeToolbarsLayout lines = arrangeModeToolbars(row);
     EXPECT_TRUE(lines.spacingVisible && lines.wirePanelVisible && !lines.drawingVisible);
     EXPECT_EQ(lines.wirePanel, QRect(900, 36, 395, 36));
+}
+
+TEST(WindowLayout, WindowPositionHookAndDocumentsOnTheSecondWindow)
+{
+    struct Row {
+        WindowPlacement asked, allowed;
+    };
+    const Row rows[] = {
+        {{10, 20, 640, 300}, {10, 20, 700, 350}},     // too small: stops at 700 x 350
+        {{0, -40, 900, 500}, {0, 0, 900, 500}},       // not above the screen's top
+        {{-5, 0, 2000, 500}, {-5, 0, 1288, 500}},     // at most the screen's width plus 8
+        {{0, -40, 0, 0}, {0, -40, 0, 0}},             // no size: a move the hook leaves alone
+        {{30, 40, 1000, 600}, {30, 40, 1000, 600}},
+    };
+    for (const Row& row : rows) EXPECT_EQ(constrainWindowPlacement(row.asked, 1280), row.allowed) << row.asked.width;
+
+    EXPECT_EQ(secondWindowDocumentsRect(QRect(300, 120, 500, 400)), QRect(300, 120, 517, 418));
+}
+
+TEST(WindowLayout, BarsRepaintedPerView)
+{
+    const auto has = [](const std::vector<std::string_view>& bars, std::string_view name) {
+        return std::find(bars.begin(), bars.end(), name) != bars.end();
+    };
+    const auto diagramSplit = mainWindowBarsToRepaint(0, 1, 0);
+    EXPECT_TRUE(has(diagramSplit, "cttoolbarInterfaceModes") && has(diagramSplit, "pnlToolBarWindow1"));
+    EXPECT_FALSE(has(diagramSplit, "ssDocumentToolbar"));
+    const auto properties = mainWindowBarsToRepaint(0, 1, 2);
+    EXPECT_TRUE(has(properties, "picProperties") && !has(properties, "pnlToolBarWindow1"));
+    for (const auto& bars : {mainWindowBarsToRepaint(3, 1, 0), mainWindowBarsToRepaint(0, 1, 3)}) {
+        EXPECT_TRUE(has(bars, "MainTabToolBar") && has(bars, "ssDocumentToolbar") && has(bars, "ssDocumentButtonBar"));
+        EXPECT_FALSE(has(bars, "pnlToolBarWindow1"));
+    }
+    EXPECT_FALSE(has(mainWindowBarsToRepaint(3, 1, 0), "cttoolbarInterfaceModes"));
 }
 
 // ---------------------------------------------------------------------------
@@ -330,7 +377,12 @@ protected:
 TEST_F(MainWindowViews, EachTabSwitchesMenusKeysFurnitureAndFocus)
 {
     const QImage diagramBefore = window_->picwindow(0).pixels().copy();
+    const QRect surfacesBefore[] = {window_->picwindow(0).geometry(), window_->picwindow(1).geometry()};
     MainWindowFurniture& furniture = window_->furniture();
+    QWidget* divider = window_->findChild<QWidget*>(QStringLiteral("WindowDivider"));
+    ASSERT_NE(divider, nullptr);
+    EXPECT_TRUE(divider->isVisible());
+    auto* statusBar = window_->findChild<QLabel*>(QStringLiteral("TXStatusBar1"));
     const char* names[] = {"ladder_diagram", "document", "wire_labels", "workbook", "notes"};
     for (int tab = 1; tab <= 4; ++tab) {
         chooseTab(tab);
@@ -342,7 +394,10 @@ TEST_F(MainWindowViews, EachTabSwitchesMenusKeysFurnitureAndFocus)
         EXPECT_EQ(window_->commandBars().dispatch().CtrlKeyCommand('G'), 0);
         EXPECT_EQ(window_->commandBars().dispatch().CtrlKeyCommand('P'), 1099 + tab);
         EXPECT_FALSE(furniture.secondWindowToolbarPanel().isVisible());
+        EXPECT_FALSE(divider->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), &furniture.documentView(tab - 1));
+        EXPECT_EQ(furniture.documentView(tab - 1).attachedBars().statusBar, statusBar);
+        EXPECT_TRUE(statusBar->text().startsWith(QStringLiteral("Line 1, Column 1")));
         EXPECT_TRUE(furniture.documentView(tab - 1).isReadOnly());
         EXPECT_EQ(panel("ssLabelToolbar")->isVisible(), tab == 2);
         EXPECT_EQ(panel("TXRuler1_0")->isVisible(), tab != 2);
@@ -356,8 +411,15 @@ TEST_F(MainWindowViews, EachTabSwitchesMenusKeysFurnitureAndFocus)
     EXPECT_FALSE(menuVisible(1001));
     EXPECT_EQ(window_->commandBars().dispatch().CtrlKeyCommand('G'), 98);
     EXPECT_TRUE(furniture.secondWindowToolbarPanel().isVisible());
+    EXPECT_TRUE(divider->isVisible());
     for (int32_t d = 0; d < 4; ++d) EXPECT_FALSE(furniture.documentView(d).isVisible()) << d;
     EXPECT_TRUE(panel("picWireLabels")->isHidden());
+    // The workbook and the notes wait on the second window's frame.
+    const DiagramSurfaceWidget& second = window_->picwindow(1);
+    const QRect secondFrame(second.mapTo(&furniture.clientArea(), QPoint(0, 0)), second.size());
+    for (int32_t d : {2, 3}) EXPECT_EQ(furniture.documentView(d).geometry(), secondWindowDocumentsRect(secondFrame));
+    EXPECT_EQ(window_->picwindow(0).geometry(), surfacesBefore[0]);
+    EXPECT_EQ(window_->picwindow(1).geometry(), surfacesBefore[1]);
     EXPECT_EQ(window_->picwindow(0).pixels(), diagramBefore);
     shoot(QStringLiteral("main_view_ladder_diagram.png"));
 }
@@ -391,6 +453,53 @@ TEST_F(MainWindowViews, StatusCaptionAndMinimumSize)
     EXPECT_EQ(window_->minimumSize(), QSize(700, 350));
     EXPECT_FALSE(window_->furniture().SetStaticControlPositions(false)); // same screen, not forced
     EXPECT_TRUE(window_->furniture().SetStaticControlPositions(true));
+}
+
+TEST_F(MainWindowViews, WindowPositionHookKeepsTheLimitsAndRemembersThePlacement)
+{
+    StartupState& startup = startupState();
+    const StartupState saved = startup;
+    window_->resize(640, 300); // before the start-up is complete: left alone
+    settle();
+    EXPECT_EQ(window_->size(), QSize(700, 350)); // the minimum size holds anyway
+    startup.MainWindowTracking = startup.StartupCompleted = true;
+    const int screenWidth = window_->screen()->size().width();
+    window_->resize(screenWidth + 100, 500);
+    settle();
+    EXPECT_EQ(window_->width(), screenWidth + 8);
+    window_->move(40, -30);
+    settle();
+    EXPECT_GE(window_->geometry().y(), 0);
+    const TwipsPerPixel& tpp = LayoutTwipsPerPixel();
+    EXPECT_EQ(startup.settings.app.MainWindowLeft, static_cast<int32_t>(window_->geometry().x() * tpp.x));
+    EXPECT_EQ(startup.settings.app.MainWindowWidth, static_cast<int32_t>(window_->width() * tpp.x));
+    EXPECT_EQ(startup.settings.app.MainWindowState, 0);
+    startup = saved;
+}
+
+TEST_F(MainWindowViews, SymbolPanelOpensTheLibraryOnlyWhenTheDiagramMayChange)
+{
+    relaywright::testing::MessageRecorder messages;
+    QWidget* picture = panel("picSymbol0");
+    const auto click = [&] {
+        QTest::mouseClick(picture, Qt::LeftButton);
+        settle();
+        const size_t shown = messages.shown.size();
+        messages.shown.clear();
+        return shown;
+    };
+    SETGLBPOWERSWITCH(1);
+    EXPECT_EQ(click(), 0u); // powered
+    SETGLBPOWERSWITCH(0);
+    SetInterfaceMode(kConnectingLinesMode, 0, 0);
+    EXPECT_EQ(click(), 0u); // not in editing mode
+    SetInterfaceMode(kEditingMode, 0, 0);
+    EXPECT_EQ(click(), 1u); // the symbol library (a notice until its window exists)
+    // The spacing percentages sit in the middle of their boxes.
+    const QWidget* box = panel("picToolbarSpacingTextContainer0");
+    const QWidget* label = panel("lblDiagramSpacingX");
+    EXPECT_EQ(label->width(), box->width());
+    EXPECT_LE(std::abs(label->geometry().center().y() - box->rect().center().y()), 1);
 }
 
 } // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The divider between the two diagram windows (WindowDivider) and the
+// splitter that holds them. The splitter shows and hides its divider as the
+// second window comes and goes; the main view hides it besides while a
+// document is shown, whatever the splitter asks.
+
+#include <QSplitter>
+#include <QSplitterHandle>
+
+namespace relaywright {
+
+class WindowDivider : public QSplitterHandle {
+public:
+    WindowDivider(Qt::Orientation orientation, QSplitter* parent);
+    // Whether the main view lets the divider show (only the ladder diagram does).
+    void setShownInView(bool shown);
+    bool shownInView() const { return shownInView_; }
+    // What the splitter asks; the divider shows only when the view lets it.
+    void setVisible(bool visible) override;
+
+private:
+    bool wanted_ = true;
+    bool shownInView_ = true;
+};
+
+// The diagram windows' splitter; its dividers are WindowDividers.
+class DiagramSplitter : public QSplitter {
+public:
+    DiagramSplitter(Qt::Orientation orientation, QWidget* parent);
+    // The divider between the two windows.
+    WindowDivider* divider() const;
+
+protected:
+    QSplitterHandle* createHandle() override;
+    void childEvent(QChildEvent* event) override;
+};
+
+} // namespace relaywright
