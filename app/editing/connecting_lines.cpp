@@ -2,8 +2,8 @@
 
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
-#include "app/frame/startup.h"
 #include "app/mainwindow/connecting_wire_panel.h"
+#include "app/mainwindow/diagram_poll_driver.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/drag_driver.h"
 #include "app/mainwindow/main_window.h"
@@ -80,11 +80,18 @@ void refreshAfterLineChange()
     RedrawDiagramWindows();
 }
 
+// The main window whose poll calls the mode's handlers.
+frmmain* pollingWindow()
+{
+    DiagramPollDriver* driver = diagramPollDriver();
+    return driver ? &driver->window() : nullptr;
+}
+
 // The connecting-line hit test under the cursor in diagram window `window`.
 LineHit lineHitUnderCursor(int32_t window)
 {
     LineHit hit;
-    frmmain* main = mainWindow();
+    frmmain* main = pollingWindow();
     if (!main || window < 0 || window > 1) return hit;
     int32_t rect[4] = {};
     GETHOTAREA(main->picwindow(window).hwnd(), window, GETGLBPOWERSWITCH(), hit.rung, hit.plane, hit.column, hit.kind,
@@ -297,7 +304,7 @@ void ConnectingLineModeMouseMove(int32_t window, int32_t erase)
 void ConnectingLineModeMouseDown(int32_t window, int32_t erase)
 {
     clearLineHighlight();
-    frmmain* main = mainWindow();
+    frmmain* main = pollingWindow();
     const LineHit press = lineHitUnderCursor(window);
     if (!main || !isCell(press)) {
         RedrawDiagramWindows();
