@@ -93,6 +93,17 @@ void ConnectingWirePanel::refillWireStyles(int32_t position)
 
 ConnectingWirePanel* connectingWirePanel() { return panelSlot(); }
 
+void ApplyConnectingWirePanelStates(const ControlStates& states)
+{
+    ConnectingWirePanel* panel = connectingWirePanel();
+    if (!panel) return;
+    for (const std::string_view name : {control::kWireStyleCombo, control::kWireTypeCombo, control::kWireTypeLabel}) {
+        const ControlState* state = findControlState(states, name, 0);
+        QWidget* widget = panel->findChild<QWidget*>(QString::fromLatin1(name.data(), static_cast<int>(name.size())));
+        if (state && state->enabled && widget) widget->setEnabled(*state->enabled);
+    }
+}
+
 void InstallConnectingWirePanel(QWidget& frame)
 {
     auto* panel = new ConnectingWirePanel(frame);

@@ -6,6 +6,8 @@
 // style values are readable without the panel, so the editing code runs
 // headless.
 
+#include "app/mainwindow/enable_rules.h"
+
 #include <QWidget>
 
 #include <cstdint>
@@ -44,6 +46,8 @@ private:
 
 // The panel the main window shows; nullptr before it is built.
 ConnectingWirePanel* connectingWirePanel();
+// The enabled states the interface rules give the two combos and the label.
+void ApplyConnectingWirePanelStates(const ControlStates& states);
 // Builds the panel inside its frame and hands the diagram load and the new
 // diagram their wire colour steps.
 void InstallConnectingWirePanel(QWidget& frame);

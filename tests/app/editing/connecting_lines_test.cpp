@@ -245,7 +245,11 @@ TEST_F(ConnectingLineMode, DefectiveDashedMakesDashedDefectiveWires)
 {
     connectingWirePanel()->wireTypes().setCurrentIndex(3);
     ASSERT_EQ(ConnectingWireType(), 3);
+    // The mode held by F11 from the editing mode.
+    SetInterfaceMode(kEditingMode, 0, 0);
+    user::NotifyKeyDown(user::VK_F1 + 10);
     drag({at(3, kHorizontal, 2, 1), at(3, kHorizontal, 3, 1)});
+    user::NotifyKeyUp(user::VK_F1 + 10);
     for (int32_t column = 2; column <= 3; ++column) {
         const rw::LADINDEX cell = cellAt(3, kHorizontal, column);
         EXPECT_EQ(cell.SymbolCode, -1);
@@ -349,6 +353,13 @@ TEST(ConnectingWirePanel, TheColourComboGivesTheCurrentWireStyle)
     panel.wireTypes().setCurrentIndex(1);
     EXPECT_EQ(ConnectingWireType(), 1);
     panel.wireTypes().setCurrentIndex(0);
+
+    ControlStates states;
+    states.emplace_back(control::kWireStyleCombo, 0).enabled = false;
+    states.emplace_back(control::kWireTypeCombo, 0).enabled = true;
+    ApplyConnectingWirePanelStates(states);
+    EXPECT_FALSE(panel.wireStyles().isEnabled());
+    EXPECT_TRUE(panel.wireTypes().isEnabled());
 }
 
 // Wires drawn in the engine and painted: horizontal and vertical runs, a tee,
