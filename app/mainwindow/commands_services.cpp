@@ -5,6 +5,7 @@
 #include "app/mainwindow/menus.h"
 #include "app/mainwindow/toolbars.h"
 #include "engine/rw16.h"
+#include "app/mainwindow/connecting_wire_panel.h"
 
 #include <QAction>
 
@@ -23,6 +24,7 @@ void applyInterfaceSideEffects(const ControlStates& states)
     ApplyTroubleshootingAccess(ACCESSPERMISSIONFLAG(0, permission::kAccessMode, 0));
     if (const ControlState* log = findControlState(states, control::kTroubleshootingLog, 0))
         SETLOGENABLED(kTroubleshootingLog, *log->enabled ? -1 : 0);
+    ApplyConnectingWirePanelStates(states);
 }
 
 void UpdateInterfaceState(int32_t powerState, int32_t layerReset)

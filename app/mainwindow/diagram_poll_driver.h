@@ -60,6 +60,8 @@ public:
     bool tickWouldReachTail() const;
     // Ticks run so far (benchmarks and tests).
     int64_t ticksRun() const { return ticksRun_; }
+    // The main window whose diagram windows the ticks poll.
+    frmmain& window() const { return window_; }
     // The services the ticks use; they also learn where presses begin.
     void useServices(MainWindowPollServices& services)
     {

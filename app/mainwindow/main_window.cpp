@@ -7,6 +7,7 @@
 #include "app/mainwindow/toolbars.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/mainwindow/window_furniture.h"
+#include "app/mainwindow/connecting_wire_panel.h"
 #include "app/mainwindow/diagram_poll_driver.h"
 #include "app/mainwindow/pointers.h"
 #include "engine/rw16.h"
@@ -117,6 +118,8 @@ frmmain::frmmain()
     // The furniture's client area holds the diagram windows' splitter.
     furniture_ = std::make_unique<MainWindowFurniture>(*this, *splitter_);
     setCentralWidget(&furniture_->clientArea());
+    // The connecting-wire panel fills its frame of the lower row.
+    InstallConnectingWirePanel(*furniture_->panel("pnlToolBar19"));
     resize(1000, 700);
     commandBars_ = std::make_unique<MainCommandBars>(*this);
     setUpPointerInput();

@@ -19,10 +19,8 @@ namespace relaywright::standin {
 void HighlightedAreaMouseDown(int32_t window, const gdi::POINT& point, int32_t button, int32_t hit);
 void DeleteSelectionCommand();
 
-// ---- Cell editing, connecting lines, in-place editors ----------------------
+// ---- Cell editing, in-place editors -----------------------------------------
 void DiagramEditMouseDown(int32_t window, const gdi::POINT& point, int32_t button, int32_t shift);
-void ConnectingLineModeMouseMove(int32_t window, int32_t shift);
-void ConnectingLineModeMouseDown(int32_t window, int32_t shift);
 // The window whose in-place cell text editor is open; -1 none.
 int32_t FocusedInPlaceBox();
 

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/interface_modes.h"
 #include "app/mainwindow/main_views.h"
+#include "app/editing/connecting_lines.h"
 
 #include "app/editing/cell_selection.h"
 #include "app/editing/highlighted_area.h"
@@ -224,11 +225,11 @@ void PollServices::hideScriptAnimatedBorder() { standin::HideScriptAnimatedBorde
 
 void PollServices::connectingLineModeMouseMove(int32_t window, int32_t shift)
 {
-    standin::ConnectingLineModeMouseMove(window, shift);
+    ConnectingLineModeMouseMove(window, shift);
 }
 void PollServices::connectingLineModeMouseDown(int32_t window, int32_t shift)
 {
-    standin::ConnectingLineModeMouseDown(window, shift);
+    ConnectingLineModeMouseDown(window, shift);
 }
 void PollServices::assignmentModeMouseDown(int32_t window, int32_t shift)
 {

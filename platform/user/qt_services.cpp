@@ -45,6 +45,8 @@ int virtualKeyOf(Qt::MouseButton button)
 int virtualKeyOfQtKey(int key)
 {
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
+    // A letter key's code is its upper-case character.
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
     switch (key) {
     case Qt::Key_Escape: return VK_ESCAPE;
     case Qt::Key_Tab:

@@ -82,7 +82,8 @@ TEST_F(KeyStateTest, TheDiagramKeysAreKeptAndARepeatedKeyStaysHeld)
         send(QEvent::KeyRelease, qtKey);
         EXPECT_FALSE(down(virtualKey)) << qtKey;
     }
-    EXPECT_EQ(virtualKeyOfQtKey(Qt::Key_A), -1);
+    EXPECT_EQ(virtualKeyOfQtKey(Qt::Key_F), 'F') << "a letter is its upper-case code";
+    EXPECT_EQ(virtualKeyOfQtKey(Qt::Key_Home), -1);
 
     // X11 repeats a held F3 as release/press pairs marked as repeats.
     send(QEvent::KeyPress, Qt::Key_F3);
