@@ -20,4 +20,11 @@ void SetUndoAvailable(bool canUndo, bool canRedo)
     history.canRedo = canRedo;
 }
 
+void RecordUndo(int32_t kind)
+{
+    history.canUndo = true;
+    history.canRedo = false;
+    history.lastRecordedKind = kind;
+}
+
 } // namespace relaywright

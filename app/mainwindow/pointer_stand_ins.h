@@ -16,11 +16,9 @@
 namespace relaywright::standin {
 
 // ---- Cell selection (the highlighted block) -------------------------------
-void HighlightedAreaMouseDown(int32_t window, const gdi::POINT& point, int32_t button, int32_t hit);
 void DeleteSelectionCommand();
 
-// ---- Cell editing, connecting lines, in-place editors ----------------------
-void DiagramEditMouseDown(int32_t window, const gdi::POINT& point, int32_t button, int32_t shift);
+// ---- Connecting lines, in-place editors -------------------------------------
 void ConnectingLineModeMouseMove(int32_t window, int32_t shift);
 void ConnectingLineModeMouseDown(int32_t window, int32_t shift);
 // The window whose in-place cell text editor is open; -1 none.
