@@ -101,7 +101,8 @@ public:
 
     void moveTo(gdi::POINT point)
     {
-        if (drawn_ && point.x == current_.x && point.y == current_.y) return;
+        const bool still = point.x == current_.x && point.y == current_.y;
+        if (still && (drawn_ || (point.x == start_.x && point.y == start_.y))) return;
         if (drawn_) invertBand();
         current_ = point;
         invertBand();

@@ -71,6 +71,9 @@ SymbolLibraryWindow::SymbolLibraryWindow(QWidget* owner) : QWidget(owner, Qt::To
 {
     setWindowTitle("Symbol Library");
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // Shown for a pick, it must not take the activation from the diagram:
+    // losing it again would drop the placement it was shown for.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     list_ = new QListWidget(this);
     list_->setViewMode(QListView::IconMode);
     list_->setIconSize(QSize(kPictureSize, kPictureSize));
