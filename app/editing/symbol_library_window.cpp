@@ -32,15 +32,16 @@ QPixmap symbolPicture(const rw::PTRRANGE& range)
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
     const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(dc, kPictureSize, kPictureSize);
     const gdi::HGDIOBJ previous = gdi::SelectObject(dc, bitmap);
-    QImage* pixels = const_cast<QImage*>(gdi::BitmapImage(bitmap));
-    pixels->fill(Qt::white);
+    // The bitmap's image lives in the object table, which drawing may grow:
+    // its address is taken afresh each time.
+    const_cast<QImage*>(gdi::BitmapImage(bitmap))->fill(Qt::white);
     const auto* base = reinterpret_cast<const uint8_t*>(GETLIBPICDATAARRAYPTR());
     if (base && range.First <= range.Last) {
         constexpr int32_t kOrigin = (kPictureSize - 31) / 2;
         DRAWSYMBOLFROMDATA(dc, kHorizontalCell, base, range.First, range.Last, kOrigin, kOrigin, 0, 1, -1, 0, 1.0f,
                            -1, -1, nullptr, 1);
     }
-    QPixmap picture = QPixmap::fromImage(*pixels);
+    QPixmap picture = QPixmap::fromImage(*gdi::BitmapImage(bitmap));
     gdi::SelectObject(dc, previous);
     gdi::DeleteDC(dc);
     gdi::DeleteObject(bitmap);
@@ -66,6 +67,8 @@ void SymbolLibraryWindow::showOrHide(bool show)
     window->show();
     window->raise();
 }
+
+void SymbolLibraryWindow::destroy() { delete instance().data(); }
 
 SymbolLibraryWindow::SymbolLibraryWindow(QWidget* owner) : QWidget(owner, Qt::Tool)
 {

@@ -21,6 +21,8 @@ public:
     // Makes the window when shown the first time (owned by the main window
     // when there is one) and shows or hides it.
     static void showOrHide(bool show);
+    // Deletes the window (made again when next shown).
+    static void destroy();
 
     // Lists the open library's symbols again.
     void refill();

@@ -152,7 +152,7 @@ void ToggleSymbolLibraryWindow()
 void resetSymbolLibrary()
 {
     symbolLibrary() = SymbolLibraryState{};
-    SymbolLibraryWindow::showOrHide(false);
+    SymbolLibraryWindow::destroy();
 }
 
 } // namespace relaywright

@@ -70,7 +70,7 @@ void ShowSymbolLibraryWindow(int32_t show);
 // waiting one-shot placement is dropped.
 void ToggleSymbolLibraryWindow();
 
-// Back to the start state (tests); the window, when made, is hidden.
+// Back to the start state (tests); the window, when made, is deleted.
 void resetSymbolLibrary();
 
 } // namespace relaywright

@@ -156,21 +156,24 @@ protected:
     }
 
     // Press at the first point, move through the others, release at the last.
+    // The moves start well after the press, so the press handler (run by the
+    // poll once the press is seen) is already in its drag loop on a busy machine.
     void gesture(const std::vector<QPoint>& path, Qt::MouseButton button = Qt::LeftButton)
     {
+        constexpr int kFirstMoveMs = 250, kStepMs = 60;
         send(surface(), QEvent::MouseMove, path.front(), Qt::NoButton, Qt::NoButton);
         settle();
-        int delay = 20;
-        for (size_t i = 1; i < path.size(); ++i, delay += 20)
+        int delay = kFirstMoveMs;
+        for (size_t i = 1; i < path.size(); ++i, delay += kStepMs)
             QTimer::singleShot(delay, [this, point = path[i], button] {
                 send(surface(), QEvent::MouseMove, point, Qt::NoButton, button);
             });
-        QTimer::singleShot(delay + 20, [this, point = path.back(), button] {
+        QTimer::singleShot(delay, [this, point = path.back(), button] {
             send(surface(), QEvent::MouseButtonRelease, point, button, Qt::NoButton);
         });
         send(surface(), QEvent::MouseButtonPress, path.front(), button, button);
         settle();
-        waitMs(delay + 80);
+        waitMs(delay + 100);
     }
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) { gesture({at}, button); }
 
@@ -280,6 +283,22 @@ TEST_F(EditPresses, AContactDraggedPastAnOccupiedCellKeepsItsPlaceWithProbesAndC
     EXPECT_FALSE(CurrentUndoHistory().canUndo);
 }
 
+TEST_F(EditPresses, ARightClickErasesAWireAtOnceAndForgetsTheUndoSteps)
+{
+    rw::LADINDEX wire{};
+    wire.SymbolCode = -1;
+    wire.Enabled = 1;
+    SETLADINDEX(2, kHorizontal, 4, wire);
+    SetUndoAvailable(true, true);
+    click(boxCentre(2, kHorizontal, 4), Qt::RightButton);
+    EXPECT_EQ(symbolAt(2, kHorizontal, 4), 0);
+    EXPECT_TRUE(modified());
+    EXPECT_FALSE(CurrentUndoHistory().canUndo);
+    EXPECT_FALSE(CurrentUndoHistory().canRedo);
+    EXPECT_FALSE(contains(standin::editingStandInCalls(), "BuildContextMenu")) << "no menu, no question";
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
 TEST_F(EditPresses, ABandFromAnEmptyPlaceSelectsABlock)
 {
     pick("NO CONTACT");
@@ -358,6 +377,13 @@ TEST_F(EditPresses, ANewDiagramWithAContactAndACoil)
     settle();
     const std::string path = ::testing::TempDir() + "edit_press_contact_and_coil.png";
     ASSERT_TRUE(main_->grab().save(QString::fromStdString(path)));
+
+    ShowSymbolLibraryWindow(-1);
+    settle();
+    SymbolLibraryWindow* picker = SymbolLibraryWindow::existing();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->list().count(), static_cast<int>(symbolLibrary().entries.size()) - 1);
+    ASSERT_TRUE(picker->grab().save(QString::fromStdString(::testing::TempDir() + "edit_press_symbol_library.png")));
 }
 
 } // namespace
