@@ -13,6 +13,8 @@
 #include "app/editing/undo_service.h"
 #include "app/frame/startup.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/drag_driver.h"
+#include "app/mainwindow/poll_state.h"
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
@@ -29,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -157,24 +160,36 @@ protected:
     }
 
     // Press at the first point, move through the others, release at the last.
-    // The moves start well after the press, so the press handler (run by the
-    // poll once the press is seen) is already in its drag loop on a busy machine.
+    // Each move waits until the poll has handed the press to its handler (and
+    // the handler is in its drag loop when it drags), so a busy machine
+    // cannot reorder them.
     void gesture(const std::vector<QPoint>& path, Qt::MouseButton button = Qt::LeftButton)
     {
-        constexpr int kFirstMoveMs = 250, kStepMs = 60;
         send(surface(), QEvent::MouseMove, path.front(), Qt::NoButton, Qt::NoButton);
         settle();
-        int delay = kFirstMoveMs;
-        for (size_t i = 1; i < path.size(); ++i, delay += kStepMs)
-            QTimer::singleShot(delay, [this, point = path[i], button] {
-                send(surface(), QEvent::MouseMove, point, Qt::NoButton, button);
-            });
-        QTimer::singleShot(delay, [this, point = path.back(), button] {
-            send(surface(), QEvent::MouseButtonRelease, point, button, Qt::NoButton);
+        size_t next = 1;
+        bool released = false;
+        bool waitedOneTick = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer driver;
+        driver.setInterval(15);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            const bool handled = DragDriver::underWay() || pollState().PressDispatched;
+            if (released || (!handled && clock.elapsed() < 5000)) return;
+            if (!std::exchange(waitedOneTick, true)) return; // the handler's first step runs first
+            waitedOneTick = false;
+            if (next < path.size()) {
+                send(surface(), QEvent::MouseMove, path[next++], Qt::NoButton, button);
+                return;
+            }
+            send(surface(), QEvent::MouseButtonRelease, path.back(), button, Qt::NoButton);
+            released = true;
         });
+        driver.start();
         send(surface(), QEvent::MouseButtonPress, path.front(), button, button);
+        while (!released) waitMs(5);
         settle();
-        waitMs(delay + 100);
     }
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) { gesture({at}, button); }
 
