@@ -2,6 +2,7 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/symbol_picker.h"
 
 #include "app/frame/app_folders.h"
 #include "app/frame/message_box.h"
@@ -172,7 +173,7 @@ void MainCommands::ViewCommand(int32_t code)
     switch (code) {
     case 2: CommandNotAvailable("Volume Controls"); return;
     case 3: CommandNotAvailable("Panel Buttons"); return;
-    case 4: CommandNotAvailable("Symbol Library"); return;
+    case 4: ToggleSymbolLibraryWindow(); return;
     case 5:
     case 7:
     case 11:

@@ -2,6 +2,7 @@
 
 #include "app/editing/cell_selection.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/symbol_picker.h"
 #include "app/mainwindow/commands_services.h"
 #include "app/mainwindow/commands_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
@@ -51,8 +52,8 @@ InterfaceModeServices defaultServices()
 {
     using standin::mainViewOwners;
     InterfaceModeServices s;
-    s.libraryVisible = [] { return mainViewOwners().symbolLibrary.visible; };
-    s.showLibrary = [](bool show) { show ? mainViewOwners().symbolLibrary.show() : mainViewOwners().symbolLibrary.hide(); };
+    s.libraryVisible = [] { return IsSymbolLibraryWindowVisible(); };
+    s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
     s.volumeOpen = [] { return mainViewOwners().soundVolume.loaded; };
     s.showVolume = [](bool show) { show ? mainViewOwners().soundVolume.show() : mainViewOwners().soundVolume.hide(); };
     s.panelButtonsOpen = [] { return mainViewOwners().panelButtons.loaded; };

@@ -18,10 +18,8 @@ PointerStandInState& state()
 
 } // namespace
 
-void HighlightedAreaMouseDown(int32_t, const gdi::POINT&, int32_t, int32_t) {}
 void DeleteSelectionCommand() {}
 
-void DiagramEditMouseDown(int32_t, const gdi::POINT&, int32_t, int32_t) {}
 int32_t FocusedInPlaceBox() { return -1; }
 
 std::array<int32_t, 6>& AssignmentModeValues() { return state().assignmentModeValues; }

@@ -16,11 +16,9 @@
 namespace relaywright::standin {
 
 // ---- Cell selection (the highlighted block) -------------------------------
-void HighlightedAreaMouseDown(int32_t window, const gdi::POINT& point, int32_t button, int32_t hit);
 void DeleteSelectionCommand();
 
-// ---- Cell editing, in-place editors -----------------------------------------
-void DiagramEditMouseDown(int32_t window, const gdi::POINT& point, int32_t button, int32_t shift);
+// ---- In-place editors ------------------------------------------------------
 // The window whose in-place cell text editor is open; -1 none.
 int32_t FocusedInPlaceBox();
 

@@ -5,6 +5,7 @@
 #include "app/editing/connecting_lines.h"
 
 #include "app/editing/cell_selection.h"
+#include "app/editing/edit_mouse.h"
 #include "app/editing/highlighted_area.h"
 #include "app/frame/startup.h"
 #include "app/mainwindow/change_rules.h"
@@ -243,11 +244,11 @@ void PollServices::drawingLayerMouseDown(int32_t window, int32_t hit, const gdi:
 }
 void PollServices::diagramEditMouseDown(int32_t window, const gdi::POINT& point, int32_t button, int32_t shift)
 {
-    standin::DiagramEditMouseDown(window, point, button, shift);
+    DiagramEditMouseDown(window, point, button, shift);
 }
 void PollServices::highlightedAreaMouseDown(int32_t window, const gdi::POINT& point, int32_t button, int32_t hit)
 {
-    standin::HighlightedAreaMouseDown(window, point, button, hit);
+    HighlightedAreaMouseDown(window, point, button, hit);
 }
 
 void PollServices::selectNextDrawingObject(int32_t backward) { standin::SelectNextDrawingObject(backward, 0, 0); }

@@ -3,6 +3,7 @@
 
 #include "app/documents/document_services.h"
 #include "app/documents/document_views.h"
+#include "app/editing/symbol_picker.h"
 #include "app/frame/diagram_loading.h"
 #include "app/frame/startup.h"
 #include "app/frame/startup_services.h"
@@ -271,19 +272,20 @@ TEST_F(InterfaceModes, PressedButtonsAndTheHalfMadeAssignment)
 TEST_F(InterfaceModes, FloatingWindowsHiddenOnLeavingEditingAndShownOnReturn)
 {
     standin::MainViewOwnerValues& owners = standin::mainViewOwners();
-    owners.symbolLibrary.show();
+    ShowSymbolLibraryWindow(-1);
     owners.panelButtons.loaded = true; // open but hidden
     SetInterfaceMode(1, 0, 0);
-    EXPECT_FALSE(owners.symbolLibrary.visible);
+    EXPECT_FALSE(IsSymbolLibraryWindowVisible());
     EXPECT_EQ(InterfaceModeState().LibraryWasVisible, -1);
     EXPECT_EQ(InterfaceModeState().PanelButtonsWasVisible, 0);
     SetInterfaceMode(2, 0, 0); // from mode 1: the flags stay
     EXPECT_EQ(InterfaceModeState().LibraryWasVisible, -1);
     SetInterfaceMode(0, 0, 0);
-    EXPECT_TRUE(owners.symbolLibrary.visible);
+    EXPECT_TRUE(IsSymbolLibraryWindowVisible());
     EXPECT_FALSE(owners.panelButtons.visible);
     EXPECT_FALSE(owners.soundVolume.loaded);
     EXPECT_EQ(InterfaceModeState().LibraryWasVisible, 0);
+    ShowSymbolLibraryWindow(0);
 }
 
 // Labels documents built, counted.
@@ -479,22 +481,21 @@ TEST_F(MainWindowViews, WindowPositionHookKeepsTheLimitsAndRemembersThePlacement
 
 TEST_F(MainWindowViews, SymbolPanelOpensTheLibraryOnlyWhenTheDiagramMayChange)
 {
-    relaywright::testing::MessageRecorder messages;
     QWidget* picture = panel("picSymbol0");
     const auto click = [&] {
+        ShowSymbolLibraryWindow(0);
         QTest::mouseClick(picture, Qt::LeftButton);
         settle();
-        const size_t shown = messages.shown.size();
-        messages.shown.clear();
-        return shown;
+        return IsSymbolLibraryWindowVisible();
     };
     SETGLBPOWERSWITCH(1);
-    EXPECT_EQ(click(), 0u); // powered
+    EXPECT_FALSE(click()); // powered
     SETGLBPOWERSWITCH(0);
     SetInterfaceMode(kConnectingLinesMode, 0, 0);
-    EXPECT_EQ(click(), 0u); // not in editing mode
+    EXPECT_FALSE(click()); // not in editing mode
     SetInterfaceMode(kEditingMode, 0, 0);
-    EXPECT_EQ(click(), 1u); // the symbol library (a notice until its window exists)
+    EXPECT_TRUE(click()); // the symbol library
+    ShowSymbolLibraryWindow(0);
     // The spacing percentages sit in the middle of their boxes.
     const QWidget* box = panel("picToolbarSpacingTextContainer0");
     const QWidget* label = panel("lblDiagramSpacingX");

@@ -1,0 +1,118 @@
+#include "app/editing/editing_stand_ins.h"
+
+#include "engine/rw16.h"
+
+#include <algorithm>
+
+namespace relaywright::standin {
+
+namespace {
+
+struct EditingStandInState {
+    std::vector<std::string> calls;
+};
+
+EditingStandInState& state()
+{
+    static EditingStandInState instance;
+    return instance;
+}
+
+void record(std::string text) { state().calls.push_back(std::move(text)); }
+
+std::string cellText(int32_t rung, int32_t plane, int32_t column)
+{
+    return std::to_string(rung) + "," + std::to_string(plane) + "," + std::to_string(column);
+}
+
+} // namespace
+
+std::vector<std::string>& editingStandInCalls() { return state().calls; }
+
+bool HandleSyncAndZoomGesture(int32_t, const gdi::POINT&, int32_t) { return false; }
+
+void GetCellContext(int32_t, int32_t rung, int32_t plane, int32_t column)
+{
+    record("GetCellContext " + cellText(rung, plane, column));
+}
+
+int32_t BuildContextMenu(int32_t kind, int32_t, int32_t, int32_t, int32_t)
+{
+    record("BuildContextMenu " + std::to_string(kind));
+    return 0;
+}
+
+void ExecuteSymbolMenuCommand(int32_t command, int32_t, int32_t, int32_t, int32_t, const rw::LADINDEX&)
+{
+    record("ExecuteSymbolMenuCommand " + std::to_string(command));
+}
+
+void ShowTroubleshootingMenu(int32_t, int32_t rung, int32_t plane, int32_t column)
+{
+    record("ShowTroubleshootingMenu " + cellText(rung, plane, column));
+}
+
+void ShowMultiCellSymbolMenu(int32_t symbol) { record("ShowMultiCellSymbolMenu " + std::to_string(symbol)); }
+
+void EditDescriptionInPlace(int32_t, int32_t rung, int32_t plane, int32_t column)
+{
+    record("EditDescriptionInPlace " + cellText(rung, plane, column));
+}
+
+void EditTerminalIdInPlace(int32_t, int32_t rung, int32_t plane, int32_t column, int32_t kind)
+{
+    record("EditTerminalIdInPlace " + cellText(rung, plane, column) + " " + std::to_string(kind));
+}
+
+void BeginTextBoxObjectEdit(int32_t, int32_t objectSet, int32_t object)
+{
+    record("BeginTextBoxObjectEdit " + std::to_string(objectSet) + " " + std::to_string(object));
+}
+
+void DragHighlightedBlock(int32_t, const gdi::POINT&) { record("DragHighlightedBlock"); }
+void SelectMultiCellSymbol(int32_t symbol) { record("SelectMultiCellSymbol " + std::to_string(symbol)); }
+
+void CycleCrossOverStyle(int32_t, int32_t rung, int32_t plane, int32_t column)
+{
+    record("CycleCrossOverStyle " + cellText(rung, plane, column));
+}
+
+void DragPowerPointSymbol(int32_t, int32_t rung, int32_t plane, int32_t column)
+{
+    record("DragPowerPointSymbol " + cellText(rung, plane, column));
+}
+
+void DragPowerPointSet(int32_t, int32_t rung, int32_t plane, int32_t column)
+{
+    record("DragPowerPointSet " + cellText(rung, plane, column));
+}
+
+bool DragDrawingObjects(int32_t, int32_t object, const gdi::POINT&)
+{
+    record("DragDrawingObjects " + std::to_string(object));
+    return false;
+}
+
+void RemoveChildAssignment(int32_t rung, int32_t plane, int32_t column)
+{
+    record("RemoveChildAssignment " + cellText(rung, plane, column));
+}
+
+void DeleteParentAssignments(int32_t rung, int32_t plane, int32_t column)
+{
+    record("DeleteParentAssignments " + cellText(rung, plane, column));
+}
+
+void UpdateWorkbookActionLinks(int32_t, int32_t operation, int32_t rung, int32_t plane, int32_t column, int32_t,
+                               int32_t, int32_t)
+{
+    record("UpdateWorkbookActionLinks " + std::to_string(operation) + " " + cellText(rung, plane, column));
+}
+
+void RunFindSearch() { record("RunFindSearch"); }
+void SetProbeButtonsState() { record("SetProbeButtonsState"); }
+void UpdateJumperClipButtons() { record("UpdateJumperClipButtons"); }
+
+void resetEditingStandIns() { state() = EditingStandInState{}; }
+
+} // namespace relaywright::standin

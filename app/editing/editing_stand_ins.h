@@ -1,0 +1,65 @@
+#pragma once
+// Stand-ins for what the cell press handlers, placing and removing symbols
+// need of work that is not built yet: context menus and the cell context,
+// in-place text editors, block and power-point drags, wires drawn by a click,
+// drawing-object drags, assignments and action links of the workbook, find
+// results, probe and clip buttons, the synchronise and zoom gesture and the
+// wire type and style combos. Each has its owner's name and signature, does
+// nothing an empty diagram would need, and records its call in
+// `editingStandInCalls()` so tests see where a press went. Replace each by
+// its owner's routine when it lands.
+
+#include "platform/gdi/gdi_types.h"
+#include "shared/records/ladindex.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace relaywright::standin {
+
+std::vector<std::string>& editingStandInCalls();
+
+// ---- Window gestures -------------------------------------------------------
+// True when the press was a synchronised-scrolling or Ctrl zoom gesture.
+bool HandleSyncAndZoomGesture(int32_t window, const gdi::POINT& point, int32_t button);
+
+// ---- Context menus ---------------------------------------------------------
+// Builds the shared cell context of the cell.
+void GetCellContext(int32_t window, int32_t rung, int32_t plane, int32_t column);
+// Shows the context menu of `kind`; answers the command chosen (0 none).
+int32_t BuildContextMenu(int32_t kind, int32_t window, int32_t rung, int32_t plane, int32_t column);
+void ExecuteSymbolMenuCommand(int32_t command, int32_t window, int32_t rung, int32_t plane, int32_t column,
+                              const rw::LADINDEX& cell);
+void ShowTroubleshootingMenu(int32_t window, int32_t rung, int32_t plane, int32_t column);
+void ShowMultiCellSymbolMenu(int32_t symbol);
+
+// ---- In-place editors ------------------------------------------------------
+void EditDescriptionInPlace(int32_t window, int32_t rung, int32_t plane, int32_t column);
+void EditTerminalIdInPlace(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t kind);
+void BeginTextBoxObjectEdit(int32_t window, int32_t objectSet, int32_t object);
+
+// ---- Drags of blocks, power points, transformers, multi-cell symbols ------
+void DragHighlightedBlock(int32_t window, const gdi::POINT& point);
+void SelectMultiCellSymbol(int32_t symbol);
+void CycleCrossOverStyle(int32_t window, int32_t rung, int32_t plane, int32_t column);
+void DragPowerPointSymbol(int32_t window, int32_t rung, int32_t plane, int32_t column);
+void DragPowerPointSet(int32_t window, int32_t rung, int32_t plane, int32_t column);
+
+// ---- Drawing objects -------------------------------------------------------
+// Drags the selected drawing objects; answers whether they moved.
+bool DragDrawingObjects(int32_t window, int32_t object, const gdi::POINT& point);
+
+// ---- Assignments, workbook action links, find results, probe buttons ------
+void RemoveChildAssignment(int32_t rung, int32_t plane, int32_t column);
+void DeleteParentAssignments(int32_t rung, int32_t plane, int32_t column);
+// Operation 2 re-points the links of the first cell to the second; 4 deletes them.
+void UpdateWorkbookActionLinks(int32_t document, int32_t operation, int32_t rung, int32_t plane, int32_t column,
+                               int32_t newRung, int32_t newPlane, int32_t newColumn);
+void RunFindSearch();
+void SetProbeButtonsState();
+void UpdateJumperClipButtons();
+
+void resetEditingStandIns();
+
+} // namespace relaywright::standin

@@ -1,0 +1,25 @@
+#pragma once
+// Dragging a symbol (or wire) from its cell to another empty cell, with
+// everything that refers to it following.
+
+#include <cstdint>
+
+namespace relaywright {
+
+struct CellAddress3 {
+    int32_t rung = 0, plane = 0, column = 0;
+    bool operator==(const CellAddress3&) const = default;
+};
+
+// Moves the cell's record along empty cells under the pointer until the
+// button is released. 1 when it ended in another cell (`moved` gets it; its
+// assignments, groups, panel buttons, action links, probes and clips follow),
+// else 0. The caller marks the diagram modified and clears undo and redo.
+int32_t DragSymbolToCell(int32_t window, CellAddress3 start, CellAddress3& moved);
+
+// What follows a symbol moved from `from` to `to` (of class `symbolClass`,
+// with the assignment and group references of its record).
+void MoveSymbolReferences(CellAddress3 from, CellAddress3 to, int32_t symbolClass, int32_t assignmentLink,
+                          int32_t deviceGroup);
+
+} // namespace relaywright

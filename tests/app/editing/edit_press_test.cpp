@@ -1,0 +1,406 @@
+// Presses on the cells of the real main window (started as the program
+// starts, offscreen): placing, the one-shot pick, dragging a contact with its
+// references, the selection band, permissions, and a picture of a new
+// diagram with a contact and a coil.
+
+#include "app/editing/cell_selection.h"
+#include "app/editing/editing_stand_ins.h"
+#include "app/editing/highlighted_area.h"
+#include "app/editing/rubber_band.h"
+#include "app/editing/symbol_cells.h"
+#include "app/editing/symbol_library_window.h"
+#include "app/editing/symbol_picker.h"
+#include "app/editing/undo_service.h"
+#include "app/frame/startup.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/drag_driver.h"
+#include "app/mainwindow/poll_state.h"
+#include "app/mainwindow/main_window.h"
+#include "engine/rw16.h"
+#include "platform/user/user.h"
+#include "tests/app/frame/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace relaywright {
+namespace {
+
+constexpr int32_t kHorizontal = 1;
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void waitMs(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+bool contains(const std::vector<std::string>& calls, const std::string& prefix)
+{
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+}
+
+class EditPresses : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedHome_ = qgetenv("HOME");
+        qputenv("HOME", home_.path().toUtf8());
+        StartupEnvironment environment;
+        environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
+        environment.setCurrentFolder = false;
+        environment.screenWidth = 1024;
+        environment.screenHeight = 768;
+        SetPlainMessageHandler([](const std::string&, PlainIcon) {});
+        ASSERT_EQ(InitializeProgram(environment), StartupResult::Ready);
+        main_ = mainWindow();
+        ASSERT_NE(main_, nullptr);
+        user::ResetKeyState();
+        main_->SetSplitScreen(0);
+        main_->resize(1000, 740);
+        QApplication::setActiveWindow(main_);
+        settle();
+        standin::resetEditingStandIns();
+        resetSymbolLibrary();
+        ASSERT_TRUE(EnsureSymbolLibraryOpen()) << "the data root's libraries";
+        ResetUndoRedo();
+        ACCESSDIAGRAMMODIFIEDFLAG(0);
+        surface().setFocus();
+        settle();
+    }
+    void TearDown() override
+    {
+        resetSymbolLibrary();
+        standin::resetEditingStandIns();
+        UnloadMainWindow();
+        SetPlainMessageHandler(nullptr);
+        user::ResetKeyState();
+        qputenv("HOME", savedHome_);
+    }
+
+    DiagramSurfaceWidget& surface() { return main_->picwindow(0); }
+
+    // The main window in front again with the diagram focused (the tool
+    // window, shown, may have taken the activation on this platform).
+    void activateMainWindow()
+    {
+        main_->activateWindow();
+        QApplication::setActiveWindow(main_);
+        for (int i = 0; i < 50 && !main_->isActiveWindow(); ++i) waitMs(10);
+        surface().setFocus();
+        settle();
+        ASSERT_TRUE(main_->isActiveWindow());
+    }
+
+    QPoint boxCentre(int32_t rung, int32_t plane, int32_t column)
+    {
+        int32_t box[4] = {};
+        GETSYMBOLBOXXY(GETSCREENZOOMVALUE(0), rung, plane, column, box, main_->HScrollWindow(0).value(),
+                       main_->VScrollWindow(0).value());
+        return QPoint((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+    }
+
+    int32_t hotAreaKindAt(QPoint local, int32_t& rung, int32_t& plane, int32_t& column)
+    {
+        const QPoint global = surface().mapToGlobal(local);
+        user::SetCursorPos(global.x(), global.y());
+        int32_t kind = 0, rect[4] = {};
+        GETHOTAREA(surface().hwnd(), 0, 0, rung, plane, column, kind, rect, main_->HScrollWindow(0).value(),
+                   main_->VScrollWindow(0).value(), 0);
+        return kind;
+    }
+
+    // A point of the cell's hot area `kind` near its symbol box.
+    QPoint pointOfKind(int32_t rung, int32_t plane, int32_t column, int32_t kind)
+    {
+        const QPoint centre = boxCentre(rung, plane, column);
+        for (int dy = -30; dy <= 30; ++dy)
+            for (int dx = -40; dx <= 40; ++dx) {
+                int32_t r = 0, p = 0, c = 0;
+                if (hotAreaKindAt(centre + QPoint(dx, dy), r, p, c) == kind && r == rung && p == plane && c == column)
+                    return centre + QPoint(dx, dy);
+            }
+        ADD_FAILURE() << "no hot area " << kind << " near " << rung << "," << plane << "," << column;
+        return centre;
+    }
+
+    QPoint emptyPlaceNear(QPoint local)
+    {
+        for (int d = 0; d < 40; ++d)
+            for (QPoint offset : {QPoint(d, 0), QPoint(0, d), QPoint(-d, 0), QPoint(0, -d)}) {
+                int32_t r = 0, p = 0, c = 0;
+                if (hotAreaKindAt(local + offset, r, p, c) == 0) return local + offset;
+            }
+        ADD_FAILURE() << "no empty place";
+        return local;
+    }
+
+    void send(QWidget& target, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(local), QPointF(target.mapToGlobal(local)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&target, &event);
+    }
+
+    // Press at the first point, move through the others, release at the last.
+    // Each move waits until the poll has handed the press to its handler (and
+    // the handler is in its drag loop when it drags), so a busy machine
+    // cannot reorder them.
+    void gesture(const std::vector<QPoint>& path, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(surface(), QEvent::MouseMove, path.front(), Qt::NoButton, Qt::NoButton);
+        settle();
+        size_t next = 1;
+        bool released = false;
+        bool waitedOneTick = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer driver;
+        driver.setInterval(15);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            const bool handled = DragDriver::underWay() || pollState().PressDispatched;
+            if (released || (!handled && clock.elapsed() < 5000)) return;
+            if (!std::exchange(waitedOneTick, true)) return; // the handler's first step runs first
+            waitedOneTick = false;
+            if (next < path.size()) {
+                send(surface(), QEvent::MouseMove, path[next++], Qt::NoButton, button);
+                return;
+            }
+            send(surface(), QEvent::MouseButtonRelease, path.back(), button, Qt::NoButton);
+            released = true;
+        });
+        driver.start();
+        send(surface(), QEvent::MouseButtonPress, path.front(), button, button);
+        while (!released) waitMs(5);
+        settle();
+    }
+    void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) { gesture({at}, button); }
+
+    static int32_t symbolAt(int32_t rung, int32_t plane, int32_t column)
+    {
+        return GETLADINDEXSYMBOLPTR(rung, plane, column);
+    }
+    static bool modified() { return ACCESSDIAGRAMMODIFIEDFLAG(2) != 0; }
+    void pick(const std::string& name) { PickLibrarySymbol(FindLibrarySymbol(name)); }
+
+    frmmain* main_ = nullptr;
+    QTemporaryDir home_;
+    QByteArray savedHome_;
+    relaywright::testing::MessageRecorder messages_;
+};
+
+TEST_F(EditPresses, AClickOnAnEmptyCellPlacesTheCurrentSymbolAndOnAnOccupiedStubDoesNothing)
+{
+    pick("NO CONTACT");
+    SetUndoAvailable(true, true);
+    click(boxCentre(2, kHorizontal, 3));
+    EXPECT_GT(symbolAt(2, kHorizontal, 3), 0);
+    EXPECT_TRUE(modified());
+    EXPECT_FALSE(CurrentUndoHistory().canUndo);
+    EXPECT_FALSE(CurrentUndoHistory().canRedo);
+
+    rw::LADINDEX before{};
+    GETLADINDEX(2, kHorizontal, 3, before);
+    standin::editingStandInCalls().clear();
+    click(pointOfKind(2, kHorizontal, 3, 7));
+    rw::LADINDEX after{};
+    GETLADINDEX(2, kHorizontal, 3, after);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+
+    click(pointOfKind(4, kHorizontal, 3, 7));
+    rw::LADINDEX wire{};
+    GETLADINDEX(4, kHorizontal, 3, wire);
+    EXPECT_EQ(wire.SymbolCode, -1) << "an empty cell's stub draws a wire";
+}
+
+TEST_F(EditPresses, ARightClickOnAnEmptyCellWithThePickerShownOnlyResetsThePick)
+{
+    ShowSymbolLibraryWindow(-1);
+    // Beside the main window, not over the cell clicked.
+    SymbolLibraryWindow::existing()->move(main_->frameGeometry().right() + 20, 0);
+    activateMainWindow();
+    pick("CR COIL");
+    ASSERT_GT(symbolLibrary().LibraryPick, 0);
+    click(boxCentre(3, kHorizontal, 4), Qt::RightButton);
+    EXPECT_EQ(symbolLibrary().LibraryPick, 0);
+    EXPECT_EQ(symbolLibrary().AutoPlacePending, 0);
+    EXPECT_EQ(symbolLibrary().AutoSetRung, 0);
+    EXPECT_TRUE(IsSymbolLibraryWindowVisible());
+    EXPECT_EQ(symbolAt(3, kHorizontal, 4), 0);
+
+    // Hidden, the same click arms a placement the next pick fills.
+    ShowSymbolLibraryWindow(0);
+    click(boxCentre(3, kHorizontal, 4), Qt::RightButton);
+    EXPECT_EQ(symbolLibrary().AutoPlacePending, -1);
+    EXPECT_TRUE(IsSymbolLibraryWindowVisible());
+    EXPECT_EQ((std::vector<int32_t>{symbolLibrary().AutoSetRung, symbolLibrary().AutoSetHorzVert,
+                                    symbolLibrary().AutoSetCol}),
+              (std::vector<int32_t>{3, kHorizontal, 4}));
+    pick("CR COIL");
+    FinishLibraryPick();
+    EXPECT_GT(symbolAt(3, kHorizontal, 4), 0);
+    EXPECT_FALSE(IsSymbolLibraryWindowVisible());
+}
+
+TEST_F(EditPresses, AContactDraggedPastAnOccupiedCellKeepsItsPlaceWithProbesAndClips)
+{
+    pick("CR COIL");
+    ASSERT_GT(PlaceSymbolInCell(2, kHorizontal, 8, 0, true), 0);
+    pick("NO CONTACT");
+    for (int32_t rung : {3, 4}) PlaceSymbolInCell(rung, kHorizontal, 2, 0, true);
+    PlaceSymbolInCell(3, kHorizontal, 3, 0, true); // in the way
+    const auto child = [](int32_t rung) {
+        rw::LADASSIGNMENT record{};
+        record.ChildRung = rung, record.ChildPlane = kHorizontal, record.ChildColumn = 2;
+        record.ChildClass = GETLADSYMBOLCLASS(GETLADINDEXSYMBOLPTR(rung, kHorizontal, 2));
+        return record;
+    };
+    ASSERT_EQ(CREATEFIRSTASSIGNMENT(2, kHorizontal, 8, child(3)), 1);
+    APPENDASSIGNMENT(child(4));
+    const int32_t place = GETASSIGNMENTINDEXFROMCHILDPOSITION(3, kHorizontal, 2);
+    ASSERT_GT(place, 0);
+    int32_t r = 3, p = kHorizontal, c = 2, side = 1, connection = 5;
+    ACCESSPROBE(1, 0, r, p, c, side, connection);
+    r = 3, p = kHorizontal, c = 2, side = 0, connection = 6;
+    ACCESSJUMPER(1, 1, r, p, c, side, connection);
+    SetUndoAvailable(true, false);
+
+    gesture({boxCentre(3, kHorizontal, 2), boxCentre(3, kHorizontal, 3), boxCentre(3, kHorizontal, 4)});
+    EXPECT_EQ(symbolAt(3, kHorizontal, 2), 0);
+    EXPECT_GT(symbolAt(3, kHorizontal, 3), 0) << "the cell in the way keeps its symbol";
+    ASSERT_GT(symbolAt(3, kHorizontal, 4), 0);
+    rw::LADINDEX moved{};
+    GETLADINDEX(3, kHorizontal, 4, moved);
+    EXPECT_EQ(moved.Enabled, 1);
+    EXPECT_EQ(GETASSIGNMENTINDEXFROMCHILDPOSITION(3, kHorizontal, 4), place);
+    EXPECT_EQ(GETASSIGNMENTINDEXFROMCHILDPOSITION(3, kHorizontal, 2), 0);
+    ACCESSPROBE(2, 0, r, p, c, side, connection);
+    EXPECT_EQ((std::vector<int32_t>{r, p, c, side, connection}), (std::vector<int32_t>{3, kHorizontal, 4, 1, 5}));
+    ACCESSJUMPER(2, 1, r, p, c, side, connection);
+    EXPECT_EQ((std::vector<int32_t>{r, p, c, side, connection}), (std::vector<int32_t>{3, kHorizontal, 4, 0, 6}));
+    EXPECT_TRUE(modified());
+    EXPECT_FALSE(CurrentUndoHistory().canUndo);
+}
+
+TEST_F(EditPresses, ARightClickErasesAWireAtOnceAndForgetsTheUndoSteps)
+{
+    rw::LADINDEX wire{};
+    wire.SymbolCode = -1;
+    wire.Enabled = 1;
+    SETLADINDEX(2, kHorizontal, 4, wire);
+    SetUndoAvailable(true, true);
+    click(boxCentre(2, kHorizontal, 4), Qt::RightButton);
+    EXPECT_EQ(symbolAt(2, kHorizontal, 4), 0);
+    EXPECT_TRUE(modified());
+    EXPECT_FALSE(CurrentUndoHistory().canUndo);
+    EXPECT_FALSE(CurrentUndoHistory().canRedo);
+    EXPECT_FALSE(contains(standin::editingStandInCalls(), "BuildContextMenu")) << "no menu, no question";
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(EditPresses, ABandFromAnEmptyPlaceSelectsABlock)
+{
+    pick("NO CONTACT");
+    PlaceSymbolInCell(5, kHorizontal, 2, 0, true);
+    PlaceSymbolInCell(5, kHorizontal, 3, 0, true);
+    const QPoint from = emptyPlaceNear(boxCentre(5, kHorizontal, 2) - QPoint(20, 20));
+    const QPoint to = boxCentre(5, kHorizontal, 3) + QPoint(5, 5);
+    gesture({from, from + QPoint(10, 10), to});
+    const rw::HighlightedArea& area = highlightedArea();
+    ASSERT_NE(area.Present, 0);
+    EXPECT_EQ(area.FirstRung, 5);
+    EXPECT_EQ(area.FirstPlane, kHorizontal);
+    EXPECT_EQ(area.FirstColumn, 2);
+    EXPECT_EQ(area.Plane1Cells, 2);
+    ClearAllSelections();
+}
+
+TEST_F(EditPresses, WithDiagramChangesForbiddenNoPressChangesAnything)
+{
+    pick("NO CONTACT");
+    PlaceSymbolInCell(2, kHorizontal, 2, 0, true);
+    rw::LADINDEX wire{};
+    wire.SymbolCode = -1;
+    wire.Enabled = 1;
+    SETLADINDEX(2, kHorizontal, 4, wire);
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    ACCESSPERMISSIONFLAG(1, 1, 1);
+    click(boxCentre(3, kHorizontal, 3));
+    click(boxCentre(2, kHorizontal, 4), Qt::RightButton);
+    gesture({boxCentre(2, kHorizontal, 2), boxCentre(2, kHorizontal, 3)});
+    ACCESSPERMISSIONFLAG(1, 1, 0);
+    EXPECT_EQ(symbolAt(3, kHorizontal, 3), 0);
+    EXPECT_EQ(symbolAt(2, kHorizontal, 4), -1);
+    EXPECT_GT(symbolAt(2, kHorizontal, 2), 0);
+    EXPECT_EQ(symbolAt(2, kHorizontal, 3), 0);
+    EXPECT_FALSE(modified());
+}
+
+TEST_F(EditPresses, ABandReleasedBeforeOneWasDrawnLeavesTheCornersAlone)
+{
+    // The button goes down outside the diagram windows, so no press handler runs.
+    const QPoint start = emptyPlaceNear(QPoint(40, 40));
+    const QPoint atStart = main_->mapFromGlobal(surface().mapToGlobal(start));
+    send(surface(), QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
+    send(*main_, QEvent::MouseButtonPress, atStart, Qt::LeftButton, Qt::LeftButton);
+    QTimer::singleShot(30, [&] { send(*main_, QEvent::MouseButtonRelease, atStart, Qt::LeftButton, Qt::NoButton); });
+    gdi::POINT corner1{-7, -7}, corner2{-7, -7};
+    EXPECT_EQ(TrackRubberBand(0, false, {start.x(), start.y()}, true, RubberBandBounds{}, corner1, corner2, 2, 1, 0),
+              kRubberBandNotDrawn);
+    EXPECT_EQ(corner1.x, -7);
+    EXPECT_EQ(corner2.y, -7);
+
+    send(*main_, QEvent::MouseButtonPress, atStart, Qt::LeftButton, Qt::LeftButton);
+    QTimer::singleShot(20, [&] { send(surface(), QEvent::MouseMove, start + QPoint(30, 20), Qt::NoButton, Qt::LeftButton); });
+    QTimer::singleShot(60, [&] {
+        send(surface(), QEvent::MouseButtonRelease, start + QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
+    });
+    ASSERT_EQ(TrackRubberBand(0, false, {start.x(), start.y()}, true, RubberBandBounds{}, corner1, corner2, 2, 1, 0),
+              kRubberBandDone);
+    const int32_t hs = main_->HScrollWindow(0).value(), vs = main_->VScrollWindow(0).value();
+    EXPECT_EQ(corner1.x, start.x() + hs);
+    EXPECT_EQ(corner1.y, start.y() + vs);
+    EXPECT_EQ(corner2.x, start.x() + 30 + hs);
+    EXPECT_EQ(corner2.y, start.y() + 20 + vs);
+}
+
+TEST_F(EditPresses, ANewDiagramWithAContactAndACoil)
+{
+    pick("NO CONTACT");
+    click(boxCentre(2, kHorizontal, 2));
+    pick("CR COIL");
+    click(boxCentre(2, kHorizontal, 6));
+    ASSERT_GT(symbolAt(2, kHorizontal, 2), 0);
+    ASSERT_GT(symbolAt(2, kHorizontal, 6), 0);
+    RedrawDiagramWindows();
+    settle();
+    const std::string path = ::testing::TempDir() + "edit_press_contact_and_coil.png";
+    ASSERT_TRUE(main_->grab().save(QString::fromStdString(path)));
+
+    ShowSymbolLibraryWindow(-1);
+    settle();
+    SymbolLibraryWindow* picker = SymbolLibraryWindow::existing();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->list().count(), static_cast<int>(symbolLibrary().entries.size()) - 1);
+    ASSERT_TRUE(picker->grab().save(QString::fromStdString(::testing::TempDir() + "edit_press_symbol_library.png")));
+}
+
+} // namespace
+} // namespace relaywright
