@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace rw16 {
 namespace {
@@ -79,5 +80,6 @@ std::string_view defectDescription(int32_t classType, int32_t symbolClass, int32
 
 char* GETDEFECTIVEDESCRIPTION(int32_t classType, int32_t symbolClass, int32_t kind)
 {
-    return rw16::newCallerText(rw16::defectDescription(classType, symbolClass, kind));
+    // Through a string: a blank row's view has no characters behind it.
+    return rw16::newCallerText(std::string(rw16::defectDescription(classType, symbolClass, kind)));
 }
