@@ -65,7 +65,6 @@ RW16_API void SETLADINDEXRESETVALUES();
 RW16_API void RESETLADINDEXRESETVALUES();
 RW16_API int32_t SYMBOLNEXTFRAME(int32_t rung, int32_t plane, int32_t column);
 RW16_API int32_t SYMBOLPREVIOUSFRAME(int32_t rung, int32_t plane, int32_t column);
-RW16_API void GETDEFECTIVEDESCRIPTION(int32_t classType, int32_t symbolClass, int32_t defect, char* text);
 RW16_API void SETLOGHWNDS(int32_t log, int32_t listWindow, int32_t labelWindow);
 RW16_API void SETLOGMAXLINES(int32_t log, int32_t maxLines);
 
@@ -1525,3 +1524,35 @@ RW16_API int32_t TEST3WIRESTANDARDRELAYS();
 RW16_API int32_t TEST4WIRESTANDARDRELAYS();
 RW16_API int32_t TEST4WIREONESHOTRELAYS();
 RW16_API int32_t TEST4WIRERECYCLERELAYS();
+
+// ---------------------------------------------------------------------------
+// Test probe and jumpers. Declared above: ACCESSPROBE, ACCESSJUMPER, DRAWPROBE,
+// DRAWJUMPER, GETROTATEDSYMBOLCONNECTION, GETSYMBOLCONNECTIONPOINTS,
+// FLOWMAPALLJUMPERS, REFRESHPROBES. Leads are 0 (green) and 1 (red); clips
+// 1 and 2 make the red jumper, 3 and 4 the green one. Connection points are
+// 1..6. Hot areas read the mouse in the window's client coordinates and find
+// a lead or clip by drawing it into the test device context.
+// TESTPROBE: 0, -1 (the lamp changed) or -2 (continuity mode, a lead on a live point).
+RW16_API int32_t TESTPROBE();
+// The lead under the mouse, -1 none.
+RW16_API int32_t GETPROBEHOTAREA(int32_t handle, int32_t window, int32_t testDc, int32_t unused1, int32_t unused2,
+                                 int32_t hScroll, int32_t vScroll, int32_t unused3, int32_t unused4);
+// The connection point under the mouse (shifted by the offsets); all 0 when none.
+RW16_API void GETSYMBOLCONNECTIONHOTAREA(int32_t handle, int32_t window, int32_t xOffset, int32_t yOffset,
+                                         int32_t& rung, int32_t& plane, int32_t& column, int32_t& connection,
+                                         int32_t hScroll, int32_t vScroll);
+// The flow-map point code (LADDERTOMAPPOS) where a lead at the connection touches; 0 none.
+RW16_API int32_t GETAREATYPEFROMCONNECTION(int32_t connection);
+// The first shown lead attached at the cell, -1 none.
+RW16_API int32_t ISPROBECONNECTEDTOSYMBOL(int32_t rung, int32_t plane, int32_t column);
+// The clip (1..8) under the mouse, 0 none; the lowest clip wins.
+RW16_API int32_t GETJUMPERHOTAREA(int32_t handle, int32_t window, int32_t testDc, int32_t unused1, int32_t unused2,
+                                  int32_t hScroll, int32_t vScroll, int32_t unused3, int32_t unused4);
+// Joins the jumpers' flows, asks for a pass, repaints the flow: -1 when the
+// circuit is then shorted, else 0.
+RW16_API int32_t JUMPERSTATUSCHANGED();
+// Clips 1..4 into the back buffers of the windows in use (nothing reaches the screen).
+RW16_API void REFRESHJUMPERS();
+// The name of defect kind 1..7 of a component (class type -1: a wire), a new
+// text released with RW16_FREESTRING; empty when the component has no such defect.
+RW16_API char* GETDEFECTIVEDESCRIPTION(int32_t classType, int32_t symbolClass, int32_t kind);

@@ -292,6 +292,14 @@ void refreshProbes()
     });
 }
 
+void refreshJumpers()
+{
+    constexpr int32_t kDrawnClips = 4;
+    forEachWindowInUse([](const WindowPaint& w) {
+        for (int32_t clip = 1; clip <= kDrawnClips; ++clip) DRAWJUMPER(w.dc, clip, w.hScroll, w.vScroll, w.zoom);
+    });
+}
+
 void eraseRunningStatusBox(CellAddress cell)
 {
     if (!ladderCell(cell)) return;
@@ -322,5 +330,6 @@ void REPAINTSWITCHGROUPPOWERFLOW(int32_t group) { repaintSwitchGroupFlow(group);
 void REPAINTCIRCUITBREAKERGROUPPOWERFLOW(int32_t group) { repaintBreakerGroupFlow(group); }
 void REPAINTAUXILIARYCONTACTPOWERFLOW(int32_t parent) { repaintAuxiliaryContactFlow(parent); }
 void REFRESHPROBES() { refreshProbes(); }
+void REFRESHJUMPERS() { refreshJumpers(); }
 void REFRESHALLSCREENS() { refreshAllScreens(); }
 void ERASERUNNINGSTATUSBOX(int32_t rung, int32_t plane, int32_t column) { eraseRunningStatusBox({rung, plane, column}); }

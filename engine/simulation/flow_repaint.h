@@ -31,6 +31,8 @@ void repaintBreakerGroupFlow(int32_t group);
 // switches).
 void repaintAuxiliaryContactFlow(int32_t parent);
 void refreshProbes();
+// Jumper clips 1..4, in the back buffers of the windows in use.
+void refreshJumpers();
 // Clears the running-status box beside the cell's symbol (where a remaining
 // delay is shown) and redraws the cell's texts it may have covered, in every
 // window in use where the symbol shows, and copies the box to the window.

@@ -5,6 +5,7 @@
 #include "shared/le_codec.h"
 
 #include <initializer_list>
+#include <utility>
 
 namespace rw16 {
 namespace le = rw::le;
@@ -112,6 +113,41 @@ int32_t probeStateValue(const ProbeRecord& record, ProbeState value)
 void setProbeStateValue(ProbeRecord& record, ProbeState value, int32_t v)
 {
     le::storeI32(record.data() + 4 * static_cast<size_t>(value), v);
+}
+
+Attachment attachmentOf(const ProbeRecord& record)
+{
+    return {probeStateValue(record, kProbeRung), probeStateValue(record, kProbePlane),
+            probeStateValue(record, kProbeColumn), probeStateValue(record, kProbeMirroring),
+            probeStateValue(record, kProbeConnection)};
+}
+
+void readAttachment(const ProbeRecord& record, int32_t& rung, int32_t& plane, int32_t& column, int32_t& mirroring,
+                    int32_t& connection)
+{
+    const Attachment a = attachmentOf(record);
+    rung = a.rung;
+    plane = a.plane;
+    column = a.column;
+    mirroring = a.mirroring;
+    connection = a.connection;
+}
+
+void storeAttachment(ProbeRecord& record, const Attachment& values)
+{
+    const std::pair<ProbeState, int32_t> fields[] = {{kProbeRung, values.rung},
+                                                     {kProbePlane, values.plane},
+                                                     {kProbeColumn, values.column},
+                                                     {kProbeMirroring, values.mirroring},
+                                                     {kProbeConnection, values.connection}};
+    for (const auto& [field, value] : fields)
+        if (value >= 0) setProbeStateValue(record, field, value);
+}
+
+bool isAttachedAt(const ProbeRecord& record, int32_t rung, int32_t plane, int32_t column)
+{
+    return probeStateValue(record, kProbeRung) == rung && probeStateValue(record, kProbePlane) == plane &&
+           probeStateValue(record, kProbeColumn) == column;
 }
 
 MarkerSettings& probeMarkers() { return probeMarkerSettings; }

@@ -43,10 +43,32 @@ MarkerSettings& probeMarkers();
 MarkerSettings& jumperMarkers();
 
 struct ProbeSettings {
-    int32_t mode = 0;
-    int32_t lamp = 0;
-    int32_t audio = 0;
+    int32_t mode = 0;  // 0 power (voltage), any other value continuity
+    int32_t lamp = 0;  // 0 dark, 1 lit, -1 undetermined (after an attach or detach)
+    int32_t audio = 0; // the main program's volume setting, kept for it
+    // Where the meter's lamp is drawn, and the meter window it is copied to.
+    int32_t lampDc = 0;
+    int32_t meterDc = 0;
+    int32_t meterWidth = 0;
+    int32_t meterHeight = 0;
 };
 ProbeSettings& probeSettings();
+
+// Where a lead or clip is attached: rung 0 when it is not.
+struct Attachment {
+    int32_t rung = 0;
+    int32_t plane = 0;
+    int32_t column = 0;
+    int32_t mirroring = 0;
+    int32_t connection = 0;
+};
+Attachment attachmentOf(const ProbeRecord& record);
+// Op 2 of the probe and jumper accesses: rung, plane, column, mirroring, connection.
+void readAttachment(const ProbeRecord& record, int32_t& rung, int32_t& plane, int32_t& column, int32_t& mirroring,
+                    int32_t& connection);
+// Stores each value that is 0 or more; a negative one leaves its field.
+void storeAttachment(ProbeRecord& record, const Attachment& values);
+// Whether the record sits on the cell (any connection).
+bool isAttachedAt(const ProbeRecord& record, int32_t rung, int32_t plane, int32_t column);
 
 } // namespace rw16

@@ -7,6 +7,7 @@
 #include "engine/simulation/clock.h"
 #include "engine/simulation/contact_operations.h"
 #include "engine/simulation/flow_repaint.h"
+#include "engine/simulation/probes.h"
 
 namespace rw16 {
 namespace {
@@ -48,10 +49,6 @@ constexpr std::array<SlotRule, kTesterSlotCount> kSlotRules{{
 std::array<DeviceTester, kTesterSlotCount> testers{};
 int32_t flag = 0;
 
-// Stand-ins until the probe and jumper modules replace them.
-int32_t noProbeChange() { return 0; }
-void nothingToRefresh() {}
-
 PassSteps steps = defaultPassSteps();
 
 size_t indexOf(TesterSlot slot) { return static_cast<size_t>(slot); }
@@ -61,8 +58,8 @@ size_t indexOf(TesterSlot slot) { return static_cast<size_t>(slot); }
 PassSteps defaultPassSteps()
 {
     return {&openContacts,    &closeContacts,    &openSwitches,         &closeSwitches,
-            &openMotorSwitches, &closeMotorSwitches, &noProbeChange,      &refreshProbes,
-            &nothingToRefresh, &REFRESHDRAWINGOBJECTS, &refreshAllScreens};
+            &openMotorSwitches, &closeMotorSwitches, &testProbe,      &refreshProbes,
+            &refreshJumpers, &REFRESHDRAWINGOBJECTS, &refreshAllScreens};
 }
 
 DeviceTester deviceTester(TesterSlot slot) { return testers[indexOf(slot)]; }

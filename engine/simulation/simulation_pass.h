@@ -66,9 +66,8 @@ struct PassSteps {
 DeviceTester deviceTester(TesterSlot slot);
 void setDeviceTester(TesterSlot slot, DeviceTester tester);
 PassSteps& passSteps();
-// The steps with which the engine loads: the contact and switch steps and the
-// repaints; the probe test and the jumper refresh are stand-ins until their
-// modules replace them.
+// The steps with which the engine loads: the contact and switch steps, the
+// probe test and the repaints.
 PassSteps defaultPassSteps();
 
 // 0 until the first SETTESTALLFLAG; TESTALL does nothing while it is 0.
