@@ -1,5 +1,7 @@
 #include "app/frame/startup.h"
 
+#include "app/circuit/power_switch_widget.h"
+#include "app/circuit/troubleshooting_snapshot.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_file.h"
 #include "app/editing/project_template.h"
@@ -243,6 +245,9 @@ void connectDiagramWindowSteps(frmmain& window)
         SetInterfaceMode(kEditingMode, 0, 0);
         SetMainCaption("", "");
     };
+    // A loaded or new diagram starts without a troubleshooting snapshot.
+    load.discardTroubleshootingExchange = ClearTroubleshootingSnapshot;
+    fresh.clearTroubleshootingState = ClearTroubleshootingSnapshot;
 }
 
 SettingsContext settingsContext(const StartupEnvironment& environment)
@@ -334,6 +339,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     window.SetSplitScreen(standin::mainWindow().SplitScreen);
     ACCESSDIAGRAMMODIFIEDFLAG(0);
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
+    InstallPowerSwitch(window);
     logLine("Setting power switch disabled");
     UpdateInterfaceState(-1, 0);
     logLine("Setting drawing tool info");

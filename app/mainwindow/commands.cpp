@@ -1,5 +1,6 @@
 #include "app/mainwindow/commands.h"
 
+#include "app/circuit/power_switch.h"
 #include "app/editing/highlighted_area.h"
 
 #include "app/frame/app_folders.h"
@@ -86,6 +87,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
 {
     switch (row.action) {
     case Action::FileCommand: FileCommand(arg1); return;
+    case Action::PowerOn: PowerCommand(); return;
     case Action::EditCommand: EditCommand(arg1, arg2); return;
     case Action::ViewCommand: ViewCommand(arg1); return;
     case Action::OptionsCommand: OptionsCommand(arg1); return;

@@ -1,5 +1,7 @@
 #include "app/mainwindow/commands_services.h"
 
+#include "app/circuit/power_switch.h"
+#include "app/circuit/troubleshooting_snapshot.h"
 #include "app/mainwindow/menus.h"
 #include "app/mainwindow/toolbars.h"
 #include "engine/rw16.h"
@@ -15,9 +17,10 @@ constexpr int32_t kTroubleshootingLog = 1;
 
 void applyInterfaceSideEffects(const ControlStates& states)
 {
-    // The power switch picture joins this when the circuit controls are built.
     if (const ControlState* powerSwitch = findControlState(states, control::kPowerSwitch, 0))
-        SETGLBPOWERSWITCH(*powerSwitch->value);
+        SetPowerSwitchState(*powerSwitch->value);
+    // Troubleshooting access: the snapshot of the diagram's own colours and marks.
+    ApplyTroubleshootingAccess(ACCESSPERMISSIONFLAG(0, permission::kAccessMode, 0));
     if (const ControlState* log = findControlState(states, control::kTroubleshootingLog, 0))
         SETLOGENABLED(kTroubleshootingLog, *log->enabled ? -1 : 0);
 }

@@ -1,5 +1,6 @@
 #include "app/mainwindow/enable_rules.h"
 
+#include "app/circuit/power_switch_rules.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -86,17 +87,12 @@ ControlStates interfaceStateRules(const CommandState& input, int32_t powerState,
 {
     CommandState s = input;
     ControlStates out;
-    const bool simulationAllowed = s.flags[permission::kSimulation] == 0;
 
     // 1, 2: the power switch.
-    std::optional<int32_t> switchState;
-    if (powerState == -1) {
-        if (s.powerOff())
-            switchState = ((simulationAllowed && s.gridVisible) || s.troubleshooting()) ? power::kOff : power::kDisabled;
-    } else {
-        s.powerState = powerState;
-    }
-    if (!s.gridVisible) switchState = power::kDisabled;
+    const std::optional<int32_t> switchState =
+        refreshedPowerSwitchState(powerState, s.powerState, s.flags[permission::kSimulation],
+                                  s.flags[permission::kAccessMode], s.gridVisible);
+    if (powerState != -1) s.powerState = powerState;
     if (switchState && powerState == -1) s.powerState = *switchState;
     if (switchState) {
         ControlState sw{control::kPowerSwitch, 0};

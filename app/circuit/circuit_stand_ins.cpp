@@ -1,0 +1,40 @@
+#include "app/circuit/circuit_stand_ins.h"
+
+namespace relaywright::standin {
+
+CircuitOwnerValues& circuitOwners()
+{
+    static CircuitOwnerValues values;
+    return values;
+}
+
+void SetDisplayMode(int32_t mode) { circuitOwners().panelDisplayMode = mode; }
+
+void ShowTestProbeWindow(int32_t show, int32_t size)
+{
+    circuitOwners().probeVisible = show != 0;
+    circuitOwners().probeSkinSize = size;
+}
+
+void HideTestProbeWindow() { circuitOwners().probeVisible = false; }
+void SetProbePlacingMode(int32_t mode, int32_t) { circuitOwners().probePlacingMode = mode; }
+void SetJumperPlacingMode(int32_t mode, int32_t) { circuitOwners().jumperPlacingMode = mode; }
+void RefreshJumperClipButtons() { ++circuitOwners().clipButtonRefreshes; }
+void LoadSoundEffectChannels() { ++circuitOwners().channelLoads; }
+void ColorScriptLines() { ++circuitOwners().scriptLineColourings; }
+void StopScriptPlaybackTimer() { circuitOwners().scriptTimerOn = false; }
+
+void ScriptToolbarCommand(int32_t command, int32_t)
+{
+    constexpr int32_t kStop = 3;
+    if (command == kStop) ++circuitOwners().scriptStopCommands;
+}
+
+void RestoreScriptPaneAfterRun() { ++circuitOwners().scriptPaneRestores; }
+void ClearSimulationLogList() { ++circuitOwners().logListClears; }
+void HideInPlaceTextBoxes() { ++circuitOwners().inPlaceBoxHides; }
+void ShowActiveHelpTopic(int32_t topic) { circuitOwners().activeHelpTopic = topic; }
+void RunSimulationLoop() { ++circuitOwners().runLoopEntries; }
+void TrippedStateLoop() { ++circuitOwners().trippedLoopEntries; }
+
+} // namespace relaywright::standin

@@ -1,0 +1,63 @@
+#pragma once
+// Stand-ins for what the power switch reaches in windows and subsystems that
+// are not built yet: the panel buttons window, the test probe window and its
+// jumper clips, the sound channels, the simulation script list, the
+// simulation log list, the in-place text boxes, active help and the run loop.
+// Each keeps what its owner would report and counts its calls (tests);
+// replace it by the owner's routine when that lands.
+
+#include <array>
+#include <cstdint>
+
+namespace relaywright::standin {
+
+struct CircuitOwnerValues {
+    // frmPanelButtons
+    int32_t panelDisplayMode = 0;
+    std::array<int32_t, 20> panelButtonHeld{}; // held flags of buttons 0..19
+    // The test probe window and jumper clips.
+    bool probeMarkedShown = false; // its entry in the window-state table
+    bool probeVisible = false;
+    int32_t probeSkinSize = 0;
+    int32_t probePlacingMode = 0, jumperPlacingMode = 0;
+    int32_t powerModeLockMessages = 0;
+    int32_t clipButtonRefreshes = 0;
+    // Sound channels.
+    int32_t channelLoads = 0;
+    // The script list and its playback.
+    bool scriptTimerOn = false;
+    int32_t scriptLineColourings = 0;
+    int32_t scriptStopCommands = 0;
+    int32_t scriptPaneRestores = 0;
+    // listLog(0), the simulation log list.
+    int32_t logListClears = 0;
+    // Editing's in-place text boxes.
+    int32_t inPlaceBoxHides = 0;
+    // Active help: the topic shown last.
+    int32_t activeHelpTopic = 0;
+    // The run loop and the tripped loop.
+    int32_t runLoopEntries = 0, trippedLoopEntries = 0;
+};
+CircuitOwnerValues& circuitOwners();
+
+// frmPanelButtons.SetDisplayMode: 1 run display, 0 design.
+void SetDisplayMode(int32_t mode);
+// The test probe window (shown at a skin size, hidden; its shown mark stays).
+void ShowTestProbeWindow(int32_t show, int32_t size);
+void HideTestProbeWindow();
+void SetProbePlacingMode(int32_t mode, int32_t flag);
+void SetJumperPlacingMode(int32_t mode, int32_t flag);
+void RefreshJumperClipButtons();
+void LoadSoundEffectChannels();
+void ColorScriptLines();
+void StopScriptPlaybackTimer();
+void ScriptToolbarCommand(int32_t command, int32_t flag);
+void RestoreScriptPaneAfterRun();
+void ClearSimulationLogList();
+void HideInPlaceTextBoxes();
+void ShowActiveHelpTopic(int32_t topic);
+// The run handling: until it lands a run waits for the next press.
+void RunSimulationLoop();
+void TrippedStateLoop();
+
+} // namespace relaywright::standin

@@ -1,0 +1,499 @@
+#include "app/circuit/power_switch.h"
+
+#include "app/circuit/circuit_stand_ins.h"
+#include "app/circuit/troubleshooting_snapshot.h"
+#include "app/editing/cell_selection.h"
+#include "app/frame/form_helpers.h"
+#include "app/frame/message_box.h"
+#include "app/frame/progress_window.h"
+#include "app/frame/settings_ini.h"
+#include "app/frame/startup.h"
+#include "app/mainwindow/commands_services.h"
+#include "app/mainwindow/commands_stand_ins.h"
+#include "app/mainwindow/diagram_poll_driver.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/enable_rules.h"
+#include "app/mainwindow/interface_modes.h"
+#include "app/mainwindow/main_views.h"
+#include "app/mainwindow/main_views_stand_ins.h"
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/menus.h"
+#include "app/mainwindow/pointer_stand_ins.h"
+#include "app/mainwindow/pointers.h"
+#include "engine/rw16.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include <memory>
+
+namespace relaywright {
+
+namespace {
+
+constexpr int32_t kPowerCommandId = 3;
+constexpr int32_t kSimulationLog = 0, kTroubleshootingLog = 1;
+constexpr int32_t kLogOn = -1, kLogOff = 0;
+constexpr int32_t kEventEnergized = 8, kEventDeEnergized = 9, kEventBreakerTripped = 10;
+constexpr int32_t kNoComponent = -1, kTimeNow = -1;
+constexpr int32_t kScriptObjectMarks = 9;
+constexpr int32_t kContactLocationClassType = 13;
+constexpr int32_t kPowerStateHelp = 13;
+constexpr int32_t kProgressWidthTwips = 6000;
+constexpr int32_t kProgressTextEntry = 6, kProgressFillEntry = 5, kProgressBackEntry = 4;
+constexpr int32_t kSetGet = 0, kSimulationPermission = 6, kAccessPermission = 10;
+
+int32_t permissionFlag(int32_t flag) { return ACCESSPERMISSIONFLAG(kSetGet, flag, 0); }
+bool troubleshootingAccess() { return permissionFlag(kAccessPermission) == 1; }
+int32_t troubleshootingLogValue() { return troubleshootingAccess() ? kLogOn : kLogOff; }
+
+// The symbol library window's visibility at power-on, shown again at power-off.
+bool& libraryWasVisible()
+{
+    static bool visible = false;
+    return visible;
+}
+
+std::unique_ptr<frmStatusBar>& progressWindow()
+{
+    static std::unique_ptr<frmStatusBar> window;
+    return window;
+}
+
+void forBothDiagramWindows(const std::function<void(DiagramSurfaceWidget&)>& f)
+{
+    if (frmmain* window = mainWindow())
+        for (int32_t n = 0; n <= 1; ++n) f(window->picwindow(n));
+}
+
+void markScriptObjects()
+{
+    rw::ScriptStep step{};
+    ACCESSSIMULATIONSCRIPTARRAY(kScriptObjectMarks, 0, step);
+}
+
+rw::DIAGRAMSIZE diagramSize()
+{
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    return size;
+}
+
+void applyToPowerCommand(const ControlState& state)
+{
+    if (MainCommandBars* bars = activeCommandBars()) bars->apply({state});
+}
+
+PowerSwitchServices defaultServices()
+{
+    using standin::circuitOwners;
+    using standin::mainViewOwners;
+    PowerSwitchServices s;
+    s.enableMainWindow = [](bool on) {
+        if (frmmain* window = mainWindow()) window->setEnabled(on);
+    };
+    s.enableDiagramWindows = [](bool on) { forBothDiagramWindows([on](DiagramSurfaceWidget& w) { w.setEnabled(on); }); };
+    s.enablePolling = [](bool on) {
+        if (frmmain* window = mainWindow()) window->pollDriver().setEnabled(on);
+    };
+    s.focusMainWindow = [] {
+        if (frmmain* window = mainWindow()) window->activateWindow();
+    };
+    s.hourglass = [](bool on) {
+        static bool shown = false;
+        if (on == shown) return;
+        shown = on;
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    s.defaultDiagramCursors = [] {
+        if (mainWindow() == nullptr) return;
+        SetWindowCursor(0, 0);
+        SetWindowCursor(1, 0);
+    };
+    s.letPaintEventsRun = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    s.hideHoverBorders = [] { standin::HideHoverBorder(-1); };
+    s.HideInPlaceTextBoxes = [] { standin::HideInPlaceTextBoxes(); };
+    s.EndInPlaceTextEdits = [] { standin::EndInPlaceTextEdits(); };
+    s.enterEditingMode = [] { SetInterfaceMode(kEditingMode, 0, 0); };
+    s.SetStatusText = [](int32_t code) { SetStatusText(code); };
+    s.ClearAllSelections = [] { ClearAllSelections(); };
+    s.UpdateInterfaceState = [](int32_t power, int32_t layers) { UpdateInterfaceState(power, layers); };
+    s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };
+    s.setCommandCaption = [](const std::string& caption) {
+        ControlState state{control::kMainMenu, kPowerCommandId};
+        state.caption = caption;
+        applyToPowerCommand(state);
+    };
+    s.enableCommand = [](bool enabled) {
+        ControlState state{control::kMainMenu, kPowerCommandId};
+        state.enabled = enabled;
+        applyToPowerCommand(state);
+    };
+    s.openProgress = [](const std::string& caption, int32_t percent) {
+        auto& window = progressWindow();
+        window = std::make_unique<frmStatusBar>(mainWindow());
+        window->SetCaption(caption);
+        window->SetStyle(1);
+        window->SetWidth(kProgressWidthTwips);
+        window->SetTextColor(InterfaceColor(kProgressTextEntry));
+        window->SetFillColor(InterfaceColor(kProgressFillEntry));
+        window->SetBackColor(InterfaceColor(kProgressBackEntry));
+        window->SetCurrentValue(static_cast<float>(percent), 0.0f);
+        window->CenterForm(mainWindow());
+        window->SetFormVisible(true, 0, mainWindow());
+    };
+    s.setProgress = [](int32_t percent) {
+        if (progressWindow()) progressWindow()->SetCurrentValue(static_cast<float>(percent), 0.0f);
+    };
+    // To the top of the window order: neither activated, moved nor sized.
+    s.raiseProgress = [] {
+        if (progressWindow()) progressWindow()->raise();
+    };
+    s.closeProgress = [] {
+        if (!progressWindow()) return;
+        progressWindow()->hide();
+        progressWindow().reset();
+    };
+    s.panelButtonsLoaded = [] { return mainViewOwners().panelButtons.loaded; };
+    s.SetDisplayMode = [](int32_t mode) { standin::SetDisplayMode(mode); };
+    s.clearPanelButtonHeldFlags = [] { circuitOwners().panelButtonHeld.fill(0); };
+    s.libraryVisible = [] { return mainViewOwners().symbolLibrary.visible; };
+    s.showLibrary = [](bool show) { show ? mainViewOwners().symbolLibrary.show() : mainViewOwners().symbolLibrary.hide(); };
+    s.probeMarkedShown = [] { return circuitOwners().probeMarkedShown; };
+    s.showProbeWindow = [] { standin::ShowTestProbeWindow(1, circuitOwners().probeSkinSize); };
+    s.hideProbeWindow = [] { standin::HideTestProbeWindow(); };
+    s.stopProbeAndJumperPlacing = [] {
+        standin::SetProbePlacingMode(0, 0);
+        standin::HideTestProbeWindow();
+        standin::SetJumperPlacingMode(0, 0);
+    };
+    s.resetPowerModeLockMessages = [] { circuitOwners().powerModeLockMessages = 0; };
+    s.RefreshJumperClipButtons = [] { standin::RefreshJumperClipButtons(); };
+    s.LoadSoundEffectChannels = [] { standin::LoadSoundEffectChannels(); };
+    s.positionWindowMarkedShown = [] { return mainViewOwners().PositionWindowHandle != 0; };
+    s.showPositionWindow = [](bool show) {
+        show ? mainViewOwners().positionWindow.show() : mainViewOwners().positionWindow.hide();
+    };
+    s.ColorScriptLines = [] { standin::ColorScriptLines(); };
+    s.stopScriptPlayback = [] {
+        constexpr int32_t kStopCommand = 3;
+        standin::StopScriptPlaybackTimer();
+        standin::ScriptToolbarCommand(kStopCommand, 0);
+    };
+    s.RestoreScriptPaneAfterRun = [] { standin::RestoreScriptPaneAfterRun(); };
+    s.clearSimulationLogList = [] { standin::ClearSimulationLogList(); };
+    s.simulationLogSetting = [](const char* key) {
+        return iniInt(GetIniValue("", "Simulation Log", key, -1.0, kIniNumber, -1, 0));
+    };
+    s.showActiveHelp = [](int32_t topic) { standin::ShowActiveHelpTopic(topic); };
+    s.RunSimulationLoop = [] { standin::RunSimulationLoop(); };
+    s.TrippedStateLoop = [] { standin::TrippedStateLoop(); };
+    return s;
+}
+
+template <class F, class... A> void call(const std::function<F>& f, A&&... args)
+{
+    if (f) f(std::forward<A>(args)...);
+}
+
+template <class F> bool ask(const std::function<F>& f) { return f ? f() : false; }
+
+void showState(const PowerSwitchServices& s, int32_t state)
+{
+    call(s.setCommandCaption, std::string(powerCommandCaption(state)));
+    ShowPowerSwitchImage(state);
+    ShowPowerIndicatorColor(state);
+}
+
+// The run data goes; the engine's switch is off.
+void eraseRunData()
+{
+    ERASEFLOWMAPARRAY();
+    ERASEFLOWMAPTESTARRAY();
+    RESETALLCIRCUITRUNARRAYS();
+    SETGLBPOWERSWITCH(powerswitch::kOff);
+}
+
+// Every cell gets back the frame and defect byte saved at power-on.
+void restorePreRunCells()
+{
+    RESETLADINDEXRESETVALUES();
+    const rw::DIAGRAMSIZE size = diagramSize();
+    RESETLOADSTATUSTOOFF(size.Rungs, size.Columns);
+}
+
+void pressHead(const PowerSwitchServices& s)
+{
+    call(s.enableMainWindow, false);
+    call(s.enablePolling, false);
+    powerSwitchControls().pictureEnabled = false;
+    call(powerSwitchControls().changed);
+    call(s.HideInPlaceTextBoxes);
+    call(s.hourglass, true);
+    call(s.letPaintEventsRun);
+    call(s.enableDiagramWindows, false);
+    call(s.hideHoverBorders);
+    call(s.enterEditingMode);
+}
+
+void compileCircuit(const PowerSwitchServices& s)
+{
+    SETTESTALLFLAG();
+    GENERATERUNGNUMBERS();
+    SETALLINITIALMAPVALUES(0);
+    SETALLPROPERTY1(kContactLocationClassType, 0);
+    SETALLTESTPOINTPTRS();
+    GENERATECONTACTLOCATIONS();
+    call(s.setProgress, 50);
+    BUILDALLCIRCUITRUNARRAYS();
+    call(s.setProgress, 75);
+    SETALLPOWERPOINTMAPPOSITIONS();
+    ResetFlowMaps();
+    call(s.clearPanelButtonHeldFlags);
+    call(s.setProgress, 100);
+}
+
+void startLogs(const PowerSwitchServices& s)
+{
+    if (s.simulationLogSetting && s.simulationLogSetting("Clear") != 0) call(s.clearSimulationLogList);
+    SETLOGENABLED(kSimulationLog, s.simulationLogSetting ? s.simulationLogSetting("Enabled") : kLogOn);
+    SETLOGENABLED(kTroubleshootingLog, troubleshootingLogValue());
+    ADDLINETOSIMULATIONLOG(kNoComponent, kEventEnergized, 0, 0, kTimeNow);
+    RESETLOGTIMER(kSimulationLog);
+}
+
+void powerOnSequence(const PowerSwitchServices& s)
+{
+    call(s.SetStatusText, kStatusCompilingCircuit);
+    if (ask(s.panelButtonsLoaded)) call(s.SetDisplayMode, 1);
+    libraryWasVisible() = ask(s.libraryVisible);
+    if (libraryWasVisible()) call(s.showLibrary, false);
+    if (ask(s.probeMarkedShown)) call(s.showProbeWindow);
+    call(s.letPaintEventsRun);
+
+    call(s.resetPowerModeLockMessages);
+    call(s.LoadSoundEffectChannels);
+
+    call(s.defaultDiagramCursors);
+    call(s.openProgress, std::string("Compiling Circuit..."), 10);
+    const int64_t usedCells = static_cast<int64_t>(GETRUNGUSAGEEND(0, 0)) * GETRUNGUSAGEEND(0, 1);
+    if (usedCells > kLargeDiagramCells) call(s.raiseProgress);
+
+    call(s.ClearAllSelections);
+    call(s.setProgress, 25);
+
+    const rw::DIAGRAMSIZE size = diagramSize();
+    RESETLOADSTATUSTOOFF(size.Rungs, size.Columns);
+    REMOVEINVALIDSOUNDEFFECTASSIGNMENT(size.Rungs, size.Columns);
+    RESETINVALIDXOVERS();
+    SETLADINDEXRESETVALUES();
+
+    showState(s, powerswitch::kOn);
+    call(s.RefreshJumperClipButtons);
+    call(s.UpdateInterfaceState, powerswitch::kOn, 0);
+
+    compileCircuit(s);
+
+    SETGLBPOWERSWITCH(powerswitch::kOn);
+    markScriptObjects();
+    call(s.ColorScriptLines);
+
+    call(s.closeProgress);
+    call(s.RedrawDiagramWindows);
+    if (ask(s.positionWindowMarkedShown)) call(s.showPositionWindow, false);
+    REPAINTMAJORPOWERFLOWAREAS();
+
+    call(s.SetStatusText, permissionFlag(kAccessPermission) != 0 ? kStatusTroubleshooting : kStatusCircuitEnergized);
+    startLogs(s);
+
+    CheckShortAtPowerOn();
+    call(s.clearPanelButtonHeldFlags);
+    call(s.RedrawDiagramWindows);
+}
+
+void powerOffSequence(const PowerSwitchServices& s, int32_t state)
+{
+    if (state == powerswitch::kOn) ADDLINETOSIMULATIONLOG(kNoComponent, kEventDeEnergized, 0, 1, kTimeNow);
+    eraseRunData();
+    SETLOGENABLED(kSimulationLog, kLogOff);
+    SETLOGENABLED(kTroubleshootingLog, troubleshootingLogValue());
+    call(s.ColorScriptLines);
+
+    showState(s, powerswitch::kOff);
+    call(s.SetStatusText, kStatusLadderDiagramDesign);
+    call(s.RefreshJumperClipButtons);
+    call(s.UpdateInterfaceState, powerswitch::kOff, 0);
+
+    if (ask(s.panelButtonsLoaded)) call(s.SetDisplayMode, 0);
+    call(s.letPaintEventsRun);
+
+    markScriptObjects();
+    restorePreRunCells();
+
+    if (libraryWasVisible()) call(s.showLibrary, true);
+    call(s.RestoreScriptPaneAfterRun);
+    call(s.stopProbeAndJumperPlacing);
+    call(s.RedrawDiagramWindows);
+    if (ask(s.positionWindowMarkedShown)) call(s.showPositionWindow, true);
+}
+
+// The devices the trainee operated keep their positions and defects.
+void troubleshootingPowerOffSequence(const PowerSwitchServices& s)
+{
+    TroubleshootingSnapshot& snapshot = troubleshootingSnapshot();
+    SaveManualDeviceStates(snapshot.ManualDevices);
+    eraseRunData();
+    SETLOGENABLED(kTroubleshootingLog, kLogOn);
+
+    showState(s, powerswitch::kOff);
+    call(s.stopScriptPlayback);
+    call(s.stopProbeAndJumperPlacing);
+    call(s.SetStatusText, kStatusLadderDiagramDesign);
+    call(s.UpdateInterfaceState, powerswitch::kOff, 0);
+
+    restorePreRunCells();
+    RestoreManualDeviceStates(snapshot.ManualDevices);
+    call(s.SetStatusText, kStatusTroubleshooting);
+    call(s.defaultDiagramCursors);
+    call(s.RedrawDiagramWindows);
+}
+
+void pressTail(const PowerSwitchServices& s)
+{
+    call(s.enableDiagramWindows, true);
+    call(s.letPaintEventsRun);
+    call(s.hourglass, false);
+    powerSwitchControls().pictureEnabled = true;
+    call(powerSwitchControls().changed);
+    SETTESTALLFLAG();
+    call(s.enableMainWindow, true);
+    call(s.focusMainWindow);
+
+    const int32_t state = GETGLBPOWERSWITCH();
+    if (state == powerswitch::kOn) call(s.RunSimulationLoop);
+    if (state == powerswitch::kTripped) call(s.TrippedStateLoop);
+    call(s.showActiveHelp, GETACTIVEHELPID(kPowerStateHelp, 0, GETGLBPOWERSWITCH(), 0, 0));
+    // While the circuit runs or is tripped, the run handling owns the input.
+    const int32_t now = GETGLBPOWERSWITCH();
+    if (now != powerswitch::kOn && now != powerswitch::kTripped) call(s.enablePolling, true);
+}
+
+} // namespace
+
+PowerSwitchControls& powerSwitchControls()
+{
+    static PowerSwitchControls controls;
+    return controls;
+}
+
+PowerSwitchSettings powerSwitchSettings()
+{
+    const AppSettings& app = startupState().settings.app;
+    return {app.PowerSwitchLabelType, app.PowerSwitchIndicatorType};
+}
+
+PowerSwitchServices& powerSwitchServices()
+{
+    static PowerSwitchServices services = defaultServices();
+    return services;
+}
+
+void resetPowerSwitchServices() { powerSwitchServices() = defaultServices(); }
+
+void ShowPowerSwitchImage(int32_t state)
+{
+    PowerSwitchControls& controls = powerSwitchControls();
+    controls.pictureIndex = powerSwitchPictureIndex(state, powerSwitchSettings().labelType);
+    if (const auto tip = powerSwitchTip(state)) controls.tip = std::string(*tip);
+    call(controls.changed);
+}
+
+void ShowPowerIndicatorColor(int32_t state)
+{
+    PowerSwitchControls& controls = powerSwitchControls();
+    controls.indicator = powerIndicatorColour(state, powerSwitchSettings().indicatorType);
+    call(controls.changed);
+}
+
+void SetPowerSwitchState(int32_t state)
+{
+    SETGLBPOWERSWITCH(state);
+    ShowPowerSwitchImage(state);
+    ShowPowerIndicatorColor(state);
+    call(powerSwitchServices().enableCommand, state != powerswitch::kDisabled);
+}
+
+void PowerSwitchPress()
+{
+    const int32_t state = GETGLBPOWERSWITCH();
+    if (state == powerswitch::kDisabled || !powerSwitchControls().pictureEnabled) return;
+    if (state == powerswitch::kOff &&
+        !simulationPermitted(permissionFlag(kSimulationPermission), permissionFlag(kAccessPermission)))
+        return;
+    const PowerSwitchServices& s = powerSwitchServices();
+    pressHead(s);
+    const int32_t now = GETGLBPOWERSWITCH();
+    if (now == powerswitch::kOff)
+        powerOnSequence(s);
+    else if (now == powerswitch::kOn || now == powerswitch::kTripped)
+        troubleshootingAccess() ? troubleshootingPowerOffSequence(s) : powerOffSequence(s, now);
+    pressTail(s);
+}
+
+void PowerCommand()
+{
+    if (!powerSwitchControls().pictureEnabled) return;
+    call(powerSwitchServices().EndInPlaceTextEdits);
+    PowerSwitchPress();
+}
+
+void PowerOffBeforeClosing()
+{
+    const int32_t state = GETGLBPOWERSWITCH();
+    if (state == powerswitch::kOn || state == powerswitch::kTripped) PowerSwitchPress();
+}
+
+void TripMainBreaker()
+{
+    const PowerSwitchServices& s = powerSwitchServices();
+    SETGLBPOWERSWITCH(powerswitch::kTripped);
+    ADDLINETOSIMULATIONLOG(kNoComponent, kEventBreakerTripped, 0, 1, kTimeNow);
+    SETLOGENABLED(kSimulationLog, kLogOff);
+    SETLOGENABLED(kTroubleshootingLog, troubleshootingLogValue());
+
+    showState(s, powerswitch::kTripped);
+    call(s.stopScriptPlayback);
+    call(s.UpdateInterfaceState, powerswitch::kTripped, 0);
+    call(s.stopProbeAndJumperPlacing);
+
+    call(s.SetStatusText, kStatusMainBreakerTripped);
+    call(s.hourglass, true);
+    call(s.SetStatusText, kStatusAnalyzingShortCircuit);
+    HIGHLIGHTSHORTEDAREA();
+    call(s.hourglass, false);
+    call(s.SetStatusText, kStatusMainBreakerTripped);
+    call(s.RedrawDiagramWindows);
+    ShowMessageBoxSimple(kMainBreakerTrippedMessage, msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle,
+                         nullptr);
+}
+
+int32_t CheckShortAtPowerOn()
+{
+    if (ISCIRCUITSHORTED() == 0) return 0;
+    TripMainBreaker();
+    return 1;
+}
+
+void ResetFlowMaps()
+{
+    RESETFLOWMAPARRAY();
+    RESETFLOWMAPTESTARRAY();
+    RESETFLOWMAPTESTMODIFIEDARRAY();
+    SETMAPDLL(0);
+    SYNCHRONIZEFLOWMAPTESTS();
+}
+
+} // namespace relaywright
