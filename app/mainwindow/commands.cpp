@@ -89,6 +89,11 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
 {
     switch (row.action) {
     case Action::FileCommand: FileCommand(arg1); return;
+    // The documents' File menu shares the auto-save recovery.
+    case Action::DocumentFileMenuCommand:
+        if (arg1 == 8) RecoverAutoSaveFile();
+        else CommandNotAvailable(commandName(row));
+        return;
     case Action::PowerOn: PowerCommand(); return;
     case Action::EditCommand: EditCommand(arg1, arg2); return;
     case Action::ViewCommand: ViewCommand(arg1); return;
