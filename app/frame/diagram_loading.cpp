@@ -7,6 +7,7 @@
 #include "app/editing/undo_service.h"
 #include "app/frame/app_folders.h"
 #include "app/frame/diagram_loading_stand_ins.h"
+#include "app/frame/diagram_saving.h"
 #include "app/frame/file_routines.h"
 #include "app/frame/global_values.h"
 #include "app/frame/message_box.h"
@@ -20,7 +21,6 @@
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
-#include <QTime>
 #include <QImage>
 
 #include <algorithm>
@@ -38,7 +38,6 @@ constexpr int32_t kLastPictureSlot = 9;
 // Linux paths: a temporary document path cut short would lose the document.
 constexpr size_t kPathBufferLength = 4096;
 constexpr size_t kTextBufferLength = 255;
-constexpr const char* kAutoSaveFileName = "autosave.tmp";
 constexpr const char* kSystemLibraryFile = "SYS_LIB.SLB";
 constexpr const char* kTransformerSymbolName = "XFMR 1P, DWPP, DWPS";
 constexpr int32_t kFirstTransformerSymbol = 7;
@@ -172,11 +171,16 @@ void insertTransformerSymbols()
         InsertLibrarySymbolAt(appFolders().library, kSystemLibraryFile, n);
 }
 
+bool isAutoSaveFile(const std::string& path)
+{
+    return rw::cp1252::equalsNoCase(SplitPath(path).file, kAutoSaveFileName);
+}
+
 // Step 15: the auto-save file stays unnamed; any other file names the project.
 void nameProject(const std::string& path)
 {
     const PathParts parts = SplitPath(path);
-    if (rw::cp1252::equalsNoCase(parts.file, kAutoSaveFileName)) {
+    if (isAutoSaveFile(path)) {
         projectFile().name.clear();
         return;
     }
@@ -327,7 +331,7 @@ void runFinalSteps(LoadRun& run, const DiagramLoadWindowSteps& w, bool wasEnable
     finalStep([&] {
         runStep(w.layOutMainWindow);
         RedrawDiagramWindows();
-        AutoSaveStartTime() = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+        RestartAutoSaveDelay();
     });
     finalStep([&] {
         runStep(w.SetStatusText, kStatusLadderDiagramDesign);
@@ -444,6 +448,9 @@ void LoadDiagramFile(const std::string& rawPath)
         replaceByNewDiagram(run);
     }
     runFinalSteps(run, w, wasEnabled);
+    // A diagram recovered from the auto-save file exists nowhere else: it
+    // counts as changed, so closing asks to save it.
+    if (!run.failed && isAutoSaveFile(rw::le::trim(rawPath))) ACCESSDIAGRAMMODIFIEDFLAG(1);
 }
 
 void OpenDiagram(const std::string& path) { LoadDiagramFile(path); }

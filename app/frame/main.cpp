@@ -1,4 +1,5 @@
 #include "app/frame/startup.h"
+#include "app/frame/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 
 #include <QApplication>
@@ -50,5 +51,6 @@ int main(int argc, char* argv[])
     if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
     const int result = QApplication::exec();
     relaywright::UnloadMainWindow();
+    relaywright::ReleaseTempFolder();
     return result;
 }

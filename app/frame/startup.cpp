@@ -9,6 +9,7 @@
 #include "app/frame/global_values.h"
 #include "app/frame/colour_schemes.h"
 #include "app/frame/diagram_loading.h"
+#include "app/frame/diagram_saving.h"
 #include "app/frame/file_routines.h"
 #include "app/frame/first_diagram.h"
 #include "app/frame/form_helpers.h"
@@ -21,6 +22,7 @@
 #include "app/frame/start_new_diagram.h"
 #include "app/frame/startup_checks.h"
 #include "app/frame/startup_stand_ins.h"
+#include "app/frame/temp_folder_lock.h"
 #include "app/mainwindow/commands_services.h"
 #include "app/mainwindow/interface_modes.h"
 #include "app/mainwindow/main_views.h"
@@ -155,6 +157,24 @@ void fixFolders(const StartupEnvironment& environment, StartupState& state)
     setAppFolders(std::move(folders));
 }
 
+// The first running program owns the temporary folder; one started while
+// it runs works in a private folder of its own, which the engine is told.
+void claimTempFolder(const AppFolders& f, const std::string& programFolder)
+{
+    const std::string folder = ClaimTempFolder(f.temporary);
+    if (folder.empty()) {
+        ShowMessageBox(criticalFolderMessage(f.dataRoot, "No private temporary folder could be created."),
+                       msgbox::kIconWarning, kProgramTitle, nullptr, "", 0, nullptr, 0, 550);
+        throw StartupEnded{};
+    }
+    if (folder == f.temporary) return;
+    AppFolders folders = f;
+    folders.temporary = folder;
+    setAppFolders(std::move(folders));
+    SETDLLPATHS(programFolder.c_str(), folder.c_str());
+    SETDLLTEMPPATH(folder.c_str());
+}
+
 void checkFolderAndFiles(const StartupEnvironment&, StartupState& state)
 {
     const AppFolders& f = appFolders();
@@ -174,6 +194,7 @@ void checkFolderAndFiles(const StartupEnvironment&, StartupState& state)
             throw StartupEnded{};
         }
     });
+    claimTempFolder(f, state.ProgramFolder);
     ignoringErrors([&] {
         const LibraryCheck check = checkLibraryVersions(GETDLLVERSION(), rw16convert::GETDLLVERSION());
         if (check != LibraryCheck::Ok) endWith(libraryCheckMessage(check), PlainIcon::Warning);
@@ -434,6 +455,8 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     window.setEnabled(true);
     window.picwindow(0).setFocus();
     logLine("Animated border");
+    RestartAutoSaveDelay();
+    if (!TempFolderIsPrivate()) StartAutoSaveTimer();
 }
 
 void showDpiNotice(const StartupEnvironment& environment)
@@ -524,6 +547,7 @@ frmmain* mainWindow() { return mainWindowSlot().get(); }
 void UnloadMainWindow()
 {
     diagramDisplay().DisplayReady = false;
+    StopAutoSaveTimer();
     diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
     newDiagramWindowSteps() = NewDiagramWindowSteps{};
     mainWindowSlot().reset();

@@ -5,6 +5,8 @@
 #include "app/editing/symbol_picker.h"
 
 #include "app/frame/app_folders.h"
+#include "app/frame/diagram_saving.h"
+#include "app/frame/startup.h"
 #include "app/frame/message_box.h"
 #include "app/frame/shell.h"
 #include "app/mainwindow/commands_services.h"
@@ -88,6 +90,11 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
 {
     switch (row.action) {
     case Action::FileCommand: FileCommand(arg1); return;
+    // The documents' File menu shares the auto-save recovery.
+    case Action::DocumentFileMenuCommand:
+        if (arg1 == 8) RecoverAutoSaveFile();
+        else CommandNotAvailable(commandName(row));
+        return;
     case Action::PowerOn: PowerCommand(); return;
     case Action::EditCommand: EditCommand(arg1, arg2); return;
     case Action::ViewCommand: ViewCommand(arg1); return;
@@ -123,9 +130,14 @@ void MainCommands::FileCommand(int32_t code)
     case 0: CommandNotAvailable("New Project"); return;
     case 2: CommandNotAvailable("New Project Wizard"); return;
     case 1: CommandNotAvailable("Open Project"); return;
-    case 4: CommandNotAvailable("Save Project As"); return;
-    case 5: CommandNotAvailable("Save Project"); return;
-    case 8: CommandNotAvailable("Load Last Auto Save"); return;
+    // Saving and the auto-save recovery.
+    case 4: SaveDiagramFile("", ""); return;
+    case 5: {
+        const FileLocation& project = startupState().settings.fileLocations[kLadderDiagramFiles];
+        SaveDiagramToPath(project.folder, project.name);
+        return;
+    }
+    case 8: RecoverAutoSaveFile(); return;
     case 9: CommandNotAvailable("Print The Diagram"); return;
     case 10:
     case 11:

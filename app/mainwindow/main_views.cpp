@@ -3,6 +3,7 @@
 #include "app/documents/document_services.h"
 #include "app/frame/diagram_loading.h"
 #include "app/frame/form_helpers.h"
+#include "app/frame/temp_folder_lock.h"
 #include "app/mainwindow/commands_services.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/interface_modes.h"
@@ -197,6 +198,8 @@ std::string_view statusText(int32_t code)
 void SetStatusText(int32_t code)
 {
     statusPanelText() = std::string(statusText(code));
+    // A second running program says that it neither auto-saves nor recovers.
+    if (code == 0 && TempFolderIsPrivate()) statusPanelText() += kPrivateTempFolderNote;
     if (MainViewHost* host = mainViewHost()) host->setStatusPanelText(statusPanelText());
 }
 

@@ -1,6 +1,7 @@
 #include "app/frame/app_folders.h"
 #include "app/frame/diagram_loading.h"
 #include "app/frame/startup.h"
+#include "app/frame/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "tests/app/frame/message_recorder.h"
@@ -35,6 +36,7 @@ protected:
     void TearDown() override
     {
         UnloadMainWindow();
+        ReleaseTempFolder(); // before the home folder goes
         SetPlainMessageHandler(nullptr);
         qputenv("HOME", savedHome_);
     }

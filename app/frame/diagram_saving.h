@@ -1,0 +1,72 @@
+#pragma once
+// Saving a project file: the engine writes the diagram (SAVEDIAGRAM); the
+// program decides where, hands it the four text documents as temporary
+// files, keeps the troubleshooting marks out of the file and reports
+// failures. The periodic auto-save writes the same file into the temporary
+// folder ("autosave.tmp"), and the File menu's recovery command loads it.
+//
+// Window steps (status text, selections, caption, busy pointer) go through
+// `diagramLoadWindowSteps()`, so all of this runs headless.
+
+#include <cstdint>
+#include <string>
+
+namespace relaywright {
+
+inline constexpr const char* kAutoSaveFileName = "autosave.tmp";
+
+// The auto-save file of this run's temporary folder.
+std::string autoSaveFilePath();
+
+// What the auto-save keeps for the run (nothing of it survives a restart).
+struct AutoSaveStatus {
+    bool InProgress = false;       // while AutoSaveDiagram writes
+    std::string ProjectName;       // entry 1's name at the last auto-save
+    std::string TimeStamp;         // "<time> on <date>" of the last auto-save
+    bool switchedOffForRun = false; // a failure switched it off until the next start
+};
+AutoSaveStatus& autoSaveStatus();
+
+// The clock of the auto-save delay: seconds since local midnight. The
+// engine's clock unless a test installs its own; answers the previous one.
+using AutoSaveClock = float (*)();
+AutoSaveClock SetAutoSaveClock(AutoSaveClock clock);
+float autoSaveTimeOfDay();
+// Starts the auto-save delay anew from now.
+void RestartAutoSaveDelay();
+// True once `AutoSaveDelay` minutes have passed since the delay started
+// (across midnight too).
+bool AutoSaveDelayRunOut();
+
+// Save: forwards to SaveDiagramFile.
+int32_t SaveDiagramToPath(const std::string& folder, const std::string& name);
+// Saves the project; an empty folder or name asks for them (Save As passes
+// two empty texts). 0 when the file was written; -1 when it was not (refused
+// older-format warning, cancelled name prompt, or a failure, reported).
+int32_t SaveDiagramFile(const std::string& folder, const std::string& name);
+
+// Writes the auto-save file when the circuit is off, the diagram changed
+// since the last auto-save and the delay has run out.
+void AutoSaveDiagram();
+// Whether this run auto-saves at all: the setting is on, no failure switched
+// it off and the run owns the temporary folder.
+bool AutoSaveActive();
+// The auto-save timer's check: AutoSaveDiagram when auto-save is active, a
+// poll tick would reach its tail (diagram view, no press or drag) and no
+// modal window is open.
+void AutoSaveTimerTick();
+// The timer that runs AutoSaveTimerTick once a second (end of start-up on,
+// unload off).
+void StartAutoSaveTimer();
+void StopAutoSaveTimer();
+
+// The File menu's command: offers to load the last auto-save file.
+void RecoverAutoSaveFile();
+
+// The texts the user reads.
+std::string olderFormatQuestion();
+std::string saveFailureMessage(const std::string& errorText);
+std::string autoSaveFailureMessage(const std::string& errorText);
+std::string recoveryQuestion(const std::string& projectName, const std::string& timeStamp);
+
+} // namespace relaywright
