@@ -10,6 +10,8 @@ RunHooks defaultRunHooks()
     hooks.cellCrossovers = [](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, const int32_t*) {};
     hooks.showRemainingDelay = [](CellAddress, float, float, int32_t) { return 0; };
     hooks.circuitShorted = [] { return 0; };
+    hooks.showCounterValue = [](CellAddress, int32_t, int32_t) { return 0; };
+    hooks.updateAllActiveSymbolStatus = [] {};
     return hooks;
 }
 

@@ -28,6 +28,12 @@ struct RunHooks {
     // ISCIRCUITSHORTED: 0, or the shorted power-point set left after the
     // protective devices opened.
     std::function<int32_t()> circuitShorted;
+
+    // Used by the counter and phase-monitor testers.
+    // SHOWCOUNTERCOUNTVALUE: draws the count under a counter; 1 when it drew.
+    std::function<int32_t(CellAddress cell, int32_t value, int32_t colourIndex)> showCounterValue;
+    // UPDATEALLACTIVESYMBOLSTATUS: redraws the status labels of all symbols.
+    std::function<void()> updateAllActiveSymbolStatus;
 };
 
 RunHooks& runHooks();
