@@ -3,6 +3,7 @@
 // the log lists captured, a test clock, the display hooks recorded, frames
 // per class, and power put straight on a symbol's own terminals.
 
+#include "engine/model/assignments.h"
 #include "engine/model/constants.h"
 #include "engine/model/model_services.h"
 #include "engine/simulation/circuit_runs.h"
@@ -11,6 +12,7 @@
 #include "engine/simulation/run_hooks.h"
 #include "engine/simulation/test_points.h"
 #include "platform/user/standard_windows.h"
+#include "shared/records/assignment.h"
 #include "tests/engine/simulation/compile_fixture.h"
 
 #include <functional>
@@ -63,6 +65,12 @@ protected:
         modelServices().classMaxFrames = savedFrames_;
         resetRunHooks();
         SETGLBPOWERSWITCH(kPowerOff);
+        assignmentTable() = {};
+        assignmentRanges() = {};
+        for (GroupKind kind : {GroupKind::Switch, GroupKind::Breaker}) {
+            groupMembers(kind) = {};
+            groupRanges(kind) = {};
+        }
         CompileFixture::TearDown();
     }
 
@@ -104,6 +112,50 @@ protected:
     }
     static CircuitRunRecord& runRecord(int32_t list, int32_t n) { return *circuitRunList(list)->at(n); }
 
+    struct ChildSpec {
+        CellAddress at;
+        int32_t reaction = 0;
+        int32_t positions = 0; // position mask A of a multi-position head's child
+    };
+    // Parents 1..n with their children, in order.
+    static void assign(const std::vector<std::pair<CellAddress, std::vector<ChildSpec>>>& parents)
+    {
+        int32_t total = 0;
+        for (const auto& p : parents) total += static_cast<int32_t>(p.second.size());
+        assignmentTable().dim(0, total);
+        assignmentRanges().dim(0, static_cast<int32_t>(parents.size()));
+        int32_t next = 1;
+        for (size_t i = 0; i < parents.size(); ++i) {
+            const int32_t link = static_cast<int32_t>(i + 1);
+            setField(parents[i].first, cellfield::kAssignmentLink, link);
+            rw::PTRRANGE& range = *assignmentRanges().at(link);
+            range.First = static_cast<int16_t>(next);
+            for (const ChildSpec& c : parents[i].second) {
+                rw::LADASSIGNMENT r{};
+                r.ChildRung = c.at.rung, r.ChildPlane = c.at.plane, r.ChildColumn = c.at.column;
+                r.Mode = c.reaction;
+                r.Reserved7 = c.positions;
+                rw::narrow(r, *assignmentTable().at(next++));
+                setField(c.at, cellfield::kAssignmentLink, -link);
+            }
+            range.Last = static_cast<int16_t>(next - 1);
+        }
+    }
+    // Group 1 of the kind with the members.
+    static void group(GroupKind kind, const std::vector<CellAddress>& members)
+    {
+        groupMembers(kind).dim(0, static_cast<int32_t>(members.size()));
+        groupRanges(kind).dim(0, 1);
+        *groupRanges(kind).at(1) = {1, static_cast<int16_t>(members.size())};
+        for (size_t i = 0; i < members.size(); ++i) {
+            *groupMembers(kind).at(static_cast<int32_t>(i + 1)) = {0, members[i].rung, members[i].plane,
+                                                                  members[i].column};
+            setField(members[i], cellfield::kDeviceGroup, 1);
+        }
+    }
+
+    static uint8_t conductor(CellAddress a) { return byteAt(*mapPointOfCode(kSymbolCentre, a)); }
+    static void setConductor(CellAddress a, uint8_t v) { *flowMap().at(*mapPointOfCode(kSymbolCentre, a)) = v; }
     static int32_t frame(CellAddress a) { return field(a, cellfield::kFrame); }
     static int32_t status(CellAddress a) { return field(a, cellfield::kRunState); }
     static void setProperty(CellAddress a, size_t offset, float v) { setCellFloat(cell(a), offset, v); }
