@@ -1,16 +1,19 @@
 // Times a full repaint of the ladder grid (DISPLAYDRAWSYMBOLS, edit view with
-// outlines) of a generated 500-rung x 20-column diagram at zoom 1 into a
-// 1600 x 1000 back buffer, beside one plain fill of the same buffer. The
-// ratio is the figure: cell_grid_bench [repeats]
+// outlines) of the generated 500-rung x 20-column diagram at zoom 1 into a
+// 1600 x 1000 back buffer, beside one plain fill of the same buffer, and the
+// same with the power on (flow colours). The ratio is the figure:
+// cell_grid_bench [repeats]
 
+#include "app/frame/colour_scheme_record.h"
+#include "bench/bench_support.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 
 #include <QGuiApplication>
+#include <QImage>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,13 +22,6 @@ namespace {
 
 constexpr int kWidth = 1600;
 constexpr int kHeight = 1000;
-
-double secondsOf(int repeats, auto&& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < repeats; ++i) work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
-}
 
 void setZoomOne()
 {
@@ -38,6 +34,9 @@ void setZoomOne()
     SETDLLDISPLAYSTRUCTURE(record, 2);
     SETSCREENZOOMVALUE(0, 1.0f);
     SETGLBDISPLAYOUTLINES();
+    relaywright::ColorScheme scheme;
+    relaywright::applyDefaultColorScheme(scheme);
+    SETDLLSCHEMEINFO(0, relaywright::encodeColorScheme(scheme).data());
 }
 
 } // namespace
@@ -47,8 +46,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication application(argc, argv); // the text services need it
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
+    const char* picture = argc > 2 ? argv[2] : nullptr; // PNG of the repaint, power on
+    bench::loadShippedClassData(argv[0]);
     setZoomOne();
-    bench::buildLargeDiagram(500, 20);
+    const bench::GeneratedDiagram diagram = bench::buildLargeDiagram(500, 20);
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
     const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(dc, kWidth, kHeight);
     const gdi::HGDIOBJ previousBitmap = gdi::SelectObject(dc, bitmap);
@@ -62,11 +63,22 @@ int main(int argc, char** argv)
     const auto repaint = [&] { DISPLAYDRAWSYMBOLS(dc, 0, clip, 1, 500, 1, 20, 0, 0, 1.0f, 0, 1); };
     fill(); // warm both up once
     repaint();
-    const double fillSeconds = secondsOf(repeats, fill);
-    const double repaintSeconds = secondsOf(repeats, repaint);
-    std::printf("plain fill 1600x1000:          %9.3f ms\n", fillSeconds * 1e3);
-    std::printf("grid repaint 500x20 at zoom 1: %9.3f ms  (%.1f x the fill)\n", repaintSeconds * 1e3,
-                repaintSeconds / fillSeconds);
+    const double fillSeconds = bench::secondsOf(repeats, fill);
+    const double repaintSeconds = bench::secondsOf(repeats, repaint);
+    bench::powerOn(diagram);
+    repaint();
+    const double runningSeconds = bench::secondsOf(repeats, repaint);
+    if (picture) {
+        fill();
+        repaint();
+        gdi::BitmapImage(bitmap)->save(picture);
+    }
+    bench::powerOff(diagram);
+    std::printf("plain fill 1600x1000: %.3f ms\n", fillSeconds * 1e3);
+    bench::printFigure("grid repaint at zoom 1", repaintSeconds * 1e3, "ms", repaintSeconds / fillSeconds, "fills",
+                       "< 8 ms", repaintSeconds < 0.008);
+    bench::printFigure("grid repaint, power on", runningSeconds * 1e3, "ms", runningSeconds / fillSeconds, "fills",
+                       "< 8 ms", runningSeconds < 0.008);
 
     gdi::SelectObject(dc, previousPen);
     gdi::SelectObject(dc, previousBrush);

@@ -4,12 +4,14 @@
 // start-up time is a 64 MiB memcpy sweep measured in the same run.
 
 #include "app/frame/startup.h"
+#include "app/mainwindow/diagram_poll_driver.h"
 #include "app/mainwindow/main_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -64,6 +66,18 @@ int main(int argc, char* argv[])
     const double startMs = timer.nsecsElapsed() / 1e6;
     relaywright::mainWindow()->picwindow(0).onPainted = nullptr;
 
+    // The pointer comes to rest over diagram window 0: one tick for the move,
+    // then none while it rests.
+    relaywright::frmmain& window = *relaywright::mainWindow();
+    QApplication::setActiveWindow(&window);
+    QWidget& surface = window.picwindow(0);
+    const QPoint centre(surface.width() / 2, surface.height() / 2);
+    QMouseEvent rest(QEvent::MouseMove, QPointF(centre), QPointF(surface.mapToGlobal(centre)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&surface, &rest);
+    QApplication::processEvents();
+    const int64_t ticksAfterMove = window.pollDriver().ticksRun();
+
     const double cpuBefore = cpuSeconds();
     QElapsedTimer idle;
     idle.start();
@@ -75,6 +89,9 @@ int main(int argc, char* argv[])
     std::printf("start-up to first painted frame: %.1f ms (reference: 64 MiB memcpy %.1f ms)\n", startMs,
                 referenceMs);
     std::printf("idle CPU over %.1f s: %.2f %% (goal under 1 %%)\n", idleSeconds, cpuPercent);
+    std::printf("poll ticks: %lld for the move onto diagram window 0, %lld while the pointer rested there (goal 0)\n",
+                static_cast<long long>(ticksAfterMove),
+                static_cast<long long>(window.pollDriver().ticksRun() - ticksAfterMove));
     relaywright::UnloadMainWindow();
     return 0;
 }

@@ -1370,3 +1370,191 @@ RW16_API int32_t GROUPPRESSED(int32_t groupType, int32_t rung, int32_t plane, in
 // moved (and bit 1 of `moved` set), else 0.
 RW16_API int32_t OPENBREAKERSINGROUP(int32_t group, int32_t& moved);
 RW16_API int32_t CLOSEBREAKERSINGROUP(int32_t group, int32_t& moved);
+// Transformer drawing, crossover marks, edit-mode and run overlays, hit tests.
+// Rectangles are four int32 (left, top, right, bottom); a transformer record
+// is the wide 60-byte XFMR.
+#include "shared/records/power.h"
+
+// Bits 0, 1, 2: the first, middle, last cell lies in the block; 0 none.
+RW16_API int32_t ISXFMRVISIBLE(const rw::XFMR& transformer, int32_t firstRung, int32_t lastRung,
+                               int32_t firstColumn, int32_t lastColumn);
+RW16_API void DISPLAYDRAWXFMRCONNECTINGLINES(int32_t dc, int32_t window, const int32_t* visible, int32_t unused1,
+                                             int32_t unused2, int32_t unused3, int32_t unused4, int32_t hScroll,
+                                             int32_t vScroll);
+RW16_API void DISPLAYDRAWXFMRORIENTATIONLABELS(int32_t dc, int32_t window, int32_t firstRung, int32_t lastRung,
+                                               int32_t firstColumn, int32_t lastColumn, int32_t hScroll,
+                                               int32_t vScroll);
+// Ranges: four int16 (first rung, last rung, first column, last column) for
+// plane 0 and plane 1. Symbol, lines, links and labels at window 0's zoom.
+RW16_API void DISPLAYPDRAWXFMRCONNECTINGLINES(int32_t dc, const int16_t* verticalRange,
+                                              const int16_t* horizontalRange, int32_t hScroll, int32_t vScroll,
+                                              int32_t powerState, int32_t extension, int32_t penWidth);
+RW16_API void DRAWXFMRJUMPERLINES(int32_t dc, int32_t window, int32_t plane, const int32_t* box, int32_t enabled,
+                                  int32_t winding, int32_t orientation, int32_t unused, int32_t printing);
+RW16_API void DRAWXFMRPRIMARYCONNECTINGLINES(int32_t dc, int32_t window, const rw::SymbolSize& size, int32_t rung,
+                                             int32_t plane, int32_t column, const int32_t* box, int32_t powerState,
+                                             int32_t enabled, int32_t extension, int32_t printing);
+RW16_API void DRAWXFMRSECONDARYCONNECTINGLINES(int32_t dc, int32_t window, const rw::SymbolSize& size,
+                                               int32_t rung, int32_t plane, int32_t column, const int32_t* box,
+                                               int32_t powerState, int32_t enabled, int32_t extension,
+                                               int32_t printing);
+RW16_API void DRAWXFMRCONNECTIONLABELS(int32_t dc, int32_t window, const int32_t* box, const rw::XFMR& transformer,
+                                       int32_t printing);
+
+// Crossover styles: 0 plain, 1 dot, 2 horizontal hops, 3 vertical hops, 4 gap, 5 dot only.
+RW16_API void DRAWXOVER(float zoom, int32_t dc, int32_t style, const int32_t* box, int32_t horizontalColour,
+                        int32_t verticalColour, int32_t background);
+RW16_API void DRAWXOVERBOX(float zoom, int32_t dc, const int32_t* box, int32_t baseColourIndex);
+RW16_API void DRAWCELLXOVERS(int32_t dc, int32_t window, int32_t rung, int32_t column, int32_t hScroll,
+                             int32_t vScroll, int32_t outlines, const int32_t* visible, int32_t printing);
+RW16_API void DISPLAYDRAWXOVERS(int32_t dc, int32_t window, int32_t firstRung, int32_t lastRung, int32_t firstColumn,
+                                int32_t lastColumn, int32_t hScroll, int32_t vScroll, int32_t outlines,
+                                const int32_t* visible, int32_t printing);
+
+// Connecting-line highlight of the connecting-lines mode (mode 0 a whole rung
+// or column, other modes a range); erase 1 the look of lines to remove.
+RW16_API void DISPLAYDRAWHIGHLIGHTCONNECTINGLINESPROCEDURE(int32_t dc, int32_t hScroll, int32_t vScroll, float zoom);
+RW16_API void DISPLAYDRAWHIGHLIGHTCONNECTINGLINES(int32_t dc, int32_t hScroll, int32_t vScroll, float zoom,
+                                                  int32_t erase);
+RW16_API void DISPLAYDRAWHIGHLIGHTCONTIGUOUSCONNECTINGLINES(int32_t dc, int32_t hScroll, int32_t vScroll, float zoom,
+                                                            int32_t erase);
+
+// Status labels of a run. The delay and count displays answer 1 when they
+// drew in a window.
+RW16_API void DRAWRUNNINGSTATUSBOX(int32_t dc, int32_t plane, int32_t* box, const int32_t* symbol, float zoom);
+RW16_API int32_t SHOWREMAININGDELAY(int32_t rung, int32_t plane, int32_t column, float remaining, float previous,
+                                   int32_t baseColour);
+RW16_API int32_t SHOWCOUNTERCOUNTVALUE(int32_t rung, int32_t plane, int32_t column, int32_t count,
+                                      int32_t baseColour);
+RW16_API void DISPLAYSYMBOLSTATUS(int32_t dc, int32_t window, const int32_t* visible, int32_t firstRung,
+                                  int32_t lastRung, int32_t firstColumn, int32_t lastColumn, int32_t hScroll,
+                                  int32_t vScroll);
+RW16_API void UPDATEALLACTIVESYMBOLSTATUS();
+// A negative mark colour draws nothing.
+RW16_API void DISPLAYDRAWSYMBOLCONNECTIONS(int32_t dc, int32_t window, const int32_t* visible, int32_t firstRung,
+                                           int32_t lastRung, int32_t firstColumn, int32_t lastColumn,
+                                           int32_t hScroll, int32_t vScroll, int32_t markSize, int32_t markColour);
+// The colours (elements 1..6) of a cell's six repaint entries: the flow
+// colour of the power point of each mask's highest source bit (record 0 for
+// an empty mask), unconverted.
+RW16_API void SETREPAINTARRAYCOLORINDEXS(int32_t* colours, const int64_t* masks);
+
+// Hit tests. GETHOTAREA kinds: 0 nothing, 1 symbol, 2 description, 3..6 ID
+// boxes 1..4, 7 and 8 the line stubs, 9 crossover, 10 power point, 11
+// transformer terminal, 19 a wire cell's number box.
+RW16_API void GETHOTAREA(int32_t handle, int32_t window, int32_t powerState, int32_t& rung, int32_t& plane,
+                         int32_t& column, int32_t& kind, int32_t* rect, int32_t hScroll, int32_t vScroll,
+                         int32_t lineExtent);
+RW16_API int32_t GETINDEXFROMHWND(int32_t handle);
+RW16_API int32_t GETVERTICALCELLRIGHTWIDTH(int32_t entry);
+RW16_API int32_t GETVERTICALCELLLEFTWIDTH(int32_t entry);
+RW16_API int32_t GETRUNGNUMBERFROMY(int32_t entry, int32_t y, int32_t& flag);
+RW16_API int32_t GETCOLNUMBERFROMX(int32_t entry, int32_t x, int32_t& flag);
+RW16_API int32_t GETMULTICELLSYMBOLIDFROMXY(int32_t window, int32_t x, int32_t y, int32_t hScroll, int32_t vScroll);
+RW16_API int32_t GETMULTICELLSYMBOLTEXTBOXID(int32_t window, int32_t symbol, int32_t x, int32_t y, int32_t hScroll,
+                                            int32_t vScroll);
+// Point: x, y; view: a rectangle. The excesses are written only when a
+// position had to be limited.
+RW16_API void GETDIAGRAMPOSITIONINFOFROMPOINT(int32_t window, const int32_t* point, const int32_t* view,
+                                              int32_t minX, int32_t minY, int32_t& firstColumn, int32_t& firstRung,
+                                              int32_t& lastColumn, int32_t& lastRung, int32_t& x, int32_t& y,
+                                              int32_t& xExcess, int32_t& yExcess);
+
+// ---------------------------------------------------------------------------
+// Moving cells and symbols, the snap grid, print-page drawing.
+// MOVESYMBOL moves one cell record into an empty cell (references to it are the
+// caller's). MOVEHIGHLIGHTEDCELLS moves the block by the record's RungOffset and
+// ColumnOffset with everything that refers to its cells: -1 when moved, 0 when
+// refused before anything moved because a transformer of the block could not
+// be placed again at its moved place (outside the diagram or onto a symbol).
+RW16_API void MOVESYMBOL(int32_t oldRung, int32_t oldPlane, int32_t oldColumn, int32_t newRung, int32_t newPlane,
+                         int32_t newColumn);
+RW16_API int32_t MOVEHIGHLIGHTEDCELLS(const rw::HighlightedArea& area);
+// The SymbolCode every cell of the block shares; 0 when two differ; -32000 when
+// the block has no cells.
+RW16_API int32_t DOESHIGHLIGHTEDCELLBLOCKUSESAMESYMBOLPTR(const rw::HighlightedArea& area);
+// ISCELLPARTOFMULTICELLSYMBOL's position bits of the first covered cell of the
+// column (rungs 1..) or the rung (columns 1..) in the plane; 0 when none.
+RW16_API int32_t DOESCOLUMNINTERSECTMULTICELLSYMBOL(int32_t column, int32_t plane, int32_t& symbol);
+RW16_API int32_t DOESRUNGINTERSECTMULTICELLSYMBOL(int32_t rung, int32_t plane, int32_t& symbol);
+// Snap grid. Spacings are pixels at 100 %; a spacing record is two int32 (x, y)
+// and a bitmap record three (bitmap, memory device context, replaced object).
+// Windows 0 and 1. CALCSNAPGRIDVALUE with a spacing of 0 snaps nothing.
+RW16_API void SETSNAPGRIDVALUESTRUCTURE(const int32_t* spacing);
+RW16_API void SETSNAPGRIDVALUE(int32_t which, int32_t value);
+RW16_API int32_t GETSNAPGRIDVALUE(int32_t which, float zoom);
+RW16_API void GETSNAPGRIDVALUESTRUCTURE(int32_t* spacing, float zoom);
+RW16_API void SETSNAPGRIDVISIBLE(int32_t flag);
+RW16_API int32_t GETSNAPGRIDVISIBLE();
+RW16_API void SETSNAPGRIDENABLED(int32_t flag);
+RW16_API int32_t GETSNAPGRIDENABLED();
+RW16_API void SETSNAPGRIDCOLOR(int32_t colour);
+RW16_API int32_t GETSNAPGRIDCOLOR();
+RW16_API void SETSNAPGRIDBITMAPSIZESTRUCTURE(int32_t window, int32_t width, int32_t height);
+RW16_API int32_t GETSNAPGRIDBITMAPSIZE(int32_t window, int32_t which);
+RW16_API void SETSNAPGRIDBITMAPSTRUCTURE(int32_t window, const int32_t* record);
+RW16_API void GETSNAPGRIDBITMAPSTRUCTURE(int32_t window, int32_t* record);
+RW16_API void SETSNAPGRIDBITMAPMASKSTRUCTURE(int32_t window, const int32_t* record);
+RW16_API void GETSNAPGRIDBITMAPMASKSTRUCTURE(int32_t window, int32_t* record);
+RW16_API int32_t GETSNAPGRIDBITMAPHDC(int32_t window);
+RW16_API int32_t GETSNAPGRIDBITMAPMASKHDC(int32_t window);
+RW16_API void DRAWSNAPGRIDONBITMAP(int32_t dc, int32_t window, int32_t dot, int32_t background);
+RW16_API void DISPLAYSNAPGRID(int32_t dc, int32_t window, int32_t x, int32_t y);
+RW16_API void DISPLAYSNAPGRIDPROCEDURE(int32_t window, int32_t hScroll, int32_t vScroll);
+RW16_API void DELETESNAPGRIDBITMAP(int32_t window);
+RW16_API int32_t CALCSNAPGRIDVALUE(int32_t window, int32_t min, int32_t max, int32_t spacing, int32_t value,
+                                   int32_t offset);
+// Print-page drawing of the ladder grid. Ranges: four int16 (first rung, last
+// rung, first column, last column) for plane 0 and plane 1; clip: a rectangle.
+// Lines are straight pieces: dashes of 4 and gaps of 4 when dashed.
+RW16_API void DISPLAYPDRAWSYMBOLS(int32_t dc, int32_t entry, const int32_t* clip, const int16_t* verticalRange,
+                                  const int16_t* horizontalRange, int32_t xOffset, int32_t yOffset,
+                                  int32_t powerSwitch, int32_t overhang, int32_t penWidth);
+RW16_API void DRAWPLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box, int32_t colour,
+                        int32_t dashed, int32_t penWidth);
+RW16_API void DRAWPLTSOLIDCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box,
+                                         int32_t colour, int32_t dashed, int32_t overhang, int32_t shortFlag,
+                                         int32_t penWidth);
+RW16_API void DRAWPRBSOLIDCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box,
+                                         int32_t colour, int32_t dashed, int32_t overhang, int32_t shortFlag,
+                                         int32_t penWidth);
+RW16_API void DRAWPLTCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box,
+                                    int32_t colour, int32_t dashed, int32_t line, int32_t overhang, int32_t penWidth);
+RW16_API void DRAWPRBCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box,
+                                    int32_t colour, int32_t dashed, int32_t line, int32_t overhang, int32_t penWidth);
+// Short circuits and protective devices; load, indicator, meter and motor
+// testers. A power-point set s holds records 4(s-1)+1..4s, whose source bits
+// are the record numbers.
+// The first shorted set (1..15), 0 when none.
+RW16_API int32_t GETCIRCUITSHORTEDVALUE();
+// Opens the fuses and breakers that carry a short, lowest rating first, until
+// it clears; answers the set still shorted (0 when none).
+RW16_API int32_t ISCIRCUITSHORTED();
+// The bit of another wire of the set present at the terminal; 0 when none.
+RW16_API int32_t ISPOWERPOINTSHORTED(int32_t set, int32_t terminal);
+RW16_API int32_t ISPOWERPOINTSETSHORTED(int32_t record, int32_t bit);
+RW16_API int32_t ISPOWERPOINTGROUPSHORTED(int32_t set);
+// Leaves in the FlowMapTest only the paths between shorted terminals.
+RW16_API void HIGHLIGHTSHORTEDAREA();
+// Device testers of the simulation pass: 0 nothing changed, 1 a device
+// changed, 2 a device waits on pending switch moves.
+RW16_API int32_t TESTLOADS();
+RW16_API int32_t TESTINDICATORSPUSHTOTEST();
+RW16_API int32_t TESTMETERS();
+RW16_API int32_t TESTMOTORS();
+
+// ---------------------------------------------------------------------------
+// Relay testers of the simulation pass: each walks its circuit-run list and
+// answers 0 (nothing changed), 1 (a relay changed; contact moves may be
+// pending in the status words) or 2 (only a delay runs or a picture changed).
+RW16_API int32_t TEST2WIRESTANDARDRELAYS();
+RW16_API int32_t TEST2WIREINTERVALRELAYS();
+RW16_API int32_t TEST2WIRERECYCLERELAYS();
+RW16_API int32_t TEST2WIRELATCHINGRELAYS();
+RW16_API int32_t TEST2WIREALTERNATINGRELAYS();
+RW16_API int32_t TEST3WIRELATCHINGRELAYS();
+RW16_API int32_t TEST3WIREALTERNATINGRELAYS();
+RW16_API int32_t TEST3WIRESTANDARDRELAYS();
+RW16_API int32_t TEST4WIRESTANDARDRELAYS();
+RW16_API int32_t TEST4WIREONESHOTRELAYS();
+RW16_API int32_t TEST4WIRERECYCLERELAYS();

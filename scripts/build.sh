@@ -5,6 +5,10 @@ cd "$(dirname "$0")/.."
 dir="$1"; shift
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# No launcher when ccache is switched off (CCACHE_DISABLE=1, as on a cold CI
+# machine): the tree then builds the tests on precompiled headers (RW_PCH).
+if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
 cmake --build "$dir"

@@ -9,6 +9,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev libssl-dev libcurl4-openssl-dev libfmt-dev
   fonts-dejavu-core xvfb xauth poppler-utils
+  clang libfuzzer-14-dev
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "app/editing/highlighted_area.h"
 #include "app/mainwindow/commands_services.h"
+#include "app/mainwindow/pointers.h"
 #include "engine/rw16.h"
 
 namespace relaywright {
@@ -28,7 +29,11 @@ void SetCutCopyEnabled(bool enabled)
 
 void UpdateWindowToolbars() { ++selectionServiceCalls().toolbarRefreshes; }
 
-void ResetDiagramCursors() { ++selectionServiceCalls().cursorResets; }
+void ResetDiagramCursors()
+{
+    ++selectionServiceCalls().cursorResets;
+    relaywright::ResetDiagramCursors();
+}
 
 void DeselectDrawingObjects()
 {

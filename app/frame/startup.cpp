@@ -20,6 +20,8 @@
 #include "app/frame/startup_checks.h"
 #include "app/frame/startup_stand_ins.h"
 #include "app/mainwindow/commands_services.h"
+#include "app/mainwindow/interface_modes.h"
+#include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -228,11 +230,19 @@ void connectDiagramWindowSteps(frmmain& window)
     load.setMainCaption = [&window](const std::string& caption) {
         window.setWindowTitle(QString::fromStdString(rw::cp1252::toUtf8(caption)));
     };
+    // Main views, interface modes, status text and the window's layout.
+    load.SetInterfaceMode = SetInterfaceMode;
+    load.SetStatusText = SetStatusText;
+    load.layOutMainWindow = [&window] { window.layOutMainWindow(); };
+    load.wireLabelsAreMainView = [] { return MainDisplayType() == kWireLabelsView; };
     NewDiagramWindowSteps& fresh = newDiagramWindowSteps();
     fresh.setBusyCursor = load.setBusyCursor;
     fresh.resetScrollBars = load.ResetScrollBars;
-    // Of the interface reset only the caption of the unnamed project exists yet.
-    fresh.resetInterface = [caption = load.setMainCaption] { caption(mainCaptionText("")); };
+    // Of the interface reset the mode and the caption of the unnamed project exist yet.
+    fresh.resetInterface = [] {
+        SetInterfaceMode(kEditingMode, 0, 0);
+        SetMainCaption("", "");
+    };
 }
 
 SettingsContext settingsContext(const StartupEnvironment& environment)
@@ -266,7 +276,9 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     SetScreenTwipsPerPixel(environment.dpiX, environment.dpiY);
     logLine("Building menu completed");
     logLine("SetMainDisplayType");
-    SetMenusForDisplayType(0);
+    SetMainDisplayType(kLadderDiagramView);
+    SetInterfaceMode(kEditingMode, 0, 0);
+    SetStatusText(kStatusLadderDiagramDesign);
     logLine("ACCESSDIAGRAMWIRESTYLEARRAY");
     ACCESSDIAGRAMWIRESTYLEARRAY(1, 21);
     logLine("Loading Global Values");

@@ -4,12 +4,16 @@
 
 namespace relaywright {
 
+namespace {
+constexpr int32_t kGetPermission = 0;
+constexpr int32_t kDiagramChangesPermission = 1;
+constexpr int32_t kAccessModePermission = 10;
+} // namespace
+
 bool CanChangeDiagram()
 {
-    constexpr int32_t kGet = 0, kDiagramChanges = 1, kAccessMode = 10;
-    const int32_t power = GETGLBPOWERSWITCH();
-    const bool powerOff = power == 0 || power == 3;
-    return powerOff && ACCESSPERMISSIONFLAG(kGet, kDiagramChanges, 0) == 0 && ACCESSPERMISSIONFLAG(kGet, kAccessMode, 0) == 0;
+    return canChangeDiagram(GETGLBPOWERSWITCH(), ACCESSPERMISSIONFLAG(kGetPermission, kDiagramChangesPermission, 0),
+                            ACCESSPERMISSIONFLAG(kGetPermission, kAccessModePermission, 0));
 }
 
 } // namespace relaywright

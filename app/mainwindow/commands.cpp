@@ -1,5 +1,7 @@
 #include "app/mainwindow/commands.h"
 
+#include "app/editing/highlighted_area.h"
+
 #include "app/frame/app_folders.h"
 #include "app/frame/message_box.h"
 #include "app/frame/shell.h"
@@ -19,14 +21,6 @@
 namespace relaywright {
 
 namespace {
-
-rw::HighlightedArea highlightedArea()
-{
-    static_assert(sizeof(rw::HighlightedArea) == sizeof(DiagramDisplayState::HighlightedArea));
-    rw::HighlightedArea area{};
-    std::memcpy(&area, diagramDisplay().HighlightedArea.data(), sizeof area);
-    return area;
-}
 
 // The command's name for the stand-in: the caption without its access letter.
 std::string commandName(const CommandRow& row)

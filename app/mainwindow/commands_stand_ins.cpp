@@ -15,13 +15,6 @@ CommandOwnerValues& commandOwners()
 
 void EndInPlaceTextEdits() { ++commandOwners().inPlaceEditCommits; }
 
-void SetMainDisplayType(int32_t displayType)
-{
-    commandOwners().mainDisplayType = displayType;
-    SetMenusForDisplayType(displayType);
-    UpdateInterfaceState(-1, 0);
-}
-
 std::string GetSupportEmailAddress(std::string_view key, std::string_view fallback)
 {
     constexpr std::string_view kSection = "Email Address";

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the owners the commands need that are not built yet: the
-// interface mode and main view, the clipboard's content kind, the probe skin,
+// clipboard's content kind, the probe skin,
 // the in-place cell text editors, and the one message of every command whose
 // work is not built. Replace each by its owner's call when it lands.
 
@@ -11,8 +11,6 @@
 namespace relaywright::standin {
 
 struct CommandOwnerValues {
-    int32_t interfaceMode = 0;      // InterfaceModeState.Mode
-    int32_t mainDisplayType = 0;    // MainDisplayType
     int32_t pasteContentKind = 0;   // PasteContentKind
     bool probeSkinLoaded = false;
     int32_t inPlaceEditCommits = 0; // how often EndInPlaceTextEdits ran
@@ -21,9 +19,6 @@ CommandOwnerValues& commandOwners();
 
 // Stores a cell text being typed in a diagram window (nothing is typed yet).
 void EndInPlaceTextEdits();
-
-// Shows the main view t: its menus and keys, then the interface refresh.
-void SetMainDisplayType(int32_t displayType);
 
 } // namespace relaywright::standin
 

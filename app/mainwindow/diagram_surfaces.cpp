@@ -2,6 +2,7 @@
 
 #include "app/editing/highlighted_area.h"
 #include "app/frame/settings_ini.h"
+#include "app/mainwindow/diagram_poll_driver.h"
 #include "engine/rw16.h"
 
 namespace relaywright {
@@ -25,6 +26,7 @@ void RedrawDiagramWindows()
     HighlightedAreaValues marker = engineValues(highlightedArea());
     DISPLAYSCREEN(0, 1, marker.data());
     if (state.SplitScreen >= 1) DISPLAYSCREEN(1, 1, marker.data());
+    RequestPollTick(); // what lies under the pointer may have changed
 }
 
 void EraseDiagramWindows()

@@ -1,9 +1,12 @@
 // Reading the state the enable rules and the guards look at.
 
+#include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
 #include "app/frame/settings_stand_ins.h"
 #include "app/frame/startup.h"
 #include "app/mainwindow/commands_stand_ins.h"
+#include "app/mainwindow/interface_modes.h"
+#include "app/mainwindow/main_views.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/enable_rules.h"
 #include "engine/rw16.h"
@@ -50,8 +53,8 @@ CommandState readCommandState()
     s.powerState = GETGLBPOWERSWITCH();
     for (int32_t flag = 0; flag < permission::kCount; ++flag) s.flags[flag] = ACCESSPERMISSIONFLAG(kGet, flag, 0);
     const standin::CommandOwnerValues& owners = standin::commandOwners();
-    s.interfaceMode = owners.interfaceMode;
-    s.mainDisplayType = owners.mainDisplayType;
+    s.interfaceMode = InterfaceModeState().Mode;
+    s.mainDisplayType = MainDisplayType();
     s.pasteContentKind = owners.pasteContentKind;
     s.probeSkinLoaded = owners.probeSkinLoaded;
     s.gridVisible = GETGLBDISPLAYGRIDLAYER() == 1;
@@ -64,7 +67,7 @@ CommandState readCommandState()
     rw::SoundEffectsInfo sound{};
     ACCESSSOUNDEFFECTSINFO(kGet, sound);
     s.soundEffectsOn = sound.SoundsOn == -1;
-    s.cellsHighlighted = diagramDisplay().HighlightedArea[0] != 0;
+    s.cellsHighlighted = highlightedArea().Present != 0;
     s.drawingObjectsSelected = anyDrawingObjectSelected();
     s.loginState = ProjectLoginState();
     s.autoSaveFileExists = startupState().AutoSaveFileFound;

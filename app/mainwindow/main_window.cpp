@@ -1,12 +1,19 @@
 #include "app/mainwindow/main_window.h"
 
 #include "app/editing/highlighted_area.h"
+#include "app/frame/form_helpers.h"
 #include "app/frame/message_box.h"
 #include "app/mainwindow/menus.h"
+#include "app/mainwindow/toolbars.h"
+#include "app/mainwindow/window_furniture.h"
+#include "app/mainwindow/diagram_poll_driver.h"
+#include "app/mainwindow/pointers.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 
+#include <QFrame>
 #include <QGridLayout>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSplitter>
@@ -81,6 +88,9 @@ void DiagramSurfaceWidget::resizeEvent(QResizeEvent* event)
     if (onResized) onResized();
 }
 
+void DiagramSurfaceWidget::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void DiagramSurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
 // ---------------------------------------------------------------------------
 DiagramScrollBar::DiagramScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent)
 {
@@ -103,12 +113,15 @@ frmmain::frmmain()
     splitter_ = new QSplitter(Qt::Vertical, this);
     splitter_->setChildrenCollapsible(false);
     for (int32_t n = 0; n <= 1; ++n) splitter_->addWidget(makePane(n));
-    setCentralWidget(splitter_);
+    // The furniture's client area holds the diagram windows' splitter.
+    furniture_ = std::make_unique<MainWindowFurniture>(*this, *splitter_);
+    setCentralWidget(&furniture_->clientArea());
     resize(1000, 700);
     commandBars_ = std::make_unique<MainCommandBars>(*this);
+    setUpPointerInput();
 }
 
-frmmain::~frmmain() = default;
+frmmain::~frmmain() { releasePointerInput(); }
 
 QWidget* frmmain::makePane(int32_t n)
 {
@@ -121,9 +134,16 @@ QWidget* frmmain::makePane(int32_t n)
     hScroll_[n] = new DiagramScrollBar(Qt::Horizontal, pane);
     vScroll_[n]->setObjectName(QStringLiteral("VScrollWindow%1").arg(n));
     hScroll_[n]->setObjectName(QStringLiteral("HScrollWindow%1").arg(n));
-    grid->addWidget(picwindow_[n], 0, 0);
-    grid->addWidget(vScroll_[n], 0, 1);
-    grid->addWidget(hScroll_[n], 1, 0);
+    // The toolbar panel of the window, empty until the window toolbars are built.
+    auto* toolbarPanel = new QFrame(pane);
+    toolbarPanel->setObjectName(QStringLiteral("pnlToolBarWindow%1").arg(n));
+    toolbarPanel->setFrameShape(QFrame::StyledPanel);
+    toolbarPanel->setFixedHeight(n == 0 ? twipsToPixels(525) : 59);
+    windowToolbarPanel_[n] = toolbarPanel;
+    grid->addWidget(toolbarPanel, 0, 0, 1, 2);
+    grid->addWidget(picwindow_[n], 1, 0);
+    grid->addWidget(vScroll_[n], 1, 1);
+    grid->addWidget(hScroll_[n], 2, 0);
     connect(vScroll_[n], &QScrollBar::valueChanged, this, [this, n] { VScrollWindow_Change(n); });
     connect(hScroll_[n], &QScrollBar::valueChanged, this, [this, n] { HScrollWindow_Change(n); });
     picwindow_[n]->onResized = [this, n] { afterResize(n); };
@@ -193,12 +213,32 @@ void frmmain::RedrawAfterVScroll(int32_t n)
 {
     if (VScrollWindow(n).Tag == "2") return;
     DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
+    RequestPollTick();
 }
 
 void frmmain::RedrawAfterHScroll(int32_t n)
 {
     if (HScrollWindow(n).Tag == "2") return;
     DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
+    RequestPollTick();
+}
+
+// ---------------------------------------------------------------------------
+// Pointer input: the poll runs from this window's input events; the drawing
+// surfaces get their pointers from the poll.
+void frmmain::setUpPointerInput()
+{
+    for (int32_t n = 0; n <= 1; ++n) diagramPointers().attach(n, picwindow_[n]);
+    pollServices_ = std::make_unique<MainWindowPollServices>(*this);
+    pollDriver_ = std::make_unique<DiagramPollDriver>(*this, *pollServices_);
+    setDiagramPollDriver(pollDriver_.get());
+}
+
+void frmmain::releasePointerInput()
+{
+    if (diagramPollDriver() == pollDriver_.get()) setDiagramPollDriver(nullptr);
+    pollDriver_.reset();
+    for (int32_t n = 0; n <= 1; ++n) diagramPointers().detach(picwindow_[n]);
 }
 
 // The panes that take the interface colours are not built yet: every step
@@ -208,12 +248,28 @@ std::optional<int32_t> frmmain::get(const ColourTarget&) const { return std::nul
 
 // ---------------------------------------------------------------------------
 // Command bars.
-void frmmain::BuildMainMenu() { commandBars_->BuildMainMenu(); }
+void frmmain::BuildMainMenu()
+{
+    commandBars_->BuildMainMenu();
+    if (commandBars_->editToolbarBuilt()) furniture_->adoptEditToolbar(commandBars_->editToolbar());
+}
 
 void frmmain::RefreshEntireForm()
 {
     update();
     for (QWidget* child : findChildren<QWidget*>()) child->update();
+}
+
+// ---------------------------------------------------------------------------
+// Layout of the window's furniture.
+void frmmain::SetStaticControlPositions(bool force) { furniture_->SetStaticControlPositions(force); }
+void frmmain::SetDynamicControlPositions() { furniture_->SetDynamicControlPositions(); }
+
+void frmmain::layOutMainWindow()
+{
+    SetStaticControlPositions(true);
+    SetDynamicControlPositions();
+    furniture_->LayoutDocumentArea();
 }
 
 } // namespace relaywright

@@ -21,6 +21,9 @@ class QSplitter;
 namespace relaywright {
 
 class MainCommandBars;
+class MainWindowFurniture;
+class DiagramPollDriver;
+class MainWindowPollServices;
 
 // A diagram window's drawing surface: a registered window whose pixels the
 // engine copies its back buffer to, repainted from the back buffer.
@@ -45,6 +48,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The poll takes the presses (see diagram_polling.h); the surface only
+    // keeps them from reaching the windows around it.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void handToEngine();
@@ -97,10 +104,29 @@ public:
     MainCommandBars& commandBars() { return *commandBars_; }
     // Redraws the whole window (after the colour scheme changed).
     void RefreshEntireForm();
+    // Pointer input of the diagram windows: the poll's services and driver.
+    MainWindowPollServices& pollServices() { return *pollServices_; }
+    DiagramPollDriver& pollDriver() { return *pollDriver_; }
+
+    // ---- Layout of the window's furniture, main views, interface modes
+    // (app/mainwindow/window_furniture.h, main_views.h, interface_modes.h).
+    MainWindowFurniture& furniture() { return *furniture_; }
+    // pnlToolBarWindow(n): the toolbar panel above diagram window n.
+    QWidget* windowToolbarPanel(int32_t n) const { return windowToolbarPanel_.at(n); }
+    void SetStaticControlPositions(bool force);
+    void SetDynamicControlPositions();
+    // SetStaticControlPositions(force) and SetDynamicControlPositions.
+    void layOutMainWindow();
+    // ---- end of the furniture block
 
 private:
     QWidget* makePane(int32_t n);
     void afterResize(int32_t n);
+    void setUpPointerInput();
+    void releasePointerInput();
+
+    std::unique_ptr<MainWindowPollServices> pollServices_;
+    std::unique_ptr<DiagramPollDriver> pollDriver_;
 
     QSplitter* splitter_ = nullptr;
     std::array<QWidget*, 2> panes_{};
@@ -109,6 +135,8 @@ private:
     std::array<DiagramScrollBar*, 2> hScroll_{};
 
     std::unique_ptr<MainCommandBars> commandBars_;
+    std::array<QWidget*, 2> windowToolbarPanel_{};
+    std::unique_ptr<MainWindowFurniture> furniture_;
 };
 
 } // namespace relaywright

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/commands_services.h"
 #include "app/mainwindow/commands_stand_ins.h"
+#include "app/mainwindow/main_views.h"
 #include "app/mainwindow/toolbars.h"
 
 #include <QAction>
@@ -80,7 +81,7 @@ void MainCommandBars::BuildMainMenu()
     window_.addToolBar(Qt::TopToolBarArea, editToolbar_);
     buildCtrlKeys();
     tabToolBar_->show();
-    SetMenusForDisplayType(standin::commandOwners().mainDisplayType);
+    SetMenusForDisplayType(MainDisplayType());
 }
 
 void MainCommandBars::buildTabBar()
@@ -101,7 +102,7 @@ void MainCommandBars::buildTabBar()
     tabToolBar_->addWidget(tabBar_);
     window_.addToolBar(Qt::TopToolBarArea, tabToolBar_);
     connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
-        if (tabToolBar_->isVisible()) standin::SetMainDisplayType(index);
+        MainTabSelectedChanged(tabBar_->tabText(index).toStdString(), tabToolBar_->isVisible());
     });
 }
 

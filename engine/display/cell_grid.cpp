@@ -477,6 +477,8 @@ NumberSymbolTextPainter setNumberSymbolTextPainter(NumberSymbolTextPainter paint
     return std::exchange(numberTextPainter(), std::move(painter));
 }
 
+const NumberSymbolTextPainter& numberSymbolTextPainter() { return numberTextPainter(); }
+
 void drawPowerPointLabel(gdi::HDC dc, const PixelBox& box, CellAddress at, float zoom)
 {
     int32_t record = 0;

@@ -44,11 +44,13 @@ struct NumberSymbolText {
     PixelBox box;
     int32_t symbolClass = 0; // kRungNumberClass or kContactLocationClass
     const PackedCell* cell = nullptr;
+    int32_t scheme = 0; // 0 screen; 1 printing (window then names display entry 2)
 };
 inline constexpr int32_t kRungNumberClass = 25;
 inline constexpr int32_t kContactLocationClass = 26;
 using NumberSymbolTextPainter = std::function<void(const NumberSymbolText&)>;
 NumberSymbolTextPainter setNumberSymbolTextPainter(NumberSymbolTextPainter painter);
+const NumberSymbolTextPainter& numberSymbolTextPainter();
 
 // The label of the power point at a cell ("Power  Point  1A"), wrapped in the box.
 void drawPowerPointLabel(gdi::HDC dc, const PixelBox& box, CellAddress cell, float zoom);

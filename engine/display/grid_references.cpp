@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -73,6 +74,15 @@ void placeCorner(float zoom, const rw::DrawingObjectGridReference& r, size_t i, 
     if (!isAnchorSet(r, i)) return; // an object without a cell keeps its corner
     x = rw::roundHalfEven(double(zoom) * r.XOffset[i] + symbolBoxLeft(zoom, r.Column[i], r.Plane[i]));
     y = rw::roundHalfEven(double(zoom) * r.YOffset[i] + symbolBoxTop(zoom, r.Rung[i], r.Plane[i]));
+}
+
+// A box keeps at least one pixel of width and height; a corner read from a
+// file can sit at the very end of the coordinate range.
+void keepPositiveExtent(int32_t& low, int32_t& high)
+{
+    if (high > low) return;
+    if (low == std::numeric_limits<int32_t>::max()) --low;
+    high = low + 1;
 }
 
 struct Bounds {
@@ -189,8 +199,8 @@ void refreshFromGridReference(int32_t entry, int32_t n)
     placeCorner(zoom, *r, kFirstCorner, o->X1, o->Y1);
     placeCorner(zoom, *r, kSecondCorner, o->X2, o->Y2);
     if (o->ObjectType == kPointObject || o->ObjectType == kLineObject) return;
-    if (o->X2 <= o->X1) o->X2 = o->X1 + 1;
-    if (o->Y2 <= o->Y1) o->Y2 = o->Y1 + 1;
+    keepPositiveExtent(o->X1, o->X2);
+    keepPositiveExtent(o->Y1, o->Y2);
 }
 
 int32_t objectInCellBlock(int32_t n, int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn)

@@ -21,7 +21,6 @@ namespace rw16 {
 namespace {
 
 constexpr size_t kPasswordLength = sizeof(rw::PROJECTACCESSBLOCK::Password);
-constexpr size_t kHintLength = sizeof(rw::PROJECTACCESSBLOCK::Hint);
 constexpr size_t kSaltLength = 16;
 constexpr size_t kKeyLength = sizeof(rw::PROJECTACCESSBLOCK::AccessReserved) - kSaltLength;
 constexpr int kHashIterations = 210000;

@@ -38,6 +38,21 @@ void runEngineSetUp()
     setUpPowerPointSets();
     setUpCellGrid();
     setUpCellTexts();
+    setUpTransformerDrawing();
+    setUpCrossoverDrawing();
+    setUpStatusOverlays();
+    setUpEditOverlays();
+    // Snap grid.
+    setUpSnapGrid();
+
+    // Load, indicator, meter and motor testers.
+    setUpLoadAndMotorTesters();
+
+    // Simulation pass: the relay testers.
+    setUpRelayTesters();
+
+    // Simulation pass: the counter and phase-monitor testers.
+    setUpCounterAndPhaseMonitorTesters();
 }
 
 namespace {

@@ -42,5 +42,23 @@ void setUpPowerPointSets();
 void setUpCellGrid();
 // The description, terminal-ID and wire-number layer painters.
 void setUpCellTexts();
+// Transformer lines, labels and letters, crossover marks, the status labels
+// and connection marks of a run, and the edit-mode link and connecting-line
+// overlays: their layer painters.
+void setUpTransformerDrawing();
+void setUpCrossoverDrawing();
+void setUpStatusOverlays();
+void setUpEditOverlays();
+// The snap grid: settings and window tiles cleared, its layer painter installed.
+void setUpSnapGrid();
+
+// The load, push-to-test indicator, meter and motor testers of the pass.
+void setUpLoadAndMotorTesters();
+
+// The relay testers of the simulation pass, in their slots.
+void setUpRelayTesters();
+
+// The standard and up/down counter and the phase-monitor testers of the pass.
+void setUpCounterAndPhaseMonitorTesters();
 
 } // namespace rw16

@@ -6,10 +6,12 @@
 
 #include "engine/simulation/counter_testers.h"
 
+#include "engine/model/setup.h"
 #include "engine/rw16.h"
 #include "engine/simulation/circuit_runs.h"
 #include "engine/simulation/device_events.h"
 #include "engine/simulation/flow_repaint.h"
+#include "engine/simulation/phase_monitor_tester.h"
 #include "engine/simulation/run_hooks.h"
 #include "engine/simulation/simulation_pass.h"
 #include "shared/records/ladindex.h"
@@ -243,6 +245,13 @@ int32_t testCounters(int32_t list, CounterKind kind)
 
 int32_t testStandardCounters() { return testCounters(kStandardCounterList, CounterKind::Standard); }
 int32_t testUpDownCounters() { return testCounters(kUpDownCounterList, CounterKind::UpDown); }
+
+void setUpCounterAndPhaseMonitorTesters()
+{
+    setDeviceTester(TesterSlot::StandardCounters, &testStandardCounters);
+    setDeviceTester(TesterSlot::UpDownCounters, &testUpDownCounters);
+    setDeviceTester(TesterSlot::PhaseMonitors, &testPhaseMonitors);
+}
 
 } // namespace rw16
 

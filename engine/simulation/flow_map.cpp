@@ -19,17 +19,24 @@ void MapRaster<T>::dim(int32_t first, int32_t lastRow, int32_t lastColumn)
     // Far beyond any diagram (32767 rungs of 8 rows would need far less in
     // one direction); keeps a hostile extent from asking for terabytes.
     constexpr size_t kLargestPointCount = size_t{1} << 27;
-    points_.clear();
-    points_.shrink_to_fit();
+    const auto release = [this] {
+        points_.clear();
+        points_.shrink_to_fit();
+    };
     first_ = first;
     lastRow_ = -1;
     lastColumn_ = -1;
-    if (lastRow < first || lastColumn < first) return;
+    if (lastRow < first || lastColumn < first) return release();
     const size_t rows = static_cast<size_t>(lastRow - first + 1);
     const size_t columns = static_cast<size_t>(lastColumn - first + 1);
-    if (rows > kLargestPointCount / columns) return;
+    if (rows > kLargestPointCount / columns) return release();
+    // A map dimensioned again to its size (every flow from the sources
+    // resets the masks) keeps its storage and is only zeroed: no allocation
+    // and no fresh pages; a much smaller map gives the storage back.
+    const size_t count = rows * columns;
+    if (count < points_.capacity() / 2) release();
     try {
-        points_.assign(rows * columns, T{});
+        points_.assign(count, T{});
     } catch (const std::bad_alloc&) {
         points_.clear();
         return;

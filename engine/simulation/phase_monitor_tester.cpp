@@ -188,7 +188,7 @@ void onLostSupply(Monitor& m, Supply supply)
             m.log(kDelayCompleted);
             m.store(kDelayedDeactivations);
             if (wholeDefectClear) m.eraseDelayBox();
-            else runHooks().updateAllActiveSymbolStatus();
+            else runHooks().updateActiveSymbolStatus();
             m.setFrame(restFrame);
             m.sound = kOffSound;
         }

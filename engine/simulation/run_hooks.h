@@ -2,9 +2,9 @@
 // Services the power switch, the flow repaint and the contact operations call
 // that other modules provide: the transformer lines and the crossover marks of
 // the display, the remaining-delay box beside a timed symbol, and the
-// short-circuit check with its protective devices. Each answers as for a
-// diagram without them until its module installs the real one (tests install
-// fakes and restore the defaults with `resetRunHooks`).
+// short-circuit check with its protective devices. The engine's own routines
+// are the defaults (tests install fakes and restore the defaults with
+// `resetRunHooks`).
 
 #include "engine/model/ladder_joints.h"
 
@@ -29,11 +29,12 @@ struct RunHooks {
     // protective devices opened.
     std::function<int32_t()> circuitShorted;
 
-    // Used by the counter and phase-monitor testers.
+    // UPDATEALLACTIVESYMBOLSTATUS: redraws the status labels of every symbol
+    // (the relay testers call it after a delay ends on a defective relay).
+    std::function<void()> updateActiveSymbolStatus;
+
     // SHOWCOUNTERCOUNTVALUE: draws the count under a counter; 1 when it drew.
     std::function<int32_t(CellAddress cell, int32_t value, int32_t colourIndex)> showCounterValue;
-    // UPDATEALLACTIVESYMBOLSTATUS: redraws the status labels of all symbols.
-    std::function<void()> updateAllActiveSymbolStatus;
 };
 
 RunHooks& runHooks();

@@ -6,9 +6,7 @@
 #include "engine/simulation/circuit_runs.h"
 #include "engine/simulation/clock.h"
 #include "engine/simulation/contact_operations.h"
-#include "engine/simulation/counter_testers.h"
 #include "engine/simulation/flow_repaint.h"
-#include "engine/simulation/phase_monitor_tester.h"
 
 namespace rw16 {
 namespace {
@@ -47,19 +45,7 @@ constexpr std::array<SlotRule, kTesterSlotCount> kSlotRules{{
     {kPhaseMonitorList, FollowingStep::Contacts, RepaintOn::AnyResult},
 }};
 
-size_t indexOf(TesterSlot slot) { return static_cast<size_t>(slot); }
-
-// The testers with which the engine loads.
-std::array<DeviceTester, kTesterSlotCount> defaultTesters()
-{
-    std::array<DeviceTester, kTesterSlotCount> installed{};
-    installed[indexOf(TesterSlot::StandardCounters)] = &testStandardCounters;
-    installed[indexOf(TesterSlot::UpDownCounters)] = &testUpDownCounters;
-    installed[indexOf(TesterSlot::PhaseMonitors)] = &testPhaseMonitors;
-    return installed;
-}
-
-std::array<DeviceTester, kTesterSlotCount> testers = defaultTesters();
+std::array<DeviceTester, kTesterSlotCount> testers{};
 int32_t flag = 0;
 
 // Stand-ins until the probe and jumper modules replace them.
@@ -67,6 +53,8 @@ int32_t noProbeChange() { return 0; }
 void nothingToRefresh() {}
 
 PassSteps steps = defaultPassSteps();
+
+size_t indexOf(TesterSlot slot) { return static_cast<size_t>(slot); }
 
 } // namespace
 

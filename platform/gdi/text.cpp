@@ -182,6 +182,19 @@ QImage textPixels(const DcObject& dc, const TextFace& face, const std::vector<Te
     return painted;
 }
 
+// On a surface without read-back pixels (a printer page) the text is drawn as
+// glyphs, not as pixels, so the page keeps it as text.
+void paintTextAsGlyphs(QPainter& painter, const DcObject& dc, const TextFace& face, const std::vector<TextLine>& lines,
+                       const std::vector<QPoint>& origins)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (dc.bkMode == OPAQUE)
+            painter.fillRect(QRect(origins[i], QSize(lines[i].width, face.height())), QColor::fromRgb(toQRgb(dc.bkColor)));
+        painter.setPen(QColor::fromRgb(toQRgb(dc.textColor)));
+        face.draw(painter, origins[i], lines[i].text, lines[i].underlined);
+    }
+}
+
 } // namespace
 
 const QFont& detail::resolvedFont(FontObject& font) { return resolve(font).font; }
@@ -215,7 +228,12 @@ int DrawTextA(HDC dcHandle, const char* text, int count, RECT* rect, std::uint32
     // Text is clipped to its rectangle and ignores the raster operation.
     const QRect area = QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) & canvas.clipArea();
     if (area.isEmpty()) return height;
-    const QImage painted = textPixels(*dc, face, lines, placed(lines, *rect, format, face.height()), area);
+    const std::vector<QPoint> origins = placed(lines, *rect, format, face.height());
+    if (!canvas.image()) {
+        canvas.paintPlain(area, [&](QPainter& p) { paintTextAsGlyphs(p, *dc, face, lines, origins); });
+        return height;
+    }
+    const QImage painted = textPixels(*dc, face, lines, origins, area);
     canvas.paintPlain(area, [&](QPainter& p) { p.drawImage(area.topLeft(), painted); });
     return height;
 }

@@ -57,35 +57,38 @@ TextFace::Glyphs TextFace::glyphsOf(const QString& text) const
 
 int TextFace::width(const QString& text) const { return rounded(glyphsOf(text).advance); }
 
-void TextFace::drawLine(QImage& mask, double left, double right, int y, int thickness) const
+void TextFace::drawLine(QPainter& painter, double left, double right, int y, int thickness) const
 {
-    QPainter painter(&mask);
-    painter.fillRect(QRect(QPoint(rounded(left), y), QPoint(rounded(right) - 1, y + thickness - 1)), Qt::black);
+    painter.fillRect(QRect(QPoint(rounded(left), y), QPoint(rounded(right) - 1, y + thickness - 1)),
+                     painter.pen().color());
 }
 
 void TextFace::draw(QImage& mask, const QPoint& origin, const QString& text, int underlined) const
 {
+    QPainter painter(&mask);
+    painter.setPen(Qt::black);
+    draw(painter, origin, text, underlined);
+}
+
+void TextFace::draw(QPainter& painter, const QPoint& origin, const QString& text, int underlined) const
+{
     const Glyphs glyphs = glyphsOf(text);
     if (glyphs.indexes.isEmpty()) return;
     const int baseline = origin.y() + ascent_;
-    {
-        QGlyphRun run;
-        run.setRawFont(raw_);
-        run.setGlyphIndexes(glyphs.indexes);
-        run.setPositions(glyphs.positions);
-        QPainter painter(&mask);
-        painter.setPen(Qt::black);
-        painter.drawGlyphRun(QPointF(origin.x(), baseline), run);
-    }
+    QGlyphRun run;
+    run.setRawFont(raw_);
+    run.setGlyphIndexes(glyphs.indexes);
+    run.setPositions(glyphs.positions);
+    painter.drawGlyphRun(QPointF(origin.x(), baseline), run);
     const int thickness = std::max(1, rounded(raw_.lineThickness()));
     const int underlineY = baseline + std::max(1, rounded(raw_.underlinePosition()) - thickness / 2);
-    if (underline_) drawLine(mask, origin.x(), origin.x() + glyphs.advance, underlineY, thickness);
-    if (strikeOut_) drawLine(mask, origin.x(), origin.x() + glyphs.advance, baseline - ascent_ / 3, thickness);
+    if (underline_) drawLine(painter, origin.x(), origin.x() + glyphs.advance, underlineY, thickness);
+    if (strikeOut_) drawLine(painter, origin.x(), origin.x() + glyphs.advance, baseline - ascent_ / 3, thickness);
     if (underlined >= 0 && underlined < glyphs.positions.size()) {
         const double left = origin.x() + glyphs.positions[underlined].x();
         const double right = underlined + 1 < glyphs.positions.size() ? origin.x() + glyphs.positions[underlined + 1].x()
                                                                        : origin.x() + glyphs.advance;
-        drawLine(mask, left, right, underlineY, thickness);
+        drawLine(painter, left, right, underlineY, thickness);
     }
 }
 

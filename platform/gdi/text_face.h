@@ -6,6 +6,7 @@
 // and GetTextMetricsA report is where DrawTextA puts the ink.
 
 #include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QString>
 #include <QVector>
@@ -32,6 +33,9 @@ public:
     // Draws `text` in alpha onto `mask` with its cell's top-left at `origin`;
     // `underlined` is the index of one character to underline (-1: none).
     void draw(QImage& mask, const QPoint& origin, const QString& text, int underlined) const;
+    // The same on any painter, in its pen colour: on a printer page the glyphs
+    // stay text (a PDF keeps them as real text).
+    void draw(QPainter& painter, const QPoint& origin, const QString& text, int underlined) const;
 
 private:
     struct Glyphs {
@@ -40,7 +44,7 @@ private:
         double advance = 0;
     };
     Glyphs glyphsOf(const QString& text) const;
-    void drawLine(QImage& mask, double left, double right, int y, int thickness) const;
+    void drawLine(QPainter& painter, double left, double right, int y, int thickness) const;
 
     QRawFont raw_;
     double em_ = 0;

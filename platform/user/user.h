@@ -33,6 +33,18 @@ constexpr int VK_LBUTTON = 0x01;
 constexpr int VK_RBUTTON = 0x02;
 constexpr int VK_MBUTTON = 0x04;
 constexpr int VK_ESCAPE = 0x1B;
+// The keys the diagram windows' keyboard tests read.
+constexpr int VK_TAB = 0x09;
+constexpr int VK_SHIFT = 0x10;
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+constexpr int VK_DELETE = 0x2E;
+constexpr int VK_F1 = 0x70; // F1..F12 are VK_F1 + 0..11
+constexpr int VK_F12 = 0x7B;
 
 // Message box style and results.
 constexpr std::uint32_t MB_OK = 0x00;

@@ -1,17 +1,26 @@
-// Writes the seed files of the fuzz corpora: fuzz_seeds <folder>
-// gives <folder>/class_data/small.dat, <folder>/sel_library/small.sel and
-// <folder>/diagram_file/small.rwd.
+// Writes the seed files of the fuzz corpora: fuzz_seeds <folder> gives
+// <folder>/class_data/small.dat, <folder>/sel_library/small.sel,
+// <folder>/multicell_data/*.TIO and <folder>/diagram_file/: a small diagram of
+// the benchmarks' generator in the current version and one small diagram in
+// every older version the reader takes.
 
+#include "bench/large_diagram.h"
+#include "data/multicell/mcs_data_file.h"
 #include "engine/model/diagram_file.h"
-#include "engine/model/ladder_cells.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/sel_format.h"
 #include "shared/class_data_file.h"
+#include "tests/engine/model/old_diagram_writer.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 namespace {
+
+namespace fs = std::filesystem;
+namespace mcs = rw::mcsdata;
 
 rw::classdata::ClassDataFileContent smallClassData()
 {
@@ -41,20 +50,81 @@ std::vector<rw16se::LibraryRecord> smallLibrary()
     return records;
 }
 
-// A 3 x 4 diagram with a symbol, a line end and a description text.
-bool writeSmallDiagram(const std::filesystem::path& path, std::string& error)
+// A picture object: a rectangle, or a text box with its text and font.
+mcs::FileObject pictureObject(int32_t colour, bool textBox)
 {
-    SETDLLDIAGRAMSIZESTRUCTURE(rw::DIAGRAMSIZE{3, 4});
-    rw16::sizeCellTable(3, 4);
-    rw16::sizeCrossoverTable(3, 4);
-    rw16::setCellValue(*rw16::ladderCell(1, 1, 2), rw16::cellfield::kSymbolCode, 1);
-    rw16::setCellValue(*rw16::ladderCell(1, 1, 2), rw16::cellfield::kDescriptionText, 1);
-    rw16::setCellValue(*rw16::ladderCell(2, 0, 3), rw16::cellfield::kLTLine, 1);
-    SIZEDESCRIPTIONTEXTARRAY(1);
-    EDITELEMENTINDESCRIPTIONTEXTARRAY(1, "Motor");
-    const rw16::DiagramFileResult result = rw16::saveDiagram(path.string(), {}, "small");
+    mcs::FileObject f;
+    f.object.ObjectType = textBox ? mcs::kTextBoxType : 3;
+    f.object.ForeColor = colour;
+    f.info = {colour, 1, 1, 2, 1, 1, 3, 1, 2, 4, 1, 2, textBox ? 0 : 1};
+    if (textBox) f.text = "X1", f.fontName = "Arial";
+    return f;
+}
+
+// A 2 x 3 terminal strip with a main picture, two picture items and a cell
+// record of every section.
+mcs::McsDataFileContent smallComponent()
+{
+    mcs::McsDataFileContent c;
+    c.width = 2;
+    c.height = 3;
+    c.kind = mcs::kTerminalStrip;
+    c.name = "Seed Strip";
+    c.mainPicture = {pictureObject(1, true), pictureObject(2, false)};
+    c.items = {{1, {pictureObject(3, false)}}, {25, {pictureObject(4, true)}}};
+    c.cells = {
+        {mcs::kItemChoiceTag, 1, 1, 1, {1, 0, 25, 0}}, {mcs::kFlowReferenceTag, 2, 1, 1, {0, 1, 0, 1}},
+        {mcs::kItemXTag, 1, 1, 2, {5, 0, 0, 0}},       {mcs::kItemYTag, 1, 1, 1, {-6, 0, 0, 0}},
+        {mcs::kRunStateTag, 3, 0, 1, {1, 0, 0, 0}},    {mcs::kLineTag, 1, 1, 1, {1, 1, 0, 0}},
+    };
+    return c;
+}
+
+// A small diagram of the generator: rails, two blocks of circuits, a
+// transformer, texts and drawing objects.
+bool writeGeneratedDiagram(const fs::path& path, std::string& error)
+{
+    bench::buildLargeDiagram(14, 8);
+    const rw16::DiagramFileResult result = rw16::saveDiagram(path.string(), {}, "seed");
     error = result.text;
     return !result.failed();
+}
+
+rw16::testing::OldDiagram oldDiagram(float version)
+{
+    rw16::testing::OldDiagram d;
+    d.cells = {{2, 1, 3, 1, 1, 0, 0, 0}, {3, 0, 2, -1, 0, 1, 0, 0}};
+    d.symbolClassTypes = {2};
+    d.descriptions = {"Motor"};
+    d.oldWireTexts = {"W1"};
+    d.idBoxTexts = {"A1"};
+    rw::DRAWINGOBJECT box{};
+    box.ObjectType = 3;
+    box.X2 = 40, box.Y2 = 30;
+    d.drawingObjects = {box};
+    d.legendObjects = {box};
+    d.pictureObjects = {box};
+    d.transformers.resize(1);
+    for (int32_t t = 1; t <= (version >= 1.09f ? 4 : 3); ++t) {
+        rw::POWERPOINT p{};
+        p.PowerType = 1, p.SetNumber = 1, p.TerminalNumber = t, p.Active = 1, p.Rung = 2, p.Plane = 1;
+        p.Column = 3;
+        d.powerPoints.push_back(p);
+    }
+    d.logLines = {"step 1"};
+    return d;
+}
+
+bool writeOldDiagrams(const fs::path& folder, std::string& error)
+{
+    for (const float version : {1.03f, 1.04f, 1.05f, 1.06f, 1.07f, 1.08f, 1.09f, 1.10f, 1.11f, 1.12f, 1.13f}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "v%.2f.rwd", static_cast<double>(version));
+        if (!rw::writeFileReplacing(folder / name, rw16::testing::oldDiagramBytes(version, oldDiagram(version)),
+                                    &error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -65,16 +135,18 @@ int main(int argc, char** argv)
         std::cerr << "usage: fuzz_seeds <folder>\n";
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder / "class_data");
-    std::filesystem::create_directories(folder / "sel_library");
-    std::filesystem::create_directories(folder / "diagram_file");
+    const fs::path folder = argv[1];
+    for (const char* corpus : {"class_data", "sel_library", "multicell_data", "diagram_file"})
+        fs::create_directories(folder / corpus);
     std::string error;
     const bool written =
         rw::writeFileReplacing(folder / "class_data" / "small.dat",
                                rw::classdata::encodeClassDataFile(smallClassData()), &error) &&
         rw16se::writeLibrary(folder / "sel_library" / "small.sel", smallLibrary()) == rw16se::SelStatus::Ok &&
-        writeSmallDiagram(folder / "diagram_file" / "small.rwd", error);
+        rw::writeFileReplacing(folder / "multicell_data" / "small.TIO", mcs::encodeMcsDataFile(smallComponent()),
+                               &error) &&
+        writeGeneratedDiagram(folder / "diagram_file" / "generated.rwd", error) &&
+        writeOldDiagrams(folder / "diagram_file", error);
     if (!written) std::cerr << "fuzz_seeds: " << error << "\n";
     return written ? 0 : 1;
 }

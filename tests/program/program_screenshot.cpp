@@ -94,17 +94,24 @@ int main(int argc, char* argv[])
     relaywright::applyDefaultColorScheme(scheme);
     const QRgb background = qRgb(scheme.Background & 0xFF, (scheme.Background >> 8) & 0xFF,
                                  (scheme.Background >> 16) & 0xFF);
+    // Rows without background (the window toolbar panels between the two
+    // windows) do not count towards the area.
     QRect box;
     long long matching = 0;
-    for (int y = 0; y < shot.height(); ++y)
+    int rowsWithBackground = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        bool rowHasBackground = false;
         for (int x = 0; x < shot.width(); ++x)
             if (shot.pixel(x, y) == background) {
                 box |= QRect(x, y, 1, 1);
                 ++matching;
+                rowHasBackground = true;
             }
+        if (rowHasBackground) ++rowsWithBackground;
+    }
     std::printf("diagram background %06X: %lld pixels in %dx%d at %d,%d\n", background & 0xFFFFFF, matching,
                 box.width(), box.height(), box.x(), box.y());
-    const long long area = static_cast<long long>(box.width()) * box.height();
+    const long long area = static_cast<long long>(box.width()) * rowsWithBackground;
     const bool filled = box.width() >= 400 && box.height() >= 300 && matching * 10 >= area * 6 &&
                         matching * 100 <= area * 99;
     if (!filled) {

@@ -88,12 +88,17 @@ TEST_F(Startup, AGoodStartShowsTheDiagramWindowsAndEndsTheLogWithItsLastLine)
     frmmain* window = mainWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isEnabled());
-    // The engine erased and drew both windows with the scheme background.
+    // The engine erased and drew both windows: the scheme background under the
+    // new diagram's grid and power points.
     for (int32_t n = 0; n <= 1; ++n) {
         const QImage& pixels = window->picwindow(n).pixels();
         ASSERT_FALSE(pixels.isNull());
         EXPECT_EQ(pixels.size(), window->picwindow(n).size());
-        EXPECT_EQ(pixels.pixel(pixels.width() / 2, pixels.height() / 2) & 0xFFFFFF, 0xC0C0C0u) << n;
+        pixels.save(QString::fromStdString(::testing::TempDir() + "startup_window_" + std::to_string(n) + ".png"));
+        int64_t background = 0;
+        for (int32_t y = 0; y < pixels.height(); ++y)
+            for (int32_t x = 0; x < pixels.width(); ++x) background += (pixels.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0u;
+        EXPECT_GT(background * 2, int64_t{pixels.width()} * pixels.height()) << n; // the grid lies over it
     }
 }
 

@@ -26,7 +26,7 @@ protected:
         placeDevice(kCounter, upDown ? kUpDownSymbol : kStandardSymbol);
         setProperty(kCounter, rw::LadIndexOffset::Property1, preset);
         prepareRun();
-        listOf(upDown ? kUpDownCounterList : kStandardCounterList, {kCounter});
+        runListOf(upDown ? kUpDownCounterList : kStandardCounterList, {kCounter});
         upDown_ = upDown;
         powerTerminal(kCounter, 6, kL2);
     }

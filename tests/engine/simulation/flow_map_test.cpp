@@ -172,6 +172,25 @@ TEST_F(PowerFlowMap, ArraysTakeTheirExtentFromRungUsage)
     EXPECT_EQ(flowMap().first(), 0);
 }
 
+TEST_F(PowerFlowMap, ResetZeroesEveryPointAndKeepsItsStorage)
+{
+    SETFLOWMAPFLAG(18, 26, 1);
+    SETFLOWMAPTESTS(5, 7, -1);
+    FLOWMAPPOWERPOINTS(0); // resets the masks anew
+    EXPECT_EQ(GETFLOWMAPTESTVALUE(5, 7), 0.0);
+    const int64_t* masks = flowMapTest().at({1, 1});
+    SETFLOWMAPTESTS(18, 26, 3);
+    RESETFLOWMAPTESTARRAY();
+    EXPECT_EQ(flowMapTest().at({1, 1}), masks) << "same size, same storage";
+    EXPECT_EQ(GETFLOWMAPTESTVALUE(18, 26), 0.0);
+    RESETFLOWMAPARRAY();
+    EXPECT_EQ(GETFLOWMAPFLAGVALUE(18, 26), 0);
+
+    ERASEFLOWMAPTESTARRAY();
+    RESETFLOWMAPTESTARRAY();
+    EXPECT_EQ(GETFLOWMAPTESTVALUE(18, 26), 0.0) << "a map grown again from its erased form is zeroed";
+}
+
 TEST_F(PowerFlowMap, EmptyDiagramLeavesArraysWithoutPoints)
 {
     *rungUsageTable().at(0) = {0, 0, 0, 0, -1, -1};

@@ -25,7 +25,7 @@ protected:
         sizePowerSets(1);
         setPowerType(1, kThreePhase);
         prepareRun();
-        listOf(kPhaseMonitorList, {kMonitor}, latching ? 65 : 64);
+        runListOf(kPhaseMonitorList, {kMonitor}, latching ? 65 : 64);
     }
     static void phases(int64_t a, int64_t b, int64_t c)
     {

@@ -1,26 +1,45 @@
 #pragma once
-// A diagram during a run for the device testers and the operator actions:
-// the log lists captured, a test clock, the display hooks recorded, frames
-// per class, and power put straight on a symbol's own terminals.
+// A running diagram for the short-circuit, device-tester and operator-action
+// tests: the compile fixture's tables, the simulation and troubleshooting logs
+// in memory list boxes, a test clock, the sound library's recording back end
+// with channels of seven sounds (sound n is 1000 + 100 n bytes long), the
+// counter and delay displays recorded, frames per class, and power put straight
+// on a symbol's own terminals.
+
+#include "compile_fixture.h"
 
 #include "engine/model/assignments.h"
 #include "engine/model/constants.h"
 #include "engine/model/model_services.h"
+#include "engine/model/sound_channels.h"
+#include "engine/model/texts_and_fonts.h"
 #include "engine/simulation/circuit_runs.h"
 #include "engine/simulation/clock.h"
 #include "engine/simulation/log_settings.h"
 #include "engine/simulation/run_hooks.h"
 #include "engine/simulation/test_points.h"
+#include "platform/rw16se/recording_backend.h"
+#include "platform/rw16se/rw16se.h"
+#include "platform/rw16se/sel_format.h"
 #include "platform/user/standard_windows.h"
 #include "shared/records/assignment.h"
-#include "tests/engine/simulation/compile_fixture.h"
 
+#include <QTemporaryDir>
+
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace rw16::testing {
+
+inline ClockReading& testNow()
+{
+    static ClockReading now{2026, 3, 7, 0};
+    return now;
+}
+inline ClockReading readTestClock() { return testNow(); }
 
 // Source bits of the three wires of power-point set 1.
 inline constexpr int64_t kL1 = int64_t{1} << 1;
@@ -29,24 +48,27 @@ inline constexpr int64_t kL3 = int64_t{1} << 3;
 
 class RunFixture : public CompileFixture {
 protected:
+    static constexpr int32_t kSounds = 7;
+    static int32_t soundLength(int32_t sound) { return 1000 + 100 * sound; }
+
     void SetUp() override
     {
         CompileFixture::SetUp();
-        savedSettings_[0] = logSettings(0);
-        savedSettings_[1] = logSettings(1);
-        savedClock_ = setClockReader(&testClock);
+        savedClock_ = setClockReader(&readTestClock);
+        savedSounds_ = soundEffectsInfo();
         savedFrames_ = modelServices().classMaxFrames;
         modelServices().classMaxFrames = [this](int32_t symbolClass) {
             return symbolClass == multiPositionClass_ ? 4 : 2;
         };
-        for (int32_t log : {0, 1}) {
+        for (int32_t log : {kSimulationLogIndex, kTroubleshootingLogIndex}) {
+            savedLogs_[log] = logSettings(log);
             lists_[log] = std::make_shared<user::MemoryListBox>();
             listIds_[log] = user::RegisterWindow(lists_[log]);
             SETLOGHWNDS(log, listIds_[log], 0);
             SETLOGMAXLINES(log, 1000);
             SETLOGENABLED(log, -1);
         }
-        setNow(100);
+        setNow(100.0f);
         runHooks().showCounterValue = [this](CellAddress, int32_t value, int32_t) {
             shownCounts_.push_back(value);
             return 1;
@@ -55,12 +77,24 @@ protected:
             shownDelays_.push_back({remaining, colour});
             return 1;
         };
+        auto backend = std::make_unique<rw16se::RecordingBackend>(true);
+        recorder_ = backend.get();
+        rw16se::installBackend(std::move(backend));
+        soundEffectsInfo().SoundsOn = -1;
     }
     void TearDown() override
     {
-        for (int32_t log : {0, 1}) user::UnregisterWindow(listIds_[log]);
-        logSettings(0) = savedSettings_[0];
-        logSettings(1) = savedSettings_[1];
+        for (int32_t channel : loaded_) {
+            CLEARSOUNDEFFECTCHANNEL(kDiagramChannelSet, channel);
+            rw::SoundChannelRecord none{};
+            ACCESSSOUNDEFFECTCHANNELSTRUCTURE(kDiagramChannelSet, 1, channel, none);
+        }
+        rw16se::installBackend(nullptr);
+        soundEffectsInfo() = savedSounds_;
+        for (int32_t log : {kSimulationLogIndex, kTroubleshootingLogIndex}) {
+            user::UnregisterWindow(listIds_[log]);
+            logSettings(log) = savedLogs_[log];
+        }
         setClockReader(savedClock_);
         modelServices().classMaxFrames = savedFrames_;
         resetRunHooks();
@@ -74,7 +108,59 @@ protected:
         CompileFixture::TearDown();
     }
 
-    static void setNow(float seconds) { now().millisecondsOfDay = static_cast<int32_t>(seconds * 1000.0f + 0.5f); }
+    static void setNow(float seconds) { testNow().millisecondsOfDay = static_cast<int32_t>(seconds * 1000.0f + 0.5f); }
+
+    // Loads a channel of the symbol set with the seven sounds.
+    void loadChannel(int32_t channel)
+    {
+        std::vector<rw16se::LibraryRecord> records(1);
+        records[0].header = {"Device", "", ""};
+        records[0].waves.resize(kSounds);
+        for (int32_t n = 1; n <= kSounds; ++n)
+            records[0].waves[static_cast<size_t>(n - 1)].samples.assign(static_cast<size_t>(soundLength(n)), 0);
+        const std::string folder = dir_.path().toStdString();
+        ASSERT_EQ(rw16se::writeLibrary(folder + "/Device.sel", records), rw16se::SelStatus::Ok);
+        rw::SoundChannelRecord r{};
+        std::memset(r.LibraryFile, ' ', sizeof r.LibraryFile);
+        std::memset(r.SoundName, ' ', sizeof r.SoundName);
+        std::memcpy(r.LibraryFile, "Device.sel", 10);
+        r.SoundNumber = 1;
+        r.Volume = 100;
+        ACCESSSOUNDEFFECTCHANNELSTRUCTURE(kDiagramChannelSet, 1, channel, r);
+        char* error = LOADSOUNDEFFECTCHANNEL(kDiagramChannelSet, folder.c_str(), channel, 1);
+        ASSERT_STREQ(error, "");
+        RW16_FREESTRING(error);
+        loaded_.push_back(channel);
+    }
+
+    // "play <channel> <sound> @<offset>" or "stop <channel> <sound>" per
+    // recorded call of the symbol set since the last look.
+    std::vector<std::string> takeSounds()
+    {
+        std::vector<std::string> out;
+        for (const rw16se::SoundEvent& e : recorder_->events()) {
+            if (e.kind == rw16se::SoundEvent::Kind::Gain) continue;
+            std::string text = (e.kind == rw16se::SoundEvent::Kind::Play ? "play " : "stop ") +
+                               std::to_string(e.tag.channel) + " " + std::to_string(e.tag.sound);
+            if (e.kind == rw16se::SoundEvent::Kind::Play) text += " @" + std::to_string(e.offset);
+            out.push_back(text);
+        }
+        recorder_->clearEvents();
+        return out;
+    }
+    rw16se::VoiceTag voice(int32_t channel, int32_t sound) const
+    {
+        return {soundChannelSet(kDiagramChannelSet), channel, sound};
+    }
+
+    // The simulation log's lines, newest first, and their count.
+    std::vector<std::string> logLines() const
+    {
+        std::vector<std::string> result;
+        for (const QString& line : lists_[kSimulationLogIndex]->lines) result.push_back(line.toStdString());
+        return result;
+    }
+    std::string newestLine() const { return lists_[kSimulationLogIndex]->lines.value(0).toStdString(); }
 
     // A symbol cell with all six connection points and its test-point order.
     static void placeDevice(CellAddress a, int32_t symbol)
@@ -97,7 +183,8 @@ protected:
         ASSERT_TRUE(point && flowMapTest().at(*point)) << "terminal " << terminal;
         *flowMapTest().at(*point) = mask;
     }
-    static void listOf(int32_t list, const std::vector<CellAddress>& devices, int32_t symbolClass = 0)
+    // Circuit-run list `list` holding the devices in order.
+    static void runListOf(int32_t list, const std::vector<CellAddress>& devices, int32_t symbolClass = 0)
     {
         EngineArray<CircuitRunRecord>& records = *circuitRunList(list);
         records.dim(0, static_cast<int32_t>(devices.size()));
@@ -110,7 +197,9 @@ protected:
             r.symbolClass = static_cast<int16_t>(symbolClass);
         }
     }
-    static CircuitRunRecord& runRecord(int32_t list, int32_t n) { return *circuitRunList(list)->at(n); }
+    static CircuitRunRecord& runRecord(int32_t list, int32_t index) { return *circuitRunList(list)->at(index); }
+
+    rw16se::RecordingBackend* recorder_ = nullptr;
 
     struct ChildSpec {
         CellAddress at;
@@ -165,7 +254,7 @@ protected:
     std::vector<std::string> events() const
     {
         std::vector<std::string> result;
-        for (auto it = lists_[0]->lines.crbegin(); it != lists_[0]->lines.crend(); ++it) {
+        for (auto it = lists_[kSimulationLogIndex]->lines.crbegin(); it != lists_[kSimulationLogIndex]->lines.crend(); ++it) {
             const std::string line = it->toStdString();
             const size_t start = line.find(", ");
             const size_t end = line.find(", h", start + 2);
@@ -176,14 +265,14 @@ protected:
     std::vector<std::string> troubleLines() const
     {
         std::vector<std::string> result;
-        for (auto it = lists_[1]->lines.crbegin(); it != lists_[1]->lines.crend(); ++it)
+        for (auto it = lists_[kTroubleshootingLogIndex]->lines.crbegin(); it != lists_[kTroubleshootingLogIndex]->lines.crend(); ++it)
             result.push_back(it->toStdString().substr(12)); // "hh:mm:ss    "
         return result;
     }
     void clearLogs()
     {
-        lists_[0]->lines.clear();
-        lists_[1]->lines.clear();
+        lists_[kSimulationLogIndex]->lines.clear();
+        lists_[kTroubleshootingLogIndex]->lines.clear();
     }
 
     struct Shown {
@@ -195,18 +284,14 @@ protected:
     int32_t multiPositionClass_ = -1;
 
 private:
-    static ClockReading& now()
-    {
-        static ClockReading reading{2026, 12, 13, 0};
-        return reading;
-    }
-    static ClockReading testClock() { return now(); }
-
+    QTemporaryDir dir_;
     std::shared_ptr<user::MemoryListBox> lists_[2];
     user::HWND listIds_[2]{};
-    LogSettings savedSettings_[2];
+    LogSettings savedLogs_[2];
     ClockReader savedClock_ = nullptr;
     std::function<int32_t(int32_t)> savedFrames_;
+    rw::SoundEffectsInfo savedSounds_{};
+    std::vector<int32_t> loaded_;
 };
 
 } // namespace rw16::testing

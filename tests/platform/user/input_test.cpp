@@ -60,6 +60,56 @@ TEST_F(KeyStateTest, QtEventsFeedTheKeyState)
     SetPointer(nullptr);
 }
 
+TEST_F(KeyStateTest, TheDiagramKeysAreKeptAndARepeatedKeyStaysHeld)
+{
+    InstallQtServices();
+    QObject target;
+    const auto send = [&](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                          bool autoRepeat = false) {
+        QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+        QCoreApplication::sendEvent(&target, &event);
+    };
+    const auto down = [](int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; };
+    const std::pair<int, int> keys[] = {
+        {Qt::Key_Control, VK_CONTROL}, {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Tab, VK_TAB},
+        {Qt::Key_Delete, VK_DELETE},   {Qt::Key_Space, VK_SPACE}, {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Up, VK_UP},           {Qt::Key_Right, VK_RIGHT}, {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_F1, VK_F1},           {Qt::Key_F12, VK_F12},     {Qt::Key_Backtab, VK_TAB},
+    };
+    for (const auto& [qtKey, virtualKey] : keys) {
+        send(QEvent::KeyPress, qtKey);
+        EXPECT_TRUE(down(virtualKey)) << qtKey;
+        send(QEvent::KeyRelease, qtKey);
+        EXPECT_FALSE(down(virtualKey)) << qtKey;
+    }
+    EXPECT_EQ(virtualKeyOfQtKey(Qt::Key_A), -1);
+
+    // X11 repeats a held F3 as release/press pairs marked as repeats.
+    send(QEvent::KeyPress, Qt::Key_F3);
+    send(QEvent::KeyRelease, Qt::Key_F3, Qt::NoModifier, true);
+    EXPECT_TRUE(down(VK_F1 + 2));
+    send(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier, true);
+    send(QEvent::KeyRelease, Qt::Key_F3);
+    EXPECT_FALSE(down(VK_F1 + 2));
+
+    // A pointer event without Ctrl mends a Ctrl release that went elsewhere;
+    // losing the focus releases everything.
+    send(QEvent::KeyPress, Qt::Key_Control);
+    send(QEvent::KeyPress, Qt::Key_Right);
+    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(321, 123), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &move);
+    EXPECT_FALSE(down(VK_CONTROL));
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 321) << "the cursor is where the last pointer event put it";
+    EXPECT_EQ(cursor.y, 123);
+    QEvent deactivate(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(&target, &deactivate);
+    EXPECT_FALSE(down(VK_RIGHT));
+    SetPointer(nullptr);
+}
+
 TEST(Cursor, ScreenAndClientMappingUsesTheClientOrigin)
 {
     auto window = std::make_shared<MemoryWindow>();

@@ -1,0 +1,203 @@
+#include "app/mainwindow/main_views.h"
+
+#include "app/documents/document_services.h"
+#include "app/frame/diagram_loading.h"
+#include "app/frame/form_helpers.h"
+#include "app/mainwindow/commands_services.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/interface_modes.h"
+#include "app/mainwindow/main_views_stand_ins.h"
+#include "engine/rw16.h"
+
+#include <QApplication>
+
+#include <exception>
+
+namespace relaywright {
+
+namespace {
+
+constexpr int32_t kGet = 0;
+constexpr int32_t kLabelCountOperation = -2;
+
+struct MainTabCaption {
+    std::string_view caption;
+    int32_t view;
+};
+constexpr MainTabCaption kTabCaptions[] = {{"Ladder Diagram", kLadderDiagramView},
+                                           {"Document", kMainDocumentView},
+                                           {"Wire Labels", kWireLabelsView},
+                                           {"Workbook", kWorkbookView},
+                                           {"Notes", kNotesView}};
+
+template <class F> void ignoringErrors(F&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+// An RGB value as stored (0x00BBGGRR).
+QColor colourOfRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+bool isDocumentView(int32_t type) { return type >= kMainDocumentView && type <= kNotesView; }
+
+// Step 3 of the tab change: the floating windows follow the view.
+void showFloatingWindowsForView(int32_t type)
+{
+    standin::MainViewOwnerValues& owners = standin::mainViewOwners();
+    for (standin::FloatingWindowStandIn* window : {&owners.symbolLibrary, &owners.panelButtons, &owners.soundVolume})
+        ignoringErrors([&] {
+            if (type == kLadderDiagramView && window->savedVisible) window->show();
+            else window->hide();
+        });
+    if (owners.PositionWindowHandle != 0) {
+        if (type == kLadderDiagramView) owners.positionWindow.show();
+        else owners.positionWindow.hide();
+    }
+}
+
+// Step 5 of the tab change: the labels document, once per reset and only
+// when the engine has wire-number labels.
+void buildWireLabelsDocumentOnce()
+{
+    DocumentServices& documents = documentServices();
+    if (documents.labelsBuilt() != 0) return;
+    rw::WIRENUMBERLABELCOUNT unused{};
+    if (ACCESSWIRENUMBERLABELCOUNTARRAY(kLabelCountOperation, 0, unused) <= 0) return;
+    rw::WireLabelPage page{};
+    rw::LabelTextFormat format{};
+    ACCESSLABELDOCUMENT(kGet, page);
+    ACCESSLABELDOCUMENTFONTINFO(kGet, format);
+    documents.setLabelsBuilt(documents.BuildWireLabelsDocument(page, format, 1, 1, true));
+}
+
+std::string& statusPanelText()
+{
+    static std::string text;
+    return text;
+}
+
+} // namespace
+
+int32_t& MainDisplayType()
+{
+    static int32_t type = kLadderDiagramView;
+    return type;
+}
+
+int32_t& CurrentDocumentIndex()
+{
+    static int32_t index = -1;
+    return index;
+}
+
+MainViewHost*& mainViewHost()
+{
+    static MainViewHost* host = nullptr;
+    return host;
+}
+
+int32_t mainViewOfTabCaption(std::string_view caption)
+{
+    for (const MainTabCaption& tab : kTabCaptions)
+        if (tab.caption == caption) return tab.view;
+    return -1;
+}
+
+MainViewControls mainViewControls(int32_t type, int32_t splitScreen)
+{
+    MainViewControls c;
+    const bool textDocument = type == kMainDocumentView || type == kWorkbookView || type == kNotesView;
+    c.rulers = c.documentButtonBar = c.documentToolbar = textDocument;
+    c.documentStatusBar = isDocumentView(type);
+    c.labelToolbar = type == kWireLabelsView;
+    c.windowDivider = type == kLadderDiagramView;
+    c.secondWindowToolbarPanel = type == kLadderDiagramView && splitScreen == 1;
+    for (int32_t document = 0; document < kDocumentCount; ++document)
+        c.documents[static_cast<size_t>(document)] = type == document + 1;
+    c.secondWindowPane = type == kLadderDiagramView && splitScreen == 1;
+    return c;
+}
+
+void SetMainDisplayType(int32_t type)
+{
+    MainDisplayType() = type;
+    CurrentDocumentIndex() = isDocumentView(type) ? type - 1 : -1;
+    MainViewHost* host = mainViewHost();
+    if (host) {
+        ignoringErrors([&] { host->LayoutDocumentArea(); });
+        ignoringErrors([&] {
+            host->showMainViewControls(mainViewControls(type, diagramDisplay().SplitScreen),
+                                       standin::mainViewOwners().SecondWindowType);
+        });
+        if (CurrentDocumentIndex() >= 0) ignoringErrors([&] { host->focusDocument(CurrentDocumentIndex()); });
+    }
+    SetMenusForDisplayType(type);
+    // The document undo, clipboard, header and footer buttons join here with the document views.
+    UpdateDocumentColorButtons(CurrentDocumentIndex());
+    UpdateInterfaceState(-1, 0);
+    if (host) ignoringErrors([&] { host->reshowDocumentButtonBar(); });
+}
+
+void MainTabSelectedChanged(std::string_view caption, bool tabBarVisible)
+{
+    if (!tabBarVisible) return;
+    InterfaceModeServices& modes = interfaceModeServices();
+    if (modes.clipGrabOn && modes.clipGrabOn() && modes.EndClipGrabMode) modes.EndClipGrabMode();
+    const int32_t chosen = mainViewOfTabCaption(caption);
+    const int32_t type = chosen >= 0 ? chosen : MainDisplayType();
+    showFloatingWindowsForView(type);
+    SetMainDisplayType(type);
+    QApplication::processEvents();
+    if (caption == "Wire Labels") ignoringErrors(buildWireLabelsDocumentOnce);
+    if (CurrentDocumentIndex() >= 0)
+        if (MainViewHost* host = mainViewHost()) ignoringErrors([&] { host->focusDocument(CurrentDocumentIndex()); });
+}
+
+void UpdateDocumentColorButtons(int32_t doc)
+{
+    if (doc < 0) return;
+    const standin::MainViewOwnerValues& owners = standin::mainViewOwners();
+    const auto colour = [](int32_t rgb) { return rgb >= 0 ? colourOfRgb(rgb) : InterfaceColor(0); };
+    const QColor text = colour(owners.documentTextColour);
+    const QColor back = colour(owners.documentBackColour);
+    if (MainViewHost* host = mainViewHost()) host->setDocumentColourBoxes(text, back);
+}
+
+void SetMainCaption(const std::string&, const std::string& name)
+{
+    const std::string caption = mainCaptionText(name);
+    if (MainViewHost* host = mainViewHost()) host->setCaption(caption);
+}
+
+std::string_view statusText(int32_t code)
+{
+    static constexpr std::string_view kTexts[] = {"Ladder Diagram Design",
+                                                  "Circuit energized",
+                                                  "Sizing windows...",
+                                                  "Main breaker tripped",
+                                                  "Loading file...",
+                                                  "Saving file...",
+                                                  "Compiling circuit...",
+                                                  "Compressing file...",
+                                                  "Decompressing file...",
+                                                  "Loading template...",
+                                                  "Saving template...",
+                                                  "Analyzing short circuit...",
+                                                  "Auto Saving...",
+                                                  "Troubleshooting"};
+    constexpr int32_t kCount = static_cast<int32_t>(std::size(kTexts));
+    return code >= 0 && code < kCount ? kTexts[code] : std::string_view{};
+}
+
+void SetStatusText(int32_t code)
+{
+    statusPanelText() = std::string(statusText(code));
+    if (MainViewHost* host = mainViewHost()) host->setStatusPanelText(statusPanelText());
+}
+
+const std::string& StatusPanelText() { return statusPanelText(); }
+
+} // namespace relaywright

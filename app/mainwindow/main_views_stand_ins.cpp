@@ -1,0 +1,11 @@
+#include "app/mainwindow/main_views_stand_ins.h"
+
+namespace relaywright::standin {
+
+MainViewOwnerValues& mainViewOwners()
+{
+    static MainViewOwnerValues values;
+    return values;
+}
+
+} // namespace relaywright::standin

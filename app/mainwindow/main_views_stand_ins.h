@@ -1,0 +1,45 @@
+#pragma once
+// Stand-ins for the windows and values the main views and interface modes
+// switch whose owners are not built yet: the three floating windows (symbol
+// library, panel buttons, sound volume) with their saved placement records,
+// the position window, the second window's type and the document selection
+// colours. Each keeps what its owner's window would report; replace it by the
+// owner's window when it lands.
+
+#include <cstdint>
+
+namespace relaywright::standin {
+
+struct FloatingWindowStandIn {
+    bool loaded = false;      // the window exists (the volume window: its handle is not 0)
+    bool visible = false;
+    bool savedVisible = false; // the visible flag of its saved placement record
+    int32_t showCount = 0;    // how often it was shown (tests)
+    int32_t hideCount = 0;
+    void show()
+    {
+        loaded = true;
+        visible = true;
+        ++showCount;
+    }
+    void hide()
+    {
+        if (visible) ++hideCount;
+        visible = false;
+    }
+};
+
+struct MainViewOwnerValues {
+    FloatingWindowStandIn symbolLibrary;   // frmSymbolLibrary
+    FloatingWindowStandIn panelButtons;    // frmPanelButtons
+    FloatingWindowStandIn soundVolume;     // frmSoundEffectsVolume
+    FloatingWindowStandIn positionWindow;  // frmGetPosition
+    int32_t PositionWindowHandle = 0;      // 0 closed
+    int32_t SecondWindowType = 0;          // 0 the second diagram window
+    // Selection colours of each document; -1: no single colour.
+    int32_t documentTextColour = -1;
+    int32_t documentBackColour = -1;
+};
+MainViewOwnerValues& mainViewOwners();
+
+} // namespace relaywright::standin

@@ -1,0 +1,78 @@
+#include "app/mainwindow/pointer_stand_ins.h"
+
+namespace relaywright::standin {
+
+namespace {
+
+struct PointerStandInState {
+    std::array<int32_t, 6> assignmentModeValues{-1, 0, 0, 0, 0, 0};
+    int32_t drawingToolType = 0;
+    bool clipGrabMode = false;
+};
+
+PointerStandInState& state()
+{
+    static PointerStandInState instance;
+    return instance;
+}
+
+} // namespace
+
+void HighlightedAreaMouseDown(int32_t, const gdi::POINT&, int32_t, int32_t) {}
+void DeleteSelectionCommand() {}
+
+void DiagramEditMouseDown(int32_t, const gdi::POINT&, int32_t, int32_t) {}
+void ConnectingLineModeMouseMove(int32_t, int32_t) {}
+void ConnectingLineModeMouseDown(int32_t, int32_t) {}
+int32_t FocusedInPlaceBox() { return -1; }
+
+std::array<int32_t, 6>& AssignmentModeValues() { return state().assignmentModeValues; }
+void AssignmentModeMouseDown(int32_t, int32_t) {}
+int32_t IsValidAssignmentChild(const std::array<int32_t, 6>&, int32_t, int32_t, int32_t, const rw::LADINDEX&,
+                               const rw::LADSYMBOL&)
+{
+    return 0;
+}
+void BuildAssignmentPanelPages(int32_t, int32_t, int32_t, int32_t) {}
+
+int32_t& DrawingToolType() { return state().drawingToolType; }
+void DrawingLayerMouseDown(int32_t, int32_t, const gdi::POINT&, int32_t, int32_t) {}
+void SelectNextDrawingObject(int32_t, int32_t, int32_t) {}
+void NudgeDrawingObjects(int32_t, int32_t) {}
+void ResizeDrawingObjectStep(int32_t, int32_t) {}
+void UpdateDrawingPropertiesPanel(int32_t) {}
+void ReleaseDrawingToolButtons(int32_t) {}
+void ReleaseScriptToolbarItem() {}
+void SETSNAPGRIDVISIBLE(int32_t) {}
+std::string DrawingObjectTypeName(int32_t) { return {}; }
+
+bool& ClipGrabMode() { return state().clipGrabMode; }
+void SuspendInterfaceForClipGrab(int32_t) {}
+void CaptureDiagramArea(int32_t) {}
+
+bool SyncButtonPressed(int32_t) { return false; }
+void ShowHoverStatus(const std::string&, int32_t, int32_t) {}
+void ClearHoverStatus() {}
+void ClearHoverWhenIdle(int32_t) {}
+void SetLastHotArea(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void HideHoverBorder(int32_t) {}
+void HideScriptAnimatedBorder() {}
+
+std::string ModuleKindName(int32_t kind)
+{
+    switch (kind) {
+    case 1: return "PLC I/O";
+    case 2: return "Terminal Strip";
+    case 3: return "Variable Speed";
+    case 4: return "Soft Starter";
+    default: return {};
+    }
+}
+
+void SymbolLibraryCheckForUpdate() {}
+int32_t GetPositionWindowState() { return 0; }
+void UnloadGetPositionWindow() {}
+
+void resetPointerStandIns() { state() = PointerStandInState{}; }
+
+} // namespace relaywright::standin

@@ -1,0 +1,459 @@
+#include "app/mainwindow/window_furniture.h"
+
+#include "app/documents/document_views.h"
+#include "app/frame/form_helpers.h"
+#include "app/mainwindow/interface_modes.h"
+#include "app/mainwindow/main_window.h"
+#include "engine/rw16.h"
+#include "shared/cp1252.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSplitter>
+
+namespace relaywright {
+
+namespace {
+
+constexpr int32_t kAccessModeFlag = 10;
+constexpr int32_t kGetFlag = 0;
+
+QString latin1(const std::string& text) { return QString::fromLatin1(text.c_str()); }
+
+// The client area tells the furniture about every change of its size.
+class ClientArea : public QWidget {
+public:
+    ClientArea(QWidget* parent, std::function<void()> resized) : QWidget(parent), resized_(std::move(resized))
+    {
+        setObjectName(QStringLiteral("frmmainClient"));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (resized_) resized_();
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
+void drawModePicture(QPainter& p, int32_t item)
+{
+    const QColor ink(40, 40, 40);
+    p.setPen(QPen(ink, 1.2));
+    switch (item) {
+    case 1: { // the selection arrow
+        QPainterPath arrow;
+        arrow.moveTo(6, 2);
+        arrow.lineTo(6, 16);
+        arrow.lineTo(9.5, 12.5);
+        arrow.lineTo(12, 18);
+        arrow.lineTo(14, 17);
+        arrow.lineTo(11.5, 11.5);
+        arrow.lineTo(16, 11.5);
+        arrow.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(arrow);
+        break;
+    }
+    case 2: // a wire between two terminals, with the pen that draws it
+        p.setBrush(QColor(30, 90, 200));
+        p.drawEllipse(QPointF(3.5, 15), 2, 2);
+        p.drawEllipse(QPointF(16.5, 15), 2, 2);
+        p.setPen(QPen(QColor(30, 90, 200), 2));
+        p.drawLine(QPointF(5.5, 15), QPointF(14.5, 15));
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(240, 200, 80));
+        p.drawPolygon(QPolygonF({QPointF(8, 10), QPointF(15, 3), QPointF(17, 5), QPointF(10, 12), QPointF(7.5, 12.5)}));
+        break;
+    default: // two linked devices
+        p.setBrush(QColor(255, 255, 255));
+        p.drawRect(QRectF(1.5, 2.5, 7, 6));
+        p.drawRect(QRectF(11.5, 11.5, 7, 6));
+        p.setPen(QPen(QColor(200, 40, 40), 1.5, Qt::DashLine));
+        p.drawLine(QPointF(8.5, 8.5), QPointF(11.5, 11.5));
+        break;
+    }
+}
+
+} // namespace
+
+QIcon interfaceModeIcon(int32_t item, int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 20.0, size / 20.0);
+    drawModePicture(p, item);
+    return QIcon(pixmap);
+}
+
+// ---------------------------------------------------------------------------
+InterfaceModeToolbar::InterfaceModeToolbar(QWidget* parent, std::function<void(int32_t item)> click)
+    : QToolBar(parent)
+{
+    setObjectName(QStringLiteral("cttoolbarInterfaceModes"));
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(24, 24));
+    for (int32_t n = 1; n <= kInterfaceModeButtons; ++n) {
+        QAction* action = addAction(interfaceModeIcon(n, 24), latin1(interfaceModeButtonTip(n)));
+        action->setObjectName(QStringLiteral("interfaceMode%1").arg(n));
+        action->setCheckable(true);
+        action->setToolTip(latin1(interfaceModeButtonTip(n)));
+        connect(action, &QAction::triggered, this, [this, n, action, click](bool checked) {
+            // The pressed state follows the mode, never the click itself.
+            const QSignalBlocker blocker(action);
+            action->setChecked(!checked);
+            click(n);
+        });
+        connect(action, &QAction::hovered, this, [this, n] { hoverItem_ = n; });
+        items_[static_cast<size_t>(n)] = action;
+    }
+    items_[1]->setChecked(true);
+}
+
+QAction* InterfaceModeToolbar::item(int32_t item) const
+{
+    return item >= 1 && item <= kInterfaceModeButtons ? items_[static_cast<size_t>(item)] : nullptr;
+}
+
+bool InterfaceModeToolbar::itemPressed(int32_t n) const
+{
+    const QAction* action = item(n);
+    return action != nullptr && action->isChecked();
+}
+
+void InterfaceModeToolbar::pressItem(int32_t pressed)
+{
+    for (int32_t n = 1; n <= kInterfaceModeButtons; ++n) {
+        const QSignalBlocker blocker(items_[static_cast<size_t>(n)]);
+        items_[static_cast<size_t>(n)]->setChecked(n == pressed);
+    }
+    update();
+}
+
+// ---------------------------------------------------------------------------
+MainWindowFurniture::MainWindowFurniture(frmmain& window, QSplitter& diagramArea)
+    : window_(window), diagramArea_(diagramArea)
+{
+    client_ = new ClientArea(&window, [this] { layOut(); });
+    diagramArea_.setParent(client_);
+    buildToolPanel();
+    buildStatusPanels();
+    buildDocumentArea();
+    for (int32_t n = 0; n <= 1; ++n) windowToolbarPanels_[static_cast<size_t>(n)] = window.windowToolbarPanel(n);
+    window.setMinimumSize(layout::kMinimumWindowWidth, layout::kMinimumWindowHeight);
+    mainViewHost() = this;
+    installModeServices();
+    showMainViewControls(mainViewControls(MainDisplayType(), diagramDisplay().SplitScreen), 0);
+}
+
+MainWindowFurniture::~MainWindowFurniture()
+{
+    if (mainViewHost() == this) mainViewHost() = nullptr;
+    resetInterfaceModeServices();
+}
+
+QFrame* MainWindowFurniture::frame(QWidget* parent, const QString& name)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::StyledPanel);
+    f->setAutoFillBackground(true);
+    return f;
+}
+
+QWidget* MainWindowFurniture::panel(const char* name) const
+{
+    return client_->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
+void MainWindowFurniture::buildToolPanel()
+{
+    toolPanel_ = frame(client_, QStringLiteral("pnlToolBar11"));
+    toolPanel_->setFrameShape(QFrame::NoFrame);
+    QFrame* power = frame(toolPanel_, QStringLiteral("pnlToolBar7"));
+    auto* colour = new QLabel(power);
+    colour->setObjectName(QStringLiteral("lblColor0"));
+    frame(power, QStringLiteral("imgPowerSwitchImage0"));
+    frame(toolPanel_, QStringLiteral("cttoolbarLayers"));
+    frame(toolPanel_, QStringLiteral("pnlToolBar18"));
+    frame(toolPanel_, QStringLiteral("pnlToolBar16"))->lower();
+    modeToolbar_ = new InterfaceModeToolbar(toolPanel_, [](int32_t item) { InterfaceModeItemClick(item); });
+    QFrame* spacing = frame(toolPanel_, QStringLiteral("cttoolbarSpacing"));
+    for (int n = 0; n <= 1; ++n) {
+        QFrame* box = frame(toolPanel_, QStringLiteral("picToolbarSpacingTextContainer%1").arg(n));
+        box->setFrameShape(QFrame::Box);
+        box->raise();
+    }
+    spacing->lower();
+    frame(toolPanel_, QStringLiteral("pnlToolBar19"));
+    frame(toolPanel_, QStringLiteral("cttoolbarDrawing"));
+    QFrame* symbol = frame(toolPanel_, QStringLiteral("pnlToolBar8"));
+    frame(symbol, QStringLiteral("picSymbol0"))->setFrameShape(QFrame::Box);
+}
+
+void MainWindowFurniture::adoptEditToolbar(QToolBar& editToolbar)
+{
+    window_.removeToolBar(&editToolbar);
+    editToolbar.setParent(toolPanel_);
+    editToolbar.setMovable(false);
+    editToolbar.show();
+    editToolbar_ = &editToolbar;
+    SetStaticControlPositions(true);
+}
+
+void MainWindowFurniture::buildStatusPanels()
+{
+    QFrame* status = frame(client_, QStringLiteral("pnlstatus0"));
+    statusText_ = new QLabel(status);
+    statusText_->setObjectName(QStringLiteral("pnlstatus1"));
+    statusText_->setFrameShape(QFrame::StyledPanel);
+    statusText_->setFrameShadow(QFrame::Sunken);
+    QFrame* second = frame(client_, QStringLiteral("pnlstatus2"));
+    for (int n = 3; n <= 8; ++n) {
+        auto* item = new QLabel(second);
+        item->setObjectName(QStringLiteral("pnlstatus%1").arg(n));
+        item->setFrameShape(QFrame::StyledPanel);
+        item->setFrameShadow(QFrame::Sunken);
+    }
+    frame(client_, QStringLiteral("pnlToolBar2"));
+}
+
+void MainWindowFurniture::buildDocumentArea()
+{
+    frame(client_, QStringLiteral("ssDocumentToolbar"));
+    frame(client_, QStringLiteral("ssLabelToolbar"));
+    QFrame* buttonBar = frame(client_, QStringLiteral("ssDocumentButtonBar"));
+    frame(buttonBar, QStringLiteral("TXButtonBar1"));
+    for (int n = 0; n <= 1; ++n) {
+        QFrame* line = frame(buttonBar, QStringLiteral("lineMainDocumentButtonBarDivider%1").arg(n));
+        line->setFrameShape(QFrame::NoFrame);
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::Window, QColor(202, 198, 175));
+        line->setPalette(palette);
+        QFrame* box = frame(buttonBar, QStringLiteral("picMainDocumentButtonBarColor%1").arg(n));
+        box->setFrameShape(QFrame::Box);
+        auto* label = new QLabel(n == 0 ? QStringLiteral("Text Color") : QStringLiteral("Background Color"), buttonBar);
+        label->setObjectName(QStringLiteral("lblMainDocumentButtonBarColor%1").arg(n));
+    }
+    frame(client_, QStringLiteral("TXStatusBar1"));
+    frame(client_, QStringLiteral("TXRuler1_0"));
+    frame(client_, QStringLiteral("TXRuler1_1"));
+    QFrame* labels = frame(client_, QStringLiteral("picWireLabels"));
+    for (int32_t d = 0; d < 4; ++d)
+        documents_[static_cast<size_t>(d)] = new DocumentStandInView(d, d == 1 ? labels : client_);
+}
+
+void MainWindowFurniture::installModeServices()
+{
+    InterfaceModeServices& s = interfaceModeServices();
+    s.itemPressed = [this](int32_t item) { return modeToolbar_->itemPressed(item); };
+    s.pressModeButton = [this](int32_t item) { modeToolbar_->pressItem(item); };
+    s.ArrangeModeToolbars = [this](int32_t mode) { ArrangeModeToolbars(mode, false); };
+}
+
+int MainWindowFurniture::screenWidth() const
+{
+    const QScreen* screen = window_.screen();
+    const int width = screen ? screen->size().width() : 0;
+    // The panels span the screen; a window wider than its screen still has them reach its edge.
+    return std::max(width, client_->width());
+}
+
+int32_t MainWindowFurniture::accessMode() const { return ACCESSPERMISSIONFLAG(kGetFlag, kAccessModeFlag, 0); }
+
+bool MainWindowFurniture::SetStaticControlPositions(bool force)
+{
+    const QSize screen(screenWidth(), window_.screen() ? window_.screen()->size().height() : 0);
+    if (!force && screen == lastScreen_) return false;
+    lastScreen_ = screen;
+    ToolPanelInput in;
+    in.screenWidth = screen.width();
+    in.innerWidth = client_->width();
+    in.innerHeight = client_->height();
+    in.accessMode = accessMode();
+    in.mode = InterfaceModeState().Mode;
+    const ToolPanelLayout t = layOutToolPanel(in);
+    symbolPanelShown_ = t.symbolPanelVisible;
+    if (editToolbar_) editToolbar_->setEnabled(false);
+    toolPanel_->setGeometry(t.toolPanel);
+    panel("pnlToolBar7")->setGeometry(t.powerSwitchPanel);
+    panel("lblColor0")->setGeometry(t.colourLabel);
+    panel("imgPowerSwitchImage0")->setGeometry(t.powerSwitchImage);
+    if (editToolbar_) editToolbar_->setGeometry(t.editToolbar);
+    panel("cttoolbarLayers")->setGeometry(t.layerToolbar);
+    panel("pnlToolBar18")->setGeometry(t.upperFiller);
+    modeToolbar_->setGeometry(t.modeToolbar);
+    QWidget* symbol = panel("pnlToolBar8");
+    symbol->setGeometry(t.symbolPanel);
+    panel("picSymbol0")->setGeometry(t.symbolPicture);
+    symbol->setVisible(t.symbolPanelVisible);
+    panel("pnlstatus0")->setGeometry(t.statusPanel);
+    statusText_->setGeometry(t.statusText);
+    panel("pnlstatus2")->setGeometry(t.secondStatusPanel);
+    panel("pnlToolBar2")->setGeometry(t.statusFiller);
+    for (int n = 3; n <= 8; ++n)
+        panel(QStringLiteral("pnlstatus%1").arg(n).toLatin1().constData())->setGeometry(t.statusItems[n - 3]);
+    ArrangeModeToolbars(in.mode, in.accessMode != 0);
+    if (editToolbar_) {
+        editToolbar_->setEnabled(true);
+        editToolbar_->setVisible(true);
+    }
+    return true;
+}
+
+void MainWindowFurniture::SetDynamicControlPositions()
+{
+    ToolPanelInput in;
+    in.screenWidth = screenWidth();
+    in.innerWidth = client_->width();
+    in.innerHeight = client_->height();
+    const ToolPanelLayout t = layOutToolPanel(in);
+    QWidget* symbol = panel("pnlToolBar8");
+    symbol->move(t.symbolPanel.topLeft());
+    panel("pnlstatus0")->move(t.statusPanel.topLeft());
+    panel("pnlstatus2")->move(t.secondStatusPanel.topLeft());
+    panel("pnlToolBar2")->move(t.statusFiller.topLeft());
+    diagramArea_.setGeometry(t.diagramArea);
+    symbol->raise();
+}
+
+void MainWindowFurniture::ArrangeModeToolbars(int32_t mode, bool hideAll)
+{
+    ModeToolbarsInput in;
+    in.mode = mode;
+    in.hideAll = hideAll;
+    in.modeToolbar = modeToolbar_->geometry();
+    in.screenWidth = screenWidth();
+    in.symbolPanelWidth = symbolPanelShown_ ? panel("pnlToolBar8")->width() : 0;
+    in.spacingToolbar = lowerRow_.spacingToolbar;
+    in.wirePanel = lowerRow_.wirePanel;
+    in.drawingToolbar = lowerRow_.drawingToolbar;
+    lowerRow_ = arrangeModeToolbars(in);
+    const auto place = [this](const char* name, const QRect& rect, bool visible) {
+        QWidget* w = panel(name);
+        w->setGeometry(rect);
+        w->setVisible(visible);
+    };
+    place("cttoolbarSpacing", lowerRow_.spacingToolbar, lowerRow_.spacingVisible);
+    place("picToolbarSpacingTextContainer0", lowerRow_.spacingBoxX, lowerRow_.spacingVisible);
+    place("picToolbarSpacingTextContainer1", lowerRow_.spacingBoxY, lowerRow_.spacingVisible);
+    place("pnlToolBar19", lowerRow_.wirePanel, lowerRow_.wirePanelVisible);
+    place("cttoolbarDrawing", lowerRow_.drawingToolbar, lowerRow_.drawingVisible);
+    place("pnlToolBar16", lowerRow_.lowerFiller, true);
+    panel("pnlToolBar16")->lower();
+}
+
+void MainWindowFurniture::layOut()
+{
+    SetStaticControlPositions(false);
+    SetDynamicControlPositions();
+    LayoutDocumentArea();
+}
+
+void MainWindowFurniture::LayoutDocumentArea()
+{
+    DocumentAreaInput in;
+    in.innerWidth = client_->width();
+    in.innerHeight = client_->height();
+    in.toolPanel = toolPanel_->pos();
+    in.displayType = MainDisplayType();
+    const DocumentAreaLayout d = layOutDocumentArea(in);
+    panel("ssDocumentToolbar")->setGeometry(d.documentToolbar);
+    panel("ssLabelToolbar")->setGeometry(d.labelToolbar);
+    panel("ssDocumentButtonBar")->setGeometry(d.buttonBar);
+    panel("TXStatusBar1")->setGeometry(d.statusBar);
+    panel("TXRuler1_0")->setGeometry(d.horizontalRuler);
+    panel("TXRuler1_1")->setGeometry(d.verticalRuler);
+    panel("picWireLabels")->setGeometry(d.wireLabelsPane);
+    for (int32_t doc = 0; doc < 4; ++doc)
+        if (!d.documents[static_cast<size_t>(doc)].isNull())
+            documents_[static_cast<size_t>(doc)]->setGeometry(d.documents[static_cast<size_t>(doc)]);
+    // The button bar's inner controls (pixels of the bar).
+    constexpr int kButtonBarWidth = 792;
+    panel("TXButtonBar1")->setGeometry(1, 2, kButtonBarWidth, 27);
+    int lineX = 1 + kButtonBarWidth;
+    for (int n = 0; n <= 1; ++n) {
+        const QString number = QString::number(n);
+        panel(("lineMainDocumentButtonBarDivider" + number).toLatin1().constData())->setGeometry(lineX, 7, 1, 18);
+        const int boxX = lineX + 10;
+        panel(("picMainDocumentButtonBarColor" + number).toLatin1().constData())->setGeometry(boxX, 8, 27, 16);
+        QWidget* label = panel(("lblMainDocumentButtonBarColor" + number).toLatin1().constData());
+        label->setGeometry(boxX + 27 + 8, 8, twipsToPixels(n == 0 ? 915 : 1755), twipsToPixels(255));
+        lineX = label->x() + label->width() + 8;
+    }
+}
+
+void MainWindowFurniture::showMainViewControls(const MainViewControls& c, int32_t)
+{
+    const auto show = [this](const char* name, bool visible) {
+        QWidget* w = panel(name);
+        w->setVisible(visible);
+        if (visible) w->raise();
+    };
+    // Step 1: the documents and the second window's panes go first.
+    documents_[0]->hide();
+    panel("picWireLabels")->hide();
+    show("ssDocumentToolbar", c.documentToolbar);
+    show("ssLabelToolbar", c.labelToolbar);
+    show("ssDocumentButtonBar", c.documentButtonBar);
+    show("TXRuler1_0", c.rulers);
+    show("TXRuler1_1", c.rulers);
+    show("TXStatusBar1", c.documentStatusBar);
+    if (QSplitterHandle* divider = diagramArea_.handle(1)) divider->setVisible(c.windowDivider);
+    windowToolbarPanels_[1]->setVisible(c.secondWindowToolbarPanel);
+    show("picWireLabels", c.documents[1]);
+    for (size_t d : {size_t{0}, size_t{2}, size_t{3}}) {
+        documents_[d]->setVisible(c.documents[d]);
+        if (c.documents[d]) {
+            documents_[d]->refresh();
+            documents_[d]->raise();
+        }
+    }
+    if (c.documents[1]) documents_[1]->refresh();
+}
+
+void MainWindowFurniture::focusDocument(int32_t document)
+{
+    DocumentStandInView& view = documentView(document);
+    if (!view.isVisibleTo(&window_)) return;
+    window_.activateWindow();
+    view.setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindowFurniture::setDocumentColourBoxes(const QColor& textColour, const QColor& backColour)
+{
+    const QColor colours[2] = {textColour, backColour};
+    for (int n = 0; n <= 1; ++n) {
+        QWidget* box = panel(QStringLiteral("picMainDocumentButtonBarColor%1").arg(n).toLatin1().constData());
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Window, colours[n]);
+        box->setPalette(palette);
+    }
+}
+
+void MainWindowFurniture::reshowDocumentButtonBar()
+{
+    QWidget* bar = panel("TXButtonBar1");
+    bar->hide();
+    bar->show();
+}
+
+void MainWindowFurniture::setStatusPanelText(const std::string& text) { statusText_->setText(latin1(text)); }
+
+void MainWindowFurniture::setCaption(const std::string& caption)
+{
+    window_.setWindowTitle(QString::fromStdString(rw::cp1252::toUtf8(caption)));
+}
+
+} // namespace relaywright

@@ -1,0 +1,105 @@
+#pragma once
+// The fixed furniture of the main window: the client area with the tool bar
+// panel (power switch panel, edit and layer toolbars, interface-mode toolbar,
+// the lower row's toolbars, current-symbol panel), the diagram area, the
+// status panels and the document area in front of the diagram windows.
+// Panels whose contents belong to later work are empty frames with their
+// names. The furniture is the main views' host and fills the interface-mode
+// services that need its widgets.
+
+#include "app/mainwindow/main_views.h"
+#include "app/mainwindow/window_layout.h"
+
+#include <QFrame>
+#include <QToolBar>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QAction;
+class QSplitter;
+
+namespace relaywright {
+
+class DocumentStandInView;
+class frmmain;
+
+// cttoolbarInterfaceModes: three buttons, one pressed; a click reports its
+// item and leaves the pressed state to SetInterfaceMode.
+class InterfaceModeToolbar : public QToolBar {
+public:
+    InterfaceModeToolbar(QWidget* parent, std::function<void(int32_t item)> click);
+    QAction* item(int32_t item) const;
+    bool itemPressed(int32_t item) const;
+    // ReleaseInterfaceModeButtons(item), then presses `item` (1..3).
+    void pressItem(int32_t item);
+    // The item under the pointer last (0 none).
+    int32_t hoverItem() const { return hoverItem_; }
+
+private:
+    std::array<QAction*, 4> items_{};
+    int32_t hoverItem_ = 0;
+};
+
+// The picture of an interface-mode button.
+QIcon interfaceModeIcon(int32_t item, int size);
+
+class MainWindowFurniture : public MainViewHost {
+public:
+    // Builds the client area of `window` around its diagram splitter.
+    MainWindowFurniture(frmmain& window, QSplitter& diagramArea);
+    ~MainWindowFurniture() override;
+
+    QWidget& clientArea() const { return *client_; }
+    // Moves the edit toolbar into the upper row (once the command bars are built).
+    void adoptEditToolbar(QToolBar& editToolbar);
+
+    // SetStaticControlPositions: answers false when nothing was laid out
+    // (same screen size and no force).
+    bool SetStaticControlPositions(bool force);
+    void SetDynamicControlPositions();
+    void ArrangeModeToolbars(int32_t mode, bool hideAll);
+    void layOut(); // after every size change of the client area
+
+    // MainViewHost
+    void showMainViewControls(const MainViewControls& controls, int32_t secondWindowType) override;
+    void LayoutDocumentArea() override;
+    void focusDocument(int32_t document) override;
+    void setDocumentColourBoxes(const QColor& textColour, const QColor& backColour) override;
+    void reshowDocumentButtonBar() override;
+    void setStatusPanelText(const std::string& text) override;
+    void setCaption(const std::string& caption) override;
+
+    // Controls by their form names (tests).
+    InterfaceModeToolbar& modeToolbar() const { return *modeToolbar_; }
+    QWidget* panel(const char* name) const;
+    DocumentStandInView& documentView(int32_t document) const { return *documents_.at(static_cast<size_t>(document)); }
+    QLabel& statusText() const { return *statusText_; }
+    QWidget& secondWindowToolbarPanel() const { return *windowToolbarPanels_[1]; }
+    QWidget& windowToolbarPanel(int32_t n) const { return *windowToolbarPanels_.at(static_cast<size_t>(n)); }
+
+private:
+    QFrame* frame(QWidget* parent, const QString& name);
+    void buildToolPanel();
+    void buildStatusPanels();
+    void buildDocumentArea();
+    void installModeServices();
+    int screenWidth() const;
+    int32_t accessMode() const;
+
+    frmmain& window_;
+    QSplitter& diagramArea_;
+    QWidget* client_ = nullptr;
+    QFrame* toolPanel_ = nullptr;
+    QToolBar* editToolbar_ = nullptr;
+    InterfaceModeToolbar* modeToolbar_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    std::array<DocumentStandInView*, 4> documents_{};
+    std::array<QWidget*, 2> windowToolbarPanels_{};
+    QSize lastScreen_;
+    ModeToolbarsLayout lowerRow_;
+    bool symbolPanelShown_ = true;
+};
+
+} // namespace relaywright

@@ -1,0 +1,60 @@
+#pragma once
+// What every benchmark shares: the timing loops, the one line per figure
+// (value, ratio to the reference of the same run, target, whether it is met)
+// and the class data file the build ships beside the benchmarks.
+
+#include "engine/rw16.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+// How often `work` runs per second, run in batches for at least `seconds`.
+template <typename Work>
+double timesPerSecond(double seconds, int batch, Work&& work)
+{
+    long count = 0;
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    auto now = start;
+    do {
+        for (int i = 0; i < batch; ++i) work();
+        count += batch;
+        now = Clock::now();
+    } while (now < end);
+    return static_cast<double>(count) / std::chrono::duration<double>(now - start).count();
+}
+
+// The mean time of one run of `work` in seconds.
+template <typename Work>
+double secondsOf(int repeats, Work&& work)
+{
+    const auto start = Clock::now();
+    for (int i = 0; i < repeats; ++i) work();
+    return std::chrono::duration<double>(Clock::now() - start).count() / repeats;
+}
+
+inline void printFigure(const char* what, double value, const char* unit, double ratio, const char* reference,
+                        const char* target, bool met)
+{
+    std::printf("%-30s %10.3f %-3s %8.2f x %-8s target %-26s %s\n", what, value, unit, ratio, reference, target,
+                met ? "met" : "MISSED");
+}
+
+// Loads the class data file the build writes beside the benchmarks; false
+// when it is not there (the simulation then runs without class records).
+inline bool loadShippedClassData(const char* argv0)
+{
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) self = argv0;
+    const std::filesystem::path file = self.parent_path() / "RW16KZTXYDLL.DAT";
+    return std::filesystem::exists(file) && LOADDLLDATAFILE(file.string().c_str()) == 1;
+}
+
+} // namespace bench

@@ -1,0 +1,376 @@
+// Moving cells: one symbol into an empty cell, and the highlighted block by a
+// rung and column offset with everything that names its cells by position
+// (power points, transformers, multi-cell symbols, assignment children,
+// groups, panel buttons, crossover bytes, probes and jumper clips). Also the
+// queries the editing asks before such moves and before inserting or deleting
+// rungs and columns.
+
+#include "engine/model/cell_editing.h"
+#include "engine/model/circuit_tables.h"
+#include "engine/model/configuration.h"
+#include "engine/model/constants.h"
+#include "engine/model/highlighted_block.h"
+#include "engine/model/ladder_cells.h"
+#include "engine/model/multicell_symbols.h"
+#include "engine/model/power_point_sets.h"
+#include "engine/model/symbol_table.h"
+#include "engine/model/transformer_editing.h"
+#include "engine/rw16.h"
+#include "platform/rw16convert/rw16convert.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <set>
+#include <tuple>
+#include <vector>
+
+namespace rw16 {
+namespace {
+
+using Offset = rw::LadIndexOffset;
+
+constexpr int32_t kNoCells = -32000;
+constexpr int32_t kTransformerMiddle = 2;
+constexpr int32_t kCommonPointClass = 6;
+constexpr int32_t kBreakerGroupClass = 69;
+constexpr int32_t kProbeAtCell = 18;
+constexpr int32_t kJumperAtCell = 10;
+constexpr int32_t kReadPlacement = 2;
+constexpr int32_t kStorePlacement = 1;
+constexpr int32_t kProbeCount = 2;
+constexpr int32_t kClipCount = 4;
+constexpr uint8_t kMirrorAcrossRung = 0x04; // bit 2 of Rotated
+constexpr uint8_t kMirrorAlongRung = 0x08;  // bit 3 of Rotated
+
+struct CellLess {
+    bool operator()(const CellAddress& a, const CellAddress& b) const
+    {
+        return std::tie(a.rung, a.plane, a.column) < std::tie(b.rung, b.plane, b.column);
+    }
+};
+using CellSet = std::set<CellAddress, CellLess>;
+
+CellAddress shifted(CellAddress a, int32_t dr, int32_t dc) { return {a.rung + dr, a.plane, a.column + dc}; }
+
+int32_t classOfCode(int32_t code) { return code < 1 ? 0 : symbolClassOf(code); }
+
+bool isTransformerMiddle(const PackedCell& cell)
+{
+    return ISCELLPARTOFXFMR(cellValue(cell, cellfield::kSymbolCode)) == kTransformerMiddle;
+}
+
+// A plane change turns a mirrored symbol's mirror to the other axis.
+uint8_t mirrorForOtherPlane(uint8_t rotated)
+{
+    if (rotated & kMirrorAcrossRung) return static_cast<uint8_t>((rotated & ~kMirrorAcrossRung) | kMirrorAlongRung);
+    if (rotated & kMirrorAlongRung) return static_cast<uint8_t>((rotated & ~kMirrorAlongRung) | kMirrorAcrossRung);
+    return rotated;
+}
+
+void addLineBits(uint8_t& line, uint8_t moved)
+{
+    SETCONNECTINGLINE(line, moved & 1, (moved >> 1) & 1, (moved >> 2) & 1, (moved >> 3) & 1, 1);
+}
+
+void refreshJoints(CellAddress a)
+{
+    SETSYMBOLLINESHORTBITS(a.rung, a.plane, a.column);
+    SETADJOININGSYMBOLLINESHORTBITS(a.rung, a.plane, a.column);
+}
+
+// The block's rows in walk order, each row's cells left to right.
+std::vector<std::vector<CellAddress>> blockRows(const rw::HighlightedArea& area)
+{
+    std::vector<std::vector<CellAddress>> rows;
+    int32_t rowRung = -1, rowPlane = -1;
+    forEachBlockCell(area, [&](CellAddress a, PackedCell&) {
+        if (rows.empty() || a.rung != rowRung || a.plane != rowPlane) rows.emplace_back();
+        rowRung = a.rung;
+        rowPlane = a.plane;
+        rows.back().push_back(a);
+    });
+    return rows;
+}
+
+// What a transformer of the block needs to be placed again as it was.
+struct SavedTransformer {
+    rw::XfmrPacked record{};
+    std::array<int32_t, 3> flowColours{};
+    std::array<std::array<uint8_t, 2>, 3> wireStyles{};
+    std::array<std::array<char, 4>, 7> labels{};
+    CellAddress movedFirst;
+};
+
+std::array<char*, 7> labelsOf(rw::XFMR& x)
+{
+    return {x.Label1, x.Label2, x.Label3, x.Label4, x.Label5, x.Label6, x.Label7};
+}
+
+SavedTransformer saveAndDeleteTransformer(CellAddress middle, int32_t dr, int32_t dc, CellSet& done)
+{
+    SavedTransformer saved;
+    rw::XFMR x{};
+    rw::widen(*transformers().at(transformerAt(middle)), x);
+    for (int32_t t = 0; t < 3; ++t)
+        if (const rw::POWERPOINT* p = powerPoints().at(x.FirstPowerPoint + t)) saved.flowColours[t] = p->FlowColour;
+    const std::array<CellAddress, 3> cells = transformerCells(middle);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const PackedCell& cell = *ladderCell(cells[i]);
+        saved.wireStyles[i] = {cell[Offset::WireStyle1 + 4], cell[Offset::WireStyle1 + 5]};
+        done.insert(cells[i]);
+    }
+    const auto labels = labelsOf(x);
+    for (size_t i = 0; i < labels.size(); ++i) std::memcpy(saved.labels[i].data(), labels[i], 4);
+    DELETEXFMR(middle.rung, middle.plane, middle.column, saved.record.data());
+    saved.movedFirst = shifted(cells[0], dr, dc);
+    return saved;
+}
+
+void restoreTransformer(const SavedTransformer& saved)
+{
+    rw::XFMR old{};
+    rw::widen(saved.record, old);
+    const CellAddress first = saved.movedFirst;
+    const int32_t orientationRequest = first.plane == kVerticalPlane ? 1 : 0;
+    int32_t rung = 0, column = 0;
+    if (SETXFMR(old.Kind, old.WindingType, 0, first.rung, orientationRequest, first.column, 1, 1, rung, column) != 0)
+        return;
+    const std::array<CellAddress, 3> cells =
+        transformerCells(first.plane == kHorizontalPlane ? CellAddress{first.rung + 1, first.plane, first.column}
+                                                         : CellAddress{first.rung, first.plane, first.column + 1});
+    const int32_t n = transformerAt(cells[1]);
+    // Placed elsewhere: the restore steps below address the moved place only.
+    if (rung != first.rung || column != first.column || n == 0) return;
+    if (old.Orientation != 0) ROTATEXFMR(cells[1].rung, cells[1].plane, cells[1].column);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        PackedCell& cell = *ladderCell(cells[i]);
+        cell[Offset::WireStyle1 + 4] = saved.wireStyles[i][0];
+        cell[Offset::WireStyle1 + 5] = saved.wireStyles[i][1];
+    }
+    rw::XFMR placed{};
+    rw::widen(*transformers().at(n), placed);
+    const auto labels = labelsOf(placed);
+    for (size_t i = 0; i < labels.size(); ++i) std::memcpy(labels[i], saved.labels[i].data(), 4);
+    rw::narrow(placed, *transformers().at(n));
+    for (int32_t t = 0; t < 3; ++t)
+        if (rw::POWERPOINT* p = powerPoints().at(placed.FirstPowerPoint + t)) p->FlowColour = saved.flowColours[t];
+}
+
+bool isInsideDiagram(CellAddress a)
+{
+    const DiagramExtent extent = scanExtent();
+    return a.rung >= 1 && a.column >= 1 && a.rung <= extent.rungs && a.column <= extent.columns &&
+           ladderCell(a) != nullptr;
+}
+
+// Every transformer of the block can go back exactly at its moved place: its
+// three moved cells lie inside the diagram and are cells of the block or hold
+// no symbol (the test SETXFMR makes of the window it tries first).
+bool transformersFitMovedPlace(const rw::HighlightedArea& area, int32_t dr, int32_t dc)
+{
+    CellSet block;
+    std::vector<CellAddress> middles;
+    forEachBlockCell(area, [&](CellAddress a, PackedCell& cell) {
+        block.insert(a);
+        if (isTransformerMiddle(cell) && transformerAt(a) != 0) middles.push_back(a);
+    });
+    for (const CellAddress& middle : middles)
+        for (const CellAddress& own : transformerCells(middle)) {
+            const CellAddress to = shifted(own, dr, dc);
+            if (!isInsideDiagram(to)) return false;
+            if (!block.contains(to) && cellValue(*ladderCell(to), cellfield::kSymbolCode) != 0) return false;
+        }
+    return true;
+}
+
+struct MarkedAttachments {
+    std::array<bool, kProbeCount> probes{};
+    std::array<bool, kClipCount + 1> clips{};
+};
+
+void markAttachmentsAt(CellAddress a, MarkedAttachments& marked)
+{
+    int32_t rung = a.rung, plane = a.plane, column = a.column, v4 = 0, v5 = 0;
+    for (int32_t probe = 0; probe < kProbeCount; ++probe)
+        if (!marked.probes[probe] && ACCESSPROBE(kProbeAtCell, probe, rung, plane, column, v4, v5) != 0)
+            marked.probes[probe] = true;
+    for (int32_t clip = 1; clip <= kClipCount; ++clip)
+        if (!marked.clips[clip] && ACCESSJUMPER(kJumperAtCell, clip, rung, plane, column, v4, v5) != 0)
+            marked.clips[clip] = true;
+}
+
+template <class Access> void moveAttachment(Access access, int32_t n, int32_t dr, int32_t dc)
+{
+    int32_t rung = 0, plane = 0, column = 0, v4 = 0, v5 = 0;
+    access(kReadPlacement, n, rung, plane, column, v4, v5);
+    rung += dr;
+    column += dc;
+    v4 = -1;
+    v5 = -1;
+    access(kStorePlacement, n, rung, plane, column, v4, v5);
+}
+
+void moveAttachments(const MarkedAttachments& marked, int32_t dr, int32_t dc)
+{
+    for (int32_t probe = 0; probe < kProbeCount; ++probe)
+        if (marked.probes[probe]) moveAttachment(&ACCESSPROBE, probe, dr, dc);
+    for (int32_t clip = 1; clip <= kClipCount; ++clip)
+        if (marked.clips[clip]) moveAttachment(&ACCESSJUMPER, clip, dr, dc);
+}
+
+void shiftMultiCellSymbols(const rw::HighlightedArea& area, int32_t dr, int32_t dc)
+{
+    if (multiCellSymbols().upper() < 1) return;
+    std::set<int32_t> handled;
+    forEachBlockCell(area, [&](CellAddress a, PackedCell&) {
+        const int32_t n = GETMULTICELLSYMBOLIDFROMPOSITION(a.rung, a.plane, a.column);
+        rw::MULTICELLSYMBOL* symbol = multiCellSymbol(n);
+        if (!symbol || !handled.insert(n).second) return;
+        symbol->StartRung += dr;
+        symbol->StartColumn += dc;
+    });
+}
+
+// Moves one cell of the block and the references that name it.
+void moveBlockCell(CellAddress from, int32_t dr, int32_t dc)
+{
+    const PackedCell& cell = *ladderCell(from);
+    const int32_t code = cellValue(cell, cellfield::kSymbolCode);
+    const int32_t assignment = cellValue(cell, cellfield::kAssignmentLink);
+    const int32_t group = cellValue(cell, cellfield::kDeviceGroup);
+    const int32_t symbolClass = classOfCode(code);
+    const CellAddress to = shifted(from, dr, dc);
+    if (from.plane == kHorizontalPlane && to.rung > 0 && to.column > 0) {
+        const uint8_t* oldByte = crossoverByte(from.rung, from.column);
+        if (uint8_t* newByte = crossoverByte(to.rung, to.column)) *newByte = oldByte ? *oldByte : 0;
+    }
+    MOVESYMBOL(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
+    if (code == kPowerPointSymbol) {
+        int32_t record = 0, set = 0, terminal = 0;
+        GETPOWERPOINTNUMBER(from.rung, from.plane, from.column, record, set, terminal);
+        if (rw::POWERPOINT* p = set > 0 ? powerSetRecord(set, terminal) : nullptr) {
+            p->Rung = to.rung;
+            p->Plane = to.plane;
+            p->Column = to.column;
+            markDiagramModified();
+        }
+    } else if (assignment < 0) {
+        UPDATECHILDASSIGNMENTPOSITION(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
+    } else if (symbolClass == kCommonPointClass) {
+        UPDATECOMMONPOINTPOSITION(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
+    }
+    if (group > 0) {
+        if (symbolClass == kBreakerGroupClass)
+            UPDATECIRCUITBREAKERGROUPPOSITION(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
+        else
+            UPDATESWITCHGROUPPOSITION(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
+    }
+    if ((ISANYTYPEOFCONTACTCLASS(symbolClass) != 0 || ISAMPCONTROLHEADCLASS(symbolClass) != 0) &&
+        ISASSIGNEDTOPANELBUTTON(from.rung, from.plane, from.column) != 0)
+        UPDATEPANELBUTTONASSIGNMENTS(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
+}
+
+// Rows last to first when the block goes down, cells right to left when it
+// goes right, so no cell lands on one that has not moved yet.
+void moveBlockCells(const rw::HighlightedArea& area, int32_t dr, int32_t dc, const CellSet& done)
+{
+    std::vector<std::vector<CellAddress>> rows = blockRows(area);
+    if (dr >= 1) std::reverse(rows.begin(), rows.end());
+    for (std::vector<CellAddress>& row : rows) {
+        if (dc >= 1) std::reverse(row.begin(), row.end());
+        for (const CellAddress& a : row)
+            if (!done.contains(a)) moveBlockCell(a, dr, dc);
+    }
+}
+
+int32_t firstMultiCellCrossing(int32_t plane, int32_t count, int32_t& symbol,
+                               CellAddress (*cellAt)(int32_t fixed, int32_t plane, int32_t i), int32_t fixed)
+{
+    for (int32_t i = 1; i <= count; ++i) {
+        const CellAddress a = cellAt(fixed, plane, i);
+        int32_t found = 0;
+        if (const int32_t bits = ISCELLPARTOFMULTICELLSYMBOL(a.rung, a.plane, a.column, found); bits != 0) {
+            symbol = found;
+            return bits;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+} // namespace rw16
+
+using namespace rw16;
+
+void MOVESYMBOL(int32_t oldRung, int32_t oldPlane, int32_t oldColumn, int32_t newRung, int32_t newPlane,
+                int32_t newColumn)
+{
+    const PackedCell* source = ladderCell(oldRung, oldPlane, oldColumn);
+    PackedCell* target = ladderCell(newRung, newPlane, newColumn);
+    if (!source || !target || source == target) return;
+    const PackedCell moved = *source;
+    ERASECELLSTRUCTURE(oldRung, oldPlane, oldColumn);
+    refreshJoints({oldRung, oldPlane, oldColumn});
+    uint8_t top = (*target)[Offset::LTLine];
+    uint8_t bottom = (*target)[Offset::RBLine];
+    *target = moved;
+    if (oldPlane != newPlane) (*target)[Offset::Rotated] = mirrorForOtherPlane(moved[Offset::Rotated]);
+    addLineBits(top, moved[Offset::LTLine]);
+    addLineBits(bottom, moved[Offset::RBLine]);
+    (*target)[Offset::LTLine] = top;
+    (*target)[Offset::RBLine] = bottom;
+    RESETSYMBOLLINESHORTBITS(target->data());
+    refreshJoints({newRung, newPlane, newColumn});
+}
+
+int32_t MOVEHIGHLIGHTEDCELLS(const rw::HighlightedArea& area)
+{
+    const int32_t dr = area.RungOffset;
+    const int32_t dc = area.ColumnOffset;
+    if (!transformersFitMovedPlace(area, dr, dc)) return 0;
+    MarkedAttachments marked;
+    CellSet done;
+    std::vector<SavedTransformer> saved;
+    forEachBlockCell(area, [&](CellAddress a, PackedCell& cell) {
+        markAttachmentsAt(a, marked);
+        if (!done.contains(a) && isTransformerMiddle(cell) && transformerAt(a) != 0)
+            saved.push_back(saveAndDeleteTransformer(a, dr, dc, done));
+    });
+    shiftMultiCellSymbols(area, dr, dc);
+    moveBlockCells(area, dr, dc, done);
+    for (const SavedTransformer& transformer : saved) restoreTransformer(transformer);
+    moveAttachments(marked, dr, dc);
+    RESETINVALIDXOVERS();
+    SETRUNGUSAGEARRAY(0, 0);
+    SETALLMULTICELLSYMBOLOBJECTVALUES();
+    SETALLMULTICELLSYMBOLOUTLINERECTS();
+    SETALLMULTICELLSYMBOLPICTUREITEMPTRS();
+    return -1;
+}
+
+int32_t DOESHIGHLIGHTEDCELLBLOCKUSESAMESYMBOLPTR(const rw::HighlightedArea& area)
+{
+    int32_t shared = kNoCells;
+    bool differ = false;
+    forEachBlockCell(area, [&](CellAddress, PackedCell& cell) {
+        const int32_t code = cellValue(cell, cellfield::kSymbolCode);
+        if (shared == kNoCells) shared = code;
+        else if (code != shared) differ = true;
+    });
+    return differ ? 0 : shared;
+}
+
+int32_t DOESCOLUMNINTERSECTMULTICELLSYMBOL(int32_t column, int32_t plane, int32_t& symbol)
+{
+    return firstMultiCellCrossing(
+        plane, scanExtent().rungs, symbol,
+        [](int32_t c, int32_t p, int32_t rung) { return CellAddress{rung, p, c}; }, column);
+}
+
+int32_t DOESRUNGINTERSECTMULTICELLSYMBOL(int32_t rung, int32_t plane, int32_t& symbol)
+{
+    return firstMultiCellCrossing(
+        plane, scanExtent().columns, symbol,
+        [](int32_t r, int32_t p, int32_t column) { return CellAddress{r, p, column}; }, rung);
+}

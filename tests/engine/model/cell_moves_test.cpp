@@ -1,0 +1,197 @@
+#include "engine/model/constants.h"
+#include "engine/model/ladder_cells.h"
+#include "engine/model/setup.h"
+#include "tests/engine/model/circuit_editing_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace rw16;
+using namespace circuit_editing;
+
+namespace {
+
+// A block of whole rows of one plane.
+rw::HighlightedArea planeBlock(int32_t plane, int32_t firstRung, int32_t firstColumn, int32_t rungs, int32_t columns,
+                               int32_t dr = 0, int32_t dc = 0)
+{
+    rw::HighlightedArea area{};
+    area.Present = 1;
+    area.FirstRung = firstRung;
+    area.FirstColumn = firstColumn;
+    area.FirstPlane = plane;
+    area.Plane0Cells = plane == 0 ? columns : 0;
+    area.Plane1Cells = plane == 1 ? columns : 0;
+    area.Rows = rungs;
+    area.RungOffset = dr;
+    area.ColumnOffset = dc;
+    return area;
+}
+
+class CellMoves : public CircuitEditing {
+protected:
+    void TearDown() override
+    {
+        setUpProbesAndJumpers();
+        CircuitEditing::TearDown();
+    }
+};
+
+std::array<int32_t, 3> probeAt(int32_t probe)
+{
+    int32_t r = 0, p = 0, c = 0, m = 0, k = 0;
+    ACCESSPROBE(2, probe, r, p, c, m, k);
+    return {r, p, c};
+}
+
+void attachProbe(int32_t probe, int32_t rung, int32_t plane, int32_t column)
+{
+    int32_t m = 0, k = 3;
+    ACCESSPROBE(1, probe, rung, plane, column, m, k);
+}
+
+std::string labelText(const char (&label)[4]) { return std::string(label, 4); }
+
+} // namespace
+
+// Every overlapping direction keeps each cell: a 2 x 2 block of distinct
+// symbols moved by one rung or column lands whole, and the cells it left are empty.
+TEST_F(CellMoves, OverlappingMovesKeepEveryCell)
+{
+    struct Case {
+        int32_t dr, dc;
+    };
+    for (const Case m : {Case{1, 0}, Case{0, 1}, Case{-1, 0}, Case{0, -1}, Case{1, 1}}) {
+        SCOPED_TRACE(std::to_string(m.dr) + "," + std::to_string(m.dc));
+        small_diagram::makeDiagram(6, 6);
+        occupy(3, 1, 3, 21), occupy(3, 1, 4, 22), occupy(4, 1, 3, 23), occupy(4, 1, 4, 24);
+        ASSERT_EQ(MOVEHIGHLIGHTEDCELLS(planeBlock(1, 3, 3, 2, 2, m.dr, m.dc)), -1);
+        EXPECT_EQ(symbolCodeAt(3 + m.dr, 1, 3 + m.dc), 21);
+        EXPECT_EQ(symbolCodeAt(3 + m.dr, 1, 4 + m.dc), 22);
+        EXPECT_EQ(symbolCodeAt(4 + m.dr, 1, 3 + m.dc), 23);
+        EXPECT_EQ(symbolCodeAt(4 + m.dr, 1, 4 + m.dc), 24);
+        int32_t codes = 0;
+        for (int32_t r = 1; r <= 6; ++r)
+            for (int32_t c = 1; c <= 6; ++c) codes += symbolCodeAt(r, 1, c) != 0;
+        EXPECT_EQ(codes, 4);
+    }
+}
+
+TEST_F(CellMoves, PlaneZeroTransformerKeepsTurnLabelsStylesAndColours)
+{
+    int32_t outRung = 0, outColumn = 0;
+    ASSERT_EQ(SETXFMR(5, 1, 4, 2, 1, 2, 0, 1, outRung, outColumn), 0); // cells (2, 0, 2..4)
+    ROTATEXFMR(2, 0, 3);
+    rw::XFMR x = transformer(1);
+    std::memcpy(x.Label1, "P1  ", 4);
+    std::memcpy(x.Label7, "S7  ", 4);
+    ACCESSXFMRSTRUCTURE(1, x, 1);
+    SETPOWERPOINTFLOWCOLOR(x.FirstPowerPoint + 1, 0x123456);
+    PackedCell& last = *ladderCell(2, 0, 4);
+    last[rw::LadIndexOffset::WireStyle1 + 4] = 7;
+    last[rw::LadIndexOffset::WireStyle1 + 5] = 8;
+    const std::array<uint8_t, 2> middleStyles{(*ladderCell(2, 0, 3))[rw::LadIndexOffset::WireStyle1 + 4],
+                                              (*ladderCell(2, 0, 3))[rw::LadIndexOffset::WireStyle1 + 5]};
+
+    ASSERT_EQ(MOVEHIGHLIGHTEDCELLS(planeBlock(0, 2, 2, 1, 3, 2, 1)), -1);
+
+    ASSERT_EQ(GETUBXFMR(), 1);
+    const rw::XFMR moved = transformer(1);
+    EXPECT_EQ((std::array<int32_t, 5>{moved.Rung, moved.Plane, moved.Column, moved.Kind, moved.Orientation}),
+              (std::array<int32_t, 5>{4, 0, 4, 5, 1}));
+    EXPECT_EQ(labelText(moved.Label1) + labelText(moved.Label7), "P1  S7  ");
+    EXPECT_EQ(GETPOWERPOINTFLOWCOLOR(moved.FirstPowerPoint + 1), 0x123456);
+    const PackedCell& movedLast = *ladderCell(4, 0, 5);
+    EXPECT_EQ(movedLast[rw::LadIndexOffset::WireStyle1 + 4], 7);
+    EXPECT_EQ(movedLast[rw::LadIndexOffset::WireStyle1 + 5], 8);
+    const PackedCell& movedMiddle = *ladderCell(4, 0, 4);
+    EXPECT_EQ((std::array<uint8_t, 2>{movedMiddle[rw::LadIndexOffset::WireStyle1 + 4],
+                                      movedMiddle[rw::LadIndexOffset::WireStyle1 + 5]}),
+              middleStyles);
+    EXPECT_EQ(cellValue(movedMiddle, cellfield::kRotated), 1);
+    for (int32_t c = 2; c <= 4; ++c) EXPECT_EQ(symbolCodeAt(2, 0, c), 0);
+}
+
+// A transformer that cannot go back at its moved place refuses the whole move.
+TEST_F(CellMoves, MoveThatCannotPlaceItsTransformerChangesNothing)
+{
+    int32_t outRung = 0, outColumn = 0;
+    ASSERT_EQ(SETXFMR(4, 1, 4, 2, 1, 2, 0, 1, outRung, outColumn), 0); // (2, 0, 2..4)
+    occupy(2, 1, 2, 31);
+    occupy(3, 0, 5, 32);
+    attachProbe(0, 2, 1, 2);
+    struct Case {
+        const char* why;
+        int32_t dr, dc;
+    };
+    for (const Case m : {Case{"onto a symbol", 1, 1}, Case{"off the right edge", 0, 3}, Case{"above rung 1", -2, 0}}) {
+        SCOPED_TRACE(m.why);
+        rw::HighlightedArea area = planeBlock(0, 2, 2, 1, 3, m.dr, m.dc);
+        area.Plane1Cells = 1; // plus the plane-1 cell (2, 1, 2) on a second row
+        area.Rows = 2;
+        EXPECT_EQ(MOVEHIGHLIGHTEDCELLS(area), 0);
+        EXPECT_EQ(GETUBXFMR(), 1);
+        EXPECT_EQ(transformer(1).Column, 3);
+        EXPECT_EQ(symbolCodeAt(2, 1, 2), 31);
+        EXPECT_EQ(symbolCodeAt(2, 0, 3), 6);
+        EXPECT_EQ(probeAt(0), (std::array<int32_t, 3>{2, 1, 2}));
+    }
+}
+
+TEST_F(CellMoves, ProbeOnTheBlockFollowsAndOthersStay)
+{
+    occupy(2, 1, 2, 21);
+    occupy(5, 1, 5, 22);
+    attachProbe(0, 2, 1, 2);
+    attachProbe(1, 5, 1, 5);
+    ASSERT_EQ(MOVEHIGHLIGHTEDCELLS(planeBlock(1, 2, 2, 1, 1, 1, 2)), -1);
+    EXPECT_EQ(probeAt(0), (std::array<int32_t, 3>{3, 1, 4}));
+    EXPECT_EQ(probeAt(1), (std::array<int32_t, 3>{5, 1, 5}));
+}
+
+TEST_F(CellMoves, PowerPointKeepsSetAndTerminalWithItsNewPosition)
+{
+    const std::array<int32_t, 9> positions{2, 1, 2, 2, 1, 3, 5, 0, 1};
+    int32_t rung = 0, column = 0;
+    ASSERT_EQ(SETPOWERPOINTS(3, 2, -1, 0, positions.data(), 0, 0, rung, column), 0);
+    ASSERT_EQ(MOVEHIGHLIGHTEDCELLS(planeBlock(1, 2, 2, 1, 2, 2, 0)), -1);
+    int32_t record = 0, set = 0, terminal = 0;
+    GETPOWERPOINTNUMBER(4, 1, 3, record, set, terminal);
+    EXPECT_EQ((std::array<int32_t, 3>{record, set, terminal}), (std::array<int32_t, 3>{2, 1, 2}));
+    const rw::POWERPOINT first = powerPoint(1);
+    EXPECT_EQ((std::array<int32_t, 3>{first.Rung, first.Plane, first.Column}), (std::array<int32_t, 3>{4, 1, 2}));
+    EXPECT_EQ(symbolCodeAt(4, 1, 2), 1);
+}
+
+// The move takes the cell's record with it and, across planes, turns a mirror.
+TEST_F(CellMoves, MoveSymbolCarriesTheRecordAndKeepsTheTargetLines)
+{
+    PackedCell& source = *ladderCell(2, 1, 2);
+    setCellValue(source, cellfield::kSymbolCode, 21);
+    setCellValue(source, cellfield::kDescriptionText, 9);
+    setCellValue(source, cellfield::kRotated, 0x04 | 0x01);
+    setCellValue(source, cellfield::kRBLine, 0x01);
+    setCellValue(*ladderCell(4, 0, 3), cellfield::kLTLine, 0x01);
+    MOVESYMBOL(2, 1, 2, 4, 0, 3);
+    const PackedCell& target = *ladderCell(4, 0, 3);
+    EXPECT_EQ(cellValue(target, cellfield::kSymbolCode), 21);
+    EXPECT_EQ(cellValue(target, cellfield::kDescriptionText), 9);
+    EXPECT_EQ(cellValue(target, cellfield::kRotated), 0x08 | 0x01);
+    EXPECT_EQ(cellValue(target, cellfield::kLTLine) & 1, 1);
+    EXPECT_EQ(cellValue(target, cellfield::kRBLine) & 1, 1);
+    EXPECT_EQ(symbolCodeAt(2, 1, 2), 0);
+    EXPECT_EQ(cellValue(*ladderCell(2, 1, 2), cellfield::kDescriptionText), 0);
+}
+
+TEST_F(CellMoves, SharedSymbolOfTheBlock)
+{
+    EXPECT_EQ(DOESHIGHLIGHTEDCELLBLOCKUSESAMESYMBOLPTR(planeBlock(1, 2, 2, 2, 2)), 0); // empty cells share 0
+    occupy(2, 1, 2, 21), occupy(2, 1, 3, 21);
+    EXPECT_EQ(DOESHIGHLIGHTEDCELLBLOCKUSESAMESYMBOLPTR(planeBlock(1, 2, 2, 1, 2)), 21);
+    EXPECT_EQ(DOESHIGHLIGHTEDCELLBLOCKUSESAMESYMBOLPTR(planeBlock(1, 2, 2, 1, 3)), 0);
+    EXPECT_EQ(DOESHIGHLIGHTEDCELLBLOCKUSESAMESYMBOLPTR(planeBlock(1, 2, 2, 0, 3)), -32000);
+}
