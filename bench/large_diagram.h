@@ -6,7 +6,9 @@
 // Two rails (columns 1 and C) fed by one single-phase power-point set; below
 // them blocks of five rungs of real circuits, each block:
 //   rung b     fuse, stop button (NC), start button (NO), wires, relay coil K
-//   rung b+1   the seal-in contact of K across the start button
+//   rung b+1   the seal-in contact of K across the start button; beside K,
+//              from the start button on, a counter of the starts (odd
+//              blocks) or a phase monitor (even blocks)
 //   rung b+2   a contact of K, wires, a motor
 //   rung b+3   a contact of K, wires, the coil of an interval relay (timer) T
 //   rung b+4   the timed contact of T, a normally-closed contact of K, a lamp
@@ -14,7 +16,7 @@
 // relays their contacts assigned; the diagram layer holds a frame and a text
 // box per block. When rungs remain below the blocks, a control transformer
 // takes its primary from the rails and feeds a lamp of its own.
-// Counters, phase monitors and operator panels are not placed yet.
+// Operator panels are not placed yet.
 
 #include "engine/rw16.h"
 
@@ -38,8 +40,11 @@ enum GeneratedSymbol : int32_t {
     kTimerCoilSymbol,
     kMotorSymbol,
     kLampSymbol,
+    kCounterSymbol,
+    kPhaseMonitorSymbol,
 };
-inline constexpr int32_t kLastGeneratedSymbol = kLampSymbol;
+inline constexpr int32_t kLastGeneratedSymbol = kPhaseMonitorSymbol;
+inline constexpr float kCounterPreset = 3.0f;
 inline constexpr int32_t kWireCell = -1;
 inline constexpr int32_t kRungsPerBlock = 5;
 inline constexpr int32_t kTransformerRungs = 3;
@@ -58,6 +63,8 @@ struct GeneratedDiagram {
     int32_t symbols = 0;      // cells holding a table symbol
     int32_t transformers = 0; // 0 or 1
     std::vector<CellAt> startButtons;
+    std::vector<CellAt> counters;
+    std::vector<CellAt> phaseMonitors;
 };
 
 inline rw::SYMBOLDRAWINGOBJECT benchPrimitive(int32_t kind, std::array<int32_t, 4> c)
@@ -98,6 +105,13 @@ inline SymbolPicture pictureOf(int32_t symbol, int32_t frame)
     }
     case kMotorSymbol: return {left, right, benchPrimitive(kEllipse, {8, 8, 22, 22}), benchPrimitive(kLine, {12, 18, 15, 12})};
     case kLampSymbol: return {left, right, benchPrimitive(kEllipse, {10, 10, 20, 20}), benchPrimitive(kLine, {11, 11, 19, 19})};
+    case kCounterSymbol:
+    case kPhaseMonitorSymbol: {
+        SymbolPicture p{left, right, benchPrimitive(kRectangle, {10, 8, 20, 22})};
+        if (symbol == kPhaseMonitorSymbol) p.push_back(benchPrimitive(kLine, {12, 18, 18, 12}));
+        if (closed) p.push_back(benchPrimitive(kLine, {10, 15, 20, 15}));
+        return p;
+    }
     default: // the power point and the transformer pictures
         return {benchPrimitive(kEllipse, {9, 9, 21, 21}), benchPrimitive(kLine, {0, 15, 9, 15}),
                 benchPrimitive(kLine, {21, 15, 30, 15})};
@@ -121,6 +135,8 @@ inline SymbolClassOf classOfSymbol(int32_t symbol)
     case kTimerCoilSymbol: return {7, 10};
     case kMotorSymbol: return {18, 35};
     case kLampSymbol: return {4, 5};
+    case kCounterSymbol: return {20, 55};
+    case kPhaseMonitorSymbol: return {21, 64};
     default: return {12, 0}; // system symbols
     }
 }
@@ -138,6 +154,7 @@ inline void loadBenchSymbols()
         symbol.ClassType = classOfSymbol(s).classType;
         symbol.Class = classOfSymbol(s).symbolClass;
         symbol.FirstDrawRange = static_cast<int32_t>(ranges.size()) + 1;
+        if (s == kCounterSymbol) symbol.Setting1 = 1; // reset mode 1: counts with its reset input dead
         SETLADSYMBOLSTRUCTURE(s, symbol);
         for (int32_t frame = 0; frame < kFrames; ++frame) {
             const SymbolPicture picture = pictureOf(s, frame);
@@ -255,6 +272,7 @@ private:
         placeSymbol({b + 1, 1, 3}, kNoContactSymbol, k);
         setBenchCell(b + 1, 0, 3, kWireCell);
         setBenchCell(b + 1, 0, 4, kWireCell);
+        placeStartWatcher(b + 1, n);
         // The motor and the timer.
         placeSymbol({b + 2, 1, 1}, kNoContactSymbol, k);
         placeWires(b + 2, 2, coil - 1);
@@ -268,6 +286,24 @@ private:
         placeSymbol({b + 4, 1, coil}, kLampSymbol, "H" + std::to_string(n));
         placeCoil({b, 1, coil}, kRelayCoilSymbol, k, {{b + 1, 1, 3}, {b + 2, 1, 1}, {b + 3, 1, 1}, {b + 4, 1, 2}});
         placeBlockDrawing(b, n);
+    }
+
+    // Beside the relay coil, fed from the start button on: a counter of the
+    // starts or a phase monitor (which a single-phase supply leaves in fault).
+    void placeStartWatcher(int32_t r, int32_t n)
+    {
+        const int32_t coil = lastColumn() - 1;
+        setBenchCell(r, 0, 5, kWireCell);
+        placeWires(r, 5, coil - 1);
+        const CellAt at{r, 1, coil};
+        if (n % 2 == 1) {
+            placeSymbol(at, kCounterSymbol, "C" + std::to_string(n));
+            SETLADINDEXPROPERTY1(at.rung, at.plane, at.column, kCounterPreset);
+            d_.counters.push_back(at);
+        } else {
+            placeSymbol(at, kPhaseMonitorSymbol, "PM" + std::to_string(n));
+            d_.phaseMonitors.push_back(at);
+        }
     }
 
     // A frame around the block and a text box naming it, anchored to cells.
@@ -380,21 +416,15 @@ inline void powerOff(const GeneratedDiagram& d)
     RESETLOADSTATUSTOOFF(d.rungs, d.columns);
 }
 
-// Presses or releases a pushbutton while the power is on, as the operator's
-// click does: its frame, its conductor in the flow map, then the flow from
-// every source anew.
+// Presses or releases a push button while the power is on, as the operator's
+// click does (the press runs its pass between the break and the make).
 inline void toggleButton(const CellAt& at)
 {
-    const bool pressed = GETLADINDEXFRAME(at.rung, at.plane, at.column) == 0;
-    if (pressed)
-        SYMBOLENDFRAME(at.rung, at.plane, at.column);
+    int32_t shortFlag = 0;
+    if (GETLADINDEXFRAME(at.rung, at.plane, at.column) == 0)
+        PUSHBUTTONCONTROLHEADPRESSED(at.rung, at.plane, at.column, shortFlag);
     else
-        SYMBOLSTARTFRAME(at.rung, at.plane, at.column);
-    int32_t row = 0, column = 0;
-    constexpr int32_t kSymbolCentre = 1;
-    LADDERTOMAPPOS(kSymbolCentre, at.rung, at.plane, at.column, row, column);
-    SETFLOWMAPFLAG(row, column, pressed ? 1 : 0);
-    FLOWMAPPOWERPOINTS(0);
+        PUSHBUTTONCONTROLHEADRELEASED(at.rung, at.plane, at.column, shortFlag);
 }
 
 // Builds the diagram in the engine's tables (replacing what was there).

@@ -1,7 +1,7 @@
 // The simulation on the generated 500-rung x 20-column diagram: the power-on
 // compile, TESTALL passes in steady state and passes while a start button
-// toggles (each such pass follows a press or release and the new flow from the
-// sources). The reference is a memcpy sweep of the diagram's flow-test map
+// toggles (each such pass follows the operator's press or release, which
+// re-flows, runs its own pass between the break and the make and repaints). The reference is a memcpy sweep of the diagram's flow-test map
 // (one 64-bit mask per map point), measured in the same run. Also counts the
 // heap allocations of the passes, which must be none.
 // simulation_pass_bench [seconds per figure]

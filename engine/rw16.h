@@ -1336,6 +1336,39 @@ RW16_API int32_t OPENSWITCHES(int32_t list, float now);
 RW16_API int32_t CLOSESWITCHES(int32_t list, float now, int32_t& shortFlag);
 RW16_API int32_t CLOSEMOTORSWITCHES(int32_t& shortFlag);
 RW16_API void ERASERUNNINGSTATUSBOX(int32_t rung, int32_t plane, int32_t column);
+
+// ---------------------------------------------------------------------------
+// Counter and phase-monitor testers; operator actions during a run.
+// Testers: 0 nothing changed, 1 contact moves pending, 2 (phase monitors) only
+// a delay runs. Short flags are set to 0 first and to -1 when a short remains;
+// the caller then trips the main breaker.
+RW16_API int32_t TESTSTANDARDCOUNTERS();
+RW16_API int32_t TESTUPDOWNCOUNTERS();
+RW16_API int32_t TESTPHASEMONITORS();
+// 0 a momentary head was pressed (the caller runs passes while it is held,
+// then releases it); 1 a maintained head is now held; 2 a maintained head was
+// already held (the caller releases it at once).
+RW16_API int32_t PUSHBUTTONCONTROLHEADPRESSED(int32_t rung, int32_t plane, int32_t column, int32_t& shortFlag);
+RW16_API int32_t PUSHBUTTONCONTROLHEADRELEASED(int32_t rung, int32_t plane, int32_t column, int32_t& shortFlag);
+// Direction 1 one position back, 2 one position on: the direction when the
+// head moved, else 0.
+RW16_API int32_t MULTIPOSITIONCONTROLHEADPOSITIONCHANGED(int32_t direction, int32_t rung, int32_t plane,
+                                                        int32_t column, int32_t& shortFlag);
+// After the caller stepped the symbol's frame (or changed a defect during the
+// run): -1 when a short remains, else 0. keepScreens not 0 skips the copy to
+// the windows; defects not 0 honours the cell's stuck code.
+RW16_API int32_t CONTACTSTATECHANGED(int32_t rung, int32_t plane, int32_t column, int32_t keepScreens,
+                                     int32_t defects);
+// 1 when pressed (released), 0 when it already was; `unused` is left alone.
+RW16_API int32_t INDICATORPUSHTOTESTPRESSED(int32_t rung, int32_t plane, int32_t column, int32_t& unused);
+RW16_API int32_t INDICATORPUSHTOTESTRELEASED(int32_t rung, int32_t plane, int32_t column, int32_t& unused);
+// Group type 1 the circuit-breaker group of the member, else its switch group:
+// 2 when a member moved, else 0.
+RW16_API int32_t GROUPPRESSED(int32_t groupType, int32_t rung, int32_t plane, int32_t column, int32_t& shortFlag);
+// The undamaged breakers (class 69, defect byte 0) of a group: -1 when one
+// moved (and bit 1 of `moved` set), else 0.
+RW16_API int32_t OPENBREAKERSINGROUP(int32_t group, int32_t& moved);
+RW16_API int32_t CLOSEBREAKERSINGROUP(int32_t group, int32_t& moved);
 // Transformer drawing, crossover marks, edit-mode and run overlays, hit tests.
 // Rectangles are four int32 (left, top, right, bottom); a transformer record
 // is the wide 60-byte XFMR.

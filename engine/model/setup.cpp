@@ -50,6 +50,9 @@ void runEngineSetUp()
 
     // Simulation pass: the relay testers.
     setUpRelayTesters();
+
+    // Simulation pass: the counter and phase-monitor testers.
+    setUpCounterAndPhaseMonitorTesters();
 }
 
 namespace {

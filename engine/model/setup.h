@@ -58,4 +58,7 @@ void setUpLoadAndMotorTesters();
 // The relay testers of the simulation pass, in their slots.
 void setUpRelayTesters();
 
+// The standard and up/down counter and the phase-monitor testers of the pass.
+void setUpCounterAndPhaseMonitorTesters();
+
 } // namespace rw16

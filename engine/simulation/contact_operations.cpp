@@ -99,12 +99,6 @@ int32_t stuckCode(const PackedCell& cell)
 
 int32_t frameOf(const PackedCell& cell) { return cellValue(cell, cellfield::kFrame); }
 
-void setCentreConductor(CellAddress at, uint8_t value)
-{
-    if (const std::optional<MapPoint> p = mapPointOfCode(kSymbolCentre, at))
-        if (uint8_t* point = flowMap().at(*p)) *point = value;
-}
-
 void setFrameAndRedraw(const Child& c, int32_t frame)
 {
     setCellValue(*c.cell, cellfield::kFrame, frame);
@@ -323,6 +317,12 @@ bool motorSwitchStep(const std::array<PendingPair, 2>& pairs)
 int32_t shortAfterMake(bool moved) { return moved ? runHooks().circuitShorted() : 0; }
 
 } // namespace
+
+void setCentreConductor(CellAddress at, uint8_t value)
+{
+    if (const std::optional<MapPoint> p = mapPointOfCode(kSymbolCentre, at))
+        if (uint8_t* point = flowMap().at(*p)) *point = value;
+}
 
 int32_t moveAuxiliaryContacts(ContactMove move, CellAddress parent, int32_t reaction)
 {

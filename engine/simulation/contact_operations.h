@@ -27,6 +27,9 @@ inline constexpr int32_t kLoadNCOperated = 11;
 inline constexpr int32_t kSwitchDelayRunning = 1;
 inline constexpr int32_t kSwitchMoved = 2;
 
+// The conductor at the symbol's centre (map point 1) of the cell.
+void setCentreConductor(CellAddress at, uint8_t value);
+
 // 1 when a child of the parent with the reaction type moved, else 0.
 int32_t moveAuxiliaryContacts(ContactMove move, CellAddress parent, int32_t reaction);
 // The children of a multi-position control head for position p.

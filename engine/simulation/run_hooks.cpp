@@ -20,6 +20,9 @@ RunHooks defaultRunHooks()
     };
     hooks.circuitShorted = &ISCIRCUITSHORTED;
     hooks.updateActiveSymbolStatus = &UPDATEALLACTIVESYMBOLSTATUS;
+    hooks.showCounterValue = [](CellAddress cell, int32_t value, int32_t colourIndex) {
+        return SHOWCOUNTERCOUNTVALUE(cell.rung, cell.plane, cell.column, value, colourIndex);
+    };
     return hooks;
 }
 

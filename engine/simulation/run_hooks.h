@@ -32,6 +32,9 @@ struct RunHooks {
     // UPDATEALLACTIVESYMBOLSTATUS: redraws the status labels of every symbol
     // (the relay testers call it after a delay ends on a defective relay).
     std::function<void()> updateActiveSymbolStatus;
+
+    // SHOWCOUNTERCOUNTVALUE: draws the count under a counter; 1 when it drew.
+    std::function<int32_t(CellAddress cell, int32_t value, int32_t colourIndex)> showCounterValue;
 };
 
 RunHooks& runHooks();

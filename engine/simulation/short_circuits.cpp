@@ -11,6 +11,7 @@
 #include "engine/rw16.h"
 #include "engine/simulation/flow_map.h"
 #include "engine/simulation/flow_repaint.h"
+#include "engine/simulation/operator_actions.h"
 #include "engine/simulation/power_sources.h"
 #include "engine/simulation/rung_usage.h"
 #include "engine/simulation/simulation_pass.h"
@@ -245,16 +246,22 @@ void sortProtectiveDevices(std::vector<ProtectiveDeviceEntry>& devices)
     });
 }
 
+namespace {
+// The operator's group action with the trip flag; tripping writes no short flag.
+void tripBreakerGroup(CellAddress member)
+{
+    int32_t unusedShortFlag = 0;
+    breakerGroupPressed(member, true, unusedShortFlag);
+}
+} // namespace
+
 std::function<void(CellAddress)>& breakerGroupTrip()
 {
-    static std::function<void(CellAddress)> trip = [](CellAddress) {};
+    static std::function<void(CellAddress)> trip = &tripBreakerGroup;
     return trip;
 }
 
-void resetBreakerGroupTrip()
-{
-    breakerGroupTrip() = [](CellAddress) {};
-}
+void resetBreakerGroupTrip() { breakerGroupTrip() = &tripBreakerGroup; }
 
 } // namespace rw16
 

@@ -43,9 +43,8 @@ int32_t countCandidateDevices(const std::vector<ProtectiveDeviceEntry>& devices)
 void sortProtectiveDevices(std::vector<ProtectiveDeviceEntry>& devices);
 
 // Trips the whole circuit-breaker group of the member as the operator's
-// group action does (CIRCUITBREAKERGROUPPRESSED with the trip flag set). The
-// operator-action module installs it; until then a group trip opens nothing,
-// and a short it alone would clear trips the main breaker.
+// group action does (CIRCUITBREAKERGROUPPRESSED with the trip flag set); tests
+// may install a stand-in and `resetBreakerGroupTrip` restores the action.
 std::function<void(CellAddress member)>& breakerGroupTrip();
 void resetBreakerGroupTrip();
 

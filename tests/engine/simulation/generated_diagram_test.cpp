@@ -1,7 +1,7 @@
 // The benchmarks' diagram generator builds circuits that work: the power
 // flows from the rails through the closed devices and stops at open ones, a
-// pressed start button powers its relay coil, and the control transformer
-// feeds its own lamp.
+// pressed start button powers its relay coil and the counter or phase monitor
+// beside it, and the control transformer feeds its own lamp.
 
 #include "bench/large_diagram.h"
 #include "compile_fixture.h"
@@ -62,6 +62,11 @@ TEST_F(GeneratedDiagramTest, StartButtonPowersTheCoilAndTheTransformerItsLamp)
     EXPECT_EQ(GETLADINDEXFRAME(b, 1, 3), 1);
     EXPECT_EQ(bitsAt(b, coil, 5), kLine1);
     EXPECT_EQ(bitsAt(diagram.startButtons[1].rung, coil, 5), 0) << "the other block is untouched";
+    ASSERT_EQ(diagram.counters.size(), 1u);
+    ASSERT_EQ(diagram.phaseMonitors.size(), 1u);
+    const bench::CellAt counter = diagram.counters[0];
+    EXPECT_EQ(bitsAt(counter.rung, counter.column, 5), kLine1) << "the counter sees the start";
+    EXPECT_EQ(bitsAt(counter.rung, counter.column, 6), kLine2);
     bench::toggleButton(diagram.startButtons[0]);
     EXPECT_EQ(bitsAt(b, coil, 5), 0);
 

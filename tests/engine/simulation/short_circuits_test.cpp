@@ -196,27 +196,26 @@ TEST_F(ShortedRung, BreakerGroupTripsAsAWhole)
 {
     placeDevice(kFirst, 8, kBreakerClass, 15.0f, 1, "CB1");
     placeDevice(kSecond, 9, kBreakerClass, 20.0f, 2, "CB2");
-    for (const CellAddress at : {kFirst, kSecond}) setField(at, cellfield::kDeviceGroup, 1);
-    // Stand-in group action: the group opens both.
-    std::vector<CellAddress> tripped;
-    breakerGroupTrip() = [&](CellAddress member) {
-        tripped.push_back(member);
-        for (const CellAddress at : {kFirst, kSecond}) {
-            setField(at, cellfield::kFrame, 1);
-            *flowMap().at(centreOf(at)) = kNoConductor;
-        }
-    };
+    group(GroupKind::Breaker, {kFirst, kSecond});
     prepareDiagram();
     shortRungOne();
     EXPECT_EQ(ISCIRCUITSHORTED(), 0);
-    EXPECT_EQ(tripped, (std::vector<CellAddress>{kFirst}));
-    EXPECT_TRUE(logLines().empty()); // the group action logs for itself
+    for (const CellAddress at : {kFirst, kSecond}) {
+        EXPECT_EQ(frame(at), 1);
+        EXPECT_EQ(byteAt(centreOf(at)), kNoConductor);
+    }
+    // The group logs once for its first member; the other left the candidates.
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_EQ(newestLine().rfind("CB1, Breaker Group Tripped", 0), 0u) << newestLine();
 
-    // Without the group action nothing else may open: the short stays.
-    resetBreakerGroupTrip();
+    // A stand-in that opens nothing leaves the short for the main breaker,
+    // and no member trips alone.
+    std::vector<CellAddress> tripped;
+    breakerGroupTrip() = [&](CellAddress member) { tripped.push_back(member); };
     for (const CellAddress at : {kFirst, kSecond}) setField(at, cellfield::kFrame, 0);
     shortRungOne();
     EXPECT_EQ(ISCIRCUITSHORTED(), 1);
+    EXPECT_EQ(tripped, (std::vector<CellAddress>{kFirst}));
     EXPECT_EQ(frame(kSecond), 0);
 }
 

@@ -9,12 +9,15 @@
 //   rung 4: L --wire--[TR delayed]--wire--(M)-- N
 //
 // Copies stack below one another on the same rails; power-point set 1 feeds
-// the rails of the first copy's rung 1.
+// the rails of the first copy's rung 1. Operated by push buttons, START and
+// STOP are push-button heads (START open at rest) and M is a motor.
 
 #include "engine/rw16.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace startstop {
 
@@ -28,12 +31,20 @@ inline constexpr int32_t kPowerPointSymbol = 1;
 inline constexpr int32_t kNOContactSymbol = 8;
 inline constexpr int32_t kNCContactSymbol = 9;
 inline constexpr int32_t kCoilSymbol = 10;
+inline constexpr int32_t kNOPushButtonSymbol = 11;
+inline constexpr int32_t kNCPushButtonSymbol = 12;
+inline constexpr int32_t kMotorSymbol = 13;
 inline constexpr int32_t kWire = -1;
+
+// How the operator works the circuit: START held closed as a contact moved by
+// hand, or push-button heads with a motor.
+enum class Operation { ByHand, PushButtons };
 
 inline constexpr float kTimerDelay = 2.0f;
 
-// Description texts 1..3 name the coils in the log.
-inline constexpr int32_t kCRText = 1, kTRText = 2, kMText = 3;
+// Description texts 1..5 name the coils and buttons in the log.
+inline constexpr int32_t kCRText = 1, kTRText = 2, kMText = 3, kStartText = 4, kStopText = 5;
+inline const std::vector<std::string> kCopyNames{"CR", "TR", "M", "START", "STOP"};
 
 struct Cell {
     int32_t rung, plane, column;
@@ -85,12 +96,20 @@ inline void assign(Cell parent, std::initializer_list<std::pair<Cell, int32_t>> 
     }
 }
 
-inline void placeCopy(const Copy& c)
+// The L and N rails (columns 1 and kColumns) down rungs first..last.
+inline void placeRails(int32_t first, int32_t last)
 {
+    for (int32_t rung = std::max(first, 2); rung <= last; ++rung)
+        for (const int32_t column : {1, kColumns}) place({rung, kVertical, column}, kWire);
+}
+
+inline void placeCopy(const Copy& c, Operation operation = Operation::ByHand)
+{
+    const bool buttons = operation == Operation::PushButtons;
     if (c.top > 1) place({c.top, kHorizontal, 1}, kWire); // from the L rail
-    place(c.start(), kNOContactSymbol);
-    SYMBOLNEXTFRAME(c.start().rung, c.start().plane, c.start().column); // held closed before power-on
-    place(c.stop(), kNCContactSymbol);
+    place(c.start(), buttons ? kNOPushButtonSymbol : kNOContactSymbol);
+    if (!buttons) SYMBOLNEXTFRAME(c.start().rung, c.start().plane, c.start().column); // held closed before power-on
+    place(c.stop(), buttons ? kNCPushButtonSymbol : kNCContactSymbol);
     place(c.cr(), kCoilSymbol);
     place(c.sealIn(), kNOContactSymbol);
     place({c.top + 1, kVertical, 2}, kWire);
@@ -102,13 +121,12 @@ inline void placeCopy(const Copy& c)
     place(c.crContact(), kNOContactSymbol);
     place(c.tr(), kCoilSymbol);
     place(c.trContact(), kNOContactSymbol);
-    place(c.m(), kCoilSymbol);
-    for (int32_t rung = c.top; rung < c.top + kRungsPerCopy; ++rung)
-        if (rung > 1)
-            for (const int32_t column : {1, 5}) place({rung, kVertical, column}, kWire);
+    place(c.m(), buttons ? kMotorSymbol : kCoilSymbol);
+    placeRails(c.top, c.top + kRungsPerCopy - 1);
     SETLADINDEXPROPERTY1(c.tr().rung, c.tr().plane, c.tr().column, kTimerDelay);
-    for (const auto& [coil, text] : {std::pair{c.cr(), kCRText}, {c.tr(), kTRText}, {c.m(), kMText}})
-        SETLADINDEXDESCRIPTIONPTR(coil.rung, coil.plane, coil.column, text);
+    for (const auto& [cell, text] : {std::pair{c.cr(), kCRText}, {c.tr(), kTRText}, {c.m(), kMText},
+                                     {c.start(), kStartText}, {c.stop(), kStopText}})
+        SETLADINDEXDESCRIPTIONPTR(cell.rung, cell.plane, cell.column, text);
     assign(c.cr(), {{c.sealIn(), 0}, {c.crContact(), 0}});
     assign(c.tr(), {{c.trContact(), 1}});
 }
@@ -127,25 +145,27 @@ inline rw::POWERPOINT railPoint(int32_t terminal, int32_t column)
     return p;
 }
 
-// A new diagram of `copies` copies; the class data file must be loaded.
-inline void buildCircuit(int32_t copies)
+// A new diagram of `rungs` rungs with the symbols, the texts `names`
+// (description texts 1..n) and the rails' power points in rung 1; the class
+// data file must be loaded.
+inline void startDiagram(int32_t rungs, const std::vector<std::string>& names)
 {
-    const int32_t rungs = copies * kRungsPerCopy;
     SETDLLDIAGRAMSIZESTRUCTURE(rw::DIAGRAMSIZE{static_cast<int16_t>(rungs), static_cast<int16_t>(kColumns)});
     SIZERUNGUSAGEARRAY();
     SIZELADINDEXARRAY(rungs, kColumns);
     SIZELADXOVERARRAY(rungs, kColumns);
-    SIZELADSYMBOLARRAY(kCoilSymbol, 0);
+    SIZELADSYMBOLARRAY(kMotorSymbol, 0);
     defineSymbol(kPowerPointSymbol, 12, 0);
     defineSymbol(kNOContactSymbol, 10, 24);
     defineSymbol(kNCContactSymbol, 10, 23);
     defineSymbol(kCoilSymbol, 7, 7);
+    defineSymbol(kNOPushButtonSymbol, 14, 32);
+    defineSymbol(kNCPushButtonSymbol, 14, 31);
+    defineSymbol(kMotorSymbol, 18, 35);
     SIZELADASSIGNMENTARRAY(0, 0);
     SIZELADASSIGNMENTPTRSARRAY(0, 0);
-    SIZEDESCRIPTIONTEXTARRAY(kMText);
-    SETDESCRIPTIONTEXT(kCRText, "CR");
-    SETDESCRIPTIONTEXT(kTRText, "TR");
-    SETDESCRIPTIONTEXT(kMText, "M");
+    SIZEDESCRIPTIONTEXTARRAY(static_cast<int32_t>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) SETDESCRIPTIONTEXT(static_cast<int32_t>(i + 1), names[i].c_str());
     SIZEPOWERPOINTARRAY(4);
     SETPOWERPOINTSTRUCTURE(1, railPoint(1, 1));
     SETPOWERPOINTSTRUCTURE(2, railPoint(2, kColumns));
@@ -153,7 +173,13 @@ inline void buildCircuit(int32_t copies)
     SETPOWERPOINTSTRUCTURE(4, railPoint(4, 0));
     place({1, kHorizontal, 1}, kPowerPointSymbol);
     place({1, kHorizontal, kColumns}, kPowerPointSymbol);
-    for (int32_t n = 0; n < copies; ++n) placeCopy(copyAt(n));
+}
+
+// A new diagram of `copies` copies.
+inline void buildCircuit(int32_t copies, Operation operation = Operation::ByHand)
+{
+    startDiagram(copies * kRungsPerCopy, kCopyNames);
+    for (int32_t n = 0; n < copies; ++n) placeCopy(copyAt(n), operation);
     SETRUNGUSAGEARRAY(0, 0);
 }
 
