@@ -1,3 +1,4 @@
+#include "app/editing/undo_service.h"
 #include "app/frame/startup.h"
 #include "app/frame/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
@@ -51,6 +52,7 @@ int main(int argc, char* argv[])
     if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
     const int result = QApplication::exec();
     relaywright::UnloadMainWindow();
+    relaywright::DeleteUndoSnapshots();
     relaywright::ReleaseTempFolder();
     return result;
 }
