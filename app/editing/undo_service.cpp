@@ -28,6 +28,7 @@ const std::string kBlankLine = "\r\n\r\n";
 constexpr size_t kErrorTextLength = 250;
 constexpr int32_t kDiagramObjectSet = 0;
 constexpr int32_t kMarkModified = 1;
+constexpr size_t kAccessBlockSize = 96;
 
 const UndoCaptions& captions()
 {
@@ -114,6 +115,20 @@ void clearSelections()
     RESETALLRESIZEFLAGSTOOFF(GETDRAWINGOBJECTARRAYPTR(kDiagramObjectSet), GETUBDRAWINGOBJECTS(kDiagramObjectSet));
 }
 
+// The project's access settings as they are now: an older copy of the
+// diagram must not bring back an older password or older permissions.
+class KeptAccessSettings {
+public:
+    KeptAccessSettings() { size_ = GETPROJECTACCESSBLOCK(block_.data(), static_cast<int32_t>(block_.size())); }
+    ~KeptAccessSettings() { SETPROJECTACCESSBLOCK(block_.data(), size_); }
+    KeptAccessSettings(const KeptAccessSettings&) = delete;
+    KeptAccessSettings& operator=(const KeptAccessSettings&) = delete;
+
+private:
+    std::array<uint8_t, kAccessBlockSize> block_{};
+    int32_t size_ = 0;
+};
+
 // Reloads a snapshot. A good reload counts as a change of the diagram (the
 // reader leaves the modified flags alone); a failed one, reported by the
 // loader, leaves the diagram as it was, unselected, and nothing to undo or
@@ -123,6 +138,7 @@ void reloadSnapshot(const std::string& path, bool clearAfter)
     bool loaded = false;
     {
         const UnitZoom unitZoom;
+        const KeptAccessSettings access;
         DiagramDataRead read;
         loaded = LoadDiagramData(path, read) != 0.0f;
         if (clearAfter || !loaded) clearSelections();

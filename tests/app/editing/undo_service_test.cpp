@@ -10,6 +10,7 @@
 #include "app/mainwindow/commands.h"
 #include "app/mainwindow/menus.h"
 #include "engine/rw16.h"
+#include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/editing/undo_test_support.h"
 #include "tests/app/frame/message_recorder.h"
@@ -187,6 +188,34 @@ TEST_F(UndoRedo, ADamagedSnapshotLeavesTheDiagramAndClearsBothSteps)
     EXPECT_EQ(symbolAt(2, 5), 0);
     EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(kReadModified), 0);
     expectItems("Can't Undo", false, "Can't Redo", false);
+}
+
+std::string engineText(char* text)
+{
+    std::string copy = text ? text : "";
+    RW16_FREESTRING(text);
+    return copy;
+}
+
+TEST_F(UndoRedo, UndoKeepsTheAccessSettingsSetSinceTheRecording)
+{
+    constexpr int32_t kSet = 1, kVerify = 2, kGet = 0, kPassword = 1, kHint = 2, kSimulation = 6;
+    place("NO CONTACT", 2, 5);
+    ASSERT_TRUE(DeleteSymbol(2, kHorizontal, 5));
+    engineText(ACCESSPASSWORD(kSet, kPassword, "secret"));
+    engineText(ACCESSPASSWORD(kSet, kHint, "the usual"));
+    ACCESSPERMISSIONFLAG(kSet, kSimulation, 1);
+
+    UndoLastEdit();
+    ASSERT_NE(symbolAt(2, 5), 0);
+    EXPECT_EQ(engineText(ACCESSPASSWORD(kVerify, kPassword, "secret")), "-1");
+    EXPECT_EQ(rw::le::trim(engineText(ACCESSPASSWORD(kGet, kHint, ""))), "the usual");
+    EXPECT_EQ(ACCESSPERMISSIONFLAG(kGet, kSimulation, 0), 1);
+    RedoLastEdit();
+    EXPECT_EQ(symbolAt(2, 5), 0);
+    EXPECT_EQ(engineText(ACCESSPASSWORD(kVerify, kPassword, "secret")), "-1");
+    ACCESSPERMISSIONFLAG(kSet, kSimulation, 0);
+    engineText(ACCESSPASSWORD(kSet, kPassword, ""));
 }
 
 } // namespace
