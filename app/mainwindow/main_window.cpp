@@ -120,7 +120,7 @@ frmmain::frmmain()
     setCentralWidget(&furniture_->clientArea());
     // The connecting-wire panel fills its frame of the lower row.
     InstallConnectingWirePanel(*furniture_->panel("pnlToolBar19"));
-    buildWindowToolbars();
+    setUpWindowViews();
     resize(1000, 700);
     commandBars_ = std::make_unique<MainCommandBars>(*this);
     setUpPointerInput();

@@ -127,6 +127,8 @@ public:
     // the window toolbars and the wheel (app/mainwindow/window_views.cpp).
     void ResizeDiagramWindows(bool keepScroll, bool showSecond);
     void PositionWindowDivider();
+    // Closes (true) or opens the second window.
+    void SetSecondWindowClosed(bool close);
     void SetHScrollRange(int32_t n);
     void SetVScrollRange(int32_t n);
     void SetWindowScrollBars(int32_t n);
@@ -166,7 +168,7 @@ private:
     std::unique_ptr<MainWindowFurniture> furniture_;
 
     // Views of the diagram windows.
-    void buildWindowToolbars();
+    void setUpWindowViews();
     void windowToolbarPressed(int32_t n, int32_t id);
     void zoomRepeatTick(int32_t n);
     QPoint zoomCursor_{-1, -1}; // the cursor for a zoom at the cursor, -1 reads it

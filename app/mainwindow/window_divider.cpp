@@ -1,8 +1,57 @@
 #include "app/mainwindow/window_divider.h"
 
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/window_zoom.h"
+
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <algorithm>
+
 namespace relaywright {
 
-WindowDivider::WindowDivider(Qt::Orientation orientation, QSplitter* parent) : QSplitterHandle(orientation, parent) {}
+WindowDivider::WindowDivider(Qt::Orientation orientation, QSplitter* parent)
+    : QSplitterHandle(orientation, parent), button_(new QToolButton(this))
+{
+    button_->setObjectName(QStringLiteral("sspanelWindowDividerClose"));
+    button_->setAutoRaise(true);
+    button_->setCursor(Qt::ArrowCursor);
+    QObject::connect(button_, &QToolButton::pressed, this, [this] {
+        if (onButton) onButton();
+    });
+    showSecondWindowOpen(true);
+}
+
+void WindowDivider::showSecondWindowOpen(bool open)
+{
+    button_->setText(open ? QStringLiteral(">>") : QStringLiteral("<<"));
+    button_->setToolTip(open ? QStringLiteral("Close The Second Window") : QStringLiteral("Open The Second Window"));
+    setCursor(open ? Qt::SplitHCursor : Qt::ArrowCursor);
+}
+
+bool WindowDivider::dragAllowed() const { return diagramDisplay().SplitScreen == 1; }
+
+void WindowDivider::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && dragAllowed()) QSplitterHandle::mousePressEvent(event);
+}
+
+void WindowDivider::mouseMoveEvent(QMouseEvent* event)
+{
+    if (dragAllowed()) QSplitterHandle::mouseMoveEvent(event);
+}
+
+void WindowDivider::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (dragAllowed()) QSplitterHandle::mouseReleaseEvent(event);
+}
+
+void WindowDivider::resizeEvent(QResizeEvent* event)
+{
+    QSplitterHandle::resizeEvent(event);
+    const int high = 40;
+    button_->setGeometry(1, (height() - high) / 2, std::max(1, width() - 2), high);
+}
 
 void WindowDivider::setShownInView(bool shown)
 {
@@ -16,7 +65,10 @@ void WindowDivider::setVisible(bool visible)
     QSplitterHandle::setVisible(wanted_ && shownInView_);
 }
 
-DiagramSplitter::DiagramSplitter(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent) {}
+DiagramSplitter::DiagramSplitter(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent)
+{
+    setHandleWidth(divider::kWidth);
+}
 
 WindowDivider* DiagramSplitter::divider() const { return dynamic_cast<WindowDivider*>(handle(1)); }
 

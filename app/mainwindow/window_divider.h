@@ -7,6 +7,10 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 
+#include <functional>
+
+class QToolButton;
+
 namespace relaywright {
 
 class WindowDivider : public QSplitterHandle {
@@ -18,7 +22,22 @@ public:
     // What the splitter asks; the divider shows only when the view lets it.
     void setVisible(bool visible) override;
 
+    // The button on the divider (sspanelWindowDividerClose): ">>" closes the
+    // second window, "<<" opens it again.
+    QToolButton& closeButton() const { return *button_; }
+    void showSecondWindowOpen(bool open);
+    std::function<void()> onButton;
+
+protected:
+    // The divider drags only while the screen is split.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    bool dragAllowed() const;
+    QToolButton* button_ = nullptr;
     bool wanted_ = true;
     bool shownInView_ = true;
 };

@@ -96,11 +96,27 @@ void frmmain::SetSplitScreen(int32_t split)
     const bool on = split == 1;
     diagramDisplay().SplitScreen = on ? 1 : 0;
     standin::mainWindow().SplitScreen = diagramDisplay().SplitScreen;
-    panes_[1]->setVisible(on);
-    if (WindowDivider* d = splitter_->divider()) d->setCursor(on ? Qt::SplitHCursor : Qt::ArrowCursor);
-    if (on) PositionWindowDivider();
+    // Closed, the second window folds to nothing and its divider waits at the right edge.
+    for (QWidget* part : {windowToolbarPanel(1), static_cast<QWidget*>(&picwindow(1)),
+                          static_cast<QWidget*>(&VScrollWindow(1)), static_cast<QWidget*>(&HScrollWindow(1))})
+        part->setVisible(on);
+    panes_[0]->setMinimumWidth(divider::kDragLeftMinimum);
+    panes_[1]->setMinimumWidth(on ? divider::kDragRightMargin - divider::kWidth : 0);
+    splitter_->setCollapsible(1, !on);
+    if (WindowDivider* d = splitter_->divider()) d->showSecondWindowOpen(on);
+    if (on) {
+        PositionWindowDivider();
+    } else {
+        splitter_->setSizes({std::max(0, splitter_->width() - divider::kWidth), 0});
+    }
     UpdateWindowSyncButtons();
     SETDLLSPLITSCREENTYPE(diagramDisplay().SplitScreen);
+}
+
+void frmmain::SetSecondWindowClosed(bool close)
+{
+    SetSplitScreen(close ? 0 : 1);
+    ResizeDiagramWindows(false, true);
 }
 
 void frmmain::PositionWindowDivider()
@@ -266,8 +282,18 @@ QAction* frmmain::windowToolbarItem(int32_t n, int32_t id) const
     return nullptr;
 }
 
-void frmmain::buildWindowToolbars()
+void frmmain::setUpWindowViews()
 {
+    if (WindowDivider* d = splitter_->divider()) d->onButton = [this] {
+        SetSecondWindowClosed(diagramDisplay().SplitScreen == 1);
+        RedrawDiagramWindows();
+    };
+    connect(splitter_, &QSplitter::splitterMoved, this, [this](int position) {
+        if (diagramDisplay().SplitScreen != 1) return;
+        startupState().settings.app.DividerLeft = innerDividerTwips(position);
+        ResizeDiagramWindows(false, false);
+        RedrawDiagramWindows();
+    });
     for (int32_t n = 0; n <= 1; ++n) {
         auto* bar = new QToolBar(windowToolbarPanel(n));
         bar->setObjectName(QStringLiteral("cttbWindow%1").arg(n));
