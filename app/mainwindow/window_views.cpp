@@ -340,9 +340,9 @@ void frmmain::windowToolbarPressed(int32_t n, int32_t id) { RunWindowToolbarComm
 void frmmain::zoomRepeatTick(int32_t n)
 {
     ZoomRepeat& repeat = zoomRepeat_[n];
-    // Moving off the held button stops the repeat.
-    QWidget* held = cttbWindow(n).widgetForAction(windowToolbarItem(n, heldZoomItem_[n]));
-    if (!held || !held->underMouse()) {
+    // Moving off the held button (it no longer shows down) stops the repeat.
+    auto* held = qobject_cast<QAbstractButton*>(cttbWindow(n).widgetForAction(windowToolbarItem(n, heldZoomItem_[n])));
+    if (!held || !held->isDown()) {
         repeat.stop();
         timerZoom_[n]->stop();
         return;
@@ -414,23 +414,25 @@ bool frmmain::HandleMouseWheel(QObject* target, QWheelEvent& event)
     auto* widget = qobject_cast<QWidget*>(target);
     if (!widget || widget->window() != this) return false; // the library window handles its own
     if (QApplication::mouseButtons() != Qt::NoButton) return true;
-    const int notches = wheelNotches_.add(event.angleDelta().y());
-    // A turn away from the user scrolls up (direction -1).
-    const int direction = -notches;
     QWidget* under = QApplication::widgetAt(event.globalPosition().toPoint());
     if (!under) under = widget;
-    int32_t window = -1;
-    DiagramScrollBar* bar = nullptr;
-    for (int32_t n = 0; n <= 1; ++n) {
-        if (under == &picwindow(n) || under == &VScrollWindow(n)) window = n, bar = &VScrollWindow(n);
-        if (under == &HScrollWindow(n)) window = n, bar = &HScrollWindow(n);
-    }
-    if (window < 0) return false;
-    // The wheel acts where the cursor is: a bar that had the focus gives it to the surface.
-    if (widget != under) picwindow(window).setFocus();
+    const auto windowOf = [this](const QWidget* w) -> int32_t {
+        for (int32_t n = 0; n <= 1; ++n)
+            if (w == &picwindow(n) || w == &VScrollWindow(n) || w == &HScrollWindow(n)) return n;
+        return -1;
+    };
+    // A scroll bar that holds the focus gives it to its surface: the wheel
+    // acts where the cursor is.
+    const int32_t receiver = windowOf(widget);
+    const bool forBar = widget != &picwindow(std::max(0, receiver));
+    if (receiver >= 0 && forBar && under != widget) picwindow(receiver).setFocus();
+    const int32_t window = windowOf(under);
+    if (window < 0) return receiver >= 0;
+    // Turning the wheel toward the user gives +1 (a notch is 120 units).
+    const int direction = -wheelNotches_.add(event.angleDelta().y());
     if (direction == 0) return true;
     if (event.modifiers() & Qt::ControlModifier) {
-        // Turning the wheel toward the user zooms in, unless the setting reverses it.
+        // Toward the user zooms in, unless the setting reverses it.
         const int zoomDirection = startupState().settings.app.ReverseMouseWheel ? -direction : direction;
         zoomCursor_ = picwindow(window).mapFromGlobal(event.globalPosition().toPoint());
         for (int i = 0; i < std::abs(direction); ++i)
@@ -438,11 +440,10 @@ bool frmmain::HandleMouseWheel(QObject* target, QWheelEvent& event)
                               static_cast<int32_t>(ZoomAnchor::Cursor), 1, false, false, true, kKeepPointUnderAnchor,
                               kKeepPointUnderAnchor);
         zoomCursor_ = QPoint(-1, -1);
-        UpdateWindowToolbar(window);
         return true;
     }
-    if (bar->isEnabled())
-        bar->setValue(std::clamp(bar->value() + direction * bar->singleStep(), 0, bar->maximum()));
+    DiagramScrollBar& bar = under == &HScrollWindow(window) ? HScrollWindow(window) : VScrollWindow(window);
+    if (bar.isEnabled()) bar.setValue(std::clamp(bar.value() + direction * bar.singleStep(), 0, bar.maximum()));
     return true;
 }
 
