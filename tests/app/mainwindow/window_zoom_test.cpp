@@ -1,3 +1,4 @@
+#include "app/mainwindow/window_gestures.h"
 #include "app/mainwindow/window_zoom.h"
 
 #include <gtest/gtest.h>
@@ -85,4 +86,12 @@ TEST(WindowZoomRepeat, FirstTickWaitsThenEveryTickSteps)
     repeat.stop();
     EXPECT_FALSE(repeat.tick());
     EXPECT_EQ(repeat.interval, ZoomRepeat::kFirstInterval);
+}
+
+TEST(WindowSyncDrag, ThePointUnderTheCursorComesToTheOtherCentre)
+{
+    // Point 300 + 100 in this window; the other is drawn twice as large and
+    // 500 px wide: its point 800 must sit at its centre (250).
+    EXPECT_EQ(syncedScrollValue(300, 100, 2.0, 500) + 250, 800);
+    EXPECT_EQ(syncedScrollValue(0, 40, 1.0, 600), -260); // the bar limits it to 0
 }
