@@ -33,17 +33,24 @@ bool WindowDivider::dragAllowed() const { return diagramDisplay().SplitScreen ==
 
 void WindowDivider::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && dragAllowed()) QSplitterHandle::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !dragAllowed()) return;
+    dragging_ = true;
+    pressOffset_ = event->position().toPoint().x();
 }
 
+// The divider stops 150 px from the left and 100 px before the right edge.
 void WindowDivider::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragAllowed()) QSplitterHandle::mouseMoveEvent(event);
+    if (!dragging_) return;
+    const int left = splitter()->mapFromGlobal(event->globalPosition().toPoint()).x() - pressOffset_;
+    moveSplitter(dividerDragLeft(left, 0, splitter()->width()));
 }
 
 void WindowDivider::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (dragAllowed()) QSplitterHandle::mouseReleaseEvent(event);
+    if (!dragging_ || event->button() != Qt::LeftButton) return;
+    dragging_ = false;
+    if (onDragEnded) onDragEnded(splitter()->sizes().value(0));
 }
 
 void WindowDivider::resizeEvent(QResizeEvent* event)
@@ -77,6 +84,12 @@ void DiagramSplitter::childEvent(QChildEvent* event)
     QSplitter::childEvent(event);
     // The splitter names its handles after their windows; the divider keeps its own name.
     if (WindowDivider* d = divider()) d->setObjectName(QStringLiteral("WindowDivider"));
+}
+
+void DiagramSplitter::resizeEvent(QResizeEvent* event)
+{
+    QSplitter::resizeEvent(event);
+    if (onResized) onResized();
 }
 
 QSplitterHandle* DiagramSplitter::createHandle() { return new WindowDivider(orientation(), this); }

@@ -27,6 +27,8 @@ public:
     QToolButton& closeButton() const { return *button_; }
     void showSecondWindowOpen(bool open);
     std::function<void()> onButton;
+    // Called with the divider's left edge when a drag ends.
+    std::function<void(int)> onDragEnded;
 
 protected:
     // The divider drags only while the screen is split.
@@ -38,6 +40,8 @@ protected:
 private:
     bool dragAllowed() const;
     QToolButton* button_ = nullptr;
+    bool dragging_ = false;
+    int pressOffset_ = 0;
     bool wanted_ = true;
     bool shownInView_ = true;
 };
@@ -48,8 +52,11 @@ public:
     DiagramSplitter(Qt::Orientation orientation, QWidget* parent);
     // The divider between the two windows.
     WindowDivider* divider() const;
+    // Called after each change of the splitter's size.
+    std::function<void()> onResized;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     QSplitterHandle* createHandle() override;
     void childEvent(QChildEvent* event) override;
 };

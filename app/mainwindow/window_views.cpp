@@ -101,7 +101,8 @@ void frmmain::SetSplitScreen(int32_t split)
                           static_cast<QWidget*>(&VScrollWindow(1)), static_cast<QWidget*>(&HScrollWindow(1))})
         part->setVisible(on);
     panes_[0]->setMinimumWidth(divider::kDragLeftMinimum);
-    panes_[1]->setMinimumWidth(on ? divider::kDragRightMargin - divider::kWidth : 0);
+    // A saved place may come to 80 px before the right edge; drags stop at 100.
+    panes_[1]->setMinimumWidth(on ? divider::kSavedRightMargin - divider::kWidth : 0);
     splitter_->setCollapsible(1, !on);
     if (WindowDivider* d = splitter_->divider()) d->showSecondWindowOpen(on);
     if (on) {
@@ -122,6 +123,8 @@ void frmmain::SetSecondWindowClosed(bool close)
 void frmmain::PositionWindowDivider()
 {
     if (diagramDisplay().SplitScreen != 1) return;
+    // Before the window is shown the splitter has no width of its own yet.
+    if (!splitter_->isVisible()) return;
     AppSettings& app = startupState().settings.app;
     const int inner = splitter_->width();
     const int saved = twipsToPixels(app.DividerLeft);
@@ -284,16 +287,20 @@ QAction* frmmain::windowToolbarItem(int32_t n, int32_t id) const
 
 void frmmain::setUpWindowViews()
 {
+    // A narrower window pulls the divider back; a closed second window stays folded.
+    splitter_->onResized = [this] {
+        if (diagramDisplay().SplitScreen == 1) PositionWindowDivider();
+        else splitter_->setSizes({std::max(0, splitter_->width() - divider::kWidth), 0});
+    };
     if (WindowDivider* d = splitter_->divider()) d->onButton = [this] {
         SetSecondWindowClosed(diagramDisplay().SplitScreen == 1);
         RedrawDiagramWindows();
     };
-    connect(splitter_, &QSplitter::splitterMoved, this, [this](int position) {
-        if (diagramDisplay().SplitScreen != 1) return;
-        startupState().settings.app.DividerLeft = innerDividerTwips(position);
+    if (WindowDivider* d = splitter_->divider()) d->onDragEnded = [this](int left) {
+        startupState().settings.app.DividerLeft = innerDividerTwips(left);
         ResizeDiagramWindows(false, false);
         RedrawDiagramWindows();
-    });
+    };
     for (int32_t n = 0; n <= 1; ++n) {
         auto* bar = new QToolBar(windowToolbarPanel(n));
         bar->setObjectName(QStringLiteral("cttbWindow%1").arg(n));

@@ -179,6 +179,13 @@ TEST_F(WindowViews, TheDividerKeepsItsLimitsAndOnlyDragsWhileSplit)
     EXPECT_EQ(splitter.sizes().at(0), splitter.width() - divider::kDragRightMargin);
     EXPECT_EQ(startupState().settings.app.DividerLeft, splitter.sizes().at(0) * 15);
 
+    // A saved place beyond 80 px before the right edge is pulled back and saved.
+    startupState().settings.app.DividerLeft = 5000 * 15;
+    window_.resize(window_.width() - 30, window_.height());
+    QApplication::processEvents();
+    EXPECT_EQ(splitter.sizes().at(0), splitter.width() - divider::kSavedRightMargin);
+    EXPECT_EQ(startupState().settings.app.DividerLeft, splitter.sizes().at(0) * 15);
+
     // Closed: the divider waits at the right edge with "<<" and does not drag.
     QTest::mousePress(&divider.closeButton(), Qt::LeftButton);
     QApplication::processEvents();
