@@ -29,7 +29,6 @@ std::string cellText(int32_t rung, int32_t plane, int32_t column)
 
 std::vector<std::string>& editingStandInCalls() { return state().calls; }
 
-bool HandleSyncAndZoomGesture(int32_t, const gdi::POINT&, int32_t) { return false; }
 
 void GetCellContext(int32_t, int32_t rung, int32_t plane, int32_t column)
 {

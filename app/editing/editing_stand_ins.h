@@ -20,10 +20,6 @@ namespace relaywright::standin {
 
 std::vector<std::string>& editingStandInCalls();
 
-// ---- Window gestures -------------------------------------------------------
-// True when the press was a synchronised-scrolling or Ctrl zoom gesture.
-bool HandleSyncAndZoomGesture(int32_t window, const gdi::POINT& point, int32_t button);
-
 // ---- Context menus ---------------------------------------------------------
 // Builds the shared cell context of the cell.
 void GetCellContext(int32_t window, int32_t rung, int32_t plane, int32_t column);
