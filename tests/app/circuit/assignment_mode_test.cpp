@@ -154,6 +154,24 @@ TEST_F(AssignmentModeClicks, ASwitchGroupFormsMovesItsParentAndDissolves)
     EXPECT_EQ(AssignmentModeValues()[kGroupNumber], 1);
 }
 
+TEST_F(AssignmentModeClicks, CommonPointsGroupAndDissolve)
+{
+    const Cell a{2, 1, 3}, b{2, 1, 4};
+    for (const Cell p : {a, b}) startstop::place(p, kCommonPointSymbol);
+    click(a);
+    EXPECT_EQ(AssignmentModeValues()[kParentKind], kCommonPoint);
+    click(a); // alone: the parent is no child of itself
+    EXPECT_EQ(link(a), 0);
+    click(b);
+    EXPECT_EQ(link(a), 1);
+    EXPECT_EQ(link(b), 1);
+    EXPECT_EQ(AssignmentModeValues()[kAssignmentNumber], 1);
+    click(b); // one member left: the group dissolves
+    EXPECT_EQ(link(a), 0);
+    EXPECT_EQ(link(b), 0);
+    EXPECT_EQ(GETUBCOMMONPOINTS(), 0);
+}
+
 TEST_F(AssignmentModeClicks, DeletingAParentLeavesCommonPointGroupNumbersAlone)
 {
     const Cell point{2, 1, 4};
