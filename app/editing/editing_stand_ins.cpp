@@ -92,16 +92,6 @@ bool DragDrawingObjects(int32_t, int32_t object, const gdi::POINT&)
     return false;
 }
 
-void RemoveChildAssignment(int32_t rung, int32_t plane, int32_t column)
-{
-    record("RemoveChildAssignment " + cellText(rung, plane, column));
-}
-
-void DeleteParentAssignments(int32_t rung, int32_t plane, int32_t column)
-{
-    record("DeleteParentAssignments " + cellText(rung, plane, column));
-}
-
 void UpdateWorkbookActionLinks(int32_t, int32_t operation, int32_t rung, int32_t plane, int32_t column, int32_t,
                                int32_t, int32_t)
 {
