@@ -238,7 +238,7 @@ TEST_F(ProjectCommands, ThePasswordPromptRetriesUntilTheRightEntry)
         prompt.show();
         QImage picture(prompt.size(), QImage::Format_ARGB32);
         prompt.render(&picture);
-        // Kept beside the test's folder (removed at its end) to be looked at.
+        // Kept beside the test's folder, to be looked at.
         const fs::path png = folder.string() + "_prompt_" + std::to_string(type) + ".png";
         picture.save(QString::fromStdString(png.string()));
         EXPECT_EQ(prompt.message().text().toStdString().substr(0, 20), frmPassword::messageFor(type).substr(0, 20));
