@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include <memory>
 
 namespace relaywright {
 

@@ -10,7 +10,7 @@
 #include "app/frame/temp_files.h"
 #include "app/mainwindow/pointers.h"
 
-#include <QCloseEvent>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
