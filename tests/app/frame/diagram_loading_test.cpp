@@ -24,6 +24,7 @@
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/frame/program_test_support.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/app/frame/window_render_support.h"
 
@@ -112,21 +113,9 @@ class DiagramLoading : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        library_test::loadShippedClassData();
-        EnumerateInstalledFonts();
-        SetDefaultFontName(GetDefaultFontName());
-        storeWireStylesInEngine(makeStandardWireStyles());
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::path(::testing::TempDir()) / ("diagram_loading_" + name);
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Temp");
-        const std::string program = QCoreApplication::applicationDirPath().toStdString();
-        AppFolders folders;
-        folders.dataRoot = program;
-        folders.library = program + "/Library";
-        folders.temporary = (folder / "Temp").string();
-        setAppFolders(folders);
-        SETDLLPATHS(program.c_str(), folders.temporary.c_str());
+        program_test::TestFolders prepared = program_test::prepareProgramTest("diagram_loading_");
+        folder = prepared.folder;
+        program_test::useFolders(prepared);
         startupState() = StartupState{};
         auto recording = std::make_unique<RecordingDocuments>();
         documents = recording.get();

@@ -18,6 +18,7 @@
 #include "app/options/password_prompt.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/frame/program_test_support.h"
 #include "tests/app/frame/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -46,22 +47,10 @@ class ProjectCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        library_test::loadShippedClassData();
-        EnumerateInstalledFonts();
-        SetDefaultFontName(GetDefaultFontName());
-        storeWireStylesInEngine(makeStandardWireStyles());
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::path(::testing::TempDir()) / ("project_commands_" + name);
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Temp");
-        const std::string program = QCoreApplication::applicationDirPath().toStdString();
-        AppFolders folders;
-        folders.dataRoot = program;
-        folders.library = program + "/Library";
-        folders.temporary = (folder / "Temp").string();
-        folders.projectWizardTemplates = (folder / "Templates").string();
-        setAppFolders(folders);
-        SETDLLPATHS(program.c_str(), folders.temporary.c_str());
+        program_test::TestFolders prepared = program_test::prepareProgramTest("project_commands_");
+        folder = prepared.folder;
+        prepared.folders.projectWizardTemplates = (folder / "Templates").string();
+        program_test::useFolders(prepared);
         startupState() = StartupState{};
         startupState().settings.app.DiagramFileExtension = "LAD";
         autoSaveStatus() = AutoSaveStatus{};
