@@ -6,15 +6,13 @@
 #include "app/editing/new_diagram.h"
 #include "app/frame/diagram_loading.h"
 #include "app/frame/diagram_saving.h"
-#include "app/frame/message_box.h"
 #include "app/frame/startup.h"
 #include "app/frame/temp_folder_lock.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
+#include "bench/program_bench_support.h"
 #include "engine/rw16.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,37 +41,18 @@ double autoSaveMs()
     return seconds * 1e3;
 }
 
-double copyMs(const std::string& from, const std::string& to)
-{
-    return bench::secondsOf(1, [&] {
-               std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-           }) *
-           1e3;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    int messages = 0;
-    relaywright::SetProgramMessageHandler([&](const relaywright::ProgramMessage& message) {
-        ++messages;
-        return relaywright::ProgramMessageAnswer{relaywright::messageDefaultResult(message.flags), 0};
-    });
-    auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
-    environment.setCurrentFolder = false;
-    environment.arguments.clear(); // the repeat count is no file to open
+    bench::ProgramRun program(argc, argv);
     relaywright::SetAutoSaveClock(&benchClock);
-    if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
+    if (!program.start()) return 1;
 
     bench::buildLargeDiagram(500, 20);
     const std::string file = relaywright::autoSaveFilePath();
-    const std::string copy = home.path().toStdString() + "/copy.lad";
+    const std::string copy = program.home() + "/copy.lad";
     std::vector<double> saves, copies;
     for (int i = 0; i < repeats; ++i) {
         saves.push_back(autoSaveMs());
@@ -81,14 +60,14 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "autosave_bench: the auto-save file was not written\n");
             return 1;
         }
-        copies.push_back(copyMs(file, copy));
+        copies.push_back(bench::fileCopyMs(file, copy));
     }
     const double save = median(saves), reference = median(copies);
     std::printf("auto-save of 500 x 20 (%ju bytes), median of %d\n",
                 static_cast<uintmax_t>(std::filesystem::file_size(file)), repeats);
     bench::printFigure("AutoSaveDiagram", save, "ms", save / reference, "copy", "< 100 ms", save < 100.0);
     bench::printFigure("plain copy of the same bytes", reference, "ms", 1.0, "copy", "-", true);
-    if (messages != 0) std::printf("(%d messages answered without a window)\n", messages);
+    if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();
     relaywright::ReleaseTempFolder();
     return 0;

@@ -4,16 +4,15 @@
 // open_diagram_bench [repeats]
 
 #include "app/frame/diagram_loading.h"
-#include "app/frame/message_box.h"
 #include "app/frame/startup.h"
+#include "app/frame/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "bench/large_diagram.h"
+#include "bench/program_bench_support.h"
 #include "engine/rw16.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -48,37 +47,17 @@ double openToFirstFrameMs(const std::string& path)
     return ms;
 }
 
-double copyMs(const std::string& from, const std::string& to)
-{
-    QElapsedTimer timer;
-    timer.start();
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
-    return timer.nsecsElapsed() / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    // Messages (a font this system lacks, say) are counted, never waited on.
-    int messages = 0;
-    relaywright::SetProgramMessageHandler([&](const relaywright::ProgramMessage& message) {
-        ++messages;
-        return relaywright::ProgramMessageAnswer{relaywright::messageDefaultResult(message.flags), 0};
-    });
-    auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
-    environment.setCurrentFolder = false;
-    environment.arguments.clear(); // the repeat count is no file to open
-    if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
+    bench::ProgramRun program(argc, argv);
+    if (!program.start()) return 1;
 
     bench::buildLargeDiagram(500, 20);
-    const std::string file = home.path().toStdString() + "/large.lad";
-    const std::string copy = home.path().toStdString() + "/copy.lad";
+    const std::string file = program.home() + "/large.lad";
+    const std::string copy = program.home() + "/copy.lad";
     int32_t reserved = 0, error = 0;
     std::string errorText(255, ' ');
     SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
@@ -89,13 +68,14 @@ int main(int argc, char* argv[])
 
     std::vector<double> opens, copies;
     for (int i = 0; i < repeats; ++i) {
-        copies.push_back(copyMs(file, copy));
+        copies.push_back(bench::fileCopyMs(file, copy));
         opens.push_back(openToFirstFrameMs(file));
     }
     std::printf("OpenDiagram of 500 x 20 (%ju bytes) to first frame: %.1f ms median of %d "
                 "(reference: plain copy of the file %.2f ms)\n",
                 static_cast<uintmax_t>(std::filesystem::file_size(file)), median(opens), repeats, median(copies));
-    if (messages != 0) std::printf("(%d messages answered without a window)\n", messages);
+    if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();
+    relaywright::ReleaseTempFolder();
     return 0;
 }

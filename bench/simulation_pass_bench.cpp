@@ -29,6 +29,30 @@ std::atomic<long> allocations{0};
 constexpr int16_t kRungs = 500;
 constexpr int16_t kColumns = 20;
 
+// The reference: a memcpy of as many bytes as the flow-test map holds while
+// powered (one 64-bit mask per map point), each copy feeding the next.
+class FlowMapSweep {
+public:
+    FlowMapSweep()
+    {
+        int32_t lastRow = 0, lastColumn = 0;
+        GETFLOWMAPTESTUBOUNDS(lastRow, lastColumn);
+        bytes_ = static_cast<size_t>(lastRow + 1) * static_cast<size_t>(lastColumn + 1) * sizeof(int64_t);
+        from_.assign(bytes_, 1);
+        to_.assign(bytes_, 0);
+    }
+    void operator()()
+    {
+        std::memcpy(to_.data(), from_.data(), bytes_);
+        from_[0] = to_[bytes_ - 1];
+    }
+    size_t bytes() const { return bytes_; }
+
+private:
+    size_t bytes_ = 0;
+    std::vector<unsigned char> from_, to_;
+};
+
 } // namespace
 
 void* operator new(std::size_t size)
@@ -71,18 +95,12 @@ long timeSteadyPasses(double seconds, const char* program)
     const startstop::Copy last = startstop::copyAt(kCopies - 1);
     const bool settled = GETLADINDEXFRAME(last.m().rung, last.m().plane, last.m().column) == 2;
 
-    int32_t lastRow = 0, lastColumn = 0;
-    GETFLOWMAPTESTUBOUNDS(lastRow, lastColumn);
-    const size_t bytes = static_cast<size_t>(lastRow + 1) * static_cast<size_t>(lastColumn + 1) * sizeof(int64_t);
-    std::vector<unsigned char> from(bytes, 1), to(bytes);
+    FlowMapSweep sweep;
     const long before = allocations.load();
     int32_t results = 0;
     const double passes = bench::timesPerSecond(seconds, 64, [&] { results += TESTALL(); });
     const long passAllocations = allocations.load() - before;
-    const double sweeps = bench::timesPerSecond(seconds, 64, [&] {
-        std::memcpy(to.data(), from.data(), bytes);
-        from[0] = to[bytes - 1];
-    });
+    const double sweeps = bench::timesPerSecond(seconds, 64, sweep);
     startstop::powerOff(rungs);
     startstop::clearCircuit();
 
@@ -104,14 +122,7 @@ int main(int argc, char** argv)
 
     // The compile, repeated with the power off in between.
     bench::powerOn(diagram);
-    int32_t lastRow = 0, lastColumn = 0;
-    GETFLOWMAPTESTUBOUNDS(lastRow, lastColumn);
-    const size_t bytes = static_cast<size_t>(lastRow + 1) * static_cast<size_t>(lastColumn + 1) * sizeof(int64_t);
-    std::vector<unsigned char> from(bytes, 1), to(bytes);
-    const auto sweep = [&] {
-        std::memcpy(to.data(), from.data(), bytes);
-        from[0] = to[bytes - 1];
-    };
+    FlowMapSweep sweep;
     bench::powerOff(diagram);
     const double compiles = bench::timesPerSecond(seconds, 1, [&] {
         bench::powerOn(diagram);
@@ -142,7 +153,7 @@ int main(int argc, char** argv)
     std::printf("diagram %d x %d: %d blocks, %d symbols, %d transformer(s); class data %s\n", diagram.rungs,
                 diagram.columns, diagram.blocks, diagram.symbols, diagram.transformers,
                 classes ? "loaded" : "not found");
-    std::printf("flow-test map %zu bytes; memcpy sweep %10.3f us\n", bytes, 1e6 / sweeps);
+    std::printf("flow-test map %zu bytes; memcpy sweep %10.3f us\n", sweep.bytes(), 1e6 / sweeps);
     bench::printFigure("power-on compile", 1e3 / compiles, "ms", (1.0 / compiles) / (1.0 / sweeps), "sweeps",
                        "< 50 ms", 1e3 / compiles < 50.0);
     bench::printFigure("TESTALL pass, steady", 1e6 / passes, "us", sweeps / passes, "sweeps",

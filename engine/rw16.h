@@ -1234,6 +1234,11 @@ RW16_API float GETELAPSEDTIME(float start, float end);
 // -2 (the probe lamp changed) or -3 (a continuity probe touches a live point).
 RW16_API int32_t TESTALL();
 RW16_API void SETTESTALLFLAG();
+// ---- The run scheduler's reading of the last pass (beyond the exports above)
+// 0 settled, 1 something changed (or a short or a probe result), 2 only
+// delays, pending switch moves or motor waits still run.
+RW16_API int32_t GETLASTPASSACTIVITY();
+// ----
 // Logs: 0 the simulation log, any other value the troubleshooting log (but
 // RESETLOGTIMER takes 0 or 1 only). Lines go on top of the list windows.
 RW16_API int32_t GETLOGMAXLINES(int32_t log);

@@ -34,7 +34,7 @@ void RestoreScriptPaneAfterRun() { ++circuitOwners().scriptPaneRestores; }
 void ClearSimulationLogList() { ++circuitOwners().logListClears; }
 void HideInPlaceTextBoxes() { ++circuitOwners().inPlaceBoxHides; }
 void ShowActiveHelpTopic(int32_t topic) { circuitOwners().activeHelpTopic = topic; }
-void RunSimulationLoop() { ++circuitOwners().runLoopEntries; }
-void TrippedStateLoop() { ++circuitOwners().trippedLoopEntries; }
+void SetProbeModeSlide(int32_t position) { circuitOwners().probeModeSlide = position; }
+void RecordScriptAction(int32_t) { ++circuitOwners().recordedScriptActions; }
 
 } // namespace relaywright::standin

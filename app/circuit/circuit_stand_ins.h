@@ -2,7 +2,7 @@
 // Stand-ins for what the power switch reaches in windows and subsystems that
 // are not built yet: the panel buttons window, the test probe window and its
 // jumper clips, the sound channels, the simulation script list, the
-// simulation log list, the in-place text boxes, active help and the run loop.
+// simulation log list, the in-place text boxes and active help.
 // Each keeps what its owner would report and counts its calls (tests);
 // replace it by the owner's routine when that lands.
 
@@ -35,8 +35,9 @@ struct CircuitOwnerValues {
     int32_t inPlaceBoxHides = 0;
     // Active help: the topic shown last.
     int32_t activeHelpTopic = 0;
-    // The run loop and the tripped loop.
-    int32_t runLoopEntries = 0, trippedLoopEntries = 0;
+    // The probe's mode slide (0 power mode) and the script recorder.
+    int32_t probeModeSlide = -1;
+    int32_t recordedScriptActions = 0;
 };
 CircuitOwnerValues& circuitOwners();
 
@@ -56,8 +57,8 @@ void RestoreScriptPaneAfterRun();
 void ClearSimulationLogList();
 void HideInPlaceTextBoxes();
 void ShowActiveHelpTopic(int32_t topic);
-// The run handling: until it lands a run waits for the next press.
-void RunSimulationLoop();
-void TrippedStateLoop();
+// The test probe window's mode slide; the script recorder's new line.
+void SetProbeModeSlide(int32_t position);
+void RecordScriptAction(int32_t action);
 
 } // namespace relaywright::standin

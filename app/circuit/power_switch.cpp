@@ -1,6 +1,7 @@
 #include "app/circuit/power_switch.h"
 
 #include "app/circuit/circuit_stand_ins.h"
+#include "app/circuit/run_loop.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/editing/cell_selection.h"
 #include "app/frame/form_helpers.h"
@@ -189,8 +190,8 @@ PowerSwitchServices defaultServices()
         return iniInt(GetIniValue("", "Simulation Log", key, -1.0, kIniNumber, -1, 0));
     };
     s.showActiveHelp = [](int32_t topic) { standin::ShowActiveHelpTopic(topic); };
-    s.RunSimulationLoop = [] { standin::RunSimulationLoop(); };
-    s.TrippedStateLoop = [] { standin::TrippedStateLoop(); };
+    s.RunSimulationLoop = [] { relaywright::RunSimulationLoop(); };
+    s.TrippedStateLoop = [] { relaywright::TrippedStateLoop(); };
     return s;
 }
 

@@ -131,23 +131,6 @@ void followIndicator(QLabel& indicator)
     indicator.update();
 }
 
-namespace {
-
-// The closing of the main window switches a running circuit off first.
-class CloseWatcher : public QObject {
-public:
-    explicit CloseWatcher(QObject* parent) : QObject(parent) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close) PowerOffBeforeClosing();
-        return false;
-    }
-};
-
-} // namespace
-
 void InstallPowerSwitch(frmmain& window)
 {
     QWidget* placeholder = window.findChild<QWidget*>(QStringLiteral("imgPowerSwitchImage0"));
@@ -163,7 +146,6 @@ void InstallPowerSwitch(frmmain& window)
         if (imageAlive) imageAlive->follow();
         if (indicatorAlive) followIndicator(*indicatorAlive);
     };
-    window.installEventFilter(new CloseWatcher(&window));
     ShowPowerSwitchImage(GETGLBPOWERSWITCH());
     ShowPowerIndicatorColor(GETGLBPOWERSWITCH());
 }

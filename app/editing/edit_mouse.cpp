@@ -17,6 +17,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/pointer_stand_ins.h"
 #include "app/mainwindow/pointers.h"
+#include "app/mainwindow/window_gestures.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 
@@ -370,7 +371,7 @@ void DiagramEditMouseDown(int32_t window, const gdi::POINT& point, int32_t butto
     const Press press{*main, window, point, button, shift != 0, main->HScrollWindow(window).value(),
                       main->VScrollWindow(window).value()};
     standin::SetLastHotArea(window, 0, 0, 0, 0);
-    if (standin::HandleSyncAndZoomGesture(window, point, button)) return;
+    if (HandleSyncAndZoomGesture(window, point, button, 0) != WindowGesture::None) return;
     if (ACCESSPERMISSIONFLAG(kGetPermission, kAccessModePermission, 0) != 0) {
         troubleshootingPress(press);
         return;

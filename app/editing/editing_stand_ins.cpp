@@ -29,7 +29,6 @@ std::string cellText(int32_t rung, int32_t plane, int32_t column)
 
 std::vector<std::string>& editingStandInCalls() { return state().calls; }
 
-bool HandleSyncAndZoomGesture(int32_t, const gdi::POINT&, int32_t) { return false; }
 
 void GetCellContext(int32_t, int32_t rung, int32_t plane, int32_t column)
 {
@@ -91,16 +90,6 @@ bool DragDrawingObjects(int32_t, int32_t object, const gdi::POINT&)
 {
     record("DragDrawingObjects " + std::to_string(object));
     return false;
-}
-
-void RemoveChildAssignment(int32_t rung, int32_t plane, int32_t column)
-{
-    record("RemoveChildAssignment " + cellText(rung, plane, column));
-}
-
-void DeleteParentAssignments(int32_t rung, int32_t plane, int32_t column)
-{
-    record("DeleteParentAssignments " + cellText(rung, plane, column));
 }
 
 void UpdateWorkbookActionLinks(int32_t, int32_t operation, int32_t rung, int32_t plane, int32_t column, int32_t,

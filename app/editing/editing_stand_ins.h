@@ -20,10 +20,6 @@ namespace relaywright::standin {
 
 std::vector<std::string>& editingStandInCalls();
 
-// ---- Window gestures -------------------------------------------------------
-// True when the press was a synchronised-scrolling or Ctrl zoom gesture.
-bool HandleSyncAndZoomGesture(int32_t window, const gdi::POINT& point, int32_t button);
-
 // ---- Context menus ---------------------------------------------------------
 // Builds the shared cell context of the cell.
 void GetCellContext(int32_t window, int32_t rung, int32_t plane, int32_t column);
@@ -50,9 +46,7 @@ void DragPowerPointSet(int32_t window, int32_t rung, int32_t plane, int32_t colu
 // Drags the selected drawing objects; answers whether they moved.
 bool DragDrawingObjects(int32_t window, int32_t object, const gdi::POINT& point);
 
-// ---- Assignments, workbook action links, find results, probe buttons ------
-void RemoveChildAssignment(int32_t rung, int32_t plane, int32_t column);
-void DeleteParentAssignments(int32_t rung, int32_t plane, int32_t column);
+// ---- Workbook action links, find results, probe buttons -------------------
 // Operation 2 re-points the links of the first cell to the second; 4 deletes them.
 void UpdateWorkbookActionLinks(int32_t document, int32_t operation, int32_t rung, int32_t plane, int32_t column,
                                int32_t newRung, int32_t newPlane, int32_t newColumn);

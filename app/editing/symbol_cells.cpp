@@ -1,5 +1,6 @@
 #include "app/editing/symbol_cells.h"
 
+#include "app/circuit/assignment_links.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "app/editing/library_loading.h"
@@ -197,11 +198,11 @@ void RemoveSymbolFromCell(int32_t rung, int32_t plane, int32_t column)
     const int32_t classType = code > 0 ? GETLADSYMBOLCLASSTYPE(code) : 0;
 
     if (cell.AssignmentLink < 0)
-        standin::RemoveChildAssignment(rung, plane, column);
+        RemoveChildAssignment(rung, plane, column);
     else if (cell.AssignmentLink > 0 && symbolClass == kCommonPointClass)
         DELETEGROUPMEMBER(kCommonPointGroup, rung, plane, column, 0);
     else if (cell.AssignmentLink > 0)
-        standin::DeleteParentAssignments(rung, plane, column);
+        DeleteParentAssignments(rung, plane, column);
     if (cell.DeviceGroup > 0 && classType == kSwitchGroupClassType)
         DELETEGROUPMEMBER(kSwitchGroup, rung, plane, column, 0);
     if (cell.DeviceGroup > 0 && classType == kBreakerGroupClassType)

@@ -7,6 +7,7 @@
 #include "app/editing/undo_service.h"
 #include "app/frame/app_folders.h"
 #include "app/frame/diagram_loading_stand_ins.h"
+#include "app/frame/project_commands.h"
 #include "app/frame/diagram_saving.h"
 #include "app/frame/file_routines.h"
 #include "app/frame/global_values.h"
@@ -144,7 +145,7 @@ bool readDiagram(const std::string& path, LoadRun& run)
     const float version = LoadDiagramData(path, run.read);
     if (version == kHandedBackVersion) standin::ReadVersion101DiagramFile(run.read.resultCode, path);
     if (run.read.resultCode == 0) {
-        SetProjectLoginState(standin::CheckProjectPassword(false));
+        SetProjectLoginState(CheckProjectPassword(false));
         if (ProjectLoginState() == -2) run.read.resultCode = 1;
     }
     if (run.read.resultCode != 0) return false;

@@ -7,22 +7,10 @@ namespace relaywright::standin {
 
 namespace {
 
-constexpr int32_t kGetOperation = 0;
-constexpr int32_t kPasswordItem = 1;
-constexpr int32_t kPasswordRequiredToLoadFlag = 7;
 // A failure of the reader's own, beyond the engine's codes.
 constexpr int32_t kUnreadableOldFormat = -1;
 
 } // namespace
-
-int32_t CheckProjectPassword(bool)
-{
-    char* password = ACCESSPASSWORD(kGetOperation, kPasswordItem, "");
-    const bool none = password == nullptr || *password == '\0';
-    RW16_FREESTRING(password);
-    if (none) return 1;
-    return ACCESSPERMISSIONFLAG(kGetOperation, kPasswordRequiredToLoadFlag, 0) == 1 ? -2 : -1;
-}
 
 std::string oldFormatMessage(const std::string& path)
 {

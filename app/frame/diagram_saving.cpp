@@ -5,7 +5,7 @@
 #include "app/editing/new_diagram.h"
 #include "app/frame/app_folders.h"
 #include "app/frame/diagram_loading.h"
-#include "app/frame/diagram_saving_stand_ins.h"
+#include "app/frame/project_commands.h"
 #include "app/frame/file_routines.h"
 #include "app/frame/message_box.h"
 #include "app/frame/paths.h"
@@ -322,7 +322,7 @@ void StopAutoSaveTimer() { autoSaveTimer().reset(); }
 
 void RecoverAutoSaveFile()
 {
-    if (standin::PromptToSaveChanges() == -1) return;
+    if (PromptToSaveChanges() == -1) return;
     const std::string path = autoSaveFilePath();
     if (!IsExistingFile(path)) return;
     const AutoSaveStatus& status = autoSaveStatus();

@@ -1,4 +1,4 @@
-#include "app/editing/undo_service.h"
+#include "app/frame/shut_down.h"
 #include "app/frame/startup.h"
 #include "app/frame/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
@@ -51,8 +51,8 @@ int main(int argc, char* argv[])
     const auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
     if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
     const int result = QApplication::exec();
+    relaywright::MainWindowUnload();
     relaywright::UnloadMainWindow();
-    relaywright::DeleteUndoSnapshots();
     relaywright::ReleaseTempFolder();
     return result;
 }

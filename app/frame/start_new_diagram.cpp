@@ -3,6 +3,7 @@
 #include "app/editing/project_template.h"
 #include "app/frame/app_folders.h"
 #include "app/frame/diagram_loading.h"
+#include "app/frame/project_commands.h"
 #include "app/frame/startup.h"
 
 namespace relaywright {
@@ -15,7 +16,9 @@ NewDiagramWindowSteps& newDiagramWindowSteps()
 
 int32_t StartNewDiagram(int32_t ask, int32_t layOut)
 {
-    const NewDiagramContext context{appFolders().dataRoot, appFolders().temporary, newDiagramWindowSteps()};
+    NewDiagramWindowSteps steps = newDiagramWindowSteps();
+    if (!steps.promptToSaveChanges) steps.promptToSaveChanges = PromptToSaveChanges;
+    const NewDiagramContext context{appFolders().dataRoot, appFolders().temporary, steps};
     if (CreateNewDiagram(NewProjectSettings(), "", ask != 0, context) == -1) return -1;
     LoadedFileVersion() = currentDiagramFormatVersion();
     const DiagramLoadWindowSteps& windows = diagramLoadWindowSteps();

@@ -18,6 +18,8 @@
 #include "app/frame/paths.h"
 #include "app/frame/recent_files.h"
 #include "app/frame/settings_ini.h"
+#include "app/frame/project_commands.h"
+#include "app/frame/shut_down.h"
 #include "app/frame/settings_stand_ins.h"
 #include "app/frame/start_new_diagram.h"
 #include "app/frame/startup_checks.h"
@@ -222,13 +224,6 @@ void checkFolderAndFiles(const StartupEnvironment&, StartupState& state)
     });
 }
 
-ProjectTemplateContext projectTemplateContext()
-{
-    ProjectTemplateContext context;
-    context.soundLibrariesFolder = appFolders().soundEffectLibraries;
-    return context;
-}
-
 // The load and the new diagram reach the main window through their window
 // steps; these are the ones the main window offers so far.
 void connectDiagramWindowSteps(frmmain& window)
@@ -361,6 +356,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     ACCESSDIAGRAMMODIFIEDFLAG(0);
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
     InstallPowerSwitch(window);
+    InstallShutDown(window);
     logLine("Setting power switch disabled");
     UpdateInterfaceState(-1, 0);
     logLine("Setting drawing tool info");

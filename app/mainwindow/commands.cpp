@@ -10,6 +10,7 @@
 #include "app/frame/diagram_saving.h"
 #include "app/frame/startup.h"
 #include "app/frame/message_box.h"
+#include "app/frame/project_commands.h"
 #include "app/frame/shell.h"
 #include "app/mainwindow/commands_services.h"
 #include "app/mainwindow/commands_stand_ins.h"
@@ -119,6 +120,13 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
         return;
     case Action::SupportMail: QDesktopServices::openUrl(QUrl(QString::fromStdString(supportMailLinkToOpen()))); return;
     case Action::OpenWebPage: ShellExecuteOpen(webPageAddress(arg1), "", false); return;
+    // Project commands (the wizard is not built: its command stays unavailable).
+    case Action::NewProject:
+        if (arg1 == 0) NewProject(false);
+        else CommandNotAvailable("New Project Wizard");
+        return;
+    case Action::ProjectLogin: ProjectLoginCommand(); return;
+    // End of the project commands.
     case Action::OpenProgramFolder:
         ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
         return;
@@ -129,9 +137,9 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
 void MainCommands::FileCommand(int32_t code)
 {
     switch (code) {
-    case 0: CommandNotAvailable("New Project"); return;
+    case 0: NewProject(false); return;
     case 2: CommandNotAvailable("New Project Wizard"); return;
-    case 1: CommandNotAvailable("Open Project"); return;
+    case 1: OpenProject(); return;
     // Saving and the auto-save recovery.
     case 4: SaveDiagramFile("", ""); return;
     case 5: {
@@ -222,7 +230,9 @@ void MainCommands::OptionsCommand(int32_t code)
     case 5:
         if (IsMainMenuItemEnabled(166)) CommandNotAvailable("Sound Effects Enabled");
         return;
-    case 6: CommandNotAvailable("Project Options"); return;
+    case 6:
+        if (ProjectOptionsAllowed()) CommandNotAvailable("Project Options");
+        return;
     default: return;
     }
 }

@@ -7,6 +7,7 @@
 #include "app/mainwindow/commands_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views_stand_ins.h"
+#include "app/circuit/assignment_links.h"
 #include "app/mainwindow/pointer_stand_ins.h"
 #include "app/mainwindow/pointers.h"
 #include "engine/rw16.h"
@@ -74,7 +75,7 @@ InterfaceModeServices defaultServices()
     s.UpdateDrawingPropertiesPanel = [] { standin::UpdateDrawingPropertiesPanel(0); };
     s.ReleaseDrawingToolButtons = [] { standin::ReleaseDrawingToolButtons(0); };
     s.ReleaseScriptToolbarItem = [] { standin::ReleaseScriptToolbarItem(); };
-    s.AssignmentModeValues = []() -> std::array<int32_t, 6>& { return standin::AssignmentModeValues(); };
+    s.AssignmentModeValues = []() -> std::array<int32_t, 6>& { return AssignmentModeValues(); };
     s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };
     s.UpdateInterfaceState = [](int32_t power, int32_t layers) { UpdateInterfaceState(power, layers); };
     return s;

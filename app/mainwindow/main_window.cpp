@@ -112,7 +112,7 @@ frmmain::frmmain()
 {
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(QString::fromLatin1(kProgramTitle.data(), static_cast<int>(kProgramTitle.size())));
-    splitter_ = new DiagramSplitter(Qt::Vertical, this);
+    splitter_ = new DiagramSplitter(Qt::Horizontal, this);
     splitter_->setChildrenCollapsible(false);
     for (int32_t n = 0; n <= 1; ++n) splitter_->addWidget(makePane(n));
     // The furniture's client area holds the diagram windows' splitter.
@@ -120,6 +120,7 @@ frmmain::frmmain()
     setCentralWidget(&furniture_->clientArea());
     // The connecting-wire panel fills its frame of the lower row.
     InstallConnectingWirePanel(*furniture_->panel("pnlToolBar19"));
+    setUpWindowViews();
     resize(1000, 700);
     commandBars_ = std::make_unique<MainCommandBars>(*this);
     setUpPointerInput();
@@ -167,30 +168,7 @@ void frmmain::afterResize(int32_t n)
 
 void frmmain::SetAllScrollBarValues()
 {
-    for (int32_t n = 0; n <= 1; ++n) {
-        rw::DisplayRecord record{};
-        GETDLLDISPLAYSTRUCTURE(record, n);
-        const QSize client = picwindow(n).size();
-        DiagramScrollBar& h = HScrollWindow(n);
-        DiagramScrollBar& v = VScrollWindow(n);
-        const auto place = [](DiagramScrollBar& bar, int total, int visible) {
-            const std::string previous = bar.Tag;
-            bar.Tag = "2";
-            bar.setRange(0, std::max(0, total - visible));
-            bar.setPageStep(std::max(1, visible));
-            bar.Tag = previous;
-        };
-        place(h, record.TotalSizeX, client.width());
-        place(v, record.TotalSizeY, client.height());
-        SETDLLHSCROLLGLOBALS(h.value(), n);
-        SETDLLVSCROLLGLOBALS(v.value(), n);
-    }
-}
-
-void frmmain::SetSplitScreen(int32_t split)
-{
-    diagramDisplay().SplitScreen = split;
-    panes_[1]->setVisible(split >= 1);
+    for (int32_t n = 0; n <= 1; ++n) SetWindowScrollBars(n);
 }
 
 void frmmain::VScrollWindow_Change(int32_t n)

@@ -4,11 +4,15 @@
 
 #include "app/frame/interface_colours.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/window_zoom.h"
 #include "platform/user/standard_windows.h"
 #include "platform/user/user.h"
 
 #include <QMainWindow>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <array>
@@ -119,6 +123,31 @@ public:
     void layOutMainWindow();
     // ---- end of the furniture block
 
+    // ---- Views of the diagram windows: split screen, scroll ranges, zoom,
+    // the window toolbars and the wheel (app/mainwindow/window_views.cpp).
+    void ResizeDiagramWindows(bool keepScroll, bool showSecond);
+    void PositionWindowDivider();
+    // Closes (true) or opens the second window.
+    void SetSecondWindowClosed(bool close);
+    void SetHScrollRange(int32_t n);
+    void SetVScrollRange(int32_t n);
+    void SetWindowScrollBars(int32_t n);
+    void ResetScrollBars();
+    void UpdateWindowSyncButtons();
+    float ZoomDiagramWindow(int32_t window, float value, bool absolute, int32_t anchor, int32_t refreshMode,
+                            bool keepScroll, bool skipRange, bool storePrevious, int32_t scrollX, int32_t scrollY);
+    void SavePreviousZoom(int32_t window, bool clear);
+    void UpdateWindowToolbar(int32_t window);
+    // A window toolbar command by item id (1..8), `button` 1 a press of the left button.
+    void RunWindowToolbarCommand(int32_t window, int32_t id, int32_t button);
+    // The toolbar above diagram window n and its items by id.
+    QToolBar& cttbWindow(int32_t n) { return *windowToolbar_.at(n); }
+    QAction* windowToolbarItem(int32_t n, int32_t id) const;
+    // The wheel over the main window: true when it was taken.
+    bool HandleMouseWheel(QObject* target, QWheelEvent& event);
+    DiagramSplitter& diagramSplitter() { return *splitter_; }
+    // ---- end of the views block
+
 private:
     QWidget* makePane(int32_t n);
     void afterResize(int32_t n);
@@ -137,6 +166,19 @@ private:
     std::unique_ptr<MainCommandBars> commandBars_;
     std::array<QWidget*, 2> windowToolbarPanel_{};
     std::unique_ptr<MainWindowFurniture> furniture_;
+
+    // Views of the diagram windows.
+    void setUpWindowViews();
+    void windowToolbarPressed(int32_t n, int32_t id);
+    void zoomRepeatTick(int32_t n);
+    QPoint zoomCursor_{-1, -1}; // the cursor for a zoom at the cursor, -1 reads it
+    std::array<QToolBar*, 2> windowToolbar_{};
+    std::array<QAction*, 2> syncSeparator_{};
+    std::array<ZoomRepeat, 2> zoomRepeat_{};
+    std::array<QTimer*, 2> timerZoom_{};
+    std::array<int32_t, 2> heldZoomItem_{};
+    std::unique_ptr<QObject> wheelFilter_;
+    WheelNotches wheelNotches_;
 };
 
 } // namespace relaywright

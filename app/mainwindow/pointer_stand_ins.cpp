@@ -5,7 +5,6 @@ namespace relaywright::standin {
 namespace {
 
 struct PointerStandInState {
-    std::array<int32_t, 6> assignmentModeValues{-1, 0, 0, 0, 0, 0};
     int32_t drawingToolType = 0;
     bool clipGrabMode = false;
 };
@@ -22,13 +21,6 @@ void DeleteSelectionCommand() {}
 
 int32_t FocusedInPlaceBox() { return -1; }
 
-std::array<int32_t, 6>& AssignmentModeValues() { return state().assignmentModeValues; }
-void AssignmentModeMouseDown(int32_t, int32_t) {}
-int32_t IsValidAssignmentChild(const std::array<int32_t, 6>&, int32_t, int32_t, int32_t, const rw::LADINDEX&,
-                               const rw::LADSYMBOL&)
-{
-    return 0;
-}
 void BuildAssignmentPanelPages(int32_t, int32_t, int32_t, int32_t) {}
 
 int32_t& DrawingToolType() { return state().drawingToolType; }

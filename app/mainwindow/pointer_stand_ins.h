@@ -22,13 +22,7 @@ void DeleteSelectionCommand();
 // The window whose in-place cell text editor is open; -1 none.
 int32_t FocusedInPlaceBox();
 
-// ---- Assignment mode (circuit logic) ---------------------------------------
-// Parent kind (-1 idle, no parent picked), assignment number, group number,
-// parent rung, column and plane.
-std::array<int32_t, 6>& AssignmentModeValues();
-void AssignmentModeMouseDown(int32_t window, int32_t shift);
-int32_t IsValidAssignmentChild(const std::array<int32_t, 6>& values, int32_t rung, int32_t plane, int32_t column,
-                               const rw::LADINDEX& cell, const rw::LADSYMBOL& symbol);
+// ---- Assignment panel (circuit logic) --------------------------------------
 void BuildAssignmentPanelPages(int32_t a, int32_t b, int32_t c, int32_t d);
 
 // ---- Drawing layer ----------------------------------------------------------

@@ -13,6 +13,8 @@
 #include "app/mainwindow/diagram_polling.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/circuit/assignment_links.h"
+#include "app/circuit/assignment_mode.h"
 #include "app/mainwindow/pointer_stand_ins.h"
 #include "app/mainwindow/pointers.h"
 #include "engine/rw16.h"
@@ -159,9 +161,9 @@ int32_t PollServices::assignmentPointerKind(int32_t window, int32_t hs, int32_t 
     if (cell.SymbolCode <= 0) return kNotHere;
     rw::LADSYMBOL symbol{};
     GETLADSYMBOLSTRUCTURE(cell.SymbolCode, symbol);
-    const std::array<int32_t, 6>& values = standin::AssignmentModeValues();
+    const std::array<int32_t, 6>& values = AssignmentModeValues();
     if (values[0] == -1) return ISASSIGNMENTMODEVALIDPARENT(symbol.ClassType, symbol.Class) != 0 ? kPickable : kNotHere;
-    if (standin::IsValidAssignmentChild(values, area.rung, area.plane, area.column, cell, symbol) == 0)
+    if (IsValidAssignmentChild(values, area.rung, area.plane, area.column, cell, symbol) == 0)
         return kNotHere;
     const bool byGroup = values[0] == kGroupParentKinds[0] || values[0] == kGroupParentKinds[1];
     const int32_t cellReference = std::abs(byGroup ? cell.DeviceGroup : cell.AssignmentLink);
@@ -181,14 +183,11 @@ int32_t PollServices::hitTestHighlightedArea(int32_t window, const gdi::POINT& p
 }
 int32_t PollServices::drawingToolType() { return standin::DrawingToolType(); }
 bool PollServices::clipGrabMode() { return standin::ClipGrabMode(); }
-int32_t PollServices::assignmentParentKind() { return standin::AssignmentModeValues()[0]; }
+int32_t PollServices::assignmentParentKind() { return AssignmentModeValues()[0]; }
 
 void PollServices::cancelAssignmentPick()
 {
-    std::array<int32_t, 6>& values = standin::AssignmentModeValues();
-    values = {-1, 0, 0, 0, 0, 0};
-    SETASSIGNMENTMODEVALUES(values.data());
-    standin::BuildAssignmentPanelPages(-1, 0, 0, 0);
+    AssignmentModeEscape();
 }
 
 bool PollServices::inPlaceEditorOpen() { return standin::FocusedInPlaceBox() != -1; }
@@ -234,7 +233,7 @@ void PollServices::connectingLineModeMouseDown(int32_t window, int32_t shift)
 }
 void PollServices::assignmentModeMouseDown(int32_t window, int32_t shift)
 {
-    standin::AssignmentModeMouseDown(window, shift);
+    AssignmentModeMouseDown(window, shift);
 }
 void PollServices::captureDiagramArea(int32_t window) { standin::CaptureDiagramArea(window); }
 void PollServices::drawingLayerMouseDown(int32_t window, int32_t hit, const gdi::POINT& point, int32_t button,

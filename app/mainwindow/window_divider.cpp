@@ -1,8 +1,64 @@
 #include "app/mainwindow/window_divider.h"
 
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/window_zoom.h"
+
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <algorithm>
+
 namespace relaywright {
 
-WindowDivider::WindowDivider(Qt::Orientation orientation, QSplitter* parent) : QSplitterHandle(orientation, parent) {}
+WindowDivider::WindowDivider(Qt::Orientation orientation, QSplitter* parent)
+    : QSplitterHandle(orientation, parent), button_(new QToolButton(this))
+{
+    button_->setObjectName(QStringLiteral("sspanelWindowDividerClose"));
+    button_->setAutoRaise(true);
+    button_->setCursor(Qt::ArrowCursor);
+    QObject::connect(button_, &QToolButton::pressed, this, [this] {
+        if (onButton) onButton();
+    });
+    showSecondWindowOpen(true);
+}
+
+void WindowDivider::showSecondWindowOpen(bool open)
+{
+    button_->setText(open ? QStringLiteral(">>") : QStringLiteral("<<"));
+    button_->setToolTip(open ? QStringLiteral("Close The Second Window") : QStringLiteral("Open The Second Window"));
+    setCursor(open ? Qt::SplitHCursor : Qt::ArrowCursor);
+}
+
+bool WindowDivider::dragAllowed() const { return diagramDisplay().SplitScreen == 1; }
+
+void WindowDivider::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !dragAllowed()) return;
+    dragging_ = true;
+    pressOffset_ = event->position().toPoint().x();
+}
+
+// The divider stops 150 px from the left and 100 px before the right edge.
+void WindowDivider::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging_) return;
+    const int left = splitter()->mapFromGlobal(event->globalPosition().toPoint()).x() - pressOffset_;
+    moveSplitter(dividerDragLeft(left, 0, splitter()->width()));
+}
+
+void WindowDivider::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!dragging_ || event->button() != Qt::LeftButton) return;
+    dragging_ = false;
+    if (onDragEnded) onDragEnded(splitter()->sizes().value(0));
+}
+
+void WindowDivider::resizeEvent(QResizeEvent* event)
+{
+    QSplitterHandle::resizeEvent(event);
+    const int high = 40;
+    button_->setGeometry(1, (height() - high) / 2, std::max(1, width() - 2), high);
+}
 
 void WindowDivider::setShownInView(bool shown)
 {
@@ -16,7 +72,10 @@ void WindowDivider::setVisible(bool visible)
     QSplitterHandle::setVisible(wanted_ && shownInView_);
 }
 
-DiagramSplitter::DiagramSplitter(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent) {}
+DiagramSplitter::DiagramSplitter(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent)
+{
+    setHandleWidth(divider::kWidth);
+}
 
 WindowDivider* DiagramSplitter::divider() const { return dynamic_cast<WindowDivider*>(handle(1)); }
 
@@ -25,6 +84,12 @@ void DiagramSplitter::childEvent(QChildEvent* event)
     QSplitter::childEvent(event);
     // The splitter names its handles after their windows; the divider keeps its own name.
     if (WindowDivider* d = divider()) d->setObjectName(QStringLiteral("WindowDivider"));
+}
+
+void DiagramSplitter::resizeEvent(QResizeEvent* event)
+{
+    QSplitter::resizeEvent(event);
+    if (onResized) onResized();
 }
 
 QSplitterHandle* DiagramSplitter::createHandle() { return new WindowDivider(orientation(), this); }

@@ -7,6 +7,10 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 
+#include <functional>
+
+class QToolButton;
+
 namespace relaywright {
 
 class WindowDivider : public QSplitterHandle {
@@ -18,7 +22,26 @@ public:
     // What the splitter asks; the divider shows only when the view lets it.
     void setVisible(bool visible) override;
 
+    // The button on the divider (sspanelWindowDividerClose): ">>" closes the
+    // second window, "<<" opens it again.
+    QToolButton& closeButton() const { return *button_; }
+    void showSecondWindowOpen(bool open);
+    std::function<void()> onButton;
+    // Called with the divider's left edge when a drag ends.
+    std::function<void(int)> onDragEnded;
+
+protected:
+    // The divider drags only while the screen is split.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    bool dragAllowed() const;
+    QToolButton* button_ = nullptr;
+    bool dragging_ = false;
+    int pressOffset_ = 0;
     bool wanted_ = true;
     bool shownInView_ = true;
 };
@@ -29,8 +52,11 @@ public:
     DiagramSplitter(Qt::Orientation orientation, QWidget* parent);
     // The divider between the two windows.
     WindowDivider* divider() const;
+    // Called after each change of the splitter's size.
+    std::function<void()> onResized;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     QSplitterHandle* createHandle() override;
     void childEvent(QChildEvent* event) override;
 };

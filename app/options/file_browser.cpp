@@ -20,8 +20,11 @@ QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252
 FileBrowserAnswer askWithSystemDialog(QWidget* owner, const FileBrowserRequest& request)
 {
     const std::string start = JoinPath(request.folder, request.name);
-    const QString chosen = QFileDialog::getSaveFileName(owner, QStringLiteral("Save Project As"), toQt(start),
-                                                        QStringLiteral("Ladder diagrams (*.lad *.LAD);;All files (*)"));
+    const QString filter = QStringLiteral("Ladder diagrams (*.lad *.LAD);;All files (*)");
+    const QString chosen =
+        request.mode == browsermode::kOpenProject
+            ? QFileDialog::getOpenFileName(owner, QStringLiteral(" Load A Project"), toQt(start), filter)
+            : QFileDialog::getSaveFileName(owner, QStringLiteral("Save Project As"), toQt(start), filter);
     FileBrowserAnswer answer;
     if (chosen.isEmpty()) return answer;
     const PathParts parts = SplitPath(rw::cp1252::fromUtf8(chosen.toStdString()));

@@ -3,7 +3,7 @@
 // and leaves the user's choice in PRV_Cancel, PRV_RetPath and PRV_RetName.
 //
 // Until the browser itself is built, a system file dialog stands in for the
-// task of saving a project (mode 1). Tests answer through
+// tasks of saving (mode 1) and opening (mode 34) a project. Tests answer through
 // SetFileBrowserHandler instead of a window.
 
 #include <cstdint>
@@ -16,6 +16,7 @@ namespace relaywright {
 
 namespace browsermode {
 inline constexpr int32_t kSaveProject = 1;
+inline constexpr int32_t kOpenProject = 34;
 } // namespace browsermode
 
 // What the browser is asked to show.

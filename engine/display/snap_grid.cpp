@@ -14,7 +14,6 @@ namespace {
 
 constexpr int32_t kWindows = 2;
 constexpr int32_t kSmallestSpacing = 3;
-constexpr int32_t kWhite = 0xFFFFFF;
 
 struct WindowGrid {
     int32_t width = 0;

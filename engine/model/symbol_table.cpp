@@ -109,6 +109,13 @@ int32_t symbolClassOf(int32_t symbol)
     return entry ? (*entry)[O::Class] : -1;
 }
 
+int32_t symbolSettingWord(int32_t symbol, int32_t word)
+{
+    const rw::LadSymbolPacked* entry = usedSymbol(symbol);
+    if (!entry || word < 1 || word > 6) return 0;
+    return rw::le::loadI16(entry->data() + O::Setting1 + 2 * static_cast<size_t>(word - 1));
+}
+
 int32_t symbolFirstDrawRange(int32_t symbol)
 {
     const rw::LadSymbolPacked* entry = symbols.at(symbol);

@@ -20,6 +20,9 @@ EngineArray<rw::PTRRANGE>& drawRanges();
 int32_t symbolClassTypeOf(int32_t symbol);
 int32_t symbolClassOf(int32_t symbol);
 int32_t symbolFirstDrawRange(int32_t symbol);
+// Setting word k (1..6) of symbol n, the values its class gives meaning to;
+// 0 for a symbol or word that does not exist.
+int32_t symbolSettingWord(int32_t symbol, int32_t word);
 
 // The first entry whose library description and name equal the texts,
 // ignoring letter case (Windows-1252) and trailing blanks; 0 when none.

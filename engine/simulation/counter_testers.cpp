@@ -10,6 +10,7 @@
 #include "engine/rw16.h"
 #include "engine/simulation/circuit_runs.h"
 #include "engine/simulation/device_events.h"
+#include "engine/simulation/device_testers.h"
 #include "engine/simulation/flow_repaint.h"
 #include "engine/simulation/phase_monitor_tester.h"
 #include "engine/simulation/run_hooks.h"
@@ -214,20 +215,16 @@ int32_t upDownCounterStep(Counter& c)
 
 int32_t testCounters(int32_t list, CounterKind kind)
 {
-    EngineArray<CircuitRunRecord>* records = circuitRunList(list);
-    if (!records) return kNothingChanged;
     int32_t result = kNothingChanged;
-    for (int32_t i = 1; i <= records->upper(); ++i) {
-        CircuitRunRecord& record = *records->at(i);
-        const CellAddress at{record.rung, record.plane, record.column};
-        PackedCell* cell = ladderCell(at);
-        if (!cell) continue;
+    forEachTestedDevice(list, [&](const TestedDevice& d) {
+        const CellAddress at = d.at;
+        PackedCell* cell = &d.cell;
         const float preset = cellFloat(*cell, rw::LadIndexOffset::Property1);
-        if (preset == 0) continue;
+        if (preset == 0) return;
         const int32_t resetResult = terminalPairResult(at, kResetTerminal, kCommonTerminal);
         Counter c{at,
                   *cell,
-                  record,
+                  d.run,
                   kind,
                   cellValue(*cell, cellfield::kRunState),
                   preset,
@@ -237,7 +234,7 @@ int32_t testCounters(int32_t list, CounterKind kind)
                   resetResult != 0 && !inputsHeldOff(*cell)};
         const int32_t step = kind == CounterKind::Standard ? standardCounterStep(c) : upDownCounterStep(c);
         if (step == kDeviceChanged) result = kDeviceChanged;
-    }
+    });
     return result;
 }
 

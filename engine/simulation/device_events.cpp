@@ -8,7 +8,6 @@
 #include "engine/simulation/simulation_pass.h"
 #include "engine/simulation/test_points.h"
 #include "platform/rw16se/rw16se.h"
-#include "shared/le_codec.h"
 
 #include <array>
 
@@ -50,10 +49,7 @@ bool inputsHeldOff(const PackedCell& cell)
 
 int32_t symbolWord(const PackedCell& cell, int32_t word)
 {
-    const int32_t code = cellValue(cell, cellfield::kSymbolCode);
-    const rw::LadSymbolPacked* entry = code >= 1 ? symbolTable().at(code) : nullptr;
-    if (!entry || word < 1 || word > 6) return 0;
-    return rw::le::loadI16(entry->data() + rw::LadSymbolOffset::Setting1 + 2 * static_cast<size_t>(word - 1));
+    return symbolSettingWord(cellValue(cell, cellfield::kSymbolCode), word);
 }
 
 int32_t symbolClassOfCell(const PackedCell& cell)

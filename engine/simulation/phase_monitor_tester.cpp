@@ -10,6 +10,7 @@
 #include "engine/simulation/circuit_runs.h"
 #include "engine/simulation/clock.h"
 #include "engine/simulation/device_events.h"
+#include "engine/simulation/device_testers.h"
 #include "engine/simulation/flow_map.h"
 #include "engine/simulation/flow_repaint.h"
 #include "engine/simulation/power_sources.h"
@@ -213,18 +214,11 @@ int32_t testMonitor(Monitor& m)
 
 int32_t testPhaseMonitors()
 {
-    EngineArray<CircuitRunRecord>* records = circuitRunList(kPhaseMonitorList);
-    if (!records) return kNothingChanged;
     int32_t result = kNothingChanged;
-    for (int32_t i = 1; i <= records->upper(); ++i) {
-        CircuitRunRecord& record = *records->at(i);
-        const CellAddress at{record.rung, record.plane, record.column};
-        PackedCell* cell = ladderCell(at);
-        if (!cell) continue;
-        Monitor m{at, *cell, record, cellValue(*cell, cellfield::kRunState)};
-        const int32_t r = testMonitor(m);
-        if (r == kDeviceChanged || (r == kDelayRunning && result == kNothingChanged)) result = r;
-    }
+    forEachTestedDevice(kPhaseMonitorList, [&](const TestedDevice& d) {
+        Monitor m{d.at, d.cell, d.run, cellValue(d.cell, cellfield::kRunState)};
+        combineResult(result, testMonitor(m));
+    });
     return result;
 }
 

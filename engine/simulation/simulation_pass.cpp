@@ -123,9 +123,34 @@ void repaintAfterPass()
 
 } // namespace
 
+int32_t& lastPassActivity()
+{
+    static int32_t activity = kPassSettled;
+    return activity;
+}
+
+namespace {
+
+int32_t passActivity(const PassResults& results)
+{
+    int32_t activity = kPassSettled;
+    const auto note = [&activity](int32_t result) {
+        if (result == kDeviceChanged) activity = kPassChanged;
+        else if (result != kNothingChanged && activity == kPassSettled) activity = kPassTiming;
+    };
+    for (const int32_t result : results.testers) note(result);
+    for (const int32_t result : {results.openMotorSwitches, results.closeMotorSwitches, results.lastOpenSwitches,
+                                 results.lastCloseSwitches})
+        note(result);
+    return activity;
+}
+
+} // namespace
+
 int32_t runSimulationPass()
 {
     PassResults results;
+    lastPassActivity() = kPassChanged; // a pass that stops at a short changed the circuit
     for (size_t i = 0; i < kSlotRules.size(); ++i) {
         const int32_t result = testers[i] ? testers[i]() : kNothingChanged;
         results.testers[i] = result;
@@ -133,11 +158,14 @@ int32_t runSimulationPass()
     }
     const int32_t passResult = passResultOfProbe(steps.testProbe());
     if (passNeedsRepaint(results)) repaintAfterPass();
+    lastPassActivity() = passResult == kPassDone ? passActivity(results) : kPassChanged;
     return passResult;
 }
 
 } // namespace rw16
 
 void SETTESTALLFLAG() { rw16::testAllFlag() = 1; }
+
+int32_t GETLASTPASSACTIVITY() { return rw16::lastPassActivity(); }
 
 int32_t TESTALL() { return rw16::testAllFlag() == 0 ? rw16::kPassDone : rw16::runSimulationPass(); }

@@ -76,6 +76,13 @@ int32_t& testAllFlag();
 // The pass itself, whatever the flag.
 int32_t runSimulationPass();
 
+// What the last pass did (GETLASTPASSACTIVITY): changed something, left only
+// delays or pending moves running, or found the circuit settled.
+inline constexpr int32_t kPassSettled = 0;
+inline constexpr int32_t kPassChanged = 1;
+inline constexpr int32_t kPassTiming = 2;
+int32_t& lastPassActivity();
+
 // The repaint rule over one pass's results: repaint when a tester whose
 // change shows reported 1, or one whose delays show reported anything.
 struct PassResults {

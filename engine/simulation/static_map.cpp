@@ -8,7 +8,6 @@
 #include "engine/simulation/grid_queries.h"
 #include "engine/simulation/rung_usage.h"
 #include "platform/rw16convert/rw16convert.h"
-#include "shared/le_codec.h"
 
 #include <algorithm>
 #include <array>
@@ -27,14 +26,8 @@ constexpr int32_t kCommonPointClassType = 5;
 int32_t symbolOf(const PackedCell& cell) { return cellValue(cell, cellfield::kSymbolCode); }
 int32_t mapValueOf(const PackedCell& cell) { return cellValue(cell, kMapStateField); }
 
-// Conductor word 1..3 of diagram symbol n (its first three settings); 0 when
-// there is no entry n.
-int32_t conductorWord(int32_t symbol, int32_t word)
-{
-    const rw::LadSymbolPacked* entry = symbolTable().at(symbol);
-    if (!entry || symbol < 1) return 0;
-    return rw::le::loadI16(entry->data() + rw::LadSymbolOffset::Setting1 + 2 * static_cast<size_t>(word - 1));
-}
+// Conductor word 1..3 of diagram symbol n (its first three settings).
+int32_t conductorWord(int32_t symbol, int32_t word) { return symbolSettingWord(symbol, word); }
 
 int32_t classMapValue(int32_t symbolClass)
 {

@@ -13,6 +13,7 @@
 #include "app/frame/colour_schemes.h"
 #include "app/frame/diagram_loading_stand_ins.h"
 #include "app/frame/global_values.h"
+#include "app/frame/project_commands.h"
 #include "app/frame/start_new_diagram.h"
 #include "app/frame/startup.h"
 #include "app/editing/library_loading.h"
@@ -23,6 +24,7 @@
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/frame/program_test_support.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/app/frame/window_render_support.h"
 
@@ -111,21 +113,9 @@ class DiagramLoading : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        library_test::loadShippedClassData();
-        EnumerateInstalledFonts();
-        SetDefaultFontName(GetDefaultFontName());
-        storeWireStylesInEngine(makeStandardWireStyles());
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::path(::testing::TempDir()) / ("diagram_loading_" + name);
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Temp");
-        const std::string program = QCoreApplication::applicationDirPath().toStdString();
-        AppFolders folders;
-        folders.dataRoot = program;
-        folders.library = program + "/Library";
-        folders.temporary = (folder / "Temp").string();
-        setAppFolders(folders);
-        SETDLLPATHS(program.c_str(), folders.temporary.c_str());
+        program_test::TestFolders prepared = program_test::prepareProgramTest("diagram_loading_");
+        folder = prepared.folder;
+        program_test::useFolders(prepared);
         startupState() = StartupState{};
         auto recording = std::make_unique<RecordingDocuments>();
         documents = recording.get();
@@ -514,21 +504,40 @@ TEST_F(DiagramLoading, AnErrorInTheLoadStepsLeavesANewDiagramWithoutTheSaveQuest
     EXPECT_FALSE(CurrentUndoHistory().canUndo);
 }
 
-TEST_F(DiagramLoading, AProtectedProjectFailsClosedUntilThePasswordCanBeEntered)
+TEST_F(DiagramLoading, AProtectedProjectAsksForItsPasswordAsItsFlagsSay)
 {
     struct Case {
         int32_t requiredToLoad;
+        int32_t askOnLoad;
+        std::string typed; // empty: the prompt is cancelled
+        int32_t prompts;
         int32_t login;
         bool loaded;
     };
-    for (const Case& c : {Case{1, -2, false}, Case{0, -1, true}}) {
+    std::string typed;
+    int32_t prompts = 0;
+    int32_t setupType = -1;
+    const PasswordPrompt previous = SetPasswordPrompt([&](int32_t type, const PasswordVerifier& verify) {
+        ++prompts;
+        setupType = type;
+        return !typed.empty() && verify(typed);
+    });
+    for (const Case& c : {Case{1, 0, "", 1, -2, false}, Case{1, 0, " SeCrEt ", 1, 1, true},
+                          Case{0, 1, "", 1, -1, true}, Case{0, 1, "wrong", 1, -1, true}, Case{0, 0, "", 0, -1, true}}) {
         StartNewDiagram(0, 0);
         RW16_FREESTRING(ACCESSPASSWORD(1, 1, "secret"));
         ACCESSPERMISSIONFLAG(1, 7, c.requiredToLoad);
+        ACCESSPERMISSIONFLAG(1, 8, c.askOnLoad);
         save(file("protected.lad"));
         leaveAPreviousProject();
+        typed = c.typed;
+        prompts = 0;
         LoadDiagramFile(file("protected.lad"));
         EXPECT_TRUE(shown().empty()) << c.requiredToLoad;
+        EXPECT_EQ(prompts, c.prompts) << c.requiredToLoad << c.askOnLoad;
+        if (c.prompts > 0) {
+            EXPECT_EQ(setupType, c.requiredToLoad);
+        }
         EXPECT_EQ(startupState().settings.fileLocations[kLadderDiagramFiles].name.empty(), !c.loaded);
         if (!c.loaded) {
             EXPECT_TRUE(isNewUnnamedDiagram());
@@ -537,6 +546,7 @@ TEST_F(DiagramLoading, AProtectedProjectFailsClosedUntilThePasswordCanBeEntered)
             EXPECT_EQ(ProjectLoginState(), c.login);
         }
     }
+    SetPasswordPrompt(previous);
 }
 
 TEST_F(DiagramLoading, DamagedAndHostileFilesNeverCrashAndLeaveAUsableDiagram)

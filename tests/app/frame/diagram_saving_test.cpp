@@ -19,6 +19,7 @@
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/frame/program_test_support.h"
 #include "tests/app/frame/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -77,21 +78,9 @@ class DiagramSaving : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        library_test::loadShippedClassData();
-        EnumerateInstalledFonts();
-        SetDefaultFontName(GetDefaultFontName());
-        storeWireStylesInEngine(makeStandardWireStyles());
-        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder = fs::path(::testing::TempDir()) / ("diagram_saving_" + name);
-        fs::remove_all(folder);
-        fs::create_directories(folder / "Temp");
-        const std::string program = QCoreApplication::applicationDirPath().toStdString();
-        AppFolders folders;
-        folders.dataRoot = program;
-        folders.library = program + "/Library";
-        folders.temporary = (folder / "Temp").string();
-        setAppFolders(folders);
-        SETDLLPATHS(program.c_str(), folders.temporary.c_str());
+        program_test::TestFolders prepared = program_test::prepareProgramTest("diagram_saving_");
+        folder = prepared.folder;
+        program_test::useFolders(prepared);
         startupState() = StartupState{};
         startupState().settings.app.AutoSaveEnabled = 1;
         startupState().settings.app.AutoSaveDelay = 5;

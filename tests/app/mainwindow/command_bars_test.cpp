@@ -234,9 +234,9 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     ACCESSPERMISSIONFLAG(1, 1, 0);
     SETGLBPOWERSWITCH(0);
 
-    bars.control(53)->trigger();
+    bars.control(52)->trigger();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("Open Project"));
+    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("New Project Wizard"));
     bars.control(198)->trigger();
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].text, commandNotAvailableText("Add PLC I/O..."));

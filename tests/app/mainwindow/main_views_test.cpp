@@ -1,6 +1,7 @@
 // Main views, interface modes and the main window's furniture: the rules
 // headless, then the real main window's tabs, mode buttons and pictures.
 
+#include "app/circuit/assignment_links.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_views.h"
 #include "app/editing/symbol_picker.h"
@@ -238,12 +239,12 @@ TEST_F(InterfaceModes, EnteringAModeRunsTheStepsInOrderAndFinishesTheFirstOpenTh
                                                 std::string(kAssignmentPanelCaption), "panel on", "redraw",
                                                 "UpdateInterfaceState"}));
     EXPECT_EQ(InterfaceModeState().Mode, 2);
-    EXPECT_EQ(standin::AssignmentModeValues()[0], -1);
+    EXPECT_EQ(AssignmentModeValues()[0], -1);
     editor = false;
     SetInterfaceMode(1, 1, 3);
     EXPECT_EQ(take(), (std::vector<std::string>{"press 2", "arrange 1", "EndClipGrabMode", "panel off", "redraw"}));
     EXPECT_EQ(InterfaceModeState().HeldKey, 3);
-    EXPECT_EQ(standin::AssignmentModeValues()[0], 0);
+    EXPECT_EQ(AssignmentModeValues()[0], 0);
     clipGrab = false;
     SetInterfaceMode(0, 0, 0);
     EXPECT_EQ(take(), (std::vector<std::string>{"press 1", "arrange 0", "ClearSelectionAndRedraw", "cross",
@@ -262,11 +263,11 @@ TEST_F(InterfaceModes, PressedButtonsAndTheHalfMadeAssignment)
     take();
     InterfaceModeItemClick(3); // idle: nothing half made
     EXPECT_TRUE(take().empty());
-    standin::AssignmentModeValues() = {5, 2, 0, 3, 4, 1}; // a parent picked
+    AssignmentModeValues() = {5, 2, 0, 3, 4, 1}; // a parent picked
     InterfaceModeItemClick(3);
     EXPECT_FALSE(take().empty());
     EXPECT_EQ(InterfaceModeState().Mode, 2);
-    EXPECT_EQ(standin::AssignmentModeValues(), (std::array<int32_t, 6>{-1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(AssignmentModeValues(), (std::array<int32_t, 6>{-1, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(InterfaceModes, FloatingWindowsHiddenOnLeavingEditingAndShownOnReturn)

@@ -4,6 +4,7 @@
 // the engine's tables, so the tests need no placement routine.
 
 #include "engine/display/crossover_options.h"
+#include "engine/model/assignments.h"
 #include "engine/model/circuit_tables.h"
 #include "engine/model/class_data_file.h"
 #include "engine/model/configuration.h"
@@ -13,12 +14,15 @@
 #include "engine/simulation/flow_map.h"
 #include "engine/simulation/rung_usage.h"
 #include "shared/le_codec.h"
+#include "shared/records/assignment.h"
 #include "shared/records/record_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rw16::testing {
 
@@ -76,6 +80,36 @@ protected:
     static void setField(CellAddress a, CellField field, int32_t value) { setCellValue(cell(a), field, value); }
     static int32_t field(CellAddress a, CellField field) { return cellValue(cell(a), field); }
     static void placeSymbol(CellAddress a, int32_t symbol) { setField(a, cellfield::kSymbolCode, symbol); }
+
+    struct ChildSpec {
+        CellAddress at;
+        int32_t reaction = 0;
+        int32_t positions = 0; // position mask A of a multi-position head's child
+    };
+    // Parents 1..n with their children, in order.
+    static void assign(const std::vector<std::pair<CellAddress, std::vector<ChildSpec>>>& parents)
+    {
+        int32_t total = 0;
+        for (const auto& p : parents) total += static_cast<int32_t>(p.second.size());
+        assignmentTable().dim(0, total);
+        assignmentRanges().dim(0, static_cast<int32_t>(parents.size()));
+        int32_t next = 1;
+        for (size_t i = 0; i < parents.size(); ++i) {
+            const int32_t link = static_cast<int32_t>(i + 1);
+            setField(parents[i].first, cellfield::kAssignmentLink, link);
+            rw::PTRRANGE& range = *assignmentRanges().at(link);
+            range.First = static_cast<int16_t>(next);
+            for (const ChildSpec& c : parents[i].second) {
+                rw::LADASSIGNMENT r{};
+                r.ChildRung = c.at.rung, r.ChildPlane = c.at.plane, r.ChildColumn = c.at.column;
+                r.Mode = c.reaction;
+                r.Reserved7 = c.positions;
+                rw::narrow(r, *assignmentTable().at(next++));
+                setField(c.at, cellfield::kAssignmentLink, -link);
+            }
+            range.Last = static_cast<int16_t>(next - 1);
+        }
+    }
     // A connecting line through the cell, both ends.
     static void layLines(CellAddress a)
     {

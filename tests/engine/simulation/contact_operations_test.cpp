@@ -19,11 +19,6 @@ namespace {
 constexpr int32_t kParentSymbol = 1;
 constexpr int32_t kNCContact = 2, kNOContact = 3, kChangeover = 4, kNCSwitch = 5, kNOSwitch = 6;
 
-struct ChildSpec {
-    CellAddress at;
-    int32_t reaction = 0;
-};
-
 class ContactOperations : public CompileFixture {
 protected:
     void SetUp() override
@@ -55,29 +50,6 @@ protected:
         CompileFixture::TearDown();
     }
 
-    // Parents 1..n with their children, in order.
-    static void assign(const std::vector<std::pair<CellAddress, std::vector<ChildSpec>>>& parents)
-    {
-        int32_t total = 0;
-        for (const auto& p : parents) total += static_cast<int32_t>(p.second.size());
-        assignmentTable().dim(0, total);
-        assignmentRanges().dim(0, static_cast<int32_t>(parents.size()));
-        int32_t next = 1;
-        for (size_t i = 0; i < parents.size(); ++i) {
-            const int32_t link = static_cast<int32_t>(i + 1);
-            setField(parents[i].first, cellfield::kAssignmentLink, link);
-            rw::PTRRANGE& range = *assignmentRanges().at(link);
-            range.First = static_cast<int16_t>(next);
-            for (const ChildSpec& c : parents[i].second) {
-                rw::LADASSIGNMENT r{};
-                r.ChildRung = c.at.rung, r.ChildPlane = c.at.plane, r.ChildColumn = c.at.column;
-                r.Mode = c.reaction;
-                rw::narrow(r, *assignmentTable().at(next++));
-                setField(c.at, cellfield::kAssignmentLink, -link);
-            }
-            range.Last = static_cast<int16_t>(next - 1);
-        }
-    }
 
     static void switchGroup(const std::vector<CellAddress>& members)
     {

@@ -1,0 +1,479 @@
+#include "app/circuit/assignment_panel.h"
+
+#include "app/circuit/assignment_links.h"
+#include "app/circuit/assignment_mode.h"
+#include "app/circuit/delay_setting_dialog.h"
+#include "app/editing/new_diagram.h"
+#include "app/frame/form_helpers.h"
+#include "app/frame/message_box.h"
+#include "app/frame/text_utils.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "engine/rw16.h"
+#include "platform/rw16convert/rw16convert.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+
+namespace relaywright {
+
+namespace {
+
+using namespace assignmode;
+
+constexpr int kTitleHeight = 20, kScrollBarWidth = 17;
+constexpr int kMargin = 10, kLineGap = 5, kToolbarLeft = 7, kToolbarTop = 3, kToolSize = 18, kToolSpace = 4;
+const QColor kParentColour(235, 255, 235), kChildColour(255, 255, 235);
+constexpr int32_t kExpandedBit = 1, kRetriggerBit = 1, kPowerAppliedBit = 4;
+constexpr int32_t kPhaseMonitor = 21, kCyclingClass = 12, kTriggerClass = 14;
+
+bool isRelay(int32_t kind, int32_t symbolClass) { return ISARELAY(kind, symbolClass) != 0; }
+bool isAssignmentLoad(int32_t kind) { return ISANASSIGNMENTLOADCLASSTYPE(kind) != 0; }
+bool isAssociationLoad(int32_t kind) { return ISANASSOCIATIONLOADCLASSTYPE(kind) != 0; }
+
+rw::LADINDEX cellAt(const PanelPage& page)
+{
+    rw::LADINDEX cell{};
+    GETLADINDEX(page.rung, page.plane, page.column, cell);
+    return cell;
+}
+
+int32_t classTypeOf(int32_t code) { return code > 0 ? GETLADSYMBOLCLASSTYPE(code) : 0; }
+int32_t classOf(int32_t code) { return code > 0 ? GETLADSYMBOLCLASS(code) : 0; }
+bool expanded(const rw::LADINDEX& cell) { return (cell.PanelFlags & kExpandedBit) != 0; }
+
+// The toolbar pictures, drawn here: expand, collapse, delays, find, and the
+// fifth item (contact logic on the parent, removal on a child).
+QIcon toolbarPicture(int32_t item, bool child)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 70, 140), 2));
+    switch (item) {
+    case 1:
+        p.drawLine(3, 8, 13, 8);
+        p.drawLine(8, 3, 8, 13);
+        break;
+    case 2: p.drawLine(3, 8, 13, 8); break;
+    case 3:
+        p.drawEllipse(2, 2, 12, 12);
+        p.drawLine(8, 8, 8, 4);
+        p.drawLine(8, 8, 11, 9);
+        break;
+    case 4:
+        p.drawEllipse(2, 2, 8, 8);
+        p.drawLine(9, 9, 14, 14);
+        break;
+    default:
+        if (child) {
+            p.setPen(QPen(QColor(180, 0, 0), 2));
+            p.drawLine(3, 3, 13, 13);
+            p.drawLine(13, 3, 3, 13);
+        } else {
+            p.drawRect(2, 3, 12, 10);
+            p.drawLine(5, 6, 11, 6);
+            p.drawLine(5, 10, 11, 10);
+        }
+        break;
+    }
+    return QIcon(pixmap);
+}
+
+const std::array<const char*, 5> kParentTips{"Display additional information.", "Hide additional information.",
+                                             "Set the delay times.", "Show the symbol in the diagram.",
+                                             "Contact Configuration"};
+const std::array<const char*, 5> kChildTips{"Display additional information.", "Hide additional information.",
+                                            "Set the delay times.", "Show the symbol in the diagram.",
+                                            "Remove this symbol from the group."};
+
+// The delay dialog's kind for a parent, from its class record's option bits.
+std::optional<int32_t> parentDelayKind(int32_t symbolClass)
+{
+    rw::CLASSRECORD record{};
+    GETCLASSSTRUCTURE(symbolClass, record);
+    const auto bit = [&](int n) { return ((record.MenuBits[n / 8] >> (n % 8)) & 1) != 0; };
+    for (const auto& [n, kind] : std::array<std::pair<int, int32_t>, 7>{
+             {{10, 18}, {28, 39}, {29, 40}, {31, 50}, {11, 19}, {12, 20}, {13, 21}}})
+        if (bit(n)) return kind;
+    return std::nullopt;
+}
+
+struct ParentOptions {
+    std::vector<std::pair<const char*, int32_t>> delayRows; // label, property 1 or 2
+    std::vector<const char*> optionButtons;
+    const char* checkBox = nullptr;
+    bool delaysItem = false;
+};
+
+ParentOptions parentOptions(int32_t classType, int32_t symbolClass)
+{
+    ParentOptions o;
+    if (!isAssignmentLoad(classType) || isAssociationLoad(classType)) return o;
+    if (isRelay(1, symbolClass) || classType == kPhaseMonitor || isRelay(6, symbolClass) ||
+        isRelay(3, symbolClass) || symbolClass == 10) {
+        o.delayRows = {{"Delay On:", 1}, {"Delay Off:", 2}};
+        o.delaysItem = true;
+        if (isRelay(6, symbolClass)) o.checkBox = "Can Be Re-triggered";
+    } else if (isRelay(5, symbolClass)) {
+        o.delayRows = {{"Delay Before Latching:", 1}};
+        o.delaysItem = true;
+    } else if (symbolClass == kCyclingClass) {
+        o.optionButtons = {"Start On Cycle #1", "Start On Cycle #2"};
+    } else if (symbolClass == kTriggerClass) {
+        o.optionButtons = {"Triggers On Power Removed", "Triggers On Power Applied"};
+    }
+    return o;
+}
+
+QLabel* addLine(QWidget* page, const std::string& text, int& y, int width)
+{
+    auto* label = new QLabel(QString::fromStdString(text), page);
+    label->setGeometry(kMargin, y, width, label->sizeHint().height());
+    y += label->sizeHint().height() + kLineGap;
+    return label;
+}
+
+} // namespace
+
+std::string PanelClassLine(int32_t symbolCode)
+{
+    const int32_t classType = classTypeOf(symbolCode);
+    char* typeName = GETSYMBOLCLASSNAME(classType);
+    std::string line = "Type:  " + std::string(typeName ? typeName : "") + " - ";
+    RW16CONVERT_FREESTRING(typeName);
+    rw::CLASSRECORD record{};
+    GETCLASSSTRUCTURE(classOf(symbolCode), record);
+    std::string name(record.ClassName, strnlen(record.ClassName, sizeof record.ClassName));
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+    return line + name;
+}
+
+std::string PanelLocationLine(int32_t rung, int32_t plane, int32_t column)
+{
+    return "Location:  Rung " + std::to_string(rung) + ", Column " + std::to_string(column) + ", " +
+           OrientationText(plane);
+}
+
+std::string PanelDescriptionLine(int32_t descriptionText)
+{
+    if (descriptionText <= 0 || GETDESCRIPTIONTEXTLENGTH(descriptionText) == 0) return "Description:  <No Description>";
+    std::string text(static_cast<size_t>(GETDESCRIPTIONTEXTLENGTH(descriptionText)), ' ');
+    GETDESCRIPTIONTEXT(descriptionText, text.data());
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return "Description:  " + text;
+}
+
+AssignmentPanel::AssignmentPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("AssignmentPanel");
+    title_ = new QLabel(QString::fromUtf8("Assignments / Associations / Groups"), this);
+    title_->setStyleSheet("background: rgb(90, 110, 140); color: white; padding-left: 4px;");
+    area_ = new QWidget(this);
+    area_->setAutoFillBackground(true);
+    scroll_ = new QScrollBar(Qt::Vertical, area_);
+    scroll_->hide();
+    connect(scroll_, &QScrollBar::valueChanged, this, [this](int value) {
+        if (settingScroll_ || scroll_->maximum() == 0 || !area_->isEnabled()) return;
+        offset_ = PanelScrollOffset(items_, parentHasPage_, value, scroll_->maximum(), areaInTwips());
+        const AssignmentModeRecord& v = AssignmentModeValues();
+        BuildAssignmentPanelPages(v[kParentKind], v[kParentRung], v[kParentPlane], v[kParentColumn]);
+    });
+    QFont font(QString::fromStdString(ProgramFontName()));
+    font.setPointSize(10);
+    setFont(font);
+}
+
+void AssignmentPanel::SetAssignmentPanelTitle(int32_t kind) { setTitle(QString::fromStdString(AssignmentPanelTitle(kind))); }
+void AssignmentPanel::setTitle(const QString& title) { title_->setText(title); }
+
+PanelArea AssignmentPanel::areaInTwips() const
+{
+    return {area_->width() * kTwipsPerPixel, area_->height() * kTwipsPerPixel, kScrollBarWidth * kTwipsPerPixel,
+            kTwipsPerPixel};
+}
+
+void AssignmentPanel::resizeEvent(QResizeEvent*)
+{
+    title_->setGeometry(0, 0, width(), kTitleHeight);
+    area_->setGeometry(0, kTitleHeight, width(), height() - kTitleHeight);
+    Rebuild();
+}
+
+void AssignmentPanel::resetScroll()
+{
+    offset_ = 0;
+    settingScroll_ = true;
+    scroll_->setValue(0);
+    settingScroll_ = false;
+}
+
+void AssignmentPanel::Rebuild()
+{
+    const AssignmentModeRecord& v = AssignmentModeValues();
+    MeasureAssignmentPanelItems(v[kParentRung], v[kParentPlane], v[kParentColumn]);
+    LayoutAssignmentPanelScrollBar();
+    BuildAssignmentPanelPages(v[kParentKind], v[kParentRung], v[kParentPlane], v[kParentColumn]);
+}
+
+void AssignmentPanel::MeasureAssignmentPanelItems(int32_t rung, int32_t plane, int32_t column)
+{
+    pages_.clear();
+    items_ = {PanelRect{}};
+    parentHasPage_ = false;
+    if (rung <= 0 || column <= 0) return;
+    const PanelPage parent{rung, plane, column, true};
+    const rw::LADINDEX cell = cellAt(parent);
+    const int32_t kind = classTypeOf(cell.SymbolCode), symbolClass = classOf(cell.SymbolCode);
+    parentHasPage_ = ParentHasPage(kind);
+    pages_.push_back(parent);
+    const auto addMember = [&](int32_t r, int32_t p, int32_t c) { pages_.push_back({r, p, c, false}); };
+    if (kind == kSwitch || kind == kBreaker) {
+        const int32_t table = kind == kSwitch ? 0 : 1;
+        const int32_t first = GETLADGROUPPTRSTART(table, cell.DeviceGroup);
+        for (int32_t i = 0; cell.DeviceGroup > 0 && i < GETGROUPTOTAL(table, cell.DeviceGroup); ++i) {
+            rw::GROUPMEMBER member{};
+            GETLADGROUPSTRUCTURE(table, first + i, member);
+            addMember(member.MemberRung, member.MemberPlane, member.MemberColumn);
+        }
+    } else if (kind == kCommonPoint) {
+        for (int32_t i = GETCOMMONPOINTPTRSTART(cell.AssignmentLink);
+             cell.AssignmentLink > 0 && i <= GETCOMMONPOINTPTREND(cell.AssignmentLink); ++i) {
+            rw::COMMONPOINT point{};
+            GETCOMMONPOINTSTRUCTURE(i, point);
+            addMember(point.Rung, point.Plane, point.Column);
+        }
+    } else if (cell.AssignmentLink > 0) {
+        for (int32_t n = GETLADASSIGNMENTPTRSSTART(cell.AssignmentLink);
+             n <= GETLADASSIGNMENTPTRSEND(cell.AssignmentLink); ++n) {
+            rw::LADASSIGNMENT record{};
+            GETLADASSIGNMENTSTRUCTURE(n, record);
+            addMember(record.ChildRung, record.ChildPlane, record.ChildColumn);
+        }
+    }
+    std::vector<int32_t> heights;
+    for (size_t i = 1; i < pages_.size(); ++i) heights.push_back(ChildPageHeight(kind, symbolClass, expanded(cellAt(pages_[i]))));
+    items_ = LayOutPanelPages(ParentPageHeight(kind, symbolClass, expanded(cell)), heights, areaInTwips());
+}
+
+void AssignmentPanel::LayoutAssignmentPanelScrollBar()
+{
+    const int32_t steps = PanelScrollSteps(items_, parentHasPage_, areaInTwips());
+    settingScroll_ = true;
+    if (steps < 1) {
+        offset_ = 0;
+        scroll_->setRange(0, 0);
+        scroll_->hide();
+    } else {
+        scroll_->setGeometry(area_->width() - kScrollBarWidth, 0, kScrollBarWidth, area_->height());
+        scroll_->setRange(0, steps);
+        scroll_->setSingleStep(1);
+        scroll_->setPageStep(1);
+        scroll_->show();
+        offset_ = PanelScrollOffset(items_, parentHasPage_, scroll_->value(), steps, areaInTwips());
+    }
+    settingScroll_ = false;
+}
+
+void AssignmentPanel::BuildAssignmentPanelPages(int32_t mode, int32_t rung, int32_t, int32_t column)
+{
+    for (QFrame* page : area_->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly)) page->deleteLater();
+    if (mode == 0 || rung == 0 || column == 0 || pages_.empty()) return;
+    area_->setUpdatesEnabled(false);
+    const int32_t kind = AssignmentModeValues()[kParentKind];
+    const bool onlyVisibleChildren = kind != kSwitch && kind != kBreaker && kind != kCommonPoint &&
+                                     !isAssociationLoad(kind);
+    const int32_t areaBottom = areaInTwips().height;
+    if (parentHasPage_) buildPage(pages_[0], items_[0])->show();
+    for (size_t i = 1; i < pages_.size() && i < items_.size(); ++i) {
+        const int32_t top = items_[i].top + offset_, bottom = items_[i].bottom + offset_;
+        if (onlyVisibleChildren && (top >= areaBottom || bottom < 0)) continue;
+        buildPage(pages_[i], items_[i])->show();
+        if (onlyVisibleChildren && bottom > areaBottom) break;
+    }
+    scroll_->raise();
+    area_->setUpdatesEnabled(true);
+}
+
+QFrame* AssignmentPanel::buildPage(const PanelPage& page, const PanelRect& rect)
+{
+    const AssignmentModeRecord& v = AssignmentModeValues();
+    const int32_t kind = v[kParentKind];
+    const PanelPage parentPage{v[kParentRung], v[kParentPlane], v[kParentColumn], true};
+    const rw::LADINDEX parentCell = cellAt(parentPage);
+    const int32_t parentClass = classOf(parentCell.SymbolCode);
+    const rw::LADINDEX cell = cellAt(page);
+    const bool open = expanded(cell);
+
+    auto* frame = new QFrame(area_);
+    frame->setFrameShape(QFrame::Box);
+    frame->setAutoFillBackground(true);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, page.parent ? kParentColour : kChildColour);
+    frame->setPalette(palette);
+    frame->setGeometry(rect.left / kTwipsPerPixel, (rect.top + offset_) / kTwipsPerPixel,
+                       (rect.right - rect.left) / kTwipsPerPixel, rect.height() / kTwipsPerPixel);
+    frame->setProperty("cells", QString("%1,%2,%3").arg(page.rung).arg(page.plane).arg(page.column));
+
+    const ParentOptions options = page.parent ? parentOptions(kind, parentClass) : ParentOptions{};
+    const bool associated = !page.parent && isAssociationLoad(kind);
+    std::array<bool, 5> shown{!open, open, page.parent ? options.delaysItem : associated, true,
+                              page.parent ? kind == kMultiPosition : true};
+    int x = kToolbarLeft;
+    for (int32_t item = 1; item <= 5; ++item) {
+        if (!shown[item - 1]) continue;
+        auto* button = new QToolButton(frame);
+        button->setIcon(toolbarPicture(item, !page.parent));
+        button->setToolTip((page.parent ? kParentTips : kChildTips)[item - 1]);
+        button->setAutoRaise(true);
+        button->setGeometry(x, kToolbarTop, kToolSize, kToolSize);
+        // The contact-logic dialog has no window yet: its item stays disabled.
+        button->setEnabled(!(page.parent && item == 5));
+        connect(button, &QToolButton::clicked, this, [this, page, item] { toolbarItem(page, item); });
+        x += kToolSize + kToolSpace;
+    }
+    const int width = frame->width() - 2 * kMargin;
+    int y = kToolbarTop + kToolSize + kLineGap;
+    addLine(frame, PanelClassLine(cell.SymbolCode), y, width);
+    if (!open) return frame;
+    addLine(frame, PanelLocationLine(page.rung, page.plane, page.column), y, width);
+    addLine(frame, PanelDescriptionLine(cell.DescriptionText), y, width);
+    const auto delayRow = [&](const char* label, float value, bool enabled) {
+        QLabel* row = addLine(frame, std::string(label) + "  " + DelayValueText(value), y, width);
+        row->setEnabled(enabled);
+        return row;
+    };
+    if (page.parent) {
+        for (const auto& [label, n] : options.delayRows) delayRow(label, n == 1 ? cell.Property1 : cell.Property2, true);
+        int ox = kMargin;
+        for (size_t i = 0; i < options.optionButtons.size(); ++i) {
+            auto* option = new QRadioButton(options.optionButtons[i], frame);
+            const bool byCycle = parentClass == kCyclingClass;
+            const bool selected = byCycle ? static_cast<int32_t>(cell.Property1) == static_cast<int32_t>(i)
+                                          : ((cell.BitProperty & kPowerAppliedBit) != 0) == (i == 1);
+            option->setChecked(selected);
+            option->setGeometry(ox, y, option->sizeHint().width(), option->sizeHint().height());
+            ox += option->sizeHint().width() + kMargin;
+            connect(option, &QRadioButton::clicked, this, [page, byCycle, i] {
+                rw::LADINDEX target = cellAt(page);
+                if (byCycle)
+                    target.Property1 = static_cast<float>(i);
+                else
+                    target.BitProperty = i == 1 ? target.BitProperty | kPowerAppliedBit
+                                                : target.BitProperty & ~kPowerAppliedBit;
+                SETLADINDEX(page.rung, page.plane, page.column, target);
+                SetDiagramModified();
+            });
+        }
+        if (options.checkBox) {
+            auto* check = new QCheckBox(options.checkBox, frame);
+            check->setChecked((cell.BitProperty & kRetriggerBit) != 0);
+            check->setGeometry(kMargin, y, check->sizeHint().width(), check->sizeHint().height());
+            connect(check, &QCheckBox::toggled, this, [page](bool on) {
+                rw::LADINDEX target = cellAt(page);
+                target.BitProperty = on ? target.BitProperty | kRetriggerBit : target.BitProperty & ~kRetriggerBit;
+                SETLADINDEX(page.rung, page.plane, page.column, target);
+                SetDiagramModified();
+            });
+        }
+        return frame;
+    }
+    if (isAssignmentLoad(kind) && (isRelay(1, parentClass) || kind == kPhaseMonitor)) {
+        const int32_t n = GETASSIGNMENTINDEXFROMCHILDPOSITION(page.rung, page.plane, page.column);
+        const int32_t reaction = GETLADASSIGNMENTMODE(n);
+        int ox = kMargin;
+        for (int32_t option = 0; option < 2; ++option) {
+            auto* button = new QRadioButton(option == 0 ? "Instantaneous" : "Delayed (Controlled by the relay's delay settings.)",
+                                            frame);
+            button->setChecked((reaction == 0) == (option == 0));
+            const QSize size = button->sizeHint();
+            if (ox > kMargin && ox + size.width() > frame->width()) { // too narrow: the second goes below
+                ox = kMargin;
+                y += size.height();
+            }
+            button->setGeometry(ox, y, size.width(), size.height());
+            ox += size.width() + kMargin;
+            connect(button, &QRadioButton::clicked, this, [page, option] {
+                const int32_t at = GETASSIGNMENTINDEXFROMCHILDPOSITION(page.rung, page.plane, page.column);
+                rw::LADASSIGNMENT record{};
+                GETLADASSIGNMENTSTRUCTURE(at, record);
+                record.Mode = option;
+                SETLADASSIGNMENTSTRUCTURE(at, record);
+                SetDiagramModified();
+            });
+        }
+    } else if (associated) {
+        delayRow("Delay On:", cell.Property1, true);
+        QLabel* off = delayRow("Delay Off:", cell.Property2, cell.Property2 != kZeroDelayWithAlternative);
+        auto* reset = new QCheckBox("Manual Reset", frame);
+        reset->setChecked(cell.Property2 < 0.0f);
+        reset->setGeometry(off->x() + off->sizeHint().width() + kMargin, off->y() - 2, reset->sizeHint().width(),
+                           reset->sizeHint().height());
+        connect(reset, &QCheckBox::toggled, this, [this, page](bool ticked) {
+            rw::LADINDEX target = cellAt(page);
+            target.Property2 = ManualResetApplied(target.Property2, ticked);
+            SETLADINDEX(page.rung, page.plane, page.column, target);
+            SetDiagramModified();
+            Rebuild();
+        });
+    }
+    return frame;
+}
+
+void AssignmentPanel::toggleExpanded(const PanelPage& page, bool open)
+{
+    rw::LADINDEX cell = cellAt(page);
+    cell.PanelFlags = open ? cell.PanelFlags | kExpandedBit : cell.PanelFlags & ~kExpandedBit;
+    SETLADINDEX(page.rung, page.plane, page.column, cell);
+    SetDiagramModified();
+    Rebuild();
+}
+
+void AssignmentPanel::toolbarItem(const PanelPage& page, int32_t item)
+{
+    AssignmentModeRecord& v = AssignmentModeValues();
+    const int32_t kind = v[kParentKind];
+    switch (item) {
+    case 1: return toggleExpanded(page, true);
+    case 2: return toggleExpanded(page, false);
+    case 3: {
+        const std::optional<int32_t> delayKind =
+            page.parent ? parentDelayKind(classOf(cellAt(page).SymbolCode)) : std::optional<int32_t>{64};
+        if (delayKind) ShowDelaySettingDialog(*delayKind, page.rung, page.plane, page.column);
+        return Rebuild();
+    }
+    case 4: return; // scrolling the diagram to the cell comes with the window zoom
+    default: {
+        if (page.parent) return;
+        const RemovalQuestion question = ChildRemovalQuestion(kind);
+        if (ShowMessageBox(question.text, msgbox::kYesNo | msgbox::kIconQuestion, question.title, this, "", 0,
+                           nullptr, 0, kMessageMaxWidth) != msgbox::kResultYes)
+            return;
+        const bool byGroup = kind == kSwitch || kind == kBreaker;
+        RemoveAssignmentModeChild(byGroup ? v[kGroupNumber] : v[kAssignmentNumber], cellAt(page), page.rung,
+                                  page.plane, page.column);
+        RedrawDiagramWindows();
+        return Rebuild();
+    }
+    }
+}
+
+void ConnectAssignmentPanel(AssignmentPanel& panel)
+{
+    AssignmentModeServices& s = assignmentModeServices();
+    s.setPanelTitle = [&panel](const std::string& title) { panel.setTitle(QString::fromStdString(title)); };
+    s.resetPanelScroll = [&panel] { panel.resetScroll(); };
+    s.rebuildPanel = [&panel] { panel.Rebuild(); };
+}
+
+} // namespace relaywright

@@ -1,0 +1,87 @@
+#pragma once
+// The run handling of power states 1 (on) and 2 (tripped). While the power is
+// on, simulation passes run from a timer under `RunScheduler` (no loop of our
+// own, no spin) and the diagram windows' presses operate the symbols under
+// the cursor: push buttons, switches, contacts, breakers and switch groups,
+// push-to-test indicators, and (normal access) the defects of contacts,
+// coils, loads and motors. A momentary push button stays pressed while the
+// mouse button is held; its release reaches the engine only after at least
+// one pass ran with it pressed. While tripped no pass runs and nothing can be
+// operated; only ESC leaves the clip-grab mode.
+//
+// The diagram polling is off in both states; the program's pointer and key
+// events reach the run through an application event filter. Everything
+// outside the engine goes through `RunServices`; tests replace members.
+
+#include "app/circuit/run_mouse_rules.h"
+#include "app/circuit/run_scheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace relaywright {
+
+struct RunHotArea {
+    int32_t rung = 0, plane = 0, column = 0, kind = 0; // kind 1: a symbol's operating area
+};
+
+// A script action as the recorder takes it: the cell, its class type and the action.
+struct RecordedRunAction {
+    int32_t rung = 0, plane = 0, column = 0, classType = 0, action = 0;
+};
+
+struct RunServices {
+    std::function<int32_t()> mouseButton; // 0 none, 1 left, 2 right
+    std::function<bool()> shiftHeld;
+    std::function<bool()> ctrlHeld;
+    std::function<bool()> escKey;
+    // The diagram window under the cursor (0, 1; -1 neither).
+    std::function<int32_t()> windowUnderCursor;
+    std::function<RunHotArea(int32_t window)> hotAreaUnderCursor;
+    std::function<void()> redrawDiagramWindows;
+    // The test probe's mode slide back to power mode.
+    std::function<void()> probeToPowerMode;
+    std::function<void(const RecordedRunAction&)> recordScriptAction;
+    // The pass timer: a pass after ms milliseconds (replacing a request), or none.
+    std::function<void(int32_t ms)> schedulePass;
+    std::function<void()> cancelPass;
+};
+RunServices& runServices();
+void resetRunServices();
+
+// One pass (TESTALL): a probe in continuity mode on a live point moves the
+// probe back to power mode, a remaining short trips the main breaker.
+int32_t SimulationTick();
+
+// Presses a push-button head: 0 a momentary press (held until the mouse
+// button is released) or a short (shortFlag -1), 1 a maintained head now
+// held in, 2 a maintained head that was in and is now released.
+int32_t PressPushButtonHead(int32_t rung, int32_t plane, int32_t column, int32_t& shortFlag);
+// Presses a push-to-test indicator; it is released with the mouse button.
+void PressIndicatorPushToTest(int32_t rung, int32_t plane, int32_t column, int32_t& shortFlag);
+
+// Operates the symbol under the cursor in window 0 or 1 (-1 none) with the
+// button (1 left, 2 right); the press state goes to 2 once handled (1 while a
+// held action repeats).
+void RunModeMouseDown(int32_t window, int32_t button, int32_t shift, int32_t& pressState);
+
+// The run of state 1 and the wait of state 2, entered by the power switch.
+void RunSimulationLoop();
+void TrippedStateLoop();
+
+// The run's side of the pointer and key events (the event filter and tests):
+// a press in a diagram window is kept until a pass handles it, so a press and
+// release that arrive together still operate a momentary push button.
+void NoteRunPress(int32_t window, int32_t button, bool shift);
+void NoteRunInput();
+// The pass timer fell due.
+void RunPassDue();
+// Whether the run is live (state 1 entered and not yet left) and its scheduler.
+bool RunActive();
+RunScheduler& runScheduler();
+
+// Back to the start state (tests).
+void resetRunLoop();
+
+} // namespace relaywright

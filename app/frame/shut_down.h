@@ -1,0 +1,33 @@
+#pragma once
+// The end of the program, in two phases. Every close of the main window (its
+// close box, File Exit, the window manager, SIGTERM) first asks
+// MainWindowQueryUnload, which may refuse; once the event loop has ended,
+// MainWindowUnload writes the settings (only after a complete start-up) and
+// deletes the temporary files.
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace relaywright {
+
+// Whether the main window may close: a close during an auto-save is put off
+// (`retryLater` asks again once it has ended, without waiting here); the
+// clip-grab mode ends; a running circuit is switched off; then a changed
+// diagram may be saved. False when the user cancelled or the save failed:
+// the program goes on with the power off.
+bool MainWindowQueryUnload(const std::function<void()>& retryLater);
+// Makes every close of `window` take MainWindowQueryUnload.
+void InstallShutDown(QWidget& window);
+
+// After the main window closed: stops recording its placement, writes the
+// settings when the start-up completed, and deletes the temporary files.
+void MainWindowUnload();
+
+// Deletes the program's temporary files in `folder`: the undo and redo
+// snapshots, the auto-save file, every "*.tmp" and the "pdf" and "rwb"
+// placeholders never written. A written "pdf" or "rwb" file stays.
+void DeleteTempFiles(const std::string& folder);
+
+} // namespace relaywright

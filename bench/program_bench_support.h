@@ -1,0 +1,62 @@
+#pragma once
+// What the benchmarks that start the whole program share: a home folder of
+// their own, the offscreen platform unless one is set, messages (a font this
+// system lacks, say) counted instead of waited on, and a plain copy of a file
+// as the reference for file figures.
+
+#include "app/frame/message_box.h"
+#include "app/frame/startup.h"
+#include "bench/bench_support.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace bench {
+
+class ProgramRun {
+public:
+    ProgramRun(int& argc, char** argv) : argc_(argc), argv_(argv)
+    {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("HOME", home_.path().toUtf8());
+        app_ = std::make_unique<QApplication>(argc, argv);
+        relaywright::SetProgramMessageHandler([this](const relaywright::ProgramMessage& message) {
+            ++messages_;
+            return relaywright::ProgramMessageAnswer{relaywright::messageDefaultResult(message.flags), 0};
+        });
+    }
+
+    // Starts the program with no file to open: the arguments are the benchmark's own.
+    bool start()
+    {
+        auto environment = relaywright::StartupEnvironment::ofProcess(argc_, argv_);
+        environment.setCurrentFolder = false;
+        environment.arguments.clear();
+        return relaywright::InitializeProgram(environment) == relaywright::StartupResult::Ready;
+    }
+
+    std::string home() const { return home_.path().toStdString(); }
+    int messages() const { return messages_; }
+
+private:
+    int argc_;
+    char** argv_;
+    QTemporaryDir home_;
+    std::unique_ptr<QApplication> app_;
+    int messages_ = 0;
+};
+
+// The time of one plain copy of the file, in milliseconds.
+inline double fileCopyMs(const std::string& from, const std::string& to)
+{
+    return secondsOf(1, [&] {
+               std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+           }) *
+           1e3;
+}
+
+} // namespace bench

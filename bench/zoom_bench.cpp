@@ -1,0 +1,104 @@
+// Times one Ctrl+wheel zoom step over diagram window 0, with its full
+// redraw, on the generated 500-rung x 20-column diagram in the started
+// program, beside a plain fill of the same back buffer:
+// zoom_bench [repeats] [picture.png]
+// With a picture name it also saves the main window split, the left window
+// at zoom 1 and the right one at zoom 2.
+
+#include "app/frame/diagram_loading.h"
+#include "app/frame/message_box.h"
+#include "app/frame/startup.h"
+#include "app/mainwindow/main_window.h"
+#include "bench/large_diagram.h"
+#include "engine/rw16.h"
+#include "platform/gdi/gdi.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// One Ctrl+wheel notch at the centre of window 0; milliseconds.
+double wheelStepMs(relaywright::frmmain& window, int delta)
+{
+    relaywright::DiagramSurfaceWidget& surface = window.picwindow(0);
+    const QPointF local(surface.width() / 2.0, surface.height() / 2.0);
+    QWheelEvent event(local, surface.mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QElapsedTimer timer;
+    timer.start();
+    QApplication::sendEvent(&surface, &event);
+    surface.repaint();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double fillMs(relaywright::frmmain& window)
+{
+    QImage* image = const_cast<QImage*>(gdi::BitmapImage(window.picwindow(0).backBuffer().bitmap));
+    QElapsedTimer timer;
+    timer.start();
+    image->fill(Qt::white);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const char* picture = argc > 2 ? argv[2] : nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    relaywright::SetProgramMessageHandler([](const relaywright::ProgramMessage& message) {
+        return relaywright::ProgramMessageAnswer{relaywright::messageDefaultResult(message.flags), 0};
+    });
+    auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
+    environment.setCurrentFolder = false;
+    environment.arguments.clear();
+    if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
+
+    bench::buildLargeDiagram(500, 20);
+    const std::string file = home.path().toStdString() + "/large.lad";
+    int32_t reserved = 0, error = 0;
+    std::string errorText(255, ' ');
+    SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    if (error != 0) return 1;
+    relaywright::OpenDiagram(file);
+    relaywright::frmmain& window = *relaywright::mainWindow();
+    window.resize(1280, 900);
+    relaywright::startupState().settings.app.DividerLeft = window.width() / 2 * 15; // twips
+    window.SetSplitScreen(1);
+    QApplication::processEvents();
+    window.ResizeDiagramWindows(false, true);
+    window.ZoomDiagramWindow(1, 2.0F, true, 0, 1, false, false, true, 0, 0);
+    QApplication::processEvents();
+    if (picture) window.grab().save(QString::fromLocal8Bit(picture));
+
+    std::vector<double> steps, fills;
+    for (int i = 0; i < repeats; ++i) {
+        steps.push_back(wheelStepMs(window, i % 2 == 0 ? -120 : 120));
+        fills.push_back(fillMs(window));
+    }
+    const QSize size = window.picwindow(0).size();
+    std::printf("Ctrl+wheel zoom step with its redraw (%dx%d window, 500 x 20 diagram): %.2f ms median of %d "
+                "(reference: plain fill of the back buffer %.3f ms)\n",
+                size.width(), size.height(), median(steps), repeats, median(fills));
+    relaywright::UnloadMainWindow();
+    return 0;
+}

@@ -1,0 +1,199 @@
+#include "app/frame/colour_schemes.h"
+#include "app/frame/startup.h"
+#include "app/frame/startup_stand_ins.h"
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/window_divider.h"
+#include "engine/rw16.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
+
+using namespace relaywright;
+
+namespace {
+
+// The main window split, both windows at zoom 2 so they scroll both ways.
+class WindowViews : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        standin::StartNewDiagram(0, 0);
+        ColorScheme scheme;
+        applyDefaultColorScheme(scheme);
+        handSchemeToEngine(0, scheme);
+        window_.resize(900, 600);
+        window_.show();
+        QApplication::processEvents();
+        for (int32_t n = 0; n <= 1; ++n) window_.CreateDisplayBitmap(n);
+        startupState().settings.app.DividerLeft = 400 * 15;
+        window_.SetSplitScreen(1);
+        QApplication::processEvents();
+        diagramDisplay().DisplayReady = true;
+        for (int32_t n = 0; n <= 1; ++n)
+            window_.ZoomDiagramWindow(n, 2.0F, true, 0, 2, false, false, false, 0, 0);
+        PreviousZoom() = {};
+    }
+    void TearDown() override
+    {
+        for (int32_t n = 0; n <= 1; ++n) SETSCREENZOOMVALUE(n, 1.0F);
+        startupState().settings.app = AppSettings{};
+        PreviousZoom() = {};
+        diagramDisplay() = DiagramDisplayState{};
+    }
+
+    void wheel(QWidget& target, QPoint at, int delta, Qt::KeyboardModifiers modifiers)
+    {
+        QWheelEvent event(at, target.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&target, &event);
+    }
+    float zoom(int32_t n) { return GETSCREENZOOMVALUE(n); }
+    QToolButton& toolbarButton(int32_t n, int32_t id)
+    {
+        return *qobject_cast<QToolButton*>(window_.cttbWindow(n).widgetForAction(window_.windowToolbarItem(n, id)));
+    }
+
+    frmmain window_;
+};
+
+} // namespace
+
+TEST_F(WindowViews, CtrlWheelZoomsAtTheCursorAndReverseFlipsOnlyZooming)
+{
+    DiagramSurfaceWidget& surface = window_.picwindow(0);
+    const QPoint cursor(surface.width() / 3, surface.height() / 3);
+    window_.HScrollWindow(0).setValue(40);
+    window_.VScrollWindow(0).setValue(60);
+    const int32_t width = GETDISPLAYTOTALSIZEX(0);
+    const double pointX = (cursor.x() + 40) / static_cast<double>(width);
+
+    wheel(surface, cursor, -120, Qt::ControlModifier); // toward the user: in
+    EXPECT_NEAR(zoom(0), 2.1F, 1e-4);
+    EXPECT_NEAR((cursor.x() + window_.HScrollWindow(0).value()) / static_cast<double>(GETDISPLAYTOTALSIZEX(0)),
+                pointX, 1.0 / width);
+    EXPECT_TRUE(PreviousZoom()[0].held());
+
+    startupState().settings.app.ReverseMouseWheel = true;
+    wheel(surface, cursor, -120, Qt::ControlModifier);
+    EXPECT_NEAR(zoom(0), 2.0F, 1e-4);
+
+    // Plain turns scroll by the small change, whatever the setting.
+    const int before = window_.VScrollWindow(0).value();
+    int step = window_.VScrollWindow(0).singleStep();
+    wheel(surface, cursor, -120, Qt::NoModifier);
+    EXPECT_EQ(window_.VScrollWindow(0).value(), before + step);
+    // Touchpad deltas add up to a notch.
+    step = window_.VScrollWindow(0).singleStep();
+    const int afterNotch = window_.VScrollWindow(0).value();
+    wheel(surface, cursor, 60, Qt::NoModifier);
+    EXPECT_EQ(window_.VScrollWindow(0).value(), afterNotch);
+    wheel(surface, cursor, 60, Qt::NoModifier);
+    EXPECT_EQ(window_.VScrollWindow(0).value(), afterNotch - step);
+}
+
+TEST_F(WindowViews, TheWheelActsWhereTheCursorIs)
+{
+    // The focused bar of window 0 gets the turn while the cursor is over
+    // window 1's horizontal bar: that bar scrolls, the focus leaves the bar.
+    DiagramScrollBar& focused = window_.VScrollWindow(0);
+    DiagramScrollBar& over = window_.HScrollWindow(1);
+    ASSERT_TRUE(over.isEnabled());
+    const QPoint overBar = focused.mapFromGlobal(over.mapToGlobal(over.rect().center()));
+    const int before = over.value(), focusedBefore = focused.value(), step = over.singleStep();
+    wheel(focused, overBar, -120, Qt::NoModifier);
+    EXPECT_EQ(over.value(), before + step);
+    EXPECT_EQ(focused.value(), focusedBefore);
+    EXPECT_EQ(QApplication::focusWidget(), &window_.picwindow(0));
+}
+
+TEST_F(WindowViews, ZoomCommandsAndTheirToolbar)
+{
+    // Zoom previous twice returns to the first view.
+    window_.RunWindowToolbarCommand(0, 1, 1);
+    EXPECT_NEAR(zoom(0), 2.1F, 1e-4);
+    window_.RunWindowToolbarCommand(0, 6, 1);
+    EXPECT_NEAR(zoom(0), 2.0F, 1e-4);
+    window_.RunWindowToolbarCommand(0, 6, 1);
+    EXPECT_NEAR(zoom(0), 2.1F, 1e-4);
+
+    // 9.95 + 0.1 gives 10 and disables zoom in.
+    window_.ZoomDiagramWindow(0, 9.95F, true, 1, 2, false, false, false, -1, -1);
+    window_.RunWindowToolbarCommand(0, 1, 1);
+    EXPECT_FLOAT_EQ(zoom(0), 10.0F);
+    EXPECT_FALSE(window_.windowToolbarItem(0, 1)->isEnabled());
+
+    // Without a selection, zoom to selection is disabled and does nothing.
+    EXPECT_FALSE(window_.windowToolbarItem(0, 5)->isEnabled());
+    window_.RunWindowToolbarCommand(0, 5, 1);
+    EXPECT_FLOAT_EQ(zoom(0), 10.0F);
+
+    // The entire width fits the diagram's width into the frame.
+    window_.RunWindowToolbarCommand(0, 4, 1);
+    EXPECT_NEAR(GETDISPLAYTOTALSIZEX(0), window_.picwindow(0).width(), 3);
+    EXPECT_FALSE(window_.HScrollWindow(0).isEnabled());
+    EXPECT_EQ(window_.HScrollWindow(0).value(), 0);
+}
+
+TEST_F(WindowViews, AHeldZoomButtonRepeatsUntilThePointerLeavesIt)
+{
+    QToolButton& zoomIn = toolbarButton(0, 1);
+    QTest::mouseMove(&zoomIn);
+    QTest::mousePress(&zoomIn, Qt::LeftButton);
+    EXPECT_NEAR(zoom(0), 2.1F, 1e-4); // the step at the press
+    auto* timer = window_.findChild<QTimer*>(QStringLiteral("timerZoom0"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 500);
+    QTRY_VERIFY_WITH_TIMEOUT(zoom(0) > 2.25F, 5000); // then every 50 ms
+    EXPECT_FALSE(PreviousZoom()[0].zoom > 2.05F);    // the repeats store no view
+    // The pressed button keeps the pointer: move it over the extents item.
+    QToolButton& extents = toolbarButton(0, 3);
+    QTest::mouseMove(&zoomIn, zoomIn.mapFromGlobal(extents.mapToGlobal(extents.rect().center())));
+    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
+    const float stopped = zoom(0);
+    EXPECT_LT(stopped, 5.0F);
+    QTest::qWait(120);
+    EXPECT_FLOAT_EQ(zoom(0), stopped);
+    QTest::mouseRelease(&zoomIn, Qt::LeftButton);
+}
+
+TEST_F(WindowViews, TheDividerKeepsItsLimitsAndOnlyDragsWhileSplit)
+{
+    DiagramSplitter& splitter = window_.diagramSplitter();
+    WindowDivider& divider = *splitter.divider();
+    EXPECT_EQ(splitter.sizes().at(0), 400);
+    EXPECT_EQ(divider.closeButton().text(), QStringLiteral(">>"));
+    const auto drag = [&](int dx) {
+        const QPoint from = divider.rect().topLeft() + QPoint(5, 5);
+        QTest::mousePress(&divider, Qt::LeftButton, {}, from);
+        QTest::mouseMove(&divider, from + QPoint(dx, 0));
+        QTest::mouseRelease(&divider, Qt::LeftButton, {}, from + QPoint(dx, 0));
+        QApplication::processEvents();
+    };
+    drag(-1000);
+    EXPECT_EQ(splitter.sizes().at(0), 150);
+    drag(2000);
+    EXPECT_EQ(splitter.sizes().at(0), splitter.width() - divider::kDragRightMargin);
+    EXPECT_EQ(startupState().settings.app.DividerLeft, splitter.sizes().at(0) * 15);
+
+    // A saved place beyond 80 px before the right edge is pulled back and saved.
+    startupState().settings.app.DividerLeft = 5000 * 15;
+    window_.resize(window_.width() - 30, window_.height());
+    QApplication::processEvents();
+    EXPECT_EQ(splitter.sizes().at(0), splitter.width() - divider::kSavedRightMargin);
+    EXPECT_EQ(startupState().settings.app.DividerLeft, splitter.sizes().at(0) * 15);
+
+    // Closed: the divider waits at the right edge with "<<" and does not drag.
+    QTest::mousePress(&divider.closeButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(diagramDisplay().SplitScreen, 0);
+    EXPECT_EQ(divider.closeButton().text(), QStringLiteral("<<"));
+    const int parked = splitter.sizes().at(0);
+    EXPECT_EQ(parked, splitter.width() - divider::kWidth);
+    drag(-300);
+    EXPECT_EQ(splitter.sizes().at(0), parked);
+    EXPECT_FALSE(window_.windowToolbarItem(0, 7)->isVisible());
+}
