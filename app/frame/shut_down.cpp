@@ -1,13 +1,13 @@
 #include "app/frame/shut_down.h"
 
 #include "app/circuit/power_switch.h"
+#include "app/editing/undo_service.h"
 #include "app/frame/app_folders.h"
 #include "app/frame/diagram_loading.h"
 #include "app/frame/diagram_saving.h"
 #include "app/frame/paths.h"
 #include "app/frame/project_commands.h"
 #include "app/frame/startup.h"
-#include "app/editing/undo_service.h"
 #include "app/frame/temp_files.h"
 #include "app/mainwindow/pointers.h"
 
