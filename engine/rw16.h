@@ -1594,3 +1594,11 @@ RW16_API void REFRESHJUMPERS();
 // The name of defect kind 1..7 of a component (class type -1: a wire), a new
 // text released with RW16_FREESTRING; empty when the component has no such defect.
 RW16_API char* GETDEFECTIVEDESCRIPTION(int32_t classType, int32_t symbolClass, int32_t kind);
+
+// ---------------------------------------------------------------------------
+// The project access block (password as its salted hash, hint, permission
+// word) as its 96 stored bytes, so the program can keep the current settings
+// across a reload of an older copy of the diagram. Both answer the number of
+// bytes moved: 96, or 0 (nothing moved) when `size` is smaller.
+RW16_API int32_t GETPROJECTACCESSBLOCK(uint8_t* bytes, int32_t size);
+RW16_API int32_t SETPROJECTACCESSBLOCK(const uint8_t* bytes, int32_t size);

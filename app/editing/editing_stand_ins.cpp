@@ -86,6 +86,31 @@ void DragPowerPointSet(int32_t, int32_t rung, int32_t plane, int32_t column)
     record("DragPowerPointSet " + cellText(rung, plane, column));
 }
 
+void RemovePowerPointSet(int32_t rung, int32_t plane, int32_t column)
+{
+    record("RemovePowerPointSet " + cellText(rung, plane, column));
+}
+
+void DeleteTransformer(int32_t rung, int32_t plane, int32_t column)
+{
+    record("DeleteTransformer " + cellText(rung, plane, column));
+}
+
+void RotateTransformer(int32_t rung, int32_t plane, int32_t column)
+{
+    record("RotateTransformer " + cellText(rung, plane, column));
+}
+
+void ConvertPowerPointSetType(int32_t rung, int32_t plane, int32_t column, int32_t newType)
+{
+    record("ConvertPowerPointSetType " + cellText(rung, plane, column) + " " + std::to_string(newType));
+}
+
+void ChangePowerPointFlowColor(int32_t rung, int32_t plane, int32_t column)
+{
+    record("ChangePowerPointFlowColor " + cellText(rung, plane, column));
+}
+
 bool DragDrawingObjects(int32_t, int32_t object, const gdi::POINT&)
 {
     record("DragDrawingObjects " + std::to_string(object));

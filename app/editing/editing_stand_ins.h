@@ -42,6 +42,13 @@ void CycleCrossOverStyle(int32_t window, int32_t rung, int32_t plane, int32_t co
 void DragPowerPointSymbol(int32_t window, int32_t rung, int32_t plane, int32_t column);
 void DragPowerPointSet(int32_t window, int32_t rung, int32_t plane, int32_t column);
 
+// ---- Power-point and transformer commands of the cell menus --------------
+void RemovePowerPointSet(int32_t rung, int32_t plane, int32_t column);
+void DeleteTransformer(int32_t rung, int32_t plane, int32_t column);
+void RotateTransformer(int32_t rung, int32_t plane, int32_t column);
+void ConvertPowerPointSetType(int32_t rung, int32_t plane, int32_t column, int32_t newType);
+void ChangePowerPointFlowColor(int32_t rung, int32_t plane, int32_t column);
+
 // ---- Drawing objects -------------------------------------------------------
 // Drags the selected drawing objects; answers whether they moved.
 bool DragDrawingObjects(int32_t window, int32_t object, const gdi::POINT& point);

@@ -1,6 +1,7 @@
 #include "app/frame/shut_down.h"
 
 #include "app/circuit/power_switch.h"
+#include "app/editing/undo_service.h"
 #include "app/frame/app_folders.h"
 #include "app/frame/diagram_loading.h"
 #include "app/frame/diagram_saving.h"
@@ -88,7 +89,7 @@ void DeleteTempFiles(const std::string& folder)
 {
     if (folder.empty()) return;
     std::error_code ignored;
-    for (const char* name : {"Undo_Dat.Tmp", "Redo_Dat.Tmp", kAutoSaveFileName})
+    for (const char* name : {kUndoSnapshotName, kRedoSnapshotName, kAutoSaveFileName})
         fs::remove(toFileSystemPath(JoinPath(folder, name)), ignored);
     for (fs::directory_iterator it(toFileSystemPath(folder), ignored), end; !ignored && it != end; it.increment(ignored)) {
         std::error_code notFile;

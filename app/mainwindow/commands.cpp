@@ -2,6 +2,8 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/symbol_cells.h"
+#include "app/editing/undo_service.h"
 #include "app/editing/symbol_picker.h"
 
 #include "app/frame/app_folders.h"
@@ -161,11 +163,16 @@ void MainCommands::FileCommand(int32_t code)
 void MainCommands::EditCommand(int32_t code, int32_t /*forceDiagram: no document takes the focus yet*/)
 {
     switch (code) {
+    // The undo state decides, not the menu item.
     case 0:
-        if (IsMainMenuItemEnabled(127)) CommandNotAvailable("Undo");
+        if (!CurrentUndoHistory().canUndo) return;
+        UndoLastEdit();
+        UpdateRungUsage(0, 0);
         return;
     case 1:
-        if (IsMainMenuItemEnabled(128)) CommandNotAvailable("Redo");
+        if (!CurrentUndoHistory().canRedo) return;
+        RedoLastEdit();
+        UpdateRungUsage(0, 0);
         return;
     case 2: CommandNotAvailable("Cut"); return;
     case 3: CommandNotAvailable("Copy"); return;

@@ -14,6 +14,7 @@ namespace relaywright {
 namespace {
 constexpr int32_t kCutPosition = 9, kCopyPosition = 10, kReferenceBoxesPosition = 18;
 constexpr int32_t kTroubleshootingLog = 1;
+constexpr int32_t kUndoItem = 127, kRedoItem = 128;
 } // namespace
 
 void applyInterfaceSideEffects(const ControlStates& states)
@@ -64,6 +65,19 @@ bool IsMainMenuItemEnabled(int32_t id)
     MainCommandBars* bars = activeCommandBars();
     const QAction* action = bars ? bars->control(id) : nullptr;
     return action != nullptr && action->isEnabled();
+}
+
+void ShowUndoRedoMenuItems(const std::string& undoCaption, bool undoEnabled, const std::string& redoCaption,
+                           bool redoEnabled)
+{
+    MainCommandBars* bars = activeCommandBars();
+    if (bars == nullptr) return;
+    ControlStates states{ControlState(control::kMainMenu, kUndoItem), ControlState(control::kMainMenu, kRedoItem)};
+    states[0].caption = undoCaption;
+    states[0].enabled = undoEnabled;
+    states[1].caption = redoCaption;
+    states[1].enabled = redoEnabled;
+    bars->apply(states);
 }
 
 void CloseMainWindow()

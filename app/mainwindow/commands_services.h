@@ -7,6 +7,7 @@
 #include "app/mainwindow/enable_rules.h"
 
 #include <cstdint>
+#include <string>
 
 namespace relaywright {
 
@@ -33,6 +34,11 @@ void SetReferenceBoxesButtonPressed(bool pressed);
 
 // Whether menu item `id` is enabled now (false when there is no such item).
 bool IsMainMenuItemEnabled(int32_t id);
+
+// The Edit menu's Undo (127) and Redo (128) items: captions and enabled
+// states as the undo service holds them.
+void ShowUndoRedoMenuItems(const std::string& undoCaption, bool undoEnabled, const std::string& redoCaption,
+                           bool redoEnabled);
 
 // Closes the main window, which runs the program's closing sequence.
 void CloseMainWindow();

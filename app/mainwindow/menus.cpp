@@ -1,5 +1,7 @@
 #include "app/mainwindow/menus.h"
 
+#include "app/editing/undo_service.h"
+
 #include "app/mainwindow/commands_services.h"
 #include "app/mainwindow/commands_stand_ins.h"
 #include "app/mainwindow/main_views.h"
@@ -80,6 +82,8 @@ void MainCommandBars::BuildMainMenu()
     window_.addToolBarBreak();
     window_.addToolBar(Qt::TopToolBarArea, editToolbar_);
     buildCtrlKeys();
+    // The undo items show the undo service's state, not a rule's.
+    RefreshUndoRedoMenuItems();
     tabToolBar_->show();
     SetMenusForDisplayType(MainDisplayType());
 }

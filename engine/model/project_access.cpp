@@ -251,3 +251,21 @@ char* ACCESSOWNERINFORMATION(int32_t direction, const char* text)
     if (owner[0] == '\0') owner.fill(' ');
     return newCallerText(std::string_view(owner.data(), owner.size()));
 }
+
+int32_t GETPROJECTACCESSBLOCK(uint8_t* bytes, int32_t size)
+{
+    constexpr size_t kSize = sizeof(rw::PROJECTACCESSBLOCK);
+    if (bytes == nullptr || size < static_cast<int32_t>(kSize)) return 0;
+    const auto encoded = rw::encodeWide(projectAccessBlock());
+    std::memcpy(bytes, encoded.data(), kSize);
+    return static_cast<int32_t>(kSize);
+}
+
+int32_t SETPROJECTACCESSBLOCK(const uint8_t* bytes, int32_t size)
+{
+    if (bytes == nullptr || size < 0) return 0;
+    rw::PROJECTACCESSBLOCK block{};
+    if (!rw::decodeWide(std::span<const uint8_t>(bytes, static_cast<size_t>(size)), block)) return 0;
+    projectAccessBlock() = block;
+    return static_cast<int32_t>(sizeof(block));
+}

@@ -16,6 +16,7 @@
 #include "engine/rw16.h"
 #include "platform/user/qt_services.h"
 #include "platform/user/user.h"
+#include "tests/app/editing/undo_test_support.h"
 #include "tests/app/frame/window_render_support.h"
 
 #include <gtest/gtest.h>
@@ -269,6 +270,7 @@ protected:
         ConnectingWireType() = 0;
     }
     void TearDown() override { SIZELADINDEXARRAY(0, 0); }
+    undo_test::ScopedTempFolder undoFolder_;
 };
 
 TEST_F(ConnectingLineCommands, FillRightFromAContactsRightStubWiresUpToTheNextOccupiedCell)

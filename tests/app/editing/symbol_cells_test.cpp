@@ -12,6 +12,7 @@
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/cp1252.h"
+#include "tests/app/editing/undo_test_support.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
 
@@ -149,6 +150,7 @@ protected:
 
     std::vector<std::string> questions;
     bool answerYes = true;
+    undo_test::ScopedTempFolder undoFolder_;
 
 private:
     ProgramMessageHandler previousHandler_;

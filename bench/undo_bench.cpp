@@ -1,0 +1,79 @@
+// Times RecordUndo (the snapshot save) and one Undo (redo snapshot save and
+// reload) of the generated 500 x 20 diagram in the started program, beside a
+// plain copy of the snapshot's bytes measured in the same run:
+// undo_bench [repeats]
+
+#include "app/editing/undo_service.h"
+#include "app/frame/message_box.h"
+#include "app/frame/startup.h"
+#include "app/frame/temp_folder_lock.h"
+#include "bench/bench_support.h"
+#include "bench/large_diagram.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double msOf(const std::function<void()>& work) { return bench::secondsOf(1, work) * 1e3; }
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    int messages = 0;
+    relaywright::SetProgramMessageHandler([&](const relaywright::ProgramMessage& message) {
+        ++messages;
+        return relaywright::ProgramMessageAnswer{relaywright::messageDefaultResult(message.flags), 0};
+    });
+    auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
+    environment.setCurrentFolder = false;
+    environment.arguments.clear(); // the repeat count is no file to open
+    if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
+
+    bench::buildLargeDiagram(500, 20);
+    const std::string snapshot = relaywright::undoSnapshotPath();
+    const std::string copy = home.path().toStdString() + "/copy.tmp";
+    std::vector<double> records, undos, copies;
+    for (int i = 0; i < repeats; ++i) {
+        records.push_back(msOf([] { relaywright::RecordUndo(1); }));
+        if (!relaywright::CurrentUndoHistory().canUndo) {
+            std::fprintf(stderr, "undo_bench: the undo snapshot was not written\n");
+            return 1;
+        }
+        copies.push_back(msOf([&] {
+            std::filesystem::copy_file(snapshot, copy, std::filesystem::copy_options::overwrite_existing);
+        }));
+        undos.push_back(msOf([] { relaywright::UndoLastEdit(); }));
+    }
+    const double record = median(records), undo = median(undos), reference = median(copies);
+    std::printf("undo snapshots of 500 x 20 (%ju bytes), median of %d\n",
+                static_cast<uintmax_t>(std::filesystem::file_size(snapshot)), repeats);
+    bench::printFigure("RecordUndo", record, "ms", record / reference, "copy", "< 100 ms", record < 100.0);
+    bench::printFigure("UndoLastEdit", undo, "ms", undo / reference, "copy", "< 250 ms", undo < 250.0);
+    bench::printFigure("plain copy of the snapshot's bytes", reference, "ms", 1.0, "copy", "-", true);
+    if (messages != 0) std::printf("(%d messages answered without a window)\n", messages);
+    relaywright::DeleteUndoSnapshots();
+    relaywright::UnloadMainWindow();
+    relaywright::ReleaseTempFolder();
+    return 0;
+}
