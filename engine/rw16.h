@@ -48,7 +48,7 @@ RW16_API int32_t CELLINTERSECTLT(int32_t rung, int32_t plane, int32_t column);
 RW16_API int32_t CELLINTERSECTRB(int32_t rung, int32_t plane, int32_t column);
 RW16_API void GETSYMBOLCONNECTIONPOINTS(const int32_t* box, int32_t plane, int32_t* points);
 RW16_API int32_t GETHORIZONTALCELLUPPERHEIGHT(int32_t window);
-RW16_API void GETPOINTONLINE(const int32_t* p, const int32_t* q, double distance, int32_t* result);
+RW16_API void GETPOINTONLINE(const int32_t* p, const int32_t* q, int32_t distance, int32_t* result);
 RW16_API double GETDISTANCE(const int32_t* p, const int32_t* q);
 RW16_API void DISPLAYREFRESH(int32_t window);
 RW16_API void DRAWPROBE(int32_t dc, int32_t probe, int32_t hScroll, int32_t vScroll, float zoom);

@@ -23,7 +23,7 @@ double GETDISTANCE(const int32_t* p, const int32_t* q)
     return std::hypot(static_cast<double>(q[0]) - p[0], static_cast<double>(q[1]) - p[1]);
 }
 
-void GETPOINTONLINE(const int32_t* p, const int32_t* q, double distance, int32_t* result)
+void GETPOINTONLINE(const int32_t* p, const int32_t* q, int32_t distance, int32_t* result)
 {
     if (!p || !q || !result) return;
     const double length = GETDISTANCE(p, q);

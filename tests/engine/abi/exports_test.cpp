@@ -40,10 +40,17 @@ TEST(EngineExports, PointGeometry)
     const int32_t p[2] = {0, 0}, q[2] = {3, 4};
     EXPECT_DOUBLE_EQ(GETDISTANCE(p, q), 5.0);
     int32_t r[2];
-    GETPOINTONLINE(p, q, 2.5, r); // t = 0.5: (1.5, 2) rounds to (2, 2)
-    EXPECT_EQ(r[0], 2);
-    EXPECT_EQ(r[1], 2);
-    GETPOINTONLINE(p, p, 2.5, r);
+    // The distance is a whole number of pixels; beyond Q and behind P alike.
+    const struct {
+        int32_t distance;
+        int32_t x, y;
+    } along[] = {{5, 3, 4}, {2, 1, 2}, {7, 4, 6}, {-5, -3, -4}};
+    for (const auto& c : along) {
+        GETPOINTONLINE(p, q, c.distance, r);
+        EXPECT_EQ(r[0], c.x) << c.distance;
+        EXPECT_EQ(r[1], c.y) << c.distance;
+    }
+    GETPOINTONLINE(p, p, 3, r);
     EXPECT_EQ(r[0], 0);
     EXPECT_EQ(r[1], 0);
 }
