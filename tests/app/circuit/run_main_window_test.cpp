@@ -36,6 +36,21 @@ void waitMs(int ms)
     while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Lets events run until `done` holds or `limitMs` passed; answers `done`.
+template <typename Done> bool waitUntil(Done done, int limitMs = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+int32_t clipHighlight()
+{
+    int32_t unused = 0;
+    return ACCESSJUMPER(8, 1, unused, unused, unused, unused, unused);
+}
+
 class RunOverMainWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -143,9 +158,8 @@ TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTh
     const std::optional<QPoint> clip = clipPixel();
     ASSERT_TRUE(clip);
     mouse(QEvent::MouseMove, *clip, Qt::NoButton);
-    waitMs(40);
-    int32_t unused = 0;
-    EXPECT_NE(ACCESSJUMPER(8, 1, unused, unused, unused, unused, unused), 0) << "highlighted";
+    EXPECT_TRUE(waitUntil([] { return clipHighlight() != 0; })) << "highlighted";
+    waitMs(20);
     EXPECT_EQ(diagramPointers().shown(0), pointerPictureOf(9, activePointersShown()));
     const std::string path = ::testing::TempDir() + "run_main_window_clip_highlight.png";
     ASSERT_TRUE(main_->grab().save(QString::fromStdString(path)));
@@ -153,15 +167,15 @@ TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTh
     const std::optional<QPoint> start = operatingPoint(c.start());
     ASSERT_TRUE(start);
     mouse(QEvent::MouseMove, *start, Qt::NoButton);
-    waitMs(20);
-    EXPECT_EQ(ACCESSJUMPER(8, 1, unused, unused, unused, unused, unused), 0) << "the highlight follows the pointer";
+    EXPECT_TRUE(waitUntil([] { return clipHighlight() == 0; })) << "the highlight follows the pointer";
     mouse(QEvent::MouseButtonPress, *start, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, *start, Qt::NoButton);
-    waitMs(60);
-    rw::LADINDEX cell{};
-    GETLADINDEX(c.cr().rung, c.cr().plane, c.cr().column, cell);
-    EXPECT_EQ(cell.RunState & 1, 1) << "CR pulled in and sealed";
-    EXPECT_EQ(GETLADINDEXFRAME(c.start().rung, c.start().plane, c.start().column), 0) << "START released";
+    const auto crSealed = [&] {
+        rw::LADINDEX cell{};
+        GETLADINDEX(c.cr().rung, c.cr().plane, c.cr().column, cell);
+        return (cell.RunState & 1) != 0 && GETLADINDEXFRAME(c.start().rung, c.start().plane, c.start().column) == 0;
+    };
+    EXPECT_TRUE(waitUntil(crSealed)) << "CR pulled in and sealed, START released";
 }
 
 } // namespace
