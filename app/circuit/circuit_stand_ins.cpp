@@ -17,8 +17,6 @@ void ShowTestProbeWindow(int32_t show, int32_t size)
 }
 
 void HideTestProbeWindow() { circuitOwners().probeVisible = false; }
-void SetProbePlacingMode(int32_t mode, int32_t) { circuitOwners().probePlacingMode = mode; }
-void SetJumperPlacingMode(int32_t mode, int32_t) { circuitOwners().jumperPlacingMode = mode; }
 void RefreshJumperClipButtons() { ++circuitOwners().clipButtonRefreshes; }
 void LoadSoundEffectChannels() { ++circuitOwners().channelLoads; }
 void ColorScriptLines() { ++circuitOwners().scriptLineColourings; }
@@ -35,6 +33,22 @@ void ClearSimulationLogList() { ++circuitOwners().logListClears; }
 void HideInPlaceTextBoxes() { ++circuitOwners().inPlaceBoxHides; }
 void ShowActiveHelpTopic(int32_t topic) { circuitOwners().activeHelpTopic = topic; }
 void SetProbeModeSlide(int32_t position) { circuitOwners().probeModeSlide = position; }
-void RecordScriptAction(int32_t) { ++circuitOwners().recordedScriptActions; }
+void RecordScriptAction(int32_t, int32_t, int32_t, int32_t, int32_t, const std::string&, float, float, int32_t,
+                        int32_t)
+{
+    ++circuitOwners().recordedScriptActions;
+}
+
+void PrepareScriptPlayback() { ++circuitOwners().scriptPlaybackPreparations; }
+bool ScriptPromptAnswerableBySpace() { return circuitOwners().promptAnswerableBySpace; }
+
+void ScriptPromptButtonClick(int32_t, int32_t value)
+{
+    if (value == 0) return;
+    ++circuitOwners().promptButtonClicks;
+    circuitOwners().promptAnswerableBySpace = false; // the prompt is answered
+}
+
+int32_t ScriptListSelectedIndex() { return circuitOwners().scriptListSelectedIndex; }
 
 } // namespace relaywright::standin

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace relaywright::standin {
 
@@ -19,7 +20,6 @@ struct CircuitOwnerValues {
     bool probeMarkedShown = false; // its entry in the window-state table
     bool probeVisible = false;
     int32_t probeSkinSize = 0;
-    int32_t probePlacingMode = 0, jumperPlacingMode = 0;
     int32_t powerModeLockMessages = 0;
     int32_t clipButtonRefreshes = 0;
     // Sound channels.
@@ -38,6 +38,12 @@ struct CircuitOwnerValues {
     // The probe's mode slide (0 power mode) and the script recorder.
     int32_t probeModeSlide = -1;
     int32_t recordedScriptActions = 0;
+    // Script playback as the run reaches it: the list's selected line (-1
+    // none), a prompt waiting for the space bar, its answers, the preparations.
+    int32_t scriptListSelectedIndex = -1;
+    bool promptAnswerableBySpace = false;
+    int32_t promptButtonClicks = 0;
+    int32_t scriptPlaybackPreparations = 0;
 };
 CircuitOwnerValues& circuitOwners();
 
@@ -46,8 +52,6 @@ void SetDisplayMode(int32_t mode);
 // The test probe window (shown at a skin size, hidden; its shown mark stays).
 void ShowTestProbeWindow(int32_t show, int32_t size);
 void HideTestProbeWindow();
-void SetProbePlacingMode(int32_t mode, int32_t flag);
-void SetJumperPlacingMode(int32_t mode, int32_t flag);
 void RefreshJumperClipButtons();
 void LoadSoundEffectChannels();
 void ColorScriptLines();
@@ -57,8 +61,19 @@ void RestoreScriptPaneAfterRun();
 void ClearSimulationLogList();
 void HideInPlaceTextBoxes();
 void ShowActiveHelpTopic(int32_t topic);
-// The test probe window's mode slide; the script recorder's new line.
+// The test probe window's mode slide; the script recorder's new line (the
+// times -1: from the last recorded action to now; select -1).
 void SetProbeModeSlide(int32_t position);
-void RecordScriptAction(int32_t action);
+void RecordScriptAction(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t action,
+                        const std::string& description, float startTime, float endTime, int32_t insertPosition,
+                        int32_t select);
+// Script playback as the run reaches it: prepared at power-on; whether the
+// waiting prompt may be answered by the space bar (a step current, a prompt
+// waiting, its type not "Ok Button", the play item down); a prompt button
+// click; the script list's selected line (-1 none).
+void PrepareScriptPlayback();
+bool ScriptPromptAnswerableBySpace();
+void ScriptPromptButtonClick(int32_t index, int32_t value);
+int32_t ScriptListSelectedIndex();
 
 } // namespace relaywright::standin

@@ -2,6 +2,7 @@
 
 #include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/run_loop.h"
+#include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/editing/cell_selection.h"
 #include "app/frame/form_helpers.h"
@@ -167,9 +168,9 @@ PowerSwitchServices defaultServices()
     s.showProbeWindow = [] { standin::ShowTestProbeWindow(1, circuitOwners().probeSkinSize); };
     s.hideProbeWindow = [] { standin::HideTestProbeWindow(); };
     s.stopProbeAndJumperPlacing = [] {
-        standin::SetProbePlacingMode(0, 0);
+        SetProbePlacingMode(0, 0);
         standin::HideTestProbeWindow();
-        standin::SetJumperPlacingMode(0, 0);
+        SetJumperPlacingMode(0, 0);
     };
     s.resetPowerModeLockMessages = [] { circuitOwners().powerModeLockMessages = 0; };
     s.RefreshJumperClipButtons = [] { standin::RefreshJumperClipButtons(); };

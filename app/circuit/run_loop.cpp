@@ -1,39 +1,39 @@
 #include "app/circuit/run_loop.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/power_switch.h"
-#include "app/frame/startup.h"
-#include "app/mainwindow/diagram_poll_driver.h"
-#include "app/mainwindow/main_window.h"
+#include "app/circuit/run_probes_and_clips.h"
+#include "app/circuit/run_script_lines.h"
 #include "app/mainwindow/pointer_stand_ins.h"
 #include "engine/rw16.h"
 #include "shared/records/ladindex.h"
 #include "shared/records/symbol.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace relaywright {
 
 namespace {
 
-constexpr int32_t kGet = 0, kSet = 1;
-constexpr int32_t kAccessFlag = 10;
+constexpr int32_t kGet = 0;
+constexpr int32_t kAccessFlag = 10, kScriptsFlag = 9, kScriptsHidden = 2;
 constexpr int32_t kReadDefect = -2, kWriteDefect = 2, kContactSet1 = 1;
 constexpr int32_t kShortRemains = -1;
 constexpr int32_t kProbeTouchesLive = -3;
 constexpr int32_t kOperatingArea = 1;
 constexpr int32_t kMomentaryPress = 0, kMaintainedIn = 1, kMaintainedOut = 2;
-constexpr int32_t kPressHandled = 2;
+constexpr int32_t kPressRepeats = 1, kPressHandled = 2;
 constexpr int32_t kActionOn = 2, kActionOff = 1;
+constexpr int32_t kResetRequestBit = 10;
+// The gesture handler's power-state argument: the run's, or none while tripped.
+constexpr int32_t kGestureWhileRunning = 1, kGestureWhileTripped = 0;
 
+// A push button or push-to-test indicator held in until the mouse button is up.
 struct Held {
-    int32_t rung = 0, plane = 0, column = 0, classType = 0;
+    int32_t rung = 0, plane = 0, column = 0, classType = 0, descriptionText = 0;
     bool indicator = false;
 };
 
@@ -47,7 +47,12 @@ struct LoopState {
     int32_t pressState = 0;
     std::optional<Pending> pending;
     std::optional<Held> held;
-    bool acted = false; // the pass's press reached the engine
+    bool acted = false;    // the pass's press reached the engine
+    bool followUp = false; // the pass wants one more (the hover's idle step)
+    // The hover: where the cursor was at the previous pass, and whether it rests.
+    int32_t hoverWindow = -1;
+    gdi::POINT hoverPoint{-1, -1};
+    bool idle = false;
 };
 
 LoopState& loop()
@@ -58,70 +63,31 @@ LoopState& loop()
 
 int32_t powerState() { return GETGLBPOWERSWITCH(); }
 
-// ---- Default services ------------------------------------------------------
-
-QTimer& passTimer()
-{
-    static QTimer* timer = [] {
-        auto* t = new QTimer(QCoreApplication::instance());
-        t->setSingleShot(true);
-        t->setTimerType(Qt::PreciseTimer);
-        QObject::connect(t, &QTimer::timeout, [] { RunPassDue(); });
-        return t;
-    }();
-    return *timer;
-}
-
-int32_t windowUnderCursorOfMainWindow()
-{
-    frmmain* main = mainWindow();
-    if (!main) return -1;
-    gdi::POINT point{};
-    MainWindowPollServices services(*main);
-    return services.windowUnderCursor(point);
-}
-
-RunHotArea hotAreaOfMainWindow(int32_t window)
-{
-    RunHotArea area;
-    frmmain* main = mainWindow();
-    if (!main || window < 0) return area;
-    int32_t rect[4] = {};
-    constexpr int32_t kStubsAsDrawn = 0;
-    GETHOTAREA(main->picwindow(window).hwnd(), window, powerswitch::kOn, area.rung, area.plane, area.column,
-               area.kind, rect, main->HScrollWindow(window).value(), main->VScrollWindow(window).value(),
-               kStubsAsDrawn);
-    return area;
-}
-
-bool modifierHeld(Qt::KeyboardModifier modifier)
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) &&
-           (QGuiApplication::queryKeyboardModifiers() & modifier);
-}
-
-RunServices defaultRunServices()
-{
-    RunServices s;
-    s.mouseButton = [] { return GETMOUSEBUTTON(); };
-    s.shiftHeld = [] { return modifierHeld(Qt::ShiftModifier); };
-    s.ctrlHeld = [] { return modifierHeld(Qt::ControlModifier); };
-    s.escKey = [] { return GETESCKEY() != 0; };
-    s.windowUnderCursor = [] { return windowUnderCursorOfMainWindow(); };
-    s.hotAreaUnderCursor = [](int32_t window) { return hotAreaOfMainWindow(window); };
-    s.redrawDiagramWindows = [] {
-        if (const auto& redraw = powerSwitchServices().RedrawDiagramWindows) redraw();
-    };
-    s.probeToPowerMode = [] { standin::SetProbeModeSlide(0); };
-    s.recordScriptAction = [](const RecordedRunAction& a) { standin::RecordScriptAction(a.action); };
-    s.schedulePass = [](int32_t ms) { passTimer().start(ms); };
-    s.cancelPass = [] { passTimer().stop(); };
-    return s;
-}
-
 template <typename F, typename... A> void call(const F& f, A&&... args)
 {
     if (f) f(std::forward<A>(args)...);
+}
+
+bool held(const std::function<bool()>& key) { return key && key(); }
+
+// ---- Script lines ------------------------------------------------------------
+
+// Where a recorded line goes: after the selected line, or 0 to append.
+int32_t insertPosition()
+{
+    const auto& selected = runServices().selectedScriptLine;
+    const int32_t line = selected ? selected() : -1;
+    return line >= 0 ? line + 1 : 0;
+}
+
+void recordAction(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t descriptionText,
+                  int32_t action, int32_t position)
+{
+    const RunServices& s = runServices();
+    if (!s.recordScriptAction) return;
+    const std::string typeName = s.classTypeName ? s.classTypeName(classType) : std::string{};
+    s.recordScriptAction(RecordedRunAction{rung, plane, column, classType, action,
+                                           scriptCellDescription(descriptionText, typeName), position});
 }
 
 // ---- Operating symbols -----------------------------------------------------
@@ -132,9 +98,9 @@ struct Target {
     rw::LADSYMBOL symbol{};
 };
 
-void record(const Target& t, int32_t action)
+void record(const Target& t, int32_t action, int32_t position = insertPosition())
 {
-    call(runServices().recordScriptAction, RecordedRunAction{t.rung, t.plane, t.column, t.symbol.ClassType, action});
+    recordAction(t.rung, t.plane, t.column, t.symbol.ClassType, t.cell.DescriptionText, action, position);
 }
 
 int32_t frameOf(const Target& t) { return GETLADINDEXFRAME(t.rung, t.plane, t.column); }
@@ -173,12 +139,29 @@ int32_t toggleFrame(const Target& t, bool moveContact, int32_t keepScreens)
     return result;
 }
 
+int32_t frameBack(const Target& t)
+{
+    const int32_t action = stepFrameBack(t);
+    UPDATESYMBOLBYLOCATION(t.rung, t.plane, t.column);
+    const int32_t result = CONTACTSTATECHANGED(t.rung, t.plane, t.column, 0, 1);
+    record(t, action);
+    return result;
+}
+
+int32_t multiPositionHead(const Target& t, int32_t button)
+{
+    int32_t shortFlag = 0;
+    if (MULTIPOSITIONCONTROLHEADPOSITIONCHANGED(button, t.rung, t.plane, t.column, shortFlag) != 0) record(t, button);
+    return shortFlag;
+}
+
 int32_t pushButtonHead(const Target& t)
 {
     if (frameOf(t) == 0) record(t, kActionOn);
     int32_t shortFlag = 0;
     const int32_t d = PressPushButtonHead(t.rung, t.plane, t.column, shortFlag);
     if (shortFlag != 0) return kShortRemains;
+    // A momentary head is released, with its line, by a later pass.
     if (d != kMomentaryPress && frameOf(t) == 0) record(t, kActionOff);
     return 0;
 }
@@ -248,23 +231,39 @@ void motorDefect(const Target& t, int32_t button)
     record(t, step.action);
 }
 
+// A reset request the coil's tester takes up on its next pass.
+void heldReset(const Target& t)
+{
+    rw::LADINDEX cell{};
+    GETLADINDEX(t.rung, t.plane, t.column, cell);
+    cell.RunState |= 1 << kResetRequestBit;
+    SETLADINDEX(t.rung, t.plane, t.column, cell);
+}
+
+void alternate(const Target& t, bool first)
+{
+    rw::LADINDEX cell{};
+    GETLADINDEX(t.rung, t.plane, t.column, cell);
+    const AlternationStep step = alternationStep(first, cell.BitProperty, cell.RunState);
+    cell.BitProperty = step.bitProperty;
+    if (step.statusBit != 0) cell.RunState |= 1 << step.statusBit;
+    SETLADINDEX(t.rung, t.plane, t.column, cell);
+    if (step.nowOn) UPDATEALLACTIVESYMBOLSTATUS();
+    else ERASERUNNINGSTATUSBOX(t.rung, t.plane, t.column);
+}
+
 // Carries out an operation; answers -1 when a short remains.
 int32_t operate(RunOperation op, const Target& t, int32_t button)
 {
     switch (op) {
     case RunOperation::None: return 0;
+    case RunOperation::MultiPositionHead: return multiPositionHead(t, button);
     case RunOperation::PushButtonHead: return pushButtonHead(t);
     case RunOperation::SwitchGroup: return groupPressed(t, 0);
     case RunOperation::BreakerGroup: return groupPressed(t, 1);
     case RunOperation::ToggleFrame: return toggleFrame(t, true, 1);
     case RunOperation::ToggleSwitchFrame: return toggleFrame(t, defectOf(t) == 0, 1);
-    case RunOperation::FrameBack: {
-        const int32_t action = stepFrameBack(t);
-        UPDATESYMBOLBYLOCATION(t.rung, t.plane, t.column);
-        const int32_t result = CONTACTSTATECHANGED(t.rung, t.plane, t.column, 0, 1);
-        record(t, action);
-        return result;
-    }
+    case RunOperation::FrameBack: return frameBack(t);
     case RunOperation::ContactDefectCycle: return contactDefectCycle(t);
     case RunOperation::PushToTest: {
         int32_t shortFlag = 0;
@@ -275,6 +274,9 @@ int32_t operate(RunOperation op, const Target& t, int32_t button)
     case RunOperation::CoilDefect4: return coilDefect(t, 4, 2);
     case RunOperation::MotorDefect2:
     case RunOperation::MotorDefect1: motorDefect(t, button); return 0;
+    case RunOperation::HeldReset: heldReset(t); return 0;
+    case RunOperation::AlternateFirst: alternate(t, true); return 0;
+    case RunOperation::AlternateSecond: alternate(t, false); return 0;
     }
     return 0;
 }
@@ -295,8 +297,12 @@ void releaseHeld()
         return;
     }
     PUSHBUTTONCONTROLHEADRELEASED(h.rung, h.plane, h.column, flag);
-    if (GETLADINDEXFRAME(h.rung, h.plane, h.column) == 0)
-        call(runServices().recordScriptAction, RecordedRunAction{h.rung, h.plane, h.column, h.classType, kActionOff});
+    if (GETLADINDEXFRAME(h.rung, h.plane, h.column) == 0) {
+        // After the press's own line when that went after a selected line.
+        const int32_t position = insertPosition();
+        recordAction(h.rung, h.plane, h.column, h.classType, h.descriptionText, kActionOff,
+                     position > 0 ? position + 1 : 0);
+    }
     if (flag != 0) TripMainBreaker();
 }
 
@@ -317,7 +323,9 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            const int32_t window = call_or(runServices().windowUnderCursor, -1);
+            gdi::POINT point{};
+            const auto& under = runServices().windowUnderCursor;
+            const int32_t window = under ? under(point) : -1;
             if (window >= 0)
                 NoteRunPress(window, buttonNumber(mouse->button()), mouse->modifiers() & Qt::ShiftModifier);
             else
@@ -325,10 +333,6 @@ protected:
             break;
         }
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && loop().tripped)
-                standin::ClipGrabMode() = false;
-            NoteRunInput();
-            break;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
         case QEvent::KeyRelease: NoteRunInput(); break;
@@ -336,9 +340,6 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
-
-private:
-    static int32_t call_or(const std::function<int32_t()>& f, int32_t fallback) { return f ? f() : fallback; }
 };
 
 std::unique_ptr<RunEventFilter>& eventFilterSlot()
@@ -362,7 +363,7 @@ void removeEventFilter()
     filter.reset();
 }
 
-// ---- The pass ----------------------------------------------------------------
+// ---- The passes ----------------------------------------------------------------
 
 void endRun()
 {
@@ -376,12 +377,104 @@ void endRun()
     else if (!l.tripped) removeEventFilter();
 }
 
-void stopPlacingOnEsc()
+void leaveTrippedState()
 {
-    standin::CircuitOwnerValues& owners = standin::circuitOwners();
-    if (standin::ClipGrabMode()) standin::ClipGrabMode() = false;
-    else if (owners.probePlacingMode != 0) standin::SetProbePlacingMode(0, 1);
-    else if (owners.jumperPlacingMode != 0) standin::SetJumperPlacingMode(0, 1);
+    LoopState& l = loop();
+    l.tripped = false;
+    l.pending.reset();
+    l.pressState = 0;
+    runScheduler().stop();
+    if (!l.running) removeEventFilter();
+}
+
+// What one pass sees of the pointer: the window under it and where, the
+// button now and the press to handle (a kept one first).
+struct PointerReading {
+    int32_t window = -1;
+    gdi::POINT point{};
+    int32_t liveButton = 0;
+    Pending press;
+    bool newPress = false; // a press event came since the last pass
+    bool ctrl = false;
+};
+
+PointerReading readPointer()
+{
+    const RunServices& s = runServices();
+    LoopState& l = loop();
+    PointerReading r;
+    r.window = s.windowUnderCursor ? s.windowUnderCursor(r.point) : -1;
+    r.liveButton = s.mouseButton ? s.mouseButton() : 0;
+    r.press = Pending{r.window, r.liveButton, held(s.shiftHeld)};
+    if (l.pending) {
+        r.press = *l.pending;
+        r.newPress = true;
+    }
+    l.pending.reset();
+    r.ctrl = held(s.ctrlHeld);
+    return r;
+}
+
+// Step of the hover: an update where the cursor moved, one idle clearing once it rests.
+void followHover(const PointerReading& r)
+{
+    LoopState& l = loop();
+    if (r.window < 0) return;
+    const RunServices& s = runServices();
+    const bool moved = r.window != l.hoverWindow || r.point.x != l.hoverPoint.x || r.point.y != l.hoverPoint.y;
+    if (moved) {
+        l.hoverWindow = r.window;
+        l.hoverPoint = r.point;
+        l.idle = false;
+        call(s.updateHover, r.window, r.point);
+        l.followUp = true; // the next pass sees whether the cursor rests
+    } else if (!l.idle) {
+        l.idle = true;
+        call(s.clearHoverWhenIdle, r.window);
+    }
+}
+
+bool gestureWanted(int32_t window, bool ctrl)
+{
+    const auto& sync = runServices().syncButtonPressed;
+    return ctrl || (sync && sync(window));
+}
+
+// A gesture or a clip grab on a new press: started after the pass.
+bool startedDrag(const PointerReading& r, int32_t powerArgument)
+{
+    const RunServices& s = runServices();
+    const int32_t window = r.press.window, button = r.press.button;
+    const gdi::POINT point = r.point;
+    if (gestureWanted(window, r.ctrl)) {
+        call(s.runAfterPass, [window, point, button, powerArgument] {
+            call(runServices().gesture, window, point, button, powerArgument);
+        });
+        return true;
+    }
+    if (held(s.clipGrabMode)) {
+        call(s.runAfterPass, [window] { call(runServices().captureDiagramArea, window); });
+        return true;
+    }
+    return false;
+}
+
+void handlePress(const PointerReading& r)
+{
+    LoopState& l = loop();
+    if (r.press.window < 0) return;
+    if (startedDrag(r, kGestureWhileRunning)) {
+        l.pressState = kPressHandled;
+        return;
+    }
+    if (ProbePlacingMode() != 0 || JumperPlacingMode() != 0) {
+        if (PlaceProbeOrClip(r.press.window)) {
+            l.acted = true;
+            l.pressState = kPressHandled;
+        }
+        return;
+    }
+    RunModeMouseDown(r.press.window, r.press.button, r.press.shift, l.pressState);
 }
 
 PassActivity runPass()
@@ -392,46 +485,64 @@ PassActivity runPass()
         endRun();
         return PassActivity::Settled;
     }
-    const int32_t live = s.mouseButton ? s.mouseButton() : 0;
-    Pending press{s.windowUnderCursor ? s.windowUnderCursor() : -1, live, s.shiftHeld && s.shiftHeld()};
-    if (l.pending) press = *l.pending;
-    l.pending.reset();
+    const PointerReading r = readPointer();
     l.acted = false;
+    l.followUp = false;
 
+    if (held(s.spaceHeld) && held(s.promptAnswerableBySpace)) call(s.answerPromptBySpace);
+    if (r.window >= 0) ShowRunCursor(r.window, r.ctrl, held(s.shiftHeld));
     SimulationTick();
-    if (s.escKey && s.escKey()) stopPlacingOnEsc();
+    if (held(s.escKey)) StopPlacingOnEsc();
     if (powerState() == powerswitch::kOn) {
-        if (press.button == 0) {
+        // A new press means the button went up since the last pass saw it down.
+        if (r.newPress) {
+            releaseHeld();
+            l.pressState = 0;
+        }
+        if (r.press.button == 0) {
             releaseHeld();
             l.pressState = 0;
         } else if (l.pressState < kPressHandled) {
-            RunModeMouseDown(press.window, press.button, press.shift, l.pressState);
+            handlePress(r);
         }
     }
     if (powerState() != powerswitch::kOn) {
         endRun();
         return PassActivity::Settled;
     }
-    runScheduler().setButtonHeld(live != 0 || l.held.has_value());
-    if (l.acted) return PassActivity::Changed;
+    if (r.liveButton == 0) followHover(r);
+    runScheduler().setButtonHeld(r.liveButton != 0 || l.held.has_value());
+    if (l.acted || l.followUp) return PassActivity::Changed;
     return static_cast<PassActivity>(GETLASTPASSACTIVITY());
+}
+
+// The tripped state's step: no simulation; ESC leaves the clip grab, a new
+// press starts a gesture or the clip grab's capture, the hover follows.
+PassActivity trippedPass()
+{
+    LoopState& l = loop();
+    const RunServices& s = runServices();
+    if (powerState() != powerswitch::kTripped) {
+        leaveTrippedState();
+        return PassActivity::Settled;
+    }
+    const PointerReading r = readPointer();
+    l.followUp = false;
+    if (held(s.escKey) && held(s.clipGrabMode)) call(s.endClipGrabMode);
+    if (r.press.button == 0 || r.newPress) l.pressState = 0;
+    const bool newDrag = r.press.button != 0 && l.pressState < kPressHandled && r.press.window >= 0;
+    if (newDrag && startedDrag(r, kGestureWhileTripped)) l.pressState = kPressHandled;
+    if (r.liveButton == 0) followHover(r);
+    return l.followUp ? PassActivity::Changed : PassActivity::Settled;
 }
 
 } // namespace
 
-RunServices& runServices()
-{
-    static RunServices services = defaultRunServices();
-    return services;
-}
-
-void resetRunServices() { runServices() = defaultRunServices(); }
-
 RunScheduler& runScheduler()
 {
-    static RunScheduler scheduler(
-        [] { return runPass(); }, [](int32_t ms) { call(runServices().schedulePass, ms); },
-        [] { call(runServices().cancelPass); });
+    static RunScheduler scheduler([] { return loop().tripped ? trippedPass() : runPass(); },
+                                  [](int32_t ms) { call(runServices().schedulePass, ms); },
+                                  [] { call(runServices().cancelPass); });
     return scheduler;
 }
 
@@ -453,7 +564,10 @@ int32_t PressPushButtonHead(int32_t rung, int32_t plane, int32_t column, int32_t
         PUSHBUTTONCONTROLHEADRELEASED(rung, plane, column, shortFlag);
         return kMaintainedOut;
     }
-    loop().held = Held{rung, plane, column, runclass::kPushButtonType, false};
+    // A momentary press: released by the first pass that finds the mouse button up.
+    const int32_t symbolRef = GETLADINDEXSYMBOLPTR(rung, plane, column);
+    const int32_t classType = symbolRef > 0 ? GETLADSYMBOLCLASSTYPE(symbolRef) : 0;
+    loop().held = Held{rung, plane, column, classType, GETLADINDEXDESCRIPTIONPTR(rung, plane, column), false};
     return kMomentaryPress;
 }
 
@@ -464,22 +578,27 @@ void PressIndicatorPushToTest(int32_t rung, int32_t plane, int32_t column, int32
     loop().acted = true;
     SETTESTALLFLAG();
     shortFlag = 0;
-    loop().held = Held{rung, plane, column, 0, true};
+    loop().held = Held{rung, plane, column, 0, 0, true};
 }
 
 void RunModeMouseDown(int32_t window, int32_t button, int32_t shift, int32_t& pressState)
 {
     const RunServices& s = runServices();
-    if (window < 0 || pressState == kPressHandled || (s.ctrlHeld && s.ctrlHeld())) return;
+    if (window < 0 || pressState == kPressHandled || held(s.ctrlHeld)) return;
+    const bool firstPass = pressState == 0;
+    if (firstPass && PickUpProbeOrClip(window)) {
+        loop().acted = true;
+        pressState = kPressHandled;
+        return;
+    }
     const RunHotArea area = s.hotAreaUnderCursor ? s.hotAreaUnderCursor(window) : RunHotArea{};
     standin::SetLastHotArea(window, area.rung, area.plane, area.column, area.kind);
-    const bool firstPass = pressState == 0;
-    if (pressState == 0) pressState = kPressHandled;
-    if (area.kind != kOperatingArea) return;
-
+    const auto handled = [&pressState] {
+        if (pressState == 0) pressState = kPressHandled;
+    };
     Target t{area.rung, area.plane, area.column};
-    const int32_t symbolRef = GETLADINDEXSYMBOLPTR(t.rung, t.plane, t.column);
-    if (symbolRef < 1) return;
+    const int32_t symbolRef = area.kind == kOperatingArea ? GETLADINDEXSYMBOLPTR(t.rung, t.plane, t.column) : 0;
+    if (symbolRef < 1) return handled();
     GETLADINDEX(t.rung, t.plane, t.column, t.cell);
     GETLADSYMBOLSTRUCTURE(symbolRef, t.symbol);
 
@@ -493,9 +612,16 @@ void RunModeMouseDown(int32_t window, int32_t button, int32_t shift, int32_t& pr
     press.assigned = t.cell.AssignmentLink < 0;
     press.firstPass = firstPass;
     const RunOperation op = runOperationFor(press);
-    if (op == RunOperation::None) return;
-    loop().acted = true;
+    // A repeating press whose keys changed meanwhile does nothing more.
+    if (op == RunOperation::None || (!firstPass && !repeatsWhileHeld(op))) {
+        pressState = kPressHandled;
+        return;
+    }
+    // A repeating press runs with the held button's passes, not as new input.
+    if (firstPass) loop().acted = true;
+    if (repeatsWhileHeld(op)) pressState = kPressRepeats;
     if (operate(op, t, button) == kShortRemains) TripMainBreaker();
+    handled();
 }
 
 void RunSimulationLoop()
@@ -503,6 +629,7 @@ void RunSimulationLoop()
     LoopState& l = loop();
     l = LoopState{};
     l.running = true;
+    if (ACCESSPERMISSIONFLAG(kGet, kScriptsFlag, 0) != kScriptsHidden) call(runServices().prepareScriptPlayback);
     installEventFilter();
     runScheduler().input();
 }
@@ -511,6 +638,8 @@ void TrippedStateLoop()
 {
     LoopState& l = loop();
     l.running = false;
+    l.pending.reset();
+    l.pressState = 0;
     l.tripped = powerState() == powerswitch::kTripped;
     if (l.tripped) installEventFilter();
     else removeEventFilter();
@@ -518,30 +647,33 @@ void TrippedStateLoop()
 
 void NoteRunPress(int32_t window, int32_t button, bool shift)
 {
-    if (!loop().running) return NoteRunInput();
-    loop().pending = Pending{window, button, shift};
-    runScheduler().input();
+    LoopState& l = loop();
+    if (!l.running && !l.tripped) return;
+    l.pending = Pending{window, button, shift};
+    NoteRunInput();
 }
 
 void NoteRunInput()
 {
     LoopState& l = loop();
     if (l.tripped && powerState() != powerswitch::kTripped) {
-        l.tripped = false;
-        removeEventFilter();
+        leaveTrippedState();
+        return;
     }
-    if (l.running) runScheduler().input();
+    if (l.running || l.tripped) runScheduler().input();
 }
 
 void RunPassDue() { runScheduler().passDue(); }
 
 bool RunActive() { return loop().running; }
+bool TrippedStateActive() { return loop().tripped; }
 
 void resetRunLoop()
 {
     runScheduler().stop();
     removeEventFilter();
     loop() = LoopState{};
+    resetProbeAndClipPlacing();
 }
 
 } // namespace relaywright

@@ -1,54 +1,28 @@
 #pragma once
 // The run handling of power states 1 (on) and 2 (tripped). While the power is
 // on, simulation passes run from a timer under `RunScheduler` (no loop of our
-// own, no spin) and the diagram windows' presses operate the symbols under
-// the cursor: push buttons, switches, contacts, breakers and switch groups,
-// push-to-test indicators, and (normal access) the defects of contacts,
-// coils, loads and motors. A momentary push button stays pressed while the
-// mouse button is held; its release reaches the engine only after at least
-// one pass ran with it pressed. While tripped no pass runs and nothing can be
-// operated; only ESC leaves the clip-grab mode.
+// own, no spin); each pass shows the run's cursor over the diagram window
+// under it, runs the simulation, and hands a press to the placing of a probe
+// lead or jumper clip or to the run-time mouse, which operates the symbol
+// under the cursor: push buttons, selector and multi-position switches,
+// contacts, breakers and switch groups, push-to-test indicators, and (normal
+// access) the defects of contacts, coils, loads and motors. A momentary push
+// button stays pressed while the mouse button is held; its release reaches
+// the engine only after at least one pass ran with it pressed. While tripped
+// no simulation runs and nothing can be operated: the passes follow the
+// hover, the gestures and the clip grab only.
 //
 // The diagram polling is off in both states; the program's pointer and key
 // events reach the run through an application event filter. Everything
-// outside the engine goes through `RunServices`; tests replace members.
+// outside the engine goes through `RunServices` (run_services.h).
 
 #include "app/circuit/run_mouse_rules.h"
 #include "app/circuit/run_scheduler.h"
+#include "app/circuit/run_services.h"
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 
 namespace relaywright {
-
-struct RunHotArea {
-    int32_t rung = 0, plane = 0, column = 0, kind = 0; // kind 1: a symbol's operating area
-};
-
-// A script action as the recorder takes it: the cell, its class type and the action.
-struct RecordedRunAction {
-    int32_t rung = 0, plane = 0, column = 0, classType = 0, action = 0;
-};
-
-struct RunServices {
-    std::function<int32_t()> mouseButton; // 0 none, 1 left, 2 right
-    std::function<bool()> shiftHeld;
-    std::function<bool()> ctrlHeld;
-    std::function<bool()> escKey;
-    // The diagram window under the cursor (0, 1; -1 neither).
-    std::function<int32_t()> windowUnderCursor;
-    std::function<RunHotArea(int32_t window)> hotAreaUnderCursor;
-    std::function<void()> redrawDiagramWindows;
-    // The test probe's mode slide back to power mode.
-    std::function<void()> probeToPowerMode;
-    std::function<void(const RecordedRunAction&)> recordScriptAction;
-    // The pass timer: a pass after ms milliseconds (replacing a request), or none.
-    std::function<void(int32_t ms)> schedulePass;
-    std::function<void()> cancelPass;
-};
-RunServices& runServices();
-void resetRunServices();
 
 // One pass (TESTALL): a probe in continuity mode on a live point moves the
 // probe back to power mode, a remaining short trips the main breaker.
@@ -63,7 +37,7 @@ void PressIndicatorPushToTest(int32_t rung, int32_t plane, int32_t column, int32
 
 // Operates the symbol under the cursor in window 0 or 1 (-1 none) with the
 // button (1 left, 2 right); the press state goes to 2 once handled (1 while a
-// held action repeats).
+// held action repeats on every pass).
 void RunModeMouseDown(int32_t window, int32_t button, int32_t shift, int32_t& pressState);
 
 // The run of state 1 and the wait of state 2, entered by the power switch.
@@ -77,8 +51,10 @@ void NoteRunPress(int32_t window, int32_t button, bool shift);
 void NoteRunInput();
 // The pass timer fell due.
 void RunPassDue();
-// Whether the run is live (state 1 entered and not yet left) and its scheduler.
+// Whether the run is live (state 1 entered and not yet left), whether the
+// tripped state's handling is, and their scheduler.
 bool RunActive();
+bool TrippedStateActive();
 RunScheduler& runScheduler();
 
 // Back to the start state (tests).

@@ -1,25 +1,23 @@
 #include "app/circuit/run_mouse_rules.h"
 
+#include "platform/rw16convert/rw16convert.h"
+
 namespace relaywright {
 
 using namespace runclass;
 
-bool isContactClassType(int32_t classType)
+bool isRunContact(int32_t classType, int32_t symbolClass)
 {
-    return classType == kSwitchType || classType == kContactType || classType == kPushButtonType ||
-           classType == kBreakerType;
+    return ISANYTYPEOFCONTACTCLASSTYPE(classType, symbolClass) != 0;
 }
 
-bool isCoilOrLoadClassType(int32_t classType)
-{
-    return classType == kLoadType || classType == kCoilType || classType == kMeterType || classType == kMotorType;
-}
+bool isRunCoilOrLoad(int32_t classType) { return ISSYMBOLACLASSOF(kCoilOrLoadTypeGroup, classType) != 0; }
 
 namespace {
 
-bool isPushButtonHead(int32_t symbolClass)
+bool inClassGroup(int32_t group, int32_t symbolClass)
 {
-    return symbolClass == kNCPushButton || symbolClass == kNOPushButton || symbolClass == kHeadWithContact;
+    return symbolClass > 0 && ISSYMBOLACLASSOF(group, symbolClass) != 0;
 }
 
 RunOperation contactOperation(const RunPress& p)
@@ -32,7 +30,7 @@ RunOperation contactOperation(const RunPress& p)
         const bool cycles = p.classType == kSwitchType || p.classType == kContactType || p.classType == kPushButtonType;
         return cycles && !p.troubleshooting ? RunOperation::ContactDefectCycle : RunOperation::None;
     }
-    if (isPushButtonHead(p.symbolClass)) return RunOperation::PushButtonHead;
+    if (inClassGroup(kPushButtonHeadGroup, p.symbolClass)) return RunOperation::PushButtonHead;
     if (p.classType == kSwitchType && p.groupNumber > 0) return RunOperation::SwitchGroup;
     if (p.classType == kBreakerType && p.groupNumber > 0) return RunOperation::BreakerGroup;
     if (p.classType == kContactType && !handLocked) return RunOperation::ToggleFrame;
@@ -46,13 +44,17 @@ RunOperation contactOperation(const RunPress& p)
 RunOperation coilOrLoadOperation(const RunPress& p)
 {
     const bool left = p.button == kLeftButton;
+    const bool indicator = p.symbolClass == kPushToTestIndicator;
     if (!p.shift) {
-        if (left && p.symbolClass == kPushToTestIndicator) return RunOperation::PushToTest;
-        if (p.troubleshooting) return RunOperation::None;
-        return left ? RunOperation::CoilDefect3 : RunOperation::CoilDefect4;
+        if (left && indicator) return RunOperation::PushToTest;
+        if (!p.troubleshooting && !indicator) return left ? RunOperation::CoilDefect3 : RunOperation::CoilDefect4;
+        if (!left && p.troubleshooting && p.symbolClass == kHeldResetCoil) return RunOperation::HeldReset;
+        return RunOperation::None;
     }
     if (p.classType == kMotorType && !p.troubleshooting && p.firstPass)
         return left ? RunOperation::MotorDefect2 : RunOperation::MotorDefect1;
+    if (p.symbolClass == kHeldResetCoil) return RunOperation::HeldReset;
+    if (p.symbolClass == kAlternatingCoil) return left ? RunOperation::AlternateFirst : RunOperation::AlternateSecond;
     return RunOperation::None;
 }
 
@@ -60,8 +62,11 @@ RunOperation coilOrLoadOperation(const RunPress& p)
 
 RunOperation runOperationFor(const RunPress& press)
 {
-    if (isContactClassType(press.classType)) return contactOperation(press);
-    if (isCoilOrLoadClassType(press.classType)) return coilOrLoadOperation(press);
+    const bool leftOrRight = press.button == kLeftButton || press.button == kRightButton;
+    if (!leftOrRight) return RunOperation::None;
+    if (inClassGroup(kMultiPositionHeadGroup, press.symbolClass)) return RunOperation::MultiPositionHead;
+    if (isRunContact(press.classType, press.symbolClass)) return contactOperation(press);
+    if (isRunCoilOrLoad(press.classType)) return coilOrLoadOperation(press);
     return RunOperation::None;
 }
 
@@ -87,6 +92,18 @@ MotorDefectStep motorDefectStep(int32_t button, bool running, int32_t code)
     if (code == other) return {own, status, true, false, false, action};
     return left ? MotorDefectStep{own, status, false, true, false, action}
                 : MotorDefectStep{own, status, true, true, false, action};
+}
+
+AlternationStep alternationStep(bool first, int32_t bitProperty, int32_t status)
+{
+    const int32_t toggled = first ? 0 : 1;
+    const int32_t cleared = first ? 1 : 0;
+    AlternationStep step;
+    step.bitProperty = (bitProperty & ~(1 << cleared)) ^ (1 << toggled);
+    step.nowOn = ((step.bitProperty >> toggled) & 1) != 0;
+    const bool energized = (status & 1) != 0;
+    if (step.nowOn && energized) step.statusBit = first ? 16 : 15;
+    return step;
 }
 
 } // namespace relaywright

@@ -58,7 +58,8 @@ constexpr int32_t kHandleMinimumHalfSize = 8;
 constexpr int32_t kSymbolBoxArea = 1;
 constexpr int32_t kGroupParentKinds[] = {2, 16};
 
-// A 1 x 1 memory surface the engine draws a probe pixel into.
+} // namespace
+
 gdi::HDC hitTestSurface()
 {
     static gdi::HDC dc = [] {
@@ -68,8 +69,6 @@ gdi::HDC hitTestSurface()
     }();
     return dc;
 }
-
-} // namespace
 
 int32_t PollServices::mainDisplayType() { return MainDisplayType(); }
 

@@ -1,95 +1,26 @@
 // The run on the start/stop circuit with push buttons and the real engine:
-// passes from the scheduler on a fake timer, presses as the diagram windows'
-// events bring them, held and clicked buttons, the contact defect cycle and
-// the troubleshooting limits.
+// presses as the diagram windows' events bring them, held and clicked
+// buttons, the contact defect cycle and the troubleshooting limits,
+// multi-position heads and the coils operated with Shift, the script lines,
+// the space bar, gestures, the hover and the tripped state.
 
-#include "app/circuit/run_loop.h"
+#include "tests/app/circuit/run_fixture.h"
 
-#include "app/circuit/circuit_stand_ins.h"
-#include "engine/rw16.h"
-#include "tests/engine/simulation/start_stop_circuit.h"
+#include "app/circuit/run_script_lines.h"
+#include "tests/app/frame/message_recorder.h"
 
-#include <QCoreApplication>
-
-#include <gtest/gtest.h>
-
-#include <vector>
-
-namespace relaywright {
+namespace relaywright::runtest {
 namespace {
 
-using startstop::Cell;
-using startstop::copyAt;
+using RunLoop = RunFixture;
 
-constexpr int32_t kRungs = startstop::kRungsPerCopy;
-constexpr int32_t kReadCode = -2, kContactSet1 = 1, kSet = 1, kAccessFlag = 10;
-
-class RunLoop : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::string data = QCoreApplication::applicationDirPath().toStdString() + "/RW16KZTXYDLL.DAT";
-        ASSERT_EQ(LOADDLLDATAFILE(data.c_str()), 1);
-        startstop::buildCircuit(1, startstop::Operation::PushButtons);
-        setMs(0);
-        startstop::powerOn(kRungs);
-        RunServices& s = runServices();
-        s.mouseButton = [this] { return button_; };
-        s.shiftHeld = [] { return false; };
-        s.ctrlHeld = [] { return false; };
-        s.escKey = [] { return false; };
-        s.windowUnderCursor = [] { return 0; };
-        s.hotAreaUnderCursor = [this](int32_t) { return area_; };
-        s.redrawDiagramWindows = nullptr;
-        s.recordScriptAction = [this](const RecordedRunAction& a) { actions_.push_back(a.action); };
-        s.schedulePass = [this](int32_t ms) { due_ = now_ + ms; };
-        s.cancelPass = [this] { due_ = -1; };
-        RunSimulationLoop();
-        runUntil(50);
-    }
-    void TearDown() override
-    {
-        resetRunLoop();
-        resetRunServices();
-        ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
-        startstop::powerOff(kRungs);
-        startstop::clearCircuit();
-    }
-
-    void setMs(int64_t ms) { now_ = ms; }
-    // Runs the passes that fall due up to `until` ms; answers how many ran.
-    int32_t runUntil(int64_t until)
-    {
-        int32_t passes = 0;
-        while (due_ >= 0 && due_ <= until) {
-            setMs(due_);
-            due_ = -1;
-            RunPassDue();
-            ++passes;
-        }
-        setMs(until);
-        return passes;
-    }
-    // A press whose release arrived with it (the button is already up).
-    void click(Cell c, int32_t button = kLeftButton)
-    {
-        area_ = {c.rung, c.plane, c.column, 1};
-        NoteRunPress(0, button, false);
-    }
-    static bool energized(Cell c)
-    {
-        rw::LADINDEX cell{};
-        GETLADINDEX(c.rung, c.plane, c.column, cell);
-        return (cell.RunState & 1) != 0;
-    }
-    static int32_t frame(Cell c) { return GETLADINDEXFRAME(c.rung, c.plane, c.column); }
-    static int32_t defect(Cell c) { return ACCESSLADINDEXDEFECTIVE(kReadCode, c.rung, c.plane, c.column, kContactSet1, 0); }
-
-    int64_t now_ = 0, due_ = -1;
-    int32_t button_ = 0;
-    RunHotArea area_;
-    std::vector<int32_t> actions_;
-};
+TEST(RunScriptLines, DescriptionsBecomeOneTrimmedLine)
+{
+    EXPECT_EQ(singleLineText("  MOTOR\r\nSTARTER  "), "MOTOR STARTER");
+    EXPECT_EQ(singleLineText("A  \n\n  B\rC"), "A B C");
+    EXPECT_EQ(singleLineText(" \r\n "), "");
+    EXPECT_EQ(GetDescriptionSingleLine(0, "<Contact>"), "<Contact>");
+}
 
 TEST_F(RunLoop, ClickOnStartSealsInAndStopDropsIt)
 {
@@ -97,13 +28,11 @@ TEST_F(RunLoop, ClickOnStartSealsInAndStopDropsIt)
     EXPECT_EQ(runUntil(1000), 0) << "a settled circuit runs no pass";
 
     click(c.start());
-    runUntil(now_ + 20);
     EXPECT_TRUE(energized(c.cr())) << "a click whose release came with the press still works the button";
     EXPECT_EQ(frame(c.start()), 0);
-    EXPECT_EQ(actions_, (std::vector<int32_t>{2, 1})) << "a press and a release line";
+    EXPECT_EQ(actions(), (std::vector<int32_t>{2, 1})) << "a press and a release line";
 
-    click(c.stop());
-    runUntil(now_ + 50);
+    click(c.stop(), kLeftButton, 50);
     EXPECT_FALSE(energized(c.cr()));
 }
 
@@ -111,11 +40,8 @@ TEST_F(RunLoop, HeldStartStaysPressedWithPassesUntilRelease)
 {
     const startstop::Copy c = copyAt(0);
     button_ = kLeftButton;
-    click(c.start());
-    const int32_t passes = runUntil(now_ + 500);
+    click(c.start(), kLeftButton, 500);
     EXPECT_EQ(frame(c.start()), 1) << "held";
-    EXPECT_GE(passes, 45);
-    EXPECT_LE(passes, 60) << "every 10 ms while held";
     button_ = 0;
     NoteRunInput();
     runUntil(now_ + 20);
@@ -123,35 +49,206 @@ TEST_F(RunLoop, HeldStartStaysPressedWithPassesUntilRelease)
     EXPECT_TRUE(energized(c.cr())) << "sealed in";
 }
 
+TEST_F(RunLoop, HeldButtonRunsAPassEveryTenMilliseconds)
+{
+    button_ = kLeftButton;
+    area_ = {copyAt(0).start().rung, startstop::kHorizontal, 2, 1};
+    NoteRunPress(0, kLeftButton, false);
+    const int32_t passes = runUntil(now_ + 500);
+    EXPECT_GE(passes, 45);
+    EXPECT_LE(passes, 60);
+}
+
+TEST_F(RunLoop, ScriptLinesNameTheCellAndFollowTheSelectedLine)
+{
+    const startstop::Copy c = copyAt(0);
+    selectedLine_ = 4;
+    click(c.start());
+    ASSERT_EQ(recorded_.size(), 2u);
+    EXPECT_EQ(recorded_[0].description, "START");
+    EXPECT_EQ(recorded_[0].classType, 14);
+    EXPECT_EQ(recorded_[0].insertPosition, 5) << "after the selected line";
+    EXPECT_EQ(recorded_[1].insertPosition, 6) << "the release after the press's line";
+
+    selectedLine_ = -1;
+    SETLADINDEXDESCRIPTIONPTR(c.sealIn().rung, c.sealIn().plane, c.sealIn().column, 0);
+    click(c.sealIn(), kRightButton);
+    ASSERT_EQ(recorded_.size(), 3u);
+    EXPECT_EQ(recorded_[2].description, "<type 10>") << "no description: the class type's name";
+    EXPECT_EQ(recorded_[2].insertPosition, 0) << "appended";
+}
+
 TEST_F(RunLoop, RightClickCyclesContactDefectsOnlyInNormalAccess)
 {
     const Cell seal = copyAt(0).sealIn();
     for (const int32_t expected : {1, 2, 0}) {
         click(seal, kRightButton);
-        runUntil(now_ + 20);
         EXPECT_EQ(defect(seal), expected);
     }
     ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 1);
     click(seal, kRightButton);
-    runUntil(now_ + 20);
     EXPECT_EQ(defect(seal), 0) << "troubleshooting access cycles no defect";
+}
+
+// A symbol of class type `classType` and class `symbolClass` in the free
+// vertical cell of rung 3, column 4 (off the circuit's paths).
+Cell placeExtraSymbol(int32_t classType, int32_t symbolClass)
+{
+    constexpr int32_t kExtraSymbol = startstop::kMotorSymbol + 1;
+    SIZELADSYMBOLARRAY(kExtraSymbol, 1);
+    startstop::defineSymbol(kExtraSymbol, classType, symbolClass);
+    const Cell cell{3, startstop::kVertical, 4};
+    SETLADINDEXSYMBOLPTR(cell.rung, cell.plane, cell.column, kExtraSymbol);
+    return cell;
+}
+
+TEST_F(RunLoop, MultiPositionHeadStepsOnWithRightAndBackWithLeft)
+{
+    const Cell head = placeExtraSymbol(19, 38); // a 3-position selector head
+    click(head, kRightButton);
+    click(head, kRightButton);
+    EXPECT_EQ(frame(head), 2);
+    click(head, kRightButton);
+    EXPECT_EQ(frame(head), 2) << "no position past the last";
+    click(head, kLeftButton);
+    EXPECT_EQ(frame(head), 1);
+    EXPECT_EQ(actions(), (std::vector<int32_t>{2, 2, 1})) << "a line for each move, none for the refused one";
+}
+
+TEST_F(RunLoop, ShiftPressOnALatchingCoilRequestsAResetOnEveryPassWhileHeld)
+{
+    const Cell coil = placeExtraSymbol(7, 13);
+    const auto resetRequested = [&] {
+        rw::LADINDEX cell{};
+        GETLADINDEX(coil.rung, coil.plane, coil.column, cell);
+        const bool requested = (cell.RunState >> 10) & 1;
+        cell.RunState &= ~(1 << 10);
+        SETLADINDEX(coil.rung, coil.plane, coil.column, cell);
+        return requested;
+    };
+    shift_ = true;
+    button_ = kLeftButton;
+    click(coil, kLeftButton, 15);
+    EXPECT_TRUE(resetRequested());
+    runUntil(now_ + 15);
+    EXPECT_TRUE(resetRequested()) << "again while held";
+    button_ = 0;
+    NoteRunInput();
+    runUntil(now_ + 15);
+    EXPECT_FALSE(resetRequested());
+    EXPECT_TRUE(recorded_.empty()) << "no script line";
+}
+
+TEST_F(RunLoop, ShiftPressesSetTheAlternatingCoilsOptions)
+{
+    const Cell coil = placeExtraSymbol(8, 14);
+    const auto options = [&] {
+        rw::LADINDEX cell{};
+        GETLADINDEX(coil.rung, coil.plane, coil.column, cell);
+        return cell.BitProperty;
+    };
+    shift_ = true;
+    click(coil, kLeftButton);
+    EXPECT_EQ(options(), 0b01);
+    click(coil, kRightButton);
+    EXPECT_EQ(options(), 0b10);
+    click(coil, kRightButton);
+    EXPECT_EQ(options(), 0b00);
+}
+
+TEST_F(RunLoop, SpaceBarAnswersAWaitingPrompt)
+{
+    space_ = true;
+    NoteRunInput();
+    runUntil(now_ + 5);
+    EXPECT_EQ(promptAnswers_, 0) << "no prompt waiting";
+    promptWaiting_ = true;
+    NoteRunInput();
+    runUntil(now_ + 5);
+    EXPECT_EQ(promptAnswers_, 1);
+}
+
+TEST_F(RunLoop, CtrlOrSyncPressStartsAGestureAfterThePassAndOperatesNothing)
+{
+    const startstop::Copy c = copyAt(0);
+    ctrl_ = true;
+    click(c.start());
+    EXPECT_TRUE(gestures_.empty()) << "not inside the pass";
+    runAfterPassWork();
+    EXPECT_EQ(gestures_, (std::vector<Gesture>{{0, kLeftButton, 1}}));
+    EXPECT_EQ(cursors_[0], 16);
+    ctrl_ = false;
+    sync_ = true;
+    click(c.start(), kRightButton);
+    runAfterPassWork();
+    EXPECT_EQ(gestures_.size(), 2u);
+    EXPECT_EQ(cursors_[0], 12);
+    EXPECT_EQ(frame(c.start()), 0);
+    EXPECT_FALSE(energized(c.cr()));
+    EXPECT_TRUE(recorded_.empty());
+}
+
+TEST_F(RunLoop, HoverFollowsTheCursorAndClearsOnceWhenItRests)
+{
+    const int32_t updates = hoverUpdates_, clears = idleClears_;
+    moveTo(40, 60);
+    EXPECT_EQ(hoverUpdates_, updates + 1);
+    EXPECT_EQ(idleClears_, clears + 1) << "the pass after the move finds it resting";
+    EXPECT_EQ(runUntil(now_ + 1000), 0) << "then nothing until the next input";
+    NoteRunInput();
+    runUntil(now_ + 20);
+    EXPECT_EQ(hoverUpdates_, updates + 1);
+    EXPECT_EQ(idleClears_, clears + 1) << "cleared once per rest";
 }
 
 TEST_F(RunLoop, EscStopsProbePlacingThenClipPlacing)
 {
-    standin::CircuitOwnerValues& owners = standin::circuitOwners();
-    owners.probePlacingMode = 2;
-    owners.jumperPlacingMode = 3;
-    bool esc = true;
-    runServices().escKey = [&esc] { return esc; };
+    SetProbePlacingMode(2, 0);
+    SetJumperPlacingMode(3, 0);
+    esc_ = true;
+    NoteRunInput();
+    runUntil(now_ + 1);
+    EXPECT_EQ(ProbePlacingMode(), 0);
+    EXPECT_EQ(JumperPlacingMode(), 3) << "one placing mode per ESC";
+    NoteRunInput();
+    runUntil(now_ + 1);
+    EXPECT_EQ(JumperPlacingMode(), 0);
+    EXPECT_GE(redraws_, 2);
+}
+
+TEST_F(RunLoop, TrippedStateFollowsHoverGesturesAndClipGrabOnly)
+{
+    testing::MessageRecorder messages;
+    const startstop::Copy c = copyAt(0);
+    TripMainBreaker();
+    NoteRunInput();
+    runUntil(now_ + 10);
+    EXPECT_FALSE(RunActive());
+    EXPECT_TRUE(TrippedStateActive());
+
+    EXPECT_EQ(runUntil(now_ + 1000), 0) << "no pass of its own";
+    click(c.start());
+    EXPECT_EQ(frame(c.start()), 0) << "nothing is operated";
+    clipGrab_ = true;
+    click(c.start());
+    ctrl_ = true;
+    click(c.start());
+    runAfterPassWork();
+    EXPECT_EQ(captures_, std::vector<int32_t>{0});
+    EXPECT_EQ(gestures_, (std::vector<Gesture>{{0, kLeftButton, 0}}));
+    ctrl_ = false;
+    const int32_t updates = hoverUpdates_;
+    moveTo(70, 80);
+    EXPECT_EQ(hoverUpdates_, updates + 1);
+    esc_ = true;
     NoteRunInput();
     runUntil(now_ + 5);
-    EXPECT_EQ(owners.probePlacingMode, 0);
-    EXPECT_EQ(owners.jumperPlacingMode, 3) << "one placing mode per ESC";
+    EXPECT_FALSE(clipGrab_) << "ESC leaves the clip grab";
+
+    SETGLBPOWERSWITCH(powerswitch::kOff);
     NoteRunInput();
-    runUntil(now_ + 5);
-    EXPECT_EQ(owners.jumperPlacingMode, 0);
-    esc = false;
+    EXPECT_FALSE(TrippedStateActive());
+    SETGLBPOWERSWITCH(powerswitch::kOn); // the tear-down's power-off
 }
 
 TEST_F(RunLoop, PowerOffEndsTheRun)
@@ -166,4 +263,4 @@ TEST_F(RunLoop, PowerOffEndsTheRun)
 }
 
 } // namespace
-} // namespace relaywright
+} // namespace relaywright::runtest

@@ -1,0 +1,164 @@
+#include "app/circuit/run_services.h"
+
+#include "app/circuit/circuit_stand_ins.h"
+#include "app/circuit/power_switch.h"
+#include "app/circuit/power_switch_rules.h"
+#include "app/circuit/run_loop.h"
+#include "app/editing/editing_stand_ins.h"
+#include "app/frame/global_values.h"
+#include "app/frame/startup.h"
+#include "app/mainwindow/diagram_poll_driver.h"
+#include "app/mainwindow/keyboard.h"
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/pointer_stand_ins.h"
+#include "app/mainwindow/pointers.h"
+#include "app/mainwindow/window_gestures.h"
+#include "engine/rw16.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace relaywright {
+
+namespace {
+
+QTimer& passTimer()
+{
+    static QTimer* timer = [] {
+        auto* t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer);
+        QObject::connect(t, &QTimer::timeout, [] { RunPassDue(); });
+        return t;
+    }();
+    return *timer;
+}
+
+// The main window's diagram window `window` as the engine's hot-area calls
+// take it: its handle and scroll positions.
+struct WindowView {
+    int32_t handle = 0, hs = 0, vs = 0;
+};
+
+bool viewOf(int32_t window, WindowView& view)
+{
+    frmmain* main = mainWindow();
+    if (!main || window < 0 || window > 1) return false;
+    view = {main->picwindow(window).hwnd(), main->HScrollWindow(window).value(), main->VScrollWindow(window).value()};
+    return true;
+}
+
+int32_t windowUnderCursorOfMainWindow(gdi::POINT& point)
+{
+    point = gdi::POINT{};
+    frmmain* main = mainWindow();
+    if (!main) return -1;
+    MainWindowPollServices services(*main);
+    return services.windowUnderCursor(point);
+}
+
+RunHotArea hotAreaOfMainWindow(int32_t window)
+{
+    RunHotArea area;
+    WindowView v;
+    if (!viewOf(window, v)) return area;
+    int32_t rect[4] = {};
+    constexpr int32_t kStubsAsDrawn = 0;
+    GETHOTAREA(v.handle, window, powerswitch::kOn, area.rung, area.plane, area.column, area.kind, rect, v.hs, v.vs,
+               kStubsAsDrawn);
+    return area;
+}
+
+// All 0 unless rung, column and point are above 0.
+RunConnection connectionOfMainWindow(int32_t window)
+{
+    RunConnection c;
+    WindowView v;
+    if (!viewOf(window, v)) return c;
+    GETSYMBOLCONNECTIONHOTAREA(v.handle, window, 0, 0, c.rung, c.plane, c.column, c.point, v.hs, v.vs);
+    if (c.rung < 1 || c.column < 1 || c.point < 1) c = RunConnection{};
+    return c;
+}
+
+int32_t probeOfMainWindow(int32_t window)
+{
+    WindowView v;
+    if (!viewOf(window, v)) return -1;
+    return GETPROBEHOTAREA(v.handle, window, hitTestSurface(), 0, 0, v.hs, v.vs, 0, 0);
+}
+
+int32_t clipOfMainWindow(int32_t window)
+{
+    WindowView v;
+    if (!viewOf(window, v)) return 0;
+    return GETJUMPERHOTAREA(v.handle, window, hitTestSurface(), 0, 0, v.hs, v.vs, 0, 0);
+}
+
+RunServices defaultRunServices()
+{
+    RunServices s;
+    s.mouseButton = [] { return GETMOUSEBUTTON(); };
+    s.shiftHeld = [] { return IsShiftKeyDown(); };
+    s.ctrlHeld = [] { return IsCtrlKeyDown(); };
+    s.escKey = [] { return GETESCKEY() != 0; };
+    s.spaceHeld = [] { return IsSpaceKeyDown(); };
+    s.windowUnderCursor = [](gdi::POINT& point) { return windowUnderCursorOfMainWindow(point); };
+    s.hotAreaUnderCursor = [](int32_t window) { return hotAreaOfMainWindow(window); };
+    s.connectionUnderCursor = [](int32_t window) { return connectionOfMainWindow(window); };
+    s.probeUnderCursor = [](int32_t window) { return probeOfMainWindow(window); };
+    s.clipUnderCursor = [](int32_t window) { return clipOfMainWindow(window); };
+    s.syncButtonPressed = [](int32_t window) {
+        frmmain* main = mainWindow();
+        return main && MainWindowPollServices(*main).syncButtonPressed(window);
+    };
+    s.setWindowCursor = [](int32_t window, int32_t kind) {
+        if (mainWindow()) SetWindowCursor(window, kind);
+    };
+    s.redrawDiagramWindows = [] {
+        if (const auto& redraw = powerSwitchServices().RedrawDiagramWindows) redraw();
+    };
+    s.updateHover = [](int32_t window, const gdi::POINT& point) {
+        constexpr int32_t kEmptyCellsQuiet = 0;
+        if (frmmain* main = mainWindow()) MainWindowPollServices(*main).updateHoverAtPoint(window, point, kEmptyCellsQuiet);
+    };
+    s.clearHoverWhenIdle = [](int32_t window) { standin::ClearHoverWhenIdle(window); };
+    s.gesture = [](int32_t window, const gdi::POINT& point, int32_t button, int32_t powerState) {
+        HandleSyncAndZoomGesture(window, point, button, powerState);
+    };
+    s.runAfterPass = [](std::function<void()> action) {
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(action));
+    };
+    s.clipGrabMode = [] { return standin::ClipGrabMode(); };
+    s.endClipGrabMode = [] { EndClipGrabMode(); };
+    s.captureDiagramArea = [](int32_t window) { standin::CaptureDiagramArea(window); };
+    s.probeWindowShown = [] { return standin::circuitOwners().probeVisible; };
+    s.probeToPowerMode = [] { standin::SetProbeModeSlide(0); };
+    s.probeButtonsChanged = [] { standin::SetProbeButtonsState(); };
+    s.clipButtonsChanged = [] { standin::UpdateJumperClipButtons(); };
+    s.recordScriptAction = [](const RecordedRunAction& a) {
+        constexpr float kSinceLastRecorded = -1.0f;
+        constexpr int32_t kSelectAsUsual = -1;
+        standin::RecordScriptAction(a.rung, a.plane, a.column, a.classType, a.action, a.description,
+                                    kSinceLastRecorded, kSinceLastRecorded, a.insertPosition, kSelectAsUsual);
+    };
+    s.selectedScriptLine = [] { return standin::ScriptListSelectedIndex(); };
+    s.classTypeName = [](int32_t classType) { return globalValues().classTypeName(classType); };
+    s.prepareScriptPlayback = [] { standin::PrepareScriptPlayback(); };
+    s.promptAnswerableBySpace = [] { return standin::ScriptPromptAnswerableBySpace(); };
+    s.answerPromptBySpace = [] { standin::ScriptPromptButtonClick(0, 1); };
+    s.schedulePass = [](int32_t ms) { passTimer().start(ms); };
+    s.cancelPass = [] { passTimer().stop(); };
+    return s;
+}
+
+} // namespace
+
+RunServices& runServices()
+{
+    static RunServices services = defaultRunServices();
+    return services;
+}
+
+void resetRunServices() { runServices() = defaultRunServices(); }
+
+} // namespace relaywright

@@ -1,0 +1,182 @@
+// The run over the real main window (started as the program starts,
+// offscreen) with the run's own services: the power switch starts the run,
+// a clip under the pointer is found and highlighted, a press on START made
+// of the window's own mouse events starts the circuit through the pass timer.
+
+#include "app/circuit/power_switch.h"
+#include "app/circuit/run_loop.h"
+#include "app/frame/startup.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/pointers.h"
+#include "engine/rw16.h"
+#include "platform/user/user.h"
+#include "tests/app/frame/message_recorder.h"
+#include "tests/engine/simulation/start_stop_circuit.h"
+#include "tests/platform/gdi/gdi_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <string>
+
+namespace relaywright {
+namespace {
+
+void waitMs(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Lets events run until `done` holds or `limitMs` passed; answers `done`.
+template <typename Done> bool waitUntil(Done done, int limitMs = 3000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+int32_t clipHighlight()
+{
+    int32_t unused = 0;
+    return ACCESSJUMPER(8, 1, unused, unused, unused, unused, unused);
+}
+
+class RunOverMainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedHome_ = qgetenv("HOME");
+        qputenv("HOME", home_.path().toUtf8());
+        StartupEnvironment environment;
+        environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
+        environment.setCurrentFolder = false;
+        environment.screenWidth = 1024;
+        environment.screenHeight = 768;
+        SetPlainMessageHandler([](const std::string&, PlainIcon) {});
+        ASSERT_EQ(InitializeProgram(environment), StartupResult::Ready);
+        main_ = mainWindow();
+        ASSERT_NE(main_, nullptr);
+        user::ResetKeyState();
+        main_->SetSplitScreen(0);
+        main_->resize(1000, 740);
+        QApplication::setActiveWindow(main_);
+        waitMs(20);
+        startstop::buildCircuit(1, startstop::Operation::PushButtons);
+        main_->SetAllScrollBarValues();
+        RedrawDiagramWindows();
+        surface().setFocus();
+        waitMs(20);
+    }
+    void TearDown() override
+    {
+        if (GETGLBPOWERSWITCH() == 1) PowerSwitchPress();
+        int32_t zero[5] = {};
+        ACCESSJUMPER(1, 1, zero[0], zero[1], zero[2], zero[3], zero[4]);
+        UnloadMainWindow();
+        SetPlainMessageHandler(nullptr);
+        user::ResetKeyState();
+        qputenv("HOME", savedHome_);
+    }
+
+    DiagramSurfaceWidget& surface() { return main_->picwindow(0); }
+
+    QPoint boxCentre(startstop::Cell c)
+    {
+        int32_t box[4] = {};
+        GETSYMBOLBOXXY(GETSCREENZOOMVALUE(0), c.rung, c.plane, c.column, box, main_->HScrollWindow(0).value(),
+                       main_->VScrollWindow(0).value());
+        return QPoint((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+    }
+
+    // A point of the cell's operating area (hot-area kind 1) near its box's centre.
+    std::optional<QPoint> operatingPoint(startstop::Cell c)
+    {
+        const QPoint centre = boxCentre(c);
+        for (int dy = -20; dy <= 20; ++dy)
+            for (int dx = -20; dx <= 20; ++dx) {
+                pointAt(centre + QPoint(dx, dy));
+                int32_t r = 0, p = 0, col = 0, kind = 0, rect[4] = {};
+                GETHOTAREA(surface().hwnd(), 0, 1, r, p, col, kind, rect, 0, 0, 0);
+                if (kind == 1 && r == c.rung && p == c.plane && col == c.column) return centre + QPoint(dx, dy);
+            }
+        return std::nullopt;
+    }
+
+    // A pixel of clip 1 as the engine draws it into window 0.
+    std::optional<QPoint> clipPixel()
+    {
+        gdi_test::MemoryCanvas canvas(surface().width(), surface().height());
+        DRAWJUMPER(canvas.dc, 1, main_->HScrollWindow(0).value(), main_->VScrollWindow(0).value(),
+                   GETSCREENZOOMVALUE(0));
+        for (int y = 0; y < surface().height(); ++y)
+            for (int x = 0; x < surface().width(); ++x)
+                if (canvas.at(x, y) == gdi::RGB(255, 0, 0)) return QPoint(x, y);
+        return std::nullopt;
+    }
+
+    void pointAt(QPoint local)
+    {
+        const QPoint global = surface().mapToGlobal(local);
+        user::SetCursorPos(global.x(), global.y());
+    }
+
+    void mouse(QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
+    {
+        pointAt(local);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(local), QPointF(surface().mapToGlobal(local)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&surface(), &event);
+    }
+
+    QByteArray savedHome_;
+    QTemporaryDir home_;
+    frmmain* main_ = nullptr;
+};
+
+TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTheCircuit)
+{
+    testing::MessageRecorder messages;
+    const startstop::Copy c = startstop::copyAt(0);
+    PowerSwitchPress();
+    ASSERT_EQ(GETGLBPOWERSWITCH(), 1);
+    ASSERT_TRUE(RunActive());
+
+    int32_t r = c.stop().rung, p = c.stop().plane, col = c.stop().column, m = 0, k = 6;
+    ACCESSJUMPER(1, 1, r, p, col, m, k);
+    RedrawDiagramWindows();
+    const std::optional<QPoint> clip = clipPixel();
+    ASSERT_TRUE(clip);
+    mouse(QEvent::MouseMove, *clip, Qt::NoButton);
+    EXPECT_TRUE(waitUntil([] { return clipHighlight() != 0; })) << "highlighted";
+    waitMs(20);
+    EXPECT_EQ(diagramPointers().shown(0), pointerPictureOf(9, activePointersShown()));
+    const std::string path = ::testing::TempDir() + "run_main_window_clip_highlight.png";
+    ASSERT_TRUE(main_->grab().save(QString::fromStdString(path)));
+
+    const std::optional<QPoint> start = operatingPoint(c.start());
+    ASSERT_TRUE(start);
+    mouse(QEvent::MouseMove, *start, Qt::NoButton);
+    EXPECT_TRUE(waitUntil([] { return clipHighlight() == 0; })) << "the highlight follows the pointer";
+    mouse(QEvent::MouseButtonPress, *start, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, *start, Qt::NoButton);
+    const auto crSealed = [&] {
+        rw::LADINDEX cell{};
+        GETLADINDEX(c.cr().rung, c.cr().plane, c.cr().column, cell);
+        return (cell.RunState & 1) != 0 && GETLADINDEXFRAME(c.start().rung, c.start().plane, c.start().column) == 0;
+    };
+    EXPECT_TRUE(waitUntil(crSealed)) << "CR pulled in and sealed, START released";
+}
+
+} // namespace
+} // namespace relaywright
