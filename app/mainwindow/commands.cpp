@@ -2,7 +2,7 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/editing/highlighted_area.h"
-#include "app/editing/symbol_picker.h"
+#include "app/symbols/symbol_library_services.h"
 
 #include "app/frame/app_folders.h"
 #include "app/frame/diagram_saving.h"
