@@ -14,14 +14,16 @@
 
 namespace relaywright::testing {
 
-// The shipped standard library beside the test binary, loaded headless.
+// The shipped standard library beside the test binary, loaded into the
+// window (made first, as the start-up does: a new window starts empty) without
+// a progress window.
 inline bool loadShippedStandardLibrary()
 {
+    frmSymbolLibrary& window = frmSymbolLibrary::instance();
     startupState().settings.fileLocations[kSymbolLibraryFiles].folder =
         QCoreApplication::applicationDirPath().toStdString() + "/Symbol Libraries";
-    setShownLibrary("STANDARD LIBRARY", "Standard Library.SLB");
-    symbolLibrary().grid.first = 0;
-    return LoadLibraryInSymbolLibrary(nullptr, -1, 0, "") == kLibraryLoaded && symbolLibrary().symbolCount > 0;
+    window.LoadLibraryProcedure("STANDARD LIBRARY", 0, true);
+    return symbolLibrary().symbolCount > 0;
 }
 
 // Makes the symbol named `name` the selected one, as a plain click on its cell would.
