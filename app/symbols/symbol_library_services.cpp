@@ -20,6 +20,8 @@
 #include "shared/vbmath.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <exception>
@@ -57,6 +59,16 @@ void placeIntoCell(int32_t rung, int32_t plane, int32_t column)
 }
 
 int pixelsOf(float twips, double twipsPerPixel) { return rw::roundHalfEven(twips / twipsPerPixel); }
+
+// A window that lies on no screen is centred on the primary one.
+void placeOnAScreen(QWidget& window)
+{
+    const QRect placed(window.pos(), window.size());
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(placed)) return;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        window.move(primary->availableGeometry().center() - QPoint(window.width() / 2, window.height() / 2));
+}
 
 } // namespace
 
@@ -132,6 +144,13 @@ void SetUpSymbolLibraryWindow()
     window.move(pixelsOf(static_cast<float>(record.left), tpp.x), pixelsOf(static_cast<float>(record.top), tpp.y));
     window.resize(std::max(pixelsOf(static_cast<float>(record.width), tpp.x), frmSymbolLibrary::kLeastWidth),
                   std::max(pixelsOf(static_cast<float>(record.height), tpp.y), frmSymbolLibrary::kLeastHeight));
+    placeOnAScreen(window);
+    // What the settings write back until the window is moved or sized.
+    auto& saved = standin::toolWindows().symbolLibrary;
+    saved.left = static_cast<float>(window.x() * tpp.x);
+    saved.top = static_cast<float>(window.y() * tpp.y);
+    saved.width = static_cast<float>(window.width() * tpp.x);
+    saved.height = static_cast<float>(window.height() * tpp.y);
     window.fillLibraryChooser();
     symbolLibrary().SymbolLibraryRedrawPending = true;
     window.CheckForUpdate();

@@ -839,12 +839,12 @@ void frmSymbolLibrary::recordPlacement()
 {
     if (!startupState().StartupCompleted) return;
     const TwipsPerPixel& tpp = LayoutTwipsPerPixel();
-    const QRect frame = frameGeometry();
+    // As the start-up places it: move() to the position, resize() to the size.
     auto& record = standin::toolWindows().symbolLibrary;
-    record.left = static_cast<float>(frame.x() * tpp.x);
-    record.top = static_cast<float>(frame.y() * tpp.y);
-    record.width = static_cast<float>(frame.width() * tpp.x);
-    record.height = static_cast<float>(frame.height() * tpp.y);
+    record.left = static_cast<float>(x() * tpp.x);
+    record.top = static_cast<float>(y() * tpp.y);
+    record.width = static_cast<float>(width() * tpp.x);
+    record.height = static_cast<float>(height() * tpp.y);
 }
 
 void frmSymbolLibrary::closeEvent(QCloseEvent* event)

@@ -1,3 +1,4 @@
+#include "app/frame/shut_down.h"
 #include "app/frame/startup.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_furniture.h"
@@ -262,6 +263,11 @@ TEST(SymbolLibraryScreenshot, TheStandardLibraryAtZoomOneAndTwo)
     for (int y = 0; y < inner.height(); ++y)
         for (int x = 0; x < inner.width(); ++x) inked += inner.pixel(x, y) != inner.pixel(1, 1) ? 1 : 0;
     EXPECT_GT(inked, 50);
+
+    // At the end the tab bar goes to the tabs file; separators typed become blanks.
+    window->txtSymbolsSearchWords->setText("coil,relay");
+    MainWindowUnload();
+    EXPECT_EQ(LoadSymbolLibraryTabs(symbolLibraryTabsPath()), "All,coil relay");
 
     UnloadMainWindow();
     SetPlainMessageHandler(nullptr);
