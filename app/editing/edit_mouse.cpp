@@ -9,7 +9,7 @@
 #include "app/editing/selection_services.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_drag.h"
-#include "app/editing/symbol_picker.h"
+#include "app/symbols/symbol_library_services.h"
 #include "app/editing/undo_service.h"
 #include "app/frame/startup.h"
 #include "app/mainwindow/diagram_poll_driver.h"
@@ -268,7 +268,7 @@ void rightPressOnCell(const Press& press, const HotArea& at, const rw::LADINDEX&
             EraseWireCell(at.rung, at.plane, at.column);
             RedrawDiagramWindows();
         } else if (cell.SymbolCode == kEmptyCell) {
-            ArmOneShotPlacement(at.rung, at.plane, at.column);
+            ArmPickForCell(at.rung, at.plane, at.column);
         }
         break;
     case kDescriptionBox: menu(kDescriptionMenu); break;
@@ -298,7 +298,7 @@ void dragSymbol(const Press& press, const HotArea& at)
 
 void placeCurrentSymbol(const HotArea& at)
 {
-    if (CurrentLibrarySymbol() <= 0 || !EnsureSymbolLibraryOpen()) return;
+    if (CurrentLibrarySymbol() <= 0) return;
     if (PlaceSymbolInCell(at.rung, at.plane, at.column, 0, true) == 0) return;
     ResetUndoRedo();
     afterCellChange(at.rung, at.plane);

@@ -5,7 +5,8 @@
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/new_diagram.h"
-#include "app/editing/symbol_picker.h"
+#include "app/symbols/symbol_library_loading.h"
+#include "app/symbols/symbol_library_state.h"
 #include "app/editing/undo_service.h"
 #include "app/frame/message_box.h"
 #include "engine/rw16.h"
@@ -94,21 +95,22 @@ std::string fieldText(const char* field, size_t size)
     return std::string(rw::le::trim(std::string_view(field, strnlen(field, size))));
 }
 
-// The library symbol of the picker's selection in the diagram symbol table
-// (loaded when it is not there yet); 0 when there is none or it failed.
+// The library window's selected symbol in the diagram symbol table (loaded
+// when it is not there yet); 0 when there is none or it failed.
 int32_t currentSymbolIndex()
 {
-    SymbolLibraryState& library = symbolLibrary();
+    const SymbolLibraryState& library = symbolLibrary();
     const int32_t index = CurrentLibrarySymbol();
-    if (library.fileName.empty() || index <= 0 || index >= static_cast<int32_t>(library.entries.size())) return 0;
-    const std::string name = library.entries[static_cast<size_t>(index)].name;
-    const int32_t loaded = ISSYMBOLLOADEDINLADSYMBOLARRAY(library.libraryName.c_str(), name.c_str());
+    if (library.fileName.empty() || index <= 0 || index >= static_cast<int32_t>(library.directory.size())) return 0;
+    const std::string name = library.directory[static_cast<size_t>(index)].name;
+    const std::string shownName = libraryName();
+    const int32_t loaded = ISSYMBOLLOADEDINLADSYMBOLARRAY(shownName.c_str(), name.c_str());
     if (loaded > 0) return loaded;
     int32_t appended = 0;
     LibraryLoadContext context;
-    context.shownLibraryName = library.libraryName;
+    context.shownLibraryName = shownName;
     constexpr bool kCheckRecord = false;
-    if (LoadSymbolFromLibrary(library.folder, library.fileName, index, appended, kCheckRecord, context) != 0)
+    if (LoadSymbolFromLibrary(libraryFolder(), library.fileName, index, appended, kCheckRecord, context) != 0)
         return 0;
     return appended;
 }

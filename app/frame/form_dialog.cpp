@@ -1,7 +1,7 @@
 #include "app/frame/form_dialog.h"
 
 #include "app/frame/form_helpers.h"
-#include "app/frame/symbol_library_service.h"
+#include "app/symbols/symbol_library_window.h"
 
 #include <QEvent>
 

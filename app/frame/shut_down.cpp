@@ -10,6 +10,7 @@
 #include "app/frame/startup.h"
 #include "app/frame/temp_files.h"
 #include "app/mainwindow/pointers.h"
+#include "app/symbols/symbol_library_services.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -81,7 +82,10 @@ void MainWindowUnload()
     StartupState& state = startupState();
     state.MainWindowTracking = false;
     if (const auto& hide = diagramLoadWindowSteps().hideFindPanel) hide();
-    if (state.StartupCompleted) SaveSettings(state.settings);
+    if (state.StartupCompleted) {
+        SaveSettings(state.settings);
+        SaveSymbolLibraryTabs();
+    }
     DeleteTempFiles(appFolders().temporary);
 }
 

@@ -29,6 +29,7 @@
 #include "app/mainwindow/interface_modes.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
+#include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/rw16se/rw16se.h"
@@ -435,6 +436,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
         SETDLLHSCROLLGLOBALS(window.HScrollWindow(n).value(), n);
     }
     logLine("Setup symbol library");
+    SetUpSymbolLibraryWindow();
     logLine("Set log enabled");
     state.MainWindowTracking = true;
     state.StartupCompleted = true;
@@ -453,6 +455,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     logLine("Animated border");
     RestartAutoSaveDelay();
     if (!TempFolderIsPrivate()) StartAutoSaveTimer();
+    ShowSymbolLibraryAtStart();
 }
 
 void showDpiNotice(const StartupEnvironment& environment)

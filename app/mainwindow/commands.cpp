@@ -4,7 +4,7 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
-#include "app/editing/symbol_picker.h"
+#include "app/symbols/symbol_library_services.h"
 
 #include "app/frame/app_folders.h"
 #include "app/frame/diagram_saving.h"

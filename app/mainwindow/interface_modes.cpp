@@ -2,7 +2,6 @@
 
 #include "app/editing/cell_selection.h"
 #include "app/editing/highlighted_area.h"
-#include "app/editing/symbol_picker.h"
 #include "app/mainwindow/commands_services.h"
 #include "app/mainwindow/commands_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
@@ -10,6 +9,7 @@
 #include "app/circuit/assignment_links.h"
 #include "app/mainwindow/pointer_stand_ins.h"
 #include "app/mainwindow/pointers.h"
+#include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
 #include <exception>

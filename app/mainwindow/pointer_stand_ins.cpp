@@ -57,7 +57,6 @@ std::string ModuleKindName(int32_t kind)
     }
 }
 
-void SymbolLibraryCheckForUpdate() {}
 int32_t GetPositionWindowState() { return 0; }
 void UnloadGetPositionWindow() {}
 

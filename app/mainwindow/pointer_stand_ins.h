@@ -57,8 +57,6 @@ void HideHoverBorder(int32_t which);
 void HideScriptAnimatedBorder();
 // "PLC I/O", "Terminal Strip", "Variable Speed", "Soft Starter"; "" otherwise.
 std::string ModuleKindName(int32_t kind);
-// The symbol library window's pending redraw.
-void SymbolLibraryCheckForUpdate();
 // The position window's state value (negative: close it) and its unloading.
 int32_t GetPositionWindowState();
 void UnloadGetPositionWindow();

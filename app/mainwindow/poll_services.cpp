@@ -10,6 +10,7 @@
 #include "app/frame/startup.h"
 #include "app/mainwindow/change_rules.h"
 #include "app/mainwindow/commands_stand_ins.h"
+#include "app/symbols/symbol_library_services.h"
 #include "app/mainwindow/diagram_polling.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
@@ -262,7 +263,7 @@ void PollServices::nudgeDrawingObjects(int32_t direction, int32_t cellStep)
 }
 void PollServices::resizeDrawingObjectStep(int32_t direction) { standin::ResizeDrawingObjectStep(direction, -1); }
 
-void PollServices::symbolLibraryCheckForUpdate() { standin::SymbolLibraryCheckForUpdate(); }
+void PollServices::symbolLibraryCheckForUpdate() { SymbolLibraryCheckForUpdate(); }
 int32_t PollServices::positionWindowState() { return standin::GetPositionWindowState(); }
 void PollServices::unloadGetPositionWindow() { standin::UnloadGetPositionWindow(); }
 

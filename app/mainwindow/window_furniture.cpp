@@ -596,6 +596,20 @@ void MainWindowFurniture::RepaintMainWindowBars()
             bar->update();
 }
 
+void MainWindowFurniture::setCurrentSymbolPicture(const QImage& picture)
+{
+    QWidget* frame = panel("picSymbol0");
+    auto* image = frame->findChild<QLabel*>(QStringLiteral("picSymbol0Image"));
+    if (!image) {
+        image = new QLabel(frame);
+        image->setObjectName(QStringLiteral("picSymbol0Image"));
+        image->setAttribute(Qt::WA_TransparentForMouseEvents);
+        image->show();
+    }
+    image->setGeometry(frame->contentsRect());
+    image->setPixmap(QPixmap::fromImage(picture));
+}
+
 void MainWindowFurniture::symbolPanelClicked()
 {
     if (InterfaceModeState().Mode != kEditingMode) return;

@@ -11,6 +11,7 @@
 #include "app/mainwindow/window_layout.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QToolBar>
 
 #include <array>
@@ -87,6 +88,9 @@ public:
     // The current-symbol panel's click: the symbol library, in mode 0 with
     // the power off and the diagram open to changes of access.
     void symbolPanelClicked();
+    // The symbol library's selected symbol as the current-symbol picture
+    // (picSymbol(0)), drawn at the picture's top-left corner.
+    void setCurrentSymbolPicture(const QImage& picture);
 
     // Controls by their form names (tests).
     InterfaceModeToolbar& modeToolbar() const { return *modeToolbar_; }

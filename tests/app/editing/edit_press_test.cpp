@@ -8,8 +8,7 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/symbol_cells.h"
-#include "app/editing/symbol_library_window.h"
-#include "app/editing/symbol_picker.h"
+#include "tests/app/symbols/symbol_library_test_support.h"
 #include "app/editing/undo_service.h"
 #include "app/frame/startup.h"
 #include "app/mainwindow/diagram_surfaces.h"
@@ -79,8 +78,7 @@ protected:
         QApplication::setActiveWindow(main_);
         settle();
         standin::resetEditingStandIns();
-        resetSymbolLibrary();
-        ASSERT_TRUE(EnsureSymbolLibraryOpen()) << "the data root's libraries";
+        ASSERT_FALSE(symbolLibrary().fileName.empty()) << "the start-up loads a library of the data root";
         ResetUndoRedo();
         ACCESSDIAGRAMMODIFIEDFLAG(0);
         surface().setFocus();
@@ -88,7 +86,7 @@ protected:
     }
     void TearDown() override
     {
-        resetSymbolLibrary();
+        testing::resetSymbolLibrary();
         standin::resetEditingStandIns();
         UnloadMainWindow();
         SetPlainMessageHandler(nullptr);
@@ -198,7 +196,7 @@ protected:
         return GETLADINDEXSYMBOLPTR(rung, plane, column);
     }
     static bool modified() { return ACCESSDIAGRAMMODIFIEDFLAG(2) != 0; }
-    void pick(const std::string& name) { PickLibrarySymbol(FindLibrarySymbol(name)); }
+    void pick(const std::string& name) { testing::pickLibrarySymbol(name); }
 
     frmmain* main_ = nullptr;
     QTemporaryDir home_;
@@ -234,13 +232,13 @@ TEST_F(EditPresses, ARightClickOnAnEmptyCellWithThePickerShownOnlyResetsThePick)
 {
     ShowSymbolLibraryWindow(-1);
     // Beside the main window, not over the cell clicked.
-    SymbolLibraryWindow::existing()->move(main_->frameGeometry().right() + 20, 0);
+    frmSymbolLibrary::existing()->move(main_->frameGeometry().right() + 20, 0);
     activateMainWindow();
     pick("CR COIL");
-    ASSERT_GT(symbolLibrary().LibraryPick, 0);
+    ASSERT_GT(symbolLibrary().selection.PickedSymbol, 0);
     click(boxCentre(3, kHorizontal, 4), Qt::RightButton);
-    EXPECT_EQ(symbolLibrary().LibraryPick, 0);
-    EXPECT_EQ(symbolLibrary().AutoPlacePending, 0);
+    EXPECT_EQ(symbolLibrary().selection.PickedSymbol, 0);
+    EXPECT_FALSE(symbolLibrary().PickPending);
     EXPECT_EQ(symbolLibrary().AutoSetRung, 0);
     EXPECT_TRUE(IsSymbolLibraryWindowVisible());
     EXPECT_EQ(symbolAt(3, kHorizontal, 4), 0);
@@ -248,13 +246,12 @@ TEST_F(EditPresses, ARightClickOnAnEmptyCellWithThePickerShownOnlyResetsThePick)
     // Hidden, the same click arms a placement the next pick fills.
     ShowSymbolLibraryWindow(0);
     click(boxCentre(3, kHorizontal, 4), Qt::RightButton);
-    EXPECT_EQ(symbolLibrary().AutoPlacePending, -1);
+    EXPECT_TRUE(symbolLibrary().PickPending);
     EXPECT_TRUE(IsSymbolLibraryWindowVisible());
     EXPECT_EQ((std::vector<int32_t>{symbolLibrary().AutoSetRung, symbolLibrary().AutoSetHorzVert,
                                     symbolLibrary().AutoSetCol}),
               (std::vector<int32_t>{3, kHorizontal, 4}));
-    pick("CR COIL");
-    FinishLibraryPick();
+    testing::clickLibrarySymbol("CR COIL");
     EXPECT_GT(symbolAt(3, kHorizontal, 4), 0);
     EXPECT_FALSE(IsSymbolLibraryWindowVisible());
 }
@@ -396,9 +393,9 @@ TEST_F(EditPresses, ANewDiagramWithAContactAndACoil)
 
     ShowSymbolLibraryWindow(-1);
     settle();
-    SymbolLibraryWindow* picker = SymbolLibraryWindow::existing();
+    frmSymbolLibrary* picker = frmSymbolLibrary::existing();
     ASSERT_NE(picker, nullptr);
-    EXPECT_EQ(picker->list().count(), static_cast<int>(symbolLibrary().entries.size()) - 1);
+    EXPECT_EQ(symbolLibrary().grid.displayTotal, symbolLibrary().symbolCount);
     ASSERT_TRUE(picker->grab().save(QString::fromStdString(::testing::TempDir() + "edit_press_symbol_library.png")));
 }
 

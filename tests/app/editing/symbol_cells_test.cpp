@@ -5,7 +5,7 @@
 #include "app/editing/editing_stand_ins.h"
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "app/editing/symbol_cells.h"
-#include "app/editing/symbol_picker.h"
+#include "tests/app/symbols/symbol_library_test_support.h"
 #include "app/editing/undo_service.h"
 #include "app/frame/message_box.h"
 #include "app/frame/startup_stand_ins.h"
@@ -117,11 +117,10 @@ protected:
         EngineSymbolTables::SetUp();
         standin::StartNewDiagram(0, 0);
         standin::resetEditingStandIns();
-        resetSymbolLibrary();
+        testing::resetSymbolLibrary();
         ResetUndoRedo();
         ACCESSDIAGRAMMODIFIEDFLAG(0);
-        const std::string libraries = QCoreApplication::applicationDirPath().toStdString() + "/Symbol Libraries";
-        ASSERT_TRUE(OpenSymbolLibrary(libraries, "no such library")) << "the first library of the folder";
+        ASSERT_TRUE(testing::loadShippedStandardLibrary());
         previousHandler_ = SetProgramMessageHandler([this](const ProgramMessage& message) {
             questions.push_back(message.text);
             return ProgramMessageAnswer{answerYes ? msgbox::kResultYes : msgbox::kResultNo, 0};
@@ -131,13 +130,13 @@ protected:
     {
         SetProgramMessageHandler(previousHandler_);
         standin::resetEditingStandIns();
-        resetSymbolLibrary();
+        testing::resetSymbolLibrary();
         EngineSymbolTables::TearDown();
     }
 
     int32_t place(const std::string& name, int32_t rung, int32_t plane, int32_t column)
     {
-        PickLibrarySymbol(FindLibrarySymbol(name));
+        testing::pickLibrarySymbol(name);
         return PlaceSymbolInCell(rung, plane, column, 0, true);
     }
     static rw::LADINDEX cellAt(int32_t rung, int32_t plane, int32_t column)
@@ -295,29 +294,21 @@ TEST_F(SymbolCells, DeleteAsksOnlyForAParentAndRecordsUndo)
 
 TEST_F(SymbolCells, ARightClickOnAnEmptyCellArmsAOneShotPlacementThePickFills)
 {
-    ArmOneShotPlacement(6, kVertical, 4);
+    ArmPickForCell(6, kVertical, 4);
     EXPECT_TRUE(IsSymbolLibraryWindowVisible());
-    EXPECT_EQ(symbolLibrary().AutoPlacePending, -1);
-    PickLibrarySymbol(FindLibrarySymbol("CR COIL"));
-    FinishLibraryPick();
+    EXPECT_TRUE(symbolLibrary().PickPending);
+    testing::clickLibrarySymbol("CR COIL");
     EXPECT_GT(cellAt(6, kVertical, 4).SymbolCode, 0);
     EXPECT_FALSE(IsSymbolLibraryWindowVisible());
-    EXPECT_EQ(symbolLibrary().AutoPlacePending, 0);
+    EXPECT_FALSE(symbolLibrary().PickPending);
     EXPECT_EQ(symbolLibrary().AutoSetRung, 0);
 
     // Shown already: only the pick is reset.
     ShowSymbolLibraryWindow(-1);
-    ArmOneShotPlacement(7, kVertical, 4);
-    EXPECT_EQ(symbolLibrary().LibraryPick, 0);
-    EXPECT_EQ(symbolLibrary().AutoPlacePending, 0);
+    ArmPickForCell(7, kVertical, 4);
+    EXPECT_EQ(symbolLibrary().selection.PickedSymbol, 0);
+    EXPECT_FALSE(symbolLibrary().PickPending);
     ShowSymbolLibraryWindow(0);
-
-    // Deactivating the window disarms it.
-    ArmOneShotPlacement(8, kVertical, 4);
-    SymbolLibraryDeactivated();
-    EXPECT_EQ(symbolLibrary().AutoPlacePending, 0);
-    EXPECT_FALSE(IsSymbolLibraryWindowVisible());
-    EXPECT_EQ(cellAt(8, kVertical, 4).SymbolCode, 0);
 }
 
 } // namespace

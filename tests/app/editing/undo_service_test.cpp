@@ -4,7 +4,6 @@
 #include "app/editing/connecting_lines.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/symbol_cells.h"
-#include "app/editing/symbol_picker.h"
 #include "app/editing/undo_service.h"
 #include "app/frame/startup_stand_ins.h"
 #include "app/mainwindow/commands.h"
@@ -14,6 +13,7 @@
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/editing/undo_test_support.h"
 #include "tests/app/frame/message_recorder.h"
+#include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -41,10 +41,9 @@ protected:
         EngineSymbolTables::SetUp();
         standin::StartNewDiagram(0, 0);
         standin::resetEditingStandIns();
-        resetSymbolLibrary();
+        testing::resetSymbolLibrary();
         SETGLBPOWERSWITCH(0);
-        const std::string libraries = QCoreApplication::applicationDirPath().toStdString() + "/Symbol Libraries";
-        ASSERT_TRUE(OpenSymbolLibrary(libraries, "no such library"));
+        ASSERT_TRUE(testing::loadShippedStandardLibrary());
         bars_ = std::make_unique<MainCommandBars>(window_);
         bars_->BuildMainMenu();
         ResetUndoRedo();
@@ -54,13 +53,13 @@ protected:
         bars_.reset();
         ResetUndoRedo();
         standin::resetEditingStandIns();
-        resetSymbolLibrary();
+        testing::resetSymbolLibrary();
         EngineSymbolTables::TearDown();
     }
 
     int32_t place(const std::string& name, int32_t rung, int32_t column)
     {
-        PickLibrarySymbol(FindLibrarySymbol(name));
+        testing::pickLibrarySymbol(name);
         return PlaceSymbolInCell(rung, kHorizontal, column, 0, true);
     }
     static int32_t symbolAt(int32_t rung, int32_t column)

@@ -4,7 +4,7 @@
 #include "app/circuit/assignment_links.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_views.h"
-#include "app/editing/symbol_picker.h"
+#include "app/symbols/symbol_library_services.h"
 #include "app/frame/diagram_loading.h"
 #include "app/frame/startup.h"
 #include "app/frame/startup_services.h"

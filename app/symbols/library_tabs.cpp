@@ -1,0 +1,95 @@
+#include "app/symbols/library_tabs.h"
+
+#include "app/frame/paths.h"
+#include "app/symbols/library_search.h"
+#include "shared/cp1252.h"
+#include "shared/file_replace.h"
+#include "shared/le_codec.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace relaywright {
+
+namespace {
+
+std::vector<std::string_view> split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return parts;
+        start = at + 1;
+    }
+}
+
+std::string withoutSeparators(std::string_view text)
+{
+    std::string out(text);
+    std::replace(out.begin(), out.end(), ',', ' ');
+    std::replace(out.begin(), out.end(), ';', ' ');
+    return out;
+}
+
+} // namespace
+
+std::vector<LibraryTab> tabsFromLine(std::string_view line)
+{
+    std::vector<LibraryTab> tabs;
+    const std::vector<std::string_view> entries = split(line, ';');
+    for (size_t i = 0; i < entries.size() && i < kMostLibraryTabs; ++i) {
+        const std::vector<std::string_view> parts = split(entries[i], ',');
+        if (parts.size() != 2) continue;
+        std::string caption = rw::le::trim(parts[0]);
+        if (caption.empty()) continue;
+        caption.resize(std::min(caption.size(), kTabCaptionLength));
+        std::string words = rw::le::trim(parts[1]);
+        words.resize(std::min(words.size(), kTabWordsLength));
+        tabs.push_back({std::move(caption), std::move(words)});
+    }
+    if (std::none_of(tabs.begin(), tabs.end(), [](const LibraryTab& tab) { return isAllTab(tab.caption); }))
+        tabs.insert(tabs.begin(), LibraryTab{"All", ""});
+    return tabs;
+}
+
+std::string keepableTabWords(std::string_view words)
+{
+    return withoutSeparators(words.substr(0, std::min(words.size(), kTabWordsLength)));
+}
+
+std::string GetSymbolLibraryTabsString(const std::vector<LibraryTab>& tabs)
+{
+    std::string line;
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        if (i > 0) line += ';';
+        line += rw::le::trim(withoutSeparators(tabs[i].caption)) + "," + rw::le::trim(withoutSeparators(tabs[i].words));
+    }
+    return line;
+}
+
+std::string LoadSymbolLibraryTabs(const std::string& path)
+{
+    std::ifstream file(toFileSystemPath(path), std::ios::binary);
+    std::string line;
+    if (!file || !std::getline(file, line)) return {};
+    return rw::le::trim(line.substr(0, line.find('\r')));
+}
+
+int32_t SaveSymbolLibraryTabs(const std::string& path, std::string_view line)
+{
+    const std::string text = std::string(line) + "\r\n";
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    return rw::writeFileReplacing(toFileSystemPath(path), {bytes, text.size()}) ? 0 : -1;
+}
+
+int32_t FindSymbolLibraryTabByCaption(const std::vector<LibraryTab>& tabs, std::string_view caption)
+{
+    const std::string wanted = rw::cp1252::toUpper(rw::le::trim(caption));
+    for (size_t i = 0; i < tabs.size(); ++i)
+        if (rw::cp1252::toUpper(rw::le::trim(tabs[i].caption)) == wanted) return static_cast<int32_t>(i);
+    return -1;
+}
+
+} // namespace relaywright

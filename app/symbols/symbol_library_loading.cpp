@@ -1,0 +1,153 @@
+#include "app/symbols/symbol_library_loading.h"
+
+#include "app/editing/library_loading.h"
+#include "app/frame/message_box.h"
+#include "app/frame/paths.h"
+#include "app/frame/settings.h"
+#include "app/frame/startup.h"
+#include "app/symbols/library_search.h"
+#include "app/symbols/symbol_library_state.h"
+#include "engine/rw16.h"
+#include "shared/cp1252.h"
+#include "shared/le_codec.h"
+#include "shared/vbmath.h"
+
+#include <cmath>
+#include <filesystem>
+#include <exception>
+
+namespace relaywright {
+
+namespace {
+
+constexpr float kNewestLibraryVersion = 1.1F;
+constexpr int32_t kMostLibraryObjects = 32767;
+
+FileLocation& librarySlot() { return startupState().settings.fileLocations[kSymbolLibraryFiles]; }
+
+void showLibraryWarning(const std::string& text) { showLibraryMessage(text, msgbox::kIconWarning); }
+
+struct LoadFailed : std::exception {};
+
+// The parts of the load that can fail; each failure has shown its message.
+void readLibrary(std::FILE* file, int32_t startPercent, int32_t totalPercent, const std::string& typedWords,
+                 const ProgressSink& progress)
+{
+    SymbolLibraryState& library = symbolLibrary();
+    const std::string name = libraryName();
+    const auto readError = [&] {
+        showLibraryWarning("Error reading the library [" + name + "].");
+        return LoadFailed{};
+    };
+    rw::FileHeader header;
+    std::fseek(file, 0, SEEK_SET);
+    if (ReadFileHeaderRecord(file, header) != 0) throw readError();
+    if (header.version > kNewestLibraryVersion) {
+        showLibraryMessage("The library you are trying to load was created with a version of The Relaywright program "
+                           "that is newer than the one that you are currently running and cannot be loaded. You will "
+                           "need to upgrade to a newer version of The Relaywright program before you can load this "
+                           "library.",
+                           msgbox::kIconInformation);
+        throw LoadFailed{};
+    }
+    int32_t count = 0, error = 0;
+    ReadLibraryDirectory(file, library.directory, count, error);
+    if (error != 0 || count < 0) throw readError();
+    library.symbolCount = count;
+
+    // The engine's picture indexes and the fill level are 16-bit: a fuller
+    // library cannot be shown.
+    int32_t percent = 0;
+    const double fillStart = startPercent < 0 ? -1 : rw::roundHalfEven(startPercent + 0.75 * totalPercent + 1);
+    const double fillSpan = rw::roundHalfEven(totalPercent - (0.75 * totalPercent + 1));
+    const int32_t objects = GetLibraryFillLevel(file, percent, fillStart, fillSpan, error, progress);
+    if (error != 0 || objects > kMostLibraryObjects) throw readError();
+
+    const double pictureStart = startPercent < 0 ? -1 : startPercent;
+    LoadLibraryPicturesIntoEngine(file, pictureStart, rw::roundHalfEven(totalPercent * 0.75), count,
+                                  library.pictureRanges, library.directory, progress);
+
+    if (LibraryTab* tab = library.selectedTab >= 0 && library.selectedTab < static_cast<int32_t>(library.tabs.size())
+                              ? &library.tabs[static_cast<size_t>(library.selectedTab)]
+                              : nullptr)
+        tab->words = keepableTabWords(rw::le::trim(typedWords));
+    applySearchExpression(library, loadingSearchExpression(library.GetSelectedLibraryTabCaption(), typedWords),
+                          false);
+    LibraryGrid& grid = library.grid;
+    grid.normalise();
+    const int32_t lastShown = library.directoryIndexAt(grid.displayTotal);
+    if (library.selection.selected() > lastShown) library.selection.list.front() = lastShown;
+    library.percentFull = percent;
+}
+
+} // namespace
+
+void showLibraryMessage(const std::string& text, int32_t icon)
+{
+    ShowMessageBox(text, msgbox::kOk | icon, kProgramTitle, nullptr, "", 0, nullptr, 0, kMessageMaxWidth);
+}
+
+std::string libraryFolder() { return librarySlot().folder; }
+std::string libraryName() { return librarySlot().name; }
+
+void setShownLibrary(const std::string& name, const std::string& fileName)
+{
+    librarySlot().name = name;
+    symbolLibrary().fileName = fileName;
+}
+
+void ClearLibraryState()
+{
+    SymbolLibraryState& library = symbolLibrary();
+    library.directory.assign(1, rw::symlib::DirectoryEntry{});
+    library.pictureRanges.assign(1, rw::PTRRANGE{0, -1});
+    library.displayList.assign(1, 0);
+    library.symbolCount = 0;
+    library.percentFull = 0;
+    library.grid.showList(0);
+    library.selection = LibrarySelectionState{};
+    SIZELIBPICDATAARRAY(0, 0);
+}
+
+int32_t LoadLibraryInSymbolLibrary(std::FILE* file, int32_t startPercent, int32_t totalPercent,
+                                   const std::string& typedWords, const ProgressSink& progress)
+{
+    SymbolLibraryState& library = symbolLibrary();
+    const int32_t first = library.grid.first;
+    const LibrarySelectionState selection = library.selection;
+    ClearLibraryState();
+    library.grid.first = first;
+    library.selection = selection;
+    library.selection.resetMultiple();
+
+    const std::string path = JoinPath(libraryFolder(), library.fileName);
+    if (library.fileName.empty()) {
+        library.grid.showList(0);
+        return kLibraryLoaded;
+    }
+    LibraryFile opened(path, "rb");
+    const auto fail = [&] {
+        library.fileName.clear();
+        ClearLibraryState();
+        return kLibraryNotLoaded;
+    };
+    if (!file && !opened) {
+        if (!std::filesystem::exists(toFileSystemPath(path)))
+            showLibraryWarning("The library " + rw::cp1252::toUpper(libraryName()) + " cannot be found.");
+        else
+            showLibraryWarning("Error reading the library [" + libraryName() + "].");
+        return fail();
+    }
+    try {
+        readLibrary(file ? file : opened.get(), startPercent, totalPercent, typedWords, progress);
+    } catch (const LoadFailed&) {
+        return fail();
+    } catch (const std::exception& error) {
+        showLibraryWarning("The error " + rw::cp1252::toUpper(error.what()) +
+                           " has occured while trying to load the library [" + libraryName() + "].");
+        return fail();
+    }
+    return kLibraryLoaded;
+}
+
+} // namespace relaywright

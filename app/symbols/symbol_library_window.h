@@ -1,0 +1,159 @@
+#pragma once
+// The tool window "Symbol Library" (frmSymbolLibrary): the library chooser,
+// the zoom buttons, the selected name, the tab bar, the search box and the
+// grid of symbol cells. The grid is one persistent image: whole redraws only
+// on load, filter, zoom, scroll, resize and scheme changes, single cells for
+// the selection. The state is symbol_library_state.h's; the window is made
+// once (owned by the main window) and only hidden until the program ends.
+
+#include "app/editing/library_file.h"
+#include "platform/gdi/gdi_types.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QTabBar;
+class QToolButton;
+
+namespace relaywright {
+
+class frmSymbolLibrary;
+
+// Picture1(0): shows the grid image and hands its mouse to the window.
+class LibraryGridPicture : public QWidget {
+public:
+    explicit LibraryGridPicture(frmSymbolLibrary& owner, QWidget* parent);
+    ~LibraryGridPicture() override;
+    // The persistent image, (re)made when the widget's size changed (also
+    // while hidden, when Qt holds the resize event back).
+    void fitImage();
+    gdi::HDC dc() const { return dc_; }
+    const QImage* image() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void releaseImage();
+    frmSymbolLibrary& owner_;
+    gdi::HDC dc_ = 0;
+    gdi::HBITMAP bitmap_ = 0;
+    gdi::HGDIOBJ previous_ = 0;
+};
+
+class frmSymbolLibrary : public QWidget {
+public:
+    inline static constexpr int kLeastWidth = 342;
+    inline static constexpr int kLeastHeight = 262;
+    inline static constexpr int kHeaderHeight = 119;
+    inline static constexpr int kScrollBarWidth = 21;
+
+    // The window when made (nullptr before).
+    static frmSymbolLibrary* existing();
+    // The window, made on first use (owned by the main window when there is one).
+    static frmSymbolLibrary& instance();
+    // Deletes the window (tests; made again on next use).
+    static void destroy();
+
+    // Hides the hover tool tip and stops its timers; the tool tip is not
+    // built, so there is nothing to hide yet.
+    static void ResetToolTip() {}
+
+    void SetFormCaption();
+    // Returns the previous zoom, or 0 when nothing changed.
+    float ZoomLibraryProcedure(float zoom_value, int32_t value_type, int32_t disable_comboclickevent);
+    void CheckForUpdate();
+    void EnsureCellVisible(int32_t cell_index);
+    void SetHighlightedCell(int32_t display_pointer);
+    void ResetCopySelections(bool reset_cell);
+    int32_t AddCopyHighlight(int32_t display_pointer);
+    void RemoveCopyHighlight(int32_t display_pointer);
+    void DisplaySelectedSymbolName();
+    void DisplaySelectedSymbolPicture();
+    // load_type 0: file_string is a library name; else a file name of the library folder.
+    void LoadLibraryProcedure(const std::string& file_string, int32_t load_type, bool no_progressbar);
+    int32_t LoadLibraryInSymbolLibrary(std::FILE* fh, int32_t start_percent, int32_t total_percent,
+                                       const ProgressSink& progress = {});
+    void ClearLibrary(bool load_list);
+    void SetLibraryTab(const std::string& tab_caption);
+    // Fills the library chooser with the names of the libraries of the library folder.
+    void fillLibraryChooser();
+    // Chooses a library in the chooser by name (the last listed when the name
+    // is not listed), which loads it; nothing when the chooser is empty.
+    void chooseLibrary(const std::string& name);
+    // The window was closed by the program (not the user): it may hide for good.
+    void allowClosing() { closingForGood_ = true; }
+
+    // Controls by their form names (tests).
+    QComboBox* ctcomboLibraries = nullptr;
+    QToolButton* zoomInButton = nullptr;  // cttbSymbols item 1
+    QToolButton* zoomOutButton = nullptr; // cttbSymbols item 2
+    QLabel* selectionLabel = nullptr;     // Label1(1)
+    QTabBar* SymbolsTabToolBar = nullptr;
+    QLineEdit* txtSymbolsSearchWords = nullptr;
+    QToolButton* cttbSearch = nullptr;
+    QLabel* lblSymbolsSearchResults = nullptr;
+    LibraryGridPicture* Picture1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QTimer timerZoom;
+
+    // The grid's events (from Picture1).
+    void gridPressed(QMouseEvent& event);
+    void gridMoved(QMouseEvent& event);
+    void gridReleased(QMouseEvent& event);
+    void gridWheel(QWheelEvent& event);
+    void gridResized();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    explicit frmSymbolLibrary(QWidget* owner);
+    void buildControls();
+    void layOutControls();
+    void BuildSymbolsToolbar();
+    void connectControls();
+    void ApplyColors();
+    void applyScrollBar();
+    void scrolled(int value);
+    // Clears the grid image and draws every visible cell.
+    void redrawGrid();
+    void drawCell(int32_t displayPosition);
+    // Redraws the visible cells whose highlight differs from `before`.
+    template <class F> void changingSelection(F&& change);
+    void handleGridCell(QMouseEvent& event);
+    void searchWordsChanged();
+    void tabSelected(int index);
+    void zoomButtonPressed(float step);
+    void zoomTick();
+    void showResultCount();
+    void recordPlacement();
+    void scheduleUpdate();
+
+    bool settingScrollBar_ = false;
+    bool settingSearchBox_ = false;
+    bool closingForGood_ = false;
+    int32_t lastHandledCell_ = 0;
+    bool zoomRepeating_ = false;
+    float zoomStep_ = 0;
+};
+
+} // namespace relaywright

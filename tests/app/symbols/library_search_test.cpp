@@ -1,0 +1,119 @@
+#include "app/symbols/library_search.h"
+#include "app/symbols/library_tabs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace relaywright {
+namespace {
+
+using rw::symlib::DirectoryEntry;
+
+std::vector<DirectoryEntry> entriesWith(std::vector<std::pair<int16_t, std::string>> symbols)
+{
+    std::vector<DirectoryEntry> entries(1);
+    for (auto& [classType, words] : symbols) {
+        DirectoryEntry entry;
+        entry.classType = classType;
+        entry.searchWords = words;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+TEST(LibrarySearch, ExpressionsMatchWholeSearchWords)
+{
+    const auto entries = entriesWith({{7, "RELAY,COIL,MOTOR STARTER"},
+                                      {10, "contact,motor,pump"},
+                                      {18, "MOTORS"},
+                                      {10, ""},
+                                      {0, "RELAY,COIL"},
+                                      {7, "relays,coil motor"}});
+    struct Case {
+        const char* expression;
+        std::vector<int32_t> shown;
+    } const cases[] = {
+        {"motor pump", {2}},
+        {"motor AND pump", {2}},
+        {"motor OR motors", {2, 3}},
+        {"pump or \"motor starter\"", {1, 2}},
+        {"\"motor starter\"", {1}},
+        {"motor starter", {}},
+        {"motor", {2}},
+        {"all", {1, 2, 3, 4, 6}},
+        {"ALL", {1, 2, 3, 4, 6}},
+        {"", {}},
+        {"OR coil OR", {1}},
+        {"\"relays\" \"coil motor\"", {6}},
+        {"\"relays\" coil motor", {}},
+        {"coil \"motor", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseSearchExpression(entries, c.expression), c.shown) << c.expression;
+
+    const SearchTerms terms = splitSearchExpression("a OR b OR c d \"e f");
+    EXPECT_EQ(terms.plain, (std::vector<std::string>{"D", "E F"}));
+    EXPECT_EQ(terms.groups, (std::vector<std::vector<std::string>>{{"A", "B", "C"}}));
+}
+
+TEST(LibrarySearch, TabAndTypedWordsMakeTheLoadingAndTypingForms)
+{
+    // Under Relays, typing "coil motor" asks for one phrase; a reload for two words.
+    const SearchTerms typing = splitSearchExpression(typingSearchExpression("Relays", "coil motor"));
+    EXPECT_EQ(typing.plain, (std::vector<std::string>{"RELAYS", "COIL MOTOR"}));
+    const SearchTerms loading = splitSearchExpression(loadingSearchExpression("Relays", "coil motor"));
+    EXPECT_EQ(loading.plain, (std::vector<std::string>{"RELAYS", "COIL", "MOTOR"}));
+
+    // "all" typed under a tab shows the whole tab.
+    const auto entries = entriesWith({{7, "RELAYS,COIL"}, {10, "CONTACT"}, {7, "RELAYS"}});
+    for (const char* typed : {"all", " ALL ", ""})
+        EXPECT_EQ(ParseSearchExpression(entries, typingSearchExpression("Relays", typed)), (std::vector<int32_t>{1, 3}))
+            << typed;
+    // Under "All" nothing typed shows everything, typed words filter.
+    EXPECT_EQ(ParseSearchExpression(entries, typingSearchExpression("all", "")), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(ParseSearchExpression(entries, loadingSearchExpression("All", "contact")), (std::vector<int32_t>{2}));
+}
+
+TEST(LibraryTabs, TheTabsLineReadsBackWhatItKeeps)
+{
+    EXPECT_EQ(tabsFromLine("All,;Relays,coil"), (std::vector<LibraryTab>{{"All", ""}, {"Relays", "coil"}}));
+    EXPECT_EQ(GetSymbolLibraryTabsString({{" All ", ""}, {"Relays", " coil "}}), "All,;Relays,coil");
+
+    // An entry with a comma in its words, or without a caption, is skipped; "All" comes first.
+    EXPECT_EQ(tabsFromLine("Motors,a,b;,x;Relays,coil;Lamps"),
+              (std::vector<LibraryTab>{{"All", ""}, {"Relays", "coil"}}));
+    EXPECT_EQ(tabsFromLine("").size(), 1u);
+    EXPECT_EQ(tabsFromLine("x,y;ALL,z"), (std::vector<LibraryTab>{{"x", "y"}, {"ALL", "z"}})) << "an all of any case";
+
+    std::string sixty;
+    for (int i = 1; i <= 60; ++i) sixty += (i > 1 ? ";" : "") + std::string("Tab") + std::to_string(i) + ",w";
+    const std::vector<LibraryTab> tabs = tabsFromLine(sixty);
+    ASSERT_EQ(tabs.size(), 51u) << "the first 50 entries and All";
+    EXPECT_EQ(tabs.front().caption, "All");
+    EXPECT_EQ(tabs.back().caption, "Tab50");
+
+    const std::vector<LibraryTab> cut = tabsFromLine(std::string(30, 'c') + "," + std::string(120, 'w'));
+    EXPECT_EQ(cut[1].caption.size(), kTabCaptionLength);
+    EXPECT_EQ(cut[1].words.size(), kTabWordsLength);
+    EXPECT_EQ(FindSymbolLibraryTabByCaption(tabs, "  tab7 "), 7);
+    EXPECT_EQ(FindSymbolLibraryTabByCaption(tabs, "Tab51"), -1);
+}
+
+TEST(LibraryTabs, WordsWithSeparatorsBecomeBlanksSoTheTabSurvivesTheNextStart)
+{
+    const std::string words = keepableTabWords("coil,motor;pump");
+    EXPECT_EQ(words, "coil motor pump");
+    const std::string path = ::testing::TempDir() + "LibraryTabs_WordsWithSeparators.dat";
+    ASSERT_EQ(SaveSymbolLibraryTabs(path, GetSymbolLibraryTabsString({{"All", ""}, {"Relays", "a,b"}, {"M;x", "c"}})),
+              0);
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "All,;Relays,a b;M x,c\r\n");
+    EXPECT_EQ(tabsFromLine(LoadSymbolLibraryTabs(path)),
+              (std::vector<LibraryTab>{{"All", ""}, {"Relays", "a b"}, {"M x", "c"}}));
+    EXPECT_EQ(LoadSymbolLibraryTabs(path + ".missing"), "");
+    EXPECT_EQ(SaveSymbolLibraryTabs(::testing::TempDir() + "no such folder/tabs.dat", "All,"), -1);
+}
+
+} // namespace
+} // namespace relaywright

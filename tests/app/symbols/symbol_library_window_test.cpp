@@ -1,0 +1,278 @@
+#include "app/frame/shut_down.h"
+#include "app/frame/startup.h"
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/window_furniture.h"
+#include "app/symbols/symbol_library_services.h"
+#include "engine/rw16.h"
+#include "platform/user/user.h"
+#include "tests/app/frame/message_recorder.h"
+#include "tests/app/symbols/symbol_library_test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace relaywright {
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+struct Placement {
+    int32_t rung, plane, column;
+    bool operator==(const Placement&) const = default;
+};
+
+// The window over the shipped standard library, without the start-up.
+class SymbolLibraryWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::resetSymbolLibrary();
+        startupState().settings.fileLocations[kSymbolLibraryFiles].folder =
+            QCoreApplication::applicationDirPath().toStdString() + "/Symbol Libraries";
+        window_ = &frmSymbolLibrary::instance();
+        window_->fillLibraryChooser();
+        window_->chooseLibrary("standard library");
+        savedPlacement_ = pickPlacement();
+        pickPlacement() = [this](int32_t rung, int32_t plane, int32_t column) {
+            placed.push_back({rung, plane, column});
+        };
+        settle();
+    }
+    void TearDown() override
+    {
+        pickPlacement() = savedPlacement_;
+        testing::resetSymbolLibrary();
+    }
+
+    SymbolLibraryState& library() { return symbolLibrary(); }
+    QPoint centreOf(int32_t cell)
+    {
+        int32_t x = 0, y = 0;
+        EXPECT_TRUE(library().grid.cellOrigin(cell, x, y)) << cell;
+        return {x + library().grid.box / 2, y + library().grid.box / 2};
+    }
+    void clickCell(int32_t cell, Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        QTest::mouseClick(window_->Picture1, Qt::LeftButton, keys, centreOf(cell));
+    }
+    QRgb pixelOf(int32_t cell)
+    {
+        int32_t x = 0, y = 0;
+        library().grid.cellOrigin(cell, x, y);
+        const QImage* image = window_->Picture1->image();
+        return image ? image->pixel(x + 3, y + 3) : 0;
+    }
+
+    frmSymbolLibrary* window_ = nullptr;
+    std::vector<Placement> placed;
+    std::function<void(int32_t, int32_t, int32_t)> savedPlacement_;
+    testing::MessageRecorder messages_;
+};
+
+const QRgb kBlue = qRgb(0, 0, 255);
+
+TEST_F(SymbolLibraryWindow, LoadsTheChosenLibraryWithTheFirstSymbolSelected)
+{
+    EXPECT_TRUE(messages_.shown.empty());
+    ASSERT_GT(library().symbolCount, 12);
+    EXPECT_EQ(library().grid.displayTotal, library().symbolCount);
+    EXPECT_EQ(library().selection.selected(), library().displayList[1]);
+    EXPECT_EQ(window_->selectionLabel->text().trimmed().toStdString(),
+              rw::le::trim(library().directory[static_cast<size_t>(library().displayList[1])].name));
+    EXPECT_TRUE(window_->windowTitle().startsWith("Symbol Library - STANDARD LIBRARY, "));
+    EXPECT_TRUE(window_->windowTitle().endsWith("% Full"));
+    EXPECT_EQ(window_->lblSymbolsSearchResults->text(),
+              QString("%1 symbols found").arg(library().symbolCount));
+    EXPECT_EQ(pixelOf(1), kBlue);
+    EXPECT_NE(pixelOf(2), kBlue);
+
+    window_->txtSymbolsSearchWords->setText("coil");
+    EXPECT_LT(library().grid.displayTotal, library().symbolCount);
+    EXPECT_GT(library().grid.displayTotal, 0);
+    EXPECT_EQ(library().tabs[0].words, "coil");
+
+    window_->chooseLibrary("no such library");
+    EXPECT_EQ(library().fileName, "Standard Library.SLB") << "the last listed library";
+}
+
+TEST_F(SymbolLibraryWindow, SelectionByClicksShiftAndCtrlAndEscape)
+{
+    clickCell(9);
+    EXPECT_EQ(library().selection.selected(), library().directoryIndexAt(9));
+    EXPECT_EQ(pixelOf(9), kBlue);
+    EXPECT_NE(pixelOf(1), kBlue) << "the previous selection is drawn plain again";
+    clickCell(4, Qt::ShiftModifier);
+    for (int32_t cell = 1; cell <= 10; ++cell)
+        EXPECT_EQ(pixelOf(cell) == kBlue, cell >= 4 && cell <= 9) << cell;
+    EXPECT_EQ(library().selection.selected(), library().directoryIndexAt(9));
+
+    QTest::keyClick(window_, Qt::Key_Escape);
+    for (int32_t cell = 4; cell <= 8; ++cell) EXPECT_NE(pixelOf(cell), kBlue) << cell;
+    EXPECT_EQ(pixelOf(9), kBlue) << "the selected symbol stays highlighted";
+
+    clickCell(2, Qt::ControlModifier);
+    EXPECT_EQ(pixelOf(2), kBlue);
+    clickCell(2, Qt::ControlModifier);
+    EXPECT_NE(pixelOf(2), kBlue);
+
+    // The gap between cells selects nothing.
+    int32_t x = 0, y = 0;
+    library().grid.cellOrigin(3, x, y);
+    QTest::mouseClick(window_->Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(x + library().grid.box - 1, y + 5));
+    EXPECT_EQ(library().selection.selected(), library().directoryIndexAt(9));
+}
+
+TEST_F(SymbolLibraryWindow, APickForACellPlacesAPlainClickAndHidesTheWindow)
+{
+    ArmPickForCell(3, 1, 4);
+    settle();
+    EXPECT_TRUE(window_->isVisible());
+    clickCell(5, Qt::ControlModifier);
+    EXPECT_TRUE(placed.empty()) << "Ctrl-clicks only";
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_FALSE(IsSymbolLibraryWindowVisible());
+    EXPECT_FALSE(library().PickPending);
+
+    ArmPickForCell(6, 0, 2);
+    settle();
+    clickCell(5);
+    EXPECT_EQ(placed, (std::vector<Placement>{{6, 0, 2}}));
+    EXPECT_EQ(library().selection.selected(), library().directoryIndexAt(5));
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(library().AutoSetRung, 0);
+
+    // Shown already, a pick is not armed; a click only selects.
+    ShowSymbolLibraryWindow(-1);
+    ArmPickForCell(7, 1, 1);
+    clickCell(6);
+    EXPECT_EQ(placed.size(), 1u);
+    EXPECT_TRUE(window_->isVisible());
+    ShowSymbolLibraryWindow(0);
+}
+
+TEST_F(SymbolLibraryWindow, TheCloseBoxHidesAndTheWindowComesBackAsItWas)
+{
+    ShowSymbolLibraryWindow(-1);
+    window_->ZoomLibraryProcedure(2.0F, kZoomAbsolute, 0);
+    settle();
+    ASSERT_TRUE(window_->VScroll1->isEnabled());
+    window_->VScroll1->setValue(2);
+    const int32_t first = library().grid.first;
+    ASSERT_GT(first, 1);
+    window_->close();
+    settle();
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_FALSE(IsSymbolLibraryWindowVisible());
+    EXPECT_EQ(frmSymbolLibrary::existing(), window_) << "never destroyed";
+
+    ShowSymbolLibraryWindow(-1);
+    settle();
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_EQ(library().fileName, "Standard Library.SLB");
+    EXPECT_EQ(library().grid.first, first);
+    EXPECT_EQ(window_->VScroll1->value(), 2);
+    ShowSymbolLibraryWindow(0);
+}
+
+TEST_F(SymbolLibraryWindow, ZoomWidensTheWindowForOneCellAndTheWheelScrollsAndZooms)
+{
+    EXPECT_EQ(window_->ZoomLibraryProcedure(8.0F, kZoomAbsolute, 0), 1.0F);
+    EXPECT_EQ(library().grid.box, 304);
+    EXPECT_GE(window_->width(), 304 + frmSymbolLibrary::kScrollBarWidth + 16);
+    EXPECT_FALSE(window_->zoomInButton->isEnabled());
+    EXPECT_EQ(window_->ZoomLibraryProcedure(kLibraryZoomStep, kZoomByStep, 0), 0.0F);
+
+    window_->ZoomLibraryProcedure(2.0F, kZoomAbsolute, 0);
+    settle();
+    ASSERT_TRUE(window_->VScroll1->isEnabled());
+    const QPoint at = centreOf(library().grid.first);
+    QWheelEvent down(at, window_->Picture1->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window_->Picture1, &down);
+    EXPECT_EQ(window_->VScroll1->value(), 1);
+    QWheelEvent zoomIn(at, window_->Picture1->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window_->Picture1, &zoomIn);
+    EXPECT_EQ(library().grid.zoom, 2.1F);
+}
+
+// The program started against a fresh home folder: the window as the
+// start-up sets it up, beside the main window's current-symbol picture.
+TEST(SymbolLibraryScreenshot, TheStandardLibraryAtZoomOneAndTwo)
+{
+    QTemporaryDir home;
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    StartupEnvironment environment;
+    environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
+    environment.setCurrentFolder = false;
+    environment.screenWidth = 1280;
+    environment.screenHeight = 1024;
+    SetPlainMessageHandler([](const std::string&, PlainIcon) {});
+    ASSERT_EQ(InitializeProgram(environment), StartupResult::Ready);
+    frmmain* main = mainWindow();
+    ASSERT_NE(main, nullptr);
+    main->resize(1000, 700);
+    frmSymbolLibrary* window = frmSymbolLibrary::existing();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(symbolLibrary().fileName, "Standard Library.SLB");
+    ShowSymbolLibraryWindow(-1);
+    window->resize(520, 460);
+    settle();
+
+    testing::clickLibrarySymbol("CR COIL");
+    settle();
+    QImage shots[2];
+    for (int zoom = 1; zoom <= 2; ++zoom) {
+        window->ZoomLibraryProcedure(static_cast<float>(zoom), kZoomAbsolute, 0);
+        window->EnsureCellVisible(symbolLibrary().GetLibraryDisplayIndexFromArrayIndex(CurrentLibrarySymbol()));
+        settle();
+        shots[zoom - 1] = window->grab().toImage();
+    }
+    QWidget* picture = main->furniture().panel("picSymbol0");
+    const QImage symbol = picture->grab().toImage();
+    // Both zooms side by side, the current-symbol picture below at twice its size.
+    QImage sheet(shots[0].width() + shots[1].width() + 30, std::max(shots[0].height(), shots[1].height()) + 180,
+                 QImage::Format_RGB32);
+    sheet.fill(Qt::lightGray);
+    {
+        QPainter painter(&sheet);
+        painter.drawImage(10, 10, shots[0]);
+        painter.drawImage(20 + shots[0].width(), 10, shots[1]);
+        painter.drawImage(10, sheet.height() - 160, symbol.scaled(symbol.size() * 2));
+    }
+    const QString path = QString::fromStdString(::testing::TempDir() + "symbol_library_zoom_1_and_2.png");
+    EXPECT_TRUE(sheet.save(path));
+
+    EXPECT_EQ(window->selectionLabel->text().trimmed(), "CR COIL");
+    // The current-symbol picture holds the coil: more than the background.
+    const QImage inner = symbol.copy(picture->contentsRect());
+    int32_t inked = 0;
+    for (int y = 0; y < inner.height(); ++y)
+        for (int x = 0; x < inner.width(); ++x) inked += inner.pixel(x, y) != inner.pixel(1, 1) ? 1 : 0;
+    EXPECT_GT(inked, 50);
+
+    // At the end the tab bar goes to the tabs file; separators typed become blanks.
+    window->txtSymbolsSearchWords->setText("coil,relay");
+    MainWindowUnload();
+    EXPECT_EQ(LoadSymbolLibraryTabs(symbolLibraryTabsPath()), "All,coil relay");
+
+    UnloadMainWindow();
+    SetPlainMessageHandler(nullptr);
+    qputenv("HOME", savedHome);
+}
+
+} // namespace
+} // namespace relaywright
