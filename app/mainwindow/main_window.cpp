@@ -143,7 +143,9 @@ QWidget* frmmain::makePane(int32_t n)
     auto* toolbarPanel = new QFrame(pane);
     toolbarPanel->setObjectName(QStringLiteral("pnlToolBarWindow%1").arg(n));
     toolbarPanel->setFrameShape(QFrame::StyledPanel);
-    toolbarPanel->setFixedHeight(n == 0 ? twipsToPixels(525) : 59);
+    // Both panels are as high as the first, so the windows' tops are level
+    // (the second grows only when it carries the second window's tab bar).
+    toolbarPanel->setFixedHeight(twipsToPixels(525));
     windowToolbarPanel_[n] = toolbarPanel;
     grid->addWidget(toolbarPanel, 0, 0, 1, 2);
     grid->addWidget(picwindow_[n], 1, 0);

@@ -1,5 +1,6 @@
 #include "app/mainwindow/window_divider.h"
 
+#include "app/frame/form_helpers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/window_zoom.h"
 
@@ -19,7 +20,43 @@ WindowDivider::WindowDivider(Qt::Orientation orientation, QSplitter* parent)
     QObject::connect(button_, &QToolButton::pressed, this, [this] {
         if (onButton) onButton();
     });
+    button_->installEventFilter(this);
+    setAutoFillBackground(true);
+    button_->setAutoFillBackground(true);
+    paintFace(false);
+    paintButton(false);
     showSecondWindowOpen(true);
+}
+
+namespace {
+// Interface colour entries the divider takes.
+constexpr int kFaceColour = 1, kHighlightColour = 9, kHighlightTextColour = 11;
+} // namespace
+
+void WindowDivider::paintFace(bool dragging)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, InterfaceColor(dragging ? kHighlightColour : kFaceColour));
+    setPalette(palette);
+}
+
+void WindowDivider::paintButton(bool hovered)
+{
+    QPalette palette = button_->palette();
+    const QColor back = InterfaceColor(hovered ? kHighlightColour : kFaceColour);
+    const QColor fore = hovered ? InterfaceColor(kHighlightTextColour) : QColor(Qt::black);
+    palette.setColor(QPalette::Window, back);
+    palette.setColor(QPalette::Button, back);
+    palette.setColor(QPalette::ButtonText, fore);
+    palette.setColor(QPalette::WindowText, fore);
+    button_->setPalette(palette);
+}
+
+bool WindowDivider::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == button_ && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
+        paintButton(event->type() == QEvent::Enter);
+    return QSplitterHandle::eventFilter(watched, event);
 }
 
 void WindowDivider::showSecondWindowOpen(bool open)
@@ -36,6 +73,8 @@ void WindowDivider::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !dragAllowed()) return;
     dragging_ = true;
     pressOffset_ = event->position().toPoint().x();
+    paintFace(true);
+    button_->hide();
 }
 
 // The divider stops 150 px from the left and 100 px before the right edge.
@@ -50,6 +89,8 @@ void WindowDivider::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!dragging_ || event->button() != Qt::LeftButton) return;
     dragging_ = false;
+    button_->show();
+    paintFace(false);
     if (onDragEnded) onDragEnded(splitter()->sizes().value(0));
 }
 

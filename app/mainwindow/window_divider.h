@@ -36,9 +36,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The button lights up in the highlight colours while the pointer is over it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool dragAllowed() const;
+    // The divider's face: interface colour 9 (highlight) while it drags, else 1.
+    void paintFace(bool dragging);
+    void paintButton(bool hovered);
     QToolButton* button_ = nullptr;
     bool dragging_ = false;
     int pressOffset_ = 0;

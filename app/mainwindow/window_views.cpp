@@ -8,6 +8,7 @@
 #include "app/frame/form_helpers.h"
 #include "app/frame/settings_stand_ins.h"
 #include "app/frame/startup.h"
+#include "app/mainwindow/commands_stand_ins.h"
 #include "app/mainwindow/window_divider.h"
 #include "engine/rw16.h"
 
@@ -68,6 +69,8 @@ private:
 
 int32_t innerDividerTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
+bool layerUsable(int32_t shown, int32_t locked) { return shown != 0 && locked == 0; }
+
 // The rectangle of the used cells at zoom 1 (display entry 2), none on an empty diagram.
 std::optional<QRectF> usedCellsRect()
 {
@@ -84,6 +87,47 @@ std::optional<QRectF> usedCellsRect()
     return rect;
 }
 
+// The boundary of the drawing objects GETDOBOUNDARY picks (`which`, `mask`),
+// their coordinates first refreshed at the zoom of display entry `entry`;
+// none when it picks no object.
+std::optional<QRectF> objectBoundary(int32_t entry, int32_t which, int32_t mask)
+{
+    SETALLDRAWINGOBJECTVALUESFROMGRIDREFERENCE(entry);
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (GETDOBOUNDARY(which, mask, left, top, right, bottom) <= 0) return std::nullopt;
+    return QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();
+}
+
+// What "Zoom To The Used Diagram Width" spans at zoom 1: the drawing
+// objects (status 0 or selected) and the used cells, each only while its
+// layer is shown and not locked.
+std::optional<QRectF> usedDiagramRect()
+{
+    constexpr int32_t kZoomOneEntry = 2, kUnselectedOrSelected = 1, kSelected = 1;
+    std::optional<QRectF> objects, cells;
+    if (layerUsable(GETGLBDISPLAYDRAWINGLAYER(), GETGLBDISPLAYDRAWINGLAYERLOCK()))
+        objects = objectBoundary(kZoomOneEntry, kUnselectedOrSelected, kSelected);
+    if (layerUsable(GETGLBDISPLAYGRIDLAYER(), GETGLBDISPLAYGRIDLAYERLOCK())) cells = usedCellsRect();
+    if (objects && cells) return boundingRect(*objects, *cells);
+    return objects ? objects : cells;
+}
+
+// What "Zoom To Selection" fits in window n, at zoom 1: the highlighted
+// block, else the selected drawing objects (status bit 1 or 2).
+std::optional<QRectF> selectionRect(int32_t n)
+{
+    constexpr int32_t kSelectedOrGrouped = 1 | 2;
+    const float zoom = GETSCREENZOOMVALUE(n);
+    const rw::HighlightedArea& area = highlightedArea();
+    std::optional<QRectF> rect;
+    if (area.Present != 0)
+        rect = QRectF(QPointF(area.FillRect[n][0], area.FillRect[n][1]), QPointF(area.FillRect[n][2], area.FillRect[n][3]));
+    else
+        rect = objectBoundary(n, 0, kSelectedOrGrouped);
+    if (!rect || zoom <= 0) return std::nullopt;
+    return QRectF(rect->topLeft() / zoom, rect->bottomRight() / zoom).normalized();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -91,6 +135,7 @@ std::optional<QRectF> usedCellsRect()
 
 void frmmain::SetSplitScreen(int32_t split)
 {
+    standin::EndInPlaceTextEdits();
     ERASEDISPLAY(0);
     ERASEDISPLAY(1);
     const bool on = split == 1;
@@ -267,8 +312,8 @@ void frmmain::SavePreviousZoom(int32_t window, bool clear)
 
 void frmmain::UpdateWindowToolbar(int32_t window)
 {
-    const ZoomButtons b = zoomButtonsFor(GETSCREENZOOMVALUE(window), highlightedArea().Present != 0,
-                                         PreviousZoom().at(window).held());
+    const bool selection = highlightedArea().Present != 0 || FirstSelectedObjectOrContainer() > 0;
+    const ZoomButtons b = zoomButtonsFor(GETSCREENZOOMVALUE(window), selection, PreviousZoom().at(window).held());
     windowToolbarItem(window, 1)->setEnabled(b.zoomIn);
     windowToolbarItem(window, 2)->setEnabled(b.zoomOut);
     windowToolbarItem(window, 5)->setEnabled(b.toSelection);
@@ -383,12 +428,9 @@ void frmmain::RunWindowToolbarCommand(int32_t n, int32_t id, int32_t button)
         break;
     }
     case 5: {
-        const rw::HighlightedArea& area = highlightedArea();
-        if (area.Present == 0) return;
-        const float zoom = GETSCREENZOOMVALUE(n);
-        const QRectF rect(QPointF(area.FillRect[n][0] / zoom, area.FillRect[n][1] / zoom),
-                          QPointF(area.FillRect[n][2] / zoom, area.FillRect[n][3] / zoom));
-        const FittedZoom fit = zoomToFit(rect, frameWidth, frameHeight, false);
+        const std::optional<QRectF> rect = selectionRect(n);
+        if (!rect) return;
+        const FittedZoom fit = zoomToFit(*rect, frameWidth, frameHeight, false);
         if (fit.valid) ZoomDiagramWindow(n, fit.zoom, true, centre, 0, false, false, true, fit.centreX, fit.centreY);
         break;
     }
@@ -400,7 +442,7 @@ void frmmain::RunWindowToolbarCommand(int32_t n, int32_t id, int32_t button)
     case 7:
         break; // the synchronise button keeps its own pressed state
     case 8: {
-        const std::optional<QRectF> used = usedCellsRect();
+        const std::optional<QRectF> used = usedDiagramRect();
         if (!used) return;
         const float zoom = limitZoom(static_cast<float>(frameWidth / std::max(1.0, used->width())));
         ZoomDiagramWindow(n, zoom, true, static_cast<int32_t>(ZoomAnchor::TopLeft), 0, false, false, true,

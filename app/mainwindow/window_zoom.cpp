@@ -69,6 +69,13 @@ FittedZoom zoomToFit(QRectF rect, int frameWidth, int frameHeight, bool atLeastO
     return f;
 }
 
+QRectF boundingRect(QRectF a, QRectF b)
+{
+    a = a.normalized(), b = b.normalized();
+    return QRectF(QPointF(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                  QPointF(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
 int WheelNotches::add(int angleDelta)
 {
     pending_ += angleDelta;

@@ -73,6 +73,9 @@ struct FittedZoom {
     int32_t centreX = 0, centreY = 0;
 };
 FittedZoom zoomToFit(QRectF rect, int frameWidth, int frameHeight, bool atLeastOnePixel);
+// The smallest rectangle holding both (ordered). Unlike QRectF::united, a
+// rectangle of no size (one point object) still counts.
+QRectF boundingRect(QRectF a, QRectF b);
 
 // Wheel deltas in eighths of a degree; 120 make a notch. Touchpads send
 // smaller deltas, which add up to notches.

@@ -187,12 +187,50 @@ bool drawArcFigure(HDC dcHandle, const QRect& box, const QPoint& start, const QP
 
 bool isFlat(const QRect& box) { return box.width() < 2 || box.height() < 2; }
 
+// A rectangle with a solid brush (or none) and a thin solid pen (or none)
+// under a copying raster operation is a few plain fills. The figure path
+// marks and colours every pixel one by one, which a window's background
+// erase would pay on every redraw.
+bool isPlainRectangle(const DcObject& dc)
+{
+    if (dc.rop2 == R2_NOT) return false;
+    const BrushObject* brush = objects().find<BrushObject>(dc.brush);
+    if (brush && brush->style == BrushStyle::Hatched) return false;
+    const PenObject* pen = objects().find<PenObject>(dc.pen);
+    return !pen || pen->style == PS_NULL || (pen->style == PS_SOLID && pen->width <= 1);
+}
+
+bool drawPlainRectangle(DcObject& dc, const QRect& box)
+{
+    Canvas canvas(dc);
+    if (!canvas.valid()) return false;
+    const BrushObject* brush = objects().find<BrushObject>(dc.brush);
+    const PenObject* pen = objects().find<PenObject>(dc.pen);
+    const bool filled = brush && brush->style == BrushStyle::Solid;
+    const bool outlined = pen && pen->style != PS_NULL;
+    // Without a pen the fill stops one pixel short on the right and bottom.
+    const QRect fillBox = outlined ? box : box.adjusted(0, 0, -1, -1);
+    if ((!filled || fillBox.isEmpty()) && !outlined) return true;
+    canvas.paintPlain(outlined ? box : fillBox, [&](QPainter& painter) {
+        if (filled && !fillBox.isEmpty()) painter.fillRect(fillBox, QColor(toQRgb(brush->color)));
+        if (!outlined) return;
+        const QColor ink(toQRgb(pen->color));
+        painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), ink);
+        painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), ink);
+        painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), ink);
+        painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), ink);
+    });
+    return true;
+}
+
 } // namespace
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
 {
     const QRect box = normalisedRect(left, top, right, bottom);
     if (box.isEmpty()) return 0;
+    DcObject* object = objects().find<DcObject>(dc);
+    if (object && isPlainRectangle(*object)) return drawPlainRectangle(*object, box);
     return drawBoxFigure(dc, box, rectangleArea);
 }
 

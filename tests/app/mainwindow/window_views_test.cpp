@@ -15,6 +15,8 @@ using namespace relaywright;
 
 namespace {
 
+constexpr int32_t kSetOperation = 1, kObjectSelected = 1;
+
 // The main window split, both windows at zoom 2 so they scroll both ways.
 class WindowViews : public ::testing::Test {
 protected:
@@ -137,6 +139,50 @@ TEST_F(WindowViews, ZoomCommandsAndTheirToolbar)
     EXPECT_EQ(window_.HScrollWindow(0).value(), 0);
 }
 
+TEST_F(WindowViews, ZoomToSelectionAndToTheUsedWidthTakeTheDrawingObjects)
+{
+    // One rectangle from (200, 100) to (400, 150) at zoom 1, on an empty grid.
+    rw::DRAWINGOBJECT box{};
+    box.ObjectType = 3;
+    box.X1 = 200, box.Y1 = 100, box.X2 = 400, box.Y2 = 150;
+    SIZEDRAWINGOBJECTARRAY(0, 1);
+    ACCESSDRAWINGOBJECTSTRUCTURE(kSetOperation, 0, 1, box);
+    SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(2);
+    const int32_t layer = GETGLBDISPLAYDRAWINGLAYER(), lock = GETGLBDISPLAYDRAWINGLAYERLOCK();
+    SETGLBDISPLAYDRAWINGLAYER(1);
+    SETGLBDISPLAYDRAWINGLAYERLOCK(0);
+    const int frameWidth = window_.picwindow(0).width(), frameHeight = window_.picwindow(0).height();
+
+    // The used width is the object's: its left edge comes to the window's left.
+    window_.RunWindowToolbarCommand(0, 8, 1);
+    const float usedZoom = limitZoom(frameWidth / 200.0F);
+    EXPECT_NEAR(zoom(0), usedZoom, 1e-3);
+    EXPECT_NEAR(window_.HScrollWindow(0).value(), 200 * usedZoom, 2);
+    // A locked drawing layer leaves nothing used on this empty grid.
+    SETGLBDISPLAYDRAWINGLAYERLOCK(1);
+    window_.RunWindowToolbarCommand(0, 3, 1);
+    const float extents = zoom(0);
+    window_.RunWindowToolbarCommand(0, 8, 1);
+    EXPECT_FLOAT_EQ(zoom(0), extents);
+    SETGLBDISPLAYDRAWINGLAYERLOCK(0);
+
+    // A selected object alone enables zoom to selection, which centres it.
+    EXPECT_FALSE(window_.windowToolbarItem(0, 5)->isEnabled());
+    ACCESSDRAWINGOBJECTSTATUS(kSetOperation, 0, 1, kObjectSelected);
+    window_.UpdateWindowToolbar(0);
+    ASSERT_TRUE(window_.windowToolbarItem(0, 5)->isEnabled());
+    window_.RunWindowToolbarCommand(0, 5, 1);
+    const float fit = limitZoom(std::min(frameWidth / 200.0F, frameHeight / 50.0F));
+    // (the object's corners are whole pixels at the window's zoom before they are divided by it)
+    EXPECT_NEAR(zoom(0), fit, 0.01);
+    EXPECT_NEAR(window_.HScrollWindow(0).value() + frameWidth / 2, 300 * fit, 4);
+    EXPECT_NEAR(window_.VScrollWindow(0).value() + frameHeight / 2, 125 * fit, 4);
+
+    SIZEDRAWINGOBJECTARRAY(0, 0);
+    SETGLBDISPLAYDRAWINGLAYER(layer);
+    SETGLBDISPLAYDRAWINGLAYERLOCK(lock);
+}
+
 TEST_F(WindowViews, AHeldZoomButtonRepeatsUntilThePointerLeavesIt)
 {
     QToolButton& zoomIn = toolbarButton(0, 1);
@@ -166,6 +212,7 @@ TEST_F(WindowViews, TheDividerKeepsItsLimitsAndOnlyDragsWhileSplit)
     WindowDivider& divider = *splitter.divider();
     EXPECT_EQ(splitter.sizes().at(0), 400);
     EXPECT_EQ(divider.closeButton().text(), QStringLiteral(">>"));
+    EXPECT_EQ(divider.cursor().shape(), Qt::SplitHCursor);
     const auto drag = [&](int dx) {
         const QPoint from = divider.rect().topLeft() + QPoint(5, 5);
         QTest::mousePress(&divider, Qt::LeftButton, {}, from);
@@ -191,6 +238,7 @@ TEST_F(WindowViews, TheDividerKeepsItsLimitsAndOnlyDragsWhileSplit)
     QApplication::processEvents();
     EXPECT_EQ(diagramDisplay().SplitScreen, 0);
     EXPECT_EQ(divider.closeButton().text(), QStringLiteral("<<"));
+    EXPECT_EQ(divider.cursor().shape(), Qt::ArrowCursor);
     const int parked = splitter.sizes().at(0);
     EXPECT_EQ(parked, splitter.width() - divider::kWidth);
     drag(-300);

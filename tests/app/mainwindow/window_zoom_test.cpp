@@ -41,6 +41,9 @@ TEST(WindowZoom, FittingARectangle)
     EXPECT_EQ(fit.centreY, 450);
     // Zoom to selection with nothing selected does nothing.
     EXPECT_FALSE(zoomToFit(QRectF(), 600, 400, false).valid);
+    // The used width joins objects and cells; a lone point object still counts.
+    EXPECT_EQ(boundingRect(QRectF(QPointF(900, 50), QPointF(900, 50)), QRectF(QPointF(300, 400), QPointF(100, 100))),
+              QRectF(QPointF(100, 50), QPointF(900, 400)));
 }
 
 TEST(WindowScrollRange, NarrowAndWideDiagrams)

@@ -112,6 +112,22 @@ TEST(Rectangles, NullPenFillStopsOnePixelEarlier)
     EXPECT_EQ(canvas.at(2, 3), kRed);
 }
 
+TEST(Rectangles, OutlineOnlyLeavesTheInsideAndAOneColourBoxFillsIt)
+{
+    MemoryCanvas canvas(10, 10);
+    {
+        Tools tools(canvas.dc, CreatePen(PS_SOLID, 1, kBlack), GetStockObject(NULL_BRUSH));
+        Rectangle(canvas.dc, 2, 3, 8, 9);
+    }
+    EXPECT_EQ(canvas.row(3, 0, 9), "..######..");
+    EXPECT_EQ(canvas.row(5, 0, 9), "..#....#..");
+    EXPECT_EQ(canvas.row(8, 0, 9), "..######..");
+    Tools tools(canvas.dc, CreatePen(PS_SOLID, 1, kBlack), CreateSolidBrush(kBlack));
+    Rectangle(canvas.dc, 2, 3, 8, 9);
+    EXPECT_EQ(canvas.row(5, 0, 9), "..######..");
+    EXPECT_EQ(canvas.inked(), QRect(QPoint(2, 3), QPoint(7, 8)));
+}
+
 TEST(Rectangles, CornersInAnyOrderDrawTheSameBox)
 {
     MemoryCanvas a(12, 12);
