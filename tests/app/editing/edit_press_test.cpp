@@ -507,6 +507,17 @@ TEST_F(EditPresses, TheRealMenusOfAContactAStubAndABlock)
     EXPECT_GT(contextMenuState().ContextMenuChoice, 1);
     EXPECT_EQ(LastUndoKind(), 17);
     area = {};
+
+    // Cut, copy, delete, paste and the templates run the Edit menu's rows.
+    const std::pair<int32_t, const char*> editRows[] = {
+        {142, "Cut"}, {191, "Cut"}, {143, "Copy"}, {192, "Copy"}, {144, "Delete Diagram Selection"},
+        {155, "Paste"}, {148, "Save Diagram Template"}, {156, "Insert Diagram Template"}};
+    for (const auto& [id, name] : editRows) {
+        messages_.shown.clear();
+        EXPECT_TRUE(RunContextMenuCommand(id, id, MenuCell{0, 4, kHorizontal, 3}));
+        ASSERT_EQ(messages_.shown.size(), 1u) << id;
+        EXPECT_NE(messages_.shown[0].text.find(name), std::string::npos) << id;
+    }
 }
 
 } // namespace
