@@ -2,6 +2,7 @@
 
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
+#include "app/editing/context_menu.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
@@ -9,6 +10,7 @@
 #include "app/editing/selection_services.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_drag.h"
+#include "app/editing/symbol_menu.h"
 #include "app/symbols/symbol_library_services.h"
 #include "app/editing/undo_service.h"
 #include "app/frame/startup.h"
@@ -98,7 +100,7 @@ void troubleshootingPress(const Press& press)
     const HotArea area = hotAreaAt(press);
     standin::SetLastHotArea(press.window, area.rung, area.plane, area.column, area.kind);
     if (area.kind != kSymbolBox) return;
-    standin::GetCellContext(press.window, area.rung, area.plane, area.column);
+    currentCellContext() = GetCellContext(area.rung, area.plane, area.column);
     standin::ShowTroubleshootingMenu(press.window, area.rung, area.plane, area.column);
 }
 
@@ -183,7 +185,7 @@ bool multiCellSymbolPress(const Press& press)
         GETMULTICELLSYMBOLIDFROMXY(press.window, press.point.x, press.point.y, press.hScroll, press.vScroll);
     if (symbol <= 0) return false;
     if (press.button != kLeftButton) {
-        standin::ShowMultiCellSymbolMenu(symbol);
+        ShowMultiCellSymbolMenu(symbol);
         return true;
     }
     const int32_t textBox = GETMULTICELLSYMBOLTEXTBOXID(press.window, symbol, press.point.x, press.point.y,
@@ -236,7 +238,7 @@ void emptyPlacePress(const Press& press)
     if (press.button == kLeftButton)
         selectWithRubberBand(press);
     else if (press.button == kRightButton)
-        standin::BuildContextMenu(kEmptyPlaceMenu, press.window, 0, 0, 0);
+        BuildContextMenu(kEmptyPlaceMenu, currentCellContext(), MenuCell{press.window});
     standin::UpdateWindowToolbars();
 }
 
@@ -249,7 +251,9 @@ void afterCellChange(int32_t rung, int32_t plane)
 void rightPressOnCell(const Press& press, const HotArea& at, const rw::LADINDEX& cell)
 {
     const size_t plane = at.plane == 0 ? 0 : 1;
-    const auto menu = [&](int32_t kind) { standin::BuildContextMenu(kind, press.window, at.rung, at.plane, at.column); };
+    const MenuCell menuCell{press.window, at.rung, at.plane, at.column};
+    const CellContext& context = currentCellContext();
+    const auto menu = [&](int32_t kind) { return BuildContextMenu(kind, context, menuCell); };
     switch (at.kind) {
     case kSymbolBox:
         if (cell.SymbolCode > 0) {
@@ -259,10 +263,10 @@ void rightPressOnCell(const Press& press, const HotArea& at, const rw::LADINDEX&
             } else if (classType == kContactLocationClassType) {
                 menu(kContactLocationMenu);
             } else {
-                const int32_t command =
-                    standin::BuildContextMenu(kSymbolMenu, press.window, at.rung, at.plane, at.column);
+                const int32_t command = menu(kSymbolMenu);
                 if (command != 0)
-                    standin::ExecuteSymbolMenuCommand(command, press.window, at.rung, at.plane, at.column, cell);
+                    ExecuteSymbolMenuCommand(command, press.window, at.rung, at.plane, at.column, cell, context.frame,
+                                             context.classType, context.symbolClass);
             }
         } else if (cell.SymbolCode == kWireCell) {
             EraseWireCell(at.rung, at.plane, at.column);
@@ -352,7 +356,7 @@ void leftPressOnCell(const Press& press, const HotArea& at, const rw::LADINDEX& 
 
 void cellPress(const Press& press, const HotArea& at)
 {
-    standin::GetCellContext(press.window, at.rung, at.plane, at.column);
+    currentCellContext() = GetCellContext(at.rung, at.plane, at.column);
     rw::LADINDEX cell{};
     GETLADINDEX(at.rung, at.plane, at.column, cell);
     if (press.button == kRightButton)
@@ -419,18 +423,17 @@ void HighlightedAreaMouseDown(int32_t window, const gdi::POINT& point, int32_t b
         RedrawDiagramWindows();
     } else if (button == kRightButton && (hit == kHitBlockRect || hit == kHitWorkingRect)) {
         if (DOESHIGHLIGHTEDCELLBLOCKUSESAMESYMBOLPTR(area) == kMultiCellPart)
-            standin::ShowMultiCellSymbolMenu(
-                GETMULTICELLSYMBOLIDFROMPOSITION(area.FirstRung, area.FirstPlane, area.FirstColumn));
+            ShowMultiCellSymbolMenu(GETMULTICELLSYMBOLIDFROMPOSITION(area.FirstRung, area.FirstPlane, area.FirstColumn));
         else
-            standin::BuildContextMenu(kBlockMenu, window, 0, 0, 0);
+            BuildContextMenu(kBlockMenu, currentCellContext(), MenuCell{window});
     } else if (button == kRightButton) {
         ClearAllSelections();
         RedrawDiagramWindows();
         const int32_t symbol = GETMULTICELLSYMBOLIDFROMXY(window, point.x, point.y, hScroll, vScroll);
         if (symbol > 0)
-            standin::ShowMultiCellSymbolMenu(symbol);
+            ShowMultiCellSymbolMenu(symbol);
         else
-            standin::BuildContextMenu(kEmptyPlaceMenu, window, 0, 0, 0);
+            BuildContextMenu(kEmptyPlaceMenu, currentCellContext(), MenuCell{window});
     }
 }
 

@@ -30,28 +30,11 @@ std::string cellText(int32_t rung, int32_t plane, int32_t column)
 std::vector<std::string>& editingStandInCalls() { return state().calls; }
 
 
-void GetCellContext(int32_t, int32_t rung, int32_t plane, int32_t column)
-{
-    record("GetCellContext " + cellText(rung, plane, column));
-}
-
-int32_t BuildContextMenu(int32_t kind, int32_t, int32_t, int32_t, int32_t)
-{
-    record("BuildContextMenu " + std::to_string(kind));
-    return 0;
-}
-
-void ExecuteSymbolMenuCommand(int32_t command, int32_t, int32_t, int32_t, int32_t, const rw::LADINDEX&)
-{
-    record("ExecuteSymbolMenuCommand " + std::to_string(command));
-}
-
 void ShowTroubleshootingMenu(int32_t, int32_t rung, int32_t plane, int32_t column)
 {
     record("ShowTroubleshootingMenu " + cellText(rung, plane, column));
 }
 
-void ShowMultiCellSymbolMenu(int32_t symbol) { record("ShowMultiCellSymbolMenu " + std::to_string(symbol)); }
 
 void EditDescriptionInPlace(int32_t, int32_t rung, int32_t plane, int32_t column)
 {

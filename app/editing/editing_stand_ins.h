@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for what the cell press handlers, placing and removing symbols
-// need of work that is not built yet: context menus and the cell context,
+// need of work that is not built yet: the troubleshooting menu,
 // in-place text editors, block and power-point drags, wires drawn by a click,
 // drawing-object drags, assignments and action links of the workbook, find
 // results, probe and clip buttons, the synchronise and zoom gesture and the
@@ -21,14 +21,7 @@ namespace relaywright::standin {
 std::vector<std::string>& editingStandInCalls();
 
 // ---- Context menus ---------------------------------------------------------
-// Builds the shared cell context of the cell.
-void GetCellContext(int32_t window, int32_t rung, int32_t plane, int32_t column);
-// Shows the context menu of `kind`; answers the command chosen (0 none).
-int32_t BuildContextMenu(int32_t kind, int32_t window, int32_t rung, int32_t plane, int32_t column);
-void ExecuteSymbolMenuCommand(int32_t command, int32_t window, int32_t rung, int32_t plane, int32_t column,
-                              const rw::LADINDEX& cell);
 void ShowTroubleshootingMenu(int32_t window, int32_t rung, int32_t plane, int32_t column);
-void ShowMultiCellSymbolMenu(int32_t symbol);
 
 // ---- In-place editors ------------------------------------------------------
 void EditDescriptionInPlace(int32_t window, int32_t rung, int32_t plane, int32_t column);

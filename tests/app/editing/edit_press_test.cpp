@@ -1,9 +1,11 @@
 // Presses on the cells of the real main window (started as the program
 // starts, offscreen): placing, the one-shot pick, dragging a contact with its
 // references, the selection band, permissions, and a picture of a new
-// diagram with a contact and a coil.
+// diagram with a contact and a coil; the real context menus of a contact, a
+// wire stub and a block.
 
 #include "app/editing/cell_selection.h"
+#include "app/editing/context_menu.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/rubber_band.h"
@@ -17,6 +19,7 @@
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/app/editing/context_menu_test_support.h"
 #include "tests/app/frame/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +28,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <cstring>
 #include <string>
@@ -52,9 +59,42 @@ void waitMs(int ms)
     while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-bool contains(const std::vector<std::string>& calls, const std::string& prefix)
+// Runs `step` on the open popup menu once it is shown (its own loop is running
+// then); `previous` is a menu already open, so a popup above it is waited for.
+void whenMenuOpens(std::function<void(QMenu&)> step, QWidget* previous = nullptr)
 {
-    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, step = std::move(step), previous] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menu == previous || !menu->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        waitMs(50); // painted
+        step(*menu);
+    });
+    timer->start();
+}
+
+QAction* actionOf(QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == text) return action;
+    ADD_FAILURE() << "no item " << text.toStdString();
+    return nullptr;
+}
+
+// The open menus as the screen shows them.
+void savePicture(const std::vector<QWidget*>& popups, const std::string& name)
+{
+    QRect bounds;
+    for (QWidget* w : popups) bounds |= w->geometry();
+    QImage image(bounds.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (QWidget* w : popups) painter.drawPixmap(w->geometry().topLeft() - bounds.topLeft(), w->grab());
+    painter.end();
+    EXPECT_TRUE(image.save(QString::fromStdString(::testing::TempDir() + name)));
 }
 
 class EditPresses : public ::testing::Test {
@@ -298,6 +338,7 @@ TEST_F(EditPresses, AContactDraggedPastAnOccupiedCellKeepsItsPlaceWithProbesAndC
 
 TEST_F(EditPresses, ARightClickErasesAWireAtOnceAndForgetsTheUndoSteps)
 {
+    menu_test::ScriptedMenuHost menus;
     rw::LADINDEX wire{};
     wire.SymbolCode = -1;
     wire.Enabled = 1;
@@ -308,7 +349,7 @@ TEST_F(EditPresses, ARightClickErasesAWireAtOnceAndForgetsTheUndoSteps)
     EXPECT_TRUE(modified());
     EXPECT_FALSE(CurrentUndoHistory().canUndo);
     EXPECT_FALSE(CurrentUndoHistory().canRedo);
-    EXPECT_FALSE(contains(standin::editingStandInCalls(), "BuildContextMenu")) << "no menu, no question";
+    EXPECT_TRUE(menus.shown.empty()) << "no menu, no question";
     EXPECT_TRUE(messages_.shown.empty());
 }
 
@@ -397,6 +438,83 @@ TEST_F(EditPresses, ANewDiagramWithAContactAndACoil)
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(symbolLibrary().grid.displayTotal, symbolLibrary().symbolCount);
     ASSERT_TRUE(picker->grab().save(QString::fromStdString(::testing::TempDir() + "edit_press_symbol_library.png")));
+}
+
+TEST_F(EditPresses, TheRealMenusOfAContactAStubAndABlock)
+{
+    pick("NO CONTACT");
+    ASSERT_GT(PlaceSymbolInCell(2, kHorizontal, 3, 0, true), 0);
+    rw::LADINDEX wire{};
+    wire.SymbolCode = -1;
+    wire.Enabled = 1;
+    wire.LTLine = 1;
+    wire.WireStyle1 = wire.WireStyle2 = 1;
+    SETLADINDEX(4, kHorizontal, 3, wire);
+    RedrawDiagramWindows();
+    settle();
+
+    // A right click on the contact; "Rotate 180 Degrees" is highlighted and chosen.
+    whenMenuOpens([](QMenu& menu) {
+        savePicture({&menu}, "context_menu_contact.png");
+        menu.setActiveAction(actionOf(menu, "Rotate 180 Degrees"));
+        QTest::keyClick(&menu, Qt::Key_Return);
+    });
+    click(boxCentre(2, kHorizontal, 3), Qt::RightButton);
+    rw::LADINDEX contact{};
+    GETLADINDEX(2, kHorizontal, 3, contact);
+    EXPECT_EQ(contact.Rotated, 1);
+    EXPECT_EQ(contextMenuState().ContextMenuChoice, 2);
+    EXPECT_EQ(contextMenuState().LastContextMenuItemId, 49);
+    EXPECT_EQ(contextMenuState().ContextMenuWindows.size(), 1u);
+    EXPECT_TRUE(modified());
+
+    // The wire's left stub; dismissed.
+    whenMenuOpens([](QMenu& menu) {
+        savePicture({&menu}, "context_menu_stub.png");
+        menu.hide();
+    });
+    click(pointOfKind(4, kHorizontal, 3, 7), Qt::RightButton);
+    EXPECT_EQ(contextMenuState().ContextMenuChoice, 0);
+    EXPECT_EQ(GETLADINDEXSYMBOLPTR(4, kHorizontal, 3), -1);
+
+    // The block's menu with its wire colour popup open; a colour is chosen.
+    rw::HighlightedArea& area = highlightedArea();
+    area = {};
+    area.Present = 1;
+    area.FirstRung = 4;
+    area.FirstColumn = 3;
+    area.FirstPlane = kHorizontal;
+    area.Plane1Cells = 1;
+    area.Rows = 1;
+    whenMenuOpens([](QMenu& menu) {
+        menu.setActiveAction(actionOf(menu, "Change The Wire Colors"));
+        QTest::keyClick(&menu, Qt::Key_Right);
+        whenMenuOpens(
+            [&menu](QMenu& colours) {
+                savePicture({&menu, &colours}, "context_menu_block.png");
+                colours.setActiveAction(colours.actions().at(1));
+                QTest::keyClick(&colours, Qt::Key_Return);
+            },
+            &menu);
+    });
+    SetUndoAvailable(false, false);
+    BuildContextMenu(141, currentCellContext(), MenuCell{0});
+    GETLADINDEX(4, kHorizontal, 3, wire);
+    EXPECT_EQ(wire.WireStyle1, contextMenuState().ContextMenuChoice);
+    EXPECT_GT(contextMenuState().ContextMenuChoice, 1);
+    EXPECT_EQ(LastUndoKind(), 17);
+    area = {};
+
+    // Cut, copy, delete, paste and the templates run the Edit menu's rows.
+    const std::pair<int32_t, const char*> editRows[] = {
+        {142, "Cut"}, {191, "Cut"}, {143, "Copy"}, {192, "Copy"}, {144, "Delete Diagram Selection"},
+        {155, "Paste"}, {148, "Save Diagram Template"}, {156, "Insert Diagram Template"}};
+    for (const auto& [id, name] : editRows) {
+        messages_.shown.clear();
+        EXPECT_TRUE(RunContextMenuCommand(id, id, MenuCell{0, 4, kHorizontal, 3}));
+        ASSERT_EQ(messages_.shown.size(), 1u) << id;
+        EXPECT_NE(messages_.shown[0].text.find(name), std::string::npos) << id;
+    }
 }
 
 } // namespace

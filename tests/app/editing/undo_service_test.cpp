@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QMainWindow>
 
 #include <filesystem>

@@ -1,0 +1,386 @@
+// The context-menu commands on the real engine with a scripted menu host:
+// orientation, block lines and labels, the power-point rows, the guards, the
+// modified flag and undo after each command, and the symbol menu's choice.
+
+#include "app/editing/context_menu.h"
+#include "app/editing/editing_stand_ins.h"
+#include "app/editing/highlighted_area.h"
+#include "app/editing/symbol_cells.h"
+#include "app/editing/symbol_menu.h"
+#include "app/editing/undo_service.h"
+#include "app/frame/startup_stand_ins.h"
+#include "engine/rw16.h"
+#include "tests/app/editing/context_menu_test_support.h"
+#include "tests/app/editing/library_test_support.h"
+#include "tests/app/editing/undo_test_support.h"
+#include "tests/app/frame/message_recorder.h"
+#include "tests/app/symbols/symbol_library_test_support.h"
+
+#include <gtest/gtest.h>
+
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace relaywright {
+namespace {
+
+using library_test::EngineSymbolTables;
+using Calls = std::vector<std::string>;
+constexpr int32_t kHorizontal = 1;
+constexpr int32_t kReadModified = 2;
+
+class ContextMenuCommands : public EngineSymbolTables {
+protected:
+    void SetUp() override
+    {
+        EngineSymbolTables::SetUp();
+        standin::StartNewDiagram(0, 0);
+        standin::resetEditingStandIns();
+        testing::resetSymbolLibrary();
+        SETGLBPOWERSWITCH(0);
+        ASSERT_TRUE(testing::loadShippedStandardLibrary());
+        ResetUndoRedo();
+        ACCESSDIAGRAMMODIFIEDFLAG(0);
+    }
+    void TearDown() override
+    {
+        highlightedArea() = {};
+        ACCESSPERMISSIONFLAG(1, 1, 0);
+        SETGLBPOWERSWITCH(0);
+        ResetUndoRedo();
+        standin::resetEditingStandIns();
+        testing::resetSymbolLibrary();
+        EngineSymbolTables::TearDown();
+    }
+
+    static int32_t place(const std::string& name, int32_t rung, int32_t column)
+    {
+        testing::pickLibrarySymbol(name);
+        return PlaceSymbolInCell(rung, kHorizontal, column, 0, true);
+    }
+    static rw::LADINDEX cellAt(int32_t rung, int32_t column)
+    {
+        rw::LADINDEX cell{};
+        GETLADINDEX(rung, kHorizontal, column, cell);
+        return cell;
+    }
+    static void wireAt(int32_t rung, int32_t column, int32_t labelFlags = 0)
+    {
+        rw::LADINDEX wire{};
+        wire.SymbolCode = -1;
+        wire.Enabled = 1;
+        wire.LTLine = 1;
+        wire.RBLine = 1;
+        wire.WireLabelFlags = static_cast<uint8_t>(labelFlags);
+        wire.WireStyle1 = wire.WireStyle2 = 1; // both ends drawn in wire colour 1
+        SETLADINDEX(rung, kHorizontal, column, wire);
+    }
+    // The symbol command as the right-click handler runs it: on the cell
+    // read before the menu, with its context values.
+    static void symbolCommand(int32_t command, int32_t rung, int32_t column)
+    {
+        const rw::LADINDEX cell = cellAt(rung, column);
+        const CellContext context = GetCellContext(rung, kHorizontal, column);
+        ExecuteSymbolMenuCommand(command, 0, rung, kHorizontal, column, cell, context.frame, context.classType,
+                                 context.symbolClass);
+    }
+    static void selectRow(int32_t rung, int32_t firstColumn, int32_t cells)
+    {
+        rw::HighlightedArea& area = highlightedArea();
+        area = {};
+        area.Present = 1;
+        area.FirstRung = rung;
+        area.FirstColumn = firstColumn;
+        area.FirstPlane = kHorizontal;
+        area.Plane1Cells = cells;
+        area.RungsSpanned = 1;
+        area.ColumnsSpanned = cells;
+        area.Rows = 1;
+    }
+    static bool modified() { return ACCESSDIAGRAMMODIFIEDFLAG(kReadModified) != 0; }
+    static Calls& calls() { return standin::editingStandInCalls(); }
+
+    undo_test::ScopedTempFolder undoFolder_;
+    testing::MessageRecorder messages_;
+};
+
+// The cell's orientation-dependent parts and its probe's connection.
+struct Oriented {
+    int32_t rotated, ltLine, rbLine, shortBits, lineStyle;
+    std::array<uint8_t, 6> wireStyles;
+    int32_t probeConnection;
+    bool operator==(const Oriented&) const = default;
+};
+
+Oriented orientedParts(int32_t rung, int32_t column)
+{
+    rw::LADINDEX c{};
+    GETLADINDEX(rung, kHorizontal, column, c);
+    int32_t r = 0, p = 0, col = 0, side = 0, connection = 0;
+    ACCESSPROBE(2, 0, r, p, col, side, connection);
+    return {c.Rotated, c.LTLine, c.RBLine, c.ShortBits, c.LineStyleBits,
+            {c.WireStyle1, c.WireStyle2, c.WireStyle3, c.WireStyle4, c.WireStyle5, c.WireStyle6}, connection};
+}
+
+TEST_F(ContextMenuCommands, RotatingTwiceRestoresStubsLineAndWireStylesAndTheProbe)
+{
+    ASSERT_GT(place("NO CONTACT", 2, 3), 0);
+    wireAt(2, 2);
+    rw::LADINDEX cell = cellAt(2, 3);
+    cell.LineStyleBits = 0x01;
+    cell.WireStyle1 = 5;
+    cell.WireStyle2 = 7;
+    SETLADINDEX(2, kHorizontal, 3, cell);
+    int32_t r = 2, p = kHorizontal, c = 3, side = 1, connection = 1;
+    ACCESSPROBE(1, 0, r, p, c, side, connection);
+    const Oriented before = orientedParts(2, 3);
+    SetUndoAvailable(true, true);
+
+    symbolCommand(2, 2, 3);
+    const Oriented turned = orientedParts(2, 3);
+    EXPECT_EQ(turned.rotated, kRotated180);
+    EXPECT_NE(turned.probeConnection, before.probeConnection);
+    EXPECT_NE(turned.lineStyle, before.lineStyle);
+    EXPECT_TRUE(modified());
+    EXPECT_FALSE(CurrentUndoHistory().canUndo);
+    EXPECT_FALSE(CurrentUndoHistory().canRedo);
+
+    symbolCommand(2, 2, 3);
+    EXPECT_EQ(orientedParts(2, 3), before);
+}
+
+TEST_F(ContextMenuCommands, RotateThenFlipVerticallyEqualsFlipHorizontally)
+{
+    for (int32_t column : {3, 6}) {
+        ASSERT_GT(place("NO CONTACT", 2, column), 0);
+        rw::LADINDEX cell = cellAt(2, column);
+        cell.LineStyleBits = 0x02;
+        cell.WireStyle1 = 9;
+        SETLADINDEX(2, kHorizontal, column, cell);
+    }
+    symbolCommand(2, 2, 3);
+    symbolCommand(23, 2, 3);
+    symbolCommand(24, 2, 6);
+    const rw::LADINDEX twoSteps = cellAt(2, 3), oneStep = cellAt(2, 6);
+    EXPECT_EQ(twoSteps.Rotated, kFlippedHorizontally);
+    EXPECT_EQ(std::memcmp(&twoSteps, &oneStep, sizeof twoSteps), 0);
+}
+
+TEST_F(ContextMenuCommands, SymbolCommandsChangeTheCellMarkTheDiagramAndClearUndo)
+{
+    ASSERT_GT(place("NO CONTACT", 2, 3), 0);
+    struct Case {
+        int32_t command;
+        int32_t (*read)(const rw::LADINDEX&);
+        int32_t expected;
+    };
+    const auto defect = [](const rw::LADINDEX& c) { return c.Defective & 7; };
+    const auto maintained = [](const rw::LADINDEX& c) { return (c.Defective >> 3) & 7; };
+    const auto bits = [](const rw::LADINDEX& c) { return c.BitProperty; };
+    const auto property1 = [](const rw::LADINDEX& c) { return static_cast<int32_t>(c.Property1); };
+    const Case cases[] = {{7, defect, 3}, {8, defect, 4}, {16, defect, 2}, {17, defect, 1}, {63, defect, 3},
+                          {9, defect, 0}, {5, maintained, 1}, {6, maintained, 0}, {32, bits, 4}, {41, bits, 5},
+                          {31, bits, 1}, {41, bits, 0}, {38, property1, 1}, {37, property1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ACCESSDIAGRAMMODIFIEDFLAG(0);
+        SetUndoAvailable(true, true);
+        symbolCommand(c.command, 2, 3);
+        EXPECT_EQ(c.read(cellAt(2, 3)), c.expected);
+        EXPECT_TRUE(modified());
+        EXPECT_FALSE(CurrentUndoHistory().canUndo);
+        EXPECT_FALSE(CurrentUndoHistory().canRedo);
+    }
+    // Showing the group changes nothing.
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    SetUndoAvailable(true, false);
+    symbolCommand(12, 2, 3);
+    EXPECT_FALSE(modified());
+    EXPECT_TRUE(CurrentUndoHistory().canUndo);
+}
+
+TEST_F(ContextMenuCommands, ThreePositionSelectorFramesJumpOverTheMiddle)
+{
+    ASSERT_GT(place("3-POSITION SELECTOR", 2, 3), 0);
+    ASSERT_GE(GETCLASSMAXFRAMES(GETLADSYMBOLCLASS(cellAt(2, 3).SymbolCode)), 3);
+    symbolCommand(53, 2, 3);
+    EXPECT_EQ(cellAt(2, 3).Frame, 2);
+    symbolCommand(52, 2, 3);
+    EXPECT_EQ(cellAt(2, 3).Frame, 1);
+    symbolCommand(53, 2, 3);
+    symbolCommand(51, 2, 3);
+    EXPECT_EQ(cellAt(2, 3).Frame, 0);
+}
+
+TEST_F(ContextMenuCommands, BlockAndLineCommandsRecordUndoOrClearIt)
+{
+    struct Case {
+        int32_t id;
+        int32_t parameter;
+        int32_t undoKind; // 0: undo and redo cleared
+    };
+    const Case cases[] = {{146, 146, 17}, {147, 147, 17}, {151, 4, 17}, {152, 152, 18}, {153, 153, 0},
+                          {10, 10, 0},    {11, 11, 0},    {12, 12, 0},  {24, 24, 0},    {25, 25, 0},
+                          {32, 32, 0},    {33, 33, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        for (int32_t column = 2; column <= 4; ++column) wireAt(3, column);
+        selectRow(3, 2, 3);
+        ACCESSDIAGRAMMODIFIEDFLAG(0);
+        ResetUndoRedo();
+        if (c.undoKind == 0) SetUndoAvailable(true, true);
+        ASSERT_TRUE(RunContextMenuCommand(c.id, c.parameter, MenuCell{0, 3, kHorizontal, 3}));
+        EXPECT_TRUE(modified());
+        EXPECT_EQ(CurrentUndoHistory().canUndo, c.undoKind != 0);
+        EXPECT_FALSE(CurrentUndoHistory().canRedo);
+        if (c.undoKind != 0) {
+            EXPECT_EQ(LastUndoKind(), c.undoKind);
+        }
+    }
+    // What they did to the cells.
+    selectRow(3, 2, 3);
+    RunContextMenuCommand(147, 147, MenuCell{0, 3, kHorizontal, 3});
+    EXPECT_EQ(GETHIGHLIGHTEDCELLSCONNECTINGLINESTYLE(highlightedArea()), 1);
+    RunContextMenuCommand(151, 4, MenuCell{0, 3, kHorizontal, 3});
+    EXPECT_EQ(cellAt(3, 4).WireStyle1, 4);
+    RunContextMenuCommand(25, 25, MenuCell{0, 3, kHorizontal, 2});
+    RunContextMenuCommand(33, 33, MenuCell{0, 3, kHorizontal, 2});
+    RunContextMenuCommand(32, 32, MenuCell{0, 3, kHorizontal, 2});
+    EXPECT_EQ(cellAt(3, 2).LineStyleBits & 0x30, 0x10);
+    RunContextMenuCommand(12, 12, MenuCell{0, 3, kHorizontal, 2});
+    EXPECT_EQ(cellAt(3, 2).WireLabelFlags & 1, 1);
+    RunContextMenuCommand(10, 10, MenuCell{0, 3, kHorizontal, 2});
+    EXPECT_EQ(cellAt(3, 2).SymbolCode, 0);
+}
+
+TEST_F(ContextMenuCommands, LockUnlockLocksEveryLabelUnlessAllAreLocked)
+{
+    wireAt(4, 2, 1);
+    wireAt(4, 3, 0);
+    wireAt(4, 4, 1);
+    selectRow(4, 2, 3);
+    const MenuCell cell{0, 4, kHorizontal, 2};
+    RunContextMenuCommand(153, 0, cell);
+    EXPECT_EQ(GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(0, highlightedArea()), 0) << "one unlocked: all lock";
+    RunContextMenuCommand(153, 0, cell);
+    EXPECT_EQ(GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(1, highlightedArea()), 0) << "all locked: all unlock";
+    EXPECT_EQ(GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(0, highlightedArea()), 3);
+}
+
+TEST_F(ContextMenuCommands, PowerPointAndTransformerRowsReachTheirCommands)
+{
+    const std::pair<int32_t, const char*> cases[] = {
+        {137, "RotateTransformer 5,1,7"},          {140, "DeleteTransformer 5,1,7"},
+        {181, "ConvertPowerPointSetType 5,1,7 3"}, {182, "ConvertPowerPointSetType 5,1,7 1"},
+        {183, "ConvertPowerPointSetType 5,1,7 2"}, {184, "ConvertPowerPointSetType 5,1,7 7"},
+        {185, "ChangePowerPointFlowColor 5,1,7"},  {187, "RemovePowerPointSet 5,1,7"}};
+    for (const auto& [id, call] : cases) {
+        calls().clear();
+        EXPECT_TRUE(RunContextMenuCommand(id, id, MenuCell{0, 5, kHorizontal, 7}));
+        EXPECT_EQ(calls(), Calls{call}) << id;
+    }
+}
+
+TEST_F(ContextMenuCommands, DialogAndEditorRowsReachTheirStandIns)
+{
+    const std::pair<int32_t, const char*> cases[] = {
+        {13, "frmSymbolConnectingLines 5,1,7"},   {14, "EditDescriptionInPlace 5,1,7"},
+        {138, "ChangeXfmrPowerFlowColors 5,1,7"}, {139, "ShowXfmrConnectionLabelsDialog 5,1,7"},
+        {186, "frmSymbolConnectingLines 5,1,7"},  {149, "ShowDiagramPrintPreview 3-4 2-4"},
+        {161, "ShowRungNumberOptions"},           {162, "FillWithRungNumbers 5,1,7"}};
+    selectRow(3, 2, 3);
+    highlightedArea().RungsSpanned = 2;
+    for (const auto& [id, call] : cases) {
+        calls().clear();
+        EXPECT_TRUE(RunContextMenuCommand(id, id, MenuCell{0, 5, kHorizontal, 7}));
+        EXPECT_EQ(calls(), Calls{call}) << id;
+    }
+    ASSERT_GT(place("NO CONTACT", 5, 7), 0);
+    EXPECT_TRUE(RunContextMenuCommand(171, 171, MenuCell{0, 5, kHorizontal, 7}));
+    EXPECT_EQ(cellAt(5, 7).SymbolCode, 0);
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(LastUndoKind(), 1) << "the delete's own undo step";
+}
+
+TEST_F(ContextMenuCommands, NothingChangesWhileTheDiagramIsLockedOrPowered)
+{
+    ASSERT_GT(place("NO CONTACT", 2, 3), 0);
+    wireAt(3, 2);
+    selectRow(3, 2, 1);
+    const std::set<int32_t> showOnly{143, 145, 148, 149, 192};
+    for (const bool powered : {false, true}) {
+        SCOPED_TRACE(powered ? "power on" : "changes forbidden");
+        ACCESSPERMISSIONFLAG(1, 1, powered ? 0 : 1);
+        SETGLBPOWERSWITCH(powered ? 1 : 0);
+        ACCESSDIAGRAMMODIFIEDFLAG(0);
+        const rw::LADINDEX contact = cellAt(2, 3), wire = cellAt(3, 2);
+        for (int32_t id : contextMenuCommandIds())
+            EXPECT_EQ(RunContextMenuCommand(id, id, MenuCell{0, 3, kHorizontal, 2}), showOnly.count(id) == 1) << id;
+        for (int32_t command = 1; command <= 63; ++command) {
+            EXPECT_EQ(SymbolCommandAllowed(command), command == 11 || command == 12 || command == 60) << command;
+            symbolCommand(command, 2, 3);
+        }
+        const rw::LADINDEX contactAfter = cellAt(2, 3), wireAfter = cellAt(3, 2);
+        EXPECT_EQ(std::memcmp(&contact, &contactAfter, sizeof contact), 0);
+        EXPECT_EQ(std::memcmp(&wire, &wireAfter, sizeof wire), 0);
+        EXPECT_FALSE(modified());
+        const Calls recorded = calls();
+        EXPECT_TRUE(std::all_of(recorded.begin(), recorded.end(), [](const std::string& call) {
+            return call.rfind("ShowDiagramPrintPreview", 0) == 0 || call.rfind("ShowSymbolInLibrary", 0) == 0;
+        }));
+        calls().clear();
+    }
+}
+
+TEST_F(ContextMenuCommands, TheSymbolMenuLeavesItsChoiceAndOpensTheEditorOnce)
+{
+    ASSERT_GT(place("NO CONTACT", 2, 3), 0);
+    menu_test::ScriptedMenuHost host;
+    const CellContext context = GetCellContext(2, kHorizontal, 3);
+    const MenuCell cell{0, 2, kHorizontal, 3};
+    EXPECT_EQ(BuildContextMenu(menukind::kSymbol, context, cell), 0) << "dismissed";
+    ASSERT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(host.shown[0].id, 400);
+    EXPECT_EQ(host.shown[0].title, "Context Menu");
+
+    host.choose(14);
+    const int32_t choice = BuildContextMenu(menukind::kSymbol, context, cell);
+    EXPECT_EQ(choice, 33);
+    EXPECT_EQ(contextMenuState().LastContextMenuItemId, 14);
+    EXPECT_TRUE(calls().empty()) << "the execute event leaves the symbol's items to the symbol command";
+    symbolCommand(choice, 2, 3);
+    EXPECT_EQ(calls(), Calls{"EditDescriptionInPlace 2,1,3"});
+
+    calls().clear();
+    wireAt(4, 2);
+    host.choose(14);
+    EXPECT_EQ(BuildContextMenu(menukind::kWireLabel, GetCellContext(4, kHorizontal, 2), MenuCell{1, 4, kHorizontal, 2}),
+              14);
+    EXPECT_EQ(calls(), Calls{"EditDescriptionInPlace 4,1,2"});
+    host.choose(140);
+    EXPECT_EQ(BuildContextMenu(menukind::kTransformer, {}, cell), 0) << "an item without a parameter reads 0";
+}
+
+TEST_F(ContextMenuCommands, AMultiCellSymbolIsDeletedOnlyThroughItsDelete)
+{
+    menu_test::ScriptedMenuHost host;
+    host.choose(192);
+    ShowMultiCellSymbolMenu(6);
+    EXPECT_EQ(calls(), Calls{"SelectMultiCellSymbol 6"});
+    calls().clear();
+    host.choose(193);
+    ShowMultiCellSymbolMenu(6);
+    EXPECT_EQ(calls(), (Calls{"SelectMultiCellSymbol 6", "ConfirmDeleteMultiCellSymbol 6"}));
+    calls().clear();
+    ACCESSPERMISSIONFLAG(1, 1, 1);
+    host.choose(193);
+    ShowMultiCellSymbolMenu(6);
+    EXPECT_EQ(calls(), Calls{"SelectMultiCellSymbol 6"});
+}
+
+} // namespace
+} // namespace relaywright
