@@ -137,9 +137,11 @@ int main(int argc, char** argv)
         bench::powerOff(diagram);
     }
     bench::powerOn(diagram);
+    // The first pass after power-on is not steady: it repaints, and the first
+    // repaint of the process builds the drawing layer's object table once.
+    int32_t results = TESTALL();
 
     const long before = allocations.load();
-    int32_t results = 0;
     const double passes = bench::timesPerSecond(seconds, 64, [&] { results += TESTALL(); });
     const long passAllocations = allocations.load() - before;
     const bench::CellAt button = diagram.startButtons.empty() ? bench::CellAt{} : diagram.startButtons.front();

@@ -5,8 +5,10 @@
 #include "engine/rw16.h"
 #include "engine/simulation/rung_usage.h"
 
+#include <algorithm>
 #include <array>
 #include <new>
+#include <vector>
 
 namespace rw16 {
 namespace {
@@ -97,18 +99,57 @@ void dimList(RunListState& state, int32_t count)
     state.written = 0;
 }
 
+void appendEntry(RunListState& state, CellAddress at, int32_t symbolClass)
+{
+    CircuitRunRecord* entry = state.entries.at(state.written + 1);
+    if (!entry) return;
+    *entry = CircuitRunRecord{};
+    entry->rung = static_cast<int16_t>(at.rung);
+    entry->plane = static_cast<int16_t>(at.plane);
+    entry->column = static_cast<int16_t>(at.column);
+    entry->symbolClass = static_cast<int16_t>(symbolClass);
+    ++state.written;
+}
+
 void appendMatching(RunListState& state, RunKey key)
 {
-    forEachMatchingCell(key, [&](CellAddress at, int32_t symbolClass) {
-        CircuitRunRecord* entry = state.entries.at(state.written + 1);
-        if (!entry) return;
-        *entry = CircuitRunRecord{};
-        entry->rung = static_cast<int16_t>(at.rung);
-        entry->plane = static_cast<int16_t>(at.plane);
-        entry->column = static_cast<int16_t>(at.column);
-        entry->symbolClass = static_cast<int16_t>(symbolClass);
-        ++state.written;
+    forEachMatchingCell(key, [&](CellAddress at, int32_t symbolClass) { appendEntry(state, at, symbolClass); });
+}
+
+// A used cell holding a symbol, with the class type and class read once.
+struct SymbolCell {
+    CellAddress at;
+    int32_t classType;
+    int32_t symbolClass;
+
+    bool matches(RunKey key) const
+    {
+        return (key.classType != kNone && classType == key.classType) ||
+               (key.symbolClass != kNone && symbolClass == key.symbolClass);
+    }
+};
+
+// The used cells holding a symbol, in the order of `forEachUsedCell`.
+std::vector<SymbolCell> usedSymbolCells()
+{
+    std::vector<SymbolCell> cells;
+    forEachUsedCell([&](CellAddress at, const PackedCell& cell) {
+        const int32_t symbol = cellValue(cell, cellfield::kSymbolCode);
+        if (symbol > 0) cells.push_back({at, symbolClassTypeOf(symbol), symbolClassOf(symbol)});
     });
+    return cells;
+}
+
+int32_t countMatching(const std::vector<SymbolCell>& cells, RunKey key)
+{
+    return static_cast<int32_t>(
+        std::count_if(cells.begin(), cells.end(), [&](const SymbolCell& c) { return c.matches(key); }));
+}
+
+void appendMatching(RunListState& state, const std::vector<SymbolCell>& cells, RunKey key)
+{
+    for (const SymbolCell& c : cells)
+        if (c.matches(key)) appendEntry(state, c.at, c.symbolClass);
 }
 
 } // namespace
@@ -121,11 +162,18 @@ EngineArray<CircuitRunRecord>* circuitRunList(int32_t list)
 
 void buildAllCircuitRunLists()
 {
+    // One walk over the used cells serves all eighteen lists.
+    std::vector<SymbolCell> cells;
+    try {
+        cells = usedSymbolCells();
+    } catch (const std::bad_alloc&) {
+        cells.clear();
+    }
     for (const RunListSource& source : kRunListSources)
-        dimList(*listState(source.list), countMatching(source.first) + countMatching(source.second));
+        dimList(*listState(source.list), countMatching(cells, source.first) + countMatching(cells, source.second));
     for (const RunListSource& source : kRunListSources) {
-        appendMatching(*listState(source.list), source.first);
-        appendMatching(*listState(source.list), source.second);
+        appendMatching(*listState(source.list), cells, source.first);
+        appendMatching(*listState(source.list), cells, source.second);
     }
 }
 

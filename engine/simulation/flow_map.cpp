@@ -30,11 +30,13 @@ void MapRaster<T>::dim(int32_t first, int32_t lastRow, int32_t lastColumn)
     const size_t rows = static_cast<size_t>(lastRow - first + 1);
     const size_t columns = static_cast<size_t>(lastColumn - first + 1);
     if (rows > kLargestPointCount / columns) return release();
-    // A map dimensioned again to its size (every flow from the sources
-    // resets the masks) keeps its storage and is only zeroed: no allocation
-    // and no fresh pages; a much smaller map gives the storage back.
+    // A map dimensioned again (every flow from the sources resets the masks,
+    // every power-on follows the erase of the last power-off) keeps its
+    // storage and is only zeroed: no allocation and no fresh pages. Only
+    // storage beyond any usual diagram's is given back to a much smaller map.
+    constexpr size_t kKeptStorageBytes = size_t{64} << 20;
     const size_t count = rows * columns;
-    if (count < points_.capacity() / 2) release();
+    if (count < points_.capacity() / 2 && points_.capacity() * sizeof(T) > kKeptStorageBytes) release();
     try {
         points_.assign(count, T{});
     } catch (const std::bad_alloc&) {
@@ -170,16 +172,25 @@ std::optional<uint64_t> bitMask(int32_t bit)
     return uint64_t{1} << bit;
 }
 
+// One stack for every walk (no walk starts another), so a re-flow reuses its
+// storage and a pass that re-flows allocates nothing.
+std::vector<FlowStackEntry>& walkStack()
+{
+    static std::vector<FlowStackEntry> stack;
+    return stack;
+}
+
 // One kind of walk: which points it may enter (`passable`), where a walk that
 // reached a point ends (`done`) and what it does to a point (`mark`).
 template <typename Rules>
 class Walker {
 public:
-    explicit Walker(const Rules& rules) : rules_(rules), area_(walkArea()) {}
+    explicit Walker(const Rules& rules) : rules_(rules), area_(walkArea()), stack_(walkStack()) {}
 
     void run(MapPoint start)
     {
         if (!area_.contains(start) || !rules_.passable(start)) return;
+        stack_.clear();
         rules_.mark(start);
         push(start, FlowDirection::Left);
         push(start, FlowDirection::Right);
@@ -234,7 +245,7 @@ private:
 
     const Rules& rules_;
     WalkArea area_;
-    std::vector<FlowStackEntry> stack_;
+    std::vector<FlowStackEntry>& stack_;
 };
 
 template <typename Rules>
@@ -405,6 +416,8 @@ void ERASEFLOWMAPTESTARRAY()
 
 void SYNCHRONIZEFLOWMAPTESTS()
 {
+    // Rows and columns from 1: a table from row 0 keeps its row and column 0.
+    if (flowMasks.first() == 1 && modifiedMasks.copyPointsFrom(flowMasks)) return;
     forEachMaskPoint([](MapPoint p) {
         if (int64_t* copy = modifiedMasks.at(p)) *copy = maskAt(p);
     });

@@ -11,6 +11,7 @@
 
 #include "engine/model/ladder_cells.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -65,6 +66,14 @@ public:
     const T* at(MapPoint p) const { return contains(p) ? &points_[index(p)] : nullptr; }
     // The value at the point, 0 outside the table.
     T valueAt(MapPoint p) const { return contains(p) ? points_[index(p)] : T{}; }
+    // Copies every point of a table of the same shape in one sweep; false,
+    // copying nothing, when the shapes differ.
+    bool copyPointsFrom(const MapRaster& other)
+    {
+        if (other.first_ != first_ || other.lastRow_ != lastRow_ || other.lastColumn_ != lastColumn_) return false;
+        std::copy(other.points_.begin(), other.points_.end(), points_.begin());
+        return true;
+    }
 
 private:
     size_t index(MapPoint p) const

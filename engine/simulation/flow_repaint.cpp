@@ -97,7 +97,11 @@ bool maskChanged(MapPoint p) { return flowMapTest().valueAt(p) != flowMapTestMod
 
 class ChangedFlowPainter {
 public:
-    explicit ChangedFlowPainter(const WindowPaint& w) : w_(w), powerState_(GETGLBPOWERSWITCH()) {}
+    explicit ChangedFlowPainter(const WindowPaint& w)
+        : w_(w), powerState_(GETGLBPOWERSWITCH()), crossovers_(crossoverStore())
+    {
+        crossovers_.clear();
+    }
 
     void paint()
     {
@@ -175,9 +179,18 @@ private:
         if (crossovers_.empty() || crossovers_.back() != position) crossovers_.push_back(position);
     }
 
+    using Crossovers = std::vector<std::pair<int32_t, int32_t>>;
+    // One store for every repaint (they never nest), so a pass that repaints
+    // keeps its storage and allocates nothing.
+    static Crossovers& crossoverStore()
+    {
+        static Crossovers store;
+        return store;
+    }
+
     const WindowPaint& w_;
     int32_t powerState_;
-    std::vector<std::pair<int32_t, int32_t>> crossovers_;
+    Crossovers& crossovers_;
 };
 
 void clearAndDrawSymbol(const WindowPaint& w, CellAddress at, int32_t mode)
