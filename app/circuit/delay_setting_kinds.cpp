@@ -144,7 +144,7 @@ DelayFrameGeometry DelayFrameGeometryOf()
 {
     constexpr int32_t kInner = 120, kFieldTop = 525, kFieldWidth = 495, kFieldHeight = 315, kFieldStep = 600;
     DelayFrameGeometry f;
-    f.heading = {kInner, 270, 4 * kFieldStep, 240};
+    f.heading = {kInner, 270, kFrameWidth - 2 * kInner, 240};
     for (int32_t i = 0; i < 4; ++i) f.fields[i] = {kInner + i * kFieldStep, kFieldTop, kFieldWidth, kFieldHeight};
     f.clear = {kInner + 4 * kFieldStep + 60, kFieldTop - 30, kFrameWidth - (kInner + 4 * kFieldStep + 60) - kInner,
                kButtonHeight};
