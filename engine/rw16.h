@@ -1230,6 +1230,15 @@ RW16_API void TIMERDLL(float& time);
 RW16_API int32_t ELAPSED(float start, float length, float& remaining);
 RW16_API int32_t ELAPSED2(float now, float start, float length, float& remaining);
 RW16_API float GETELAPSEDTIME(float start, float end);
+// ---- A held engine clock for the program's tests (beyond the exports above)
+// held -1: the engine clock stands at the given local date and time (month
+// 1..12, day 1..31, milliseconds of the day 0..86399999) until the next call;
+// held 0: the wall clock again (the other values are not read). Answers -1
+// when done, 0 for a reading out of range (the clock is left as it was). The
+// program itself never calls it; its tests do.
+RW16_API int32_t SETENGINECLOCK(int32_t held, int32_t year, int32_t month, int32_t day,
+                                int32_t millisecondsOfDay);
+// ----
 // TESTALL answers 0 (pass done), -1 (a short remained; the pass stopped),
 // -2 (the probe lamp changed) or -3 (a continuity probe touches a live point).
 RW16_API int32_t TESTALL();

@@ -10,8 +10,10 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
+#include "shared/cp1252.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -19,6 +21,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -135,12 +138,36 @@ ParentOptions parentOptions(int32_t classType, int32_t symbolClass)
     return o;
 }
 
-QLabel* addLine(QWidget* page, const std::string& text, int& y, int width)
+QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
+
+// Places a label at the page's left margin, one line below the previous.
+void placeLine(QLabel* label, const std::string& text, int& y, int width)
 {
-    auto* label = new QLabel(QString::fromStdString(text), page);
+    label->setText(toQt(text));
     label->setGeometry(kMargin, y, width, label->sizeHint().height());
+    label->show();
     y += label->sizeHint().height() + kLineGap;
-    return label;
+}
+
+// A delay row: its label and, beside it, the value.
+void placeDelayRow(QLabel* label, QLabel* value, const char* caption, float stored, bool enabled, int& y)
+{
+    label->setText(caption);
+    label->setGeometry(kMargin, y, label->sizeHint().width(), label->sizeHint().height());
+    value->setText(toQt(DelayValueText(stored)));
+    value->setGeometry(label->x() + label->width() + kMargin / 2, y, value->sizeHint().width(),
+                       value->sizeHint().height());
+    for (QLabel* l : {label, value}) {
+        l->setEnabled(enabled);
+        l->show();
+    }
+    y += label->sizeHint().height() + kLineGap;
+}
+
+template <typename T> T* hidden(T* control)
+{
+    control->hide();
+    return control;
 }
 
 } // namespace
@@ -285,149 +312,261 @@ void AssignmentPanel::LayoutAssignmentPanelScrollBar()
     settingScroll_ = false;
 }
 
+const PanelPageControls* AssignmentPanel::pageControls(size_t i) const
+{
+    return i < elements_.size() ? elements_[i].get() : nullptr;
+}
+
+size_t AssignmentPanel::loadedPageCount() const
+{
+    size_t loaded = 0;
+    for (const auto& e : elements_) loaded += e ? 1 : 0;
+    return loaded;
+}
+
+std::unique_ptr<PanelPageControls> AssignmentPanel::loadElement(size_t i)
+{
+    auto e = std::make_unique<PanelPageControls>();
+    const bool parentPage = i == 0;
+    e->shape = hidden(new QFrame(area_));
+    e->shape->setFrameShape(QFrame::Box);
+    e->shape->setAutoFillBackground(true);
+    QPalette palette = e->shape->palette();
+    palette.setColor(QPalette::Window, parentPage ? kParentColour : kChildColour);
+    e->shape->setPalette(palette);
+    for (int32_t item = 1; item <= 5; ++item) {
+        auto* tool = hidden(new QToolButton(e->shape));
+        tool->setIcon(toolbarPicture(item, !parentPage));
+        tool->setToolTip((parentPage ? kParentTips : kChildTips)[item - 1]);
+        tool->setAutoRaise(true);
+        // The contact-logic dialog has no window yet: its item stays disabled.
+        tool->setEnabled(!(parentPage && item == 5));
+        connect(tool, &QToolButton::clicked, this, [this, i, item] {
+            // A copy: a rebuild may unload the element (pages above 50).
+            if (const PanelPageControls* page = pageControls(i)) toolbarItem(PanelPage(page->cells), item);
+        });
+        e->tools[item - 1] = tool;
+    }
+    for (QLabel** label : {&e->className, &e->location, &e->name, &e->delayOnLabel, &e->delayOn, &e->delayOffLabel,
+                           &e->delayOff})
+        *label = hidden(new QLabel(e->shape));
+    if (parentPage) {
+        e->parentCheck = hidden(new QCheckBox(e->shape));
+        connect(e->parentCheck, &QCheckBox::clicked, this, [this](bool on) {
+            const PanelPage page = elements_[0]->cells;
+            rw::LADINDEX target = cellAt(page);
+            target.BitProperty = on ? target.BitProperty | kRetriggerBit : target.BitProperty & ~kRetriggerBit;
+            SETLADINDEX(page.rung, page.plane, page.column, target);
+            SetDiagramModified();
+        });
+        for (int index = 0; index < 2; ++index) {
+            e->parentOptions[index] = hidden(new QRadioButton(e->shape));
+            connect(e->parentOptions[index], &QRadioButton::clicked, this, [this, index] { parentOptionClicked(index); });
+        }
+        return e;
+    }
+    e->contactOptions = hidden(new QWidget(e->shape));
+    for (int32_t option = 0; option < 2; ++option) {
+        e->contactOption[option] = new QRadioButton(
+            option == 0 ? "Instantaneous" : "Delayed (Controlled by the relay's delay settings.)", e->contactOptions);
+        connect(e->contactOption[option], &QRadioButton::clicked, this,
+                [this, i, option] { contactOptionClicked(i, option); });
+    }
+    e->manualReset = hidden(new QCheckBox("Manual Reset", e->shape));
+    connect(e->manualReset, &QCheckBox::clicked, this, [this, i](bool ticked) { manualResetClicked(i, ticked); });
+    return e;
+}
+
+PanelPageControls& AssignmentPanel::element(size_t i)
+{
+    if (elements_.size() <= i) elements_.resize(i + 1);
+    if (!elements_[i]) elements_[i] = loadElement(i);
+    return *elements_[i];
+}
+
+void AssignmentPanel::hideAndUnloadPages()
+{
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        if (!elements_[i]) continue;
+        elements_[i]->shape->hide();
+        // A page's own control may be the one whose click rebuilds: it goes once that click is over.
+        if (i > kKeptPanelPages) elements_[i]->shape->deleteLater();
+    }
+    if (elements_.size() > kKeptPanelPages + 1) elements_.resize(kKeptPanelPages + 1);
+}
+
 void AssignmentPanel::BuildAssignmentPanelPages(int32_t mode, int32_t rung, int32_t, int32_t column)
 {
-    for (QFrame* page : area_->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly)) page->deleteLater();
+    hideAndUnloadPages();
     if (mode == 0 || rung == 0 || column == 0 || pages_.empty()) return;
     area_->setUpdatesEnabled(false);
     const int32_t kind = AssignmentModeValues()[kParentKind];
     const bool onlyVisibleChildren = kind != kSwitch && kind != kBreaker && kind != kCommonPoint &&
                                      !isAssociationLoad(kind);
     const int32_t areaBottom = areaInTwips().height;
-    if (parentHasPage_) buildPage(pages_[0], items_[0])->show();
+    if (parentHasPage_) buildPage(0, pages_[0], items_[0]);
     for (size_t i = 1; i < pages_.size() && i < items_.size(); ++i) {
         const int32_t top = items_[i].top + offset_, bottom = items_[i].bottom + offset_;
         if (onlyVisibleChildren && (top >= areaBottom || bottom < 0)) continue;
-        buildPage(pages_[i], items_[i])->show();
+        buildPage(i, pages_[i], items_[i]);
         if (onlyVisibleChildren && bottom > areaBottom) break;
     }
     scroll_->raise();
     area_->setUpdatesEnabled(true);
 }
 
-QFrame* AssignmentPanel::buildPage(const PanelPage& page, const PanelRect& rect)
+int AssignmentPanel::lineWidthBeforeScrollBar(const PanelPageControls& e) const
+{
+    const int scrollLeft = scroll_->isVisibleTo(area_) ? scroll_->x() : area_->width();
+    return scrollLeft - (e.shape->x() + kMargin);
+}
+
+void AssignmentPanel::buildPage(size_t i, const PanelPage& page, const PanelRect& rect)
 {
     const AssignmentModeRecord& v = AssignmentModeValues();
     const int32_t kind = v[kParentKind];
-    const PanelPage parentPage{v[kParentRung], v[kParentPlane], v[kParentColumn], true};
-    const rw::LADINDEX parentCell = cellAt(parentPage);
-    const int32_t parentClass = classOf(parentCell.SymbolCode);
     const rw::LADINDEX cell = cellAt(page);
     const bool open = expanded(cell);
 
-    auto* frame = new QFrame(area_);
-    frame->setFrameShape(QFrame::Box);
-    frame->setAutoFillBackground(true);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, page.parent ? kParentColour : kChildColour);
-    frame->setPalette(palette);
-    frame->setGeometry(rect.left / kTwipsPerPixel, (rect.top + offset_) / kTwipsPerPixel,
+    PanelPageControls& e = element(i);
+    e.cells = page;
+    QFrame* shape = e.shape;
+    shape->setGeometry(rect.left / kTwipsPerPixel, (rect.top + offset_) / kTwipsPerPixel,
                        (rect.right - rect.left) / kTwipsPerPixel, rect.height() / kTwipsPerPixel);
-    frame->setProperty("cells", QString("%1,%2,%3").arg(page.rung).arg(page.plane).arg(page.column));
+    const QString own = QString("%1,%2,%3").arg(page.rung).arg(page.plane).arg(page.column);
+    shape->setProperty("cells", page.parent ? own
+                                            : QString("%1,%2,%3,").arg(v[kParentRung]).arg(v[kParentPlane]).arg(
+                                                  v[kParentColumn]) + own);
+    for (QWidget* control : shape->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) control->hide();
 
-    const ParentOptions options = page.parent ? parentOptions(kind, parentClass) : ParentOptions{};
+    const ParentOptions options =
+        page.parent ? parentOptions(kind, classOf(cell.SymbolCode)) : ParentOptions{};
     const bool associated = !page.parent && isAssociationLoad(kind);
-    std::array<bool, 5> shown{!open, open, page.parent ? options.delaysItem : associated, true,
-                              page.parent ? kind == kMultiPosition : true};
+    const std::array<bool, 5> shown{!open, open, page.parent ? options.delaysItem : associated, true,
+                                    page.parent ? kind == kMultiPosition : true};
     int x = kToolbarLeft;
-    for (int32_t item = 1; item <= 5; ++item) {
-        if (!shown[item - 1]) continue;
-        auto* button = new QToolButton(frame);
-        button->setIcon(toolbarPicture(item, !page.parent));
-        button->setToolTip((page.parent ? kParentTips : kChildTips)[item - 1]);
-        button->setAutoRaise(true);
-        button->setGeometry(x, kToolbarTop, kToolSize, kToolSize);
-        // The contact-logic dialog has no window yet: its item stays disabled.
-        button->setEnabled(!(page.parent && item == 5));
-        connect(button, &QToolButton::clicked, this, [this, page, item] { toolbarItem(page, item); });
+    for (size_t item = 0; item < shown.size(); ++item) {
+        if (!shown[item]) continue;
+        e.tools[item]->setGeometry(x, kToolbarTop, kToolSize, kToolSize);
+        e.tools[item]->show();
         x += kToolSize + kToolSpace;
     }
-    const int width = frame->width() - 2 * kMargin;
-    int y = kToolbarTop + kToolSize + kLineGap;
-    addLine(frame, PanelClassLine(cell.SymbolCode), y, width);
-    if (!open) return frame;
-    addLine(frame, PanelLocationLine(page.rung, page.plane, page.column), y, width);
-    addLine(frame, PanelDescriptionLine(cell.DescriptionText), y, width);
-    const auto delayRow = [&](const char* label, float value, bool enabled) {
-        QLabel* row = addLine(frame, std::string(label) + "  " + DelayValueText(value), y, width);
-        row->setEnabled(enabled);
-        return row;
-    };
-    if (page.parent) {
-        for (const auto& [label, n] : options.delayRows) delayRow(label, n == 1 ? cell.Property1 : cell.Property2, true);
-        int ox = kMargin;
-        for (size_t i = 0; i < options.optionButtons.size(); ++i) {
-            auto* option = new QRadioButton(options.optionButtons[i], frame);
-            const bool byCycle = parentClass == kCyclingClass;
-            const bool selected = byCycle ? static_cast<int32_t>(cell.Property1) == static_cast<int32_t>(i)
-                                          : ((cell.BitProperty & kPowerAppliedBit) != 0) == (i == 1);
-            option->setChecked(selected);
-            option->setGeometry(ox, y, option->sizeHint().width(), option->sizeHint().height());
-            ox += option->sizeHint().width() + kMargin;
-            connect(option, &QRadioButton::clicked, this, [page, byCycle, i] {
-                rw::LADINDEX target = cellAt(page);
-                if (byCycle)
-                    target.Property1 = static_cast<float>(i);
-                else
-                    target.BitProperty = i == 1 ? target.BitProperty | kPowerAppliedBit
-                                                : target.BitProperty & ~kPowerAppliedBit;
-                SETLADINDEX(page.rung, page.plane, page.column, target);
-                SetDiagramModified();
-            });
-        }
-        if (options.checkBox) {
-            auto* check = new QCheckBox(options.checkBox, frame);
-            check->setChecked((cell.BitProperty & kRetriggerBit) != 0);
-            check->setGeometry(kMargin, y, check->sizeHint().width(), check->sizeHint().height());
-            connect(check, &QCheckBox::toggled, this, [page](bool on) {
-                rw::LADINDEX target = cellAt(page);
-                target.BitProperty = on ? target.BitProperty | kRetriggerBit : target.BitProperty & ~kRetriggerBit;
-                SETLADINDEX(page.rung, page.plane, page.column, target);
-                SetDiagramModified();
-            });
-        }
-        return frame;
-    }
-    if (isAssignmentLoad(kind) && (isRelay(1, parentClass) || kind == kPhaseMonitor)) {
-        const int32_t n = GETASSIGNMENTINDEXFROMCHILDPOSITION(page.rung, page.plane, page.column);
-        const int32_t reaction = GETLADASSIGNMENTMODE(n);
-        int ox = kMargin;
-        for (int32_t option = 0; option < 2; ++option) {
-            auto* button = new QRadioButton(option == 0 ? "Instantaneous" : "Delayed (Controlled by the relay's delay settings.)",
-                                            frame);
-            button->setChecked((reaction == 0) == (option == 0));
-            const QSize size = button->sizeHint();
-            if (ox > kMargin && ox + size.width() > frame->width()) { // too narrow: the second goes below
-                ox = kMargin;
-                y += size.height();
-            }
-            button->setGeometry(ox, y, size.width(), size.height());
-            ox += size.width() + kMargin;
-            connect(button, &QRadioButton::clicked, this, [page, option] {
-                const int32_t at = GETASSIGNMENTINDEXFROMCHILDPOSITION(page.rung, page.plane, page.column);
-                rw::LADASSIGNMENT record{};
-                GETLADASSIGNMENTSTRUCTURE(at, record);
-                record.Mode = option;
-                SETLADASSIGNMENTSTRUCTURE(at, record);
-                SetDiagramModified();
-            });
-        }
-    } else if (associated) {
-        delayRow("Delay On:", cell.Property1, true);
-        QLabel* off = delayRow("Delay Off:", cell.Property2, cell.Property2 != kZeroDelayWithAlternative);
-        auto* reset = new QCheckBox("Manual Reset", frame);
-        reset->setChecked(cell.Property2 < 0.0f);
-        reset->setGeometry(off->x() + off->sizeHint().width() + kMargin, off->y() - 2, reset->sizeHint().width(),
-                           reset->sizeHint().height());
-        connect(reset, &QCheckBox::toggled, this, [this, page](bool ticked) {
-            rw::LADINDEX target = cellAt(page);
-            target.Property2 = ManualResetApplied(target.Property2, ticked);
-            SETLADINDEX(page.rung, page.plane, page.column, target);
-            SetDiagramModified();
-            Rebuild();
+
+    // On child pages the class and description lines end before the scroll bar.
+    const int width = shape->width() - 2 * kMargin;
+    const int fitted = page.parent ? width : std::min(width, lineWidthBeforeScrollBar(e));
+    const auto fit = [&](QLabel* label, const std::string& text) {
+        if (page.parent) return text;
+        const QFontMetrics metrics(label->font());
+        return FitTextWithEllipsis(text, fitted, [&metrics](const std::string& part) {
+            return static_cast<int32_t>(metrics.horizontalAdvance(toQt(part)));
         });
+    };
+    int y = kToolbarTop + kToolSize + kLineGap;
+    placeLine(e.className, fit(e.className, PanelClassLine(cell.SymbolCode)), y, fitted);
+    if (open) {
+        placeLine(e.location, PanelLocationLine(page.rung, page.plane, page.column), y, width);
+        placeLine(e.name, fit(e.name, PanelDescriptionLine(cell.DescriptionText)), y, fitted);
+        if (page.parent) buildParentOptions(e, cell, y);
+        else buildChildOptions(e, cell, y);
     }
-    return frame;
+    shape->show();
+}
+
+void AssignmentPanel::buildParentOptions(PanelPageControls& e, const rw::LADINDEX& cell, int& y)
+{
+    const int32_t parentClass = classOf(cell.SymbolCode);
+    const ParentOptions options = parentOptions(AssignmentModeValues()[kParentKind], parentClass);
+    for (size_t row = 0; row < options.delayRows.size(); ++row) {
+        const auto& [caption, n] = options.delayRows[row];
+        placeDelayRow(row == 0 ? e.delayOnLabel : e.delayOffLabel, row == 0 ? e.delayOn : e.delayOff, caption,
+                      n == 1 ? cell.Property1 : cell.Property2, true, y);
+    }
+    int ox = kMargin;
+    const bool byCycle = parentClass == kCyclingClass;
+    for (size_t i = 0; i < options.optionButtons.size(); ++i) {
+        QRadioButton* option = e.parentOptions[i];
+        option->setText(options.optionButtons[i]);
+        const bool selected = byCycle ? static_cast<int32_t>(cell.Property1) == static_cast<int32_t>(i)
+                                      : ((cell.BitProperty & kPowerAppliedBit) != 0) == (i == 1);
+        option->setChecked(selected);
+        option->setGeometry(ox, y, option->sizeHint().width(), option->sizeHint().height());
+        option->show();
+        ox += option->sizeHint().width() + kMargin;
+    }
+    if (options.checkBox) {
+        QCheckBox* check = e.parentCheck;
+        check->setText(options.checkBox);
+        check->setChecked((cell.BitProperty & kRetriggerBit) != 0);
+        check->setGeometry(kMargin, y, check->sizeHint().width(), check->sizeHint().height());
+        check->show();
+    }
+}
+
+void AssignmentPanel::buildChildOptions(PanelPageControls& e, const rw::LADINDEX& cell, int& y)
+{
+    const AssignmentModeRecord& v = AssignmentModeValues();
+    const int32_t kind = v[kParentKind];
+    const int32_t parentClass = classOf(cellAt({v[kParentRung], v[kParentPlane], v[kParentColumn], true}).SymbolCode);
+    const PanelPage& page = e.cells;
+    if (isAssignmentLoad(kind) && (isRelay(1, parentClass) || kind == kPhaseMonitor)) {
+        const int32_t reaction = GETLADASSIGNMENTMODE(GETASSIGNMENTINDEXFROMCHILDPOSITION(page.rung, page.plane, page.column));
+        e.contactOption[reaction == 0 ? 0 : 1]->setChecked(true);
+        // Side by side, or the second below the first when the page is too narrow.
+        const QSize first = e.contactOption[0]->sizeHint(), second = e.contactOption[1]->sizeHint();
+        const bool sideBySide = kMargin + first.width() + kMargin + second.width() <= e.shape->width();
+        e.contactOption[0]->setGeometry(0, 0, first.width(), first.height());
+        e.contactOption[1]->setGeometry(sideBySide ? first.width() + kMargin : 0, sideBySide ? 0 : first.height(),
+                                        second.width(), second.height());
+        const int height = sideBySide ? std::max(first.height(), second.height()) : first.height() + second.height();
+        e.contactOptions->setGeometry(kMargin, y, e.shape->width() - kMargin, height);
+        e.contactOptions->show();
+    } else if (isAssociationLoad(kind)) {
+        placeDelayRow(e.delayOnLabel, e.delayOn, "Delay On:", cell.Property1, true, y);
+        const int offTop = y;
+        placeDelayRow(e.delayOffLabel, e.delayOff, "Delay Off:", cell.Property2,
+                      cell.Property2 != kZeroDelayWithAlternative, y);
+        e.manualReset->setChecked(cell.Property2 < 0.0f);
+        e.manualReset->setGeometry(e.delayOff->x() + e.delayOff->width() + kMargin, offTop - 2,
+                                   e.manualReset->sizeHint().width(), e.manualReset->sizeHint().height());
+        e.manualReset->show();
+    }
+}
+
+void AssignmentPanel::parentOptionClicked(int index)
+{
+    const PanelPage page = elements_[0]->cells;
+    rw::LADINDEX target = cellAt(page);
+    if (classOf(target.SymbolCode) == kCyclingClass)
+        target.Property1 = static_cast<float>(index);
+    else
+        target.BitProperty = index == 1 ? target.BitProperty | kPowerAppliedBit : target.BitProperty & ~kPowerAppliedBit;
+    SETLADINDEX(page.rung, page.plane, page.column, target);
+    SetDiagramModified();
+}
+
+void AssignmentPanel::contactOptionClicked(size_t i, int32_t option)
+{
+    const PanelPageControls* e = pageControls(i);
+    if (!e) return;
+    const int32_t at = GETASSIGNMENTINDEXFROMCHILDPOSITION(e->cells.rung, e->cells.plane, e->cells.column);
+    rw::LADASSIGNMENT record{};
+    GETLADASSIGNMENTSTRUCTURE(at, record);
+    record.Mode = option;
+    SETLADASSIGNMENTSTRUCTURE(at, record);
+    SetDiagramModified();
+}
+
+void AssignmentPanel::manualResetClicked(size_t i, bool ticked)
+{
+    const PanelPageControls* e = pageControls(i);
+    if (!e) return;
+    const PanelPage page = e->cells;
+    rw::LADINDEX target = cellAt(page);
+    target.Property2 = ManualResetApplied(target.Property2, ticked);
+    SETLADINDEX(page.rung, page.plane, page.column, target);
+    SetDiagramModified();
+    Rebuild();
 }
 
 void AssignmentPanel::toggleExpanded(const PanelPage& page, bool open)

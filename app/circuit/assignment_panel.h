@@ -5,14 +5,20 @@
 // engine at each build; its options write straight back into the engine.
 
 #include "app/circuit/assignment_panel_layout.h"
+#include "shared/records/ladindex.h"
 
 #include <QWidget>
 
+#include <array>
+#include <memory>
 #include <vector>
 
+class QCheckBox;
 class QFrame;
 class QLabel;
+class QRadioButton;
 class QScrollBar;
+class QToolButton;
 
 namespace relaywright {
 
@@ -20,6 +26,25 @@ namespace relaywright {
 struct PanelPage {
     int32_t rung = 0, plane = 0, column = 0;
     bool parent = false;
+};
+
+// Pages whose controls stay loaded between builds (element 0, the parent's,
+// and children 1 to 50); the controls of later pages live until the next build.
+inline constexpr size_t kKeptPanelPages = 50;
+
+// One element of the page control arrays: the page and every control a page
+// may show. Element 0 is the parent's page, element i child page i.
+struct PanelPageControls {
+    QFrame* shape = nullptr;
+    std::array<QToolButton*, 5> tools{};
+    QLabel *className = nullptr, *location = nullptr, *name = nullptr;
+    QLabel *delayOnLabel = nullptr, *delayOn = nullptr, *delayOffLabel = nullptr, *delayOff = nullptr;
+    QCheckBox* parentCheck = nullptr;                   // element 0
+    std::array<QRadioButton*, 2> parentOptions{};       // element 0
+    QWidget* contactOptions = nullptr;                  // child pages
+    std::array<QRadioButton*, 2> contactOption{};       // child pages
+    QCheckBox* manualReset = nullptr;                   // child pages
+    PanelPage cells;                                    // what the page shows
 };
 
 class AssignmentPanel : public QWidget {
@@ -39,21 +64,35 @@ public:
     QScrollBar* scrollBar() const { return scroll_; }
     QWidget* pageArea() const { return area_; }
     const std::vector<PanelRect>& items() const { return items_; }
+    // The loaded element of page i (nullptr when not loaded).
+    const PanelPageControls* pageControls(size_t i) const;
+    size_t loadedPageCount() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     PanelArea areaInTwips() const;
-    QFrame* buildPage(const PanelPage& page, const PanelRect& rect);
+    PanelPageControls& element(size_t i);
+    std::unique_ptr<PanelPageControls> loadElement(size_t i);
+    void hideAndUnloadPages();
+    void buildPage(size_t i, const PanelPage& page, const PanelRect& rect);
+    void buildParentOptions(PanelPageControls& e, const rw::LADINDEX& cell, int& y);
+    void buildChildOptions(PanelPageControls& e, const rw::LADINDEX& cell, int& y);
+    // The width a child page's line may take before the scroll bar.
+    int lineWidthBeforeScrollBar(const PanelPageControls& e) const;
     void toolbarItem(const PanelPage& page, int32_t item);
     void toggleExpanded(const PanelPage& page, bool expanded);
+    void parentOptionClicked(int index);
+    void contactOptionClicked(size_t i, int32_t option);
+    void manualResetClicked(size_t i, bool ticked);
 
     QLabel* title_ = nullptr;
     QWidget* area_ = nullptr;
     QScrollBar* scroll_ = nullptr;
     std::vector<PanelRect> items_{PanelRect{}};
     std::vector<PanelPage> pages_;
+    std::vector<std::unique_ptr<PanelPageControls>> elements_;
     bool parentHasPage_ = false;
     int32_t offset_ = 0;
     bool settingScroll_ = false;

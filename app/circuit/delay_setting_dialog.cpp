@@ -9,20 +9,17 @@
 
 #include <QEvent>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace relaywright {
 
 namespace {
 
-constexpr int kFormWidthTwips = 9210;
 constexpr int32_t kHoursLimit = 23, kMinutesLimit = 59, kSecondsLimit = 59, kHundredthsLimit = 99;
 constexpr std::array<int32_t, 4> kLimits{kHoursLimit, kMinutesLimit, kSecondsLimit, kHundredthsLimit};
 constexpr std::array<const char*, 4> kLimitMessages{"Maximum hours is 23", "Maximum minutes is 59",
@@ -35,40 +32,38 @@ int fieldIndex(const std::array<QLineEdit*, 4>& fields, const QObject* field)
     return -1;
 }
 
+QRect pixels(const TwipsRect& r)
+{
+    return {twipsToPixels(r.left), twipsToPixels(r.top), twipsToPixels(r.width), twipsToPixels(r.height)};
+}
+
 } // namespace
 
 frmDelaySetting::frmDelaySetting(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmDelaySetting");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    auto* layout = new QVBoxLayout(this);
     pictureBox_ = new QLabel(this);
     pictureBox_->setAlignment(Qt::AlignCenter);
-    pictureBox_->setStyleSheet("background: white;");
-    layout->addWidget(pictureBox_);
-    onFrame_ = makeFrame(onFields_, onExplanation_, onClear_);
-    offFrame_ = makeFrame(offFields_, offExplanation_, offClear_);
+    pictureBox_->setAutoFillBackground(true);
+    QPalette white = pictureBox_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    pictureBox_->setPalette(white);
+    onFrame_ = makeFrame(onFields_, onClear_);
+    offFrame_ = makeFrame(offFields_, offClear_);
     offHeading_ = offFrame_->findChild<QLabel*>("heading");
-    layout->addWidget(onFrame_);
-    layout->addWidget(offFrame_);
+    for (QLabel** explanation : {&onExplanation_, &offExplanation_}) {
+        *explanation = new QLabel(this);
+        (*explanation)->setWordWrap(true);
+        (*explanation)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     optionsFrame_ = new QGroupBox(this);
-    auto* optionRow = new QHBoxLayout(optionsFrame_);
     options_[0] = new QRadioButton("Begin with OFF cycle", optionsFrame_);
     options_[1] = new QRadioButton("Begin with ON cycle", optionsFrame_);
-    for (int i = 0; i < 2; ++i) {
-        optionRow->addWidget(options_[i]);
+    for (int i = 0; i < 2; ++i)
         connect(options_[i], &QRadioButton::clicked, this, [this, i] { optionClicked(i); });
-    }
-    layout->addWidget(optionsFrame_);
-    auto* buttons = new QHBoxLayout;
     ok_ = new QPushButton("Ok", this);
     cancel_ = new QPushButton("Cancel", this);
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addSpacing(twipsToPixels(195));
-    buttons->addWidget(cancel_);
-    buttons->addStretch();
-    layout->addLayout(buttons);
     connect(ok_, &QPushButton::clicked, this, [this] {
         SetDelayProcedure(rung_, plane_, column_);
         accept();
@@ -76,33 +71,55 @@ frmDelaySetting::frmDelaySetting(QWidget* parent) : QDialog(parent)
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(onClear_, &QPushButton::clicked, this, [this] { ClearDelayProcedure(1); });
     connect(offClear_, &QPushButton::clicked, this, [this] { ClearDelayProcedure(2); });
-    setFixedWidth(twipsToPixels(kFormWidthTwips));
     ApplyProgramFont(*this);
+    placeControls(DelayFormGeometryFor(0, std::nullopt));
 }
 
-QGroupBox* frmDelaySetting::makeFrame(Fields& fields, QLabel*& explanation, QPushButton*& clear)
+QGroupBox* frmDelaySetting::makeFrame(Fields& fields, QPushButton*& clear)
 {
+    const DelayFrameGeometry g = DelayFrameGeometryOf();
     auto* frame = new QGroupBox(this);
-    auto* row = new QHBoxLayout(frame);
-    auto* entry = new QVBoxLayout;
     auto* heading = new QLabel("Hours     Min      Sec    100th's", frame);
     heading->setObjectName("heading");
-    entry->addWidget(heading);
-    auto* fieldRow = new QHBoxLayout;
-    for (QLineEdit*& field : fields) {
-        field = new QLineEdit("0", frame);
-        field->setFixedWidth(40);
-        field->installEventFilter(this);
-        fieldRow->addWidget(field);
+    heading->setGeometry(pixels(g.heading));
+    for (size_t i = 0; i < fields.size(); ++i) {
+        fields[i] = new QLineEdit("0", frame);
+        fields[i]->setGeometry(pixels(g.fields[i]));
+        fields[i]->installEventFilter(this);
     }
     clear = new QPushButton("Clear", frame);
-    fieldRow->addWidget(clear);
-    entry->addLayout(fieldRow);
-    row->addLayout(entry);
-    explanation = new QLabel(frame);
-    explanation->setWordWrap(true);
-    row->addWidget(explanation, 1);
+    clear->setGeometry(pixels(g.clear));
     return frame;
+}
+
+void frmDelaySetting::placeControls(const DelayFormGeometry& g)
+{
+    setFixedSize(twipsToPixels(g.clientWidth), twipsToPixels(g.clientHeight));
+    pictureBox_->setGeometry(pixels(g.picture));
+    onFrame_->setGeometry(pixels(g.onFrame));
+    onExplanation_->setGeometry(pixels(g.onExplanation));
+    offFrame_->setGeometry(pixels(g.offFrame));
+    offExplanation_->setGeometry(pixels(g.offExplanation));
+    optionsFrame_->setGeometry(pixels(g.options));
+    // The two options side by side, each half of the frame.
+    const int half = optionsFrame_->width() / 2, top = (optionsFrame_->height() - options_[0]->sizeHint().height()) / 2;
+    for (int i = 0; i < 2; ++i)
+        options_[i]->setGeometry(twipsToPixels(120) + i * half, top, half - twipsToPixels(240),
+                                 options_[i]->sizeHint().height());
+    placeButtons();
+}
+
+void frmDelaySetting::placeButtons()
+{
+    const auto [ok, cancel] = DelayButtonsIn(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    ok_->setGeometry(pixels(ok));
+    cancel_->setGeometry(pixels(cancel));
+}
+
+void frmDelaySetting::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    placeButtons();
 }
 
 void frmDelaySetting::showPicture(int32_t picture)
@@ -140,12 +157,13 @@ void frmDelaySetting::Setup(int32_t kind, int32_t rung, int32_t plane, int32_t c
     const std::optional<DelayKindLayout> layout = DelayKindLayoutFor(kind, symbolClass);
     if (!layout) return;
     setWindowTitle(QString::fromStdString(layout->caption));
-    setFixedHeight(twipsToPixels(layout->formHeight) - kFrameHeightAllowance);
+    placeControls(DelayFormGeometryFor(kind, layout));
     onFrame_->setTitle(QString::fromStdString(layout->onTitle));
     onExplanation_->setText(QString::fromStdString(layout->onExplanation));
     offFrame_->setTitle(QString::fromStdString(layout->offTitle));
     offExplanation_->setText(QString::fromStdString(layout->offExplanation));
     offFrame_->setVisible(!layout->offTitle.empty());
+    offExplanation_->setVisible(!layout->offTitle.empty());
     optionsFrame_->setVisible(layout->showsCycleOptions);
     showPicture(layout->showsCycleOptions ? CyclePicture(kind, onCycleFirst ? 1 : 0) : layout->picture);
 
@@ -153,6 +171,7 @@ void frmDelaySetting::Setup(int32_t kind, int32_t rung, int32_t plane, int32_t c
     if (manualReset) {
         for (QLineEdit* field : offFields_) field->setText("0");
         offFrame_->setEnabled(false);
+        offExplanation_->setEnabled(false);
     }
 }
 

@@ -2,6 +2,7 @@
 // frmDelaySetting: the modal dialog that edits the two delays of one relay
 // or switch cell. It reads the cell in Setup and writes it itself on "Ok".
 
+#include "app/circuit/delay_setting_kinds.h"
 #include "app/circuit/delay_time.h"
 
 #include <QDialog>
@@ -34,14 +35,23 @@ public:
     QGroupBox* optionsFrame() const { return optionsFrame_; }
     QRadioButton* option(int i) const { return options_[i]; }
     QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QLabel* pictureBox() const { return pictureBox_; }
+    QLabel* onExplanation() const { return onExplanation_; }
+    QLabel* offExplanation() const { return offExplanation_; }
     int32_t picture() const { return picture_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     using Fields = std::array<QLineEdit*, 4>;
-    QGroupBox* makeFrame(Fields& fields, QLabel*& explanation, QPushButton*& clear);
+    QGroupBox* makeFrame(Fields& fields, QPushButton*& clear);
+    // Every control at its place for the kind; the form takes its size.
+    void placeControls(const DelayFormGeometry& geometry);
+    // "Ok" and "Cancel" centred at the bottom of the client area.
+    void placeButtons();
     void showPicture(int32_t picture);
     void fillFields(const Fields& fields, const DelayParts& parts);
     DelayParts readFields(const Fields& fields) const;

@@ -1,5 +1,7 @@
 #include "app/circuit/delay_setting_kinds.h"
 
+#include <tuple>
+
 namespace relaywright {
 
 namespace {
@@ -89,5 +91,64 @@ std::optional<DelayKindLayout> DelayKindLayoutFor(int32_t kind, int32_t symbolCl
 }
 
 int32_t CyclePicture(int32_t kind, int32_t option) { return (kind == kRecyclingDry ? 49 : 25) + option; }
+
+namespace {
+
+constexpr int32_t kFormWidth = 9210, kDesignFormHeight = 6450;
+// The frame and caption the form sizes include (7 and 25 pixels).
+constexpr int32_t kFrameWidthTwips = 105, kFrameHeightTwips = 375;
+constexpr int32_t kEdge = 120, kGap = 225, kExplanationDrop = 60;
+constexpr int32_t kDesignPictureHeight = 1140, kPictureHeight = 1425, kStackedPictureHeight = 1965;
+constexpr int32_t kFrameWidth = 3600, kFrameHeight = 1275, kOptionsHeight = 600;
+constexpr int32_t kButtonWidth = 1215, kButtonHeight = 375, kButtonGap = 195, kButtonsAboveBottom = 300;
+
+int32_t pictureHeightOf(int32_t kind, bool stacked)
+{
+    if (kind == kStandard || kind == kSwitch) return kPictureHeight;
+    return stacked ? kStackedPictureHeight : kDesignPictureHeight;
+}
+
+} // namespace
+
+std::pair<TwipsRect, TwipsRect> DelayButtonsIn(int32_t clientWidth, int32_t clientHeight)
+{
+    const int32_t top = clientHeight - kButtonsAboveBottom - kButtonHeight;
+    const int32_t okLeft = (clientWidth - kButtonGap) / 2 - kButtonWidth;
+    return {{okLeft, top, kButtonWidth, kButtonHeight}, {okLeft + kButtonWidth + kButtonGap, top, kButtonWidth, kButtonHeight}};
+}
+
+DelayFormGeometry DelayFormGeometryFor(int32_t kind, const std::optional<DelayKindLayout>& layout)
+{
+    DelayFormGeometry g;
+    g.formWidth = kFormWidth;
+    g.formHeight = layout ? layout->formHeight : kDesignFormHeight;
+    g.clientWidth = g.formWidth - kFrameWidthTwips;
+    g.clientHeight = g.formHeight - kFrameHeightTwips;
+    const bool stacked = layout && layout->stacked;
+    g.picture = {kEdge, kEdge, g.clientWidth - 2 * kEdge, pictureHeightOf(kind, stacked)};
+    const int32_t explanationLeft = kEdge + kFrameWidth + kEdge;
+    const auto explanationBeside = [&](const TwipsRect& frame) {
+        return TwipsRect{explanationLeft, frame.top + kExplanationDrop, g.clientWidth - kEdge - explanationLeft,
+                         frame.height - kExplanationDrop};
+    };
+    g.onFrame = {kEdge, g.picture.bottom() + kGap, kFrameWidth, kFrameHeight};
+    g.onExplanation = explanationBeside(g.onFrame);
+    g.offFrame = {kEdge, g.onFrame.bottom() + kGap, kFrameWidth, kFrameHeight};
+    g.offExplanation = explanationBeside(g.offFrame);
+    g.options = {kEdge, g.offFrame.bottom() + kGap, g.clientWidth - 2 * kEdge, kOptionsHeight};
+    std::tie(g.ok, g.cancel) = DelayButtonsIn(g.clientWidth, g.clientHeight);
+    return g;
+}
+
+DelayFrameGeometry DelayFrameGeometryOf()
+{
+    constexpr int32_t kInner = 120, kFieldTop = 525, kFieldWidth = 495, kFieldHeight = 315, kFieldStep = 600;
+    DelayFrameGeometry f;
+    f.heading = {kInner, 270, kFrameWidth - 2 * kInner, 240};
+    for (int32_t i = 0; i < 4; ++i) f.fields[i] = {kInner + i * kFieldStep, kFieldTop, kFieldWidth, kFieldHeight};
+    f.clear = {kInner + 4 * kFieldStep + 60, kFieldTop - 30, kFrameWidth - (kInner + 4 * kFieldStep + 60) - kInner,
+               kButtonHeight};
+    return f;
+}
 
 } // namespace relaywright

@@ -4,6 +4,7 @@
 #include "app/frame/file_routines.h"
 #include "app/frame/list_utils.h"
 #include "app/frame/paths.h"
+#include "app/frame/text_utils.h"
 #include "platform/gdi/gdi.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -18,7 +19,6 @@ namespace relaywright {
 namespace {
 
 constexpr int32_t kLibraryHeaderType = static_cast<int32_t>(rw::FileHeaderType::SymbolLibrary);
-constexpr const char* kEllipsis = "...";
 
 // Shows the hourglass while it lives, also when the listing fails.
 class WaitCursor {
@@ -102,12 +102,8 @@ std::string FitTextToWidth(gdi::HFONT font, const std::string& text, int32_t wid
     const int32_t width = widthTwips / kTwipsPerPixel;
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
     const gdi::HGDIOBJ previous = font ? gdi::SelectObject(dc, font) : 0;
-    std::string fitted = text;
-    if (textWidth(dc, text) >= width + 1) {
-        size_t keep = text.empty() ? 0 : text.size() - 1;
-        while (keep > 1 && textWidth(dc, text.substr(0, keep) + kEllipsis) >= width + 1) --keep;
-        fitted = text.substr(0, std::max<size_t>(keep, 1)) + kEllipsis;
-    }
+    const std::string fitted =
+        FitTextWithEllipsis(text, width, [dc](const std::string& part) { return textWidth(dc, part); });
     if (previous) gdi::SelectObject(dc, previous);
     gdi::DeleteDC(dc);
     return fitted;

@@ -1,5 +1,7 @@
 #include "app/frame/text_utils.h"
 
+#include <algorithm>
+
 namespace relaywright {
 
 namespace {
@@ -61,6 +63,16 @@ std::string OrientationText(int32_t plane)
     case 1: return "Horizontal";
     default: return {};
     }
+}
+
+std::string FitTextWithEllipsis(const std::string& text, int32_t width,
+                                const std::function<int32_t(const std::string&)>& measure)
+{
+    constexpr const char* kEllipsis = "...";
+    if (measure(text) < width + 1) return text;
+    size_t keep = text.empty() ? 0 : text.size() - 1;
+    while (keep > 1 && measure(text.substr(0, keep) + kEllipsis) >= width + 1) --keep;
+    return text.substr(0, std::max<size_t>(keep, 1)) + kEllipsis;
 }
 
 } // namespace relaywright

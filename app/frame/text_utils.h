@@ -3,6 +3,7 @@
 // blanks removed at both ends.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,10 @@ int32_t FindNthOccurrence(std::string_view text, std::string_view sought, int32_
 std::string GetSemicolonField(std::string_view text, int32_t n);
 // "Vertical" for plane 0, "Horizontal" for 1, else empty.
 std::string OrientationText(int32_t plane);
+// The text, or when `measure` does not find it narrower than width + 1
+// pixels, its first k characters and "..." for the largest k that fits (at
+// least one).
+std::string FitTextWithEllipsis(const std::string& text, int32_t width,
+                                const std::function<int32_t(const std::string&)>& measure);
 
 } // namespace relaywright

@@ -1,5 +1,5 @@
 // The engine clock and the delay arithmetic (TIMERDLL, ELAPSED, ELAPSED2,
-// GETELAPSEDTIME).
+// GETELAPSEDTIME), and the held clock of the program's tests (SETENGINECLOCK).
 
 #include "engine/simulation/clock.h"
 
@@ -69,3 +69,23 @@ int32_t ELAPSED2(float now, float start, float length, float& remaining)
 }
 
 float GETELAPSEDTIME(float start, float end) { return rw16::elapsedSeconds(start, end); }
+
+namespace {
+rw16::ClockReading heldReading;
+rw16::ClockReading readHeldClock() { return heldReading; }
+} // namespace
+
+int32_t SETENGINECLOCK(int32_t held, int32_t year, int32_t month, int32_t day, int32_t millisecondsOfDay)
+{
+    if (held == 0) {
+        rw16::setClockReader(nullptr);
+        return -1;
+    }
+    constexpr int32_t kMillisecondsPerDay = 86400000;
+    const bool valid = month >= 1 && month <= 12 && day >= 1 && day <= 31 && millisecondsOfDay >= 0 &&
+                       millisecondsOfDay < kMillisecondsPerDay;
+    if (!valid) return 0;
+    heldReading = {year, month, day, millisecondsOfDay};
+    rw16::setClockReader(&readHeldClock);
+    return -1;
+}

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -17,6 +18,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
 
 namespace relaywright {
 namespace {
@@ -149,6 +153,67 @@ TEST_F(DelaySettingDialog, FieldsOverTheirLimitAreRefusedAndEnterMovesOn)
     latching.onField(3)->setFocus();
     QTest::keyClick(latching.onField(3), Qt::Key_Return);
     EXPECT_TRUE(latching.okButton()->hasFocus()) << "the hidden OFF fields cannot take the focus";
+}
+
+TEST(DelayFormGeometry, EveryKindAtItsPlacesInsideItsForm)
+{
+    using namespace delaykind;
+    for (const int32_t kind : {kStandard, kInterval, kRecycling, kLatching, kDryTrigger, kOneShotDry, kOneShotPower,
+                               kRecyclingDry, kSwitch}) {
+        SCOPED_TRACE(kind);
+        const std::optional<DelayKindLayout> layout = DelayKindLayoutFor(kind, 7);
+        ASSERT_TRUE(layout);
+        const DelayFormGeometry g = DelayFormGeometryFor(kind, layout);
+        EXPECT_EQ(g.formWidth, 9210);
+        EXPECT_EQ(g.formHeight, layout->formHeight);
+        const bool stacked = kind == kDryTrigger || kind == kOneShotDry || kind == kOneShotPower || kind == kRecyclingDry;
+        const bool narrowPicture = kind == kStandard || kind == kSwitch;
+        if (stacked) EXPECT_EQ(g.picture.height, 1965);
+        if (narrowPicture) EXPECT_EQ(g.picture.height, 1425);
+        EXPECT_EQ(g.onFrame.top, g.picture.bottom() + 225);
+        EXPECT_EQ(g.offFrame.top, g.onFrame.bottom() + 225);
+        EXPECT_EQ(g.onExplanation.top, g.onFrame.top + 60);
+        EXPECT_EQ(g.offExplanation.top, g.offFrame.top + 60);
+        EXPECT_GT(g.onExplanation.left, g.onFrame.right()) << "the explanation to the right of its frame";
+        if (kind == kRecyclingDry) EXPECT_EQ(g.options.top, g.offFrame.bottom() + 225);
+        EXPECT_EQ(g.cancel.left - g.ok.right(), 195) << "Ok and Cancel 195 apart";
+        EXPECT_LE(std::abs(g.ok.left - (g.clientWidth - g.cancel.right())), 1) << "centred";
+        EXPECT_EQ(g.clientHeight - g.ok.bottom(), 300);
+
+        // Nothing shown runs past the client area or under the buttons.
+        std::vector<TwipsRect> shown{g.picture, g.onFrame, g.onExplanation};
+        if (!layout->offTitle.empty()) shown.insert(shown.end(), {g.offFrame, g.offExplanation});
+        if (layout->showsCycleOptions) shown.push_back(g.options);
+        for (const TwipsRect& r : shown) {
+            EXPECT_GE(r.left, 0);
+            EXPECT_LE(r.right(), g.clientWidth);
+            EXPECT_LT(r.bottom(), g.ok.top);
+        }
+    }
+}
+
+TEST_F(DelaySettingDialog, ControlsTakeTheirKindsPlaces)
+{
+    frmDelaySetting dialog;
+    for (const int32_t kind : {delaykind::kDryTrigger, delaykind::kRecyclingDry, delaykind::kStandard}) {
+        dialog.Setup(kind, kRung, kPlane, kColumn);
+        const DelayFormGeometry g = DelayFormGeometryFor(kind, DelayKindLayoutFor(kind, 7));
+        EXPECT_EQ(dialog.size(), QSize(g.clientWidth / 15, g.clientHeight / 15)) << kind;
+        EXPECT_EQ(dialog.onFrame()->y(), g.onFrame.top / 15) << kind;
+        EXPECT_EQ(dialog.offFrame()->y(), g.offFrame.top / 15) << kind;
+        EXPECT_EQ(dialog.pictureBox()->height(), g.picture.height / 15) << kind;
+        EXPECT_EQ(dialog.okButton()->geometry().bottom() + 1, dialog.height() - 20) << kind;
+    }
+
+    // Pictures of the two tallest layouts to look at.
+    for (const int32_t kind : {delaykind::kDryTrigger, delaykind::kRecycling}) {
+        frmDelaySetting shown;
+        shown.Setup(kind, kRung, kPlane, kColumn);
+        shown.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown.grab().save(
+            QDir::tempPath() + QString("/delay_setting_dialog_ControlsTakeTheirKindsPlaces_%1.png").arg(kind)));
+    }
 }
 
 TEST(DelayTimingCharts, NineChartsOfTheirSizes)
