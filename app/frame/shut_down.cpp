@@ -11,6 +11,7 @@
 #include "app/frame/temp_files.h"
 #include "app/mainwindow/pointers.h"
 #include "app/symbols/symbol_library_services.h"
+#include "platform/user/user.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -82,6 +83,8 @@ void MainWindowUnload()
     StartupState& state = startupState();
     state.MainWindowTracking = false;
     if (const auto& hide = diagramLoadWindowSteps().hideFindPanel) hide();
+    // Any loop still polling ESC (GETESCKEY) stops; no key event is sent.
+    user::SetEscapeCancelRequest(true);
     if (state.StartupCompleted) {
         SaveSettings(state.settings);
         SaveSymbolLibraryTabs();

@@ -21,8 +21,10 @@ bool MainWindowQueryUnload(const std::function<void()>& retryLater);
 // Makes every close of `window` take MainWindowQueryUnload.
 void InstallShutDown(QWidget& window);
 
-// After the main window closed: stops recording its placement, writes the
-// settings when the start-up completed, and deletes the temporary files.
+// After the main window closed: stops recording its placement, raises the
+// ESC cancel request (GETESCKEY reads ESC held from then on, without a key
+// event), writes the settings when the start-up completed, and deletes the
+// temporary files.
 void MainWindowUnload();
 
 // Deletes the program's temporary files in `folder`: the undo and redo

@@ -31,6 +31,7 @@ struct KeyState {
 struct Services {
     std::shared_ptr<Pointer> pointer = std::make_shared<StoredPointer>();
     std::array<KeyState, 256> keys{};
+    bool escapeCancelRequest = false;
     MessageBoxHandler messageBoxes;
     std::function<std::uint32_t()> ticks;
 };
@@ -93,7 +94,8 @@ std::int16_t GetAsyncKeyState(int virtualKey)
 {
     KeyState* key = keyState(virtualKey);
     if (!key) return 0;
-    const int state = (key->down ? 0x8000 : 0) | (key->pressedSinceRead ? 1 : 0);
+    const bool cancelRequest = virtualKey == VK_ESCAPE && services().escapeCancelRequest;
+    const int state = (key->down || cancelRequest ? 0x8000 : 0) | (key->pressedSinceRead ? 1 : 0);
     key->pressedSinceRead = false;
     return static_cast<std::int16_t>(state);
 }
@@ -115,6 +117,8 @@ void ResetKeyState()
 {
     services().keys.fill(KeyState{});
 }
+
+void SetEscapeCancelRequest(bool raised) { services().escapeCancelRequest = raised; }
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 {

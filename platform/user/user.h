@@ -158,6 +158,10 @@ void NotifyKeyDown(int virtualKey);
 void NotifyKeyUp(int virtualKey);
 // Every key up, nothing pressed (focus lost, or a test's fresh start).
 void ResetKeyState();
+// A cancel request raised without a key event: while it is raised the ESC
+// key reads as held down, so a loop polling ESC stops, but no window gets a
+// key. The shut-down raises it; a reset of the key state keeps it.
+void SetEscapeCancelRequest(bool raised);
 
 // Message boxes go to the handler the program installs.
 struct MessageBoxRequest {

@@ -85,16 +85,6 @@ protected:
         startstop::place(kSelector, kSelectorSymbol);
         SETRUNGUSAGEARRAY(0, 0);
     }
-    // Rung 4's timed contact held closed and its motor replaced by a wire:
-    // the rails meet through the contact.
-    static void buildShortedCircuit()
-    {
-        startstop::buildCircuit(1);
-        const startstop::Copy copy = startstop::copyAt(0);
-        SYMBOLNEXTFRAME(copy.trContact().rung, copy.trContact().plane, copy.trContact().column);
-        SETLADINDEXSYMBOLPTR(copy.m().rung, copy.m().plane, copy.m().column, startstop::kWire);
-        SETRUNGUSAGEARRAY(0, 0);
-    }
 
     std::vector<std::string> logLines() const
     {
@@ -185,7 +175,7 @@ TEST_F(PowerSwitchSequences, SimulationLogSettingsAtPowerOn)
 TEST_F(PowerSwitchSequences, ShortAtPowerOnTripsTheBreakerOnce)
 {
     testing::MessageRecorder messages;
-    buildShortedCircuit();
+    startstop::buildShortedCircuit();
     PowerSwitchPress();
 
     EXPECT_EQ(progress_.back(), 100);
@@ -212,7 +202,7 @@ TEST_F(PowerSwitchSequences, DeEnergizedLineOnlyWhenPoweredOffFromOn)
     };
     for (const Row row : {Row{false, true}, Row{true, false}}) {
         testing::MessageRecorder messages;
-        row.shorted ? buildShortedCircuit() : startstop::buildCircuit(1);
+        row.shorted ? startstop::buildShortedCircuit() : startstop::buildCircuit(1);
         list_->lines.clear();
         PowerSwitchPress();
         PowerSwitchPress();

@@ -183,6 +183,17 @@ inline void buildCircuit(int32_t copies, Operation operation = Operation::ByHand
     SETRUNGUSAGEARRAY(0, 0);
 }
 
+// One copy whose rung 4 shorts the rails: the timed contact held closed and
+// the motor replaced by a wire.
+inline void buildShortedCircuit()
+{
+    buildCircuit(1);
+    const Copy copy = copyAt(0);
+    SYMBOLNEXTFRAME(copy.trContact().rung, copy.trContact().plane, copy.trContact().column);
+    SETLADINDEXSYMBOLPTR(copy.m().rung, copy.m().plane, copy.m().column, kWire);
+    SETRUNGUSAGEARRAY(0, 0);
+}
+
 // The program's power-on: the compile, then the switch and the first repaint.
 inline void powerOn(int32_t rungs)
 {

@@ -1,0 +1,55 @@
+// A private X server (Xvfb) for tests that drive the real program through
+// the window system, and a small client of it: it finds the program's
+// top-level windows by title and type, asks a window to close as a window
+// manager does (WM_DELETE_WINDOW), types keys into a window and grabs the
+// screen. Xlib stays inside x_session.cpp; without the X11 headers at build
+// time, or without an Xvfb program, `available()` answers why not.
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace relaywright::testing {
+
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // Empty when a server can be started here; else the reason to skip.
+    static std::string unavailableReason();
+    // Starts the server and connects; false (with `error()`) when it failed.
+    bool start(const QString& scratchFolder);
+    const std::string& error() const { return error_; }
+    // ":N" of the running server.
+    QString displayName() const { return display_; }
+
+    using Window = std::uint64_t;
+    enum class Kind { Normal, Dialog };
+    // A mapped top-level window of that kind whose title starts with
+    // `titlePrefix` (the whole title when `exact`).
+    std::optional<Window> findWindow(Kind kind, const std::string& titlePrefix, bool exact) const;
+    // Sends the window the close request a window manager sends.
+    void requestClose(Window window) const;
+    // Presses and releases a key (an X keysym name such as "Escape" or
+    // "n"), with Alt held when `alt`.
+    void typeKey(Window window, const char* keysymName, bool alt) const;
+    QImage grabScreen() const;
+
+private:
+    struct Client;
+    QProcess server_;
+    QString display_;
+    std::unique_ptr<Client> client_;
+    std::string error_;
+};
+
+} // namespace relaywright::testing
