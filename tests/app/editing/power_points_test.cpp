@@ -424,6 +424,22 @@ TEST_F(PowerPoints, AnotherTransformerAcrossTheTargetBlocksTheDrop)
     EXPECT_EQ(middleOf(2), second);
 }
 
+TEST_F(PowerPoints, ADraggedPowerPointTakesItsRecordAndProbeAlong)
+{
+    InsertPowerPointsOrTransformer(1);
+    const std::vector<int32_t> first = pointCell(1);
+    attachProbe(0, first[0], first[1], first[2], 5);
+    SetUndoAvailable(true, true);
+    drag({{first[0], first[1], first[2]}, {3, kHorizontal, 2}});
+    EXPECT_EQ(pointCell(1), (std::vector<int32_t>{3, kHorizontal, 2}));
+    EXPECT_EQ(symbolAt(3, kHorizontal, 2), 1);
+    EXPECT_EQ(symbolAt(first[0], first[1], first[2]), 0);
+    EXPECT_EQ(probeAttachment(0)[0], 3);
+    EXPECT_NE(ISCELLPOWERPOINT(3, kHorizontal, 2), 0);
+    EXPECT_TRUE(undoCleared());
+    EXPECT_TRUE(modified());
+}
+
 TEST_F(PowerPoints, RemovingASetAsksAndNoLeavesIt)
 {
     InsertPowerPointsOrTransformer(0);
