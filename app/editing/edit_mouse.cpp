@@ -6,6 +6,7 @@
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
+#include "app/editing/power_points.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/selection_services.h"
 #include "app/editing/symbol_cells.h"
@@ -340,11 +341,11 @@ void leftPressOnCell(const Press& press, const HotArea& at, const rw::LADINDEX& 
     case kWireIdBox:
         if (cell.DescriptionText >= 0) standin::EditDescriptionInPlace(press.window, at.rung, at.plane, at.column);
         break;
-    case kCrossoverBox: standin::CycleCrossOverStyle(press.window, at.rung, at.plane, at.column); break;
-    case kPowerPointCell: standin::DragPowerPointSymbol(press.window, at.rung, at.plane, at.column); break;
+    case kCrossoverBox: CycleCrossOverStyle(at.rung, at.column); break;
+    case kPowerPointCell: DragPowerPointSymbol(press.window, at.rung, at.plane, at.column); break;
     case kTransformerCell:
         if (ISCELLPARTOFXFMR(cell.SymbolCode) == kTransformerMiddleCell)
-            standin::DragPowerPointSet(press.window, at.rung, at.plane, at.column);
+            DragPowerPointSet(press.window, at.rung, at.plane, at.column);
         break;
     default:
         if (at.kind >= kFirstIdBox && at.kind <= kLastIdBox && idBoxTextReference(cell, at.kind) >= 0)

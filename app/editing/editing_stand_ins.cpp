@@ -54,21 +54,6 @@ void BeginTextBoxObjectEdit(int32_t, int32_t objectSet, int32_t object)
 void DragHighlightedBlock(int32_t, const gdi::POINT&) { record("DragHighlightedBlock"); }
 void SelectMultiCellSymbol(int32_t symbol) { record("SelectMultiCellSymbol " + std::to_string(symbol)); }
 
-void CycleCrossOverStyle(int32_t, int32_t rung, int32_t plane, int32_t column)
-{
-    record("CycleCrossOverStyle " + cellText(rung, plane, column));
-}
-
-void DragPowerPointSymbol(int32_t, int32_t rung, int32_t plane, int32_t column)
-{
-    record("DragPowerPointSymbol " + cellText(rung, plane, column));
-}
-
-void DragPowerPointSet(int32_t, int32_t rung, int32_t plane, int32_t column)
-{
-    record("DragPowerPointSet " + cellText(rung, plane, column));
-}
-
 void RemovePowerPointSet(int32_t rung, int32_t plane, int32_t column)
 {
     record("RemovePowerPointSet " + cellText(rung, plane, column));

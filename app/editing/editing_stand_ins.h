@@ -28,12 +28,9 @@ void EditDescriptionInPlace(int32_t window, int32_t rung, int32_t plane, int32_t
 void EditTerminalIdInPlace(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t kind);
 void BeginTextBoxObjectEdit(int32_t window, int32_t objectSet, int32_t object);
 
-// ---- Drags of blocks, power points, transformers, multi-cell symbols ------
+// ---- Drags of blocks and multi-cell symbols ------------------------------
 void DragHighlightedBlock(int32_t window, const gdi::POINT& point);
 void SelectMultiCellSymbol(int32_t symbol);
-void CycleCrossOverStyle(int32_t window, int32_t rung, int32_t plane, int32_t column);
-void DragPowerPointSymbol(int32_t window, int32_t rung, int32_t plane, int32_t column);
-void DragPowerPointSet(int32_t window, int32_t rung, int32_t plane, int32_t column);
 
 // ---- Power-point and transformer commands of the cell menus --------------
 void RemovePowerPointSet(int32_t rung, int32_t plane, int32_t column);

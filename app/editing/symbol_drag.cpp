@@ -24,8 +24,6 @@ constexpr int32_t kPanelControlGroup = 1;
 constexpr int32_t kActionLinksDocument = 2, kRepointLinks = 2;
 constexpr int32_t kProbeIsAt = 18, kClipIsAt = 10, kReadPlacement = 2, kWritePlacement = 1;
 
-bool takesDrop(int32_t kind) { return kind == kSymbolBoxArea || kind == kPowerPointArea || kind == kTransformerArea; }
-
 void setEnabled(CellAddress3 at, int32_t enabled)
 {
     rw::LADINDEX cell{};
@@ -66,6 +64,34 @@ void moveProbesAndClips(CellAddress3 from, CellAddress3 to)
 
 } // namespace
 
+bool isCellDropArea(int32_t kind)
+{
+    return kind == kSymbolBoxArea || kind == kPowerPointArea || kind == kTransformerArea;
+}
+
+DragPointerCell dragPointerCell(int32_t window)
+{
+    DragPointerCell at;
+    frmmain* main = mainWindow();
+    if (!main || window < 0 || window > 1) return at;
+    DiagramSurfaceWidget& surface = main->picwindow(window);
+    DiagramScrollBar& hBar = main->HScrollWindow(window);
+    DiagramScrollBar& vBar = main->VScrollWindow(window);
+    gdi::POINT point{};
+    user::GetCursorPos(&point);
+    user::ScreenToClient(surface.hwnd(), &point);
+    int32_t pointer[2] = {point.x, point.y};
+    int32_t dx = 0, dy = 0;
+    AUTOSCROLLINGVALUES(window, pointer, surface.width(), surface.height(), hBar.value(), hBar.maximum(),
+                        vBar.value(), vBar.maximum(), GETDISPLAYOVERLAPSIZE(window), 1, dx, 1, dy);
+    if (dy != 0) vBar.setValue(vBar.value() + dy);
+    if (dx != 0) hBar.setValue(hBar.value() + dx);
+    int32_t rect[4] = {};
+    GETHOTAREA(surface.hwnd(), window, GETGLBPOWERSWITCH(), at.cell.rung, at.cell.plane, at.cell.column, at.kind,
+               rect, hBar.value(), vBar.value(), 0);
+    return at;
+}
+
 void MoveSymbolReferences(CellAddress3 from, CellAddress3 to, int32_t symbolClass, int32_t assignmentLink,
                           int32_t deviceGroup)
 {
@@ -97,25 +123,9 @@ int32_t DragSymbolToCell(int32_t window, CellAddress3 start, CellAddress3& moved
     SetWindowCursor(window, kSizingPointer);
 
     CellAddress3 current = start;
-    DiagramSurfaceWidget& surface = main->picwindow(window);
-    DiagramScrollBar& hBar = main->HScrollWindow(window);
-    DiagramScrollBar& vBar = main->VScrollWindow(window);
     const auto step = [&] {
-        gdi::POINT point{};
-        user::GetCursorPos(&point);
-        user::ScreenToClient(surface.hwnd(), &point);
-        int32_t pointer[2] = {point.x, point.y};
-        int32_t dx = 0, dy = 0;
-        AUTOSCROLLINGVALUES(window, pointer, surface.width(), surface.height(), hBar.value(), hBar.maximum(),
-                            vBar.value(), vBar.maximum(), GETDISPLAYOVERLAPSIZE(window), 1, dx, 1, dy);
-        if (dy != 0) vBar.setValue(vBar.value() + dy);
-        if (dx != 0) hBar.setValue(hBar.value() + dx);
-        CellAddress3 target;
-        int32_t kind = 0;
-        int32_t rect[4] = {};
-        GETHOTAREA(surface.hwnd(), window, GETGLBPOWERSWITCH(), target.rung, target.plane, target.column, kind, rect,
-                   hBar.value(), vBar.value(), 0);
-        const bool validCell = target.rung > 0 && target.column > 0 && !(target == current) && takesDrop(kind);
+        const auto [target, kind] = dragPointerCell(window);
+        const bool validCell = target.rung > 0 && target.column > 0 && !(target == current) && isCellDropArea(kind);
         if (!validCell) {
             SetWindowCursor(window, kSizingPointer);
             return;
@@ -130,7 +140,7 @@ int32_t DragSymbolToCell(int32_t window, CellAddress3 start, CellAddress3& moved
         SetWindowCursor(window, kSizingPointer);
         RedrawDiagramWindows();
     };
-    DragDriver::run(&surface, step);
+    DragDriver::run(&main->picwindow(window), step);
 
     dropAt(current);
     SetWindowCursor(window, kCrossHairPointer);

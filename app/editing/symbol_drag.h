@@ -11,6 +11,18 @@ struct CellAddress3 {
     bool operator==(const CellAddress3&) const = default;
 };
 
+// One pass of a drag loop over window `window`: scrolls the window while the
+// pointer is at its edge, then answers the cell and hot-area kind under the
+// pointer (rung and column 0 off the grid).
+struct DragPointerCell {
+    CellAddress3 cell;
+    int32_t kind = 0;
+};
+DragPointerCell dragPointerCell(int32_t window);
+// Whether a drag may drop on a hot area of `kind`: a symbol box, a power
+// point or a transformer cell.
+bool isCellDropArea(int32_t kind);
+
 // Moves the cell's record along empty cells under the pointer until the
 // button is released. 1 when it ended in another cell (`moved` gets it; its
 // assignments, groups, panel buttons, action links, probes and clips follow),

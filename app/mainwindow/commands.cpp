@@ -2,6 +2,7 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/symbols/symbol_library_services.h"
@@ -127,6 +128,8 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
         return;
     case Action::ProjectLogin: ProjectLoginCommand(); return;
     // End of the project commands.
+    // The Components menu's power points and transformers.
+    case Action::InsertPowerPointsOrTransformer: InsertPowerPointsOrTransformer(arg1); return;
     case Action::OpenProgramFolder:
         ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
         return;
