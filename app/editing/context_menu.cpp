@@ -6,16 +6,17 @@
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
+#include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_menu.h"
 #include "app/editing/undo_service.h"
 #include "app/frame/form_helpers.h"
 #include "app/frame/startup.h"
-#include "app/frame/symbol_library_service.h"
 #include "app/mainwindow/change_rules.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/menus.h"
+#include "app/symbols/symbol_library_window.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/cp1252.h"
@@ -131,14 +132,14 @@ void runPowerPointCommand(int32_t id, const MenuCell& at)
 {
     const int32_t r = at.rung, p = at.plane, c = at.column;
     switch (id) {
-    case 137: standin::RotateTransformer(r, p, c); return;
-    case 140: standin::DeleteTransformer(r, p, c); return;
-    case 181: standin::ConvertPowerPointSetType(r, p, c, 3); return;
-    case 182: standin::ConvertPowerPointSetType(r, p, c, 1); return;
-    case 183: standin::ConvertPowerPointSetType(r, p, c, 2); return;
-    case 184: standin::ConvertPowerPointSetType(r, p, c, 7); return;
-    case 185: standin::ChangePowerPointFlowColor(r, p, c); return;
-    case 187: standin::RemovePowerPointSet(r, p, c); return;
+    case 137: RotateTransformer(r, p, c); return;
+    case 140: DeleteTransformer(r, p, c); return;
+    case 181: ConvertPowerPointSetType(r, p, c, 3); return;
+    case 182: ConvertPowerPointSetType(r, p, c, 1); return;
+    case 183: ConvertPowerPointSetType(r, p, c, 2); return;
+    case 184: ConvertPowerPointSetType(r, p, c, 7); return;
+    case 185: ChangePowerPointFlowColor(r, p, c); return;
+    case 187: RemovePowerPointSet(r, p, c); return;
     default: return;
     }
 }

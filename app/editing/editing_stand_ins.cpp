@@ -54,31 +54,6 @@ void BeginTextBoxObjectEdit(int32_t, int32_t objectSet, int32_t object)
 void DragHighlightedBlock(int32_t, const gdi::POINT&) { record("DragHighlightedBlock"); }
 void SelectMultiCellSymbol(int32_t symbol) { record("SelectMultiCellSymbol " + std::to_string(symbol)); }
 
-void RemovePowerPointSet(int32_t rung, int32_t plane, int32_t column)
-{
-    record("RemovePowerPointSet " + cellText(rung, plane, column));
-}
-
-void DeleteTransformer(int32_t rung, int32_t plane, int32_t column)
-{
-    record("DeleteTransformer " + cellText(rung, plane, column));
-}
-
-void RotateTransformer(int32_t rung, int32_t plane, int32_t column)
-{
-    record("RotateTransformer " + cellText(rung, plane, column));
-}
-
-void ConvertPowerPointSetType(int32_t rung, int32_t plane, int32_t column, int32_t newType)
-{
-    record("ConvertPowerPointSetType " + cellText(rung, plane, column) + " " + std::to_string(newType));
-}
-
-void ChangePowerPointFlowColor(int32_t rung, int32_t plane, int32_t column)
-{
-    record("ChangePowerPointFlowColor " + cellText(rung, plane, column));
-}
-
 bool DragDrawingObjects(int32_t, int32_t object, const gdi::POINT&)
 {
     record("DragDrawingObjects " + std::to_string(object));

@@ -32,13 +32,6 @@ void BeginTextBoxObjectEdit(int32_t window, int32_t objectSet, int32_t object);
 void DragHighlightedBlock(int32_t window, const gdi::POINT& point);
 void SelectMultiCellSymbol(int32_t symbol);
 
-// ---- Power-point and transformer commands of the cell menus --------------
-void RemovePowerPointSet(int32_t rung, int32_t plane, int32_t column);
-void DeleteTransformer(int32_t rung, int32_t plane, int32_t column);
-void RotateTransformer(int32_t rung, int32_t plane, int32_t column);
-void ConvertPowerPointSetType(int32_t rung, int32_t plane, int32_t column, int32_t newType);
-void ChangePowerPointFlowColor(int32_t rung, int32_t plane, int32_t column);
-
 // ---- Drawing objects -------------------------------------------------------
 // Drags the selected drawing objects; answers whether they moved.
 bool DragDrawingObjects(int32_t window, int32_t object, const gdi::POINT& point);

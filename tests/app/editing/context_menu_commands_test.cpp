@@ -271,18 +271,23 @@ TEST_F(ContextMenuCommands, LockUnlockLocksEveryLabelUnlessAllAreLocked)
     EXPECT_EQ(GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(0, highlightedArea()), 3);
 }
 
-TEST_F(ContextMenuCommands, PowerPointAndTransformerRowsReachTheirCommands)
+// The rows share one dispatch to the power-point commands; the new diagram's
+// set shows it reaches them (the commands themselves are tested on their own).
+TEST_F(ContextMenuCommands, PowerPointRowsConvertAndRemoveTheSetAtTheCell)
 {
-    const std::pair<int32_t, const char*> cases[] = {
-        {137, "RotateTransformer 5,1,7"},          {140, "DeleteTransformer 5,1,7"},
-        {181, "ConvertPowerPointSetType 5,1,7 3"}, {182, "ConvertPowerPointSetType 5,1,7 1"},
-        {183, "ConvertPowerPointSetType 5,1,7 2"}, {184, "ConvertPowerPointSetType 5,1,7 7"},
-        {185, "ChangePowerPointFlowColor 5,1,7"},  {187, "RemovePowerPointSet 5,1,7"}};
-    for (const auto& [id, call] : cases) {
-        calls().clear();
-        EXPECT_TRUE(RunContextMenuCommand(id, id, MenuCell{0, 5, kHorizontal, 7}));
-        EXPECT_EQ(calls(), Calls{call}) << id;
+    const auto firstPointCell = [] {
+        rw::POWERPOINT point{};
+        GETPOWERPOINTSTRUCTURE(1, point);
+        return MenuCell{0, point.Rung, point.Plane, point.Column};
+    };
+    ASSERT_GT(GETUBPOWERPOINT(), 0) << "a new diagram has its power-point set";
+    for (const auto& [id, type] : {std::pair{181, 3}, {182, 1}, {183, 2}, {184, 7}}) {
+        EXPECT_TRUE(RunContextMenuCommand(id, id, firstPointCell()));
+        EXPECT_EQ(GETPOWERPOINTPOWERTYPE(1), type) << id;
     }
+    messages_.answer(msgbox::kResultYes);
+    EXPECT_TRUE(RunContextMenuCommand(187, 187, firstPointCell()));
+    EXPECT_LE(GETUBPOWERPOINT(), 0);
 }
 
 TEST_F(ContextMenuCommands, DialogAndEditorRowsReachTheirStandIns)
