@@ -76,7 +76,7 @@ protected:
         r.shiftHeld = [] { return false; };
         r.ctrlHeld = [] { return false; };
         r.escKey = [] { return false; };
-        r.windowUnderCursor = [] { return 0; };
+        r.windowUnderCursor = [](gdi::POINT&) { return 0; };
         r.hotAreaUnderCursor = [this](int32_t) {
             return RunHotArea{pointed_.rung, pointed_.plane, pointed_.column, kOperatingArea};
         };
