@@ -271,7 +271,7 @@ TEST_F(ContextMenuCommands, LockUnlockLocksEveryLabelUnlessAllAreLocked)
     EXPECT_EQ(GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(0, highlightedArea()), 3);
 }
 
-// The rows share one dispatch to the power-point commands; the new diagram's
+// The rows share one dispatch to the power-point commands; one three-phase
 // set shows it reaches them (the commands themselves are tested on their own).
 TEST_F(ContextMenuCommands, PowerPointRowsConvertAndRemoveTheSetAtTheCell)
 {
@@ -280,7 +280,8 @@ TEST_F(ContextMenuCommands, PowerPointRowsConvertAndRemoveTheSetAtTheCell)
         GETPOWERPOINTSTRUCTURE(1, point);
         return MenuCell{0, point.Rung, point.Plane, point.Column};
     };
-    ASSERT_GT(GETUBPOWERPOINT(), 0) << "a new diagram has its power-point set";
+    int32_t firstRung = 0, firstColumn = 0;
+    ASSERT_EQ(SETPOWERPOINTS(3, 0, 1, 1, nullptr, 0, 1, firstRung, firstColumn), 0);
     for (const auto& [id, type] : {std::pair{181, 3}, {182, 1}, {183, 2}, {184, 7}}) {
         EXPECT_TRUE(RunContextMenuCommand(id, id, firstPointCell()));
         EXPECT_EQ(GETPOWERPOINTPOWERTYPE(1), type) << id;
