@@ -14,6 +14,7 @@
 #include "platform/user/user.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
+#include "tests/app/frame/program_window_support.h"
 
 #include <gtest/gtest.h>
 
@@ -50,15 +51,7 @@ protected:
     void SetUp() override
     {
         savedHome_ = qgetenv("HOME");
-        qputenv("HOME", home_.path().toUtf8());
-        StartupEnvironment environment;
-        environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
-        environment.setCurrentFolder = false;
-        environment.screenWidth = 1024;
-        environment.screenHeight = 768;
-        SetPlainMessageHandler([](const std::string&, PlainIcon) {});
-        ASSERT_EQ(InitializeProgram(environment), StartupResult::Ready);
-        main_ = mainWindow();
+        main_ = program_test::startProgramInHome(home_);
         ASSERT_NE(main_, nullptr);
         main_->SetSplitScreen(0);
         main_->resize(900, 700);

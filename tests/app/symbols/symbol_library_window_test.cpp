@@ -7,6 +7,7 @@
 #include "platform/user/user.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
+#include "tests/app/frame/program_window_support.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -214,15 +215,7 @@ TEST(SymbolLibraryScreenshot, TheStandardLibraryAtZoomOneAndTwo)
 {
     QTemporaryDir home;
     const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", home.path().toUtf8());
-    StartupEnvironment environment;
-    environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
-    environment.setCurrentFolder = false;
-    environment.screenWidth = 1280;
-    environment.screenHeight = 1024;
-    SetPlainMessageHandler([](const std::string&, PlainIcon) {});
-    ASSERT_EQ(InitializeProgram(environment), StartupResult::Ready);
-    frmmain* main = mainWindow();
+    frmmain* main = program_test::startProgramInHome(home, 1280, 1024);
     ASSERT_NE(main, nullptr);
     main->resize(1000, 700);
     frmSymbolLibrary* window = frmSymbolLibrary::existing();
