@@ -18,6 +18,15 @@ namespace relaywright::testing {
 
 #ifdef RW_HAVE_X11
 
+namespace {
+
+// A window can vanish between listing it and asking for its attributes (a
+// message box closing); the request then fails and the caller skips it.
+// Xlib's own handler would end the whole test process instead.
+int ignoreRequestErrors(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
+
 struct XSession::Client {
     Display* display = nullptr;
     ~Client()
@@ -98,7 +107,10 @@ bool XSession::start(const QString& scratchFolder)
     client_ = std::make_unique<Client>();
     while (!deadline.hasExpired()) {
         client_->display = XOpenDisplay(display_.toLatin1().constData());
-        if (client_->display) return true;
+        if (client_->display) {
+            XSetErrorHandler(ignoreRequestErrors);
+            return true;
+        }
         QThread::msleep(50);
     }
     error_ = "no connection to " + display_.toStdString();
