@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 
 #include <optional>
 #include <string>
@@ -56,13 +55,9 @@ class RunOverMainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedHome_ = qgetenv("HOME");
-        main_ = program_test::startProgramInHome(home_);
+        main_ = program_.start();
         ASSERT_NE(main_, nullptr);
-        user::ResetKeyState();
-        main_->SetSplitScreen(0);
-        main_->resize(1000, 740);
-        QApplication::setActiveWindow(main_);
+        program_test::ProgramInHome::showSingleWindow(*main_, 1000, 740);
         waitMs(20);
         startstop::buildCircuit(1, startstop::Operation::PushButtons);
         main_->SetAllScrollBarValues();
@@ -75,10 +70,7 @@ protected:
         if (GETGLBPOWERSWITCH() == 1) PowerSwitchPress();
         int32_t zero[5] = {};
         ACCESSJUMPER(1, 1, zero[0], zero[1], zero[2], zero[3], zero[4]);
-        UnloadMainWindow();
-        SetPlainMessageHandler(nullptr);
-        user::ResetKeyState();
-        qputenv("HOME", savedHome_);
+        program_.stop();
     }
 
     DiagramSurfaceWidget& surface() { return main_->picwindow(0); }
@@ -132,8 +124,7 @@ protected:
         QApplication::sendEvent(&surface(), &event);
     }
 
-    QByteArray savedHome_;
-    QTemporaryDir home_;
+    program_test::ProgramInHome program_;
     frmmain* main_ = nullptr;
 };
 

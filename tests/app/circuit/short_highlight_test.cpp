@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <set>
 
@@ -50,8 +49,7 @@ class ShortHighlight : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedHome_ = qgetenv("HOME");
-        main_ = program_test::startProgramInHome(home_);
+        main_ = program_.start();
         ASSERT_NE(main_, nullptr);
         main_->SetSplitScreen(0);
         main_->resize(900, 700);
@@ -62,9 +60,7 @@ protected:
         if (GETGLBPOWERSWITCH() == powerswitch::kTripped) PowerSwitchPress();
         resetRunLoop();
         startstop::clearCircuit();
-        UnloadMainWindow();
-        SetPlainMessageHandler(nullptr);
-        qputenv("HOME", savedHome_);
+        program_.stop();
     }
 
     // The colours drawn inside the cell's box in window 0's back buffer.
@@ -81,8 +77,7 @@ protected:
         return colours;
     }
 
-    QTemporaryDir home_;
-    QByteArray savedHome_;
+    program_test::ProgramInHome program_;
     frmmain* main_ = nullptr;
 };
 

@@ -32,7 +32,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -102,13 +101,9 @@ class EditPresses : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedHome_ = qgetenv("HOME");
-        main_ = program_test::startProgramInHome(home_);
+        main_ = program_.start();
         ASSERT_NE(main_, nullptr);
-        user::ResetKeyState();
-        main_->SetSplitScreen(0);
-        main_->resize(1000, 740);
-        QApplication::setActiveWindow(main_);
+        program_test::ProgramInHome::showSingleWindow(*main_, 1000, 740);
         settle();
         standin::resetEditingStandIns();
         ASSERT_FALSE(symbolLibrary().fileName.empty()) << "the start-up loads a library of the data root";
@@ -121,10 +116,7 @@ protected:
     {
         testing::resetSymbolLibrary();
         standin::resetEditingStandIns();
-        UnloadMainWindow();
-        SetPlainMessageHandler(nullptr);
-        user::ResetKeyState();
-        qputenv("HOME", savedHome_);
+        program_.stop();
     }
 
     DiagramSurfaceWidget& surface() { return main_->picwindow(0); }
@@ -232,8 +224,7 @@ protected:
     void pick(const std::string& name) { testing::pickLibrarySymbol(name); }
 
     frmmain* main_ = nullptr;
-    QTemporaryDir home_;
-    QByteArray savedHome_;
+    program_test::ProgramInHome program_;
     relaywright::testing::MessageRecorder messages_;
 };
 

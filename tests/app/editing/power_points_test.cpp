@@ -30,7 +30,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <array>
@@ -96,13 +95,9 @@ class PowerPoints : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedHome_ = qgetenv("HOME");
-        main_ = program_test::startProgramInHome(home_);
+        main_ = program_.start();
         ASSERT_NE(main_, nullptr);
-        user::ResetKeyState();
-        main_->SetSplitScreen(0);
-        main_->resize(1000, 740);
-        QApplication::setActiveWindow(main_);
+        program_test::ProgramInHome::showSingleWindow(*main_, 1000, 740);
         settle();
         // The new diagram's power point set goes: each test places its own.
         while (GETUBPOWERPOINT() >= 4) DELETEPOWERPOINTSET(1, -1);
@@ -116,10 +111,7 @@ protected:
     void TearDown() override
     {
         resetPowerPointPlacing();
-        UnloadMainWindow();
-        SetPlainMessageHandler(nullptr);
-        user::ResetKeyState();
-        qputenv("HOME", savedHome_);
+        program_.stop();
     }
 
     DiagramSurfaceWidget& surface() { return main_->picwindow(0); }
@@ -221,8 +213,7 @@ protected:
     }
 
     frmmain* main_ = nullptr;
-    QTemporaryDir home_;
-    QByteArray savedHome_;
+    program_test::ProgramInHome program_;
     relaywright::testing::MessageRecorder messages_;
 };
 

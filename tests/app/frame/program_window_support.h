@@ -1,31 +1,60 @@
 // The whole program started offscreen for window tests: a fresh data root in
-// the test's own home folder, plain messages silenced, the main window back.
+// a home folder of the test's own, plain messages silenced, the main window
+// back; stopping unloads it and gives HOME back.
 #pragma once
 
 #include "app/frame/startup.h"
 #include "app/mainwindow/main_window.h"
+#include "platform/user/user.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <string>
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 namespace relaywright::program_test {
 
-// Points HOME at `home` (the caller keeps and restores the old value) and
-// runs the start-up; null when it did not get ready.
-inline frmmain* startProgramInHome(const QTemporaryDir& home, int32_t screenWidth = 1024, int32_t screenHeight = 768)
-{
-    qputenv("HOME", home.path().toUtf8());
-    StartupEnvironment environment;
-    environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
-    environment.setCurrentFolder = false;
-    environment.screenWidth = screenWidth;
-    environment.screenHeight = screenHeight;
-    SetPlainMessageHandler([](const std::string&, PlainIcon) {});
-    if (InitializeProgram(environment) != StartupResult::Ready) return nullptr;
-    return mainWindow();
-}
+class ProgramInHome {
+public:
+    // Points HOME at the test's folder and runs the start-up; null when it
+    // did not get ready.
+    frmmain* start(int32_t screenWidth = 1024, int32_t screenHeight = 768)
+    {
+        savedHome_ = qgetenv("HOME");
+        qputenv("HOME", home_.path().toUtf8());
+        StartupEnvironment environment;
+        environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
+        environment.setCurrentFolder = false;
+        environment.screenWidth = screenWidth;
+        environment.screenHeight = screenHeight;
+        SetPlainMessageHandler([](const std::string&, PlainIcon) {});
+        if (InitializeProgram(environment) != StartupResult::Ready) return nullptr;
+        return mainWindow();
+    }
+
+    // One diagram window, the main window at `width` × `height`, active, no key held.
+    static void showSingleWindow(frmmain& main, int width, int height)
+    {
+        user::ResetKeyState();
+        main.SetSplitScreen(0);
+        main.resize(width, height);
+        QApplication::setActiveWindow(&main);
+    }
+
+    void stop()
+    {
+        UnloadMainWindow();
+        SetPlainMessageHandler(nullptr);
+        user::ResetKeyState();
+        qputenv("HOME", savedHome_);
+    }
+
+private:
+    QTemporaryDir home_;
+    QByteArray savedHome_;
+};
 
 } // namespace relaywright::program_test

@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -213,9 +212,8 @@ TEST_F(SymbolLibraryWindow, ZoomWidensTheWindowForOneCellAndTheWheelScrollsAndZo
 // start-up sets it up, beside the main window's current-symbol picture.
 TEST(SymbolLibraryScreenshot, TheStandardLibraryAtZoomOneAndTwo)
 {
-    QTemporaryDir home;
-    const QByteArray savedHome = qgetenv("HOME");
-    frmmain* main = program_test::startProgramInHome(home, 1280, 1024);
+    program_test::ProgramInHome program;
+    frmmain* main = program.start(1280, 1024);
     ASSERT_NE(main, nullptr);
     main->resize(1000, 700);
     frmSymbolLibrary* window = frmSymbolLibrary::existing();
@@ -262,9 +260,7 @@ TEST(SymbolLibraryScreenshot, TheStandardLibraryAtZoomOneAndTwo)
     MainWindowUnload();
     EXPECT_EQ(LoadSymbolLibraryTabs(symbolLibraryTabsPath()), "All,coil relay");
 
-    UnloadMainWindow();
-    SetPlainMessageHandler(nullptr);
-    qputenv("HOME", savedHome);
+    program.stop();
 }
 
 } // namespace
