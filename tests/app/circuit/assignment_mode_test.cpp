@@ -8,8 +8,8 @@
 #include "engine/rw16.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
+#include "tests/app/editing/library_test_support.h"
 
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +29,7 @@ class AssignmentModeClicks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string data = QCoreApplication::applicationDirPath().toStdString() + "/RW16KZTXYDLL.DAT";
-        ASSERT_EQ(LOADDLLDATAFILE(data.c_str()), 1);
+        ASSERT_NO_FATAL_FAILURE(library_test::loadShippedClassData());
         assignmentModeServices() = AssignmentModeServices{};
         assignmentModeServices().rebuildPanel = [this] { ++panelBuilds_; };
         startstop::buildCircuit(2); // parents: CR 1, TR 2, second CR 3, second TR 4

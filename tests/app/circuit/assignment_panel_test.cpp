@@ -7,6 +7,7 @@
 #include "app/circuit/assignment_panel.h"
 #include "engine/rw16.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
+#include "tests/app/editing/library_test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,8 +23,7 @@ namespace {
 
 TEST(AssignmentPanelPages, ARelayWithThreeContactsAndOneExpandedPage)
 {
-    const std::string data = QCoreApplication::applicationDirPath().toStdString() + "/RW16KZTXYDLL.DAT";
-    ASSERT_EQ(LOADDLLDATAFILE(data.c_str()), 1);
+    ASSERT_NO_FATAL_FAILURE(library_test::loadShippedClassData());
     startstop::buildCircuit(1);
     const startstop::Copy copy = startstop::copyAt(0);
     const startstop::Cell third{2, startstop::kHorizontal, 4};
@@ -71,8 +71,7 @@ class RelayPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string data = QCoreApplication::applicationDirPath().toStdString() + "/RW16KZTXYDLL.DAT";
-        ASSERT_EQ(LOADDLLDATAFILE(data.c_str()), 1);
+        ASSERT_NO_FATAL_FAILURE(library_test::loadShippedClassData());
     }
     void TearDown() override
     {

@@ -11,8 +11,8 @@
 #include "platform/user/standard_windows.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
+#include "tests/app/editing/library_test_support.h"
 
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -33,8 +33,7 @@ class PowerSwitchSequences : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string data = QCoreApplication::applicationDirPath().toStdString() + "/RW16KZTXYDLL.DAT";
-        ASSERT_EQ(LOADDLLDATAFILE(data.c_str()), 1);
+        ASSERT_NO_FATAL_FAILURE(library_test::loadShippedClassData());
         list_ = std::make_shared<user::MemoryListBox>();
         listId_ = user::RegisterWindow(list_);
         SETLOGHWNDS(0, listId_, 0);

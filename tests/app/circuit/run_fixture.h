@@ -13,8 +13,8 @@
 #include "app/circuit/run_probes_and_clips.h"
 #include "engine/rw16.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
+#include "tests/app/editing/library_test_support.h"
 
-#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -40,8 +40,7 @@ class RunFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string data = QCoreApplication::applicationDirPath().toStdString() + "/RW16KZTXYDLL.DAT";
-        ASSERT_EQ(LOADDLLDATAFILE(data.c_str()), 1);
+        ASSERT_NO_FATAL_FAILURE(library_test::loadShippedClassData());
         startstop::buildCircuit(1, startstop::Operation::PushButtons);
         setMs(0);
         startstop::powerOn(kRungs);
