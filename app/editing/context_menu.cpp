@@ -1,5 +1,6 @@
 #include "app/editing/context_menu.h"
 
+#include "app/editing/block_wire_commands.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
 #include "app/editing/context_menu_stand_ins.h"
@@ -32,8 +33,6 @@ namespace relaywright {
 
 namespace {
 
-// Undo kinds of the block's line commands.
-constexpr int32_t kUndoBlockLines = 17, kUndoBlockWireLabels = 18;
 constexpr int32_t kLeftTopDashBit = 0x10, kRightBottomDashBit = 0x20;
 constexpr int32_t kStubOnLeftTop = 0, kStubOnRightBottom = 1;
 
@@ -144,23 +143,6 @@ void runPowerPointCommand(int32_t id, const MenuCell& at)
     }
 }
 
-void setBlockLineStyle(int32_t dashed)
-{
-    RecordUndo(kUndoBlockLines);
-    SETHIGHLIGHTEDCELLSCONNECTINGLINESTYLE(highlightedArea(), dashed);
-    SetDiagramModified();
-    redraw();
-}
-
-void lockOrUnlockBlockLabels()
-{
-    const rw::HighlightedArea& area = highlightedArea();
-    const bool anyUnlocked = GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(0, area) > 0;
-    SETHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(anyUnlocked ? -1 : 0, area);
-    markChanged();
-    redraw();
-}
-
 void printBlock()
 {
     const rw::HighlightedArea& a = highlightedArea();
@@ -231,22 +213,12 @@ const std::vector<ContextRow>& contextRows()
         {148, false, [](P, P, const MenuCell&) { runEditRow(137); }},
         {156, true, [](P, P, const MenuCell&) { runEditRow(136); }},
         {145, false, [](P, P, const MenuCell&) { ClearSelectionAndRedraw(); }},
-        {146, true, [](P, P, const MenuCell&) { setBlockLineStyle(0); }},
-        {147, true, [](P, P, const MenuCell&) { setBlockLineStyle(1); }},
+        {146, true, [](P, P, const MenuCell&) { SetBlockLineStyle(0); }},
+        {147, true, [](P, P, const MenuCell&) { SetBlockLineStyle(1); }},
         {149, false, [](P, P, const MenuCell&) { printBlock(); }},
-        {151, true, [](P, P style, const MenuCell&) {
-             RecordUndo(kUndoBlockLines);
-             CHANGEHIGHLIGHTEDCELLSWIRESTYLES(style, highlightedArea());
-             SetDiagramModified();
-             redraw();
-         }},
-        {152, true, [](P, P, const MenuCell&) {
-             RecordUndo(kUndoBlockWireLabels);
-             CLEARHIGHLIGHTEDCELLSWIRELABELS(highlightedArea());
-             SetDiagramModified();
-             redraw();
-         }},
-        {153, true, [](P, P, const MenuCell&) { lockOrUnlockBlockLabels(); }},
+        {151, true, [](P, P style, const MenuCell&) { ChangeBlockWireColour(style); }},
+        {152, true, [](P, P, const MenuCell&) { ClearBlockWireLabels(); }},
+        {153, true, [](P, P, const MenuCell&) { LockOrUnlockBlockWireLabels(); }},
         {161, true, [](P, P, const MenuCell&) { standin::ShowRungNumberOptions(); }},
         {162, true, [](P, P, const MenuCell& at) { standin::FillWithRungNumbers(at.rung, at.plane, at.column); }},
         {163, true, [](P, P, const MenuCell& at) { deleteSymbol(at); }},

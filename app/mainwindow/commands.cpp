@@ -1,7 +1,8 @@
 #include "app/mainwindow/commands.h"
 
 #include "app/circuit/power_switch.h"
-#include "app/editing/highlighted_area.h"
+#include "app/editing/block_wire_commands.h"
+#include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
@@ -104,15 +105,9 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::ViewCommand: ViewCommand(arg1); return;
     case Action::OptionsCommand: OptionsCommand(arg1); return;
     case Action::ShowDiagramOptions: ShowDiagramOptions(arg1); return;
-    case Action::ChangeWireColour:
-        CHANGEHIGHLIGHTEDCELLSWIRESTYLES(arg1, highlightedArea());
-        RedrawDiagramWindows();
-        return;
-    case Action::ClearWireLabels:
-        CLEARHIGHLIGHTEDCELLSWIRELABELS(highlightedArea());
-        RedrawDiagramWindows();
-        return;
-    case Action::LockWireLabels: lockOrUnlockWireLabels(); return;
+    case Action::ChangeWireColour: ChangeBlockWireColour(arg1); return;
+    case Action::ClearWireLabels: ClearBlockWireLabels(); return;
+    case Action::LockWireLabels: LockOrUnlockBlockWireLabels(); return;
     case Action::ClearWireNumbers: clearWireNumbers(arg1); return;
     case Action::WireColours:
         ACCESSGLBWIRECOLORSENABLED(1, arg1);
@@ -250,15 +245,9 @@ void MainCommands::clearWireNumbers(int32_t all)
     if (ShowMessageBoxSimple(question, msgbox::kYesNo, msgbox::kIconQuestion, 0, "Clear Wire Labels", nullptr) !=
         msgbox::kResultYes)
         return;
+    RecordUndo(kUndoBlockWireLabels);
     ERASEWIRENUMBERS(all);
-    RedrawDiagramWindows();
-}
-
-void MainCommands::lockOrUnlockWireLabels()
-{
-    const rw::HighlightedArea area = highlightedArea();
-    const bool anyUnlocked = GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(0, area) > 0;
-    SETHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(anyUnlocked ? -1 : 0, area);
+    SetDiagramModified();
     RedrawDiagramWindows();
 }
 

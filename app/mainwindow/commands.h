@@ -67,7 +67,6 @@ public:
 
 private:
     void clearWireNumbers(int32_t all);
-    void lockOrUnlockWireLabels();
 };
 
 // The support mail: the address (from the downloaded support list or the

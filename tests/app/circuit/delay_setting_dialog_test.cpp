@@ -168,14 +168,20 @@ TEST(DelayFormGeometry, EveryKindAtItsPlacesInsideItsForm)
         EXPECT_EQ(g.formHeight, layout->formHeight);
         const bool stacked = kind == kDryTrigger || kind == kOneShotDry || kind == kOneShotPower || kind == kRecyclingDry;
         const bool narrowPicture = kind == kStandard || kind == kSwitch;
-        if (stacked) EXPECT_EQ(g.picture.height, 1965);
-        if (narrowPicture) EXPECT_EQ(g.picture.height, 1425);
+        if (stacked) {
+            EXPECT_EQ(g.picture.height, 1965);
+        }
+        if (narrowPicture) {
+            EXPECT_EQ(g.picture.height, 1425);
+        }
         EXPECT_EQ(g.onFrame.top, g.picture.bottom() + 225);
         EXPECT_EQ(g.offFrame.top, g.onFrame.bottom() + 225);
         EXPECT_EQ(g.onExplanation.top, g.onFrame.top + 60);
         EXPECT_EQ(g.offExplanation.top, g.offFrame.top + 60);
         EXPECT_GT(g.onExplanation.left, g.onFrame.right()) << "the explanation to the right of its frame";
-        if (kind == kRecyclingDry) EXPECT_EQ(g.options.top, g.offFrame.bottom() + 225);
+        if (kind == kRecyclingDry) {
+            EXPECT_EQ(g.options.top, g.offFrame.bottom() + 225);
+        }
         EXPECT_EQ(g.cancel.left - g.ok.right(), 195) << "Ok and Cancel 195 apart";
         EXPECT_LE(std::abs(g.ok.left - (g.clientWidth - g.cancel.right())), 1) << "centred";
         EXPECT_EQ(g.clientHeight - g.ok.bottom(), 300);

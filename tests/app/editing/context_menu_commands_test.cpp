@@ -9,6 +9,7 @@
 #include "app/editing/symbol_menu.h"
 #include "app/editing/undo_service.h"
 #include "app/frame/startup_stand_ins.h"
+#include "app/mainwindow/commands.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/context_menu_test_support.h"
 #include "tests/app/editing/library_test_support.h"
@@ -255,6 +256,39 @@ TEST_F(ContextMenuCommands, BlockAndLineCommandsRecordUndoOrClearIt)
     EXPECT_EQ(cellAt(3, 2).WireLabelFlags & 1, 1);
     RunContextMenuCommand(10, 10, MenuCell{0, 3, kHorizontal, 2});
     EXPECT_EQ(cellAt(3, 2).SymbolCode, 0);
+}
+
+// The Edit menu's wire commands are the block menu's: they change the diagram,
+// so it is marked modified and undo follows the same kinds.
+TEST_F(ContextMenuCommands, EditMenuWireCommandsMarkTheDiagramModified)
+{
+    struct Case {
+        int32_t id;
+        int32_t parameter;
+        int32_t undoKind; // 0: undo and redo cleared
+    };
+    const Case cases[] = {{kWireColourItemId, 4, 17}, {143, 0, 18}, {144, 0, 0}, {202, 0, 18}, {203, 0, 18}};
+    MainCommands commands;
+    CommandDispatch dispatch(commands);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        for (int32_t column = 2; column <= 4; ++column) wireAt(3, column);
+        selectRow(3, 2, 3);
+        ACCESSDIAGRAMMODIFIEDFLAG(0);
+        ResetUndoRedo();
+        if (c.undoKind == 0) SetUndoAvailable(true, true);
+        messages_.answer(msgbox::kResultYes);
+        ASSERT_TRUE(dispatch.Execute(CommandBar::MainMenu, c.id, c.parameter));
+        EXPECT_TRUE(modified());
+        EXPECT_EQ(CurrentUndoHistory().canUndo, c.undoKind != 0);
+        EXPECT_FALSE(CurrentUndoHistory().canRedo);
+        if (c.undoKind != 0) {
+            EXPECT_EQ(LastUndoKind(), c.undoKind);
+        }
+        if (c.id == kWireColourItemId) {
+            EXPECT_EQ(cellAt(3, 4).WireStyle1, 4);
+        }
+    }
 }
 
 TEST_F(ContextMenuCommands, LockUnlockLocksEveryLabelUnlessAllAreLocked)
