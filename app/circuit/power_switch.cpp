@@ -22,6 +22,7 @@
 #include "app/mainwindow/menus.h"
 #include "app/mainwindow/pointer_stand_ins.h"
 #include "app/mainwindow/pointers.h"
+#include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
 #include <QApplication>
@@ -162,8 +163,8 @@ PowerSwitchServices defaultServices()
     s.panelButtonsLoaded = [] { return mainViewOwners().panelButtons.loaded; };
     s.SetDisplayMode = [](int32_t mode) { standin::SetDisplayMode(mode); };
     s.clearPanelButtonHeldFlags = [] { circuitOwners().panelButtonHeld.fill(0); };
-    s.libraryVisible = [] { return mainViewOwners().symbolLibrary.visible; };
-    s.showLibrary = [](bool show) { show ? mainViewOwners().symbolLibrary.show() : mainViewOwners().symbolLibrary.hide(); };
+    s.libraryVisible = [] { return IsSymbolLibraryWindowVisible(); };
+    s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
     s.probeMarkedShown = [] { return circuitOwners().probeMarkedShown; };
     s.showProbeWindow = [] { standin::ShowTestProbeWindow(1, circuitOwners().probeSkinSize); };
     s.hideProbeWindow = [] { standin::HideTestProbeWindow(); };

@@ -8,6 +8,7 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/interface_modes.h"
 #include "app/mainwindow/main_views_stand_ins.h"
+#include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
 #include <QApplication>
@@ -47,8 +48,9 @@ bool isDocumentView(int32_t type) { return type >= kMainDocumentView && type <= 
 // Step 3 of the tab change: the floating windows follow the view.
 void showFloatingWindowsForView(int32_t type)
 {
+    ignoringErrors([&] { ShowSymbolLibraryForMainView(type == kLadderDiagramView); });
     standin::MainViewOwnerValues& owners = standin::mainViewOwners();
-    for (standin::FloatingWindowStandIn* window : {&owners.symbolLibrary, &owners.panelButtons, &owners.soundVolume})
+    for (standin::FloatingWindowStandIn* window : {&owners.panelButtons, &owners.soundVolume})
         ignoringErrors([&] {
             if (type == kLadderDiagramView && window->savedVisible) window->show();
             else window->hide();

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the windows and values the main views and interface modes
-// switch whose owners are not built yet: the three floating windows (symbol
-// library, panel buttons, sound volume) with their saved placement records,
+// switch whose owners are not built yet: two floating windows (panel buttons,
+// sound volume) with their saved placement records,
 // the position window, the second window's type and the document selection
 // colours. Each keeps what its owner's window would report; replace it by the
 // owner's window when it lands.
@@ -30,7 +30,6 @@ struct FloatingWindowStandIn {
 };
 
 struct MainViewOwnerValues {
-    FloatingWindowStandIn symbolLibrary;   // frmSymbolLibrary
     FloatingWindowStandIn panelButtons;    // frmPanelButtons
     FloatingWindowStandIn soundVolume;     // frmSoundEffectsVolume
     FloatingWindowStandIn positionWindow;  // frmGetPosition

@@ -97,6 +97,13 @@ void ShowSymbolLibraryWindow(int32_t show)
 
 bool IsSymbolLibraryWindowVisible() { return symbolLibrary().visible; }
 
+void ShowSymbolLibraryForMainView(bool ladderDiagramView)
+{
+    frmSymbolLibrary& window = frmSymbolLibrary::instance();
+    if (ladderDiagramView && symbolLibrary().visible) window.show();
+    else window.hide();
+}
+
 void ToggleSymbolLibraryWindow()
 {
     SymbolLibraryState& library = symbolLibrary();

@@ -18,6 +18,10 @@ namespace relaywright {
 // window, gives the focus to the main window and records it as hidden.
 void ShowSymbolLibraryWindow(int32_t show);
 bool IsSymbolLibraryWindowVisible();
+// A change of the main view: the window shows over the ladder diagram when
+// it is recorded as visible and hides over a document; the record stays, so
+// the window comes back with the diagram.
+void ShowSymbolLibraryForMainView(bool ladderDiagramView);
 // View > "Symbol Library": shows the window when hidden, else hides it; a
 // waiting pick for a cell is dropped.
 void ToggleSymbolLibraryWindow();

@@ -7,6 +7,7 @@
 #include "app/frame/startup.h"
 #include "app/mainwindow/command_table.h"
 #include "app/mainwindow/commands.h"
+#include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
 #include "tests/app/frame/message_recorder.h"
@@ -119,9 +120,11 @@ TEST_F(PowerSwitchSequences, PowerOnCompilesEnergizesAndPowerOffRestores)
 {
     testing::MessageRecorder messages;
     buildCircuitWithSelector();
+    ShowSymbolLibraryWindow(-1);
     PowerSwitchPress();
 
     EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOn);
+    EXPECT_FALSE(frmSymbolLibrary::instance().isVisible()) << "hidden for the run";
     EXPECT_EQ(progressCaption_, "Compiling Circuit...");
     EXPECT_EQ(progress_, (std::vector<int32_t>{10, 25, 50, 75, 100}));
     EXPECT_EQ(raises_, 0);
@@ -149,6 +152,8 @@ TEST_F(PowerSwitchSequences, PowerOnCompilesEnergizesAndPowerOffRestores)
     EXPECT_EQ(statuses_.back(), 0);
     EXPECT_EQ(logLines().front(), "Circuit Energized");
     EXPECT_EQ(logLines().back().rfind("Circuit DeEnergized", 0), 0u) << logLines().back();
+    EXPECT_TRUE(frmSymbolLibrary::instance().isVisible()) << "shown again after it";
+    ShowSymbolLibraryWindow(0);
 }
 
 TEST_F(PowerSwitchSequences, SimulationLogSettingsAtPowerOn)

@@ -427,6 +427,23 @@ TEST_F(MainWindowViews, EachTabSwitchesMenusKeysFurnitureAndFocus)
     shoot(QStringLiteral("main_view_ladder_diagram.png"));
 }
 
+// Over a document the library window hides; its recorded visibility stays,
+// so it comes back with the diagram (and a hidden one stays hidden).
+TEST_F(MainWindowViews, TheLibraryWindowFollowsTheDiagramView)
+{
+    const QWidget& library = frmSymbolLibrary::instance();
+    ShowSymbolLibraryWindow(-1);
+    chooseTab(1);
+    EXPECT_FALSE(library.isVisible());
+    EXPECT_TRUE(IsSymbolLibraryWindowVisible());
+    chooseTab(0);
+    EXPECT_TRUE(library.isVisible());
+    ShowSymbolLibraryWindow(0);
+    chooseTab(2);
+    chooseTab(0);
+    EXPECT_FALSE(library.isVisible());
+}
+
 TEST_F(MainWindowViews, ModeButtonsPressTheirModeAndArrangeTheLowerRow)
 {
     InterfaceModeToolbar& modes = window_->furniture().modeToolbar();
