@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What CI runs: installs what is missing, builds once with AddressSanitizer and
-# UndefinedBehaviorSanitizer (every test runs in that build), runs every test
-# through CTest, then runs each file reader's fuzz target for a fixed number of
-# runs with a fixed seed (RW_FUZZ_RUNS, default 200000) from the seeds of the
-# diagram generator, so every machine fuzzes the same inputs.
+# UndefinedBehaviorSanitizer and warnings as errors (every test runs in that
+# build), runs every test through CTest, then runs each file reader's fuzz
+# target for a fixed number of runs with a fixed seed (RW_FUZZ_RUNS, default
+# 200000) from the seeds of the diagram generator, so every machine fuzzes the
+# same inputs.
 # bench/fuzz.sh runs the fuzz targets longer; scripts/build.sh builds any
 # other tree (the plain Debug tree build-test, a Release tree for bench/).
 set -euo pipefail
@@ -14,7 +15,7 @@ export QT_QPA_PLATFORM=offscreen
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DRW_SANITIZE=ON
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DRW_SANITIZE=ON -DRW_WERROR=ON
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 RW_FUZZ_RUNS="${RW_FUZZ_RUNS:-200000}" bench/fuzz.sh
