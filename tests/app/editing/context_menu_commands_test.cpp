@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +57,32 @@ protected:
         standin::resetEditingStandIns();
         testing::resetSymbolLibrary();
         EngineSymbolTables::TearDown();
+    }
+
+    struct UndoCase {
+        int32_t id;
+        int32_t parameter;
+        int32_t undoKind; // 0: undo and redo cleared
+    };
+    // Runs a command on a fresh row of three wires (3, 2..4), highlighted,
+    // unmodified, with undo reset (or both steps available when the command
+    // should clear them); it marks the diagram modified and records its
+    // undo kind or clears undo and redo.
+    void expectModifiedWithUndo(const UndoCase& c, const std::function<bool()>& run)
+    {
+        SCOPED_TRACE(c.id);
+        for (int32_t column = 2; column <= 4; ++column) wireAt(3, column);
+        selectRow(3, 2, 3);
+        ACCESSDIAGRAMMODIFIEDFLAG(0);
+        ResetUndoRedo();
+        if (c.undoKind == 0) SetUndoAvailable(true, true);
+        ASSERT_TRUE(run());
+        EXPECT_TRUE(modified());
+        EXPECT_EQ(CurrentUndoHistory().canUndo, c.undoKind != 0);
+        EXPECT_FALSE(CurrentUndoHistory().canRedo);
+        if (c.undoKind != 0) {
+            EXPECT_EQ(LastUndoKind(), c.undoKind);
+        }
     }
 
     static int32_t place(const std::string& name, int32_t rung, int32_t column)
@@ -219,29 +246,11 @@ TEST_F(ContextMenuCommands, ThreePositionSelectorFramesJumpOverTheMiddle)
 
 TEST_F(ContextMenuCommands, BlockAndLineCommandsRecordUndoOrClearIt)
 {
-    struct Case {
-        int32_t id;
-        int32_t parameter;
-        int32_t undoKind; // 0: undo and redo cleared
-    };
-    const Case cases[] = {{146, 146, 17}, {147, 147, 17}, {151, 4, 17}, {152, 152, 18}, {153, 153, 0},
-                          {10, 10, 0},    {11, 11, 0},    {12, 12, 0},  {24, 24, 0},    {25, 25, 0},
-                          {32, 32, 0},    {33, 33, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        for (int32_t column = 2; column <= 4; ++column) wireAt(3, column);
-        selectRow(3, 2, 3);
-        ACCESSDIAGRAMMODIFIEDFLAG(0);
-        ResetUndoRedo();
-        if (c.undoKind == 0) SetUndoAvailable(true, true);
-        ASSERT_TRUE(RunContextMenuCommand(c.id, c.parameter, MenuCell{0, 3, kHorizontal, 3}));
-        EXPECT_TRUE(modified());
-        EXPECT_EQ(CurrentUndoHistory().canUndo, c.undoKind != 0);
-        EXPECT_FALSE(CurrentUndoHistory().canRedo);
-        if (c.undoKind != 0) {
-            EXPECT_EQ(LastUndoKind(), c.undoKind);
-        }
-    }
+    const UndoCase cases[] = {{146, 146, 17}, {147, 147, 17}, {151, 4, 17}, {152, 152, 18}, {153, 153, 0},
+                              {10, 10, 0},    {11, 11, 0},    {12, 12, 0},  {24, 24, 0},    {25, 25, 0},
+                              {32, 32, 0},    {33, 33, 0}};
+    for (const UndoCase& c : cases)
+        expectModifiedWithUndo(c, [&] { return RunContextMenuCommand(c.id, c.parameter, MenuCell{0, 3, kHorizontal, 3}); });
     // What they did to the cells.
     selectRow(3, 2, 3);
     RunContextMenuCommand(147, 147, MenuCell{0, 3, kHorizontal, 3});
@@ -262,29 +271,12 @@ TEST_F(ContextMenuCommands, BlockAndLineCommandsRecordUndoOrClearIt)
 // so it is marked modified and undo follows the same kinds.
 TEST_F(ContextMenuCommands, EditMenuWireCommandsMarkTheDiagramModified)
 {
-    struct Case {
-        int32_t id;
-        int32_t parameter;
-        int32_t undoKind; // 0: undo and redo cleared
-    };
-    const Case cases[] = {{kWireColourItemId, 4, 17}, {143, 0, 18}, {144, 0, 0}, {202, 0, 18}, {203, 0, 18}};
+    const UndoCase cases[] = {{kWireColourItemId, 4, 17}, {143, 0, 18}, {144, 0, 0}, {202, 0, 18}, {203, 0, 18}};
     MainCommands commands;
     CommandDispatch dispatch(commands);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        for (int32_t column = 2; column <= 4; ++column) wireAt(3, column);
-        selectRow(3, 2, 3);
-        ACCESSDIAGRAMMODIFIEDFLAG(0);
-        ResetUndoRedo();
-        if (c.undoKind == 0) SetUndoAvailable(true, true);
+    for (const UndoCase& c : cases) {
         messages_.answer(msgbox::kResultYes);
-        ASSERT_TRUE(dispatch.Execute(CommandBar::MainMenu, c.id, c.parameter));
-        EXPECT_TRUE(modified());
-        EXPECT_EQ(CurrentUndoHistory().canUndo, c.undoKind != 0);
-        EXPECT_FALSE(CurrentUndoHistory().canRedo);
-        if (c.undoKind != 0) {
-            EXPECT_EQ(LastUndoKind(), c.undoKind);
-        }
+        expectModifiedWithUndo(c, [&] { return dispatch.Execute(CommandBar::MainMenu, c.id, c.parameter); });
         if (c.id == kWireColourItemId) {
             EXPECT_EQ(cellAt(3, 4).WireStyle1, 4);
         }
