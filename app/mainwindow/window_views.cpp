@@ -5,6 +5,7 @@
 #include "app/mainwindow/main_window.h"
 
 #include "app/editing/highlighted_area.h"
+#include "app/editing/symbol_cells.h"
 #include "app/frame/form_helpers.h"
 #include "app/frame/settings_stand_ins.h"
 #include "app/frame/startup.h"
@@ -287,6 +288,7 @@ float frmmain::ZoomDiagramWindow(int32_t window, float value, bool absolute, int
     ExtendHighlightedAreaToObjects(0);
     ExtendHighlightedAreaToObjects(1);
     if (!skipRange) SetWindowScrollBars(window);
+    RefreshMultiCellSymbolPictures();
     EraseDiagramWindows();
     SetWindowScrollBars(0);
     SetWindowScrollBars(1);
