@@ -71,6 +71,7 @@ int32_t MainWindowPollServices::hScrollValue(int32_t window) { return window_.HS
 int32_t MainWindowPollServices::vScrollValue(int32_t window) { return window_.VScrollWindow(window).value(); }
 bool MainWindowPollServices::focusKeepsKeys() { return keepsKeysItself(QApplication::focusWidget()); }
 void MainWindowPollServices::focusDrawingSurface(int32_t window) { window_.picwindow(window).setFocus(); }
+bool MainWindowPollServices::syncButtonPressed(int32_t window) { return window_.SyncButtonPressed(window); }
 
 // ---------------------------------------------------------------------------
 DiagramPollDriver::DiagramPollDriver(frmmain& window, MainWindowPollServices& services)

@@ -31,6 +31,7 @@ public:
     int32_t vScrollValue(int32_t window) override;
     bool focusKeepsKeys() override;
     void focusDrawingSurface(int32_t window) override;
+    bool syncButtonPressed(int32_t window) override;
 
     // Whether the press under way began on a drawing surface (the driver tells).
     bool pressBeganOnSurface = false;

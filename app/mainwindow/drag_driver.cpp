@@ -22,13 +22,6 @@ bool anyButtonDown()
     return false;
 }
 
-QPoint cursorPosition()
-{
-    gdi::POINT point{};
-    user::GetCursorPos(&point);
-    return QPoint(point.x, point.y);
-}
-
 // Watches the application's events for the drag: moves step, a release (or
 // losing the focus) ends the loop, and the edge timer runs while the pointer
 // is at or past an edge.
@@ -113,6 +106,13 @@ private:
 };
 
 } // namespace
+
+QPoint cursorPosition()
+{
+    gdi::POINT point{};
+    user::GetCursorPos(&point);
+    return QPoint(point.x, point.y);
+}
 
 bool atOrPastEdge(const QWidget* window, const QPoint& global)
 {

@@ -25,6 +25,10 @@ public:
     static bool underWay();
 };
 
+// The pointer's global position as the program tracks it (the last pointer
+// event's; the platform's own answer is not reliable everywhere).
+QPoint cursorPosition();
+
 // Whether a global point lies at or past an edge of the widget's client area.
 bool atOrPastEdge(const QWidget* window, const QPoint& global);
 

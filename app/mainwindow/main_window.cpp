@@ -3,7 +3,9 @@
 #include "app/editing/highlighted_area.h"
 #include "app/frame/form_helpers.h"
 #include "app/frame/message_box.h"
+#include "app/mainwindow/commands_stand_ins.h"
 #include "app/mainwindow/menus.h"
+#include "app/mainwindow/pointer_stand_ins.h"
 #include "app/mainwindow/toolbars.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/mainwindow/window_furniture.h"
@@ -191,21 +193,25 @@ void frmmain::HScrollWindow_Change(int32_t n)
     bar.setSingleStep(acceleratedSmallChange(bar.singleStep()));
 }
 
-// The in-place text editor, the script and hover borders and the hover texts
-// join these two when their windows are built.
-void frmmain::RedrawAfterVScroll(int32_t n)
+// A cell text being typed is stored before the view moves under its editor.
+// With the bar's Tag "2" its setter (a zoom) redraws itself: only the
+// editor is committed. The poll tick the redraw asks for refreshes the
+// hover text at the cursor.
+void frmmain::redrawAfterScroll(int32_t n, const DiagramScrollBar& bar)
 {
-    if (VScrollWindow(n).Tag == "2") return;
+    if (bar.Tag == "2") {
+        standin::EndInPlaceTextEdits();
+        return;
+    }
+    standin::HideScriptAnimatedBorder();
+    standin::HideHoverBorder(-1);
+    standin::EndInPlaceTextEdits();
     DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
     RequestPollTick();
 }
 
-void frmmain::RedrawAfterHScroll(int32_t n)
-{
-    if (HScrollWindow(n).Tag == "2") return;
-    DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
-    RequestPollTick();
-}
+void frmmain::RedrawAfterVScroll(int32_t n) { redrawAfterScroll(n, VScrollWindow(n)); }
+void frmmain::RedrawAfterHScroll(int32_t n) { redrawAfterScroll(n, HScrollWindow(n)); }
 
 // ---------------------------------------------------------------------------
 // Pointer input: the poll runs from this window's input events; the drawing

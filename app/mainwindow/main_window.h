@@ -143,6 +143,8 @@ public:
     // The toolbar above diagram window n and its items by id.
     QToolBar& cttbWindow(int32_t n) { return *windowToolbar_.at(n); }
     QAction* windowToolbarItem(int32_t n, int32_t id) const;
+    // The synchronise item of window n's toolbar is pressed.
+    bool SyncButtonPressed(int32_t n) const;
     // The wheel over the main window: true when it was taken.
     bool HandleMouseWheel(QObject* target, QWheelEvent& event);
     DiagramSplitter& diagramSplitter() { return *splitter_; }
@@ -151,6 +153,7 @@ public:
 private:
     QWidget* makePane(int32_t n);
     void afterResize(int32_t n);
+    void redrawAfterScroll(int32_t n, const DiagramScrollBar& bar);
     void setUpPointerInput();
     void releasePointerInput();
 

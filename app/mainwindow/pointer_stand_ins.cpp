@@ -38,7 +38,6 @@ bool& ClipGrabMode() { return state().clipGrabMode; }
 void SuspendInterfaceForClipGrab(int32_t) {}
 void CaptureDiagramArea(int32_t) {}
 
-bool SyncButtonPressed(int32_t) { return false; }
 void ShowHoverStatus(const std::string&, int32_t, int32_t) {}
 void ClearHoverStatus() {}
 void ClearHoverWhenIdle(int32_t) {}

@@ -47,8 +47,6 @@ void SuspendInterfaceForClipGrab(int32_t restore);
 void CaptureDiagramArea(int32_t window);
 
 // ---- Window toolbars, hover texts, floating windows ------------------------
-// Item 12 (synchronise) of the window's toolbar is pressed.
-bool SyncButtonPressed(int32_t window);
 void ShowHoverStatus(const std::string& text, int32_t rung, int32_t column);
 void ClearHoverStatus();
 void ClearHoverWhenIdle(int32_t window);

@@ -96,7 +96,8 @@ void PollServices::setInterfaceMode(int32_t mode, int32_t momentary, int32_t key
     SetInterfaceMode(mode, momentary, key);
 }
 void PollServices::clickEditingModeItem() { InterfaceModeItemClick(1); }
-bool PollServices::syncButtonPressed(int32_t window) { return standin::SyncButtonPressed(window); }
+// Without the main window there are no window toolbars.
+bool PollServices::syncButtonPressed(int32_t) { return false; }
 
 int32_t PollServices::powerState() { return GETGLBPOWERSWITCH(); }
 bool PollServices::canChangeDiagram() { return CanChangeDiagram(); }

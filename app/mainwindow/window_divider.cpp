@@ -1,6 +1,7 @@
 #include "app/mainwindow/window_divider.h"
 
 #include "app/frame/form_helpers.h"
+#include "app/mainwindow/diagram_poll_driver.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/window_zoom.h"
 
@@ -54,6 +55,8 @@ void WindowDivider::paintButton(bool hovered)
 
 bool WindowDivider::eventFilter(QObject* watched, QEvent* event)
 {
+    // Losing the activation mid-drag loses the release too: the drag ends here.
+    if (dragging_ && watched == window() && event->type() == QEvent::WindowDeactivate) endDrag();
     if (watched == button_ && (event->type() == QEvent::Enter || event->type() == QEvent::Leave))
         paintButton(event->type() == QEvent::Enter);
     return QSplitterHandle::eventFilter(watched, event);
@@ -72,6 +75,8 @@ void WindowDivider::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !dragAllowed()) return;
     dragging_ = true;
+    pollingBeforeDrag_ = SetDiagramPolling(false);
+    window()->installEventFilter(this);
     pressOffset_ = event->position().toPoint().x();
     paintFace(true);
     button_->hide();
@@ -88,10 +93,17 @@ void WindowDivider::mouseMoveEvent(QMouseEvent* event)
 void WindowDivider::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!dragging_ || event->button() != Qt::LeftButton) return;
+    endDrag();
+}
+
+void WindowDivider::endDrag()
+{
     dragging_ = false;
+    window()->removeEventFilter(this);
     button_->show();
     paintFace(false);
     if (onDragEnded) onDragEnded(splitter()->sizes().value(0));
+    SetDiagramPolling(pollingBeforeDrag_);
 }
 
 void WindowDivider::resizeEvent(QResizeEvent* event)

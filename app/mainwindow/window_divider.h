@@ -31,21 +31,27 @@ public:
     std::function<void(int)> onDragEnded;
 
 protected:
-    // The divider drags only while the screen is split.
+    // The divider drags only while the screen is split; the diagram poll is
+    // off while it drags.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    // The button lights up in the highlight colours while the pointer is over it.
+    // The button lights up in the highlight colours while the pointer is over
+    // it; the window's deactivation ends a drag.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool dragAllowed() const;
+    // Ends a drag: the button back, the divider's colour, the caller told,
+    // the diagram poll as it was before the press.
+    void endDrag();
     // The divider's face: interface colour 9 (highlight) while it drags, else 1.
     void paintFace(bool dragging);
     void paintButton(bool hovered);
     QToolButton* button_ = nullptr;
     bool dragging_ = false;
+    bool pollingBeforeDrag_ = false;
     int pressOffset_ = 0;
     bool wanted_ = true;
     bool shownInView_ = true;

@@ -7,8 +7,6 @@
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 
-#include <QCursor>
-
 #include <cmath>
 
 namespace relaywright {
@@ -18,12 +16,10 @@ namespace {
 constexpr int32_t kLeft = 1;
 constexpr int32_t kRight = 2;
 constexpr int32_t kTrippedPowerState = 3;
-constexpr int32_t kSyncItem = 7;
 
-bool syncPressed(frmmain& main, int32_t window)
+bool syncPressed(const frmmain& main, int32_t window)
 {
-    const QAction* sync = main.windowToolbarItem(window, kSyncItem);
-    return (sync && sync->isChecked()) || (IsCtrlKeyDown() && IsShiftKeyDown());
+    return main.SyncButtonPressed(window) || (IsCtrlKeyDown() && IsShiftKeyDown());
 }
 
 void syncDrag(frmmain& main, int32_t window)
@@ -35,7 +31,7 @@ void syncDrag(frmmain& main, int32_t window)
     DiagramScrollBar& h = main.HScrollWindow(window);
     DiagramScrollBar& v = main.VScrollWindow(window);
     DragDriver::run(&surface, [&] {
-        const QPoint cursor = surface.mapFromGlobal(QCursor::pos());
+        const QPoint cursor = surface.mapFromGlobal(cursorPosition());
         int32_t pointer[2] = {cursor.x(), cursor.y()};
         int32_t dx = 0, dy = 0;
         AUTOSCROLLINGVALUES(window, pointer, surface.width(), surface.height(), h.value(), h.maximum(), v.value(),

@@ -5,10 +5,12 @@
 #include "app/mainwindow/main_window.h"
 
 #include "app/editing/highlighted_area.h"
+#include "app/editing/symbol_cells.h"
 #include "app/frame/form_helpers.h"
 #include "app/frame/settings_stand_ins.h"
 #include "app/frame/startup.h"
 #include "app/mainwindow/commands_stand_ins.h"
+#include "app/mainwindow/drag_driver.h"
 #include "app/mainwindow/window_divider.h"
 #include "engine/rw16.h"
 
@@ -48,6 +50,9 @@ constexpr std::array<WindowToolbarItem, 14> kWindowToolbarItems{{
     {0, "", ""},
     {9, "Find", "Find Text In Diagram"},
 }};
+
+// The synchronise item's id.
+constexpr int32_t kSyncItem = 7;
 
 constexpr const char* kSyncTips[2] = {
     "Syncronize The Right Window With Mouse Clicks From This Window (Control + Shift + Mouse Click)",
@@ -183,7 +188,7 @@ void frmmain::UpdateWindowSyncButtons()
     const bool split = diagramDisplay().SplitScreen == 1;
     for (int32_t n = 0; n <= 1; ++n) {
         syncSeparator_[n]->setVisible(split);
-        QAction* sync = windowToolbarItem(n, 7);
+        QAction* sync = windowToolbarItem(n, kSyncItem);
         sync->setVisible(split);
         sync->setToolTip(QString::fromLatin1(kSyncTips[n]));
         if (!split) sync->setChecked(false);
@@ -266,7 +271,7 @@ float frmmain::ZoomDiagramWindow(int32_t window, float value, bool absolute, int
     if (anchor == static_cast<int32_t>(ZoomAnchor::FrameCentre)) {
         at = QPoint(surface.width() / 2, surface.height() / 2);
     } else if (anchor == static_cast<int32_t>(ZoomAnchor::Cursor)) {
-        at = zoomCursor_.x() >= 0 ? zoomCursor_ : surface.mapFromGlobal(QCursor::pos());
+        at = zoomCursor_.x() >= 0 ? zoomCursor_ : surface.mapFromGlobal(cursorPosition());
     }
     const int32_t oldWidth = GETDISPLAYTOTALSIZEX(window), oldHeight = GETDISPLAYTOTALSIZEY(window);
     DiagramScrollBar& h = HScrollWindow(window);
@@ -283,6 +288,7 @@ float frmmain::ZoomDiagramWindow(int32_t window, float value, bool absolute, int
     ExtendHighlightedAreaToObjects(0);
     ExtendHighlightedAreaToObjects(1);
     if (!skipRange) SetWindowScrollBars(window);
+    RefreshMultiCellSymbolPictures();
     EraseDiagramWindows();
     SetWindowScrollBars(0);
     SetWindowScrollBars(1);
@@ -291,6 +297,9 @@ float frmmain::ZoomDiagramWindow(int32_t window, float value, bool absolute, int
         v.setValue(anchoredScrollOffset(at.y(), vs, oldHeight, GETDISPLAYTOTALSIZEY(window), scrollY));
         SETDLLHSCROLLGLOBALS(h.value(), window);
         SETDLLVSCROLLGLOBALS(v.value(), window);
+        // Seeing Tag "2" these only commit a cell text being typed.
+        RedrawAfterHScroll(window);
+        RedrawAfterVScroll(window);
     }
     h.Tag.clear();
     v.Tag.clear();
@@ -330,6 +339,12 @@ QAction* frmmain::windowToolbarItem(int32_t n, int32_t id) const
     return nullptr;
 }
 
+bool frmmain::SyncButtonPressed(int32_t n) const
+{
+    const QAction* sync = windowToolbarItem(n, kSyncItem);
+    return sync && sync->isChecked();
+}
+
 void frmmain::setUpWindowViews()
 {
     // A narrower window pulls the divider back; a closed second window stays folded.
@@ -365,7 +380,7 @@ void frmmain::setUpWindowViews()
             QAction* a = bar->addAction(QString::fromLatin1(item.text));
             a->setData(item.id);
             a->setToolTip(QString::fromLatin1(item.tip));
-            if (item.id == 7) a->setCheckable(true);
+            if (item.id == kSyncItem) a->setCheckable(true);
             // The zoom buttons act at the press, and repeat while held.
             auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(a));
             if (button && (item.id == 1 || item.id == 2)) {

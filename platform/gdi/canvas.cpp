@@ -97,13 +97,17 @@ QImage Canvas::colouredPixels(const Coverage& coverage, const QRect& area) const
     const bool filled = brush && brush->style != BrushStyle::Null;
     const QRgb brushColour = toQRgb(brush ? brush->color : 0);
 
-    QImage painted(area.size(), QImage::Format_ARGB32);
+    // Every pixel is either opaque or fully transparent, so the premultiplied
+    // form holds the same values and paints without a conversion.
+    QImage painted(area.size(), QImage::Format_ARGB32_Premultiplied);
     painted.fill(Qt::transparent);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
+    const QRect inside = area & coverage.bounds();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(painted.scanLine(y - area.top()));
-        for (int x = area.left(); x <= area.right(); ++x) {
+        const Paint* marks = coverage.row(y);
+        for (int x = inside.left(); x <= inside.right(); ++x) {
             QRgb& out = row[x - area.left()];
-            switch (coverage.at(x, y)) {
+            switch (marks[x - coverage.bounds().left()]) {
             case Paint::None: break;
             case Paint::Ink: out = ink; break;
             case Paint::Gap: out = background; break;

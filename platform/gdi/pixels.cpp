@@ -3,6 +3,7 @@
 
 #include "platform/gdi/canvas.h"
 
+#include <cstring>
 #include <vector>
 
 namespace gdi {
@@ -24,6 +25,33 @@ PixelOp pixelOp(std::uint32_t rop)
     case SRCAND: return andPixel;
     case SRCINVERT: return xorPixel;
     default: return nullptr;
+    }
+}
+
+const QRgb* sourceRow(const QImage& image, const QPoint& origin, int row)
+{
+    return reinterpret_cast<const QRgb*>(image.constScanLine(origin.y() + row)) + origin.x();
+}
+
+QRgb* targetRow(QImage& image, const QRect& area, int row)
+{
+    return reinterpret_cast<QRgb*>(image.scanLine(area.top() + row)) + area.left();
+}
+
+void copyRows(const QImage& source, const QPoint& origin, QImage& target, const QRect& area)
+{
+    const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+    for (int row = 0; row < area.height(); ++row)
+        std::memcpy(targetRow(target, area, row), sourceRow(source, origin, row), bytes);
+}
+
+template <PixelOp op>
+void combineRows(const QImage& source, const QPoint& origin, QImage& target, const QRect& area)
+{
+    for (int row = 0; row < area.height(); ++row) {
+        const QRgb* from = sourceRow(source, origin, row);
+        QRgb* to = targetRow(target, area, row);
+        for (int column = 0; column < area.width(); ++column) to[column] = op(from[column], to[column]);
     }
 }
 
@@ -74,19 +102,29 @@ BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sour
     const QPoint shift(x - xSource, y - ySource);
     const QRect area = QRect(x, y, width, height) & destination.clipArea() & source.image()->rect().translated(shift);
     if (area.isEmpty()) return 1;
-    // Copied first so a context may copy onto itself.
-    const QImage block = source.image()->copy(area.translated(-shift));
-
+    const QRect from = area.translated(-shift);
     QImage* target = destination.image();
     if (!target) {
         if (op != copyPixel) return 0;
+        const QImage block = source.image()->copy(from);
         destination.paintPlain(area, [&](QPainter& p) { p.drawImage(area.topLeft(), block); });
         return 1;
     }
-    for (int row = 0; row < area.height(); ++row) {
-        const auto* from = reinterpret_cast<const QRgb*>(block.constScanLine(row));
-        auto* to = reinterpret_cast<QRgb*>(target->scanLine(area.top() + row)) + area.left();
-        for (int column = 0; column < area.width(); ++column) to[column] = op(from[column], to[column]);
+    // A context copying onto itself reads from a copy of the block.
+    QImage block;
+    const QImage* sourceImage = source.image();
+    QPoint origin = from.topLeft();
+    if (sourceImage == target) {
+        block = sourceImage->copy(from);
+        sourceImage = &block;
+        origin = QPoint(0, 0);
+    }
+    if (op == copyPixel) {
+        copyRows(*sourceImage, origin, *target, area);
+    } else if (op == andPixel) {
+        combineRows<andPixel>(*sourceImage, origin, *target, area);
+    } else {
+        combineRows<xorPixel>(*sourceImage, origin, *target, area);
     }
     destination.touched(area);
     return 1;

@@ -42,6 +42,11 @@ public:
     // Marks every pixel of `span` (clipped to the bounds).
     void mark(const Span& span, Paint paint);
     Paint at(int x, int y) const;
+    // The marks of row `y` from x = bounds().left(); `y` must lie within the bounds.
+    const Paint* row(int y) const
+    {
+        return &cells_[static_cast<std::size_t>(y - bounds_.top()) * bounds_.width()];
+    }
     // The smallest rectangle holding every marked pixel.
     const QRect& marked() const { return marked_; }
 

@@ -1,6 +1,8 @@
 #include "app/frame/colour_schemes.h"
 #include "app/frame/startup.h"
 #include "app/frame/startup_stand_ins.h"
+#include "app/mainwindow/commands_stand_ins.h"
+#include "app/mainwindow/diagram_poll_driver.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_divider.h"
 #include "engine/rw16.h"
@@ -8,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace relaywright;
 
@@ -244,4 +249,56 @@ TEST_F(WindowViews, TheDividerKeepsItsLimitsAndOnlyDragsWhileSplit)
     drag(-300);
     EXPECT_EQ(splitter.sizes().at(0), parked);
     EXPECT_FALSE(window_.windowToolbarItem(0, 7)->isVisible());
+}
+
+TEST_F(WindowViews, ACellTextBeingTypedIsStoredBeforeTheViewZoomsOrScrolls)
+{
+    DiagramSurfaceWidget& surface = window_.picwindow(0);
+    const QPoint cursor(surface.width() / 2, surface.height() / 2);
+    int32_t& commits = standin::commandOwners().inPlaceEditCommits;
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool commits;
+    } cases[] = {
+        {"Ctrl+wheel zoom", [&] { wheel(surface, cursor, -120, Qt::ControlModifier); }, true},
+        {"toolbar zoom", [&] { window_.RunWindowToolbarCommand(0, 2, 1); }, true},
+        {"wheel scroll", [&] { wheel(surface, cursor, -120, Qt::NoModifier); }, true},
+        {"scroll bar", [&] { window_.HScrollWindow(0).setValue(window_.HScrollWindow(0).value() + 30); }, true},
+        {"quiet set", [&] { window_.VScrollWindow(0).setValueQuietly(10); }, false},
+    };
+    for (const auto& c : cases) {
+        commits = 0;
+        c.act();
+        EXPECT_EQ(commits > 0, c.commits) << c.what;
+    }
+}
+
+TEST_F(WindowViews, TheDiagramPollRestsWhileTheDividerDragsAndComesBackAsItWas)
+{
+    WindowDivider& divider = *window_.diagramSplitter().divider();
+    const QPoint from = divider.rect().topLeft() + QPoint(5, 5);
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(divider.mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&divider, &event);
+    };
+    for (const bool pollingBefore : {true, false}) {
+        SetDiagramPolling(pollingBefore);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_FALSE(window_.pollDriver().enabled());
+        send(QEvent::MouseMove, from + QPoint(-40, 0), Qt::NoButton, Qt::LeftButton);
+        EXPECT_FALSE(window_.pollDriver().enabled());
+        send(QEvent::MouseButtonRelease, from + QPoint(-40, 0), Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(window_.pollDriver().enabled(), pollingBefore);
+    }
+    // Losing the activation loses the release: the drag ends there.
+    QApplication::setActiveWindow(&window_);
+    ASSERT_TRUE(window_.isActiveWindow());
+    SetDiagramPolling(true);
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    QApplication::setActiveWindow(nullptr);
+    QApplication::processEvents();
+    ASSERT_FALSE(window_.isActiveWindow());
+    EXPECT_TRUE(window_.pollDriver().enabled());
+    EXPECT_TRUE(divider.closeButton().isVisibleTo(&divider));
 }
