@@ -44,7 +44,7 @@ template <typename Done> bool waitUntil(Done done, int limitMs)
 
 void idleFor(int ms)
 {
-    QTimer::singleShot(ms, QCoreApplication::instance(), &QCoreApplication::quit);
+    QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(), &QCoreApplication::quit);
     QApplication::exec();
 }
 
