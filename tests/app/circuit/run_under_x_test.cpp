@@ -15,7 +15,6 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
-#include "platform/user/user.h"
 #include "tests/app/circuit/run_window_points.h"
 #include "tests/app/frame/program_window_support.h"
 #include "tests/app/frame/x_session.h"
@@ -68,7 +67,8 @@ bool energized(startstop::Cell c)
 TEST(RunUnderX, OneClickOnStartRunsTheMotorTwoSecondsLaterAndStopDropsIt)
 {
     if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
-    const fs::path folder = fs::path(::testing::TempDir()) / "run_under_x_server";
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path folder = fs::path(::testing::TempDir()) / ("run_under_x_" + name);
     fs::remove_all(folder);
     fs::create_directories(folder);
     XSession x;
