@@ -1,19 +1,26 @@
 #pragma once
 // What the benchmarks that start the whole program share: a home folder of
 // their own, the offscreen platform unless one is set, messages (a font this
-// system lacks, say) counted instead of waited on, and a plain copy of a file
-// as the reference for file figures.
+// system lacks, say) counted instead of waited on, a plain copy of a file as
+// the reference for file figures, and the process's CPU time with the memcpy
+// sweep the idle figures are printed beside.
 
 #include "app/frame/message_box.h"
 #include "app/frame/startup.h"
 #include "bench/bench_support.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -57,6 +64,26 @@ inline double fileCopyMs(const std::string& from, const std::string& to)
                std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
            }) *
            1e3;
+}
+
+// The CPU time (user and system) the process used so far, in seconds.
+inline double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The time of one 64 MiB memcpy, in milliseconds.
+inline double memcpySweepMs()
+{
+    std::vector<char> from(64 << 20, 1), to(64 << 20);
+    QElapsedTimer timer;
+    timer.start();
+    std::memcpy(to.data(), from.data(), from.size());
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (to[12345] != 1) std::abort();
+    return ms;
 }
 
 } // namespace bench

@@ -6,6 +6,7 @@
 #include "app/frame/startup.h"
 #include "app/mainwindow/diagram_poll_driver.h"
 #include "app/mainwindow/main_window.h"
+#include "bench/program_bench_support.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,34 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
-
-namespace {
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double memcpySweepMs()
-{
-    std::vector<char> from(64 << 20, 1), to(64 << 20);
-    QElapsedTimer timer;
-    timer.start();
-    std::memcpy(to.data(), from.data(), from.size());
-    const double ms = timer.nsecsElapsed() / 1e6;
-    if (to[12345] != 1) std::abort();
-    return ms;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -51,7 +25,7 @@ int main(int argc, char* argv[])
     qputenv("HOME", home.path().toUtf8());
     QApplication app(argc, argv);
 
-    const double referenceMs = memcpySweepMs();
+    const double referenceMs = bench::memcpySweepMs();
     auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
     environment.setCurrentFolder = false;
 
@@ -78,13 +52,13 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
     const int64_t ticksAfterMove = window.pollDriver().ticksRun();
 
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = bench::cpuSeconds();
     QElapsedTimer idle;
     idle.start();
     QTimer::singleShot(5000, &app, &QCoreApplication::quit);
     QApplication::exec();
     const double idleSeconds = idle.nsecsElapsed() / 1e9;
-    const double cpuPercent = 100.0 * (cpuSeconds() - cpuBefore) / idleSeconds;
+    const double cpuPercent = 100.0 * (bench::cpuSeconds() - cpuBefore) / idleSeconds;
 
     std::printf("start-up to first painted frame: %.1f ms (reference: 64 MiB memcpy %.1f ms)\n", startMs,
                 referenceMs);

@@ -17,7 +17,6 @@ void ShowTestProbeWindow(int32_t show, int32_t size)
 }
 
 void HideTestProbeWindow() { circuitOwners().probeVisible = false; }
-void RefreshJumperClipButtons() { ++circuitOwners().clipButtonRefreshes; }
 void LoadSoundEffectChannels() { ++circuitOwners().channelLoads; }
 void ColorScriptLines() { ++circuitOwners().scriptLineColourings; }
 void StopScriptPlaybackTimer() { circuitOwners().scriptTimerOn = false; }

@@ -21,7 +21,6 @@ struct CircuitOwnerValues {
     bool probeVisible = false;
     int32_t probeSkinSize = 0;
     int32_t powerModeLockMessages = 0;
-    int32_t clipButtonRefreshes = 0;
     // Sound channels.
     int32_t channelLoads = 0;
     // The script list and its playback.
@@ -52,7 +51,6 @@ void SetDisplayMode(int32_t mode);
 // The test probe window (shown at a skin size, hidden; its shown mark stays).
 void ShowTestProbeWindow(int32_t show, int32_t size);
 void HideTestProbeWindow();
-void RefreshJumperClipButtons();
 void LoadSoundEffectChannels();
 void ColorScriptLines();
 void StopScriptPlaybackTimer();

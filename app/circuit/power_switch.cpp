@@ -5,6 +5,7 @@
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/editing/cell_selection.h"
+#include "app/editing/editing_stand_ins.h"
 #include "app/frame/form_helpers.h"
 #include "app/frame/message_box.h"
 #include "app/frame/progress_window.h"
@@ -174,7 +175,7 @@ PowerSwitchServices defaultServices()
         SetJumperPlacingMode(0, 0);
     };
     s.resetPowerModeLockMessages = [] { circuitOwners().powerModeLockMessages = 0; };
-    s.RefreshJumperClipButtons = [] { standin::RefreshJumperClipButtons(); };
+    s.UpdateJumperClipButtons = [] { standin::UpdateJumperClipButtons(); };
     s.LoadSoundEffectChannels = [] { standin::LoadSoundEffectChannels(); };
     s.positionWindowMarkedShown = [] { return mainViewOwners().PositionWindowHandle != 0; };
     s.showPositionWindow = [](bool show) {
@@ -295,7 +296,7 @@ void powerOnSequence(const PowerSwitchServices& s)
     SETLADINDEXRESETVALUES();
 
     showState(s, powerswitch::kOn);
-    call(s.RefreshJumperClipButtons);
+    call(s.UpdateJumperClipButtons);
     call(s.UpdateInterfaceState, powerswitch::kOn, 0);
 
     compileCircuit(s);
@@ -327,7 +328,7 @@ void powerOffSequence(const PowerSwitchServices& s, int32_t state)
 
     showState(s, powerswitch::kOff);
     call(s.SetStatusText, kStatusLadderDiagramDesign);
-    call(s.RefreshJumperClipButtons);
+    call(s.UpdateJumperClipButtons);
     call(s.UpdateInterfaceState, powerswitch::kOff, 0);
 
     if (ask(s.panelButtonsLoaded)) call(s.SetDisplayMode, 0);

@@ -79,7 +79,7 @@ struct PowerSwitchServices {
     std::function<void()> hideProbeWindow;
     std::function<void()> stopProbeAndJumperPlacing;
     std::function<void()> resetPowerModeLockMessages;
-    std::function<void()> RefreshJumperClipButtons;
+    std::function<void()> UpdateJumperClipButtons;
     std::function<void()> LoadSoundEffectChannels;
     std::function<bool()> positionWindowMarkedShown;
     std::function<void(bool show)> showPositionWindow;

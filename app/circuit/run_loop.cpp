@@ -3,6 +3,7 @@
 #include "app/circuit/power_switch.h"
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/run_script_lines.h"
+#include "app/editing/cell_context.h"
 #include "app/mainwindow/pointer_stand_ins.h"
 #include "engine/rw16.h"
 #include "shared/records/ladindex.h"
@@ -593,6 +594,8 @@ void RunModeMouseDown(int32_t window, int32_t button, int32_t shift, int32_t& pr
     }
     const RunHotArea area = s.hotAreaUnderCursor ? s.hotAreaUnderCursor(window) : RunHotArea{};
     standin::SetLastHotArea(window, area.rung, area.plane, area.column, area.kind);
+    // The context menus read the pressed cell's context.
+    if (area.rung > 0) currentCellContext() = GetCellContext(area.rung, area.plane, area.column);
     const auto handled = [&pressState] {
         if (pressState == 0) pressState = kPressHandled;
     };

@@ -38,6 +38,7 @@ void RunScheduler::passDue()
     pendingMs_ = -1;
     inPass_ = true;
     inputDuringPass_ = false;
+    ++passesRun_;
     const PassActivity activity = runPass_();
     inPass_ = false;
     if (activity == PassActivity::Changed || inputDuringPass_) ask(kQuickPassMs);

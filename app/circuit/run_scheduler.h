@@ -37,6 +37,8 @@ public:
 
     bool passPending() const { return pendingMs_ >= 0; }
     int32_t pendingDelay() const { return pendingMs_; }
+    // Passes run since the program started (benchmarks).
+    int64_t passesRun() const { return passesRun_; }
 
 private:
     void ask(int32_t ms);
@@ -45,6 +47,7 @@ private:
     std::function<void(int32_t)> schedule_;
     std::function<void()> cancel_;
     int32_t pendingMs_ = -1;
+    int64_t passesRun_ = 0;
     bool held_ = false;
     bool inPass_ = false;
     bool inputDuringPass_ = false;

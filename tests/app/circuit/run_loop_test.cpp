@@ -7,6 +7,7 @@
 #include "tests/app/circuit/run_fixture.h"
 
 #include "app/circuit/run_script_lines.h"
+#include "app/editing/cell_context.h"
 #include "tests/app/frame/message_recorder.h"
 
 namespace relaywright::runtest {
@@ -34,6 +35,9 @@ TEST_F(RunLoop, ClickOnStartSealsInAndStopDropsIt)
 
     click(c.stop(), kLeftButton, 50);
     EXPECT_FALSE(energized(c.cr()));
+    const CellContext& context = currentCellContext();
+    EXPECT_EQ(context.symbolReference, startstop::kNCPushButtonSymbol) << "the context menus see the pressed cell";
+    EXPECT_EQ(context.descriptionText, startstop::kStopText);
 }
 
 TEST_F(RunLoop, HeldStartStaysPressedWithPassesUntilRelease)

@@ -11,6 +11,7 @@
 #include "app/mainwindow/pointers.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/app/circuit/run_window_points.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 #include "tests/platform/gdi/gdi_test_support.h"
@@ -75,27 +76,7 @@ protected:
 
     DiagramSurfaceWidget& surface() { return main_->picwindow(0); }
 
-    QPoint boxCentre(startstop::Cell c)
-    {
-        int32_t box[4] = {};
-        GETSYMBOLBOXXY(GETSCREENZOOMVALUE(0), c.rung, c.plane, c.column, box, main_->HScrollWindow(0).value(),
-                       main_->VScrollWindow(0).value());
-        return QPoint((box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
-    }
-
-    // A point of the cell's operating area (hot-area kind 1) near its box's centre.
-    std::optional<QPoint> operatingPoint(startstop::Cell c)
-    {
-        const QPoint centre = boxCentre(c);
-        for (int dy = -20; dy <= 20; ++dy)
-            for (int dx = -20; dx <= 20; ++dx) {
-                pointAt(centre + QPoint(dx, dy));
-                int32_t r = 0, p = 0, col = 0, kind = 0, rect[4] = {};
-                GETHOTAREA(surface().hwnd(), 0, 1, r, p, col, kind, rect, 0, 0, 0);
-                if (kind == 1 && r == c.rung && p == c.plane && col == c.column) return centre + QPoint(dx, dy);
-            }
-        return std::nullopt;
-    }
+    std::optional<QPoint> operatingPoint(startstop::Cell c) { return run_window::operatingPoint(*main_, c); }
 
     // A pixel of clip 1 as the engine draws it into window 0.
     std::optional<QPoint> clipPixel()

@@ -117,6 +117,19 @@ bool XSession::start(const QString& scratchFolder)
     return false;
 }
 
+bool XSession::connect(const QString& displayName)
+{
+    display_ = displayName;
+    client_ = std::make_unique<Client>();
+    client_->display = XOpenDisplay(display_.toLatin1().constData());
+    if (!client_->display) {
+        error_ = "no connection to " + display_.toStdString();
+        return false;
+    }
+    XSetErrorHandler(ignoreRequestErrors);
+    return true;
+}
+
 std::optional<XSession::Window> XSession::findWindow(Kind kind, const std::string& titlePrefix, bool exact) const
 {
     Display* display = client_->display;
@@ -172,6 +185,37 @@ void XSession::typeKey(Window window, const char* keysymName, bool alt) const
     XFlush(display);
 }
 
+void XSession::click(Window window, int screenX, int screenY) const
+{
+    Display* display = client_->display;
+    const ::Window root = DefaultRootWindow(display);
+    // A real move of the pointer: the program sees it arrive.
+    XWarpPointer(display, None, root, 0, 0, 0, 0, screenX, screenY);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, root, static_cast<::Window>(window), screenX, screenY, &x, &y, &child);
+    XEvent event{};
+    XButtonEvent& button = event.xbutton;
+    button.display = display;
+    button.window = static_cast<::Window>(window);
+    button.root = root;
+    button.time = CurrentTime;
+    button.x = x;
+    button.y = y;
+    button.x_root = screenX;
+    button.y_root = screenY;
+    button.button = Button1;
+    button.same_screen = True;
+    // No event mask: the event goes to the client that made the window,
+    // whichever pointer events it selected.
+    for (const int type : {ButtonPress, ButtonRelease}) {
+        button.type = type;
+        button.state = type == ButtonPress ? 0 : Button1Mask;
+        XSendEvent(display, button.window, False, NoEventMask, &event);
+    }
+    XFlush(display);
+}
+
 QImage XSession::grabScreen() const
 {
     Display* display = client_->display;
@@ -195,7 +239,9 @@ std::string XSession::unavailableReason() { return "built without the X11 header
 bool XSession::start(const QString&) { return false; }
 std::optional<XSession::Window> XSession::findWindow(Kind, const std::string&, bool) const { return std::nullopt; }
 void XSession::requestClose(Window) const {}
+bool XSession::connect(const QString&) { return false; }
 void XSession::typeKey(Window, const char*, bool) const {}
+void XSession::click(Window, int, int) const {}
 QImage XSession::grabScreen() const { return {}; }
 
 #endif

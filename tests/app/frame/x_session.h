@@ -1,8 +1,8 @@
 // A private X server (Xvfb) for tests that drive the real program through
 // the window system, and a small client of it: it finds the program's
 // top-level windows by title and type, asks a window to close as a window
-// manager does (WM_DELETE_WINDOW), types keys into a window and grabs the
-// screen. Xlib stays inside x_session.cpp; without the X11 headers at build
+// manager does (WM_DELETE_WINDOW), types keys into a window, clicks in it and
+// grabs the screen. Xlib stays inside x_session.cpp; without the X11 headers at build
 // time, or without an Xvfb program, `available()` answers why not.
 #pragma once
 
@@ -28,6 +28,8 @@ public:
     static std::string unavailableReason();
     // Starts the server and connects; false (with `error()`) when it failed.
     bool start(const QString& scratchFolder);
+    // Connects to a server started elsewhere (a test process run on it).
+    bool connect(const QString& displayName);
     const std::string& error() const { return error_; }
     // ":N" of the running server.
     QString displayName() const { return display_; }
@@ -42,6 +44,9 @@ public:
     // Presses and releases a key (an X keysym name such as "Escape" or
     // "n"), with Alt held when `alt`.
     void typeKey(Window window, const char* keysymName, bool alt) const;
+    // Moves the pointer to the screen point and clicks the left button there:
+    // the press and its release are sent to the window together.
+    void click(Window window, int screenX, int screenY) const;
     QImage grabScreen() const;
 
 private:

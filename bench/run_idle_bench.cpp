@@ -1,0 +1,127 @@
+// The program's CPU over 5 s of a settled run: the saved start/stop circuit
+// with its 2-second timer (tests/data/run) opened in the started program
+// (offscreen unless a platform is set), the power switched on, one click on
+// START; once the motor runs and the passes have settled, the program idles
+// for 5 s with the power on. Printed beside the reference of the start-up
+// bench (a 64 MiB memcpy sweep measured in the same run), with the passes
+// the run made meanwhile (goal 0).
+//
+//     run_idle_bench [file.lad]
+
+#include "app/circuit/power_switch.h"
+#include "app/circuit/run_loop.h"
+#include "app/frame/diagram_loading.h"
+#include "app/frame/startup.h"
+#include "app/frame/temp_folder_lock.h"
+#include "app/mainwindow/diagram_poll_driver.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_window.h"
+#include "bench/program_bench_support.h"
+#include "engine/rw16.h"
+#include "tests/app/circuit/run_window_points.h"
+#include "tests/engine/simulation/start_stop_circuit.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Lets events run until `done` holds or `limitMs` passed; answers `done`.
+template <typename Done> bool waitUntil(Done done, int limitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+void idleFor(int ms)
+{
+    QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(), &QCoreApplication::quit);
+    QApplication::exec();
+}
+
+bool energized(startstop::Cell c)
+{
+    rw::LADINDEX cell{};
+    GETLADINDEX(c.rung, c.plane, c.column, cell);
+    return (cell.RunState & 1) != 0;
+}
+
+// A left click on diagram window 0, made of the window's own mouse events.
+void click(relaywright::frmmain& main, QPoint local)
+{
+    QWidget& surface = main.picwindow(0);
+    const QPoint global = surface.mapToGlobal(local);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, QPointF(local), QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&surface, &event);
+    }
+}
+
+int fail(const char* what)
+{
+    std::fprintf(stderr, "run_idle_bench: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const std::string fixture = argc > 1 ? argv[1] : RW_RUN_FIXTURE_FILE;
+    bench::ProgramRun program(argc, argv);
+    const double referenceMs = bench::memcpySweepMs();
+    if (!program.start()) return fail("the program did not start");
+    relaywright::frmmain& main = *relaywright::mainWindow();
+    main.resize(1000, 740);
+    QApplication::setActiveWindow(&main);
+
+    const std::string file = program.home() + "/start_stop_timer.lad";
+    std::filesystem::copy_file(fixture, file, std::filesystem::copy_options::overwrite_existing);
+    relaywright::OpenDiagram(file);
+    main.SetAllScrollBarValues();
+    relaywright::RedrawDiagramWindows();
+    const startstop::Copy c = startstop::copyAt(0);
+    const auto start = relaywright::run_window::operatingPoint(main, c.start());
+    if (!start) return fail("START is not in diagram window 0");
+
+    relaywright::PowerSwitchPress();
+    if (GETGLBPOWERSWITCH() != 1 || !relaywright::RunActive()) return fail("the power did not come on");
+    waitUntil([] { return !relaywright::runScheduler().passPending(); }, 1000);
+    click(main, *start);
+    if (!waitUntil([&] { return energized(c.m()); }, 5000)) return fail("the motor did not run");
+    if (!waitUntil([] { return !relaywright::runScheduler().passPending(); }, 2000))
+        return fail("the run did not settle with the motor running");
+    idleFor(500);
+
+    const int64_t passesBefore = relaywright::runScheduler().passesRun();
+    const int64_t ticksBefore = main.pollDriver().ticksRun();
+    const double cpuBefore = bench::cpuSeconds();
+    QElapsedTimer idle;
+    idle.start();
+    idleFor(5000);
+    const double idleSeconds = idle.nsecsElapsed() / 1e9;
+    const double cpuPercent = 100.0 * (bench::cpuSeconds() - cpuBefore) / idleSeconds;
+    const int64_t passes = relaywright::runScheduler().passesRun() - passesBefore;
+    const int64_t ticks = main.pollDriver().ticksRun() - ticksBefore;
+
+    std::printf("settled run CPU over %.1f s (motor running): %.2f %% (goal under 1 %%; "
+                "reference: 64 MiB memcpy %.1f ms)\n",
+                idleSeconds, cpuPercent, referenceMs);
+    std::printf("passes while settled: %lld, poll ticks: %lld (goal 0 and 0)\n", static_cast<long long>(passes),
+                static_cast<long long>(ticks));
+    if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
+    relaywright::PowerSwitchPress();
+    relaywright::UnloadMainWindow();
+    relaywright::ReleaseTempFolder();
+    return 0;
+}

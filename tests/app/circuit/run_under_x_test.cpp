@@ -1,0 +1,182 @@
+// The start/stop circuit with its 2-second on-delay timer, saved as a diagram
+// file (tests/data/run), run by the whole program on a private X server with
+// the real clock: the file opened, the power switch clicked, one click on
+// START runs the motor 2 s later, a click on STOP drops everything. Every
+// click is an X event: the pointer moved there, the press and its release
+// sent to the main window together. The test process's own Qt runs
+// offscreen, so `RunUnderX` starts the server and runs this binary's
+// `RunOnXServer` test on it; run alone, that one skips. Writes the screen
+// with the motor running to run_under_x_motor_running.png in the test
+// temporary folder. Skipped where no Xvfb or no X11 headers exist.
+
+#include "app/circuit/power_switch.h"
+#include "app/circuit/run_loop.h"
+#include "app/frame/diagram_loading.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_window.h"
+#include "engine/rw16.h"
+#include "tests/app/circuit/run_window_points.h"
+#include "tests/app/frame/program_window_support.h"
+#include "tests/app/frame/x_session.h"
+#include "tests/engine/simulation/start_stop_circuit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <filesystem>
+#include <optional>
+
+namespace relaywright {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::XSession;
+
+// The child's environment names the X server it runs on.
+constexpr const char* kServerVariable = "RW_RUN_ON_X_SERVER";
+
+void waitMs(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Lets events run until `done` holds or `limitMs` passed; answers `done`.
+template <typename Done> bool waitUntil(Done done, int limitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 1);
+    return done();
+}
+
+bool energized(startstop::Cell c)
+{
+    rw::LADINDEX cell{};
+    GETLADINDEX(c.rung, c.plane, c.column, cell);
+    return (cell.RunState & 1) != 0;
+}
+
+TEST(RunUnderX, OneClickOnStartRunsTheMotorTwoSecondsLaterAndStopDropsIt)
+{
+    if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path folder = fs::path(::testing::TempDir()) / ("run_under_x_" + name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    XSession x;
+    ASSERT_TRUE(x.start(QString::fromStdString(folder.string()))) << x.error();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), x.displayName());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QString::fromLatin1(kServerVariable), x.displayName());
+    // Under the sanitizers the session bus library leaks at exit on the xcb
+    // path (outside the program); the offscreen run tests check its own leaks.
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":detect_leaks=0"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RunOnXServer.*")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    const bool finished = child.waitForFinished(240000);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    const bool passed = finished && child.exitCode() == 0 && output.contains(QStringLiteral("[       OK ] RunOnXServer."));
+    EXPECT_TRUE(passed) << "the run on the X server failed:\n" << output.toStdString();
+}
+
+class RunOnXServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QByteArray display = qgetenv(kServerVariable);
+        if (display.isEmpty() || QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "runs on the X server RunUnderX starts";
+        ASSERT_TRUE(x_.connect(QString::fromLatin1(display))) << x_.error();
+        main_ = program_.start();
+        ASSERT_NE(main_, nullptr);
+        started_ = true;
+        program_test::ProgramInHome::showSingleWindow(*main_, 1000, 740);
+        main_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+    }
+    void TearDown() override
+    {
+        if (!started_) return;
+        if (GETGLBPOWERSWITCH() != 0) PowerSwitchPress();
+        program_.stop();
+    }
+
+    DiagramSurfaceWidget& surface() { return main_->picwindow(0); }
+
+    std::optional<QPoint> operatingPoint(startstop::Cell c)
+    {
+        const std::optional<QPoint> local = run_window::operatingPoint(*main_, c);
+        if (!local) return std::nullopt;
+        return surface().mapToGlobal(*local);
+    }
+
+    void click(QPoint global) { x_.click(main_->winId(), global.x(), global.y()); }
+
+    XSession x_;
+    program_test::ProgramInHome program_;
+    frmmain* main_ = nullptr;
+    bool started_ = false;
+};
+
+TEST_F(RunOnXServer, SavedStartStopCircuitRunsOnTheRealClock)
+{
+    const fs::path file = fs::path(::testing::TempDir()) / "run_on_x_server_start_stop_timer.lad";
+    fs::copy_file(RW_TEST_DATA_DIR "/run/start_stop_timer.lad", file, fs::copy_options::overwrite_existing);
+    OpenDiagram(file.string());
+    main_->SetAllScrollBarValues();
+    RedrawDiagramWindows();
+    waitMs(50);
+    const startstop::Copy c = startstop::copyAt(0);
+    constexpr int32_t kPushButtonClassType = 14;
+    const int32_t startSymbol = GETLADINDEXSYMBOLPTR(c.start().rung, c.start().plane, c.start().column);
+    ASSERT_GT(startSymbol, 0) << "the saved circuit opened";
+    EXPECT_EQ(GETLADSYMBOLCLASSTYPE(startSymbol), kPushButtonClassType);
+    const std::optional<QPoint> start = operatingPoint(c.start());
+    const std::optional<QPoint> stop = operatingPoint(c.stop());
+    ASSERT_TRUE(start && stop);
+
+    auto* powerSwitch = main_->findChild<QWidget*>(QStringLiteral("imgPowerSwitchImage0"));
+    ASSERT_NE(powerSwitch, nullptr);
+    click(powerSwitch->mapToGlobal(powerSwitch->rect().center()));
+    ASSERT_TRUE(waitUntil([] { return GETGLBPOWERSWITCH() == 1 && RunActive(); }, 10000)) << "powered on";
+    waitMs(200);
+    EXPECT_FALSE(runScheduler().passPending()) << "a settled circuit runs no pass";
+    EXPECT_FALSE(energized(c.cr()));
+
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    click(*start);
+    ASSERT_TRUE(waitUntil([&] { return energized(c.cr()) && energized(c.tr()); }, 1000)) << "START pulled CR and TR in";
+    EXPECT_FALSE(energized(c.m()));
+    ASSERT_TRUE(waitUntil([&] { return energized(c.m()); }, 5000)) << "the motor runs";
+    const qint64 motorMs = sinceClick.elapsed();
+    // The engine's clock is a float of seconds since midnight (steps of a few ms).
+    EXPECT_GE(motorMs, 1990) << "not before the 2 s delay";
+    EXPECT_LE(motorMs, 2500) << "soon after it";
+    EXPECT_EQ(GETLADINDEXFRAME(c.start().rung, c.start().plane, c.start().column), 0) << "START released";
+    waitMs(300);
+    EXPECT_FALSE(runScheduler().passPending()) << "settled again while the motor runs";
+    const std::string picture = ::testing::TempDir() + "run_under_x_motor_running.png";
+    EXPECT_TRUE(x_.grabScreen().save(QString::fromStdString(picture)));
+
+    click(*stop);
+    EXPECT_TRUE(waitUntil([&] { return !energized(c.cr()) && !energized(c.tr()) && !energized(c.m()); }, 1000))
+        << "STOP dropped everything";
+}
+
+} // namespace
+} // namespace relaywright
