@@ -7,6 +7,7 @@
 
 #include "app/frame/message_box.h"
 #include "app/frame/startup.h"
+#include "app/frame/temp_folder_lock.h"
 #include "bench/bench_support.h"
 
 #include <QApplication>
@@ -36,6 +37,11 @@ public:
             return relaywright::ProgramMessageAnswer{relaywright::messageDefaultResult(message.flags), 0};
         });
     }
+
+    // The temp folder's lock goes before the home folder that holds it.
+    ~ProgramRun() { relaywright::ReleaseTempFolder(); }
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
 
     // Starts the program with no file to open: the arguments are the benchmark's own.
     bool start()

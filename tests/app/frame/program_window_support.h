@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/frame/startup.h"
+#include "app/frame/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "platform/user/user.h"
 
@@ -44,9 +45,12 @@ public:
         QApplication::setActiveWindow(&main);
     }
 
+    // Ends the program as main() does, the temp folder's lock released
+    // before the test's home folder goes.
     void stop()
     {
         UnloadMainWindow();
+        ReleaseTempFolder();
         SetPlainMessageHandler(nullptr);
         user::ResetKeyState();
         qputenv("HOME", savedHome_);
