@@ -5,6 +5,7 @@
 #include "shared/le_codec.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace relaywright {
 
@@ -45,7 +46,11 @@ SymbolLibraryState& symbolLibrary()
     return state;
 }
 
-void resetSymbolLibraryState() { symbolLibrary() = SymbolLibraryState{}; }
+void resetSymbolLibraryState()
+{
+    SymbolLibraryState fresh;
+    std::swap(symbolLibrary(), fresh);
+}
 
 int32_t CurrentLibrarySymbol() { return symbolLibrary().selection.selected(); }
 

@@ -133,7 +133,7 @@ TEST_F(LibraryFileTest, HostileCountsPositionsAndLengthsAreRefused)
     const size_t directory = good.size() - 2 * 237 - 2;
     const auto withCount = [&](int16_t count) {
         std::vector<uint8_t> b = good;
-        rw::le::storeI16(b.data() + b.size() - 2, count);
+        rw::le::storeI16(&b.at(b.size() - 2), count);
         return b;
     };
     const auto withEntryField = [&](size_t field, int32_t value) {
