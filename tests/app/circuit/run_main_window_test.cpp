@@ -12,6 +12,7 @@
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/circuit/run_window_points.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 #include "tests/platform/gdi/gdi_test_support.h"
@@ -30,12 +31,7 @@
 namespace relaywright {
 namespace {
 
-void waitMs(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using event_pump::waitMs;
 
 // Lets events run until `done` holds or `limitMs` passed; answers `done`.
 template <typename Done> bool waitUntil(Done done, int limitMs = 3000)

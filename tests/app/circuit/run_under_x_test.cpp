@@ -16,6 +16,7 @@
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "tests/app/circuit/run_window_points.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/frame/program_window_support.h"
 #include "tests/app/frame/x_session.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
@@ -35,18 +36,13 @@
 namespace relaywright {
 namespace {
 
+using event_pump::waitMs;
+
 namespace fs = std::filesystem;
 using testing::XSession;
 
 // The child's environment names the X server it runs on.
 constexpr const char* kServerVariable = "RW_RUN_ON_X_SERVER";
-
-void waitMs(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // Lets events run until `done` holds or `limitMs` passed; answers `done`.
 template <typename Done> bool waitUntil(Done done, int limitMs)

@@ -12,6 +12,7 @@
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 #include "tests/app/frame/program_window_support.h"
@@ -25,15 +26,12 @@
 namespace relaywright {
 namespace {
 
+using event_pump::settle;
+
 using startstop::Cell;
 
 // Flow colours of the rails' power points (Windows colour values).
 constexpr int32_t kLineColour = 0x0000FF, kNeutralColour = 0xFF0000;
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
 
 void setFlowColour(int32_t record, int32_t colour)
 {

@@ -17,6 +17,7 @@
 #include "platform/user/qt_services.h"
 #include "platform/user/user.h"
 #include "tests/app/editing/undo_test_support.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/frame/window_render_support.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,8 @@
 using namespace relaywright;
 
 namespace {
+
+using event_pump::settle;
 
 constexpr int32_t kVertical = 0, kHorizontal = 1;
 constexpr int32_t kSymbol = 20; // any symbol reference: the lines only look at its stubs
@@ -61,11 +64,6 @@ void putSymbol(int32_t rung, int32_t plane, int32_t column)
     cell.SymbolCode = kSymbol;
     cell.Enabled = 1;
     SETLADINDEX(rung, plane, column, cell);
-}
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
 // The pointer where a test puts it, for the hit tests.

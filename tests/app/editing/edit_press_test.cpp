@@ -10,6 +10,7 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/symbol_cells.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 #include "app/editing/undo_service.h"
 #include "app/frame/startup.h"
@@ -45,19 +46,10 @@
 namespace relaywright {
 namespace {
 
+using event_pump::settle;
+using event_pump::waitMs;
+
 constexpr int32_t kHorizontal = 1;
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-void waitMs(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // Runs `step` on the open popup menu once it is shown (its own loop is running
 // then); `previous` is a menu already open, so a popup above it is waited for.

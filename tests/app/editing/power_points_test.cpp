@@ -20,6 +20,7 @@
 #include "app/mainwindow/window_zoom.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/app/frame/program_window_support.h"
 
@@ -41,20 +42,11 @@
 namespace relaywright {
 namespace {
 
+using event_pump::settle;
+using event_pump::waitMs;
+
 constexpr int32_t kVertical = 0, kHorizontal = 1;
 constexpr int32_t kFirstEnd = -2, kLastEnd = -3;
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-void waitMs(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 // ---- Steps of the scroll to a cell (no window needed) ------------------------
 TEST(CellScrollSteps, GoBy500sThen100sThen10sThenTheRestAndStopAtTheEnds)

@@ -20,6 +20,7 @@
 #include "app/mainwindow/window_furniture.h"
 #include "app/mainwindow/window_layout.h"
 #include "engine/rw16.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/frame/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +41,7 @@ using namespace relaywright;
 
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
+using event_pump::settle;
 
 // <temp>/<test name>_<process>_<name>: runs of the tests side by side never share a picture.
 QString screenshotPath(const QString& name)

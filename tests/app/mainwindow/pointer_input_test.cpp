@@ -12,6 +12,7 @@
 #include "engine/rw16.h"
 #include "platform/user/qt_services.h"
 #include "platform/user/user.h"
+#include "tests/app/event_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,9 @@
 using namespace relaywright;
 
 namespace {
+
+using event_pump::settle;
+using event_pump::waitMs;
 
 // The main window's services, recording the handlers they would call.
 class RecordingServices : public MainWindowPollServices {
@@ -55,18 +59,6 @@ public:
         calls.push_back("Nudge " + std::to_string(direction));
     }
 };
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-void waitMs(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 class PointerInput : public ::testing::Test {
 protected:

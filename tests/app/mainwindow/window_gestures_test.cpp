@@ -9,6 +9,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/pointers.h"
 #include "engine/rw16.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/frame/program_window_support.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,8 @@
 namespace relaywright {
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-void waitMs(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using event_pump::settle;
+using event_pump::waitMs;
 
 // The program split at 520 px, window 0 at zoom 1.5 and window 1 at zoom 3.
 class SplitScreenGestures : public ::testing::Test {

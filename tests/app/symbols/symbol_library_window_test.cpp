@@ -5,6 +5,7 @@
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 #include "tests/app/frame/program_window_support.h"
@@ -23,10 +24,7 @@
 namespace relaywright {
 namespace {
 
-void settle()
-{
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
+using event_pump::settle;
 
 struct Placement {
     int32_t rung, plane, column;
