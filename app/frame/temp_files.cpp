@@ -154,4 +154,13 @@ void DeleteAllBitmapTempFiles(std::string_view tempFolder)
     for (int32_t n = 1; n <= 9; ++n) DeleteBitmapTempFile(tempFolder, n);
 }
 
+void resetTempFileNames()
+{
+    TempFileState& state = tempFileState();
+    const std::lock_guard lock(state.mutex);
+    state.issuedAny = false;
+    state.lastIssued = 0;
+    state.created.clear();
+}
+
 } // namespace relaywright

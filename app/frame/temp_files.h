@@ -31,4 +31,8 @@ int32_t DeleteBitmapTempFile(std::string_view tempFolder, int32_t n);
 // DeleteBitmapTempFile for 1 to 9, results ignored.
 void DeleteAllBitmapTempFiles(std::string_view tempFolder);
 
+// Forgets the names handed out and the files created, as a new process
+// starts; for tests that run many cases in one process.
+void resetTempFileNames();
+
 } // namespace relaywright

@@ -41,6 +41,7 @@ protected:
     {
         EngineSymbolTables::SetUp();
         standin::StartNewDiagram(0, 0);
+        SIZEPOWERPOINTARRAY(0); // a program started by an earlier test leaves its diagram's sets
         standin::resetEditingStandIns();
         testing::resetSymbolLibrary();
         SETGLBPOWERSWITCH(0);

@@ -53,6 +53,7 @@ public:
         ReleaseTempFolder();
         SetPlainMessageHandler(nullptr);
         user::ResetKeyState();
+        user::SetEscapeCancelRequest(false); // raised by the unload for the polling loops
         qputenv("HOME", savedHome_);
     }
 

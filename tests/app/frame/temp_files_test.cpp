@@ -23,6 +23,7 @@ protected:
 
     void SetUp() override
     {
+        resetTempFileNames(); // names handed out by earlier tests of this process
         user::SetTickCountSource([this] { return tick; });
     }
     void TearDown() override { user::SetTickCountSource(nullptr); }

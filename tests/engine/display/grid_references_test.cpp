@@ -1,4 +1,5 @@
 #include "engine/display/display_frame.h"
+#include "engine/display/symbol_geometry.h"
 #include "engine/model/circuit_table_services.h"
 #include "engine/model/drawing_layer.h"
 #include "engine/rw16.h"
@@ -78,7 +79,7 @@ protected:
     {
         setUpDrawingLayer();
         resetCircuitTableServices();
-        setCellBoxTest(nullptr);
+        installCellBoxTest();
         DisplayStateTest::TearDown();
     }
 };

@@ -96,11 +96,13 @@ protected:
         SIZELADSYMBOLARRAY(0, 0);
         SIZELADDRAWARRAY(0, 0);
         SIZELADDRAWPTRSARRAY(0, 0);
-        resetModelServices();
+        modelServices() = savedServices_;
         installSymbolServices();
         setUpConfiguration();
         DisplayStateTest::TearDown();
     }
+    // The services the engine installed at load, put back after the fakes.
+    const ModelServices savedServices_ = modelServices();
 
     // Symbol 1 with its pictures: range 1 frame 0, 3 frame 1, 5 frame 2.
     static void loadSymbol(const std::vector<std::vector<rw::SYMBOLDRAWINGOBJECT>>& frames)

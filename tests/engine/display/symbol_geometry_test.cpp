@@ -187,7 +187,7 @@ TEST_F(SymbolGeometry, VisibilityOfBoxesAndLines)
 // ISCELLVISIBLE and ISENTIRECELLVISIBLE through the installed box test.
 TEST_F(SymbolGeometry, CellVisibilityInBothWindowsAtZoomAndScroll)
 {
-    setUpSymbolDrawing(); // other tests may have replaced the box test
+    installCellBoxTest(); // other tests may have replaced the box test
     rw::FONTOPTIONS terminal{};
     terminal.BoxTop0 = terminal.BoxTop1 = 2;
     terminal.BoxWidth0 = terminal.BoxWidth1 = 12;

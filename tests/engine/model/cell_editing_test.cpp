@@ -47,10 +47,12 @@ protected:
         SIZEDRAWINGOBJECTARRAY(kDiagramObjectSet, 0);
         SIZEDRAWINGTEXTARRAY(kDiagramObjectSet, 0, 0);
         ACCESSSEARCH(0, nullptr, 0, hit_);
-        resetModelServices();
+        modelServices() = savedServices_;
         SmallDiagram::TearDown();
     }
     rw::SEARCHHIT hit_{};
+    // The services the engine installed at load, put back after the fakes.
+    const ModelServices savedServices_ = modelServices();
 };
 
 } // namespace

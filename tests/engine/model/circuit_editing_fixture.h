@@ -3,6 +3,7 @@
 // the warning boxes the engine shows collected instead of shown.
 
 #include "engine/model/ladder_cells.h"
+#include "engine/model/setup.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/engine/model/small_diagram.h"
@@ -63,6 +64,7 @@ protected:
         user::SetMessageBoxHandler(previous_);
         SIZEPOWERPOINTARRAY(0);
         SIZEXFMRARRAY(0);
+        rw16::setUpProbesAndJumpers(); // a rotated transformer moves the probes on it
         SmallDiagram::TearDown();
     }
 

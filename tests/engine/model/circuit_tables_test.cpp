@@ -21,8 +21,11 @@ protected:
         SIZEPOWERPOINTARRAY(0);
         SIZEXFMRARRAY(0);
         SIZECOMMONPOINTARRAY(0, 0);
+        modelServices() = savedServices_;
         SmallDiagram::TearDown();
     }
+    // The services the engine installed at load, put back after the tests install their own.
+    const ModelServices savedServices_ = modelServices();
 };
 
 // Source set s with its terminals on plane-0 cells of rung s, columns 1..count.

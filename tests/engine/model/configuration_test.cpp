@@ -263,6 +263,7 @@ TEST(DisplayContext, ObjectBoundaries)
 
 TEST(DisplayContext, MultiCellSymbolAtPosition)
 {
+    const ModelServices saved = modelServices();
     // Symbol 1 at rung 2, column 3, 2 columns wide, 1 rung high; symbol 2 overlaps it.
     modelServices().multiCellSymbolCount = [] { return 2; };
     modelServices().multiCellSymbolBlock = [](int32_t n) {
@@ -281,16 +282,18 @@ TEST(DisplayContext, MultiCellSymbolAtPosition)
             << c.rung << "," << c.plane << "," << c.column;
     resetModelServices();
     EXPECT_EQ(GETMULTICELLSYMBOLIDFROMPOSITION(2, 1, 3), 0);
+    modelServices() = saved;
 }
 
 TEST(DisplayContext, MultiCellSymbolWithHugeExtentsCoversWithoutOverflow)
 {
     constexpr int32_t kHuge = std::numeric_limits<int32_t>::max();
+    const ModelServices saved = modelServices();
     modelServices().multiCellSymbolCount = [] { return 1; };
     modelServices().multiCellSymbolBlock = [](int32_t) { return MultiCellBlock{2, 3, kHuge, kHuge}; };
     EXPECT_EQ(GETMULTICELLSYMBOLIDFROMPOSITION(30000, 1, 30000), 1);
     EXPECT_EQ(GETMULTICELLSYMBOLIDFROMPOSITION(1, 1, 3), 0);
-    resetModelServices();
+    modelServices() = saved;
 }
 
 TEST(DisplayContext, TablesDimensionedAtLoad)

@@ -13,6 +13,7 @@
 #include "engine/model/ladder_cells.h"
 #include "engine/model/multicell_symbols.h"
 #include "engine/model/panel_buttons.h"
+#include "engine/model/setup.h"
 #include "engine/model/project_access.h"
 #include "engine/model/sound_channels.h"
 #include "engine/model/symbol_table.h"
@@ -84,6 +85,9 @@ protected:
         SETLOGHWNDS(1, 0, 0);
         user::UnregisterWindow(logWindow);
         makeEmptyDiagram(1, 1);
+        // A loaded file also sets the text styles, symbol sizes and clips.
+        setUpDisplayContext();
+        setUpProbesAndJumpers();
     }
 
     std::string path(const std::string& name) const { return folder + "/" + name; }

@@ -24,9 +24,11 @@ protected:
     void SetUp() override { makeDiagram(3, 3); }
     void TearDown() override
     {
-        resetModelServices();
+        modelServices() = savedServices_;
         makeDiagram(0, 0);
     }
+    // The services the engine installed at load, put back after the fakes.
+    const ModelServices savedServices_ = modelServices();
 
     static void setShortBits(CellAddress a, int32_t bits) { setCellValue(*ladderCell(a), cellfield::kShortBits, bits); }
     static int32_t shortBits(CellAddress a) { return cellValue(*ladderCell(a), cellfield::kShortBits); }

@@ -1,5 +1,6 @@
 #include "engine/simulation/grid_queries.h"
 
+#include "engine/display/symbol_geometry.h"
 #include "engine/model/ladder_cells.h"
 #include "engine/model/model_services.h"
 #include "engine/rw16.h"
@@ -19,10 +20,12 @@ protected:
     void SetUp() override { makeDiagram(4, 4); }
     void TearDown() override
     {
-        resetModelServices();
-        setCellBoxTest(nullptr);
+        modelServices() = savedServices_;
+        installCellBoxTest();
         makeDiagram(0, 0);
     }
+    // The services the engine installed at load, put back after the fakes.
+    const ModelServices savedServices_ = modelServices();
 
     static void makeDiagram(int16_t rungs, int16_t columns)
     {

@@ -17,9 +17,11 @@ protected:
     void SetUp() override { makeDiagram(6, 5); }
     void TearDown() override
     {
-        resetModelServices();
+        modelServices() = savedServices_;
         makeDiagram(0, 0);
     }
+    // The services the engine installed at load, put back after the fakes.
+    const ModelServices savedServices_ = modelServices();
 
     static void makeDiagram(int16_t rungs, int16_t columns)
     {
