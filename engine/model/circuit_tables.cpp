@@ -29,18 +29,6 @@ EngineArray<rw::XfmrPacked>& transformers() { return transformerTable; }
 EngineArray<rw::CommonPointPacked>& commonPoints() { return commonPointTable; }
 EngineArray<rw::PTRRANGE>& commonPointRanges() { return commonPointRangeTable; }
 
-void installCircuitTableServices()
-{
-    // Record 0 stands for "no source" and colours nothing.
-    modelServices().powerPointFlowColour = [](int32_t n) {
-        if (n == 0) return 0;
-        const rw::POWERPOINT* point = n > 0 ? powerPoints().at(n) : nullptr;
-        return point ? point->FlowColour : -1;
-    };
-}
-
-void setUpCircuitTables() { installCircuitTableServices(); }
-
 } // namespace rw16
 
 using namespace rw16;

@@ -19,8 +19,4 @@ EngineArray<rw::XfmrPacked>& transformers();
 EngineArray<rw::CommonPointPacked>& commonPoints();
 EngineArray<rw::PTRRANGE>& commonPointRanges();
 
-// Installs the power points' flow colours into modelServices() (again after a
-// test's resetModelServices).
-void installCircuitTableServices();
-
 } // namespace rw16

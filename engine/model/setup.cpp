@@ -28,7 +28,6 @@ void runEngineSetUp()
     setUpHighlightOverlays();
 
     setUpActiveHelpIndex();
-    setUpCircuitTables();
 
     setUpObjectDrawing();
     setUpDrawingRendering();

@@ -28,8 +28,6 @@ void setUpHighlightOverlays();
 
 void setUpActiveHelpIndex();
 
-// Power-point, transformer and common-point tables: the flow-colour service.
-void setUpCircuitTables();
 // Drawing-layer objects: the dragged-object outline, the drawing-layer and
 // multi-cell picture painters.
 void setUpObjectDrawing();

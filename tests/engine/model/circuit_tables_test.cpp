@@ -1,5 +1,6 @@
 #include "engine/model/circuit_tables.h"
 #include "engine/model/model_services.h"
+#include "engine/model/power_point_sets.h"
 
 #include "engine/rw16.h"
 #include "tests/engine/model/small_diagram.h"
@@ -123,7 +124,7 @@ namespace {
 // exports fill, not stand-ins.
 TEST_F(CircuitTables, ReadersOfOtherModulesSeeTheTables)
 {
-    installCircuitTableServices(); // an earlier test in this process may have reset the services
+    installCircuitTableReaders(); // an earlier test in this process may have reset the services
     SIZEPOWERPOINTARRAY(8);
     rw::POWERPOINT point{};
     point.Rung = 3;
