@@ -24,7 +24,7 @@ constexpr int32_t kItalicBit = 1 << 5;
 constexpr int32_t kUnderlineBit = 1 << 6;
 
 constexpr std::string_view kTextStyleRepairMessage =
-    "An error has occured extracting information from the Font Table for this diagram. Default fonts will be "
+    "An error has occurred extracting information from the Font Table for this diagram. Default fonts will be "
     "substituted. Some text may appear differently due to this.";
 
 QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }

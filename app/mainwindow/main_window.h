@@ -172,7 +172,7 @@ private:
 
     // Views of the diagram windows.
     void setUpWindowViews();
-    void windowToolbarPressed(int32_t n, int32_t id);
+    void windowToolbarPressed(int32_t n, int32_t id, int32_t button);
     void zoomRepeatTick(int32_t n);
     QPoint zoomCursor_{-1, -1}; // the cursor for a zoom at the cursor, -1 reads it
     std::array<QToolBar*, 2> windowToolbar_{};

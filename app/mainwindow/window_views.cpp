@@ -18,11 +18,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace relaywright {
 
@@ -55,8 +58,8 @@ constexpr std::array<WindowToolbarItem, 14> kWindowToolbarItems{{
 constexpr int32_t kSyncItem = 7;
 
 constexpr const char* kSyncTips[2] = {
-    "Syncronize The Right Window With Mouse Clicks From This Window (Control + Shift + Mouse Click)",
-    "Syncronize The Left Window With Mouse Clicks From This Window (Control + Shift + Mouse Click)"};
+    "Synchronize The Right Window With Mouse Clicks From This Window (Control + Shift + Mouse Click)",
+    "Synchronize The Left Window With Mouse Clicks From This Window (Control + Shift + Mouse Click)"};
 
 // The one application filter that sends every wheel turn to the main window.
 class WheelFilter : public QObject {
@@ -70,6 +73,22 @@ public:
 
 private:
     frmmain& window_;
+};
+
+// A right press on a toolbar item, which a tool button itself ignores.
+class RightPressFilter : public QObject {
+public:
+    RightPressFilter(std::function<void()> pressed, QObject* parent) : QObject(parent), pressed_(std::move(pressed)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
+            return false;
+        pressed_();
+        return true;
+    }
+
+private:
+    std::function<void()> pressed_;
 };
 
 int32_t innerDividerTwips(int pixels) { return pixels * kTwipsPerPixel; }
@@ -381,17 +400,17 @@ void frmmain::setUpWindowViews()
             a->setData(item.id);
             a->setToolTip(QString::fromLatin1(item.tip));
             if (item.id == kSyncItem) a->setCheckable(true);
-            // The zoom buttons act at the press, and repeat while held.
+            // The items act at the press of either button (the zoom buttons
+            // repeat while the left one is held); the synchronise button
+            // toggles as a click.
             auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(a));
-            if (button && (item.id == 1 || item.id == 2)) {
-                connect(button, &QAbstractButton::pressed, this, [this, n, id = item.id] {
-                    heldZoomItem_[n] = id;
-                    windowToolbarPressed(n, id);
-                });
-                connect(button, &QAbstractButton::released, this, [this, n] { zoomRepeat_[n].stop(); timerZoom_[n]->stop(); });
-            } else {
-                connect(a, &QAction::triggered, this, [this, n, id = item.id] { windowToolbarPressed(n, id); });
+            if (!button || item.id == kSyncItem) {
+                connect(a, &QAction::triggered, this, [this, n, id = item.id] { windowToolbarPressed(n, id, 1); });
+                continue;
             }
+            connect(button, &QAbstractButton::pressed, this, [this, n, id = item.id] { windowToolbarPressed(n, id, 1); });
+            connect(button, &QAbstractButton::released, this, [this, n] { zoomRepeat_[n].stop(); timerZoom_[n]->stop(); });
+            button->installEventFilter(new RightPressFilter([this, n, id = item.id] { windowToolbarPressed(n, id, 2); }, button));
         }
         auto* timer = new QTimer(this);
         timer->setObjectName(QStringLiteral("timerZoom%1").arg(n));
@@ -402,7 +421,11 @@ void frmmain::setUpWindowViews()
     qApp->installEventFilter(wheelFilter_.get());
 }
 
-void frmmain::windowToolbarPressed(int32_t n, int32_t id) { RunWindowToolbarCommand(n, id, 1); }
+void frmmain::windowToolbarPressed(int32_t n, int32_t id, int32_t button)
+{
+    if (id == 1 || id == 2) heldZoomItem_[n] = id;
+    RunWindowToolbarCommand(n, id, button);
+}
 
 void frmmain::zoomRepeatTick(int32_t n)
 {

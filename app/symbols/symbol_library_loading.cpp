@@ -144,7 +144,7 @@ int32_t LoadLibraryInSymbolLibrary(std::FILE* file, int32_t startPercent, int32_
         return fail();
     } catch (const std::exception& error) {
         showLibraryWarning("The error " + rw::cp1252::toUpper(error.what()) +
-                           " has occured while trying to load the library [" + libraryName() + "].");
+                           " has occurred while trying to load the library [" + libraryName() + "].");
         return fail();
     }
     return kLibraryLoaded;

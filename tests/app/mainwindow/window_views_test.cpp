@@ -211,6 +211,24 @@ TEST_F(WindowViews, AHeldZoomButtonRepeatsUntilThePointerLeavesIt)
     QTest::mouseRelease(&zoomIn, Qt::LeftButton);
 }
 
+// The items act at the press; a right press zooms without storing the view.
+TEST_F(WindowViews, ToolbarItemsActAtThePressOfEitherButton)
+{
+    QToolButton& width = toolbarButton(0, 4);
+    QTest::mousePress(&width, Qt::LeftButton);
+    const float fitted = zoom(0);
+    EXPECT_NE(fitted, 2.0F) << "the entire width before the release";
+    QTest::mouseRelease(&width, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(zoom(0), fitted) << "the release does it no second time";
+
+    PreviousZoom()[0] = PreviousView{};
+    QToolButton& zoomIn = toolbarButton(0, 1);
+    QTest::mousePress(&zoomIn, Qt::RightButton);
+    EXPECT_NEAR(zoom(0), fitted + 0.1F, 1e-4);
+    EXPECT_FALSE(PreviousZoom()[0].held());
+    QTest::mouseRelease(&zoomIn, Qt::RightButton);
+}
+
 TEST_F(WindowViews, TheDividerKeepsItsLimitsAndOnlyDragsWhileSplit)
 {
     DiagramSplitter& splitter = window_.diagramSplitter();
