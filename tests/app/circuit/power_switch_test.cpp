@@ -9,8 +9,8 @@
 #include "app/mainwindow/commands.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
-#include "platform/user/standard_windows.h"
 #include "tests/app/frame/message_recorder.h"
+#include "tests/engine/simulation/simulation_log_list.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 #include "tests/app/editing/library_test_support.h"
 
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(library_test::loadShippedClassData());
-        list_ = std::make_shared<user::MemoryListBox>();
-        listId_ = user::RegisterWindow(list_);
-        SETLOGHWNDS(0, listId_, 0);
-        SETLOGMAXLINES(0, 100);
+        log_.emplace();
         ACCESSPERMISSIONFLAG(kSet, kSimulationFlag, 0);
         ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
         SETGLBPOWERSWITCH(powerswitch::kOff);
@@ -72,8 +70,7 @@ protected:
         ACCESSPERMISSIONFLAG(kSet, kSimulationFlag, 0);
         ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
         startstop::clearCircuit();
-        SETLOGHWNDS(0, 0, 0);
-        user::UnregisterWindow(listId_);
+        log_.reset();
     }
 
     // The start/stop circuit with a 2-position selector switch beside it.
@@ -86,12 +83,7 @@ protected:
         SETRUNGUSAGEARRAY(0, 0);
     }
 
-    std::vector<std::string> logLines() const
-    {
-        std::vector<std::string> lines;
-        for (auto it = list_->lines.crbegin(); it != list_->lines.crend(); ++it) lines.push_back(it->toStdString());
-        return lines;
-    }
+    std::vector<std::string> logLines() const { return log_->lines(); }
     static double highlightAt(Cell c)
     {
         int32_t row = 0, column = 0;
@@ -108,8 +100,7 @@ protected:
     static int32_t frameAt(Cell c) { return GETLADINDEXFRAME(c.rung, c.plane, c.column); }
     static int32_t defectAt(Cell c) { return GETLADINDEXDEFECTIVE(c.rung, c.plane, c.column); }
 
-    std::shared_ptr<user::MemoryListBox> list_;
-    user::HWND listId_ = 0;
+    std::optional<log_test::SimulationLogList> log_;
     AppSettings savedSettings_;
     std::string progressCaption_, caption_;
     std::vector<int32_t> progress_, statuses_, refreshes_;
@@ -168,7 +159,7 @@ TEST_F(PowerSwitchSequences, SimulationLogSettingsAtPowerOn)
         PowerSwitchServices& s = powerSwitchServices();
         s.simulationLogSetting = [&](const char* key) { return std::string(key) == "Clear" ? r.clear : r.enabled; };
         s.clearSimulationLogList = [&] { cleared = true; };
-        list_->lines.clear();
+        log_->clear();
         PowerSwitchPress();
         EXPECT_EQ(cleared, r.cleared) << r.clear << " " << r.enabled;
         EXPECT_EQ(!logLines().empty() && logLines().front() == "Circuit Energized", r.energizedLine) << r.enabled;
@@ -207,7 +198,7 @@ TEST_F(PowerSwitchSequences, DeEnergizedLineOnlyWhenPoweredOffFromOn)
     for (const Row row : {Row{false, true}, Row{true, false}}) {
         testing::MessageRecorder messages;
         row.shorted ? startstop::buildShortedCircuit() : startstop::buildCircuit(1);
-        list_->lines.clear();
+        log_->clear();
         PowerSwitchPress();
         PowerSwitchPress();
         EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOff);

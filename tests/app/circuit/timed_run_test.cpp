@@ -16,8 +16,8 @@
 #include "app/circuit/power_switch.h"
 #include "app/circuit/run_loop.h"
 #include "engine/rw16.h"
-#include "platform/user/standard_windows.h"
 #include "tests/app/circuit/run_test_clock.h"
+#include "tests/engine/simulation/simulation_log_list.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 #include "tests/app/editing/library_test_support.h"
 
@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace relaywright {
 namespace {
@@ -58,10 +59,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(library_test::loadShippedClassData());
-        list_ = std::make_shared<user::MemoryListBox>();
-        listId_ = user::RegisterWindow(list_);
-        SETLOGHWNDS(0, listId_, 0);
-        SETLOGMAXLINES(0, 100);
+        log_.emplace();
         SETGLBPOWERSWITCH(powerswitch::kOff);
 
         PowerSwitchServices& p = powerSwitchServices();
@@ -91,8 +89,7 @@ protected:
         resetRunServices();
         resetPowerSwitchServices();
         startstop::clearCircuit();
-        SETLOGHWNDS(0, 0, 0);
-        user::UnregisterWindow(listId_);
+        log_.reset();
     }
 
     // A left click on the diagram window over the cell: the press and its
@@ -115,8 +112,7 @@ protected:
     TestPassTimer timer_{clock_};
     Cell pointed_{};
     QWidget window_;
-    std::shared_ptr<user::MemoryListBox> list_;
-    user::HWND listId_ = 0;
+    std::optional<log_test::SimulationLogList> log_;
 };
 
 TEST_F(TimedRun, OneClickOnStartRunsTheMotorTwoSecondsLaterAndStopDropsIt)

@@ -14,14 +14,15 @@
 #include "platform/rw16se/recording_backend.h"
 #include "platform/rw16se/rw16se.h"
 #include "platform/rw16se/sel_format.h"
-#include "platform/user/standard_windows.h"
 #include "tests/engine/simulation/compile_fixture.h"
+#include "tests/engine/simulation/simulation_log_list.h"
 
 #include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,7 @@ protected:
         CompileFixture::SetUp();
         savedClock_ = setClockReader(&fakeClock);
         savedLog_ = logSettings(kSimulationLogIndex);
-        list_ = std::make_shared<user::MemoryListBox>();
-        listId_ = user::RegisterWindow(list_);
-        SETLOGHWNDS(0, listId_, 0);
-        SETLOGMAXLINES(0, 100);
+        log_.emplace();
         logSettings(kSimulationLogIndex).enabled = -1;
         setNow(1000);
         RESETLOGTIMER(0);
@@ -91,7 +89,7 @@ protected:
     void TearDown() override
     {
         resetRunHooks();
-        user::UnregisterWindow(listId_);
+        log_.reset();
         logSettings(kSimulationLogIndex) = savedLog_;
         setClockReader(savedClock_);
         CompileFixture::TearDown();
@@ -113,7 +111,7 @@ protected:
         EngineArray<CircuitRunRecord>& records = *circuitRunList(list);
         records.dim(0, 1);
         *records.at(1) = {1, 1, 2, static_cast<int16_t>(symbolClass), 0, 0, 0, 0};
-        list_->lines.clear();
+        log_->clear();
     }
     void setMasks(const Masks& m)
     {
@@ -145,18 +143,12 @@ protected:
     static int32_t status() { return field(kRelayCell, cellfield::kRunState); }
     static int32_t frame() { return field(kRelayCell, cellfield::kFrame); }
     static CircuitRunRecord& record(int32_t list) { return *circuitRunList(list)->at(1); }
-    std::vector<std::string> logLines() const
-    {
-        std::vector<std::string> lines;
-        for (auto it = list_->lines.crbegin(); it != list_->lines.crend(); ++it) lines.push_back(it->toStdString());
-        return lines;
-    }
+    std::vector<std::string> logLines() const { return log_->lines(); }
 
     std::vector<Shown> shown_;
     int32_t statusRedraws_ = 0;
     int32_t statusAfterTester_ = 0;
-    std::shared_ptr<user::MemoryListBox> list_;
-    user::HWND listId_ = 0;
+    std::optional<log_test::SimulationLogList> log_;
     ClockReader savedClock_ = nullptr;
     LogSettings savedLog_;
 };

@@ -7,13 +7,14 @@
 #include "engine/simulation/clock.h"
 #include "engine/simulation/log_settings.h"
 #include "engine/simulation/run_hooks.h"
-#include "platform/user/standard_windows.h"
+#include "tests/engine/simulation/simulation_log_list.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,10 +50,7 @@ protected:
         ASSERT_EQ(LOADDLLDATAFILE(data.c_str()), 1);
         savedClock_ = rw16::setClockReader(&fakeClock);
         savedLog_ = rw16::logSettings(rw16::kSimulationLogIndex);
-        list_ = std::make_shared<user::MemoryListBox>();
-        listId_ = user::RegisterWindow(list_);
-        SETLOGHWNDS(0, listId_, 0);
-        SETLOGMAXLINES(0, 100);
+        log_.emplace();
         SETLOGENABLED(0, -1);
         rw16::runHooks().showRemainingDelay = [this](rw16::CellAddress, float remaining, float, int32_t colour) {
             shown_.emplace_back(remaining, colour);
@@ -63,7 +61,7 @@ protected:
     {
         clearCircuit();
         rw16::resetRunHooks();
-        user::UnregisterWindow(listId_);
+        log_.reset();
         rw16::logSettings(rw16::kSimulationLogIndex) = savedLog_;
         rw16::setClockReader(savedClock_);
     }
@@ -74,17 +72,11 @@ protected:
         setNow(sinceStart);
         EXPECT_EQ(TESTALL(), 0) << "pass at " << sinceStart;
     }
-    std::vector<std::string> logLines() const
-    {
-        std::vector<std::string> lines;
-        for (auto it = list_->lines.crbegin(); it != list_->lines.crend(); ++it) lines.push_back(it->toStdString());
-        return lines;
-    }
-    void clearLog() { list_->lines.clear(); }
+    std::vector<std::string> logLines() const { return log_->lines(); }
+    void clearLog() { log_->clear(); }
 
     std::vector<std::pair<float, int32_t>> shown_;
-    std::shared_ptr<user::MemoryListBox> list_;
-    user::HWND listId_ = 0;
+    std::optional<log_test::SimulationLogList> log_;
     rw16::ClockReader savedClock_ = nullptr;
     rw16::LogSettings savedLog_;
 };
