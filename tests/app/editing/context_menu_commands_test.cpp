@@ -13,6 +13,7 @@
 #include "engine/rw16.h"
 #include "tests/app/editing/context_menu_test_support.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/editing/undo_test_support.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
@@ -30,34 +31,23 @@
 namespace relaywright {
 namespace {
 
-using library_test::EngineSymbolTables;
+using library_test::ShippedLibraryDiagram;
 using Calls = std::vector<std::string>;
 constexpr int32_t kHorizontal = 1;
 constexpr int32_t kReadModified = 2;
 
-class ContextMenuCommands : public EngineSymbolTables {
+class ContextMenuCommands : public ShippedLibraryDiagram {
 protected:
     void SetUp() override
     {
-        EngineSymbolTables::SetUp();
-        standin::StartNewDiagram(0, 0);
+        ShippedLibraryDiagram::SetUp();
         SIZEPOWERPOINTARRAY(0); // a program started by an earlier test leaves its diagram's sets
-        standin::resetEditingStandIns();
-        testing::resetSymbolLibrary();
-        SETGLBPOWERSWITCH(0);
-        ASSERT_TRUE(testing::loadShippedStandardLibrary());
-        ResetUndoRedo();
-        ACCESSDIAGRAMMODIFIEDFLAG(0);
     }
     void TearDown() override
     {
         highlightedArea() = {};
         ACCESSPERMISSIONFLAG(1, 1, 0);
-        SETGLBPOWERSWITCH(0);
-        ResetUndoRedo();
-        standin::resetEditingStandIns();
-        testing::resetSymbolLibrary();
-        EngineSymbolTables::TearDown();
+        ShippedLibraryDiagram::TearDown();
     }
 
     struct UndoCase {

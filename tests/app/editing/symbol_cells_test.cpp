@@ -15,6 +15,7 @@
 #include "tests/app/editing/undo_test_support.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/editing/shipped_library_diagram.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@
 namespace relaywright {
 namespace {
 
-using library_test::EngineSymbolTables;
+using library_test::ShippedLibraryDiagram;
 
 constexpr int32_t kHorizontal = 1, kVertical = 0;
 
@@ -110,17 +111,11 @@ TEST(SymbolOrientation, WireStylesSwapOnlyWhereOneOfAPairTakesAWire)
 
 // A new 50 x 15 diagram, the shipped class data and the shipped standard
 // library open in the picker.
-class SymbolCells : public EngineSymbolTables {
+class SymbolCells : public ShippedLibraryDiagram {
 protected:
     void SetUp() override
     {
-        EngineSymbolTables::SetUp();
-        standin::StartNewDiagram(0, 0);
-        standin::resetEditingStandIns();
-        testing::resetSymbolLibrary();
-        ResetUndoRedo();
-        ACCESSDIAGRAMMODIFIEDFLAG(0);
-        ASSERT_TRUE(testing::loadShippedStandardLibrary());
+        ShippedLibraryDiagram::SetUp();
         previousHandler_ = SetProgramMessageHandler([this](const ProgramMessage& message) {
             questions.push_back(message.text);
             return ProgramMessageAnswer{answerYes ? msgbox::kResultYes : msgbox::kResultNo, 0};
@@ -129,9 +124,7 @@ protected:
     void TearDown() override
     {
         SetProgramMessageHandler(previousHandler_);
-        standin::resetEditingStandIns();
-        testing::resetSymbolLibrary();
-        EngineSymbolTables::TearDown();
+        ShippedLibraryDiagram::TearDown();
     }
 
     int32_t place(const std::string& name, int32_t rung, int32_t plane, int32_t column)

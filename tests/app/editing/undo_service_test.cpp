@@ -11,6 +11,7 @@
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/editing/undo_test_support.h"
 #include "tests/app/frame/message_recorder.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
@@ -27,33 +28,25 @@
 namespace relaywright {
 namespace {
 
-using library_test::EngineSymbolTables;
+using library_test::ShippedLibraryDiagram;
 
 constexpr int32_t kHorizontal = 1;
 constexpr int32_t kUndoItem = 127, kRedoItem = 128;
 constexpr int32_t kReadModified = 2;
 
-class UndoRedo : public EngineSymbolTables {
+class UndoRedo : public ShippedLibraryDiagram {
 protected:
     void SetUp() override
     {
-        EngineSymbolTables::SetUp();
-        standin::StartNewDiagram(0, 0);
-        standin::resetEditingStandIns();
-        testing::resetSymbolLibrary();
-        SETGLBPOWERSWITCH(0);
-        ASSERT_TRUE(testing::loadShippedStandardLibrary());
+        ShippedLibraryDiagram::SetUp();
         bars_ = std::make_unique<MainCommandBars>(window_);
         bars_->BuildMainMenu();
-        ResetUndoRedo();
+        ResetUndoRedo(); // the menu's items read "Can't Undo" and "Can't Redo"
     }
     void TearDown() override
     {
         bars_.reset();
-        ResetUndoRedo();
-        standin::resetEditingStandIns();
-        testing::resetSymbolLibrary();
-        EngineSymbolTables::TearDown();
+        ShippedLibraryDiagram::TearDown();
     }
 
     int32_t place(const std::string& name, int32_t rung, int32_t column)

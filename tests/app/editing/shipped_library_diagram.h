@@ -1,0 +1,40 @@
+#pragma once
+// The editing tests' common start: a new diagram with the shipped class data
+// and the shipped standard library open for picking, the power off, undo and
+// redo empty and the diagram unmodified.
+
+#include "app/editing/editing_stand_ins.h"
+#include "app/editing/undo_service.h"
+#include "app/frame/startup_stand_ins.h"
+#include "engine/rw16.h"
+#include "tests/app/editing/library_test_support.h"
+#include "tests/app/symbols/symbol_library_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace relaywright::library_test {
+
+class ShippedLibraryDiagram : public EngineSymbolTables {
+protected:
+    void SetUp() override
+    {
+        EngineSymbolTables::SetUp();
+        standin::StartNewDiagram(0, 0);
+        standin::resetEditingStandIns();
+        testing::resetSymbolLibrary();
+        SETGLBPOWERSWITCH(0);
+        ASSERT_TRUE(testing::loadShippedStandardLibrary());
+        ResetUndoRedo();
+        ACCESSDIAGRAMMODIFIEDFLAG(0);
+    }
+    void TearDown() override
+    {
+        SETGLBPOWERSWITCH(0);
+        ResetUndoRedo();
+        standin::resetEditingStandIns();
+        testing::resetSymbolLibrary();
+        EngineSymbolTables::TearDown();
+    }
+};
+
+} // namespace relaywright::library_test
