@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sys/resource.h>
 
@@ -78,6 +79,23 @@ inline double cpuSeconds()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The event loop left to itself for `ms`: how long it ran, in seconds, and
+// the share of that time the process used the CPU, in percent.
+struct IdleFigure {
+    double seconds = 0;
+    double cpuPercent = 0;
+};
+inline IdleFigure idleFor(int ms)
+{
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer idle;
+    idle.start();
+    QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(), &QCoreApplication::quit);
+    QApplication::exec();
+    const double seconds = idle.nsecsElapsed() / 1e9;
+    return {seconds, 100.0 * (cpuSeconds() - cpuBefore) / seconds};
 }
 
 // The time of one 64 MiB memcpy, in milliseconds.

@@ -12,20 +12,17 @@
 #include "app/circuit/run_loop.h"
 #include "app/frame/diagram_loading.h"
 #include "app/frame/startup.h"
-#include "app/frame/temp_folder_lock.h"
 #include "app/mainwindow/diagram_poll_driver.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "bench/program_bench_support.h"
 #include "engine/rw16.h"
 #include "tests/app/circuit/run_window_points.h"
+#include "tests/app/event_pump.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -33,27 +30,8 @@
 
 namespace {
 
-// Lets events run until `done` holds or `limitMs` passed; answers `done`.
-template <typename Done> bool waitUntil(Done done, int limitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
-
-void idleFor(int ms)
-{
-    QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(), &QCoreApplication::quit);
-    QApplication::exec();
-}
-
-bool energized(startstop::Cell c)
-{
-    rw::LADINDEX cell{};
-    GETLADINDEX(c.rung, c.plane, c.column, cell);
-    return (cell.RunState & 1) != 0;
-}
+using relaywright::event_pump::waitUntil;
+using startstop::energized;
 
 // A left click on diagram window 0, made of the window's own mouse events.
 void click(relaywright::frmmain& main, QPoint local)
@@ -101,27 +79,21 @@ int main(int argc, char* argv[])
     if (!waitUntil([&] { return energized(c.m()); }, 5000)) return fail("the motor did not run");
     if (!waitUntil([] { return !relaywright::runScheduler().passPending(); }, 2000))
         return fail("the run did not settle with the motor running");
-    idleFor(500);
+    bench::idleFor(500);
 
     const int64_t passesBefore = relaywright::runScheduler().passesRun();
     const int64_t ticksBefore = main.pollDriver().ticksRun();
-    const double cpuBefore = bench::cpuSeconds();
-    QElapsedTimer idle;
-    idle.start();
-    idleFor(5000);
-    const double idleSeconds = idle.nsecsElapsed() / 1e9;
-    const double cpuPercent = 100.0 * (bench::cpuSeconds() - cpuBefore) / idleSeconds;
+    const bench::IdleFigure idle = bench::idleFor(5000);
     const int64_t passes = relaywright::runScheduler().passesRun() - passesBefore;
     const int64_t ticks = main.pollDriver().ticksRun() - ticksBefore;
 
     std::printf("settled run CPU over %.1f s (motor running): %.2f %% (goal under 1 %%; "
                 "reference: 64 MiB memcpy %.1f ms)\n",
-                idleSeconds, cpuPercent, referenceMs);
+                idle.seconds, idle.cpuPercent, referenceMs);
     std::printf("passes while settled: %lld, poll ticks: %lld (goal 0 and 0)\n", static_cast<long long>(passes),
                 static_cast<long long>(ticks));
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::PowerSwitchPress();
     relaywright::UnloadMainWindow();
-    relaywright::ReleaseTempFolder();
     return 0;
 }

@@ -52,17 +52,11 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
     const int64_t ticksAfterMove = window.pollDriver().ticksRun();
 
-    const double cpuBefore = bench::cpuSeconds();
-    QElapsedTimer idle;
-    idle.start();
-    QTimer::singleShot(5000, &app, &QCoreApplication::quit);
-    QApplication::exec();
-    const double idleSeconds = idle.nsecsElapsed() / 1e9;
-    const double cpuPercent = 100.0 * (bench::cpuSeconds() - cpuBefore) / idleSeconds;
+    const bench::IdleFigure idle = bench::idleFor(5000);
 
     std::printf("start-up to first painted frame: %.1f ms (reference: 64 MiB memcpy %.1f ms)\n", startMs,
                 referenceMs);
-    std::printf("idle CPU over %.1f s: %.2f %% (goal under 1 %%)\n", idleSeconds, cpuPercent);
+    std::printf("idle CPU over %.1f s: %.2f %% (goal under 1 %%)\n", idle.seconds, idle.cpuPercent);
     std::printf("poll ticks: %lld for the move onto diagram window 0, %lld while the pointer rested there (goal 0)\n",
                 static_cast<long long>(ticksAfterMove),
                 static_cast<long long>(window.pollDriver().ticksRun() - ticksAfterMove));

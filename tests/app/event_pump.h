@@ -1,6 +1,7 @@
 #pragma once
 // Letting the program's events run in widget tests: a few passes of the
-// event loop, or the loop for a while on the wall clock.
+// event loop, or the loop for a while on the wall clock or until something
+// holds.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,6 +18,15 @@ inline void waitMs(int ms)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Lets events run until `done` holds or `limitMs` passed; answers `done`.
+template <typename Done> bool waitUntil(Done done, int limitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
 }
 
 } // namespace relaywright::event_pump

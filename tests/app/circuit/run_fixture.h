@@ -27,6 +27,8 @@ namespace relaywright::runtest {
 
 using startstop::Cell;
 using startstop::copyAt;
+using startstop::energized;
+using startstop::frame;
 
 inline constexpr int32_t kRungs = startstop::kRungsPerCopy;
 inline constexpr int32_t kReadCode = -2, kContactSet1 = 1, kSet = 1, kAccessFlag = 10;
@@ -143,13 +145,6 @@ protected:
         for (auto& action : work) action();
     }
 
-    static bool energized(Cell c)
-    {
-        rw::LADINDEX cell{};
-        GETLADINDEX(c.rung, c.plane, c.column, cell);
-        return (cell.RunState & 1) != 0;
-    }
-    static int32_t frame(Cell c) { return GETLADINDEXFRAME(c.rung, c.plane, c.column); }
     static int32_t defect(Cell c) { return ACCESSLADINDEXDEFECTIVE(kReadCode, c.rung, c.plane, c.column, kContactSet1, 0); }
     std::vector<int32_t> actions() const
     {

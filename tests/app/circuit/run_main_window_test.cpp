@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 
 #include <optional>
@@ -32,15 +31,9 @@ namespace relaywright {
 namespace {
 
 using event_pump::waitMs;
+using event_pump::waitUntil;
 
-// Lets events run until `done` holds or `limitMs` passed; answers `done`.
-template <typename Done> bool waitUntil(Done done, int limitMs = 3000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+constexpr int kWaitMs = 3000;
 
 int32_t clipHighlight()
 {
@@ -119,7 +112,7 @@ TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTh
     const std::optional<QPoint> clip = clipPixel();
     ASSERT_TRUE(clip);
     mouse(QEvent::MouseMove, *clip, Qt::NoButton);
-    EXPECT_TRUE(waitUntil([] { return clipHighlight() != 0; })) << "highlighted";
+    EXPECT_TRUE(waitUntil([] { return clipHighlight() != 0; }, kWaitMs)) << "highlighted";
     waitMs(20);
     EXPECT_EQ(diagramPointers().shown(0), pointerPictureOf(9, activePointersShown()));
     const std::string path = ::testing::TempDir() + "run_main_window_clip_highlight.png";
@@ -128,7 +121,7 @@ TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTh
     const std::optional<QPoint> start = operatingPoint(c.start());
     ASSERT_TRUE(start);
     mouse(QEvent::MouseMove, *start, Qt::NoButton);
-    EXPECT_TRUE(waitUntil([] { return clipHighlight() == 0; })) << "the highlight follows the pointer";
+    EXPECT_TRUE(waitUntil([] { return clipHighlight() == 0; }, kWaitMs)) << "the highlight follows the pointer";
     mouse(QEvent::MouseButtonPress, *start, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, *start, Qt::NoButton);
     const auto crSealed = [&] {
@@ -136,7 +129,7 @@ TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTh
         GETLADINDEX(c.cr().rung, c.cr().plane, c.cr().column, cell);
         return (cell.RunState & 1) != 0 && GETLADINDEXFRAME(c.start().rung, c.start().plane, c.start().column) == 0;
     };
-    EXPECT_TRUE(waitUntil(crSealed)) << "CR pulled in and sealed, START released";
+    EXPECT_TRUE(waitUntil(crSealed, kWaitMs)) << "CR pulled in and sealed, START released";
 }
 
 } // namespace

@@ -37,28 +37,14 @@ namespace relaywright {
 namespace {
 
 using event_pump::waitMs;
+using event_pump::waitUntil;
 
 namespace fs = std::filesystem;
 using testing::XSession;
+using startstop::energized;
 
 // The child's environment names the X server it runs on.
 constexpr const char* kServerVariable = "RW_RUN_ON_X_SERVER";
-
-// Lets events run until `done` holds or `limitMs` passed; answers `done`.
-template <typename Done> bool waitUntil(Done done, int limitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 1);
-    return done();
-}
-
-bool energized(startstop::Cell c)
-{
-    rw::LADINDEX cell{};
-    GETLADINDEX(c.rung, c.plane, c.column, cell);
-    return (cell.RunState & 1) != 0;
-}
 
 TEST(RunUnderX, OneClickOnStartRunsTheMotorTwoSecondsLaterAndStopDropsIt)
 {

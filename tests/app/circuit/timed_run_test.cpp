@@ -40,19 +40,13 @@ namespace relaywright {
 namespace {
 
 using startstop::Cell;
+using startstop::energized;
+using startstop::frame;
 using startstop::kHorizontal;
 using testing::EngineTestClock;
 using testing::TestPassTimer;
 
 constexpr int32_t kOperatingArea = 1, kSymbolBoxArea = 1;
-
-bool energized(Cell c)
-{
-    rw::LADINDEX cell{};
-    GETLADINDEX(c.rung, c.plane, c.column, cell);
-    return (cell.RunState & 1) != 0;
-}
-int32_t frame(Cell c) { return GETLADINDEXFRAME(c.rung, c.plane, c.column); }
 
 class TimedRun : public ::testing::Test {
 protected:

@@ -246,6 +246,17 @@ inline void moveContactByHand(Cell c, bool operate, bool conducts)
     REPAINTCHANGEDPOWERFLOWAREAS();
 }
 
+// What a run shows of a cell: its run-state word, whether it is energized
+// (bit 0), its picture frame.
+inline int32_t status(Cell c)
+{
+    rw::LADINDEX cell{};
+    GETLADINDEX(c.rung, c.plane, c.column, cell);
+    return cell.RunState;
+}
+inline bool energized(Cell c) { return (status(c) & 1) != 0; }
+inline int32_t frame(Cell c) { return GETLADINDEXFRAME(c.rung, c.plane, c.column); }
+
 // Releases the diagram's tables.
 inline void clearCircuit()
 {

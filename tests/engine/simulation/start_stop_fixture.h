@@ -34,14 +34,6 @@ inline void setNow(float sinceStart)
     fakeNow().millisecondsOfDay = static_cast<int32_t>((kStartOfRun + sinceStart) * 1000.0f);
 }
 
-inline int32_t status(Cell c)
-{
-    rw::LADINDEX cell{};
-    GETLADINDEX(c.rung, c.plane, c.column, cell);
-    return cell.RunState;
-}
-inline int32_t frame(Cell c) { return GETLADINDEXFRAME(c.rung, c.plane, c.column); }
-
 class CircuitRun : public ::testing::Test {
 protected:
     void SetUp() override
