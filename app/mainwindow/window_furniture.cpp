@@ -6,6 +6,7 @@
 #include "app/frame/startup_services.h"
 #include "app/mainwindow/change_rules.h"
 #include "app/mainwindow/commands.h"
+#include "app/mainwindow/event_watcher.h"
 #include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/menus.h"
 #include "app/mainwindow/interface_modes.h"
@@ -51,18 +52,6 @@ protected:
 
 private:
     std::function<void()> resized_;
-};
-
-// Hands the events of the watched widgets to the furniture.
-class EventWatcher : public QObject {
-public:
-    explicit EventWatcher(std::function<bool(QObject*, QEvent*)> handler) : handler_(std::move(handler)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override { return handler_(watched, event); }
-
-private:
-    std::function<bool(QObject*, QEvent*)> handler_;
 };
 
 void drawModePicture(QPainter& p, int32_t item)

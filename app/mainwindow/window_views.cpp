@@ -11,6 +11,7 @@
 #include "app/frame/startup.h"
 #include "app/mainwindow/commands_stand_ins.h"
 #include "app/mainwindow/drag_driver.h"
+#include "app/mainwindow/event_watcher.h"
 #include "app/mainwindow/window_divider.h"
 #include "engine/rw16.h"
 
@@ -23,9 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
-#include <utility>
 
 namespace relaywright {
 
@@ -61,35 +60,10 @@ constexpr const char* kSyncTips[2] = {
     "Synchronize The Right Window With Mouse Clicks From This Window (Control + Shift + Mouse Click)",
     "Synchronize The Left Window With Mouse Clicks From This Window (Control + Shift + Mouse Click)"};
 
-// The one application filter that sends every wheel turn to the main window.
-class WheelFilter : public QObject {
-public:
-    explicit WheelFilter(frmmain& window) : window_(window) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel) return false;
-        return window_.HandleMouseWheel(watched, *static_cast<QWheelEvent*>(event));
-    }
-
-private:
-    frmmain& window_;
-};
-
-// A right press on a toolbar item, which a tool button itself ignores.
-class RightPressFilter : public QObject {
-public:
-    RightPressFilter(std::function<void()> pressed, QObject* parent) : QObject(parent), pressed_(std::move(pressed)) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
-            return false;
-        pressed_();
-        return true;
-    }
-
-private:
-    std::function<void()> pressed_;
-};
+bool isRightPress(const QEvent& event)
+{
+    return event.type() == QEvent::MouseButtonPress && static_cast<const QMouseEvent&>(event).button() == Qt::RightButton;
+}
 
 int32_t innerDividerTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
@@ -410,14 +384,24 @@ void frmmain::setUpWindowViews()
             }
             connect(button, &QAbstractButton::pressed, this, [this, n, id = item.id] { windowToolbarPressed(n, id, 1); });
             connect(button, &QAbstractButton::released, this, [this, n] { zoomRepeat_[n].stop(); timerZoom_[n]->stop(); });
-            button->installEventFilter(new RightPressFilter([this, n, id = item.id] { windowToolbarPressed(n, id, 2); }, button));
+            // A tool button itself ignores the right button.
+            button->installEventFilter(new EventWatcher(
+                [this, n, id = item.id](QObject*, QEvent* event) {
+                    if (!isRightPress(*event)) return false;
+                    windowToolbarPressed(n, id, 2);
+                    return true;
+                },
+                button));
         }
         auto* timer = new QTimer(this);
         timer->setObjectName(QStringLiteral("timerZoom%1").arg(n));
         connect(timer, &QTimer::timeout, this, [this, n] { zoomRepeatTick(n); });
         timerZoom_[n] = timer;
     }
-    wheelFilter_ = std::make_unique<WheelFilter>(*this);
+    // The one application filter that sends every wheel turn to the main window.
+    wheelFilter_ = std::make_unique<EventWatcher>([this](QObject* watched, QEvent* event) {
+        return event->type() == QEvent::Wheel && HandleMouseWheel(watched, *static_cast<QWheelEvent*>(event));
+    });
     qApp->installEventFilter(wheelFilter_.get());
 }
 
