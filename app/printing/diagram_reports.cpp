@@ -41,38 +41,30 @@ constexpr ReportPages::FontStyle kItalicUnderlined{false, true, true};
 
 // --- the progress window -------------------------------------------------------
 
-std::unique_ptr<frmStatusBar>& progressWindow()
-{
-    static std::unique_ptr<frmStatusBar> window;
-    return window;
-}
+// "Printing Diagram Information", shown while a report prints.
+class ReportProgress {
+public:
+    explicit ReportProgress(float percent) : window_(mainWindow())
+    {
+        window_.SetCaption("Printing Diagram Information");
+        window_.SetStyle(1);
+        window_.SetWidth(6000);
+        window_.SetTextColor(InterfaceColor(6));
+        window_.SetFillColor(InterfaceColor(5));
+        window_.SetBackColor(InterfaceColor(4));
+        window_.SetCurrentValue(percent, 0.0f);
+        window_.CenterForm(mainWindow());
+        window_.SetFormVisible(true, 0, nullptr);
+    }
+    ~ReportProgress() { window_.Unload(); }
+    ReportProgress(const ReportProgress&) = delete;
+    ReportProgress& operator=(const ReportProgress&) = delete;
 
-void showProgress(float percent)
-{
-    auto& window = progressWindow();
-    window = std::make_unique<frmStatusBar>(mainWindow());
-    window->SetCaption("Printing Diagram Information");
-    window->SetStyle(1);
-    window->SetWidth(6000);
-    window->SetTextColor(InterfaceColor(6));
-    window->SetFillColor(InterfaceColor(5));
-    window->SetBackColor(InterfaceColor(4));
-    window->SetCurrentValue(percent, 0.0f);
-    window->CenterForm(mainWindow());
-    window->SetFormVisible(true, 0, nullptr);
-}
+    void set(double percent) { window_.SetCurrentValue(static_cast<float>(percent), 0.0f); }
 
-void setProgress(float percent)
-{
-    if (progressWindow()) progressWindow()->SetCurrentValue(percent, 0.0f);
-}
-
-void unloadProgress()
-{
-    if (!progressWindow()) return;
-    progressWindow()->Unload();
-    progressWindow().reset();
-}
+private:
+    frmStatusBar window_;
+};
 
 // --- what the reports read of the diagram ----------------------------------------
 
@@ -258,7 +250,7 @@ void writeDevices(ReportPages& pages, ReportFamily family, ClassPair pair)
 
 int32_t PrintDiagramTechnicalInformation()
 {
-    showProgress(1);
+    ReportProgress progressWindow(1);
     const std::unique_ptr<QPrinter> job = startReportJob(2, "Diagram Technical Information");
     if (!job) return reportError("The print job could not be started.");
     ReportPages pages(*job, kReportFirstLine);
@@ -296,7 +288,7 @@ int32_t PrintDiagramTechnicalInformation()
     double progress = 1;
     for (int32_t n = 1; n <= symbols && !pages.failed(); ++n) {
         progress += 99.0 / symbols;
-        setProgress(static_cast<float>(std::floor(progress)));
+        progressWindow.set(std::floor(progress));
         const rw::LADSYMBOL symbol = symbolEntry(n);
         pages.writeRow(edges, {trimmed(symbol.LibraryName), lineNumber(n), trimmed(symbol.SymbolName),
                                rw::le::trim(globalValues().classTypeName(symbol.ClassType)), className(symbol.Class)});
@@ -306,7 +298,7 @@ int32_t PrintDiagramTechnicalInformation()
 
 int32_t PrintDiagramGeneralInformation()
 {
-    showProgress(0);
+    ReportProgress progressWindow(0);
     const std::unique_ptr<QPrinter> job = startReportJob(1, "Diagram General Information");
     if (!job) return reportError("The print job could not be started.");
     // Later pages start at the top of the printable area.
@@ -342,7 +334,7 @@ int32_t PrintDiagramGeneralInformation()
     for (const ReportFamilyPairs& family : reportFamilies())
         for (const ClassPair pair : classPairsOf(family.pairs)) {
             progress += step;
-            setProgress(static_cast<float>(progress));
+            progressWindow.set(progress);
             if (GETTOTALOFCLASSTYPE(0, pair.symbolClass) > 0) writeDevices(pages, family.family, pair);
         }
 
@@ -373,9 +365,9 @@ void PrintDiagramInformation(int32_t kind)
     }
     SetMainMenuItemEnabled(kGeneralMenuItem, false);
     SetMainMenuItemEnabled(kTechnicalMenuItem, false);
+    // Each report unloads its progress window as it ends.
     if (kind == kTechnicalReport) PrintDiagramTechnicalInformation();
     else PrintDiagramGeneralInformation();
-    unloadProgress();
     SetMainMenuItemEnabled(kGeneralMenuItem, true);
     SetMainMenuItemEnabled(kTechnicalMenuItem, true);
 }
