@@ -1,3 +1,4 @@
+#include "app/commands/commands.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/menus.h"
 #include "app/printing/diagram_report_texts.h"
@@ -125,6 +126,8 @@ protected:
         savedVersion_ = LoadedFileVersion();
         startupState().settings.fileLocations[kLadderDiagramFiles].name = "Pump Station.lad";
         LoadedFileVersion() = 1.14f;
+        GETDLLDIAGRAMSIZESTRUCTURE(savedSize_);
+        savedModified_ = ACCESSDIAGRAMMODIFIEDFLAG(2);
         emptyDiagram();
         SIZELADINDEXARRAY(kRungs, kColumns);
         SETDLLDIAGRAMSIZESTRUCTURE(rw::DIAGRAMSIZE{kRungs, kColumns});
@@ -149,6 +152,8 @@ protected:
         globalValues().data = savedGlobals_;
         startupState().settings.fileLocations[kLadderDiagramFiles].name = savedFileName_;
         LoadedFileVersion() = savedVersion_;
+        SETDLLDIAGRAMSIZESTRUCTURE(savedSize_);
+        ACCESSDIAGRAMMODIFIEDFLAG(savedModified_);
     }
 
     static void emptyDiagram()
@@ -240,6 +245,8 @@ private:
     rw::globaldata::GlobalDataFileContent savedGlobals_;
     std::string savedFileName_;
     float savedVersion_ = 0;
+    rw::DIAGRAMSIZE savedSize_{};
+    int32_t savedModified_ = 0;
     std::optional<std::string> savedVariable_;
     std::unique_ptr<PrinterCollection> previousCollection_;
 };
@@ -402,8 +409,10 @@ protected:
 
 TEST_F(DiagramReportsWithoutPrinter, NothingPrintsTheMessageShowsAndTheItemsStayEnabled)
 {
-    for (int32_t kind : {kTechnicalReport, kGeneralReport}) {
-        PrintDiagramInformation(kind);
+    for (int32_t id : {218, 219}) { // the Tools menu's commands
+        const CommandRow* row = findCommand(CommandBar::MainMenu, id);
+        ASSERT_NE(row, nullptr);
+        MainCommands().run(*row, row->arg1, row->arg2);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text, "There is no default printer set. To install and select a default printer, "
                                           "use the printer settings of your desktop.");

@@ -1,3 +1,4 @@
+#include "app/commands/commands.h"
 #include "app/printing/printer_selection.h"
 #include "app/settings/settings_ini.h"
 #include "tests/app/printing/printing_test_support.h"
@@ -249,7 +250,7 @@ TEST_F(PrinterSelection, PrinterSetupOfAPurposeWritesOnlyWhatTheUserConfirmed)
     const std::unique_ptr<void, void (*)(void*)> restoreFolder(&folder, [](void*) { SetSettingsFolder(""); });
     const auto printerName = [] { return iniText(GetIniValue("", "Labels Printer", "Name", "", kIniText)); };
 
-    PrinterSetupForPurpose(PrinterPurpose::Labels); // cancelled
+    MainCommands().FileCommand(12); // "Labels Printer Setup...", cancelled
     ASSERT_EQ(dialogRequests.size(), 1u);
     EXPECT_EQ(dialogRequests[0].values.deviceName, "Ink Two");
     EXPECT_EQ(dialogRequests[0].values.orientation, 1);
