@@ -83,14 +83,19 @@ const InstalledPrinter* findPrinterByName(const std::vector<InstalledPrinter>& p
 }
 
 // ---------------------------------------------------------------------------
+void CurrentPrinter::moveTo(const std::string& name)
+{
+    name_ = name;
+    properties_ = name_.empty() ? PrinterProperties{} : printerCollection().defaults(name_);
+    capabilities_.reset();
+    loaded_ = true;
+}
+
 void CurrentPrinter::follow()
 {
     if (!tracking_) return;
     const std::string defaultName = printerCollection().defaultPrinterName();
-    if (loaded_ && defaultName == name_) return;
-    name_ = defaultName;
-    properties_ = name_.empty() ? PrinterProperties{} : printerCollection().defaults(name_);
-    loaded_ = true;
+    if (!loaded_ || defaultName != name_) moveTo(defaultName);
 }
 
 std::string CurrentPrinter::DeviceName()
@@ -110,9 +115,7 @@ void CurrentPrinter::SetTrackDefault(bool follow)
 void CurrentPrinter::MakeCurrent(const InstalledPrinter& printer)
 {
     tracking_ = false;
-    name_ = printer.deviceName;
-    properties_ = printerCollection().defaults(name_);
-    loaded_ = true;
+    moveTo(printer.deviceName);
 }
 
 const PrinterProperties& CurrentPrinter::Properties()
@@ -124,7 +127,9 @@ const PrinterProperties& CurrentPrinter::Properties()
 PrinterCapabilities CurrentPrinter::Capabilities()
 {
     follow();
-    return name_.empty() ? PrinterCapabilities{} : printerCollection().capabilities(name_);
+    if (name_.empty()) return {};
+    if (!capabilities_) capabilities_ = printerCollection().capabilities(name_);
+    return *capabilities_;
 }
 
 bool CurrentPrinter::set(int32_t PrinterProperties::*field, int32_t value, bool accepted)
@@ -176,6 +181,7 @@ void CurrentPrinter::Reset()
     loaded_ = false;
     name_.clear();
     properties_ = {};
+    capabilities_.reset();
 }
 
 CurrentPrinter& currentPrinter()

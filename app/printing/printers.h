@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,10 +136,14 @@ private:
     // Sets one setting when the current printer takes the value.
     bool set(int32_t PrinterProperties::*field, int32_t value, bool accepted);
 
+    // Moves onto a printer with its default settings.
+    void moveTo(const std::string& name);
+
     bool tracking_ = true;
     bool loaded_ = false;
     std::string name_;
     PrinterProperties properties_;
+    std::optional<PrinterCapabilities> capabilities_; // of name_, asked once
 };
 
 CurrentPrinter& currentPrinter();
