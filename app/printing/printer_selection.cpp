@@ -1,9 +1,9 @@
 #include "app/printing/printer_selection.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/mainwindow/main_window.h"
 #include "app/printing/print_setup_dialog.h"
 #include "app/printing/printers.h"
-#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "shared/le_codec.h"
 
