@@ -9,13 +9,15 @@
 # other tree (the plain Debug tree build-test, a Release tree for bench/).
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/setup-deps.sh
+. scripts/phase.sh
+phase install scripts/setup-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DRW_SANITIZE=ON -DRW_WERROR=ON
-ctest --test-dir build-asan --output-on-failure -j "$jobs"
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DRW_SANITIZE=ON -DRW_WERROR=ON -DRW_BUILD_BENCH=OFF
+phase tests ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-RW_FUZZ_RUNS="${RW_FUZZ_RUNS:-200000}" bench/fuzz.sh
+export RW_FUZZ_RUNS="${RW_FUZZ_RUNS:-200000}"
+phase fuzz bench/fuzz.sh

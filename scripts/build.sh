@@ -2,6 +2,7 @@
 # Configures and builds one build tree: scripts/build.sh <dir> [cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/phase.sh
 dir="$1"; shift
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 launcher=()
@@ -10,5 +11,6 @@ launcher=()
 if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
-cmake --build "$dir"
+configure() { cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null; }
+phase configure configure "$@"
+phase build cmake --build "$dir"

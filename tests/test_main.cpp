@@ -1,13 +1,58 @@
 // Common main() of the test binaries: Qt needs an application object before
 // any text is drawn, and tests run headless unless told otherwise.
+//
+// RW_TEST_SHARD=i/n (CTest sets it) runs the i-th of n contiguous runs of
+// whole test suites, of about equal test counts, in the binary's own order:
+// a shard runs its tests in the order the whole binary runs them. The
+// variable is taken out of the environment, so a test that starts its own
+// binary for one test runs that test.
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The filter that selects shard `index` of `count`; empty when the value is
+// not of the form i/n.
+std::string shardFilter(const std::string& shard)
+{
+    int index = 0, count = 0;
+    if (std::sscanf(shard.c_str(), "%d/%d", &index, &count) != 2 || count < 1 || index < 0 || index >= count) return {};
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    const int total = unit.total_test_count();
+    std::string filter;
+    int before = 0;
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+        // A suite belongs to the shard its first test falls in.
+        const int owner = static_cast<int>(static_cast<long long>(before) * count / total);
+        before += suite.total_test_count();
+        if (owner != index) continue;
+        if (!filter.empty()) filter += ':';
+        filter += std::string(suite.name()) + ".*";
+    }
+    return filter.empty() ? std::string("-*") : filter;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    const std::string shard = qEnvironmentVariable("RW_TEST_SHARD").toStdString();
+    qunsetenv("RW_TEST_SHARD");
+    if (!shard.empty() && GTEST_FLAG_GET(filter) == "*") {
+        const std::string filter = shardFilter(shard);
+        if (filter.empty()) {
+            std::fprintf(stderr, "RW_TEST_SHARD=%s is not of the form index/count\n", shard.c_str());
+            return 2;
+        }
+        GTEST_FLAG_SET(filter, filter);
+    }
     return RUN_ALL_TESTS();
 }
