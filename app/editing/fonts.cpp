@@ -159,6 +159,23 @@ bool ValidateTextStyle(rw::FONTOPTIONS& style)
     return repaired;
 }
 
+void SetTerminalIdBoxSizes()
+{
+    rw::SymbolSize symbol{};
+    GETDLLSYMBOLSIZESTRUCTURE(symbol, 2);
+    const int32_t b = symbol.BoxSize, h = symbol.HorizontalLineLength, m = symbol.CentreOffset;
+    rw::FONTOPTIONS style{};
+    GETDLLTERMINALIDZOOM100STRUCTURE(style);
+    ValidateTextStyle(style);
+    const int32_t w = style.Reserved20, t = style.LineHeight;
+    style.BoxLeft0 = -2, style.BoxTop0 = -(t + 2), style.BoxWidth0 = 4 * w, style.BoxHeight0 = t + 2;
+    style.BoxLeft1 = -2, style.BoxTop1 = b + 1, style.BoxWidth1 = 4 * w, style.BoxHeight1 = t + 2;
+    style.BoxLeft2 = 4 - h, style.BoxTop2 = m + 2, style.BoxWidth2 = h - 5, style.BoxHeight2 = t + 2;
+    style.BoxLeft3 = b + 1, style.BoxTop3 = m + 2, style.BoxWidth3 = h - 5, style.BoxHeight3 = t + 2;
+    SETDLLTERMINALIDZOOM100STRUCTURE(style);
+    for (int32_t window = 0; window <= 1; ++window) SETDLLTERMINALIDSTRUCTURE(window, style);
+}
+
 int32_t CheckDiagramTextStyles()
 {
     rw::FONTOPTIONS description{}, wireId{}, terminalId{};

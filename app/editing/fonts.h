@@ -54,6 +54,12 @@ bool ValidateTextStyle(rw::FONTOPTIONS& style);
 // Validates, measures and stores the three text styles at 100 % and for both
 // windows; one message when any was repaired. Returns the number of repairs.
 int32_t CheckDiagramTextStyles();
+// Lays the four terminal-ID boxes of the 100 % style around the symbol of
+// display entry 2 (above, below, left and right below the connecting line),
+// sized by the style's measured font, and stores the style at 100 % and for
+// both windows. Box 1 starts 2 pixels left of the symbol: the left margin of
+// the display records.
+void SetTerminalIdBoxSizes();
 
 // The font a style names: family from the font table, size, bold, italic
 // and underline from bits 4, 5 and 6.
