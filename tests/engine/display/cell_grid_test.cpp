@@ -448,6 +448,36 @@ TEST_F(ReferenceTexts, RunViewAndTroubleshootingShowTheNumbersInPlaceOfThePictur
     expectTexts(paint("cell_grid_reference_troubleshooting"));
 }
 
+// The grid draws inside the clip rectangle it is given without selecting a
+// clip region: the caller's own clip (or none) is what it was, and what the
+// caller draws afterwards outside the rectangle lands.
+TEST_F(ReferenceTexts, TheCallersClipIsAsItWasAfterTheGrid)
+{
+    const int32_t rect[4] = {0, 0, 120, 100};
+    for (const int32_t power : {kPowerOff, kPowerOn}) {
+        SCOPED_TRACE(power);
+        SETGLBPOWERSWITCH(power);
+        MemoryCanvas canvas(kWidth, kHeight);
+        DISPLAYDRAWSYMBOLS(canvas.dc, 0, rect, 1, kRungs, 1, kColumns, 0, 0, kZoom, 0, 1);
+        gdi::RECT clip{};
+        EXPECT_EQ(gdi::GetClipBox(canvas.dc, &clip), gdi::SIMPLEREGION);
+        EXPECT_EQ(clip.right, kWidth);
+        EXPECT_EQ(clip.bottom, kHeight);
+        gdi::SetPixel(canvas.dc, kWidth - 2, kHeight - 2, static_cast<gdi::COLORREF>(kRed));
+        EXPECT_EQ(canvas.at(kWidth - 2, kHeight - 2), static_cast<gdi::COLORREF>(kRed));
+
+        const gdi::HRGN own = gdi::CreateRectRgn(10, 10, 300, 200);
+        gdi::SelectClipRgn(canvas.dc, own);
+        gdi::DeleteObject(own);
+        DISPLAYDRAWSYMBOLS(canvas.dc, 0, rect, 1, kRungs, 1, kColumns, 0, 0, kZoom, 0, 1);
+        gdi::GetClipBox(canvas.dc, &clip);
+        EXPECT_EQ(clip.left, 10);
+        EXPECT_EQ(clip.top, 10);
+        EXPECT_EQ(clip.right, 300);
+        EXPECT_EQ(clip.bottom, 200);
+    }
+}
+
 TEST_F(ReferenceTexts, ARungNumberTakesTheFontSizeJustificationAndScheme)
 {
     std::array<uint8_t, 256> printing{};
