@@ -425,6 +425,8 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     }
     logLine("SetAllScrollBarValues");
     window.SetAllScrollBarValues();
+    // Shown, the windows have their widths: the divider takes its saved place.
+    window.ResizeDiagramWindows(false, true);
     logLine("Active help index file");
     RW16_FREESTRING(LOADACTIVEHELPINDEXFILE(JoinPath(appFolders().activeHelp, "Active Help Index.dat").c_str()));
     standin::HideSplashScreen();
