@@ -127,6 +127,19 @@ TEST_F(Startup, TheDividerTakesItsSavedPlaceOrTheDefault)
     EXPECT_EQ(dividerLeft().first, 400) << "the saved place";
 }
 
+// The folders the file dialogs open in by default exist after the start, so
+// a first Save As opens among the user's diagrams, not in the program's folder.
+TEST_F(Startup, TheDefaultFoldersOfTheFileKindsAreCreated)
+{
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    const FileLocations& locations = startupState().settings.fileLocations;
+    EXPECT_EQ(locations[kLadderDiagramFiles].folder, dataRoot() + "/Sample Ladder Diagrams");
+    for (const FileKind kind : {kLadderDiagramFiles, kDocumentFiles, kTemplateFiles, kImageFiles, kDxfExportFiles,
+                                kPlcIoModuleFiles, kTerminalStripFiles, kVariableSpeedDriveFiles, kSoftStarterFiles,
+                                kPdfExportFiles})
+        EXPECT_TRUE(std::filesystem::is_directory(locations[kind].folder)) << locations[kind].folder;
+}
+
 TEST_F(Startup, AnUnwritableTemporaryFolderEndsWithTheCriticalFolderMessage)
 {
     const std::string root = dataRoot();
