@@ -46,7 +46,10 @@ void FillFontSizeList(QComboBox& list);
 std::vector<int32_t> GetAvailableFontSizes(const std::string& name);
 
 // Replaces every font of the diagram's font table that is not installed by
-// the default font, with one message per missing font. Returns how many.
+// the default font, with one message per missing font. Returns how many. A
+// font drawn with a metric-compatible face (fontconfig's aliases, such as the
+// Liberation faces for Arial, Times New Roman and Courier New) counts as
+// installed and keeps its name.
 int32_t SubstituteMissingFonts();
 // Repairs a style (font index beyond the font table -> 1, size below 6 -> 8)
 // and measures it. True when something was repaired.
