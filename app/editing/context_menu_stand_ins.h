@@ -1,9 +1,10 @@
 #pragma once
 // Stand-ins for the dialogs and routines the context-menu commands reach
 // whose owners are not built yet. Each has its owner's name, changes
-// nothing, answers as a cancelled dialog would and records its call in
-// `editingStandInCalls()` (editing_stand_ins.h). Replace each by its owner's
-// routine when it lands.
+// nothing, tells the user that its command is not available yet
+// (`CommandNotAvailable`), answers as a cancelled dialog would and records its
+// call in `editingStandInCalls()` (editing_stand_ins.h). Replace each by its
+// owner's routine when it lands.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,6 @@
 #include "app/editing/editing_stand_ins.h"
 
+#include "app/commands/commands_stand_ins.h"
 #include "engine/rw16.h"
 
 #include <algorithm>
@@ -36,9 +37,14 @@ void ShowTroubleshootingMenu(int32_t, int32_t rung, int32_t plane, int32_t colum
 }
 
 
+// The in-place editor is not built: the user is told, by the name of the
+// command that edits the cell's text.
 void EditDescriptionInPlace(int32_t, int32_t rung, int32_t plane, int32_t column)
 {
     record("EditDescriptionInPlace " + cellText(rung, plane, column));
+    constexpr int32_t kWireCell = -1;
+    CommandNotAvailable(GETLADINDEXSYMBOLPTR(rung, plane, column) == kWireCell ? "Edit Wire Number Text"
+                                                                                : "Edit Symbol Description Text");
 }
 
 void EditTerminalIdInPlace(int32_t, int32_t rung, int32_t plane, int32_t column, int32_t kind)

@@ -240,6 +240,12 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     bars.control(198)->trigger();
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].text, commandNotAvailableText("Add PLC I/O..."));
+    bars.control(148)->trigger();
+    bars.control(149)->trigger();
+    ASSERT_EQ(messages.shown.size(), 4u) << "View > Panel Buttons and Volume Controls";
+    EXPECT_EQ(messages.shown[2].text, commandNotAvailableText("Panel Buttons"));
+    EXPECT_EQ(messages.shown[3].text, commandNotAvailableText("Volume Controls"));
+    messages.shown.resize(2);
 
     SETGLBDISPLAYOUTLINES();
     bars.editToolbar().item(18)->trigger();

@@ -3,6 +3,7 @@
 // modified flag and undo after each command, and the symbol menu's choice.
 
 #include "app/commands/commands.h"
+#include "app/commands/commands_stand_ins.h"
 #include "app/editing/context_menu.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
@@ -308,21 +309,59 @@ TEST_F(ContextMenuCommands, PowerPointRowsConvertAndRemoveTheSetAtTheCell)
     EXPECT_LE(GETUBPOWERPOINT(), 0);
 }
 
-TEST_F(ContextMenuCommands, DialogAndEditorRowsReachTheirStandIns)
+// A stand-in of a command whose work is not built tells the user so, once.
+struct StandInCase {
+    int32_t id;
+    const char* call;
+    const char* command;
+};
+
+TEST_F(ContextMenuCommands, DialogAndEditorRowsReachTheirStandInsWhichSayTheyAreNotAvailable)
 {
-    const std::pair<int32_t, const char*> cases[] = {
-        {13, "frmSymbolConnectingLines 5,1,7"},   {14, "EditDescriptionInPlace 5,1,7"},
-        {138, "ChangeXfmrPowerFlowColors 5,1,7"}, {139, "ShowXfmrConnectionLabelsDialog 5,1,7"},
-        {186, "frmSymbolConnectingLines 5,1,7"},  {149, "ShowDiagramPrintPreview 3-4 2-4"},
-        {161, "ShowRungNumberOptions"},           {162, "FillWithRungNumbers 5,1,7"}};
+    const StandInCase cases[] = {
+        {13, "frmSymbolConnectingLines 5,1,7", "Change The Wire Colors"},
+        {14, "EditDescriptionInPlace 5,1,7", "Edit Symbol Description Text"},
+        {138, "ChangeXfmrPowerFlowColors 5,1,7", "Change The Power Flow Colors"},
+        {139, "ShowXfmrConnectionLabelsDialog 5,1,7", "Edit Connection Labels"},
+        {186, "frmSymbolConnectingLines 5,1,7", "Change The Wire Colors"},
+        {149, "ShowDiagramPrintPreview 3-4 2-4", "Print"},
+        {161, "ShowRungNumberOptions", "Rung Number Options"},
+        {162, "FillWithRungNumbers 5,1,7", "Fill With Rung Numbers"}};
     selectRow(3, 2, 3);
     highlightedArea().RungsSpanned = 2;
-    for (const auto& [id, call] : cases) {
+    for (const StandInCase& c : cases) {
         calls().clear();
-        EXPECT_TRUE(RunContextMenuCommand(id, id, MenuCell{0, 5, kHorizontal, 7}));
-        EXPECT_EQ(calls(), Calls{call}) << id;
+        messages_.shown.clear();
+        EXPECT_TRUE(RunContextMenuCommand(c.id, c.id, MenuCell{0, 5, kHorizontal, 7}));
+        EXPECT_EQ(calls(), Calls{c.call}) << c.id;
+        ASSERT_EQ(messages_.shown.size(), 1u) << c.id;
+        EXPECT_EQ(messages_.shown[0].text, commandNotAvailableText(c.command)) << c.id;
     }
+    // The symbol menu's stand-ins of a contact, with the name of the wire cell's text editor.
     ASSERT_GT(place("NO CONTACT", 5, 7), 0);
+    const StandInCase symbolCases[] = {
+        {33, "EditDescriptionInPlace 5,1,7", "Edit Symbol Description Text"},
+        {10, "frmAssignment 5,1,7 10 24 0", "Assignment"},
+        {35, "frmSoundEffectSelect 10 0", "Set Sound Effect"},
+        {30, "frmSymbolConnectingLines 5,1,7", "Change The Wire Colors"},
+        {60, "ShowSymbolInLibrary STANDARD LIBRARY", "Show Symbol In Library"}};
+    for (const StandInCase& c : symbolCases) {
+        calls().clear();
+        messages_.shown.clear();
+        symbolCommand(c.id, 5, 7);
+        ASSERT_EQ(calls().size(), 1u) << c.id;
+        EXPECT_EQ(calls()[0].rfind(c.call, 0), 0u) << calls()[0];
+        ASSERT_EQ(messages_.shown.size(), 1u) << c.id;
+        EXPECT_EQ(messages_.shown[0].text, commandNotAvailableText(c.command)) << c.id;
+    }
+    wireAt(4, 2);
+    messages_.shown.clear();
+    EXPECT_TRUE(RunContextMenuCommand(14, 14, MenuCell{0, 4, kHorizontal, 2}));
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, commandNotAvailableText("Edit Wire Number Text"));
+    SETLADINDEXSYMBOLPTR(5, kHorizontal, 7, 0);
+    ASSERT_GT(place("NO CONTACT", 5, 7), 0);
+    calls().clear();
     EXPECT_TRUE(RunContextMenuCommand(171, 171, MenuCell{0, 5, kHorizontal, 7}));
     EXPECT_EQ(cellAt(5, 7).SymbolCode, 0);
     EXPECT_TRUE(modified());

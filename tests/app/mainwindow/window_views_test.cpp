@@ -27,6 +27,11 @@ class WindowViews : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The geometry below assumes terminal-ID boxes without a left margin
+        // (a started program leaves its own boxes behind).
+        const rw::FONTOPTIONS noBoxes{};
+        SETDLLTERMINALIDZOOM100STRUCTURE(noBoxes);
+        for (int32_t n = 0; n <= 1; ++n) SETDLLTERMINALIDSTRUCTURE(n, noBoxes);
         standin::StartNewDiagram(0, 0);
         ColorScheme scheme;
         applyDefaultColorScheme(scheme);
