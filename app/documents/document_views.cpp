@@ -30,9 +30,14 @@ void DocumentStandInView::showCursorPosition()
 {
     if (!bars_.statusBar) return;
     const QTextCursor cursor = textCursor();
-    bars_.statusBar->setText(QStringLiteral("Line %1, Column %2    Read-only")
-                                 .arg(cursor.blockNumber() + 1)
-                                 .arg(cursor.positionInBlock() + 1));
+    bars_.statusBar->setText(documentStatusText(cursor.blockNumber() + 1, cursor.positionInBlock() + 1, true));
+}
+
+QString documentStatusText(int32_t line, int32_t column, bool readOnly)
+{
+    QString text = QStringLiteral("Line %1, Column %2").arg(line).arg(column);
+    if (readOnly) text += QStringLiteral("    Read-only");
+    return text;
 }
 
 void DocumentStandInView::refresh()
