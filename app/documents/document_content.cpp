@@ -71,6 +71,8 @@ std::array<DocumentContent*, 5>& contents()
 DocumentContent::DocumentContent(int32_t document) : document_(document), text_(std::make_unique<QTextDocument>())
 {
     text_->setUndoRedoEnabled(true);
+    // The document tells of changes only once it has a layout.
+    text_->documentLayout();
     QObject::connect(text_.get(), &QTextDocument::contentsChange, [this](int, int, int) {
         if (!loading_ && document_ != kScratchDocument) SetDiagramModified();
     });
