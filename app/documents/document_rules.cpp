@@ -170,10 +170,9 @@ ControlStates documentViewMenuRules(const DocumentState& s)
     if (s.document == 1) {
         show(out, {1140, 1141, 1142, 1143, 1144}, false);
     } else {
-        show(out, {1140, 1141, 1142}, true);
-        check(out, 1140, s.viewMode == 0);
-        check(out, 1141, s.viewMode == 2);
-        check(out, 1142, s.viewMode == 3);
+        set(out, control::kMainMenu, {1140}, std::nullopt, true, s.viewMode == 0);
+        set(out, control::kMainMenu, {1141}, std::nullopt, true, s.viewMode == 2);
+        set(out, control::kMainMenu, {1142}, std::nullopt, true, s.viewMode == 3);
         enable(out, {1148}, s.viewMode != 3);
         if (s.normal()) {
             ControlState headers = menuItem(1143);
