@@ -516,8 +516,23 @@ void readSections(ContainerReader& in, uint16_t sections, StoredDocument& doc)
 
 } // namespace
 
-bool TableCell::operator==(const TableCell&) const = default;
-bool TextFrame::operator==(const TextFrame&) const = default;
+bool TableCell::operator==(const TableCell& o) const
+{
+    return row == o.row && column == o.column && rowSpan == o.rowSpan && columnSpan == o.columnSpan &&
+           format == o.format && content == o.content;
+}
+
+bool Table::operator==(const Table& o) const
+{
+    return rows == o.rows && columns == o.columns && format == o.format && cells == o.cells;
+}
+
+bool TextFrame::operator==(const TextFrame& o) const { return format == o.format && content == o.content; }
+
+bool FlowItem::operator==(const FlowItem& o) const
+{
+    return type == o.type && block == o.block && table == o.table && frame == o.frame;
+}
 
 bool hasContainerMagic(std::span<const uint8_t> bytes)
 {

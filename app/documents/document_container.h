@@ -96,8 +96,6 @@ inline constexpr uint16_t kColumnWidths = 90, kCellSpacing = 91, kCellPadding = 
                           kCellLeftPadding = 102, kCellRightPadding = 103;
 } // namespace prop
 
-struct Flow;
-
 struct Fragment {
     std::string text; // UTF-8; a picture is U+FFFC with an image format
     Properties format;
@@ -112,6 +110,8 @@ struct Block {
     bool operator==(const Block&) const = default;
 };
 
+// The flow items hold flows of their own: their comparisons are written out
+// (a compiler may not follow defaulted ones through the recursion).
 struct FlowItem;
 struct TableCell {
     uint32_t row = 0, column = 0, rowSpan = 1, columnSpan = 1;
@@ -124,7 +124,7 @@ struct Table {
     uint32_t rows = 0, columns = 0;
     Properties format;
     std::vector<TableCell> cells; // top-left cell of each merged area, row by row
-    bool operator==(const Table&) const = default;
+    bool operator==(const Table&) const;
 };
 
 struct TextFrame {
@@ -139,7 +139,7 @@ struct FlowItem {
     Block block;
     Table table;
     TextFrame frame;
-    bool operator==(const FlowItem&) const = default;
+    bool operator==(const FlowItem&) const;
 };
 using FlowItems = std::vector<FlowItem>;
 
