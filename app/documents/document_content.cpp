@@ -58,6 +58,13 @@ QString keptNotice(size_t bytes, const std::string& reason)
     return notice;
 }
 
+// A document's pictures are its own resources only: a picture name that is a
+// path or address (from a stored document or pasted text) is never read.
+class OwnResourcesDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
 std::array<DocumentContent*, 5>& contents()
 {
     // Created on first use and kept for the life of the program (never destroyed
@@ -68,7 +75,7 @@ std::array<DocumentContent*, 5>& contents()
 
 } // namespace
 
-DocumentContent::DocumentContent(int32_t document) : document_(document), text_(std::make_unique<QTextDocument>())
+DocumentContent::DocumentContent(int32_t document) : document_(document), text_(std::make_unique<OwnResourcesDocument>())
 {
     text_->setUndoRedoEnabled(true);
     // The document tells of changes only once it has a layout.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextTable>
@@ -149,6 +150,27 @@ TEST_F(DocumentFormat, AnEmptyDocumentWithTheDefaultPageStaysAbsent)
     QTextCursor(&notes.text()).insertText(QStringLiteral("x"));
     EXPECT_TRUE(notes.save().has_value());
     EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(kReadModified), 1) << "typing is a change";
+}
+
+TEST_F(DocumentFormat, APictureNamedByAPathIsNeverReadFromDisk)
+{
+    const std::string secret = write(bytesOf("private bytes of the user"), "secret.key");
+    docfile::StoredDocument stored;
+    docfile::FlowItem item;
+    docfile::Property object{}, name{};
+    object.id = docfile::prop::kObjectType;
+    object.integer = 1;
+    name.id = docfile::prop::kImageName;
+    name.kind = docfile::Kind::Text;
+    for (const std::string& target : {secret, "file://" + secret}) {
+        name.text = target;
+        item.block.fragments = {{"\xEF\xBF\xBC", {object, name}}};
+        stored.body = {item};
+        const std::string path = write(docfile::writeContainer(stored), "picture.tmp");
+        documentServices().loadFile(kNotesDocumentIndex, path, kOwnDocumentFormat);
+        documentContent(kNotesDocumentIndex).text().documentLayout(); // drawn once
+        EXPECT_TRUE(documentContent(kNotesDocumentIndex).stored().pictures.empty()) << target;
+    }
 }
 
 // ---------------------------------------------------------------------------
