@@ -6,7 +6,9 @@
 
 #include "app/documents/document_content.h"
 #include "app/documents/document_services.h"
+#include "app/editing/new_diagram.h"
 #include "app/files/temp_folder_lock.h"
+#include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/startup/startup.h"
 #include "bench/bench_support.h"
@@ -56,17 +58,22 @@ int main(int argc, char* argv[])
     DocumentContent& document = documentContent(kMainDocumentIndex);
     document_test::fillLargeDocument(document, 100, 20);
     const std::string path = program.home() + "/document.tmp";
-    std::vector<double> stores;
-    for (int i = 0; i < repeats; ++i)
-        stores.push_back(1e3 * bench::secondsOf(1, [&] {
+    std::vector<double> writes, reads;
+    for (int i = 0; i < repeats; ++i) {
+        writes.push_back(1e3 * bench::secondsOf(1, [&] {
                              documentServices().writeFile(kMainDocumentIndex, path, kOwnDocumentFormat);
-                             documentServices().loadFile(kMainDocumentIndex, path, kOwnDocumentFormat);
                          }));
-    const double store = median(stores), reference = median(saves);
+        reads.push_back(1e3 * bench::secondsOf(1, [&] {
+                            documentServices().loadFile(kMainDocumentIndex, path, kOwnDocumentFormat);
+                        }));
+    }
+    const double write = median(writes), read = median(reads), store = write + read, reference = median(saves);
     std::printf("format 3 write + read of %d paragraphs with 20 pictures (%ju bytes), median of %d\n",
                 document.text().blockCount(), static_cast<uintmax_t>(std::filesystem::file_size(path)), repeats);
     bench::printFigure("document write + read", store, "ms", store / reference, "autosave", "<= 1 x auto-save",
                        store <= reference);
+    bench::printFigure("  of which write", write, "ms", write / reference, "autosave", "-", true);
+    bench::printFigure("  of which read", read, "ms", read / reference, "autosave", "-", true);
     bench::printFigure("auto-save of 500 x 20", reference, "ms", 1.0, "autosave", "-", true);
     document.clear();
     UnloadMainWindow();

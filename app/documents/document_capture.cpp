@@ -94,6 +94,24 @@ constexpr PropertyMapping kMappings[] = {
     {prop::kCellRightPadding, QTextFormat::TableCellRightPadding},
 };
 
+// The mappings with their specs, found by Qt's id and by ours.
+struct MappingIndex {
+    std::map<int, std::pair<uint16_t, const docfile::PropertySpec*>> byQt;
+    std::map<uint16_t, int> byOurs;
+};
+const MappingIndex& mappingIndex()
+{
+    static const MappingIndex index = [] {
+        MappingIndex i;
+        for (const PropertyMapping& m : kMappings) {
+            i.byQt[m.qt] = {m.ours, docfile::propertySpec(m.ours)};
+            i.byOurs[m.ours] = m.qt;
+        }
+        return i;
+    }();
+    return index;
+}
+
 std::string utf8(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -216,12 +234,20 @@ public:
 
 private:
     std::map<const QTextList*, int32_t> listIndex_;
+    std::map<int, docfile::Properties> formats_; // by the document's format index
+
+    const docfile::Properties& formatAt(const QTextFormat& format, int index)
+    {
+        auto found = formats_.find(index);
+        if (found == formats_.end()) found = formats_.emplace(index, captureProperties(format)).first;
+        return found->second;
+    }
 
     docfile::Block block(const QTextBlock& b)
     {
         docfile::Block stored;
-        stored.format = captureProperties(b.blockFormat());
-        stored.charFormat = captureProperties(b.charFormat());
+        stored.format = formatAt(b.blockFormat(), b.blockFormatIndex());
+        stored.charFormat = formatAt(b.charFormat(), b.charFormatIndex());
         if (const QTextList* list = b.textList()) {
             const auto [found, added] = listIndex_.try_emplace(list, static_cast<int32_t>(out.lists.size()));
             if (added) out.lists.push_back(captureProperties(list->format()));
@@ -233,7 +259,7 @@ private:
             const QTextCharFormat format = fragment.charFormat();
             if (const int32_t field = fieldIdOf(format)) out.fieldIds.insert(field);
             if (format.isImageFormat()) out.pictureNames.insert(format.toImageFormat().name());
-            stored.fragments.push_back({utf8(fragment.text()), captureProperties(format)});
+            stored.fragments.push_back({utf8(fragment.text()), formatAt(format, fragment.charFormatIndex())});
         }
         return stored;
     }
@@ -358,17 +384,19 @@ int32_t fieldIdOf(const QTextFormat& format) { return format.intProperty(kFieldI
 docfile::Properties captureProperties(const QTextFormat& format)
 {
     docfile::Properties out;
-    for (const PropertyMapping& m : kMappings) {
-        if (!format.hasProperty(m.qt)) continue;
-        const docfile::PropertySpec* spec = docfile::propertySpec(m.ours);
+    const MappingIndex& index = mappingIndex();
+    const QMap<int, QVariant> present = format.properties();
+    for (auto it = present.cbegin(); it != present.cend(); ++it) {
+        const auto found = index.byQt.find(it.key());
+        if (found == index.byQt.end()) continue;
+        const docfile::PropertySpec& spec = *found->second.second;
         docfile::Property p;
-        p.id = m.ours;
-        p.kind = spec->kind;
-        if (!captureValue(format, m.qt, p)) continue;
+        p.id = found->second.first;
+        p.kind = spec.kind;
+        if (!captureValue(format, it.key(), p)) continue;
         // A value outside the stored range is left out rather than stored unreadable.
-        if ((p.kind == Kind::Int || p.kind == Kind::Real) &&
-            ((p.kind == Kind::Int ? p.integer : p.real) < spec->minimum || (p.kind == Kind::Int ? p.integer : p.real) > spec->maximum))
-            continue;
+        const double number = p.kind == Kind::Int ? p.integer : p.real;
+        if ((p.kind == Kind::Int || p.kind == Kind::Real) && (number < spec.minimum || number > spec.maximum)) continue;
         out.push_back(std::move(p));
     }
     std::sort(out.begin(), out.end(), [](const docfile::Property& a, const docfile::Property& b) { return a.id < b.id; });
@@ -377,11 +405,9 @@ docfile::Properties captureProperties(const QTextFormat& format)
 
 void applyProperties(const docfile::Properties& properties, QTextFormat& format)
 {
-    for (const docfile::Property& p : properties) {
-        const auto found = std::find_if(std::begin(kMappings), std::end(kMappings),
-                                        [&](const PropertyMapping& m) { return m.ours == p.id; });
-        if (found != std::end(kMappings)) applyValue(p, found->qt, format);
-    }
+    const MappingIndex& index = mappingIndex();
+    for (const docfile::Property& p : properties)
+        if (const auto found = index.byOurs.find(p.id); found != index.byOurs.end()) applyValue(p, found->second, format);
 }
 
 CapturedBody captureBody(const QTextDocument& document)
@@ -417,7 +443,10 @@ void buildBody(QTextDocument& document, const docfile::StoredDocument& stored)
                              QByteArray(reinterpret_cast<const char*>(picture.bytes.data()),
                                         static_cast<qsizetype>(picture.bytes.size())));
     QTextCursor cursor(&document);
+    // One edit: the layout hears of the whole build once.
+    cursor.beginEditBlock();
     Build(stored).flow(cursor, stored.body);
+    cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
     document.clearUndoRedoStacks();
 }

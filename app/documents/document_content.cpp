@@ -75,9 +75,17 @@ std::array<DocumentContent*, 5>& contents()
 
 } // namespace
 
-DocumentContent::DocumentContent(int32_t document) : document_(document), text_(std::make_unique<OwnResourcesDocument>())
+DocumentContent::DocumentContent(int32_t document) : document_(document)
 {
+    replaceText(std::make_unique<OwnResourcesDocument>());
+}
+
+void DocumentContent::replaceText(std::unique_ptr<QTextDocument> text)
+{
+    if (text_) text_.release()->deleteLater(); // a pane may still show it until it is refreshed
+    text_ = std::move(text);
     text_->setUndoRedoEnabled(true);
+    text_->clearUndoRedoStacks();
     // The document tells of changes only once it has a layout.
     text_->documentLayout();
     QObject::connect(text_.get(), &QTextDocument::contentsChange, [this](int, int, int) {
@@ -123,9 +131,10 @@ DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes
         return foreign ? LoadResult::Foreign : LoadResult::Unreadable;
     }
     const docfile::StoredDocument& stored = *read.document;
-    loading_ = true;
-    buildBody(*text_, stored);
-    loading_ = false;
+    // Built in a new document without a layout: the layout then follows lazily.
+    auto built = std::make_unique<OwnResourcesDocument>();
+    buildBody(*built, stored);
+    replaceText(std::move(built));
     page = stored.page;
     for (const docfile::Field& field : stored.fields) fields_[field.id] = field.data;
     nextField_ = fields_.empty() ? 1 : fields_.rbegin()->first + 1;

@@ -77,6 +77,9 @@ public:
 
 private:
     void showNotice(const QString& notice);
+    // Takes `text` as the document's text; the previous one goes once the
+    // event loop runs again (panes are refreshed onto the new one first).
+    void replaceText(std::unique_ptr<QTextDocument> text);
 
     int32_t document_;
     std::unique_ptr<QTextDocument> text_;

@@ -25,7 +25,7 @@ DocumentPane::DocumentPane(int32_t document, QWidget* parent) : QTextEdit(parent
 {
     setObjectName(document == kScratchDocument ? QStringLiteral("txScratch")
                                                : QStringLiteral("txMainDocument%1").arg(document));
-    setDocument(&content().text());
+    showContentText();
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptRichText(true);
@@ -48,9 +48,20 @@ DocumentPane::~DocumentPane()
     if (slot == this) slot = nullptr;
 }
 
+void DocumentPane::showContentText()
+{
+    QTextDocument* text = &content().text();
+    if (document() == text) return;
+    setDocument(text);
+    // A load replaces the content's text: never keep showing a document that is gone.
+    connect(text, &QObject::destroyed, this, [this, text] {
+        if (document() == text) showContentText();
+    });
+}
+
 void DocumentPane::refresh()
 {
-    if (document() != &content().text()) setDocument(&content().text());
+    showContentText();
     setReadOnly(!editable());
     // Links and text stay selectable in a read-only pane.
     setTextInteractionFlags(editable() ? Qt::TextEditorInteraction

@@ -40,6 +40,7 @@ protected:
 
 private:
     void showCursorPosition();
+    void showContentText();
 
     int32_t document_;
     DocumentBars bars_;
