@@ -137,6 +137,7 @@ void DocumentCaretMoved(int32_t document)
     UpdateDocumentClipboardButtons(document);
     UpdateDocumentUndoButtons(document);
     UpdateDocumentColorButtons(document);
+    UpdateDocumentFormattingBar(document);
 }
 
 int32_t objectUnderPointer(DocumentPane& pane, QPoint position)

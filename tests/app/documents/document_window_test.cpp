@@ -73,6 +73,7 @@ protected:
         highlightedArea() = {};
         QApplication::clipboard()->clear();
         if (main_) {
+            chooseTab(kLadderDiagramView); // the shown view is program state
             ACCESSDIAGRAMMODIFIEDFLAG(0);
             program_.stop();
         }
