@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -27,10 +26,13 @@ std::unique_ptr<DocumentServices>& servicesSlot()
 
 std::vector<uint8_t> readFileBytes(const std::string& path)
 {
-    std::ifstream in(toFileSystemPath(path), std::ios::binary);
+    std::ifstream in(toFileSystemPath(path), std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error(std::strerror(errno));
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("The file could not be read");
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw std::runtime_error("The file could not be read");
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw std::runtime_error("The file could not be read");
     return bytes;
 }
 
