@@ -6,11 +6,9 @@
 
 #include "app/documents/document_content.h"
 #include "app/documents/document_services.h"
-#include "app/editing/new_diagram.h"
 #include "app/files/temp_folder_lock.h"
-#include "app/project/diagram_loading.h"
-#include "app/project/diagram_saving.h"
 #include "app/startup/startup.h"
+#include "bench/autosave_timing.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"
@@ -23,37 +21,17 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-float benchTime = 12 * 3600.0f;
-float benchClock() { return benchTime; }
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double autoSaveMs()
-{
-    relaywright::SetDiagramModified();
-    benchTime = static_cast<float>(relaywright::AutoSaveStartTime()) + 6 * 60;
-    return bench::secondsOf(1, [] { relaywright::AutoSaveDiagram(); }) * 1e3;
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     using namespace relaywright;
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     bench::ProgramRun program(argc, argv);
-    SetAutoSaveClock(&benchClock);
+    bench::holdAutoSaveClock();
     if (!program.start()) return 1;
     bench::buildLargeDiagram(500, 20);
     for (int32_t d : {0, 2, 3}) documentContent(d).clear();
     std::vector<double> saves;
-    for (int i = 0; i < repeats; ++i) saves.push_back(autoSaveMs());
+    for (int i = 0; i < repeats; ++i) saves.push_back(bench::autoSaveMs());
 
     DocumentContent& document = documentContent(kMainDocumentIndex);
     document_test::fillLargeDocument(document, 100, 20);
@@ -67,7 +45,7 @@ int main(int argc, char* argv[])
                             documentServices().loadFile(kMainDocumentIndex, path, kOwnDocumentFormat);
                         }));
     }
-    const double write = median(writes), read = median(reads), store = write + read, reference = median(saves);
+    const double write = bench::median(writes), read = bench::median(reads), store = write + read, reference = bench::median(saves);
     std::printf("format 3 write + read of %d paragraphs with 20 pictures (%ju bytes), median of %d\n",
                 document.text().blockCount(), static_cast<uintmax_t>(std::filesystem::file_size(path)), repeats);
     bench::printFigure("document write + read", store, "ms", store / reference, "autosave", "<= 1 x auto-save",

@@ -75,12 +75,7 @@ void DocumentPane::attachBars(const DocumentBars& bars)
     showCursorPosition();
 }
 
-void DocumentPane::showCursorPosition()
-{
-    if (!bars_.statusBar) return;
-    const QTextCursor cursor = textCursor();
-    bars_.statusBar->setText(documentStatusText(cursor.blockNumber() + 1, cursor.positionInBlock() + 1, !editable()));
-}
+void DocumentPane::showCursorPosition() { showCaretInStatusBar(bars_, textCursor(), !editable()); }
 
 bool DocumentPane::canInsertFromMimeData(const QMimeData* source) const
 {

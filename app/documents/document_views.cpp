@@ -26,11 +26,12 @@ void DocumentStandInView::attachBars(const DocumentBars& bars)
     showCursorPosition();
 }
 
-void DocumentStandInView::showCursorPosition()
+void DocumentStandInView::showCursorPosition() { showCaretInStatusBar(bars_, textCursor(), true); }
+
+void showCaretInStatusBar(const DocumentBars& bars, const QTextCursor& cursor, bool readOnly)
 {
-    if (!bars_.statusBar) return;
-    const QTextCursor cursor = textCursor();
-    bars_.statusBar->setText(documentStatusText(cursor.blockNumber() + 1, cursor.positionInBlock() + 1, true));
+    if (bars.statusBar)
+        bars.statusBar->setText(documentStatusText(cursor.blockNumber() + 1, cursor.positionInBlock() + 1, readOnly));
 }
 
 QString documentStatusText(int32_t line, int32_t column, bool readOnly)

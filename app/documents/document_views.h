@@ -39,6 +39,8 @@ public:
 
 // The status bar's text for a caret in paragraph `line`, column `column` (1-based).
 QString documentStatusText(int32_t line, int32_t column, bool readOnly);
+// Shows where `cursor` is in the attached status bar, if any.
+void showCaretInStatusBar(const DocumentBars& bars, const QTextCursor& cursor, bool readOnly);
 
 class DocumentStandInView : public QPlainTextEdit, public DocumentView {
 public:
