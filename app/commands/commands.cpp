@@ -11,8 +11,11 @@
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/message_box.h"
+#include "app/documents/document_commands.h"
+#include "app/documents/document_events.h"
 #include "app/files/shell.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_window.h"
 #include "app/printing/diagram_reports.h"
 #include "app/printing/printer_selection.h"
 #include "app/project/diagram_saving.h"
@@ -22,6 +25,7 @@
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -88,6 +92,12 @@ PopupOpening popupOpeningRule(int32_t popupId)
     case 8:
     case 9: return {true, PopupRefresh::None};
     case 205: return {false, PopupRefresh::WireColorsMenu};
+    case 1001:
+    case 1002:
+    case 1003:
+    case 1005:
+    case 1006:
+    case 1007: return {false, PopupRefresh::DocumentMenu};
     default: return {};
     }
 }
@@ -95,6 +105,7 @@ PopupOpening popupOpeningRule(int32_t popupId)
 // ---------------------------------------------------------------------------
 void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
 {
+    if (RunDocumentCommand(row, arg1, arg2)) return;
     switch (row.action) {
     case Action::FileCommand: FileCommand(arg1); return;
     // The documents' File menu shares the auto-save recovery.
@@ -161,8 +172,16 @@ void MainCommands::FileCommand(int32_t code)
     }
 }
 
-void MainCommands::EditCommand(int32_t code, int32_t /*forceDiagram: no document takes the focus yet*/)
+void MainCommands::EditCommand(int32_t code, int32_t forceDiagram)
 {
+    // A focused editable document takes the clipboard commands (and Delete) itself.
+    if (forceDiagram != 0 && GetDocumentIndexFromHwnd(QApplication::focusWidget(), 0) != -1)
+        if (frmmain* main = mainWindow()) main->picwindow(0).setFocus(Qt::OtherFocusReason);
+    if (code >= 2 && code <= 5)
+        if (const int32_t d = GetDocumentIndexFromHwnd(QApplication::focusWidget(), -1); d >= 0) {
+            DocumentClipboardCommand(d, code);
+            return;
+        }
     switch (code) {
     // The undo state decides, not the menu item.
     case 0:

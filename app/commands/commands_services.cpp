@@ -4,6 +4,7 @@
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
+#include "app/documents/document_toolbar.h"
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "engine/rw16.h"
 
@@ -26,6 +27,7 @@ void applyInterfaceSideEffects(const ControlStates& states)
     if (const ControlState* log = findControlState(states, control::kTroubleshootingLog, 0))
         SETLOGENABLED(kTroubleshootingLog, *log->enabled ? -1 : 0);
     ApplyConnectingWirePanelStates(states);
+    ApplyDocumentInterfaceStates(states);
 }
 
 void UpdateInterfaceState(int32_t powerState, int32_t layerReset)

@@ -5,6 +5,7 @@
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/toolbars.h"
+#include "app/documents/document_events.h"
 #include "app/mainwindow/main_views.h"
 
 #include <QAction>
@@ -230,6 +231,7 @@ void MainCommandBars::PopupOpening(int32_t popupId, QWidget* popupWindow)
     case PopupRefresh::ViewMenu: apply(viewMenuRules(state)); break;
     case PopupRefresh::OptionsMenu: apply(optionsMenuRules(state)); break;
     case PopupRefresh::WireColorsMenu: apply(wireColorsMenuRules(state)); break;
+    case PopupRefresh::DocumentMenu: apply(documentPopupRules(popupId, readDocumentState(CurrentDocumentIndex()))); break;
     case PopupRefresh::None: break;
     }
 }

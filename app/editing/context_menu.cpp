@@ -71,6 +71,7 @@ private:
                 action->setCheckable(item.checked);
                 action->setChecked(item.checked);
             }
+            action->setEnabled(item.enabled);
             items[action] = &item;
         }
     }
@@ -233,7 +234,9 @@ void SetContextMenuHost(ContextMenuHost* host) { module().host = host; }
 
 const ContextMenuState& contextMenuState() { return module().state; }
 
-int32_t BuildContextMenu(int32_t kind, const CellContext& context, const MenuCell& cell)
+namespace {
+
+void startMenu(int32_t kind, const MenuCell& cell)
 {
     MenuModule& m = module();
     m.state.ContextMenuChoice = 0;
@@ -241,10 +244,30 @@ int32_t BuildContextMenu(int32_t kind, const CellContext& context, const MenuCel
     m.state.ContextMenuWindows.clear();
     m.state.cell = cell;
     m.kind = kind;
+}
+
+} // namespace
+
+int32_t BuildContextMenu(int32_t kind, const CellContext& context, const MenuCell& cell)
+{
+    startMenu(kind, cell);
     ContextMenuBar bar;
     bar.items = contextMenuItems(kind, context, readContextMenuValues(kind, context, cell.rung, cell.plane, cell.column));
     if (const ContextMenuItem* chosen = host().showPopup(bar, ContextMenuItemHighlighted)) ExecuteContextMenuItem(*chosen);
-    return m.state.ContextMenuChoice;
+    return module().state.ContextMenuChoice;
+}
+
+int32_t ShowContextMenuItems(int32_t kind, ContextMenuItems items, const std::function<void(int32_t id)>& run)
+{
+    startMenu(kind, MenuCell{});
+    ContextMenuBar bar;
+    bar.items = std::move(items);
+    const ContextMenuItem* chosen = host().showPopup(bar, ContextMenuItemHighlighted);
+    if (chosen == nullptr || !chosen->enabled) return 0;
+    module().state.ContextMenuChoice = std::atoi(chosen->parameter.c_str());
+    run(chosen->id);
+    WaitForMouseRelease();
+    return module().state.ContextMenuChoice;
 }
 
 void ContextMenuItemHighlighted(const ContextMenuItem& item, QWidget* window)
