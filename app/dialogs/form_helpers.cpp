@@ -41,8 +41,7 @@ InterfaceColorSource& interfaceColorSource()
 QColor defaultInterfaceColor(int entry)
 {
     if (entry < 0 || entry >= kInterfaceColourCount) return Qt::black;
-    const int32_t colour = GetSystemColor(InterfaceColors()[static_cast<size_t>(entry)]);
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    return colorOfRgb(GetSystemColor(InterfaceColors()[static_cast<size_t>(entry)]));
 }
 
 std::string toCp1252(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
@@ -85,6 +84,8 @@ QColor InterfaceColor(int entry)
     const auto& source = interfaceColorSource();
     return source ? source(entry) : defaultInterfaceColor(entry);
 }
+
+QColor colorOfRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 QSize windowSizeOf(const QWidget& form)
 {

@@ -45,6 +45,8 @@ void SetProgramFontName(std::string_view name);
 using InterfaceColorSource = std::function<QColor(int entry)>;
 void SetInterfaceColorSource(InterfaceColorSource source);
 QColor InterfaceColor(int entry);
+// An RGB value as the program stores colours (0x00BBGGRR).
+QColor colorOfRgb(int32_t rgb);
 
 // The size a form's frame and client area take together (its geometry before
 // the window system has framed it).

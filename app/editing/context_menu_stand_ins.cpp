@@ -15,12 +15,6 @@ std::string cellText(int32_t rung, int32_t plane, int32_t column)
 
 } // namespace
 
-bool SymbolConnectingLinesForm(int32_t rung, int32_t plane, int32_t column)
-{
-    record("frmSymbolConnectingLines " + cellText(rung, plane, column));
-    return true;
-}
-
 void AssignmentForm(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t symbolClass,
                     int32_t setType)
 {
@@ -43,21 +37,6 @@ bool SoundEffectSelectForm(int32_t classType, int32_t& channel)
 {
     record("frmSoundEffectSelect " + std::to_string(classType) + " " + std::to_string(channel));
     return true;
-}
-
-void ShowXfmrWireStylesDialog(int32_t rung, int32_t plane, int32_t column)
-{
-    record("ShowXfmrWireStylesDialog " + cellText(rung, plane, column));
-}
-
-void ChangeXfmrPowerFlowColors(int32_t rung, int32_t plane, int32_t column)
-{
-    record("ChangeXfmrPowerFlowColors " + cellText(rung, plane, column));
-}
-
-void ShowXfmrConnectionLabelsDialog(int32_t rung, int32_t plane, int32_t column)
-{
-    record("ShowXfmrConnectionLabelsDialog " + cellText(rung, plane, column));
 }
 
 void ShowDiagramPrintPreview(int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn)

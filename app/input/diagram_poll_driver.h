@@ -59,6 +59,8 @@ public:
     // Whether a tick now would reach its tail: the diagram is the main view,
     // the poll is on and no press or drag is under way.
     bool tickWouldReachTail() const;
+    // Whether a mouse button is held since a press the program saw.
+    bool pressUnderWay() const { return pressUnderWay_; }
     // Ticks run so far (benchmarks and tests).
     int64_t ticksRun() const { return ticksRun_; }
     // The main window whose diagram windows the ticks poll.
