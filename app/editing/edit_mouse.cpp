@@ -1,5 +1,6 @@
 #include "app/editing/edit_mouse.h"
 
+#include "app/dialogs/form_helpers.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
 #include "app/editing/context_menu.h"
@@ -192,12 +193,17 @@ bool multiCellSymbolPress(const Press& press)
     const int32_t symbol =
         GETMULTICELLSYMBOLIDFROMXY(press.window, press.point.x, press.point.y, press.hScroll, press.vScroll);
     if (symbol <= 0) return false;
+    const int32_t textBox = GETMULTICELLSYMBOLTEXTBOXID(press.window, symbol, press.point.x, press.point.y,
+                                                        press.hScroll, press.vScroll);
+    // The click that stored a text being typed does no more here.
+    if (textBox <= 0 && PressEndedAnInPlaceEdit()) {
+        WaitForMouseRelease();
+        return true;
+    }
     if (press.button != kLeftButton) {
         ShowMultiCellSymbolMenu(symbol);
         return true;
     }
-    const int32_t textBox = GETMULTICELLSYMBOLTEXTBOXID(press.window, symbol, press.point.x, press.point.y,
-                                                        press.hScroll, press.vScroll);
     if (textBox > 0) {
         constexpr int32_t kMultiCellObjects = 1, kTextBeingEdited = 16;
         ACCESSDRAWINGOBJECTSTATUS(1, kMultiCellObjects, textBox, kTextBeingEdited);

@@ -4,11 +4,9 @@
 #include "app/editing/in_place_text_box.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
-#include "app/dialogs/form_helpers.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/rect_ops.h"
@@ -139,23 +137,12 @@ void storeCellText(const std::string& text)
         CommitCellText(edit.rung, edit.plane, edit.column, edit.kind, text);
 }
 
-// A click that ended an edit over a multi-cell symbol (not over one of its
-// text boxes) is used up, so it does not also drag the symbol. Runs once the
-// press has been delivered; the poll rests meanwhile.
-void swallowPressOverMultiCellSymbol()
+// The number the press that took the focus from an editor has among the
+// presses the poll driver sees (it is seen just after the focus went); -1 none.
+int64_t& pressThatEndedAnEdit()
 {
-    DiagramPollDriver* driver = diagramPollDriver();
-    if (!driver || !driver->pressUnderWay()) return;
-    gdi::POINT point{};
-    MainWindowPollServices& services = driver->window().pollServices();
-    const int32_t window = services.windowUnderCursor(point);
-    if (window < 0) return;
-    const int32_t hScroll = services.hScrollValue(window), vScroll = services.vScrollValue(window);
-    const int32_t symbol = GETMULTICELLSYMBOLIDFROMXY(window, point.x, point.y, hScroll, vScroll);
-    if (symbol <= 0 || GETMULTICELLSYMBOLTEXTBOXID(window, symbol, point.x, point.y, hScroll, vScroll) > 0) return;
-    const bool polling = SetDiagramPolling(false);
-    WaitForMouseRelease();
-    SetDiagramPolling(polling);
+    static int64_t press = -1;
+    return press;
 }
 
 // Ends the edit of box n as its losing the focus would; the focus goes to
@@ -299,10 +286,18 @@ void InPlaceBoxLostFocus(int32_t index, bool byMouse)
         storeObjectText(edited, text);
     else
         storeCellText(text);
-    if (byMouse) QMetaObject::invokeMethod(QCoreApplication::instance(), swallowPressOverMultiCellSymbol,
-                                           Qt::QueuedConnection);
+    if (byMouse) {
+        const DiagramPollDriver* driver = diagramPollDriver();
+        pressThatEndedAnEdit() = driver ? driver->pressesSeen() + 1 : -1;
+    }
     releaseSpecialFont(*box);
     RedrawDiagramWindows();
+}
+
+bool PressEndedAnInPlaceEdit()
+{
+    const DiagramPollDriver* driver = diagramPollDriver();
+    return driver && driver->pressUnderWay() && driver->pressesSeen() == pressThatEndedAnEdit();
 }
 
 bool InPlaceBoxEditCommand(int32_t code)

@@ -71,9 +71,14 @@ void HideInPlaceTextBoxes();
 // ---- The events of the boxes -----------------------------------------------------
 void InPlaceBoxGotFocus(int32_t index);
 // Runs the end of an edit for box `index`; `byMouse` when a click took the
-// focus away (a press over a multi-cell symbol is then swallowed).
+// focus away (see PressEndedAnInPlaceEdit).
 void InPlaceBoxLostFocus(int32_t index, bool byMouse);
 void InPlaceBoxKeyTyped(int32_t index);
+
+// Whether the press under way is the click that took the focus from an
+// editor: over a multi-cell symbol it only stores the text (the press
+// handler then waits for the release instead of dragging the symbol).
+bool PressEndedAnInPlaceEdit();
 
 // ---- The Edit menu on the focused box -------------------------------------------
 // Cut (2), copy (3) or paste (4) on the box with the focus; false when no box
