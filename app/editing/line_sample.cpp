@@ -5,7 +5,7 @@
 
 namespace relaywright {
 
-LineSample::LineSample(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+LineSample::LineSample(QWidget* parent) : QWidget(parent) {}
 
 void LineSample::setSegments(std::vector<QLine> segments)
 {
@@ -30,6 +30,7 @@ void LineSample::setBackground(const QColor& colour)
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colour);
     setPalette(colours);
+    setAutoFillBackground(true);
 }
 
 void LineSample::paintEvent(QPaintEvent*)

@@ -1,8 +1,8 @@
 #pragma once
 // A small picture box that shows line segments in one colour, solid or
 // dashed: the wire samples of the transformer wire colours dialog and the
-// connection stubs of the connecting-wires dialog. A sample without a colour
-// shows its background only.
+// connection stubs of the connecting-wires dialog. It is transparent until
+// given a background; a sample without a colour draws nothing.
 
 #include <QColor>
 #include <QLine>

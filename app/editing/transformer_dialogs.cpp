@@ -31,7 +31,9 @@ namespace {
 constexpr int kButtonWidth = 81, kButtonHeight = 25;
 constexpr int kButtonGap = 30, kButtonBottomMargin = 20;
 constexpr int kPanelMargin = 17, kPanelBottomMargin = 90;
-constexpr int kLabelBoxWidth = 20, kLabelBoxHeight = 17;
+// Locked labels keep clear of the wire samples beside them; the boxes typed
+// in are framed and a little wider.
+constexpr int kLabelBoxWidth = 22, kLabelBoxHeight = 17, kFramedLabelGrowth = 4;
 constexpr int kPicturesTop = 25; // the labels and colour dialogs
 
 // ---- The transformer record ----------------------------------------------------
@@ -126,13 +128,16 @@ std::array<QPushButton*, 2> okAndCancel(QDialog& form)
     return {ok, cancel};
 }
 
+// A two-character label: locked and borderless where it is only shown.
 QLineEdit* labelBox(QWidget* parent, bool locked)
 {
     auto* box = new QLineEdit(parent);
-    box->setFrame(false);
+    box->setFrame(!locked);
     box->setReadOnly(locked);
     box->setAlignment(Qt::AlignCenter);
-    box->resize(kLabelBoxWidth, kLabelBoxHeight);
+    box->setTextMargins(0, 0, 0, 0);
+    const int growth = locked ? 0 : kFramedLabelGrowth;
+    box->resize(kLabelBoxWidth + growth, kLabelBoxHeight + growth);
     box->setValidator(new EngineTextValidator(box));
     return box;
 }
@@ -209,10 +214,6 @@ void frmXfmrWireStyles::Setup(int32_t rung, int32_t plane, int32_t column, const
     inUse_ = layout.listsInUse;
     loadPicture(*picLoadPicture[0], layout.primary);
     loadPicture(*picLoadPicture[1], layout.secondary);
-    for (int32_t n = 1; n <= 7; ++n) {
-        txtConnection[n]->setText(qtext(rw::le::trim(xfmr_label[static_cast<size_t>(n)])));
-        txtConnection[n]->raise();
-    }
     layOut(layout.secondaryShift);
     // Each list shows its cell's wire-style byte of point 5 or 6.
     const std::array<CellAddress3, 3> cells = transformerCellsAround(transformerMiddleOf({rung, plane, column}));
@@ -226,6 +227,10 @@ void frmXfmrWireStyles::Setup(int32_t rung, int32_t plane, int32_t column, const
         showListChoice(n);
         picLine[n]->setVisible(inUse_[n]);
         picLine[n]->raise();
+    }
+    for (int32_t n = 1; n <= 7; ++n) {
+        txtConnection[n]->setText(qtext(rw::le::trim(xfmr_label[static_cast<size_t>(n)])));
+        txtConnection[n]->raise();
     }
 }
 
@@ -427,8 +432,11 @@ void ShowXfmrConnectionLabelsDialog(int32_t rung, int32_t plane, int32_t column)
 // =====================================================================================
 // frmXfmrColorPalette
 namespace {
-constexpr int kPaletteClientWidth = 400, kPaletteClientHeight = 330;
-constexpr int kSwatchWidth = 50, kSwatchHeight = 20, kPanelGap = 4;
+constexpr int kPaletteClientWidth = 400, kPaletteClientHeight = 300;
+constexpr int kSwatchWidth = 50, kSwatchHeight = 20, kPanelGap = 4, kChangeWidth = 60;
+// The panels lie under the secondary's arrow heads, where the labels dialog
+// shows its labels.
+constexpr int kPanelsBelowSecondaryTop = 46;
 // The secondary's three connections, in the picture's pixels (278 wide).
 constexpr std::array<int, 3> kConnectionX{76, 139, 202};
 } // namespace
@@ -444,10 +452,10 @@ frmXfmrColorPalette::frmXfmrColorPalette(QWidget* parent) : FormDialog(parent)
         Label1[n] = new QLabel(Picture3[n]);
         Label1[n]->setFrameShape(QFrame::Box);
         Label1[n]->setAutoFillBackground(true);
-        Label1[n]->setGeometry((kButtonWidth - kSwatchWidth) / 2, 0, kSwatchWidth, kSwatchHeight);
+        Label1[n]->setGeometry((kChangeWidth - kSwatchWidth) / 2, 0, kSwatchWidth, kSwatchHeight);
         cmdChange[n] = new QPushButton(QStringLiteral("Change..."), Picture3[n]);
-        cmdChange[n]->setGeometry(0, kSwatchHeight + kPanelGap, kButtonWidth, kButtonHeight);
-        Picture3[n]->resize(kButtonWidth, kSwatchHeight + kPanelGap + kButtonHeight);
+        cmdChange[n]->setGeometry(0, kSwatchHeight + kPanelGap, kChangeWidth, kButtonHeight);
+        Picture3[n]->resize(kChangeWidth, kSwatchHeight + kPanelGap + kButtonHeight);
         connect(cmdChange[n], &QPushButton::clicked, this, [this, n] { changeColour(n); });
     }
     Command1 = okAndCancel(*this);
@@ -472,9 +480,9 @@ void frmXfmrColorPalette::Setup(const std::string& caption, int32_t color0, int3
     placePictures(picLoadPicture, picContainer->width(), kPicturesTop, layout.secondaryShift);
     // Each panel under its connection of the secondary.
     const int pictureLeft = picLoadPicture[0]->x();
-    const int top = picLoadPicture[1]->y() + picLoadPicture[1]->height() + kPanelGap;
+    const int top = picLoadPicture[0]->y() + picLoadPicture[0]->height() + 1 + kPanelsBelowSecondaryTop;
     for (int32_t n = 0; n < 3; ++n)
-        Picture3[n]->move(pictureLeft + kConnectionX[static_cast<size_t>(n)] - kButtonWidth / 2, top);
+        Picture3[n]->move(pictureLeft + kConnectionX[static_cast<size_t>(n)] - kChangeWidth / 2, top);
     Picture3[1]->setVisible(layout.colourPanel1);
 }
 
