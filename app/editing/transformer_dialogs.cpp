@@ -69,7 +69,7 @@ void afterDialogChange()
     RedrawDiagramWindows();
 }
 
-QWidget* panel(QWidget* parent, const QColor& colour)
+QWidget* colourPanel(QWidget* parent, const QColor& colour)
 {
     auto* widget = new QWidget(parent);
     QPalette colours = widget->palette();
@@ -105,29 +105,6 @@ void placePictures(const std::array<QLabel*, 2>& pictures, int panelWidth, int t
     secondary.move(primary.x() - shift, primary.y() + primary.height() + 1);
 }
 
-// The background fills the client area, the white panel lies inside it, and
-// "Ok" and "Cancel" are centred as a pair at the bottom.
-void placeFormPanels(const QWidget& form, QWidget& background, QWidget& whitePanel,
-                     const std::array<QPushButton*, 2>& buttons)
-{
-    background.setGeometry(form.rect());
-    whitePanel.setGeometry(kPanelMargin, kPanelMargin, form.width() - 2 * kPanelMargin,
-                           form.height() - kPanelBottomMargin);
-    const int left = (form.width() - 2 * kButtonWidth - kButtonGap) / 2;
-    const int top = form.height() - kButtonBottomMargin - kButtonHeight;
-    buttons[0]->setGeometry(left, top, kButtonWidth, kButtonHeight);
-    buttons[1]->setGeometry(left + kButtonWidth + kButtonGap, top, kButtonWidth, kButtonHeight);
-}
-
-std::array<QPushButton*, 2> okAndCancel(QDialog& form)
-{
-    auto* ok = new QPushButton(QStringLiteral("Ok"), &form);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &form);
-    ok->setDefault(true);
-    QObject::connect(cancel, &QPushButton::clicked, &form, &QDialog::reject);
-    return {ok, cancel};
-}
-
 // A two-character label: locked and borderless where it is only shown.
 QLineEdit* labelBox(QWidget* parent, bool locked)
 {
@@ -142,12 +119,6 @@ QLineEdit* labelBox(QWidget* parent, bool locked)
     return box;
 }
 
-void setClientSize(QDialog& form, int widthTwips, int heightTwips)
-{
-    form.setFixedSize(twipsToPixels(widthTwips) - kFrameWidthAllowance,
-                      twipsToPixels(heightTwips) - kFrameHeightAllowance);
-}
-
 QColor wireStyleColour(int32_t style)
 {
     rw::WireStyleEntry entry{};
@@ -156,6 +127,44 @@ QColor wireStyleColour(int32_t style)
 }
 
 } // namespace
+
+// =====================================================================================
+XfmrDialogFrame::XfmrDialogFrame(QWidget* parent, QSize clientSize) : FormDialog(parent)
+{
+    background_ = colourPanel(this, InterfaceColor(0));
+    panel_ = colourPanel(background_, Qt::white);
+    for (QLabel*& picture : picLoadPicture) picture = pictureBox(panel_);
+    Command1[0] = new QPushButton(QStringLiteral("Ok"), this);
+    Command1[1] = new QPushButton(QStringLiteral("Cancel"), this);
+    Command1[0]->setDefault(true);
+    connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
+    setFixedSize(clientSize);
+    placeFrame();
+}
+
+void XfmrDialogFrame::reject()
+{
+    Form_Canceled = true;
+    FormDialog::reject();
+}
+
+void XfmrDialogFrame::resizeEvent(QResizeEvent* event)
+{
+    FormDialog::resizeEvent(event);
+    placeFrame();
+}
+
+// The background fills the client area, the white panel lies inside it, and
+// "Ok" and "Cancel" are centred as a pair at the bottom.
+void XfmrDialogFrame::placeFrame()
+{
+    background_->setGeometry(rect());
+    panel_->setGeometry(kPanelMargin, kPanelMargin, width() - 2 * kPanelMargin, height() - kPanelBottomMargin);
+    const int left = (width() - 2 * kButtonWidth - kButtonGap) / 2;
+    const int top = height() - kButtonBottomMargin - kButtonHeight;
+    Command1[0]->setGeometry(left, top, kButtonWidth, kButtonHeight);
+    Command1[1]->setGeometry(left + kButtonWidth + kButtonGap, top, kButtonWidth, kButtonHeight);
+}
 
 // =====================================================================================
 // frmXfmrWireStyles
@@ -178,13 +187,14 @@ std::vector<QLine> sampleSegments(int32_t n, int w, int h, bool middleInUse)
 }
 } // namespace
 
-frmXfmrWireStyles::frmXfmrWireStyles(QWidget* parent) : FormDialog(parent)
+frmXfmrWireStyles::frmXfmrWireStyles(QWidget* parent)
+    : XfmrDialogFrame(parent, QSize(twipsToPixels(10005) - kFrameWidthAllowance,
+                                    twipsToPixels(6330) - kFrameHeightAllowance))
 {
     setObjectName(QStringLiteral("frmXfmrWireStyles"));
     setWindowTitle(QStringLiteral("  Transformer Wire Colors"));
-    Picture2 = panel(this, InterfaceColor(0));
-    picFrame = panel(Picture2, Qt::white);
-    for (QLabel*& picture : picLoadPicture) picture = pictureBox(picFrame);
+    Picture2 = background();
+    picFrame = panel();
     for (int32_t n = 0; n < 6; ++n) {
         picLine[n] = new LineSample(picFrame);
         ctcomboWireStyles[n] = new QComboBox(picFrame);
@@ -192,13 +202,10 @@ frmXfmrWireStyles::frmXfmrWireStyles(QWidget* parent) : FormDialog(parent)
         connect(ctcomboWireStyles[n], &QComboBox::currentIndexChanged, this, [this, n] { showListChoice(n); });
     }
     for (int32_t n = 1; n <= 7; ++n) txtConnection[n] = labelBox(picFrame, true);
-    Command1 = okAndCancel(*this);
     connect(Command1[0], &QPushButton::clicked, this, [this] {
         storeColours();
         accept();
     });
-    setClientSize(*this, 10005, 6330);
-    placeFormPanels(*this, *Picture2, *picFrame, Command1);
     finishLoading();
 }
 
@@ -295,18 +302,6 @@ void frmXfmrWireStyles::storeColours()
     }
 }
 
-void frmXfmrWireStyles::reject()
-{
-    Form_Canceled = true;
-    FormDialog::reject();
-}
-
-void frmXfmrWireStyles::resizeEvent(QResizeEvent* event)
-{
-    FormDialog::resizeEvent(event);
-    placeFormPanels(*this, *Picture2, *picFrame, Command1);
-}
-
 void frmXfmrWireStyles::activated() { setFocus(); }
 
 void ShowXfmrWireStylesDialog(int32_t rung, int32_t plane, int32_t column)
@@ -328,23 +323,20 @@ constexpr int kLabelsClientWidth = 400, kLabelsClientHeight = 300;
 constexpr int kShapeHeight = 7;
 } // namespace
 
-frmXfmrConnectionLabels::frmXfmrConnectionLabels(QWidget* parent) : FormDialog(parent)
+frmXfmrConnectionLabels::frmXfmrConnectionLabels(QWidget* parent)
+    : XfmrDialogFrame(parent, QSize(kLabelsClientWidth, kLabelsClientHeight))
 {
     setObjectName(QStringLiteral("frmXfmrConnectionLabels"));
     setWindowTitle(QStringLiteral("  Transformer Connection Labels"));
-    Picture1 = panel(this, InterfaceColor(0));
-    picFrame = panel(Picture1, Qt::white);
-    for (QLabel*& picture : picLoadPicture) picture = pictureBox(picFrame);
-    Shape2 = panel(picLoadPicture[1], Qt::white);
+    Picture1 = background();
+    picFrame = panel();
+    Shape2 = colourPanel(picLoadPicture[1], Qt::white);
     for (int32_t n = 1; n <= 7; ++n) {
         Text1[n] = labelBox(picLoadPicture[n <= 4 ? 0 : 1], false);
         Text1[n]->setMaxLength(2);
         Text1[n]->installEventFilter(this);
     }
-    Command1 = okAndCancel(*this);
     connect(Command1[0], &QPushButton::clicked, this, &QDialog::accept);
-    setFixedSize(kLabelsClientWidth, kLabelsClientHeight);
-    placeFormPanels(*this, *Picture1, *picFrame, Command1);
     finishLoading();
 }
 
@@ -396,22 +388,10 @@ void frmXfmrConnectionLabels::focusAfter(int32_t n)
     Command1[0]->setFocus(Qt::TabFocusReason);
 }
 
-void frmXfmrConnectionLabels::reject()
-{
-    Form_Canceled = true;
-    FormDialog::reject();
-}
-
 void frmXfmrConnectionLabels::done(int result)
 {
     for (int32_t n = 1; n <= 7; ++n) PRV_Label[static_cast<size_t>(n)] = engineTextOf(Text1[n]->text());
     FormDialog::done(result);
-}
-
-void frmXfmrConnectionLabels::resizeEvent(QResizeEvent* event)
-{
-    FormDialog::resizeEvent(event);
-    placeFormPanels(*this, *Picture1, *picFrame, Command1);
 }
 
 void ShowXfmrConnectionLabelsDialog(int32_t rung, int32_t plane, int32_t column)
@@ -441,14 +421,14 @@ constexpr int kPanelsBelowSecondaryTop = 46;
 constexpr std::array<int, 3> kConnectionX{76, 139, 202};
 } // namespace
 
-frmXfmrColorPalette::frmXfmrColorPalette(QWidget* parent) : FormDialog(parent)
+frmXfmrColorPalette::frmXfmrColorPalette(QWidget* parent)
+    : XfmrDialogFrame(parent, QSize(kPaletteClientWidth, kPaletteClientHeight))
 {
     setObjectName(QStringLiteral("frmXfmrColorPalette"));
-    Picture2 = panel(this, InterfaceColor(0));
-    picContainer = panel(Picture2, Qt::white);
-    for (QLabel*& picture : picLoadPicture) picture = pictureBox(picContainer);
+    Picture2 = background();
+    picContainer = panel();
     for (int32_t n = 0; n < 3; ++n) {
-        Picture3[n] = panel(picContainer, Qt::white);
+        Picture3[n] = colourPanel(picContainer, Qt::white);
         Label1[n] = new QLabel(Picture3[n]);
         Label1[n]->setFrameShape(QFrame::Box);
         Label1[n]->setAutoFillBackground(true);
@@ -458,10 +438,7 @@ frmXfmrColorPalette::frmXfmrColorPalette(QWidget* parent) : FormDialog(parent)
         Picture3[n]->resize(kChangeWidth, kSwatchHeight + kPanelGap + kButtonHeight);
         connect(cmdChange[n], &QPushButton::clicked, this, [this, n] { changeColour(n); });
     }
-    Command1 = okAndCancel(*this);
     connect(Command1[0], &QPushButton::clicked, this, &QDialog::accept);
-    setFixedSize(kPaletteClientWidth, kPaletteClientHeight);
-    placeFormPanels(*this, *Picture2, *picContainer, Command1);
     finishLoading();
     CenterFormOnScreen(*this);
 }
@@ -504,18 +481,6 @@ void frmXfmrColorPalette::changeColour(int32_t n)
     if (chosen < 0) return;
     flowColour(n) = chosen;
     showSwatch(n);
-}
-
-void frmXfmrColorPalette::reject()
-{
-    Form_Canceled = true;
-    FormDialog::reject();
-}
-
-void frmXfmrColorPalette::resizeEvent(QResizeEvent* event)
-{
-    FormDialog::resizeEvent(event);
-    placeFormPanels(*this, *Picture2, *picContainer, Command1);
 }
 
 void frmXfmrColorPalette::activated() { setFocus(); }

@@ -29,25 +29,43 @@ namespace relaywright {
 // The seven labels, index 1..7 (0 unused).
 using XfmrLabels = std::array<std::string, 8>;
 
-class frmXfmrWireStyles : public FormDialog {
+// What the three dialogs share: a background in interface colour 0, a white
+// panel holding the two winding pictures, "Ok" and "Cancel" centred at the
+// bottom; Cancel and the close box set Form_Canceled.
+class XfmrDialogFrame : public FormDialog {
+public:
+    void reject() override;
+
+    bool Form_Canceled = false;
+    std::array<QPushButton*, 2> Command1{};
+    std::array<QLabel*, 2> picLoadPicture{};
+
+protected:
+    // The client area is `clientSize`.
+    XfmrDialogFrame(QWidget* parent, QSize clientSize);
+    QWidget* background() const { return background_; }
+    QWidget* panel() const { return panel_; }
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeFrame();
+    QWidget* background_ = nullptr;
+    QWidget* panel_ = nullptr;
+};
+
+class frmXfmrWireStyles : public XfmrDialogFrame {
 public:
     explicit frmXfmrWireStyles(QWidget* parent = nullptr);
 
     void Setup(int32_t rung, int32_t plane, int32_t column, const XfmrLabels& xfmr_label);
-    void reject() override;
 
-    bool Form_Canceled = false;
-
-    std::array<QPushButton*, 2> Command1{};
     QWidget* Picture2 = nullptr;
     QWidget* picFrame = nullptr;
-    std::array<QLabel*, 2> picLoadPicture{};
     std::array<QComboBox*, 6> ctcomboWireStyles{};
     std::array<LineSample*, 6> picLine{};
     std::array<QLineEdit*, 8> txtConnection{}; // 1..7
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void activated() override;
 
 private:
@@ -58,55 +76,45 @@ private:
     int32_t rung_ = 0, plane_ = 0, column_ = 0;
 };
 
-class frmXfmrConnectionLabels : public FormDialog {
+class frmXfmrConnectionLabels : public XfmrDialogFrame {
 public:
     explicit frmXfmrConnectionLabels(QWidget* parent = nullptr);
 
     void Setup(int32_t xfmr_style, int32_t xfmr_primarywindingtype, const XfmrLabels& xfmr_label);
-    void reject() override;
     void done(int result) override;
 
     // PRV_Label1..PRV_Label7: the texts of the boxes as typed, after the form closed.
     XfmrLabels PRV_Label;
-    bool Form_Canceled = false;
 
-    std::array<QPushButton*, 2> Command1{};
     QWidget* Picture1 = nullptr;
     QWidget* picFrame = nullptr;
-    std::array<QLabel*, 2> picLoadPicture{};
     std::array<QLineEdit*, 8> Text1{}; // 1..7
     QWidget* Shape2 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Enter in box n: the next shown box after it, else "Ok".
     void focusAfter(int32_t n);
 };
 
-class frmXfmrColorPalette : public FormDialog {
+class frmXfmrColorPalette : public XfmrDialogFrame {
 public:
     explicit frmXfmrColorPalette(QWidget* parent = nullptr);
 
     void Setup(const std::string& caption, int32_t color0, int32_t color1, int32_t color2, int32_t xfmr_style,
                int32_t xfmr_primarywindingtype);
-    void reject() override;
 
     int32_t Ret_FlowColor1 = 0, Ret_FlowColor2 = 0, Ret_FlowColor3 = 0;
-    bool Form_Canceled = false;
 
-    std::array<QPushButton*, 2> Command1{};
     QWidget* Picture2 = nullptr;
     QWidget* picContainer = nullptr;
-    std::array<QLabel*, 2> picLoadPicture{};
     std::array<QWidget*, 3> Picture3{};
     std::array<QLabel*, 3> Label1{};
     std::array<QPushButton*, 3> cmdChange{};
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void activated() override;
 
 private:
