@@ -114,6 +114,15 @@ void CenterControlOnForm(const QWidget& form, QWidget& control, int xOffset, int
     control.move(xOffset + form.width() / 2 - control.width() / 2, yOffset + form.height() / 2 - control.height() / 2);
 }
 
+void placeButtonPair(const QWidget& form, QWidget& first, QWidget& second, int gap)
+{
+    constexpr int kWidth = 81, kHeight = 25, kBottomMargin = 20;
+    const int left = (form.width() - 2 * kWidth - gap) / 2;
+    const int top = form.height() - kBottomMargin - kHeight;
+    first.setGeometry(left, top, kWidth, kHeight);
+    second.setGeometry(left + kWidth + gap, top, kWidth, kHeight);
+}
+
 QWidget* FindLoadedForm(std::string_view formName)
 {
     const std::string wanted = rw::cp1252::toUpper(rw::le::trim(formName));

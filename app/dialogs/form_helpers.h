@@ -59,6 +59,9 @@ void CenterFormOnForm(const QWidget& owner, QWidget& form, int xOffset, int yOff
 // Moves the control to the middle of the form's client area plus the offsets
 // (integer halves).
 void CenterControlOnForm(const QWidget& form, QWidget& control, int xOffset, int yOffset);
+// Places a dialog's two buttons ("Ok", "Cancel"; 81 x 25 pixels) side by
+// side, `gap` pixels apart, centred as a pair 20 pixels above the form's bottom.
+void placeButtonPair(const QWidget& form, QWidget& first, QWidget& second, int gap);
 
 // True when a top-level window's object name, upper-cased, equals the
 // trimmed, upper-cased name.

@@ -219,6 +219,13 @@ int32_t transformerAt(CellAddress3 cell)
     return GETXFMRINDEXFROMLOCATION(middle.rung, middle.plane, middle.column);
 }
 
+int32_t readTransformerAt(CellAddress3 cell, rw::XFMR& record)
+{
+    const int32_t index = transformerAt(cell);
+    if (index != 0) ACCESSXFMRSTRUCTURE(index, record, 0);
+    return index;
+}
+
 // ---------------------------------------------------------------------------
 std::optional<PowerPointAddition> powerPointAdditionOf(int32_t kind)
 {
@@ -468,10 +475,8 @@ void ChangePowerPointFlowColor(int32_t rung, int32_t plane, int32_t column)
 
 void ChangeXfmrPowerFlowColors(int32_t rung, int32_t plane, int32_t column)
 {
-    const int32_t index = transformerAt({rung, plane, column});
-    if (index == 0) return;
     rw::XFMR record{};
-    ACCESSXFMRSTRUCTURE(index, record, 0);
+    if (readTransformerAt({rung, plane, column}, record) == 0) return;
     const int32_t first = record.FirstPowerPoint;
     frmXfmrColorPalette form;
     form.Setup("Transformer Power Flow Color Selection", GETPOWERPOINTFLOWCOLOR(first),

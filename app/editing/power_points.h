@@ -10,6 +10,7 @@
 // diagram modified.
 
 #include "app/editing/symbol_drag.h"
+#include "shared/records/power.h"
 
 #include <array>
 #include <cstdint>
@@ -27,6 +28,8 @@ std::array<CellAddress3, 3> transformerCellsAround(CellAddress3 middle);
 CellAddress3 transformerMiddleOf(CellAddress3 cell);
 // The index of the transformer that owns the cell (any of its three); 0 none.
 int32_t transformerAt(CellAddress3 cell);
+// The same, with its record read into `record` when there is one.
+int32_t readTransformerAt(CellAddress3 cell, rw::XFMR& record);
 
 // ---- The Components menu's Add commands ------------------------------------
 // What an Add command asks of the engine: a power-point set of `type`, or a

@@ -22,7 +22,7 @@ namespace {
 constexpr int32_t kHorizontalPlane = 1;
 constexpr float kSymbolZoom = 2.0F;
 constexpr int kAreaMargin = 25, kAreaBottomMargin = 130;
-constexpr int kButtonWidth = 81, kButtonHeight = 25, kButtonGap = 50, kButtonBottomMargin = 20;
+constexpr int kButtonGap = 50;
 constexpr int kListWidth = 133;
 constexpr int kWireListTop = 20;
 constexpr const char* kListTip = "The Current Text Layout Style";
@@ -271,10 +271,7 @@ void frmSymbolConnectingLines::placeAreas()
     Picture1[0]->setGeometry(rect());
     Picture1[1]->setGeometry(kAreaMargin, kAreaMargin, width() - 2 * kAreaMargin, height() - kAreaBottomMargin);
     SSPanel1->setGeometry(kAreaMargin, Picture1[1]->geometry().bottom() + 1, Picture1[1]->width(), 2);
-    const int left = (width() - 2 * kButtonWidth - kButtonGap) / 2;
-    const int top = height() - kButtonBottomMargin - kButtonHeight;
-    Command1[0]->setGeometry(left, top, kButtonWidth, kButtonHeight);
-    Command1[1]->setGeometry(left + kButtonWidth + kButtonGap, top, kButtonWidth, kButtonHeight);
+    placeButtonPair(*this, *Command1[0], *Command1[1], kButtonGap);
 }
 
 void ShowSymbolConnectingLinesDialog(int32_t rung, int32_t plane, int32_t column)

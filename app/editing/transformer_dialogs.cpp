@@ -28,8 +28,8 @@ namespace relaywright {
 namespace {
 
 // Form measures, in pixels (the forms' twips / 15).
-constexpr int kButtonWidth = 81, kButtonHeight = 25;
-constexpr int kButtonGap = 30, kButtonBottomMargin = 20;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonGap = 30;
 constexpr int kPanelMargin = 17, kPanelBottomMargin = 90;
 // Locked labels keep clear of the wire samples beside them; the boxes typed
 // in are framed and a little wider.
@@ -160,10 +160,7 @@ void XfmrDialogFrame::placeFrame()
 {
     background_->setGeometry(rect());
     panel_->setGeometry(kPanelMargin, kPanelMargin, width() - 2 * kPanelMargin, height() - kPanelBottomMargin);
-    const int left = (width() - 2 * kButtonWidth - kButtonGap) / 2;
-    const int top = height() - kButtonBottomMargin - kButtonHeight;
-    Command1[0]->setGeometry(left, top, kButtonWidth, kButtonHeight);
-    Command1[1]->setGeometry(left + kButtonWidth + kButtonGap, top, kButtonWidth, kButtonHeight);
+    placeButtonPair(*this, *Command1[0], *Command1[1], kButtonGap);
 }
 
 // =====================================================================================
@@ -306,10 +303,8 @@ void frmXfmrWireStyles::activated() { setFocus(); }
 
 void ShowXfmrWireStylesDialog(int32_t rung, int32_t plane, int32_t column)
 {
-    const int32_t index = transformerAt({rung, plane, column});
-    if (index == 0) return;
     rw::XFMR record{};
-    ACCESSXFMRSTRUCTURE(index, record, 0);
+    if (readTransformerAt({rung, plane, column}, record) == 0) return;
     frmXfmrWireStyles form;
     form.Setup(rung, plane, column, labelsOf(record));
     form.exec();
@@ -396,10 +391,9 @@ void frmXfmrConnectionLabels::done(int result)
 
 void ShowXfmrConnectionLabelsDialog(int32_t rung, int32_t plane, int32_t column)
 {
-    const int32_t index = transformerAt({rung, plane, column});
-    if (index == 0) return;
     rw::XFMR record{};
-    ACCESSXFMRSTRUCTURE(index, record, 0);
+    const int32_t index = readTransformerAt({rung, plane, column}, record);
+    if (index == 0) return;
     frmXfmrConnectionLabels form;
     form.Setup(record.Kind, record.WindingType, labelsOf(record));
     form.exec();
