@@ -2,6 +2,7 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/editing/block_wire_commands.h"
+#include "app/editing/in_place_text.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
@@ -194,9 +195,16 @@ void MainCommands::EditCommand(int32_t code, int32_t forceDiagram)
         RedoLastEdit();
         UpdateRungUsage(0, 0);
         return;
-    case 2: CommandNotAvailable("Cut"); return;
-    case 3: CommandNotAvailable("Copy"); return;
-    case 4: CommandNotAvailable("Paste"); return;
+    // Cut, copy and paste act on a cell text being typed.
+    case 2:
+        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Cut");
+        return;
+    case 3:
+        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Copy");
+        return;
+    case 4:
+        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Paste");
+        return;
     case 5: CommandNotAvailable("Delete Diagram Selection"); return;
     case 6: CommandNotAvailable("Bring To Front"); return;
     case 9: CommandNotAvailable("Send To Back"); return;
@@ -261,7 +269,7 @@ void MainCommands::ShowDiagramOptions(int32_t /*tab*/) { CommandNotAvailable("La
 
 void MainCommands::clearWireNumbers(int32_t all)
 {
-    standin::EndInPlaceTextEdits();
+    EndInPlaceTextEdits();
     const char* question = all != 0 ? "Do you want to clear all of the LOCKED and UNLOCKED wire labels?"
                                     : "Do you want to clear all of the UNLOCKED wire labels?";
     if (ShowMessageBoxSimple(question, msgbox::kYesNo, msgbox::kIconQuestion, 0, "Clear Wire Labels", nullptr) !=

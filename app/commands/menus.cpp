@@ -1,5 +1,6 @@
 #include "app/commands/menus.h"
 
+#include "app/editing/in_place_text.h"
 #include "app/editing/undo_service.h"
 
 #include "app/commands/commands_services.h"
@@ -219,7 +220,7 @@ void MainCommandBars::PopupOpening(int32_t popupId, QWidget* popupWindow)
     if (std::find(OpenPopupWindows.begin(), OpenPopupWindows.end(), popupWindow) == OpenPopupWindows.end())
         OpenPopupWindows.push_back(popupWindow);
     const relaywright::PopupOpening rule = popupOpeningRule(popupId);
-    if (rule.commitEdits) standin::EndInPlaceTextEdits();
+    if (rule.commitEdits) EndInPlaceTextEdits();
     if (rule.refresh == PopupRefresh::None) return;
     const CommandState state = reader_();
     switch (rule.refresh) {

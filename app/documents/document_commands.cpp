@@ -22,7 +22,6 @@ DocumentPane* currentPane() { return paneOf(CurrentDocumentIndex()); }
 
 // A colour as stored (0x00BBGGRR) and back.
 int32_t rgbOf(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-QColor colourOfRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 void cut(DocumentPane& pane)
 {
@@ -297,8 +296,8 @@ void DocumentColourCommand(int32_t document, int32_t which)
     const int32_t chosen = ShowColorDialog(which == 0 ? now.text : now.background);
     if (chosen < 0) return;
     QTextCharFormat format;
-    if (which == 0) format.setForeground(colourOfRgb(chosen));
-    else format.setBackground(colourOfRgb(chosen));
+    if (which == 0) format.setForeground(colorOfRgb(chosen));
+    else format.setBackground(colorOfRgb(chosen));
     mergeCharacterFormat(document, format);
 }
 

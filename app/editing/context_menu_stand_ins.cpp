@@ -23,12 +23,6 @@ std::string cellText(int32_t rung, int32_t plane, int32_t column)
 
 } // namespace
 
-bool SymbolConnectingLinesForm(int32_t rung, int32_t plane, int32_t column)
-{
-    notBuilt("Change The Wire Colors", "frmSymbolConnectingLines " + cellText(rung, plane, column));
-    return true;
-}
-
 void AssignmentForm(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t symbolClass,
                     int32_t setType)
 {
@@ -51,21 +45,6 @@ bool SoundEffectSelectForm(int32_t classType, int32_t& channel)
 {
     notBuilt("Set Sound Effect", "frmSoundEffectSelect " + std::to_string(classType) + " " + std::to_string(channel));
     return true;
-}
-
-void ShowXfmrWireStylesDialog(int32_t rung, int32_t plane, int32_t column)
-{
-    notBuilt("Change The Wire Colors", "ShowXfmrWireStylesDialog " + cellText(rung, plane, column));
-}
-
-void ChangeXfmrPowerFlowColors(int32_t rung, int32_t plane, int32_t column)
-{
-    notBuilt("Change The Power Flow Colors", "ChangeXfmrPowerFlowColors " + cellText(rung, plane, column));
-}
-
-void ShowXfmrConnectionLabelsDialog(int32_t rung, int32_t plane, int32_t column)
-{
-    notBuilt("Edit Connection Labels", "ShowXfmrConnectionLabelsDialog " + cellText(rung, plane, column));
 }
 
 void ShowDiagramPrintPreview(int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn)

@@ -37,26 +37,6 @@ void ShowTroubleshootingMenu(int32_t, int32_t rung, int32_t plane, int32_t colum
 }
 
 
-// The in-place editor is not built: the user is told, by the name of the
-// command that edits the cell's text.
-void EditDescriptionInPlace(int32_t, int32_t rung, int32_t plane, int32_t column)
-{
-    record("EditDescriptionInPlace " + cellText(rung, plane, column));
-    constexpr int32_t kWireCell = -1;
-    CommandNotAvailable(GETLADINDEXSYMBOLPTR(rung, plane, column) == kWireCell ? "Edit Wire Number Text"
-                                                                                : "Edit Symbol Description Text");
-}
-
-void EditTerminalIdInPlace(int32_t, int32_t rung, int32_t plane, int32_t column, int32_t kind)
-{
-    record("EditTerminalIdInPlace " + cellText(rung, plane, column) + " " + std::to_string(kind));
-}
-
-void BeginTextBoxObjectEdit(int32_t, int32_t objectSet, int32_t object)
-{
-    record("BeginTextBoxObjectEdit " + std::to_string(objectSet) + " " + std::to_string(object));
-}
-
 void DragHighlightedBlock(int32_t, const gdi::POINT&) { record("DragHighlightedBlock"); }
 void SelectMultiCellSymbol(int32_t symbol) { record("SelectMultiCellSymbol " + std::to_string(symbol)); }
 

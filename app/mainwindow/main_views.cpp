@@ -42,9 +42,6 @@ template <class F> void ignoringErrors(F&& step)
     }
 }
 
-// An RGB value as stored (0x00BBGGRR).
-QColor colourOfRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
-
 bool isDocumentView(int32_t type) { return type >= kMainDocumentView && type <= kNotesView; }
 
 // Step 3 of the tab change: the floating windows follow the view.
@@ -170,7 +167,7 @@ void UpdateDocumentColorButtons(int32_t doc)
 {
     if (doc < 0) return;
     const SelectionColours colours = documentSelectionColours(doc);
-    const auto colour = [](int32_t rgb) { return rgb >= 0 ? colourOfRgb(rgb) : InterfaceColor(0); };
+    const auto colour = [](int32_t rgb) { return rgb >= 0 ? colorOfRgb(rgb) : InterfaceColor(0); };
     const QColor text = colour(colours.text);
     const QColor back = colour(colours.background);
     if (MainViewHost* host = mainViewHost()) host->setDocumentColourBoxes(text, back);

@@ -7,6 +7,8 @@
 #include "app/editing/context_menu.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/in_place_text.h"
+#include "app/editing/in_place_text_box.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_menu.h"
 #include "app/editing/undo_service.h"
@@ -316,14 +318,9 @@ struct StandInCase {
     const char* command;
 };
 
-TEST_F(ContextMenuCommands, DialogAndEditorRowsReachTheirStandInsWhichSayTheyAreNotAvailable)
+TEST_F(ContextMenuCommands, DialogRowsReachTheirStandInsWhichSayTheyAreNotAvailable)
 {
     const StandInCase cases[] = {
-        {13, "frmSymbolConnectingLines 5,1,7", "Change The Wire Colors"},
-        {14, "EditDescriptionInPlace 5,1,7", "Edit Symbol Description Text"},
-        {138, "ChangeXfmrPowerFlowColors 5,1,7", "Change The Power Flow Colors"},
-        {139, "ShowXfmrConnectionLabelsDialog 5,1,7", "Edit Connection Labels"},
-        {186, "frmSymbolConnectingLines 5,1,7", "Change The Wire Colors"},
         {149, "ShowDiagramPrintPreview 3-4 2-4", "Print"},
         {161, "ShowRungNumberOptions", "Rung Number Options"},
         {162, "FillWithRungNumbers 5,1,7", "Fill With Rung Numbers"}};
@@ -337,13 +334,11 @@ TEST_F(ContextMenuCommands, DialogAndEditorRowsReachTheirStandInsWhichSayTheyAre
         ASSERT_EQ(messages_.shown.size(), 1u) << c.id;
         EXPECT_EQ(messages_.shown[0].text, commandNotAvailableText(c.command)) << c.id;
     }
-    // The symbol menu's stand-ins of a contact, with the name of the wire cell's text editor.
+    // The symbol menu's stand-ins of a contact.
     ASSERT_GT(place("NO CONTACT", 5, 7), 0);
     const StandInCase symbolCases[] = {
-        {33, "EditDescriptionInPlace 5,1,7", "Edit Symbol Description Text"},
         {10, "frmAssignment 5,1,7 10 24 0", "Assignment"},
         {35, "frmSoundEffectSelect 10 0", "Set Sound Effect"},
-        {30, "frmSymbolConnectingLines 5,1,7", "Change The Wire Colors"},
         {60, "ShowSymbolInLibrary STANDARD LIBRARY", "Show Symbol In Library"}};
     for (const StandInCase& c : symbolCases) {
         calls().clear();
@@ -354,11 +349,6 @@ TEST_F(ContextMenuCommands, DialogAndEditorRowsReachTheirStandInsWhichSayTheyAre
         ASSERT_EQ(messages_.shown.size(), 1u) << c.id;
         EXPECT_EQ(messages_.shown[0].text, commandNotAvailableText(c.command)) << c.id;
     }
-    wireAt(4, 2);
-    messages_.shown.clear();
-    EXPECT_TRUE(RunContextMenuCommand(14, 14, MenuCell{0, 4, kHorizontal, 2}));
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].text, commandNotAvailableText("Edit Wire Number Text"));
     SETLADINDEXSYMBOLPTR(5, kHorizontal, 7, 0);
     ASSERT_GT(place("NO CONTACT", 5, 7), 0);
     calls().clear();
@@ -409,20 +399,31 @@ TEST_F(ContextMenuCommands, TheSymbolMenuLeavesItsChoiceAndOpensTheEditorOnce)
     EXPECT_EQ(host.shown[0].id, 400);
     EXPECT_EQ(host.shown[0].title, "Context Menu");
 
+    // The editors of the two windows, on their own.
+    InPlaceTextBox box0(0, nullptr), box1(1, nullptr);
     host.choose(14);
     const int32_t choice = BuildContextMenu(menukind::kSymbol, context, cell);
     EXPECT_EQ(choice, 33);
     EXPECT_EQ(contextMenuState().LastContextMenuItemId, 14);
-    EXPECT_TRUE(calls().empty()) << "the execute event leaves the symbol's items to the symbol command";
+    EXPECT_FALSE(inPlaceEditState().active) << "the execute event leaves the symbol's items to the symbol command";
     symbolCommand(choice, 2, 3);
-    EXPECT_EQ(calls(), Calls{"EditDescriptionInPlace 2,1,3"});
+    const auto editing = [](int32_t rung, int32_t column) {
+        const InPlaceEditState& e = inPlaceEditState();
+        return e.active && e.rung == rung && e.plane == kHorizontal && e.column == column &&
+               e.kind == kDescriptionTextKind;
+    };
+    EXPECT_TRUE(editing(2, 3));
+    EXPECT_TRUE(box0.isVisible());
+    EndInPlaceTextEdits();
 
-    calls().clear();
     wireAt(4, 2);
     host.choose(14);
     EXPECT_EQ(BuildContextMenu(menukind::kWireLabel, GetCellContext(4, kHorizontal, 2), MenuCell{1, 4, kHorizontal, 2}),
               14);
-    EXPECT_EQ(calls(), Calls{"EditDescriptionInPlace 4,1,2"});
+    EXPECT_TRUE(editing(4, 2));
+    EXPECT_TRUE(box1.isVisible());
+    EndInPlaceTextEdits();
+    EXPECT_FALSE(inPlaceEditState().active);
     host.choose(140);
     EXPECT_EQ(BuildContextMenu(menukind::kTransformer, {}, cell), 0) << "an item without a parameter reads 0";
 }
