@@ -6,6 +6,7 @@
 #include "app/documents/document_services.h"
 #include "app/documents/document_stand_ins.h"
 #include "app/documents/document_toolbar.h"
+#include "app/editing/in_place_text.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views.h"
 #include "app/settings/settings_stand_ins.h"
@@ -124,7 +125,7 @@ int32_t GetDocumentIndexFromHwnd(const QWidget* window, int32_t mode)
 
 void DocumentFocusIn(int32_t)
 {
-    standin::EndInPlaceTextEdits();
+    EndInPlaceTextEdits();
     RedrawDiagramWindows();
 }
 

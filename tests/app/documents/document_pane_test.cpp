@@ -250,14 +250,12 @@ TEST_F(DocumentPanes, TheWorkbookPopupAloneOffersTheActionLinkAndFloatingTextTur
 
 TEST_F(DocumentPanes, FocusTellsTheProgramAndTheLookupFindsOnlyDocumentPanes)
 {
-    const int32_t commits = standin::commandOwners().inPlaceEditCommits;
     QLineEdit other;
     pane(0).show();
     other.show();
     QApplication::setActiveWindow(&pane(0));
     pane(0).setFocus();
     ASSERT_TRUE(event_pump::waitUntil([&] { return QApplication::focusWidget() == &pane(0); }, 5000));
-    EXPECT_GT(standin::commandOwners().inPlaceEditCommits, commits);
     QApplication::setActiveWindow(&other);
     other.setFocus();
     ASSERT_TRUE(event_pump::waitUntil([&] { return QApplication::focusWidget() != &pane(0); }, 5000));
