@@ -33,12 +33,6 @@ void MPContactLogicForm(int32_t rung, int32_t plane, int32_t column)
     record("frmMPContactLogic " + cellText(rung, plane, column));
 }
 
-bool GetValuesForm(int32_t rung, int32_t plane, int32_t column, int32_t mode, std::string&)
-{
-    record("frmGetValues " + cellText(rung, plane, column) + " " + std::to_string(mode));
-    return true;
-}
-
 bool SoundEffectSelectForm(int32_t classType, int32_t& channel)
 {
     record("frmSoundEffectSelect " + std::to_string(classType) + " " + std::to_string(channel));
