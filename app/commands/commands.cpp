@@ -13,6 +13,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/files/shell.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/options/environment_options.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/startup/app_folders.h"
@@ -222,7 +223,7 @@ void MainCommands::OptionsCommand(int32_t code)
     switch (code) {
     case 0: CommandNotAvailable("Change Diagram Size"); return;
     case 1: ShowDiagramOptions(0); return;
-    case 2: CommandNotAvailable("Environment Options"); return;
+    case 2: ShowEnvironmentOptions(); return;
     case 3: CommandNotAvailable("Snap Drawing Objects To Grid"); return;
     case 4: CommandNotAvailable("Setup Sound Effects"); return;
     case 5:
