@@ -14,6 +14,7 @@
 #include "app/files/shell.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/options/environment_options.h"
+#include "app/options/project_options.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/startup/app_folders.h"
@@ -230,7 +231,7 @@ void MainCommands::OptionsCommand(int32_t code)
         if (IsMainMenuItemEnabled(166)) CommandNotAvailable("Sound Effects Enabled");
         return;
     case 6:
-        if (ProjectOptionsAllowed()) CommandNotAvailable("Project Options");
+        if (ProjectOptionsAllowed()) ShowProjectOptions();
         return;
     default: return;
     }
