@@ -175,22 +175,23 @@ void ucToolbar::ItemToolTip(int32_t item, std::string_view tip)
     if (isItem(item)) places_[static_cast<size_t>(item)]->setToolTip(QString::fromUtf8(tip.data(), tip.size()));
 }
 
-void ucToolbar::ItemNormalPictureIndex(int32_t item, int32_t picture)
+void ucToolbar::setPictureIndex(int32_t item, int32_t ToolbarItem::*field, int32_t picture)
 {
     picture = clampPictureIndex(picture);
     if (!isItem(item)) return;
-    items_[static_cast<size_t>(item)].normalPicture = picture;
+    items_[static_cast<size_t>(item)].*field = picture;
     SetHeight();
     DrawItems();
 }
 
+void ucToolbar::ItemNormalPictureIndex(int32_t item, int32_t picture)
+{
+    setPictureIndex(item, &ToolbarItem::normalPicture, picture);
+}
+
 void ucToolbar::ItemDisabledPictureIndex(int32_t item, int32_t picture)
 {
-    picture = clampPictureIndex(picture);
-    if (!isItem(item)) return;
-    items_[static_cast<size_t>(item)].disabledPicture = picture;
-    SetHeight();
-    DrawItems();
+    setPictureIndex(item, &ToolbarItem::disabledPicture, picture);
 }
 
 void ucToolbar::addPlace(const QString& tip)

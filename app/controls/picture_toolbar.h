@@ -122,6 +122,7 @@ protected:
 
 private:
     void setMetric(int32_t ToolbarMetrics::*field, int32_t value, int32_t minimum, int32_t maximum);
+    void setPictureIndex(int32_t item, int32_t ToolbarItem::*field, int32_t picture);
     void addPlace(const QString& tip);
     void showPicture(int32_t k, bool enabled);
     bool isItem(int32_t item) const { return item >= 1 && item <= ItemCount(); }

@@ -113,6 +113,13 @@ void CenterControlOnForm(const QWidget& form, QWidget& control, int xOffset, int
     control.move(xOffset + form.width() / 2 - control.width() / 2, yOffset + form.height() / 2 - control.height() / 2);
 }
 
+void CenterButtonPair(const QWidget& form, QWidget& left, QWidget& right, int gap, int fromBottom)
+{
+    const int top = form.height() - fromBottom - left.height();
+    left.move((form.width() - left.width() - right.width() - gap) / 2, top);
+    right.move(left.x() + left.width() + gap, top);
+}
+
 QWidget* FindLoadedForm(std::string_view formName)
 {
     const std::string wanted = rw::cp1252::toUpper(rw::le::trim(formName));

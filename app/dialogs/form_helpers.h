@@ -58,6 +58,10 @@ void CenterFormOnForm(const QWidget& owner, QWidget& form, int xOffset, int yOff
 // (integer halves).
 void CenterControlOnForm(const QWidget& form, QWidget& control, int xOffset, int yOffset);
 
+// Two buttons side by side, `gap` apart, centred as a pair across the form,
+// their bottoms `fromBottom` above its bottom edge.
+void CenterButtonPair(const QWidget& form, QWidget& left, QWidget& right, int gap, int fromBottom);
+
 // True when a top-level window's object name, upper-cased, equals the
 // trimmed, upper-cased name.
 bool IsFormLoaded(std::string_view formName);

@@ -167,9 +167,7 @@ void frmGetValues::activated()
 void frmGetValues::resizeEvent(QResizeEvent* event)
 {
     panel_->setGeometry(rect());
-    const int top = height() - kButtonsFromBottom - kButtonHeight;
-    buttons_[0]->move((width() - 2 * kButtonWidth - kButtonGap) / 2, top);
-    buttons_[1]->move(buttons_[0]->x() + kButtonWidth + kButtonGap, top);
+    CenterButtonPair(*this, *buttons_[0], *buttons_[1], kButtonGap, kButtonsFromBottom);
     FormDialog::resizeEvent(event);
 }
 

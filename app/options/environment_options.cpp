@@ -39,7 +39,7 @@ constexpr int kFormWidth = 7200, kFormHeight = 8640;
 constexpr int kTabStripTop = twipsToPixels(180), kPageTop = twipsToPixels(855);
 constexpr int kTabsLeft = twipsToPixels(135), kTabsTop = twipsToPixels(105), kTabGap = twipsToPixels(120);
 constexpr int kButtonGap = twipsToPixels(195), kButtonsFromBottom = twipsToPixels(300);
-constexpr int kSideMargin = 9, kButtonWidth = 80, kButtonHeight = 25;
+constexpr int kSideMargin = 9;
 constexpr int kPictureSide = 31;
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kGrey = 0x808080;
@@ -99,6 +99,23 @@ QWidget* panel(const char* caption, QWidget* parent, QVBoxLayout*& rows)
     rows->setContentsMargins(0, 0, 0, 0);
     if (caption) rows->addWidget(new QLabel(QString::fromLatin1(caption), box));
     return box;
+}
+
+// The frames of a page, top down.
+QVBoxLayout* pageRows(QWidget& page)
+{
+    auto* rows = new QVBoxLayout(&page);
+    rows->setContentsMargins(0, 0, 0, 0);
+    return rows;
+}
+
+// Controls side by side at the left of a line.
+QHBoxLayout* leftLine(std::initializer_list<QWidget*> controls)
+{
+    auto* line = new QHBoxLayout;
+    for (QWidget* control : controls) line->addWidget(control);
+    line->addStretch();
+    return line;
 }
 
 QLabel* wrapped(const char* text, QWidget* parent)
@@ -167,14 +184,7 @@ frmSetup::frmSetup(QWidget* parent) : FormDialog(parent)
     buildColorsPage(*Picture2[2]);
     buildMousePage(*Picture2[3]);
 
-    cmdOk = new QPushButton(QStringLiteral("Ok"), this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    for (QPushButton* button : {cmdOk, cmdCancel}) {
-        button->resize(kButtonWidth, kButtonHeight);
-        button->setAutoDefault(false);
-    }
-    connect(cmdOk, &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    addOkCancelButtons(cmdOk, cmdCancel, [this] { okClicked(); });
 
     finishLoading();
     loadValues();
@@ -182,8 +192,7 @@ frmSetup::frmSetup(QWidget* parent) : FormDialog(parent)
 
 void frmSetup::buildGeneralPage(QWidget& page)
 {
-    auto* rows = new QVBoxLayout(&page);
-    rows->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* rows = pageRows(page);
     rows->setSpacing(twipsToPixels(60));
 
     QGroupBox* power = frame("Power Switch", &page);
@@ -207,16 +216,12 @@ void frmSetup::buildGeneralPage(QWidget& page)
         crossingRow->addWidget(panel(group == 0 ? "Connected" : "Not Connected", crossing, column));
         auto& buttons = group == 0 ? ctoptConnected : ctoptNotConnected;
         for (int i = 0; i < 2; ++i) {
-            auto* line = new QHBoxLayout;
             buttons[i] = new QRadioButton;
             QLabel*& picture = Image1[static_cast<size_t>(2 * group + i)];
             picture = new QLabel;
             picture->setPixmap(crossoverPicture(kPictureStyles[static_cast<size_t>(2 * group + i)], 0));
             picture->installEventFilter(this);
-            line->addWidget(buttons[i]);
-            line->addWidget(picture);
-            line->addStretch();
-            column->addLayout(line);
+            column->addLayout(leftLine({buttons[i], picture}));
             connect(buttons[i], &QRadioButton::toggled, this, [this](bool on) {
                 if (on) applyCrossoverRule();
             });
@@ -232,56 +237,41 @@ void frmSetup::buildGeneralPage(QWidget& page)
     rows->addWidget(project);
 
     QGroupBox* extension = frame("Default Diagram File Name Extension", &page);
-    auto* extensionRow = new QHBoxLayout(extension);
     txtFileNameExtension = new QLineEdit;
     txtFileNameExtension->setMaxLength(3);
     txtFileNameExtension->setFixedWidth(50);
-    extensionRow->addWidget(txtFileNameExtension);
-    extensionRow->addWidget(new QLabel(QStringLiteral("(Three characters maximum)")));
-    extensionRow->addStretch();
+    extension->setLayout(leftLine({txtFileNameExtension, new QLabel(QStringLiteral("(Three characters maximum)"))}));
     rows->addWidget(extension);
 
     QGroupBox* autoSave = frame("Auto Save", &page);
     auto* autoSaveRows = new QVBoxLayout(autoSave);
     ctchkAutoSaveEnabled = new QCheckBox(QStringLiteral("Use Auto Save Feature"));
     autoSaveRows->addWidget(ctchkAutoSaveEnabled);
-    auto* minutesRow = new QHBoxLayout;
     ctneditMinutes = new RangedSpinBox(kAutoSaveMinutesMin, kAutoSaveMinutesMax, autoSave);
     ctneditMinutes->setFixedWidth(60);
-    minutesRow->addWidget(ctneditMinutes);
-    minutesRow->addWidget(new QLabel(QStringLiteral("Minutes Between Saving")));
-    minutesRow->addStretch();
-    autoSaveRows->addLayout(minutesRow);
+    autoSaveRows->addLayout(leftLine({ctneditMinutes, new QLabel(QStringLiteral("Minutes Between Saving"))}));
     rows->addWidget(autoSave);
     rows->addStretch();
 }
 
 void frmSetup::buildSnapPage(QWidget& page)
 {
-    auto* rows = new QVBoxLayout(&page);
-    rows->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* rows = pageRows(page);
     QGroupBox* layer = frame("Drawing Layer", &page);
     auto* layerRows = new QVBoxLayout(layer);
     QVBoxLayout* spacingRows = nullptr;
     layerRows->addWidget(panel("Grid Spacing", layer, spacingRows));
     for (int box : {1, 0}) {
-        auto* line = new QHBoxLayout;
         auto* caption = new QLabel(box == 1 ? QStringLiteral("Width") : QStringLiteral("Height"));
         caption->setFixedWidth(50);
         ctneditSnapSpacing[box] = new RangedSpinBox(kSnapSpacingMin, kSnapSpacingMax, layer);
         ctneditSnapSpacing[box]->setFixedWidth(60);
-        line->addWidget(caption);
-        line->addWidget(ctneditSnapSpacing[box]);
-        line->addStretch();
-        spacingRows->addLayout(line);
+        spacingRows->addLayout(leftLine({caption, ctneditSnapSpacing[box]}));
         connect(ctneditSnapSpacing[box], &QSpinBox::valueChanged, this, [this, box] { spacingEntered(box); });
     }
     Command4 = new QPushButton(QStringLiteral("Change Grid Color..."));
     connect(Command4, &QPushButton::clicked, this, [this] { changeGridColour(); });
-    auto* colourRow = new QHBoxLayout;
-    colourRow->addWidget(Command4);
-    colourRow->addStretch();
-    layerRows->addLayout(colourRow);
+    layerRows->addLayout(leftLine({Command4}));
     Picture1 = new QLabel;
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFixedSize(200, 120);
@@ -293,8 +283,7 @@ void frmSetup::buildSnapPage(QWidget& page)
 
 void frmSetup::buildColorsPage(QWidget& page)
 {
-    auto* rows = new QVBoxLayout(&page);
-    rows->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* rows = pageRows(page);
     QGroupBox* scheme = frame("Color Scheme", &page);
     auto* schemeRows = new QVBoxLayout(scheme);
     schemeRows->addWidget(wrapped(kPreviewText, scheme));
@@ -314,8 +303,7 @@ void frmSetup::buildColorsPage(QWidget& page)
 
 void frmSetup::buildMousePage(QWidget& page)
 {
-    auto* rows = new QVBoxLayout(&page);
-    rows->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* rows = pageRows(page);
     QGroupBox* wheel = frame("Mouse Wheel", &page);
     ctchkReverseMouseWheel = new QCheckBox(QStringLiteral("Reverse The Mouse Wheel While Zooming"));
     (new QVBoxLayout(wheel))->addWidget(ctchkReverseMouseWheel);
@@ -388,11 +376,9 @@ void frmSetup::selectPage(int index)
 
 void frmSetup::resizeEvent(QResizeEvent* event)
 {
-    const int top = height() - kButtonsFromBottom - kButtonHeight;
-    cmdOk->move((width() - 2 * kButtonWidth - kButtonGap) / 2, top);
-    cmdCancel->move(cmdOk->x() + kButtonWidth + kButtonGap, top);
+    CenterButtonPair(*this, *cmdOk, *cmdCancel, kButtonGap, kButtonsFromBottom);
     for (QWidget* page : Picture2)
-        page->setGeometry(kSideMargin, kPageTop, width() - 2 * kSideMargin, top - 10 - kPageTop);
+        page->setGeometry(kSideMargin, kPageTop, width() - 2 * kSideMargin, cmdOk->y() - 10 - kPageTop);
     layOutTabs();
     FormDialog::resizeEvent(event);
 }

@@ -37,7 +37,7 @@ using namespace projectflag;
 
 constexpr int kFormWidth = 620, kFormHeight = 560;
 constexpr int kMargin = 10, kPageGap = 7, kPagesFromBottom = 68;
-constexpr int kButtonWidth = 80, kButtonHeight = 25, kButtonGap = 25, kButtonsFromBottom = 20;
+constexpr int kButtonGap = 25, kButtonsFromBottom = 20;
 constexpr int kOwnerLength = 320, kPasswordLength = 20, kHintLength = 40;
 constexpr int32_t kHelpProjectOptions = 28;
 // The help topic number of each page (5501 Owner Information, 5502
@@ -112,14 +112,7 @@ frmProjectOptions::frmProjectOptions(QWidget* parent) : FormDialog(parent)
     buildOwnerPage(*page[1]);
     buildPasswordPage(*page[2]);
 
-    cmdOk = new QPushButton(QStringLiteral("Ok"), this);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    for (QPushButton* button : {cmdOk, cmdCancel}) {
-        button->resize(kButtonWidth, kButtonHeight);
-        button->setAutoDefault(false);
-    }
-    connect(cmdOk, &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    addOkCancelButtons(cmdOk, cmdCancel, [this] { okClicked(); });
 
     finishLoading();
     paint(*page[1], Qt::white);
@@ -429,9 +422,7 @@ void frmProjectOptions::resizeEvent(QResizeEvent* event)
     const int top = tabRow_->geometry().bottom() + 1 + kPageGap;
     for (QWidget* each : page) each->setGeometry(kMargin, top, inner, height() - kPagesFromBottom - top);
     txtOwner->setGeometry(kMargin, kMargin, inner - 2 * kMargin, page[1]->height() - 2 * kMargin);
-    const int buttonsTop = height() - kButtonsFromBottom - kButtonHeight;
-    cmdOk->move((width() - 2 * kButtonWidth - kButtonGap) / 2, buttonsTop);
-    cmdCancel->move(cmdOk->x() + kButtonWidth + kButtonGap, buttonsTop);
+    CenterButtonPair(*this, *cmdOk, *cmdCancel, kButtonGap, kButtonsFromBottom);
     FormDialog::resizeEvent(event);
 }
 
