@@ -6,6 +6,7 @@
 
 #include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/power_switch.h"
+#include "app/commands/commands.h"
 #include "app/colours/colour_schemes.h"
 #include "app/options/environment_rules.h"
 #include "app/startup/startup.h"
@@ -333,6 +334,19 @@ TEST_F(EnvironmentOptions, ARunningCircuitKeepsThePicturesOfItsState)
     EXPECT_EQ(powerSwitchControls().pictureIndex, powerSwitchPictureIndex(powerswitch::kOn, -1));
     EXPECT_EQ(powerSwitchControls().indicator, powerIndicatorColour(powerswitch::kOn, -1));
     SETGLBPOWERSWITCH(powerswitch::kOff);
+}
+
+TEST_F(EnvironmentOptions, TheOptionsCommandOpensTheForm)
+{
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* form = dynamic_cast<frmSetup*>(QApplication::activeModalWidget())) {
+            opened = true;
+            form->cmdCancel->click();
+        }
+    });
+    MainCommands().OptionsCommand(2);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(EnvironmentOptions, EachPageShowsWithItsHelpTopic)

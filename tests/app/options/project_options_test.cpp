@@ -7,6 +7,7 @@
 
 #include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/troubleshooting_snapshot.h"
+#include "app/commands/commands.h"
 #include "app/commands/commands_services.h"
 #include "app/documents/document_services.h"
 #include "app/editing/new_diagram.h"
@@ -20,7 +21,9 @@
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -341,6 +344,44 @@ TEST_F(ProjectOptions, TheOwnerTextHoldsThreeHundredTwentyCharacters)
     form.txtOwner->setPlainText(QString(330, QLatin1Char('x')));
     EXPECT_EQ(form.txtOwner->toPlainText().size(), 320);
     EXPECT_TRUE(form.changed());
+}
+
+TEST_F(ProjectOptions, TheOptionsCommandAsksForThePasswordFirst)
+{
+    storePassword("Secret");
+    SetProjectLoginState(-1);
+    std::vector<int32_t> prompts;
+    bool entered = false;
+    PasswordPrompt saved = SetPasswordPrompt([&](int32_t setupType, const PasswordVerifier&) {
+        prompts.push_back(setupType);
+        return entered;
+    });
+    int opened = 0;
+    const auto cancelForm = [&opened] {
+        QTimer::singleShot(0, [&opened] {
+            if (auto* form = dynamic_cast<frmProjectOptions*>(QApplication::activeModalWidget())) {
+                ++opened;
+                form->cmdCancel->click();
+            }
+        });
+    };
+    MainCommands commands;
+    cancelForm();
+    commands.OptionsCommand(6);
+    event_pump::settle();
+    EXPECT_EQ(prompts, std::vector<int32_t>{passwordprompt::kProjectOptions});
+    EXPECT_EQ(opened, 0) << "a refused password opens nothing";
+
+    entered = true;
+    cancelForm();
+    commands.OptionsCommand(6);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(ProjectLoginState(), 1);
+    cancelForm();
+    commands.OptionsCommand(6);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(prompts.size(), 2u) << "full access stays: no second prompt";
+    SetPasswordPrompt(std::move(saved));
 }
 
 TEST_F(ProjectOptions, EachPageShowsWithItsHelpTopic)
