@@ -3,6 +3,7 @@
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/assignment_mode.h"
 #include "app/circuit/delay_setting_dialog.h"
+#include "app/controls/picture_toolbar.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/new_diagram.h"
@@ -19,7 +20,6 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QToolButton>
 
 #include <algorithm>
 #include <array>
@@ -33,7 +33,11 @@ namespace {
 using namespace assignmode;
 
 constexpr int kTitleHeight = 20, kScrollBarWidth = 17;
-constexpr int kMargin = 10, kLineGap = 5, kToolbarLeft = 7, kToolbarTop = 3, kToolSize = 18, kToolSpace = 4;
+constexpr int kMargin = 10, kLineGap = 5, kToolbarLeft = 7, kToolbarTop = 3;
+// A strip holds five items of 32 pixels, 4 apart, 4 in from its left edge.
+constexpr int kToolbarWidth = 4 + 5 * (kToolbarPlaceSize + 4);
+constexpr const char* kDelayedOptionCaption = "Delayed (Controlled by the relay's delay settings.)";
+constexpr int32_t kContactConfigurationItem = 5, kDisabledContactConfigurationPicture = 6;
 const QColor kParentColour(235, 255, 235), kChildColour(255, 255, 235);
 constexpr int32_t kExpandedBit = 1, kRetriggerBit = 1, kPowerAppliedBit = 4;
 constexpr int32_t kPhaseMonitor = 21, kCyclingClass = 12, kTriggerClass = 14;
@@ -54,14 +58,17 @@ int32_t classOf(int32_t code) { return code > 0 ? GETLADSYMBOLCLASS(code) : 0; }
 bool expanded(const rw::LADINDEX& cell) { return (cell.PanelFlags & kExpandedBit) != 0; }
 
 // The toolbar pictures, drawn here: expand, collapse, delays, find, and the
-// fifth item (contact logic on the parent, removal on a child).
-QIcon toolbarPicture(int32_t item, bool child)
+// fifth item (contact logic on the parent, removal on a child); `grey` draws
+// the disabled form.
+QPixmap toolbarPicture(int32_t item, bool child, bool grey = false)
 {
-    QPixmap pixmap(16, 16);
+    constexpr int kSide = 24;
+    QPixmap pixmap(kSide, kSide);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0, 70, 140), 2));
+    p.scale(kSide / 16.0, kSide / 16.0);
+    p.setPen(QPen(grey ? QColor(150, 150, 150) : QColor(0, 70, 140), 2));
     switch (item) {
     case 1:
         p.drawLine(3, 8, 13, 8);
@@ -89,7 +96,21 @@ QIcon toolbarPicture(int32_t item, bool child)
         }
         break;
     }
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+// imagelistAMPropParent and imagelistAMPropChild: item n shows picture n; the
+// parent's list adds the disabled contact-logic picture.
+std::shared_ptr<const ToolbarImageList> toolbarPictures(bool child)
+{
+    const auto make = [](bool forChild) {
+        auto list = std::make_shared<ToolbarImageList>();
+        for (int32_t item = 1; item <= 5; ++item) list->add(toolbarPicture(item, forChild));
+        if (!forChild) list->add(toolbarPicture(kContactConfigurationItem, false, true));
+        return list;
+    };
+    static const std::shared_ptr<const ToolbarImageList> parent = make(false), children = make(true);
+    return child ? children : parent;
 }
 
 const std::array<const char*, 5> kParentTips{"Display additional information.", "Hide additional information.",
@@ -138,6 +159,8 @@ ParentOptions parentOptions(int32_t classType, int32_t symbolClass)
     return o;
 }
 
+int32_t rgbOf(const QColor& colour) { return colour.red() | (colour.green() << 8) | (colour.blue() << 16); }
+
 QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 
 // Places a label at the page's left margin, one line below the previous.
@@ -162,6 +185,29 @@ void placeDelayRow(QLabel* label, QLabel* value, const char* caption, float stor
         l->show();
     }
     y += label->sizeHint().height() + kLineGap;
+}
+
+// A page's strip, set up as the panel's toolbars are: five items in the
+// page's colour; the parent's contact-logic item disabled until its dialog
+// exists.
+void setUpPageToolbar(ucToolbar& toolbar, bool parentPage)
+{
+    toolbar.SetImageList(toolbarPictures(!parentPage));
+    toolbar.setBackgroundColor(parentPage ? rgbOf(kParentColour) : rgbOf(kChildColour));
+    toolbar.setItemSpace(4);
+    toolbar.setBorderOfs(2);
+    toolbar.setBorderSize(1);
+    toolbar.setXofs(4);
+    toolbar.setYofs(4);
+    for (const char* tip : parentPage ? kParentTips : kChildTips) toolbar.AddItem(tip);
+    toolbar.SetHeight();
+    for (int32_t item = 1; item <= 5; ++item) toolbar.ItemNormalPictureIndex(item, item);
+    if (!parentPage) return;
+    toolbar.ItemDisabledPictureIndex(kContactConfigurationItem, kDisabledContactConfigurationPicture);
+    std::optional<ToolbarItem> item = parseToolbarItemPropertyString(toolbar.GetItemPropertyString(kContactConfigurationItem));
+    item->enabled = false;
+    toolbar.SetItemPropertyString(kContactConfigurationItem, toolbarItemPropertyString(*item));
+    toolbar.DrawItems();
 }
 
 template <typename T> T* hidden(T* control)
@@ -334,19 +380,14 @@ std::unique_ptr<PanelPageControls> AssignmentPanel::loadElement(size_t i)
     QPalette palette = e->shape->palette();
     palette.setColor(QPalette::Window, parentPage ? kParentColour : kChildColour);
     e->shape->setPalette(palette);
-    for (int32_t item = 1; item <= 5; ++item) {
-        auto* tool = hidden(new QToolButton(e->shape));
-        tool->setIcon(toolbarPicture(item, !parentPage));
-        tool->setToolTip((parentPage ? kParentTips : kChildTips)[item - 1]);
-        tool->setAutoRaise(true);
-        // The contact-logic dialog has no window yet: its item stays disabled.
-        tool->setEnabled(!(parentPage && item == 5));
-        connect(tool, &QToolButton::clicked, this, [this, i, item] {
-            // A copy: a rebuild may unload the element (pages above 50).
-            if (const PanelPageControls* page = pageControls(i)) toolbarItem(PanelPage(page->cells), item);
-        });
-        e->tools[item - 1] = tool;
-    }
+    e->toolbar = hidden(new ucToolbar(e->shape, static_cast<int32_t>(i)));
+    setUpPageToolbar(*e->toolbar, parentPage);
+    e->toolbar->ItemMouseUp = [this, i](int32_t item, int32_t button, int32_t, float x, float y) {
+        constexpr float kPlaceTwips = kToolbarPlaceSize * kTwipsPerPixel;
+        if (button != 1 || x < 0 || y < 0 || x >= kPlaceTwips || y >= kPlaceTwips) return;
+        // A copy: a rebuild may unload the element (pages above 50).
+        if (const PanelPageControls* page = pageControls(i)) toolbarItem(PanelPage(page->cells), item);
+    };
     for (QLabel** label : {&e->className, &e->location, &e->name, &e->delayOnLabel, &e->delayOn, &e->delayOffLabel,
                            &e->delayOff})
         *label = hidden(new QLabel(e->shape));
@@ -368,7 +409,7 @@ std::unique_ptr<PanelPageControls> AssignmentPanel::loadElement(size_t i)
     e->contactOptions = hidden(new QWidget(e->shape));
     for (int32_t option = 0; option < 2; ++option) {
         e->contactOption[option] = new QRadioButton(
-            option == 0 ? "Instantaneous" : "Delayed (Controlled by the relay's delay settings.)", e->contactOptions);
+            option == 0 ? "Instantaneous" : kDelayedOptionCaption, e->contactOptions);
         connect(e->contactOption[option], &QRadioButton::clicked, this,
                 [this, i, option] { contactOptionClicked(i, option); });
     }
@@ -444,13 +485,9 @@ void AssignmentPanel::buildPage(size_t i, const PanelPage& page, const PanelRect
     const bool associated = !page.parent && isAssociationLoad(kind);
     const std::array<bool, 5> shown{!open, open, page.parent ? options.delaysItem : associated, true,
                                     page.parent ? kind == kMultiPosition : true};
-    int x = kToolbarLeft;
-    for (size_t item = 0; item < shown.size(); ++item) {
-        if (!shown[item]) continue;
-        e.tools[item]->setGeometry(x, kToolbarTop, kToolSize, kToolSize);
-        e.tools[item]->show();
-        x += kToolSize + kToolSpace;
-    }
+    for (size_t item = 0; item < shown.size(); ++item) e.toolbar->setItemVisible(static_cast<int32_t>(item + 1), shown[item]);
+    e.toolbar->setGeometry(kToolbarLeft, kToolbarTop, kToolbarWidth, e.toolbar->height());
+    e.toolbar->show();
 
     // On child pages the class and description lines end before the scroll bar.
     const int width = shape->width() - 2 * kMargin;
@@ -462,7 +499,7 @@ void AssignmentPanel::buildPage(size_t i, const PanelPage& page, const PanelRect
             return static_cast<int32_t>(metrics.horizontalAdvance(toQt(part)));
         });
     };
-    int y = kToolbarTop + kToolSize + kLineGap;
+    int y = kToolbarTop + e.toolbar->height() + kLineGap;
     placeLine(e.className, fit(e.className, PanelClassLine(cell.SymbolCode)), y, fitted);
     if (open) {
         placeLine(e.location, PanelLocationLine(page.rung, page.plane, page.column), y, width);
@@ -512,14 +549,23 @@ void AssignmentPanel::buildChildOptions(PanelPageControls& e, const rw::LADINDEX
     if (isAssignmentLoad(kind) && (isRelay(1, parentClass) || kind == kPhaseMonitor)) {
         const int32_t reaction = GETLADASSIGNMENTMODE(GETASSIGNMENTINDEXFROMCHILDPOSITION(page.rung, page.plane, page.column));
         e.contactOption[reaction == 0 ? 0 : 1]->setChecked(true);
-        // Side by side, or the second below the first when the page is too narrow.
-        const QSize first = e.contactOption[0]->sizeHint(), second = e.contactOption[1]->sizeHint();
-        const bool sideBySide = kMargin + first.width() + kMargin + second.width() <= e.shape->width();
+        // Side by side below the description (the page has room for one row);
+        // the second caption is shortened to what is left of the line, its
+        // whole text in the tool tip.
+        QRadioButton* delayed = e.contactOption[1];
+        const QString caption = QString::fromUtf8(kDelayedOptionCaption);
+        const QSize first = e.contactOption[0]->sizeHint();
+        const int box = delayed->sizeHint().width() - delayed->fontMetrics().horizontalAdvance(caption);
+        const int room = lineWidthBeforeScrollBar(e) - first.width() - kMargin - box;
+        const QFontMetrics metrics(delayed->font());
+        delayed->setText(toQt(FitTextWithEllipsis(kDelayedOptionCaption, room, [&metrics](const std::string& part) {
+            return static_cast<int32_t>(metrics.horizontalAdvance(toQt(part)));
+        })));
+        delayed->setToolTip(delayed->text() == caption ? QString() : caption);
+        const QSize second = delayed->sizeHint();
         e.contactOption[0]->setGeometry(0, 0, first.width(), first.height());
-        e.contactOption[1]->setGeometry(sideBySide ? first.width() + kMargin : 0, sideBySide ? 0 : first.height(),
-                                        second.width(), second.height());
-        const int height = sideBySide ? std::max(first.height(), second.height()) : first.height() + second.height();
-        e.contactOptions->setGeometry(kMargin, y, e.shape->width() - kMargin, height);
+        delayed->setGeometry(first.width() + kMargin, 0, second.width(), second.height());
+        e.contactOptions->setGeometry(kMargin, y, e.shape->width() - kMargin, std::max(first.height(), second.height()));
         e.contactOptions->show();
     } else if (isAssociationLoad(kind)) {
         placeDelayRow(e.delayOnLabel, e.delayOn, "Delay On:", cell.Property1, true, y);

@@ -18,9 +18,10 @@ class QFrame;
 class QLabel;
 class QRadioButton;
 class QScrollBar;
-class QToolButton;
 
 namespace relaywright {
+
+class ucToolbar;
 
 // The cells of one page.
 struct PanelPage {
@@ -36,7 +37,7 @@ inline constexpr size_t kKeptPanelPages = 50;
 // may show. Element 0 is the parent's page, element i child page i.
 struct PanelPageControls {
     QFrame* shape = nullptr;
-    std::array<QToolButton*, 5> tools{};
+    ucToolbar* toolbar = nullptr; // uctoolbarAMPropParent (element 0), uctoolbarAMPropChild (i)
     QLabel *className = nullptr, *location = nullptr, *name = nullptr;
     QLabel *delayOnLabel = nullptr, *delayOn = nullptr, *delayOffLabel = nullptr, *delayOff = nullptr;
     QCheckBox* parentCheck = nullptr;                   // element 0

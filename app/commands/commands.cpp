@@ -17,6 +17,8 @@
 #include "app/files/shell.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/options/environment_options.h"
+#include "app/options/project_options.h"
 #include "app/printing/diagram_reports.h"
 #include "app/printing/printer_selection.h"
 #include "app/project/diagram_saving.h"
@@ -252,14 +254,14 @@ void MainCommands::OptionsCommand(int32_t code)
     switch (code) {
     case 0: CommandNotAvailable("Change Diagram Size"); return;
     case 1: ShowDiagramOptions(0); return;
-    case 2: CommandNotAvailable("Environment Options"); return;
+    case 2: ShowEnvironmentOptions(); return;
     case 3: CommandNotAvailable("Snap Drawing Objects To Grid"); return;
     case 4: CommandNotAvailable("Setup Sound Effects"); return;
     case 5:
         if (IsMainMenuItemEnabled(166)) CommandNotAvailable("Sound Effects Enabled");
         return;
     case 6:
-        if (ProjectOptionsAllowed()) CommandNotAvailable("Project Options");
+        if (ProjectOptionsAllowed()) ShowProjectOptions();
         return;
     default: return;
     }

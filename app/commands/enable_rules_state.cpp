@@ -7,7 +7,6 @@
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views.h"
-#include "app/settings/settings_stand_ins.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
@@ -62,7 +61,7 @@ CommandState readCommandState()
     s.drawingVisible = GETGLBDISPLAYDRAWINGLAYER() == 1;
     s.drawingLocked = GETGLBDISPLAYDRAWINGLAYERLOCK() != 0;
     s.referenceBoxes = GETGLBDISPLAYOUTLINES() != 0;
-    s.snapToGrid = standin::GETSNAPGRIDENABLED() != 0;
+    s.snapToGrid = GETSNAPGRIDENABLED() != 0;
     s.normalWireColours = ACCESSGLBWIRECOLORSENABLED(kGet, 0) != 0;
     rw::SoundEffectsInfo sound{};
     ACCESSSOUNDEFFECTSINFO(kGet, sound);

@@ -4,6 +4,7 @@
 #include "app/symbols/symbol_library_window.h"
 
 #include <QEvent>
+#include <QPushButton>
 
 namespace relaywright {
 
@@ -32,6 +33,19 @@ void FormDialog::finishLoading()
 {
     ApplyProgramFont(*this);
     ApplyColors();
+}
+
+void FormDialog::addOkCancelButtons(QPushButton*& okButton, QPushButton*& cancelButton, std::function<void()> ok,
+                                    QSize size)
+{
+    okButton = new QPushButton(QStringLiteral("Ok"), this);
+    cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    for (QPushButton* button : {okButton, cancelButton}) {
+        button->resize(size);
+        button->setAutoDefault(false);
+    }
+    connect(okButton, &QPushButton::clicked, this, std::move(ok));
+    connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 bool FormDialog::event(QEvent* event)

@@ -12,6 +12,10 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class QPushButton;
+
 namespace relaywright {
 
 class FormDialog : public QDialog {
@@ -24,6 +28,10 @@ public:
 protected:
     // The end of every constructor: the load event of the form.
     void finishLoading();
+    // The form's "Ok" and "Cancel" (default size 80 x 25): "Ok" runs `ok`,
+    // "Cancel" rejects; neither takes Enter as the default button.
+    void addOkCancelButtons(QPushButton*& okButton, QPushButton*& cancelButton, std::function<void()> ok,
+                            QSize size = QSize(80, 25));
     // Runs after the tool tip is hidden on every activation.
     virtual void activated() {}
 

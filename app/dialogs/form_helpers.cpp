@@ -114,13 +114,19 @@ void CenterControlOnForm(const QWidget& form, QWidget& control, int xOffset, int
     control.move(xOffset + form.width() / 2 - control.width() / 2, yOffset + form.height() / 2 - control.height() / 2);
 }
 
+void CenterButtonPair(const QWidget& form, QWidget& left, QWidget& right, int gap, int fromBottom)
+{
+    const int top = form.height() - fromBottom - left.height();
+    left.move((form.width() - left.width() - right.width() - gap) / 2, top);
+    right.move(left.x() + left.width() + gap, top);
+}
+
 void placeButtonPair(const QWidget& form, QWidget& first, QWidget& second, int gap)
 {
     constexpr int kWidth = 81, kHeight = 25, kBottomMargin = 20;
-    const int left = (form.width() - 2 * kWidth - gap) / 2;
-    const int top = form.height() - kBottomMargin - kHeight;
-    first.setGeometry(left, top, kWidth, kHeight);
-    second.setGeometry(left + kWidth + gap, top, kWidth, kHeight);
+    first.resize(kWidth, kHeight);
+    second.resize(kWidth, kHeight);
+    CenterButtonPair(form, first, second, gap, kBottomMargin);
 }
 
 QWidget* FindLoadedForm(std::string_view formName)

@@ -63,6 +63,10 @@ void CenterControlOnForm(const QWidget& form, QWidget& control, int xOffset, int
 // side, `gap` pixels apart, centred as a pair 20 pixels above the form's bottom.
 void placeButtonPair(const QWidget& form, QWidget& first, QWidget& second, int gap);
 
+// Two buttons side by side, `gap` apart, centred as a pair across the form,
+// their bottoms `fromBottom` above its bottom edge.
+void CenterButtonPair(const QWidget& form, QWidget& left, QWidget& right, int gap, int fromBottom);
+
 // True when a top-level window's object name, upper-cased, equals the
 // trimmed, upper-cased name.
 bool IsFormLoaded(std::string_view formName);

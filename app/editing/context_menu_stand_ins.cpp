@@ -35,12 +35,6 @@ void MPContactLogicForm(int32_t rung, int32_t plane, int32_t column)
     notBuilt("Contact Configuration", "frmMPContactLogic " + cellText(rung, plane, column));
 }
 
-bool GetValuesForm(int32_t rung, int32_t plane, int32_t column, int32_t mode, std::string&)
-{
-    notBuilt("Preset Value", "frmGetValues " + cellText(rung, plane, column) + " " + std::to_string(mode));
-    return true;
-}
-
 bool SoundEffectSelectForm(int32_t classType, int32_t& channel)
 {
     notBuilt("Set Sound Effect", "frmSoundEffectSelect " + std::to_string(classType) + " " + std::to_string(channel));

@@ -15,8 +15,6 @@ namespace relaywright::standin {
 void AssignmentForm(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t symbolClass,
                     int32_t setType);
 void MPContactLogicForm(int32_t rung, int32_t plane, int32_t column);
-// The value prompt; `value` is the text typed when not cancelled.
-bool GetValuesForm(int32_t rung, int32_t plane, int32_t column, int32_t mode, std::string& value);
 // The sound selection; `channel` is the channel chosen when not cancelled.
 bool SoundEffectSelectForm(int32_t classType, int32_t& channel);
 void ShowDiagramPrintPreview(int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn);

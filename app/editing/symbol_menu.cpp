@@ -3,6 +3,7 @@
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/delay_setting_dialog.h"
 #include "app/commands/change_rules.h"
+#include "app/dialogs/value_prompt.h"
 #include "app/editing/context_menu_stand_ins.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/in_place_text.h"
@@ -11,6 +12,8 @@
 #include "app/editing/symbol_connecting_lines_dialog.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_window.h"
+#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/le_codec.h"
@@ -31,7 +34,6 @@ constexpr int32_t kStoreDefectCode = 2, kDefectField = 1, kMaintainedField = 2;
 constexpr int32_t kAuxContactsFollowFrame = 5, kMultiPositionControl = 3; // class groups
 constexpr int32_t kAnyReaction = 0;
 constexpr int32_t kRetriggerBit = 1, kTriggersOnPowerAppliedBit = 4;
-constexpr int32_t kCountDownMode = 1, kCountUpMode = 2;
 
 bool permissionIsZero(int32_t flag) { return ACCESSPERMISSIONFLAG(kGetPermission, flag, 0) == 0; }
 
@@ -312,18 +314,16 @@ void EditSymbolCounterValue(int32_t rung, int32_t plane, int32_t column)
     if (cell.SymbolCode <= 0) return;
     rw::LADSYMBOL symbol{};
     GETLADSYMBOLSTRUCTURE(cell.SymbolCode, symbol);
-    std::string value;
-    const int32_t mode = symbol.Setting2 != 0 ? kCountDownMode : kCountUpMode;
-    if (!standin::GetValuesForm(rung, plane, column, mode, value)) StoreCounterPreset(rung, plane, column, value);
+    const int32_t mode = symbol.Setting2 != 0 ? valueprompt::kCountDown : valueprompt::kCountUp;
+    frmGetValues prompt(mainWindow());
+    prompt.Setup(rung, plane, column, mode, valueprompt::kDigits, "");
+    prompt.exec();
+    if (!prompt.PRV_FormCanceled) StoreCounterPreset(rung, plane, column, prompt.PRV_TextBoxValue);
 }
 
-void StoreCounterPreset(int32_t rung, int32_t plane, int32_t column, const std::string& value)
+void StoreCounterPreset(int32_t rung, int32_t plane, int32_t column, int32_t value)
 {
-    const std::string text = rw::le::trim(value);
-    char* end = nullptr;
-    const float preset = std::strtof(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(preset)) return;
-    SETLADINDEXPROPERTY1(rung, plane, column, preset);
+    SETLADINDEXPROPERTY1(rung, plane, column, static_cast<float>(value));
     SetDiagramModified();
 }
 

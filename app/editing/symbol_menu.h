@@ -24,8 +24,8 @@ void ShowAssignmentDialog(int32_t rung, int32_t plane, int32_t column, int32_t c
                           int32_t setType);
 void ShowMPContactLogicDialog(int32_t rung, int32_t plane, int32_t column, int32_t frame);
 void EditSymbolCounterValue(int32_t rung, int32_t plane, int32_t column);
-// Stores the typed preset as the cell's property 1 and marks the diagram
-// modified; a text that is not a number stores nothing.
-void StoreCounterPreset(int32_t rung, int32_t plane, int32_t column, const std::string& value);
+// Stores the preset (the prompt's whole number) as the cell's property 1 and
+// marks the diagram modified.
+void StoreCounterPreset(int32_t rung, int32_t plane, int32_t column, int32_t value);
 
 } // namespace relaywright

@@ -29,7 +29,6 @@ void ResizeDrawingObjectStep(int32_t, int32_t) {}
 void UpdateDrawingPropertiesPanel(int32_t) {}
 void ReleaseDrawingToolButtons(int32_t) {}
 void ReleaseScriptToolbarItem() {}
-void SETSNAPGRIDVISIBLE(int32_t) {}
 std::string DrawingObjectTypeName(int32_t) { return {}; }
 
 bool& ClipGrabMode() { return state().clipGrabMode; }

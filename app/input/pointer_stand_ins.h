@@ -31,9 +31,6 @@ void ResizeDrawingObjectStep(int32_t direction, int32_t byKeyboard);
 void UpdateDrawingPropertiesPanel(int32_t a);
 void ReleaseDrawingToolButtons(int32_t a);
 void ReleaseScriptToolbarItem();
-// Shows or hides the drawing layer's snap grid (an engine export to come; the
-// enabled state is the settings' GETSNAPGRIDENABLED).
-void SETSNAPGRIDVISIBLE(int32_t visible);
 // The name of a drawing-object type (global data file).
 std::string DrawingObjectTypeName(int32_t type);
 

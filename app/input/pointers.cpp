@@ -2,7 +2,6 @@
 
 #include "app/input/pointer_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/settings/settings_stand_ins.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 
@@ -379,7 +378,7 @@ void EndClipGrabMode()
 void CancelDrawingTool(int32_t redraw)
 {
     standin::DrawingToolType() = 0;
-    if (standin::GETSNAPGRIDENABLED() != 0) standin::SETSNAPGRIDVISIBLE(0);
+    if (GETSNAPGRIDENABLED() != 0) SETSNAPGRIDVISIBLE(0);
     if (redraw != 0) RedrawDiagramWindows();
     ResetDiagramCursors();
 }

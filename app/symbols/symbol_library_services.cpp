@@ -139,6 +139,12 @@ void SymbolLibraryCheckForUpdate()
     if (frmSymbolLibrary* window = frmSymbolLibrary::existing()) window->CheckForUpdate();
 }
 
+void RepaintSymbolLibraryForScheme()
+{
+    symbolLibrary().SymbolLibraryRedrawPending = true;
+    if (frmSymbolLibrary* window = frmSymbolLibrary::existing()) window->DisplaySelectedSymbolPicture();
+}
+
 void SetUpSymbolLibraryWindow()
 {
     // A start-up in the same process (tests) begins from the start state too.

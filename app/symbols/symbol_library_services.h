@@ -38,6 +38,9 @@ std::function<void(int32_t rung, int32_t plane, int32_t column)>& pickPlacement(
 
 // The poll's check: redraws the grid when a redraw is pending.
 void SymbolLibraryCheckForUpdate();
+// After a colour change: the grid waits for its redraw (the next check) and
+// the main window's current-symbol box is painted again now.
+void RepaintSymbolLibraryForScheme();
 
 // Start-up: places the window from its record, fills the chooser, chooses
 // the stored library, applies the stored zoom and tab. The window stays

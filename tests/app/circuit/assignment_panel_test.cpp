@@ -5,6 +5,7 @@
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/assignment_mode.h"
 #include "app/circuit/assignment_panel.h"
+#include "app/controls/picture_toolbar.h"
 #include "engine/rw16.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 #include "tests/app/editing/library_test_support.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,18 @@ TEST(AssignmentPanelPages, ARelayWithThreeContactsAndOneExpandedPage)
     EXPECT_EQ(GETLADASSIGNMENTMODE(n), 1);
 
     EXPECT_TRUE(panel.grab().save(QDir::tempPath() + "/assignment_panel_ARelayWithThreeContactsAndOneExpandedPage.png"));
+
+    // The page strips: the picture toolbar with five items, the shown ones closed up.
+    const ucToolbar& parentStrip = *panel.pageControls(0)->toolbar;
+    EXPECT_EQ(parentStrip.height(), 40);
+    EXPECT_EQ(parentStrip.ItemCount(), 5);
+    EXPECT_TRUE(parentStrip.ItemVisible(1) && !parentStrip.ItemVisible(2) && parentStrip.ItemVisible(3) &&
+                parentStrip.ItemVisible(4) && !parentStrip.ItemVisible(5))
+        << "collapsed relay: expand, delays, find";
+    const ucToolbar& expandedStrip = *panel.pageControls(2)->toolbar;
+    EXPECT_EQ(expandedStrip.picItem(2).x(), 4) << "collapse stands first on an expanded page";
+    QTest::mouseClick(&expandedStrip.picItem(2), Qt::LeftButton);
+    EXPECT_EQ(panel.items()[2].height(), kCollapsedPageHeight) << "the collapse item closed the page";
     ResetAssignmentModeValues(false);
     resetAssignmentModeServices();
     startstop::clearCircuit();

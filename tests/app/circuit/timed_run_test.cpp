@@ -28,7 +28,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -187,10 +186,11 @@ QFrame* pageOf(const AssignmentPanel& panel, Cell c)
     return nullptr;
 }
 
-QToolButton* toolOf(const QFrame& page, const QString& tip)
+// The place of the page's toolbar item with that tip.
+QWidget* toolOf(const QFrame& page, const QString& tip)
 {
-    for (QToolButton* tool : page.findChildren<QToolButton*>())
-        if (tool->isVisible() && tool->toolTip() == tip) return tool;
+    for (QWidget* place : page.findChildren<QWidget*>())
+        if (place->objectName().startsWith("picItem") && place->isVisible() && place->toolTip() == tip) return place;
     return nullptr;
 }
 
@@ -221,9 +221,9 @@ TEST_F(TimedRun, AContactMadeDelayedOnThePanelOperatesAfterTheDelayTypedIntoTheD
     // B's page expanded and its contact made "Delayed".
     QFrame* page = pageOf(panel, circuit.b);
     ASSERT_NE(page, nullptr);
-    QToolButton* expand = toolOf(*page, "Display additional information.");
+    QWidget* expand = toolOf(*page, "Display additional information.");
     ASSERT_NE(expand, nullptr);
-    expand->click();
+    QTest::mouseClick(expand, Qt::LeftButton);
     page = pageOf(panel, circuit.b);
     ASSERT_NE(page, nullptr);
     QRadioButton* delayed = nullptr;
@@ -240,7 +240,7 @@ TEST_F(TimedRun, AContactMadeDelayedOnThePanelOperatesAfterTheDelayTypedIntoTheD
     // The relay's delays: "2" typed into the ON seconds of the delay dialog, "Ok".
     QFrame* parentPage = pageOf(panel, circuit.k);
     ASSERT_NE(parentPage, nullptr);
-    QToolButton* delays = toolOf(*parentPage, "Set the delay times.");
+    QWidget* delays = toolOf(*parentPage, "Set the delay times.");
     ASSERT_NE(delays, nullptr);
     bool typed = false;
     QTimer::singleShot(0, [&typed] {
@@ -250,7 +250,7 @@ TEST_F(TimedRun, AContactMadeDelayedOnThePanelOperatesAfterTheDelayTypedIntoTheD
         dialog->okButton()->click();
         typed = true;
     });
-    delays->click();
+    QTest::mouseClick(delays, Qt::LeftButton);
     ASSERT_TRUE(typed) << "the delay dialog opened";
     float onDelay = 0;
     GETLADINDEXPROPERTY1(circuit.k.rung, circuit.k.plane, circuit.k.column, onDelay);

@@ -4,6 +4,7 @@
 
 #include "app/commands/commands.h"
 #include "app/commands/commands_stand_ins.h"
+#include "app/dialogs/value_prompt.h"
 #include "app/editing/context_menu.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
@@ -20,6 +21,12 @@
 #include "tests/app/editing/undo_test_support.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +433,36 @@ TEST_F(ContextMenuCommands, TheSymbolMenuLeavesItsChoiceAndOpensTheEditorOnce)
     EXPECT_FALSE(inPlaceEditState().active);
     host.choose(140);
     EXPECT_EQ(BuildContextMenu(menukind::kTransformer, {}, cell), 0) << "an item without a parameter reads 0";
+}
+
+TEST_F(ContextMenuCommands, TheCounterValueComesFromTheValuePrompt)
+{
+    ASSERT_GT(place("COUNTER", 2, 3), 0);
+    SETLADINDEXPROPERTY1(2, kHorizontal, 3, 12.0f);
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    const auto answerPrompt = [](const char* typed, bool ok) {
+        QTimer::singleShot(0, [typed, ok] {
+            auto* prompt = dynamic_cast<frmGetValues*>(QApplication::activeModalWidget());
+            if (!prompt) return;
+            EXPECT_EQ(prompt->windowTitle(), "Counter Value");
+            EXPECT_EQ(prompt->Label1(1).text(), "Enter the number that the counter will count up to.");
+            EXPECT_EQ(prompt->Text1().text(), "12") << "the cell's preset";
+            prompt->Text1().setText(typed);
+            prompt->Command1(ok ? 0 : 1).click();
+        });
+    };
+    answerPrompt("250", false);
+    EditSymbolCounterValue(2, kHorizontal, 3);
+    float preset = 0;
+    GETLADINDEXPROPERTY1(2, kHorizontal, 3, preset);
+    EXPECT_EQ(preset, 12.0f) << "Cancel keeps the preset";
+    EXPECT_FALSE(modified());
+
+    answerPrompt("250", true);
+    EditSymbolCounterValue(2, kHorizontal, 3);
+    GETLADINDEXPROPERTY1(2, kHorizontal, 3, preset);
+    EXPECT_EQ(preset, 250.0f);
+    EXPECT_TRUE(modified());
 }
 
 TEST_F(ContextMenuCommands, AMultiCellSymbolIsDeletedOnlyThroughItsDelete)
