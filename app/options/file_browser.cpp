@@ -416,8 +416,10 @@ void frmLoad::readWindowSettings()
     resize(std::min(width, maximumWidth()), heightPixels);
 
     parked_ = browserKey("Preview Divider Parked", 0, 0, 1) != 0;
-    dividerPosition_ = browserKey("Preview Divider Position", this->width() - 500, 500,
-                              this->width() - kPreviewDividerWidth);
+    // The least position is the least a drag leaves, so a dragged divider
+    // comes back where it was left.
+    dividerPosition_ = browserKey("Preview Divider Position", this->width() - 500, kPreviewDividerLeast,
+                                  this->width() - kPreviewDividerWidth);
     dividerTop_ = defaultHorizontalBarTop(height());
     if (displayItems_ == kShowFoldersAndFiles)
         dividerTop_ = browserKey("DividerTop", dividerTop_, horizontalBarTopLimit(), horizontalBarBottomLimit(height()));
@@ -427,7 +429,7 @@ void frmLoad::readWindowSettings()
 void frmLoad::writeWindowSettings() const
 {
     const bool withPreview = previewEnabled_;
-    const auto write = [](std::string_view key, int value) { WriteIniValue("", kSection, key, iniIntText(value)); };
+    const auto write = [](std::string_view key, int value) { WriteIniValue(MainSettingsFile(), kSection, key, iniIntText(value)); };
     write(withPreview ? "FormWidthWithPreview" : "FormWidth", (width() + kFrameWidthAllowance) * kTwipsPerPixel);
     write(withPreview ? "FormHeightWithPreview" : "FormHeight", (height() + kFrameHeightAllowance) * kTwipsPerPixel);
     write("ViewStyle", viewStyle());

@@ -69,9 +69,12 @@ const char* viewStyleName(int32_t style)
 
 // ---- Model -----------------------------------------------------------------
 
+FileIconHolder::FileIconHolder() : icons(std::make_unique<QFileIconProvider>()) {}
+FileIconHolder::~FileIconHolder() = default;
+
 BrowserFileModel::BrowserFileModel(QObject* parent) : QFileSystemModel(parent)
 {
-    setIconProvider(new QFileIconProvider);
+    setIconProvider(icons.get());
     setReadOnly(true);
 }
 

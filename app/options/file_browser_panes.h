@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+class QFileIconProvider;
 class QListView;
 class QStackedLayout;
 
@@ -28,9 +29,17 @@ namespace relaywright {
 
 class ThumbnailDelegate;
 
+// The icons of the panes; held by a base of the model so that they outlive
+// the model's own listing thread.
+struct FileIconHolder {
+    std::unique_ptr<QFileIconProvider> icons;
+    FileIconHolder();
+    ~FileIconHolder();
+};
+
 // A file-system model whose renames check the name first and report a
 // failure with the program's message box.
-class BrowserFileModel : public QFileSystemModel {
+class BrowserFileModel : private FileIconHolder, public QFileSystemModel {
 public:
     explicit BrowserFileModel(QObject* parent);
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
