@@ -131,6 +131,13 @@ void BrowserBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), dragged_ ? draggedColour_ : underMouse() ? hover_ : normal_);
+    // Raised edges, so the bar shows where it meets panels of its own colour.
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(0, 0, width() - 1, 0);
+    painter.drawLine(0, 0, 0, height() - 1);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
 }
 
 void BrowserBar::enterEvent(QEnterEvent*) { update(); }
@@ -284,10 +291,13 @@ void frmLoad::ApplyColors()
     }
     picHDivider->setColours(InterfaceColor(kColourBar), InterfaceColor(kColourBarHover), InterfaceColor(kColourBar));
     WindowDivider->setColours(InterfaceColor(kColourBar), InterfaceColor(kColourBar), InterfaceColor(kColourDragged));
+    // At rest the caption takes the button text colour: entry 0 is the face
+    // colour the button stands on, which would hide the caption.
     sspanelWindowDividerClose->setStyleSheet(QString::fromStdString(
-        "QToolButton { border: none; color: " + colourName(kColourFace) + "; background: " + colourName(kColourBar) +
-        "; } QToolButton:hover { color: " + colourName(kColourHoverText) + "; background: " +
-        colourName(kColourDragged) + "; }"));
+        "QToolButton { border: 1px solid " + palette().color(QPalette::Mid).name().toStdString() +
+        "; color: " + palette().color(QPalette::ButtonText).name().toStdString() + "; background: " +
+        colourName(kColourBar) + "; } QToolButton:hover { color: " + colourName(kColourHoverText) +
+        "; background: " + colourName(kColourDragged) + "; }"));
 }
 
 // ---- Setup -----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <QFileIconProvider>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QPixmap>
@@ -24,6 +25,10 @@ namespace relaywright {
 namespace {
 
 constexpr int kThumbnailSize = 96;
+constexpr int kLeastNameColumnWidth = 160;
+constexpr int kSizeColumnWidth = 70;
+constexpr int kTypeColumnWidth = 110;
+constexpr int kDateColumnWidth = 130;
 
 std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
@@ -182,6 +187,19 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new BrowserF
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (onFolderChanged) onFolderChanged();
     });
+    // Rows arrive after their folder was listed, and are sorted later still:
+    // the selection is brought back into view once each change has settled.
+    scrollTimer_.setSingleShot(true);
+    scrollTimer_.setInterval(0);
+    connect(&scrollTimer_, &QTimer::timeout, this, [this] {
+        if (keepSelectionInView_) scrollTo(currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
+    const auto keepInView = [this] {
+        if (keepSelectionInView_) scrollTimer_.start();
+    };
+    connect(model_, &QFileSystemModel::directoryLoaded, this, keepInView);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, keepInView);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, keepInView);
     connect(this, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && onFolderOpened) onFolderOpened();
     });
@@ -219,7 +237,20 @@ void FolderTree::selectFolder(const QString& folder)
     if (!index.isValid()) return;
     for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) expand(above);
     setCurrentIndex(index);
-    scrollTo(index);
+    scrollTo(index, QAbstractItemView::PositionAtCenter);
+    keepSelectionInView_ = true;
+}
+
+bool FolderTree::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel) keepSelectionInView_ = false;
+    return QTreeView::viewportEvent(event);
+}
+
+void FolderTree::keyPressEvent(QKeyEvent* event)
+{
+    keepSelectionInView_ = false;
+    QTreeView::keyPressEvent(event);
 }
 
 bool FolderTree::hasSelectedFolder() const { return currentIndex().isValid(); }
@@ -258,10 +289,9 @@ FileList::FileList(QWidget* parent)
     details_->setSortingEnabled(true);
     details_->sortByColumn(0, Qt::AscendingOrder);
     details_->header()->setStretchLastSection(false);
-    details_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    details_->header()->resizeSection(1, 80);
-    details_->header()->resizeSection(2, 110);
-    details_->header()->resizeSection(3, 140);
+    details_->header()->resizeSection(1, kSizeColumnWidth);
+    details_->header()->resizeSection(2, kTypeColumnWidth);
+    details_->header()->resizeSection(3, kDateColumnWidth);
     icons_->setResizeMode(QListView::Adjust);
     icons_->setMovement(QListView::Static);
     icons_->setLayoutMode(QListView::Batched);
@@ -305,6 +335,20 @@ FileList::FileList(QWidget* parent)
 }
 
 FileList::~FileList() = default;
+
+void FileList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitDetailColumns();
+}
+
+// The name column takes what the other columns leave, but never less than
+// its least width (the list then scrolls sideways).
+void FileList::fitDetailColumns()
+{
+    const int others = kSizeColumnWidth + kTypeColumnWidth + kDateColumnWidth;
+    details_->setColumnWidth(0, std::max(kLeastNameColumnWidth, details_->viewport()->width() - others));
+}
 
 void FileList::setFolder(const QString& folder)
 {

@@ -14,6 +14,7 @@
 
 #include <QFileSystemModel>
 #include <QWidget>
+#include <QTimer>
 #include <QTreeView>
 
 #include <cstdint>
@@ -76,9 +77,17 @@ public:
     std::function<void()> onFolderChanged;
     std::function<void()> onFolderOpened; // double-click on a folder
 
+protected:
+    bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     BrowserFileModel* model_;
     bool userActions_ = false;
+    // The selected folder is kept in view while the folders above it are
+    // listed, until the user takes the tree in hand.
+    bool keepSelectionInView_ = false;
+    QTimer scrollTimer_;
 };
 
 // File1.
@@ -119,7 +128,11 @@ public:
     std::function<void(const QString& path)> onOpened;   // double-click on a file
     std::function<void()> onListed;                      // the current folder was listed
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitDetailColumns();
     QModelIndex rootIndex() const;
     QModelIndex itemIndex(int32_t item) const;
 
