@@ -81,23 +81,35 @@ int main(int argc, char* argv[])
         if (!file.open(QIODevice::WriteOnly)) return 1;
     }
 
-    std::vector<double> listed, stalls, prepares, references;
-    for (int i = 0; i < repeats; ++i) {
+    std::vector<double> references;
+    const auto listWithQDir = [&] {
         const auto start = Clock::now();
         const QStringList names = QDir(folder.path()).entryList({QStringLiteral("*.LAD")}, QDir::Files);
         references.push_back(msBetween(start, Clock::now()));
-        if (names.size() != files) return 1;
-        const Opening opening = openBrowser(folder.path(), files);
-        listed.push_back(opening.listedMs);
-        stalls.push_back(opening.stallMs);
-        prepares.push_back(opening.prepareMs);
-    }
-    const double open = median(listed), stall = median(stalls), prepare = median(prepares);
-    const double reference = median(references);
+        if (names.size() != files) std::exit(1);
+    };
     std::printf("file browser (mode 34) on a folder of %d files, median of %d\n", files, repeats);
-    bench::printFigure("open until all listed", open, "ms", open / reference, "QDir", "< 3000 ms", open < 3000.0);
-    bench::printFigure("longest event-loop pass", stall, "ms", stall / reference, "QDir", "< 100 ms", stall < 100.0);
-    bench::printFigure("Setup before showing", prepare, "ms", prepare / reference, "QDir", "< 200 ms", prepare < 200.0);
+    // The view style the browser opens with is the one the last one closed with.
+    for (const int style : {relaywright::viewstyle::kDetails, relaywright::viewstyle::kLargeIcons}) {
+        relaywright::WriteIniValue(relaywright::MainSettingsFile(), "Browser", "ViewStyle",
+                                   relaywright::iniIntText(style));
+        std::vector<double> listed, stalls, prepares;
+        for (int i = 0; i < repeats; ++i) {
+            listWithQDir();
+            const Opening opening = openBrowser(folder.path(), files);
+            listed.push_back(opening.listedMs);
+            stalls.push_back(opening.stallMs);
+            prepares.push_back(opening.prepareMs);
+        }
+        const double open = median(listed), stall = median(stalls), prepare = median(prepares);
+        const double reference = median(references);
+        std::printf("view style %s\n", relaywright::viewStyleName(style));
+        bench::printFigure("open until all listed", open, "ms", open / reference, "QDir", "< 1000 ms", open < 1000.0);
+        bench::printFigure("longest event-loop pass", stall, "ms", stall / reference, "QDir", "< 50 ms", stall < 50.0);
+        bench::printFigure("Setup before showing", prepare, "ms", prepare / reference, "QDir", "< 100 ms",
+                           prepare < 100.0);
+    }
+    const double reference = median(references);
     bench::printFigure("QDir listing of the folder", reference, "ms", 1.0, "QDir", "-", true);
     relaywright::SetSettingsFolder("");
     return 0;

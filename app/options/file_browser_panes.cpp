@@ -3,6 +3,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/files/paths.h"
 #include "app/options/file_browser_rules.h"
+#include "app/options/folder_listing.h"
 #include "shared/cp1252.h"
 
 #include <QDir>
@@ -46,23 +47,6 @@ QString nearestExistingFolder(const QString& folder)
     return QDir(path).isRoot() ? QString() : path;
 }
 
-void showProblem(const std::string& text)
-{
-    ShowMessageBoxSimple(text, msgbox::kOk, msgbox::kIconWarning, 0, "", nullptr);
-}
-
-// The setData of QFileSystemModel refuses a bad rename without a word; the
-// browser says why.
-std::string renameProblem(const QString& folder, const QString& oldName, const QString& newName)
-{
-    std::string name = fromQt(newName);
-    if (IsValidFileName(name) != 1 || newName.toUtf8().size() > static_cast<int>(kMaxFileNameLength))
-        return invalidFileNameMessage(fromQt(newName));
-    if (newName != oldName && QFileInfo::exists(QDir(folder).filePath(newName)))
-        return "The name '" + name + "' is already used in this folder.";
-    return {};
-}
-
 } // namespace
 
 const char* viewStyleName(int32_t style)
@@ -94,7 +78,7 @@ bool BrowserFileModel::setData(const QModelIndex& index, const QVariant& value, 
     if (problem.empty() && !QFileSystemModel::setData(index, newName, role))
         problem = "The file '" + fromQt(oldName) + "' could not be renamed to '" + fromQt(newName) + "'.";
     if (problem.empty()) return true;
-    showProblem(problem);
+    showBrowserProblem(problem);
     return false;
 }
 
@@ -129,7 +113,7 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         if (!active_) return;
-        const QString path = index.data(QFileSystemModel::FilePathRole).toString();
+        const QString path = index.data(FolderListing::kPathRole).toString();
         if (!isPicture(path)) return;
         const auto found = thumbnails_.find(path);
         if (found == thumbnails_.end()) {
@@ -270,12 +254,9 @@ void FolderTree::setUserActions(bool allowed)
 // ---- File list -------------------------------------------------------------
 
 FileList::FileList(QWidget* parent)
-    : QWidget(parent), model_(new BrowserFileModel(this)), stack_(new QStackedLayout(this)),
+    : QWidget(parent), model_(new FolderListing(this)), stack_(new QStackedLayout(this)),
       details_(new QTreeView(this)), icons_(new QListView(this))
 {
-    model_->setFilter(QDir::Files | QDir::NoDotAndDotDot);
-    model_->setNameFilterDisables(false);
-    model_->setNameFilters({nameFilter_});
     stack_->setContentsMargins(0, 0, 0, 0);
     details_->setModel(model_);
     icons_->setModel(model_);
@@ -286,14 +267,15 @@ FileList::FileList(QWidget* parent)
     details_->setRootIsDecorated(false);
     details_->setItemsExpandable(false);
     details_->setUniformRowHeights(true);
+    details_->setAllColumnsShowFocus(true);
     details_->setSortingEnabled(true);
-    details_->sortByColumn(0, Qt::AscendingOrder);
+    details_->sortByColumn(FolderListing::kName, Qt::AscendingOrder);
     details_->header()->setStretchLastSection(false);
-    details_->header()->resizeSection(1, kSizeColumnWidth);
-    details_->header()->resizeSection(2, kTypeColumnWidth);
-    details_->header()->resizeSection(3, kDateColumnWidth);
-    icons_->setResizeMode(QListView::Adjust);
+    details_->header()->resizeSection(FolderListing::kSize, kSizeColumnWidth);
+    details_->header()->resizeSection(FolderListing::kType, kTypeColumnWidth);
+    details_->header()->resizeSection(FolderListing::kModified, kDateColumnWidth);
     icons_->setMovement(QListView::Static);
+    icons_->setResizeMode(QListView::Adjust);
     icons_->setLayoutMode(QListView::Batched);
     icons_->setBatchSize(500);
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
@@ -302,7 +284,7 @@ FileList::FileList(QWidget* parent)
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         stack_->addWidget(view);
         connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-            if (index.isValid() && onOpened) onOpened(model_->filePath(index));
+            if (index.isValid() && onOpened) onOpened(model_->filePath(index.row()));
         });
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
             if (model_->isReadOnly()) return;
@@ -310,7 +292,9 @@ FileList::FileList(QWidget* parent)
             if (index.isValid()) selectItem(index.row());
             const QString path = selectedPath();
             QMenu menu(this);
-            QAction* rename = menu.addAction(QStringLiteral("Rename"), this, [view] { view->edit(view->currentIndex()); });
+            QAction* rename = menu.addAction(QStringLiteral("Rename"), this, [this, view] {
+                view->edit(model_->index(view->currentIndex().row(), FolderListing::kName));
+            });
             QAction* trash = menu.addAction(QStringLiteral("Move To Trash"), this,
                                             [this, path] { browseractions::moveToTrash({path}, this); });
             rename->setEnabled(!path.isEmpty());
@@ -319,6 +303,7 @@ FileList::FileList(QWidget* parent)
         });
     }
     connect(details_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (restoringSelection_) return;
         const QString path = selectedPath();
         if (path.isEmpty()) {
             if (onSelectionCleared) onSelectionCleared();
@@ -326,11 +311,24 @@ FileList::FileList(QWidget* parent)
             onSelected(path);
         }
     });
-    connect(model_, &QFileSystemModel::directoryLoaded, this, [this](const QString& loaded) {
-        if (QDir::cleanPath(loaded) != QDir::cleanPath(folder_)) return;
-        listed_ = true;
-        if (onListed) onListed();
+    // A listing shown again (the folder changed on disk, or a sort) keeps the
+    // selected file selected.
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keptSelection_ = selectedPath(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        const QString kept = std::exchange(keptSelection_, QString());
+        if (kept.isEmpty()) return;
+        for (int32_t item = 0; item < count(); ++item) {
+            if (pathAt(item) != kept) continue;
+            restoringSelection_ = true;
+            selectItem(item);
+            restoringSelection_ = false;
+            return;
+        }
+        if (onSelectionCleared) onSelectionCleared();
     });
+    model_->onListed = [this] {
+        if (onListed) onListed();
+    };
     setViewStyle(viewStyle_);
 }
 
@@ -352,18 +350,17 @@ void FileList::fitDetailColumns()
 
 void FileList::setFolder(const QString& folder)
 {
-    if (folder == folder_) return;
-    folder_ = folder;
-    listed_ = false;
-    const QModelIndex root = model_->setRootPath(folder);
-    details_->setRootIndex(root);
-    icons_->setRootIndex(root);
+    if (folder != model_->folder()) model_->setFolder(folder);
 }
+
+QString FileList::folder() const { return model_->folder(); }
+
+bool FileList::isListed() const { return model_->isListed(); }
 
 void FileList::setNameFilter(const QString& filter)
 {
     nameFilter_ = filter;
-    model_->setNameFilters({filter});
+    model_->setPattern(filter);
 }
 
 void FileList::setViewStyle(int32_t style)
@@ -406,15 +403,13 @@ void FileList::setViewStyle(int32_t style)
 
 void FileList::setUserActions(bool allowed) { model_->setReadOnly(!allowed); }
 
-QModelIndex FileList::rootIndex() const { return details_->rootIndex(); }
+QModelIndex FileList::itemIndex(int32_t item) const { return model_->index(item, FolderListing::kName); }
 
-QModelIndex FileList::itemIndex(int32_t item) const { return model_->index(item, 0, rootIndex()); }
+int32_t FileList::count() const { return model_->rowCount(); }
 
-int32_t FileList::count() const { return folder_.isEmpty() ? 0 : model_->rowCount(rootIndex()); }
+std::string FileList::nameAt(int32_t item) const { return fromQt(model_->fileName(item)); }
 
-std::string FileList::nameAt(int32_t item) const { return fromQt(model_->fileName(itemIndex(item))); }
-
-QString FileList::pathAt(int32_t item) const { return model_->filePath(itemIndex(item)); }
+QString FileList::pathAt(int32_t item) const { return model_->filePath(item); }
 
 void FileList::selectItem(int32_t item)
 {
@@ -435,7 +430,7 @@ int32_t FileList::selectedCount() const
 QString FileList::selectedPath() const
 {
     const QModelIndexList rows = details_->selectionModel()->selectedRows();
-    return rows.isEmpty() ? QString() : model_->filePath(rows.front());
+    return rows.isEmpty() ? QString() : model_->filePath(rows.front().row());
 }
 
 QAbstractItemView& FileList::currentView() const
@@ -455,7 +450,7 @@ QString makeNewFolder(const QString& folder)
     QString name = QStringLiteral("New Folder");
     for (int n = 2; dir.exists(name); ++n) name = QStringLiteral("New Folder (%1)").arg(n);
     if (dir.mkdir(name)) return dir.filePath(name);
-    showProblem("A new folder could not be made in '" + fromQt(folder) + "'.");
+    showBrowserProblem("A new folder could not be made in '" + fromQt(folder) + "'.");
     return {};
 }
 
@@ -470,7 +465,7 @@ bool moveToTrash(const QStringList& paths, QWidget* owner)
     for (const QString& path : paths) {
         if (QFile::moveToTrash(path)) continue;
         all = false;
-        showProblem("'" + fromQt(path) + "' could not be moved to the trash.");
+        showBrowserProblem("'" + fromQt(path) + "' could not be moved to the trash.");
     }
     return all;
 }

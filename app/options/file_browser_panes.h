@@ -1,9 +1,10 @@
 #pragma once
 // The two panes of the file browser: Dir1, the folder tree, and File1, the
-// file list of the folder selected in the tree. Both read the file system
-// through a QFileSystemModel, which lists a folder on a thread of its own, so
-// a folder of many thousands of files never holds the window up; the list
-// reports when its folder has been listed (onListed).
+// file list of the folder selected in the tree. The tree reads the file
+// system through a QFileSystemModel, the list through a FolderListing
+// (folder_listing.h); both list folders on threads of their own, so a folder
+// of many thousands of files never holds the window up. The list reports when
+// its folder has been listed (onListed).
 //
 // Names cross into the browser as Windows-1252 texts, like every text of the
 // program; paths stay Qt paths until the browser returns them. Hidden (dot)
@@ -28,6 +29,7 @@ class QStackedLayout;
 
 namespace relaywright {
 
+class FolderListing;
 class ThumbnailDelegate;
 
 // The icons of the panes; held by a base of the model so that they outlive
@@ -97,7 +99,7 @@ public:
     ~FileList() override;
 
     void setFolder(const QString& folder);
-    QString folder() const { return folder_; }
+    QString folder() const;
     // "*.LAD" and the like; "*" lists every file.
     void setNameFilter(const QString& filter);
     QString nameFilter() const { return nameFilter_; }
@@ -106,7 +108,7 @@ public:
     void setUserActions(bool allowed);
 
     // True once the current folder has been listed.
-    bool isListed() const { return listed_; }
+    bool isListed() const;
     // The listed files in the order shown (0-based).
     int32_t count() const;
     std::string nameAt(int32_t item) const;
@@ -119,7 +121,7 @@ public:
     QAbstractItemView& currentView() const;
     QTreeView& detailsView() const { return *details_; }
     QListView& iconView() const { return *icons_; }
-    BrowserFileModel& fileModel() { return *model_; }
+    FolderListing& fileModel() { return *model_; }
     // The pictures shown so far in thumbnail view (tests).
     int32_t thumbnailCount() const;
 
@@ -133,18 +135,17 @@ protected:
 
 private:
     void fitDetailColumns();
-    QModelIndex rootIndex() const;
     QModelIndex itemIndex(int32_t item) const;
 
-    BrowserFileModel* model_;
+    FolderListing* model_;
     QStackedLayout* stack_;
     QTreeView* details_;
     QListView* icons_;
     std::unique_ptr<ThumbnailDelegate> thumbnails_;
-    QString folder_;
     QString nameFilter_ = QStringLiteral("*");
     int32_t viewStyle_ = viewstyle::kDetails;
-    bool listed_ = false;
+    QString keptSelection_;
+    bool restoringSelection_ = false;
 };
 
 // The user's operations on the panes.

@@ -3,6 +3,7 @@
 #include "app/mainwindow/main_views_stand_ins.h"
 #include "app/options/file_browser_panes.h"
 #include "app/options/file_preview.h"
+#include "app/options/folder_listing.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
@@ -414,10 +415,11 @@ TEST_F(FileBrowserTest, UserActionsRenameMakeFoldersAndMoveToTheTrash)
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     MessageRecorder messages;
     auto browser = open(browsermode::kOpenProject, "");
-    BrowserFileModel& model = browser->File1->fileModel();
+    FolderListing& model = browser->File1->fileModel();
     EXPECT_FALSE(model.isReadOnly());
 
-    const QModelIndex other = model.index(files + "/other.lad");
+    const QModelIndex other = model.index(0, FolderListing::kName);
+    ASSERT_EQ(model.fileName(0), QStringLiteral("other.lad"));
     EXPECT_FALSE(model.setData(other, QStringLiteral("bad|name.lad")));
     EXPECT_FALSE(model.setData(other, QStringLiteral("plan.LAD")));
     ASSERT_EQ(messages.shown.size(), 2u);
