@@ -6,7 +6,6 @@
 #include "app/options/file_browser_rules.h"
 #include "shared/cp1252.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -23,8 +22,34 @@ constexpr int kRelistDelayMs = 150; // a burst of changes is listed once
 
 std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
-// The files of `folder` sorted by name, as a person reads numbers and
-// letters: "plan 2" before "Plan 10".
+// Names in reading order: runs of digits by their value ("2" before "10"),
+// the rest without regard to case; names equal that way by their characters.
+int compareNaturally(const QString& a, const QString& b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const qsizetype startA = i, startB = j;
+            while (i < a.size() && a[i].isDigit()) ++i;
+            while (j < b.size() && b[j].isDigit()) ++j;
+            QStringView numberA = QStringView(a).mid(startA, i - startA);
+            QStringView numberB = QStringView(b).mid(startB, j - startB);
+            while (numberA.size() > 1 && numberA.front() == u'0') numberA = numberA.mid(1);
+            while (numberB.size() > 1 && numberB.front() == u'0') numberB = numberB.mid(1);
+            if (numberA.size() != numberB.size()) return numberA.size() < numberB.size() ? -1 : 1;
+            if (const int order = numberA.compare(numberB)) return order;
+            continue;
+        }
+        const QChar charA = a[i].toCaseFolded(), charB = b[j].toCaseFolded();
+        if (charA != charB) return charA < charB ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size()) return i < a.size() ? 1 : -1;
+    return a.compare(b);
+}
+
+// The files of `folder` in reading order of their names.
 std::vector<FolderListing::Entry> readFolder(const QString& folder)
 {
     std::vector<FolderListing::Entry> entries;
@@ -32,16 +57,10 @@ std::vector<FolderListing::Entry> readFolder(const QString& folder)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        entries.push_back({info.fileName(), info.size(), info.lastModified(), 0});
+        entries.push_back({info.fileName(), info.size(), info.lastModified()});
     }
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(entries.begin(), entries.end(), [&collator](const auto& a, const auto& b) {
-        const int order = collator.compare(a.name, b.name);
-        return order != 0 ? order < 0 : a.name < b.name;
-    });
-    for (size_t i = 0; i < entries.size(); ++i) entries[i].nameRank = static_cast<int>(i);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return compareNaturally(a.name, b.name) < 0; });
     return entries;
 }
 

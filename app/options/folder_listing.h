@@ -71,7 +71,6 @@ public:
         QString name;
         qint64 size = 0;
         QDateTime modified;
-        int nameRank = 0; // place in the name order of the listing
     };
 
 private:
@@ -88,8 +87,8 @@ private:
     bool readOnly_ = true;
     bool listed_ = false;
     int generation_ = 0;
-    std::vector<Entry> entries_;
-    std::vector<int> rows_; // entries_ indexes in the order shown
+    std::vector<Entry> entries_; // in name order
+    std::vector<int> rows_;      // entries_ indexes in the order shown
     int sortColumn_ = kName;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 
