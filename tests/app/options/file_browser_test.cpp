@@ -157,6 +157,10 @@ TEST_F(FileBrowserTest, AListedProposalIsSelectedAsListed)
     EXPECT_TRUE(waitUntil([&] { return browser->txtFileName->text() == QStringLiteral("plan.LAD"); }, kLimitMs));
     EXPECT_EQ(browser->File1->selectedCount(), 1);
     EXPECT_TRUE(browser->Command1[0]->isEnabled());
+    // The name box selects its whole text when it gets the focus.
+    browser->txtFileName->setFocus();
+    EXPECT_TRUE(waitUntil([&] { return browser->txtFileName->selectedText() == QStringLiteral("plan.LAD"); },
+                          kLimitMs));
 }
 
 TEST_F(FileBrowserTest, TypingAListedNameInAnotherCaseSelectsItAsListed)
