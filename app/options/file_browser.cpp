@@ -675,6 +675,10 @@ bool frmLoad::acceptsName(const std::string& folder, const std::string& name)
                           0, kMessageMaxWidth) == msgbox::kResultYes;
 }
 
+// The unload steps. The release of the click that closed the browser goes to
+// the control that took the press, never to a window under the browser, so
+// nothing waits for the mouse here; and the browser never changes the
+// current folder, so there is none to put back.
 void frmLoad::done(int result)
 {
     if (!unloaded_) {
@@ -683,7 +687,6 @@ void frmLoad::done(int result)
         picPreview->ReleasePreview();
         if (setUp_) writeWindowSettings();
         restoreToolWindows();
-        WaitForMouseRelease();
     }
     FormDialog::done(result);
 }
