@@ -129,6 +129,7 @@ TEST_F(FileBrowserTest, ListsTheTypeWithoutRegardToCaseAndNoHiddenEntries)
     auto browser = open(browsermode::kOpenProject, "");
     EXPECT_EQ(browser->windowTitle(), QStringLiteral(" Load A Project"));
     EXPECT_EQ(browser->Command1[0]->text(), QStringLiteral("Open"));
+    EXPECT_EQ(browser->minimumSize(), QSize(kBrowserMinimumWidth - 7, kBrowserMinimumHeight - 25));
     EXPECT_EQ(browser->ctcomboFileType->currentText(), QStringLiteral("Diagram Files [*.LAD]"));
     EXPECT_EQ(listed(*browser), (std::vector<std::string>{"other.lad", "plan.LAD"}));
 
