@@ -23,6 +23,7 @@
 namespace {
 
 using Clock = bench::Clock;
+constexpr double kLayoutMs = 500; // watched after the listing arrived
 
 double msBetween(Clock::time_point from, Clock::time_point to)
 {
@@ -37,7 +38,7 @@ double median(std::vector<double> values)
 
 struct Opening {
     double listedMs = 0;  // from Setup to the last file listed
-    double stallMs = 0;   // the longest pass of the event loop meanwhile
+    double stallMs = 0;   // the longest pass of the event loop meanwhile and while laid out
     double prepareMs = 0; // Setup's own steps before the window shows
 };
 
@@ -62,6 +63,14 @@ Opening openBrowser(const QString& folder, int files)
         }
     }
     opening.listedMs = msBetween(start, last);
+    // The views lay a big listing out a batch at a time after it arrives.
+    const auto listed = last;
+    while (msBetween(listed, last) < kLayoutMs) {
+        QApplication::processEvents();
+        const auto now = Clock::now();
+        opening.stallMs = std::max(opening.stallMs, msBetween(last, now));
+        last = now;
+    }
     browser.close();
     return opening;
 }
@@ -90,7 +99,8 @@ int main(int argc, char* argv[])
     };
     std::printf("file browser (mode 34) on a folder of %d files, median of %d\n", files, repeats);
     // The view style the browser opens with is the one the last one closed with.
-    for (const int style : {relaywright::viewstyle::kDetails, relaywright::viewstyle::kLargeIcons}) {
+    for (const int style :
+         {relaywright::viewstyle::kDetails, relaywright::viewstyle::kLargeIcons, relaywright::viewstyle::kList}) {
         relaywright::WriteIniValue(relaywright::MainSettingsFile(), "Browser", "ViewStyle",
                                    relaywright::iniIntText(style));
         std::vector<double> listed, stalls, prepares;

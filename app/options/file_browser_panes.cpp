@@ -27,6 +27,7 @@ namespace {
 
 constexpr int kThumbnailSize = 96;
 constexpr int kLeastNameColumnWidth = 160;
+constexpr int kSmallIconItemWidth = 174;
 constexpr int kSizeColumnWidth = 70;
 constexpr int kTypeColumnWidth = 110;
 constexpr int kDateColumnWidth = 130;
@@ -84,9 +85,10 @@ bool BrowserFileModel::setData(const QModelIndex& index, const QVariant& value, 
 
 // ---- Thumbnails ------------------------------------------------------------
 
-// Paints picture files with a thumbnail of the picture in thumbnail view. The
-// pictures are read and scaled on the thread pool; until one arrives its file
-// shows the ordinary icon.
+// The items of the icon views: in thumbnail view a picture file shows a
+// thumbnail of the picture, read and scaled on the thread pool (until it
+// arrives the file shows the ordinary icon); in small-icon view an item is at
+// most as wide as its place in the grid, a longer name cut short with "...".
 class ThumbnailDelegate : public QStyledItemDelegate {
 public:
     explicit ThumbnailDelegate(QAbstractItemView& view) : QStyledItemDelegate(&view), view_(view)
@@ -100,6 +102,14 @@ public:
     }
 
     void setActive(bool active) { active_ = active; }
+    void setWidthLimit(int width) { widthLimit_ = width; }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (widthLimit_ > 0) size.setWidth(std::min(size.width(), widthLimit_));
+        return size;
+    }
     int32_t count() const { return static_cast<int32_t>(thumbnails_.size()); }
 
     static bool isPicture(const QString& path)
@@ -149,6 +159,7 @@ private:
 
     QAbstractItemView& view_;
     bool active_ = false;
+    int widthLimit_ = 0;
     mutable QThreadPool pool_;
     mutable std::unordered_set<QString> pending_;
     std::unordered_map<QString, QPixmap> thumbnails_;
@@ -277,7 +288,7 @@ FileList::FileList(QWidget* parent)
     icons_->setMovement(QListView::Static);
     icons_->setResizeMode(QListView::Adjust);
     icons_->setLayoutMode(QListView::Batched);
-    icons_->setBatchSize(500);
+    icons_->setBatchSize(200);
     for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(details_), static_cast<QAbstractItemView*>(icons_)}) {
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setEditTriggers(QAbstractItemView::EditKeyPressed);
@@ -367,6 +378,7 @@ void FileList::setViewStyle(int32_t style)
 {
     viewStyle_ = style;
     thumbnails_->setActive(style == viewstyle::kThumbnails);
+    thumbnails_->setWidthLimit(style == viewstyle::kSmallIcons ? kSmallIconItemWidth : 0);
     if (style == viewstyle::kDetails) {
         stack_->setCurrentWidget(details_);
         return;
@@ -375,8 +387,11 @@ void FileList::setViewStyle(int32_t style)
     icons_->setViewMode(iconMode ? QListView::IconMode : QListView::ListMode);
     icons_->setFlow(style == viewstyle::kList ? QListView::TopToBottom : QListView::LeftToRight);
     icons_->setWrapping(true);
+    // Each name is measured (a batch at a time, so a big folder is laid out
+    // while the window goes on answering): one size for all would be the
+    // first name's, cutting longer ones short.
     icons_->setWordWrap(iconMode);
-    icons_->setUniformItemSizes(!iconMode);
+    icons_->setUniformItemSizes(false);
     icons_->setMovement(QListView::Static);
     icons_->setResizeMode(QListView::Adjust);
     icons_->setSpacing(iconMode ? 4 : 1);
@@ -391,7 +406,7 @@ void FileList::setViewStyle(int32_t style)
         break;
     case viewstyle::kSmallIcons:
         icons_->setIconSize({16, 16});
-        icons_->setGridSize({180, 22});
+        icons_->setGridSize({kSmallIconItemWidth + 6, 22});
         break;
     default:
         icons_->setIconSize({16, 16});

@@ -57,7 +57,7 @@ std::vector<FolderListing::Entry> readFolder(const QString& folder)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        entries.push_back({info.fileName(), info.size(), info.lastModified()});
+        entries.push_back({info.fileName(), fromQt(info.fileName()), info.size(), info.lastModified()});
     }
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return compareNaturally(a.name, b.name) < 0; });
@@ -149,7 +149,7 @@ void FolderListing::arrangeRows()
     rows_.clear();
     const std::string pattern = fromQt(pattern_);
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (matchesWildcard(fromQt(entries_[i].name), pattern)) rows_.push_back(static_cast<int>(i));
+        if (matchesWildcard(entries_[i].patternName, pattern)) rows_.push_back(static_cast<int>(i));
     const auto key = [this](int i) -> const Entry& { return entries_[static_cast<size_t>(i)]; };
     switch (sortColumn_) {
     case kSize:
@@ -270,6 +270,7 @@ bool FolderListing::setData(const QModelIndex& index, const QVariant& value, int
         return false;
     }
     entry.name = newName;
+    entry.patternName = fromQt(newName);
     emit dataChanged(index, this->index(index.row(), kColumnCount - 1));
     return true;
 }

@@ -69,6 +69,7 @@ public:
 
     struct Entry {
         QString name;
+        std::string patternName; // the name as the pattern is matched against it
         qint64 size = 0;
         QDateTime modified;
     };

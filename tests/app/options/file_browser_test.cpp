@@ -481,6 +481,26 @@ TEST_F(FileBrowserTest, Screenshots)
     EXPECT_TRUE(waitUntil([&] { return pictures->File1->thumbnailCount() == 1; }, kLimitMs));
     save(*pictures, "file_browser_mode11.png");
 
+    // The file list in each of the other view styles, on one sheet.
+    touch(QStringLiteral("a rather long name of a diagram file for the list.lad"));
+    auto styles = open(browsermode::kOpenProject, "");
+    styles->ctcomboFileType->setCurrentIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return styles->File1->count() == 6; }, kLimitMs));
+    QImage sheet(2 * styles->File1->width() + 30, 2 * styles->File1->height() + 30, QImage::Format_RGB32);
+    sheet.fill(Qt::gray);
+    {
+        QPainter painter(&sheet);
+        int shot = 0;
+        for (int32_t style : {viewstyle::kLargeIcons, viewstyle::kSmallIcons, viewstyle::kList, viewstyle::kDetails}) {
+            styles->ribFileDisplayType[static_cast<size_t>(style)]->click();
+            event_pump::settle();
+            painter.drawImage(10 + (shot % 2) * (styles->File1->width() + 10),
+                              10 + (shot / 2) * (styles->File1->height() + 10), styles->File1->grab().toImage());
+            ++shot;
+        }
+    }
+    EXPECT_TRUE(sheet.save(QString::fromStdString(::testing::TempDir()) + "file_browser_view_styles.png"));
+
     frmLoad library;
     library.CustomSettings("Library Path", kBrowserOpen, kShowFoldersOnly, 4096, "", "", 0, "Ok", "Cancel", true,
                            false);
