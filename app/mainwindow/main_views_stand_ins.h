@@ -13,6 +13,7 @@ struct FloatingWindowStandIn {
     bool loaded = false;      // the window exists (the volume window: its handle is not 0)
     bool visible = false;
     bool savedVisible = false; // the visible flag of its saved placement record
+    bool enabled = true;      // false while a modal window holds the tool windows
     int32_t showCount = 0;    // how often it was shown (tests)
     int32_t hideCount = 0;
     void show()

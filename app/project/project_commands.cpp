@@ -28,7 +28,6 @@ constexpr int32_t kPasswordItem = 1;
 constexpr int32_t kPasswordRequiredToLoad = 7;
 constexpr int32_t kAskForPasswordOnLoad = 8;
 constexpr int32_t kTroubleshootingAutoSave = 11;
-constexpr int32_t kOpenProjectMode = 34;
 constexpr int32_t kStatusLadderDiagramDesign = 0;
 
 int32_t flag(int32_t number) { return ACCESSPERMISSIONFLAG(kGet, number, 0); }
@@ -114,7 +113,7 @@ void OpenProject()
     QCoreApplication::processEvents();
     if (PromptToSaveChanges() == -1) return;
     frmLoad browser;
-    browser.Setup(mainWindow(), kOpenProjectMode, projectLocation().folder, projectLocation().name, 1, 0);
+    browser.Setup(mainWindow(), browsermode::kOpenProject, projectLocation().folder, projectLocation().name, 1, 0);
     if (!browser.PRV_Cancel) OpenDiagram(JoinPath(browser.PRV_RetPath, browser.PRV_RetName));
 }
 
