@@ -8,6 +8,9 @@
 #include "shared/records/record_codec.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <array>
 #include <optional>
 #include <utility>
@@ -283,6 +286,21 @@ private:
     std::vector<size_t> visited_;
 };
 
+// With RW16_FLOW_CHECK set in the environment (the debug switch of a running
+// program and of the program's tests), a mismatch ends the process with its
+// point on the error stream.
+FlowCheck checkFromEnvironment()
+{
+    const char* value = std::getenv("RW16_FLOW_CHECK");
+    if (!value || !*value || std::strcmp(value, "0") == 0) return nullptr;
+    return [](const FlowMismatch& m) {
+        std::fprintf(stderr, "RW16_FLOW_CHECK: the incremental %s differs from the whole flow at map point (%d, %d): %lld instead of %lld\n",
+                     m.what, m.point.row, m.point.column, static_cast<long long>(m.found),
+                     static_cast<long long>(m.expected));
+        std::abort();
+    };
+}
+
 class IncrementalFlow {
 public:
     void reflow()
@@ -313,7 +331,7 @@ public:
             }
     }
 
-    FlowCheck check_;
+    FlowCheck check_ = checkFromEnvironment();
     ReflowCounts counts_;
 
 private:

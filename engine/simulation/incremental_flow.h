@@ -21,10 +21,10 @@
 // new sources, common points, jumpers or transformers since the last flow,
 // a map dimensioned anew, too many notes) takes the whole flow instead.
 //
-// A check (`setFlowCheck`, the engine's debug switch; the engine tests keep
-// it on) follows every incremental re-flow with the whole flow and compares
-// every point, and every partial synchronisation of the modified copy with
-// the masks.
+// A check (`setFlowCheck`, or RW16_FLOW_CHECK=1 in the environment, the
+// engine's debug switch; every test suite keeps it on) follows every
+// incremental re-flow with the whole flow and compares every point, and
+// every partial synchronisation of the modified copy with the masks.
 
 #include "engine/simulation/flow_map.h"
 
