@@ -4,10 +4,10 @@
 // the same run: autosave_bench [repeats]
 
 #include "app/editing/new_diagram.h"
-#include "app/frame/diagram_loading.h"
-#include "app/frame/diagram_saving.h"
-#include "app/frame/startup.h"
-#include "app/frame/temp_folder_lock.h"
+#include "app/files/temp_folder_lock.h"
+#include "app/project/diagram_loading.h"
+#include "app/project/diagram_saving.h"
+#include "app/startup/startup.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"

@@ -4,7 +4,7 @@
 // same with the power on (flow colours). The ratio is the figure:
 // cell_grid_bench [repeats]
 
-#include "app/frame/colour_scheme_record.h"
+#include "app/colours/colour_scheme_record.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"

@@ -3,10 +3,10 @@
 // window 0, beside a plain copy of the same file measured in the same run:
 // open_diagram_bench [repeats]
 
-#include "app/frame/diagram_loading.h"
-#include "app/frame/startup.h"
-#include "app/frame/temp_folder_lock.h"
+#include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
+#include "app/project/diagram_loading.h"
+#include "app/startup/startup.h"
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"
 #include "engine/rw16.h"

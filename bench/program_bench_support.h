@@ -5,9 +5,9 @@
 // the reference for file figures, and the process's CPU time with the memcpy
 // sweep the idle figures are printed beside.
 
-#include "app/frame/message_box.h"
-#include "app/frame/startup.h"
-#include "app/frame/temp_folder_lock.h"
+#include "app/dialogs/message_box.h"
+#include "app/files/temp_folder_lock.h"
+#include "app/startup/startup.h"
 #include "bench/bench_support.h"
 
 #include <QApplication>

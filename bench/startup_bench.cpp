@@ -3,9 +3,9 @@
 // it idle for 5 seconds and reports the CPU it used. The reference beside the
 // start-up time is a 64 MiB memcpy sweep measured in the same run.
 
-#include "app/frame/startup.h"
-#include "app/mainwindow/diagram_poll_driver.h"
+#include "app/input/diagram_poll_driver.h"
 #include "app/mainwindow/main_window.h"
+#include "app/startup/startup.h"
 #include "bench/program_bench_support.h"
 
 #include <QApplication>

@@ -3,10 +3,10 @@
 // plain copy of the snapshot's bytes measured in the same run:
 // undo_bench [repeats]
 
+#include "app/dialogs/message_box.h"
 #include "app/editing/undo_service.h"
-#include "app/frame/message_box.h"
-#include "app/frame/startup.h"
-#include "app/frame/temp_folder_lock.h"
+#include "app/files/temp_folder_lock.h"
+#include "app/startup/startup.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
 

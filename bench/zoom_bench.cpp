@@ -5,10 +5,10 @@
 // With a picture name it also saves the main window split, the left window
 // at zoom 1 and the right one at zoom 2.
 
-#include "app/frame/diagram_loading.h"
-#include "app/frame/message_box.h"
-#include "app/frame/startup.h"
+#include "app/dialogs/message_box.h"
 #include "app/mainwindow/main_window.h"
+#include "app/project/diagram_loading.h"
+#include "app/startup/startup.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"

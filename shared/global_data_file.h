@@ -2,7 +2,7 @@
 // The program's global data file ("RW16KZTGLB.DAT", beside the program, only
 // read) and its one writer: the build tool in data/global that ships the file
 // and the tests that write small files both encode through
-// `encodeGlobalDataFile`; the program's reader is app/frame/global_data_file.
+// `encodeGlobalDataFile`; the program's reader is app/tables/global_data_file.
 //
 // Layout (little-endian, no gaps; "counted" = int16 length, then the bytes):
 //   float32 version 1.0;

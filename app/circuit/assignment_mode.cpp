@@ -1,12 +1,12 @@
 #include "app/circuit/assignment_mode.h"
 
 #include "app/circuit/assignment_links.h"
-#include "app/frame/message_box.h"
-#include "app/frame/startup.h"
+#include "app/dialogs/message_box.h"
+#include "app/input/pointer_stand_ins.h"
+#include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
-#include "app/mainwindow/pointer_stand_ins.h"
-#include "app/mainwindow/pointers.h"
+#include "app/startup/startup.h"
 #include "engine/rw16.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 
 #include "app/circuit/delay_setting_kinds.h"
 #include "app/circuit/delay_timing_charts.h"
+#include "app/dialogs/form_helpers.h"
+#include "app/dialogs/message_box.h"
 #include "app/editing/new_diagram.h"
-#include "app/frame/form_helpers.h"
-#include "app/frame/message_box.h"
 #include "engine/rw16.h"
 
 #include <QEvent>

@@ -4,7 +4,7 @@
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/run_script_lines.h"
 #include "app/editing/cell_context.h"
-#include "app/mainwindow/pointer_stand_ins.h"
+#include "app/input/pointer_stand_ins.h"
 #include "engine/rw16.h"
 #include "shared/records/ladindex.h"
 #include "shared/records/symbol.h"

@@ -1,7 +1,7 @@
 #include "app/documents/document_services.h"
 
-#include "app/frame/paths.h"
-#include "app/frame/temp_files.h"
+#include "app/files/paths.h"
+#include "app/files/temp_files.h"
 #include "shared/file_replace.h"
 
 #include <cerrno>

@@ -1,5 +1,5 @@
 #pragma once
-// What the frame calls of the four text documents (main, wire labels,
+// What the rest of the program calls of the four text documents (main, wire labels,
 // workbook, notes) and of the wire labels: clearing a document, loading and
 // writing it in the control's own format, its page settings, the labels
 // document and its caption.
@@ -33,7 +33,7 @@ inline constexpr int32_t kOwnDocumentFormat = 3;
 // "Main Document", "Wire Labels Document", "Workbook Document", "Notes Document"; "" otherwise.
 std::string GetDocumentKindName(int32_t index);
 
-// The documents as the frame uses them. Failing operations throw
+// The documents as the rest of the program uses them. Failing operations throw
 // std::runtime_error with a description the caller shows.
 class DocumentServices {
 public:

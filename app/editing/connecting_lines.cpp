@@ -2,10 +2,10 @@
 
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
+#include "app/input/diagram_poll_driver.h"
+#include "app/input/drag_driver.h"
 #include "app/mainwindow/connecting_wire_panel.h"
-#include "app/mainwindow/diagram_poll_driver.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/drag_driver.h"
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"

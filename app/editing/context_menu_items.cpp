@@ -1,7 +1,7 @@
 #include "app/editing/context_menu_items.h"
 
 #include "app/editing/highlighted_area.h"
-#include "app/frame/global_values.h"
+#include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/le_codec.h"

@@ -1,6 +1,6 @@
 #include "app/editing/fonts.h"
 
-#include "app/frame/message_box.h"
+#include "app/dialogs/message_box.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"

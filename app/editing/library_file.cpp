@@ -1,8 +1,8 @@
 #include "app/editing/library_file.h"
 
 #include "app/editing/library_messages.h"
-#include "app/frame/error_info.h"
-#include "app/frame/paths.h"
+#include "app/files/error_info.h"
+#include "app/files/paths.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/editing/library_messages.h"
 #include "app/editing/library_upgrade.h"
-#include "app/frame/paths.h"
-#include "app/frame/stored_records.h"
+#include "app/files/paths.h"
+#include "app/records/stored_records.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 

@@ -1,10 +1,10 @@
 #include "app/editing/library_upgrade.h"
 
 #include "app/editing/library_file.h"
-#include "app/frame/file_routines.h"
-#include "app/frame/paths.h"
-#include "app/frame/stored_records.h"
-#include "app/frame/temp_files.h"
+#include "app/files/file_routines.h"
+#include "app/files/paths.h"
+#include "app/files/temp_files.h"
+#include "app/records/stored_records.h"
 #include "shared/le_codec.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "app/editing/project_template.h"
 
-#include "app/frame/file_routines.h"
-#include "app/frame/paths.h"
+#include "app/files/file_routines.h"
+#include "app/files/paths.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "shared/records/record_codec.h"

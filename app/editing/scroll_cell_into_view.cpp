@@ -1,7 +1,7 @@
 #include "app/editing/scroll_cell_into_view.h"
 
-#include "app/frame/startup.h"
 #include "app/mainwindow/main_window.h"
+#include "app/startup/startup.h"
 #include "engine/rw16.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "app/editing/selection_services.h"
 
+#include "app/commands/commands_services.h"
 #include "app/editing/highlighted_area.h"
-#include "app/mainwindow/commands_services.h"
-#include "app/mainwindow/pointers.h"
+#include "app/input/pointers.h"
 #include "engine/rw16.h"
 
 namespace relaywright {

@@ -2,12 +2,12 @@
 
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/delay_setting_dialog.h"
+#include "app/commands/change_rules.h"
 #include "app/editing/context_menu_stand_ins.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/change_rules.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"

@@ -1,9 +1,9 @@
 #include "app/mainwindow/connecting_wire_panel.h"
 
-#include "app/frame/diagram_loading.h"
-#include "app/frame/global_values.h"
-#include "app/frame/start_new_diagram.h"
-#include "app/frame/startup.h"
+#include "app/project/diagram_loading.h"
+#include "app/project/start_new_diagram.h"
+#include "app/startup/startup.h"
+#include "app/tables/global_values.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 // style values are readable without the panel, so the editing code runs
 // headless.
 
-#include "app/mainwindow/enable_rules.h"
+#include "app/commands/enable_rules.h"
 
 #include <QWidget>
 

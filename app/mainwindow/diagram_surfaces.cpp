@@ -1,8 +1,8 @@
 #include "app/mainwindow/diagram_surfaces.h"
 
 #include "app/editing/highlighted_area.h"
-#include "app/frame/settings_ini.h"
-#include "app/mainwindow/diagram_poll_driver.h"
+#include "app/input/diagram_poll_driver.h"
+#include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
 
 namespace relaywright {

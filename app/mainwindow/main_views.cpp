@@ -1,13 +1,13 @@
 #include "app/mainwindow/main_views.h"
 
+#include "app/commands/commands_services.h"
+#include "app/dialogs/form_helpers.h"
 #include "app/documents/document_services.h"
-#include "app/frame/diagram_loading.h"
-#include "app/frame/form_helpers.h"
-#include "app/frame/temp_folder_lock.h"
-#include "app/mainwindow/commands_services.h"
+#include "app/files/temp_folder_lock.h"
+#include "app/input/interface_modes.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/interface_modes.h"
 #include "app/mainwindow/main_views_stand_ins.h"
+#include "app/project/diagram_loading.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 

@@ -2,7 +2,7 @@
 // The main window frmmain: for now the two diagram windows (picwindow 0 and 1)
 // with their scroll bars, drawn by the engine through their back buffers.
 
-#include "app/frame/interface_colours.h"
+#include "app/colours/interface_colours.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/window_zoom.h"
 #include "platform/user/standard_windows.h"
@@ -103,7 +103,7 @@ public:
     std::optional<int32_t> get(const ColourTarget& target) const override;
 
     // Command bars: the menu bar, the main tab bar, the edit toolbar and the
-    // Ctrl keys (app/mainwindow/menus.h), built once by BuildMainMenu.
+    // Ctrl keys (app/commands/menus.h), built once by BuildMainMenu.
     void BuildMainMenu();
     MainCommandBars& commandBars() { return *commandBars_; }
     // Redraws the whole window (after the colour scheme changed).

@@ -1,7 +1,7 @@
 #include "app/mainwindow/window_divider.h"
 
-#include "app/frame/form_helpers.h"
-#include "app/mainwindow/diagram_poll_driver.h"
+#include "app/dialogs/form_helpers.h"
+#include "app/input/diagram_poll_driver.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/window_zoom.h"
 

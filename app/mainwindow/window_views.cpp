@@ -4,15 +4,15 @@
 
 #include "app/mainwindow/main_window.h"
 
+#include "app/commands/commands_stand_ins.h"
+#include "app/dialogs/form_helpers.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/symbol_cells.h"
-#include "app/frame/form_helpers.h"
-#include "app/frame/settings_stand_ins.h"
-#include "app/frame/startup.h"
-#include "app/mainwindow/commands_stand_ins.h"
-#include "app/mainwindow/drag_driver.h"
+#include "app/input/drag_driver.h"
 #include "app/mainwindow/event_watcher.h"
 #include "app/mainwindow/window_divider.h"
+#include "app/settings/settings_stand_ins.h"
+#include "app/startup/startup.h"
 #include "engine/rw16.h"
 
 #include <QAbstractButton>

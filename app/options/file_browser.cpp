@@ -1,6 +1,6 @@
 #include "app/options/file_browser.h"
 
-#include "app/frame/paths.h"
+#include "app/files/paths.h"
 #include "shared/cp1252.h"
 
 #include <QFileDialog>

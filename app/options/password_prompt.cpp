@@ -1,7 +1,7 @@
 #include "app/options/password_prompt.h"
 
-#include "app/frame/form_helpers.h"
-#include "app/frame/message_box.h"
+#include "app/dialogs/form_helpers.h"
+#include "app/dialogs/message_box.h"
 #include "shared/cp1252.h"
 
 #include <QEvent>

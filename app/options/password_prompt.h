@@ -5,7 +5,7 @@
 // shown. A wrong entry says so and leaves the prompt open with the entry
 // selected; any number of tries may follow.
 
-#include "app/frame/form_dialog.h"
+#include "app/dialogs/form_dialog.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "app/symbols/library_tabs.h"
 
-#include "app/frame/paths.h"
+#include "app/files/paths.h"
 #include "app/symbols/library_search.h"
 #include "shared/cp1252.h"
 #include "shared/file_replace.h"

@@ -3,8 +3,8 @@
 //   mcs_data_gen <components.txt> <output folder>
 // Each component's file lands at its relative path inside the output folder.
 
-#include "data/multicell/mcs_data_file.h"
 #include "data/source_words.h"
+#include "shared/multicell_data_file.h"
 
 #include <algorithm>
 #include <fstream>

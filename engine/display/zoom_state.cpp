@@ -1,6 +1,5 @@
 #include "engine/display/zoom_state.h"
 
-#include "engine/display/display_geometry.h"
 #include "engine/model/display_context.h"
 #include "engine/model/engine_array.h"
 #include "engine/model/setup.h"

@@ -1,6 +1,6 @@
 #include "engine/model/multicell_data_file.h"
 
-#include "data/multicell/mcs_data_file.h"
+#include "shared/multicell_data_file.h"
 #include "engine/model/caller_text.h"
 #include "engine/model/configuration.h"
 #include "engine/model/constants.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Loading a multi-cell symbol from its data file (layout:
-// data/multicell/mcs_data_file.h) into a free block of the diagram.
+// shared/multicell_data_file.h) into a free block of the diagram.
 //
 // The whole file is read and checked before anything changes: the symbol
 // record, the covered cells, the picture objects with their placement records

@@ -5,11 +5,11 @@
 // every older version the reader takes.
 
 #include "bench/large_diagram.h"
-#include "data/multicell/mcs_data_file.h"
 #include "engine/model/diagram_file.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/sel_format.h"
 #include "shared/class_data_file.h"
+#include "shared/multicell_data_file.h"
 #include "tests/engine/model/old_diagram_writer.h"
 
 #include <cstdio>

@@ -1,10 +1,10 @@
 // The multi-cell symbol data file reader over arbitrary bytes, loading into a
 // fresh 12 x 8 diagram each time (a good load fills its block).
 
-#include "data/multicell/mcs_data_file.h"
 #include "engine/model/multicell_data_file.h"
 #include "engine/model/setup.h"
 #include "engine/rw16.h"
+#include "shared/multicell_data_file.h"
 
 #include <cstddef>
 #include <cstdint>

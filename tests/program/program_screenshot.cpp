@@ -5,7 +5,7 @@
 //
 // Usage: program_screenshot <relaywright> <output folder>
 
-#include "app/frame/colour_scheme_record.h"
+#include "app/colours/colour_scheme_record.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,9 +6,9 @@
 #include "app/circuit/assignment_mode.h"
 #include "app/circuit/delay_time.h"
 #include "engine/rw16.h"
-#include "tests/app/frame/message_recorder.h"
-#include "tests/engine/simulation/start_stop_circuit.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/message_recorder.h"
+#include "tests/engine/simulation/start_stop_circuit.h"
 
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "app/circuit/delay_setting_kinds.h"
 #include "app/circuit/delay_timing_charts.h"
 #include "engine/rw16.h"
-#include "tests/app/frame/message_recorder.h"
+#include "tests/app/message_recorder.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/circuit/power_switch_widget.h"
-#include "app/frame/startup.h"
+#include "app/startup/startup.h"
 
 #include <QDir>
 #include <QLabel>

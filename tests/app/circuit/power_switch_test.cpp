@@ -4,15 +4,15 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/circuit/troubleshooting_snapshot.h"
-#include "app/frame/startup.h"
-#include "app/mainwindow/command_table.h"
-#include "app/mainwindow/commands.h"
+#include "app/commands/command_table.h"
+#include "app/commands/commands.h"
+#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
-#include "tests/app/frame/message_recorder.h"
+#include "tests/app/editing/library_test_support.h"
+#include "tests/app/message_recorder.h"
 #include "tests/engine/simulation/simulation_log_list.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
-#include "tests/app/editing/library_test_support.h"
 
 
 #include <gtest/gtest.h>

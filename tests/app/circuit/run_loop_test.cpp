@@ -8,7 +8,7 @@
 
 #include "app/circuit/run_script_lines.h"
 #include "app/editing/cell_context.h"
-#include "tests/app/frame/message_recorder.h"
+#include "tests/app/message_recorder.h"
 
 namespace relaywright::runtest {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "tests/app/circuit/run_fixture.h"
 
-#include "tests/app/frame/message_recorder.h"
+#include "tests/app/message_recorder.h"
 
 namespace relaywright::runtest {
 namespace {

@@ -11,14 +11,14 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/circuit/run_loop.h"
-#include "app/frame/diagram_loading.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/project/diagram_loading.h"
 #include "engine/rw16.h"
 #include "tests/app/circuit/run_window_points.h"
 #include "tests/app/event_pump.h"
-#include "tests/app/frame/program_window_support.h"
-#include "tests/app/frame/x_session.h"
+#include "tests/app/program_window_support.h"
+#include "tests/app/x_session.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 
 #include <gtest/gtest.h>

@@ -6,16 +6,16 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/circuit/run_loop.h"
-#include "app/frame/startup.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "tests/app/event_pump.h"
-#include "tests/app/frame/message_recorder.h"
+#include "tests/app/message_recorder.h"
+#include "tests/app/program_window_support.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
-#include "tests/app/frame/program_window_support.h"
 
 #include <gtest/gtest.h>
 

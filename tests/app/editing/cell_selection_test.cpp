@@ -4,17 +4,17 @@
 // multi-cell symbol), Select All, the selection kind, and a picture of a
 // block drawn in both windows.
 
+#include "app/colours/colour_schemes.h"
 #include "app/editing/block_walk.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/selection_services.h"
-#include "app/frame/colour_schemes.h"
-#include "app/frame/startup_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/startup/startup_stand_ins.h"
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
 #include "platform/user/user.h"
-#include "tests/app/frame/message_recorder.h"
+#include "tests/app/message_recorder.h"
 
 #include <gtest/gtest.h>
 

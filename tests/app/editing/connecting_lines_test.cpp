@@ -5,20 +5,20 @@
 #include "app/editing/connecting_lines.h"
 
 #include "app/editing/undo_service.h"
-#include "app/frame/global_values.h"
-#include "app/frame/startup_stand_ins.h"
+#include "app/input/drag_driver.h"
+#include "app/input/interface_modes.h"
+#include "app/input/poll_state.h"
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/drag_driver.h"
-#include "app/mainwindow/interface_modes.h"
 #include "app/mainwindow/main_window.h"
-#include "app/mainwindow/poll_state.h"
+#include "app/startup/startup_stand_ins.h"
+#include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/user/qt_services.h"
 #include "platform/user/user.h"
 #include "tests/app/editing/undo_test_support.h"
 #include "tests/app/event_pump.h"
-#include "tests/app/frame/window_render_support.h"
+#include "tests/app/window_render_support.h"
 
 #include <gtest/gtest.h>
 

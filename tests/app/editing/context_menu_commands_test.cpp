@@ -2,20 +2,20 @@
 // orientation, block lines and labels, the power-point rows, the guards, the
 // modified flag and undo after each command, and the symbol menu's choice.
 
+#include "app/commands/commands.h"
 #include "app/editing/context_menu.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_menu.h"
 #include "app/editing/undo_service.h"
-#include "app/frame/startup_stand_ins.h"
-#include "app/mainwindow/commands.h"
+#include "app/startup/startup_stand_ins.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/context_menu_test_support.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/editing/undo_test_support.h"
-#include "tests/app/frame/message_recorder.h"
+#include "tests/app/message_recorder.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <gtest/gtest.h>

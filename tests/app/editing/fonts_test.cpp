@@ -7,7 +7,7 @@
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
-#include "tests/app/frame/message_recorder.h"
+#include "tests/app/message_recorder.h"
 
 #include <gtest/gtest.h>
 

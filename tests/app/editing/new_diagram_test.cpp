@@ -5,16 +5,16 @@
 
 #include "app/editing/new_diagram.h"
 
+#include "app/colours/colour_schemes.h"
 #include "app/editing/fonts.h"
 #include "app/editing/undo_service.h"
-#include "app/frame/colour_schemes.h"
-#include "app/frame/global_values.h"
+#include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
 #include "platform/user/user.h"
 #include "tests/app/editing/library_test_support.h"
-#include "tests/app/frame/message_recorder.h"
-#include "tests/app/frame/window_render_support.h"
+#include "tests/app/message_recorder.h"
+#include "tests/app/window_render_support.h"
 
 #include <gtest/gtest.h>
 

@@ -4,25 +4,25 @@
 // step, scrolling a cell into view, and a picture of every kind of set and
 // transformer.
 
+#include "app/commands/command_table.h"
+#include "app/commands/commands.h"
+#include "app/commands/menus.h"
+#include "app/dialogs/message_box.h"
 #include "app/editing/power_points.h"
 #include "app/editing/scroll_cell_into_view.h"
 #include "app/editing/undo_service.h"
-#include "app/frame/message_box.h"
-#include "app/frame/startup.h"
-#include "app/mainwindow/command_table.h"
-#include "app/mainwindow/commands.h"
+#include "app/input/drag_driver.h"
+#include "app/input/poll_state.h"
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/drag_driver.h"
 #include "app/mainwindow/main_window.h"
-#include "app/mainwindow/menus.h"
-#include "app/mainwindow/poll_state.h"
 #include "app/mainwindow/window_zoom.h"
+#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/event_pump.h"
-#include "tests/app/frame/message_recorder.h"
-#include "tests/app/frame/program_window_support.h"
+#include "tests/app/message_recorder.h"
+#include "tests/app/program_window_support.h"
 
 #include <gtest/gtest.h>
 

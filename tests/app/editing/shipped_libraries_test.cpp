@@ -5,7 +5,7 @@
 
 #include "app/editing/library_file.h"
 #include "app/editing/library_loading.h"
-#include "app/frame/paths.h"
+#include "app/files/paths.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "shared/symbol_library_file.h"

@@ -5,7 +5,7 @@
 
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/undo_service.h"
-#include "app/frame/startup_stand_ins.h"
+#include "app/startup/startup_stand_ins.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/symbols/symbol_library_test_support.h"

@@ -2,20 +2,20 @@
 // current symbol of the picker, the symbol table, texts, undo and the delete
 // question.
 
+#include "app/dialogs/message_box.h"
 #include "app/editing/editing_stand_ins.h"
-#include "app/mainwindow/connecting_wire_panel.h"
 #include "app/editing/symbol_cells.h"
-#include "tests/app/symbols/symbol_library_test_support.h"
 #include "app/editing/undo_service.h"
-#include "app/frame/message_box.h"
-#include "app/frame/startup_stand_ins.h"
+#include "app/mainwindow/connecting_wire_panel.h"
+#include "app/startup/startup_stand_ins.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/cp1252.h"
-#include "tests/app/editing/undo_test_support.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/editing/shipped_library_diagram.h"
+#include "tests/app/editing/undo_test_support.h"
+#include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <gtest/gtest.h>
 

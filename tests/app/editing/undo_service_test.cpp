@@ -1,19 +1,19 @@
 // Undo and redo through the Edit menu of real command bars, with the engine
 // writing and reading the snapshots.
 
+#include "app/commands/commands.h"
+#include "app/commands/menus.h"
 #include "app/editing/connecting_lines.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
-#include "app/frame/startup_stand_ins.h"
-#include "app/mainwindow/commands.h"
-#include "app/mainwindow/menus.h"
+#include "app/startup/startup_stand_ins.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/editing/undo_test_support.h"
-#include "tests/app/frame/message_recorder.h"
+#include "tests/app/message_recorder.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
+#include "app/colours/colour_schemes.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
-#include "app/frame/colour_schemes.h"
-#include "app/frame/startup_stand_ins.h"
-#include "platform/gdi/gdi.h"
+#include "app/startup/startup_stand_ins.h"
 #include "engine/rw16.h"
+#include "platform/gdi/gdi.h"
 
 #include <gtest/gtest.h>
 

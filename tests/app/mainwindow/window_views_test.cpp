@@ -1,10 +1,10 @@
-#include "app/frame/colour_schemes.h"
-#include "app/frame/startup.h"
-#include "app/frame/startup_stand_ins.h"
-#include "app/mainwindow/commands_stand_ins.h"
-#include "app/mainwindow/diagram_poll_driver.h"
+#include "app/colours/colour_schemes.h"
+#include "app/commands/commands_stand_ins.h"
+#include "app/input/diagram_poll_driver.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_divider.h"
+#include "app/startup/startup.h"
+#include "app/startup/startup_stand_ins.h"
 #include "engine/rw16.h"
 
 #include <gtest/gtest.h>

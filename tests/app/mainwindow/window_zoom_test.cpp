@@ -1,4 +1,4 @@
-#include "app/mainwindow/window_gestures.h"
+#include "app/input/window_gestures.h"
 #include "app/mainwindow/window_zoom.h"
 
 #include <gtest/gtest.h>

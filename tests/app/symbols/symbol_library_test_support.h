@@ -2,8 +2,8 @@
 // Helpers of the tests that use the symbol library window: loading a shipped
 // library without the start-up, choosing a symbol, clicking its cell.
 
-#include "app/frame/settings.h"
-#include "app/frame/startup.h"
+#include "app/settings/settings.h"
+#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_services.h"
 

@@ -1,14 +1,14 @@
-#include "app/frame/shut_down.h"
-#include "app/frame/startup.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_furniture.h"
+#include "app/startup/shut_down.h"
+#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/event_pump.h"
-#include "tests/app/frame/message_recorder.h"
+#include "tests/app/message_recorder.h"
+#include "tests/app/program_window_support.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
-#include "tests/app/frame/program_window_support.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,11 +8,11 @@
 //
 //     make_run_fixture <file.lad>
 
-#include "app/frame/diagram_saving.h"
-#include "app/frame/temp_folder_lock.h"
+#include "app/files/temp_folder_lock.h"
+#include "app/project/diagram_saving.h"
 #include "bench/large_diagram.h"
 #include "platform/gdi/gdi_types.h"
-#include "tests/app/frame/program_window_support.h"
+#include "tests/app/program_window_support.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 
 #include <QApplication>

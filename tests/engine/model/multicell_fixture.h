@@ -2,12 +2,12 @@
 // Multi-cell symbol tests: a fresh diagram, empty multi-cell, drawing-layer
 // and text tables, and small data files written by the program's own writer.
 
-#include "data/multicell/mcs_data_file.h"
 #include "engine/model/drawing_layer.h"
 #include "engine/model/ladder_cells.h"
 #include "engine/model/multicell_symbols.h"
 #include "engine/model/setup.h"
 #include "engine/rw16.h"
+#include "shared/multicell_data_file.h"
 
 #include <QTemporaryDir>
 

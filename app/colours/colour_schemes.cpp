@@ -1,0 +1,174 @@
+#include "app/colours/colour_schemes.h"
+
+#include "app/colours/interface_colours.h"
+#include "app/files/paths.h"
+#include "app/settings/settings_ini.h"
+#include "engine/rw16.h"
+#include "shared/cp1252.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+
+#include <fstream>
+#include <optional>
+
+namespace relaywright {
+namespace {
+
+// The scheme file opened for record access; not `ok()` when it is missing,
+// unreadable or damaged (a length that is not a whole number of records).
+class SchemeFileReader {
+public:
+    explicit SchemeFileReader(const std::string& file) : in_(toFileSystemPath(file), std::ios::binary)
+    {
+        if (!in_) return;
+        in_.seekg(0, std::ios::end);
+        const std::streamoff length = in_.tellg();
+        if (length < 0 || length % static_cast<std::streamoff>(kColorSchemeSize) != 0) return;
+        count_ = static_cast<int64_t>(length / static_cast<std::streamoff>(kColorSchemeSize));
+        ok_ = true;
+    }
+
+    bool ok() const { return ok_; }
+    int64_t count() const { return count_; }
+
+    // Record n (from 1); nullopt outside 1..count or on a read failure.
+    std::optional<ColorScheme> record(int64_t n)
+    {
+        if (!ok_ || n < 1 || n > count_) return std::nullopt;
+        ColorSchemeBytes bytes{};
+        in_.clear();
+        in_.seekg(static_cast<std::streamoff>((n - 1) * static_cast<int64_t>(kColorSchemeSize)));
+        if (!in_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+            return std::nullopt;
+        return decodeColorScheme(bytes);
+    }
+
+private:
+    std::ifstream in_;
+    int64_t count_ = 0;
+    bool ok_ = false;
+};
+
+bool sameSchemeName(std::string_view a, std::string_view b)
+{
+    return rw::cp1252::equalsNoCase(rw::le::trim(a), rw::le::trim(b));
+}
+
+} // namespace
+
+std::string ColorSchemeFile() { return JoinPath(SettingsFolder(), kColorSchemeFileName); }
+
+int32_t ReadColorScheme(const std::string& file, int32_t recordNumber, ColorScheme& scheme)
+{
+    SchemeFileReader reader(file);
+    const auto record = reader.record(recordNumber);
+    if (!record) return -1;
+    scheme = *record;
+    return 0;
+}
+
+int32_t FindColorScheme(const std::string& file, std::string_view name)
+{
+    SchemeFileReader reader(file);
+    if (!reader.ok()) return -1;
+    for (int64_t n = 1; n <= reader.count() && n <= INT32_MAX; ++n) {
+        const auto record = reader.record(n);
+        if (!record) return -1;
+        if (sameSchemeName(record->Name, name)) return static_cast<int32_t>(n);
+    }
+    return 0;
+}
+
+int32_t ReadColorSchemeNames(const std::string& file, std::vector<std::string>& names)
+{
+    names.assign(1, std::string());
+    SchemeFileReader reader(file);
+    if (!reader.ok()) return -1;
+    for (int64_t n = 1; n <= reader.count(); ++n) {
+        const auto record = reader.record(n);
+        if (!record) {
+            names.assign(1, std::string());
+            return -1;
+        }
+        if (isListedScheme(*record)) names.push_back(rw::le::trim(record->Name));
+    }
+    return static_cast<int32_t>(names.size() - 1);
+}
+
+int32_t FillSchemeCombo(QComboBox& combo, const std::string& file, std::string_view name)
+{
+    combo.clear();
+    std::vector<std::string> names;
+    const int32_t count = ReadColorSchemeNames(file, names);
+    if (count <= 0) return count;
+    int selected = -1;
+    for (std::size_t n = 1; n < names.size(); ++n) {
+        combo.addItem(QString::fromStdString(rw::cp1252::toUtf8(names[n])));
+        if (selected < 0 && sameSchemeName(names[n], name)) selected = static_cast<int>(n - 1);
+    }
+    combo.setCurrentIndex(selected);
+    return count;
+}
+
+std::string ColorSchemeFileProblem(const std::string& file)
+{
+    std::error_code error;
+    const auto path = toFileSystemPath(file);
+    if (!std::filesystem::is_regular_file(path, error)) return {};
+    const auto length = std::filesystem::file_size(path, error);
+    if (!error && length % kColorSchemeSize == 0) return {};
+    return "The colour scheme file \"" + file +
+           "\" is damaged and cannot be read. The built-in colour scheme \"" + kDefaultColorSchemeName +
+           "\" is used instead.";
+}
+
+void SetDefaultColorScheme(ColorScheme& display) { applyDefaultColorScheme(display); }
+
+void SetPrintingScheme(ColorScheme& printing)
+{
+    printing.Background = kBasicColours[15];
+    printing.ConnectingLines = 0;
+    printing.Palette = kBasicColours;
+    handSchemeToEngine(kPrintingScheme, printing);
+}
+
+int32_t displayedColourAtDepth(int32_t colour, int depth)
+{
+    if (depth >= 24) return colour;
+    const auto format = depth == 15 ? QImage::Format_RGB555 : QImage::Format_RGB16;
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.setPixel(0, 0, qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF));
+    const QRgb shown = pixel.convertToFormat(format).convertToFormat(QImage::Format_RGB32).pixel(0, 0);
+    return rgbColour(qRed(shown), qGreen(shown), qBlue(shown));
+}
+
+int32_t GetDisplayedColor(int32_t colour)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return displayedColourAtDepth(GetSystemColor(colour), screen ? screen->depth() : 32);
+}
+
+void MakeSchemeColorsDisplayable(ColorScheme& scheme)
+{
+    scheme.Background = GetDisplayedColor(scheme.Background);
+    for (int32_t& colour : scheme.Palette) colour = GetDisplayedColor(colour);
+}
+
+void handSchemeToEngine(int32_t slot, const ColorScheme& scheme)
+{
+    const ColorSchemeBytes bytes = encodeColorScheme(scheme);
+    SETDLLSCHEMEINFO(slot, bytes.data());
+}
+
+std::string SelectDisplayScheme(const std::string& file, std::string_view name, ColorScheme& display)
+{
+    const std::string problem = ColorSchemeFileProblem(file);
+    if (ReadColorScheme(file, FindColorScheme(file, name), display) == -1) SetDefaultColorScheme(display);
+    MakeSchemeColorsDisplayable(display);
+    return problem;
+}
+
+} // namespace relaywright

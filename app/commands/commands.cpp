@@ -1,0 +1,302 @@
+#include "app/commands/commands.h"
+
+#include "app/circuit/power_switch.h"
+#include "app/editing/block_wire_commands.h"
+#include "app/editing/new_diagram.h"
+#include "app/editing/power_points.h"
+#include "app/editing/symbol_cells.h"
+#include "app/editing/undo_service.h"
+#include "app/symbols/symbol_library_services.h"
+
+#include "app/commands/commands_services.h"
+#include "app/commands/commands_stand_ins.h"
+#include "app/dialogs/message_box.h"
+#include "app/files/shell.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/project/diagram_saving.h"
+#include "app/project/project_commands.h"
+#include "app/startup/app_folders.h"
+#include "app/startup/startup.h"
+#include "engine/rw16.h"
+#include "shared/le_codec.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace relaywright {
+
+namespace {
+
+// The command's name for the stand-in: the caption without its access letter.
+std::string commandName(const CommandRow& row)
+{
+    std::string name;
+    for (char c : row.caption)
+        if (c != '&') name += c;
+    return name;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+CommandDispatch::CommandDispatch(CommandHandlers& handlers, StateReader reader)
+    : handlers_(handlers), reader_(std::move(reader))
+{
+    BindCtrlKeys(0);
+}
+
+bool CommandDispatch::Execute(CommandBar bar, int32_t id, int32_t parameter)
+{
+    const CommandRow* row = findCommand(bar, id);
+    if (row == nullptr || row->kind == CommandKind::Popup || row->action == Action::None) return false;
+    if (!commandAllowed(*row, reader_())) return false;
+    const int32_t arg1 = row->action == Action::ChangeWireColour ? parameter : row->arg1;
+    handlers_.run(*row, arg1, row->arg2);
+    return true;
+}
+
+bool CommandDispatch::ExecuteCtrlKey(char letter)
+{
+    const int32_t id = CtrlKeyCommand(letter);
+    return id != 0 && Execute(CommandBar::MainMenu, id);
+}
+
+void CommandDispatch::BindCtrlKeys(int32_t displayType) { keys_ = ctrlKeyBindings(displayType); }
+
+int32_t CommandDispatch::CtrlKeyCommand(char letter) const
+{
+    const auto found = keys_.find(letter);
+    return found == keys_.end() ? 0 : found->second;
+}
+
+PopupOpening popupOpeningRule(int32_t popupId)
+{
+    switch (popupId) {
+    case 1: return {true, PopupRefresh::FileMenu};
+    case 2: return {true, PopupRefresh::EditMenu};
+    case 4: return {true, PopupRefresh::ViewMenu};
+    case 5: return {true, PopupRefresh::OptionsMenu};
+    case 3:
+    case 6:
+    case 7:
+    case 8:
+    case 9: return {true, PopupRefresh::None};
+    case 205: return {false, PopupRefresh::WireColorsMenu};
+    default: return {};
+    }
+}
+
+// ---------------------------------------------------------------------------
+void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
+{
+    switch (row.action) {
+    case Action::FileCommand: FileCommand(arg1); return;
+    // The documents' File menu shares the auto-save recovery.
+    case Action::DocumentFileMenuCommand:
+        if (arg1 == 8) RecoverAutoSaveFile();
+        else CommandNotAvailable(commandName(row));
+        return;
+    case Action::PowerOn: PowerCommand(); return;
+    case Action::EditCommand: EditCommand(arg1, arg2); return;
+    case Action::ViewCommand: ViewCommand(arg1); return;
+    case Action::OptionsCommand: OptionsCommand(arg1); return;
+    case Action::ShowDiagramOptions: ShowDiagramOptions(arg1); return;
+    case Action::ChangeWireColour: ChangeBlockWireColour(arg1); return;
+    case Action::ClearWireLabels: ClearBlockWireLabels(); return;
+    case Action::LockWireLabels: LockOrUnlockBlockWireLabels(); return;
+    case Action::ClearWireNumbers: clearWireNumbers(arg1); return;
+    case Action::WireColours:
+        ACCESSGLBWIRECOLORSENABLED(1, arg1);
+        RedrawDiagramWindows();
+        UpdateInterfaceState(-1, 0);
+        return;
+    case Action::SupportMail: QDesktopServices::openUrl(QUrl(QString::fromStdString(supportMailLinkToOpen()))); return;
+    case Action::OpenWebPage: ShellExecuteOpen(webPageAddress(arg1), "", false); return;
+    // Project commands (the wizard is not built: its command stays unavailable).
+    case Action::NewProject:
+        if (arg1 == 0) NewProject(false);
+        else CommandNotAvailable("New Project Wizard");
+        return;
+    case Action::ProjectLogin: ProjectLoginCommand(); return;
+    // End of the project commands.
+    // The Components menu's power points and transformers.
+    case Action::InsertPowerPointsOrTransformer: InsertPowerPointsOrTransformer(arg1); return;
+    case Action::OpenProgramFolder:
+        ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
+        return;
+    default: CommandNotAvailable(commandName(row)); return;
+    }
+}
+
+void MainCommands::FileCommand(int32_t code)
+{
+    switch (code) {
+    case 0: NewProject(false); return;
+    case 2: CommandNotAvailable("New Project Wizard"); return;
+    case 1: OpenProject(); return;
+    // Saving and the auto-save recovery.
+    case 4: SaveDiagramFile("", ""); return;
+    case 5: {
+        const FileLocation& project = startupState().settings.fileLocations[kLadderDiagramFiles];
+        SaveDiagramToPath(project.folder, project.name);
+        return;
+    }
+    case 8: RecoverAutoSaveFile(); return;
+    case 9: CommandNotAvailable("Print The Diagram"); return;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14: CommandNotAvailable("Printer Setup"); return;
+    case 15: CloseMainWindow(); return;
+    case 17: CommandNotAvailable("DXF Export"); return;
+    default: return;
+    }
+}
+
+void MainCommands::EditCommand(int32_t code, int32_t /*forceDiagram: no document takes the focus yet*/)
+{
+    switch (code) {
+    // The undo state decides, not the menu item.
+    case 0:
+        if (!CurrentUndoHistory().canUndo) return;
+        UndoLastEdit();
+        UpdateRungUsage(0, 0);
+        return;
+    case 1:
+        if (!CurrentUndoHistory().canRedo) return;
+        RedoLastEdit();
+        UpdateRungUsage(0, 0);
+        return;
+    case 2: CommandNotAvailable("Cut"); return;
+    case 3: CommandNotAvailable("Copy"); return;
+    case 4: CommandNotAvailable("Paste"); return;
+    case 5: CommandNotAvailable("Delete Diagram Selection"); return;
+    case 6: CommandNotAvailable("Bring To Front"); return;
+    case 9: CommandNotAvailable("Send To Back"); return;
+    case 12: CommandNotAvailable("Insert/Delete Rungs And Columns"); return;
+    case 13: CommandNotAvailable("Select/Unselect"); return;
+    case 14: CommandNotAvailable("Insert Diagram Template"); return;
+    case 15: CommandNotAvailable("Save Diagram Template"); return;
+    case 17: {
+        const int32_t group = ISONLYONEGROUPHIGHLIGHTED();
+        if (group != 0) DELETEGROUPNUMBER(group);
+        else SETGROUPNUMBERS(GETUNUSEDGROUPNUMBER());
+        RedrawDiagramWindows();
+        return;
+    }
+    default: return;
+    }
+}
+
+void MainCommands::ViewCommand(int32_t code)
+{
+    switch (code) {
+    case 2: CommandNotAvailable("Volume Controls"); return;
+    case 3: CommandNotAvailable("Panel Buttons"); return;
+    case 4: ToggleSymbolLibraryWindow(); return;
+    case 5:
+    case 7:
+    case 11:
+    case 12: CommandNotAvailable("Layer Toolbar"); return;
+    case 6: {
+        if (GETGLBDISPLAYOUTLINES() != 0) RESETGLBDISPLAYOUTLINES();
+        else SETGLBDISPLAYOUTLINES();
+        SetReferenceBoxesButtonPressed(GETGLBDISPLAYOUTLINES() != 0);
+        RedrawDiagramWindows();
+        return;
+    }
+    case 9:
+    case 10: CommandNotAvailable("Test Probe"); return;
+    case 13: CommandNotAvailable("Display Defective Symbol List"); return;
+    default: return;
+    }
+}
+
+void MainCommands::OptionsCommand(int32_t code)
+{
+    switch (code) {
+    case 0: CommandNotAvailable("Change Diagram Size"); return;
+    case 1: ShowDiagramOptions(0); return;
+    case 2: CommandNotAvailable("Environment Options"); return;
+    case 3: CommandNotAvailable("Snap Drawing Objects To Grid"); return;
+    case 4: CommandNotAvailable("Setup Sound Effects"); return;
+    case 5:
+        if (IsMainMenuItemEnabled(166)) CommandNotAvailable("Sound Effects Enabled");
+        return;
+    case 6:
+        if (ProjectOptionsAllowed()) CommandNotAvailable("Project Options");
+        return;
+    default: return;
+    }
+}
+
+void MainCommands::ShowDiagramOptions(int32_t /*tab*/) { CommandNotAvailable("Ladder Diagram Options"); }
+
+void MainCommands::clearWireNumbers(int32_t all)
+{
+    standin::EndInPlaceTextEdits();
+    const char* question = all != 0 ? "Do you want to clear all of the LOCKED and UNLOCKED wire labels?"
+                                    : "Do you want to clear all of the UNLOCKED wire labels?";
+    if (ShowMessageBoxSimple(question, msgbox::kYesNo, msgbox::kIconQuestion, 0, "Clear Wire Labels", nullptr) !=
+        msgbox::kResultYes)
+        return;
+    RecordUndo(kUndoBlockWireLabels);
+    ERASEWIRENUMBERS(all);
+    SetDiagramModified();
+    RedrawDiagramWindows();
+}
+
+// ---------------------------------------------------------------------------
+bool isPlainEmailAddress(std::string_view text)
+{
+    constexpr size_t kMaximumLength = 254;
+    if (text.empty() || text.size() > kMaximumLength) return false;
+    const size_t at = text.find('@');
+    if (at == std::string_view::npos || at == 0 || text.find('@', at + 1) != std::string_view::npos) return false;
+    const std::string_view local = text.substr(0, at), domain = text.substr(at + 1);
+    const auto localChar = [](unsigned char c) {
+        return std::isalnum(c) != 0 || std::strchr(".!#$%'*+-/=^_`{|}~", c) != nullptr;
+    };
+    const auto domainChar = [](unsigned char c) { return std::isalnum(c) != 0 || c == '-' || c == '.'; };
+    if (!std::all_of(local.begin(), local.end(), localChar)) return false;
+    if (domain.empty() || !std::all_of(domain.begin(), domain.end(), domainChar)) return false;
+    if (local.front() == '.' || local.back() == '.' || local.find("..") != std::string_view::npos) return false;
+    if (domain.front() == '.' || domain.back() == '.' || domain.find("..") != std::string_view::npos) return false;
+    return domain.find('.') != std::string_view::npos;
+}
+
+std::string supportAddress(std::string_view candidate)
+{
+    const std::string address = rw::le::trim(candidate);
+    return isPlainEmailAddress(address) ? address : std::string(kFallbackSupportAddress);
+}
+
+std::string supportMailLink(std::string_view address)
+{
+    QUrl link;
+    link.setScheme(QStringLiteral("mailto"));
+    link.setPath(QString::fromLatin1(address.data(), static_cast<qsizetype>(address.size())));
+    link.setQuery(QStringLiteral("body=&subject=Support%20Inquiry"), QUrl::StrictMode);
+    return link.toString(QUrl::FullyEncoded).toStdString();
+}
+
+std::string supportMailLinkToOpen()
+{
+    return supportMailLink(supportAddress(standin::GetSupportEmailAddress(kSupportAddressKey, kFallbackSupportAddress)));
+}
+
+std::string_view webPageAddress(int32_t page)
+{
+    switch (page) {
+    case 1: return "https://www.relaywright.example/version-history";
+    case 2: return "https://www.relaywright.example/learning-center";
+    default: return "https://www.relaywright.example/";
+    }
+}
+
+} // namespace relaywright

@@ -1,0 +1,88 @@
+#include "app/commands/commands_services.h"
+
+#include "app/circuit/power_switch.h"
+#include "app/circuit/troubleshooting_snapshot.h"
+#include "app/commands/menus.h"
+#include "app/commands/toolbars.h"
+#include "app/mainwindow/connecting_wire_panel.h"
+#include "engine/rw16.h"
+
+#include <QAction>
+
+namespace relaywright {
+
+namespace {
+constexpr int32_t kCutPosition = 9, kCopyPosition = 10, kReferenceBoxesPosition = 18;
+constexpr int32_t kTroubleshootingLog = 1;
+constexpr int32_t kUndoItem = 127, kRedoItem = 128;
+} // namespace
+
+void applyInterfaceSideEffects(const ControlStates& states)
+{
+    if (const ControlState* powerSwitch = findControlState(states, control::kPowerSwitch, 0))
+        SetPowerSwitchState(*powerSwitch->value);
+    // Troubleshooting access: the snapshot of the diagram's own colours and marks.
+    ApplyTroubleshootingAccess(ACCESSPERMISSIONFLAG(0, permission::kAccessMode, 0));
+    if (const ControlState* log = findControlState(states, control::kTroubleshootingLog, 0))
+        SETLOGENABLED(kTroubleshootingLog, *log->enabled ? -1 : 0);
+    ApplyConnectingWirePanelStates(states);
+}
+
+void UpdateInterfaceState(int32_t powerState, int32_t layerReset)
+{
+    if (MainCommandBars* bars = activeCommandBars()) {
+        bars->UpdateInterfaceState(powerState, layerReset);
+        return;
+    }
+    const CommandState state = readCommandState();
+    applyInterfaceSideEffects(interfaceStateRules(
+        state, powerState, layerReset, {false, state.gridVisible, state.gridLocked, state.drawingVisible, state.drawingLocked}));
+}
+
+void SetMenusForDisplayType(int32_t displayType)
+{
+    if (MainCommandBars* bars = activeCommandBars()) bars->SetMenusForDisplayType(displayType);
+}
+
+void SetCutCopyButtonsEnabled(bool enabled)
+{
+    MainCommandBars* bars = activeCommandBars();
+    if (bars == nullptr || bars->editToolbarBuilt() == false) return;
+    bars->editToolbar().setItemEnabled(kCutPosition, enabled);
+    bars->editToolbar().setItemEnabled(kCopyPosition, enabled);
+}
+
+void SetReferenceBoxesButtonPressed(bool pressed)
+{
+    MainCommandBars* bars = activeCommandBars();
+    if (bars == nullptr || bars->editToolbarBuilt() == false) return;
+    bars->editToolbar().setItemPressed(kReferenceBoxesPosition, pressed);
+    bars->editToolbar().setItemTip(kReferenceBoxesPosition, referenceBoxesTip(pressed));
+}
+
+bool IsMainMenuItemEnabled(int32_t id)
+{
+    MainCommandBars* bars = activeCommandBars();
+    const QAction* action = bars ? bars->control(id) : nullptr;
+    return action != nullptr && action->isEnabled();
+}
+
+void ShowUndoRedoMenuItems(const std::string& undoCaption, bool undoEnabled, const std::string& redoCaption,
+                           bool redoEnabled)
+{
+    MainCommandBars* bars = activeCommandBars();
+    if (bars == nullptr) return;
+    ControlStates states{ControlState(control::kMainMenu, kUndoItem), ControlState(control::kMainMenu, kRedoItem)};
+    states[0].caption = undoCaption;
+    states[0].enabled = undoEnabled;
+    states[1].caption = redoCaption;
+    states[1].enabled = redoEnabled;
+    bars->apply(states);
+}
+
+void CloseMainWindow()
+{
+    if (MainCommandBars* bars = activeCommandBars()) bars->closeWindow();
+}
+
+} // namespace relaywright

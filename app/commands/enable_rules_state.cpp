@@ -1,0 +1,87 @@
+// Reading the state the enable rules and the guards look at.
+
+#include "app/commands/commands_stand_ins.h"
+#include "app/commands/enable_rules.h"
+#include "app/editing/highlighted_area.h"
+#include "app/editing/new_diagram.h"
+#include "app/input/interface_modes.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_views.h"
+#include "app/settings/settings_stand_ins.h"
+#include "app/startup/startup.h"
+#include "engine/rw16.h"
+#include "shared/le_codec.h"
+
+namespace relaywright {
+
+namespace {
+
+constexpr int32_t kGet = 0;
+
+bool anyDrawingObjectSelected()
+{
+    constexpr int32_t kSelected = 1, kGroupContainer = 4, kDiagramObjects = 0;
+    const intptr_t objects = GETDRAWINGOBJECTARRAYPTR(kDiagramObjects);
+    const int32_t upper = GETUBDRAWINGOBJECTS(kDiagramObjects);
+    return objects != 0 && upper > 0 && FINDOBJECTWITHSTATUS(objects, upper, 0, kSelected | kGroupContainer, 0) != 0;
+}
+
+std::vector<std::string> wireStyleNames()
+{
+    std::vector<std::string> names(1);
+    const int32_t upper = ACCESSDIAGRAMWIRESTYLEARRAY(kGet, 0);
+    for (int32_t i = 1; i <= upper; ++i) {
+        rw::WireStyleEntry entry{};
+        ACCESSDIAGRAMWIRESTYLESTRUCTUREINARRAY(kGet, i, entry);
+        names.push_back(rw::le::trimRight(std::string_view(entry.Name, sizeof entry.Name)));
+    }
+    return names;
+}
+
+bool labelTemplateSet()
+{
+    rw::WireLabelPage page{};
+    ACCESSLABELDOCUMENT(kGet, page);
+    return !rw::le::trim(std::string_view(page.TemplateName, sizeof page.TemplateName)).empty();
+}
+
+} // namespace
+
+CommandState readCommandState()
+{
+    CommandState s;
+    s.powerState = GETGLBPOWERSWITCH();
+    for (int32_t flag = 0; flag < permission::kCount; ++flag) s.flags[flag] = ACCESSPERMISSIONFLAG(kGet, flag, 0);
+    const standin::CommandOwnerValues& owners = standin::commandOwners();
+    s.interfaceMode = InterfaceModeState().Mode;
+    s.mainDisplayType = MainDisplayType();
+    s.pasteContentKind = owners.pasteContentKind;
+    s.probeSkinLoaded = owners.probeSkinLoaded;
+    s.gridVisible = GETGLBDISPLAYGRIDLAYER() == 1;
+    s.gridLocked = GETGLBDISPLAYGRIDLAYERLOCK() != 0;
+    s.drawingVisible = GETGLBDISPLAYDRAWINGLAYER() == 1;
+    s.drawingLocked = GETGLBDISPLAYDRAWINGLAYERLOCK() != 0;
+    s.referenceBoxes = GETGLBDISPLAYOUTLINES() != 0;
+    s.snapToGrid = standin::GETSNAPGRIDENABLED() != 0;
+    s.normalWireColours = ACCESSGLBWIRECOLORSENABLED(kGet, 0) != 0;
+    rw::SoundEffectsInfo sound{};
+    ACCESSSOUNDEFFECTSINFO(kGet, sound);
+    s.soundEffectsOn = sound.SoundsOn == -1;
+    s.cellsHighlighted = highlightedArea().Present != 0;
+    s.drawingObjectsSelected = anyDrawingObjectSelected();
+    s.loginState = ProjectLoginState();
+    s.autoSaveFileExists = startupState().AutoSaveFileFound;
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    s.rungs = size.Rungs;
+    s.columns = size.Columns;
+    s.labelTemplateSet = labelTemplateSet();
+    for (int32_t clip = 1; clip <= 4; ++clip) {
+        int32_t v[5]{};
+        s.clipPlaced[clip] = ACCESSJUMPER(14, clip, v[0], v[1], v[2], v[3], v[4]) != 0;
+    }
+    s.wireStyleNames = wireStyleNames();
+    return s;
+}
+
+} // namespace relaywright

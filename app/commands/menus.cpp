@@ -1,0 +1,262 @@
+#include "app/commands/menus.h"
+
+#include "app/editing/undo_service.h"
+
+#include "app/commands/commands_services.h"
+#include "app/commands/commands_stand_ins.h"
+#include "app/commands/toolbars.h"
+#include "app/mainwindow/main_views.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace relaywright {
+
+namespace {
+
+MainCommandBars*& activeBars()
+{
+    static MainCommandBars* bars = nullptr;
+    return bars;
+}
+
+QString latin1(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A menu item's text: its caption, and its Ctrl key shown at the right.
+QString itemText(const CommandRow& row, std::string_view caption)
+{
+    QString text = latin1(caption);
+    if (row.ctrlKey != 0) text += QStringLiteral("\tCtrl+") + QChar(row.ctrlKey);
+    return text;
+}
+
+QFont commandBarFont()
+{
+    QFont font(QStringLiteral("Microsoft Sans Serif"));
+    font.setPointSize(10);
+    return font;
+}
+
+// A click of a checkable item leaves its check to the command.
+void undoOwnToggle(QAction* action, bool checked)
+{
+    if (!action->isCheckable()) return;
+    const QSignalBlocker blocker(action);
+    action->setChecked(!checked);
+}
+
+} // namespace
+
+MainCommandBars* activeCommandBars() { return activeBars(); }
+
+MainCommandBars::MainCommandBars(QMainWindow& window, std::unique_ptr<CommandHandlers> handlers,
+                                 CommandDispatch::StateReader reader)
+    : window_(window), handlers_(std::move(handlers)), reader_(std::move(reader))
+{
+    if (!handlers_) {
+        auto commands = std::make_unique<MainCommands>();
+        mainCommands_ = commands.get();
+        handlers_ = std::move(commands);
+    }
+    dispatch_ = std::make_unique<CommandDispatch>(*handlers_, reader_);
+    activeBars() = this;
+}
+
+MainCommandBars::~MainCommandBars()
+{
+    if (activeBars() == this) activeBars() = nullptr;
+}
+
+void MainCommandBars::BuildMainMenu()
+{
+    if (built_) return;
+    built_ = true;
+    buildTabBar();
+    buildMenus();
+    editToolbar_ = new EditToolbar(&window_, [this](int32_t id) { dispatch_->Execute(CommandBar::EditToolbar, id); });
+    window_.addToolBarBreak();
+    window_.addToolBar(Qt::TopToolBarArea, editToolbar_);
+    buildCtrlKeys();
+    // The undo items show the undo service's state, not a rule's.
+    RefreshUndoRedoMenuItems();
+    tabToolBar_->show();
+    SetMenusForDisplayType(MainDisplayType());
+}
+
+void MainCommandBars::buildTabBar()
+{
+    tabToolBar_ = new QToolBar(QStringLiteral("Standard Tabbed Toolbar"), &window_);
+    tabToolBar_->setObjectName(QStringLiteral("MainTabToolBar"));
+    tabToolBar_->setMovable(false);
+    tabToolBar_->setFloatable(false);
+    tabToolBar_->hide(); // the tab-change handler ignores changes while hidden
+    tabBar_ = new QTabBar(tabToolBar_);
+    tabBar_->setFont(commandBarFont());
+    tabBar_->setDrawBase(false);
+    tabBar_->setExpanding(false);
+    for (const MainTab& tab : mainTabs()) {
+        const int index = tabBar_->addTab(latin1(tab.caption));
+        tabBar_->setTabToolTip(index, latin1(tab.tip));
+    }
+    tabToolBar_->addWidget(tabBar_);
+    window_.addToolBar(Qt::TopToolBarArea, tabToolBar_);
+    connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
+        MainTabSelectedChanged(tabBar_->tabText(index).toStdString(), tabToolBar_->isVisible());
+    });
+}
+
+void MainCommandBars::buildMenus()
+{
+    QMenuBar* bar = window_.menuBar();
+    bar->setObjectName(QStringLiteral("commandbarMainMenu"));
+    bar->setFont(commandBarFont());
+    for (const CommandRow& row : commandTable()) {
+        if (row.bar != CommandBar::MainMenu || (row.initial & kBuiltOnOpen) != 0) continue;
+        QMenu* parent = row.parent == 0 ? nullptr : popup(row.parent);
+        if (parent != nullptr && row.beginGroup && !parent->actions().isEmpty()) parent->addSeparator();
+        QAction* action = nullptr;
+        const int32_t id = row.id;
+        if (row.kind == CommandKind::Popup) {
+            QMenu* menu = parent ? parent->addMenu(latin1(row.caption)) : bar->addMenu(latin1(row.caption));
+            menu->setFont(commandBarFont());
+            menu->setObjectName(QStringLiteral("popup%1").arg(id));
+            connect(menu, &QMenu::aboutToShow, this, [this, id, menu] { PopupOpening(id, menu); });
+            popups_[id] = menu;
+            action = menu->menuAction();
+        } else {
+            action = parent ? parent->addAction(itemText(row, row.caption)) : bar->addAction(latin1(row.caption));
+            connect(action, &QAction::triggered, this, [this, id, action](bool checked) {
+                undoOwnToggle(action, checked);
+                dispatch_->Execute(CommandBar::MainMenu, id, action->data().toInt());
+            });
+        }
+        action->setObjectName(QStringLiteral("command%1").arg(id));
+        if ((row.initial & kStartsChecked) != 0) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        if ((row.initial & kStartsHidden) != 0) action->setVisible(false);
+        controls_[id] = action;
+    }
+}
+
+void MainCommandBars::buildCtrlKeys()
+{
+    std::map<char, bool> letters;
+    for (const CommandRow& row : commandTable())
+        if (row.ctrlKey != 0) letters[row.ctrlKey] = true;
+    for (const auto& [letter, unused] : letters) {
+        const char key = letter;
+        auto* shortcut = new QShortcut(QKeySequence(static_cast<int>(Qt::CTRL) | static_cast<int>(key)), &window_);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { pressCtrlKey(key); });
+        shortcuts_.push_back(shortcut);
+    }
+}
+
+bool MainCommandBars::pressCtrlKey(char letter) { return dispatch_->ExecuteCtrlKey(letter); }
+
+QAction* MainCommandBars::control(int32_t id) const
+{
+    const auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+QMenu* MainCommandBars::popup(int32_t id) const
+{
+    const auto found = popups_.find(id);
+    return found == popups_.end() ? nullptr : found->second;
+}
+
+void MainCommandBars::SetMenusForDisplayType(int32_t displayType)
+{
+    const CommandState state = reader_();
+    for (const auto& [id, action] : controls_)
+        if (const std::optional<bool> visible = menuVisibleForDisplayType(id, displayType, state)) action->setVisible(*visible);
+    dispatch_->BindCtrlKeys(displayType);
+}
+
+size_t MainCommandBars::apply(const ControlStates& states)
+{
+    size_t applied = 0;
+    for (const ControlState& state : states) {
+        QAction* action = nullptr;
+        if (state.control == control::kMainMenu) action = control(state.item);
+        else if (state.control == control::kEditToolbar && editToolbar_) action = editToolbar_->item(state.item);
+        else if (state.control == control::kTabBar && tabBar_ && state.item < tabBar_->count()) {
+            if (state.visible) tabBar_->setTabVisible(state.item, *state.visible);
+            if (state.enabled) tabBar_->setTabEnabled(state.item, *state.enabled);
+            ++applied;
+            continue;
+        }
+        if (action == nullptr) continue;
+        if (state.enabled) action->setEnabled(*state.enabled);
+        if (state.visible) action->setVisible(*state.visible);
+        if (state.checked) {
+            action->setCheckable(true);
+            action->setChecked(*state.checked);
+        }
+        if (state.caption) {
+            const CommandRow* row = findCommand(CommandBar::MainMenu, state.item);
+            action->setText(row ? itemText(*row, *state.caption) : latin1(*state.caption));
+        }
+        if (state.tip) action->setToolTip(latin1(*state.tip));
+        ++applied;
+    }
+    return applied;
+}
+
+void MainCommandBars::PopupOpening(int32_t popupId, QWidget* popupWindow)
+{
+    if (popupWindow == nullptr || popupWindow == tabToolBar_ || popupWindow == tabBar_) return;
+    LastPopupId = popupId;
+    if (std::find(OpenPopupWindows.begin(), OpenPopupWindows.end(), popupWindow) == OpenPopupWindows.end())
+        OpenPopupWindows.push_back(popupWindow);
+    const relaywright::PopupOpening rule = popupOpeningRule(popupId);
+    if (rule.commitEdits) standin::EndInPlaceTextEdits();
+    if (rule.refresh == PopupRefresh::None) return;
+    const CommandState state = reader_();
+    switch (rule.refresh) {
+    case PopupRefresh::FileMenu: apply(fileMenuRules(state)); break;
+    case PopupRefresh::EditMenu:
+        apply(editMenuRules(state));
+        if (QAction* wireColours = control(138); wireColours && wireColours->isEnabled()) refreshWireColourItems(state);
+        break;
+    case PopupRefresh::ViewMenu: apply(viewMenuRules(state)); break;
+    case PopupRefresh::OptionsMenu: apply(optionsMenuRules(state)); break;
+    case PopupRefresh::WireColorsMenu: apply(wireColorsMenuRules(state)); break;
+    case PopupRefresh::None: break;
+    }
+}
+
+void MainCommandBars::refreshWireColourItems(const CommandState& state)
+{
+    QMenu* menu = popup(138);
+    menu->clear();
+    for (const WireColourItem& item : wireColourItems(state)) {
+        QAction* action = menu->addAction(latin1(item.caption));
+        action->setData(item.styleIndex);
+        action->setObjectName(QStringLiteral("command%1").arg(kWireColourItemId));
+        const int32_t style = item.styleIndex;
+        connect(action, &QAction::triggered, this,
+                [this, style] { dispatch_->Execute(CommandBar::MainMenu, kWireColourItemId, style); });
+    }
+}
+
+void MainCommandBars::UpdateInterfaceState(int32_t powerState, int32_t layerReset)
+{
+    const CommandState state = reader_();
+    const ControlStates states = interfaceStateRules(
+        state, powerState, layerReset, {false, state.gridVisible, state.gridLocked, state.drawingVisible, state.drawingLocked});
+    apply(states);
+    applyInterfaceSideEffects(states);
+}
+
+void MainCommandBars::closeWindow() { window_.close(); }
+
+} // namespace relaywright

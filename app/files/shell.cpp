@@ -1,0 +1,99 @@
+#include "app/files/shell.h"
+
+#include <cerrno>
+#include <cmath>
+#include <thread>
+
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrl>
+
+#include "app/files/paths.h"
+#include "platform/user/user.h"
+#include "shared/cp1252.h"
+#include "shared/le_codec.h"
+
+namespace relaywright {
+
+namespace {
+
+// "scheme:..." with a scheme of two or more letters is an address
+// (http:, https:, mailto:, ftp:, file:).
+bool isAddress(const QString& target)
+{
+    static const QRegularExpression kScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return kScheme.match(target).hasMatch();
+}
+
+// An address as it is, anything else as the local file it names.
+QUrl desktopUrl(const std::string& trimmed)
+{
+    const QString text = QString::fromStdString(rw::cp1252::toUtf8(trimmed));
+    return isAddress(text) ? QUrl(text) : QUrl::fromLocalFile(QFileInfo(toQtPath(trimmed)).absoluteFilePath());
+}
+
+bool isProgram(const QFileInfo& file)
+{
+    return file.isFile() && file.isExecutable();
+}
+
+int32_t runProgram(const QString& program, const QStringList& arguments, bool wait)
+{
+    if (!wait) return QProcess::startDetached(program, arguments) ? kShellProcessStarted : ENOEXEC;
+    QProcess process;
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    process.start(program, arguments);
+    if (!process.waitForStarted()) return ENOEXEC;
+    if (process.state() != QProcess::NotRunning) loop.exec();
+    return kShellProcessStarted;
+}
+
+} // namespace
+
+int32_t ShellExecuteOpen(std::string_view file, std::string_view parameters, bool wait)
+{
+    const std::string trimmed = rw::le::trim(file);
+    if (trimmed.empty()) return ENOENT;
+    if (!isAddress(QString::fromStdString(rw::cp1252::toUtf8(trimmed)))) {
+        const QFileInfo local(toQtPath(trimmed));
+        if (!local.exists()) return ENOENT;
+        if (isProgram(local)) {
+            const QStringList arguments = QProcess::splitCommand(QString::fromStdString(rw::cp1252::toUtf8(parameters)));
+            return runProgram(local.absoluteFilePath(), arguments, wait);
+        }
+    }
+    return QDesktopServices::openUrl(desktopUrl(trimmed)) ? kShellNoProcess : ENOEXEC;
+}
+
+int32_t OpenHyperlinkTarget(std::string_view target)
+{
+    const std::string trimmed = rw::le::trim(target);
+    if (trimmed.empty()) return -1;
+    return QDesktopServices::openUrl(desktopUrl(trimmed)) ? 0 : -1;
+}
+
+void WaitSeconds(float seconds)
+{
+    if (!(seconds > 0)) return;
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(std::ceil(seconds * 1000.0f)), &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+uint32_t GetNextTickCount(int64_t previous)
+{
+    uint32_t tick = user::GetTickCount();
+    while (previous > -1 && tick == previous) {
+        std::this_thread::yield();
+        tick = user::GetTickCount();
+    }
+    return tick;
+}
+
+} // namespace relaywright

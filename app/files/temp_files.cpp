@@ -1,0 +1,166 @@
+#include "app/files/temp_files.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/files/file_routines.h"
+#include "app/files/paths.h"
+#include "platform/user/user.h"
+#include "shared/le_codec.h"
+
+namespace relaywright {
+
+namespace {
+
+using rw::le::trim;
+
+// Enough tries for any folder the program keeps; a folder where every one is
+// taken gets no name rather than a loop.
+constexpr int kMaxNameTries = 100000;
+
+// How a created file looked when it was handed out.
+struct CreatedTempFile {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{};
+};
+
+struct TempFileState {
+    std::mutex mutex;
+    bool issuedAny = false;
+    uint32_t lastIssued = 0; // the number of the last name handed out
+    std::vector<CreatedTempFile> created;
+};
+
+TempFileState& tempFileState()
+{
+    static TempFileState state;
+    return state;
+}
+
+// The current tick, or the number after the last one handed out when the
+// tick has not moved past it (32-bit wrap-around included).
+uint32_t firstCandidate(const TempFileState& state)
+{
+    const uint32_t tick = user::GetTickCount();
+    if (state.issuedAny && static_cast<int32_t>(tick - state.lastIssued) <= 0) return state.lastIssued + 1;
+    return tick;
+}
+
+enum class Claim { Taken, Claimed, Failed };
+
+Claim freeName(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(toFileSystemPath(path).c_str(), &info) == 0) return Claim::Taken;
+    return errno == ENOENT ? Claim::Claimed : Claim::Failed;
+}
+
+Claim claimName(const std::string& path, bool create, TempFileState& state)
+{
+    if (!create) return freeName(path);
+    const int fd = ::open(toFileSystemPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno == EEXIST ? Claim::Taken : Claim::Failed;
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    ::close(fd);
+    if (known) state.created.push_back({path, info.st_dev, info.st_ino, info.st_mtim});
+    return Claim::Claimed;
+}
+
+// The first free "<prefix><number>.<extension>" in `folder`; the full path,
+// or empty when none could be claimed.
+std::string claimNumberedName(std::string_view folder, std::string_view prefix, std::string_view extension,
+                              bool create)
+{
+    TempFileState& state = tempFileState();
+    std::lock_guard lock(state.mutex);
+    uint32_t number = firstCandidate(state);
+    for (int tries = 0; tries < kMaxNameTries; ++tries, ++number) {
+        const std::string path = JoinPath(folder, std::string(prefix) + std::to_string(number) + "." + std::string(extension));
+        switch (claimName(path, create, state)) {
+        case Claim::Taken: continue;
+        case Claim::Failed: return {};
+        case Claim::Claimed:
+            state.issuedAny = true;
+            state.lastIssued = number;
+            return path;
+        }
+    }
+    return {};
+}
+
+bool isUnchanged(const CreatedTempFile& file, const struct stat& now)
+{
+    return S_ISREG(now.st_mode) && now.st_size == 0 && now.st_dev == file.device && now.st_ino == file.inode &&
+           now.st_mtim.tv_sec == file.modified.tv_sec && now.st_mtim.tv_nsec == file.modified.tv_nsec;
+}
+
+bool isSameFolder(const std::string& path, std::string_view folder)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(toFileSystemPath(GetPathFolder(path)), toFileSystemPath(folder), error);
+}
+
+} // namespace
+
+std::string GetUniqueTempFileName(std::string_view folder, std::string_view extension, bool create)
+{
+    std::string ext = trim(extension);
+    if (ext.empty()) ext = "tmp";
+    if (!cFileIO::FolderExists(folder)) return {};
+    return claimNumberedName(folder, "", ext, create);
+}
+
+std::string GetUniqueFileName(std::string_view folder, std::string_view extension, std::string_view prefix)
+{
+    return GetFileNamePart(claimNumberedName(trim(folder), trim(prefix), extension, false));
+}
+
+int32_t DeleteUnusedTempFiles(std::string_view folder, std::string_view extension)
+{
+    TempFileState& state = tempFileState();
+    std::lock_guard lock(state.mutex);
+    const std::string pattern = "*." + std::string(extension);
+    int32_t deleted = 0;
+    std::erase_if(state.created, [&](const CreatedTempFile& file) {
+        if (!isSameFolder(file.path, folder) || !matchesWildcard(GetFileNamePart(file.path), pattern)) return false;
+        struct stat now {};
+        if (::lstat(toFileSystemPath(file.path).c_str(), &now) != 0) return true; // gone: forget it
+        if (!isUnchanged(file, now)) return true;                                // in use: no longer ours
+        if (!DeleteFiles(file.path).succeeded()) return false; // kept to try again
+        ++deleted;
+        return true;
+    });
+    return deleted;
+}
+
+int32_t DeleteBitmapTempFile(std::string_view tempFolder, int32_t n)
+{
+    const std::string path = JoinPath(tempFolder, "bitmap_" + std::to_string(n) + ".tmp");
+    if (!IsExistingFile(path)) return -1;
+    std::error_code error;
+    return std::filesystem::remove(toFileSystemPath(path), error) ? 0 : -1;
+}
+
+void DeleteAllBitmapTempFiles(std::string_view tempFolder)
+{
+    for (int32_t n = 1; n <= 9; ++n) DeleteBitmapTempFile(tempFolder, n);
+}
+
+void resetTempFileNames()
+{
+    TempFileState& state = tempFileState();
+    const std::lock_guard lock(state.mutex);
+    state.issuedAny = false;
+    state.lastIssued = 0;
+    state.created.clear();
+}
+
+} // namespace relaywright

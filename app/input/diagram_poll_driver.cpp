@@ -1,0 +1,188 @@
+#include "app/input/diagram_poll_driver.h"
+
+#include "app/input/diagram_polling.h"
+#include "app/input/drag_driver.h"
+#include "app/input/keyboard.h"
+#include "app/input/poll_state.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_window.h"
+#include "platform/user/user.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
+
+namespace relaywright {
+
+namespace {
+DiagramPollDriver* currentDriver = nullptr;
+} // namespace
+
+// ---------------------------------------------------------------------------
+bool keepsKeysItself(const QWidget* focus)
+{
+    if (!focus) return false;
+    if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
+        qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
+        qobject_cast<const QScrollBar*>(focus))
+        return true;
+    const auto* combo = qobject_cast<const QComboBox*>(focus);
+    return combo && combo->isEditable();
+}
+
+int32_t MainWindowPollServices::surfaceIndex(const QWidget* widget) const
+{
+    for (int32_t n = 0; n <= 1; ++n)
+        if (widget && widget == &window_.picwindow(n)) return n;
+    return -1;
+}
+
+bool MainWindowPollServices::mainWindowInFront()
+{
+    return window_.isActiveWindow() && window_.isEnabled() && window_.isVisible();
+}
+
+bool MainWindowPollServices::pressBelongsToDiagram()
+{
+    return pressBeganOnSurface && surfaceIndex(QApplication::focusWidget()) >= 0;
+}
+
+int32_t MainWindowPollServices::windowUnderCursor(gdi::POINT& clientPoint)
+{
+    gdi::POINT cursor{};
+    user::GetCursorPos(&cursor);
+    const QPoint global(cursor.x, cursor.y);
+    const int32_t n = surfaceIndex(QApplication::widgetAt(global));
+    if (n < 0) {
+        clientPoint = gdi::POINT{};
+        return -1;
+    }
+    const QPoint local = window_.picwindow(n).mapFromGlobal(global);
+    clientPoint = gdi::POINT{local.x(), local.y()};
+    return n;
+}
+
+int32_t MainWindowPollServices::hScrollValue(int32_t window) { return window_.HScrollWindow(window).value(); }
+int32_t MainWindowPollServices::vScrollValue(int32_t window) { return window_.VScrollWindow(window).value(); }
+bool MainWindowPollServices::focusKeepsKeys() { return keepsKeysItself(QApplication::focusWidget()); }
+void MainWindowPollServices::focusDrawingSurface(int32_t window) { window_.picwindow(window).setFocus(); }
+bool MainWindowPollServices::syncButtonPressed(int32_t window) { return window_.SyncButtonPressed(window); }
+
+// ---------------------------------------------------------------------------
+DiagramPollDriver::DiagramPollDriver(frmmain& window, MainWindowPollServices& services)
+    : window_(window), services_(&services), pressTracker_(&services)
+{
+    repeatTimer_.setInterval(static_cast<int>(kArrowRepeatMs));
+    connect(&repeatTimer_, &QTimer::timeout, this, [this] { runTick(); });
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+DiagramPollDriver::~DiagramPollDriver()
+{
+    if (currentDriver == this) currentDriver = nullptr;
+}
+
+bool DiagramPollDriver::setEnabled(bool on)
+{
+    const bool previous = enabled_;
+    enabled_ = on;
+    if (!on) repeatTimer_.stop();
+    return previous;
+}
+
+bool DiagramPollDriver::active() const
+{
+    return enabled_ && diagramDisplay().DisplayReady && window_.isActiveWindow();
+}
+
+void DiagramPollDriver::requestTick()
+{
+    if (posted_ || !active()) return;
+    posted_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        posted_ = false;
+        runTick();
+    }, Qt::QueuedConnection);
+}
+
+bool DiagramPollDriver::tickWouldReachTail() const
+{
+    return services_->mainDisplayType() == 0 && enabled_ && !pressUnderWay_ && !DragDriver::underWay() && !inTick_;
+}
+
+void DiagramPollDriver::runTick()
+{
+    if (!active()) {
+        repeatTimer_.stop();
+        return;
+    }
+    if (inTick_) { // a press handler's drag lets events run: no tick inside a tick
+        missed_ = true;
+        return;
+    }
+    inTick_ = true;
+    PollDiagramWindows(*services_);
+    ++ticksRun_;
+    inTick_ = false;
+    // The repeat timer runs only while an arrow key is held and repeating
+    // (a tick that ended early, in a document view, leaves the phase as it was).
+    if (pollState().ArrowPhase != ArrowRepeat::Idle && GetArrowKeyDown() != 0) {
+        if (!repeatTimer_.isActive()) repeatTimer_.start();
+    } else {
+        repeatTimer_.stop();
+    }
+    if (std::exchange(missed_, false) || pollState().FollowUpTick) requestTick();
+}
+
+void DiagramPollDriver::notePress(QObject* watched, QEvent* event)
+{
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (event->type() != QEvent::MouseButtonRelease && mouse->buttons() == mouse->button() && watched->isWidgetType()) {
+        // The first button of a press: where the press begins.
+        const bool onSurface = &window_.picwindow(0) == watched || &window_.picwindow(1) == watched;
+        if (pressTracker_) pressTracker_->pressBeganOnSurface = onSurface;
+    }
+    pressUnderWay_ = mouse->buttons() != Qt::NoButton;
+}
+
+bool DiagramPollDriver::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        notePress(watched, event);
+        requestTick();
+        break;
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Enter:
+    case QEvent::Leave:
+        requestTick();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+DiagramPollDriver* diagramPollDriver() { return currentDriver; }
+void setDiagramPollDriver(DiagramPollDriver* driver) { currentDriver = driver; }
+
+void RequestPollTick()
+{
+    if (currentDriver) currentDriver->requestTick();
+}
+
+bool SetDiagramPolling(bool on) { return currentDriver ? currentDriver->setEnabled(on) : false; }
+
+bool PollTickWouldReachTail() { return currentDriver && currentDriver->tickWouldReachTail(); }
+
+} // namespace relaywright

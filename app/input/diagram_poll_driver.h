@@ -1,0 +1,102 @@
+#pragma once
+// Runs the diagram-window poll from the program's input events: a tick is
+// posted after every pointer and key event while the main window is active,
+// and after every scroll, zoom and redraw of the diagram windows; while an
+// arrow key repeats, every 16 ms. Nothing runs while nothing happens. A
+// tick never runs inside another (a press handler's drag lets events run):
+// a tick asked for meanwhile runs once the first one has ended.
+
+#include "app/input/poll_services.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+
+class QWidget;
+
+namespace relaywright {
+
+class frmmain;
+
+// The main window's side of the poll services: its windows, focus and scroll bars.
+class MainWindowPollServices : public PollServices {
+public:
+    explicit MainWindowPollServices(frmmain& window) : window_(window) {}
+
+    bool mainWindowInFront() override;
+    bool pressBelongsToDiagram() override;
+    int32_t windowUnderCursor(gdi::POINT& clientPoint) override;
+    int32_t hScrollValue(int32_t window) override;
+    int32_t vScrollValue(int32_t window) override;
+    bool focusKeepsKeys() override;
+    void focusDrawingSurface(int32_t window) override;
+    bool syncButtonPressed(int32_t window) override;
+
+    // Whether the press under way began on a drawing surface (the driver tells).
+    bool pressBeganOnSurface = false;
+
+private:
+    int32_t surfaceIndex(const QWidget* widget) const;
+    frmmain& window_;
+};
+
+// Whether a widget with the keyboard focus takes Delete and the arrow keys
+// itself: a text field, a spin box, an editable combo box or a scroll bar.
+bool keepsKeysItself(const QWidget* focus);
+
+class DiagramPollDriver : public QObject {
+public:
+    DiagramPollDriver(frmmain& window, MainWindowPollServices& services);
+    ~DiagramPollDriver() override;
+
+    // Switches the poll on or off (the run loop, drags of their own); answers
+    // the state it replaces.
+    bool setEnabled(bool on);
+    bool enabled() const { return enabled_; }
+    // Posts one tick (several requests before it runs make one tick).
+    void requestTick();
+    // Whether a tick now would reach its tail: the diagram is the main view,
+    // the poll is on and no press or drag is under way.
+    bool tickWouldReachTail() const;
+    // Ticks run so far (benchmarks and tests).
+    int64_t ticksRun() const { return ticksRun_; }
+    // The main window whose diagram windows the ticks poll.
+    frmmain& window() const { return window_; }
+    // The services the ticks use; they also learn where presses begin.
+    void useServices(MainWindowPollServices& services)
+    {
+        services_ = &services;
+        pressTracker_ = &services;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void runTick();
+    bool active() const;
+    void notePress(QObject* watched, QEvent* event);
+
+    frmmain& window_;
+    PollServices* services_;
+    MainWindowPollServices* pressTracker_ = nullptr;
+    QTimer repeatTimer_;
+    bool enabled_ = true;
+    bool posted_ = false;
+    bool inTick_ = false;
+    bool missed_ = false;
+    bool pressUnderWay_ = false;
+    int64_t ticksRun_ = 0;
+};
+
+// The main window's driver (nullptr while there is no main window).
+DiagramPollDriver* diagramPollDriver();
+void setDiagramPollDriver(DiagramPollDriver* driver);
+// Shortcuts through the main window's driver; without one they do nothing
+// (and PollTickWouldReachTail answers false).
+void RequestPollTick();
+bool SetDiagramPolling(bool on);
+bool PollTickWouldReachTail();
+
+} // namespace relaywright

@@ -1,0 +1,203 @@
+#include "app/input/interface_modes.h"
+
+#include "app/circuit/assignment_links.h"
+#include "app/commands/commands_services.h"
+#include "app/commands/commands_stand_ins.h"
+#include "app/editing/cell_selection.h"
+#include "app/editing/highlighted_area.h"
+#include "app/input/pointer_stand_ins.h"
+#include "app/input/pointers.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_views_stand_ins.h"
+#include "app/symbols/symbol_library_services.h"
+#include "engine/rw16.h"
+
+#include <exception>
+
+namespace relaywright {
+
+namespace {
+
+constexpr int32_t kIdleParent = -1;
+
+// A step whose window operation fails is skipped; the next one runs.
+template <class F> void ignoringErrors(F&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+template <class F, class... A> void call(const std::function<F>& f, A&&... args)
+{
+    if (f) ignoringErrors([&] { f(std::forward<A>(args)...); });
+}
+
+template <class F> bool ask(const std::function<F>& f)
+{
+    bool answer = false;
+    if (f) ignoringErrors([&] { answer = f(); });
+    return answer;
+}
+
+bool cellsOrObjectsSelected()
+{
+    constexpr int32_t kDiagramObjects = 0;
+    const intptr_t objects = GETDRAWINGOBJECTARRAYPTR(kDiagramObjects);
+    return highlightedArea().Present != 0 ||
+           (objects != 0 && GETTOTALRESIZEFLAGSSET(objects, GETUBDRAWINGOBJECTS(kDiagramObjects)) > 0);
+}
+
+InterfaceModeServices defaultServices()
+{
+    using standin::mainViewOwners;
+    InterfaceModeServices s;
+    s.libraryVisible = [] { return IsSymbolLibraryWindowVisible(); };
+    s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
+    s.volumeOpen = [] { return mainViewOwners().soundVolume.loaded; };
+    s.showVolume = [](bool show) { show ? mainViewOwners().soundVolume.show() : mainViewOwners().soundVolume.hide(); };
+    s.panelButtonsOpen = [] { return mainViewOwners().panelButtons.loaded; };
+    s.panelButtonsVisible = [] { return mainViewOwners().panelButtons.visible; };
+    s.showPanelButtons = [](bool show) {
+        show ? mainViewOwners().panelButtons.show() : mainViewOwners().panelButtons.hide();
+    };
+    s.itemPressed = [](int32_t item) { return InterfaceModeState().Mode == item - 1; };
+    s.inPlaceEditorFocused = [] { return standin::FocusedInPlaceBox() != -1; };
+    s.EndInPlaceTextEdits = [] { standin::EndInPlaceTextEdits(); };
+    s.clipGrabOn = [] { return standin::ClipGrabMode(); };
+    s.EndClipGrabMode = [] { EndClipGrabMode(); };
+    s.cellsOrObjectsSelected = cellsOrObjectsSelected;
+    s.ClearSelectionAndRedraw = [] { ClearSelectionAndRedraw(); };
+    s.setCrossCursors = [] { ResetDiagramCursors(); };
+    s.drawingToolActive = [] { return standin::DrawingToolType() != 0; };
+    s.cancelDrawingTool = [] { CancelDrawingTool(1); };
+    s.UpdateDrawingPropertiesPanel = [] { standin::UpdateDrawingPropertiesPanel(0); };
+    s.ReleaseDrawingToolButtons = [] { standin::ReleaseDrawingToolButtons(0); };
+    s.ReleaseScriptToolbarItem = [] { standin::ReleaseScriptToolbarItem(); };
+    s.AssignmentModeValues = []() -> std::array<int32_t, 6>& { return AssignmentModeValues(); };
+    s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };
+    s.UpdateInterfaceState = [](int32_t power, int32_t layers) { UpdateInterfaceState(power, layers); };
+    return s;
+}
+
+// Step 1: mode 0 is left; the floating windows are recorded and hidden.
+void hideFloatingWindows(InterfaceModeStateRecord& state, const InterfaceModeServices& s)
+{
+    state.LibraryWasVisible = ask(s.libraryVisible) ? -1 : 0;
+    if (state.LibraryWasVisible) call(s.showLibrary, false);
+    state.VolumeWasOpen = ask(s.volumeOpen);
+    if (state.VolumeWasOpen) call(s.showVolume, false);
+    state.PanelButtonsWasVisible = ask(s.panelButtonsOpen) && ask(s.panelButtonsVisible) ? -1 : 0;
+    if (state.PanelButtonsWasVisible) call(s.showPanelButtons, false);
+}
+
+// Step 9: mode 0 is entered again.
+void restoreFloatingWindows(InterfaceModeStateRecord& state, const InterfaceModeServices& s)
+{
+    if (state.LibraryWasVisible) call(s.showLibrary, true);
+    if (state.VolumeWasOpen) call(s.showVolume, true);
+    if (state.PanelButtonsWasVisible) call(s.showPanelButtons, true);
+    state.LibraryWasVisible = 0;
+    state.PanelButtonsWasVisible = 0;
+    state.VolumeWasOpen = false;
+}
+
+// Step 6: the first thing the previous mode or tool left open is finished.
+void finishOpenWork(const InterfaceModeServices& s)
+{
+    if (ask(s.inPlaceEditorFocused)) {
+        call(s.EndInPlaceTextEdits);
+    } else if (ask(s.clipGrabOn)) {
+        call(s.EndClipGrabMode);
+    } else if (ask(s.cellsOrObjectsSelected)) {
+        call(s.ClearSelectionAndRedraw);
+        call(s.setCrossCursors);
+    } else if (ask(s.drawingToolActive)) {
+        call(s.cancelDrawingTool);
+        call(s.UpdateDrawingPropertiesPanel);
+        call(s.ReleaseDrawingToolButtons);
+        call(s.ReleaseScriptToolbarItem);
+    }
+}
+
+// Step 7: the highlights and the assignment-mode record.
+void resetAssignmentMode(int32_t mode, const InterfaceModeServices& s)
+{
+    ignoringErrors([] {
+        SETGLBHIGHLIGHTGROUPPTR(1, 0);
+        SETGLBHIGHLIGHTGROUPPTR(2, 0);
+        SETHIGHLIGHTCONNECTINGLINEVALUES(-1, 0, 0, 0, 0, 0, 0, 0, 0);
+    });
+    if (!s.AssignmentModeValues) return;
+    std::array<int32_t, 6>& values = s.AssignmentModeValues();
+    values.fill(0);
+    SETASSIGNMENTMODEVALUES(values.data());
+    if (mode != kAssignmentMode) return;
+    values[0] = kIdleParent;
+    SETASSIGNMENTMODEVALUES(values.data());
+    call(s.ClearHighlightGroups);
+    call(s.setAssignmentPanelCaption, std::string(kAssignmentPanelCaption));
+}
+
+} // namespace
+
+InterfaceModeStateRecord& InterfaceModeState()
+{
+    static InterfaceModeStateRecord state;
+    return state;
+}
+
+std::string interfaceModeButtonTip(int32_t item)
+{
+    switch (item) {
+    case 1: return "Normal Selection";
+    case 2: return "Click To Draw/Erase Connecting Wires (Or Hot Keys F3 and F11, + SHIFT Key For Erasing)";
+    case 3: return "Click To Manage Assignments, Associations, And Groups (Or Hot Keys F2 and F12)";
+    default: return {};
+    }
+}
+
+InterfaceModeServices& interfaceModeServices()
+{
+    static InterfaceModeServices services = defaultServices();
+    return services;
+}
+
+void resetInterfaceModeServices() { interfaceModeServices() = defaultServices(); }
+
+void SetInterfaceMode(int32_t mode, int32_t momentary, int32_t heldKey)
+{
+    const InterfaceModeServices& s = interfaceModeServices();
+    InterfaceModeStateRecord& state = InterfaceModeState();
+    const int32_t previous = state.Mode;
+    if (previous == kEditingMode && mode != kEditingMode) hideFloatingWindows(state, s);
+    state.Mode = mode;
+    state.Momentary = momentary;
+    state.HeldKey = heldKey;
+    call(s.pressModeButton, mode + 1);
+    call(s.ArrangeModeToolbars, mode);
+    call(s.showAssignmentPanels, mode == kAssignmentMode);
+    finishOpenWork(s);
+    resetAssignmentMode(mode, s);
+    call(s.rebuildAssignmentPanel, mode == kAssignmentMode);
+    call(s.RedrawDiagramWindows);
+    if (mode == kEditingMode && previous != kEditingMode) restoreFloatingWindows(state, s);
+}
+
+void InterfaceModeItemClick(int32_t item)
+{
+    const InterfaceModeServices& s = interfaceModeServices();
+    if (item < 1 || item > kInterfaceModeButtons) return;
+    const bool cancelsHalfMadeAssignment = InterfaceModeState().Mode == kAssignmentMode && item == 3;
+    if (cancelsHalfMadeAssignment) {
+        if (!s.AssignmentModeValues || s.AssignmentModeValues()[0] == kIdleParent) return;
+    } else if (s.itemPressed && s.itemPressed(item)) {
+        return;
+    }
+    call(s.pressModeButton, item);
+    SetInterfaceMode(item - 1, 0, 0);
+    call(s.UpdateInterfaceState, -1, 0);
+}
+
+} // namespace relaywright

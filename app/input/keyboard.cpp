@@ -1,0 +1,130 @@
+#include "app/input/keyboard.h"
+
+#include "app/input/poll_state.h"
+#include "platform/user/user.h"
+
+namespace relaywright {
+
+namespace {
+
+bool keyDown(int virtualKey) { return (static_cast<uint16_t>(user::GetAsyncKeyState(virtualKey)) & 0x8000) != 0; }
+
+// True on the first poll that sees the key held after it was up.
+bool pressedNow(bool down, bool& latched)
+{
+    const bool fresh = down && !latched;
+    latched = down;
+    return fresh;
+}
+
+void handleEscape(PollServices& s, bool& consumed)
+{
+    if (s.inPlaceEditorOpen()) {
+        s.endInPlaceTextEdits();
+    } else if (s.clipGrabMode()) {
+        s.endClipGrabMode();
+    } else if (s.cellBlockHighlighted() || s.selectedDrawingObjects() > 0) {
+        s.clearSelectionAndRedraw();
+        s.resetDiagramCursors();
+        consumed = true;
+    } else if (s.drawingToolType() > 0) {
+        s.cancelDrawingTool(1);
+        s.updateDrawingPropertiesPanel();
+        s.releaseDrawingToolButtons();
+        s.releaseScriptToolbarItem();
+    }
+}
+
+// Arrows move or size the selected drawing objects: a change of the diagram,
+// so only when the diagram may change.
+void actOnArrow(PollServices& s, int32_t direction)
+{
+    if (!s.canChangeDiagram()) return;
+    if (IsShiftKeyDown())
+        s.resizeDrawingObjectStep(direction);
+    else
+        s.nudgeDrawingObjects(direction, IsCtrlKeyDown() ? -1 : 0);
+}
+
+void handleArrow(PollServices& s, PollState& state, int32_t direction)
+{
+    const uint32_t now = s.milliseconds();
+    switch (state.ArrowPhase) {
+    case ArrowRepeat::Idle:
+        actOnArrow(s, direction);
+        state.ArrowPhase = ArrowRepeat::Waiting;
+        state.ArrowLastAction = now;
+        break;
+    case ArrowRepeat::Waiting:
+        if (now - state.ArrowLastAction < kArrowFirstRepeatMs) break;
+        actOnArrow(s, direction);
+        state.ArrowPhase = ArrowRepeat::Repeating;
+        state.ArrowLastAction = now;
+        break;
+    case ArrowRepeat::Repeating:
+        if (now - state.ArrowLastAction < kArrowRepeatMs) break;
+        actOnArrow(s, direction);
+        state.ArrowLastAction = now;
+        break;
+    }
+}
+
+} // namespace
+
+bool IsCtrlKeyDown() { return keyDown(user::VK_CONTROL); }
+bool IsShiftKeyDown() { return keyDown(user::VK_SHIFT); }
+bool IsTabKeyDown() { return keyDown(user::VK_TAB); }
+bool IsDeleteKeyDown() { return keyDown(user::VK_DELETE); }
+bool IsSpaceKeyDown() { return keyDown(user::VK_SPACE); }
+bool IsUpKeyDown() { return keyDown(user::VK_UP); }
+bool IsDownKeyDown() { return keyDown(user::VK_DOWN); }
+bool IsLeftKeyDown() { return keyDown(user::VK_LEFT); }
+bool IsRightKeyDown() { return keyDown(user::VK_RIGHT); }
+
+int32_t GetArrowKeyDown()
+{
+    if (IsUpKeyDown()) return 1;
+    if (IsDownKeyDown()) return 2;
+    if (IsLeftKeyDown()) return 3;
+    if (IsRightKeyDown()) return 4;
+    return 0;
+}
+
+int32_t GetFunctionKeyDown()
+{
+    for (int32_t n = 1; n <= 12; ++n)
+        if (keyDown(user::VK_F1 + n - 1)) return n;
+    return 0;
+}
+
+bool PollKeyboard(PollServices& s, bool escPressed)
+{
+    PollState& state = pollState();
+    // Latched before anything else, so a press made where the keys belong to
+    // another control never acts later.
+    const bool tabPressed = pressedNow(IsTabKeyDown(), state.TabLatched);
+    const bool deletePressed = pressedNow(IsDeleteKeyDown(), state.DeleteLatched);
+
+    if (!s.mainWindowInFront() || s.mainDisplayType() != 0) return false;
+    if (s.focusInDocumentOrLogs()) return false;
+
+    if (tabPressed && IsCtrlKeyDown()) s.selectNextDrawingObject(IsShiftKeyDown() ? -1 : 0);
+
+    bool escConsumed = false;
+    if (escPressed) handleEscape(s, escConsumed);
+
+    if (deletePressed && !s.focusKeepsKeys() && s.canChangeDiagram() &&
+        (s.cellBlockHighlighted() || s.selectedDrawingObjects() > 0))
+        s.deleteSelectionCommand();
+
+    const int32_t direction = GetArrowKeyDown();
+    if (direction != 0 && !s.focusKeepsKeys()) {
+        s.focusDrawingSurface(0);
+        handleArrow(s, state, direction);
+        return escConsumed;
+    }
+    state.ArrowPhase = ArrowRepeat::Idle;
+    return escConsumed;
+}
+
+} // namespace relaywright

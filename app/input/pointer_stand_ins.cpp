@@ -1,0 +1,64 @@
+#include "app/input/pointer_stand_ins.h"
+
+namespace relaywright::standin {
+
+namespace {
+
+struct PointerStandInState {
+    int32_t drawingToolType = 0;
+    bool clipGrabMode = false;
+};
+
+PointerStandInState& state()
+{
+    static PointerStandInState instance;
+    return instance;
+}
+
+} // namespace
+
+void DeleteSelectionCommand() {}
+
+int32_t FocusedInPlaceBox() { return -1; }
+
+void BuildAssignmentPanelPages(int32_t, int32_t, int32_t, int32_t) {}
+
+int32_t& DrawingToolType() { return state().drawingToolType; }
+void DrawingLayerMouseDown(int32_t, int32_t, const gdi::POINT&, int32_t, int32_t) {}
+void SelectNextDrawingObject(int32_t, int32_t, int32_t) {}
+void NudgeDrawingObjects(int32_t, int32_t) {}
+void ResizeDrawingObjectStep(int32_t, int32_t) {}
+void UpdateDrawingPropertiesPanel(int32_t) {}
+void ReleaseDrawingToolButtons(int32_t) {}
+void ReleaseScriptToolbarItem() {}
+void SETSNAPGRIDVISIBLE(int32_t) {}
+std::string DrawingObjectTypeName(int32_t) { return {}; }
+
+bool& ClipGrabMode() { return state().clipGrabMode; }
+void SuspendInterfaceForClipGrab(int32_t) {}
+void CaptureDiagramArea(int32_t) {}
+
+void ShowHoverStatus(const std::string&, int32_t, int32_t) {}
+void ClearHoverStatus() {}
+void ClearHoverWhenIdle(int32_t) {}
+void SetLastHotArea(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+void HideHoverBorder(int32_t) {}
+void HideScriptAnimatedBorder() {}
+
+std::string ModuleKindName(int32_t kind)
+{
+    switch (kind) {
+    case 1: return "PLC I/O";
+    case 2: return "Terminal Strip";
+    case 3: return "Variable Speed";
+    case 4: return "Soft Starter";
+    default: return {};
+    }
+}
+
+int32_t GetPositionWindowState() { return 0; }
+void UnloadGetPositionWindow() {}
+
+void resetPointerStandIns() { state() = PointerStandInState{}; }
+
+} // namespace relaywright::standin

@@ -1,0 +1,478 @@
+#include "app/project/diagram_loading.h"
+
+#include "app/dialogs/message_box.h"
+#include "app/documents/document_services.h"
+#include "app/editing/fonts.h"
+#include "app/editing/library_loading.h"
+#include "app/editing/new_diagram.h"
+#include "app/editing/undo_service.h"
+#include "app/files/file_routines.h"
+#include "app/files/paths.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/project/diagram_loading_stand_ins.h"
+#include "app/project/diagram_saving.h"
+#include "app/project/project_commands.h"
+#include "app/project/recent_files.h"
+#include "app/project/start_new_diagram.h"
+#include "app/startup/app_folders.h"
+#include "app/startup/startup.h"
+#include "app/tables/global_values.h"
+#include "engine/rw16.h"
+#include "platform/gdi/gdi.h"
+#include "shared/cp1252.h"
+#include "shared/le_codec.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace relaywright {
+
+namespace {
+
+constexpr float kHandedBackVersion = 1.01f;
+constexpr float kLastVersionWithoutPictures = 1.02f;
+constexpr int32_t kFirstPictureSlot = 1;
+constexpr int32_t kLastPictureSlot = 9;
+// Linux paths: a temporary document path cut short would lose the document.
+constexpr size_t kPathBufferLength = 4096;
+constexpr size_t kTextBufferLength = 255;
+constexpr const char* kSystemLibraryFile = "SYS_LIB.SLB";
+constexpr const char* kTransformerSymbolName = "XFMR 1P, DWPP, DWPS";
+constexpr int32_t kFirstTransformerSymbol = 7;
+constexpr int32_t kLastTransformerSymbol = 10;
+constexpr int32_t kStatusLoading = 4;
+constexpr int32_t kStatusLadderDiagramDesign = 0;
+constexpr int32_t kNarrowestDocumentPixels = 270;
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kGetOperation = 0;
+constexpr int32_t kSetOperation = 1;
+constexpr int32_t kClearScriptDoneMarks = 6;
+constexpr int32_t kMarkScriptObjects = 9;
+const std::string kBlankLine = "\r\n\r\n";
+
+template <class F, class... A> void runStep(const F& step, A&&... args)
+{
+    if (step) step(std::forward<A>(args)...);
+}
+
+std::string errorDescription(const std::exception& error) { return rw::le::trim(error.what()); }
+
+void showLoadMessage(const std::string& text)
+{
+    ShowMessageBox(text, msgbox::kOk | msgbox::kIconWarning, kProgramTitle, nullptr, "", 0, nullptr, 0,
+                   kMessageMaxWidth);
+}
+
+// A buffer of `length` blanks, zero-terminated, as the engine's text results need.
+std::vector<char> blankBuffer(size_t length)
+{
+    std::vector<char> buffer(length + 1, ' ');
+    buffer.back() = '\0';
+    return buffer;
+}
+
+std::string trimmedText(const std::vector<char>& buffer) { return rw::le::trim(buffer.data()); }
+
+FileLocation& projectFile() { return startupState().settings.fileLocations[kLadderDiagramFiles]; }
+
+// The state of one load that its steps share.
+struct LoadRun {
+    bool failed = false;
+    int32_t documentIndex = 0;
+    DiagramDataRead read;
+};
+
+void setBusy(bool busy) { runStep(diagramLoadWindowSteps().setBusyCursor, busy); }
+
+void showDiagramLoadError(const std::string& description)
+{
+    setBusy(false);
+    showLoadMessage("The following error has occurred while trying to load the diagram:" + kBlankLine +
+                    description + "." + kBlankLine + "The file could not be loaded.");
+}
+
+void showDocumentLoadError(int32_t documentIndex, const std::string& description)
+{
+    setBusy(false);
+    showLoadMessage("The following error has occurred while trying to load the " +
+                    GetDocumentKindName(documentIndex) + ":" + kBlankLine + description + ".");
+}
+
+// A failed load leaves a new, empty, unnamed diagram. The new diagram is made
+// without the save question: what would be saved is the half-read diagram,
+// and the project name may still name the previous file.
+void replaceByNewDiagram(LoadRun& run)
+{
+    run.failed = true;
+    projectFile().name.clear();
+    try {
+        StartNewDiagram(0, 0);
+    } catch (const std::exception& error) {
+        showDiagramLoadError(errorDescription(error));
+    }
+}
+
+// Steps 1 to 5: the working state of the previous diagram is reset.
+void resetWorkingState(const DiagramLoadWindowSteps& w)
+{
+    runStep(w.hideFindPanel);
+    char empty[1] = {'\0'};
+    rw::SEARCHHIT hit{};
+    ACCESSSEARCH(0, empty, 0, hit);
+    runStep(w.UpdateFindResultCount);
+    runStep(w.discardTroubleshootingExchange);
+    for (int32_t probe = 0; probe <= 1; ++probe) {
+        int32_t v[5] = {};
+        ACCESSPROBE(kSetOperation, probe, v[0], v[1], v[2], v[3], v[4]);
+    }
+    runStep(w.SetProbeButtonsState);
+    for (int32_t clip = 1; clip <= 4; ++clip) {
+        int32_t v[5] = {};
+        ACCESSJUMPER(kSetOperation, clip, v[0], v[1], v[2], v[3], v[4]);
+    }
+    documentServices().setLabelsBuilt(0);
+    runStep(w.SetInterfaceMode, 0, 0, 0);
+    runStep(w.SetStatusText, kStatusLoading);
+    EraseDiagramWindows();
+}
+
+// Steps 6 to 8: the engine's read and the password; false when the load failed.
+bool readDiagram(const std::string& path, LoadRun& run)
+{
+    const float version = LoadDiagramData(path, run.read);
+    if (version == kHandedBackVersion) standin::ReadVersion101DiagramFile(run.read.resultCode, path);
+    if (run.read.resultCode == 0) {
+        SetProjectLoginState(CheckProjectPassword(false));
+        if (ProjectLoginState() == -2) run.read.resultCode = 1;
+    }
+    if (run.read.resultCode != 0) return false;
+    LoadedFileVersion() = version;
+    return true;
+}
+
+void loadLegendPictures(float version)
+{
+    if (!fileHoldsLegendPictures(version)) return;
+    for (int32_t n = kFirstPictureSlot; n <= kLastPictureSlot; ++n)
+        if (GETTOTALLEGENDBITMAPOBJECTPTR(n) != 0)
+            LoadLegendBitmapObject(JoinPath(appFolders().temporary, GetBitmapTempFileName(n)), n);
+}
+
+// Diagrams made before the transformer symbols existed get them at 7 to 10.
+void insertTransformerSymbols()
+{
+    rw::LADSYMBOL symbol{};
+    GETLADSYMBOLSTRUCTURE(kFirstTransformerSymbol, symbol);
+    const std::string name = rw::le::trim(std::string_view(symbol.SymbolName, sizeof symbol.SymbolName));
+    if (rw::cp1252::toUpper(name) == kTransformerSymbolName) return;
+    for (int32_t n = kFirstTransformerSymbol; n <= kLastTransformerSymbol; ++n)
+        InsertLibrarySymbolAt(appFolders().library, kSystemLibraryFile, n);
+}
+
+bool isAutoSaveFile(const std::string& path)
+{
+    return rw::cp1252::equalsNoCase(SplitPath(path).file, kAutoSaveFileName);
+}
+
+// Step 15: the auto-save file stays unnamed; any other file names the project.
+void nameProject(const std::string& path)
+{
+    const PathParts parts = SplitPath(path);
+    if (isAutoSaveFile(path)) {
+        projectFile().name.clear();
+        return;
+    }
+    projectFile().name = parts.file;
+    projectFile().folder = parts.folder;
+    startupState().settings.app.LastDiagramName = path;
+    AddRecentFile(path);
+}
+
+// Steps 9 to 22.
+void installDiagram(const std::string& path, const DiagramLoadWindowSteps& w)
+{
+    loadLegendPictures(LoadedFileVersion());
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    runStep(w.ShowDiagramSizeStatus, size.Rungs, size.Columns);
+    SubstituteMissingFonts();
+    CheckDiagramTextStyles();
+    runStep(w.SetAllScrollBarValues);
+    SETXOVERSELECTIONS();
+    runStep(w.ResetScrollBars);
+    insertTransformerSymbols();
+    for (int32_t window = 0; window <= 1; ++window) {
+        SETDLLVSCROLLGLOBALS(0, window);
+        SETDLLHSCROLLGLOBALS(0, window);
+    }
+    RESETINVALIDPANELBUTTONS();
+    runStep(w.RefreshPanelButtonCaptions);
+    nameProject(path);
+    runStep(w.ClearAllSelections);
+    SIZERUNGUSAGEARRAY();
+    SETRUNGUSAGEARRAY(0, 0);
+    SETALLMULTICELLSYMBOLPICTUREITEMPTRS();
+    runStep(w.showAllLayersOnUnlocked);
+    SETGLBDISPLAYGRIDLAYER(1);
+    SETGLBDISPLAYGRIDLAYERLOCK(0);
+    SETGLBDISPLAYDRAWINGLAYER(1);
+    SETGLBDISPLAYDRAWINGLAYERLOCK(0);
+    SETGLBDISPLAYOUTLINES();
+    runStep(w.setMainCaption, mainCaptionText(projectFile().name));
+    for (int32_t window = 0; window <= 1; ++window) SETSCREENZOOMVALUE(window, GETSCREENZOOMVALUE(window));
+    runStep(w.RefillWireColorCombo, startupState().settings.app.CurrentWireStyle - 1);
+    runStep(w.UpdateSpacingDisplays);
+    runStep(w.FillScriptList);
+    rw::ScriptStep noStep{};
+    ACCESSSIMULATIONSCRIPTARRAY(kClearScriptDoneMarks, 0, noStep);
+    ACCESSSIMULATIONSCRIPTARRAY(kMarkScriptObjects, 0, noStep);
+}
+
+// Runs one statement of the document steps: an error is reported and the
+// load goes on with the next statement.
+template <class Statement> void documentStatement(LoadRun& run, Statement&& statement)
+{
+    try {
+        statement();
+    } catch (const std::exception& error) {
+        showDocumentLoadError(run.documentIndex, errorDescription(error));
+    }
+}
+
+void loadDocumentFile(LoadRun& run, int32_t document, bool widen)
+{
+    DocumentServices& documents = documentServices();
+    const std::string& path = run.read.documents[static_cast<size_t>(document)];
+    run.documentIndex = document;
+    documentStatement(run, [&] { documents.clear(document); });
+    if (widen && !path.empty())
+        documentStatement(run, [&] {
+            if (documents.controlWidthPixels(document) < kNarrowestDocumentPixels)
+                documents.setControlWidthPixels(document, kNarrowestDocumentPixels);
+        });
+    if (!path.empty()) documentStatement(run, [&] { documents.loadFile(document, path, kOwnDocumentFormat); });
+}
+
+void loadWireLabelsDocument(LoadRun& run, const DiagramLoadWindowSteps& w)
+{
+    DocumentServices& documents = documentServices();
+    run.documentIndex = kWireLabelsDocumentIndex;
+    rw::WireLabelPage page{};
+    rw::LabelTextFormat format{};
+    std::string templateName;
+    documentStatement(run, [&] { documents.clear(kWireLabelsDocumentIndex); });
+    documentStatement(run, [&] {
+        ACCESSLABELDOCUMENT(kGetOperation, page);
+        ACCESSLABELDOCUMENTFONTINFO(kGetOperation, format);
+        templateName = rw::le::trim(std::string_view(page.TemplateName, sizeof page.TemplateName));
+    });
+    documentStatement(run, [&] { documents.ShowLabelTemplateCaption(templateName); });
+    if (templateName.empty()) {
+        documentStatement(run, [&] { documents.ShowNoLabelTemplateText(); });
+        return;
+    }
+    documentStatement(run, [&] { documents.setBackgroundColour(kWireLabelsDocumentIndex, kWhite); });
+    documentStatement(run, [&] { documents.clear(kWireLabelsDocumentIndex); });
+    documentStatement(run, [&] {
+        documents.setPage(kWireLabelsDocumentIndex, page.PageWidth, page.PageHeight, page.LeftMargin,
+                          page.RightMargin, page.TopMargin, page.BottomMargin);
+    });
+    documentStatement(run, [&] {
+        const bool mainView = w.wireLabelsAreMainView && w.wireLabelsAreMainView();
+        documents.BuildWireLabelsDocument(page, format, 1, 1, mainView);
+    });
+}
+
+// Steps 23 to 28.
+void loadDocuments(LoadRun& run, const DiagramLoadWindowSteps& w)
+{
+    run.documentIndex = kMainDocumentIndex;
+    loadDocumentFile(run, kMainDocumentIndex, false);
+    loadWireLabelsDocument(run, w);
+    loadDocumentFile(run, kWorkbookDocumentIndex, true);
+    loadDocumentFile(run, kNotesDocumentIndex, true);
+}
+
+void deleteTemporaryDocuments(const LoadRun& run)
+{
+    for (const std::string& path : run.read.documents)
+        if (!rw::le::trim(path).empty()) DeleteFiles(path);
+}
+
+// Steps 29 to 36: each runs whatever happened before.
+void runFinalSteps(LoadRun& run, const DiagramLoadWindowSteps& w, bool wasEnabled)
+{
+    auto finalStep = [&run](auto&& step) {
+        try {
+            step();
+        } catch (const std::exception& error) {
+            if (run.failed) showDiagramLoadError(errorDescription(error));
+            else showDocumentLoadError(run.documentIndex, errorDescription(error));
+        }
+    };
+    finalStep([&] {
+        runStep(w.UpdateJumperClipButtons);
+        runStep(w.UpdateInterfaceState, -1, 0);
+    });
+    finalStep([&] { deleteTemporaryDocuments(run); });
+    finalStep([] { RESETINVALIDXOVERS(); });
+    finalStep([&] {
+        ResetUndoRedo();
+        runStep(w.ResizeDiagramWindows, 0, 1);
+        setBusy(false);
+    });
+    finalStep([&] { runStep(w.UpdateVolumeControlSettings); });
+    finalStep([&] {
+        runStep(w.SetTerminalIdBoxSizes);
+        ResetDiagramModified();
+    });
+    finalStep([&] {
+        runStep(w.layOutMainWindow);
+        RedrawDiagramWindows();
+        RestartAutoSaveDelay();
+    });
+    finalStep([&] {
+        runStep(w.SetStatusText, kStatusLadderDiagramDesign);
+        runStep(w.enableMainWindow, wasEnabled);
+    });
+}
+
+} // namespace
+
+DiagramLoadWindowSteps& diagramLoadWindowSteps()
+{
+    static DiagramLoadWindowSteps steps;
+    return steps;
+}
+
+double& AutoSaveStartTime()
+{
+    static double seconds = 0;
+    return seconds;
+}
+
+float& LoadedFileVersion()
+{
+    static float version = currentDiagramFormatVersion();
+    return version;
+}
+
+float currentDiagramFormatVersion()
+{
+    return makeFileHeaderTemplates()[static_cast<size_t>(rw::FileHeaderType::LadderDiagram)].version;
+}
+
+std::string mainCaptionText(const std::string& projectName)
+{
+    const std::string name = rw::le::trim(projectName);
+    return std::string(kProgramTitle) + "     Project File - [ " + (name.empty() ? "New Project" : name) + " ]";
+}
+
+bool fileHoldsLegendPictures(float version) { return version > kLastVersionWithoutPictures; }
+
+std::string diagramLoadMessage(int32_t code, const std::string& path, const std::string& errorText)
+{
+    switch (code) {
+    case 1:
+        return "The following error has occurred while trying to access the file '" + SplitPath(path).file + "':" +
+               kBlankLine + rw::le::trim(errorText) + ".";
+    case 2:
+        return "The file '" + path + "' is not a ladder diagram and cannot be loaded.";
+    case 3:
+        return "The diagram size indicated in this file is not valid. This may be due to the file being corrupted "
+               "or that the file is not a ladder diagram file. Unable to continue loading.";
+    case 4:
+        return "The file '" + path + "' could not be found.";
+    case 5:
+        return "The file you are trying to load was created with a version of The Relaywright that is newer then "
+               "the one you are currently running. You will need to get a more recent version of The Relaywright "
+               "before you can load this file.";
+    case 6:
+        return "This version of The Relaywright will not load older beta version files.";
+    case 7:
+        return "The file " + rw::cp1252::toUpper(path) +
+               " was created with a DOS version of The Relaywright and cannot be loaded with this version of the "
+               "program.";
+    default:
+        return "";
+    }
+}
+
+float LoadDiagramData(const std::string& path, DiagramDataRead& read)
+{
+    std::vector<char> pathBuffer(path.begin(), path.end());
+    pathBuffer.push_back('\0');
+    std::vector<char> errorText = blankBuffer(kTextBufferLength);
+    std::vector<char> exportName = blankBuffer(kTextBufferLength);
+    std::array<std::vector<char>, 4> documents;
+    for (auto& buffer : documents) buffer = blankBuffer(kPathBufferLength);
+    read.resultCode = 0;
+    const float version = LOADDIAGRAM(pathBuffer.data(), read.fileType, read.reserved, documents[0].data(),
+                                      documents[1].data(), documents[2].data(), documents[3].data(),
+                                      exportName.data(), read.resultCode, errorText.data());
+    if (read.resultCode == 0) {
+        for (size_t d = 0; d < documents.size(); ++d) read.documents[d] = trimmedText(documents[d]);
+        read.exportName = trimmedText(exportName);
+        startupState().settings.fileLocations[kPdfExportFiles].name = read.exportName;
+        return version;
+    }
+    read.errorText = trimmedText(errorText);
+    setBusy(false);
+    const std::string message = diagramLoadMessage(read.resultCode, path, read.errorText);
+    if (!message.empty()) showLoadMessage(message);
+    return 0.0f;
+}
+
+void LoadDiagramFile(const std::string& rawPath)
+{
+    const DiagramLoadWindowSteps& w = diagramLoadWindowSteps();
+    LoadRun run;
+    bool wasEnabled = true;
+    try {
+        if (w.mainWindowEnabled) wasEnabled = w.mainWindowEnabled();
+        runStep(w.enableMainWindow, false);
+        resetWorkingState(w);
+        const std::string path = rw::le::trim(rawPath);
+        setBusy(true);
+        runStep(w.clearLogLists);
+        if (readDiagram(path, run)) {
+            installDiagram(path, w);
+            loadDocuments(run, w);
+        } else {
+            replaceByNewDiagram(run);
+        }
+    } catch (const std::exception& error) {
+        showDiagramLoadError(errorDescription(error));
+        replaceByNewDiagram(run);
+    }
+    runFinalSteps(run, w, wasEnabled);
+    // A diagram recovered from the auto-save file exists nowhere else: it
+    // counts as changed, so closing asks to save it.
+    if (!run.failed && isAutoSaveFile(rw::le::trim(rawPath))) ACCESSDIAGRAMMODIFIEDFLAG(1);
+}
+
+void OpenDiagram(const std::string& path) { LoadDiagramFile(path); }
+
+void LoadLegendBitmapObject(const std::string& path, int32_t n)
+{
+    if (n < kFirstPictureSlot || n > std::min(kLastPictureSlot, GETUBBITMAPOBJECTARRAY())) return;
+    const QImage picture(toQtPath(path));
+    if (picture.isNull()) return;
+    const gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(picture.convertToFormat(QImage::Format_RGB32));
+    if (bitmap == 0) return;
+    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+    if (dc == 0) {
+        gdi::DeleteObject(bitmap);
+        return;
+    }
+    const gdi::HGDIOBJ previous = gdi::SelectObject(dc, bitmap);
+    gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    // The slot's previous picture is released before the new one takes its place.
+    DELETEBITMAPOBJECTBITMAP(n);
+    SETDLLBITMAPOBJECTARRAY(n, rw::DisplayBitmap{bitmap, dc, previous});
+}
+
+} // namespace relaywright

@@ -1,0 +1,335 @@
+#include "app/project/diagram_saving.h"
+
+#include "app/circuit/troubleshooting_snapshot.h"
+#include "app/commands/enable_rules.h"
+#include "app/dialogs/message_box.h"
+#include "app/documents/document_services.h"
+#include "app/editing/new_diagram.h"
+#include "app/files/file_routines.h"
+#include "app/files/paths.h"
+#include "app/files/temp_folder_lock.h"
+#include "app/input/diagram_poll_driver.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_window.h"
+#include "app/options/file_browser.h"
+#include "app/project/diagram_loading.h"
+#include "app/project/project_commands.h"
+#include "app/project/recent_files.h"
+#include "app/startup/app_folders.h"
+#include "app/startup/startup.h"
+#include "engine/rw16.h"
+#include "shared/cp1252.h"
+#include "shared/le_codec.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QTimer>
+
+#include <array>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace relaywright {
+
+namespace {
+
+const std::string kBlankLine = "\r\n\r\n";
+constexpr int32_t kStatusLadderDiagramDesign = 0;
+constexpr int32_t kStatusSaving = 5;
+constexpr int32_t kStatusAutoSaving = 12;
+constexpr size_t kErrorTextLength = 250;
+constexpr int kTimerIntervalMs = 1000;
+constexpr const char* kSaveTitle = "Save Diagram";
+
+template <class F, class... A> void runStep(const F& step, A&&... args)
+{
+    if (step) step(std::forward<A>(args)...);
+}
+
+FileLocation& projectFile() { return startupState().settings.fileLocations[kLadderDiagramFiles]; }
+
+void setBusy(bool busy) { runStep(diagramLoadWindowSteps().setBusyCursor, busy); }
+void setStatus(int32_t code) { runStep(diagramLoadWindowSteps().SetStatusText, code); }
+
+float engineTimeOfDay()
+{
+    float now = 0;
+    TIMERDLL(now);
+    return now;
+}
+
+AutoSaveClock& clockInUse()
+{
+    static AutoSaveClock clock = &engineTimeOfDay;
+    return clock;
+}
+
+// While the project is in troubleshooting mode the cells carry the
+// troubleshooting marks and the power points the cleared flow colours; a
+// file written meanwhile holds the diagram's own values, which the
+// troubleshooting snapshot keeps. The exchange puts those in for the write
+// and the marks back afterwards.
+class TroubleshootingExchange {
+public:
+    TroubleshootingExchange() : active_(ACCESSPERMISSIONFLAG(0, permission::kAccessMode, 0) != 0)
+    {
+        if (!active_) return;
+        const TroubleshootingSnapshot& normal = troubleshootingSnapshot();
+        SavePowerPointFlowColors(colours_);
+        RestorePowerPointFlowColors(normal.FlowColors);
+        SaveCellFlags(flags_);
+        RestoreCellFlags(normal.CellFlags);
+    }
+    ~TroubleshootingExchange()
+    {
+        if (!active_) return;
+        RestorePowerPointFlowColors(colours_);
+        RestoreCellFlags(flags_);
+    }
+    TroubleshootingExchange(const TroubleshootingExchange&) = delete;
+    TroubleshootingExchange& operator=(const TroubleshootingExchange&) = delete;
+
+private:
+    bool active_;
+    std::vector<int32_t> colours_;
+    std::vector<int32_t> flags_;
+};
+
+void removeFiles(const std::array<std::string, kDocumentCount>& paths)
+{
+    for (const std::string& path : paths) {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove(toFileSystemPath(path), ignored);
+    }
+}
+
+// Writes the project to `path`: the documents into new temporary files, the
+// diagram without troubleshooting marks. Answers "" when written, else the
+// reason. The engine deletes the temporary documents once the file is
+// written; after a failure they are deleted here.
+std::string writeProjectFile(const std::string& path)
+{
+    std::array<std::string, kDocumentCount> documents;
+    try {
+        documents = WriteDocumentsForSave(appFolders().temporary);
+    } catch (const std::exception& error) {
+        return rw::le::trim(error.what());
+    }
+    const std::string exportName = rw::le::trim(startupState().settings.fileLocations[kPdfExportFiles].name);
+    int32_t unread = 0;
+    int32_t resultCode = 0;
+    std::vector<char> errorText(kErrorTextLength + 1, ' ');
+    errorText.back() = '\0';
+    {
+        const TroubleshootingExchange exchange;
+        SAVEDIAGRAM(path.c_str(), documents[0].c_str(), documents[1].c_str(), documents[2].c_str(),
+                    documents[3].c_str(), exportName.c_str(), unread, resultCode, errorText.data());
+    }
+    if (resultCode == 0) return "";
+    removeFiles(documents);
+    const std::string reason = rw::le::trim(errorText.data());
+    return reason.empty() ? "Error " + std::to_string(resultCode) : reason;
+}
+
+void showSaveWarning(const std::string& text)
+{
+    ShowMessageBox(text, msgbox::kOk | msgbox::kIconWarning, kSaveTitle, nullptr, "", 0, nullptr, 0,
+                   kMessageMaxWidth);
+}
+
+// The name the prompt proposes: the project's, a library-style "RWB" name
+// turned into a diagram name with the configured extension.
+std::string proposedName()
+{
+    const std::string name = rw::le::trim(projectFile().name);
+    if (rw::cp1252::toUpper(cFileIO::GetExtension(name)) != "RWB") return name;
+    std::string extension = rw::le::trim(startupState().settings.app.DiagramFileExtension);
+    if (extension.empty()) extension = "LAD";
+    return cFileIO::GetBaseName(name) + "." + extension;
+}
+
+void askForName(std::string& folder, std::string& name)
+{
+    frmLoad browser;
+    browser.Setup(mainWindow(), browsermode::kSaveProject, projectFile().folder, proposedName(), -1, 0);
+    if (browser.PRV_Cancel) return;
+    folder = rw::le::trim(browser.PRV_RetPath);
+    name = rw::le::trim(browser.PRV_RetName);
+}
+
+std::string localTimeStamp()
+{
+    const QLocale locale = QLocale::system();
+    const QDateTime now = QDateTime::currentDateTime();
+    return rw::cp1252::fromUtf8(locale.toString(now.time(), QLocale::ShortFormat).toStdString() + " on " +
+                                locale.toString(now.date(), QLocale::ShortFormat).toStdString());
+}
+
+std::unique_ptr<QTimer>& autoSaveTimer()
+{
+    static std::unique_ptr<QTimer> timer;
+    return timer;
+}
+
+} // namespace
+
+std::string autoSaveFilePath() { return JoinPath(appFolders().temporary, kAutoSaveFileName); }
+
+AutoSaveStatus& autoSaveStatus()
+{
+    static AutoSaveStatus status;
+    return status;
+}
+
+AutoSaveClock SetAutoSaveClock(AutoSaveClock clock)
+{
+    return std::exchange(clockInUse(), clock ? clock : &engineTimeOfDay);
+}
+
+float autoSaveTimeOfDay() { return clockInUse()(); }
+
+void RestartAutoSaveDelay() { AutoSaveStartTime() = autoSaveTimeOfDay(); }
+
+bool AutoSaveDelayRunOut()
+{
+    const float delay = static_cast<float>(startupState().settings.app.AutoSaveDelay) * 60.0f;
+    float remaining = 0;
+    return ELAPSED2(autoSaveTimeOfDay(), static_cast<float>(AutoSaveStartTime()), delay, remaining) != 0;
+}
+
+std::string olderFormatQuestion()
+{
+    return "This file was originally saved using an earlier version of the Relaywright." + kBlankLine +
+           "If you continue, the file will be saved using the newer format and it will not be supported by "
+           "earlier versions of the Relaywright." +
+           kBlankLine + "Do you wish to continue?";
+}
+
+std::string saveFailureMessage(const std::string& errorText)
+{
+    return "The following error has occurred while trying to save the diagram:" + kBlankLine +
+           rw::le::trim(errorText) + "." + kBlankLine + "The diagram was not saved.";
+}
+
+std::string autoSaveFailureMessage(const std::string& errorText)
+{
+    return "The following error has occurred while the auto save feature was trying to save the diagram:" +
+           kBlankLine + rw::le::trim(errorText) + "." + kBlankLine + "The diagram was not saved." + kBlankLine +
+           "Auto save is switched off until the program is started again.";
+}
+
+std::string recoveryQuestion(const std::string& projectName, const std::string& timeStamp)
+{
+    const std::string name = rw::le::trim(projectName);
+    return "Auto Save Information: " + kBlankLine + "Diagram Name: " +
+           (name.empty() ? "<The file did not have a name>" : name) + kLineBreak +
+           "Diagram Description: <The file did not have a description>" + kLineBreak +
+           "File Type: Ladder Diagram File" + kLineBreak + "Auto Save file was created at " + timeStamp +
+           kBlankLine + "Do you wish to load this Auto Save file?";
+}
+
+int32_t SaveDiagramToPath(const std::string& folder, const std::string& name) { return SaveDiagramFile(folder, name); }
+
+int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName)
+{
+    int32_t result = -1;
+    if (currentDiagramFormatVersion() > LoadedFileVersion() &&
+        ShowMessageBox(olderFormatQuestion(), msgbox::kYesNo | msgbox::kIconInformation, kProgramTitle, nullptr, "",
+                       0, nullptr, 0, kMessageMaxWidth) != msgbox::kResultYes) {
+        setBusy(false);
+        RestartAutoSaveDelay();
+        return -1;
+    }
+    std::string folder = rw::le::trim(rawFolder);
+    std::string name = rw::le::trim(rawName);
+    if (folder.empty() || name.empty()) askForName(folder, name);
+    if (!folder.empty() && !name.empty()) {
+        const DiagramLoadWindowSteps& w = diagramLoadWindowSteps();
+        setStatus(kStatusSaving);
+        // Before the write, so a failed write keeps the new name.
+        projectFile().folder = folder;
+        projectFile().name = name;
+        runStep(w.ClearAllSelections);
+        RedrawDiagramWindows();
+        const std::string path = JoinPath(folder, name);
+        const std::string failure = writeProjectFile(path);
+        if (!failure.empty()) {
+            setBusy(false);
+            showSaveWarning(saveFailureMessage(failure));
+        } else {
+            LoadedFileVersion() = currentDiagramFormatVersion();
+            runStep(w.setMainCaption, mainCaptionText(name));
+            startupState().settings.app.LastDiagramName = path;
+            ResetDiagramModified();
+            AddRecentFile(path);
+            result = 0;
+        }
+        setStatus(kStatusLadderDiagramDesign);
+    }
+    setBusy(false);
+    RestartAutoSaveDelay();
+    return result;
+}
+
+void AutoSaveDiagram()
+{
+    if (GETGLBPOWERSWITCH() != 0 || GETAUTOSAVEDIAGRAMMODIFIEDFLAG() == 0 || !AutoSaveDelayRunOut()) return;
+    // Cleared before anything can let events run, so a check meanwhile returns above.
+    RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
+    AutoSaveStatus& status = autoSaveStatus();
+    status.InProgress = true;
+    setStatus(kStatusAutoSaving);
+    status.TimeStamp = localTimeStamp();
+    status.ProjectName = rw::le::trim(projectFile().name);
+    const std::string failure = writeProjectFile(autoSaveFilePath());
+    if (!failure.empty()) {
+        // Off for this run only: the setting keeps the user's choice.
+        status.switchedOffForRun = true;
+        startupState().AutoSaveFileFound = false;
+        showSaveWarning(autoSaveFailureMessage(failure));
+    } else {
+        startupState().AutoSaveFileFound = true;
+    }
+    setStatus(kStatusLadderDiagramDesign);
+    status.InProgress = false;
+    RestartAutoSaveDelay();
+}
+
+bool AutoSaveActive()
+{
+    return startupState().settings.app.AutoSaveEnabled != 0 && !autoSaveStatus().switchedOffForRun &&
+           !TempFolderIsPrivate();
+}
+
+void AutoSaveTimerTick()
+{
+    if (!AutoSaveActive() || !PollTickWouldReachTail() || QApplication::activeModalWidget() != nullptr) return;
+    AutoSaveDiagram();
+}
+
+void StartAutoSaveTimer()
+{
+    auto& timer = autoSaveTimer();
+    timer = std::make_unique<QTimer>();
+    QObject::connect(timer.get(), &QTimer::timeout, [] { AutoSaveTimerTick(); });
+    timer->start(kTimerIntervalMs);
+}
+
+void StopAutoSaveTimer() { autoSaveTimer().reset(); }
+
+void RecoverAutoSaveFile()
+{
+    if (PromptToSaveChanges() == -1) return;
+    const std::string path = autoSaveFilePath();
+    if (!IsExistingFile(path)) return;
+    const AutoSaveStatus& status = autoSaveStatus();
+    if (ShowMessageBox(recoveryQuestion(status.ProjectName, status.TimeStamp),
+                       msgbox::kYesNo | msgbox::kIconInformation, kProgramTitle, nullptr, "", 0, nullptr, 0,
+                       kMessageMaxWidth) == msgbox::kResultYes)
+        LoadDiagramFile(path);
+}
+
+} // namespace relaywright

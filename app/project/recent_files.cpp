@@ -1,0 +1,84 @@
+#include "app/project/recent_files.h"
+
+#include "app/files/paths.h"
+#include "app/startup/startup.h"
+#include "shared/cp1252.h"
+#include "shared/le_codec.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace relaywright {
+
+namespace {
+
+RecentFileMenuItemWriter& menuItemWriter()
+{
+    static RecentFileMenuItemWriter writer;
+    return writer;
+}
+
+void closeGaps(RecentFiles& list)
+{
+    bool moved = true;
+    while (moved) {
+        moved = false;
+        for (size_t k = 1; k < list.size(); ++k) {
+            if (!list[k].empty() && list[k - 1].empty()) {
+                std::swap(list[k - 1], list[k]);
+                moved = true;
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::string RecentFileCaption(int32_t n, std::string_view path)
+{
+    const std::string shown = CompactPathToLength(path, kRecentFileCaptionLength);
+    if (shown.empty()) return "";
+    return "&" + std::to_string(n) + " " + shown;
+}
+
+RecentFileMenuItemWriter SetRecentFileMenuItemWriter(RecentFileMenuItemWriter writer)
+{
+    return std::exchange(menuItemWriter(), std::move(writer));
+}
+
+void AddRecentFile(RecentFiles& list, std::string_view path)
+{
+    const std::string trimmed = rw::le::trim(path);
+    if (trimmed.empty()) return;
+    const auto found = std::find_if(list.begin(), list.end(), [&](const std::string& entry) {
+        return rw::cp1252::equalsNoCase(rw::le::trim(entry), trimmed);
+    });
+    if (found == list.begin()) return;
+    if (found != list.end()) {
+        std::rotate(list.begin(), found, found + 1);
+    } else {
+        std::rotate(list.begin(), list.end() - 1, list.end());
+        list.front() = trimmed;
+    }
+    UpdateRecentFileMenu(list);
+}
+
+void UpdateRecentFileMenu(RecentFiles& list)
+{
+    closeGaps(list);
+    const RecentFileMenuItemWriter& write = menuItemWriter();
+    if (!write) return;
+    for (size_t k = 0; k < list.size(); ++k) {
+        if (list[k].empty()) continue;
+        const std::string caption = RecentFileCaption(static_cast<int32_t>(k) + 1, list[k]);
+        const int32_t offset = static_cast<int32_t>(k);
+        write(kFirstDiagramRecentFileCommand + offset, caption, !caption.empty());
+        write(kFirstDocumentRecentFileCommand + offset, caption, !caption.empty());
+    }
+}
+
+void AddRecentFile(std::string_view path) { AddRecentFile(startupState().settings.recentFiles, path); }
+
+void UpdateRecentFileMenu() { UpdateRecentFileMenu(startupState().settings.recentFiles); }
+
+} // namespace relaywright

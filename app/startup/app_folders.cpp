@@ -1,0 +1,140 @@
+#include "app/startup/app_folders.h"
+
+#include "app/files/file_routines.h"
+#include "app/files/paths.h"
+#include "shared/cp1252.h"
+#include "shared/le_codec.h"
+#include "shared/vbmath.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace relaywright {
+
+namespace {
+
+AppFolders& folders()
+{
+    static AppFolders value;
+    return value;
+}
+
+// Copies the files of `source` that `target` lacks, folder by folder.
+void copyMissing(const std::filesystem::path& source, const std::filesystem::path& target,
+                 std::vector<std::string>& failures)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(source, error)) {
+        std::filesystem::create_directories(target, error);
+        if (error) {
+            failures.push_back(fromFileSystemPath(target));
+            return;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(source, error))
+            copyMissing(entry.path(), target / entry.path().filename(), failures);
+        return;
+    }
+    if (std::filesystem::exists(target, error)) return;
+    std::filesystem::create_directories(target.parent_path(), error);
+    std::string errorText;
+    if (cFileIO::CopyFile(fromFileSystemPath(source), fromFileSystemPath(target), errorText) != 0)
+        failures.push_back(fromFileSystemPath(target));
+}
+
+} // namespace
+
+const AppFolders& appFolders() { return folders(); }
+void setAppFolders(AppFolders value) { folders() = std::move(value); }
+
+std::string installMarkerPath(std::string_view userDocuments)
+{
+    return JoinPath(userDocuments, "ZPK Software/Relaywright/Program Files/UserInstall.dat");
+}
+
+std::string chooseDocumentsBase(std::string_view markerName, std::string_view commonDocuments,
+                                std::string_view userDocuments)
+{
+    const std::string text = rw::le::trim(markerName);
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    const bool isOne = end != text.c_str() && rw::roundHalfEven(number) == 1;
+    return std::string(isOne ? commonDocuments : userDocuments);
+}
+
+AppFolders makeAppFolders(std::string_view documentsBase, std::string_view exportSwitch,
+                          std::string_view programFolder)
+{
+    AppFolders f;
+    f.documentsBase = std::string(documentsBase);
+    f.dataRoot = JoinPath(documentsBase, "ZPK Software/Relaywright");
+    const auto under = [&](const char* name) { return JoinPath(f.dataRoot, name); };
+    f.symbolLibraries = under("Symbol Libraries");
+    f.symbolLibraryBackups = under("Symbol Libraries Backup");
+    f.programFiles = under("Program Files");
+    f.installMarker = JoinPath(f.programFiles, "UserInstall.dat");
+    f.projectWizardTemplates = under("Project Wizard Templates");
+    f.wireLabelTemplates = under("Wire Label Templates");
+    f.skins = under("Skins");
+    f.soundEffectLibraries = under("Sound Effect Libraries");
+    f.tips = under("Tips");
+    f.temporary = under("Temp");
+    f.library = under("Library");
+    f.modifiedLibrary = JoinPath(f.library, "Modified Library");
+    f.activeHelp = under("Active Help");
+    f.graphicItems = under("Graphic Items");
+    const std::string exportFolder = rw::le::trim(exportSwitch);
+    f.exportFolder = exportFolder.empty() ? under("Export") : exportFolder;
+    f.vectorSymbols = JoinPath(f.exportFolder, "Vector Symbols");
+    f.colourSchemeFile = JoinPath(f.programFiles, "Relaywright Schemes(v2).dat");
+    f.helpFile = JoinPath(f.programFiles, "Relaywright.chm");
+    f.libraryCache = JoinPath(f.programFiles, "LibraryCache.dat");
+    f.mainSettingsFile = JoinPath(f.programFiles, "Relaywright.ini");
+    f.generalSettingsFile = JoinPath(f.programFiles, "General.ini");
+    f.downloadWizardSettings = JoinPath(f.programFiles, "Download Wizard.ini");
+    f.exporterProgram = JoinPath(programFolder, "Relaywright Export/Relaywright Export");
+    f.systemLibrary = JoinPath(f.library, "SYS_LIB.SLB");
+    return f;
+}
+
+// The one list of the data the build generates beside the program and the
+// folder of the data root it is copied to. Items the build has not made (yet)
+// are skipped; the engine's own data files stay in the program folder.
+const std::vector<GeneratedDataItem>& generatedDataItems()
+{
+    static const std::vector<GeneratedDataItem> items = {
+        {"Relaywright Schemes(v2).dat", "Program Files"},
+        {"Library", "Library"},
+        {"Symbol Libraries", "Symbol Libraries"},
+        {"Sound Effect Libraries", "Sound Effect Libraries"},
+        {"Terminal Strips", "Terminal Strips"},
+        {"PLC IO Modules", "PLC IO Modules"},
+        {"Variable Speed Drive Modules", "Variable Speed Drive Modules"},
+        {"Soft Starter Modules", "Soft Starter Modules"},
+        {"Project Wizard Templates", "Project Wizard Templates"},
+        {"Wire Label Templates", "Wire Label Templates"},
+        {"Active Help", "Active Help"},
+        {"Skins", "Skins"},
+        {"Tips", "Tips"},
+        {"Graphic Items", "Graphic Items"},
+    };
+    return items;
+}
+
+std::vector<std::string> FillDataRoot(std::string_view programFolder, std::string_view dataRoot)
+{
+    std::vector<std::string> failures;
+    const std::filesystem::path from = toFileSystemPath(programFolder);
+    const std::filesystem::path root = toFileSystemPath(dataRoot);
+    std::error_code error;
+    for (const GeneratedDataItem& item : generatedDataItems()) {
+        const std::filesystem::path source = from / item.name;
+        if (!std::filesystem::exists(source, error)) continue;
+        const std::filesystem::path folder = root / item.destination;
+        const bool isFolder = std::filesystem::is_directory(source, error);
+        copyMissing(source, isFolder ? folder : folder / item.name, failures);
+    }
+    return failures;
+}
+
+} // namespace relaywright

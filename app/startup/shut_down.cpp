@@ -1,0 +1,109 @@
+#include "app/startup/shut_down.h"
+
+#include "app/circuit/power_switch.h"
+#include "app/editing/undo_service.h"
+#include "app/files/paths.h"
+#include "app/files/temp_files.h"
+#include "app/input/pointers.h"
+#include "app/project/diagram_loading.h"
+#include "app/project/diagram_saving.h"
+#include "app/project/project_commands.h"
+#include "app/startup/app_folders.h"
+#include "app/startup/startup.h"
+#include "app/symbols/symbol_library_services.h"
+#include "platform/user/user.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace relaywright {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How soon a close put off by an auto-save asks again.
+constexpr int kCloseRetryMilliseconds = 50;
+
+bool hasTmpExtension(const fs::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".tmp";
+}
+
+// Runs MainWindowQueryUnload for every close event of the window it watches.
+class ShutDownWatcher : public QObject {
+public:
+    explicit ShutDownWatcher(QWidget& window) : QObject(&window), window_(&window) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close) return false;
+        const QPointer<QWidget> window = window_;
+        const bool mayClose = MainWindowQueryUnload([window] {
+            QTimer::singleShot(kCloseRetryMilliseconds, window, [window] {
+                if (window) window->close();
+            });
+        });
+        if (mayClose) return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace
+
+bool MainWindowQueryUnload(const std::function<void()>& retryLater)
+{
+    if (autoSaveStatus().InProgress) {
+        if (retryLater) retryLater();
+        return false;
+    }
+    EndClipGrabMode();
+    PowerOffBeforeClosing();
+    return PromptToSaveChanges() != -1;
+}
+
+void InstallShutDown(QWidget& window) { window.installEventFilter(new ShutDownWatcher(window)); }
+
+void MainWindowUnload()
+{
+    StartupState& state = startupState();
+    state.MainWindowTracking = false;
+    if (const auto& hide = diagramLoadWindowSteps().hideFindPanel) hide();
+    // Any loop still polling ESC (GETESCKEY) stops; no key event is sent.
+    user::SetEscapeCancelRequest(true);
+    if (state.StartupCompleted) {
+        SaveSettings(state.settings);
+        SaveSymbolLibraryTabs();
+    }
+    DeleteTempFiles(appFolders().temporary);
+}
+
+void DeleteTempFiles(const std::string& folder)
+{
+    if (folder.empty()) return;
+    std::error_code ignored;
+    for (const char* name : {kUndoSnapshotName, kRedoSnapshotName, kAutoSaveFileName})
+        fs::remove(toFileSystemPath(JoinPath(folder, name)), ignored);
+    for (fs::directory_iterator it(toFileSystemPath(folder), ignored), end; !ignored && it != end; it.increment(ignored)) {
+        std::error_code notFile;
+        if (it->is_regular_file(notFile) && hasTmpExtension(it->path())) fs::remove(it->path(), notFile);
+    }
+    DeleteUnusedTempFiles(folder, "pdf");
+    DeleteUnusedTempFiles(folder, "rwb");
+}
+
+} // namespace relaywright

@@ -1,0 +1,606 @@
+#include "app/startup/startup.h"
+
+#include "app/circuit/power_switch_widget.h"
+#include "app/circuit/troubleshooting_snapshot.h"
+#include "app/colours/colour_schemes.h"
+#include "app/colours/interface_colours.h"
+#include "app/commands/commands_services.h"
+#include "app/dialogs/form_helpers.h"
+#include "app/dialogs/message_box.h"
+#include "app/editing/fonts.h"
+#include "app/editing/library_file.h"
+#include "app/editing/project_template.h"
+#include "app/files/file_routines.h"
+#include "app/files/paths.h"
+#include "app/files/temp_folder_lock.h"
+#include "app/input/interface_modes.h"
+#include "app/mainwindow/main_views.h"
+#include "app/mainwindow/main_window.h"
+#include "app/project/diagram_loading.h"
+#include "app/project/diagram_saving.h"
+#include "app/project/project_commands.h"
+#include "app/project/recent_files.h"
+#include "app/project/start_new_diagram.h"
+#include "app/settings/settings_ini.h"
+#include "app/settings/settings_stand_ins.h"
+#include "app/startup/app_folders.h"
+#include "app/startup/first_diagram.h"
+#include "app/startup/shut_down.h"
+#include "app/startup/startup_checks.h"
+#include "app/startup/startup_stand_ins.h"
+#include "app/symbols/symbol_library_services.h"
+#include "app/tables/global_values.h"
+#include "engine/rw16.h"
+#include "platform/rw16convert/rw16convert.h"
+#include "platform/rw16se/rw16se.h"
+#include "platform/user/qt_services.h"
+#include "shared/cp1252.h"
+#include "shared/le_codec.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace relaywright {
+
+namespace {
+
+// Thrown by a step that ends the program after its message.
+struct StartupEnded {};
+
+PlainMessageHandler& plainHandler()
+{
+    static PlainMessageHandler handler;
+    return handler;
+}
+
+std::unique_ptr<frmmain>& mainWindowSlot()
+{
+    static std::unique_ptr<frmmain> window;
+    return window;
+}
+
+void logLine(std::string_view text) { AppendLogLine(kStartupLog, text); }
+
+[[noreturn]] void endWith(const std::string& message, PlainIcon icon)
+{
+    ShowPlainMessage(message, icon);
+    throw StartupEnded{};
+}
+
+// Runs a step whose run-time errors are ignored.
+template <typename Step>
+void ignoringErrors(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+std::string specialFolder(int32_t folder)
+{
+    char* text = GETSPECIALFOLDERLOCATION(folder);
+    std::string result = text ? text : "";
+    RW16CONVERT_FREESTRING(text);
+    return result;
+}
+
+std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+
+std::string startLogDateLine()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return twoDigits(d.month()) + "-" + twoDigits(d.day()) + "-" + std::to_string(d.year()) + ", " +
+           twoDigits(t.hour()) + ":" + twoDigits(t.minute()) + ":" + twoDigits(t.second());
+}
+
+// A candidate passes when Qt resolves it to an installed face at 8.25 points.
+bool fontResolves(const char* family)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPointSizeF(8.25);
+    const QFontInfo info(font);
+    return !info.family().isEmpty() && static_cast<int>(info.pointSizeF()) == 8;
+}
+
+std::string chooseProgramFont(const CommandLine& line)
+{
+    if (!line.GetCommandLineSwitch("/nofontcheck").empty()) return "Arial";
+    for (const char* candidate : {"Microsoft Sans Serif", "MS Sans Serif", "Arial"})
+        if (fontResolves(candidate)) return candidate;
+    ShowPlainMessage(fontWarningMessage(), PlainIcon::Warning);
+    return "Arial";
+}
+
+// Creates the data root with its folders on the first start and copies in
+// the data the build ships beside the program.
+void prepareDataRoot(const AppFolders& f, const std::string& programFolder)
+{
+    for (const std::string* folder : {&f.dataRoot, &f.programFiles, &f.symbolLibraries, &f.library,
+                                      &f.soundEffectLibraries, &f.projectWizardTemplates}) {
+        std::error_code error;
+        std::filesystem::create_directories(toFileSystemPath(*folder), error);
+        if (error) {
+            ShowMessageBox(criticalFolderMessage(f.dataRoot, error.message()), msgbox::kIconWarning, kProgramTitle,
+                           nullptr, "", 0, nullptr, 0, 550);
+            throw StartupEnded{};
+        }
+    }
+    FillDataRoot(programFolder, f.dataRoot);
+}
+
+void fixFolders(const StartupEnvironment& environment, StartupState& state)
+{
+    const std::string userDocuments = specialFolder(0x8005);
+    const std::string common = specialFolder(0x802E);
+    const std::string marker = installMarkerPath(userDocuments);
+    const std::string markerName =
+        iniText(GetIniValue(marker, "Install", "Name", IniValue(std::string("1")), kIniText));
+    const std::string base = chooseDocumentsBase(markerName, common, userDocuments);
+    if (rw::le::trim(base).empty()) {
+        ShowMessageBox(criticalFolderMessage("", "The user's documents folder could not be determined."),
+                       msgbox::kIconWarning, kProgramTitle, nullptr, "", 0, nullptr, 0, 550);
+        throw StartupEnded{};
+    }
+    AppFolders folders =
+        makeAppFolders(base, state.commandLine.GetCommandLineSwitch("Export Folder Path"), environment.programFolder);
+    folders.installMarker = marker;
+    prepareDataRoot(folders, environment.programFolder);
+    setAppFolders(std::move(folders));
+}
+
+// The first running program owns the temporary folder; one started while
+// it runs works in a private folder of its own, which the engine is told.
+void claimTempFolder(const AppFolders& f, const std::string& programFolder)
+{
+    const std::string folder = ClaimTempFolder(f.temporary);
+    if (folder.empty()) {
+        ShowMessageBox(criticalFolderMessage(f.dataRoot, "No private temporary folder could be created."),
+                       msgbox::kIconWarning, kProgramTitle, nullptr, "", 0, nullptr, 0, 550);
+        throw StartupEnded{};
+    }
+    if (folder == f.temporary) return;
+    AppFolders folders = f;
+    folders.temporary = folder;
+    setAppFolders(std::move(folders));
+    SETDLLPATHS(programFolder.c_str(), folder.c_str());
+    SETDLLTEMPPATH(folder.c_str());
+}
+
+void checkFolderAndFiles(const StartupEnvironment&, StartupState& state)
+{
+    const AppFolders& f = appFolders();
+    ignoringErrors([&] {
+        logLine("DLL Test");
+        if (!IsExistingFolder(f.temporary)) {
+            std::string errorText;
+            if (cFileIO::CreateFolder(f.temporary, errorText) != 0)
+                endWith(tempFolderCreationMessage(f.temporary, errorText), PlainIcon::Warning);
+        }
+    });
+    ignoringErrors([&] {
+        const std::string problem = TestTempFolder(f.temporary);
+        if (!problem.empty()) {
+            ShowMessageBox(criticalFolderMessage(f.dataRoot, problem), msgbox::kIconWarning, kProgramTitle,
+                           nullptr, "", 0, nullptr, 0, 550);
+            throw StartupEnded{};
+        }
+    });
+    claimTempFolder(f, state.ProgramFolder);
+    ignoringErrors([&] {
+        const LibraryCheck check = checkLibraryVersions(GETDLLVERSION(), rw16convert::GETDLLVERSION());
+        if (check != LibraryCheck::Ok) endWith(libraryCheckMessage(check), PlainIcon::Warning);
+    });
+    ignoringErrors([&] {
+        for (const char* name : {"RW16KZTGLB.DAT", "RW16KZTXYDLL.DAT"}) {
+            if (CheckDataFileVersion(state.ProgramFolder, name, 1.0f) != 1)
+                endWith(outdatedFileMessage(name), PlainIcon::Warning);
+        }
+    });
+    SetSettingsFolder(f.programFiles);
+    ignoringErrors([&] {
+        logLine("Display Splash");
+        standin::ShowSplashScreen();
+    });
+    ignoringErrors([&] { logLine("Dimension arrays"); });
+    ignoringErrors([&] {
+        logLine("LoadDLLDataFile");
+        const int32_t result = LOADDLLDATAFILE(JoinPath(state.ProgramFolder, "RW16KZTXYDLL.DAT").c_str());
+        logLine("LoadDLLDataFile Result=" + std::to_string(result));
+        if (result != 1) {
+            logLine("Error loading DLL data file");
+            endWith(classDataFileMessage(result), PlainIcon::Warning);
+        }
+    });
+}
+
+// The load and the new diagram reach the main window through their window
+// steps; these are the ones the main window offers so far.
+void connectDiagramWindowSteps(frmmain& window)
+{
+    DiagramLoadWindowSteps& load = diagramLoadWindowSteps();
+    load.mainWindowEnabled = [&window] { return window.isEnabled(); };
+    load.enableMainWindow = [&window](bool enabled) { window.setEnabled(enabled); };
+    load.setBusyCursor = [](bool busy) {
+        static bool shown = false;
+        if (busy == shown) return;
+        shown = busy;
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    };
+    load.SetAllScrollBarValues = [&window] { window.SetAllScrollBarValues(); };
+    load.ResetScrollBars = [&window] {
+        for (int32_t n = 0; n <= 1; ++n) {
+            window.VScrollWindow(n).setValueQuietly(0);
+            window.HScrollWindow(n).setValueQuietly(0);
+        }
+    };
+    load.setMainCaption = [&window](const std::string& caption) {
+        window.setWindowTitle(QString::fromStdString(rw::cp1252::toUtf8(caption)));
+    };
+    // Main views, interface modes, status text and the window's layout.
+    load.SetInterfaceMode = SetInterfaceMode;
+    load.SetStatusText = SetStatusText;
+    load.layOutMainWindow = [&window] { window.layOutMainWindow(); };
+    load.wireLabelsAreMainView = [] { return MainDisplayType() == kWireLabelsView; };
+    NewDiagramWindowSteps& fresh = newDiagramWindowSteps();
+    fresh.setBusyCursor = load.setBusyCursor;
+    fresh.resetScrollBars = load.ResetScrollBars;
+    // Of the interface reset the mode and the caption of the unnamed project exist yet.
+    fresh.resetInterface = [] {
+        SetInterfaceMode(kEditingMode, 0, 0);
+        SetMainCaption("", "");
+    };
+    // A loaded or new diagram starts without a troubleshooting snapshot.
+    load.discardTroubleshootingExchange = ClearTroubleshootingSnapshot;
+    fresh.clearTroubleshootingState = ClearTroubleshootingSnapshot;
+}
+
+SettingsContext settingsContext(const StartupEnvironment& environment)
+{
+    SettingsContext context;
+    context.screen.twipsPerPixelX = LayoutTwipsPerPixel().x;
+    context.screen.twipsPerPixelY = LayoutTwipsPerPixel().y;
+    context.screen.widthTwips = static_cast<int32_t>(environment.screenWidth * context.screen.twipsPerPixelX);
+    context.screen.heightTwips = static_cast<int32_t>(environment.screenHeight * context.screen.twipsPerPixelY);
+    context.dataRoot = appFolders().dataRoot;
+    context.wireStyleUpperBound = 21;
+    return context;
+}
+
+void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
+{
+    logLine("Loading main form");
+    logLine("Main form initialize started");
+    logLine("Main form initialize complete");
+    logLine("Main form load started");
+    mainWindowSlot() = std::make_unique<frmmain>();
+    frmmain& window = *mainWindowSlot();
+    connectDiagramWindowSteps(window);
+    logLine("Loading main form completed");
+    logLine("ChangeFormsFontType");
+    ChangeFormsFontType(window, "MS Sans Serif", ProgramFontName());
+    logLine("Initializing global controls");
+    logLine("Building menu");
+    window.BuildMainMenu();
+    window.setEnabled(false);
+    SetScreenTwipsPerPixel(environment.dpiX, environment.dpiY);
+    logLine("Building menu completed");
+    logLine("SetMainDisplayType");
+    SetMainDisplayType(kLadderDiagramView);
+    SetInterfaceMode(kEditingMode, 0, 0);
+    SetStatusText(kStatusLadderDiagramDesign);
+    logLine("ACCESSDIAGRAMWIRESTYLEARRAY");
+    ACCESSDIAGRAMWIRESTYLEARRAY(1, 21);
+    logLine("Loading Global Values");
+    if (!LoadGlobalValues(state.ProgramFolder)) throw StartupEnded{};
+
+    logLine("Reading Sys_Lib");
+    const std::string& library = appFolders().systemLibrary;
+    const LibraryDirectoryRead read = readSystemLibraryDirectory(library);
+    if (!systemLibraryUsable(read)) {
+        ShowPlainMessage(systemLibraryMessage(library), PlainIcon::Error);
+        standin::HideSplashScreen();
+        throw StartupEnded{};
+    }
+
+    logLine("Loading symbol library");
+    logLine("Loading tool tip");
+    logLine("Checking fonts");
+    EnumerateInstalledFonts();
+    state.DefaultFontName = GetDefaultFontName();
+    SetDefaultFontName(state.DefaultFontName);
+    logLine("Adding font names to table");
+    if (!state.DefaultFontName.empty()) ADDFONTNAMETOFONTTABLE(state.DefaultFontName.c_str());
+    logLine("Setting HWND parents");
+
+    standin::mainWindow().SplitScreen = 1;
+    logLine("Loading diagram ini");
+    const SettingsLoadResult loaded = LoadAllSettings(state.settings, settingsContext(environment));
+    if (!loaded.message.empty())
+        ShowMessageBoxSimple(loaded.message, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, nullptr);
+    logLine("Loading project template file");
+    ReadProjectTemplate("", NewProjectSettings(), projectTemplateContext());
+    logLine("Setting DLL scheme info");
+    handSchemeToEngine(0, state.settings.colorSchemes[0]);
+    logLine("Setting printing colors");
+    SetPrintingScheme(state.settings.colorSchemes[1]);
+    logLine("setting frmmain size");
+    const AppSettings& app = state.settings.app;
+    const TwipsPerPixel& tpp = LayoutTwipsPerPixel();
+    if (app.MainWindowWidth > 0 && app.MainWindowHeight > 0)
+        window.setGeometry(static_cast<int>(app.MainWindowLeft / tpp.x), static_cast<int>(app.MainWindowTop / tpp.y),
+                           static_cast<int>(app.MainWindowWidth / tpp.x),
+                           static_cast<int>(app.MainWindowHeight / tpp.y));
+    logLine("Setting view modes");
+    logLine("AccessSoundEffectsInfo");
+    state.BitmapBackgroundColor = -1;
+    logLine("Set MRU");
+    UpdateRecentFileMenu();
+    logLine("Set powerswitch to off");
+    SETGLBPOWERSWITCH(0);
+    SETXOVERSELECTIONS();
+    logLine("Setting up active help");
+    logLine("Spliting screen");
+    window.SetSplitScreen(standin::mainWindow().SplitScreen);
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
+    InstallPowerSwitch(window);
+    InstallShutDown(window);
+    logLine("Setting power switch disabled");
+    UpdateInterfaceState(-1, 0);
+    logLine("Setting drawing tool info");
+}
+
+bool offerCrashRecovery(StartupState& state, std::string& recoveryFile)
+{
+    recoveryFile = JoinPath(appFolders().temporary, "autosave.tmp");
+    if (!IsExistingFile(recoveryFile)) return false;
+    state.AutoSaveFileFound = true;
+    return ShowMessageBox(crashRecoveryQuestion(), msgbox::kYesNo | msgbox::kIconQuestion, kProgramTitle, nullptr,
+                          "", 0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes;
+}
+
+void setDefaultLayers()
+{
+    SETGLBDISPLAYGRIDLAYER(1);
+    SETGLBDISPLAYOUTLINES();
+    SETGLBDISPLAYDRAWINGLAYER(1);
+    SETGLBDISPLAYDRAWINGLAYERLOCK(0);
+    SETGLBDISPLAYGRIDLAYERLOCK(0);
+}
+
+void openFirstDiagram(StartupState& state)
+{
+    std::string recoveryFile;
+    const bool recovery = offerCrashRecovery(state, recoveryFile);
+    logLine("PreInitializeAllSoundEffectChannels");
+    logLine("InitializeTestProbeSoundEffectChannel");
+    logLine("Setup label document");
+    logLine("Loading diagram:");
+    FirstDiagramInputs inputs;
+    inputs.recoveryAccepted = recovery;
+    inputs.recoveryFile = recoveryFile;
+    inputs.commandLine = state.commandLine;
+    inputs.lastDiagramName = iniText(GetIniValue("", "Files", "Last Diagram Name", IniValue(std::string()), kIniText));
+    inputs.loadLastDiagram = state.settings.app.LoadLastDiagram;
+    inputs.defaultTemplate = JoinPath(appFolders().projectWizardTemplates, "Default.rpz");
+    const FirstDiagramChoice choice = chooseFirstDiagram(inputs);
+    for (const std::string& line : choice.logLines) logLine(line);
+    if (choice.kind == FirstDiagramCase::DefaultTemplate) {
+        setDefaultLayers();
+        ReadProjectTemplate(choice.path, NewProjectSettings(), projectTemplateContext());
+        StartNewDiagram(0, 0);
+    } else {
+        StartNewDiagram(0, 0);
+        OpenDiagram(choice.path);
+        const bool opened = !state.settings.fileLocations[kLadderDiagramFiles].name.empty();
+        if (choice.kind != FirstDiagramCase::LastDiagram || !opened) setDefaultLayers();
+    }
+    const std::string colour = state.commandLine.GetCommandLineSwitch("/ChangeBitmapBackgroundColor");
+    if (!colour.empty()) state.BitmapBackgroundColor = static_cast<int32_t>(LeadingNumber(colour));
+}
+
+void showDisplay(const StartupEnvironment& environment, StartupState& state)
+{
+    frmmain& window = *mainWindowSlot();
+    logLine("Screen zoom/display");
+    // Shown (still disabled) first, so the diagram windows have their sizes.
+    window.show();
+    for (int32_t n = 0; n <= 1; ++n) {
+        window.CreateDisplayBitmap(n);
+        SETSCREENZOOMVALUE(n, 1.0f);
+        SETDISPLAYSTRUCTURE(n, 1);
+    }
+    logLine("SetAllScrollBarValues");
+    window.SetAllScrollBarValues();
+    logLine("Active help index file");
+    RW16_FREESTRING(LOADACTIVEHELPINDEXFILE(JoinPath(appFolders().activeHelp, "Active Help Index.dat").c_str()));
+    standin::HideSplashScreen();
+    logLine("Main form display");
+    logLine("Set second window");
+    logLine("Unload splash");
+    for (int32_t n = 0; n <= 1; ++n) {
+        SETDLLVSCROLLGLOBALS(window.VScrollWindow(n).value(), n);
+        SETDLLHSCROLLGLOBALS(window.HScrollWindow(n).value(), n);
+    }
+    logLine("Setup symbol library");
+    SetUpSymbolLibraryWindow();
+    logLine("Set log enabled");
+    state.MainWindowTracking = true;
+    state.StartupCompleted = true;
+    ERASEFLOWMAPARRAY();
+    ERASEFLOWMAPTESTARRAY();
+    diagramDisplay().DisplayReady = true;
+    RedrawDiagramWindows();
+    if (GETGLBDISPLAYGRIDLAYER() == 0 && GETGLBDISPLAYDRAWINGLAYER() == 0)
+        ShowMessageBoxSimple(kLayersOffNotice, msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, &window);
+    for (const char* section : {"Diagram Printer", "Document Printer", "Workbook Printer", "Notes Printer",
+                                "Labels Printer"})
+        WriteIniValue("", section, "Copies", "1");
+    logLine("Load active help file");
+    window.setEnabled(true);
+    window.picwindow(0).setFocus();
+    logLine("Animated border");
+    RestartAutoSaveDelay();
+    if (!TempFolderIsPrivate()) StartAutoSaveTimer();
+    ShowSymbolLibraryAtStart();
+}
+
+void showDpiNotice(const StartupEnvironment& environment)
+{
+    const TwipsPerPixel screen = screenTwipsPerPixel(environment.dpiX, environment.dpiY);
+    const std::string general = GeneralSettingsFile();
+    const bool suppressed =
+        iniInt(GetIniValue(general, "DPI Warning Checkbox", "Result", IniValue(0.0), kIniNumber, 0, 1)) != 0;
+    const std::string text = dpiNoticeText(screen.x, screen.y, suppressed);
+    if (text.empty()) return;
+    int32_t ticked = 0;
+    ShowMessageBox(text, msgbox::kOk | msgbox::kIconInformation, "  DPI Setting", mainWindowSlot().get(),
+                   "Don't Show Me This Message Again", 0, &ticked, 0, kMessageMaxWidth);
+    if (ticked != 0) WriteIniValue(general, "DPI Warning Checkbox", "Result", "1");
+}
+
+void runUnexpectedErrorPath(const std::string& description)
+{
+    logLine("Unknown error");
+    ShowPlainMessage(unexpectedErrorMessage(description), PlainIcon::Warning);
+    logLine("Exit with error");
+    ShowPlainMessage(kUnableToContinueMessage, PlainIcon::Error);
+    standin::HideSplashScreen();
+}
+
+} // namespace
+
+LibraryDirectoryRead readSystemLibraryDirectory(const std::string& path)
+{
+    LibraryDirectoryRead read;
+    std::FILE* file = std::fopen(toFileSystemPath(path).c_str(), "rb");
+    read.opened = file != nullptr;
+    if (!file) return read;
+    std::vector<DirectoryEntry> entries;
+    int32_t error = 0;
+    ReadLibraryDirectory(file, entries, read.symbolCount, error);
+    std::fclose(file);
+    read.failed = error != 0;
+    return read;
+}
+
+bool systemLibraryUsable(const LibraryDirectoryRead& read)
+{
+    return read.opened && !read.failed && read.symbolCount >= 3;
+}
+
+PlainMessageHandler SetPlainMessageHandler(PlainMessageHandler handler)
+{
+    return std::exchange(plainHandler(), std::move(handler));
+}
+
+void ShowPlainMessage(const std::string& text, PlainIcon icon)
+{
+    if (plainHandler()) {
+        plainHandler()(text, icon);
+        return;
+    }
+    const QMessageBox::Icon qtIcon = icon == PlainIcon::Error     ? QMessageBox::Critical
+                                     : icon == PlainIcon::Warning ? QMessageBox::Warning
+                                                                  : QMessageBox::Information;
+    QMessageBox box(qtIcon, QString::fromLatin1(kProgramTitle.data(), static_cast<int>(kProgramTitle.size())),
+                    QString::fromStdString(rw::cp1252::toUtf8(text)), QMessageBox::Ok);
+    box.exec();
+}
+
+StartupEnvironment StartupEnvironment::ofProcess(int argc, char* argv[])
+{
+    StartupEnvironment environment;
+    environment.programFolder = fromFileSystemPath(QCoreApplication::applicationDirPath().toStdString());
+    for (int i = 1; i < argc; ++i) environment.arguments.push_back(rw::cp1252::fromUtf8(argv[i]));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        environment.screenWidth = screen->size().width();
+        environment.screenHeight = screen->size().height();
+        environment.dpiX = static_cast<int32_t>(std::lround(screen->logicalDotsPerInchX()));
+        environment.dpiY = static_cast<int32_t>(std::lround(screen->logicalDotsPerInchY()));
+    }
+    return environment;
+}
+
+StartupState& startupState()
+{
+    static StartupState state;
+    return state;
+}
+
+frmmain* mainWindow() { return mainWindowSlot().get(); }
+
+void UnloadMainWindow()
+{
+    diagramDisplay().DisplayReady = false;
+    StopAutoSaveTimer();
+    diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
+    newDiagramWindowSteps() = NewDiagramWindowSteps{};
+    mainWindowSlot().reset();
+}
+
+StartupResult InitializeProgram(const StartupEnvironment& environment)
+{
+    StartupState& state = startupState();
+    state = StartupState{};
+    state.commandLine = CommandLine(environment.arguments);
+    bool logOpen = false;
+    try {
+        ignoringErrors([&] {
+            const std::string problem = screenSizeMessage(environment.screenWidth, environment.screenHeight);
+            if (!problem.empty()) endWith(problem, PlainIcon::Information);
+        });
+        state.ProgramFolder = environment.programFolder;
+        if (environment.setCurrentFolder) std::filesystem::current_path(toFileSystemPath(state.ProgramFolder));
+        for (int32_t i = 0; i < 16; ++i) SETDLLQBCOLORS(i, kBasicColours[static_cast<size_t>(i)]);
+        BuildInterfaceColors();
+        fixFolders(environment, state);
+        const AppFolders& f = appFolders();
+        SETDLLPATHS(state.ProgramFolder.c_str(), f.temporary.c_str());
+        SETDLLTEMPPATH(f.temporary.c_str());
+        SETSOUNDEFFECTLIBRARYFOLDER(f.soundEffectLibraries.c_str());
+        RouteEngineMessageBoxes();
+        user::InstallQtServices();
+
+        SetLogFolder(f.programFiles);
+        ResetLogFailures();
+        AppendLogLine(kStartupLog, "The Relaywright Startup Log", true);
+        logOpen = true;
+        logLine(startLogDateLine());
+        logLine("Font Test");
+        ignoringErrors([&] { SetProgramFontName(chooseProgramFont(state.commandLine)); });
+        ignoringErrors([] {
+            SETSCREENZOOMVALUE(0, 1.0f);
+            SETSCREENZOOMVALUE(1, 1.0f);
+        });
+        checkFolderAndFiles(environment, state);
+
+        loadMainWindow(environment, state);
+        openFirstDiagram(state);
+        showDisplay(environment, state);
+        showDpiNotice(environment);
+        logLine("Intialize completed");
+        return StartupResult::Ready;
+    } catch (const StartupEnded&) {
+    } catch (const std::exception& error) {
+        if (logOpen) runUnexpectedErrorPath(error.what());
+        else ShowPlainMessage(unexpectedErrorMessage(error.what()), PlainIcon::Warning);
+    }
+    UnloadMainWindow();
+    return StartupResult::Ended;
+}
+
+} // namespace relaywright

@@ -1,0 +1,70 @@
+#pragma once
+// InitializeProgram: brings the whole program up, step by step, each step
+// first writing its line to the start-up log.
+
+#include "app/settings/settings.h"
+#include "app/startup/startup_services.h"
+#include "app/startup/startup_stand_ins.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace relaywright {
+
+class frmmain;
+
+// The start-up's plain system message boxes (title "The Relaywright"); tests
+// replace the handler to record them.
+enum class PlainIcon { Information, Warning, Error };
+using PlainMessageHandler = std::function<void(const std::string& text, PlainIcon icon)>;
+PlainMessageHandler SetPlainMessageHandler(PlainMessageHandler handler);
+void ShowPlainMessage(const std::string& text, PlainIcon icon);
+
+// What the start-up reads of its surroundings; main fills it from the process.
+struct StartupEnvironment {
+    std::string programFolder;           // the executable's folder
+    std::vector<std::string> arguments;  // the command line without the program
+    bool setCurrentFolder = true;        // make the program folder the current folder
+    int32_t screenWidth = 0, screenHeight = 0; // pixels of the primary screen
+    int32_t dpiX = 96, dpiY = 96;              // its logical dots per inch
+    static StartupEnvironment ofProcess(int argc, char* argv[]);
+};
+
+// Values the start-up establishes for the rest of the program.
+struct StartupState {
+    std::string ProgramFolder;
+    std::string DefaultFontName;
+    bool StartupCompleted = false;
+    bool MainWindowTracking = false;
+    bool AutoSaveFileFound = false;
+    int32_t BitmapBackgroundColor = -1;
+    CommandLine commandLine;
+    ProgramSettings settings;
+};
+StartupState& startupState();
+
+// The main window once loaded (nullptr before and after).
+frmmain* mainWindow();
+
+// The system library must open, read and hold at least 3 symbols.
+// What reading the system library's directory gave.
+struct LibraryDirectoryRead {
+    bool opened = false;
+    bool failed = false;
+    int32_t symbolCount = 0;
+};
+LibraryDirectoryRead readSystemLibraryDirectory(const std::string& path);
+bool systemLibraryUsable(const LibraryDirectoryRead& read);
+
+enum class StartupResult { Ready, Ended };
+// Runs the start-up. Ended: a check failed after its message (or an
+// unexpected error); the caller ends the process without shut-down.
+StartupResult InitializeProgram(const StartupEnvironment& environment);
+// Releases the main window (shut-down, tests).
+void UnloadMainWindow();
+
+} // namespace relaywright

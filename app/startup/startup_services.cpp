@@ -1,0 +1,263 @@
+#include "app/startup/startup_services.h"
+
+#include "app/files/file_routines.h"
+#include "app/files/paths.h"
+#include "app/files/temp_files.h"
+#include "shared/cp1252.h"
+#include "shared/le_codec.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace relaywright {
+
+namespace {
+
+std::string& logFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::array<bool, 4>& logFailed()
+{
+    static std::array<bool, 4> failed{};
+    return failed;
+}
+
+std::string hyphenLine() { return std::string(83, '-'); }
+
+// The switches of the program; any other argument is a value or a file (paths
+// start with "/" too, so a leading "/" alone makes no switch).
+bool isSwitch(std::string_view argument)
+{
+    static constexpr std::array<const char*, 7> kSwitches = {
+        "/load",           "/noautoload",       "/nofontcheck",   "/ChangeBitmapBackgroundColor",
+        "Export Folder Path", "Debug Active Help", "Label Alignment"};
+    for (const char* name : kSwitches)
+        if (rw::cp1252::equalsNoCase(argument, name)) return true;
+    return false;
+}
+
+bool takesNoValue(std::string_view name)
+{
+    return rw::cp1252::equalsNoCase(name, "/noautoload") || rw::cp1252::equalsNoCase(name, "/nofontcheck");
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+std::string logFileName(int32_t kind)
+{
+    switch (kind) {
+    case kStartupLog: return "Relaywright Startup Log.txt";
+    case kPrintLog: return "Relaywright Print Log.txt";
+    case kLoadProjectLog: return "Relaywright Load Project Log.txt";
+    default: return {};
+    }
+}
+
+void SetLogFolder(std::string_view folder) { logFolder() = std::string(folder); }
+
+void AppendLogLine(int32_t kind, std::string_view text, bool truncate)
+{
+    if (kind < kStartupLog || kind > kLoadProjectLog) return;
+    const std::string line = rw::le::trimRight(text);
+    if (line.empty() || logFailed()[kind]) return;
+    std::ofstream file(toFileSystemPath(JoinPath(logFolder(), logFileName(kind))),
+                       std::ios::binary | (truncate ? std::ios::trunc : std::ios::app));
+    if (file) file << line << kLineBreak;
+    if (file) file.close();
+    if (!file) logFailed()[kind] = true;
+}
+
+void ResetLogFailures() { logFailed().fill(false); }
+
+// ---------------------------------------------------------------------------
+CommandLine::CommandLine(std::vector<std::string> arguments)
+{
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (!isSwitch(argument)) {
+            files_.push_back(argument);
+            continue;
+        }
+        hasSwitches_ = true;
+        Switch entry{argument, {}};
+        if (!takesNoValue(argument)) {
+            while (i + 1 < arguments.size() && !isSwitch(arguments[i + 1])) {
+                if (!entry.value.empty()) entry.value += ' ';
+                entry.value += arguments[++i];
+            }
+        }
+        switches_.push_back(std::move(entry));
+    }
+}
+
+std::string CommandLine::GetCommandLineSwitch(std::string_view name) const
+{
+    for (const Switch& entry : switches_) {
+        if (!rw::cp1252::equalsNoCase(entry.name, name)) continue;
+        const std::string value = rw::le::trim(entry.value);
+        return value.empty() ? "1" : value;
+    }
+    return {};
+}
+
+std::string StripCommandLineQuotes(std::string_view text)
+{
+    std::string result = rw::le::trim(text);
+    const auto isQuote = [](char c) { return c == '\'' || c == '"'; };
+    if (!result.empty() && isQuote(result.front())) result.erase(0, 1);
+    if (!result.empty() && isQuote(result.back())) result.pop_back();
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+std::string TestTempFolder(std::string_view tempFolder)
+{
+    const std::string path = GetUniqueTempFileName(tempFolder, "tmp", false);
+    const std::filesystem::path file = toFileSystemPath(path);
+    static constexpr char kProbe[] = "12345";
+    const auto failure = [&](int error) {
+        DeleteFiles(path);
+        return std::string(std::strerror(error));
+    };
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        if (!out) return failure(errno != 0 ? errno : EACCES);
+        out.write(kProbe, 5);
+        out.close();
+        if (!out) return failure(errno != 0 ? errno : EIO);
+    }
+    std::array<char, 5> read{};
+    {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) return failure(errno != 0 ? errno : EACCES);
+        in.read(read.data(), 5);
+    }
+    DeleteFiles(path);
+    return std::memcmp(read.data(), kProbe, 5) == 0 ? std::string() : std::string("Invalid return value.");
+}
+
+int32_t CheckDataFileVersion(std::string_view folder, std::string_view name, float version)
+{
+    const std::string path = JoinPath(folder, name);
+    if (!IsExistingFile(path)) return 0;
+    std::ifstream in(toFileSystemPath(path), std::ios::binary);
+    std::array<uint8_t, 4> bytes{};
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), 4)) return 0;
+    return rw::le::loadF32(bytes.data()) == version ? 1 : 0;
+}
+
+std::string screenSizeMessage(int32_t widthPixels, int32_t heightPixels)
+{
+    if (widthPixels >= kSmallestScreenWidth && heightPixels >= kSmallestScreenHeight) return {};
+    return "This program needs to run in a screen resolution of 800 x 590 or greater. Your current resolution "
+           "setting is " +
+           std::to_string(widthPixels) + "x" + std::to_string(heightPixels) +
+           ". Please change your screen resolution to 800x600 or greater and then restart the program.";
+}
+
+TwipsPerPixel screenTwipsPerPixel(int32_t dpiX, int32_t dpiY)
+{
+    // Only the horizontal value picks the two fixed cases.
+    if (dpiX == 144) return {10.6, 10.6};
+    if (dpiX == 120) return {12, 12.5};
+    if (dpiX <= 0 || dpiY <= 0) return {};
+    return {1440.0 / dpiX, 1440.0 / dpiY};
+}
+
+TwipsPerPixel& LayoutTwipsPerPixel()
+{
+    static TwipsPerPixel factors;
+    return factors;
+}
+
+void SetScreenTwipsPerPixel(int32_t dpiX, int32_t dpiY) { LayoutTwipsPerPixel() = screenTwipsPerPixel(dpiX, dpiY); }
+
+std::string dpiNoticeText(double twipsPerPixelX, double twipsPerPixelY, bool suppressed)
+{
+    if (suppressed || (twipsPerPixelX == 15 && twipsPerPixelY == 15) || twipsPerPixelX <= 0) return {};
+    const int32_t dpi = static_cast<int32_t>(1440.0 / twipsPerPixelX);
+    return "Some controls and text may appear differently when running on a system that has a DPI setting (dots "
+           "per inch) that is higher than 96. The current DPI setting on this system is " +
+           std::to_string(dpi) + "." + kLineBreak;
+}
+
+// ---------------------------------------------------------------------------
+std::string criticalFolderMessage(std::string_view dataRoot, std::string_view errorText)
+{
+    std::string root = rw::le::trim(dataRoot);
+    if (root.empty()) root = "<Unable To Determine The User's Documents Path>";
+    const std::string lb = kLineBreak;
+    return "A critical error has been encountered." + lb + lb +
+           "The Relaywright program is not able to access one or more of the necessary files or folders that are "
+           "located in your 'Documents' folder, which is shown below:" +
+           lb + hyphenLine() + lb + root + lb + hyphenLine() + lb +
+           "This is not a problem with the Relaywright program, but possibly due to the User Account that you are "
+           "currently logged into not having the proper Permission Levels set to allow access to them. Or, the "
+           "Window's security feature 'Controlled Folder Access' has been enabled in the 'Windows Security' "
+           "settings, which is preventing access to them. Or, it may also be due to a virus or malware program "
+           "preventing access them." +
+           lb + lb +
+           "You may need to run the Relaywright program as an Administrator to gain access to them. If that does "
+           "not correct the problem, then you will have to have your System Administrator either change your "
+           "account's Permission Levels, or add an exception for the Relaywright program in the 'Controlled Folder "
+           "Access' settings, or turn off any virus or malware programs that are preventing access to the folders "
+           "or files." +
+           lb + lb + "The specific error description that was returned is shown below:" + lb + hyphenLine() + lb +
+           std::string(errorText) + lb + hyphenLine();
+}
+
+std::string tempFolderCreationMessage(std::string_view folder, std::string_view errorText)
+{
+    // "occured" corrected in what the user reads.
+    return "An error has occurred while trying to create the temporary folder " + rw::cp1252::toUpper(folder) + "." +
+           kDoubleLineBreak +
+           "The Relaywright needs this folder in order to work properly. Unable to continue loading the program. "
+           "Error: " +
+           std::string(errorText) + ".";
+}
+
+std::string classDataFileMessage(int32_t result)
+{
+    return std::string("An error has occurred while trying to load the data file 'RW16KZTXYDLL.DAT'. Unable to "
+                       "continue loading the program.") +
+           kDoubleLineBreak + "Error Code: " + std::to_string(result);
+}
+
+std::string systemLibraryMessage(std::string_view path)
+{
+    return std::string("An error has occurred while loading the system library.") + kDoubleLineBreak +
+           "The system library file '" + std::string(path) + "' may be missing or it is corrupted." +
+           kDoubleLineBreak +
+           "The program is unable to continue without this data file. You may need to re-install the program to "
+           "correct this error.";
+}
+
+std::string unexpectedErrorMessage(std::string_view description)
+{
+    return "An unexpected error has occurred. Error: " + std::string(description) + ".";
+}
+
+std::string fontWarningMessage()
+{
+    return "The program would like to use at least one of the font styles 'MS Sans Serif', 'Microsoft Sans Serif' "
+           "or 'Arial', but didn't find any of them on your system. An alternate font will be used instead, but "
+           "this may affect how the program appears.";
+}
+
+std::string crashRecoveryQuestion()
+{
+    return std::string("Due to an unknown error or problem the Relaywright program was not properly shut down the "
+                       "last time that it was used.") +
+           kDoubleLineBreak +
+           "Before shutting down though, it had automatically saved a copy of the diagram that was currently "
+           "loaded." +
+           kDoubleLineBreak + "Would you like to load this file now?";
+}
+
+} // namespace relaywright

@@ -1,0 +1,354 @@
+// The poll in the real main window: input events, focus, the repeat timer
+// and the pointers of the drawing surfaces.
+
+#include "app/input/diagram_poll_driver.h"
+#include "app/input/pointer_stand_ins.h"
+#include "app/input/pointers.h"
+#include "app/input/poll_state.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_window.h"
+#include "app/startup/startup.h"
+#include "app/startup/startup_stand_ins.h"
+#include "engine/rw16.h"
+#include "platform/user/qt_services.h"
+#include "platform/user/user.h"
+#include "tests/app/event_pump.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <string>
+#include <vector>
+
+using namespace relaywright;
+
+namespace {
+
+using event_pump::settle;
+using event_pump::waitMs;
+
+// The main window's services, recording the handlers they would call.
+class RecordingServices : public MainWindowPollServices {
+public:
+    using MainWindowPollServices::MainWindowPollServices;
+    std::vector<std::string> calls;
+    int32_t selected = 1;
+    bool editor = false;
+
+    void diagramEditMouseDown(int32_t, const gdi::POINT&, int32_t, int32_t) override
+    {
+        calls.push_back("DiagramEditMouseDown");
+    }
+    int32_t selectedDrawingObjects() override { return selected; }
+    bool inPlaceEditorOpen() override { return editor; }
+    void endInPlaceTextEdits() override
+    {
+        calls.push_back("EndInPlaceTextEdits");
+        editor = false;
+    }
+    void clearSelectionAndRedraw() override { calls.push_back("ClearSelectionAndRedraw"); }
+    void deleteSelectionCommand() override { calls.push_back("DeleteSelectionCommand"); }
+    void nudgeDrawingObjects(int32_t direction, int32_t) override
+    {
+        calls.push_back("Nudge " + std::to_string(direction));
+    }
+};
+
+class PointerInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        user::InstallQtServices();
+        user::ResetKeyState();
+        pollState() = PollState{};
+        standin::resetPointerStandIns();
+        standin::StartNewDiagram(0, 0);
+        SETGLBPOWERSWITCH(0);
+        window_ = std::make_unique<frmmain>();
+        services_ = std::make_unique<RecordingServices>(*window_);
+        window_->pollDriver().useServices(*services_);
+        window_->resize(640, 480);
+        window_->show();
+        QApplication::setActiveWindow(window_.get());
+        settle();
+        for (int32_t n = 0; n <= 1; ++n) window_->CreateDisplayBitmap(n);
+        window_->SetAllScrollBarValues();
+        diagramDisplay().DisplayReady = true;
+        surface().setFocus();
+        settle();
+        ASSERT_TRUE(window_->isActiveWindow());
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        services_.reset();
+        diagramDisplay() = DiagramDisplayState{};
+        user::SetTickCountSource(nullptr);
+        user::ResetKeyState();
+    }
+
+    DiagramSurfaceWidget& surface() { return window_->picwindow(0); }
+
+    void mouse(QWidget& target, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(local), QPointF(target.mapToGlobal(local)), button, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&target, &event);
+        settle();
+    }
+    void key(QEvent::Type type, int qtKey)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window_.get();
+        QKeyEvent event(type, qtKey, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+        settle();
+    }
+    void tap(int qtKey)
+    {
+        key(QEvent::KeyPress, qtKey);
+        key(QEvent::KeyRelease, qtKey);
+    }
+    std::vector<std::string> take() { return std::exchange(services_->calls, {}); }
+
+    std::unique_ptr<frmmain> window_;
+    std::unique_ptr<RecordingServices> services_;
+};
+
+} // namespace
+
+TEST_F(PointerInput, APressOnTheDiagramDispatchesOnceAndOneBegunOnAScrollBarNever)
+{
+    mouse(surface(), QEvent::MouseMove, QPoint(50, 40), Qt::NoButton);
+    EXPECT_EQ(DiagramWindowIndex(), 0);
+    mouse(surface(), QEvent::MouseButtonPress, QPoint(50, 40), Qt::LeftButton);
+    mouse(surface(), QEvent::MouseMove, QPoint(52, 41), Qt::LeftButton);
+    mouse(surface(), QEvent::MouseButtonRelease, QPoint(52, 41), Qt::NoButton);
+    EXPECT_EQ(take(), std::vector<std::string>{"DiagramEditMouseDown"});
+
+    DiagramScrollBar& bar = window_->VScrollWindow(0);
+    mouse(bar, QEvent::MouseButtonPress, QPoint(5, 30), Qt::LeftButton);
+    surface().setFocus();
+    const QPoint inside = surface().mapFromGlobal(bar.mapToGlobal(QPoint(-30, 30)));
+    mouse(surface(), QEvent::MouseMove, inside, Qt::LeftButton);
+    mouse(surface(), QEvent::MouseMove, inside + QPoint(-5, 0), Qt::LeftButton);
+    mouse(surface(), QEvent::MouseButtonRelease, inside + QPoint(-5, 0), Qt::NoButton);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(PointerInput, EscapeCommitsTheEditorFirstThenClearsTheSelection)
+{
+    mouse(surface(), QEvent::MouseMove, QPoint(50, 40), Qt::NoButton);
+    services_->editor = true;
+    tap(Qt::Key_Escape);
+    EXPECT_EQ(take(), std::vector<std::string>{"EndInPlaceTextEdits"});
+    tap(Qt::Key_Escape);
+    EXPECT_EQ(take(), std::vector<std::string>{"ClearSelectionAndRedraw"});
+}
+
+TEST_F(PointerInput, DeleteAndArrowsBelongToAFocusedTextField)
+{
+    auto* field = new QLineEdit(window_.get());
+    field->show();
+    field->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    tap(Qt::Key_Delete);
+    tap(Qt::Key_Right);
+    EXPECT_TRUE(take().empty());
+    EXPECT_EQ(QApplication::focusWidget(), field);
+
+    surface().setFocus();
+    settle();
+    tap(Qt::Key_Delete);
+    tap(Qt::Key_Right);
+    EXPECT_EQ(take(), (std::vector<std::string>{"DeleteSelectionCommand", "Nudge 4"}));
+
+    SETGLBPOWERSWITCH(1); // running: the diagram may not change
+    tap(Qt::Key_Delete);
+    tap(Qt::Key_Right);
+    EXPECT_TRUE(take().empty());
+    SETGLBPOWERSWITCH(0);
+}
+
+TEST_F(PointerInput, AHeldArrowRepeatsByTheClockWhileNothingElseHappens)
+{
+    uint32_t now = 5000;
+    user::SetTickCountSource([&] { return now; });
+    // Waits for two ticks of the repeat timer (no other event comes).
+    const auto repeatTicks = [&] {
+        const int64_t start = window_->pollDriver().ticksRun();
+        QElapsedTimer timer;
+        timer.start();
+        while (window_->pollDriver().ticksRun() < start + 2 && timer.elapsed() < 3000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return window_->pollDriver().ticksRun() - start;
+    };
+    key(QEvent::KeyPress, Qt::Key_Right);
+    EXPECT_EQ(take().size(), 1u) << "acts at the press";
+    now += 100;
+    EXPECT_GE(repeatTicks(), 2);
+    EXPECT_TRUE(take().empty());
+    now += 50;
+    repeatTicks();
+    EXPECT_EQ(take().size(), 1u) << "0.15 s after the press";
+    now += 10;
+    repeatTicks();
+    EXPECT_TRUE(take().empty());
+    now += 6;
+    repeatTicks();
+    EXPECT_EQ(take().size(), 1u) << "16 ms later";
+    // X11 repeats a held key as release/press pairs: the key stays held.
+    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(&surface(), &repeatRelease);
+    settle();
+    EXPECT_NE(pollState().ArrowPhase, ArrowRepeat::Idle);
+    key(QEvent::KeyRelease, Qt::Key_Right);
+    EXPECT_EQ(pollState().ArrowPhase, ArrowRepeat::Idle);
+    const int64_t ticks = window_->pollDriver().ticksRun();
+    waitMs(60);
+    EXPECT_EQ(window_->pollDriver().ticksRun(), ticks) << "no ticks once the key is up";
+}
+
+TEST_F(PointerInput, PollingCanBeSwitchedOffAndTheTailAsked)
+{
+    EXPECT_TRUE(PollTickWouldReachTail());
+    const bool previous = SetDiagramPolling(false);
+    EXPECT_TRUE(previous);
+    EXPECT_FALSE(PollTickWouldReachTail());
+    mouse(surface(), QEvent::MouseButtonPress, QPoint(50, 40), Qt::LeftButton);
+    mouse(surface(), QEvent::MouseButtonRelease, QPoint(50, 40), Qt::NoButton);
+    EXPECT_TRUE(take().empty()) << "no tick while polling is off";
+    SetDiagramPolling(previous);
+    mouse(surface(), QEvent::MouseButtonPress, QPoint(50, 40), Qt::LeftButton);
+    EXPECT_FALSE(PollTickWouldReachTail()) << "a press is under way";
+    mouse(surface(), QEvent::MouseButtonRelease, QPoint(50, 40), Qt::NoButton);
+    EXPECT_TRUE(PollTickWouldReachTail());
+}
+
+TEST_F(PointerInput, APointerPictureIsMadeOncePerWindowAndNumber)
+{
+    startupState().settings.app.ActiveMouseCursor = true;
+    for (int32_t kind : {14, 14, 0, 14}) SetWindowCursor(0, kind);
+    EXPECT_EQ(diagramPointers().picturesMade(0), 1);
+    EXPECT_EQ(diagramPointers().customCursorId(0), 4);
+    EXPECT_EQ(surface().cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(surface().cursor().hotSpot(), QPoint(8, 23));
+    SetWindowCursor(1, 14);
+    EXPECT_EQ(diagramPointers().picturesMade(1), 1);
+    SetWindowCursor(0, 17);
+    SetWindowCursor(0, 41);
+    EXPECT_EQ(diagramPointers().picturesMade(0), 2);
+    EXPECT_EQ(diagramPointers().customCursorId(0), 7);
+
+    startupState().settings.app.ActiveMouseCursor = false;
+    SetWindowCursor(0, 14);
+    EXPECT_EQ(surface().cursor().shape(), Qt::ArrowCursor);
+    startupState().settings.app.ActiveMouseCursor = true;
+    ACCESSPERMISSIONFLAG(1, 10, 1); // troubleshooting access mode
+    SetWindowCursor(0, 15);
+    EXPECT_EQ(surface().cursor().shape(), Qt::ArrowCursor);
+    ACCESSPERMISSIONFLAG(1, 10, 0);
+
+    SetWindowCursor(0, 9);
+    ResetDiagramCursors();
+    EXPECT_EQ(surface().cursor().shape(), Qt::CrossCursor);
+    startupState().settings.app.ActiveMouseCursor = false;
+}
+
+TEST_F(PointerInput, EndingTheClipGrabAndTheDrawingToolResetThePointers)
+{
+    standin::ClipGrabMode() = true;
+    EndClipGrabMode();
+    EXPECT_FALSE(standin::ClipGrabMode());
+    EXPECT_EQ(surface().cursor().shape(), Qt::ArrowCursor);
+    standin::DrawingToolType() = 3;
+    CancelDrawingTool(1);
+    EXPECT_EQ(standin::DrawingToolType(), 0);
+    EXPECT_EQ(window_->picwindow(1).cursor().shape(), Qt::CrossCursor);
+}
+
+// ---------------------------------------------------------------------------
+TEST(PointerPictures, KindsMapToThePicturesAndHotSpots)
+{
+    struct Row {
+        int32_t kind;
+        PointerPicture picture;
+    };
+    const Row rows[] = {
+        {0, {Qt::CrossCursor, 0}},       {3, {Qt::SizeFDiagCursor, 0}}, {4, {Qt::SizeBDiagCursor, 0}},
+        {7, {Qt::SizeVerCursor, 0}},     {8, {Qt::SizeHorCursor, 0}},   {9, {Qt::SizeAllCursor, 0}},
+        {11, {Qt::ArrowCursor, 0}},      {12, {Qt::BitmapCursor, 2}},   {17, {Qt::BitmapCursor, 7}},
+        {18, {Qt::BitmapCursor, 101}},   {19, {Qt::BitmapCursor, 103}}, {20, {Qt::BitmapCursor, 102}},
+        {21, {Qt::BitmapCursor, 104}},   {22, {Qt::BitmapCursor, 105}}, {37, {Qt::BitmapCursor, 120}},
+        {38, {Qt::BitmapCursor, 121}},   {40, {Qt::BitmapCursor, 123}},
+    };
+    for (const Row& row : rows) EXPECT_EQ(pointerPictureOf(row.kind, true), row.picture) << row.kind;
+    for (int32_t kind : {14, 15, 17}) EXPECT_EQ(pointerPictureOf(kind, false), (PointerPicture{Qt::ArrowCursor, 0}));
+    EXPECT_EQ(pointerPictureOf(16, false), (PointerPicture{Qt::BitmapCursor, 6}));
+    EXPECT_EQ(pointerHotSpot(5), QPoint(8, 23));
+    EXPECT_EQ(pointerHotSpot(103), QPoint(0, 0));
+    EXPECT_EQ(pointerHotSpot(110), QPoint(0, 31));
+    EXPECT_EQ(pointerHotSpot(122), QPoint(4, 9));
+    EXPECT_TRUE(pointerImage(1).isNull());
+    EXPECT_TRUE(pointerImage(124).isNull());
+    // Each picture is drawn at its hot spot or right beside it.
+    for (int32_t number : {2, 3, 4, 5, 6, 7, 101, 102, 103, 104, 105, 120, 121, 122, 123}) {
+        const QImage image = pointerImage(number);
+        ASSERT_EQ(image.size(), QSize(32, 32)) << number;
+        const QPoint hot = pointerHotSpot(number);
+        bool inked = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint p = hot + QPoint(dx, dy);
+                if (image.rect().contains(p) && qAlpha(image.pixel(p)) > 0) inked = true;
+            }
+        EXPECT_TRUE(inked) << number;
+    }
+}
+
+// All 41 kinds on one sheet, hot spots marked in magenta, for a person to look at.
+TEST(PointerPictures, SheetOfAllKinds)
+{
+    constexpr int kCell = 72, kColumns = 9;
+    QImage sheet(kCell * kColumns, kCell * 5, QImage::Format_RGB32);
+    sheet.fill(QColor(236, 236, 236));
+    QPainter p(&sheet);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(9);
+    p.setFont(font);
+    for (int32_t kind = 0; kind <= kLastWindowCursorKind; ++kind) {
+        const QPoint cell((kind % kColumns) * kCell, (kind / kColumns) * kCell);
+        const PointerPicture picture = pointerPictureOf(kind, true);
+        p.setPen(Qt::black);
+        p.drawText(QRect(cell + QPoint(2, 1), QSize(kCell - 4, 12)), Qt::AlignLeft,
+                   QStringLiteral("%1").arg(kind) + (picture.custom ? QStringLiteral(" #%1").arg(picture.custom)
+                                                                     : QString()));
+        const QPoint origin = cell + QPoint(10, 18);
+        p.fillRect(QRect(origin, QSize(kCell - 20, kCell - 26)), Qt::white);
+        if (picture.custom) {
+            p.drawImage(QRect(origin, QSize(48, 48)), pointerImage(picture.custom));
+            const QPoint hot = origin + pointerHotSpot(picture.custom) * 3 / 2;
+            p.setPen(QPen(Qt::magenta, 1));
+            p.drawEllipse(hot, 3, 3);
+        } else {
+            static const std::pair<Qt::CursorShape, const char*> names[] = {
+                {Qt::CrossCursor, "cross"},      {Qt::SizeFDiagCursor, "size \\"}, {Qt::SizeBDiagCursor, "size /"},
+                {Qt::SizeVerCursor, "size |"},   {Qt::SizeHorCursor, "size -"},    {Qt::SizeAllCursor, "move"},
+                {Qt::ArrowCursor, "arrow"}};
+            for (const auto& [shape, name] : names)
+                if (shape == picture.shape)
+                    p.drawText(QRect(origin, QSize(kCell - 20, kCell - 26)), Qt::AlignCenter,
+                               QString::fromLatin1("platform\n") + QString::fromLatin1(name));
+        }
+    }
+    p.end();
+    const std::string path = ::testing::TempDir() + "pointer_pictures_sheet.png";
+    EXPECT_TRUE(sheet.save(QString::fromStdString(path)));
+}

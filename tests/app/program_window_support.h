@@ -1,0 +1,65 @@
+// The whole program started offscreen for window tests: a fresh data root in
+// a home folder of the test's own, plain messages silenced, the main window
+// back; stopping unloads it and gives HOME back.
+#pragma once
+
+#include "app/files/temp_folder_lock.h"
+#include "app/mainwindow/main_window.h"
+#include "app/startup/startup.h"
+#include "platform/user/user.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <string>
+
+namespace relaywright::program_test {
+
+class ProgramInHome {
+public:
+    // Points HOME at the test's folder and runs the start-up; null when it
+    // did not get ready.
+    frmmain* start(int32_t screenWidth = 1024, int32_t screenHeight = 768)
+    {
+        savedHome_ = qgetenv("HOME");
+        qputenv("HOME", home_.path().toUtf8());
+        StartupEnvironment environment;
+        environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
+        environment.setCurrentFolder = false;
+        environment.screenWidth = screenWidth;
+        environment.screenHeight = screenHeight;
+        SetPlainMessageHandler([](const std::string&, PlainIcon) {});
+        if (InitializeProgram(environment) != StartupResult::Ready) return nullptr;
+        return mainWindow();
+    }
+
+    // One diagram window, the main window at `width` × `height`, active, no key held.
+    static void showSingleWindow(frmmain& main, int width, int height)
+    {
+        user::ResetKeyState();
+        main.SetSplitScreen(0);
+        main.resize(width, height);
+        QApplication::setActiveWindow(&main);
+    }
+
+    // Ends the program as main() does, the temp folder's lock released
+    // before the test's home folder goes.
+    void stop()
+    {
+        UnloadMainWindow();
+        ReleaseTempFolder();
+        SetPlainMessageHandler(nullptr);
+        user::ResetKeyState();
+        user::SetEscapeCancelRequest(false); // raised by the unload for the polling loops
+        qputenv("HOME", savedHome_);
+    }
+
+private:
+    QTemporaryDir home_;
+    QByteArray savedHome_;
+};
+
+} // namespace relaywright::program_test

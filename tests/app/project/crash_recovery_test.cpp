@@ -1,0 +1,178 @@
+// The program is killed after its auto-save ran; started again it offers
+// the auto-save file, and Yes brings the edit back as an unnamed, changed
+// diagram. The killed program is this test binary run as a child: it starts
+// the program on a fresh data root, edits, lets the auto-save timer run on
+// a clock it moves itself, says it is ready and waits to be killed.
+
+#include "app/editing/new_diagram.h"
+#include "app/files/temp_folder_lock.h"
+#include "app/mainwindow/main_views.h"
+#include "app/project/diagram_loading.h"
+#include "app/project/diagram_saving.h"
+#include "app/startup/app_folders.h"
+#include "app/startup/startup.h"
+#include "app/startup/startup_services.h"
+#include "engine/rw16.h"
+#include "tests/app/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+namespace relaywright {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kChildSwitch = "RW_CRASH_RECOVERY_CHILD";
+constexpr const char* kChildTest = "CrashRecovery.DISABLED_ChildEditsAutoSavesAndWaitsToBeKilled";
+constexpr int32_t kEditedRung = 2, kEditedPlane = 1, kEditedColumn = 3, kEditedSymbol = 1;
+
+float childTime = 12 * 3600.0f;
+float childClock() { return childTime; }
+
+std::string dataRoot(const std::string& home) { return home + "/Documents/ZPK Software/Relaywright"; }
+std::string readyMarker(const std::string& home) { return home + "/child_ready"; }
+
+StartupEnvironment startupEnvironment()
+{
+    StartupEnvironment environment;
+    environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
+    environment.setCurrentFolder = false;
+    environment.screenWidth = 1024;
+    environment.screenHeight = 768;
+    return environment;
+}
+
+int32_t editedSymbol()
+{
+    rw::LADINDEX cell{};
+    GETLADINDEX(kEditedRung, kEditedPlane, kEditedColumn, cell);
+    return cell.SymbolCode;
+}
+
+// Runs events until `done` holds or the time is up.
+template <class Done> bool waitFor(Done&& done, int milliseconds)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+} // namespace
+
+// The child's part; run only by the test below.
+TEST(CrashRecovery, DISABLED_ChildEditsAutoSavesAndWaitsToBeKilled)
+{
+    if (qEnvironmentVariableIsEmpty(kChildSwitch)) GTEST_SKIP() << "runs as the crash test's child only";
+    const std::string home = qEnvironmentVariable("HOME").toStdString();
+    testing::MessageRecorder messages;
+    SetPlainMessageHandler([](const std::string&, PlainIcon) {});
+    SetAutoSaveClock(&childClock);
+    ASSERT_EQ(InitializeProgram(startupEnvironment()), StartupResult::Ready);
+    ASSERT_TRUE(AutoSaveActive());
+    ASSERT_NE(editedSymbol(), kEditedSymbol);
+
+    rw::LADINDEX cell{};
+    GETLADINDEX(kEditedRung, kEditedPlane, kEditedColumn, cell);
+    cell.SymbolCode = kEditedSymbol;
+    SETLADINDEX(kEditedRung, kEditedPlane, kEditedColumn, cell);
+    SetDiagramModified();
+    childTime += 6 * 60; // past the 5 minutes of the default delay
+    ASSERT_TRUE(waitFor([] { return startupState().AutoSaveFileFound; }, 30000)) << "the auto-save timer never saved";
+    std::ofstream(readyMarker(home)) << "ready";
+    waitFor([] { return false; }, 120000); // killed long before this ends
+    FAIL() << "the child was not killed";
+}
+
+TEST(CrashRecovery, AKilledProgramsAutoSaveComesBackUnnamedAndChanged)
+{
+    QTemporaryDir homeFolder;
+    const std::string home = homeFolder.path().toStdString();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", homeFolder.path());
+    environment.insert(kChildSwitch, "1");
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=") + kChildTest, "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForStarted());
+    const bool ready = waitFor([&] { return fs::exists(readyMarker(home)) || child.state() == QProcess::NotRunning; },
+                               90000);
+    ASSERT_TRUE(ready && fs::exists(readyMarker(home))) << "the child ended or never got ready";
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    const std::string temp = dataRoot(home) + "/Temp";
+    ASSERT_TRUE(fs::exists(temp + "/autosave.tmp"));
+    ASSERT_TRUE(fs::exists(temp + "/" + kTempFolderLockName)) << "the killed program's lock is left behind";
+
+    // Started again: the dead program's lock is stale, so this run owns the folder.
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", homeFolder.path().toUtf8());
+    testing::MessageRecorder messages;
+    SetPlainMessageHandler([](const std::string&, PlainIcon) {});
+    messages.answer(msgbox::kResultYes);
+    const StartupResult started = InitializeProgram(startupEnvironment());
+    qputenv("HOME", savedHome);
+    ASSERT_EQ(started, StartupResult::Ready);
+    EXPECT_FALSE(TempFolderIsPrivate());
+    ASSERT_GE(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, crashRecoveryQuestion());
+    EXPECT_EQ(editedSymbol(), kEditedSymbol);
+    EXPECT_EQ(startupState().settings.fileLocations[kLadderDiagramFiles].name, "");
+    EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+    EXPECT_EQ(StatusPanelText(), "Ladder Diagram Design");
+
+    UnloadMainWindow();
+    ReleaseTempFolder();
+    SetPlainMessageHandler(nullptr);
+    EXPECT_FALSE(fs::exists(temp + "/autosave.tmp")) << "a normal end deletes it";
+}
+
+TEST(CrashRecovery, ASecondProgramWorksInAPrivateFolderWithoutRecoveryOrAutoSave)
+{
+    QTemporaryDir homeFolder;
+    const std::string temp = dataRoot(homeFolder.path().toStdString()) + "/Temp";
+    fs::create_directories(temp);
+    std::ofstream(temp + "/autosave.tmp") << "left by the first program";
+    QLockFile first(QString::fromStdString(temp + "/" + kTempFolderLockName));
+    ASSERT_TRUE(first.tryLock(0));
+
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", homeFolder.path().toUtf8());
+    testing::MessageRecorder messages;
+    SetPlainMessageHandler([](const std::string&, PlainIcon) {});
+    const StartupResult started = InitializeProgram(startupEnvironment());
+    qputenv("HOME", savedHome);
+    ASSERT_EQ(started, StartupResult::Ready);
+    EXPECT_TRUE(messages.shown.empty()) << "no recovery offer";
+    EXPECT_TRUE(TempFolderIsPrivate());
+    EXPECT_FALSE(AutoSaveActive());
+    const std::string mine = appFolders().temporary;
+    EXPECT_EQ(fs::path(mine).parent_path(), fs::path(temp));
+    EXPECT_EQ(StatusPanelText(), std::string("Ladder Diagram Design") + kPrivateTempFolderNote);
+
+    UnloadMainWindow();
+    ReleaseTempFolder();
+    SetPlainMessageHandler(nullptr);
+    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_TRUE(fs::exists(temp + "/autosave.tmp"));
+}
+
+} // namespace relaywright

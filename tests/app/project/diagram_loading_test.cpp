@@ -1,0 +1,592 @@
+// Opening a project file: a full project with documents, legend pictures and
+// a script; the auto-save file; the engine's result codes and their messages;
+// the old formats; the transformer symbols of old diagrams; failures in the
+// load steps; damaged and hostile files.
+
+#include "app/project/diagram_loading.h"
+
+#include "app/colours/colour_schemes.h"
+#include "app/documents/document_services.h"
+#include "app/editing/fonts.h"
+#include "app/editing/library_loading.h"
+#include "app/editing/new_diagram.h"
+#include "app/editing/undo_service.h"
+#include "app/project/diagram_loading_stand_ins.h"
+#include "app/project/project_commands.h"
+#include "app/project/start_new_diagram.h"
+#include "app/startup/app_folders.h"
+#include "app/startup/startup.h"
+#include "app/tables/global_values.h"
+#include "engine/rw16.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/standard_windows.h"
+#include "platform/user/user.h"
+#include "shared/cp1252.h"
+#include "shared/le_codec.h"
+#include "tests/app/editing/library_test_support.h"
+#include "tests/app/message_recorder.h"
+#include "tests/app/program_test_support.h"
+#include "tests/app/window_render_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace relaywright {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+QImage picture(QRgb colour, QRgb mark, int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    image.setPixel(1, 2, mark);
+    return image;
+}
+
+// The engine's bitmap object n as an image (null when the slot has none).
+QImage bitmapObject(int32_t n)
+{
+    rw::DisplayBitmap record{};
+    GETDLLBITMAPOBJECTARRAY(n, record);
+    const QImage* image = gdi::BitmapImage(record.Bitmap);
+    return image ? *image : QImage();
+}
+
+rw::DRAWINGOBJECT legendPicture(int32_t slot, int32_t x)
+{
+    rw::DRAWINGOBJECT object{};
+    object.ObjectType = 13; // picture
+    object.Param4 = slot;
+    object.X1 = x;
+    object.Y1 = 10;
+    object.X2 = x + 40;
+    object.Y2 = 40;
+    return object;
+}
+
+// Records what the load asks of the documents; optionally fails one step.
+class RecordingDocuments : public DocumentStandIn {
+public:
+    bool failCaption = false;
+    int32_t pagesSet = 0;
+    int32_t placeholderPages = 0;
+    void ShowLabelTemplateCaption(const std::string& name) override
+    {
+        if (failCaption) throw std::runtime_error("Invalid property value ");
+        DocumentStandIn::ShowLabelTemplateCaption(name);
+    }
+    void ShowNoLabelTemplateText() override
+    {
+        ++placeholderPages;
+        DocumentStandIn::ShowNoLabelTemplateText();
+    }
+    void setPage(int32_t d, int32_t w, int32_t h, int32_t l, int32_t r, int32_t t, int32_t b) override
+    {
+        ++pagesSet;
+        DocumentStandIn::setPage(d, w, h, l, r, t, b);
+    }
+};
+
+class DiagramLoading : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program_test::TestFolders prepared = program_test::prepareProgramTest("diagram_loading_");
+        folder = prepared.folder;
+        program_test::useFolders(prepared);
+        startupState() = StartupState{};
+        auto recording = std::make_unique<RecordingDocuments>();
+        documents = recording.get();
+        installDocumentServices(std::move(recording));
+        DiagramLoadWindowSteps& steps = diagramLoadWindowSteps();
+        steps.setMainCaption = [this](const std::string& text) { caption = text; };
+        steps.enableMainWindow = [this](bool enabled) { enabledStates.push_back(enabled); };
+        steps.mainWindowEnabled = [] { return true; };
+        // A new diagram shows the unnamed project in the caption (as the main window does).
+        newDiagramWindowSteps().resetInterface = [this] { caption = mainCaptionText(""); };
+    }
+    void TearDown() override
+    {
+        diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
+        newDiagramWindowSteps() = NewDiagramWindowSteps{};
+        installDocumentServices(nullptr);
+        SIZELADINDEXARRAY(0, 0);
+        library_test::emptySymbolTables();
+        SIZEPOWERPOINTARRAY(0);
+        SIZELEGENDOBJECTARRAY(0);
+        DELETEALLBITMAPOBJECTBITMAPS();
+        ACCESSSIMULATIONSCRIPTARRAY(1, 0, noStep);
+        fs::remove_all(folder);
+    }
+
+    std::string temp(const std::string& name) const { return (folder / "Temp" / name).string(); }
+    std::string file(const std::string& name) const { return (folder / name).string(); }
+
+    void save(const std::string& path, const std::array<std::string, 4>& documentPaths = {},
+              const std::string& exportName = "")
+    {
+        int32_t reserved = 0, error = 0;
+        std::string errorText(255, ' ');
+        SAVEDIAGRAM(path.c_str(), documentPaths[0].c_str(), "", documentPaths[2].c_str(), documentPaths[3].c_str(),
+                    exportName.c_str(), reserved, error, errorText.data());
+        ASSERT_EQ(error, 0) << errorText;
+    }
+
+    // A current-version project with three documents, two legend pictures, a
+    // label template and a script step, saved to `path`.
+    void writeFullProject(const std::string& path)
+    {
+        ASSERT_EQ(StartNewDiagram(0, 0), 0);
+        SIZELEGENDOBJECTARRAY(2);
+        for (int32_t n : {1, 2}) {
+            rw::DRAWINGOBJECT object = legendPicture(n, 50 * n);
+            SETLEGENDOBJECTSTRUCTURE(n, object);
+            ASSERT_TRUE(pictures[n - 1].save(QString::fromStdString(temp(GetBitmapTempFileName(n))), "PNG"));
+        }
+        rw::ScriptStep step{};
+        step.Enabled = 1;
+        step.Done = 1;
+        rw::le::storeText(reinterpret_cast<uint8_t*>(step.Description), "Press start", sizeof step.Description);
+        ACCESSSIMULATIONSCRIPTARRAY(3, 0, step);
+        std::array<std::string, 4> paths;
+        for (int32_t d : {0, 2, 3}) {
+            paths[static_cast<size_t>(d)] = temp("document" + std::to_string(d) + ".tmp");
+            writeBytes(paths[static_cast<size_t>(d)], documentBytes[static_cast<size_t>(d)]);
+        }
+        save(path, paths, "report.pdf");
+    }
+
+    // What a previous project leaves behind before the load.
+    void leaveAPreviousProject()
+    {
+        ASSERT_EQ(StartNewDiagram(0, 0), 0);
+        SetUndoAvailable(true, true);
+        SetDiagramModified();
+        SETGLBDISPLAYGRIDLAYER(0);
+        SETGLBDISPLAYDRAWINGLAYERLOCK(1);
+        startupState().settings.app.LastDiagramName = "/old/previous.lad";
+        startupState().settings.recentFiles = {"/old/previous.lad", "", "", ""};
+        startupState().settings.fileLocations[kLadderDiagramFiles] = {"previous.lad", "/old/", ""};
+    }
+
+    // The messages shown, but for the fonts the engine names that this
+    // system lacks (the reader adds "Arial" to every font table).
+    std::vector<ProgramMessage> shown() const
+    {
+        std::vector<ProgramMessage> kept;
+        for (const ProgramMessage& m : messages.shown)
+            if (m.text.rfind("The diagram being loaded is using the font", 0) != 0) kept.push_back(m);
+        return kept;
+    }
+    std::string shownTexts() const
+    {
+        std::string all;
+        for (const ProgramMessage& m : shown()) all += "[" + m.text + "] ";
+        return all;
+    }
+
+    bool isNewUnnamedDiagram() const
+    {
+        rw::DIAGRAMSIZE size{};
+        GETDLLDIAGRAMSIZESTRUCTURE(size);
+        return startupState().settings.fileLocations[kLadderDiagramFiles].name.empty() && size.Rungs == 50 &&
+               size.Columns == 15 && GETUBLADSYMBOL() == 10;
+    }
+
+    fs::path folder;
+    testing::MessageRecorder messages;
+    RecordingDocuments* documents = nullptr;
+    std::string caption;
+    std::vector<bool> enabledStates;
+    rw::ScriptStep noStep{};
+    const std::array<QImage, 2> pictures{picture(qRgb(200, 30, 40), qRgb(0, 0, 255), 12, 9),
+                                         picture(qRgb(10, 160, 90), qRgb(255, 255, 0), 7, 15)};
+    const std::array<std::vector<uint8_t>, 4> documentBytes{bytesOf("{\\rtf1 main}\r\n\x01\x02"), {},
+                                                            bytesOf("workbook\0bytes"), bytesOf("notes")};
+};
+
+TEST_F(DiagramLoading, AFullProjectOpensWithEverythingInPlace)
+{
+    const std::string path = file("Full Project.lad");
+    writeFullProject(path);
+    leaveAPreviousProject();
+
+    OpenDiagram("  " + path + " ");
+
+    EXPECT_TRUE(shown().empty()) << shownTexts();
+    EXPECT_EQ(caption, "The Relaywright     Project File - [ Full Project.lad ]");
+    const StartupState& state = startupState();
+    EXPECT_EQ(state.settings.fileLocations[kLadderDiagramFiles].name, "Full Project.lad");
+    EXPECT_EQ(state.settings.fileLocations[kLadderDiagramFiles].folder, folder.string() + "/");
+    EXPECT_EQ(state.settings.fileLocations[kPdfExportFiles].name, "report.pdf");
+    EXPECT_EQ(state.settings.app.LastDiagramName, path);
+    EXPECT_EQ(state.settings.recentFiles, (RecentFiles{path, "/old/previous.lad", "", ""}));
+    EXPECT_EQ(LoadedFileVersion(), 1.14f);
+    EXPECT_EQ(ProjectLoginState(), 1);
+    EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+    EXPECT_EQ(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0);
+    EXPECT_FALSE(CurrentUndoHistory().canUndo);
+    EXPECT_FALSE(CurrentUndoHistory().canRedo);
+    EXPECT_EQ(GETGLBDISPLAYGRIDLAYER(), 1);
+    EXPECT_EQ(GETGLBDISPLAYDRAWINGLAYER(), 1);
+    EXPECT_EQ(GETGLBDISPLAYGRIDLAYERLOCK(), 0);
+    EXPECT_EQ(GETGLBDISPLAYDRAWINGLAYERLOCK(), 0);
+    EXPECT_EQ(enabledStates, (std::vector<bool>{false, true}));
+    EXPECT_EQ(GETUBLADSYMBOL(), 10); // symbol 7 is the transformer: nothing inserted
+
+    // The legend pictures are the engine's bitmap objects, pixel for pixel.
+    for (int32_t n : {1, 2}) {
+        const QImage shown = bitmapObject(n);
+        ASSERT_FALSE(shown.isNull()) << n;
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), pictures[n - 1]) << n;
+    }
+    // Opening it again releases the pictures it replaces.
+    const int liveObjects = gdi::CountLiveObjects();
+    OpenDiagram(path);
+    EXPECT_EQ(gdi::CountLiveObjects(), liveObjects);
+    EXPECT_EQ(bitmapObject(1).convertToFormat(QImage::Format_RGB32), pictures[0]);
+
+    // The script's done marks are cleared.
+    rw::ScriptStep step{};
+    ASSERT_EQ(ACCESSSIMULATIONSCRIPTARRAY(4, 1, step), 1);
+    EXPECT_EQ(step.Done, 0);
+
+    // The documents hold the files' bytes; the temporary files are gone.
+    for (int32_t d : {0, 2, 3}) {
+        ASSERT_TRUE(documents->contents(d).has_value()) << d;
+        EXPECT_EQ(*documents->contents(d), documentBytes[static_cast<size_t>(d)]) << d;
+    }
+    EXPECT_FALSE(documents->contents(kWireLabelsDocumentIndex).has_value());
+    EXPECT_EQ(documents->controlWidthPixels(kMainDocumentIndex), 0); // only workbook and notes are widened
+    EXPECT_EQ(documents->controlWidthPixels(kWorkbookDocumentIndex), 270);
+    EXPECT_EQ(documents->controlWidthPixels(kNotesDocumentIndex), 270);
+    for (const auto& entry : fs::directory_iterator(folder / "Temp"))
+        EXPECT_EQ(entry.path().filename().string().rfind("bitmap_", 0), 0u) << entry.path();
+
+    const QImage drawn = renderWindow(640, 480);
+    drawn.save(QString::fromStdString(::testing::TempDir() + "diagram_loading_full_project.png"));
+    int64_t drawnPixels = 0; // the diagram is drawn, not only the background
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) drawnPixels += drawn.pixel(x, y) != drawn.pixel(0, 0);
+    EXPECT_GT(drawnPixels, 1000);
+
+    // The next save carries the documents unchanged.
+    const std::string again = file("again.lad");
+    save(again, WriteDocumentsForSave(appFolders().temporary));
+    DiagramDataRead read;
+    ASSERT_EQ(LoadDiagramData(again, read), 1.14f);
+    for (int32_t d : {0, 2, 3}) {
+        ASSERT_FALSE(read.documents[static_cast<size_t>(d)].empty()) << d;
+        EXPECT_EQ(readBytes(read.documents[static_cast<size_t>(d)]), documentBytes[static_cast<size_t>(d)]) << d;
+        fs::remove(read.documents[static_cast<size_t>(d)]);
+    }
+}
+
+TEST_F(DiagramLoading, TheAutoSaveFileLoadsUnnamedInAnyCase)
+{
+    const std::string source = file("source.lad");
+    writeFullProject(source);
+    for (const char* name : {"autosave.tmp", "AutoSave.TMP"}) {
+        fs::copy_file(source, file(name), fs::copy_options::overwrite_existing);
+        leaveAPreviousProject();
+        LoadDiagramFile(file(name));
+        EXPECT_TRUE(shown().empty()) << name << shownTexts();
+        EXPECT_EQ(caption, "The Relaywright     Project File - [ New Project ]") << name;
+        EXPECT_EQ(startupState().settings.fileLocations[kLadderDiagramFiles].name, "") << name;
+        EXPECT_EQ(startupState().settings.app.LastDiagramName, "/old/previous.lad") << name;
+        EXPECT_EQ(startupState().settings.recentFiles, (RecentFiles{"/old/previous.lad", "", "", ""})) << name;
+        EXPECT_EQ(GETUBLEGENDOBJECTS(), 2) << name; // the diagram itself was read
+        fs::remove(file(name));
+    }
+}
+
+TEST_F(DiagramLoading, EachResultCodeShowsItsMessageAndLeavesANewDiagram)
+{
+    const std::string good = file("good.lad");
+    writeFullProject(good);
+    const std::vector<uint8_t> bytes = readBytes(good);
+    auto patched = [&](size_t offset, std::vector<uint8_t> with) {
+        std::vector<uint8_t> copy = bytes;
+        std::copy(with.begin(), with.end(), copy.begin() + static_cast<std::ptrdiff_t>(offset));
+        return copy;
+    };
+    auto floatBytes = [](float value) {
+        std::vector<uint8_t> out(4);
+        std::memcpy(out.data(), &value, 4);
+        return out;
+    };
+    std::vector<uint8_t> dos = bytesOf("THE RELAYWRIGHT diagram of the DOS program");
+    dos.resize(200, ' ');
+    const std::string dir = folder.string();
+    struct Case {
+        int32_t code;
+        std::string name;
+        std::vector<uint8_t> contents;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {1, "cut.lad", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 2000),
+         "The following error has occurred while trying to access the file 'cut.lad':\r\n\r\n"},
+        {2, "text.lad", bytesOf(std::string(200, 'x')),
+         "The file '" + dir + "/text.lad' is not a ladder diagram and cannot be loaded."},
+        {3, "size.lad", patched(949, {0, 0, 0, 0}),
+         "The diagram size indicated in this file is not valid. This may be due to the file being corrupted or that "
+         "the file is not a ladder diagram file. Unable to continue loading."},
+        {4, "missing.lad", {}, "The file '" + dir + "/missing.lad' could not be found."},
+        {5, "newer.lad", patched(75, floatBytes(1.15f)),
+         "The file you are trying to load was created with a version of The Relaywright that is newer then the one "
+         "you are currently running. You will need to get a more recent version of The Relaywright before you can "
+         "load this file."},
+        {6, "beta.lad", patched(75, floatBytes(1.02f)),
+         "This version of The Relaywright will not load older beta version files."},
+        {7, "dos.lad", dos,
+         "The file " + rw::cp1252::toUpper(dir) +
+             "/DOS.LAD was created with a DOS version of The Relaywright and cannot be loaded with this version of "
+             "the program."},
+    };
+    for (const Case& c : cases) {
+        if (c.code != 4) writeBytes(file(c.name), c.contents);
+        leaveAPreviousProject();
+        messages.shown.clear();
+        LoadDiagramFile(file(c.name));
+        ASSERT_EQ(shown().size(), 1u) << c.code << shownTexts();
+        const ProgramMessage message = shown()[0];
+        if (c.code == 1) {
+            EXPECT_EQ(message.text.rfind(c.message, 0), 0u) << message.text;
+            EXPECT_GT(message.text.size(), c.message.size() + 1);
+            EXPECT_EQ(message.text.back(), '.');
+        } else {
+            EXPECT_EQ(message.text, c.message) << c.code;
+        }
+        EXPECT_EQ(message.flags, msgbox::kOk | msgbox::kIconWarning);
+        EXPECT_EQ(message.title, "The Relaywright");
+        EXPECT_EQ(message.maxWidth, 450);
+        EXPECT_EQ(message.owner, nullptr);
+        EXPECT_TRUE(isNewUnnamedDiagram()) << c.code;
+        EXPECT_EQ(caption, "The Relaywright     Project File - [ New Project ]");
+        EXPECT_EQ(startupState().settings.app.LastDiagramName, "/old/previous.lad");
+        EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+    }
+    // Codes without a message of their own show none.
+    for (int32_t code : {0, 8, -1}) EXPECT_EQ(diagramLoadMessage(code, "/a/b.lad", "x"), "") << code;
+}
+
+TEST_F(DiagramLoading, AnEmptyFileIsCodeFourAndStays)
+{
+    writeBytes(file("empty.lad"), {});
+    LoadDiagramFile(file("empty.lad"));
+    ASSERT_EQ(shown().size(), 1u) << shownTexts();
+    EXPECT_EQ(shown()[0].text, "The file '" + file("empty.lad") + "' could not be found.");
+    EXPECT_TRUE(fs::exists(file("empty.lad")));
+    EXPECT_TRUE(isNewUnnamedDiagram());
+}
+
+TEST_F(DiagramLoading, TheOldestReadableFormatIsReportedUntilItsReaderExists)
+{
+    const std::string good = file("good.lad");
+    writeFullProject(good);
+    std::vector<uint8_t> bytes = readBytes(good);
+    const float old = 1.01f;
+    std::memcpy(bytes.data() + 75, &old, 4);
+    writeBytes(file("old.lad"), bytes);
+    leaveAPreviousProject();
+    LoadDiagramFile(file("old.lad"));
+    ASSERT_EQ(shown().size(), 1u) << shownTexts();
+    EXPECT_EQ(shown()[0].text, standin::oldFormatMessage(file("old.lad")));
+    EXPECT_TRUE(isNewUnnamedDiagram());
+    EXPECT_EQ(LoadedFileVersion(), 1.14f);
+    // Legend pictures come only from files after 1.02.
+    EXPECT_FALSE(fileHoldsLegendPictures(1.01f));
+    EXPECT_FALSE(fileHoldsLegendPictures(1.02f));
+    EXPECT_TRUE(fileHoldsLegendPictures(1.03f));
+}
+
+TEST_F(DiagramLoading, ADiagramWithoutTheTransformerSymbolsGetsThemAtSevenToTen)
+{
+    // Symbols 1..6 of the system library and the rung number at 7.
+    StartNewDiagram(0, 0);
+    library_test::emptySymbolTables();
+    for (int32_t n : {1, 2, 3, 4, 5, 6, 11}) {
+        int32_t index = 0;
+        ASSERT_EQ(LoadSymbolFromLibrary(appFolders().library, "SYS_LIB.SLB", n, index, false), 0);
+    }
+    SETLADINDEXSYMBOLPTR(3, 1, 4, 7);
+    SETLADINDEXSYMBOLPTR(4, 1, 4, 6);
+    SETRUNGUSAGEARRAY(0, 0);
+    save(file("old symbols.lad"));
+    LoadDiagramFile(file("old symbols.lad"));
+    EXPECT_TRUE(shown().empty()) << shownTexts();
+    ASSERT_EQ(GETUBLADSYMBOL(), 11);
+    rw::LADSYMBOL symbol{};
+    GETLADSYMBOLSTRUCTURE(7, symbol);
+    EXPECT_EQ(rw::le::trim(std::string_view(symbol.SymbolName, sizeof symbol.SymbolName)), "XFMR 1P, DWPP, DWPS");
+    GETLADSYMBOLSTRUCTURE(11, symbol);
+    EXPECT_EQ(symbol.ClassType, 12); // the rung number moved up by four
+    EXPECT_EQ(GETLADINDEXSYMBOLPTR(3, 1, 4), 11);
+    EXPECT_EQ(GETLADINDEXSYMBOLPTR(4, 1, 4), 6);
+}
+
+TEST_F(DiagramLoading, AFailingDocumentStepIsNamedAndTheOthersStillLoad)
+{
+    writeFullProject(file("plain.lad")); // no label template
+    rw::WireLabelPage page{};
+    ACCESSLABELDOCUMENT(0, page);
+    rw::le::storeText(reinterpret_cast<uint8_t*>(page.TemplateName), "Avery 5160", sizeof page.TemplateName);
+    ACCESSLABELDOCUMENT(1, page);
+    // The save took the first document files: the same documents again.
+    std::array<std::string, 4> paths;
+    for (int32_t d : {0, 2, 3}) {
+        paths[static_cast<size_t>(d)] = temp("again" + std::to_string(d) + ".tmp");
+        writeBytes(paths[static_cast<size_t>(d)], documentBytes[static_cast<size_t>(d)]);
+    }
+    save(file("labels.lad"), paths);
+
+    documents->failCaption = true;
+    LoadDiagramFile(file("labels.lad"));
+    ASSERT_EQ(shown().size(), 1u) << shownTexts();
+    EXPECT_EQ(shown()[0].text, "The following error has occurred while trying to load the Wire Labels "
+                                      "Document:\r\n\r\nInvalid property value.");
+    EXPECT_EQ(documents->pagesSet, 1); // the statements after the failed one ran
+    for (int32_t d : {2, 3}) EXPECT_TRUE(documents->contents(d).has_value()) << d;
+    EXPECT_EQ(startupState().settings.fileLocations[kLadderDiagramFiles].name, "labels.lad");
+
+    // A blank template name gives the placeholder page and leaves the page settings alone.
+    messages.shown.clear();
+    documents->failCaption = false;
+    documents->pagesSet = 0;
+    LoadDiagramFile(file("plain.lad"));
+    EXPECT_TRUE(shown().empty()) << shownTexts();
+    EXPECT_EQ(documents->placeholderPages, 1);
+    EXPECT_EQ(documents->pagesSet, 0);
+    EXPECT_EQ(documents->caption(), "Label Template - No Label Template Specified");
+}
+
+TEST_F(DiagramLoading, AnErrorInTheLoadStepsLeavesANewDiagramWithoutTheSaveQuestion)
+{
+    writeFullProject(file("project.lad"));
+    leaveAPreviousProject();
+    bool asked = false;
+    newDiagramWindowSteps().promptToSaveChanges = [&] {
+        asked = true;
+        return 1;
+    };
+    diagramLoadWindowSteps().ShowDiagramSizeStatus = [](int32_t, int32_t) { throw std::runtime_error("Overflow "); };
+    LoadDiagramFile(file("project.lad"));
+    ASSERT_EQ(shown().size(), 1u) << shownTexts();
+    EXPECT_EQ(shown()[0].text, "The following error has occurred while trying to load the diagram:\r\n\r\n"
+                                      "Overflow.\r\n\r\nThe file could not be loaded.");
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(isNewUnnamedDiagram());
+    EXPECT_EQ(startupState().settings.app.LastDiagramName, "/old/previous.lad");
+    EXPECT_EQ(enabledStates, (std::vector<bool>{false, true})); // the final steps ran
+    EXPECT_FALSE(CurrentUndoHistory().canUndo);
+}
+
+TEST_F(DiagramLoading, AProtectedProjectAsksForItsPasswordAsItsFlagsSay)
+{
+    struct Case {
+        int32_t requiredToLoad;
+        int32_t askOnLoad;
+        std::string typed; // empty: the prompt is cancelled
+        int32_t prompts;
+        int32_t login;
+        bool loaded;
+    };
+    std::string typed;
+    int32_t prompts = 0;
+    int32_t setupType = -1;
+    const PasswordPrompt previous = SetPasswordPrompt([&](int32_t type, const PasswordVerifier& verify) {
+        ++prompts;
+        setupType = type;
+        return !typed.empty() && verify(typed);
+    });
+    for (const Case& c : {Case{1, 0, "", 1, -2, false}, Case{1, 0, " SeCrEt ", 1, 1, true},
+                          Case{0, 1, "", 1, -1, true}, Case{0, 1, "wrong", 1, -1, true}, Case{0, 0, "", 0, -1, true}}) {
+        StartNewDiagram(0, 0);
+        RW16_FREESTRING(ACCESSPASSWORD(1, 1, "secret"));
+        ACCESSPERMISSIONFLAG(1, 7, c.requiredToLoad);
+        ACCESSPERMISSIONFLAG(1, 8, c.askOnLoad);
+        save(file("protected.lad"));
+        leaveAPreviousProject();
+        typed = c.typed;
+        prompts = 0;
+        LoadDiagramFile(file("protected.lad"));
+        EXPECT_TRUE(shown().empty()) << c.requiredToLoad;
+        EXPECT_EQ(prompts, c.prompts) << c.requiredToLoad << c.askOnLoad;
+        if (c.prompts > 0) {
+            EXPECT_EQ(setupType, c.requiredToLoad);
+        }
+        EXPECT_EQ(startupState().settings.fileLocations[kLadderDiagramFiles].name.empty(), !c.loaded);
+        if (!c.loaded) {
+            EXPECT_TRUE(isNewUnnamedDiagram());
+            EXPECT_EQ(ProjectLoginState(), 1); // the new diagram has no password
+        } else {
+            EXPECT_EQ(ProjectLoginState(), c.login);
+        }
+    }
+    SetPasswordPrompt(previous);
+}
+
+TEST_F(DiagramLoading, DamagedAndHostileFilesNeverCrashAndLeaveAUsableDiagram)
+{
+    writeFullProject(file("good.lad"));
+    const std::vector<uint8_t> good = readBytes(file("good.lad"));
+    std::vector<std::vector<uint8_t>> variants;
+    for (size_t length = 0; length < good.size(); length += std::max<size_t>(1, good.size() / 23))
+        variants.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
+    uint32_t seed = 12345;
+    for (int i = 0; i < 24; ++i) {
+        std::vector<uint8_t> hostile = good;
+        for (int flip = 0; flip < 8; ++flip) {
+            seed = seed * 1103515245u + 12345u;
+            const size_t at = 133 + (seed >> 8) % (good.size() - 133);
+            hostile[at] = static_cast<uint8_t>(i % 2 ? 0xFF : hostile[at] ^ (seed >> 3));
+        }
+        variants.push_back(std::move(hostile));
+    }
+    for (size_t v = 0; v < variants.size(); ++v) {
+        writeBytes(file("hostile.lad"), variants[v]);
+        messages.shown.clear();
+        LoadDiagramFile(file("hostile.lad"));
+        const bool named = !startupState().settings.fileLocations[kLadderDiagramFiles].name.empty();
+        if (named) continue; // the changes left a readable diagram
+        EXPECT_TRUE(isNewUnnamedDiagram()) << v;
+        EXPECT_FALSE(shown().empty()) << v;
+    }
+}
+
+TEST(LegendBitmapObjects, AnUnreadablePictureLeavesTheSlotAlone)
+{
+    SIZEDLLBITMAPOBJECTARRAY(9);
+    const std::string path = ::testing::TempDir() + "LegendBitmapObjects_unreadable.tmp";
+    std::ofstream(path) << "not a picture";
+    LoadLegendBitmapObject(path, 3);
+    LoadLegendBitmapObject(path, 12); // outside the slots
+    EXPECT_TRUE(bitmapObject(3).isNull());
+    fs::remove(path);
+}
+
+} // namespace
+} // namespace relaywright

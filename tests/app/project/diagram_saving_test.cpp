@@ -1,0 +1,415 @@
+// Saving a project: save and open round trips with documents, the
+// older-format warning, the name prompt, a failed save, the troubleshooting
+// exchange; the auto-save's conditions, failure and recovery; the
+// temporary folder's owner and a second program's private folder.
+
+#include "app/project/diagram_saving.h"
+
+#include "app/circuit/troubleshooting_snapshot.h"
+#include "app/documents/document_services.h"
+#include "app/editing/fonts.h"
+#include "app/editing/new_diagram.h"
+#include "app/files/temp_folder_lock.h"
+#include "app/options/file_browser.h"
+#include "app/project/diagram_loading.h"
+#include "app/project/start_new_diagram.h"
+#include "app/startup/app_folders.h"
+#include "app/startup/startup.h"
+#include "app/tables/global_values.h"
+#include "bench/large_diagram.h"
+#include "engine/rw16.h"
+#include "tests/app/editing/library_test_support.h"
+#include "tests/app/message_recorder.h"
+#include "tests/app/program_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLockFile>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+namespace relaywright {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kSet = 1, kAccessFlag = 10;
+
+std::vector<uint8_t> readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A settable clock for the auto-save delay (seconds since midnight).
+float testTime = 0;
+float testClock() { return testTime; }
+float at(int hours, int minutes, int seconds) { return static_cast<float>(hours * 3600 + minutes * 60 + seconds); }
+
+// Root passes every permission check; for as long as this lives the
+// file-system checks of this thread are made as an ordinary user.
+class AsOrdinaryFileUser {
+public:
+    AsOrdinaryFileUser()
+    {
+        if (!root_) return;
+        setfsgid(kNobody);
+        setfsuid(kNobody);
+    }
+    ~AsOrdinaryFileUser()
+    {
+        if (!root_) return;
+        setfsuid(0);
+        setfsgid(0);
+    }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    const bool root_ = geteuid() == 0;
+};
+
+class DiagramSaving : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        program_test::TestFolders prepared = program_test::prepareProgramTest("diagram_saving_");
+        folder = prepared.folder;
+        program_test::useFolders(prepared);
+        startupState() = StartupState{};
+        startupState().settings.app.AutoSaveEnabled = 1;
+        startupState().settings.app.AutoSaveDelay = 5;
+        startupState().settings.app.DiagramFileExtension = "LAD";
+        autoSaveStatus() = AutoSaveStatus{};
+        installDocumentServices(nullptr);
+        ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
+        SETGLBPOWERSWITCH(0);
+        ClearTroubleshootingSnapshot();
+        savedClock_ = SetAutoSaveClock(&testClock);
+        testTime = at(12, 0, 0);
+        diagramLoadWindowSteps().setMainCaption = [this](const std::string& text) { caption = text; };
+        diagramLoadWindowSteps().SetStatusText = [this](int32_t code) { statuses.push_back(code); };
+        SetFileBrowserHandler([this](const FileBrowserRequest& request) {
+            prompts.push_back(request);
+            return browserAnswer;
+        });
+        ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    }
+    void TearDown() override
+    {
+        SetFileBrowserHandler(nullptr);
+        SetAutoSaveClock(savedClock_);
+        diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
+        installDocumentServices(nullptr);
+        ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
+        ClearTroubleshootingSnapshot();
+        SIZELADINDEXARRAY(0, 0);
+        library_test::emptySymbolTables();
+        SIZEPOWERPOINTARRAY(0);
+        std::error_code ignored;
+        fs::permissions(folder / "locked", fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(folder);
+    }
+
+    std::string file(const std::string& name) const { return (folder / name).string(); }
+    std::string projectFolder() const { return folder.string() + "/"; }
+    const FileLocation& project() const { return startupState().settings.fileLocations[kLadderDiagramFiles]; }
+
+    // The three saved documents hold these bytes (the labels document is never saved).
+    void loadDocuments()
+    {
+        for (int32_t d : {0, 2, 3}) {
+            const std::string path = file("document" + std::to_string(d));
+            writeText(path, documentText[static_cast<size_t>(d)]);
+            documentServices().loadFile(d, path, kOwnDocumentFormat);
+        }
+    }
+
+    // Turns a started auto-save delay into one that has run out.
+    void runOutTheDelay() { testTime = static_cast<float>(AutoSaveStartTime()) + 5 * 60; }
+
+    fs::path folder;
+    testing::MessageRecorder messages;
+    std::string caption;
+    std::vector<int32_t> statuses;
+    std::vector<FileBrowserRequest> prompts;
+    FileBrowserAnswer browserAnswer;
+    AutoSaveClock savedClock_ = nullptr;
+    const std::array<std::string, 4> documentText{"{\\rtf1 main}\r\n", "", std::string("work\0book", 9), "notes"};
+};
+
+TEST_F(DiagramSaving, SaveOpenSaveGivesTheSameBytesWithTheDocuments)
+{
+    // A project as it comes from a file (the load's font check settles the text styles).
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "seed.lad"), 0);
+    OpenDiagram(file("seed.lad"));
+    loadDocuments();
+    SetDiagramModified();
+    statuses.clear();
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "first.lad"), 0);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(project().name, "first.lad");
+    EXPECT_EQ(project().folder, projectFolder());
+    EXPECT_EQ(startupState().settings.app.LastDiagramName, file("first.lad"));
+    EXPECT_EQ(startupState().settings.recentFiles, (RecentFiles{file("first.lad"), file("seed.lad"), "", ""}));
+    EXPECT_EQ(caption, "The Relaywright     Project File - [ first.lad ]");
+    EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+    EXPECT_EQ(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0);
+    EXPECT_EQ(statuses, (std::vector<int32_t>{5, 0}));
+    EXPECT_TRUE(prompts.empty());
+
+    OpenDiagram(file("first.lad"));
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "second.lad"), 0);
+    EXPECT_EQ(readBytes(file("first.lad")), readBytes(file("second.lad")));
+    // The temporary documents went with the write.
+    EXPECT_TRUE(fs::is_empty(folder / "Temp"));
+    DiagramDataRead read;
+    ASSERT_GT(LoadDiagramData(file("second.lad"), read), 0.0f);
+    for (int32_t d : {0, 2, 3}) {
+        const std::vector<uint8_t> bytes = readBytes(read.documents[static_cast<size_t>(d)]);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), documentText[static_cast<size_t>(d)]) << d;
+    }
+}
+
+TEST_F(DiagramSaving, AnOlderFileWarnsOnceAndANewDiagramNever)
+{
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "new.lad"), 0);
+    EXPECT_TRUE(messages.shown.empty());
+
+    LoadedFileVersion() = 1.13f; // as the load of a version-1.13 file leaves it
+    messages.answer(msgbox::kResultNo);
+    EXPECT_EQ(SaveDiagramToPath(projectFolder(), "old.lad"), -1);
+    EXPECT_FALSE(fs::exists(file("old.lad")));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "This file was originally saved using an earlier version of the Relaywright.\r\n\r\nIf you continue, "
+              "the file will be saved using the newer format and it will not be supported by earlier versions of "
+              "the Relaywright.\r\n\r\nDo you wish to continue?");
+    EXPECT_EQ(messages.shown[0].flags, 68);
+    EXPECT_EQ(messages.shown[0].title, "The Relaywright");
+
+    messages.answer(msgbox::kResultYes);
+    EXPECT_EQ(SaveDiagramToPath(projectFolder(), "old.lad"), 0);
+    EXPECT_EQ(SaveDiagramToPath(projectFolder(), "old.lad"), 0);
+    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_TRUE(fs::exists(file("old.lad")));
+}
+
+TEST_F(DiagramSaving, TheNamePromptProposesADiagramNameAndItsCancelChangesNothing)
+{
+    startupState().settings.fileLocations[kLadderDiagramFiles] = {"Motor.rwb", projectFolder(), ""};
+    startupState().settings.app.DiagramFileExtension = "DGM";
+    browserAnswer = {}; // cancelled
+    EXPECT_EQ(SaveDiagramFile("", ""), -1);
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].mode, 1);
+    EXPECT_EQ(prompts[0].folder, projectFolder());
+    EXPECT_EQ(prompts[0].name, "Motor.DGM");
+    EXPECT_EQ(prompts[0].disableToolWindows, -1);
+    EXPECT_EQ(prompts[0].allowEmpty, 0);
+    EXPECT_EQ(project().name, "Motor.rwb");
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(statuses.empty());
+
+    // Save As always asks; a plain name is proposed as it is.
+    startupState().settings.fileLocations[kLadderDiagramFiles].name = "Pump.lad";
+    browserAnswer = {false, " " + projectFolder() + "sub/ ", " Chosen.lad "};
+    fs::create_directories(folder / "sub");
+    EXPECT_EQ(SaveDiagramFile("", ""), 0);
+    EXPECT_EQ(prompts.back().name, "Pump.lad");
+    EXPECT_EQ(project().name, "Chosen.lad");
+    EXPECT_EQ(project().folder, projectFolder() + "sub/");
+    EXPECT_TRUE(fs::exists(folder / "sub" / "Chosen.lad"));
+}
+
+TEST_F(DiagramSaving, AFailedSaveReportsTheEngineTextAndLeavesTheOldFileWhole)
+{
+    fs::create_directories(folder / "locked");
+    writeText(folder / "locked" / "kept.lad", "the good old file");
+    fs::permissions(folder / "locked", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::permissions(folder / "Temp", fs::perms::all); // the documents still go to the temp folder
+    loadDocuments();
+    int32_t result = 0;
+    {
+        const AsOrdinaryFileUser ordinary;
+        result = SaveDiagramToPath(projectFolder() + "locked/", "kept.lad");
+    }
+    EXPECT_EQ(result, -1);
+    const std::string path = projectFolder() + "locked/kept.lad";
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "The following error has occurred while trying to save the diagram:\r\n\r\n"
+                                      "The diagram file could not be written: cannot write " +
+                                          path + ": Permission denied.\r\n\r\nThe diagram was not saved.");
+    EXPECT_EQ(messages.shown[0].flags, 48);
+    EXPECT_EQ(messages.shown[0].title, "Save Diagram");
+    const std::vector<uint8_t> kept = readBytes(path);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "the good old file");
+    EXPECT_EQ(fs::directory_iterator(folder / "locked")->path().filename(), "kept.lad");
+    EXPECT_TRUE(fs::is_empty(folder / "Temp")); // no document left behind
+    EXPECT_EQ(project().name, "kept.lad"); // the new name is kept
+    EXPECT_EQ(statuses, (std::vector<int32_t>{5, 0}));
+}
+
+TEST_F(DiagramSaving, SaveAndAutoSaveWriteTheNormalStateWhileTheWindowKeepsTheMarks)
+{
+    bench::buildLargeDiagram(10, 20);
+    std::vector<int32_t> normalFlags, normalColours;
+    SavePowerPointFlowColors(normalColours);
+    std::fill(normalColours.begin() + 1, normalColours.end(), 0x00C0FF);
+    RestorePowerPointFlowColors(normalColours);
+    SaveCellFlags(normalFlags);
+    ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 1);
+    ApplyTroubleshootingAccess(1);
+    std::vector<int32_t> markedFlags, markedColours;
+    SaveCellFlags(markedFlags);
+    SavePowerPointFlowColors(markedColours);
+    ASSERT_NE(markedFlags, normalFlags);
+    ASSERT_NE(markedColours, normalColours);
+
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "saved.lad"), 0);
+    SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
+    runOutTheDelay();
+    AutoSaveDiagram();
+    ASSERT_TRUE(fs::exists(autoSaveFilePath()));
+    std::vector<int32_t> shownFlags, shownColours;
+    SaveCellFlags(shownFlags);
+    SavePowerPointFlowColors(shownColours);
+    EXPECT_EQ(shownFlags, markedFlags);
+    EXPECT_EQ(shownColours, markedColours);
+
+    for (const std::string& path : {file("saved.lad"), autoSaveFilePath()}) {
+        DiagramDataRead read;
+        ASSERT_GT(LoadDiagramData(path, read), 0.0f) << path;
+        std::vector<int32_t> storedFlags, storedColours;
+        SaveCellFlags(storedFlags);
+        SavePowerPointFlowColors(storedColours);
+        EXPECT_EQ(storedFlags, normalFlags) << path;
+        EXPECT_EQ(storedColours, normalColours) << path;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DiagramSaving, AutoSaveWaitsForPowerOffAChangeAndTheDelayAcrossMidnight)
+{
+    const auto autoSaved = [] {
+        std::error_code ignored;
+        const bool written = fs::exists(autoSaveFilePath());
+        fs::remove(autoSaveFilePath(), ignored);
+        return written;
+    };
+    testTime = at(23, 58, 0);
+    RestartAutoSaveDelay();
+    SetDiagramModified();
+    testTime = at(0, 2, 59);
+    AutoSaveDiagram();
+    EXPECT_FALSE(autoSaved()) << "a second remains";
+    testTime = at(0, 3, 0);
+    SETGLBPOWERSWITCH(1);
+    AutoSaveDiagram();
+    EXPECT_FALSE(autoSaved()) << "powered";
+    SETGLBPOWERSWITCH(0);
+    AutoSaveDiagram();
+    EXPECT_TRUE(autoSaved()) << "the first check after power-off";
+    EXPECT_EQ(statuses, (std::vector<int32_t>{12, 0}));
+    EXPECT_EQ(AutoSaveStartTime(), at(0, 3, 0));
+    EXPECT_TRUE(startupState().AutoSaveFileFound);
+    EXPECT_FALSE(autoSaveStatus().InProgress);
+
+    runOutTheDelay();
+    AutoSaveDiagram();
+    EXPECT_FALSE(autoSaved()) << "no change since";
+    // A save restarts the delay and clears the change.
+    SetDiagramModified();
+    runOutTheDelay();
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "saved.lad"), 0);
+    SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
+    AutoSaveDiagram();
+    EXPECT_FALSE(autoSaved()) << "delay restarted by the save";
+    // Without a poll driver (no diagram window) the timer's check never saves.
+    runOutTheDelay();
+    AutoSaveTimerTick();
+    EXPECT_FALSE(autoSaved());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DiagramSaving, AnAutoSaveFailureSwitchesItOffForThisRunOnly)
+{
+    fs::create_directories(autoSaveFilePath()); // nothing can replace a folder
+    SetDiagramModified();
+    runOutTheDelay();
+    startupState().AutoSaveFileFound = true;
+    AutoSaveDiagram();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "The following error has occurred while the auto save feature was trying to save the diagram:\r\n\r\n"
+              "The diagram file could not be written: cannot replace " +
+                  autoSaveFilePath() +
+                  ": Is a directory.\r\n\r\nThe diagram was not saved.\r\n\r\nAuto save is switched off until the "
+                  "program is started again.");
+    EXPECT_EQ(messages.shown[0].title, "Save Diagram");
+    EXPECT_FALSE(AutoSaveActive());
+    EXPECT_EQ(startupState().settings.app.AutoSaveEnabled, 1); // the user's choice stays
+    EXPECT_FALSE(startupState().AutoSaveFileFound);
+    EXPECT_TRUE(fs::is_empty(autoSaveFilePath()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "Temp"), fs::directory_iterator()), 1);
+}
+
+TEST_F(DiagramSaving, TheRecoveryCommandLoadsTheAutoSaveUnnamedAndChanged)
+{
+    RecoverAutoSaveFile(); // no file: nothing at all
+    EXPECT_TRUE(messages.shown.empty());
+
+    SETGLBDISPLAYGRIDLAYERLOCK(1); // the edit that must come back
+    SetDiagramModified();
+    runOutTheDelay();
+    AutoSaveDiagram();
+    ASSERT_TRUE(fs::exists(autoSaveFilePath()));
+    autoSaveStatus() = AutoSaveStatus{}; // a restart keeps neither name nor time
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    messages.answer(msgbox::kResultYes);
+    RecoverAutoSaveFile();
+    ASSERT_GE(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "Auto Save Information: \r\n\r\nDiagram Name: <The file did not have a name>\r\nDiagram Description: "
+              "<The file did not have a description>\r\nFile Type: Ladder Diagram File\r\nAuto Save file was "
+              "created at \r\n\r\nDo you wish to load this Auto Save file?");
+    EXPECT_EQ(messages.shown[0].flags, 68);
+    EXPECT_EQ(project().name, "");
+    EXPECT_EQ(caption, "The Relaywright     Project File - [ New Project ]");
+    EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+}
+
+TEST(TempFolderLock, TheFirstProgramOwnsTheFolderAndASecondWorksInAPrivateOne)
+{
+    const fs::path shared = fs::path(::testing::TempDir()) / "temp_folder_lock_first_and_second";
+    fs::remove_all(shared);
+    fs::create_directories(shared);
+    EXPECT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    EXPECT_FALSE(TempFolderIsPrivate());
+    writeText(shared / kAutoSaveFileName, "x");
+    ReleaseTempFolder();
+    EXPECT_FALSE(fs::exists(shared / kAutoSaveFileName)) << "a normal end deletes the auto-save file";
+
+    QLockFile other(QString::fromStdString((shared / kTempFolderLockName).string()));
+    ASSERT_TRUE(other.tryLock(0));
+    writeText(shared / kAutoSaveFileName, "x");
+    const std::string mine = ClaimTempFolder(shared.string());
+    EXPECT_TRUE(TempFolderIsPrivate());
+    EXPECT_EQ(fs::path(mine).parent_path(), shared);
+    EXPECT_TRUE(fs::is_directory(mine));
+    writeText(fs::path(mine) / "document.tmp", "x");
+    ReleaseTempFolder();
+    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_TRUE(fs::exists(shared / kAutoSaveFileName)) << "the owner's file stays";
+    other.unlock();
+    fs::remove_all(shared);
+}
+
+} // namespace
+} // namespace relaywright

@@ -1,0 +1,76 @@
+#pragma once
+// A settings folder of its own for each test, with the stand-ins and the
+// engine values the settings touch put back afterwards.
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/files/paths.h"
+#include "app/settings/settings.h"
+#include "app/settings/settings_stand_ins.h"
+#include "engine/rw16.h"
+
+namespace relaywright::testing {
+
+class SettingsFolderTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    std::string folder = dir.path().toStdString();
+
+    void SetUp() override
+    {
+        SetSettingsFolder(folder);
+        standin::resetAll();
+        saved = EngineValues::current();
+    }
+    void TearDown() override
+    {
+        saved.restore();
+        standin::resetAll();
+        SetSettingsFolder("");
+    }
+
+    void writeFile(const std::string& name, const std::string& content) const
+    {
+        std::ofstream(toFileSystemPath(JoinPath(folder, name)), std::ios::binary) << content;
+    }
+    void writeMain(const std::string& content) const { writeFile(kMainSettingsFileName, content); }
+    void writeGeneral(const std::string& content) const { writeFile(kGeneralSettingsFileName, content); }
+
+private:
+    // Engine values the settings set, so a test leaves the engine as it found it.
+    struct EngineValues {
+        int32_t dot, noJumper, fontSize, justification, gridLayer, drawingLayer, outlines, convert, audio, mode;
+        static int32_t probe(int32_t op)
+        {
+            int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
+            return ACCESSPROBE(op, 0, a, b, c, d, e);
+        }
+        static EngineValues current()
+        {
+            return {GETXOVERCONNECTION(),         GETXOVERNOCONNECTION(),    GETRUNGNUMBERFONTSIZE(),
+                    GETRUNGNUMBERJUSTIFICATION(), GETGLBDISPLAYGRIDLAYER(), GETGLBDISPLAYDRAWINGLAYER(),
+                    GETGLBDISPLAYOUTLINES(),      ACCESSCONVERTTOSCHEMECOLORS(2), probe(20), probe(11)};
+        }
+        void restore() const
+        {
+            int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
+            SETXOVERCONNECTION(dot);
+            SETXOVERNOCONNECTION(noJumper);
+            SETRUNGNUMBERFONTSIZE(fontSize);
+            SETRUNGNUMBERJUSTIFICATION(justification);
+            SETGLBDISPLAYGRIDLAYER(gridLayer);
+            SETGLBDISPLAYDRAWINGLAYER(drawingLayer);
+            if (outlines) SETGLBDISPLAYOUTLINES(); else RESETGLBDISPLAYOUTLINES();
+            ACCESSCONVERTTOSCHEMECOLORS(convert);
+            ACCESSPROBE(19, audio, a, b, c, d, e);
+            ACCESSPROBE(10, mode, a, b, c, d, e);
+        }
+    };
+    EngineValues saved{};
+};
+
+} // namespace relaywright::testing

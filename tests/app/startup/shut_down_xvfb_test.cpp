@@ -1,0 +1,159 @@
+// The real program on a private X server, closed the way a window manager
+// closes it. A changed diagram comes from the crash recovery at start-up (an
+// auto-save file left in its temporary folder, recovered with Yes). The first
+// close asks to save and Cancel keeps the program running; the second close
+// with No ends it with exit code 0 and an empty temporary folder. Writes the
+// screen with the save question to shut_down_xvfb_save_question.png in the
+// test temporary folder. Skipped where no Xvfb or no X11 headers exist.
+
+#include "app/project/diagram_saving.h"
+#include "app/project/start_new_diagram.h"
+#include "app/startup/startup.h"
+#include "engine/rw16.h"
+#include "tests/app/editing/library_test_support.h"
+#include "tests/app/message_recorder.h"
+#include "tests/app/program_test_support.h"
+#include "tests/app/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <filesystem>
+#include <functional>
+
+namespace relaywright {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::XSession;
+
+constexpr int kWaitMs = 60000;
+const std::string kMainTitle = "The Relaywright     Project File";
+
+// Waits for `done`, sleeping in the program's wait so its end is noticed.
+bool waitFor(QProcess& program, const std::function<bool()>& done, int milliseconds = kWaitMs)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        if (program.state() == QProcess::NotRunning) return done();
+        program.waitForFinished(50);
+    }
+    return true;
+}
+
+bool logHolds(const fs::path& log, const char* line)
+{
+    QFile file(QString::fromStdString(log.string()));
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains(line);
+}
+
+// A new diagram written as the auto-save file a crashed program leaves.
+void plantAutoSaveFile(const program_test::TestFolders& t, const fs::path& temp)
+{
+    program_test::useFolders(t);
+    testing::MessageRecorder messages;
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    ASSERT_EQ(SaveDiagramToPath(t.folder.string() + "/", "seed.rwb"), 0);
+    SIZELADINDEXARRAY(0, 0);
+    library_test::emptySymbolTables();
+    SIZEPOWERPOINTARRAY(0);
+    fs::create_directories(temp);
+    fs::copy_file(t.folder / "seed.rwb", temp / "autosave.tmp");
+}
+
+class ProgramUnderX : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(10000);
+        }
+    }
+
+    void startProgram(const QString& home)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        environment.insert(QStringLiteral("DISPLAY"), x_.displayName());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // Under the sanitizers the session bus library leaks at exit on this
+        // path (outside the program); program.under_xvfb checks the program's
+        // own leaks.
+        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":detect_leaks=0"));
+        program_.setProcessEnvironment(environment);
+        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        program_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/relaywright"), {});
+    }
+
+    std::optional<XSession::Window> question() const
+    {
+        return x_.findWindow(XSession::Kind::Dialog, std::string(kProgramTitle), true);
+    }
+    std::optional<XSession::Window> mainWindow() const
+    {
+        return x_.findWindow(XSession::Kind::Normal, kMainTitle, false);
+    }
+    // Waits for the message box and answers it with the key; the key is
+    // typed again while the box stays, as a box that has just appeared may
+    // not have the input focus yet.
+    bool answer(const char* key, bool alt)
+    {
+        if (!waitFor(program_, [this] { return question().has_value(); })) return false;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const std::optional<XSession::Window> box = question();
+            if (!box) return true;
+            x_.typeKey(*box, key, alt);
+            if (waitFor(program_, [this] { return !question(); }, 3000)) return true;
+        }
+        return false;
+    }
+
+    XSession x_;
+    QProcess program_;
+};
+
+TEST_F(ProgramUnderX, WindowManagerCloseOfAChangedProgramAsksCancelKeepsItNoEndsIt)
+{
+    if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    const program_test::TestFolders t = program_test::prepareProgramTest("shut_down_x_");
+    const fs::path home = t.folder / "home";
+    const fs::path dataRoot = home / "Documents/ZPK Software/Relaywright";
+    const fs::path temp = dataRoot / "Temp";
+    plantAutoSaveFile(t, temp);
+    ASSERT_TRUE(x_.start(QString::fromStdString(t.folder.string()))) << x_.error();
+
+    startProgram(QString::fromStdString(home.string()));
+    ASSERT_TRUE(program_.waitForStarted(10000));
+    ASSERT_TRUE(answer("y", true)) << "the crash recovery question never came or stayed";
+    ASSERT_TRUE(waitFor(program_, [&] {
+        return mainWindow() && logHolds(dataRoot / "Program Files/Relaywright Startup Log.txt", "Intialize completed");
+    })) << "the start-up did not complete";
+
+    x_.requestClose(*mainWindow());
+    ASSERT_TRUE(waitFor(program_, [this] { return question().has_value(); })) << "the close did not ask to save";
+    const QString picture = QString::fromStdString(::testing::TempDir() + "shut_down_xvfb_save_question.png");
+    EXPECT_TRUE(x_.grabScreen().save(picture));
+    ASSERT_TRUE(answer("Escape", false));
+    program_.waitForFinished(1000);
+    ASSERT_EQ(program_.state(), QProcess::Running) << "Cancel ended the program";
+    EXPECT_TRUE(mainWindow().has_value());
+
+    x_.requestClose(*mainWindow());
+    ASSERT_TRUE(answer("n", true)) << "the second close did not ask";
+    ASSERT_TRUE(program_.waitForFinished(kWaitMs));
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+    EXPECT_FALSE(fs::exists(temp / "autosave.tmp"));
+}
+
+} // namespace
+} // namespace relaywright

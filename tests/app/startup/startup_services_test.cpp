@@ -1,0 +1,246 @@
+#include "app/startup/app_folders.h"
+#include "app/startup/first_diagram.h"
+#include "app/startup/startup_services.h"
+#include "shared/le_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace relaywright;
+
+namespace {
+
+std::string readAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class Logs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetLogFolder(folder_.path().toStdString());
+        ResetLogFailures();
+    }
+    void TearDown() override
+    {
+        SetLogFolder("");
+        ResetLogFailures();
+    }
+    std::filesystem::path file(int kind) const { return folder_.path().toStdString() + "/" + logFileName(kind); }
+    QTemporaryDir folder_;
+};
+
+} // namespace
+
+TEST_F(Logs, LinesAreTrimmedAndEndInCrLfAndBadKindsOrBlankTextsWriteNothing)
+{
+    AppendLogLine(kStartupLog, "first  ", true);
+    AppendLogLine(kStartupLog, "second");
+    AppendLogLine(kStartupLog, "   ");
+    AppendLogLine(4, "kind four");
+    AppendLogLine(0, "kind zero");
+    EXPECT_EQ(readAll(file(kStartupLog)), "first\r\nsecond\r\n");
+    AppendLogLine(kStartupLog, "anew", true);
+    EXPECT_EQ(readAll(file(kStartupLog)), "anew\r\n");
+    EXPECT_EQ(logFileName(kPrintLog), "Relaywright Print Log.txt");
+    EXPECT_EQ(logFileName(kLoadProjectLog), "Relaywright Load Project Log.txt");
+}
+
+TEST_F(Logs, ALogThatFailedOnceStaysSilentWhileOtherKindsGoOn)
+{
+    // A folder where the log file should be: the first write fails.
+    std::filesystem::create_directory(file(kStartupLog));
+    AppendLogLine(kStartupLog, "lost", true);
+    std::filesystem::remove(file(kStartupLog));
+    AppendLogLine(kStartupLog, "still lost");
+    EXPECT_FALSE(std::filesystem::exists(file(kStartupLog)));
+    AppendLogLine(kPrintLog, "printed", true);
+    EXPECT_EQ(readAll(file(kPrintLog)), "printed\r\n");
+}
+
+TEST(CommandLineSwitches, WholeArgumentsCaseInsensitiveValuesKept)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {{"/noautoload"}, "/noautoload", "1"},
+        {{"/NoAutoLoad"}, "/noautoload", "1"},
+        {{}, "/load", ""},
+        {{"/load"}, "/load", "1"},
+        {{"/load", "/home/ann/Mixer.lad", "/noautoload"}, "/load", "/home/ann/Mixer.lad"},
+        {{"/load", "/home/ann/Mixer.lad", "/noautoload"}, "/noautoload", "1"},
+        {{"/load", "My", "Plans.lad"}, "/load", "My Plans.lad"},
+        {{"/ChangeBitmapBackgroundColor", "16777215", "/noautoload"}, "/changebitmapbackgroundcolor", "16777215"},
+        {{"Export Folder Path", "/srv/out"}, "Export Folder Path", "/srv/out"}, // a path is no switch
+        {{"Export Folder Path", "Out Folder"}, "export folder path", "Out Folder"},
+        {{"/loader"}, "/load", ""}, // whole arguments: no match inside a longer one
+        {{"/load", "/noautoload"}, "/load", "1"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line(c.arguments);
+        EXPECT_EQ(line.GetCommandLineSwitch(c.name), c.value) << c.name;
+    }
+    const CommandLine files({"/nofontcheck", "a.lad", "b.lad"});
+    EXPECT_EQ(files.files(), (std::vector<std::string>{"a.lad", "b.lad"}));
+}
+
+TEST(CommandLineSwitches, StripCommandLineQuotes)
+{
+    EXPECT_EQ(StripCommandLineQuotes("  \"/home/ann/Mixer.lad\"  "), "/home/ann/Mixer.lad");
+    EXPECT_EQ(StripCommandLineQuotes("\"/home/ann/Mixer.lad"), "/home/ann/Mixer.lad");
+    EXPECT_EQ(StripCommandLineQuotes("'a'"), "a");
+    EXPECT_EQ(StripCommandLineQuotes("\""), "");
+}
+
+TEST(StartupChecks, TempFolderWriteTest)
+{
+    QTemporaryDir folder;
+    EXPECT_EQ(TestTempFolder(folder.path().toStdString()), "");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path().toStdString())); // the probe file is gone
+    EXPECT_EQ(TestTempFolder(folder.path().toStdString() + "/missing"), "No such file or directory");
+    EXPECT_NE(TestTempFolder("/sys"), ""); // exists, cannot be written (even by root)
+}
+
+TEST(StartupChecks, DataFileVersion)
+{
+    QTemporaryDir folder;
+    const std::string dir = folder.path().toStdString();
+    writeBytes(dir + "/one.dat", std::string("\x00\x00\x80\x3F rest", 9));
+    writeBytes(dir + "/other.dat", std::string("\xCD\xCC\x8C\x3F", 4));
+    writeBytes(dir + "/short.dat", std::string("\x00\x00\x80", 3));
+    std::filesystem::create_directory(dir + "/folder.dat");
+    EXPECT_EQ(CheckDataFileVersion(dir, "one.dat", 1.0f), 1);
+    EXPECT_EQ(CheckDataFileVersion(dir, "other.dat", 1.0f), 0);
+    EXPECT_EQ(CheckDataFileVersion(dir, "short.dat", 1.0f), 0);
+    EXPECT_EQ(CheckDataFileVersion(dir, "folder.dat", 1.0f), 0);
+    EXPECT_EQ(CheckDataFileVersion(dir, "missing.dat", 1.0f), 0);
+}
+
+TEST(StartupChecks, ScreenSizeAndTwipsAndDpiNotice)
+{
+    EXPECT_EQ(screenSizeMessage(800, 590), "");
+    EXPECT_NE(screenSizeMessage(799, 590).find("Your current resolution setting is 799x590."), std::string::npos);
+    EXPECT_NE(screenSizeMessage(800, 589), "");
+
+    EXPECT_EQ(screenTwipsPerPixel(96, 96), (TwipsPerPixel{15, 15}));
+    EXPECT_EQ(screenTwipsPerPixel(144, 144), (TwipsPerPixel{10.6, 10.6}));
+    EXPECT_EQ(screenTwipsPerPixel(120, 120), (TwipsPerPixel{12, 12.5}));
+    EXPECT_EQ(screenTwipsPerPixel(120, 96), (TwipsPerPixel{12, 12.5})); // only the horizontal value decides
+    EXPECT_EQ(screenTwipsPerPixel(192, 192), (TwipsPerPixel{7.5, 7.5}));
+
+    EXPECT_EQ(dpiNoticeText(15, 15, false), "");
+    const std::string notice = dpiNoticeText(12, 12.5, false);
+    EXPECT_NE(notice.find("The current DPI setting on this system is 120.\r\n"), std::string::npos);
+    EXPECT_EQ(dpiNoticeText(12, 12.5, true), "");
+}
+
+TEST(StartupMessages, CriticalFolderMessageFramesRootAndError)
+{
+    const std::string hyphens(83, '-');
+    const std::string text = criticalFolderMessage("  /home/ann/Documents/ZPK Software/Relaywright ", "Permission denied");
+    EXPECT_EQ(text.rfind("A critical error has been encountered.\r\n\r\nThe Relaywright program", 0), 0u);
+    EXPECT_NE(text.find(hyphens + "\r\n/home/ann/Documents/ZPK Software/Relaywright\r\n" + hyphens + "\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("shown below:\r\n" + hyphens + "\r\nPermission denied\r\n" + hyphens), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 83), hyphens);
+    EXPECT_NE(criticalFolderMessage("", "x").find("<Unable To Determine The User's Documents Path>"),
+              std::string::npos);
+}
+
+TEST(AppFoldersTest, DocumentsBaseByInstallMarker)
+{
+    EXPECT_EQ(chooseDocumentsBase("1", "/common", "/user"), "/common");
+    EXPECT_EQ(chooseDocumentsBase(" 1.2 ", "/common", "/user"), "/common");
+    EXPECT_EQ(chooseDocumentsBase("0", "/common", "/user"), "/user");
+    EXPECT_EQ(chooseDocumentsBase("yes", "/common", "/user"), "/user");
+}
+
+TEST(AppFoldersTest, MembersUnderTheDataRoot)
+{
+    const AppFolders f = makeAppFolders("/home/ann/Documents", "", "/opt/rw");
+    EXPECT_EQ(f.dataRoot, "/home/ann/Documents/ZPK Software/Relaywright");
+    EXPECT_EQ(f.temporary, f.dataRoot + "/Temp");
+    EXPECT_EQ(f.modifiedLibrary, f.dataRoot + "/Library/Modified Library");
+    EXPECT_EQ(f.mainSettingsFile, f.dataRoot + "/Program Files/Relaywright.ini");
+    EXPECT_EQ(f.colourSchemeFile, f.dataRoot + "/Program Files/Relaywright Schemes(v2).dat");
+    EXPECT_EQ(f.exportFolder, f.dataRoot + "/Export");
+    EXPECT_EQ(f.vectorSymbols, f.dataRoot + "/Export/Vector Symbols");
+    EXPECT_EQ(f.systemLibrary, f.dataRoot + "/Library/SYS_LIB.SLB");
+    EXPECT_EQ(makeAppFolders("/d", " /srv/out ", "/opt").vectorSymbols, "/srv/out/Vector Symbols");
+    EXPECT_EQ(installMarkerPath("/home/ann/Documents"),
+              "/home/ann/Documents/ZPK Software/Relaywright/Program Files/UserInstall.dat");
+}
+
+TEST(AppFoldersTest, FillDataRootAddsWhatIsMissingAndKeepsTheUsersFiles)
+{
+    QTemporaryDir program;
+    QTemporaryDir root;
+    const std::filesystem::path from = program.path().toStdString();
+    const std::filesystem::path to = root.path().toStdString();
+    writeBytes(from / "Relaywright Schemes(v2).dat", "schemes");
+    std::filesystem::create_directories(from / "Sound Effect Libraries" / "Extra");
+    writeBytes(from / "Sound Effect Libraries" / "Standard Library.sel", "new");
+    writeBytes(from / "Sound Effect Libraries" / "Extra" / "More.sel", "more");
+    writeBytes(from / "unrelated.txt", "not data");
+    std::filesystem::create_directories(to / "Sound Effect Libraries");
+    writeBytes(to / "Sound Effect Libraries" / "Standard Library.sel", "the user's");
+
+    EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    EXPECT_EQ(readAll(to / "Program Files" / "Relaywright Schemes(v2).dat"), "schemes");
+    EXPECT_EQ(readAll(to / "Sound Effect Libraries" / "Standard Library.sel"), "the user's");
+    EXPECT_EQ(readAll(to / "Sound Effect Libraries" / "Extra" / "More.sel"), "more");
+    EXPECT_FALSE(std::filesystem::exists(to / "unrelated.txt"));
+}
+
+TEST(FirstDiagram, FirstCaseThatAppliesWins)
+{
+    struct Case {
+        bool recovery;
+        std::vector<std::string> arguments;
+        const char* lastDiagram;
+        bool loadLast;
+        FirstDiagramCase expected;
+        const char* path;
+    };
+    const Case cases[] = {
+        {true, {"/load", "/a.lad"}, "/last.lad", true, FirstDiagramCase::Recovery, "/tmp/autosave.tmp"},
+        {false, {"\"/plans/mixer.lad\""}, "/last.lad", true, FirstDiagramCase::BareFile, "/plans/mixer.lad"},
+        {false, {"/load", "/plans/Mixer.lad"}, "", false, FirstDiagramCase::LoadSwitch, "/plans/Mixer.lad"},
+        {false, {"/load"}, "", true, FirstDiagramCase::DefaultTemplate, "/t/Default.rpz"},
+        {false, {"/noautoload"}, "/last.lad", true, FirstDiagramCase::DefaultTemplate, "/t/Default.rpz"},
+        {false, {}, "  ", true, FirstDiagramCase::DefaultTemplate, "/t/Default.rpz"},
+        {false, {}, "/last.lad", false, FirstDiagramCase::DefaultTemplate, "/t/Default.rpz"},
+        {false, {}, "/last.lad", true, FirstDiagramCase::LastDiagram, "/last.lad"},
+    };
+    for (const Case& c : cases) {
+        FirstDiagramInputs inputs;
+        inputs.recoveryAccepted = c.recovery;
+        inputs.recoveryFile = "/tmp/autosave.tmp";
+        inputs.commandLine = CommandLine(c.arguments);
+        inputs.lastDiagramName = c.lastDiagram;
+        inputs.loadLastDiagram = c.loadLast;
+        inputs.defaultTemplate = "/t/Default.rpz";
+        const FirstDiagramChoice choice = chooseFirstDiagram(inputs);
+        EXPECT_EQ(choice.kind, c.expected) << c.path;
+        EXPECT_EQ(choice.path, c.path);
+    }
+    FirstDiagramInputs bare;
+    bare.commandLine = CommandLine({"/plans/mixer.lad"});
+    EXPECT_EQ(chooseFirstDiagram(bare).logLines,
+              (std::vector<std::string>{"  -no switch/command:", "    - file short: /plans/mixer.lad",
+                                        "    - file long: /plans/mixer.lad"}));
+}

@@ -1,0 +1,251 @@
+#include "app/files/temp_folder_lock.h"
+#include "app/mainwindow/main_window.h"
+#include "app/project/diagram_loading.h"
+#include "app/startup/app_folders.h"
+#include "app/startup/startup.h"
+#include "engine/rw16.h"
+#include "tests/app/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace relaywright;
+
+namespace {
+
+// Runs the start-up against a fresh home folder (so a fresh data root) with
+// the program folder of the build, recording every message.
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedHome_ = qgetenv("HOME");
+        qputenv("HOME", home_.path().toUtf8());
+        environment_.programFolder = QCoreApplication::applicationDirPath().toStdString();
+        environment_.setCurrentFolder = false;
+        environment_.screenWidth = 1024;
+        environment_.screenHeight = 768;
+        SetPlainMessageHandler([this](const std::string& text, PlainIcon) { plain_.push_back(text); });
+    }
+    void TearDown() override
+    {
+        UnloadMainWindow();
+        ReleaseTempFolder(); // before the home folder goes
+        SetPlainMessageHandler(nullptr);
+        qputenv("HOME", savedHome_);
+    }
+
+    std::string dataRoot() const { return home_.path().toStdString() + "/Documents/ZPK Software/Relaywright"; }
+    std::vector<std::string> logLines() const
+    {
+        std::ifstream in(dataRoot() + "/Program Files/Relaywright Startup Log.txt", std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.size() - 1));
+        return lines;
+    }
+    // A program folder with the build's files, the class data file replaced.
+    std::string programFolderWithClassData(const std::string& bytes)
+    {
+        const std::string folder = program_.path().toStdString();
+        for (const char* name : {"RW16KZTGLB.DAT", "RW16KZTXYDLL.DAT"})
+            std::filesystem::copy_file(environment_.programFolder + "/" + name, folder + "/" + name);
+        std::ofstream(folder + "/RW16KZTXYDLL.DAT", std::ios::binary | std::ios::in | std::ios::out) << bytes;
+        return folder;
+    }
+
+    QTemporaryDir home_;
+    QTemporaryDir program_;
+    QByteArray savedHome_;
+    StartupEnvironment environment_;
+    relaywright::testing::MessageRecorder messages_;
+    std::vector<std::string> plain_;
+};
+
+} // namespace
+
+TEST_F(Startup, AGoodStartShowsTheDiagramWindowsAndEndsTheLogWithItsLastLine)
+{
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    EXPECT_TRUE(plain_.empty());
+    EXPECT_TRUE(messages_.shown.empty());
+    const std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "The Relaywright Startup Log");
+    EXPECT_EQ(lines[2], "Font Test");
+    EXPECT_EQ(lines.back(), "Intialize completed");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "LoadDLLDataFile Result=1"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  -no file"), lines.end());
+
+    EXPECT_EQ(appFolders().dataRoot, dataRoot());
+    EXPECT_TRUE(std::filesystem::is_directory(appFolders().temporary));
+    EXPECT_TRUE(std::filesystem::exists(appFolders().colourSchemeFile)); // filled from the build
+    EXPECT_TRUE(startupState().StartupCompleted);
+
+    frmmain* window = mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isEnabled());
+    // The engine erased and drew both windows: the scheme background under the
+    // new diagram's grid and power points.
+    for (int32_t n = 0; n <= 1; ++n) {
+        const QImage& pixels = window->picwindow(n).pixels();
+        ASSERT_FALSE(pixels.isNull());
+        EXPECT_EQ(pixels.size(), window->picwindow(n).size());
+        pixels.save(QString::fromStdString(::testing::TempDir() + "startup_window_" + std::to_string(n) + ".png"));
+        int64_t background = 0;
+        for (int32_t y = 0; y < pixels.height(); ++y)
+            for (int32_t x = 0; x < pixels.width(); ++x) background += (pixels.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0u;
+        EXPECT_GT(background * 2, int64_t{pixels.width()} * pixels.height()) << n; // the grid lies over it
+    }
+}
+
+TEST_F(Startup, AnUnwritableTemporaryFolderEndsWithTheCriticalFolderMessage)
+{
+    const std::string root = dataRoot();
+    std::filesystem::create_directories(root);
+    std::filesystem::create_directory_symlink("/sys", root + "/Temp"); // a folder that refuses new files
+    EXPECT_EQ(InitializeProgram(environment_), StartupResult::Ended);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    const ProgramMessage& shown = messages_.shown[0];
+    EXPECT_EQ(shown.title, "The Relaywright");
+    EXPECT_EQ(shown.maxWidth, 550);
+    EXPECT_NE(shown.text.find("\r\n" + root + "\r\n"), std::string::npos);
+    EXPECT_EQ(shown.text.find("A critical error has been encountered."), 0u);
+    EXPECT_EQ(logLines().back(), "DLL Test");
+    EXPECT_EQ(mainWindow(), nullptr);
+}
+
+TEST_F(Startup, AClassDataFileOfAnotherVersionEndsWithTheDataFileMessage)
+{
+    environment_.programFolder = programFolderWithClassData(std::string("\xCD\xCC\x8C\x3F", 4));
+    EXPECT_EQ(InitializeProgram(environment_), StartupResult::Ended);
+    ASSERT_EQ(plain_.size(), 1u);
+    EXPECT_EQ(plain_[0], "The file RW16KZTXYDLL.DAT needs to be updated and will not work with this version of The "
+                         "Relaywright. Unable to continue loading the program.");
+}
+
+TEST_F(Startup, ATooSmallScreenEndsAtOnce)
+{
+    environment_.screenWidth = 799;
+    EXPECT_EQ(InitializeProgram(environment_), StartupResult::Ended);
+    ASSERT_EQ(plain_.size(), 1u);
+    EXPECT_NE(plain_[0].find("799x768"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dataRoot()));
+}
+
+TEST_F(Startup, ALeftOverAutoSaveFileBringsTheRecoveryQuestion)
+{
+    std::filesystem::create_directories(dataRoot() + "/Temp");
+    std::ofstream(dataRoot() + "/Temp/autosave.tmp") << "x";
+    messages_.answer(msgbox::kResultYes);
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    ASSERT_EQ(messages_.shown.size(), 2u);
+    EXPECT_EQ(messages_.shown[0].text.rfind("Due to an unknown error or problem", 0), 0u);
+    EXPECT_EQ(messages_.shown[0].flags, msgbox::kYesNo | msgbox::kIconQuestion);
+    // The recovery file is opened: this one is no diagram.
+    EXPECT_NE(messages_.shown[1].text.find("access the file 'autosave.tmp'"), std::string::npos);
+    EXPECT_TRUE(startupState().AutoSaveFileFound);
+    const std::vector<std::string> lines = logLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "  -file_name:" + dataRoot() + "/Temp/autosave.tmp"),
+              lines.end());
+}
+
+TEST_F(Startup, TheDpiNoticeAppearsUntilItsBoxIsTicked)
+{
+    environment_.dpiX = environment_.dpiY = 120;
+    messages_.answer(msgbox::kResultOk, 1);
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].title, "DPI Setting"); // as shown: the box trims its title
+    EXPECT_NE(messages_.shown[0].text.find("is 120."), std::string::npos);
+    UnloadMainWindow();
+    messages_.shown.clear();
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST(SystemLibrary, NeedsThreeSymbols)
+{
+    struct Case {
+        bool opened;
+        bool failed;
+        int32_t symbols;
+        bool usable;
+    };
+    const Case cases[] = {{true, false, 3, true}, {true, false, 2, false}, {false, false, 5, false},
+                          {true, true, 5, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(systemLibraryUsable({c.opened, c.failed, c.symbols}), c.usable) << c.symbols;
+}
+
+// --- The first diagram ---------------------------------------------------------
+
+TEST_F(Startup, TheFirstNewDiagramComesFromTheNewProjectSettings)
+{
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    EXPECT_EQ(GETUBLADSYMBOL(), 10);  // the system symbols
+    EXPECT_GE(GETUBPOWERPOINT(), 3);  // the power rails of a three-phase set
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    EXPECT_EQ(size.Rungs, 50);
+    EXPECT_EQ(LoadedFileVersion(), 1.14f);
+    EXPECT_EQ(mainWindow()->windowTitle().toStdString(), "The Relaywright     Project File - [ New Project ]");
+    EXPECT_EQ(GETGLBDISPLAYGRIDLAYER(), 1);
+    EXPECT_EQ(GETGLBDISPLAYDRAWINGLAYER(), 1);
+}
+
+TEST_F(Startup, ADamagedColourSchemeFileIsReportedAndTheDefaultSchemeUsed)
+{
+    const std::string folder = dataRoot() + "/Program Files";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/Relaywright Schemes(v2).dat", std::ios::binary) << "too short";
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_NE(messages_.shown[0].text.find("is damaged and cannot be read"), std::string::npos);
+    EXPECT_EQ(messages_.shown[0].flags, msgbox::kOk | msgbox::kIconWarning);
+    EXPECT_EQ(messages_.shown[0].title, "The Relaywright");
+}
+
+TEST_F(Startup, AFileNamedOnTheCommandLineOrLastWorkedOnIsOpened)
+{
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    const std::string path = home_.path().toStdString() + "/Pump Station.lad";
+    int32_t reserved = 0, error = 0;
+    std::string errorText(255, ' ');
+    SAVEDIAGRAM(path.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    ASSERT_EQ(error, 0);
+    UnloadMainWindow();
+
+    struct Case {
+        std::vector<std::string> arguments;
+        bool lastDiagram;
+        std::string logLine;
+    };
+    const std::vector<Case> cases{{{"\"" + path + "\""}, false, "  -no switch/command:"},
+                                  {{"/LOAD", path}, false, "  -switch/command"},
+                                  {{}, true, "  -last diagram worked:" + path}};
+    for (const Case& c : cases) {
+        const std::string ini = dataRoot() + "/Program Files/Relaywright.ini";
+        std::ofstream(ini) << "[Files]\r\nLast Diagram Name=" << (c.lastDiagram ? path : "")
+                           << "\r\nLoad Last Diagram=True\r\n";
+        environment_.arguments = c.arguments;
+        messages_.shown.clear();
+        ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready) << c.logLine;
+        for (const ProgramMessage& shown : messages_.shown)
+            EXPECT_EQ(shown.text.rfind("The diagram being loaded is using the font", 0), 0u) << shown.text;
+        const ProgramSettings& settings = startupState().settings;
+        EXPECT_EQ(settings.fileLocations[kLadderDiagramFiles].name, "Pump Station.lad") << c.logLine;
+        EXPECT_EQ(settings.recentFiles[0], path) << c.logLine;
+        EXPECT_EQ(mainWindow()->windowTitle().toStdString(),
+                  "The Relaywright     Project File - [ Pump Station.lad ]");
+        EXPECT_TRUE(mainWindow()->isEnabled());
+        const std::vector<std::string> lines = logLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.logLine), lines.end()) << c.logLine;
+        UnloadMainWindow();
+    }
+}
