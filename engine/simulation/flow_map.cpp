@@ -1,7 +1,6 @@
 #include "engine/simulation/flow_map.h"
 
 #include "engine/model/configuration.h"
-#include "engine/simulation/flow_changes.h"
 #include "engine/model/constants.h"
 #include "engine/model/ladder_cells.h"
 #include "engine/simulation/rung_usage.h"

@@ -16,7 +16,7 @@
 // testers and the probe) are noted with the value before, and while the
 // modified copy is in step with the masks, each mask written since is noted
 // for `synchronizeChangedMasks`. The incremental re-flow (incremental_flow.h)
-// reads the notes; a re-dimensioned map, or notes beyond an eighth of the
+// reads the notes (the last section below); a re-dimensioned map, or notes beyond an eighth of the
 // map, drop them, and the next flow and copy are whole ones.
 
 #include "engine/model/ladder_cells.h"
@@ -162,5 +162,56 @@ int32_t lastFlowBit(int64_t mask);
 // -1 when both masks are 0; 0 when one of them is; 1 when they share a
 // source bit (1..60); else 0.
 int32_t compareSourceMasks(int64_t a, int64_t b);
+
+
+// --- What the notes hold, for the incremental re-flow (incremental_flow.h).
+// Indexes are those of the masks, whose shape the bytes share while the flow
+// is current.
+
+struct ConductorChange {
+    size_t index;
+    uint8_t before;
+    uint8_t after;
+};
+
+// Whether the masks are the flow of the conductors as they were before the
+// noted changes, once the noted foreign mask writes are put back.
+bool flowIsCurrent();
+// The masks are now the flow of the conductors as they are: the notes of
+// changes and foreign writes are dropped. Nothing is current unless the
+// bytes and the masks share one shape from row and column 1.
+void markFlowCurrent();
+void markFlowStale();
+// The noted conductor changes whose byte differs now, in the order noted;
+// their notes are dropped.
+void takeConductorChanges(std::vector<ConductorChange>& changes);
+// Puts back, as they were, the masks other routines wrote since the flow
+// was current.
+void restoreForeignMaskWrites();
+
+// While one lives, writes are the flow's own: neither foreign mask writes
+// nor conductor changes, but still noted for the modified copy.
+class OwnFlowWrites {
+public:
+    OwnFlowWrites();
+    ~OwnFlowWrites();
+    OwnFlowWrites(const OwnFlowWrites&) = delete;
+    OwnFlowWrites& operator=(const OwnFlowWrites&) = delete;
+};
+
+// While one lives, the masks are `stand-in` (swapped in, and back when it
+// ends) and nothing is noted: re-dimensioning and writes leave the notes and
+// what is current as they were. The check of the incremental re-flow runs
+// the whole flow this way beside it.
+class UnnotedMasks {
+public:
+    explicit UnnotedMasks(MapRaster<int64_t>& standIn);
+    ~UnnotedMasks();
+    UnnotedMasks(const UnnotedMasks&) = delete;
+    UnnotedMasks& operator=(const UnnotedMasks&) = delete;
+
+private:
+    MapRaster<int64_t>& standIn_;
+};
 
 } // namespace rw16

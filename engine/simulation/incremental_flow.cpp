@@ -2,7 +2,7 @@
 
 #include "engine/model/circuit_tables.h"
 #include "engine/model/constants.h"
-#include "engine/simulation/flow_changes.h"
+#include "engine/rw16.h"
 #include "engine/simulation/power_sources.h"
 #include "engine/simulation/probe_records.h"
 #include "shared/records/record_codec.h"
@@ -480,3 +480,13 @@ FlowCheck setFlowCheck(FlowCheck check) { return std::exchange(incrementalFlow()
 ReflowCounts reflowCounts() { return incrementalFlow().counts_; }
 
 } // namespace rw16
+
+using namespace rw16;
+
+void FLOWMAPPOWERPOINTS(int32_t set)
+{
+    if (set < 1)
+        reflowPowerPoints();
+    else
+        flowAllPowerPoints(set);
+}

@@ -4,7 +4,6 @@
 #include "engine/model/constants.h"
 #include "engine/rw16.h"
 #include "engine/simulation/flow_map.h"
-#include "engine/simulation/incremental_flow.h"
 #include "shared/records/record_codec.h"
 
 #include <algorithm>
@@ -217,13 +216,6 @@ int32_t threePointPowerSourceResult(int64_t maskA, int64_t maskB, int64_t maskC,
 
 using namespace rw16;
 
-void FLOWMAPPOWERPOINTS(int32_t set)
-{
-    if (set < 1)
-        reflowPowerPoints();
-    else
-        flowAllPowerPoints(set);
-}
 void FLOWMAPALLCOMMONPOINTS() { flowAllCommonPoints(); }
 int32_t GET2PTPOWERSOURCERESULT(int64_t maskA, int64_t maskB) { return twoPointPowerSourceResult(maskA, maskB); }
 int32_t GET3PTPOWERSOURCERESULT(int64_t maskA, int64_t maskB, int64_t maskC, int32_t threePhase)
