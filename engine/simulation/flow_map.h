@@ -16,8 +16,9 @@
 // testers and the probe) are noted with the value before, and while the
 // modified copy is in step with the masks, each mask written since is noted
 // for `synchronizeChangedMasks`. The incremental re-flow (incremental_flow.h)
-// reads the notes (the last section below); a re-dimensioned map, or notes beyond an eighth of the
-// map, drop them, and the next flow and copy are whole ones.
+// reads the notes (the last section below); a re-dimensioned map, or notes
+// beyond an eighth of the map, drop them, and the next flow and copy are
+// whole ones.
 
 #include "engine/model/ladder_cells.h"
 
