@@ -21,6 +21,7 @@
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/main_window.h"
+#include "app/project/diagram_saving.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
@@ -195,6 +196,7 @@ PowerSwitchServices defaultServices()
     s.showActiveHelp = [](int32_t topic) { standin::ShowActiveHelpTopic(topic); };
     s.RunSimulationLoop = [] { relaywright::RunSimulationLoop(); };
     s.TrippedStateLoop = [] { relaywright::TrippedStateLoop(); };
+    s.wakeAutoSave = [] { WakeAutoSave(); };
     return s;
 }
 
@@ -383,6 +385,7 @@ void pressTail(const PowerSwitchServices& s)
     // While the circuit runs or is tripped, the run handling owns the input.
     const int32_t now = GETGLBPOWERSWITCH();
     if (now != powerswitch::kOn && now != powerswitch::kTripped) call(s.enablePolling, true);
+    call(s.wakeAutoSave);
 }
 
 } // namespace
@@ -428,6 +431,7 @@ void SetPowerSwitchState(int32_t state)
     ShowPowerSwitchImage(state);
     ShowPowerIndicatorColor(state);
     call(powerSwitchServices().enableCommand, state != powerswitch::kDisabled);
+    call(powerSwitchServices().wakeAutoSave);
 }
 
 void PowerSwitchPress()

@@ -93,6 +93,8 @@ struct PowerSwitchServices {
     // The run handling of states 1 and 2.
     std::function<void()> RunSimulationLoop;
     std::function<void()> TrippedStateLoop;
+    // The auto-save waits while the power is on or the switch disabled.
+    std::function<void()> wakeAutoSave;
 };
 PowerSwitchServices& powerSwitchServices();
 // Every member back to its default.
