@@ -65,12 +65,6 @@ std::unique_ptr<frmStatusBar>& progressWindow()
     return window;
 }
 
-void forBothDiagramWindows(const std::function<void(DiagramSurfaceWidget&)>& f)
-{
-    if (frmmain* window = mainWindow())
-        for (int32_t n = 0; n <= 1; ++n) f(window->picwindow(n));
-}
-
 void markScriptObjects()
 {
     rw::ScriptStep step{};
@@ -94,10 +88,6 @@ PowerSwitchServices defaultServices()
     using standin::circuitOwners;
     using standin::mainViewOwners;
     PowerSwitchServices s;
-    s.enableMainWindow = [](bool on) {
-        if (frmmain* window = mainWindow()) window->setEnabled(on);
-    };
-    s.enableDiagramWindows = [](bool on) { forBothDiagramWindows([on](DiagramSurfaceWidget& w) { w.setEnabled(on); }); };
     s.enablePolling = [](bool on) {
         if (frmmain* window = mainWindow()) window->pollDriver().setEnabled(on);
     };
@@ -122,11 +112,12 @@ PowerSwitchServices defaultServices()
     s.hideHoverBorders = [] { standin::HideHoverBorder(-1); };
     s.HideInPlaceTextBoxes = [] { standin::HideInPlaceTextBoxes(); };
     s.EndInPlaceTextEdits = [] { standin::EndInPlaceTextEdits(); };
-    s.enterEditingMode = [] { SetInterfaceMode(kEditingMode, 0, 0); };
+    s.enterEditingMode = [] { SetInterfaceMode(kEditingMode, 0, 0, ModeRedraw::LeftToCaller); };
     s.SetStatusText = [](int32_t code) { SetStatusText(code); };
     s.ClearAllSelections = [] { ClearAllSelections(); };
     s.UpdateInterfaceState = [](int32_t power, int32_t layers) { UpdateInterfaceState(power, layers); };
     s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };
+    s.refreshDiagramScreens = [] { REFRESHALLSCREENS(); };
     s.setCommandCaption = [](const std::string& caption) {
         ControlState state{control::kMainMenu, kPowerCommandId};
         state.caption = caption;
@@ -233,14 +224,11 @@ void restorePreRunCells()
 
 void pressHead(const PowerSwitchServices& s)
 {
-    call(s.enableMainWindow, false);
     call(s.enablePolling, false);
     powerSwitchControls().pictureEnabled = false;
     call(powerSwitchControls().changed);
     call(s.HideInPlaceTextBoxes);
     call(s.hourglass, true);
-    call(s.letPaintEventsRun);
-    call(s.enableDiagramWindows, false);
     call(s.hideHoverBorders);
     call(s.enterEditingMode);
 }
@@ -278,7 +266,6 @@ void powerOnSequence(const PowerSwitchServices& s)
     libraryWasVisible() = ask(s.libraryVisible);
     if (libraryWasVisible()) call(s.showLibrary, false);
     if (ask(s.probeMarkedShown)) call(s.showProbeWindow);
-    call(s.letPaintEventsRun);
 
     call(s.resetPowerModeLockMessages);
     call(s.LoadSoundEffectChannels);
@@ -315,9 +302,11 @@ void powerOnSequence(const PowerSwitchServices& s)
     call(s.SetStatusText, permissionFlag(kAccessPermission) != 0 ? kStatusTroubleshooting : kStatusCircuitEnergized);
     startLogs(s);
 
+    // A short trips the breaker, which redraws; otherwise the windows were
+    // drawn above and the flow repaint brought them up to date.
     CheckShortAtPowerOn();
     call(s.clearPanelButtonHeldFlags);
-    call(s.RedrawDiagramWindows);
+    call(s.refreshDiagramScreens);
 }
 
 void powerOffSequence(const PowerSwitchServices& s, int32_t state)
@@ -334,7 +323,6 @@ void powerOffSequence(const PowerSwitchServices& s, int32_t state)
     call(s.UpdateInterfaceState, powerswitch::kOff, 0);
 
     if (ask(s.panelButtonsLoaded)) call(s.SetDisplayMode, 0);
-    call(s.letPaintEventsRun);
 
     markScriptObjects();
     restorePreRunCells();
@@ -369,13 +357,11 @@ void troubleshootingPowerOffSequence(const PowerSwitchServices& s)
 
 void pressTail(const PowerSwitchServices& s)
 {
-    call(s.enableDiagramWindows, true);
-    call(s.letPaintEventsRun);
-    call(s.hourglass, false);
     powerSwitchControls().pictureEnabled = true;
     call(powerSwitchControls().changed);
+    call(s.letPaintEventsRun);
+    call(s.hourglass, false);
     SETTESTALLFLAG();
-    call(s.enableMainWindow, true);
     call(s.focusMainWindow);
 
     const int32_t state = GETGLBPOWERSWITCH();
