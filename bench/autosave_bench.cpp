@@ -9,11 +9,11 @@
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/startup/startup.h"
+#include "bench/autosave_timing.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"
 #include "engine/rw16.h"
-
 
 #include <algorithm>
 #include <cstdio>
@@ -22,33 +22,11 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-float benchTime = 12 * 3600.0f;
-float benchClock() { return benchTime; }
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Milliseconds of one auto-save that is due.
-double autoSaveMs()
-{
-    relaywright::SetDiagramModified();
-    benchTime = static_cast<float>(relaywright::AutoSaveStartTime()) + 6 * 60;
-    const double seconds = bench::secondsOf(1, [] { relaywright::AutoSaveDiagram(); });
-    return seconds * 1e3;
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     bench::ProgramRun program(argc, argv);
-    relaywright::SetAutoSaveClock(&benchClock);
+    bench::holdAutoSaveClock();
     if (!program.start()) return 1;
 
     bench::buildLargeDiagram(500, 20);
@@ -56,14 +34,14 @@ int main(int argc, char* argv[])
     const std::string copy = program.home() + "/copy.lad";
     std::vector<double> saves, copies;
     for (int i = 0; i < repeats; ++i) {
-        saves.push_back(autoSaveMs());
+        saves.push_back(bench::autoSaveMs());
         if (!std::filesystem::exists(file)) {
             std::fprintf(stderr, "autosave_bench: the auto-save file was not written\n");
             return 1;
         }
         copies.push_back(bench::flushedWriteMs(file, copy));
     }
-    const double save = median(saves), reference = median(copies);
+    const double save = bench::median(saves), reference = bench::median(copies);
     std::printf("auto-save of 500 x 20 (%ju bytes), median of %d\n",
                 static_cast<uintmax_t>(std::filesystem::file_size(file)), repeats);
     bench::printFigure("AutoSaveDiagram", save, "ms", save / reference, "copy", "< 100 ms", save < 100.0);

@@ -2,17 +2,18 @@
 # Builds the libFuzzer targets of the file readers with clang (build-fuzz) and
 # runs each for a while, all at once: bench/fuzz.sh [seconds per target,
 # default 600] [target...]. Targets: class_data sel_library multicell_data
-# diagram_file. The corpora start from the seeds fuzz_seeds writes (made by
-# the benchmarks' diagram generator) and are kept in build-fuzz/corpus/<target>/;
-# crash files land in build-fuzz/findings/<target>/. Exits non-zero when a
-# target found a fault. With RW_FUZZ_RUNS=N each target instead makes exactly
-# N runs with a fixed seed from a fresh corpus (build-fuzz/fresh/<target>), so
-# the result is the same on every machine: ./test.sh runs it that way.
+# diagram_file document_container. The corpora start from the seeds fuzz_seeds
+# writes (made by the benchmarks' diagram generator) and are kept in
+# build-fuzz/corpus/<target>/; crash files land in build-fuzz/findings/<target>/.
+# Exits non-zero when a target found a fault. With RW_FUZZ_RUNS=N each target
+# instead makes exactly N runs with a fixed seed from a fresh corpus
+# (build-fuzz/fresh/<target>), so the result is the same on every machine:
+# ./test.sh runs it that way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"; shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(class_data sel_library multicell_data diagram_file)
+[ ${#targets[@]} -gt 0 ] || targets=(class_data sel_library multicell_data diagram_file document_container)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1

@@ -1,5 +1,6 @@
 # rw_add_guarded_library(<target> OBJECTS <object library> HEADER <header>
-#     MACRO <macro> [NAMESPACES <namespace>...] [FAILURES <header>])
+#     MACRO <macro> [NAMESPACES <namespace>...] [FAILURES <header>]
+#     [STATIC_COPY <static target>])
 #
 # Makes the shared library <target> from the object library so that
 #  - no exception leaves an export: every function the header declares with
@@ -9,14 +10,17 @@
 #    that says, per export, what it answers then);
 #  - the library exports those functions and the named C++ namespaces only
 #    (a version script), whatever the code linked into it makes visible.
-# The names are read from the header at build time, so an export added there
-# is guarded and exported without touching the build. tests/exports checks
-# the built library against the same header.
+# STATIC_COPY also makes the same guarded library as a static archive, for
+# tests that reach the library's internals; they link it in place of the
+# shared library, never beside it (its link dependencies are the caller's to
+# add). The names are read from the header at build time, so an export added
+# there is guarded and exported without touching the build. tests/exports
+# checks the built library against the same header.
 include(${CMAKE_CURRENT_LIST_DIR}/ExportList.cmake)
 set(RW_EXPORT_BOUNDARY_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/export_boundary_gen.cmake)
 
 function(rw_add_guarded_library target)
-  cmake_parse_arguments(ARG "" "OBJECTS;HEADER;MACRO;FAILURES" "NAMESPACES" ${ARGN})
+  cmake_parse_arguments(ARG "" "OBJECTS;HEADER;MACRO;FAILURES;STATIC_COPY" "NAMESPACES" ${ARGN})
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_exports)
   set(header ${PROJECT_SOURCE_DIR}/${ARG_HEADER})
   string(REPLACE ";" "," namespaces "${ARG_NAMESPACES}")
@@ -47,6 +51,12 @@ function(rw_add_guarded_library target)
   target_link_options(${target} PRIVATE -Wl,--version-script=${dir}/exports.map)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${guarded} ${dir}/exports.map)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  if(ARG_STATIC_COPY)
+    add_library(${ARG_STATIC_COPY} STATIC ${dir}/boundary.cpp)
+    add_dependencies(${ARG_STATIC_COPY} ${target}_guarded)
+    target_include_directories(${ARG_STATIC_COPY} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${ARG_STATIC_COPY} PUBLIC ${guarded})
+  endif()
   # For the export check (tests/exports).
   set_target_properties(${target} PROPERTIES RW_EXPORT_HEADER ${header} RW_EXPORT_MACRO ${ARG_MACRO}
                                              RW_EXPORT_NAMESPACES "${namespaces}")

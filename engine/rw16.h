@@ -1295,13 +1295,21 @@ RW16_API int32_t ISSTRINGINDELIMITEDSTRING(const char* list, const char* item, c
                                            int32_t keepBlanks, int32_t matchCase);
 RW16_API char* REMOVESTRINGINDELIMITEDSTRINGBYPOSITION(const char* list, int32_t position, const char* delimiter);
 RW16_API int32_t GETDELIMITEDSTRINGCOUNT(const char* list, const char* delimiter);
-// Cell grid painting: the ladder-grid layer of a window (reserved is ignored)
-// and the label of the power point at a cell.
+// Cell grid painting: the ladder-grid layer of a window (reserved is ignored),
+// the label of the power point at a cell and the texts of the reference symbols.
 RW16_API void DISPLAYDRAWSYMBOLS(int32_t dc, int32_t window, const int32_t* clip, int32_t firstRung,
                                  int32_t lastRung, int32_t firstColumn, int32_t lastColumn, int32_t hScroll,
                                  int32_t vScroll, float zoom, int32_t reserved, int32_t penWidth);
 RW16_API void DISPLAYPOWERPOINTID(int32_t dc, const int32_t* box, int32_t rung, int32_t plane, int32_t column,
                                   float zoom);
+// The texts of rung-number and contact-location symbols: `window` is the
+// display entry whose zoom sizes the font (2 for a print page); scheme 0 takes
+// the screen colour scheme, any other value the printing one. The display
+// rectangle is GETCONTACTLOCATIONDISPLAYRECT's (relative to the cell box), the
+// text GETCONTACTLOCATIONTEXT's.
+RW16_API void DRAWRUNGNUMBERTEXT(int32_t dc, int32_t window, const int32_t* box, int32_t number, int32_t scheme);
+RW16_API void DRAWCONTACTLOCATIONTEXT(int32_t dc, int32_t window, const int32_t* box, const gdi::RECT& display,
+                                      const char* text, int32_t scheme);
 
 // ---------------------------------------------------------------------------
 // Power switch, repaint of the power flow, contact and switch operations.

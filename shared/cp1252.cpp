@@ -57,15 +57,24 @@ void appendUtf8(std::string& out, uint32_t cp)
     }
 }
 
+// The byte of a code point; none for one the code page lacks.
+int encodedByte(uint32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (size_t i = 0; i < kHighControls.size(); ++i)
+        if (kHighControls[i] != 0 && kHighControls[i] == cp) return static_cast<int>(0x80 + i);
+    return -1;
+}
+
 char encodeCodePoint(uint32_t cp)
 {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-    for (size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] != 0 && kHighControls[i] == cp) return static_cast<char>(0x80 + i);
-    return '?';
+    const int byte = encodedByte(cp);
+    return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
 } // namespace
+
+bool holds(char32_t codePoint) { return encodedByte(codePoint) >= 0; }
 
 char toUpper(char c) { return static_cast<char>(kUpper[static_cast<uint8_t>(c)]); }
 

@@ -22,5 +22,8 @@ bool equalsNoCaseTrimmed(std::string_view a, std::string_view b);
 // Conversions between Windows-1252 bytes and UTF-8 at the edge to Qt.
 std::string toUtf8(std::string_view text);
 std::string fromUtf8(std::string_view utf8);
+// Whether the code page has a byte for the Unicode code point (fromUtf8
+// turns any other into "?").
+bool holds(char32_t codePoint);
 
 } // namespace rw::cp1252

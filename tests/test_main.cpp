@@ -6,11 +6,15 @@
 // a shard runs its tests in the order the whole binary runs them. The
 // variable is taken out of the environment, so a test that starts its own
 // binary for one test runs that test.
+//
+// TEST_TMPDIR (CTest sets one per shard) is GoogleTest's TempDir(); it is
+// made here when missing.
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -44,6 +48,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    if (const QString folder = qEnvironmentVariable("TEST_TMPDIR"); !folder.isEmpty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder.toStdString(), ignored);
+    }
     const std::string shard = qEnvironmentVariable("RW_TEST_SHARD").toStdString();
     qunsetenv("RW_TEST_SHARD");
     if (!shard.empty() && GTEST_FLAG_GET(filter) == "*") {

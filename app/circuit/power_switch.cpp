@@ -13,6 +13,7 @@
 #include "app/dialogs/progress_window.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/editing_stand_ins.h"
+#include "app/editing/in_place_text.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointer_stand_ins.h"
@@ -110,8 +111,8 @@ PowerSwitchServices defaultServices()
     };
     s.letPaintEventsRun = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     s.hideHoverBorders = [] { standin::HideHoverBorder(-1); };
-    s.HideInPlaceTextBoxes = [] { standin::HideInPlaceTextBoxes(); };
-    s.EndInPlaceTextEdits = [] { standin::EndInPlaceTextEdits(); };
+    s.HideInPlaceTextBoxes = [] { HideInPlaceTextBoxes(); };
+    s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };
     s.enterEditingMode = [] { SetInterfaceMode(kEditingMode, 0, 0, ModeRedraw::LeftToCaller); };
     s.SetStatusText = [](int32_t code) { SetStatusText(code); };
     s.ClearAllSelections = [] { ClearAllSelections(); };

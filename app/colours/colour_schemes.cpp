@@ -3,6 +3,7 @@
 #include "app/colours/interface_colours.h"
 #include "app/files/paths.h"
 #include "app/settings/settings_ini.h"
+#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 
@@ -155,6 +156,13 @@ void MakeSchemeColorsDisplayable(ColorScheme& scheme)
 {
     scheme.Background = GetDisplayedColor(scheme.Background);
     for (int32_t& colour : scheme.Palette) colour = GetDisplayedColor(colour);
+}
+
+ColorScheme currentDisplayScheme()
+{
+    ColorScheme scheme = startupState().settings.colorSchemes[kDisplayScheme];
+    if (scheme.Name.empty()) applyDefaultColorScheme(scheme);
+    return scheme;
 }
 
 void handSchemeToEngine(int32_t slot, const ColorScheme& scheme)

@@ -54,6 +54,9 @@ int32_t displayedColourAtDepth(int32_t colour, int depth);
 // Background and palette replaced by the colours the screen shows.
 void MakeSchemeColorsDisplayable(ColorScheme& scheme);
 
+// The display scheme the program uses now (the built-in one before any was chosen).
+ColorScheme currentDisplayScheme();
+
 // SETDLLSCHEMEINFO with the scheme's 256-byte record.
 void handSchemeToEngine(int32_t slot, const ColorScheme& scheme);
 

@@ -2,6 +2,7 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/editing/block_wire_commands.h"
+#include "app/editing/in_place_text.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
@@ -11,8 +12,13 @@
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/message_box.h"
+#include "app/documents/document_commands.h"
+#include "app/documents/document_events.h"
 #include "app/files/shell.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_window.h"
+#include "app/printing/diagram_reports.h"
+#include "app/printing/printer_selection.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/startup/app_folders.h"
@@ -20,6 +26,7 @@
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -86,6 +93,12 @@ PopupOpening popupOpeningRule(int32_t popupId)
     case 8:
     case 9: return {true, PopupRefresh::None};
     case 205: return {false, PopupRefresh::WireColorsMenu};
+    case 1001:
+    case 1002:
+    case 1003:
+    case 1005:
+    case 1006:
+    case 1007: return {false, PopupRefresh::DocumentMenu};
     default: return {};
     }
 }
@@ -93,6 +106,7 @@ PopupOpening popupOpeningRule(int32_t popupId)
 // ---------------------------------------------------------------------------
 void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
 {
+    if (RunDocumentCommand(row, arg1, arg2)) return;
     switch (row.action) {
     case Action::FileCommand: FileCommand(arg1); return;
     // The documents' File menu shares the auto-save recovery.
@@ -125,6 +139,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     // End of the project commands.
     // The Components menu's power points and transformers.
     case Action::InsertPowerPointsOrTransformer: InsertPowerPointsOrTransformer(arg1); return;
+    case Action::PrintDiagramInformation: PrintDiagramInformation(arg1); return;
     case Action::OpenProgramFolder:
         ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
         return;
@@ -151,15 +166,23 @@ void MainCommands::FileCommand(int32_t code)
     case 11:
     case 12:
     case 13:
-    case 14: CommandNotAvailable("Printer Setup"); return;
+    case 14: PrinterSetupForPurpose(printerPurposeOfFileCommand(code)); return;
     case 15: CloseMainWindow(); return;
     case 17: CommandNotAvailable("DXF Export"); return;
     default: return;
     }
 }
 
-void MainCommands::EditCommand(int32_t code, int32_t /*forceDiagram: no document takes the focus yet*/)
+void MainCommands::EditCommand(int32_t code, int32_t forceDiagram)
 {
+    // A focused editable document takes the clipboard commands (and Delete) itself.
+    if (forceDiagram != 0 && GetDocumentIndexFromHwnd(QApplication::focusWidget(), 0) != -1)
+        if (frmmain* main = mainWindow()) main->picwindow(0).setFocus(Qt::OtherFocusReason);
+    if (code >= 2 && code <= 5)
+        if (const int32_t d = GetDocumentIndexFromHwnd(QApplication::focusWidget(), -1); d >= 0) {
+            DocumentClipboardCommand(d, code);
+            return;
+        }
     switch (code) {
     // The undo state decides, not the menu item.
     case 0:
@@ -172,9 +195,16 @@ void MainCommands::EditCommand(int32_t code, int32_t /*forceDiagram: no document
         RedoLastEdit();
         UpdateRungUsage(0, 0);
         return;
-    case 2: CommandNotAvailable("Cut"); return;
-    case 3: CommandNotAvailable("Copy"); return;
-    case 4: CommandNotAvailable("Paste"); return;
+    // Cut, copy and paste act on a cell text being typed.
+    case 2:
+        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Cut");
+        return;
+    case 3:
+        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Copy");
+        return;
+    case 4:
+        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Paste");
+        return;
     case 5: CommandNotAvailable("Delete Diagram Selection"); return;
     case 6: CommandNotAvailable("Bring To Front"); return;
     case 9: CommandNotAvailable("Send To Back"); return;
@@ -239,7 +269,7 @@ void MainCommands::ShowDiagramOptions(int32_t /*tab*/) { CommandNotAvailable("La
 
 void MainCommands::clearWireNumbers(int32_t all)
 {
-    standin::EndInPlaceTextEdits();
+    EndInPlaceTextEdits();
     const char* question = all != 0 ? "Do you want to clear all of the LOCKED and UNLOCKED wire labels?"
                                     : "Do you want to clear all of the UNLOCKED wire labels?";
     if (ShowMessageBoxSimple(question, msgbox::kYesNo, msgbox::kIconQuestion, 0, "Clear Wire Labels", nullptr) !=

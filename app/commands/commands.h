@@ -44,9 +44,9 @@ private:
     std::map<char, int32_t> keys_;
 };
 
-// What opening a popup does first and which refresh follows (the diagram
-// set's popups; the document set's refreshes belong to the documents).
-enum class PopupRefresh : uint8_t { None, FileMenu, EditMenu, ViewMenu, OptionsMenu, WireColorsMenu };
+// What opening a popup does first and which refresh follows (the document
+// set's popups 1001..1007 refresh from the documents' rules, but the label menu).
+enum class PopupRefresh : uint8_t { None, FileMenu, EditMenu, ViewMenu, OptionsMenu, WireColorsMenu, DocumentMenu };
 struct PopupOpening {
     bool commitEdits = false; // store a cell text being typed first
     PopupRefresh refresh = PopupRefresh::None;

@@ -4,6 +4,7 @@
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
+#include "app/documents/document_toolbar.h"
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "engine/rw16.h"
 
@@ -26,6 +27,7 @@ void applyInterfaceSideEffects(const ControlStates& states)
     if (const ControlState* log = findControlState(states, control::kTroubleshootingLog, 0))
         SETLOGENABLED(kTroubleshootingLog, *log->enabled ? -1 : 0);
     ApplyConnectingWirePanelStates(states);
+    ApplyDocumentInterfaceStates(states);
 }
 
 void UpdateInterfaceState(int32_t powerState, int32_t layerReset)
@@ -65,6 +67,15 @@ bool IsMainMenuItemEnabled(int32_t id)
     MainCommandBars* bars = activeCommandBars();
     const QAction* action = bars ? bars->control(id) : nullptr;
     return action != nullptr && action->isEnabled();
+}
+
+void SetMainMenuItemEnabled(int32_t id, bool enabled)
+{
+    MainCommandBars* bars = activeCommandBars();
+    if (bars == nullptr) return;
+    ControlState state(control::kMainMenu, id);
+    state.enabled = enabled;
+    bars->apply({state});
 }
 
 void ShowUndoRedoMenuItems(const std::string& undoCaption, bool undoEnabled, const std::string& redoCaption,

@@ -13,8 +13,6 @@ CommandOwnerValues& commandOwners()
     return values;
 }
 
-void EndInPlaceTextEdits() { ++commandOwners().inPlaceEditCommits; }
-
 std::string GetSupportEmailAddress(std::string_view key, std::string_view fallback)
 {
     constexpr std::string_view kSection = "Email Address";

@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins for the owners the commands need that are not built yet: the
-// clipboard's content kind, the probe skin,
-// the in-place cell text editors, and the one message of every command whose
-// work is not built. Replace each by its owner's call when it lands.
+// clipboard's content kind, the probe skin, and the one message of every
+// command whose work is not built. Replace each by its owner's call when it
+// lands.
 
 #include <cstdint>
 #include <string>
@@ -11,14 +11,10 @@
 namespace relaywright::standin {
 
 struct CommandOwnerValues {
-    int32_t pasteContentKind = 0;   // PasteContentKind
+    int32_t pasteContentKind = 0; // PasteContentKind
     bool probeSkinLoaded = false;
-    int32_t inPlaceEditCommits = 0; // how often EndInPlaceTextEdits ran
 };
 CommandOwnerValues& commandOwners();
-
-// Stores a cell text being typed in a diagram window (nothing is typed yet).
-void EndInPlaceTextEdits();
 
 } // namespace relaywright::standin
 

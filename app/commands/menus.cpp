@@ -1,10 +1,12 @@
 #include "app/commands/menus.h"
 
+#include "app/editing/in_place_text.h"
 #include "app/editing/undo_service.h"
 
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/toolbars.h"
+#include "app/documents/document_events.h"
 #include "app/mainwindow/main_views.h"
 
 #include <QAction>
@@ -218,7 +220,7 @@ void MainCommandBars::PopupOpening(int32_t popupId, QWidget* popupWindow)
     if (std::find(OpenPopupWindows.begin(), OpenPopupWindows.end(), popupWindow) == OpenPopupWindows.end())
         OpenPopupWindows.push_back(popupWindow);
     const relaywright::PopupOpening rule = popupOpeningRule(popupId);
-    if (rule.commitEdits) standin::EndInPlaceTextEdits();
+    if (rule.commitEdits) EndInPlaceTextEdits();
     if (rule.refresh == PopupRefresh::None) return;
     const CommandState state = reader_();
     switch (rule.refresh) {
@@ -230,6 +232,7 @@ void MainCommandBars::PopupOpening(int32_t popupId, QWidget* popupWindow)
     case PopupRefresh::ViewMenu: apply(viewMenuRules(state)); break;
     case PopupRefresh::OptionsMenu: apply(optionsMenuRules(state)); break;
     case PopupRefresh::WireColorsMenu: apply(wireColorsMenuRules(state)); break;
+    case PopupRefresh::DocumentMenu: apply(documentPopupRules(popupId, readDocumentState(CurrentDocumentIndex()))); break;
     case PopupRefresh::None: break;
     }
 }

@@ -41,8 +41,7 @@ InterfaceColorSource& interfaceColorSource()
 QColor defaultInterfaceColor(int entry)
 {
     if (entry < 0 || entry >= kInterfaceColourCount) return Qt::black;
-    const int32_t colour = GetSystemColor(InterfaceColors()[static_cast<size_t>(entry)]);
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    return colorOfRgb(GetSystemColor(InterfaceColors()[static_cast<size_t>(entry)]));
 }
 
 std::string toCp1252(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
@@ -86,6 +85,8 @@ QColor InterfaceColor(int entry)
     return source ? source(entry) : defaultInterfaceColor(entry);
 }
 
+QColor colorOfRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
 QSize windowSizeOf(const QWidget& form)
 {
     return form.isWindow() ? form.frameGeometry().size() : form.size();
@@ -111,6 +112,15 @@ void CenterFormOnForm(const QWidget& owner, QWidget& form, int xOffset, int yOff
 void CenterControlOnForm(const QWidget& form, QWidget& control, int xOffset, int yOffset)
 {
     control.move(xOffset + form.width() / 2 - control.width() / 2, yOffset + form.height() / 2 - control.height() / 2);
+}
+
+void placeButtonPair(const QWidget& form, QWidget& first, QWidget& second, int gap)
+{
+    constexpr int kWidth = 81, kHeight = 25, kBottomMargin = 20;
+    const int left = (form.width() - 2 * kWidth - gap) / 2;
+    const int top = form.height() - kBottomMargin - kHeight;
+    first.setGeometry(left, top, kWidth, kHeight);
+    second.setGeometry(left + kWidth + gap, top, kWidth, kHeight);
 }
 
 QWidget* FindLoadedForm(std::string_view formName)

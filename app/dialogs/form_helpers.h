@@ -45,6 +45,8 @@ void SetProgramFontName(std::string_view name);
 using InterfaceColorSource = std::function<QColor(int entry)>;
 void SetInterfaceColorSource(InterfaceColorSource source);
 QColor InterfaceColor(int entry);
+// An RGB value as the program stores colours (0x00BBGGRR).
+QColor colorOfRgb(int32_t rgb);
 
 // The size a form's frame and client area take together (its geometry before
 // the window system has framed it).
@@ -57,6 +59,9 @@ void CenterFormOnForm(const QWidget& owner, QWidget& form, int xOffset, int yOff
 // Moves the control to the middle of the form's client area plus the offsets
 // (integer halves).
 void CenterControlOnForm(const QWidget& form, QWidget& control, int xOffset, int yOffset);
+// Places a dialog's two buttons ("Ok", "Cancel"; 81 x 25 pixels) side by
+// side, `gap` pixels apart, centred as a pair 20 pixels above the form's bottom.
+void placeButtonPair(const QWidget& form, QWidget& first, QWidget& second, int gap);
 
 // True when a top-level window's object name, upper-cased, equals the
 // trimmed, upper-cased name.

@@ -1,5 +1,8 @@
 #include "app/documents/document_services.h"
 
+#include "app/documents/document_content.h"
+#include "app/documents/document_pane.h"
+
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
 #include "shared/file_replace.h"
@@ -8,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -18,16 +20,19 @@ namespace {
 
 std::unique_ptr<DocumentServices>& servicesSlot()
 {
-    static std::unique_ptr<DocumentServices> services = std::make_unique<DocumentStandIn>();
+    static std::unique_ptr<DocumentServices> services = std::make_unique<DocumentStore>();
     return services;
 }
 
 std::vector<uint8_t> readFileBytes(const std::string& path)
 {
-    std::ifstream in(toFileSystemPath(path), std::ios::binary);
+    std::ifstream in(toFileSystemPath(path), std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error(std::strerror(errno));
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("The file could not be read");
+    const std::streamoff size = in.tellg();
+    if (size < 0) throw std::runtime_error("The file could not be read");
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw std::runtime_error("The file could not be read");
     return bytes;
 }
 
@@ -49,7 +54,7 @@ DocumentServices& documentServices() { return *servicesSlot(); }
 
 std::unique_ptr<DocumentServices> installDocumentServices(std::unique_ptr<DocumentServices> services)
 {
-    if (!services) services = std::make_unique<DocumentStandIn>();
+    if (!services) services = std::make_unique<DocumentStore>();
     return std::exchange(servicesSlot(), std::move(services));
 }
 
@@ -108,6 +113,69 @@ int32_t DocumentStandIn::BuildWireLabelsDocument(const rw::WireLabelPage&, const
 const std::optional<std::vector<uint8_t>>& DocumentStandIn::contents(int32_t document) const
 {
     return at(document).bytes;
+}
+
+// ---------------------------------------------------------------------------
+void DocumentStore::clear(int32_t document)
+{
+    if (!hasDocumentContent(document)) return DocumentStandIn::clear(document);
+    documentContent(document).clear();
+    refreshDocumentPane(document);
+}
+
+void DocumentStore::loadFile(int32_t document, const std::string& path, int32_t format)
+{
+    if (!hasDocumentContent(document)) return DocumentStandIn::loadFile(document, path, format);
+    if (format != kOwnDocumentFormat) throw std::runtime_error("Reading documents of this type is not available yet");
+    const std::vector<uint8_t> bytes = readFileBytes(path);
+    std::string reason;
+    DocumentContent& content = documentContent(document);
+    const DocumentContent::LoadResult result = content.load(bytes, &reason);
+    refreshDocumentPane(document);
+    if (result == DocumentContent::LoadResult::Unreadable) ReportDocumentError(document, kUnreadableDocument, reason + ".");
+}
+
+bool DocumentStore::writeFile(int32_t document, const std::string& path, int32_t format)
+{
+    if (!hasDocumentContent(document)) return DocumentStandIn::writeFile(document, path, format);
+    if (format != kOwnDocumentFormat) throw std::runtime_error("Writing documents of this type is not available yet");
+    const std::optional<std::vector<uint8_t>> bytes = documentContent(document).save();
+    if (!bytes) return false;
+    std::string reason;
+    if (!rw::writeFileReplacing(toFileSystemPath(path), *bytes, &reason)) throw std::runtime_error(reason);
+    return true;
+}
+
+int32_t DocumentStore::controlWidthPixels(int32_t document) const
+{
+    if (!hasDocumentContent(document)) return DocumentStandIn::controlWidthPixels(document);
+    return documentContent(document).widthPixels;
+}
+
+void DocumentStore::setControlWidthPixels(int32_t document, int32_t pixels)
+{
+    if (!hasDocumentContent(document)) return DocumentStandIn::setControlWidthPixels(document, pixels);
+    documentContent(document).widthPixels = pixels;
+}
+
+void DocumentStore::setBackgroundColour(int32_t document, int32_t rgb)
+{
+    if (!hasDocumentContent(document)) return DocumentStandIn::setBackgroundColour(document, rgb);
+    documentContent(document).page.background = rgb;
+}
+
+void DocumentStore::setPage(int32_t document, int32_t width, int32_t height, int32_t left, int32_t right, int32_t top,
+                            int32_t bottom)
+{
+    if (!hasDocumentContent(document)) return DocumentStandIn::setPage(document, width, height, left, right, top, bottom);
+    docfile::PageSettings& page = documentContent(document).page;
+    page.width = width;
+    page.height = height;
+    page.left = left;
+    page.right = right;
+    page.top = top;
+    page.bottom = bottom;
+    page.landscape = width > height ? 1 : 0;
 }
 
 std::array<std::string, kDocumentCount> WriteDocumentsForSave(const std::string& folder)

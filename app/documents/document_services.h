@@ -4,10 +4,11 @@
 // writing it in the control's own format, its page settings, the labels
 // document and its caption.
 //
-// Until the document views exist, `DocumentStandIn` keeps each document as the
-// bytes of the file it was loaded from, unread and unchanged, so a diagram
-// opened and saved again carries its documents through unchanged. The
-// document views replace the stand-in by installing their own services.
+// `DocumentStore` (the services in use) keeps the main document, the workbook
+// and the notes in their contents (document_content.h) and stores them in the
+// documents' own container (document_container.h). The wire-labels document
+// is still `DocumentStandIn`'s: it keeps the bytes of the file it was loaded
+// from, unread and unchanged, and its caption.
 
 #include "shared/records/wire.h"
 
@@ -60,9 +61,9 @@ public:
     virtual void setLabelsBuilt(int32_t built) = 0;
 };
 
-// The services in use (the stand-in until a document view installs its own).
+// The services in use (a DocumentStore unless another was installed).
 DocumentServices& documentServices();
-// Installs `services` (nullptr: a fresh stand-in); returns the previous ones.
+// Installs `services` (nullptr: a fresh DocumentStore); returns the previous ones.
 std::unique_ptr<DocumentServices> installDocumentServices(std::unique_ptr<DocumentServices> services);
 
 // The label template caption of a trimmed template name.
@@ -100,6 +101,20 @@ private:
     std::array<Document, kDocumentCount> documents_{};
     std::string caption_;
     int32_t labelsBuilt_ = 0;
+};
+
+// The program's documents: 0, 2 and 3 in their contents (format 3 only: the
+// other formats are the document files' work), the wire labels as the stand-in.
+class DocumentStore : public DocumentStandIn {
+public:
+    void clear(int32_t document) override;
+    void loadFile(int32_t document, const std::string& path, int32_t format) override;
+    bool writeFile(int32_t document, const std::string& path, int32_t format) override;
+    int32_t controlWidthPixels(int32_t document) const override;
+    void setControlWidthPixels(int32_t document, int32_t pixels) override;
+    void setBackgroundColour(int32_t document, int32_t rgb) override;
+    void setPage(int32_t document, int32_t width, int32_t height, int32_t left, int32_t right, int32_t top,
+                 int32_t bottom) override;
 };
 
 // The documents written to new temporary files in `folder` for a save: the

@@ -26,13 +26,19 @@ void DocumentStandInView::attachBars(const DocumentBars& bars)
     showCursorPosition();
 }
 
-void DocumentStandInView::showCursorPosition()
+void DocumentStandInView::showCursorPosition() { showCaretInStatusBar(bars_, textCursor(), true); }
+
+void showCaretInStatusBar(const DocumentBars& bars, const QTextCursor& cursor, bool readOnly)
 {
-    if (!bars_.statusBar) return;
-    const QTextCursor cursor = textCursor();
-    bars_.statusBar->setText(QStringLiteral("Line %1, Column %2    Read-only")
-                                 .arg(cursor.blockNumber() + 1)
-                                 .arg(cursor.positionInBlock() + 1));
+    if (bars.statusBar)
+        bars.statusBar->setText(documentStatusText(cursor.blockNumber() + 1, cursor.positionInBlock() + 1, readOnly));
+}
+
+QString documentStatusText(int32_t line, int32_t column, bool readOnly)
+{
+    QString text = QStringLiteral("Line %1, Column %2").arg(line).arg(column);
+    if (readOnly) text += QStringLiteral("    Read-only");
+    return text;
 }
 
 void DocumentStandInView::refresh()

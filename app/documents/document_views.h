@@ -1,8 +1,8 @@
 #pragma once
-// The view of one text document in the main window. Until the document
-// editor exists, the view is read-only and says what the project holds for
-// the document (kept as stored, see DocumentStandIn), so nothing typed can be
-// lost when the project is saved.
+// What the main window asks of the view of one text document, and the
+// wire-labels document's view: read-only, it says what the project holds for
+// the labels (kept as stored, see DocumentStandIn) until the labels document
+// is built.
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -23,16 +23,34 @@ struct DocumentBars {
     QPointer<QWidget> buttonBar;       // TXButtonBar1
 };
 
-class DocumentStandInView : public QPlainTextEdit {
+class DocumentView {
 public:
-    DocumentStandInView(int32_t document, QWidget* parent);
-    int32_t document() const { return document_; }
-    // Shows what the documents' services hold for this document now.
-    void refresh();
+    virtual ~DocumentView() = default;
+    virtual QWidget& widget() = 0;
+    virtual int32_t documentIndex() const = 0;
+    // Shows what the document holds now.
+    virtual void refresh() = 0;
     // Takes the shared bars (empty bars: none); the status bar then shows
     // where the cursor is.
-    void attachBars(const DocumentBars& bars);
-    const DocumentBars& attachedBars() const { return bars_; }
+    virtual void attachBars(const DocumentBars& bars) = 0;
+    virtual const DocumentBars& attachedBars() const = 0;
+    virtual bool readOnly() const = 0;
+};
+
+// The status bar's text for a caret in paragraph `line`, column `column` (1-based).
+QString documentStatusText(int32_t line, int32_t column, bool readOnly);
+// Shows where `cursor` is in the attached status bar, if any.
+void showCaretInStatusBar(const DocumentBars& bars, const QTextCursor& cursor, bool readOnly);
+
+class DocumentStandInView : public QPlainTextEdit, public DocumentView {
+public:
+    DocumentStandInView(int32_t document, QWidget* parent);
+    QWidget& widget() override { return *this; }
+    int32_t documentIndex() const override { return document_; }
+    void refresh() override;
+    void attachBars(const DocumentBars& bars) override;
+    const DocumentBars& attachedBars() const override { return bars_; }
+    bool readOnly() const override { return isReadOnly(); }
 
 private:
     void showCursorPosition();

@@ -9,10 +9,13 @@
 #include "app/editing/context_menu_stand_ins.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/in_place_text.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
+#include "app/editing/symbol_connecting_lines_dialog.h"
 #include "app/editing/symbol_menu.h"
+#include "app/editing/transformer_dialogs.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
@@ -71,6 +74,7 @@ private:
                 action->setCheckable(item.checked);
                 action->setChecked(item.checked);
             }
+            action->setEnabled(item.enabled);
             items[action] = &item;
         }
     }
@@ -153,7 +157,7 @@ void printBlock()
 void changeWireColours(const MenuCell& at)
 {
     if (ISCELLPARTOFXFMR(GETLADINDEXSYMBOLPTR(at.rung, at.plane, at.column)) != 0)
-        standin::ShowXfmrWireStylesDialog(at.rung, at.plane, at.column);
+        ShowXfmrWireStylesDialog(at.rung, at.plane, at.column);
     else
         ShowSymbolConnectingLinesDialog(at.rung, at.plane, at.column);
 }
@@ -171,8 +175,8 @@ const std::vector<ContextRow>& contextRows()
         {10, true, [](P, P, const MenuCell& at) { EraseWireCell(at.rung, at.plane, at.column); redraw(); }},
         {11, true, [](P, P, const MenuCell& at) { DELETEALLCELLTEXT(at.rung, at.plane, at.column); markChanged(); redraw(); }},
         {12, true, [](P, P, const MenuCell& at) { changeCell(at, [](rw::LADINDEX& c) { c.WireLabelFlags ^= 1; }); }},
-        {13, true, [](P, P, const MenuCell& at) { ShowSymbolConnectingLinesDialog(at.rung, at.plane, at.column); redraw(); }},
-        {14, true, [](P, P, const MenuCell& at) { standin::EditDescriptionInPlace(at.window, at.rung, at.plane, at.column); }},
+        {13, true, [](P, P, const MenuCell& at) { ShowSymbolConnectingLinesDialog(at.rung, at.plane, at.column); }},
+        {14, true, [](P, P, const MenuCell& at) { EditDescriptionInPlace(at.window, at.rung, at.plane, at.column); }},
         {21, true, [](P, P, const MenuCell& at) { FillLineLeft(kStubOnLeftTop, at.rung, at.column); }},
         {29, true, [](P, P, const MenuCell& at) { FillLineLeft(kStubOnRightBottom, at.rung, at.column); }},
         {22, true, [](P, P, const MenuCell& at) { FillLineRight(kStubOnLeftTop, at.rung, at.column); }},
@@ -201,8 +205,8 @@ const std::vector<ContextRow>& contextRows()
         {184, true, [](P id, P, const MenuCell& at) { runPowerPointCommand(id, at); }},
         {185, true, [](P id, P, const MenuCell& at) { runPowerPointCommand(id, at); }},
         {187, true, [](P id, P, const MenuCell& at) { runPowerPointCommand(id, at); }},
-        {138, true, [](P, P, const MenuCell& at) { standin::ChangeXfmrPowerFlowColors(at.rung, at.plane, at.column); }},
-        {139, true, [](P, P, const MenuCell& at) { standin::ShowXfmrConnectionLabelsDialog(at.rung, at.plane, at.column); }},
+        {138, true, [](P, P, const MenuCell& at) { ChangeXfmrPowerFlowColors(at.rung, at.plane, at.column); }},
+        {139, true, [](P, P, const MenuCell& at) { ShowXfmrConnectionLabelsDialog(at.rung, at.plane, at.column); }},
         {186, true, [](P, P, const MenuCell& at) { changeWireColours(at); }},
         {142, true, [](P, P, const MenuCell&) { runEditRow(129); }},
         {191, true, [](P, P, const MenuCell&) { runEditRow(129); }},
@@ -233,7 +237,9 @@ void SetContextMenuHost(ContextMenuHost* host) { module().host = host; }
 
 const ContextMenuState& contextMenuState() { return module().state; }
 
-int32_t BuildContextMenu(int32_t kind, const CellContext& context, const MenuCell& cell)
+namespace {
+
+void startMenu(int32_t kind, const MenuCell& cell)
 {
     MenuModule& m = module();
     m.state.ContextMenuChoice = 0;
@@ -241,10 +247,30 @@ int32_t BuildContextMenu(int32_t kind, const CellContext& context, const MenuCel
     m.state.ContextMenuWindows.clear();
     m.state.cell = cell;
     m.kind = kind;
+}
+
+} // namespace
+
+int32_t BuildContextMenu(int32_t kind, const CellContext& context, const MenuCell& cell)
+{
+    startMenu(kind, cell);
     ContextMenuBar bar;
     bar.items = contextMenuItems(kind, context, readContextMenuValues(kind, context, cell.rung, cell.plane, cell.column));
     if (const ContextMenuItem* chosen = host().showPopup(bar, ContextMenuItemHighlighted)) ExecuteContextMenuItem(*chosen);
-    return m.state.ContextMenuChoice;
+    return module().state.ContextMenuChoice;
+}
+
+int32_t ShowContextMenuItems(int32_t kind, ContextMenuItems items, const std::function<void(int32_t id)>& run)
+{
+    startMenu(kind, MenuCell{});
+    ContextMenuBar bar;
+    bar.items = std::move(items);
+    const ContextMenuItem* chosen = host().showPopup(bar, ContextMenuItemHighlighted);
+    if (chosen == nullptr || !chosen->enabled) return 0;
+    module().state.ContextMenuChoice = std::atoi(chosen->parameter.c_str());
+    run(chosen->id);
+    WaitForMouseRelease();
+    return module().state.ContextMenuChoice;
 }
 
 void ContextMenuItemHighlighted(const ContextMenuItem& item, QWidget* window)

@@ -17,6 +17,7 @@ struct ContextMenuItem {
     int32_t id = 0;
     std::string caption;
     bool beginGroup = false;
+    bool enabled = true;
     bool checked = false;
     bool popup = false;
     std::string parameter; // the item's id as text, a symbol command number, or empty

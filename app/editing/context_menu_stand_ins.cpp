@@ -1,5 +1,6 @@
 #include "app/editing/context_menu_stand_ins.h"
 
+#include "app/commands/commands_stand_ins.h"
 #include "app/editing/editing_stand_ins.h"
 
 namespace relaywright::standin {
@@ -8,6 +9,13 @@ namespace {
 
 void record(std::string text) { editingStandInCalls().push_back(std::move(text)); }
 
+// A command whose work is not built: recorded, and the user is told.
+void notBuilt(std::string_view command, std::string text)
+{
+    record(std::move(text));
+    CommandNotAvailable(command);
+}
+
 std::string cellText(int32_t rung, int32_t plane, int32_t column)
 {
     return std::to_string(rung) + "," + std::to_string(plane) + "," + std::to_string(column);
@@ -15,81 +23,60 @@ std::string cellText(int32_t rung, int32_t plane, int32_t column)
 
 } // namespace
 
-bool SymbolConnectingLinesForm(int32_t rung, int32_t plane, int32_t column)
-{
-    record("frmSymbolConnectingLines " + cellText(rung, plane, column));
-    return true;
-}
-
 void AssignmentForm(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t symbolClass,
                     int32_t setType)
 {
-    record("frmAssignment " + cellText(rung, plane, column) + " " + std::to_string(classType) + " " +
+    notBuilt("Assignment", "frmAssignment " + cellText(rung, plane, column) + " " + std::to_string(classType) + " " +
            std::to_string(symbolClass) + " " + std::to_string(setType));
 }
 
 void MPContactLogicForm(int32_t rung, int32_t plane, int32_t column)
 {
-    record("frmMPContactLogic " + cellText(rung, plane, column));
+    notBuilt("Contact Configuration", "frmMPContactLogic " + cellText(rung, plane, column));
 }
 
 bool GetValuesForm(int32_t rung, int32_t plane, int32_t column, int32_t mode, std::string&)
 {
-    record("frmGetValues " + cellText(rung, plane, column) + " " + std::to_string(mode));
+    notBuilt("Preset Value", "frmGetValues " + cellText(rung, plane, column) + " " + std::to_string(mode));
     return true;
 }
 
 bool SoundEffectSelectForm(int32_t classType, int32_t& channel)
 {
-    record("frmSoundEffectSelect " + std::to_string(classType) + " " + std::to_string(channel));
+    notBuilt("Set Sound Effect", "frmSoundEffectSelect " + std::to_string(classType) + " " + std::to_string(channel));
     return true;
-}
-
-void ShowXfmrWireStylesDialog(int32_t rung, int32_t plane, int32_t column)
-{
-    record("ShowXfmrWireStylesDialog " + cellText(rung, plane, column));
-}
-
-void ChangeXfmrPowerFlowColors(int32_t rung, int32_t plane, int32_t column)
-{
-    record("ChangeXfmrPowerFlowColors " + cellText(rung, plane, column));
-}
-
-void ShowXfmrConnectionLabelsDialog(int32_t rung, int32_t plane, int32_t column)
-{
-    record("ShowXfmrConnectionLabelsDialog " + cellText(rung, plane, column));
 }
 
 void ShowDiagramPrintPreview(int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn)
 {
-    record("ShowDiagramPrintPreview " + std::to_string(firstRung) + "-" + std::to_string(lastRung) + " " +
+    notBuilt("Print", "ShowDiagramPrintPreview " + std::to_string(firstRung) + "-" + std::to_string(lastRung) + " " +
            std::to_string(firstColumn) + "-" + std::to_string(lastColumn));
 }
 
-void ShowRungNumberOptions() { record("ShowRungNumberOptions"); }
+void ShowRungNumberOptions() { notBuilt("Rung Number Options", "ShowRungNumberOptions"); }
 
 void FillWithRungNumbers(int32_t rung, int32_t plane, int32_t column)
 {
-    record("FillWithRungNumbers " + cellText(rung, plane, column));
+    notBuilt("Fill With Rung Numbers", "FillWithRungNumbers " + cellText(rung, plane, column));
 }
 
-void ConfirmDeleteMultiCellSymbol(int32_t symbol) { record("ConfirmDeleteMultiCellSymbol " + std::to_string(symbol)); }
+void ConfirmDeleteMultiCellSymbol(int32_t symbol) { notBuilt("Delete Multi-Cell Symbol", "ConfirmDeleteMultiCellSymbol " + std::to_string(symbol)); }
 
 void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName)
 {
-    record("ShowSymbolInLibrary " + libraryDescription + "|" + symbolName);
+    notBuilt("Show Symbol In Library", "ShowSymbolInLibrary " + libraryDescription + "|" + symbolName);
 }
 
 void AddScriptLine(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action, int32_t delay,
                    const std::string& description)
 {
-    record("AddScriptLine " + std::to_string(classType) + " " + cellText(rung, plane, column) + " " +
+    notBuilt("Send Simulation Action To Simulation Script", "AddScriptLine " + std::to_string(classType) + " " + cellText(rung, plane, column) + " " +
            std::to_string(action) + " " + std::to_string(delay) + " " + description);
 }
 
 void SendActionLinkToWorkbook(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action)
 {
-    record("SendActionLinkToWorkbook " + std::to_string(classType) + " " + cellText(rung, plane, column) + " " +
+    notBuilt("Send Simulation Action Link To Workbook", "SendActionLinkToWorkbook " + std::to_string(classType) + " " + cellText(rung, plane, column) + " " +
            std::to_string(action));
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Stand-ins for the dialogs and routines the context-menu commands reach
 // whose owners are not built yet. Each has its owner's name, changes
-// nothing, answers as a cancelled dialog would and records its call in
-// `editingStandInCalls()` (editing_stand_ins.h). Replace each by its owner's
-// routine when it lands.
+// nothing, tells the user that its command is not available yet
+// (`CommandNotAvailable`), answers as a cancelled dialog would and records its
+// call in `editingStandInCalls()` (editing_stand_ins.h). Replace each by its
+// owner's routine when it lands.
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,6 @@
 namespace relaywright::standin {
 
 // ---- Dialogs: each answers whether it was cancelled ------------------------
-bool SymbolConnectingLinesForm(int32_t rung, int32_t plane, int32_t column);
 void AssignmentForm(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t symbolClass,
                     int32_t setType);
 void MPContactLogicForm(int32_t rung, int32_t plane, int32_t column);
@@ -19,9 +19,6 @@ void MPContactLogicForm(int32_t rung, int32_t plane, int32_t column);
 bool GetValuesForm(int32_t rung, int32_t plane, int32_t column, int32_t mode, std::string& value);
 // The sound selection; `channel` is the channel chosen when not cancelled.
 bool SoundEffectSelectForm(int32_t classType, int32_t& channel);
-void ShowXfmrWireStylesDialog(int32_t rung, int32_t plane, int32_t column);
-void ChangeXfmrPowerFlowColors(int32_t rung, int32_t plane, int32_t column);
-void ShowXfmrConnectionLabelsDialog(int32_t rung, int32_t plane, int32_t column);
 void ShowDiagramPrintPreview(int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn);
 
 // ---- Rung numbers, multi-cell symbols, library, script, workbook ------------

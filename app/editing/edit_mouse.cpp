@@ -1,10 +1,12 @@
 #include "app/editing/edit_mouse.h"
 
+#include "app/dialogs/form_helpers.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
 #include "app/editing/context_menu.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/in_place_text.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"
 #include "app/editing/rubber_band.h"
@@ -105,6 +107,12 @@ void troubleshootingPress(const Press& press)
     standin::ShowTroubleshootingMenu(press.window, area.rung, area.plane, area.column);
 }
 
+void beginTextBoxEdit(const Press& press, int32_t objectSet, int32_t object)
+{
+    BeginTextBoxObjectEdit(press.window, objectSet, object, press.hScroll, press.vScroll,
+                           GETSCREENZOOMVALUE(press.window));
+}
+
 // Drags the selected objects (one hit or the group container) unless locked.
 void dragObjects(const Press& press, int32_t object)
 {
@@ -167,7 +175,7 @@ bool drawingLayerPress(const Press& press)
         SETSNAPGRIDVISIBLE(0);
         RedrawDiagramWindows();
         standin::UpdateDrawingPropertiesPanel(kPanelForText);
-        if (!locked) standin::BeginTextBoxObjectEdit(press.window, kDiagramObjects, object);
+        if (!locked) beginTextBoxEdit(press, kDiagramObjects, object);
     } else if (press.button == kLeftButton) {
         standin::UpdateDrawingPropertiesPanel(kPanelForObjects);
         if (!locked) dragObjects(press, object);
@@ -185,15 +193,21 @@ bool multiCellSymbolPress(const Press& press)
     const int32_t symbol =
         GETMULTICELLSYMBOLIDFROMXY(press.window, press.point.x, press.point.y, press.hScroll, press.vScroll);
     if (symbol <= 0) return false;
+    const int32_t textBox = GETMULTICELLSYMBOLTEXTBOXID(press.window, symbol, press.point.x, press.point.y,
+                                                        press.hScroll, press.vScroll);
+    // The click that stored a text being typed does no more here.
+    if (textBox <= 0 && PressEndedAnInPlaceEdit()) {
+        WaitForMouseRelease();
+        return true;
+    }
     if (press.button != kLeftButton) {
         ShowMultiCellSymbolMenu(symbol);
         return true;
     }
-    const int32_t textBox = GETMULTICELLSYMBOLTEXTBOXID(press.window, symbol, press.point.x, press.point.y,
-                                                        press.hScroll, press.vScroll);
     if (textBox > 0) {
-        constexpr int32_t kMultiCellObjects = 1;
-        standin::BeginTextBoxObjectEdit(press.window, kMultiCellObjects, textBox);
+        constexpr int32_t kMultiCellObjects = 1, kTextBeingEdited = 16;
+        ACCESSDRAWINGOBJECTSTATUS(1, kMultiCellObjects, textBox, kTextBeingEdited);
+        beginTextBoxEdit(press, kMultiCellObjects, textBox);
         return true;
     }
     standin::SelectMultiCellSymbol(symbol);
@@ -339,7 +353,8 @@ void leftPressOnCell(const Press& press, const HotArea& at, const rw::LADINDEX& 
     }
     case kDescriptionBox:
     case kWireIdBox:
-        if (cell.DescriptionText >= 0) standin::EditDescriptionInPlace(press.window, at.rung, at.plane, at.column);
+        if (cell.DescriptionText >= 0)
+            EditDescriptionInPlace(press.window, at.rung, at.plane, at.column, press.hScroll, press.vScroll);
         break;
     case kCrossoverBox: CycleCrossOverStyle(at.rung, at.column); break;
     case kPowerPointCell: DragPowerPointSymbol(press.window, at.rung, at.plane, at.column); break;
@@ -349,7 +364,7 @@ void leftPressOnCell(const Press& press, const HotArea& at, const rw::LADINDEX& 
         break;
     default:
         if (at.kind >= kFirstIdBox && at.kind <= kLastIdBox && idBoxTextReference(cell, at.kind) >= 0)
-            standin::EditTerminalIdInPlace(press.window, at.rung, at.plane, at.column, at.kind);
+            EditTerminalIdInPlace(press.window, at.rung, at.plane, at.column, at.kind, press.hScroll, press.vScroll);
         break;
     }
     RedrawDiagramWindows();

@@ -1,5 +1,6 @@
 #include "app/editing/editing_stand_ins.h"
 
+#include "app/commands/commands_stand_ins.h"
 #include "engine/rw16.h"
 
 #include <algorithm>
@@ -35,21 +36,6 @@ void ShowTroubleshootingMenu(int32_t, int32_t rung, int32_t plane, int32_t colum
     record("ShowTroubleshootingMenu " + cellText(rung, plane, column));
 }
 
-
-void EditDescriptionInPlace(int32_t, int32_t rung, int32_t plane, int32_t column)
-{
-    record("EditDescriptionInPlace " + cellText(rung, plane, column));
-}
-
-void EditTerminalIdInPlace(int32_t, int32_t rung, int32_t plane, int32_t column, int32_t kind)
-{
-    record("EditTerminalIdInPlace " + cellText(rung, plane, column) + " " + std::to_string(kind));
-}
-
-void BeginTextBoxObjectEdit(int32_t, int32_t objectSet, int32_t object)
-{
-    record("BeginTextBoxObjectEdit " + std::to_string(objectSet) + " " + std::to_string(object));
-}
 
 void DragHighlightedBlock(int32_t, const gdi::POINT&) { record("DragHighlightedBlock"); }
 void SelectMultiCellSymbol(int32_t symbol) { record("SelectMultiCellSymbol " + std::to_string(symbol)); }

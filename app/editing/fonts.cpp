@@ -11,6 +11,8 @@
 #include <QFontMetrics>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 
 namespace relaywright {
@@ -38,6 +40,40 @@ std::string fontTableName(int32_t n)
 }
 
 bool isInstalledFamily(const std::string& name) { return FindInstalledFont(name) > 0; }
+
+// Whether fontconfig draws the family with a metric-compatible face (as
+// Liberation Sans takes the place of Arial with Arial's widths). Its
+// substitution binds those faces as strongly as the family itself, and the
+// generic fallbacks weakly; the family counts as present when the face it
+// matches is one of the strong ones.
+bool hasMetricCompatibleFace(const std::string& name)
+{
+    const std::string family = rw::cp1252::toUtf8(rw::le::trim(name));
+    if (family.empty()) return false;
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return false;
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    std::vector<QString> strong;
+    FcValue value{};
+    FcValueBinding binding{};
+    for (int i = 1; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch; ++i)
+        if (binding != FcValueBindingWeak && value.type == FcTypeString)
+            strong.push_back(QString::fromUtf8(reinterpret_cast<const char*>(value.u.s)));
+    FcResult result{};
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* matched = nullptr;
+    bool found = false;
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &matched) == FcResultMatch) {
+        const QString face = QString::fromUtf8(reinterpret_cast<const char*>(matched));
+        found = std::any_of(strong.begin(), strong.end(),
+                            [&](const QString& s) { return s.compare(face, Qt::CaseInsensitive) == 0; });
+    }
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return found;
+}
 
 } // namespace
 
@@ -110,7 +146,7 @@ int32_t SubstituteMissingFonts()
     int32_t substituted = 0;
     for (int32_t n = 1; n <= GETUBFONTTABLE(); ++n) {
         const std::string name = fontTableName(n);
-        if (isInstalledFamily(name)) continue;
+        if (isInstalledFamily(name) || hasMetricCompatibleFace(name)) continue;
         ShowMessageBoxSimple("The diagram being loaded is using the font '" + rw::cp1252::toUpper(name) +
                                  "', which cannot be found on this system. The font '" +
                                  rw::cp1252::toUpper(defaultFontName) + "' will be substituted for it.",
@@ -157,6 +193,23 @@ bool ValidateTextStyle(rw::FONTOPTIONS& style)
     }
     MeasureTextStyle(style);
     return repaired;
+}
+
+void SetTerminalIdBoxSizes()
+{
+    rw::SymbolSize symbol{};
+    GETDLLSYMBOLSIZESTRUCTURE(symbol, 2);
+    const int32_t b = symbol.BoxSize, h = symbol.HorizontalLineLength, m = symbol.CentreOffset;
+    rw::FONTOPTIONS style{};
+    GETDLLTERMINALIDZOOM100STRUCTURE(style);
+    ValidateTextStyle(style);
+    const int32_t w = style.Reserved20, t = style.LineHeight;
+    style.BoxLeft0 = -2, style.BoxTop0 = -(t + 2), style.BoxWidth0 = 4 * w, style.BoxHeight0 = t + 2;
+    style.BoxLeft1 = -2, style.BoxTop1 = b + 1, style.BoxWidth1 = 4 * w, style.BoxHeight1 = t + 2;
+    style.BoxLeft2 = 4 - h, style.BoxTop2 = m + 2, style.BoxWidth2 = h - 5, style.BoxHeight2 = t + 2;
+    style.BoxLeft3 = b + 1, style.BoxTop3 = m + 2, style.BoxWidth3 = h - 5, style.BoxHeight3 = t + 2;
+    SETDLLTERMINALIDZOOM100STRUCTURE(style);
+    for (int32_t window = 0; window <= 1; ++window) SETDLLTERMINALIDSTRUCTURE(window, style);
 }
 
 int32_t CheckDiagramTextStyles()

@@ -46,7 +46,10 @@ void FillFontSizeList(QComboBox& list);
 std::vector<int32_t> GetAvailableFontSizes(const std::string& name);
 
 // Replaces every font of the diagram's font table that is not installed by
-// the default font, with one message per missing font. Returns how many.
+// the default font, with one message per missing font. Returns how many. A
+// font drawn with a metric-compatible face (fontconfig's aliases, such as the
+// Liberation faces for Arial, Times New Roman and Courier New) counts as
+// installed and keeps its name.
 int32_t SubstituteMissingFonts();
 // Repairs a style (font index beyond the font table -> 1, size below 6 -> 8)
 // and measures it. True when something was repaired.
@@ -54,6 +57,12 @@ bool ValidateTextStyle(rw::FONTOPTIONS& style);
 // Validates, measures and stores the three text styles at 100 % and for both
 // windows; one message when any was repaired. Returns the number of repairs.
 int32_t CheckDiagramTextStyles();
+// Lays the four terminal-ID boxes of the 100 % style around the symbol of
+// display entry 2 (above, below, left and right below the connecting line),
+// sized by the style's measured font, and stores the style at 100 % and for
+// both windows. Box 1 starts 2 pixels left of the symbol: the left margin of
+// the display records.
+void SetTerminalIdBoxSizes();
 
 // The font a style names: family from the font table, size, bold, italic
 // and underline from bits 4, 5 and 6.

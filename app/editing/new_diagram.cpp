@@ -167,6 +167,7 @@ bool applyDiagramSpacing(int32_t columnSpacing, int32_t rungSpacing)
     RESETDONONAUTORESIZINGVALUES100PERCENT();
     const rw::SymbolSize size{31, columnSpacing, rungSpacing, 15};
     SETDLLSYMBOLSIZESTRUCTURE(size, 2);
+    SetTerminalIdBoxSizes();
     CheckDiagramTextStyles();
     for (int32_t entry : {2, 0, 1}) SETDISPLAYSTRUCTURE(entry, 0);
     return true;

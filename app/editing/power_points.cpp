@@ -6,6 +6,7 @@
 #include "app/editing/new_diagram.h"
 #include "app/editing/scroll_cell_into_view.h"
 #include "app/editing/symbol_cells.h"
+#include "app/editing/transformer_dialogs.h"
 #include "app/editing/undo_service.h"
 #include "app/input/drag_driver.h"
 #include "app/input/pointers.h"
@@ -118,24 +119,6 @@ std::optional<PowerPointAt> sourcePowerPointAt(int32_t rung, int32_t plane, int3
     return at;
 }
 
-// First end, middle and last end of a transformer whose middle cell is given.
-std::array<CellAddress3, 3> transformerCellsAround(CellAddress3 m)
-{
-    if (m.plane == kHorizontalPlane) return {{{m.rung - 1, m.plane, m.column}, m, {m.rung + 1, m.plane, m.column}}};
-    return {{{m.rung, m.plane, m.column - 1}, m, {m.rung, m.plane, m.column + 1}}};
-}
-
-// The middle cell of the transformer a cell of it belongs to (the cell itself
-// when it is no transformer end).
-CellAddress3 transformerMiddleOf(CellAddress3 cell)
-{
-    const int32_t part = ISCELLPARTOFXFMR(GETLADINDEXSYMBOLPTR(cell.rung, cell.plane, cell.column));
-    const int32_t shift = part == 1 ? 1 : part == 3 ? -1 : 0;
-    if (cell.plane == kHorizontalPlane) cell.rung += shift;
-    else cell.column += shift;
-    return cell;
-}
-
 bool sameTransformer(CellAddress3 a, CellAddress3 b)
 {
     return ARECELLSPARTOFSAMEXFMR(a.rung, a.plane, a.column, b.rung, b.plane, b.column) != 0;
@@ -214,6 +197,34 @@ void attachAgain(Attachment a, const std::array<CellAddress3, 3>& cells)
 }
 
 } // namespace
+
+std::array<CellAddress3, 3> transformerCellsAround(CellAddress3 m)
+{
+    if (m.plane == kHorizontalPlane) return {{{m.rung - 1, m.plane, m.column}, m, {m.rung + 1, m.plane, m.column}}};
+    return {{{m.rung, m.plane, m.column - 1}, m, {m.rung, m.plane, m.column + 1}}};
+}
+
+CellAddress3 transformerMiddleOf(CellAddress3 cell)
+{
+    const int32_t part = ISCELLPARTOFXFMR(GETLADINDEXSYMBOLPTR(cell.rung, cell.plane, cell.column));
+    const int32_t shift = part == 1 ? 1 : part == 3 ? -1 : 0;
+    if (cell.plane == kHorizontalPlane) cell.rung += shift;
+    else cell.column += shift;
+    return cell;
+}
+
+int32_t transformerAt(CellAddress3 cell)
+{
+    const CellAddress3 middle = transformerMiddleOf(cell);
+    return GETXFMRINDEXFROMLOCATION(middle.rung, middle.plane, middle.column);
+}
+
+int32_t readTransformerAt(CellAddress3 cell, rw::XFMR& record)
+{
+    const int32_t index = transformerAt(cell);
+    if (index != 0) ACCESSXFMRSTRUCTURE(index, record, 0);
+    return index;
+}
 
 // ---------------------------------------------------------------------------
 std::optional<PowerPointAddition> powerPointAdditionOf(int32_t kind)
@@ -459,6 +470,23 @@ void ChangePowerPointFlowColor(int32_t rung, int32_t plane, int32_t column)
     if (chosen < 0 || chosen == old) return;
     afterUnundoableEdit();
     SETPOWERPOINTFLOWCOLOR(point.record, chosen);
+    RedrawDiagramWindows();
+}
+
+void ChangeXfmrPowerFlowColors(int32_t rung, int32_t plane, int32_t column)
+{
+    rw::XFMR record{};
+    if (readTransformerAt({rung, plane, column}, record) == 0) return;
+    const int32_t first = record.FirstPowerPoint;
+    frmXfmrColorPalette form;
+    form.Setup("Transformer Power Flow Color Selection", GETPOWERPOINTFLOWCOLOR(first),
+               GETPOWERPOINTFLOWCOLOR(first + 1), GETPOWERPOINTFLOWCOLOR(first + 2), record.Kind, record.WindingType);
+    form.exec();
+    if (form.Form_Canceled) return;
+    afterUnundoableEdit();
+    SETPOWERPOINTFLOWCOLOR(first, form.Ret_FlowColor1);
+    SETPOWERPOINTFLOWCOLOR(first + 1, form.Ret_FlowColor2);
+    SETPOWERPOINTFLOWCOLOR(first + 2, form.Ret_FlowColor3);
     RedrawDiagramWindows();
 }
 

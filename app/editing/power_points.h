@@ -10,12 +10,26 @@
 // diagram modified.
 
 #include "app/editing/symbol_drag.h"
+#include "shared/records/power.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 namespace relaywright {
+
+// ---- Transformer cells ---------------------------------------------------------
+// First end, middle and last end of a transformer whose middle cell is given
+// (stacked in plane 1, side by side in plane 0).
+std::array<CellAddress3, 3> transformerCellsAround(CellAddress3 middle);
+// The middle cell of the transformer a cell of it belongs to (the cell itself
+// when it is no transformer end).
+CellAddress3 transformerMiddleOf(CellAddress3 cell);
+// The index of the transformer that owns the cell (any of its three); 0 none.
+int32_t transformerAt(CellAddress3 cell);
+// The same, with its record read into `record` when there is one.
+int32_t readTransformerAt(CellAddress3 cell, rw::XFMR& record);
 
 // ---- The Components menu's Add commands ------------------------------------
 // What an Add command asks of the engine: a power-point set of `type`, or a
@@ -86,6 +100,9 @@ void RotateTransformer(int32_t rung, int32_t plane, int32_t column);
 void ConvertPowerPointSetType(int32_t rung, int32_t plane, int32_t column, int32_t newType);
 // Asks for a new flow colour of the power point at the cell.
 void ChangePowerPointFlowColor(int32_t rung, int32_t plane, int32_t column);
+// Asks for the three flow colours of the secondary of the transformer that
+// owns the cell (frmXfmrColorPalette).
+void ChangeXfmrPowerFlowColors(int32_t rung, int32_t plane, int32_t column);
 
 // Steps the crossover style of the grid node (rung, column), past the
 // engine's highest style back to 0.

@@ -5,8 +5,10 @@
 #include "app/commands/change_rules.h"
 #include "app/editing/context_menu_stand_ins.h"
 #include "app/editing/editing_stand_ins.h"
+#include "app/editing/in_place_text.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/symbol_cells.h"
+#include "app/editing/symbol_connecting_lines_dialog.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "engine/rw16.h"
@@ -236,7 +238,7 @@ bool runSymbolCommand(int32_t command, int32_t window, const Cell& c, const rw::
     case 30: ShowSymbolConnectingLinesDialog(c.rung, c.plane, c.column); return true;
     case 31: changeBitProperty(c, kTriggersOnPowerAppliedBit, false); return true;
     case 32: changeBitProperty(c, kTriggersOnPowerAppliedBit, true); return true;
-    case 33: standin::EditDescriptionInPlace(window, c.rung, c.plane, c.column); return true;
+    case 33: EditDescriptionInPlace(window, c.rung, c.plane, c.column); return true;
     case 35: chooseSoundEffect(c, classType); return true;
     case 37: SETLADINDEXPROPERTY1(c.rung, c.plane, c.column, 0.0f); return true;
     case 38: SETLADINDEXPROPERTY1(c.rung, c.plane, c.column, 1.0f); return true;
@@ -285,12 +287,6 @@ void ExecuteSymbolMenuCommand(int32_t command, int32_t window, int32_t rung, int
         SetDiagramModified();
         ResetUndoRedo();
     }
-    RedrawDiagramWindows();
-}
-
-void ShowSymbolConnectingLinesDialog(int32_t rung, int32_t plane, int32_t column)
-{
-    if (!standin::SymbolConnectingLinesForm(rung, plane, column)) RedrawDiagramWindows();
     RedrawDiagramWindows();
 }
 

@@ -20,7 +20,6 @@ void ExecuteSymbolMenuCommand(int32_t command, int32_t window, int32_t rung, int
 // Whether symbol command `command` may run now.
 bool SymbolCommandAllowed(int32_t command);
 
-void ShowSymbolConnectingLinesDialog(int32_t rung, int32_t plane, int32_t column);
 void ShowAssignmentDialog(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t symbolClass,
                           int32_t setType);
 void ShowMPContactLogicDialog(int32_t rung, int32_t plane, int32_t column, int32_t frame);

@@ -146,6 +146,7 @@ void DiagramPollDriver::notePress(QObject* watched, QEvent* event)
         // The first button of a press: where the press begins.
         const bool onSurface = &window_.picwindow(0) == watched || &window_.picwindow(1) == watched;
         if (pressTracker_) pressTracker_->pressBeganOnSurface = onSurface;
+        ++pressesSeen_;
     }
     pressUnderWay_ = mouse->buttons() != Qt::NoButton;
 }

@@ -59,6 +59,10 @@ public:
     // Whether a tick now would reach its tail: the diagram is the main view,
     // the poll is on and no press or drag is under way.
     bool tickWouldReachTail() const;
+    // Whether a mouse button is held since a press the program saw.
+    bool pressUnderWay() const { return pressUnderWay_; }
+    // How many presses (first buttons down on a widget) the program has seen.
+    int64_t pressesSeen() const { return pressesSeen_; }
     // Ticks run so far (benchmarks and tests).
     int64_t ticksRun() const { return ticksRun_; }
     // The main window whose diagram windows the ticks poll.
@@ -87,6 +91,7 @@ private:
     bool inTick_ = false;
     bool missed_ = false;
     bool pressUnderWay_ = false;
+    int64_t pressesSeen_ = 0;
     int64_t ticksRun_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "app/commands/commands_stand_ins.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/in_place_text.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
@@ -63,8 +64,8 @@ InterfaceModeServices defaultServices()
         show ? mainViewOwners().panelButtons.show() : mainViewOwners().panelButtons.hide();
     };
     s.itemPressed = [](int32_t item) { return InterfaceModeState().Mode == item - 1; };
-    s.inPlaceEditorFocused = [] { return standin::FocusedInPlaceBox() != -1; };
-    s.EndInPlaceTextEdits = [] { standin::EndInPlaceTextEdits(); };
+    s.inPlaceEditorFocused = [] { return FocusedInPlaceBox() != -1; };
+    s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };
     s.clipGrabOn = [] { return standin::ClipGrabMode(); };
     s.EndClipGrabMode = [] { EndClipGrabMode(); };
     s.cellsOrObjectsSelected = cellsOrObjectsSelected;

@@ -19,8 +19,6 @@ PointerStandInState& state()
 
 void DeleteSelectionCommand() {}
 
-int32_t FocusedInPlaceBox() { return -1; }
-
 void BuildAssignmentPanelPages(int32_t, int32_t, int32_t, int32_t) {}
 
 int32_t& DrawingToolType() { return state().drawingToolType; }

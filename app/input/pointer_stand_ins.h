@@ -18,10 +18,6 @@ namespace relaywright::standin {
 // ---- Cell selection (the highlighted block) -------------------------------
 void DeleteSelectionCommand();
 
-// ---- In-place editors ------------------------------------------------------
-// The window whose in-place cell text editor is open; -1 none.
-int32_t FocusedInPlaceBox();
-
 // ---- Assignment panel (circuit logic) --------------------------------------
 void BuildAssignmentPanelPages(int32_t a, int32_t b, int32_t c, int32_t d);
 

@@ -1,6 +1,7 @@
 #include "app/input/poll_services.h"
 
 #include "app/editing/connecting_lines.h"
+#include "app/editing/in_place_text.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/main_views.h"
 
@@ -191,7 +192,7 @@ void PollServices::cancelAssignmentPick()
     AssignmentModeEscape();
 }
 
-bool PollServices::inPlaceEditorOpen() { return standin::FocusedInPlaceBox() != -1; }
+bool PollServices::inPlaceEditorOpen() { return FocusedInPlaceBox() != -1; }
 
 int32_t PollServices::updateHoverAtPoint(int32_t window, const gdi::POINT&, int32_t emptyCellFlag)
 {
@@ -252,7 +253,7 @@ void PollServices::highlightedAreaMouseDown(int32_t window, const gdi::POINT& po
 }
 
 void PollServices::selectNextDrawingObject(int32_t backward) { standin::SelectNextDrawingObject(backward, 0, 0); }
-void PollServices::endInPlaceTextEdits() { standin::EndInPlaceTextEdits(); }
+void PollServices::endInPlaceTextEdits() { EndInPlaceTextEdits(); }
 void PollServices::clearSelectionAndRedraw() { ClearSelectionAndRedraw(); }
 void PollServices::updateDrawingPropertiesPanel() { standin::UpdateDrawingPropertiesPanel(0); }
 void PollServices::releaseDrawingToolButtons() { standin::ReleaseDrawingToolButtons(0); }

@@ -2,7 +2,9 @@
 
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/documents/document_commands.h"
 #include "app/documents/document_services.h"
+#include "app/documents/document_toolbar.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/diagram_surfaces.h"
@@ -39,9 +41,6 @@ template <class F> void ignoringErrors(F&& step)
     } catch (const std::exception&) {
     }
 }
-
-// An RGB value as stored (0x00BBGGRR).
-QColor colourOfRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
 bool isDocumentView(int32_t type) { return type >= kMainDocumentView && type <= kNotesView; }
 
@@ -140,8 +139,11 @@ void SetMainDisplayType(int32_t type)
         if (CurrentDocumentIndex() >= 0) ignoringErrors([&] { host->focusDocument(CurrentDocumentIndex()); });
     }
     SetMenusForDisplayType(type);
-    // The document undo, clipboard, header and footer buttons join here with the document views.
-    UpdateDocumentColorButtons(CurrentDocumentIndex());
+    const int32_t document = CurrentDocumentIndex();
+    UpdateDocumentUndoButtons(document);
+    UpdateDocumentClipboardButtons(document);
+    UpdateHeaderFooterButtons(document, 0);
+    UpdateDocumentColorButtons(document);
     UpdateInterfaceState(-1, 0);
     if (host) ignoringErrors([&] { host->reshowDocumentButtonBar(); });
 }
@@ -164,10 +166,10 @@ void MainTabSelectedChanged(std::string_view caption, bool tabBarVisible)
 void UpdateDocumentColorButtons(int32_t doc)
 {
     if (doc < 0) return;
-    const standin::MainViewOwnerValues& owners = standin::mainViewOwners();
-    const auto colour = [](int32_t rgb) { return rgb >= 0 ? colourOfRgb(rgb) : InterfaceColor(0); };
-    const QColor text = colour(owners.documentTextColour);
-    const QColor back = colour(owners.documentBackColour);
+    const SelectionColours colours = documentSelectionColours(doc);
+    const auto colour = [](int32_t rgb) { return rgb >= 0 ? colorOfRgb(rgb) : InterfaceColor(0); };
+    const QColor text = colour(colours.text);
+    const QColor back = colour(colours.background);
     if (MainViewHost* host = mainViewHost()) host->setDocumentColourBoxes(text, back);
 }
 

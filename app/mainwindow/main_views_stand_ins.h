@@ -2,9 +2,8 @@
 // Stand-ins for the windows and values the main views and interface modes
 // switch whose owners are not built yet: two floating windows (panel buttons,
 // sound volume) with their saved placement records,
-// the position window, the second window's type and the document selection
-// colours. Each keeps what its owner's window would report; replace it by the
-// owner's window when it lands.
+// the position window and the second window's type. Each keeps what its
+// owner's window would report; replace it by the owner's window when it lands.
 
 #include <cstdint>
 
@@ -35,9 +34,6 @@ struct MainViewOwnerValues {
     FloatingWindowStandIn positionWindow;  // frmGetPosition
     int32_t PositionWindowHandle = 0;      // 0 closed
     int32_t SecondWindowType = 0;          // 0 the second diagram window
-    // Selection colours of each document; -1: no single colour.
-    int32_t documentTextColour = -1;
-    int32_t documentBackColour = -1;
 };
 MainViewOwnerValues& mainViewOwners();
 

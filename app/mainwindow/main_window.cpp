@@ -6,6 +6,8 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/in_place_text.h"
+#include "app/editing/in_place_text_box.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
@@ -137,6 +139,7 @@ QWidget* frmmain::makePane(int32_t n)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
     picwindow_[n] = new DiagramSurfaceWidget(n, pane);
+    text1_[n] = new InPlaceTextBox(n, picwindow_[n]);
     vScroll_[n] = new DiagramScrollBar(Qt::Vertical, pane);
     hScroll_[n] = new DiagramScrollBar(Qt::Horizontal, pane);
     vScroll_[n]->setObjectName(QStringLiteral("VScrollWindow%1").arg(n));
@@ -200,12 +203,12 @@ void frmmain::HScrollWindow_Change(int32_t n)
 void frmmain::redrawAfterScroll(int32_t n, const DiagramScrollBar& bar)
 {
     if (bar.Tag == "2") {
-        standin::EndInPlaceTextEdits();
+        EndInPlaceTextEdits();
         return;
     }
     standin::HideScriptAnimatedBorder();
     standin::HideHoverBorder(-1);
-    standin::EndInPlaceTextEdits();
+    EndInPlaceTextEdits();
     DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
     RequestPollTick();
 }

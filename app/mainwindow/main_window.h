@@ -23,6 +23,7 @@
 namespace relaywright {
 
 class DiagramSplitter;
+class InPlaceTextBox;
 
 class MainCommandBars;
 class MainWindowFurniture;
@@ -84,6 +85,8 @@ public:
     DiagramSurfaceWidget& picwindow(int32_t n) { return *picwindow_.at(n); }
     DiagramScrollBar& VScrollWindow(int32_t n) { return *vScroll_.at(n); }
     DiagramScrollBar& HScrollWindow(int32_t n) { return *hScroll_.at(n); }
+    // The in-place text box over diagram window n (app/editing/in_place_text.h).
+    InPlaceTextBox& Text1(int32_t n) { return *text1_.at(n); }
 
     void CreateDisplayBitmap(int32_t window) override;
     void RecreateDisplayBitmap(int32_t window) override;
@@ -165,6 +168,7 @@ private:
     std::array<DiagramSurfaceWidget*, 2> picwindow_{};
     std::array<DiagramScrollBar*, 2> vScroll_{};
     std::array<DiagramScrollBar*, 2> hScroll_{};
+    std::array<InPlaceTextBox*, 2> text1_{};
 
     std::unique_ptr<MainCommandBars> commandBars_;
     std::array<QWidget*, 2> windowToolbarPanel_{};

@@ -4,6 +4,9 @@
 #include "app/commands/commands.h"
 #include "app/commands/menus.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/documents/document_commands.h"
+#include "app/documents/document_pane.h"
+#include "app/documents/document_toolbar.h"
 #include "app/documents/document_views.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/event_watcher.h"
@@ -178,6 +181,7 @@ MainWindowFurniture::~MainWindowFurniture()
 {
     eventWatcher_.reset();
     if (mainViewHost() == this) mainViewHost() = nullptr;
+    documentBarsHost() = DocumentBarsHost{};
     resetInterfaceModeServices();
 }
 
@@ -252,10 +256,17 @@ void MainWindowFurniture::buildStatusPanels()
 
 void MainWindowFurniture::buildDocumentArea()
 {
-    frame(client_, QStringLiteral("ssDocumentToolbar"));
+    QFrame* toolbarPanel = frame(client_, QStringLiteral("ssDocumentToolbar"));
+    auto* toolbar = new DocumentToolbar(toolbarPanel, [](int32_t button, int32_t pressed) {
+        DocumentToolbarClick(button, pressed);
+    });
+    auto* toolbarLayout = new QHBoxLayout(toolbarPanel);
+    toolbarLayout->setContentsMargins(2, 0, 2, 0);
+    toolbarLayout->addWidget(toolbar);
+    toolbarLayout->addStretch();
     frame(client_, QStringLiteral("ssLabelToolbar"));
     QFrame* buttonBar = frame(client_, QStringLiteral("ssDocumentButtonBar"));
-    frame(buttonBar, QStringLiteral("TXButtonBar1"));
+    auto* formattingBar = new DocumentFormattingBar(buttonBar);
     for (int n = 0; n <= 1; ++n) {
         QFrame* line = frame(buttonBar, QStringLiteral("lineMainDocumentButtonBarDivider%1").arg(n));
         line->setFrameShape(QFrame::NoFrame);
@@ -275,8 +286,19 @@ void MainWindowFurniture::buildDocumentArea()
     frame(client_, QStringLiteral("TXRuler1_0"));
     frame(client_, QStringLiteral("TXRuler1_1"));
     QFrame* labels = frame(client_, QStringLiteral("picWireLabels"));
-    for (int32_t d = 0; d < 4; ++d)
-        documents_[static_cast<size_t>(d)] = new DocumentStandInView(d, d == 1 ? labels : client_);
+    for (int32_t d = 0; d < 4; ++d) {
+        if (d == 1) documents_[1] = new DocumentStandInView(d, labels);
+        else documents_[static_cast<size_t>(d)] = new DocumentPane(d, client_);
+    }
+    new DocumentPane(kScratchDocument, client_);
+    DocumentBarsHost& host = documentBarsHost();
+    host.toolbar = toolbar;
+    host.formattingBar = formattingBar;
+    host.showColourSwatches = [this](bool visible) {
+        for (int n = 0; n <= 1; ++n)
+            for (const char* name : {"picMainDocumentButtonBarColor", "lblMainDocumentButtonBarColor"})
+                panel((name + std::to_string(n)).c_str())->setVisible(visible);
+    };
 }
 
 void MainWindowFurniture::installModeServices()
@@ -403,7 +425,7 @@ void MainWindowFurniture::LayoutDocumentArea()
     panel("picWireLabels")->setGeometry(d.wireLabelsPane);
     for (int32_t doc = 0; doc < 4; ++doc)
         if (!d.documents[static_cast<size_t>(doc)].isNull())
-            documents_[static_cast<size_t>(doc)]->setGeometry(d.documents[static_cast<size_t>(doc)]);
+            documents_[static_cast<size_t>(doc)]->widget().setGeometry(d.documents[static_cast<size_t>(doc)]);
     // The button bar's inner controls (pixels of the bar).
     constexpr int kButtonBarWidth = 792;
     panel("TXButtonBar1")->setGeometry(1, 2, kButtonBarWidth, 27);
@@ -427,7 +449,7 @@ void MainWindowFurniture::showMainViewControls(const MainViewControls& c, int32_
         if (visible) w->raise();
     };
     // Step 1: the documents and the second window's panes go first.
-    documents_[0]->hide();
+    documents_[0]->widget().hide();
     panel("picWireLabels")->hide();
     show("ssDocumentToolbar", c.documentToolbar);
     show("ssLabelToolbar", c.labelToolbar);
@@ -439,10 +461,10 @@ void MainWindowFurniture::showMainViewControls(const MainViewControls& c, int32_
     windowToolbarPanels_[1]->setVisible(c.secondWindowToolbarPanel);
     show("picWireLabels", c.documents[1]);
     for (size_t d : {size_t{0}, size_t{2}, size_t{3}}) {
-        documents_[d]->setVisible(c.documents[d]);
+        documents_[d]->widget().setVisible(c.documents[d]);
         if (c.documents[d]) {
             documents_[d]->refresh();
-            documents_[d]->raise();
+            documents_[d]->widget().raise();
         }
     }
     if (c.documents[1]) documents_[1]->refresh();
@@ -450,7 +472,7 @@ void MainWindowFurniture::showMainViewControls(const MainViewControls& c, int32_
 
 void MainWindowFurniture::focusDocument(int32_t document)
 {
-    DocumentStandInView& view = documentView(document);
+    QWidget& view = documentView(document).widget();
     if (!view.isVisibleTo(&window_)) return;
     window_.activateWindow();
     view.setFocus(Qt::OtherFocusReason);
@@ -491,7 +513,7 @@ void MainWindowFurniture::placeWorkbookAndNotesOnSecondWindow()
     diagramArea_.refresh();
     if (QLayout* pane = surface.parentWidget()->layout()) pane->activate();
     const QRect rect = secondWindowDocumentsRect(QRect(surface.mapTo(client_, QPoint(0, 0)), surface.size()));
-    for (size_t d : {size_t{2}, size_t{3}}) documents_[d]->setGeometry(rect);
+    for (size_t d : {size_t{2}, size_t{3}}) documents_[d]->widget().setGeometry(rect);
 }
 
 void MainWindowFurniture::attachDocumentBars(int32_t document)
@@ -513,7 +535,8 @@ void MainWindowFurniture::watchEvents()
     });
     window_.installEventFilter(eventWatcher_.get());
     for (const char* name : {"picSymbol0", "pnlToolBar8", "picToolbarSpacingTextContainer0",
-                             "picToolbarSpacingTextContainer1"})
+                             "picToolbarSpacingTextContainer1", "picMainDocumentButtonBarColor0",
+                             "picMainDocumentButtonBarColor1"})
         panel(name)->installEventFilter(eventWatcher_.get());
 }
 
@@ -538,8 +561,21 @@ bool MainWindowFurniture::handleEvent(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (name.startsWith(QLatin1String("picMainDocumentButtonBarColor"))) {
+        if (type != QEvent::MouseButtonPress) return false;
+        documentColourSwatchPressed(name.endsWith(QLatin1Char('1')) ? 1 : 0);
+        return true;
+    }
     if (type == QEvent::Resize) centreSpacingLabel(static_cast<QWidget*>(watched));
     return false;
+}
+
+void MainWindowFurniture::documentColourSwatchPressed(int32_t swatch)
+{
+    const int32_t document = CurrentDocumentIndex();
+    DocumentColourCommand(document, swatch);
+    UpdateDocumentColorButtons(document);
+    if (document >= 0) focusDocument(document);
 }
 
 void MainWindowFurniture::centreSpacingLabel(QWidget* box)

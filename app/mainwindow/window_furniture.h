@@ -24,7 +24,7 @@ class QAction;
 namespace relaywright {
 
 class DiagramSplitter;
-class DocumentStandInView;
+class DocumentView;
 class frmmain;
 
 // cttoolbarInterfaceModes: three buttons, one pressed; a click reports its
@@ -95,7 +95,7 @@ public:
     // Controls by their form names (tests).
     InterfaceModeToolbar& modeToolbar() const { return *modeToolbar_; }
     QWidget* panel(const char* name) const;
-    DocumentStandInView& documentView(int32_t document) const { return *documents_.at(static_cast<size_t>(document)); }
+    DocumentView& documentView(int32_t document) const { return *documents_.at(static_cast<size_t>(document)); }
     QLabel& statusText() const { return *statusText_; }
     QWidget& secondWindowToolbarPanel() const { return *windowToolbarPanels_[1]; }
     QWidget& windowToolbarPanel(int32_t n) const { return *windowToolbarPanels_.at(static_cast<size_t>(n)); }
@@ -109,6 +109,8 @@ private:
     void watchEvents();
     bool handleEvent(QObject* watched, QEvent* event);
     void centreSpacingLabel(QWidget* box);
+    // A press on the document button bar's colour swatch 0 (text) or 1 (background).
+    void documentColourSwatchPressed(int32_t swatch);
     int screenWidth() const;
     int32_t accessMode() const;
 
@@ -119,7 +121,7 @@ private:
     QToolBar* editToolbar_ = nullptr;
     InterfaceModeToolbar* modeToolbar_ = nullptr;
     QLabel* statusText_ = nullptr;
-    std::array<DocumentStandInView*, 4> documents_{};
+    std::array<DocumentView*, 4> documents_{};
     std::array<QWidget*, 2> windowToolbarPanels_{};
     QSize lastScreen_;
     ModeToolbarsLayout lowerRow_;

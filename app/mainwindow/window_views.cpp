@@ -7,6 +7,7 @@
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/in_place_text.h"
 #include "app/editing/symbol_cells.h"
 #include "app/input/drag_driver.h"
 #include "app/mainwindow/event_watcher.h"
@@ -133,7 +134,7 @@ std::optional<QRectF> selectionRect(int32_t n)
 
 void frmmain::SetSplitScreen(int32_t split)
 {
-    standin::EndInPlaceTextEdits();
+    EndInPlaceTextEdits();
     ERASEDISPLAY(0);
     ERASEDISPLAY(1);
     const bool on = split == 1;

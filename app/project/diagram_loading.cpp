@@ -326,7 +326,7 @@ void runFinalSteps(LoadRun& run, const DiagramLoadWindowSteps& w, bool wasEnable
     });
     finalStep([&] { runStep(w.UpdateVolumeControlSettings); });
     finalStep([&] {
-        runStep(w.SetTerminalIdBoxSizes);
+        SetTerminalIdBoxSizes();
         ResetDiagramModified();
     });
     finalStep([&] {

@@ -47,7 +47,6 @@ struct DiagramLoadWindowSteps {
     std::function<void(int32_t keep, int32_t n)> ResizeDiagramWindows;
     // When the sound volume window is open.
     std::function<void()> UpdateVolumeControlSettings;
-    std::function<void()> SetTerminalIdBoxSizes;
     // SetStaticControlPositions(-1), then SetDynamicControlPositions.
     std::function<void()> layOutMainWindow;
     // True while the wire labels document is the main view.

@@ -234,12 +234,23 @@ void LoadStartUpSettings(ProgramSettings& settings)
     viewModes[3] = number("Document View Mode", "Notes", 3, 0, 3);
 }
 
+std::string defaultFolderOf(const FolderKey& folderKey, std::string_view dataRoot)
+{
+    return *folderKey.defaultFolder ? JoinPath(dataRoot, folderKey.defaultFolder) : std::string(dataRoot);
+}
+
+std::vector<std::string> DefaultFileFolders(std::string_view dataRoot)
+{
+    std::vector<std::string> folders;
+    for (const FolderKey& folderKey : kFolderKeys) folders.push_back(defaultFolderOf(folderKey, dataRoot));
+    return folders;
+}
+
 void LoadFolderSettings(ProgramSettings& settings, const SettingsContext& context)
 {
     for (const FolderKey& folderKey : kFolderKeys) {
         std::string folder = generalText("Recent File Use", folderKey.key);
-        if (folder.empty()) folder = *folderKey.defaultFolder ? JoinPath(context.dataRoot, folderKey.defaultFolder)
-                                                              : context.dataRoot;
+        if (folder.empty()) folder = defaultFolderOf(folderKey, context.dataRoot);
         settings.fileLocations[folderKey.kind].folder = std::move(folder);
     }
     for (int32_t n = 1; n <= static_cast<int32_t>(settings.recentFiles.size()); ++n)

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace relaywright {
@@ -112,6 +113,8 @@ struct SettingsLoadResult {
 
 SettingsLoadResult LoadSettings(ProgramSettings& settings, const SettingsContext& context);
 void LoadFolderSettings(ProgramSettings& settings, const SettingsContext& context);
+// The default folders of the file kinds ([Recent File Use]) under the data root.
+std::vector<std::string> DefaultFileFolders(std::string_view dataRoot);
 // The keys the start-up reads itself at its own steps: the last diagram name,
 // the library tab, the test probe's size, audio level and mode, the document
 // view modes.

@@ -21,6 +21,7 @@
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
 #include "app/project/start_new_diagram.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "app/settings/settings_stand_ins.h"
 #include "app/startup/app_folders.h"
@@ -124,7 +125,9 @@ std::string chooseProgramFont(const CommandLine& line)
 }
 
 // Creates the data root with its folders on the first start and copies in
-// the data the build ships beside the program.
+// the data the build ships beside the program. The default folders of the
+// file kinds are made too, so the file dialogs open among the user's files;
+// one that cannot be made only leaves its dialog to start elsewhere.
 void prepareDataRoot(const AppFolders& f, const std::string& programFolder)
 {
     for (const std::string* folder : {&f.dataRoot, &f.programFiles, &f.symbolLibraries, &f.library,
@@ -138,6 +141,10 @@ void prepareDataRoot(const AppFolders& f, const std::string& programFolder)
         }
     }
     FillDataRoot(programFolder, f.dataRoot);
+    for (const std::string& folder : DefaultFileFolders(f.dataRoot)) {
+        std::error_code ignored;
+        std::filesystem::create_directories(toFileSystemPath(folder), ignored);
+    }
 }
 
 void fixFolders(const StartupEnvironment& environment, StartupState& state)
@@ -425,6 +432,8 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     }
     logLine("SetAllScrollBarValues");
     window.SetAllScrollBarValues();
+    // Shown, the windows have their widths: the divider takes its saved place.
+    window.ResizeDiagramWindows(false, true);
     logLine("Active help index file");
     RW16_FREESTRING(LOADACTIVEHELPINDEXFILE(JoinPath(appFolders().activeHelp, "Active Help Index.dat").c_str()));
     standin::HideSplashScreen();

@@ -64,13 +64,6 @@ QPointer<frmSymbolLibrary>& instancePointer()
     return window;
 }
 
-ColorScheme displayScheme()
-{
-    ColorScheme scheme = startupState().settings.colorSchemes[kDisplayScheme];
-    if (scheme.Name.empty()) applyDefaultColorScheme(scheme);
-    return scheme;
-}
-
 int32_t frameColour(int32_t classType)
 {
     const auto& types = globalValues().data.classTypes;
@@ -394,7 +387,7 @@ void frmSymbolLibrary::redrawGrid()
 {
     const gdi::HDC dc = Picture1->dc();
     if (dc == 0) return;
-    fillRect(dc, 0, 0, Picture1->width() - 1, Picture1->height() - 1, displayScheme().Background);
+    fillRect(dc, 0, 0, Picture1->width() - 1, Picture1->height() - 1, currentDisplayScheme().Background);
     const LibraryGrid& grid = symbolLibrary().grid;
     if (grid.first > 0)
         for (int32_t cell = grid.first; cell <= grid.last; ++cell) drawCell(cell);
@@ -410,7 +403,7 @@ void frmSymbolLibrary::drawCell(int32_t displayPosition)
     if (dc == 0 || index <= 0 || !library.grid.cellOrigin(displayPosition, x, y)) return;
     const bool highlighted = library.highlighted(displayPosition);
     const int32_t box = library.grid.box;
-    fillRect(dc, x, y, x + box - 1, y + box - 1, highlighted ? kHighlightFill : displayScheme().Background);
+    fillRect(dc, x, y, x + box - 1, y + box - 1, highlighted ? kHighlightFill : currentDisplayScheme().Background);
     const auto& entry = library.directory[static_cast<size_t>(index)];
     RECTANGLEABS(static_cast<int32_t>(dc), x + 1, y + 1, x + box - 2, y + box - 2, frameColour(entry.classType), 0, 1,
                  0);
@@ -521,7 +514,7 @@ void frmSymbolLibrary::DisplaySelectedSymbolPicture()
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
     const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(dc, size.width(), size.height());
     const gdi::HGDIOBJ previous = gdi::SelectObject(dc, bitmap);
-    fillRect(dc, 0, 0, size.width() - 1, size.height() - 1, displayScheme().Background);
+    fillRect(dc, 0, 0, size.width() - 1, size.height() - 1, currentDisplayScheme().Background);
     const int32_t index = library.selection.selected();
     if (index > 0 && static_cast<size_t>(index) < library.pictureRanges.size()) {
         const int32_t twips = static_cast<int32_t>(LayoutTwipsPerPixel().x);

@@ -4,6 +4,7 @@
 #include "engine/display/display_options.h"
 #include "engine/display/highlight.h"
 #include "engine/display/primitives.h"
+#include "engine/display/reference_texts.h"
 #include "engine/display/symbol_drawing.h"
 #include "engine/display/symbol_geometry.h"
 #include "engine/model/configuration.h"
@@ -24,7 +25,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace rw16 {
 namespace {
@@ -64,12 +64,6 @@ constexpr int32_t kBreakerClass = 69;
 
 bool bitSet(int32_t value, int32_t bit) { return ((value >> bit) & 1) != 0; }
 int32_t screenWord(int32_t word) { return schemeWord(kScreenScheme, word); }
-
-NumberSymbolTextPainter& numberTextPainter()
-{
-    static NumberSymbolTextPainter painter;
-    return painter;
-}
 
 // What one call needs about the display state, read once.
 struct GridState {
@@ -332,10 +326,8 @@ private:
         if (s.code == kMultiCellPart || s.code == 0) return;
         const std::optional<PixelBox> box = visibleBox(at);
         if (!box) return;
-        if ((s.symbolClass == kRungNumberClass || s.symbolClass == kContactLocationClass) &&
-            (state_.running || state_.troubleshooting)) {
-            if (const NumberSymbolTextPainter& texts = numberTextPainter())
-                texts({call_.dc, call_.window, *box, s.symbolClass, &cell});
+        if (isReferenceSymbolClass(s.symbolClass) && (state_.running || state_.troubleshooting)) {
+            drawReferenceSymbolText(call_.dc, call_.window, *box, s.symbolClass, cell, kScreenScheme);
             return;
         }
         if (s.code == kWireCell)
@@ -471,13 +463,6 @@ void paintCellGridLayer(const DisplayPass& pass)
     call.penWidth = kWirePenWidth;
     paintCellGrid(call);
 }
-
-NumberSymbolTextPainter setNumberSymbolTextPainter(NumberSymbolTextPainter painter)
-{
-    return std::exchange(numberTextPainter(), std::move(painter));
-}
-
-const NumberSymbolTextPainter& numberSymbolTextPainter() { return numberTextPainter(); }
 
 void drawPowerPointLabel(gdi::HDC dc, const PixelBox& box, CellAddress at, float zoom)
 {

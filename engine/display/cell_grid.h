@@ -10,7 +10,6 @@
 #include "platform/gdi/gdi.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace rw16 {
 
@@ -33,24 +32,6 @@ void paintCellGrid(const CellGridCall& call);
 
 // The grid layer painter the set-up installs for `DisplayLayer::Symbols`.
 void paintCellGridLayer(const DisplayPass& pass);
-
-// The texts that rung-number and contact-location symbols show in place of
-// their pictures in run view and in troubleshooting access mode. The module
-// that draws those texts installs it (returns the one it replaces); without
-// one such a cell shows nothing there.
-struct NumberSymbolText {
-    gdi::HDC dc = 0;
-    int32_t window = 0;
-    PixelBox box;
-    int32_t symbolClass = 0; // kRungNumberClass or kContactLocationClass
-    const PackedCell* cell = nullptr;
-    int32_t scheme = 0; // 0 screen; 1 printing (window then names display entry 2)
-};
-inline constexpr int32_t kRungNumberClass = 25;
-inline constexpr int32_t kContactLocationClass = 26;
-using NumberSymbolTextPainter = std::function<void(const NumberSymbolText&)>;
-NumberSymbolTextPainter setNumberSymbolTextPainter(NumberSymbolTextPainter painter);
-const NumberSymbolTextPainter& numberSymbolTextPainter();
 
 // The label of the power point at a cell ("Power  Point  1A"), wrapped in the box.
 void drawPowerPointLabel(gdi::HDC dc, const PixelBox& box, CellAddress cell, float zoom);

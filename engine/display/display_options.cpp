@@ -5,11 +5,12 @@
 #include "engine/model/constants.h"
 #include "engine/model/project_access.h"
 #include "engine/rw16.h"
-#include "platform/rw16convert/rw16convert.h"
 #include "shared/vbmath.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <limits>
 
 namespace rw16 {
 namespace {
@@ -44,11 +45,28 @@ bool outlinesShown() { return outlines != 0; }
 int32_t outlinesFlag() { return outlines; }
 int32_t textLayoutType() { return layoutType; }
 
+// The distance is the sum of the absolute differences of red, green and
+// blue; the first of equally near colours wins.
 int32_t closestBasicColourIndex(int32_t colour)
 {
-    int32_t palette[kBasicColorCount];
-    for (int32_t i = 0; i < kBasicColorCount; ++i) palette[i] = qbColor(i);
-    return rw16convert::closestColourIndex(colour, palette);
+    const auto partsOf = [](int32_t c) {
+        const auto value = static_cast<uint32_t>(c);
+        return std::array<int32_t, 3>{static_cast<int32_t>(value & 0xFF), static_cast<int32_t>((value >> 8) & 0xFF),
+                                      static_cast<int32_t>((value >> 16) & 0xFF)};
+    };
+    const std::array<int32_t, 3> target = partsOf(colour);
+    int32_t best = 0;
+    int32_t bestDistance = std::numeric_limits<int32_t>::max();
+    for (int32_t i = 0; i < kBasicColorCount; ++i) {
+        const std::array<int32_t, 3> parts = partsOf(qbColor(i));
+        const int32_t distance =
+            std::abs(target[0] - parts[0]) + std::abs(target[1] - parts[1]) + std::abs(target[2] - parts[2]);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 int32_t convertToSchemeColor(int32_t scheme, int32_t colour)

@@ -1,6 +1,6 @@
 #include "engine/display/print_page.h"
 
-#include "engine/display/cell_grid.h"
+#include "engine/display/reference_texts.h"
 #include "engine/display/connecting_lines.h"
 #include "engine/display/symbol_drawing.h"
 #include "engine/display/symbol_geometry.h"
@@ -107,9 +107,8 @@ void printSymbol(const PrintCall& call, CellAddress a, const PackedCell& cell, c
     const int32_t code = cellValue(cell, cellfield::kSymbolCode);
     if (code == 0) return;
     const int32_t symbolClass = code >= 1 ? symbolClassOf(code) : 0;
-    if (symbolClass == kRungNumberClass || symbolClass == kContactLocationClass) {
-        if (const NumberSymbolTextPainter& texts = numberSymbolTextPainter())
-            texts({call.dc, call.entry, toPixelBox(box), symbolClass, &cell, kPrintingScheme});
+    if (isReferenceSymbolClass(symbolClass)) {
+        drawReferenceSymbolText(call.dc, call.entry, toPixelBox(box), symbolClass, cell, kPrintingScheme);
         return;
     }
     if (code == kWireCell || code == kPowerPointSymbol) {

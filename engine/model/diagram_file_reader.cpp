@@ -632,6 +632,27 @@ void sizeLaterSections(StagedDiagram& d)
     d.idBoxTexts.dim(0, 0);
 }
 
+// The sections that came after the legend from 1.04 to 1.08: multi-cell
+// symbols, switch and breaker groups, sound channels, wire labels and documents.
+void readSectionsFrom104(DiagramParser& p, StagedDiagram& d)
+{
+    if (!d.from(kVersion104)) return;
+    readMultiCellSymbols(p, d);
+    if (!d.from(kVersion105)) return;
+    p.records(d.switchMembers, 1, word(d, kSwitchMembersWord), "switch groups");
+    p.records(d.switchRanges, 1, word(d, kSwitchRangesWord), "switch groups");
+    if (d.from(kVersion109)) {
+        p.records(d.breakerMembers, 1, word(d, kBreakerMembersWord), "circuit-breaker groups");
+        p.records(d.breakerRanges, 1, word(d, kBreakerRangesWord), "circuit-breaker groups");
+    }
+    if (d.version > kVersion105) readSoundChannels(p, d);
+    if (!d.from(kVersion108)) return;
+    p.record(d.labelPage, "wire labels");
+    p.record(d.labelFormat, "wire labels");
+    p.records(d.labelCounts, 1, word(d, kLabelCountsWord), "wire-number label counts");
+    readDocuments(p, d);
+}
+
 void readVariablePart(DiagramParser& p, StagedDiagram& d)
 {
     Reader& in = p.in();
@@ -659,23 +680,7 @@ void readVariablePart(DiagramParser& p, StagedDiagram& d)
     p.texts(d.legendTexts, word(d, kLegendTextsWord), "legend texts");
     p.texts(d.legendFonts, word(d, kLegendFontNamesWord), "legend fonts");
     readLegendPictures(p, d);
-    if (!d.from(kVersion104)) return;
-
-    readMultiCellSymbols(p, d);
-    if (!d.from(kVersion105)) return;
-    p.records(d.switchMembers, 1, word(d, kSwitchMembersWord), "switch groups");
-    p.records(d.switchRanges, 1, word(d, kSwitchRangesWord), "switch groups");
-    if (d.from(kVersion109)) {
-        p.records(d.breakerMembers, 1, word(d, kBreakerMembersWord), "circuit-breaker groups");
-        p.records(d.breakerRanges, 1, word(d, kBreakerRangesWord), "circuit-breaker groups");
-    }
-    if (d.version > kVersion105) readSoundChannels(p, d);
-    if (d.from(kVersion108)) {
-        p.record(d.labelPage, "wire labels");
-        p.record(d.labelFormat, "wire labels");
-        p.records(d.labelCounts, 1, word(d, kLabelCountsWord), "wire-number label counts");
-        readDocuments(p, d);
-    }
+    readSectionsFrom104(p, d);
     readTerminalStyle(p, d);
     if (!d.from(kVersion112)) return;
     readTroubleshootingLog(p, d);

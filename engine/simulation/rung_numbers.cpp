@@ -153,6 +153,12 @@ std::string contactLocationText(int32_t k)
     return text ? *text : std::string{};
 }
 
+gdi::RECT contactLocationRect(int32_t k)
+{
+    const gdi::RECT* rect = contactLocations().rects.at(k);
+    return rect ? *rect : gdi::RECT{};
+}
+
 int32_t contactLocationCount() { return contactLocations().texts.upper(); }
 
 } // namespace rw16

@@ -10,6 +10,7 @@
 // plane 1 and up the column towards lower rungs for plane 0.
 
 #include "engine/model/ladder_cells.h"
+#include "platform/gdi/gdi_types.h"
 
 #include <array>
 #include <cstdint>
@@ -38,6 +39,9 @@ std::string buildContactLocationText(int32_t assignmentPointer, int32_t plane);
 // Text k of the last rebuild; empty outside 0..n (property 1 of a cell can
 // be stale).
 std::string contactLocationText(int32_t k);
+// Display rectangle k of the last rebuild (relative to the first cell's box);
+// empty outside 1..n.
+gdi::RECT contactLocationRect(int32_t k);
 // The number of texts of the last rebuild.
 int32_t contactLocationCount();
 

@@ -1,8 +1,9 @@
 #pragma once
-// The class tables compiled into RW16Convert, generated at build time from
-// data/classes (classes.csv, class_types.csv, line_codes.csv; README.md there
-// documents the columns). The class predicates answer from these rows; the
-// engine, the program and the tests may read them too.
+// The class tables, generated at build time from data/classes (classes.csv,
+// class_types.csv, line_codes.csv; README.md there documents the columns) into
+// the static library rw16convert_classes. RW16Convert's class predicates answer
+// from these rows; tests that compare other tables with them link the same
+// library (librw16convert.so exports its C calls only).
 
 #include <cstdint>
 #include <span>
@@ -46,12 +47,12 @@ struct LineCodeRow {
 };
 
 // Rows indexed by class number, class type and line-code number.
-__attribute__((visibility("default"))) std::span<const ClassRow> classTable();
-__attribute__((visibility("default"))) std::span<const ClassTypeRow> classTypeTable();
-__attribute__((visibility("default"))) std::span<const LineCodeRow> lineCodeTable();
+std::span<const ClassRow> classTable();
+std::span<const ClassTypeRow> classTypeTable();
+std::span<const LineCodeRow> lineCodeTable();
 
 // The row of a class or class type, null when there is none.
-__attribute__((visibility("default"))) const ClassRow* findClass(int32_t symbolClass);
-__attribute__((visibility("default"))) const ClassTypeRow* findClassType(int32_t classType);
+const ClassRow* findClass(int32_t symbolClass);
+const ClassTypeRow* findClassType(int32_t classType);
 
 } // namespace rw16convert

@@ -8,12 +8,6 @@ namespace rw16convert {
 
 namespace {
 
-template <typename Row>
-const Row* rowAt(std::span<const Row> rows, int32_t index)
-{
-    return index >= 0 && static_cast<size_t>(index) < rows.size() ? &rows[static_cast<size_t>(index)] : nullptr;
-}
-
 bool isClassTypeGroup(int32_t group) { return group == 2 || group == 4 || group == 6 || group == 8 || group == 11; }
 
 std::string_view trimmedRight(std::string_view text)
@@ -43,10 +37,6 @@ constexpr int32_t kMultiPositionHeadGroup = 3;
 constexpr int32_t kPushbuttonHeadTypeGroup = 6;
 
 } // namespace
-
-const ClassRow* findClass(int32_t symbolClass) { return rowAt(classTable(), symbolClass); }
-
-const ClassTypeRow* findClassType(int32_t classType) { return rowAt(classTypeTable(), classType); }
 
 } // namespace rw16convert
 

@@ -1,7 +1,6 @@
 #include "platform/rw16convert/rw16convert.h"
 
 #include <array>
-#include <cstdlib>
 
 namespace {
 
@@ -36,24 +35,3 @@ int32_t GETWATERMARKCOLOR(int32_t background, int32_t amount)
     for (auto& part : parts) part = towardsMiddle(part, amount);
     return colourOf(parts);
 }
-
-namespace rw16convert {
-
-int32_t closestColourIndex(int32_t colour, const int32_t (&palette)[16])
-{
-    const auto target = componentsOf(colour);
-    int32_t best = 0;
-    int32_t bestDistance = 1024; // above the largest possible distance, 765
-    for (int32_t i = 0; i < 16; ++i) {
-        const auto parts = componentsOf(palette[i]);
-        const int32_t distance = std::abs(target[0] - parts[0]) + std::abs(target[1] - parts[1]) +
-                                 std::abs(target[2] - parts[2]);
-        if (distance < bestDistance) {
-            best = i;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
-} // namespace rw16convert

@@ -60,8 +60,13 @@ RW16CONVERT_API int32_t ROTATEEXTRALINESTYLEBITS(int32_t plane, int32_t orientat
 // cell. Answers 1 for the first cell, 2 for the middle, 3 for the last, 0 for
 // any other code. The second argument is not used.
 RW16CONVERT_API int32_t ISCELLPARTOFXFMR(int32_t symbolCode, int32_t unused = 0);
-// 1 when both cells belong to one transformer. Needs the engine's cell reader
-// (rw16convert::setSymbolCodeReader); without one it answers 0.
+// 1 when both cells belong to one transformer. Needs the engine's reader of a
+// cell's symbol code, which the engine hands over at its set-up (null removes
+// it); without one it answers 0.
+namespace rw16convert {
+using SymbolCodeReader = int32_t (*)(int32_t rung, int32_t plane, int32_t column);
+}
+RW16CONVERT_API void RW16CONVERT_SETSYMBOLCODEREADER(rw16convert::SymbolCodeReader reader);
 RW16CONVERT_API int32_t ARECELLSPARTOFSAMEXFMR(int32_t rung1, int32_t plane1, int32_t column1, int32_t rung2,
                                                int32_t plane2, int32_t column2);
 
@@ -152,18 +157,10 @@ RW16CONVERT_API int32_t ISCONTACTCLOSED(int32_t frame, int32_t stuckCode, int32_
 RW16CONVERT_API void SETMOTORSTATUSBITS(int32_t& status, int32_t code);
 
 // ---------------------------------------------------------------------------
-// C++ services for the engine and the program
+// The C calls under their C++ names
 namespace rw16convert {
 
 inline int32_t GETDLLVERSION() { return RW16CONVERT_GETDLLVERSION(); }
-
-// The engine's reader of a cell's symbol code, which ARECELLSPARTOFSAMEXFMR
-// needs; null removes it.
-using SymbolCodeReader = int32_t (*)(int32_t rung, int32_t plane, int32_t column);
-__attribute__((visibility("default"))) void setSymbolCodeReader(SymbolCodeReader reader);
-
-// Index 0..15 of the palette colour nearest to `colour` (sum of the absolute
-// differences of red, green and blue); the first of equally near colours wins.
-__attribute__((visibility("default"))) int32_t closestColourIndex(int32_t colour, const int32_t (&palette)[16]);
+inline void setSymbolCodeReader(SymbolCodeReader reader) { RW16CONVERT_SETSYMBOLCODEREADER(reader); }
 
 } // namespace rw16convert

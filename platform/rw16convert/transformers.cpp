@@ -56,8 +56,4 @@ int32_t ARECELLSPARTOFSAMEXFMR(int32_t rung1, int32_t plane1, int32_t column1, i
     return transformerCellKind(middle) == MiddleCell ? 1 : 0;
 }
 
-namespace rw16convert {
-
-void setSymbolCodeReader(SymbolCodeReader reader) { symbolCodeReader = reader; }
-
-} // namespace rw16convert
+void RW16CONVERT_SETSYMBOLCODEREADER(rw16convert::SymbolCodeReader reader) { symbolCodeReader = reader; }

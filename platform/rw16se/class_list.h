@@ -12,8 +12,8 @@ namespace rw16se {
 
 // The numbers of the list in order; blanks around an item are ignored, an item
 // that is not a whole number is skipped.
-RW16SE_CXX_API std::vector<int32_t> parseClassList(std::string_view text);
+std::vector<int32_t> parseClassList(std::string_view text);
 // True when the two lists share a class type, or when `wanted` is empty.
-RW16SE_CXX_API bool classListsMeet(std::string_view wanted, std::string_view offered);
+bool classListsMeet(std::string_view wanted, std::string_view offered);
 
 } // namespace rw16se

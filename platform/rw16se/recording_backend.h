@@ -19,7 +19,7 @@ struct SoundEvent {
     float gain = 0.0f;   // Gain
 };
 
-class RW16SE_CXX_API RecordingBackend : public SoundBackend {
+class RecordingBackend : public SoundBackend {
 public:
     // `deviceAvailable` is what initialise() answers.
     explicit RecordingBackend(bool deviceAvailable = true);

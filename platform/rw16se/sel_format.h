@@ -29,8 +29,6 @@
 #include <string_view>
 #include <vector>
 
-#define RW16SE_CXX_API __attribute__((visibility("default")))
-
 namespace rw16se {
 
 inline constexpr uint32_t kSelSignature = 0x31455352; // bytes "RSE1"
@@ -40,7 +38,7 @@ inline constexpr int32_t kMaxWaves = 65536;
 inline constexpr uint32_t kMaxWaveBytes = 64u << 20;
 inline constexpr uint64_t kMaxRecordBytes = 64u << 20;
 
-struct RW16SE_CXX_API RecordHeader {
+struct RecordHeader {
     static constexpr size_t kSize = 404;
     static constexpr size_t kNameLength = 52;
     static constexpr size_t kClassListLength = 100;
@@ -54,7 +52,7 @@ struct RW16SE_CXX_API RecordHeader {
     static RecordHeader decode(const uint8_t* in);
 };
 
-struct RW16SE_CXX_API WaveFormat {
+struct WaveFormat {
     uint32_t sampleRate = 22050;
     uint16_t channels = 1;
     uint16_t bitsPerSample = 16;
@@ -63,7 +61,7 @@ struct RW16SE_CXX_API WaveFormat {
     bool isSupported() const;
 };
 
-struct RW16SE_CXX_API Wave {
+struct Wave {
     WaveFormat format;
     bool loop = false;
     std::vector<uint8_t> samples;
@@ -86,16 +84,16 @@ enum class SelStatus {
 };
 
 // The file's bytes for a set of records.
-RW16SE_CXX_API std::vector<uint8_t> encodeLibrary(std::span<const LibraryRecord> records);
+std::vector<uint8_t> encodeLibrary(std::span<const LibraryRecord> records);
 // Writes the library through a temporary file beside it, so a failed write
 // leaves an existing library as it was.
-RW16SE_CXX_API SelStatus writeLibrary(const std::filesystem::path& path, std::span<const LibraryRecord> records);
+SelStatus writeLibrary(const std::filesystem::path& path, std::span<const LibraryRecord> records);
 
 // A RIFF WAVE file holding one wave.
-RW16SE_CXX_API std::vector<uint8_t> encodeWavFile(const Wave& wave);
+std::vector<uint8_t> encodeWavFile(const Wave& wave);
 
 // An open, validated sound library. Record and wave numbers are 1-based.
-class RW16SE_CXX_API SelLibrary {
+class SelLibrary {
 public:
     struct Opened;
     static Opened open(const std::filesystem::path& path);
@@ -143,9 +141,9 @@ struct SelLibrary::Opened {
 // A library name as a channel record names it: a plain file name that stays
 // inside the sound folder (not empty, no path separator or drive, not "." or
 // "..").
-RW16SE_CXX_API bool isPlainLibraryName(std::string_view name);
+bool isPlainLibraryName(std::string_view name);
 
 // A path from a single-byte Windows-1252 text.
-RW16SE_CXX_API std::filesystem::path pathFromText(std::string_view text);
+std::filesystem::path pathFromText(std::string_view text);
 
 } // namespace rw16se

@@ -19,7 +19,7 @@ struct VoiceTag {
     int32_t sound = 0;
 };
 
-class RW16SE_CXX_API Voice {
+class Voice {
 public:
     virtual ~Voice();
     // Starts at `offset` bytes (a whole frame inside the wave); a looping voice
@@ -33,7 +33,7 @@ public:
     virtual void setGain(float gain) = 0;
 };
 
-class RW16SE_CXX_API SoundBackend {
+class SoundBackend {
 public:
     virtual ~SoundBackend();
     // True when sound output is available; a back end that has none still makes
@@ -44,7 +44,7 @@ public:
 
 // Replaces the back end in use; every loaded channel is unloaded first (its
 // voices belong to the old back end). nullptr returns to the default.
-RW16SE_CXX_API void installBackend(std::unique_ptr<SoundBackend> backend);
+void installBackend(std::unique_ptr<SoundBackend> backend);
 
 // The back end in use, created on first use.
 SoundBackend& currentBackend();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/files/temp_folder_lock.h"
+#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "platform/user/user.h"
@@ -50,6 +51,7 @@ public:
     void stop()
     {
         UnloadMainWindow();
+        diagramDisplay() = DiagramDisplayState{}; // the split screen and window flags the run set
         ReleaseTempFolder();
         SetPlainMessageHandler(nullptr);
         user::ResetKeyState();

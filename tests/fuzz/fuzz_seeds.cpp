@@ -1,9 +1,12 @@
 // Writes the seed files of the fuzz corpora: fuzz_seeds <folder> gives
 // <folder>/class_data/small.dat, <folder>/sel_library/small.sel,
-// <folder>/multicell_data/*.TIO and <folder>/diagram_file/: a small diagram of
-// the benchmarks' generator in the current version and one small diagram in
-// every older version the reader takes.
+// <folder>/multicell_data/*.TIO, <folder>/document_container/small.doc (a
+// stored document with a list, a merged table, a frame, an area, a field and
+// a picture) and <folder>/diagram_file/: a small diagram of the benchmarks'
+// generator in the current version and one small diagram in every older
+// version the reader takes.
 
+#include "app/documents/document_container.h"
 #include "bench/large_diagram.h"
 #include "engine/model/diagram_file.h"
 #include "engine/rw16.h"
@@ -80,6 +83,56 @@ mcs::McsDataFileContent smallComponent()
     return c;
 }
 
+// A stored document with one of each kind of flow item and section.
+relaywright::docfile::StoredDocument smallStoredDocument()
+{
+    namespace doc = relaywright::docfile;
+    const auto property = [](uint16_t id, doc::Kind kind, int32_t value) {
+        doc::Property p;
+        p.id = id;
+        p.kind = kind;
+        p.integer = value;
+        return p;
+    };
+    doc::Property size;
+    size.id = doc::prop::kFontPointSize;
+    size.kind = doc::Kind::Real;
+    size.real = 12.5;
+    doc::Property family;
+    family.id = doc::prop::kFontFamilies;
+    family.kind = doc::Kind::TextList;
+    family.texts = {"Liberation Sans"};
+    doc::Property picture;
+    picture.id = doc::prop::kImageName;
+    picture.kind = doc::Kind::Text;
+    picture.text = "p.png";
+
+    doc::FlowItem text;
+    text.block.format = {property(doc::prop::kAlignment, doc::Kind::Int, 4)};
+    text.block.list = 0;
+    text.block.fragments = {{"Relay K1 ", {family, size}},
+                            {"link", {property(doc::prop::kFieldId, doc::Kind::Int, 1)}},
+                            {"ï¿¼", {property(doc::prop::kObjectType, doc::Kind::Int, 1), picture}}};
+    doc::FlowItem table;
+    table.type = doc::FlowItem::Type::Table;
+    table.table.rows = 2;
+    table.table.columns = 2;
+    table.table.cells = {{0, 0, 1, 2, {}, {text}}, {1, 0, 1, 1, {}, {}}, {1, 1, 1, 1, {}, {}}};
+    doc::FlowItem frame;
+    frame.type = doc::FlowItem::Type::Frame;
+    frame.frame.format = {property(doc::prop::kFramePosition, doc::Kind::Int, 2)};
+    frame.frame.content = {text};
+
+    doc::StoredDocument d;
+    d.page.zoom = 75;
+    d.lists = {{property(doc::prop::kListStyle, doc::Kind::Int, -4)}};
+    d.body = {text, table, text, frame, text};
+    d.areas = {{1, {text}}};
+    d.fields = {{1, "[SIMULATIONACTION_LINK],,,,,1,2,3"}};
+    d.pictures = {{"p.png", {0x89, 'P', 'N', 'G'}}};
+    return d;
+}
+
 // A small diagram of the generator: rails, two blocks of circuits, a
 // transformer, texts and drawing objects.
 bool writeGeneratedDiagram(const fs::path& path, std::string& error)
@@ -136,7 +189,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path folder = argv[1];
-    for (const char* corpus : {"class_data", "sel_library", "multicell_data", "diagram_file"})
+    for (const char* corpus : {"class_data", "sel_library", "multicell_data", "diagram_file", "document_container"})
         fs::create_directories(folder / corpus);
     std::string error;
     const bool written =
@@ -145,6 +198,8 @@ int main(int argc, char** argv)
         rw16se::writeLibrary(folder / "sel_library" / "small.sel", smallLibrary()) == rw16se::SelStatus::Ok &&
         rw::writeFileReplacing(folder / "multicell_data" / "small.TIO", mcs::encodeMcsDataFile(smallComponent()),
                                &error) &&
+        rw::writeFileReplacing(folder / "document_container" / "small.doc",
+                               relaywright::docfile::writeContainer(smallStoredDocument()), &error) &&
         writeGeneratedDiagram(folder / "diagram_file" / "generated.rwd", error) &&
         writeOldDiagrams(folder / "diagram_file", error);
     if (!written) std::cerr << "fuzz_seeds: " << error << "\n";

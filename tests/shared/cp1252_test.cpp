@@ -41,3 +41,11 @@ TEST(Cp1252, Utf8RoundTripKeepsEveryDefinedByte)
     EXPECT_EQ(toUtf8("\x80"), "\xe2\x82\xac");
     EXPECT_EQ(fromUtf8("\xe4\xb8\xad"), "?");
 }
+
+TEST(Cp1252, HoldsTheCodePointsOfItsBytesOnly)
+{
+    for (const char32_t held : {U'a', U'\r', U'\u00e9', U'\u00ff', U'\u20ac', U'\u2122', U'\u0178'})
+        EXPECT_TRUE(holds(held)) << static_cast<uint32_t>(held);
+    for (const char32_t missing : {U'\u0080', U'\u0081', U'\u0100', U'\u4e2d', U'\U0001F600'})
+        EXPECT_FALSE(holds(missing)) << static_cast<uint32_t>(missing);
+}

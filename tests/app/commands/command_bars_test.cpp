@@ -2,6 +2,8 @@
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
+#include "app/editing/in_place_text.h"
+#include "app/editing/in_place_text_box.h"
 #include "app/settings/settings_ini.h"
 #include "command_test_support.h"
 #include "engine/rw16.h"
@@ -164,12 +166,17 @@ TEST_F(CommandBars, AClickLeavesAnItemsCheckToItsCommand)
 
 TEST_F(CommandBars, OpeningPopupsRecordsThemCommitsCellTextsAndRefreshes)
 {
+    // A cell text being typed (in a cell outside any diagram: nothing is stored).
+    InPlaceTextBox box(0, &window_);
+    const int32_t nowhere[4] = {10, 10, 60, 30};
+    LoadInPlaceTextEditor(0, 0, 1, 0, kDescriptionTextKind, rw::FONTOPTIONS{}, nowhere);
     bars_->PopupOpening(10, bars_->popup(10));
-    EXPECT_EQ(standin::commandOwners().inPlaceEditCommits, 0);
+    EXPECT_TRUE(inPlaceEditState().active) << "the Wires menu leaves the typing open";
     EXPECT_EQ(bars_->LastPopupId, 10);
     bars_->PopupOpening(1, bars_->popup(1));
+    EXPECT_FALSE(inPlaceEditState().active);
+    EXPECT_FALSE(box.isVisible());
     bars_->PopupOpening(1, bars_->popup(1));
-    EXPECT_EQ(standin::commandOwners().inPlaceEditCommits, 2);
     EXPECT_EQ(bars_->OpenPopupWindows.size(), 2u);
     bars_->PopupOpening(4, &bars_->tabToolBar());
     bars_->PopupOpening(4, nullptr);
@@ -240,6 +247,12 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     bars.control(198)->trigger();
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_EQ(messages.shown[1].text, commandNotAvailableText("Add PLC I/O..."));
+    bars.control(148)->trigger();
+    bars.control(149)->trigger();
+    ASSERT_EQ(messages.shown.size(), 4u) << "View > Panel Buttons and Volume Controls";
+    EXPECT_EQ(messages.shown[2].text, commandNotAvailableText("Panel Buttons"));
+    EXPECT_EQ(messages.shown[3].text, commandNotAvailableText("Volume Controls"));
+    messages.shown.resize(2);
 
     SETGLBDISPLAYOUTLINES();
     bars.editToolbar().item(18)->trigger();

@@ -3,9 +3,12 @@
 // modified flag and undo after each command, and the symbol menu's choice.
 
 #include "app/commands/commands.h"
+#include "app/commands/commands_stand_ins.h"
 #include "app/editing/context_menu.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/in_place_text.h"
+#include "app/editing/in_place_text_box.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_menu.h"
 #include "app/editing/undo_service.h"
@@ -308,21 +311,47 @@ TEST_F(ContextMenuCommands, PowerPointRowsConvertAndRemoveTheSetAtTheCell)
     EXPECT_LE(GETUBPOWERPOINT(), 0);
 }
 
-TEST_F(ContextMenuCommands, DialogAndEditorRowsReachTheirStandIns)
+// A stand-in of a command whose work is not built tells the user so, once.
+struct StandInCase {
+    int32_t id;
+    const char* call;
+    const char* command;
+};
+
+TEST_F(ContextMenuCommands, DialogRowsReachTheirStandInsWhichSayTheyAreNotAvailable)
 {
-    const std::pair<int32_t, const char*> cases[] = {
-        {13, "frmSymbolConnectingLines 5,1,7"},   {14, "EditDescriptionInPlace 5,1,7"},
-        {138, "ChangeXfmrPowerFlowColors 5,1,7"}, {139, "ShowXfmrConnectionLabelsDialog 5,1,7"},
-        {186, "frmSymbolConnectingLines 5,1,7"},  {149, "ShowDiagramPrintPreview 3-4 2-4"},
-        {161, "ShowRungNumberOptions"},           {162, "FillWithRungNumbers 5,1,7"}};
+    const StandInCase cases[] = {
+        {149, "ShowDiagramPrintPreview 3-4 2-4", "Print"},
+        {161, "ShowRungNumberOptions", "Rung Number Options"},
+        {162, "FillWithRungNumbers 5,1,7", "Fill With Rung Numbers"}};
     selectRow(3, 2, 3);
     highlightedArea().RungsSpanned = 2;
-    for (const auto& [id, call] : cases) {
+    for (const StandInCase& c : cases) {
         calls().clear();
-        EXPECT_TRUE(RunContextMenuCommand(id, id, MenuCell{0, 5, kHorizontal, 7}));
-        EXPECT_EQ(calls(), Calls{call}) << id;
+        messages_.shown.clear();
+        EXPECT_TRUE(RunContextMenuCommand(c.id, c.id, MenuCell{0, 5, kHorizontal, 7}));
+        EXPECT_EQ(calls(), Calls{c.call}) << c.id;
+        ASSERT_EQ(messages_.shown.size(), 1u) << c.id;
+        EXPECT_EQ(messages_.shown[0].text, commandNotAvailableText(c.command)) << c.id;
     }
+    // The symbol menu's stand-ins of a contact.
     ASSERT_GT(place("NO CONTACT", 5, 7), 0);
+    const StandInCase symbolCases[] = {
+        {10, "frmAssignment 5,1,7 10 24 0", "Assignment"},
+        {35, "frmSoundEffectSelect 10 0", "Set Sound Effect"},
+        {60, "ShowSymbolInLibrary STANDARD LIBRARY", "Show Symbol In Library"}};
+    for (const StandInCase& c : symbolCases) {
+        calls().clear();
+        messages_.shown.clear();
+        symbolCommand(c.id, 5, 7);
+        ASSERT_EQ(calls().size(), 1u) << c.id;
+        EXPECT_EQ(calls()[0].rfind(c.call, 0), 0u) << calls()[0];
+        ASSERT_EQ(messages_.shown.size(), 1u) << c.id;
+        EXPECT_EQ(messages_.shown[0].text, commandNotAvailableText(c.command)) << c.id;
+    }
+    SETLADINDEXSYMBOLPTR(5, kHorizontal, 7, 0);
+    ASSERT_GT(place("NO CONTACT", 5, 7), 0);
+    calls().clear();
     EXPECT_TRUE(RunContextMenuCommand(171, 171, MenuCell{0, 5, kHorizontal, 7}));
     EXPECT_EQ(cellAt(5, 7).SymbolCode, 0);
     EXPECT_TRUE(modified());
@@ -370,20 +399,31 @@ TEST_F(ContextMenuCommands, TheSymbolMenuLeavesItsChoiceAndOpensTheEditorOnce)
     EXPECT_EQ(host.shown[0].id, 400);
     EXPECT_EQ(host.shown[0].title, "Context Menu");
 
+    // The editors of the two windows, on their own.
+    InPlaceTextBox box0(0, nullptr), box1(1, nullptr);
     host.choose(14);
     const int32_t choice = BuildContextMenu(menukind::kSymbol, context, cell);
     EXPECT_EQ(choice, 33);
     EXPECT_EQ(contextMenuState().LastContextMenuItemId, 14);
-    EXPECT_TRUE(calls().empty()) << "the execute event leaves the symbol's items to the symbol command";
+    EXPECT_FALSE(inPlaceEditState().active) << "the execute event leaves the symbol's items to the symbol command";
     symbolCommand(choice, 2, 3);
-    EXPECT_EQ(calls(), Calls{"EditDescriptionInPlace 2,1,3"});
+    const auto editing = [](int32_t rung, int32_t column) {
+        const InPlaceEditState& e = inPlaceEditState();
+        return e.active && e.rung == rung && e.plane == kHorizontal && e.column == column &&
+               e.kind == kDescriptionTextKind;
+    };
+    EXPECT_TRUE(editing(2, 3));
+    EXPECT_TRUE(box0.isVisible());
+    EndInPlaceTextEdits();
 
-    calls().clear();
     wireAt(4, 2);
     host.choose(14);
     EXPECT_EQ(BuildContextMenu(menukind::kWireLabel, GetCellContext(4, kHorizontal, 2), MenuCell{1, 4, kHorizontal, 2}),
               14);
-    EXPECT_EQ(calls(), Calls{"EditDescriptionInPlace 4,1,2"});
+    EXPECT_TRUE(editing(4, 2));
+    EXPECT_TRUE(box1.isVisible());
+    EndInPlaceTextEdits();
+    EXPECT_FALSE(inPlaceEditState().active);
     host.choose(140);
     EXPECT_EQ(BuildContextMenu(menukind::kTransformer, {}, cell), 0) << "an item without a parameter reads 0";
 }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFontDatabase>
 
 namespace relaywright {
 namespace {
@@ -90,6 +91,35 @@ TEST_F(FontsAndTextStyles, EachMissingFontIsReplacedByTheDefaultWithItsOwnMessag
                                       "this system. The font '" + upperDefault + "' will be substituted for it.");
     EXPECT_EQ(messages.shown[0].flags & msgbox::kIconMask, msgbox::kIconInformation);
     for (int32_t n = 1; n <= 3; ++n) EXPECT_EQ(fontName(n), DefaultFontName()) << n;
+}
+
+// The classic faces of diagrams made elsewhere are drawn through fontconfig's
+// metric-compatible faces (fonts-liberation): they count as found and keep
+// their names, so their texts keep their widths; a mere fallback does not.
+TEST_F(FontsAndTextStyles, AFaceWithAMetricCompatibleSubstituteIsFound)
+{
+    if (!QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+        GTEST_SKIP() << "fonts-liberation is not installed";
+    EnumerateInstalledFonts();
+    SetDefaultFontName(GetDefaultFontName());
+    SIZEFONTTABLEARRAY(0);
+    for (const char* name : {"Arial", "TIMES NEW ROMAN", "courier new", "No Such Face"}) ADDFONTNAMETOFONTTABLE(name);
+    EXPECT_EQ(SubstituteMissingFonts(), 1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("'NO SUCH FACE'"), std::string::npos);
+    EXPECT_EQ(fontName(1), "Arial");
+    EXPECT_EQ(fontName(2), "TIMES NEW ROMAN");
+    EXPECT_EQ(fontName(3), "courier new");
+    EXPECT_EQ(fontName(4), DefaultFontName());
+    rw::FONTOPTIONS arial{}, liberation{};
+    arial.FontIndex = 1;
+    arial.FontSize = 10.0f;
+    MeasureTextStyle(arial);
+    SETFONTNAME(1, "Liberation Sans");
+    liberation.FontIndex = 1;
+    liberation.FontSize = 10.0f;
+    MeasureTextStyle(liberation);
+    EXPECT_EQ(arial.Reserved20, liberation.Reserved20) << "Arial's widths";
 }
 
 TEST_F(FontsAndTextStyles, RepairedStylesAreMeasuredStoredAndReportedOnce)

@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 #include <set>
 #include <string>
 
@@ -80,11 +81,36 @@ TEST_F(ShippedLibraries, StandardLibraryHasASymbolForEachKindOfComponent)
     for (const DirectoryEntry& entry : directoryOf({standardFolder(), "Standard Library.SLB"}))
         classes.insert(entry.symbolClass);
     // Contacts, switches, relays and timers, push buttons, selectors, lamps,
-    // loads, meter, motors, fuse, breaker, counters, phase monitors, common point.
-    for (int32_t expected : {2,  3,  4,  5,  6,  7,  10, 11, 12, 13, 14, 15, 22, 23, 24, 27, 28, 29, 30, 31, 32, 35,
-                             36, 37, 38, 39, 40, 41, 42, 43, 44, 55, 56, 58, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69,
-                             70, 71, 72, 73})
+    // loads, meter, motors, fuse, breaker, counters, phase monitors, common
+    // point, contact location, multi-wire device.
+    for (int32_t expected : {2,  3,  4,  5,  6,  7,  10, 11, 12, 13, 14, 15, 22, 23, 24, 26, 27, 28, 29, 30, 31, 32,
+                             35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 55, 56, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67,
+                             68, 69, 70, 71, 72, 73})
         EXPECT_TRUE(classes.count(expected)) << "no symbol of class " << expected;
+}
+
+// A multi-wire device conducts through the groups of its three wiring words
+// (bit n names connection point n): each joins one wire from end to end.
+TEST_F(ShippedLibraries, TheMultiWireDeviceJoinsEachOfItsWiresEndToEnd)
+{
+    constexpr int32_t kMultiWireDevice = 59;
+    const auto entries = directoryOf({standardFolder(), "Standard Library.SLB"});
+    const auto found = std::find_if(entries.begin(), entries.end(),
+                                    [](const DirectoryEntry& e) { return e.symbolClass == kMultiWireDevice; });
+    ASSERT_NE(found, entries.end());
+    int32_t index = 0;
+    ASSERT_EQ(LoadSymbolFromLibrary(standardFolder(), "Standard Library.SLB",
+                                    static_cast<int32_t>(found - entries.begin()), index, false),
+              0);
+    rw::LADSYMBOL symbol{};
+    GETLADSYMBOLSTRUCTURE(index, symbol);
+    int32_t joined = 0;
+    for (const int32_t word : {symbol.Setting1, symbol.Setting2, symbol.Setting3}) {
+        EXPECT_EQ(std::popcount(static_cast<uint32_t>(word)), 2) << word;
+        EXPECT_EQ(joined & word, 0) << "each end belongs to one wire";
+        joined |= word;
+    }
+    EXPECT_EQ(joined, 0x7E) << "connection points 1 to 6";
 }
 
 constexpr int32_t kCell = 40;

@@ -396,10 +396,11 @@ TEST_F(MainWindowViews, EachTabSwitchesMenusKeysFurnitureAndFocus)
         EXPECT_EQ(window_->commandBars().dispatch().CtrlKeyCommand('P'), 1099 + tab);
         EXPECT_FALSE(furniture.secondWindowToolbarPanel().isVisible());
         EXPECT_FALSE(divider->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), &furniture.documentView(tab - 1));
+        EXPECT_EQ(QApplication::focusWidget(), &furniture.documentView(tab - 1).widget());
         EXPECT_EQ(furniture.documentView(tab - 1).attachedBars().statusBar, statusBar);
         EXPECT_TRUE(statusBar->text().startsWith(QStringLiteral("Line 1, Column 1")));
-        EXPECT_TRUE(furniture.documentView(tab - 1).isReadOnly());
+        // Only the wire labels are read-only; the text documents are editable.
+        EXPECT_EQ(furniture.documentView(tab - 1).readOnly(), tab == 2);
         EXPECT_EQ(panel("ssLabelToolbar")->isVisible(), tab == 2);
         EXPECT_EQ(panel("TXRuler1_0")->isVisible(), tab != 2);
         // The diagram's input dispatch rests in a document view.
@@ -413,12 +414,12 @@ TEST_F(MainWindowViews, EachTabSwitchesMenusKeysFurnitureAndFocus)
     EXPECT_EQ(window_->commandBars().dispatch().CtrlKeyCommand('G'), 98);
     EXPECT_TRUE(furniture.secondWindowToolbarPanel().isVisible());
     EXPECT_TRUE(divider->isVisible());
-    for (int32_t d = 0; d < 4; ++d) EXPECT_FALSE(furniture.documentView(d).isVisible()) << d;
+    for (int32_t d = 0; d < 4; ++d) EXPECT_FALSE(furniture.documentView(d).widget().isVisible()) << d;
     EXPECT_TRUE(panel("picWireLabels")->isHidden());
     // The workbook and the notes wait on the second window's frame.
     const DiagramSurfaceWidget& second = window_->picwindow(1);
     const QRect secondFrame(second.mapTo(&furniture.clientArea(), QPoint(0, 0)), second.size());
-    for (int32_t d : {2, 3}) EXPECT_EQ(furniture.documentView(d).geometry(), secondWindowDocumentsRect(secondFrame));
+    for (int32_t d : {2, 3}) EXPECT_EQ(furniture.documentView(d).widget().geometry(), secondWindowDocumentsRect(secondFrame));
     EXPECT_EQ(window_->picwindow(0).geometry(), surfacesBefore[0]);
     EXPECT_EQ(window_->picwindow(1).geometry(), surfacesBefore[1]);
     EXPECT_EQ(window_->picwindow(0).pixels(), diagramBefore);

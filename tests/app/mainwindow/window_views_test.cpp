@@ -6,6 +6,7 @@
 #include "app/startup/startup.h"
 #include "app/startup/startup_stand_ins.h"
 #include "engine/rw16.h"
+#include "tests/app/editing/in_place_edit_support.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,11 @@ class WindowViews : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The geometry below assumes terminal-ID boxes without a left margin
+        // (a started program leaves its own boxes behind).
+        const rw::FONTOPTIONS noBoxes{};
+        SETDLLTERMINALIDZOOM100STRUCTURE(noBoxes);
+        for (int32_t n = 0; n <= 1; ++n) SETDLLTERMINALIDSTRUCTURE(n, noBoxes);
         standin::StartNewDiagram(0, 0);
         ColorScheme scheme;
         applyDefaultColorScheme(scheme);
@@ -273,7 +279,7 @@ TEST_F(WindowViews, ACellTextBeingTypedIsStoredBeforeTheViewZoomsOrScrolls)
 {
     DiagramSurfaceWidget& surface = window_.picwindow(0);
     const QPoint cursor(surface.width() / 2, surface.height() / 2);
-    int32_t& commits = standin::commandOwners().inPlaceEditCommits;
+    in_place_test::putWireCell(2, 2);
     const struct {
         const char* what;
         std::function<void()> act;
@@ -286,9 +292,11 @@ TEST_F(WindowViews, ACellTextBeingTypedIsStoredBeforeTheViewZoomsOrScrolls)
         {"quiet set", [&] { window_.VScrollWindow(0).setValueQuietly(10); }, false},
     };
     for (const auto& c : cases) {
-        commits = 0;
+        ASSERT_NE(in_place_test::openDescription(0, 2, 2, QString::fromLatin1(c.what)), nullptr);
         c.act();
-        EXPECT_EQ(commits > 0, c.commits) << c.what;
+        EXPECT_EQ(!inPlaceEditState().active, c.commits) << c.what;
+        EndInPlaceTextEdits();
+        EXPECT_EQ(in_place_test::descriptionOf(2, 1, 2), c.what);
     }
 }
 

@@ -227,6 +227,38 @@ protected:
                                                             bytesOf("workbook\0bytes"), bytesOf("notes")};
 };
 
+// Where window 0 draws a cell: its symbol box at the window's zoom, unscrolled.
+std::array<int32_t, 4> drawnBox(int32_t rung, int32_t plane, int32_t column)
+{
+    std::array<int32_t, 4> box{};
+    GETSYMBOLBOXXY(GETSCREENZOOMVALUE(0), rung, plane, column, box.data(), 0, 0);
+    return box;
+}
+
+// The reader sets every display entry's left margin to 2, the 100 % margin of
+// the terminal-ID boxes a new diagram gets: the diagram stays where it was
+// through a save and open, an undo and a redo.
+TEST_F(DiagramLoading, ADiagramIsDrawnWhereItWasBeforeItsLoad)
+{
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    rw::FONTOPTIONS terminal{};
+    GETDLLTERMINALIDZOOM100STRUCTURE(terminal);
+    EXPECT_EQ(terminal.BoxLeft0, -2) << "the box above the symbol";
+    EXPECT_EQ(terminal.BoxWidth0, 4 * terminal.Reserved20);
+    EXPECT_EQ(terminal.BoxHeight0, terminal.LineHeight + 2);
+    const std::array<int32_t, 4> before = drawnBox(3, 1, 2);
+    const std::string path = file("Where.lad");
+    save(path);
+    LoadDiagramFile(path);
+    EXPECT_EQ(drawnBox(3, 1, 2), before) << "after open";
+    RecordUndo(1);
+    UndoLastEdit();
+    EXPECT_EQ(drawnBox(3, 1, 2), before) << "after undo";
+    RedoLastEdit();
+    EXPECT_EQ(drawnBox(3, 1, 2), before) << "after redo";
+    EXPECT_EQ(shownTexts(), "");
+}
+
 TEST_F(DiagramLoading, AFullProjectOpensWithEverythingInPlace)
 {
     const std::string path = file("Full Project.lad");

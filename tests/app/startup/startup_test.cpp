@@ -1,5 +1,6 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/window_divider.h"
 #include "app/project/diagram_loading.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
@@ -102,6 +103,41 @@ TEST_F(Startup, AGoodStartShowsTheDiagramWindowsAndEndsTheLogWithItsLastLine)
             for (int32_t x = 0; x < pixels.width(); ++x) background += (pixels.pixel(x, y) & 0xFFFFFF) == 0xC0C0C0u;
         EXPECT_GT(background * 2, int64_t{pixels.width()} * pixels.height()) << n; // the grid lies over it
     }
+}
+
+// The divider between the split windows takes its saved place ("Divider
+// Left" of [Screen], twips), or on a first start the default of the screen
+// width less 9000 twips, at most 80 px before the windows' right edge.
+TEST_F(Startup, TheDividerTakesItsSavedPlaceOrTheDefault)
+{
+    environment_.screenWidth = 1280;
+    const auto dividerLeft = [] {
+        DiagramSplitter& splitter = mainWindow()->diagramSplitter();
+        EXPECT_EQ(diagramDisplay().SplitScreen, 1);
+        return std::pair{splitter.sizes().at(0), splitter.width()};
+    };
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    const auto [first, width] = dividerLeft();
+    EXPECT_EQ(first, std::min((1280 * 15 - 9000) / 15, width - 80)) << "the default";
+    UnloadMainWindow();
+    ReleaseTempFolder();
+
+    std::ofstream(dataRoot() + "/Program Files/Relaywright.ini", std::ios::binary) << "[Screen]\r\nDivider Left=6000\r\n";
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    EXPECT_EQ(dividerLeft().first, 400) << "the saved place";
+}
+
+// The folders the file dialogs open in by default exist after the start, so
+// a first Save As opens among the user's diagrams, not in the program's folder.
+TEST_F(Startup, TheDefaultFoldersOfTheFileKindsAreCreated)
+{
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    const FileLocations& locations = startupState().settings.fileLocations;
+    EXPECT_EQ(locations[kLadderDiagramFiles].folder, dataRoot() + "/Sample Ladder Diagrams");
+    for (const FileKind kind : {kLadderDiagramFiles, kDocumentFiles, kTemplateFiles, kImageFiles, kDxfExportFiles,
+                                kPlcIoModuleFiles, kTerminalStripFiles, kVariableSpeedDriveFiles, kSoftStarterFiles,
+                                kPdfExportFiles})
+        EXPECT_TRUE(std::filesystem::is_directory(locations[kind].folder)) << locations[kind].folder;
 }
 
 TEST_F(Startup, AnUnwritableTemporaryFolderEndsWithTheCriticalFolderMessage)

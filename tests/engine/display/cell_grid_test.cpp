@@ -1,4 +1,5 @@
 #include "engine/display/cell_grid.h"
+#include "engine/display/reference_texts.h"
 
 #include "engine/display/symbol_geometry.h"
 #include "engine/model/configuration.h"
@@ -9,6 +10,8 @@
 #include "engine/model/setup.h"
 #include "engine/model/symbol_table.h"
 #include "engine/rw16.h"
+#include "engine/simulation/rung_numbers.h"
+#include "platform/gdi/rect_ops.h"
 #include "shared/le_codec.h"
 #include "tests/engine/display/display_test_support.h"
 #include "tests/platform/gdi/gdi_test_support.h"
@@ -39,12 +42,13 @@ constexpr int32_t kLightGreen = 0x55FF55;
 constexpr int32_t kLightCyan = 0xFFFF55;
 constexpr int32_t kRed = 0x0000FF;
 constexpr int32_t kGreen = 0x00FF00;
+constexpr int32_t kMaroon = 0x000080;
 
 std::array<uint8_t, 256> screenScheme()
 {
     std::array<uint8_t, 256> scheme{};
     auto word = [&](int32_t n, int32_t colour) { rw::le::storeI32(scheme.data() + 4 * n, colour); };
-    word(13, kBlack);
+    word(13, kMaroon); // QB colour 0 of the scheme: the reference texts
     word(21, kDarkGrey);
     word(29, kWhite);
     word(30, kLightGreen), word(35, kBlack);
@@ -95,9 +99,9 @@ const std::vector<FixtureSymbol>& fixtureSymbols()
          {primitive(kLine, {0, 15, 8, 15}, kBlack), primitive(kEllipse, {8, 8, 22, 22}, kBlue),
           primitive(kLine, {22, 15, 30, 15}, kBlack)}},
         // 4: rung number
-        {30, kRungNumberClass, {primitive(kRectangle, {4, 8, 26, 22}, kBlue), primitive(kLine, {8, 12, 22, 18}, kBlue)}},
+        {12, kRungNumberClass, {primitive(kRectangle, {4, 8, 26, 22}, kBlue), primitive(kLine, {8, 12, 22, 18}, kBlue)}},
         // 5: contact location
-        {30, kContactLocationClass,
+        {13, kContactLocationClass,
          {primitive(kRectangle, {4, 8, 26, 22}, kBlue), primitive(kLine, {8, 15, 22, 15}, kBlue)}},
     };
     return symbols;
@@ -369,6 +373,242 @@ TEST_F(CellGrid, AssignmentModeMarkersTakeTheFirstMatchingRow)
     }
     const int32_t none[6] = {};
     SETASSIGNMENTMODEVALUES(none);
+}
+
+// Bounding box of the pixels of one colour; null when there are none.
+QRect inkOf(const QImage& image, int32_t colour, QRect area = {})
+{
+    if (area.isNull()) area = image.rect();
+    area = area.intersected(image.rect());
+    const QRgb wanted = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF) & 0xFFFFFF;
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == wanted) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The coil of rung 1 with the contact before it as its child, its contact
+// locations and the rung numbers generated as the power switch does; the
+// rung-number symbol starts its count at 12.
+class ReferenceTexts : public CellGrid {
+protected:
+    void SetUp() override
+    {
+        CellGrid::SetUp();
+        SETLADINDEXASSIGNMENTPTR(1, 1, 3, 0);
+        SETLADINDEXPROPERTY1(1, 1, 1, 12.0f);
+        rw::LADASSIGNMENT child{};
+        child.ChildRung = 1, child.ChildPlane = 1, child.ChildColumn = 3;
+        ASSERT_GT(CREATEFIRSTASSIGNMENT(1, 1, 5, child), 0);
+        SETRUNGUSAGEARRAY(0, 0);
+        GENERATERUNGNUMBERS();
+        GENERATECONTACTLOCATIONS();
+    }
+    void TearDown() override
+    {
+        SIZELADASSIGNMENTARRAY(0, 0);
+        SIZELADASSIGNMENTPTRSARRAY(0, 0);
+        SIZELADINDEXARRAY(0, 0);
+        GENERATECONTACTLOCATIONS();
+        SETRUNGNUMBERFONTSIZE(savedSize_);
+        SETRUNGNUMBERJUSTIFICATION(savedJustification_);
+        CellGrid::TearDown();
+    }
+
+    // The rung number's text box and the contact location's bounds.
+    static QRect rungNumberArea()
+    {
+        const QRect b = box(1, 1, 1);
+        return QRect(QPoint(b.left() - 8, b.top()), QPoint(b.right() + 2, b.bottom()));
+    }
+
+    const int32_t savedSize_ = GETRUNGNUMBERFONTSIZE();
+    const int32_t savedJustification_ = GETRUNGNUMBERJUSTIFICATION();
+};
+
+TEST_F(ReferenceTexts, RunViewAndTroubleshootingShowTheNumbersInPlaceOfThePictures)
+{
+    SETRUNGNUMBERFONTSIZE(10);
+    ASSERT_EQ(contactLocationText(1), " 12   ");
+    const auto expectTexts = [&](const QImage& image) {
+        EXPECT_EQ(countColour(image, kBlue, box(1, 1, 1)), 0);
+        EXPECT_EQ(countColour(image, kBlue, box(1, 1, 6)), 0);
+        const QRect number = inkOf(image, kMaroon, rungNumberArea());
+        EXPECT_GT(number.width(), 5) << "the rung number in scheme word 13";
+        EXPECT_LT(number.left(), box(1, 1, 1).left() + 6) << "left-justified";
+        EXPECT_GT(inkOf(image, kMaroon, box(1, 1, 6)).width(), 5) << "the contact's rung number";
+    };
+    SETGLBPOWERSWITCH(kPowerOn);
+    expectTexts(paint("cell_grid_reference_run"));
+    SETGLBPOWERSWITCH(kPowerOff);
+    const QImage edit = paint("cell_grid_reference_edit");
+    EXPECT_EQ(countColour(edit, kMaroon), 0) << "edit view shows the pictures";
+    setPermissionSetting(10, 1);
+    expectTexts(paint("cell_grid_reference_troubleshooting"));
+}
+
+// The grid draws inside the clip rectangle it is given without selecting a
+// clip region: the caller's own clip (or none) is what it was, and what the
+// caller draws afterwards outside the rectangle lands.
+TEST_F(ReferenceTexts, TheCallersClipIsAsItWasAfterTheGrid)
+{
+    const int32_t rect[4] = {0, 0, 120, 100};
+    for (const int32_t power : {kPowerOff, kPowerOn}) {
+        SCOPED_TRACE(power);
+        SETGLBPOWERSWITCH(power);
+        MemoryCanvas canvas(kWidth, kHeight);
+        DISPLAYDRAWSYMBOLS(canvas.dc, 0, rect, 1, kRungs, 1, kColumns, 0, 0, kZoom, 0, 1);
+        gdi::RECT clip{};
+        EXPECT_EQ(gdi::GetClipBox(canvas.dc, &clip), gdi::SIMPLEREGION);
+        EXPECT_EQ(clip.right, kWidth);
+        EXPECT_EQ(clip.bottom, kHeight);
+        gdi::SetPixel(canvas.dc, kWidth - 2, kHeight - 2, static_cast<gdi::COLORREF>(kRed));
+        EXPECT_EQ(canvas.at(kWidth - 2, kHeight - 2), static_cast<gdi::COLORREF>(kRed));
+
+        const gdi::HRGN own = gdi::CreateRectRgn(10, 10, 300, 200);
+        gdi::SelectClipRgn(canvas.dc, own);
+        gdi::DeleteObject(own);
+        DISPLAYDRAWSYMBOLS(canvas.dc, 0, rect, 1, kRungs, 1, kColumns, 0, 0, kZoom, 0, 1);
+        gdi::GetClipBox(canvas.dc, &clip);
+        EXPECT_EQ(clip.left, 10);
+        EXPECT_EQ(clip.top, 10);
+        EXPECT_EQ(clip.right, 300);
+        EXPECT_EQ(clip.bottom, 200);
+    }
+}
+
+TEST_F(ReferenceTexts, ARungNumberTakesTheFontSizeJustificationAndScheme)
+{
+    std::array<uint8_t, 256> printing{};
+    rw::le::storeI32(printing.data() + 4 * 13, kGreen);
+    SETDLLSCHEMEINFO(1, printing.data());
+    const int32_t cell[4] = {100, 50, 130, 80};
+    const auto draw = [&](int32_t size, int32_t justification, int32_t scheme) {
+        SETRUNGNUMBERFONTSIZE(size);
+        SETRUNGNUMBERJUSTIFICATION(justification);
+        MemoryCanvas canvas(200, 120);
+        gdi::SetBkMode(canvas.dc, gdi::TRANSPARENT);
+        DRAWRUNGNUMBERTEXT(canvas.dc, 0, cell, 47, scheme);
+        return canvas.image().copy();
+    };
+    const QRect small = inkOf(draw(8, 0, 0), kMaroon);
+    const QRect large = inkOf(draw(16, 0, 0), kMaroon);
+    ASSERT_FALSE(small.isNull());
+    EXPECT_GT(large.height(), small.height() + 4);
+    EXPECT_GE(small.left(), 92 + 2) << "a blank before the number";
+    EXPECT_LT(small.left(), 100);
+    EXPECT_NEAR(small.center().y(), 65, 2) << "centred on the box";
+    const QRect right = inkOf(draw(8, 1, 0), kMaroon);
+    EXPECT_EQ(right.width(), small.width());
+    EXPECT_GT(right.right(), 126);
+    EXPECT_LE(right.right(), 131);
+    EXPECT_EQ(inkOf(draw(8, 0, 1), kGreen), small) << "printing takes the printing scheme";
+}
+
+TEST_F(ReferenceTexts, APrintPageShowsTheTextsInThePrintingSchemeInEveryPowerState)
+{
+    std::array<uint8_t, 256> printing{};
+    rw::le::storeI32(printing.data() + 4 * 13, kGreen);
+    SETDLLSCHEMEINFO(1, printing.data());
+    const int32_t page[4] = {0, 0, 32676, 32676};
+    const std::array<int16_t, 4> range{1, kRungs, 1, kColumns};
+    for (const int32_t power : {kPowerOff, kPowerOn}) {
+        SCOPED_TRACE(power);
+        MemoryCanvas canvas(kWidth, kHeight);
+        gdi::SetBkMode(canvas.dc, gdi::TRANSPARENT);
+        DISPLAYPDRAWSYMBOLS(canvas.dc, 2, page, range.data(), range.data(), 0, 0, power, 0, 1);
+        const QImage image = canvas.image().copy();
+        EXPECT_GT(inkOf(image, kGreen, rungNumberArea()).width(), 5);
+        EXPECT_GT(inkOf(image, kGreen, box(1, 1, 6)).width(), 5);
+        EXPECT_EQ(countColour(image, kBlue, box(1, 1, 1)), 0);
+    }
+}
+
+// The contact-location text drawn the long way: each label measured and
+// drawn in turn as the items run on, to compare the routine with.
+struct ExpectedItem {
+    std::string text;
+    int32_t left, top;
+    bool underline;
+};
+QImage expectedContactLocation(const std::vector<ExpectedItem>& items)
+{
+    MemoryCanvas canvas(200, 120);
+    gdi::SetBkMode(canvas.dc, gdi::TRANSPARENT);
+    const gdi::HFONT font = gdi::CreateFontA(-gdi::MulDiv(8, 96, 72), 0, 0, 0, gdi::FW_NORMAL, 0, 0, 0,
+                                             gdi::ANSI_CHARSET, 0, 0, gdi::NONANTIALIASED_QUALITY, 0, "Arial");
+    const gdi::HGDIOBJ previousFont = gdi::SelectObject(canvas.dc, font);
+    const gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 1, static_cast<gdi::COLORREF>(kMaroon));
+    const gdi::HGDIOBJ previousPen = gdi::SelectObject(canvas.dc, pen);
+    gdi::SetTextColor(canvas.dc, static_cast<gdi::COLORREF>(kMaroon));
+    for (const ExpectedItem& item : items) {
+        gdi::SIZE extent{};
+        gdi::GetTextExtentPoint32A(canvas.dc, item.text.c_str(), static_cast<int>(item.text.size()), &extent);
+        gdi::RECT r{item.left, item.top, item.left + extent.cx + 2, item.top + extent.cy};
+        gdi::DrawTextA(canvas.dc, item.text.c_str(), static_cast<int>(item.text.size()), &r,
+                       gdi::DT_VCENTER | gdi::DT_SINGLELINE | gdi::DT_LEFT);
+        if (!item.underline) continue;
+        gdi::MoveToEx(canvas.dc, r.left + (item.text.front() == ',' ? 4 : 0), r.bottom - 1, nullptr);
+        gdi::LineTo(canvas.dc, r.right - 1, r.bottom - 1);
+    }
+    gdi::SelectObject(canvas.dc, previousPen);
+    gdi::SelectObject(canvas.dc, previousFont);
+    gdi::DeleteObject(pen);
+    gdi::DeleteObject(font);
+    return canvas.image().copy();
+}
+
+TEST_F(ReferenceTexts, AContactLocationRunsOnWrapsAndEndsWithDotsWhereALineWouldNotFit)
+{
+    // Items "12" (underlined: a normally-closed contact), "3", "45", "678".
+    const std::string text = "_12    3    _45    678  ";
+    const int32_t cell[4] = {20, 30, 50, 60};
+    MemoryCanvas probe(10, 10);
+    const gdi::HFONT font = gdi::CreateFontA(-gdi::MulDiv(8, 96, 72), 0, 0, 0, gdi::FW_NORMAL, 0, 0, 0,
+                                             gdi::ANSI_CHARSET, 0, 0, gdi::NONANTIALIASED_QUALITY, 0, "Arial");
+    const gdi::HGDIOBJ previous = gdi::SelectObject(probe.dc, font);
+    const auto width = [&](const std::string& s) {
+        gdi::SIZE e{};
+        gdi::GetTextExtentPoint32A(probe.dc, s.c_str(), static_cast<int>(s.size()), &e);
+        return static_cast<int32_t>(e.cx);
+    };
+    // Item k starts one pixel past the previous one's right, which is its measured right plus 2.
+    const int32_t x1 = 20, x2 = x1 + width("12") + 3, x3 = x2 + width(",3") + 3, x4 = x3 + width(",45") + 3;
+    const int32_t x5 = x1 + width("45") + 3;
+    gdi::SIZE line{};
+    gdi::GetTextExtentPoint32A(probe.dc, "1", 1, &line);
+    gdi::SelectObject(probe.dc, previous);
+    gdi::DeleteObject(font);
+    const int32_t h = line.cy;
+    const auto draw = [&](int32_t rightEdge, int32_t bottomEdge) {
+        MemoryCanvas canvas(200, 120);
+        gdi::SetBkMode(canvas.dc, gdi::TRANSPARENT);
+        const gdi::RECT display{0, 0, rightEdge, bottomEdge};
+        DRAWCONTACTLOCATIONTEXT(canvas.dc, 0, cell, display, text.c_str(), 0);
+        return canvas.image().copy();
+    };
+    const int32_t top = 29;
+    EXPECT_EQ(draw(200, 40), expectedContactLocation({{"12", x1, top, true},
+                                                      {",3", x2, top, false},
+                                                      {",45", x3, top, true},
+                                                      {",678", x4, top, false}}))
+        << "one line when all fit";
+    // Room for "12,3" on a line: "45" starts the second line, ",678" does not
+    // fit after it and starts the third, or, where that would not fit, "..."
+    // ends the text; one line only: "..." takes the place of ",45".
+    const int32_t narrow = x3 - x1 + 2;
+    const int32_t second = top + h + 2, third = second + h + 2;
+    EXPECT_EQ(draw(narrow, 3 * h + 4), expectedContactLocation({{"12", x1, top, true},
+                                                                {",3", x2, top, false},
+                                                                {"45", x1, second, true},
+                                                                {"678", x1, third, false}}));
+    EXPECT_EQ(draw(narrow, 2 * h + 4), expectedContactLocation({{"12", x1, top, true},
+                                                                {",3", x2, top, false},
+                                                                {"45", x1, second, true},
+                                                                {"...", x5, second, false}}));
+    EXPECT_EQ(draw(narrow, h + 2),
+              expectedContactLocation({{"12", x1, top, true}, {",3", x2, top, false}, {"...", x3, top, false}}));
 }
 
 } // namespace

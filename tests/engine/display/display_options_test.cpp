@@ -1,5 +1,6 @@
 #include "engine/display/display_options.h"
 #include "engine/model/project_access.h"
+#include "engine/model/setup.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "tests/engine/display/display_test_support.h"
@@ -85,6 +86,18 @@ TEST_F(DisplayOptions, SchemeColourConversion)
     EXPECT_EQ(convertToSchemeColor(1, rgb(255, 0, 0)), rgb(255, 0, 0)); // printing keeps the colour
     EXPECT_EQ(ACCESSCONVERTTOSCHEMECOLORS(0), 0);
     EXPECT_EQ(ACCESSCONVERTTOSCHEMECOLORS(2), 0);
+}
+
+TEST_F(DisplayOptions, ClosestBasicColourOfTheSixteenPrefersTheLowerIndexOnATie)
+{
+    const int32_t basic[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                               0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    for (int i = 0; i < 16; ++i) SETDLLQBCOLORS(i, basic[i]);
+    EXPECT_EQ(GETCLOSESTQBCOLORINDEX(0x0000FF), 12); // pure red
+    EXPECT_EQ(GETCLOSESTQBCOLORINDEX(0xFFFFFF), 15);
+    EXPECT_EQ(GETCLOSESTQBCOLORINDEX(0x000040), 0); // halfway between 0 and 4
+    EXPECT_EQ(GETCLOSESTQBCOLORINDEX(0x0000F0), 12);
+    rw16::setUpConfiguration();
 }
 
 TEST_F(DisplayOptions, WireThroughACellWithTheGapOfABrokenWire)

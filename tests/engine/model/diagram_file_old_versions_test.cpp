@@ -294,24 +294,28 @@ TEST_F(OldDiagramFile, OldTerminalStyleUnderliesTheDefault)
     OldDiagram d;
     d.symbolSizes[0] = {20, 30, 10, 12};
     d.oldTerminalStyle.FontIndex = 4;
-    d.oldTerminalStyle.FontSize = 10.0f;
     d.oldTerminalStyle.TextColour = 9;
-    loadOk(1.07f, d);
     const rw::FONTOPTIONS& style = textStyleAt100(TextStyleKind::TerminalId);
-    EXPECT_EQ(style.FontIndex, 1);
-    EXPECT_EQ(style.FontSize, 10.0f);
-    EXPECT_EQ(style.TextColour, 9);
-    EXPECT_EQ(style.BoxLeft3, 21);
-    EXPECT_EQ(style.BoxTop2, 14);
+    for (float v : {1.03f, 1.04f, 1.05f, 1.06f, 1.07f}) {
+        SCOPED_TRACE(v);
+        d.terminalStyleMark = 0;
+        d.oldTerminalStyle.FontSize = 10.0f;
+        loadOk(v, d);
+        EXPECT_EQ(style.FontIndex, 1);
+        EXPECT_EQ(style.FontSize, 10.0f);
+        EXPECT_EQ(style.TextColour, 9);
+        EXPECT_EQ(style.BoxLeft3, 21);
+        EXPECT_EQ(style.BoxTop2, 14);
 
-    d.oldTerminalStyle.FontSize = 5.0f;
-    loadOk(1.07f, d);
-    EXPECT_EQ(textStyleAt100(TextStyleKind::TerminalId).FontSize, 8.0f);
+        d.oldTerminalStyle.FontSize = 5.0f;
+        loadOk(v, d);
+        EXPECT_EQ(style.FontSize, 8.0f);
 
-    textStyleAt100(TextStyleKind::TerminalId).TextColour = 77;
-    d.terminalStyleMark = 1;
-    loadOk(1.07f, d);
-    EXPECT_EQ(textStyleAt100(TextStyleKind::TerminalId).TextColour, 77) << "a marked old file keeps the style";
+        textStyleAt100(TextStyleKind::TerminalId).TextColour = 77;
+        d.terminalStyleMark = 1;
+        loadOk(v, d);
+        EXPECT_EQ(style.TextColour, 77) << "a marked old file keeps the style";
+    }
 
     d.terminalStyle = style;
     d.terminalStyle.TextColour = 3;

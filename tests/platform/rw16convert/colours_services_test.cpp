@@ -36,17 +36,6 @@ TEST(Rw16ConvertColours, WatermarkIsAFaintTintOfTheBackground)
     EXPECT_EQ(GETWATERMARKCOLOR(0x010203, 300), 0xFFFFFF); // components stay in 0..255
 }
 
-TEST(Rw16ConvertColours, ClosestPaletteColourPrefersTheLowerIndexOnATie)
-{
-    // The 16 basic colours.
-    const int32_t palette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-                                 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
-    EXPECT_EQ(rw16convert::closestColourIndex(0x0000FF, palette), 12); // pure red
-    EXPECT_EQ(rw16convert::closestColourIndex(0xFFFFFF, palette), 15);
-    EXPECT_EQ(rw16convert::closestColourIndex(0x000040, palette), 0); // halfway between 0 and 4
-    EXPECT_EQ(rw16convert::closestColourIndex(0x0000F0, palette), 12);
-}
-
 TEST(Rw16ConvertErrors, MessageFillsTheCallersBufferWithinItsCapacity)
 {
     std::string buffer(40, ' ');

@@ -1,0 +1,454 @@
+#include "app/documents/document_capture.h"
+
+#include <QBrush>
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextOption>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <map>
+
+namespace relaywright {
+
+namespace {
+
+using docfile::Kind;
+namespace prop = docfile::prop;
+
+// Our property ids and Qt's.
+struct PropertyMapping {
+    uint16_t ours;
+    int qt;
+};
+constexpr PropertyMapping kMappings[] = {
+    {prop::kFontFamily, QTextFormat::FontFamily},
+    {prop::kFontFamilies, QTextFormat::FontFamilies},
+    {prop::kFontPointSize, QTextFormat::FontPointSize},
+    {prop::kFontWeight, QTextFormat::FontWeight},
+    {prop::kFontItalic, QTextFormat::FontItalic},
+    {prop::kFontUnderline, QTextFormat::FontUnderline},
+    {prop::kUnderlineStyle, QTextFormat::TextUnderlineStyle},
+    {prop::kFontStrikeOut, QTextFormat::FontStrikeOut},
+    {prop::kFontOverline, QTextFormat::FontOverline},
+    {prop::kFontCapitalization, QTextFormat::FontCapitalization},
+    {prop::kLetterSpacing, QTextFormat::FontLetterSpacing},
+    {prop::kWordSpacing, QTextFormat::FontWordSpacing},
+    {prop::kVerticalAlignment, QTextFormat::TextVerticalAlignment},
+    {prop::kForeground, QTextFormat::ForegroundBrush},
+    {prop::kBackground, QTextFormat::BackgroundBrush},
+    {prop::kUnderlineColour, QTextFormat::TextUnderlineColor},
+    {prop::kIsAnchor, QTextFormat::IsAnchor},
+    {prop::kAnchorHref, QTextFormat::AnchorHref},
+    {prop::kObjectType, QTextFormat::ObjectType},
+    {prop::kImageName, QTextFormat::ImageName},
+    {prop::kImageWidth, QTextFormat::ImageWidth},
+    {prop::kImageHeight, QTextFormat::ImageHeight},
+    {prop::kFieldId, kFieldIdProperty},
+    {prop::kToolTip, QTextFormat::TextToolTip},
+    {prop::kAlignment, QTextFormat::BlockAlignment},
+    {prop::kTopMargin, QTextFormat::BlockTopMargin},
+    {prop::kBottomMargin, QTextFormat::BlockBottomMargin},
+    {prop::kLeftMargin, QTextFormat::BlockLeftMargin},
+    {prop::kRightMargin, QTextFormat::BlockRightMargin},
+    {prop::kTextIndent, QTextFormat::TextIndent},
+    {prop::kIndent, QTextFormat::BlockIndent},
+    {prop::kLineHeight, QTextFormat::LineHeight},
+    {prop::kLineHeightType, QTextFormat::LineHeightType},
+    {prop::kNonBreakableLines, QTextFormat::BlockNonBreakableLines},
+    {prop::kTabPositions, QTextFormat::TabPositions},
+    {prop::kPageBreakPolicy, QTextFormat::PageBreakPolicy},
+    {prop::kHeadingLevel, QTextFormat::HeadingLevel},
+    {prop::kBlockMarker, QTextFormat::BlockMarker},
+    {prop::kLayoutDirection, QTextFormat::LayoutDirection},
+    {prop::kListStyle, QTextFormat::ListStyle},
+    {prop::kListIndent, QTextFormat::ListIndent},
+    {prop::kListNumberPrefix, QTextFormat::ListNumberPrefix},
+    {prop::kListNumberSuffix, QTextFormat::ListNumberSuffix},
+    {prop::kFrameBorder, QTextFormat::FrameBorder},
+    {prop::kFrameBorderColour, QTextFormat::FrameBorderBrush},
+    {prop::kFrameBorderStyle, QTextFormat::FrameBorderStyle},
+    {prop::kFrameMargin, QTextFormat::FrameMargin},
+    {prop::kFramePadding, QTextFormat::FramePadding},
+    {prop::kFrameWidth, QTextFormat::FrameWidth},
+    {prop::kFrameHeight, QTextFormat::FrameHeight},
+    {prop::kFrameTopMargin, QTextFormat::FrameTopMargin},
+    {prop::kFrameBottomMargin, QTextFormat::FrameBottomMargin},
+    {prop::kFrameLeftMargin, QTextFormat::FrameLeftMargin},
+    {prop::kFrameRightMargin, QTextFormat::FrameRightMargin},
+    {prop::kFramePosition, QTextFormat::CssFloat},
+    {prop::kColumnWidths, QTextFormat::TableColumnWidthConstraints},
+    {prop::kCellSpacing, QTextFormat::TableCellSpacing},
+    {prop::kCellPadding, QTextFormat::TableCellPadding},
+    {prop::kHeaderRowCount, QTextFormat::TableHeaderRowCount},
+    {prop::kBorderCollapse, QTextFormat::TableBorderCollapse},
+    {prop::kCellTopPadding, QTextFormat::TableCellTopPadding},
+    {prop::kCellBottomPadding, QTextFormat::TableCellBottomPadding},
+    {prop::kCellLeftPadding, QTextFormat::TableCellLeftPadding},
+    {prop::kCellRightPadding, QTextFormat::TableCellRightPadding},
+};
+
+// The mappings with their specs, found by Qt's id and by ours.
+struct MappingIndex {
+    std::map<int, std::pair<uint16_t, const docfile::PropertySpec*>> byQt;
+    std::map<uint16_t, int> byOurs;
+};
+const MappingIndex& mappingIndex()
+{
+    static const MappingIndex index = [] {
+        MappingIndex i;
+        for (const PropertyMapping& m : kMappings) {
+            i.byQt[m.qt] = {m.ours, docfile::propertySpec(m.ours)};
+            i.byOurs[m.ours] = m.qt;
+        }
+        return i;
+    }();
+    return index;
+}
+
+std::string utf8(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+docfile::Length lengthOf(const QTextLength& length)
+{
+    return {static_cast<uint8_t>(length.type()), length.rawValue()};
+}
+
+QTextLength qtLength(const docfile::Length& length)
+{
+    return QTextLength(static_cast<QTextLength::Type>(length.type), length.value);
+}
+
+// The property `id` of `format` in stored form; false when it has no value we keep.
+bool captureValue(const QTextFormat& format, int id, docfile::Property& p)
+{
+    const QVariant v = format.property(id);
+    switch (p.kind) {
+    case Kind::Bool: p.integer = v.toBool() ? 1 : 0; return true;
+    case Kind::Int: p.integer = v.toInt(); return true;
+    case Kind::Real: p.real = v.toDouble(); return true;
+    case Kind::Text: p.text = utf8(v.toString()); return true;
+    case Kind::Colour: {
+        const QBrush brush = format.brushProperty(id);
+        if (brush.style() != Qt::SolidPattern) return false;
+        p.colour = brush.color().rgba();
+        return true;
+    }
+    case Kind::Length: p.length = lengthOf(format.lengthProperty(id)); return true;
+    case Kind::LengthList:
+        for (const QTextLength& length : format.lengthVectorProperty(id)) p.lengths.push_back(lengthOf(length));
+        return true;
+    case Kind::TabList:
+        for (const QTextOption::Tab& tab : format.toBlockFormat().tabPositions())
+            p.tabs.push_back({tab.position, static_cast<uint8_t>(tab.type), tab.delimiter.unicode()});
+        return true;
+    case Kind::TextList:
+        for (const QString& text : v.toStringList()) p.texts.push_back(utf8(text));
+        return true;
+    }
+    return false;
+}
+
+void applyValue(const docfile::Property& p, int id, QTextFormat& format)
+{
+    switch (p.kind) {
+    case Kind::Bool: format.setProperty(id, p.integer != 0); return;
+    case Kind::Int: format.setProperty(id, p.integer); return;
+    case Kind::Real: format.setProperty(id, p.real); return;
+    case Kind::Text: format.setProperty(id, fromUtf8(p.text)); return;
+    case Kind::Colour: format.setProperty(id, QBrush(QColor::fromRgba(p.colour))); return;
+    case Kind::Length: format.setProperty(id, qtLength(p.length)); return;
+    case Kind::LengthList: {
+        QList<QTextLength> lengths;
+        for (const docfile::Length& length : p.lengths) lengths.push_back(qtLength(length));
+        format.setProperty(id, lengths);
+        return;
+    }
+    case Kind::TabList: {
+        QList<QVariant> tabs;
+        for (const docfile::Tab& tab : p.tabs)
+            tabs.push_back(QVariant::fromValue(QTextOption::Tab(tab.position, static_cast<QTextOption::TabType>(tab.type),
+                                                                QChar(static_cast<char16_t>(tab.delimiter)))));
+        format.setProperty(id, tabs);
+        return;
+    }
+    case Kind::TextList: {
+        QStringList texts;
+        for (const std::string& text : p.texts) texts.push_back(fromUtf8(text));
+        format.setProperty(id, texts);
+        return;
+    }
+    }
+}
+
+// Text a stored fragment may not bring in: block and frame separators.
+QString fragmentText(const std::string& stored)
+{
+    QString text = fromUtf8(stored);
+    text.removeIf([](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+    });
+    return text;
+}
+
+// ---- capture -----------------------------------------------------------------
+class Capture {
+public:
+    CapturedBody out;
+
+    docfile::FlowItems frame(QTextFrame::iterator it)
+    {
+        docfile::FlowItems items;
+        for (; !it.atEnd(); ++it) {
+            docfile::FlowItem item;
+            if (QTextFrame* child = it.currentFrame()) {
+                if (auto* table = qobject_cast<QTextTable*>(child)) {
+                    item.type = docfile::FlowItem::Type::Table;
+                    item.table = captureTable(*table);
+                } else {
+                    item.type = docfile::FlowItem::Type::Frame;
+                    item.frame.format = captureProperties(child->frameFormat());
+                    item.frame.content = frame(child->begin());
+                }
+            } else {
+                item.block = block(it.currentBlock());
+            }
+            items.push_back(std::move(item));
+        }
+        return items;
+    }
+
+private:
+    std::map<const QTextList*, int32_t> listIndex_;
+    std::map<int, docfile::Properties> formats_; // by the document's format index
+
+    const docfile::Properties& formatAt(const QTextFormat& format, int index)
+    {
+        auto found = formats_.find(index);
+        if (found == formats_.end()) found = formats_.emplace(index, captureProperties(format)).first;
+        return found->second;
+    }
+
+    docfile::Block block(const QTextBlock& b)
+    {
+        docfile::Block stored;
+        stored.format = formatAt(b.blockFormat(), b.blockFormatIndex());
+        stored.charFormat = formatAt(b.charFormat(), b.charFormatIndex());
+        if (const QTextList* list = b.textList()) {
+            const auto [found, added] = listIndex_.try_emplace(list, static_cast<int32_t>(out.lists.size()));
+            if (added) out.lists.push_back(captureProperties(list->format()));
+            stored.list = found->second;
+        }
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (const int32_t field = fieldIdOf(format)) out.fieldIds.insert(field);
+            if (format.isImageFormat()) out.pictureNames.insert(format.toImageFormat().name());
+            stored.fragments.push_back({utf8(fragment.text()), formatAt(format, fragment.charFormatIndex())});
+        }
+        return stored;
+    }
+
+    docfile::Table captureTable(QTextTable& table)
+    {
+        docfile::Table stored;
+        stored.rows = static_cast<uint32_t>(table.rows());
+        stored.columns = static_cast<uint32_t>(table.columns());
+        stored.format = captureProperties(table.format());
+        for (int r = 0; r < table.rows(); ++r)
+            for (int c = 0; c < table.columns(); ++c) {
+                const QTextTableCell cell = table.cellAt(r, c);
+                if (cell.row() != r || cell.column() != c) continue; // covered by a merged cell
+                docfile::TableCell storedCell;
+                storedCell.row = static_cast<uint32_t>(r);
+                storedCell.column = static_cast<uint32_t>(c);
+                storedCell.rowSpan = static_cast<uint32_t>(cell.rowSpan());
+                storedCell.columnSpan = static_cast<uint32_t>(cell.columnSpan());
+                storedCell.format = captureProperties(cell.format());
+                storedCell.content = frame(cell.begin());
+                stored.cells.push_back(std::move(storedCell));
+            }
+        return stored;
+    }
+};
+
+// ---- build -------------------------------------------------------------------
+class Build {
+public:
+    explicit Build(const docfile::StoredDocument& stored) : stored_(stored), lists_(stored.lists.size(), nullptr) {}
+
+    // Fills the flow at `cursor`, which stands in an empty block made for it.
+    void flow(QTextCursor& cursor, const docfile::FlowItems& items)
+    {
+        bool freshBlock = true;
+        for (const docfile::FlowItem& item : items) {
+            switch (item.type) {
+            case docfile::FlowItem::Type::Block:
+                block(cursor, item.block, freshBlock);
+                freshBlock = false;
+                break;
+            case docfile::FlowItem::Type::Table: {
+                QTextTable* table = insertTable(cursor, item.table);
+                cursor.setPosition(table->lastPosition() + 1);
+                freshBlock = true;
+                break;
+            }
+            case docfile::FlowItem::Type::Frame: {
+                QTextFrameFormat format;
+                applyProperties(item.frame.format, format);
+                QTextFrame* frame = cursor.insertFrame(format);
+                QTextCursor inner = frame->firstCursorPosition();
+                flow(inner, item.frame.content);
+                cursor.setPosition(frame->lastPosition() + 1);
+                freshBlock = true;
+                break;
+            }
+            }
+        }
+    }
+
+private:
+    void block(QTextCursor& cursor, const docfile::Block& stored, bool freshBlock)
+    {
+        QTextBlockFormat format;
+        applyProperties(stored.format, format);
+        QTextCharFormat charFormat;
+        applyProperties(stored.charFormat, charFormat);
+        if (freshBlock) {
+            cursor.setBlockFormat(format);
+            cursor.setBlockCharFormat(charFormat);
+        } else {
+            cursor.insertBlock(format, charFormat);
+        }
+        if (stored.list >= 0) {
+            QTextList*& list = lists_[static_cast<size_t>(stored.list)];
+            if (list) {
+                list->add(cursor.block());
+            } else {
+                QTextListFormat listFormat;
+                applyProperties(stored_.lists[static_cast<size_t>(stored.list)], listFormat);
+                if (listFormat.style() == QTextListFormat::ListStyleUndefined) listFormat.setStyle(QTextListFormat::ListDisc);
+                list = cursor.createList(listFormat);
+            }
+        }
+        for (const docfile::Fragment& fragment : stored.fragments) {
+            QTextCharFormat fragmentFormat;
+            applyProperties(fragment.format, fragmentFormat);
+            cursor.insertText(fragmentText(fragment.text), fragmentFormat);
+        }
+    }
+
+    QTextTable* insertTable(QTextCursor& cursor, const docfile::Table& stored)
+    {
+        QTextTableFormat format;
+        applyProperties(stored.format, format);
+        QTextTable* table = cursor.insertTable(static_cast<int>(stored.rows), static_cast<int>(stored.columns), format);
+        for (const docfile::TableCell& cell : stored.cells)
+            if (cell.rowSpan > 1 || cell.columnSpan > 1)
+                table->mergeCells(static_cast<int>(cell.row), static_cast<int>(cell.column), static_cast<int>(cell.rowSpan),
+                                  static_cast<int>(cell.columnSpan));
+        for (const docfile::TableCell& cell : stored.cells) {
+            QTextTableCell target = table->cellAt(static_cast<int>(cell.row), static_cast<int>(cell.column));
+            QTextTableCellFormat cellFormat = target.format().toTableCellFormat();
+            applyProperties(cell.format, cellFormat);
+            target.setFormat(cellFormat);
+            QTextCursor inner = target.firstCursorPosition();
+            flow(inner, cell.content);
+        }
+        return table;
+    }
+
+    const docfile::StoredDocument& stored_;
+    std::vector<QTextList*> lists_;
+};
+
+} // namespace
+
+int32_t fieldIdOf(const QTextFormat& format) { return format.intProperty(kFieldIdProperty); }
+
+docfile::Properties captureProperties(const QTextFormat& format)
+{
+    docfile::Properties out;
+    const MappingIndex& index = mappingIndex();
+    const QMap<int, QVariant> present = format.properties();
+    for (auto it = present.cbegin(); it != present.cend(); ++it) {
+        const auto found = index.byQt.find(it.key());
+        if (found == index.byQt.end()) continue;
+        const docfile::PropertySpec& spec = *found->second.second;
+        docfile::Property p;
+        p.id = found->second.first;
+        p.kind = spec.kind;
+        if (!captureValue(format, it.key(), p)) continue;
+        // A value outside the stored range is left out rather than stored unreadable.
+        const double number = p.kind == Kind::Int ? p.integer : p.real;
+        if ((p.kind == Kind::Int || p.kind == Kind::Real) && (number < spec.minimum || number > spec.maximum)) continue;
+        out.push_back(std::move(p));
+    }
+    std::sort(out.begin(), out.end(), [](const docfile::Property& a, const docfile::Property& b) { return a.id < b.id; });
+    return out;
+}
+
+void applyProperties(const docfile::Properties& properties, QTextFormat& format)
+{
+    const MappingIndex& index = mappingIndex();
+    for (const docfile::Property& p : properties)
+        if (const auto found = index.byOurs.find(p.id); found != index.byOurs.end()) applyValue(p, found->second, format);
+}
+
+CapturedBody captureBody(const QTextDocument& document)
+{
+    Capture capture;
+    capture.out.body = capture.frame(document.rootFrame()->begin());
+    return std::move(capture.out);
+}
+
+std::vector<uint8_t> pictureBytes(const QTextDocument& document, const QString& name)
+{
+    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
+    QByteArray bytes;
+    if (resource.userType() == QMetaType::QByteArray) {
+        bytes = resource.toByteArray();
+    } else if (resource.canConvert<QImage>()) {
+        const QImage image = resource.value<QImage>();
+        if (image.isNull()) return {};
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void buildBody(QTextDocument& document, const docfile::StoredDocument& stored)
+{
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    for (const docfile::Picture& picture : stored.pictures)
+        document.addResource(QTextDocument::ImageResource, QUrl(fromUtf8(picture.name)),
+                             QByteArray(reinterpret_cast<const char*>(picture.bytes.data()),
+                                        static_cast<qsizetype>(picture.bytes.size())));
+    QTextCursor cursor(&document);
+    // One edit: the layout hears of the whole build once.
+    cursor.beginEditBlock();
+    Build(stored).flow(cursor, stored.body);
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
+    document.clearUndoRedoStacks();
+}
+
+} // namespace relaywright

@@ -1,0 +1,46 @@
+#pragma once
+// Between a Qt rich-text document and its stored form (document_container.h):
+// the blocks, fragments, lists, tables and text frames of a QTextDocument are
+// captured as the container's flow with the formats' properties our table
+// knows, and a stored flow is built back into a document with a cursor. A
+// capture of a built document equals the stored form it was built from.
+
+#include "app/documents/document_container.h"
+
+#include <QString>
+
+#include <map>
+#include <set>
+
+class QTextDocument;
+class QTextCharFormat;
+class QTextFormat;
+
+namespace relaywright {
+
+// The Qt property that carries a character's link field id (0: no field).
+inline constexpr int kFieldIdProperty = 0x100000 + 1; // QTextFormat::UserProperty + 1
+int32_t fieldIdOf(const QTextFormat& format);
+
+struct CapturedBody {
+    std::vector<docfile::Properties> lists;
+    docfile::FlowItems body;
+    std::set<int32_t> fieldIds;     // the link fields the text holds
+    std::set<QString> pictureNames; // the pictures it shows
+};
+// The body of `document` in stored form.
+CapturedBody captureBody(const QTextDocument& document);
+
+// The stored picture bytes of `name` in `document`'s resources (PNG when the
+// resource is an image without its file bytes); empty when there is none.
+std::vector<uint8_t> pictureBytes(const QTextDocument& document, const QString& name);
+
+// Replaces the contents of `document` with the stored body, lists and
+// pictures; the undo history is empty afterwards.
+void buildBody(QTextDocument& document, const docfile::StoredDocument& stored);
+
+// A format's properties in stored form, and back.
+docfile::Properties captureProperties(const QTextFormat& format);
+void applyProperties(const docfile::Properties& properties, QTextFormat& format);
+
+} // namespace relaywright

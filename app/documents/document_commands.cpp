@@ -1,0 +1,304 @@
+#include "app/documents/document_commands.h"
+
+#include "app/commands/commands_stand_ins.h"
+#include "app/dialogs/form_helpers.h"
+#include "app/documents/document_dialogs.h"
+#include "app/documents/document_events.h"
+#include "app/documents/document_pane.h"
+#include "app/documents/document_toolbar.h"
+#include "app/editing/context_menu.h"
+#include "app/mainwindow/main_views.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextList>
+
+namespace relaywright {
+
+namespace {
+
+DocumentPane* paneOf(int32_t document) { return hasDocumentContent(document) ? documentPane(document) : nullptr; }
+DocumentPane* currentPane() { return paneOf(CurrentDocumentIndex()); }
+
+// A colour as stored (0x00BBGGRR) and back.
+int32_t rgbOf(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+void cut(DocumentPane& pane)
+{
+    if (pane.textCursor().hasSelection() && pane.editable()) pane.cut();
+}
+void copy(DocumentPane& pane)
+{
+    if (pane.textCursor().hasSelection()) pane.copy();
+}
+void paste(DocumentPane& pane)
+{
+    if (pane.canPaste()) pane.paste();
+}
+void deleteSelection(DocumentPane& pane)
+{
+    QTextCursor cursor = pane.textCursor();
+    if (!cursor.hasSelection() || !pane.editable()) return;
+    cursor.removeSelectedText();
+    pane.setTextCursor(cursor);
+}
+
+QTextListFormat::Style listStyleOf(int32_t numberingStyle)
+{
+    switch (numberingStyle) {
+    case 3: return QTextListFormat::ListDecimal;
+    case 4: return QTextListFormat::ListLowerAlpha;
+    case 5: return QTextListFormat::ListUpperAlpha;
+    case 6: return QTextListFormat::ListUpperRoman;
+    case 7: return QTextListFormat::ListLowerRoman;
+    default: return QTextListFormat::ListDisc;
+    }
+}
+
+// The toolbar buttons whose command work is not built yet, by the tool tip.
+void notAvailable(int32_t button) { CommandNotAvailable(documentToolbarTip(button)); }
+
+void refreshAfterButton(int32_t document)
+{
+    UpdateDocumentUndoButtons(document);
+    UpdateDocumentClipboardButtons(document);
+}
+
+// The caption of item `id` in `items` (popups searched too).
+std::string captionOf(const ContextMenuItems& items, int32_t id)
+{
+    for (const ContextMenuItem& item : items) {
+        if (item.id == id) return item.caption;
+        if (const std::string inner = captionOf(item.items, id); !inner.empty()) return inner;
+    }
+    return "";
+}
+
+std::string stripDots(std::string caption)
+{
+    while (!caption.empty() && caption.back() == '.') caption.pop_back();
+    return caption;
+}
+
+void runDocumentDialog(DocumentPane& pane, int32_t kind)
+{
+    switch (kind) {
+    case 0: ShowDocumentCharacterDialog(pane); return;
+    case 1: ShowDocumentParagraphDialog(pane); return;
+    case 2: ShowDocumentTabsDialog(pane); return;
+    case 3: ShowDocumentListDialog(pane); return;
+    case 4: ShowDocumentStylesDialog(pane); return;
+    case 5: CommandNotAvailable("Text Frames"); return;
+    default: CommandNotAvailable("Table Properties"); return;
+    }
+}
+
+} // namespace
+
+bool RunDocumentCommand(const CommandRow& row, int32_t arg1, int32_t)
+{
+    const int32_t d = CurrentDocumentIndex();
+    DocumentPane* pane = currentPane();
+    switch (row.action) {
+    case Action::DocumentToolbarClick: DocumentToolbarClick(arg1, -1); return true;
+    case Action::DocumentDeleteSelection:
+        if (pane) deleteSelection(*pane);
+        return true;
+    case Action::DocumentSelectAll:
+        if (pane) pane->selectAll();
+        return true;
+    case Action::DocumentFindDialog:
+        if (pane) ShowDocumentFindDialog(*pane, arg1 == 1);
+        return true;
+    case Action::DocumentDialog:
+        if (pane) runDocumentDialog(*pane, arg1);
+        return true;
+    case Action::DocumentNumbering: makeList(d, arg1); return true;
+    case Action::DocumentColour: DocumentColourCommand(d, arg1); return true;
+    default: return false;
+    }
+}
+
+void DocumentToolbarClick(int32_t button, int32_t pressed)
+{
+    DocumentToolbar* toolbar = documentBarsHost().toolbar;
+    if (pressed != -1 && toolbar) {
+        const QAction* action = toolbar->button(button);
+        if (action == nullptr || !action->isEnabled()) return;
+        if (button != 19 && pressed == 0) return;
+        if (button != 19) toolbar->release(button);
+    }
+    const int32_t d = CurrentDocumentIndex();
+    DocumentPane* pane = currentPane();
+    switch (button) {
+    case 1:
+        if (pane) cut(*pane);
+        break;
+    case 3:
+        if (pane) copy(*pane);
+        break;
+    case 4:
+        if (pane) paste(*pane);
+        break;
+    case 6:
+        if (pane && pane->editable() && pane->document()->isUndoAvailable()) pane->undo();
+        break;
+    case 7:
+        if (pane && pane->editable() && pane->document()->isRedoAvailable()) pane->redo();
+        break;
+    case 2:
+        if (pane) ShowDocumentFindDialog(*pane, true);
+        return;
+    case 19:
+        // The header and footer areas are not shown yet: the button stays up.
+        if (toolbar) toolbar->release(19);
+        notAvailable(button);
+        return;
+    case 8:
+    case 16:
+    case 17:
+    case 18: notAvailable(button); return;
+    default: notAvailable(button); break; // 11 to 15
+    }
+    refreshAfterButton(d);
+}
+
+void DocumentClipboardCommand(int32_t document, int32_t code)
+{
+    DocumentPane* pane = paneOf(document);
+    if (pane == nullptr) return;
+    switch (code) {
+    case 2: cut(*pane); break;
+    case 3: copy(*pane); break;
+    case 4: paste(*pane); break;
+    case 5: deleteSelection(*pane); break;
+    default: return;
+    }
+    refreshAfterButton(document);
+}
+
+void ShowDocumentPopup(int32_t kind, int32_t document)
+{
+    const ContextMenuItems items = documentContextMenuItems(kind, readDocumentState(document));
+    ShowContextMenuItems(kind, items, [&](int32_t id) {
+        if (id <= 217 || (id >= 281 && id <= 283)) RunDocumentPopupCommand(id, document);
+        else CommandNotAvailable(stripDots(captionOf(items, id)));
+    });
+}
+
+void RunDocumentPopupCommand(int32_t id, int32_t document)
+{
+    DocumentPane* pane = paneOf(document);
+    if (pane == nullptr) return;
+    switch (id) {
+    case 201:
+    case 281: cut(*pane); break;
+    case 202:
+    case 282: copy(*pane); break;
+    case 203:
+    case 283: paste(*pane); break;
+    case 204: ShowDocumentFindDialog(*pane, false); return;
+    case 205: ShowDocumentFindDialog(*pane, true); return;
+    case 206: ShowDocumentCharacterDialog(*pane); return;
+    case 207: ShowDocumentParagraphDialog(*pane); return;
+    case 209: ShowDocumentListDialog(*pane); return;
+    case 212: makeList(document, 3); return;
+    case 213: makeList(document, 4); return;
+    case 214: makeList(document, 5); return;
+    case 215: makeList(document, 7); return;
+    case 216: makeList(document, 6); return;
+    case 217: makeList(document, 0); return;
+    default: return;
+    }
+    refreshAfterButton(document);
+}
+
+bool mergeCharacterFormat(int32_t document, const QTextCharFormat& format)
+{
+    DocumentPane* pane = paneOf(document);
+    if (pane == nullptr || !pane->editable()) return false;
+    QTextCursor cursor = pane->textCursor();
+    if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
+    cursor.mergeCharFormat(format);
+    pane->mergeCurrentCharFormat(format);
+    return true;
+}
+
+bool setParagraphAlignment(int32_t document, Qt::Alignment alignment)
+{
+    DocumentPane* pane = paneOf(document);
+    if (pane == nullptr || !pane->editable()) return false;
+    pane->setAlignment(alignment);
+    return true;
+}
+
+bool makeList(int32_t document, int32_t numberingStyle)
+{
+    DocumentPane* pane = paneOf(document);
+    if (pane == nullptr || !pane->editable()) return false;
+    QTextCursor cursor = pane->textCursor();
+    cursor.beginEditBlock();
+    if (QTextList* list = cursor.currentList()) {
+        QTextListFormat format = list->format();
+        format.setStyle(listStyleOf(numberingStyle));
+        list->setFormat(format);
+    } else {
+        QTextListFormat format;
+        format.setStyle(listStyleOf(numberingStyle));
+        format.setIndent(1);
+        cursor.createList(format);
+    }
+    cursor.endEditBlock();
+    return true;
+}
+
+SelectionColours documentSelectionColours(int32_t document)
+{
+    SelectionColours out;
+    DocumentPane* pane = paneOf(document);
+    if (pane == nullptr) return out;
+    const int32_t page = pane->content().page.background;
+    const auto colours = [page](const QTextCharFormat& f) {
+        const int32_t text = f.hasProperty(QTextFormat::ForegroundBrush) ? rgbOf(f.foreground().color()) : 0;
+        const int32_t back = f.hasProperty(QTextFormat::BackgroundBrush) ? rgbOf(f.background().color())
+                                                                          : (page >= 0 ? page : 0xFFFFFF);
+        return std::pair{text, back};
+    };
+    const QTextCursor cursor = pane->textCursor();
+    if (!cursor.hasSelection()) {
+        std::tie(out.text, out.background) = colours(cursor.charFormat());
+        return out;
+    }
+    bool first = true;
+    const int start = cursor.selectionStart(), end = cursor.selectionEnd();
+    for (QTextBlock block = pane->document()->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.position() + fragment.length() <= start || fragment.position() >= end) continue;
+            const auto [text, back] = colours(fragment.charFormat());
+            if (first) {
+                out = {text, back};
+                first = false;
+                continue;
+            }
+            if (text != out.text) out.text = -1;
+            if (back != out.background) out.background = -1;
+        }
+    return out;
+}
+
+void DocumentColourCommand(int32_t document, int32_t which)
+{
+    DocumentPane* pane = paneOf(document);
+    if (pane == nullptr || !pane->editable()) return;
+    const SelectionColours now = documentSelectionColours(document);
+    const int32_t chosen = ShowColorDialog(which == 0 ? now.text : now.background);
+    if (chosen < 0) return;
+    QTextCharFormat format;
+    if (which == 0) format.setForeground(colorOfRgb(chosen));
+    else format.setBackground(colorOfRgb(chosen));
+    mergeCharacterFormat(document, format);
+}
+
+} // namespace relaywright

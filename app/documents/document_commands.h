@@ -1,0 +1,51 @@
+#pragma once
+// The commands on the text documents: the document toolbar's click, the
+// document set's Edit and Format menus, the popups 200 and 280 with their
+// commands, and the diagram's clipboard commands sent to a focused document.
+// Every command that changes text asks the pane first and does nothing in a
+// pane that may not change. Commands of work not built yet (views, headers
+// and footers, printing, links, pictures, frames, tables, files) answer with
+// the program's "not available yet" message.
+
+#include "app/commands/command_table.h"
+
+#include <QTextCharFormat>
+
+#include <cstdint>
+
+namespace relaywright {
+
+class DocumentPane;
+
+// Runs a document command of the main window's table on the current
+// document; false for an action that is not the documents' own here.
+bool RunDocumentCommand(const CommandRow& row, int32_t arg1, int32_t arg2);
+
+// ribDocumentToolbar's click: `pressed` 1 or 0 from the button, -1 from a menu.
+void DocumentToolbarClick(int32_t button, int32_t pressed);
+
+// The diagram Edit menu's 2 cut, 3 copy, 4 paste, 5 delete on document `document`.
+void DocumentClipboardCommand(int32_t document, int32_t code);
+
+// Shows popup 200 or 280 of `document` and runs the chosen command.
+void ShowDocumentPopup(int32_t kind, int32_t document);
+void RunDocumentPopupCommand(int32_t id, int32_t document);
+
+// Format changes on the selection (or the word at the caret) of `document`;
+// false when the pane may not change.
+bool mergeCharacterFormat(int32_t document, const QTextCharFormat& format);
+bool setParagraphAlignment(int32_t document, Qt::Alignment alignment);
+// Numbering style 3 arabic, 4 lower-case letters, 5 upper-case letters,
+// 6 upper-case roman, 7 lower-case roman; 0 bullets.
+bool makeList(int32_t document, int32_t numberingStyle);
+
+// 1197 (0) and 1198 (1): the colour dialog at the selection's colour.
+void DocumentColourCommand(int32_t document, int32_t which);
+// The selection's text and background colours (RGB 0x00BBGGRR, -1 when mixed).
+struct SelectionColours {
+    int32_t text = 0;
+    int32_t background = 0xFFFFFF;
+};
+SelectionColours documentSelectionColours(int32_t document);
+
+} // namespace relaywright

@@ -1,0 +1,108 @@
+#pragma once
+// What one text document holds, apart from any window: its rich text (a
+// QTextDocument with its own undo), page settings, link fields (display text
+// in the text, data text here by field id), the header and footer areas as
+// stored, and, for bytes that are not ours or that failed to read, those bytes
+// kept unchanged (the document is then read-only and saved as it came).
+//
+// The main document, the workbook, the notes and the scratch pane
+// (`kScratchDocument`, where label texts are measured) each have one content
+// for the life of the program (`documentContent`); the panes show them. A
+// change of the text that is not a load marks the diagram modified.
+
+#include "app/documents/document_container.h"
+
+#include <QTextDocument>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace relaywright {
+
+inline constexpr int32_t kScratchDocument = 4; // txScratch
+// LastDocumentError's code for stored bytes of ours that failed to read.
+inline constexpr int16_t kUnreadableDocument = 1;
+
+class DocumentContent {
+public:
+    explicit DocumentContent(int32_t document);
+    DocumentContent(const DocumentContent&) = delete;
+    DocumentContent& operator=(const DocumentContent&) = delete;
+
+    int32_t document() const { return document_; }
+    QTextDocument& text() { return *text_; }
+    const QTextDocument& text() const { return *text_; }
+
+    docfile::PageSettings page;
+    int32_t widthPixels = 0;
+    // Edit state: 0 editable, 2 read-only (the project's permissions).
+    int32_t editMode = 0;
+    // Display states the menus check.
+    bool controlCharacters = false, frameMarkers = false, gridLines = true;
+
+    // Empty text, default page, no fields, nothing kept.
+    void clear();
+
+    enum class LoadResult : uint8_t { Ours, Foreign, Unreadable };
+    // Reads stored bytes (format 3). Foreign bytes and ours that fail to read
+    // are kept unchanged and a notice shows instead of the text; `error`
+    // receives the reason of an unreadable one.
+    LoadResult load(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // The stored form; nullopt when there is nothing to store (empty text,
+    // default page). Kept bytes come back as they were read.
+    std::optional<std::vector<uint8_t>> save() const;
+    // The stored form's document (without kept bytes).
+    docfile::StoredDocument stored() const;
+
+    // True when bytes are kept (the text shows a notice and cannot change).
+    bool keepsBytes() const { return kept_.has_value(); }
+    // True when the user may change the text.
+    bool editable() const { return editMode == 0 && !kept_; }
+
+    // Link fields.
+    int32_t addField(std::string data);
+    // The data of field `id`; nullopt when there is none.
+    std::optional<std::string> fieldData(int32_t id) const;
+    // The field at `position` (the character after it, else the one before
+    // in the same paragraph); 0 when none.
+    int32_t fieldAt(int32_t position) const;
+
+    // Header and footer areas as stored.
+    const std::vector<docfile::Area>& areas() const { return areas_; }
+
+private:
+    void showNotice(const QString& notice);
+    // Takes `text` as the document's text; the previous one goes once the
+    // event loop runs again (panes are refreshed onto the new one first).
+    void replaceText(std::unique_ptr<QTextDocument> text);
+
+    int32_t document_;
+    std::unique_ptr<QTextDocument> text_;
+    std::map<int32_t, std::string> fields_;
+    int32_t nextField_ = 1;
+    std::vector<docfile::Area> areas_;
+    std::map<std::string, std::vector<uint8_t>> areaPictures_;
+    std::optional<std::vector<uint8_t>> kept_;
+    bool loading_ = false;
+};
+
+// The content of document 0, 2, 3 or kScratchDocument; throws
+// std::out_of_range for any other index (the wire labels have none).
+DocumentContent& documentContent(int32_t document);
+bool hasDocumentContent(int32_t document);
+
+// The error code of the last error of a document pane and of the scratch
+// pane; 0 none.
+int16_t& LastDocumentError();
+int16_t& LastScratchError();
+// Records an error of `document`: the scratch pane only keeps the code; a
+// document pane also shows "The following error has occurred with the ..."
+// under the caption "Document Error".
+void ReportDocumentError(int32_t document, int16_t code, const std::string& description);
+
+} // namespace relaywright

@@ -1,0 +1,336 @@
+#include "app/editing/in_place_text.h"
+
+#include "app/editing/editing_stand_ins.h"
+#include "app/editing/in_place_text_box.h"
+#include "app/editing/new_diagram.h"
+#include "app/editing/undo_service.h"
+#include "app/input/diagram_poll_driver.h"
+#include "app/input/pointers.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "engine/rw16.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/rect_ops.h"
+#include "shared/le_codec.h"
+#include "shared/vbmath.h"
+
+#include <QCoreApplication>
+
+namespace relaywright {
+
+namespace {
+
+constexpr int32_t kWireCell = -1;
+constexpr int32_t kTextBeingEdited = 16; // drawing-object status
+constexpr int32_t kDiagramObjects = 0, kMultiCellObjects = 1;
+constexpr int32_t kBoldBit = 16, kItalicBit = 32, kUnderlineBit = 64;
+constexpr int kPointsPerInch = 72, kPixelsPerInch = 96;
+constexpr const char* kEngineDefaultFace = "Arial";
+
+int32_t& focusedBox()
+{
+    static int32_t box = -1;
+    return box;
+}
+
+// A text the engine answers into a blank-filled buffer of its length.
+template <class LengthOf, class TextOf>
+std::string engineText(int32_t n, LengthOf lengthOf, TextOf textOf)
+{
+    const int32_t length = lengthOf(n);
+    if (length <= 0) return {};
+    std::string buffer(static_cast<size_t>(length), ' ');
+    textOf(n, buffer.data());
+    return buffer;
+}
+
+// The trimmed name of font n, the engine's own face when there is none.
+std::string fontName(int32_t n)
+{
+    const std::string name = rw::le::trim(engineText(n, GETFONTNAMELENGTH, GETFONTNAME));
+    return name.empty() ? kEngineDefaultFace : name;
+}
+
+QFont styleFont(const rw::FONTOPTIONS& style)
+{
+    QFont font(QString::fromStdString(fontName(style.FontIndex)));
+    font.setPixelSize(std::max(1, engineFontPixels(style.FontSize)));
+    font.setBold((style.StyleBits & kBoldBit) != 0);
+    font.setItalic((style.StyleBits & kItalicBit) != 0);
+    font.setUnderline((style.StyleBits & kUnderlineBit) != 0);
+    return font;
+}
+
+// The reference of the cell's text of `kind`: -1 no such box, 0 an empty one.
+int32_t cellTextReference(int32_t rung, int32_t plane, int32_t column, int32_t kind)
+{
+    if (kind == kDescriptionTextKind) return GETLADINDEXDESCRIPTIONPTR(rung, plane, column);
+    return GETLADINDEXIDBOXPTR(kind - 2, rung, plane, column);
+}
+
+std::string cellText(int32_t rung, int32_t plane, int32_t column, int32_t kind)
+{
+    const int32_t reference = cellTextReference(rung, plane, column, kind);
+    if (reference <= 0) return {};
+    if (kind == kDescriptionTextKind) return engineText(reference, GETDESCRIPTIONTEXTLENGTH, GETDESCRIPTIONTEXT);
+    return engineText(reference, GETIDBOXTEXTLENGTH, GETIDBOXTEXT);
+}
+
+void symbolBoxOf(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t hScroll, int32_t vScroll,
+                 int32_t* box)
+{
+    GETSYMBOLBOXXY(GETSCREENZOOMVALUE(window), rung, plane, column, box, hScroll, vScroll);
+}
+
+void showForTyping(InPlaceTextBox& box, const QRect& place)
+{
+    box.setGeometry(place);
+    box.setEnabled(true);
+    box.show();
+    box.raise();
+    box.setFocus(Qt::OtherFocusReason);
+}
+
+void releaseSpecialFont(InPlaceTextBox& box)
+{
+    if (box.specialFont == 0) return;
+    user::SetWindowFont(box.hwnd(), gdi::GetStockObject(gdi::SYSTEM_FONT), 0);
+    gdi::DeleteObject(box.specialFont);
+    box.specialFont = 0;
+}
+
+// The text box being edited (status 16): its set and index; index 0 none.
+struct EditedObject {
+    int32_t set = 0, object = 0;
+};
+EditedObject editedObject()
+{
+    for (const int32_t set : {kDiagramObjects, kMultiCellObjects}) {
+        const int32_t n = FINDOBJECTWITHSTATUS(GETDRAWINGOBJECTARRAYPTR(set), GETUBDRAWINGOBJECTS(set), 0,
+                                               kTextBeingEdited, 0);
+        if (n > 0) return {set, n};
+    }
+    return {};
+}
+
+void storeObjectText(EditedObject edited, const std::string& text)
+{
+    ACCESSDRAWINGOBJECTSTATUS(1, edited.set, edited.object, 0);
+    if (isBlankText(text)) {
+        DELETEDRAWINGTEXTINARRAYPROCEDURE(edited.set, edited.object);
+    } else {
+        rw::DRAWINGOBJECT record{};
+        ACCESSDRAWINGOBJECTSTRUCTURE(0, edited.set, edited.object, record);
+        record.Param4 = EDITELEMENTINDRAWINGTEXTSTRINGARRAYPROCEDURE(edited.set, text.c_str(), record.Param4);
+        ACCESSDRAWINGOBJECTSTRUCTURE(1, edited.set, edited.object, record);
+    }
+    standin::RunFindSearch();
+}
+
+void storeCellText(const std::string& text)
+{
+    InPlaceEditState& edit = inPlaceEditState();
+    if (!edit.active) return;
+    edit.active = false;
+    if (isBlankText(text))
+        DELETESYMBOLTEXTINARRAY(edit.rung, edit.plane, edit.column, edit.kind);
+    else
+        CommitCellText(edit.rung, edit.plane, edit.column, edit.kind, text);
+}
+
+// The number the press that took the focus from an editor has among the
+// presses the poll driver sees (it is seen just after the focus went); -1 none.
+int64_t& pressThatEndedAnEdit()
+{
+    static int64_t press = -1;
+    return press;
+}
+
+// Ends the edit of box n as its losing the focus would; the focus goes to
+// the box's diagram window.
+void endEdit(int32_t n)
+{
+    InPlaceTextBox* box = inPlaceTextBox(n);
+    if (!box) return;
+    if (box->hasFocus() && box->parentWidget()) box->parentWidget()->setFocus(Qt::OtherFocusReason);
+    InPlaceBoxLostFocus(n, false);
+}
+
+} // namespace
+
+InPlaceEditState& inPlaceEditState()
+{
+    static InPlaceEditState state;
+    return state;
+}
+
+int32_t FocusedInPlaceBox() { return focusedBox(); }
+
+// ---------------------------------------------------------------------------------
+void EditDescriptionInPlace(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t hScroll,
+                            int32_t vScroll)
+{
+    rw::FONTOPTIONS style{};
+    if (GETLADINDEXSYMBOLPTR(rung, plane, column) == kWireCell)
+        GETDLLWIREIDSTRUCTURE(window, style);
+    else
+        GETDLLDESCRIPTIONSTRUCTURE(window, style);
+    int32_t symbol[4] = {}, box[4] = {};
+    symbolBoxOf(window, rung, plane, column, hScroll, vScroll, symbol);
+    GETDESCBOXXY(GETSCREENZOOMVALUE(window), ACCESSDIAGRAMSPACINGTEXTLAYOUTTYPE(0, 0), rung, plane, column, symbol,
+                 box);
+    LoadInPlaceTextEditor(window, rung, plane, column, kDescriptionTextKind, style, box);
+    ResetUndoRedo();
+}
+
+void EditDescriptionInPlace(int32_t window, int32_t rung, int32_t plane, int32_t column)
+{
+    EditDescriptionInPlace(window, rung, plane, column, GETDLLHSCROLL(window), GETDLLVSCROLL(window));
+}
+
+void EditTerminalIdInPlace(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t kind,
+                           int32_t hScroll, int32_t vScroll)
+{
+    if (kind < kFirstIdBoxTextKind || kind > kLastIdBoxTextKind) return;
+    rw::FONTOPTIONS style{};
+    GETDLLTERMINALIDSTRUCTURE(window, style);
+    int32_t symbol[4] = {}, box[4] = {};
+    symbolBoxOf(window, rung, plane, column, hScroll, vScroll, symbol);
+    GETIDBOXXYFROMSYMXY(GETSCREENZOOMVALUE(window), style, kind - 2, column, plane, symbol, box);
+    LoadInPlaceTextEditor(window, rung, plane, column, kind, style, box);
+    ResetUndoRedo();
+}
+
+void LoadInPlaceTextEditor(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t kind,
+                           const rw::FONTOPTIONS& style, const int32_t* box)
+{
+    InPlaceTextBox* editor = inPlaceTextBox(window);
+    if (!editor) return;
+    // The old box's losing the focus may still be due; an edit still open in
+    // this box is stored before the box moves.
+    if (inPlaceEditState().active) QCoreApplication::processEvents();
+    if (editor->isEnabled()) endEdit(window);
+    inPlaceEditState() = {true, rung, plane, column, kind};
+    editor->setFont(styleFont(style));
+    editor->setEngineText(cellText(rung, plane, column, kind));
+    showForTyping(*editor, editorRectInside(box[0], box[1], box[2], box[3]));
+}
+
+void BeginTextBoxObjectEdit(int32_t window, int32_t objectSet, int32_t object, int32_t hScroll, int32_t vScroll,
+                            float zoom)
+{
+    InPlaceTextBox* editor = inPlaceTextBox(window);
+    if (!editor) return;
+    ResetDiagramCursors();
+    if (objectSet == kDiagramObjects) SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(window, object);
+    rw::DRAWINGOBJECT record{};
+    ACCESSDRAWINGOBJECTSTRUCTURE(0, objectSet, object, record);
+    QCoreApplication::processEvents();
+    editor->setEngineText(
+        record.Param4 > 0
+            ? engineText(record.Param4, [objectSet](int32_t n) { return GETDRAWINGTEXTLENGTH(objectSet, n); },
+                         [objectSet](int32_t n, char* text) { ACCESSDRAWINGTEXT(0, objectSet, n, text); })
+            : std::string());
+    releaseSpecialFont(*editor);
+    editor->specialFont = SETTEXTBOXFONT(editor->hwnd(), fontName(record.Param1).c_str(),
+                                         static_cast<float>(record.Param2) * zoom, (record.Param3 & kBoldBit) != 0,
+                                         (record.Param3 & kItalicBit) != 0, (record.Param3 & kUnderlineBit) != 0);
+    showForTyping(*editor, editorRectInside(record.X1 - hScroll, record.Y1 - vScroll, record.X2 - hScroll,
+                                            record.Y2 - vScroll));
+}
+
+// ---------------------------------------------------------------------------------
+void CommitCellText(int32_t rung, int32_t plane, int32_t column, int32_t kind, const std::string& text)
+{
+    if (isBlankText(text)) return;
+    const int32_t reference = cellTextReference(rung, plane, column, kind);
+    if (reference < 0) return;
+    if (kind == kDescriptionTextKind) {
+        SETLADINDEXDESCRIPTIONPTR(rung, plane, column, EDITELEMENTINDESCRIPTIONTEXTARRAY(reference, text.c_str()));
+    } else if (kind >= kFirstIdBoxTextKind && kind <= kLastIdBoxTextKind) {
+        SETLADINDEXIDBOXPTR(kind - 2, rung, plane, column, EDITELEMENTINTERMINALIDTEXTARRAY(reference, text.c_str()));
+    }
+    standin::RunFindSearch();
+}
+
+void EndInPlaceTextEdits()
+{
+    endEdit(0);
+    endEdit(1);
+}
+
+void HideInPlaceTextBoxes()
+{
+    for (int32_t n = 0; n <= 1; ++n) {
+        if (InPlaceTextBox* box = inPlaceTextBox(n)) {
+            box->hide();
+            releaseSpecialFont(*box);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------
+void InPlaceBoxGotFocus(int32_t index) { focusedBox() = index; }
+
+void InPlaceBoxKeyTyped(int32_t) { SetDiagramModified(); }
+
+void InPlaceBoxLostFocus(int32_t index, bool byMouse)
+{
+    if (focusedBox() == index) focusedBox() = -1;
+    InPlaceTextBox* box = inPlaceTextBox(index);
+    if (!box || !box->isEnabled()) return; // no edit open in it
+    box->setEnabled(false);
+    box->hide();
+    const std::string text = box->engineText();
+    const EditedObject edited = editedObject();
+    if (edited.object > 0)
+        storeObjectText(edited, text);
+    else
+        storeCellText(text);
+    if (byMouse) {
+        const DiagramPollDriver* driver = diagramPollDriver();
+        pressThatEndedAnEdit() = driver ? driver->pressesSeen() + 1 : -1;
+    }
+    releaseSpecialFont(*box);
+    RedrawDiagramWindows();
+}
+
+bool PressEndedAnInPlaceEdit()
+{
+    const DiagramPollDriver* driver = diagramPollDriver();
+    return driver && driver->pressUnderWay() && driver->pressesSeen() == pressThatEndedAnEdit();
+}
+
+bool InPlaceBoxEditCommand(int32_t code)
+{
+    InPlaceTextBox* box = inPlaceTextBox(FocusedInPlaceBox());
+    if (!box) return false;
+    switch (code) {
+    case 2:
+        box->cut();
+        SetDiagramModified();
+        break;
+    case 3: box->copy(); break;
+    case 4:
+        box->paste();
+        SetDiagramModified();
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------
+QRect editorRectInside(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    return QRect(left + 1, top + 1, right - left - 1, bottom - top - 1);
+}
+
+int32_t engineFontPixels(float points)
+{
+    if (!std::isfinite(points)) return 0;
+    return gdi::MulDiv(rw::roundHalfEven(points), kPixelsPerInch, kPointsPerInch);
+}
+
+bool isBlankText(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+} // namespace relaywright

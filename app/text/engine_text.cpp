@@ -1,0 +1,53 @@
+#include "app/text/engine_text.h"
+
+#include "shared/cp1252.h"
+
+namespace relaywright {
+
+namespace {
+
+bool isLineBreak(char32_t c) { return c == U'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator; }
+
+} // namespace
+
+bool engineHolds(const QString& text)
+{
+    for (const char32_t c : text.toUcs4())
+        if (!rw::cp1252::holds(c) && !isLineBreak(c)) return false;
+    return true;
+}
+
+QString withCharactersTheEngineHolds(const QString& text)
+{
+    QString kept;
+    for (const char32_t c : text.toUcs4())
+        if (rw::cp1252::holds(c) || isLineBreak(c)) kept += QString::fromUcs4(&c, 1);
+    return kept;
+}
+
+std::string engineTextOf(const QString& typed)
+{
+    QString lines;
+    for (const QChar c : typed) {
+        if (isLineBreak(c.unicode()))
+            lines += QStringLiteral("\r\n");
+        else if (c != u'\r')
+            lines += c;
+    }
+    return rw::cp1252::fromUtf8(lines.toStdString());
+}
+
+QString editorTextOf(std::string_view engineText)
+{
+    QString text = QString::fromStdString(rw::cp1252::toUtf8(engineText));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QValidator::State EngineTextValidator::validate(QString& input, int&) const
+{
+    return engineHolds(input) ? Acceptable : Invalid;
+}
+
+} // namespace relaywright

@@ -1,0 +1,289 @@
+// The documents' stored form: the fixture with one of everything comes back
+// after save and reopen with equal text, formats, fields and page; a second
+// save gives the same bytes; foreign bytes come back byte for byte; bytes of
+// ours that fail to read are kept and reported; hostile containers never
+// crash the reader.
+
+#include "app/documents/document_container.h"
+#include "app/documents/document_content.h"
+#include "app/documents/document_services.h"
+#include "app/files/paths.h"
+#include "engine/rw16.h"
+#include "tests/app/documents/document_fixture.h"
+#include "tests/app/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextTable>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace relaywright {
+namespace {
+
+namespace fs = std::filesystem;
+using document_test::ClearedDocuments;
+
+constexpr int32_t kReadModified = 2;
+
+std::vector<uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+class DocumentFormat : public ::testing::Test {
+protected:
+    ClearedDocuments cleared_;
+    QTemporaryDir dir_;
+    std::string folder(const std::string& name) const { return (fs::path(dir_.path().toStdString()) / name).string(); }
+
+    std::string write(const std::vector<uint8_t>& bytes, const std::string& name)
+    {
+        const std::string path = folder(name);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    std::vector<uint8_t> read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(DocumentFormat, TheFixtureComesBackWithItsTextFormatsFieldsAndPageAndSavesTheSameBytes)
+{
+    DocumentContent& workbook = documentContent(kWorkbookDocumentIndex);
+    document_test::fillFixtureDocument(workbook);
+    const docfile::StoredDocument before = workbook.stored();
+    const QString textBefore = workbook.text().toPlainText();
+    ASSERT_EQ(before.fields.size(), 2u);
+    ASSERT_EQ(before.pictures.size(), 1u);
+    ASSERT_EQ(before.lists.size(), 6u);
+
+    DocumentServices& documents = documentServices();
+    const std::string first = folder("first.tmp");
+    ASSERT_TRUE(documents.writeFile(kWorkbookDocumentIndex, first, kOwnDocumentFormat));
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    documents.clear(kWorkbookDocumentIndex);
+    EXPECT_TRUE(workbook.text().isEmpty());
+    documents.loadFile(kWorkbookDocumentIndex, first, kOwnDocumentFormat);
+    EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(kReadModified), 0) << "a load is not a change";
+    EXPECT_FALSE(workbook.text().isUndoAvailable());
+
+    EXPECT_EQ(workbook.text().toPlainText(), textBefore);
+    const docfile::StoredDocument after = workbook.stored();
+    EXPECT_EQ(after.page, before.page);
+    EXPECT_EQ(after.page.width, 16838);
+    EXPECT_EQ(after.page.viewMode, 2);
+    EXPECT_EQ(after.page.zoom, 75);
+    EXPECT_EQ(after.fields, before.fields);
+    EXPECT_EQ(after.lists, before.lists);
+    EXPECT_EQ(after.pictures, before.pictures);
+    EXPECT_EQ(after.body, before.body) << "runs, formats, the table, the frame and the links";
+
+    // The two links stay two, each with its data.
+    const QTextBlock lastBlock = workbook.text().lastBlock();
+    std::vector<int32_t> fields;
+    for (auto it = lastBlock.begin(); !it.atEnd(); ++it)
+        if (const int32_t id = fieldIdOf(it.fragment().charFormat())) fields.push_back(id);
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(workbook.fieldData(fields[0]), "https://example.com/relaywright");
+    EXPECT_EQ(workbook.fieldData(fields[1]), "[SIMULATIONACTION_LINK],,,,,1,7,2,1,1");
+
+    const std::string second = folder("second.tmp");
+    ASSERT_TRUE(documents.writeFile(kWorkbookDocumentIndex, second, kOwnDocumentFormat));
+    EXPECT_EQ(read(second), read(first));
+}
+
+TEST_F(DocumentFormat, ForeignBytesComeBackByteForByteAndTheDocumentCannotChange)
+{
+    const std::vector<std::vector<uint8_t>> foreign = {
+        bytesOf("{\\rtf1\\ansi\\deff0 {\\fonttbl {\\f0 Arial;}} Hello \\par}"),
+        {0, 0, 0, 7, 0, 'x', 0, 0xFF},
+        bytesOf("RWDoc"), // a start of our magic only
+    };
+    testing::MessageRecorder messages;
+    for (size_t i = 0; i < foreign.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string path = write(foreign[i], "foreign.tmp");
+        documentServices().loadFile(kNotesDocumentIndex, path, kOwnDocumentFormat);
+        const DocumentContent& notes = documentContent(kNotesDocumentIndex);
+        EXPECT_TRUE(notes.keepsBytes());
+        EXPECT_FALSE(notes.editable());
+        EXPECT_TRUE(notes.text().toPlainText().contains(QStringLiteral("kept as stored")));
+        const std::string out = folder("out.tmp");
+        ASSERT_TRUE(documentServices().writeFile(kNotesDocumentIndex, out, kOwnDocumentFormat));
+        EXPECT_EQ(read(out), foreign[i]);
+    }
+    EXPECT_TRUE(messages.shown.empty()) << "foreign bytes are no error";
+}
+
+TEST_F(DocumentFormat, OursThatFailToReadAreKeptAndReportedAsADocumentError)
+{
+    DocumentContent& main = documentContent(kMainDocumentIndex);
+    document_test::fillFixtureDocument(main);
+    std::vector<uint8_t> bytes = *main.save();
+    bytes.resize(bytes.size() - 10); // cut short
+    const std::string path = write(bytes, "cut.tmp");
+    testing::MessageRecorder messages;
+    documentServices().loadFile(kMainDocumentIndex, path, kOwnDocumentFormat);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, "Document Error");
+    EXPECT_EQ(messages.shown[0].text,
+              "The following error has occurred with the Main Document:\r\n\r\nThe stored document is cut short.");
+    EXPECT_EQ(messages.shown[0].flags, msgbox::kOk | msgbox::kIconWarning);
+    EXPECT_EQ(LastDocumentError(), kUnreadableDocument);
+    EXPECT_EQ(main.save(), bytes);
+}
+
+TEST_F(DocumentFormat, AnEmptyDocumentWithTheDefaultPageStaysAbsent)
+{
+    DocumentContent& notes = documentContent(kNotesDocumentIndex);
+    EXPECT_FALSE(notes.save().has_value());
+    EXPECT_FALSE(documentServices().writeFile(kNotesDocumentIndex, folder("none.tmp"), kOwnDocumentFormat));
+    notes.page.zoom = 150;
+    EXPECT_TRUE(notes.save().has_value()) << "a page that is not the default is stored";
+    notes.page = {};
+    QTextCursor(&notes.text()).insertText(QStringLiteral("x"));
+    EXPECT_TRUE(notes.save().has_value());
+    EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(kReadModified), 1) << "typing is a change";
+}
+
+TEST_F(DocumentFormat, APictureNamedByAPathIsNeverReadFromDisk)
+{
+    const std::string secret = write(bytesOf("private bytes of the user"), "secret.key");
+    docfile::StoredDocument stored;
+    docfile::FlowItem item;
+    docfile::Property object{}, name{};
+    object.id = docfile::prop::kObjectType;
+    object.integer = 1;
+    name.id = docfile::prop::kImageName;
+    name.kind = docfile::Kind::Text;
+    for (const std::string& target : {secret, "file://" + secret}) {
+        name.text = target;
+        item.block.fragments = {{"\xEF\xBF\xBC", {object, name}}};
+        stored.body = {item};
+        const std::string path = write(docfile::writeContainer(stored), "picture.tmp");
+        documentServices().loadFile(kNotesDocumentIndex, path, kOwnDocumentFormat);
+        documentContent(kNotesDocumentIndex).text().documentLayout(); // drawn once
+        EXPECT_TRUE(documentContent(kNotesDocumentIndex).stored().pictures.empty()) << target;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The reader over hostile bytes.
+std::vector<uint8_t> fixtureBytes()
+{
+    DocumentContent& scratch = documentContent(kScratchDocument);
+    document_test::fillFixtureDocument(scratch);
+    return *scratch.save();
+}
+
+TEST_F(DocumentFormat, EveryCutOfAContainerFailsCleanly)
+{
+    const std::vector<uint8_t> bytes = fixtureBytes();
+    ASSERT_EQ(docfile::readContainer(bytes).status, docfile::ReadStatus::Ok);
+    for (size_t size = docfile::kMagicSize; size < bytes.size(); ++size) {
+        const docfile::ReadResult result = docfile::readContainer(std::span(bytes).first(size));
+        ASSERT_NE(result.status, docfile::ReadStatus::Ok) << size;
+        ASSERT_FALSE(result.document.has_value());
+    }
+}
+
+TEST_F(DocumentFormat, TheReaderRefusesWhatCannotBeRight)
+{
+    using docfile::ReadStatus;
+    const auto withBody = [](docfile::FlowItems body) {
+        docfile::StoredDocument d;
+        d.body = std::move(body);
+        return docfile::writeContainer(d);
+    };
+    const auto block = [](docfile::Properties format) {
+        docfile::FlowItem item;
+        item.block.format = std::move(format);
+        return item;
+    };
+    const auto property = [](uint16_t id, docfile::Kind kind, int32_t value) {
+        docfile::Property p;
+        p.id = id;
+        p.kind = kind;
+        p.integer = value;
+        return p;
+    };
+    // Frames inside frames beyond the limit.
+    docfile::FlowItem deep;
+    deep.type = docfile::FlowItem::Type::Frame;
+    for (int i = 0; i < docfile::kMaxNesting + 1; ++i) {
+        docfile::FlowItem outer;
+        outer.type = docfile::FlowItem::Type::Frame;
+        outer.frame.content.push_back(deep);
+        deep = outer;
+    }
+    // Two cells over the same place.
+    docfile::FlowItem overlap;
+    overlap.type = docfile::FlowItem::Type::Table;
+    overlap.table.rows = 2;
+    overlap.table.columns = 2;
+    overlap.table.cells = {{0, 0, 2, 1, {}, {}}, {1, 0, 1, 1, {}, {}}};
+    docfile::FlowItem listed = block({});
+    listed.block.list = 0; // no list stored
+
+    std::vector<uint8_t> newer = withBody({});
+    newer[docfile::kMagicSize] = 2;
+    std::vector<uint8_t> trailing = withBody({});
+    trailing.push_back(0);
+
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        ReadStatus status;
+    } cases[] = {
+        {"good", withBody({block({property(docfile::prop::kAlignment, docfile::Kind::Int, 4)})}), ReadStatus::Ok},
+        {"no magic", bytesOf("hello"), ReadStatus::NotOurs},
+        {"newer version", newer, ReadStatus::NewerVersion},
+        {"bytes after the sections", trailing, ReadStatus::BadValue},
+        {"value out of range", withBody({block({property(docfile::prop::kIndent, docfile::Kind::Int, 101)})}),
+         ReadStatus::BadValue},
+        {"unknown property", withBody({block({property(999, docfile::Kind::Int, 1)})}), ReadStatus::BadValue},
+        {"wrong kind", withBody({block({property(docfile::prop::kIndent, docfile::Kind::Bool, 1)})}), ReadStatus::BadValue},
+        {"properties out of order",
+         withBody({block({property(docfile::prop::kIndent, docfile::Kind::Int, 1),
+                          property(docfile::prop::kAlignment, docfile::Kind::Int, 1)})}),
+         ReadStatus::BadValue},
+        {"too deep", withBody({deep}), ReadStatus::TooDeep},
+        {"overlapping cells", withBody({overlap}), ReadStatus::BadValue},
+        {"missing list", withBody({listed}), ReadStatus::BadValue},
+    };
+    for (const auto& c : cases) EXPECT_EQ(docfile::readContainer(c.bytes).status, c.status) << c.what;
+
+    // A page outside its ranges.
+    docfile::StoredDocument badPage;
+    badPage.page.zoom = 5;
+    EXPECT_EQ(docfile::readContainer(docfile::writeContainer(badPage)).status, ReadStatus::BadValue);
+    // A huge count in a short file allocates nothing.
+    std::vector<uint8_t> huge = withBody({});
+    const size_t bodyCount = huge.size() - 4;
+    for (size_t i = 0; i < 4; ++i) huge[bodyCount + i] = 0xFF;
+    EXPECT_EQ(docfile::readContainer(huge).status, ReadStatus::Truncated);
+}
+
+TEST_F(DocumentFormat, NonFiniteRealsAreRefused)
+{
+    docfile::StoredDocument d;
+    docfile::FlowItem item;
+    docfile::Property size;
+    size.id = docfile::prop::kFontPointSize;
+    size.kind = docfile::Kind::Real;
+    for (double value : {std::nan(""), 1.0 / 0.0, 0.5, 2000.0}) {
+        size.real = value;
+        item.block.charFormat = {size};
+        d.body = {item};
+        EXPECT_EQ(docfile::readContainer(docfile::writeContainer(d)).status, docfile::ReadStatus::BadValue) << value;
+    }
+}
+
+} // namespace
+} // namespace relaywright
