@@ -73,7 +73,8 @@ int main(int argc, char** argv)
     const gdi::HGDIOBJ previousFillBitmap = gdi::SelectObject(fillDc, fillBitmap);
     const gdi::HGDIOBJ previousFillPen = gdi::SelectObject(fillDc, gdi::GetStockObject(gdi::NULL_PEN));
     const std::array<gdi::COLORREF, 2> fillColours{0xFFFFFF, 0x203040};
-    std::array<gdi::HBRUSH, 2> fillBrushes{gdi::CreateSolidBrush(fillColours[0]), gdi::CreateSolidBrush(fillColours[1])};
+    const std::array<gdi::HBRUSH, 2> fillBrushes{gdi::CreateSolidBrush(fillColours[0]),
+                                                 gdi::CreateSolidBrush(fillColours[1])};
     const gdi::HGDIOBJ previousFillBrush = gdi::SelectObject(fillDc, fillBrushes[0]);
     size_t fills = 0;
     const auto referenceFill = [&] {

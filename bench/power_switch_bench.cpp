@@ -120,7 +120,8 @@ int main(int argc, char* argv[])
     const QSize size = window.size();
     std::printf("500 x 20 in the program, window 0 %dx%d, median of %d; every press switched: %s\n", size.width(),
                 size.height(), repeats, everyPressSwitched ? "yes" : "NO");
-    bench::printFigure("power-on, press to frame", onMs, "ms", onMs / sweepMs, "sweeps", "< 20 ms", onMs >= 0 && onMs < 20.0);
+    bench::printFigure("power-on, press to frame", onMs, "ms", onMs / sweepMs, "sweeps", "< 20 ms",
+                       onMs >= 0 && onMs < 20.0);
     bench::printFigure("engine's power-on alone", engineMs, "ms", engineMs / sweepMs, "sweeps", "(reference)", true);
     bench::printFigure("power-off, press to frame", offMs, "ms", offMs / sweepMs, "sweeps", "(no target)", offMs >= 0);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());

@@ -76,7 +76,8 @@ int runProgram(int argc, char* argv[])
     std::printf("in the process, InitializeProgram to the first painted frame: %.1f ms\n", inProcessMs);
     std::printf("idle CPU over %.1f s: %.2f %% (goal under 1 %%)\n", idle.seconds, idle.cpuPercent);
     std::printf("timer ticks while idle: %ld (goal 0) %s\n", idle.timerTicks, idle.timerTicks == 0 ? "met" : "MISSED");
-    std::printf("poll ticks: %lld for the move onto diagram window 0, %lld while the pointer rested there (goal 0) %s\n",
+    std::printf("poll ticks: %lld for the move onto diagram window 0, %lld while the pointer rested there "
+                "(goal 0) %s\n",
                 static_cast<long long>(ticksAfterMove), static_cast<long long>(restingTicks),
                 restingTicks == 0 ? "met" : "MISSED");
     relaywright::UnloadMainWindow();

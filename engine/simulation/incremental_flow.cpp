@@ -8,10 +8,10 @@
 #include "shared/records/record_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -168,14 +168,18 @@ bool besideCrossover(size_t i)
 bool linksRunBothWays(const FlowInputs& in)
 {
     const MapRaster<uint8_t>& bytes = flowMap();
-    const auto kind = [&](MapPoint p) { return bytes.valueAt(p) == kNoConductor ? 0 : conducts(bytes.valueAt(p)) ? 1 : 2; };
+    enum class Kind { Gap, Conductor, Crossover };
+    const auto kind = [&](MapPoint p) {
+        const uint8_t byte = bytes.valueAt(p);
+        return byte == kNoConductor ? Kind::Gap : conducts(byte) ? Kind::Conductor : Kind::Crossover;
+    };
     for (size_t i = 0; i < bytes.pointCount(); ++i) {
         if (bytes[i] != kCrossoverPoint) continue;
         const MapPoint p = bytes.pointOf(i);
         for (const Offset& o : {kNeighbourOffsets[0], kNeighbourOffsets[1]}) {
             const MapPoint a{p.row + o.rows, p.column + o.columns};
             const MapPoint b{p.row - o.rows, p.column - o.columns};
-            if (insideMap(a) && insideMap(b) && (kind(a) != kind(b) || kind(a) == 2)) return false;
+            if (insideMap(a) && insideMap(b) && (kind(a) != kind(b) || kind(a) == Kind::Crossover)) return false;
         }
     }
     return std::none_of(in.joints.begin(), in.joints.end(),
@@ -294,7 +298,9 @@ FlowCheck checkFromEnvironment()
     const char* value = std::getenv("RW16_FLOW_CHECK");
     if (!value || !*value || std::strcmp(value, "0") == 0) return nullptr;
     return [](const FlowMismatch& m) {
-        std::fprintf(stderr, "RW16_FLOW_CHECK: the incremental %s differs from the whole flow at map point (%d, %d): %lld instead of %lld\n",
+        std::fprintf(stderr,
+                     "RW16_FLOW_CHECK: the incremental %s differs from the whole flow at map point (%d, %d): "
+                     "%lld instead of %lld\n",
                      m.what, m.point.row, m.point.column, static_cast<long long>(m.found),
                      static_cast<long long>(m.expected));
         std::abort();
@@ -339,8 +345,9 @@ private:
     {
         flowAllPowerPoints(0);
         collectFlowInputs(last_);
-        bothWays_ = linksRunBothWays(last_);
         markFlowCurrent();
+        // Indexes of the masks reach the bytes only while both share a shape.
+        bothWays_ = flowIsCurrent() && linksRunBothWays(last_);
         ++counts_.whole;
     }
 
