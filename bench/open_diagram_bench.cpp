@@ -60,11 +60,8 @@ int main(int argc, char* argv[])
     bench::buildLargeDiagram(500, 20);
     const std::string file = program.home() + "/large.lad";
     const std::string copy = program.home() + "/copy.lad";
-    int32_t reserved = 0, error = 0;
-    std::string errorText(255, ' ');
-    SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
-    if (error != 0) {
-        std::fprintf(stderr, "open_diagram_bench: the diagram could not be saved (%d)\n", error);
+    if (!bench::saveDiagramTo(file)) {
+        std::fprintf(stderr, "open_diagram_bench: the diagram could not be saved\n");
         return 1;
     }
 

@@ -82,10 +82,7 @@ int main(int argc, char* argv[])
     if (!program.start()) return 1;
     const bench::GeneratedDiagram diagram = bench::buildLargeDiagram(500, 20);
     const std::string file = program.home() + "/large.lad";
-    int32_t reserved = 0, error = 0;
-    std::string errorText(255, ' ');
-    SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
-    if (error != 0) return 1;
+    if (!bench::saveDiagramTo(file)) return 1;
     relaywright::OpenDiagram(file);
     relaywright::frmmain& main = *relaywright::mainWindow();
     main.resize(1280, 900);

@@ -77,10 +77,7 @@ int main(int argc, char* argv[])
 
     bench::buildLargeDiagram(500, 20);
     const std::string file = home.path().toStdString() + "/large.lad";
-    int32_t reserved = 0, error = 0;
-    std::string errorText(255, ' ');
-    SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
-    if (error != 0) return 1;
+    if (!bench::saveDiagramTo(file)) return 1;
     relaywright::OpenDiagram(file);
     relaywright::frmmain& window = *relaywright::mainWindow();
     window.resize(1280, 900);
