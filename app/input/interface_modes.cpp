@@ -167,7 +167,7 @@ InterfaceModeServices& interfaceModeServices()
 
 void resetInterfaceModeServices() { interfaceModeServices() = defaultServices(); }
 
-void SetInterfaceMode(int32_t mode, int32_t momentary, int32_t heldKey)
+void SetInterfaceMode(int32_t mode, int32_t momentary, int32_t heldKey, ModeRedraw redraw)
 {
     const InterfaceModeServices& s = interfaceModeServices();
     InterfaceModeStateRecord& state = InterfaceModeState();
@@ -182,7 +182,7 @@ void SetInterfaceMode(int32_t mode, int32_t momentary, int32_t heldKey)
     finishOpenWork(s);
     resetAssignmentMode(mode, s);
     call(s.rebuildAssignmentPanel, mode == kAssignmentMode);
-    call(s.RedrawDiagramWindows);
+    if (redraw == ModeRedraw::Windows) call(s.RedrawDiagramWindows);
     if (mode == kEditingMode && previous != kEditingMode) restoreFloatingWindows(state, s);
 }
 

@@ -257,7 +257,7 @@ void connectDiagramWindowSteps(frmmain& window)
         window.setWindowTitle(QString::fromStdString(rw::cp1252::toUtf8(caption)));
     };
     // Main views, interface modes, status text and the window's layout.
-    load.SetInterfaceMode = SetInterfaceMode;
+    load.SetInterfaceMode = [](int32_t mode, int32_t momentary, int32_t key) { SetInterfaceMode(mode, momentary, key); };
     load.SetStatusText = SetStatusText;
     load.layOutMainWindow = [&window] { window.layOutMainWindow(); };
     load.wireLabelsAreMainView = [] { return MainDisplayType() == kWireLabelsView; };
