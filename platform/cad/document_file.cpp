@@ -279,7 +279,7 @@ public:
     {
         require(in_.text(kMagic.size()) == kMagic && in_.ok(), "");
         const uint16_t version = u16();
-        if (version > kFileVersion) throw Newer(version);
+        if (version > kFileVersion) throw Newer{version};
         require(version == kFileVersion && u16() == 0, "its header is wrong");
         Document d;
         const EntityId nextId = u32();
