@@ -11,5 +11,6 @@ launcher=()
 if command -v ccache >/dev/null && [ -z "${CCACHE_DISABLE:-}" ]; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-phase configure cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null
+configure() { cmake -S . -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null; }
+phase configure configure "$@"
 phase build cmake --build "$dir"

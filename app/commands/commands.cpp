@@ -13,6 +13,8 @@
 #include "app/dialogs/message_box.h"
 #include "app/files/shell.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/printing/diagram_reports.h"
+#include "app/printing/printer_selection.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/startup/app_folders.h"
@@ -125,6 +127,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     // End of the project commands.
     // The Components menu's power points and transformers.
     case Action::InsertPowerPointsOrTransformer: InsertPowerPointsOrTransformer(arg1); return;
+    case Action::PrintDiagramInformation: PrintDiagramInformation(arg1); return;
     case Action::OpenProgramFolder:
         ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
         return;
@@ -151,7 +154,7 @@ void MainCommands::FileCommand(int32_t code)
     case 11:
     case 12:
     case 13:
-    case 14: CommandNotAvailable("Printer Setup"); return;
+    case 14: PrinterSetupForPurpose(printerPurposeOfFileCommand(code)); return;
     case 15: CloseMainWindow(); return;
     case 17: CommandNotAvailable("DXF Export"); return;
     default: return;

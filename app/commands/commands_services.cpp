@@ -67,6 +67,15 @@ bool IsMainMenuItemEnabled(int32_t id)
     return action != nullptr && action->isEnabled();
 }
 
+void SetMainMenuItemEnabled(int32_t id, bool enabled)
+{
+    MainCommandBars* bars = activeCommandBars();
+    if (bars == nullptr) return;
+    ControlState state(control::kMainMenu, id);
+    state.enabled = enabled;
+    bars->apply({state});
+}
+
 void ShowUndoRedoMenuItems(const std::string& undoCaption, bool undoEnabled, const std::string& redoCaption,
                            bool redoEnabled)
 {

@@ -34,6 +34,8 @@ void SetReferenceBoxesButtonPressed(bool pressed);
 
 // Whether menu item `id` is enabled now (false when there is no such item).
 bool IsMainMenuItemEnabled(int32_t id);
+// Enables or disables menu item `id` (nothing without a main window).
+void SetMainMenuItemEnabled(int32_t id, bool enabled);
 
 // The Edit menu's Undo (127) and Redo (128) items: captions and enabled
 // states as the undo service holds them.

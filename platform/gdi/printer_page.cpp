@@ -6,8 +6,9 @@
 
 namespace gdi {
 
-PrinterPageSurface::PrinterPageSurface(QPagedPaintDevice& device)
-    : device_(device), painter_(std::make_unique<QPainter>())
+PrinterPageSurface::PrinterPageSurface(QPagedPaintDevice& device, int pagePixelsPerInch)
+    : device_(device), pagePixelsPerInch_(pagePixelsPerInch > 0 ? pagePixelsPerInch : kPagePixelsPerInch),
+      painter_(std::make_unique<QPainter>())
 {
     if (!painter_->begin(&device_)) {
         painter_.reset();
@@ -23,7 +24,7 @@ bool PrinterPageSurface::active() const { return painter_ && painter_->isActive(
 
 double PrinterPageSurface::scale() const
 {
-    return static_cast<double>(device_.logicalDpiX()) / kPagePixelsPerInch;
+    return static_cast<double>(device_.logicalDpiX()) / pagePixelsPerInch_;
 }
 
 QRect PrinterPageSurface::bounds() const

@@ -1,9 +1,11 @@
 #pragma once
 // The printer page device context: a `Surface` over a paged device (QPrinter,
 // QPdfWriter) that draws through one painter for the life of the document.
-// The drawing code works in page pixels, `kPagePixelsPerInch` to the inch (the
-// 100 % geometry of the diagram), mapped onto the device's own resolution, so
-// the same routines draw a screen and a page. Text stays text on the page.
+// The drawing code works in page pixels, by default `kPagePixelsPerInch` to the
+// inch (the 100 % geometry of the diagram), mapped onto the device's own
+// resolution, so the same routines draw a screen and a page; code that works
+// in the printer's own pixels passes the device's resolution. Text stays text
+// on the page.
 
 #include "platform/gdi/gdi.h"
 
@@ -18,7 +20,7 @@ public:
     static constexpr int kPagePixelsPerInch = 96;
 
     // Starts the document on the device (nothing is drawn when it cannot start).
-    explicit PrinterPageSurface(QPagedPaintDevice& device);
+    explicit PrinterPageSurface(QPagedPaintDevice& device, int pagePixelsPerInch = kPagePixelsPerInch);
     ~PrinterPageSurface() override;
     PrinterPageSurface(const PrinterPageSurface&) = delete;
     PrinterPageSurface& operator=(const PrinterPageSurface&) = delete;
@@ -39,6 +41,7 @@ public:
 
 private:
     QPagedPaintDevice& device_;
+    int pagePixelsPerInch_;
     std::unique_ptr<QPainter> painter_;
 };
 

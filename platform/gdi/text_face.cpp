@@ -6,7 +6,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace gdi::detail {
 namespace {
@@ -14,6 +16,25 @@ namespace {
 constexpr double kDefaultCharacterHeight = 12;
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
+
+// The lowercase letters and the space with their weights per thousand, the
+// average width Windows reports for Arial and the other older TrueType faces.
+// Faces with newer tables (the Liberation faces that stand in for Arial among
+// them) state an average over all their glyphs instead, a third wider, so it
+// is computed from the advances here, alike for every face.
+constexpr std::string_view kWeightedCharacters = "abcdefghijklmnopqrstuvwxyz ";
+constexpr std::array<int, 27> kCharacterWeights{64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6,  35, 20, 56,
+                                                56, 17, 4,  49, 56, 71,  31, 10, 18, 3,  18, 2,  166};
+
+double weightedAverageWidth(const QRawFont& raw)
+{
+    const QVector<quint32> glyphs = raw.glyphIndexesForString(QString::fromLatin1(kWeightedCharacters));
+    const QVector<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+    if (advances.size() != static_cast<qsizetype>(kCharacterWeights.size())) return raw.averageCharWidth();
+    double sum = 0;
+    for (size_t i = 0; i < kCharacterWeights.size(); ++i) sum += advances[static_cast<qsizetype>(i)].x() * kCharacterWeights[i];
+    return sum / 1000.0;
+}
 
 } // namespace
 
@@ -38,7 +59,7 @@ TextFace::TextFace(const QFont& family, const FontSpec& spec) : raw_(QRawFont::f
 
 int TextFace::internalLeading() const { return std::max(0, height() - rounded(em_)); }
 int TextFace::externalLeading() const { return raw_.isValid() ? std::max(0, rounded(raw_.leading())) : 0; }
-int TextFace::averageCharWidth() const { return raw_.isValid() ? rounded(raw_.averageCharWidth()) : 0; }
+int TextFace::averageCharWidth() const { return raw_.isValid() ? rounded(weightedAverageWidth(raw_)) : 0; }
 int TextFace::maxCharWidth() const { return raw_.isValid() ? rounded(raw_.maxCharWidth()) : 0; }
 
 TextFace::Glyphs TextFace::glyphsOf(const QString& text) const

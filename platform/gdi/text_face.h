@@ -25,6 +25,7 @@ public:
     int height() const { return ascent_ + descent_; }
     int internalLeading() const;
     int externalLeading() const;
+    // The weighted width of the lowercase letters and the space (text_face.cpp).
     int averageCharWidth() const;
     int maxCharWidth() const;
     // Width of a string in whole pixels.

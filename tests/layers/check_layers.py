@@ -4,6 +4,8 @@
 - Arrows point down only: app -> engine -> platform -> shared. A file under
   engine/, platform/ or shared/ includes nothing from a layer above it, nor
   from data/ (the build tools; a file format they share lives in shared/).
+- app/ reaches the engine through engine/rw16.h only (the rest is hidden
+  inside librw16.so).
 - Nothing below app/ includes a Qt widget header.
 - No two engine modules include each other (a module is a .h with its .cpp).
 
@@ -20,6 +22,8 @@ ALLOWED = {
     "platform": {"platform", "shared"},
     "engine": {"engine", "platform", "shared"},
 }
+# The one engine header the program may include.
+ENGINE_INTERFACE = "engine/rw16.h"
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
 
@@ -69,6 +73,11 @@ def check(root, widgets_dir):
             for inc in system:
                 if inc.startswith("QtWidgets/") or inc in widgets:
                     faults.append(f"{rel}: includes the Qt widget header <{inc}>")
+    for path in sources(root, "app"):
+        rel = os.path.relpath(path, root)
+        for inc in includes(path)[0]:
+            if inc.startswith("engine/") and inc != ENGINE_INTERFACE:
+                faults.append(f"{rel}: includes {inc} (app/ reaches the engine through {ENGINE_INTERFACE} only)")
     for module, targets in sorted(engine_edges.items()):
         for target in sorted(targets):
             if target != module and module in engine_edges.get(target, ()) and module < target:

@@ -154,6 +154,7 @@ inline void startDiagram(int32_t rungs, const std::vector<std::string>& names)
     SIZERUNGUSAGEARRAY();
     SIZELADINDEXARRAY(rungs, kColumns);
     SIZELADXOVERARRAY(rungs, kColumns);
+    SIZEXFMRARRAY(0); // a program started by an earlier test leaves its diagram's transformers
     SIZELADSYMBOLARRAY(kMotorSymbol, 0);
     defineSymbol(kPowerPointSymbol, 12, 0);
     defineSymbol(kNOContactSymbol, 10, 24);
@@ -263,6 +264,7 @@ inline void clearCircuit()
     SIZELADASSIGNMENTARRAY(0, 0);
     SIZELADASSIGNMENTPTRSARRAY(0, 0);
     SIZEPOWERPOINTARRAY(0);
+    SIZEXFMRARRAY(0);
     SIZEDESCRIPTIONTEXTARRAY(0);
     SIZELADSYMBOLARRAY(0, 0);
     SETDLLDIAGRAMSIZESTRUCTURE(rw::DIAGRAMSIZE{0, 0});

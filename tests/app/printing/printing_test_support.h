@@ -1,0 +1,109 @@
+#pragma once
+// The printing tests' printers: a fake collection whose printers, default,
+// capabilities and defaults a test sets, installed for the test with the
+// current printer reset; the set-up dialog answered by the test; messages
+// recorded. Also the PDF tools the report tests read their jobs with.
+
+#include "app/printing/print_setup_dialog.h"
+#include "app/printing/printers.h"
+#include "tests/app/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace relaywright::testing {
+
+class FakePrinterCollection : public PrinterCollection {
+public:
+    std::vector<InstalledPrinter> installed;
+    std::string defaultName;
+    std::map<std::string, PrinterCapabilities> capabilitiesByName;
+    std::map<std::string, PrinterProperties> defaultsByName;
+    // Runs when a job starts (the job itself is never made).
+    std::function<void()> onStartJob;
+    int32_t jobsStarted = 0;
+
+    std::vector<InstalledPrinter> printers() const override { return installed; }
+    std::string defaultPrinterName() const override { return defaultName; }
+    PrinterCapabilities capabilities(std::string_view name) const override
+    {
+        const auto found = capabilitiesByName.find(std::string(name));
+        return found == capabilitiesByName.end() ? PrinterCapabilities{} : found->second;
+    }
+    PrinterProperties defaults(std::string_view name) const override
+    {
+        const auto found = defaultsByName.find(std::string(name));
+        return found == defaultsByName.end() ? PrinterProperties{} : found->second;
+    }
+    std::unique_ptr<QPrinter> startJob(std::string_view, const PrinterProperties&, std::string_view) override
+    {
+        ++jobsStarted;
+        if (onStartJob) onStartJob();
+        return nullptr;
+    }
+
+    // A printer with A4 (9) and Letter (1), the automatic bin and 300/600 dpi.
+    void add(const std::string& name, const std::string& driver = "Fake Driver")
+    {
+        installed.push_back({name, driver, "PORT_" + name});
+        capabilitiesByName[name] = {{{9, "A4"}, {1, "Letter"}}, {{kAutomaticBin, "Automatically Select"}}, {300, 600}, true};
+        PrinterProperties defaults;
+        defaults.paperSize = 9;
+        defaults.paperBin = kAutomaticBin;
+        defaults.printQuality = 600;
+        defaultsByName[name] = defaults;
+    }
+};
+
+// Installs a fake collection (reachable as `printers`) and answers the
+// set-up dialog from `dialogAnswer` (cancelled unless set), recording the
+// requests.
+class FakePrintersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto fake = std::make_unique<FakePrinterCollection>();
+        printers = fake.get();
+        previousCollection_ = SetPrinterCollection(std::move(fake));
+        previousDialog_ = SetPrinterDialogHandler([this](const PrinterDialogRequest& request) {
+            dialogRequests.push_back(request);
+            PrinterDialogAnswer answer{false, request.values};
+            if (dialogAnswer) answer = dialogAnswer(request);
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetPrinterDialogHandler(std::move(previousDialog_));
+        SetPrinterCollection(std::move(previousCollection_));
+    }
+
+    FakePrinterCollection* printers = nullptr;
+    std::vector<PrinterDialogRequest> dialogRequests;
+    std::function<PrinterDialogAnswer(const PrinterDialogRequest&)> dialogAnswer;
+    MessageRecorder messages;
+
+private:
+    std::unique_ptr<PrinterCollection> previousCollection_;
+    PrinterDialogHandler previousDialog_;
+};
+
+// The standard output of a poppler tool, nullopt when it is not installed.
+inline std::optional<QString> runPdfTool(const QString& tool, const QStringList& arguments)
+{
+    if (QStandardPaths::findExecutable(tool).isEmpty()) return std::nullopt;
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(60000)) return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace relaywright::testing
