@@ -4,6 +4,8 @@
 #include "platform/cad/text_layout.h"
 #include "shared/cp1252.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -76,13 +78,29 @@ QPainterPath ellipsePath(const Ellipse& ellipse)
     return path;
 }
 
+// Pictures kept at once; a document names a few (a legend's).
+constexpr size_t kMostPictures = 32;
+
+// The picture of a file, read again when the file has changed since.
 const QImage& pictureOf(const std::string& file)
 {
-    static std::map<std::string, QImage> pictures;
+    struct Picture {
+        QDateTime modified;
+        qint64 size = -1;
+        QImage image;
+    };
+    static std::map<std::string, Picture> pictures;
+    const QString path = QString::fromStdString(rw::cp1252::toUtf8(file));
+    const QFileInfo info(path);
     auto found = pictures.find(file);
-    if (found == pictures.end())
-        found = pictures.emplace(file, QImage(QString::fromStdString(rw::cp1252::toUtf8(file)))).first;
-    return found->second;
+    if (found == pictures.end()) {
+        if (pictures.size() >= kMostPictures) pictures.clear();
+        found = pictures.emplace(file, Picture{}).first;
+    }
+    Picture& picture = found->second;
+    if (picture.modified != info.lastModified() || picture.size != info.size())
+        picture = Picture{info.lastModified(), info.size(), QImage(path)};
+    return picture.image;
 }
 
 class EntityPainter {

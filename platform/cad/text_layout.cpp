@@ -17,6 +17,8 @@ namespace {
 constexpr double kHeightFactor = 0.77;
 // The pixel size the faces are measured at; every length is then divided by it.
 constexpr int kReferenceEm = 512;
+// Faces kept at once; a document names a handful, a hostile file any number.
+constexpr size_t kMostFaces = 64;
 
 // A face at the reference em, unhinted, so its measures scale exactly.
 class Face {
@@ -80,8 +82,10 @@ const Face& faceOf(const TextStyle& style)
     static std::map<std::pair<std::string, uint32_t>, std::unique_ptr<Face>> faces;
     auto key = std::make_pair(rw::cp1252::toUpper(style.face), style.flags & kStyleFlags);
     auto found = faces.find(key);
-    if (found == faces.end())
+    if (found == faces.end()) {
+        if (faces.size() >= kMostFaces) faces.clear();
         found = faces.emplace(key, std::make_unique<Face>(style.face, style.flags)).first;
+    }
     return *found->second;
 }
 

@@ -106,6 +106,12 @@ TEST(VectorRenderer, TextsInkInsideTheirCellAndImagesStandUpright)
     EXPECT_EQ(at(image, 88, 28), qRgb(0, 0, 255)); // its top row at the top
     EXPECT_EQ(at(image, 88, 12), qRgb(255, 0, 0));
     image.save(QString::fromStdString(::testing::TempDir() + "vector_renderer_text_image.png"));
+
+    // A picture file written again (as each export writes its legend pictures) shows anew.
+    QImage green(8, 8, QImage::Format_RGB32);
+    green.fill(qRgb(0, 255, 0));
+    ASSERT_TRUE(green.save(QString::fromStdString(file)));
+    EXPECT_EQ(at(renderImage(d, kView, kDevice), 88, 12), qRgb(0, 255, 0));
 }
 
 TEST(VectorRenderer, EveryKindAtOnce)
