@@ -265,3 +265,24 @@ TEST_F(VectorCells, JunctionDotsAndHops)
     DisplayDrawVDXoversProcedure(lastRung, VdGridRange{4, 4, 1, 5}, 0);
     EXPECT_TRUE(lastRung.entities().empty());
 }
+
+// The diagram's last column is left out too; with one column that takes the
+// dot at the left end of a row with it.
+TEST_F(VectorCells, NoJunctionsOnTheLastColumn)
+{
+    emptyDiagram(4, 1);
+    wire(2, 1, 1);
+    wire(2, 0, 1);
+    wire(3, 0, 1);
+    SETRUNGUSAGEARRAY(0, 0);
+    ASSERT_EQ(CELLINTERSECTLT(2, 1, 1), 3);
+    cad::Document d;
+    DisplayDrawVDXoversProcedure(d, VdGridRange{1, 4, 1, 1}, 0);
+    EXPECT_TRUE(d.entities().empty());
+    emptyDiagram(4, 2);
+    wire(2, 1, 1);
+    wire(2, 0, 1);
+    wire(3, 0, 1);
+    DisplayDrawVDXoversProcedure(d, VdGridRange{1, 4, 1, 2}, 0);
+    EXPECT_EQ(d.entities().size(), 1u);
+}
