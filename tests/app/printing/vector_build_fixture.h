@@ -37,6 +37,7 @@ protected:
         savedWireStyles_ = globalValues().wireStyles;
         savedSchemes_ = startupState().settings.colorSchemes;
 
+        clearDiagramTables();
         SETDLLSYMBOLSIZESTRUCTURE(kReferenceSize, 2);
         SETDISPLAYSTRUCTURE(2, 0);
         SETXOVERCONNECTION(1);
@@ -51,17 +52,7 @@ protected:
 
     void TearDown() override
     {
-        SIZELADINDEXARRAY(0, 0);
-        SIZELADXOVERARRAY(0, 0);
-        SIZERUNGUSAGEARRAY();
-        SIZEPOWERPOINTARRAY(0);
-        SIZEDESCRIPTIONTEXTARRAY(0);
-        SIZEIDBOXTEXTARRAY(0);
-        SIZEDRAWINGOBJECTARRAY(0, 0);
-        SIZEDRAWINGTEXTARRAY(0, 0, 0);
-        SIZELADASSIGNMENTARRAY(0, 0);
-        SIZELADASSIGNMENTPTRSARRAY(0, 0);
-        library_test::emptySymbolTables();
+        clearDiagramTables();
         SETDLLSYMBOLSIZESTRUCTURE(savedSize_, 2);
         SETDLLDISPLAYSTRUCTURE(savedDisplay_, 2);
         SETXOVERCONNECTION(savedCrossovers_.ConnectionStyle);
@@ -74,6 +65,25 @@ protected:
         ACCESSLEGENDSIZE(1, 2, savedLegendHeight_);
         globalValues().wireStyles = savedWireStyles_;
         startupState().settings.colorSchemes = savedSchemes_;
+    }
+
+    // No cells, symbols, power points, texts, drawing or legend objects: what
+    // an earlier test left is not built with ours, and ours goes with us.
+    static void clearDiagramTables()
+    {
+        SIZELADINDEXARRAY(0, 0);
+        SIZELADXOVERARRAY(0, 0);
+        SIZERUNGUSAGEARRAY();
+        SIZEPOWERPOINTARRAY(0);
+        SIZEDESCRIPTIONTEXTARRAY(0);
+        SIZEIDBOXTEXTARRAY(0);
+        SIZEDRAWINGOBJECTARRAY(0, 0);
+        SIZEDRAWINGOBJECTARRAY(1, 0);
+        SIZEDRAWINGTEXTARRAY(0, 0, 0);
+        SIZELEGENDOBJECTARRAY(0);
+        SIZELADASSIGNMENTARRAY(0, 0);
+        SIZELADASSIGNMENTPTRSARRAY(0, 0);
+        library_test::emptySymbolTables();
     }
 
     // An empty diagram of the benchmarks' symbols.

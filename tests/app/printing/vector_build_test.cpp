@@ -41,11 +41,6 @@ protected:
         VectorBuildTest::SetUp();
         emptyDiagram(6, 5);
     }
-    void TearDown() override
-    {
-        SIZELEGENDOBJECTARRAY(0);
-        VectorBuildTest::TearDown();
-    }
 
     // A drawing object anchored where it lies, so the build's refresh keeps it there.
     static void placeDrawingObject(const rw::DRAWINGOBJECT& object)

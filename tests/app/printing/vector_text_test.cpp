@@ -40,6 +40,19 @@ private:
     gdi::HFONT font_;
 };
 
+// What `measure` reads off a memory context holding the engine's Arial 8.
+template <class Measure>
+void onEngineArial8(Measure measure)
+{
+    const gdi::HFONT font = SETTEXTBOXFONT(0, "Arial", 8, 0, 0, 0);
+    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+    const gdi::HGDIOBJ previous = gdi::SelectObject(dc, font);
+    measure(dc);
+    gdi::SelectObject(dc, previous);
+    gdi::DeleteDC(dc);
+    gdi::DeleteObject(font);
+}
+
 std::vector<const cad::Entity*> textsOf(const cad::Document& d)
 {
     std::vector<const cad::Entity*> texts;
@@ -89,14 +102,8 @@ TEST_F(VectorText, MetricsAreTheDrawingServicesOfTheEnginesFont)
     const gdi::TEXTMETRIC metrics = GetFontTextMetrics(kArial8);
     EXPECT_GT(metrics.tmAscent, 0);
     EXPECT_GT(metrics.tmDescent, 0);
-    const gdi::HFONT font = SETTEXTBOXFONT(0, "Arial", 8, 0, 0, 0);
-    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
-    const gdi::HGDIOBJ previous = gdi::SelectObject(dc, font);
     gdi::TEXTMETRIC expected{};
-    gdi::GetTextMetricsA(dc, &expected);
-    gdi::SelectObject(dc, previous);
-    gdi::DeleteDC(dc);
-    gdi::DeleteObject(font);
+    onEngineArial8([&](gdi::HDC dc) { gdi::GetTextMetricsA(dc, &expected); });
     EXPECT_EQ(metrics.tmAscent, expected.tmAscent);
     EXPECT_EQ(metrics.tmDescent, expected.tmDescent);
     EXPECT_EQ(metrics.tmExternalLeading, expected.tmExternalLeading);
@@ -116,14 +123,8 @@ TEST_F(VectorText, WidthFactorSampleNeverStays)
     const gdi::TEXTMETRIC metrics = GetFontTextMetrics(kArial8);
     const cad::Entity& text = AddVDText(document, 0, 0, "Motor starter 12", metrics.tmAscent, factor, style, {}, 0, 0,
                                         VdTarget{"Grid", 0, std::nullopt});
-    const gdi::HFONT font = SETTEXTBOXFONT(0, "Arial", 8, 0, 0, 0);
-    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
-    const gdi::HGDIOBJ previous = gdi::SelectObject(dc, font);
     gdi::SIZE screen{};
-    gdi::GetTextExtentPoint32A(dc, "Motor starter 12", 16, &screen);
-    gdi::SelectObject(dc, previous);
-    gdi::DeleteDC(dc);
-    gdi::DeleteObject(font);
+    onEngineArial8([&](gdi::HDC dc) { gdi::GetTextExtentPoint32A(dc, "Motor starter 12", 16, &screen); });
     EXPECT_NEAR(document.boundingBox(text).width() / screen.cx, 1.047, 0.05);
 }
 
