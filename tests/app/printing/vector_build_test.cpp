@@ -43,10 +43,10 @@ protected:
     }
 
     // A drawing object anchored where it lies, so the build's refresh keeps it there.
-    static void placeDrawingObject(const rw::DRAWINGOBJECT& object)
+    static void placeDrawingObject(rw::DRAWINGOBJECT object)
     {
         SIZEDRAWINGOBJECTARRAY(0, 1);
-        ACCESSDRAWINGOBJECTSTRUCTURE(1, 0, 1, const_cast<rw::DRAWINGOBJECT&>(object));
+        ACCESSDRAWINGOBJECTSTRUCTURE(1, 0, 1, object);
         SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(2);
     }
     static void placeLegendObject()
