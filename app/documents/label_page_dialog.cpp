@@ -99,14 +99,18 @@ frmWireLabelPageOptions::frmWireLabelPageOptions(QWidget* parent) : FormDialog(p
     Timer1->setSingleShot(true);
     Timer1->setInterval(kPreviewDelayMs);
     connect(Timer1, &QTimer::timeout, this, [this] { drawPreview(entryPage(ctcomboPaperStyles->currentIndex())); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         for (LengthField* field : fields())
             if (old == field) fieldLostFocus(field, now);
     });
     finishLoading();
 }
 
-frmWireLabelPageOptions::~frmWireLabelPageOptions() = default;
+// The focus leaves the fields while the widgets go: nothing may be validated then.
+frmWireLabelPageOptions::~frmWireLabelPageOptions()
+{
+    disconnect(focusWatch_);
+}
 
 void frmWireLabelPageOptions::buildControls()
 {

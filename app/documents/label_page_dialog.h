@@ -131,6 +131,7 @@ private:
     bool quiet_ = true;
     bool busy_ = false;
     bool activatedOnce_ = false;
+    QMetaObject::Connection focusWatch_;
 };
 
 } // namespace relaywright
