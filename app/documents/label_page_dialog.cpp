@@ -365,25 +365,38 @@ void frmWireLabelPageOptions::orientationSelected(int index)
     });
 }
 
+namespace {
+
+// Each result with the sheet's field it holds.
+struct ResultField {
+    int32_t frmWireLabelPageOptions::*result;
+    int32_t rw::WireLabelPage::*field;
+};
+constexpr ResultField kResultFields[] = {
+    {&frmWireLabelPageOptions::PRV_PageWidth, &rw::WireLabelPage::PageWidth},
+    {&frmWireLabelPageOptions::PRV_PageHeight, &rw::WireLabelPage::PageHeight},
+    {&frmWireLabelPageOptions::PRV_PageOrientation, &rw::WireLabelPage::Orientation},
+    {&frmWireLabelPageOptions::PRV_LeftMargin, &rw::WireLabelPage::LeftMargin},
+    {&frmWireLabelPageOptions::PRV_RightMargin, &rw::WireLabelPage::RightMargin},
+    {&frmWireLabelPageOptions::PRV_TopMargin, &rw::WireLabelPage::TopMargin},
+    {&frmWireLabelPageOptions::PRV_BottomMargin, &rw::WireLabelPage::BottomMargin},
+    {&frmWireLabelPageOptions::PRV_LabelWidth, &rw::WireLabelPage::LabelWidth},
+    {&frmWireLabelPageOptions::PRV_LabelHeight, &rw::WireLabelPage::LabelHeight},
+    {&frmWireLabelPageOptions::PRV_ColumnSpace, &rw::WireLabelPage::ColumnSpace},
+    {&frmWireLabelPageOptions::PRV_RowSpace, &rw::WireLabelPage::RowSpace},
+    {&frmWireLabelPageOptions::PRV_TopTapeHeight, &rw::WireLabelPage::TopTapeHeight},
+    {&frmWireLabelPageOptions::PRV_BottomTapeHeight, &rw::WireLabelPage::BottomTapeHeight},
+    {&frmWireLabelPageOptions::PRV_LeftTapeWidth, &rw::WireLabelPage::LeftTapeWidth},
+    {&frmWireLabelPageOptions::PRV_RightTapeWidth, &rw::WireLabelPage::RightTapeWidth},
+};
+
+} // namespace
+
 void frmWireLabelPageOptions::okClicked()
 {
     WriteCustomLabelPage(custom_);
     const rw::WireLabelPage page = pageFromFields();
-    PRV_PageWidth = page.PageWidth;
-    PRV_PageHeight = page.PageHeight;
-    PRV_PageOrientation = page.Orientation;
-    PRV_LeftMargin = page.LeftMargin;
-    PRV_RightMargin = page.RightMargin;
-    PRV_TopMargin = page.TopMargin;
-    PRV_BottomMargin = page.BottomMargin;
-    PRV_LabelWidth = page.LabelWidth;
-    PRV_LabelHeight = page.LabelHeight;
-    PRV_ColumnSpace = page.ColumnSpace;
-    PRV_RowSpace = page.RowSpace;
-    PRV_TopTapeHeight = page.TopTapeHeight;
-    PRV_BottomTapeHeight = page.BottomTapeHeight;
-    PRV_LeftTapeWidth = page.LeftTapeWidth;
-    PRV_RightTapeWidth = page.RightTapeWidth;
+    for (const ResultField& r : kResultFields) this->*r.result = page.*r.field;
     PRV_DocumentName = fromQt(ctcomboPaperStyles->currentText());
     const std::string customName = labelTemplateName(custom_);
     if (PRV_DocumentName == kCustomEntryText && !customName.empty())
@@ -395,21 +408,7 @@ rw::WireLabelPage frmWireLabelPageOptions::resultPage() const
 {
     rw::WireLabelPage page{};
     setLabelTemplateName(page, "");
-    page.PageWidth = PRV_PageWidth;
-    page.PageHeight = PRV_PageHeight;
-    page.Orientation = PRV_PageOrientation;
-    page.LeftMargin = PRV_LeftMargin;
-    page.RightMargin = PRV_RightMargin;
-    page.TopMargin = PRV_TopMargin;
-    page.BottomMargin = PRV_BottomMargin;
-    page.LabelWidth = PRV_LabelWidth;
-    page.LabelHeight = PRV_LabelHeight;
-    page.ColumnSpace = PRV_ColumnSpace;
-    page.RowSpace = PRV_RowSpace;
-    page.TopTapeHeight = PRV_TopTapeHeight;
-    page.BottomTapeHeight = PRV_BottomTapeHeight;
-    page.LeftTapeWidth = PRV_LeftTapeWidth;
-    page.RightTapeWidth = PRV_RightTapeWidth;
+    for (const ResultField& r : kResultFields) page.*r.field = this->*r.result;
     return page;
 }
 

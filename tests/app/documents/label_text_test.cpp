@@ -97,6 +97,16 @@ TEST(LabelTextLayout, LinesInTwipsPlacedByTheAlignment)
 
     format.LineSpacing = 200;
     EXPECT_NEAR(LayOutLabelText(format, 1440, "W").lineHeight, centred.lineHeight * 200.0 / 125.0, 1.0);
+    // Colour, inner distances and the further values are stored only.
+    rw::LabelTextFormat stored = GetDefaultLabelTextFormat();
+    stored.TextColour = 0xFF;
+    stored.InnerDistance[1] = 700;
+    stored.Further1 = 50;
+    const LabelTextLayout same = LayOutLabelText(stored, 1440, "W-101\r\nW-101");
+    EXPECT_EQ(same.height, centred.height);
+    EXPECT_DOUBLE_EQ(same.lines[1].x, centred.lines[1].x);
+    EXPECT_DOUBLE_EQ(same.lines[1].baseline, centred.lines[1].baseline);
+
     const double regular = LayOutLabelText(format, 1440, "tttt").lines[0].width;
     format.Bold = -1;
     EXPECT_GT(LayOutLabelText(format, 1440, "tttt").lines[0].width, regular);
