@@ -14,6 +14,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_events.h"
+#include "app/documents/wire_number_dialog.h"
 #include "app/files/shell.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
@@ -125,6 +126,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::ClearWireLabels: ClearBlockWireLabels(); return;
     case Action::LockWireLabels: LockOrUnlockBlockWireLabels(); return;
     case Action::ClearWireNumbers: clearWireNumbers(arg1); return;
+    case Action::GenerateWireNumbers: ShowGenerateWireNumbers(); return;
     case Action::WireColours:
         ACCESSGLBWIRECOLORSENABLED(1, arg1);
         RedrawDiagramWindows();

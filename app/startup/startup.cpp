@@ -35,6 +35,7 @@
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/rw16se/rw16se.h"
 #include "platform/user/qt_services.h"
+#include "platform/user/standard_windows.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -53,6 +54,14 @@
 namespace relaywright {
 
 namespace {
+
+// The hidden box in which the engine wraps and measures cell and object
+// texts (txtFormatText), registered once for the life of the program.
+int32_t formattingTextBox()
+{
+    static const int32_t handle = user::RegisterWindow(std::make_shared<user::FormattingTextBox>());
+    return handle;
+}
 
 // Thrown by a step that ends the program after its message.
 struct StartupEnded {};
@@ -361,6 +370,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("Setting up active help");
     logLine("Spliting screen");
     window.SetSplitScreen(standin::mainWindow().SplitScreen);
+    SETDLLFORMATTEXTHWNDS(formattingTextBox(), 0);
     ACCESSDIAGRAMMODIFIEDFLAG(0);
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
     InstallPowerSwitch(window);
