@@ -62,7 +62,7 @@ CommandState readCommandState()
     s.drawingVisible = GETGLBDISPLAYDRAWINGLAYER() == 1;
     s.drawingLocked = GETGLBDISPLAYDRAWINGLAYERLOCK() != 0;
     s.referenceBoxes = GETGLBDISPLAYOUTLINES() != 0;
-    s.snapToGrid = standin::GETSNAPGRIDENABLED() != 0;
+    s.snapToGrid = GETSNAPGRIDENABLED() != 0;
     s.normalWireColours = ACCESSGLBWIRECOLORSENABLED(kGet, 0) != 0;
     rw::SoundEffectsInfo sound{};
     ACCESSSOUNDEFFECTSINFO(kGet, sound);

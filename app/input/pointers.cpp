@@ -1,8 +1,8 @@
 #include "app/input/pointers.h"
 
+#include "app/editing/drawing_tool_state.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/settings/settings_stand_ins.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 
@@ -378,8 +378,8 @@ void EndClipGrabMode()
 
 void CancelDrawingTool(int32_t redraw)
 {
-    standin::DrawingToolType() = 0;
-    if (standin::GETSNAPGRIDENABLED() != 0) standin::SETSNAPGRIDVISIBLE(0);
+    drawingToolState().ToolType = kNoDrawingTool;
+    if (GETSNAPGRIDENABLED() != 0) SETSNAPGRIDVISIBLE(0);
     if (redraw != 0) RedrawDiagramWindows();
     ResetDiagramCursors();
 }

@@ -155,10 +155,10 @@ void loadEngineOptions(ProgramSettings& settings, const SettingsContext& context
     libraries.folder = text("Symbol Library", "Library Path", JoinPath(context.dataRoot, "Symbol Libraries"));
     settings.app.ComponentLibraryZoom = single("Component Library", "Zoom Level", 1, 0.2, 8);
 
-    standin::SETSNAPGRIDENABLED(number("Drawing Layer Snap Grid", "Snap To Grid", 0, -1, 1));
-    standin::SETSNAPGRIDVALUE(0, number("Drawing Layer Snap Grid", "Grid Width", 5, 2, 50));
-    standin::SETSNAPGRIDVALUE(1, number("Drawing Layer Snap Grid", "Grid Height", 5, 2, 50));
-    standin::SETSNAPGRIDCOLOR(number("Drawing Layer Snap Grid", "Grid Color Index", kBasicColours[8], 0, 0xFFFFFF));
+    SETSNAPGRIDENABLED(number("Drawing Layer Snap Grid", "Snap To Grid", 0, -1, 1));
+    SETSNAPGRIDVALUE(0, number("Drawing Layer Snap Grid", "Grid Width", 5, 2, 50));
+    SETSNAPGRIDVALUE(1, number("Drawing Layer Snap Grid", "Grid Height", 5, 2, 50));
+    SETSNAPGRIDCOLOR(number("Drawing Layer Snap Grid", "Grid Color Index", kBasicColours[8], 0, 0xFFFFFF));
 
     SETRUNGNUMBERFONTSIZE(number("Rung Numbers", "Font Size", 9, 1, 29));
     SETRUNGNUMBERJUSTIFICATION(number("Rung Numbers", "Justification", 0, 0, 1));
@@ -360,10 +360,10 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     put("Library Name", settings.fileLocations[kSymbolLibraryFiles].name);
     put("Tab Name", toolWindows.symbolLibrarySelectedTab);
     in(main, "Drawing Layer Snap Grid");
-    putInt("Snap To Grid", standin::GETSNAPGRIDENABLED());
-    putInt("Grid Width", standin::GETSNAPGRIDVALUE(0, 1.0f));
-    putInt("Grid Height", standin::GETSNAPGRIDVALUE(1, 1.0f));
-    putInt("Grid Color Index", standin::GETSNAPGRIDCOLOR());
+    putInt("Snap To Grid", GETSNAPGRIDENABLED());
+    putInt("Grid Width", GETSNAPGRIDVALUE(0, 1.0f));
+    putInt("Grid Height", GETSNAPGRIDVALUE(1, 1.0f));
+    putInt("Grid Color Index", GETSNAPGRIDCOLOR());
     in(main, "Rung Numbers");
     putInt("Font Size", GETRUNGNUMBERFONTSIZE());
     putInt("Justification", GETRUNGNUMBERJUSTIFICATION());

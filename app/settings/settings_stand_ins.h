@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the owners of settings values that are not built yet: engine
-// exports (snap grid, wire colours, sound-effects switch) and the main
+// exports (wire colours, sound-effects switch) and the main
 // window's shared values, controls and tool windows. Each keeps the value it
 // is given, so every key of the settings files round-trips now; when an owner
 // arrives, its stand-in here is replaced by the real call and nothing else in
@@ -18,12 +18,6 @@ namespace relaywright::standin {
 
 // Engine exports, with the signatures they will have.
 int32_t ACCESSGLBWIRECOLORSENABLED(int32_t operation, int32_t value); // 0 get, 1 set
-void SETSNAPGRIDENABLED(int32_t value);
-int32_t GETSNAPGRIDENABLED();
-void SETSNAPGRIDVALUE(int32_t axis, int32_t value);
-int32_t GETSNAPGRIDVALUE(int32_t axis, float zoom); // the spacing at zoom 1.0 times `zoom`
-void SETSNAPGRIDCOLOR(int32_t colour);
-int32_t GETSNAPGRIDCOLOR();
 void ACCESSSOUNDEFFECTSINFO(int32_t operation, rw::SoundEffectsInfo& info); // 0 get, 1 set
 
 // A tool window's placement as its window reports it (twips, singles like

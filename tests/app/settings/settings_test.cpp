@@ -154,7 +154,7 @@ TEST_F(Settings, DefaultsWithoutFilesUseTheScreenInTwips)
     EXPECT_EQ(settings.fileLocations[kDocumentFiles].folder, "/data/Announcements");
 
     EXPECT_EQ(settings.colorSchemes[kDisplayScheme].Name, kDefaultColorSchemeName);
-    EXPECT_EQ(standin::GETSNAPGRIDCOLOR(), kBasicColours[8]);
+    EXPECT_EQ(GETSNAPGRIDCOLOR(), kBasicColours[8]);
     EXPECT_EQ(GETGLBDISPLAYOUTLINES() != 0, true);
 }
 
@@ -173,7 +173,7 @@ TEST_F(Settings, StoredValuesAreBounded)
     EXPECT_EQ(standin::mainWindow().SecondWindowType, 6);
     EXPECT_EQ(settings.app.DividerLeft, 28800 - 80 * 15); // maximised: the screen width less 80 pixels
     EXPECT_EQ(settings.app.DividerTop, 2250);
-    EXPECT_EQ(standin::GETSNAPGRIDVALUE(0, 1.0f), 2);
+    EXPECT_EQ(GETSNAPGRIDVALUE(0, 1.0f), 2);
     EXPECT_EQ(settings.logMaxLines, (LogMaxLines{1, 2000}));
     EXPECT_FALSE(settings.app.LoadLastDiagram);
     // The small probe window is centred by its own size.
