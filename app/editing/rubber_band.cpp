@@ -67,11 +67,16 @@ bool bandIsSquare(int32_t type)
     return ISDRAWINGOBJECTAPROPORTIONALTYPE(type) != 0 || (IsShiftKeyDown() && !IsCtrlKeyDown() && type != kLineObject);
 }
 
+bool samePoint(gdi::POINT a, gdi::POINT b) { return a.x == b.x && a.y == b.y; }
+
 class BandTracker {
 public:
     BandTracker(frmmain& main, const BandSpec& spec)
-        : main_(main), spec_(spec), start_(spec.start), current_(spec.start), zoom_(GETSCREENZOOMVALUE(spec.window))
+        : main_(main), spec_(spec), pressed_(spec.start), start_(spec.start), current_(spec.start),
+          zoom_(GETSCREENZOOMVALUE(spec.window))
     {
+        start_ = startNow();
+        current_ = start_;
     }
 
     int32_t hScroll() const { return main_.HScrollWindow(spec_.window).value(); }
@@ -84,6 +89,14 @@ public:
         user::GetCursorPos(&point);
         user::ScreenToClient(main_.picwindow(spec_.window).hwnd(), &point);
         return point;
+    }
+
+    // The fixed end: the press on the grid in use now (so it follows Ctrl
+    // onto the cells), or the anchor it was given.
+    gdi::POINT startNow() const
+    {
+        if (!spec_.snapStart) return start_;
+        return snapping() ? snapToDiagramGrid(spec_.window, spec_.snapGrid, pressed_, hScroll(), vScroll()) : pressed_;
     }
 
     // Draws (or, drawn again, erases) the band from start to current.
@@ -107,31 +120,35 @@ public:
         INVALIDATEDISPLAYRECT(spec_.window, whole, 0);
     }
 
-    void moveTo(gdi::POINT point)
+    // The band from `start` to `point`; none while the pointer has not left the start.
+    void moveTo(gdi::POINT start, gdi::POINT point)
     {
-        const bool still = point.x == current_.x && point.y == current_.y;
-        if (still && (drawn_ || (point.x == start_.x && point.y == start_.y))) return;
+        const bool unchanged = drawn_ ? samePoint(start, start_) && samePoint(point, current_) : samePoint(point, start);
+        if (unchanged) {
+            start_ = start;
+            return;
+        }
         if (drawn_) invertBand();
+        start_ = start;
         current_ = point;
         invertBand();
         drawn_ = true;
     }
 
-    // Scrolls the window by the step; the start stays on its diagram point.
-    void scrollBy(int32_t dx, int32_t dy, gdi::POINT point)
+    // Scrolls the window by the step; the fixed end stays on its diagram point.
+    void scrollBy(int32_t dx, int32_t dy)
     {
-        invertBand();
         if (dx != 0) main_.HScrollWindow(spec_.window).setValue(hScroll() + dx);
         if (dy != 0) main_.VScrollWindow(spec_.window).setValue(vScroll() + dy);
-        start_.x -= dx;
-        start_.y -= dy;
-        current_ = point;
-        invertBand();
+        for (gdi::POINT* p : {&pressed_, &start_}) {
+            p->x -= dx;
+            p->y -= dy;
+        }
     }
 
-    // The pointer where the band's moving end goes now, and the scroll step
-    // due at the window's edge.
-    gdi::POINT nextPoint(int32_t& dx, int32_t& dy)
+    // The pointer in window pixels within the bounds, and the scroll step due
+    // at the window's edge.
+    gdi::POINT pointer(int32_t& dx, int32_t& dy) const
     {
         gdi::POINT point = cursor();
         const RubberBandBounds& b = spec_.bounds;
@@ -139,19 +156,26 @@ public:
         point.y = std::clamp(point.y, b.minY, b.maxY);
         dx = dy = 0;
         if (spec_.autoScroll) {
-            int32_t pointer[2] = {point.x, point.y};
+            int32_t at[2] = {point.x, point.y};
             const QWidget& surface = main_.picwindow(spec_.window);
             const DiagramScrollBar& h = main_.HScrollWindow(spec_.window);
             const DiagramScrollBar& v = main_.VScrollWindow(spec_.window);
-            AUTOSCROLLINGVALUES(spec_.window, pointer, surface.width(), surface.height(), h.value(), h.maximum(),
+            AUTOSCROLLINGVALUES(spec_.window, at, surface.width(), surface.height(), h.value(), h.maximum(),
                                 v.value(), v.maximum(), GETDISPLAYOVERLAPSIZE(spec_.window), spec_.scrollX ? 1 : 0,
                                 dx, spec_.scrollY ? 1 : 0, dy);
         }
+        return point;
+    }
+
+    // The band's moving end for the pointer: snapped, kept on an edge
+    // handle's line, squared.
+    gdi::POINT shaped(gdi::POINT point, gdi::POINT start) const
+    {
         if (snapping()) point = snapToDiagramGrid(spec_.window, spec_.snapGrid, point, hScroll(), vScroll());
         if (spec_.fixedX) point.x = *spec_.fixedX - hScroll();
         if (spec_.fixedY) point.y = *spec_.fixedY - vScroll();
         if (bandIsSquare(spec_.type)) {
-            const int32_t fixed[2] = {start_.x, start_.y};
+            const int32_t fixed[2] = {start.x, start.y};
             int32_t moving[2] = {point.x, point.y};
             MAKEXYSPROPORTIONAL(fixed, moving);
             point = gdi::POINT{moving[0], moving[1]};
@@ -163,15 +187,24 @@ public:
     {
         if (abandoned_ || powerChanged_) return;
         int32_t dx = 0, dy = 0;
-        const gdi::POINT point = nextPoint(dx, dy);
-        if (dx != 0 || dy != 0) {
-            if (!drawn_) {
-                abandoned_ = true;
-                return;
-            }
-            scrollBy(dx, dy, point);
+        const gdi::POINT raw = pointer(dx, dy);
+        const bool scrolling = dx != 0 || dy != 0;
+        if (scrolling && !drawn_) {
+            abandoned_ = true;
+            return;
+        }
+        if (scrolling) {
+            invertBand();
+            scrollBy(dx, dy);
+        }
+        const gdi::POINT start = startNow();
+        const gdi::POINT point = shaped(raw, start);
+        if (scrolling) {
+            start_ = start;
+            current_ = point;
+            invertBand();
         } else {
-            moveTo(point);
+            moveTo(start, point);
         }
         if (spec_.powerState != 0 && GETGLBPOWERSWITCH() != spec_.powerState) powerChanged_ = true;
     }
@@ -183,6 +216,7 @@ public:
 
     frmmain& main_;
     const BandSpec& spec_;
+    gdi::POINT pressed_; // the press, moved along with the window's scrolling
     gdi::POINT start_;
     gdi::POINT current_;
     float zoom_;
@@ -196,10 +230,6 @@ int32_t trackBand(const BandSpec& spec, gdi::POINT& corner1, gdi::POINT& corner2
     frmmain* main = mainWindow();
     if (!main || spec.window < 0 || spec.window > 1) return kRubberBandNotDrawn;
     BandTracker band(*main, spec);
-    if (spec.snapStart && band.snapping()) {
-        band.start_ = snapToDiagramGrid(spec.window, spec.snapGrid, spec.start, band.hScroll(), band.vScroll());
-        band.current_ = band.start_;
-    }
     DragDriver::run(&main->picwindow(spec.window), [&band] { band.step(); });
 
     if (spec.hideSnapGridAfter) SETSNAPGRIDVISIBLE(0);
