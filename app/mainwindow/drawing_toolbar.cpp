@@ -157,6 +157,7 @@ DrawingToolbar::DrawingToolbar(QWidget& frame) : QToolBar(&frame)
             DrawingToolbarStatusChange(n, pressed);
         });
         items_[static_cast<size_t>(n)] = action;
+        buttons_[static_cast<size_t>(n)] = button;
     }
     addSeparator();
     auto* fill = new QHBoxLayout(&frame);
@@ -175,6 +176,11 @@ DrawingToolbar::~DrawingToolbar()
 
 QAction* DrawingToolbar::item(int32_t n) const { return validItem(n) ? items_[static_cast<size_t>(n)] : nullptr; }
 
+QToolButton* DrawingToolbar::button(int32_t n) const
+{
+    return validItem(n) ? buttons_[static_cast<size_t>(n)] : nullptr;
+}
+
 bool DrawingToolbar::itemPressed(int32_t n) const
 {
     const QAction* action = item(n);
@@ -187,7 +193,7 @@ void DrawingToolbar::setItemPressed(int32_t n, bool pressed)
     if (!action) return;
     action->setChecked(pressed);
     look_.statusChanged(n, pressed);
-    if (QWidget* button = widgetForAction(action)) button->update();
+    button(n)->update();
 }
 
 // ---------------------------------------------------------------------------

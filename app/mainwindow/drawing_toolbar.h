@@ -14,6 +14,8 @@
 
 #include <QToolBar>
 
+class QToolButton;
+
 #include <array>
 #include <cstdint>
 
@@ -46,6 +48,7 @@ public:
     ~DrawingToolbar() override;
 
     QAction* item(int32_t item) const;
+    QToolButton* button(int32_t item) const;
     bool itemPressed(int32_t item) const;
     // The program's own change: no state-change report.
     void setItemPressed(int32_t item, bool pressed);
@@ -54,6 +57,7 @@ public:
 
 private:
     std::array<QAction*, kDrawingToolbarItems + 1> items_{};
+    std::array<QToolButton*, kDrawingToolbarItems + 1> buttons_{};
     DrawingToolbarLook look_;
 };
 

@@ -6,6 +6,8 @@
 // resize band.
 
 #include "app/commands/commands.h"
+#include "app/commands/commands_services.h"
+#include "app/commands/menus.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_moves.h"
 #include "app/editing/drawing_selection.h"
@@ -140,14 +142,17 @@ TEST_F(DrawingLayer, ALineClickMakesItsOnePointLineOtherToolsNothing)
 
 TEST_F(DrawingLayer, TheEllipseBandStopsTwoThousandPixelsOutTheRectangleDoesNot)
 {
-    constexpr float kZoom = 3.0f;
+    // A small window redraws quickly at every scroll step.
+    main_->resize(700, 400);
+    settle();
+    constexpr float kZoom = 2.5f;
     zoomWindow(kZoom);
-    const QPoint start(20, 150);
-    const QPoint beyond(surface().width() + 40, 190);
+    const QPoint start(20, 60);
+    const QPoint beyond(surface().width() + 40, 90);
     ASSERT_GT(GETDISPLAYTOTALSIZEX(0), 2600 + surface().width()) << "room to scroll past 2000 pixels";
     // A band first, then the pointer past the right edge: the window scrolls 25 pixels a move.
-    std::vector<QPoint> path{start, QPoint(surface().width() - 60, 190)};
-    for (int i = 0; i < 64; ++i) path.push_back(beyond);
+    std::vector<QPoint> path{start, QPoint(surface().width() - 60, 90)};
+    for (int i = 0; i < 76; ++i) path.push_back(beyond);
     for (int32_t code : {kEllipse, kRectangle}) {
         main_->HScrollWindow(0).setValue(0);
         settle();
@@ -392,6 +397,8 @@ TEST_F(DrawingLayer, TheNextObjectIsSelectedOnlyWhenThereIsOne)
     draw(kLine, {QPoint(300, 150), QPoint(360, 220)});
     draw(kTextBox, {QPoint(400, 150), QPoint(500, 220)});
     EndInPlaceTextEdits();
+    EXPECT_EQ(DrawingObjectTypeName(object(3).ObjectType), "Text Box");
+    EXPECT_EQ(DrawingObjectTypeName(20), "Filled Rounded Box");
     selectOnly(1);
     SelectNextDrawingObject(false, false, false);
     EXPECT_EQ(object(2).Status, kObjectOnlySelected);
@@ -405,11 +412,15 @@ TEST_F(DrawingLayer, TheNextObjectIsSelectedOnlyWhenThereIsOne)
 
 TEST_F(DrawingLayer, EachToolsObjectSavedAndReopenedSitsAtTheSameCells)
 {
+    SETSNAPGRIDENABLED(-1);
     for (int32_t code = 0; code < 8; ++code) {
-        const QPoint from(120 + 100 * (code % 4), 120 + 150 * (code / 4));
-        draw(code, {from, from + QPoint(40, 30), from + QPoint(70, 60)});
-        if (code == kTextBox) EndInPlaceTextEdits();
+        const QPoint from(40 + 180 * (code % 4), 120 + 150 * (code / 4));
+        draw(code, {from, from + QPoint(60, 40), from + QPoint(150, 100)});
     }
+    // A new text box goes straight into in-place editing, snapping or not.
+    EXPECT_EQ(object(8).Status, kObjectTextEditing);
+    EXPECT_EQ(FocusedInPlaceBox(), 0);
+    EndInPlaceTextEdits();
     ASSERT_EQ(objectCount(), 8);
     DeselectDrawingObjects();
     savePicture("drawing_layer_every_tool.png");
@@ -437,6 +448,71 @@ TEST_F(DrawingLayer, EachToolsObjectSavedAndReopenedSitsAtTheSameCells)
         EXPECT_EQ((std::array{o.X1, o.Y1, o.X2, o.Y2}), (std::array{was.X1, was.Y1, was.X2, was.Y2}));
     }
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(DrawingLayer, TheToolbarsButtonsChooseAndEndTheToolsAndTheDrawMenuPressesThem)
+{
+    DrawingToolbar& toolbar = *drawingToolbar();
+    const auto click = [&](int32_t item) {
+        QTest::mouseClick(toolbar.button(item), Qt::LeftButton);
+        settle();
+    };
+    const auto pressedItems = [&] {
+        std::vector<int32_t> pressed;
+        for (int32_t item = 1; item <= kDrawingToolbarItems; ++item)
+            if (toolbar.itemPressed(item)) pressed.push_back(item);
+        return pressed;
+    };
+    click(5);
+    EXPECT_EQ(drawingToolState().ToolType, kRectangleObject);
+    EXPECT_EQ(pressedItems(), std::vector<int32_t>{5});
+    click(2);
+    EXPECT_EQ(drawingToolState().ToolType, kCircleObject);
+    EXPECT_EQ(pressedItems(), std::vector<int32_t>{2});
+    // The Draw menu's item of the pressed button chooses the tool again, buttons unchanged.
+    drawingToolState().ToolType = kNoDrawingTool;
+    main_->commandBars().dispatch().Execute(CommandBar::MainMenu, 209);
+    EXPECT_EQ(drawingToolState().ToolType, kCircleObject);
+    EXPECT_EQ(pressedItems(), std::vector<int32_t>{2});
+    main_->commandBars().dispatch().Execute(CommandBar::MainMenu, 215);
+    EXPECT_EQ(drawingToolState().ToolType, kTextBoxObject);
+    EXPECT_EQ(pressedItems(), std::vector<int32_t>{8});
+    ASSERT_TRUE(toolbar.grab().save(QString::fromStdString(::testing::TempDir() + "drawing_layer_toolbar.png")));
+    click(8);
+    EXPECT_EQ(drawingToolState().ToolType, kNoDrawingTool);
+    EXPECT_TRUE(pressedItems().empty());
+
+    // A locked drawing layer disables the toolbar as a whole.
+    SETGLBDISPLAYDRAWINGLAYERLOCK(1);
+    UpdateInterfaceState(-1, 0);
+    EXPECT_FALSE(toolbar.isEnabled());
+    SETGLBDISPLAYDRAWINGLAYERLOCK(0);
+    UpdateInterfaceState(-1, 0);
+    EXPECT_TRUE(toolbar.isEnabled());
+}
+
+TEST_F(DrawingLayer, SnapToGridShowsTheGridOnlyWithAToolOrASelection)
+{
+    CommandDispatch& dispatch = main_->commandBars().dispatch();
+    constexpr int32_t kSnapItem = 167;
+    dispatch.Execute(CommandBar::MainMenu, kSnapItem);
+    EXPECT_NE(GETSNAPGRIDENABLED(), 0);
+    EXPECT_EQ(GETSNAPGRIDVISIBLE(), 0) << "no tool and nothing selected";
+    dispatch.Execute(CommandBar::MainMenu, kSnapItem);
+    EXPECT_EQ(GETSNAPGRIDENABLED(), 0);
+
+    DrawCommand(kRectangle);
+    dispatch.Execute(CommandBar::MainMenu, kSnapItem);
+    EXPECT_NE(GETSNAPGRIDVISIBLE(), 0);
+    SETSNAPGRIDVALUE(0, 20);
+    SETSNAPGRIDVALUE(1, 20);
+    RebuildSnapGridBitmaps();
+    gesture({QPoint(200, 150), QPoint(330, 240)});
+    DrawCommand(kEllipse);
+    savePicture("drawing_layer_snap_grid.png");
+    dispatch.Execute(CommandBar::MainMenu, kSnapItem);
+    EXPECT_EQ(GETSNAPGRIDENABLED(), 0);
+    EXPECT_EQ(GETSNAPGRIDVISIBLE(), 0);
 }
 
 } // namespace
