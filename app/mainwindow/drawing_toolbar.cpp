@@ -1,5 +1,6 @@
 #include "app/mainwindow/drawing_toolbar.h"
 
+#include "app/dialogs/form_helpers.h"
 #include "app/editing/drawing_tools.h"
 
 #include <QAction>
@@ -231,13 +232,7 @@ bool ApplyDrawingToolbarState(const ControlState& state)
 
 QIcon drawingToolIcon(int32_t item, int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 20.0, size / 20.0);
-    drawToolPicture(p, item);
-    return QIcon(pixmap);
+    return drawnIcon(size, [item](QPainter& p) { drawToolPicture(p, item); });
 }
 
 } // namespace relaywright
