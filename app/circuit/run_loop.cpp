@@ -357,10 +357,16 @@ void installEventFilter()
     QCoreApplication::instance()->installEventFilter(filter.get());
 }
 
+// The filter may be removed from inside its own event handling (a press that
+// ends the tripped state): it goes once that handling has returned.
 void removeEventFilter()
 {
     auto& filter = eventFilterSlot();
-    if (filter && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(filter.get());
+    if (!filter) return;
+    if (QCoreApplication::instance()) {
+        QCoreApplication::instance()->removeEventFilter(filter.get());
+        filter.release()->deleteLater();
+    }
     filter.reset();
 }
 
