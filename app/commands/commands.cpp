@@ -2,6 +2,8 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/editing/block_wire_commands.h"
+#include "app/editing/drawing_selection.h"
+#include "app/editing/drawing_tools.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"
@@ -144,6 +146,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     // The Components menu's power points and transformers.
     case Action::InsertPowerPointsOrTransformer: InsertPowerPointsOrTransformer(arg1); return;
     case Action::PrintDiagramInformation: PrintDiagramInformation(arg1); return;
+    case Action::DrawCommand: DrawCommand(arg1); return;
     case Action::OpenProgramFolder:
         ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
         return;
@@ -210,8 +213,8 @@ void MainCommands::EditCommand(int32_t code, int32_t forceDiagram)
         if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Paste");
         return;
     case 5: CommandNotAvailable("Delete Diagram Selection"); return;
-    case 6: CommandNotAvailable("Bring To Front"); return;
-    case 9: CommandNotAvailable("Send To Back"); return;
+    case 6: BringDrawingObjectsToFront(); return;
+    case 9: SendDrawingObjectsToBack(); return;
     case 12: CommandNotAvailable("Insert/Delete Rungs And Columns"); return;
     case 13: CommandNotAvailable("Select/Unselect"); return;
     case 14: CommandNotAvailable("Insert Diagram Template"); return;
@@ -257,7 +260,7 @@ void MainCommands::OptionsCommand(int32_t code)
     case 0: CommandNotAvailable("Change Diagram Size"); return;
     case 1: ShowDiagramOptions(0); return;
     case 2: ShowEnvironmentOptions(); return;
-    case 3: CommandNotAvailable("Snap Drawing Objects To Grid"); return;
+    case 3: SetSnapToGrid(GETSNAPGRIDENABLED() == 0); return;
     case 4: CommandNotAvailable("Setup Sound Effects"); return;
     case 5:
         if (IsMainMenuItemEnabled(166)) CommandNotAvailable("Sound Effects Enabled");

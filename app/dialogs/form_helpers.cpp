@@ -11,6 +11,9 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QPixmap>
+#include <QPainter>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPalette>
@@ -169,6 +172,19 @@ int32_t GetFontTextHeight(std::string_view fontName, double points, int32_t styl
 {
     // The height of a line of text ("Wg" reaches from ascent to descent).
     return QFontMetrics(makeFont(fontName, points, styleBits)).height();
+}
+
+QIcon drawnIcon(int size, const std::function<void(QPainter&)>& draw)
+{
+    constexpr qreal kGrid = 20;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / kGrid, size / kGrid);
+    draw(painter);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 int32_t ShowColorDialog(int32_t initialColor)

@@ -17,7 +17,9 @@
 #include <QStringList>
 
 class QComboBox;
+class QIcon;
 class QKeyEvent;
+class QPainter;
 class QListWidget;
 class QWidget;
 
@@ -88,6 +90,10 @@ inline constexpr int32_t kFontStyleUnderline = 64;
 QFont makeFont(std::string_view name, double points, int32_t styleBits);
 // The line height in pixels of the text "Wg" in that font.
 int32_t GetFontTextHeight(std::string_view fontName, double points, int32_t styleBits);
+
+// A toolbar picture `size` pixels square, drawn (antialiased, on a clear
+// ground) by `draw` on a 20 x 20 grid.
+QIcon drawnIcon(int size, const std::function<void(QPainter&)>& draw);
 
 // Asks for a colour over the main window, starting at `initialColor` (an RGB
 // value 0x00BBGGRR; -1 starts at black). Returns the chosen colour, or -1

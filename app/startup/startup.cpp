@@ -7,6 +7,8 @@
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/editing/drawing_tool_state.h"
+#include "app/editing/drawing_tools.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_file.h"
 #include "app/editing/project_template.h"
@@ -14,6 +16,7 @@
 #include "app/files/paths.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/input/interface_modes.h"
+#include "app/input/pointers.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
@@ -273,11 +276,14 @@ void connectDiagramWindowSteps(frmmain& window)
     NewDiagramWindowSteps& fresh = newDiagramWindowSteps();
     fresh.setBusyCursor = load.setBusyCursor;
     fresh.resetScrollBars = load.ResetScrollBars;
-    // Of the interface reset the mode and the caption of the unnamed project exist yet.
+    // Of the interface reset the mode, the drawing tool and the caption of the unnamed project exist yet.
     fresh.resetInterface = [] {
         SetInterfaceMode(kEditingMode, 0, 0);
+        CancelDrawingTool(0);
+        ReleaseDrawingToolButtons(0);
         SetMainCaption("", "");
     };
+    fresh.resetTextToolDefaults = ResetTextToolDefaults;
     // A loaded or new diagram starts without a troubleshooting snapshot.
     load.discardTroubleshootingExchange = ClearTroubleshootingSnapshot;
     fresh.clearTroubleshootingState = ClearTroubleshootingSnapshot;
@@ -378,6 +384,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("Setting power switch disabled");
     UpdateInterfaceState(-1, 0);
     logLine("Setting drawing tool info");
+    SetDrawingToolDefaults();
 }
 
 bool offerCrashRecovery(StartupState& state, std::string& recoveryFile)
