@@ -245,7 +245,7 @@ TEST_F(InPlaceEditors, AClickOnAMultiCellSymbolWhileEditingStoresTheTextAndStart
         send(surface(), QEvent::MouseButtonRelease, onStrip, Qt::LeftButton, Qt::NoButton);
         released = true;
     });
-    ASSERT_TRUE(event_pump::waitUntil([&] { return released; }, 5000));
+    ASSERT_TRUE(event_pump::waitUntil([&] { return released; }, event_pump::kGenerousMs));
     settle();
     EXPECT_EQ(descriptionOf(2, kHorizontal, 3), "kept");
     EXPECT_EQ(selectedAndDragged(), 0) << "no selection and no drag of the symbol";

@@ -33,7 +33,7 @@ namespace {
 using event_pump::waitUntil;
 using testing::MessageRecorder;
 
-constexpr int kLimitMs = 10000;
+constexpr int kLimitMs = event_pump::kGenerousMs;
 
 // A folder of fixture files, the settings in a folder of their own and the
 // program values the browser reads, all put back afterwards.
