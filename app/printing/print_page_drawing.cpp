@@ -142,20 +142,23 @@ void setClipRegion(gdi::HDC dc, int32_t left, int32_t top, int32_t right, int32_
 
 // --- the preview's pages ------------------------------------------------------------------
 
+// The page starts where its first cells' drawing starts: the left of a
+// vertical cell's texts, or the start of a horizontal cell's line stub.
 int32_t DiagramPrintPreview::GetPageOriginX(int32_t row, int32_t column) const
 {
     const PagePlanes& page = state.startStops.at(row, column);
     int32_t box[4] = {};
     if (page[0].firstColumn == page[1].firstColumn) {
         GETSYMBOLBOXXY(kZoom1, 1, 0, page[0].firstColumn, box, 0, 0);
-        return box[2] - GETVERTICALCELLLEFTWIDTH(kWindow0) + kOriginAllowance;
+        return box[0] - GETVERTICALCELLLEFTWIDTH(kWindow0) + kOriginAllowance;
     }
     GETSYMBOLBOXXY(kZoom1, 1, 1, page[1].firstColumn, box, 0, 0);
     rw::SymbolSize size{};
     GETDLLSYMBOLSIZESTRUCTURE(size, kReferenceEntry);
-    return box[2] - size.HorizontalLineLength;
+    return box[0] - size.HorizontalLineLength;
 }
 
+// The top of a vertical cell's line stub, or of a horizontal cell's texts.
 int32_t DiagramPrintPreview::GetPageOriginY(int32_t row, int32_t column) const
 {
     const PagePlanes& page = state.startStops.at(row, column);
@@ -164,10 +167,10 @@ int32_t DiagramPrintPreview::GetPageOriginY(int32_t row, int32_t column) const
         GETSYMBOLBOXXY(kZoom1, page[0].firstRung, 0, 1, box, 0, 0);
         rw::SymbolSize size{};
         GETDLLSYMBOLSIZESTRUCTURE(size, kReferenceEntry);
-        return box[3] - size.VerticalLineLength;
+        return box[1] - size.VerticalLineLength;
     }
     GETSYMBOLBOXXY(kZoom1, page[1].firstRung, 1, 1, box, 0, 0);
-    return box[3] - GETHORIZONTALCELLUPPERHEIGHT(kWindow0) + kOriginAllowance;
+    return box[1] - GETHORIZONTALCELLUPPERHEIGHT(kWindow0) + kOriginAllowance;
 }
 
 DiagramPrintPreview::CellBlockSize DiagramPrintPreview::pageCellBlock(int32_t row, int32_t column) const
