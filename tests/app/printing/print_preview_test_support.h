@@ -4,6 +4,8 @@
 // folder of the test's own, the fake printers (Letter at 300 dpi less a
 // quarter inch each side) and a recording preview window; all put back.
 
+#include "app/colours/colour_schemes.h"
+#include "app/editing/fonts.h"
 #include "app/printing/print_preview.h"
 #include "app/printing/print_preview_stand_ins.h"
 #include "app/settings/settings_ini.h"
@@ -11,6 +13,8 @@
 #include "app/startup/startup_stand_ins.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
+#include "platform/user/standard_windows.h"
+#include "platform/user/user.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/printing/printing_test_support.h"
 
@@ -18,6 +22,7 @@
 
 #include <QTemporaryDir>
 
+#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,9 +46,20 @@ protected:
         SETGLBPOWERSWITCH(0);
         printers->add("Office Laser");
         printers->defaultName = "Office Laser";
+        // The window the engine lays wrapped texts out in (descriptions, legend texts).
+        formatBox_ = user::RegisterWindow(std::make_shared<user::FormattingTextBox>());
+        SETDLLFORMATTEXTHWNDS(formatBox_, 0);
+        saveTextStyles();
+        // The printing colours, as the start-up hands them to the engine.
+        ColorScheme printing{};
+        SetPrintingScheme(printing);
+        handSchemeToEngine(kPrintingScheme, printing);
     }
     void TearDown() override
     {
+        SETDLLFORMATTEXTHWNDS(0, 0);
+        user::UnregisterWindow(formatBox_);
+        restoreTextStyles();
         SETGLBDISPLAYGRIDLAYER(savedGrid_);
         SETGLBDISPLAYDRAWINGLAYER(savedDrawing_);
         SETSCREENZOOMVALUE(0, savedZoom_);
@@ -73,6 +89,16 @@ protected:
         SIZELEGENDTEXTARRAY(0);
         SIZELEGENDFONTTABLEARRAY(0);
         for (int32_t which = 1; which <= 4; ++which) ACCESSLEGENDSIZE(1, which, 0);
+    }
+
+    // The diagram's texts in "Arial" with their text styles measured, as a
+    // loaded diagram has them.
+    void measureTextStyles()
+    {
+        SIZEFONTTABLEARRAY(1);
+        SETFONTNAME(1, "Arial");
+        CheckDiagramTextStyles();
+        messages.shown.clear();
     }
 
     std::string folder() const { return dir_.path().toStdString(); }
@@ -108,6 +134,7 @@ protected:
         page.X1 = left, page.Y1 = top, page.X2 = left + width, page.Y2 = top + height;
         page.Param1 = 1;
         page.Param2 = 12;
+        page.LineStyle = 18; // the line height
         SETLEGENDOBJECTSTRUCTURE(1, page);
         ACCESSLEGENDSIZE(1, 1, width);
         ACCESSLEGENDSIZE(1, 2, height);
@@ -118,11 +145,37 @@ protected:
     standin::RecordingPreviewView view;
 
 private:
+    void saveTextStyles()
+    {
+        GETDLLDESCRIPTIONZOOM100STRUCTURE(styles_[0]);
+        GETDLLWIREIDZOOM100STRUCTURE(styles_[1]);
+        GETDLLTERMINALIDZOOM100STRUCTURE(styles_[2]);
+        for (int32_t w = 0; w <= 1; ++w) {
+            GETDLLDESCRIPTIONSTRUCTURE(w, styles_[3 + 3 * w]);
+            GETDLLWIREIDSTRUCTURE(w, styles_[4 + 3 * w]);
+            GETDLLTERMINALIDSTRUCTURE(w, styles_[5 + 3 * w]);
+        }
+    }
+    void restoreTextStyles()
+    {
+        SETDLLDESCRIPTIONZOOM100STRUCTURE(styles_[0]);
+        SETDLLWIREIDZOOM100STRUCTURE(styles_[1]);
+        SETDLLTERMINALIDZOOM100STRUCTURE(styles_[2]);
+        for (int32_t w = 0; w <= 1; ++w) {
+            SETDLLDESCRIPTIONSTRUCTURE(w, styles_[3 + 3 * w]);
+            SETDLLWIREIDSTRUCTURE(w, styles_[4 + 3 * w]);
+            SETDLLTERMINALIDSTRUCTURE(w, styles_[5 + 3 * w]);
+        }
+        SIZEFONTTABLEARRAY(0);
+    }
+
     QTemporaryDir dir_;
+    std::array<rw::FONTOPTIONS, 9> styles_{};
     rw::DIAGRAMSIZE savedSize_{};
     float savedZoom_ = 1.0f;
     int32_t savedGrid_ = -1;
     int32_t savedDrawing_ = -1;
+    user::HWND formatBox_ = 0;
 };
 
 } // namespace relaywright::testing
