@@ -36,6 +36,8 @@ int32_t round(double value) { return rw::roundHalfEven(value); }
 
 } // namespace
 
+int32_t previewShortStubFlag(float scale) { return scale < kShortStubBelowScale ? 1 : 0; }
+
 PagePlanes drawingRanges(const PagePlanes& page, const CellRange& effective)
 {
     PagePlanes widened = page;
@@ -221,7 +223,7 @@ void DiagramPrintPreview::DrawIndividualPagePreview(gdi::HDC dc, int32_t row, in
     try {
         const int32_t x0 = GetPageOriginX(row, column);
         const int32_t y0 = GetPageOriginY(row, column);
-        const int32_t shortStub = s < kShortStubBelowScale ? 1 : 0;
+        const int32_t shortStub = previewShortStubFlag(s);
         setViewport(dc, W * z, H * z);
         RECTANGLEFILLABS(dc, -lc, -ur, W - lc - 2, H - ur - 2, 0xFFFFFF, 0xFFFFFF, kSolidPen, 1, 0);
 
@@ -266,7 +268,7 @@ void DiagramPrintPreview::DrawCombinedPagePreview(gdi::HDC dc, int32_t row, int3
     const PrintOptions& o = st.options;
     mapPage(dc, W, H);
     try {
-        const int32_t shortStub = s < kShortStubBelowScale ? 1 : 0;
+        const int32_t shortStub = previewShortStubFlag(s);
         setViewport(dc, W * z, H * z);
         const auto colour = static_cast<int32_t>(pageColour);
         RECTANGLEFILLABS(dc, -lc, -ur, W - lc - 2, H - ur - 2, colour, colour, kSolidPen, 1, 0);

@@ -28,6 +28,10 @@ PagePlanes drawingRanges(const PagePlanes& page, const CellRange& effective);
 int32_t DrawPageContents(gdi::HDC dc, const PagePlanes& ranges, const EngineClip& clip, int32_t xOffset,
                          int32_t yOffset, int32_t shortStub, int32_t target, int32_t penWidth);
 
+// The short-stub flag of the preview: set below scale 1.3 (printing always
+// passes it clear).
+int32_t previewShortStubFlag(float scale);
+
 // One black rectangle outline for every set bit n (0 to 14) of the code, n
 // units inside the frame (page_lc, page_ur)..(page_rc, page_lr) less the edge
 // offset; absolute corners, or relative to the page offsets.

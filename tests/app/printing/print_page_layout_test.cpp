@@ -2,6 +2,7 @@
 // pages fitting whole cells, combined tiles, fit to one page, page numbers
 // and the page selection across layouts.
 
+#include "app/printing/print_page_drawing.h"
 #include "app/printing/print_page_layout.h"
 #include "app/printing/print_preview.h"
 #include "tests/app/printing/print_preview_test_support.h"
@@ -80,6 +81,20 @@ TEST(PrintPageLayout, PageNumbersAndTexts)
     EXPECT_EQ(selectedPagesText(1), "( 1 Page Selected )");
     EXPECT_EQ(selectedPagesText(0), "( 0 Pages Selected )");
     EXPECT_EQ(selectedPagesText(12), "( 12 Pages Selected )");
+}
+
+TEST(PrintPageLayout, ThePreviewShortensTheStubsBelowScaleOnePointThreeOnly)
+{
+    const std::pair<float, int32_t> cases[] = {{0.05f, 1}, {1.0f, 1}, {1.29f, 1}, {1.3f, 0}, {1.31f, 0}, {3.0f, 0}};
+    for (const auto& [scale, flag] : cases) EXPECT_EQ(previewShortStubFlag(scale), flag) << scale;
+}
+
+TEST(PrintPageLayout, DrawingRangesWidenByOneCellWithinTheEffectiveRange)
+{
+    const PagePlanes page{PageRange{5, 9, 1, 4}, PageRange{1, -1, 8, 8}};
+    const PagePlanes widened = drawingRanges(page, CellRange{1, 9, 1, 8});
+    EXPECT_EQ(widened[0], (PageRange{4, 9, 1, 5}));
+    EXPECT_EQ(widened[1], (PageRange{1, 0, 7, 8}));
 }
 
 TEST(PrintPageLayout, PageSelectionKeepsTheFlagsOfPagesThatStillExist)
