@@ -114,11 +114,13 @@ protected:
     }
 
     // How many pixels of column x (or row y) are dark, as a share of its length.
-    static double darkShareOfColumn(const QImage& page, int x)
+    static double darkShareOfColumn(const QImage& page, int x) { return darkShare(page, QPoint(x, 0), QPoint(0, 1)); }
+    static double darkShareOfRow(const QImage& page, int y) { return darkShare(page, QPoint(0, y), QPoint(1, 0)); }
+    static double darkShare(const QImage& page, QPoint at, QPoint step)
     {
-        int dark = 0;
-        for (int y = 0; y < page.height(); ++y) dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
-        return double(dark) / page.height();
+        int dark = 0, all = 0;
+        for (; page.valid(at); at += step, ++all) dark += qGray(page.pixel(at)) < 128 ? 1 : 0;
+        return all == 0 ? 0.0 : double(dark) / all;
     }
 
     EngineTestClock clock;
@@ -215,13 +217,8 @@ TEST_F(PrintPages, ABorderOfTheEntireDiagramLeavesAMiddlePageFrameless)
         EXPECT_GT(darkShareOfColumn(*corner, kPrintableLeft + x), 0.9) << x;
         EXPECT_LT(darkShareOfColumn(*middle, kPrintableLeft + x), 0.2) << x;
     }
-    const auto darkRow = [](const QImage& page, int y) {
-        int dark = 0;
-        for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
-        return double(dark) / page.width();
-    };
-    EXPECT_GT(darkRow(*corner, kPrintableLeft + 3), 0.9);
-    EXPECT_LT(darkRow(*middle, kPrintableLeft + 3), 0.2);
+    EXPECT_GT(darkShareOfRow(*corner, kPrintableLeft + 3), 0.9);
+    EXPECT_LT(darkShareOfRow(*middle, kPrintableLeft + 3), 0.2);
 }
 
 TEST_F(PrintPages, CancellingInThePauseBeforeThePageTwoPrintsOnePageWithoutAMessage)
