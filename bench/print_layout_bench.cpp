@@ -55,11 +55,12 @@ int main(int argc, char* argv[])
     const double referenceMs = 1000.0 * bench::secondsOf(repeats, [&] { sink += visibleCells(); });
     relaywright::PageLayout individual, combined;
     const double individualMs = 1000.0 * bench::secondsOf(repeats, [&] {
-        individual = relaywright::SetIndividualPageStartStops(in, kScale, 0, 0, true, metrics);
-    });
+                                    individual =
+                                        relaywright::SetIndividualPageStartStops(in, kScale, 0, 0, true, metrics);
+                                });
     const double combinedMs = 1000.0 * bench::secondsOf(repeats, [&] {
-        combined = relaywright::SetCombinedPageStartStops(in, kScale, 0, 0, true, metrics);
-    });
+                                  combined = relaywright::SetCombinedPageStartStops(in, kScale, 0, 0, true, metrics);
+                              });
 
     std::printf("500 x 20 diagram at scale 0.5: individual %d x %d pages, combined %d x %d pages (%d cells seen)\n",
                 individual.rows, individual.columns, combined.rows, combined.columns, sink / repeats);

@@ -227,15 +227,15 @@ void DiagramPrintPreview::DrawIndividualPagePreview(gdi::HDC dc, int32_t row, in
         setViewport(dc, W * z, H * z);
         RECTANGLEFILLABS(dc, -lc, -ur, W - lc - 2, H - ur - 2, 0xFFFFFF, 0xFFFFFF, kSolidPen, 1, 0);
 
-        const int32_t left = round((B - lc) * double(z));
-        const int32_t top = round((B - ur) * double(z));
+        const double left = (B - lc) * double(z);
+        const double top = (B - ur) * double(z);
         if (st.options.clipDrawing != 0) {
             const CellBlockSize block = pageCellBlock(row, column);
-            setClipRegion(dc, left, top, round(left + (block.width + 1) * double(z) * s),
+            setClipRegion(dc, round(left), round(top), round(left + (block.width + 1) * double(z) * s),
                           round(top + (block.height + 1) * double(z) * s));
         } else {
             const int32_t legend = st.options.legend == 2 ? st.legendHeight : 0;
-            setClipRegion(dc, left, top, round((W - lc - B - 2) * double(z)),
+            setClipRegion(dc, round(left), round(top), round((W - lc - B - 2) * double(z)),
                           round((H - ur - legend - B - 2) * double(z)));
         }
 
@@ -293,7 +293,8 @@ void DiagramPrintPreview::DrawCombinedPagePreview(gdi::HDC dc, int32_t row, int3
         setViewport(dc, W * z, H * z);
         setClipRegion(dc, 0, 0, W, H);
         const int32_t inset = std::max(B - kLegendEdge, 0);
-        if (sides.legend != 0 && DrawLegend(dc, kWholeDiagramClip, lc + inset, ur + inset, "", W, H) != 0)
+        if (legendOnCombinedPage(o.legend, at) &&
+            DrawLegend(dc, kWholeDiagramClip, lc + inset, ur + inset, "", W, H) != 0)
             throw PrintRunTimeFailure(kPrintFailure);
         setClipRegion(dc, 0, 0, round(W * zoom - 1), round(H * zoom - 1));
         const int32_t code = GetPRVBorderCode(o.borderType);

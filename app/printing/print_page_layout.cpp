@@ -64,11 +64,17 @@ std::vector<PagePlanes> pass(const CellRange& range, const PassAxis& axis, int32
 }
 
 // Room across or down in diagram units: the page less what is taken, at the scale.
-int32_t room(int32_t pageLength, int32_t taken, float scale) { return rw::roundHalfEven((pageLength - taken) / double(scale)); }
+int32_t room(int32_t pageLength, int32_t taken, float scale)
+{
+    return rw::roundHalfEven((pageLength - taken) / double(scale));
+}
 
 // --- combined pages ------------------------------------------------------------------
 
-int32_t ceilingOf(double value, int32_t divisor) { return std::max(0, static_cast<int32_t>(std::ceil(value / divisor))); }
+int32_t ceilingOf(double value, int32_t divisor)
+{
+    return std::max(0, static_cast<int32_t>(std::ceil(value / divisor)));
+}
 
 // The page length left for the diagram, and the diagram length with its border.
 struct Lengths {
@@ -162,8 +168,8 @@ PageStartStops scanCombinedPages(const LayoutInputs& in, float scale, int32_t bo
             const int32_t fromRung = row == 1 ? rungStart : pages.at(row - 1, 1)[kVertical].lastRung;
             const int32_t fromColumn = column == 1 ? columnStart : pages.at(1, column - 1)[kVertical].lastColumn;
             const PageWindow w = combinedWindow(in, scale, border, legend, row, column, rows, columns, m);
-            const PageRange cells = scanCombinedPage(w, in.range, fromRung == 0 ? 1 : fromRung,
-                                                     fromColumn == 0 ? 1 : fromColumn);
+            const PageRange cells =
+                scanCombinedPage(w, in.range, fromRung == 0 ? 1 : fromRung, fromColumn == 0 ? 1 : fromColumn);
             pages.at(row, column) = {cells, cells};
         }
     }
@@ -219,7 +225,8 @@ void FitCellsToPage(PageRange& vertical, PageRange& horizontal, int32_t lastRung
     PageRange& p = vertical;
     PageRange& q = horizontal;
     p.lastRung = p.lastColumn = q.lastRung = q.lastColumn = -1;
-    if ((lastRung < p.firstRung && lastRung < q.firstRung) || (lastColumn < p.firstColumn && lastColumn < q.firstColumn))
+    if ((lastRung < p.firstRung && lastRung < q.firstRung) ||
+        (lastColumn < p.firstColumn && lastColumn < q.firstColumn))
         return;
 
     const bool sameColumn = p.firstColumn == q.firstColumn;
@@ -249,9 +256,8 @@ PageLayout SetIndividualPageStartStops(const LayoutInputs& in, float scale, int3
 {
     PageLayout layout;
     const int32_t borders = border == kBorderEachPage ? 2 * in.borderMargin : 0;
-    const std::vector<PagePlanes> across =
-        pass(in.range, kAcross, in.range.firstColumn, in.range.firstRung, room(in.pageWidth, borders, scale),
-             room(in.pageHeight, 0, scale), m);
+    const std::vector<PagePlanes> across = pass(in.range, kAcross, in.range.firstColumn, in.range.firstRung,
+                                                room(in.pageWidth, borders, scale), room(in.pageHeight, 0, scale), m);
     if (across.empty()) {
         layout.error = kLayoutNoRoom;
         return layout;
@@ -290,7 +296,8 @@ int32_t CountCombinedPageColumns(const LayoutInputs& in, float scale, int32_t bo
 
 int32_t CountCombinedPageRows(const LayoutInputs& in, float scale, int32_t border, int32_t legend)
 {
-    const double height = std::max(1, GETDIAGRAMTOTALSIZEY(1.0f, in.range.lastRung - in.range.firstRung + 1, kHorizontal));
+    const double height =
+        std::max(1, GETDIAGRAMTOTALSIZEY(1.0f, in.range.lastRung - in.range.firstRung + 1, kHorizontal));
     Lengths l = withBorder(in.pageHeight, height, border, in.borderMargin);
     const int32_t scaled = rw::roundHalfEven(l.diagram * scale);
     if (legend == kLegendEachPage) {
@@ -323,15 +330,15 @@ PageLayout IndividualLayoutDroppingLegend(const LayoutInputs& in, float scale, i
     return layout;
 }
 
-float FitScaleToOnePage(const LayoutInputs& in, int32_t pageUsage, int32_t border, int32_t legend,
-                        const CellMetrics& m)
+float FitScaleToOnePage(const LayoutInputs& in, int32_t pageUsage, int32_t border, int32_t legend, const CellMetrics& m)
 {
     constexpr int32_t kSmallestHundredths = 5;
     for (int32_t hundredths = 100; hundredths >= 1; --hundredths) {
         const float scale = static_cast<float>(hundredths) / 100.0f;
         int32_t legendTried = legend;
-        const PageLayout layout = pageUsage == 1 ? SetCombinedPageStartStops(in, scale, border, legend, false, m)
-                                                 : IndividualLayoutDroppingLegend(in, scale, border, legendTried, false, m);
+        const PageLayout layout = pageUsage == 1
+                                      ? SetCombinedPageStartStops(in, scale, border, legend, false, m)
+                                      : IndividualLayoutDroppingLegend(in, scale, border, legendTried, false, m);
         if (layout.rows <= 1 && layout.columns <= 1) return std::max(hundredths, kSmallestHundredths) / 100.0f;
     }
     return kSmallestHundredths / 100.0f;
@@ -347,8 +354,13 @@ PageSides combinedPageSides(int32_t border, int32_t legend, int32_t borderMargin
     if (every || (outer && at.lastColumn)) sides.right = borderMargin;
     if (every || (outer && at.firstRow)) sides.top = borderMargin;
     if (every || (outer && at.lastRow)) sides.bottom = borderMargin;
-    if (legend == kLegendEachPage || (legend == kLegendBottomOfDiagram && at.lastPage)) sides.legend = legendHeight;
+    if (legendOnCombinedPage(legend, at)) sides.legend = legendHeight;
     return sides;
+}
+
+bool legendOnCombinedPage(int32_t legend, const PagePosition& at)
+{
+    return legend == kLegendEachPage || (legend == kLegendBottomOfDiagram && at.lastPage);
 }
 
 DiagramOrigin combinedPageOrigin(const LayoutInputs& in, float scale, int32_t border, int32_t legend, int32_t row,

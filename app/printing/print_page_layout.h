@@ -171,6 +171,8 @@ struct PageSides {
 };
 PageSides combinedPageSides(int32_t border, int32_t legend, int32_t borderMargin, int32_t legendHeight,
                             const PagePosition& at);
+// Whether a combined page shows the legend: option 2 each page, option 1 the last.
+bool legendOnCombinedPage(int32_t legend, const PagePosition& at);
 // Where a combined page starts in the diagram (diagram units, unrounded):
 // the page's share of the diagram from the effective first column and rung,
 // less the borders and legends of the pages before it.

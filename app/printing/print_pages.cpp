@@ -133,8 +133,8 @@ int32_t DiagramPrintPreview::printPage(int32_t row, int32_t column, const std::s
         setClipRegion(dc, round(sides.left * r), round(sides.top * r), st.caps.horzRes - round(sides.right * r),
                       st.caps.vertRes - round((sides.bottom + sides.legend) * r));
         const CellMetrics metrics = engineCellMetrics();
-        const DiagramOrigin origin = combinedPageOrigin(layoutInputs(), o.scale, o.border, o.legend, row, column,
-                                                        metrics);
+        const DiagramOrigin origin =
+            combinedPageOrigin(layoutInputs(), o.scale, o.border, o.legend, row, column, metrics);
         xOffset = round(origin.x + metrics.overlap - B / s);
         yOffset = round(origin.y + metrics.overlap - B / s);
     } else {
@@ -158,7 +158,7 @@ int32_t DiagramPrintPreview::printPage(int32_t row, int32_t column, const std::s
     // One page unit becomes r printer pixels.
     setViewport(dc, x * r, y * r);
     setClipRegion(dc, 0, 0, st.caps.horzRes, st.caps.vertRes);
-    const bool legendHere = combined ? sides.legend != 0 : o.legend == 2;
+    const bool legendHere = combined ? legendOnCombinedPage(o.legend, at) : o.legend == 2;
     const int32_t inset = std::max(B - kLegendEdge, 0);
     if (result == 0 && legendHere) result = DrawLegend(dc, kWholeDiagramClip, inset, inset, text, W, H);
     const int32_t edge = round(r) / 2;

@@ -158,7 +158,7 @@ std::string selectedPagesText(int32_t count)
 
 // --- the preview's measures ------------------------------------------------------------
 
-DiagramPrintPreview::DiagramPrintPreview(PrintPreviewView& view) : view_(view) {}
+DiagramPrintPreview::DiagramPrintPreview(PrintPreviewView& view) : view_(view) { }
 
 int32_t DiagramPrintPreview::GetDiagramPrinterCaps()
 {
@@ -297,7 +297,8 @@ int32_t DiagramPrintPreview::Setup(int32_t customSettings, int32_t rungStart, in
         int32_t number = 0;
         try {
             if (!restarting) {
-                const int32_t ended = setUpPrinterAndOptions(customSettings, rungStart, rungEnd, columnStart, columnEnd);
+                const int32_t ended =
+                    setUpPrinterAndOptions(customSettings, rungStart, rungEnd, columnStart, columnEnd);
                 if (ended >= 0) return ended;
             }
             return setUpPages();

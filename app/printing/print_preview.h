@@ -199,8 +199,8 @@ public:
     // page offsets, s the scale and z the zoom.
     void DrawIndividualPagePreview(gdi::HDC dc, int32_t row, int32_t column, int32_t W, int32_t H, int32_t lc,
                                    int32_t ur, float s, float z);
-    void DrawCombinedPagePreview(gdi::HDC dc, int32_t row, int32_t column, int32_t W, int32_t H, int32_t lc,
-                                 int32_t ur, float s, float z, gdi::COLORREF pageColour);
+    void DrawCombinedPagePreview(gdi::HDC dc, int32_t row, int32_t column, int32_t W, int32_t H, int32_t lc, int32_t ur,
+                                 float s, float z, gdi::COLORREF pageColour);
 
     // "Print Pages": the selected pages printed with the status panel shown.
     void PrintPages();

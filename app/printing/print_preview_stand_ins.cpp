@@ -12,8 +12,8 @@ namespace {
 
 std::string shownName(PreviewShown what)
 {
-    static constexpr std::array<const char*, 9> kNames{"PrinterInfo", "PenWidth",  "SpecificRange",
-                                                       "RangeBoxes",  "RangeOption", "Zoom",
+    static constexpr std::array<const char*, 9> kNames{"PrinterInfo", "PenWidth",      "SpecificRange",
+                                                       "RangeBoxes",  "RangeOption",   "Zoom",
                                                        "Scale",       "SelectedPages", "PageGrid"};
     return kNames[static_cast<size_t>(what)];
 }

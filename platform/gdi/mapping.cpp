@@ -81,17 +81,16 @@ int Mapping::deviceLength(int logical) const
     return unscaled() ? logical : std::max(1, nearest(logical * std::abs(scaleX())));
 }
 
-int Mapping::logicalLength(int device) const
-{
-    return unscaled() ? device : nearest(device / std::abs(scaleX()));
-}
+int Mapping::logicalLength(int device) const { return unscaled() ? device : nearest(device / std::abs(scaleX())); }
 
 void Mapping::equaliseScales()
 {
     const double sx = std::abs(static_cast<double>(viewportExtent.width()) / windowExtent.width());
     const double sy = std::abs(static_cast<double>(viewportExtent.height()) / windowExtent.height());
-    if (sx > sy) viewportExtent.setWidth(shrunk(viewportExtent.width(), sy / sx));
-    else if (sy > sx) viewportExtent.setHeight(shrunk(viewportExtent.height(), sx / sy));
+    if (sx > sy)
+        viewportExtent.setWidth(shrunk(viewportExtent.width(), sy / sx));
+    else if (sy > sx)
+        viewportExtent.setHeight(shrunk(viewportExtent.height(), sx / sy));
 }
 
 int SetMapMode(HDC dcHandle, int mode)

@@ -62,8 +62,7 @@ TEST(PrintPageLayout, FitCellsToPageTable)
         {"vertical cells beyond the last column fit nothing", from(1, 9, 1, 8), 768, 1008, {-1, -1, 18, 8}},
         {"horizontal cells beyond the last column fit nothing", from(1, 8, 1, 9), 768, 1008, {18, 8, -1, -1}},
         {"both beyond", from(31, 1, 31, 1), 768, 1008, {-1, -1, -1, -1}},
-        {"horizontal cells above: a vertical cell needs the upper texts too", from(2, 1, 1, 1), 768, 70,
-         {2, 8, 1, 8}},
+        {"horizontal cells above: a vertical cell needs the upper texts too", from(2, 1, 1, 1), 768, 70, {2, 8, 1, 8}},
     };
     for (const Case& c : cases) {
         PagePlanes p = c.start;
@@ -133,7 +132,8 @@ TEST_F(PrintPreviewTest, TheEngineGeometryTheLayoutTablesStandOn)
 TEST_F(PrintPreviewTest, IndividualPagesShowEveryRungAndColumnOnceInOrder)
 {
     bench::buildLargeDiagram(45, 40);
-    const PageLayout layout = SetIndividualPageStartStops(inputs(45, 40, 768, 1008), 1.0f, 0, 0, true, engineCellMetrics());
+    const PageLayout layout =
+        SetIndividualPageStartStops(inputs(45, 40, 768, 1008), 1.0f, 0, 0, true, engineCellMetrics());
     ASSERT_EQ(layout.error, 0);
     ASSERT_EQ(layout.rows, 3);
     ASSERT_EQ(layout.columns, 4);
@@ -167,7 +167,8 @@ TEST_F(PrintPreviewTest, IndividualPagesShowEveryRungAndColumnOnceInOrder)
     EXPECT_EQ(smaller.rows, 4);    // (1008 - 200 - 100 - 70) / 54: 11 rungs after the first
     EXPECT_EQ(smaller.columns, 5); // (768 - 100 - 86) / 70: 8 columns after the first
     // At half scale a page holds twice the diagram.
-    const PageLayout half = SetIndividualPageStartStops(inputs(45, 40, 768, 1008), 0.5f, 0, 0, false, engineCellMetrics());
+    const PageLayout half =
+        SetIndividualPageStartStops(inputs(45, 40, 768, 1008), 0.5f, 0, 0, false, engineCellMetrics());
     EXPECT_EQ(half.rows, 2);
     EXPECT_EQ(half.columns, 2);
 }
@@ -176,7 +177,8 @@ TEST_F(PrintPreviewTest, TwoHundredTenPageColumnsComplete)
 {
     bench::buildLargeDiagram(10, 210);
     // A page just wide enough for one column of either plane.
-    const PageLayout layout = SetIndividualPageStartStops(inputs(10, 210, 100, 1008), 1.0f, 0, 0, true, engineCellMetrics());
+    const PageLayout layout =
+        SetIndividualPageStartStops(inputs(10, 210, 100, 1008), 1.0f, 0, 0, true, engineCellMetrics());
     ASSERT_EQ(layout.error, 0);
     EXPECT_EQ(layout.columns, 210);
     EXPECT_EQ(layout.rows, 1);
@@ -268,8 +270,9 @@ TEST_F(PrintPreviewTest, FitScaleToOnePageFindsTheLargestScaleOfOnePage)
     for (int32_t pageUsage : {0, 1}) {
         const float scale = FitScaleToOnePage(inputs(45, 40, 768, 1008), pageUsage, 0, 0, m);
         const auto pages = [&](float s) {
-            const PageLayout l = pageUsage == 1 ? SetCombinedPageStartStops(inputs(45, 40, 768, 1008), s, 0, 0, false, m)
-                                                : SetIndividualPageStartStops(inputs(45, 40, 768, 1008), s, 0, 0, false, m);
+            const PageLayout l = pageUsage == 1
+                                     ? SetCombinedPageStartStops(inputs(45, 40, 768, 1008), s, 0, 0, false, m)
+                                     : SetIndividualPageStartStops(inputs(45, 40, 768, 1008), s, 0, 0, false, m);
             return l.rows * l.columns;
         };
         EXPECT_EQ(pages(scale), 1) << "page usage " << pageUsage << " scale " << scale;

@@ -33,7 +33,7 @@ namespace {
 // engine clock, and a test may act in it.
 class PrintingView : public standin::RecordingPreviewView {
 public:
-    explicit PrintingView(EngineTestClock& clock) : clock_(clock) {}
+    explicit PrintingView(EngineTestClock& clock) : clock_(clock) { }
     void LetMessagesRun(int32_t waitMs) override
     {
         if (waitMs <= 0) return;
@@ -65,7 +65,8 @@ public:
     {
         return system->pageMetrics(name, p);
     }
-    std::unique_ptr<QPrinter> startJob(std::string_view name, const PrinterProperties& p, std::string_view title) override
+    std::unique_ptr<QPrinter> startJob(std::string_view name, const PrinterProperties& p,
+                                       std::string_view title) override
     {
         std::unique_ptr<QPrinter> job = system->startJob(name, p, title);
         if (++jobs == failingJob && job) job->setOutputFileName("/nonexistent-relaywright-folder/job.pdf");
@@ -88,8 +89,10 @@ protected:
     void TearDown() override
     {
         SetPrinterCollection(std::move(previous_));
-        if (savedVariable_) setenv(kPdfPrinterFolderVariable, savedVariable_->c_str(), 1);
-        else unsetenv(kPdfPrinterFolderVariable);
+        if (savedVariable_)
+            setenv(kPdfPrinterFolderVariable, savedVariable_->c_str(), 1);
+        else
+            unsetenv(kPdfPrinterFolderVariable);
         PrintPreviewTest::TearDown();
     }
 

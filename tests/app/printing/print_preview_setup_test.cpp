@@ -143,8 +143,9 @@ TEST_F(PrintPreviewSetup, APrinterThatIsGoneIsReportedAndTheDefaultTakesItsPlace
     DiagramPrintPreview preview(view);
     EXPECT_EQ(preview.Setup(0, 0, 0, 0, 0), 1);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "The printer that was previously selected; 'Gone Printer, could not be found. The "
-                                      "default printer will be used instead.");
+    EXPECT_EQ(messages.shown[0].text,
+              "The printer that was previously selected; 'Gone Printer, could not be found. The "
+              "default printer will be used instead.");
     EXPECT_EQ(messages.shown[0].title, "Printer Error");
     EXPECT_EQ(messages.shown[0].flags, msgbox::kIconInformation);
     EXPECT_EQ(preview.state.printer.deviceName, "Office Laser");
