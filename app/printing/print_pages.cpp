@@ -101,6 +101,8 @@ bool DiagramPrintPreview::pauseBetweenPages()
     return !state.cancelPrinting;
 }
 
+// The job opens with its page surface (no blank character is printed to
+// open it) and ends when the surface finishes, so each page is a job.
 int32_t DiagramPrintPreview::printPage(int32_t row, int32_t column, const std::string& text)
 {
     const std::unique_ptr<QPrinter> job = currentPrinter().StartJob(kProgramTitle);

@@ -16,7 +16,10 @@
 // PrintRunTimeError). In the set-up the first one retries at scale 1 from
 // step 9; the second ends the set-up with the error-code message.
 //
-// Safe forms and mended faults: the drawing layer's extent counts only when
+// Safe forms and mended faults: an individual page starts at the left and
+// top edges of its first cells' symbol boxes less their text room (taken from
+// the right and bottom edges, every page lost the left rail and the top line
+// stubs); the drawing layer's extent counts only when
 // the diagram has drawing objects (an empty drawing layer reads as rung and
 // column 1, which would never report "nothing to print"); the printed clip
 // region of an individual page leaves room for the legend only when it is
