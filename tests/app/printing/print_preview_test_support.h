@@ -50,6 +50,7 @@ protected:
         formatBox_ = user::RegisterWindow(std::make_shared<user::FormattingTextBox>());
         SETDLLFORMATTEXTHWNDS(formatBox_, 0);
         saveTextStyles();
+        setTextStyles({}); // the engine's styles at load, whatever an earlier test left
         // The printing colours, as the start-up hands them to the engine.
         ColorScheme printing{};
         SetPrintingScheme(printing);
@@ -156,16 +157,21 @@ private:
             GETDLLTERMINALIDSTRUCTURE(w, styles_[5 + 3 * w]);
         }
     }
+    // Description, wire-number and terminal-ID styles at 100 %, then of windows 0 and 1.
+    static void setTextStyles(const std::array<rw::FONTOPTIONS, 9>& styles)
+    {
+        SETDLLDESCRIPTIONZOOM100STRUCTURE(styles[0]);
+        SETDLLWIREIDZOOM100STRUCTURE(styles[1]);
+        SETDLLTERMINALIDZOOM100STRUCTURE(styles[2]);
+        for (int32_t w = 0; w <= 1; ++w) {
+            SETDLLDESCRIPTIONSTRUCTURE(w, styles[3 + 3 * w]);
+            SETDLLWIREIDSTRUCTURE(w, styles[4 + 3 * w]);
+            SETDLLTERMINALIDSTRUCTURE(w, styles[5 + 3 * w]);
+        }
+    }
     void restoreTextStyles()
     {
-        SETDLLDESCRIPTIONZOOM100STRUCTURE(styles_[0]);
-        SETDLLWIREIDZOOM100STRUCTURE(styles_[1]);
-        SETDLLTERMINALIDZOOM100STRUCTURE(styles_[2]);
-        for (int32_t w = 0; w <= 1; ++w) {
-            SETDLLDESCRIPTIONSTRUCTURE(w, styles_[3 + 3 * w]);
-            SETDLLWIREIDSTRUCTURE(w, styles_[4 + 3 * w]);
-            SETDLLTERMINALIDSTRUCTURE(w, styles_[5 + 3 * w]);
-        }
+        setTextStyles(styles_);
         SIZEFONTTABLEARRAY(0);
     }
 
