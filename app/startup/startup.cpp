@@ -107,17 +107,6 @@ std::string specialFolder(int32_t folder)
     return result;
 }
 
-std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
-std::string startLogDateLine()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return twoDigits(d.month()) + "-" + twoDigits(d.day()) + "-" + std::to_string(d.year()) + ", " +
-           twoDigits(t.hour()) + ":" + twoDigits(t.minute()) + ":" + twoDigits(t.second());
-}
-
 // A candidate passes when Qt resolves it to an installed face at 8.25 points.
 bool fontResolves(const char* family)
 {
@@ -605,7 +594,7 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
         ResetLogFailures();
         AppendLogLine(kStartupLog, "The Relaywright Startup Log", true);
         logOpen = true;
-        logLine(startLogDateLine());
+        logLine(logDateTimeLine());
         logLine("Font Test");
         ignoringErrors([&] { SetProgramFontName(chooseProgramFont(state.commandLine)); });
         ignoringErrors([] {
