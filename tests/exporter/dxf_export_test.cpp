@@ -66,6 +66,9 @@ TEST_P(DxfExportRun, EzdxfReadsTheDrawing)
     const ProgramRun run = runExporter(a.list());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(readText(result), "");
+    const QString kept = QString::fromStdString(::testing::TempDir()) + "exporter_drawing_" + version + ".dxf";
+    QFile::remove(kept);
+    QFile::copy(target, kept);
 
     const ProgramRun read = runProgram(kSystemPython, {RW_EXPORTER_TEST_DIR "/read_dxf.py", target});
     ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
