@@ -39,7 +39,7 @@ constexpr int kPiecesPerTurn = 64;
 // Unique DXF-safe names for the entries of one table, by the entry's index.
 class NameTable {
 public:
-    NameTable(bool r12) : r12_(r12) {}
+    explicit NameTable(bool r12) : r12_(r12) {}
 
     const std::string& add(std::string_view source)
     {
@@ -332,6 +332,7 @@ private:
 
     void text(const cad::Entity& e, const cad::Text& s, const DL_Attributes& a)
     {
+        if (e.text.empty()) return;
         const int horizontal = s.horizontal == cad::kAlignCentre ? 1 : s.horizontal == cad::kAlignRight ? 2 : 0;
         const int vertical = s.vertical == cad::kAlignMiddle ? 2 : 3;
         dxf_.writeText(*dw_,

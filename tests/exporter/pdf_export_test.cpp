@@ -153,4 +153,11 @@ TEST_F(PdfExportRun, LandscapeTurnsThePaperAndItsMarginsFollowTheLayout)
     EXPECT_LT(qGray(image.pixel(25, 40)), 100); // the bar from 2 inches in
     EXPECT_GT(qGray(image.pixel(15, 40)), 200);
     EXPECT_GT(qGray(image.pixel(35, 40)), 200);
+
+    // Paper given wider than high, upright: laid out as given.
+    a.set("PDFPaperOrientation", "0");
+    a.set("PDFPaperWidth", "11");
+    a.set("PDFPaperHeight", "8.5");
+    ASSERT_EQ(exportPdf(d, a).exitCode, 0);
+    EXPECT_EQ(pdfInfo()["Page size"].rfind("792 x 612 pts", 0), 0u) << pdfInfo()["Page size"];
 }
