@@ -5,6 +5,7 @@
 
 #include "platform/cad/document.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
