@@ -37,7 +37,7 @@ void DiagramPrintPreview::PrintPages()
 {
     view_.LetMessagesRun(0);
     view_.LetMessagesRun(0);
-    if (state.selection.count() == 0) {
+    if (state.selection.selectedCount() == 0) {
         ShowMessageBoxSimple("You don't have any pages selected for printing.", msgbox::kOk, msgbox::kIconInformation,
                              0, kProgramTitle, nullptr);
         return;
@@ -69,7 +69,7 @@ void DiagramPrintPreview::CancelPrinting()
 int32_t DiagramPrintPreview::PrintSelectedPages()
 {
     const PreviewState& s = state;
-    const int32_t pages = s.selection.count();
+    const int32_t pages = s.selection.selectedCount();
     if (pages > 0) view_.SetStatusText(printingStatus(1, pages));
     view_.LetMessagesRun(0);
     PrinterPageSettings snapshot;
@@ -79,7 +79,7 @@ int32_t DiagramPrintPreview::PrintSelectedPages()
         for (int32_t column = 1; column <= s.totalCols; ++column) {
             const std::string text = pageText(row, column, s.totalRows, s.totalCols);
             if (s.cancelPrinting) return 0;
-            if (!s.selection.selected(row, column)) continue;
+            if (!s.selection.isSelected(row, column)) continue;
             ApplyDevModeToPrinter(snapshot);
             view_.SetStatusText(printingStatus(++printed, pages));
             if (!pauseBetweenPages()) return 0;

@@ -115,42 +115,6 @@ int32_t HighestSetBitNumber(int32_t code)
 
 int32_t GetPrintBorderSize(int32_t code) { return code <= 0 ? 0 : HighestSetBitNumber(code) + kBorderMarginBase; }
 
-bool PageSelection::selected(int32_t row, int32_t column) const
-{
-    if (row < 1 || row > rows_ || column < 1 || column > columns_) return false;
-    return flags_[static_cast<size_t>((row - 1) * columns_ + column - 1)] != 0;
-}
-
-void PageSelection::set(int32_t row, int32_t column, bool selected)
-{
-    if (row < 1 || row > rows_ || column < 1 || column > columns_) return;
-    flags_[static_cast<size_t>((row - 1) * columns_ + column - 1)] = selected ? -1 : 0;
-}
-
-void PageSelection::setAll(bool selected) { std::fill(flags_.begin(), flags_.end(), selected ? -1 : 0); }
-
-int32_t PageSelection::count() const
-{
-    return static_cast<int32_t>(std::count_if(flags_.begin(), flags_.end(), [](int16_t f) { return f != 0; }));
-}
-
-void PageSelection::clear()
-{
-    rows_ = columns_ = 0;
-    flags_.clear();
-}
-
-void PageSelection::resize(int32_t rows, int32_t columns)
-{
-    PageSelection resized;
-    resized.rows_ = std::max(0, rows);
-    resized.columns_ = std::max(0, columns);
-    resized.flags_.assign(static_cast<size_t>(resized.rows_ * resized.columns_), -1);
-    for (int32_t r = 1; r <= std::min(rows_, resized.rows_); ++r)
-        for (int32_t c = 1; c <= std::min(columns_, resized.columns_); ++c) resized.set(r, c, selected(r, c));
-    *this = std::move(resized);
-}
-
 std::string selectedPagesText(int32_t count)
 {
     return count == 1 ? "( 1 Page Selected )" : "( " + std::to_string(count) + " Pages Selected )";
@@ -276,7 +240,7 @@ void DiagramPrintPreview::ComputePageGrid()
     s.totalRows = layout.rows;
     s.totalCols = layout.columns;
     s.startStops = std::move(layout.startStops);
-    s.selection.resize(s.totalRows, s.totalCols);
+    s.selection.ResizePageSelection(s.totalRows, s.totalCols);
     view_.Show(PreviewShown::PageGrid);
 }
 
@@ -346,7 +310,7 @@ int32_t DiagramPrintPreview::setUpPrinterAndOptions(int32_t custom, int32_t rung
     view_.SetBusyPointer(true);
     printLog("Reset all highlights");
     ClearSelectionAndRedraw();
-    s.selection.clear();
+    s.selection.ResizePageSelection(0, 0);
 
     if (!selectDiagramPrinter()) {
         printLog("Printer error sub");
@@ -473,8 +437,8 @@ int32_t DiagramPrintPreview::setUpPages()
     ComputePageGrid();
     printLog("Validate rows/cols");
     if (s.selection.rows() != s.totalRows || s.selection.columns() != s.totalCols)
-        s.selection.resize(s.totalRows, s.totalCols);
-    if (s.selection.count() == 0) s.selection.set(1, 1, true);
+        s.selection.ResizePageSelection(s.totalRows, s.totalCols);
+    if (s.selection.selectedCount() == 0) s.selection.setSelected(1, 1, true);
 
     printLog("Set specific text boxes");
     view_.Show(PreviewShown::RangeBoxes);

@@ -26,6 +26,7 @@
 // printed on each page, as its preview does (else the lowest rung the layout
 // promised is cut off on paper).
 
+#include "app/printing/export_page_selection.h"
 #include "app/printing/print_page_layout.h"
 #include "app/printing/printer_settings.h"
 #include "platform/gdi/gdi_types.h"
@@ -78,26 +79,6 @@ int32_t HighestSetBitNumber(int32_t code);
 // The page units a border of this code takes from each side: 0 for a code of
 // 0 or below, else HighestSetBitNumber + 10.
 int32_t GetPrintBorderSize(int32_t code);
-
-// Which pages are selected for printing, rows and columns from 1.
-class PageSelection {
-public:
-    int32_t rows() const { return rows_; }
-    int32_t columns() const { return columns_; }
-    bool selected(int32_t row, int32_t column) const;
-    void set(int32_t row, int32_t column, bool selected);
-    void setAll(bool selected);
-    int32_t count() const;
-    void clear();
-    // A new table of the size with every page selected, the old flags kept
-    // where the row and column exist in both.
-    void resize(int32_t rows, int32_t columns);
-
-private:
-    int32_t rows_ = 0;
-    int32_t columns_ = 0;
-    std::vector<int16_t> flags_; // -1 selected, 0 not
-};
 
 // The "( n Pages Selected )" label.
 std::string selectedPagesText(int32_t count);

@@ -99,21 +99,21 @@ TEST(PrintPageLayout, DrawingRangesWidenByOneCellWithinTheEffectiveRange)
 TEST(PrintPageLayout, PageSelectionKeepsTheFlagsOfPagesThatStillExist)
 {
     PageSelection selection;
-    selection.resize(2, 2);
-    EXPECT_EQ(selection.count(), 4);
-    selection.set(1, 2, false);
-    selection.set(2, 1, false);
-    selection.resize(3, 3);
-    EXPECT_EQ(selection.count(), 7);
-    EXPECT_FALSE(selection.selected(1, 2));
-    EXPECT_FALSE(selection.selected(2, 1));
-    EXPECT_TRUE(selection.selected(3, 3));
-    selection.resize(1, 2);
-    EXPECT_EQ(selection.count(), 1);
-    EXPECT_FALSE(selection.selected(1, 2));
-    EXPECT_FALSE(selection.selected(0, 1));
-    selection.setAll(false);
-    EXPECT_EQ(selection.count(), 0);
+    selection.ResizePageSelection(2, 2);
+    EXPECT_EQ(selection.selectedCount(), 4);
+    selection.setSelected(1, 2, false);
+    selection.setSelected(2, 1, false);
+    selection.ResizePageSelection(3, 3);
+    EXPECT_EQ(selection.selectedCount(), 7);
+    EXPECT_FALSE(selection.isSelected(1, 2));
+    EXPECT_FALSE(selection.isSelected(2, 1));
+    EXPECT_TRUE(selection.isSelected(3, 3));
+    selection.ResizePageSelection(1, 2);
+    EXPECT_EQ(selection.selectedCount(), 1);
+    EXPECT_FALSE(selection.isSelected(1, 2));
+    EXPECT_FALSE(selection.isSelected(0, 1));
+    selection.SetAllPagesSelected(false);
+    EXPECT_EQ(selection.selectedCount(), 0);
 }
 
 // --- on the engine's geometry -------------------------------------------------------------

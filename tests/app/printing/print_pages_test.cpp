@@ -150,8 +150,8 @@ TEST_F(PrintPages, ThreeSelectedPagesOfAThreeByFourGridAreThreeJobsWithTheirPage
     ASSERT_EQ(preview.state.caps.ratio, 3.125f);
     ASSERT_EQ(preview.state.totalRows, 3);
     ASSERT_EQ(preview.state.totalCols, 4);
-    preview.state.selection.setAll(false);
-    for (const auto& [row, column] : {std::pair{1, 1}, {2, 3}, {3, 4}}) preview.state.selection.set(row, column, true);
+    preview.state.selection.SetAllPagesSelected(false);
+    for (const auto& [row, column] : {std::pair{1, 1}, {2, 3}, {3, 4}}) preview.state.selection.setSelected(row, column, true);
     const PrinterProperties before = currentPrinter().Properties();
     printing.calls.clear();
 
@@ -209,9 +209,9 @@ TEST_F(PrintPages, ABorderOfTheEntireDiagramLeavesAMiddlePageFrameless)
     ASSERT_EQ(preview.Setup(0, 0, 0, 0, 0), 1);
     ASSERT_GE(preview.state.totalRows, 3);
     ASSERT_GE(preview.state.totalCols, 3);
-    preview.state.selection.setAll(false);
-    preview.state.selection.set(1, 1, true);
-    preview.state.selection.set(2, 2, true);
+    preview.state.selection.SetAllPagesSelected(false);
+    preview.state.selection.setSelected(1, 1, true);
+    preview.state.selection.setSelected(2, 2, true);
     ASSERT_EQ(preview.PrintSelectedPages(), 0);
     const std::optional<QImage> corner = rendered(1);
     if (!corner) GTEST_SKIP() << "pdftoppm is not installed";
@@ -262,7 +262,7 @@ TEST_F(PrintPages, AFailingPageShowsThePrinterMessageAndKeepsThePagesPrinted)
 
     // Without a selected page nothing is sent.
     messages.shown.clear();
-    preview.state.selection.setAll(false);
+    preview.state.selection.SetAllPagesSelected(false);
     preview.PrintPages();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "You don't have any pages selected for printing.");
@@ -308,8 +308,8 @@ TEST_F(PrintPages, PicturesOfAPrintedPageAndOfPreviewThumbnails)
 
     preview.state.options = ReadPrintOptions();
     preview.ComputePageGrid();
-    preview.state.selection.setAll(false);
-    preview.state.selection.set(1, 1, true);
+    preview.state.selection.SetAllPagesSelected(false);
+    preview.state.selection.setSelected(1, 1, true);
     ASSERT_EQ(preview.PrintSelectedPages(), 0);
     const std::optional<QImage> page = rendered(1);
     if (!page) GTEST_SKIP() << "pdftoppm is not installed";

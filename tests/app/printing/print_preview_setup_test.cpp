@@ -110,7 +110,7 @@ TEST_F(PrintPreviewSetup, ThePrintLogOfAnOpeningLineForLine)
     EXPECT_EQ(s.specific, (CellRange{1, 30, 1, 8}));
     EXPECT_EQ(s.totalRows, 2);
     EXPECT_EQ(s.totalCols, 1);
-    EXPECT_EQ(s.selection.count(), 2);
+    EXPECT_EQ(s.selection.selectedCount(), 2);
     EXPECT_EQ(s.borderCodes, kBorderCodes);
     EXPECT_EQ(currentPrinter().DeviceName(), "Office Laser");
     EXPECT_FALSE(currentPrinter().TrackDefault());
@@ -262,19 +262,19 @@ TEST_F(PrintPreviewSetup, ANewGridKeepsTheSelectionOfPagesThatStillExist)
     PreviewState& s = preview.state;
     ASSERT_EQ(s.totalRows, 3);
     ASSERT_EQ(s.totalCols, 4);
-    s.selection.set(1, 1, false);
-    s.selection.set(3, 4, false);
+    s.selection.setSelected(1, 1, false);
+    s.selection.setSelected(3, 4, false);
     s.options.scale = 0.5f;
     preview.ComputePageGrid();
     ASSERT_EQ(s.totalRows, 2);
     ASSERT_EQ(s.totalCols, 2);
-    EXPECT_FALSE(s.selection.selected(1, 1));
-    EXPECT_EQ(s.selection.count(), 3);
+    EXPECT_FALSE(s.selection.isSelected(1, 1));
+    EXPECT_EQ(s.selection.selectedCount(), 3);
     s.options.scale = 1.0f;
     preview.ComputePageGrid();
-    EXPECT_FALSE(s.selection.selected(1, 1));
-    EXPECT_TRUE(s.selection.selected(3, 4)); // a page that came back starts selected
-    EXPECT_EQ(s.selection.count(), 11);
+    EXPECT_FALSE(s.selection.isSelected(1, 1));
+    EXPECT_TRUE(s.selection.isSelected(3, 4)); // a page that came back starts selected
+    EXPECT_EQ(s.selection.selectedCount(), 11);
 }
 
 TEST_F(PrintPreviewSetup, ACustomRangeIsCutToTheUsedAreaAndFillsTheSpecificRange)
