@@ -17,8 +17,6 @@ PointerStandInState& state()
 
 } // namespace
 
-void DeleteSelectionCommand() {}
-
 void BuildAssignmentPanelPages(int32_t, int32_t, int32_t, int32_t) {}
 
 int32_t& DrawingToolType() { return state().drawingToolType; }
@@ -53,9 +51,6 @@ std::string ModuleKindName(int32_t kind)
     default: return {};
     }
 }
-
-int32_t GetPositionWindowState() { return 0; }
-void UnloadGetPositionWindow() {}
 
 void resetPointerStandIns() { state() = PointerStandInState{}; }
 

@@ -3,7 +3,8 @@
 // and leaves the user's choice in PRV_Cancel, PRV_RetPath and PRV_RetName.
 //
 // Until the browser itself is built, a system file dialog stands in for the
-// tasks of saving (mode 1) and opening (mode 34) a project. Tests answer through
+// tasks of saving (mode 1) and opening (mode 34) a project and of choosing a
+// module data file (modes 26 to 29). Tests answer through
 // SetFileBrowserHandler instead of a window.
 
 #include <cstdint>
@@ -17,6 +18,10 @@ namespace relaywright {
 namespace browsermode {
 inline constexpr int32_t kSaveProject = 1;
 inline constexpr int32_t kOpenProject = 34;
+inline constexpr int32_t kPlcIoModule = 26;
+inline constexpr int32_t kTerminalStrip = 27;
+inline constexpr int32_t kVariableSpeedDrive = 28;
+inline constexpr int32_t kSoftStarter = 29;
 } // namespace browsermode
 
 // What the browser is asked to show.
