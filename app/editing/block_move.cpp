@@ -101,9 +101,13 @@ BlockPlace nextFramePlace(const int32_t (&frame)[4], BlockPlace from, BlockPlace
 {
     const int32_t dx = (candidate.column - from.column) * (limits.columnPitch - 1);
     const int32_t dy = (candidate.rung - from.rung) * (limits.rungPitch - 1);
+    // The frame's right and bottom are exclusive; the diagram's size is its
+    // last pixel.
     BlockPlace next = candidate;
-    if (frame[0] + dx < limits.margin || frame[2] + dx > limits.diagramWidth - limits.margin) next.column = from.column;
-    if (frame[1] + dy < limits.margin || frame[3] + dy > limits.diagramHeight - limits.margin) next.rung = from.rung;
+    if (frame[0] + dx < limits.margin || frame[2] - 1 + dx > limits.diagramWidth - limits.margin)
+        next.column = from.column;
+    if (frame[1] + dy < limits.margin || frame[3] - 1 + dy > limits.diagramHeight - limits.margin)
+        next.rung = from.rung;
     return next;
 }
 
@@ -174,10 +178,11 @@ void MoveBlockActionLinks(const rw::HighlightedArea& area)
 {
     const int32_t dr = area.RungOffset, dc = area.ColumnOffset;
     if (dr == 0 && dc == 0) return;
-    // Links name symbols; an empty cell has none to carry.
+    // Links name symbols; an empty cell has none to carry. The cells have
+    // moved already, so a symbol is looked for at its new place.
     std::vector<CellPosition> cells;
-    WalkHighlightedBlock(area, BlockWalkShift::None, [&cells](const CellPosition& cell) {
-        if (GETLADINDEXSYMBOLPTR(cell.rung, cell.plane, cell.column) > 0) cells.push_back(cell);
+    WalkHighlightedBlock(area, BlockWalkShift::None, [&cells, dr, dc](const CellPosition& cell) {
+        if (GETLADINDEXSYMBOLPTR(cell.rung + dr, cell.plane, cell.column + dc) > 0) cells.push_back(cell);
         return true;
     });
     // Furthest along the move first: a cell's target is re-pointed before the
@@ -189,17 +194,29 @@ void MoveBlockActionLinks(const rw::HighlightedArea& area)
                                            c.plane, c.column + dc);
 }
 
-int32_t ShiftCellRange(CellPosition first, CellPosition last, int32_t deltaRungs, int32_t deltaColumns)
+int32_t HighlightCellRange(CellPosition first, CellPosition last)
 {
-    const int32_t a[3] = {first.rung, first.plane, first.column};
-    const int32_t b[3] = {last.rung, last.plane, last.column};
-    int32_t topLeft[2] = {}, bottomRight[2] = {};
-    GETCELLSBOUNDINGRECT(0, a, b, a, b, topLeft, bottomRight);
+    const int32_t firstRow = 2 * first.rung + first.plane, lastRow = 2 * last.rung + last.plane;
+    int32_t marked = 0;
+    for (int32_t row = firstRow; row <= lastRow; ++row)
+        for (int32_t column = first.column; column <= last.column; ++column) {
+            SETLADINDEXHIGHLIGHT(row / 2, row % 2, column, 1);
+            marked += GETLADINDEXHIGHLIGHT(row / 2, row % 2, column) != 0 ? 1 : 0;
+        }
+    if (marked == 0) return 0;
     rw::HighlightedArea& area = highlightedArea();
-    if (SETCELLSINRUBBERBAND(0, area, topLeft, bottomRight) == 0) return 0;
+    area.Present = 1;
+    area.HiddenInWindow[0] = area.HiddenInWindow[1] = 0;
     GETHIGHLIGHTEDAREASIZE(0, area);
     ComputeHighlightedAreaRect(0, area, true, true);
     ComputeHighlightedAreaRect(1, area, true, true);
+    return marked;
+}
+
+int32_t ShiftCellRange(CellPosition first, CellPosition last, int32_t deltaRungs, int32_t deltaColumns)
+{
+    if (HighlightCellRange(first, last) == 0) return 0;
+    rw::HighlightedArea& area = highlightedArea();
     area.RungOffset = deltaRungs;
     area.ColumnOffset = deltaColumns;
     // A transformer that cannot be placed again refuses the move whole.

@@ -49,10 +49,11 @@ struct FrameLimits {
     int32_t margin = 0;
 };
 
-// Where the frame (left, top, right, bottom at `from`) goes for a drag
-// towards `candidate`: a column change that would take its left edge below
-// the margin or its right edge past the diagram's width less the margin keeps
-// `from`'s column; the rung likewise with top, bottom and height.
+// Where the frame (left, top, right, bottom at `from`; right and bottom
+// exclusive) goes for a drag towards `candidate`: a column change that would
+// take its left edge below the margin or its last pixel past the diagram's
+// width (its last pixel) less the margin keeps `from`'s column; the rung
+// likewise with top, bottom and height.
 BlockPlace nextFramePlace(const int32_t (&frame)[4], BlockPlace from, BlockPlace candidate, const FrameLimits& limits);
 
 // 1 when every cell of the block, placed with its first row at the target,
@@ -70,12 +71,22 @@ void DragHighlightedBlock(int32_t window, const gdi::POINT& point);
 void MoveBlockDrawingObjects(int32_t window, const rw::HighlightedArea& area);
 
 // Re-points the workbook's action links that name cells of the block to the
-// cells' places after the move by the drag offsets. Targets are handled before
-// the cells that move onto them, so no link moves twice.
+// cells' places after the move by the drag offsets; called once the cells
+// have moved. Targets are handled before the cells that move onto them, so no
+// link moves twice.
 void MoveBlockActionLinks(const rw::HighlightedArea& area);
 
-// Highlights the cells between the two given cells (the bounding rectangle of
-// their symbol boxes in window 0) and moves them by the deltas. 1 when it
+// Highlights exactly the cells of the rows from (first.rung, first.plane) to
+// (last.rung, last.plane) (rung by rung, the vertical row before the
+// horizontal one) in the columns first.column to last.column, as the
+// program's block with its rectangles in both windows. Answers how many cells
+// it highlighted. (A band through the cells' symbol boxes would also take the
+// horizontal cells of the rung above: their boxes reach three pixels into the
+// first vertical row's.)
+int32_t HighlightCellRange(CellPosition first, CellPosition last);
+
+// Highlights the cells of the range (HighlightCellRange) and moves them by
+// the deltas. 1 when it
 // moved a range, 0 when the range held no cell or the engine refused the move
 // (a transformer of the range could not be placed again). The cells stay
 // highlighted; the caller clears the selection.

@@ -43,13 +43,14 @@ QGroupBox* optionPair(QWidget* parent, std::array<QRadioButton*, 2>& options, co
 
 bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// Keys that enter a character other than a digit are dropped; Backspace and
-// the keys that move the caret pass.
-bool refusedKey(const QKeyEvent& key)
+// Keys that enter a character other than a digit, or a sixth digit, are
+// dropped; Backspace and the keys that move the caret pass.
+bool refusedKey(const QKeyEvent& key, const QLineEdit& box)
 {
     if (key.key() == Qt::Key_Backspace || key.text().isEmpty()) return false;
     const QChar c = key.text().front();
-    return !(c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9'))) return true;
+    return box.text().size() - box.selectedText().size() >= kDigits;
 }
 
 } // namespace
@@ -68,8 +69,8 @@ frmSetRungNumber::frmSetRungNumber(QWidget* parent) : FormDialog(parent)
     setWindowTitle(QStringLiteral("  Rung Number Options"));
     QGroupBox* numbers =
         optionPair(this, ctOption1, " Auto  (Use The Grid Numbers)", " Specific Number (Maximum 98000) ");
+    // The five-digit limit is the key filter's: a length limit would cut " <Auto>".
     Text1 = new QLineEdit(latin1(kRungNumberAutoText), numbers);
-    Text1->setMaxLength(kDigits);
     Text1->setEnabled(false);
     Text1->installEventFilter(this);
     numbers->layout()->addWidget(Text1);
@@ -157,7 +158,7 @@ bool frmSetRungNumber::eventFilter(QObject* watched, QEvent* event)
             okClicked();
             return true;
         }
-        return refusedKey(key);
+        return refusedKey(key, *Text1);
     }
     // Leaving the box checks the number; Ok checks it itself and Cancel drops it.
     if (event->type() == QEvent::FocusOut && Text1->isEnabled() && isVisible()) {

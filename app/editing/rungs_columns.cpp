@@ -318,16 +318,8 @@ int32_t DeleteCellLine(int32_t kind, int32_t first, int32_t last)
     const rw::DIAGRAMSIZE size = diagramSize();
     const int32_t lines = lineCount(line, size);
     const auto [a, b] = lineRange(line, first, last, size);
-    const int32_t cellA[3] = {a.rung, a.plane, a.column};
-    const int32_t cellB[3] = {b.rung, b.plane, b.column};
-    int32_t topLeft[2] = {}, bottomRight[2] = {};
-    GETCELLSBOUNDINGRECT(0, cellA, cellB, cellA, cellB, topLeft, bottomRight);
-    rw::HighlightedArea& area = highlightedArea();
-    if (SETCELLSINRUBBERBAND(0, area, topLeft, bottomRight) > 0) {
-        GETHIGHLIGHTEDAREASIZE(0, area);
-        ComputeHighlightedAreaRect(0, area, true, true);
-        ComputeHighlightedAreaRect(1, area, true, true);
-        if (DeleteHighlightedArea(area, false) == -1) {
+    if (HighlightCellRange(a, b) > 0) {
+        if (DeleteHighlightedArea(highlightedArea(), false) == -1) {
             ClearCellSelection();
             return 0;
         }

@@ -455,6 +455,7 @@ TEST_F(ContextMenuCommands, AMultiCellSymbolIsDeletedOnlyThroughItsDeleteAnswere
     EXPECT_TRUE(present());
 
     messages_.answer(msgbox::kResultYes);
+    host.choose(193);
     ShowMultiCellSymbolMenu(symbol);
     EXPECT_FALSE(present());
     EXPECT_EQ(GETUBMULTICELLSYMBOLS(), 0);

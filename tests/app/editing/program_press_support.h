@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -124,8 +125,10 @@ protected:
     // Press at the first point, move through the others, release at the last.
     // Each move waits until the poll has handed the press to its handler (and
     // the handler is in its drag loop when it drags), so a busy machine
-    // cannot reorder them.
-    void gesture(const std::vector<QPoint>& path, Qt::MouseButton button = Qt::LeftButton)
+    // cannot reorder them. `beforeRelease` runs once the last move has been
+    // handled, with the button still down.
+    void gesture(const std::vector<QPoint>& path, Qt::MouseButton button = Qt::LeftButton,
+                 const std::function<void()>& beforeRelease = {})
     {
         send(surface(), QEvent::MouseMove, path.front(), Qt::NoButton, Qt::NoButton);
         settle();
@@ -145,6 +148,7 @@ protected:
                 send(surface(), QEvent::MouseMove, path[next++], Qt::NoButton, button);
                 return;
             }
+            if (beforeRelease) beforeRelease();
             send(surface(), QEvent::MouseButtonRelease, path.back(), button, Qt::NoButton);
             released = true;
         });

@@ -44,12 +44,16 @@ TEST(BlockDragRules, AFrameStepPastTheMarginKeepsThatAxisOnly)
         {{4, 4}, {4, 4}, "left 50 - 39 = 11 and top 40 - 29 = 11 stay above the margin"},
         {{5, 3}, {5, 5}, "left 50 - 78 < 10 keeps the column"},
         {{3, 6}, {5, 6}, "top 40 - 58 < 10 keeps the rung, the column moves"},
-        {{5, 15}, {5, 15}, "right 200 + 390 = 590 reaches the limit"},
-        {{5, 16}, {5, 5}, "right 200 + 429 > 590 keeps the column"},
-        {{30, 9}, {30, 9}, "bottom 150 + 725 = 875 <= 890"},
-        {{31, 9}, {5, 9}, "bottom 150 + 754 > 890 keeps the rung"},
+        {{5, 15}, {5, 15}, "last pixel 199 + 390 = 589"},
+        {{5, 16}, {5, 5}, "last pixel 199 + 429 > 590 keeps the column"},
+        {{30, 9}, {30, 9}, "bottom 149 + 725 = 874 <= 890"},
+        {{31, 9}, {5, 9}, "bottom 149 + 754 > 890 keeps the rung"},
     };
     for (const Case& c : cases) EXPECT_EQ(nextFramePlace(frame, {5, 5}, c.candidate, limits), c.expected) << c.why;
+    // The exclusive right edge may reach one past the limit, not two.
+    const int32_t atLimit[4] = {50, 40, 201, 150}, pastLimit[4] = {50, 40, 202, 150};
+    EXPECT_EQ(nextFramePlace(atLimit, {5, 5}, {5, 15}, limits), (BlockPlace{5, 15}));
+    EXPECT_EQ(nextFramePlace(pastLimit, {5, 5}, {5, 15}, limits), (BlockPlace{5, 5}));
 }
 
 TEST(PositionWindowRules, CaptionsMaximaAndNumbers)

@@ -1,0 +1,48 @@
+#pragma once
+// Support of the block, rung and column tests: the system symbols a new
+// diagram holds, and selecting a block of cells as the rubber band does (the
+// band runs through the centres of two cells' symbol boxes in window 0,
+// diagram pixels, two more on every side).
+
+#include "app/editing/block_walk.h"
+#include "app/editing/cell_selection.h"
+#include "app/editing/library_loading.h"
+#include "engine/rw16.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace relaywright::block_test {
+
+// Symbols 1 to 11 of the shipped system library (power point, transformer
+// pictures, rung number) at the start of the diagram's empty symbol table, as
+// a new diagram has them, so library symbols get the indexes they get there.
+inline bool loadSystemSymbols()
+{
+    if (GETUBLADSYMBOL() > 0) return false;
+    const std::string folder = QCoreApplication::applicationDirPath().toStdString() + "/Library";
+    for (int32_t index = 1; index <= 11; ++index) {
+        int32_t added = 0;
+        if (LoadSymbolFromLibrary(folder, "SYS_LIB.SLB", index, added, false) != 0 || added != index) return false;
+    }
+    return true;
+}
+
+inline gdi::POINT boxCentre(const CellPosition& cell)
+{
+    int32_t box[4] = {};
+    GETSYMBOLBOXXY(GETSCREENZOOMVALUE(0), cell.rung, cell.plane, cell.column, box, 0, 0);
+    return {(box[0] + box[2]) / 2, (box[1] + box[3]) / 2};
+}
+
+// SelectCellsInRubberBand's answer for the band from `first` to `last`.
+inline int32_t selectBetween(const CellPosition& first, const CellPosition& last, bool withDescriptions = true)
+{
+    const gdi::POINT a = boxCentre(first), b = boxCentre(last);
+    return SelectCellsInRubberBand(0, gdi::POINT{std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2},
+                                   gdi::POINT{std::max(a.x, b.x) + 2, std::max(a.y, b.y) + 2}, withDescriptions);
+}
+
+} // namespace relaywright::block_test
