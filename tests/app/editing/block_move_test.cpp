@@ -1,15 +1,23 @@
 // Dragging and deleting the highlighted block in the started program
 // (offscreen), every drag through the diagram-window poll: the move with its
 // undo step, links and objects; a drag back to the start; a block of every
-// column; a refused drop and the drag after it. Writes block_drag_frame.png
-// (the frame mid-drag).
+// column; a refused drop and the drag after it; the Edit menu's Select All,
+// Delete and position window. Writes block_drag_frame.png (the frame
+// mid-drag).
 
+#include "app/commands/command_table.h"
+#include "app/commands/commands.h"
+#include "app/commands/menus.h"
+#include "app/editing/block_delete.h"
 #include "app/editing/block_move.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/position_window.h"
 #include "app/editing/symbol_cells.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "tests/app/editing/program_press_support.h"
+
+#include <QPushButton>
 
 #include <algorithm>
 #include <array>
@@ -34,6 +42,8 @@ protected:
     }
     void TearDown() override
     {
+        if (frmGetPosition* window = positionWindow()) window->reject();
+        UnloadGetPositionWindow();
         ClearAllSelections();
         ProgramWindowPresses::TearDown();
     }
@@ -119,6 +129,35 @@ TEST_F(BlockMoves, ADragMovesTheCellsAndTheirLinksAndKeepsTheBlockSelectedAtItsN
     EXPECT_FALSE(holdsSymbol(4, 5));
 }
 
+TEST_F(BlockMoves, TheSelectedDrawingObjectMovesWithTheBlock)
+{
+    ASSERT_GT(contactAt(2, 3), 0);
+    // A rectangle over the cell right of the block, anchored to the cells,
+    // selected with the block.
+    int32_t box[4] = {};
+    GETSYMBOLBOXXY(1.0F, 2, kHorizontal, 4, box, 0, 0);
+    rw::DRAWINGOBJECT o{};
+    o.ObjectType = 3;
+    o.X1 = box[0], o.Y1 = box[1], o.X2 = box[2], o.Y2 = box[3];
+    o.Status = 1;
+    SIZEDRAWINGOBJECTARRAY(0, 1);
+    ACCESSDRAWINGOBJECTSTRUCTURE(1, 0, 1, o);
+    SETDRAWINGOBJECTGRIDREFERENCEVALUESBYOBJECTNUM(2, 1);
+    selectRow(2, 3, 2, 3);
+    for (int32_t window = 0; window <= 1; ++window) WidenToFirstSelectedObject(window, highlightedArea());
+    RedrawDiagramWindows();
+    settle();
+
+    drag({{2, 3}, {3, 4}, {4, 5}});
+    EXPECT_TRUE(holdsSymbol(4, 5));
+    SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(2, 1);
+    rw::DRAWINGOBJECT moved{};
+    ACCESSDRAWINGOBJECTSTRUCTURE(0, 0, 1, moved);
+    EXPECT_EQ(moved.X1 - o.X1, 2 * (GETDISPLAYCELLSIZEX(2) - 1));
+    EXPECT_EQ(moved.Y1 - o.Y1, 2 * (GETDISPLAYCELLSIZEY(2) - 1));
+    SIZEDRAWINGOBJECTARRAY(0, 0);
+}
+
 TEST_F(BlockMoves, ADragBackToTheStartMovesNothingButKeepsItsUndoStep)
 {
     ASSERT_GT(contactAt(2, 3), 0);
@@ -187,6 +226,31 @@ TEST_F(BlockMoves, ARefusedDropLeavesTheFrameThereAndTheNextDragFromItMovesTheBl
     EXPECT_EQ(area.FirstRung, 5);
     EXPECT_EQ(area.FirstColumn, 4);
     EXPECT_EQ(area.RungOffset, 0);
+}
+
+TEST_F(BlockMoves, TheEditMenuSelectsAllDeletesAndOpensThePositionWindow)
+{
+    const auto runMenu = [this](int32_t id) { return main_->commandBars().dispatch().Execute(CommandBar::MainMenu, id); };
+    ASSERT_GT(contactAt(3, 5), 0);
+    ASSERT_TRUE(runMenu(135)); // Select/Unselect
+    EXPECT_NE(highlightedArea().Present, 0);
+    ASSERT_TRUE(runMenu(132)); // Delete Diagram Selection
+    EXPECT_FALSE(holdsSymbol(3, 5));
+    EXPECT_EQ(LastUndoKind(), kUndoDeleteSelection);
+    EXPECT_TRUE(messages_.shown.empty());
+
+    ASSERT_TRUE(runMenu(134)); // Insert/Delete Rungs And Columns...
+    ASSERT_NE(positionWindow(), nullptr);
+    EXPECT_GT(GetPositionWindowState(), 0);
+    EXPECT_TRUE(positionWindow()->isVisible());
+    ASSERT_TRUE(runMenu(134));
+    EXPECT_EQ(GetPositionWindowState(), 1) << "a second command only focuses the open window";
+    // Closing asks the next poll tick to unload it.
+    positionWindow()->Command1[1]->click();
+    EXPECT_LT(GetPositionWindowState(), 0);
+    activateMainWindow();
+    send(surface(), QEvent::MouseMove, boxCentre(6, kHorizontal, 8), Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(event_pump::waitUntil([] { return GetPositionWindowState() == 0; }, 5000));
 }
 
 } // namespace
