@@ -6,17 +6,14 @@
 // an insertion needs an empty last rung. After each insertion rung 1 is
 // deleted again (not timed), so every insertion starts from the same diagram.
 
-#include "app/dialogs/message_box.h"
 #include "app/editing/rungs_columns.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/startup/startup.h"
 #include "bench/autosave_timing.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
+#include "bench/program_bench_support.h"
 #include "engine/rw16.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,23 +39,12 @@ void emptyLastRung()
 int main(int argc, char* argv[])
 {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    int messages = 0;
-    relaywright::SetProgramMessageHandler([&](const relaywright::ProgramMessage& message) {
-        ++messages;
-        return relaywright::ProgramMessageAnswer{relaywright::messageDefaultResult(message.flags), 0};
-    });
-    auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
-    environment.setCurrentFolder = false;
-    environment.arguments.clear(); // the repeat count is no file to open
-    if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
+    bench::ProgramRun program(argc, argv);
+    if (!program.start()) return 1;
 
     bench::buildLargeDiagram(kRungs, kColumns);
     emptyLastRung();
-    const std::string file = home.path().toStdString() + "/bench.lad";
+    const std::string file = program.home() + "/bench.lad";
     int32_t reserved = 0, error = 0;
     std::string errorText(250, ' ');
     std::vector<double> inserts, saves;
@@ -80,7 +66,7 @@ int main(int argc, char* argv[])
     std::printf("inserting rung 1 of %d x %d, median of %d\n", kRungs, kColumns, repeats);
     bench::printFigure("InsertRung(1)", insert, "ms", insert / save, "save", "< 1 x save", insert < save);
     bench::printFigure("SAVEDIAGRAM of the same diagram", save, "ms", 1.0, "save", "-", true);
-    if (messages != 0) std::printf("(%d messages answered without a window)\n", messages);
+    if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();
     relaywright::ReleaseTempFolder();
     return 0;

@@ -11,10 +11,14 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPalette>
+#include <QRadioButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstring>
@@ -121,6 +125,28 @@ void placeButtonPair(const QWidget& form, QWidget& first, QWidget& second, int g
     const int top = form.height() - kBottomMargin - kHeight;
     first.setGeometry(left, top, kWidth, kHeight);
     second.setGeometry(left + kWidth + gap, top, kWidth, kHeight);
+}
+
+QGroupBox* makeOptionPair(QWidget* parent, std::array<QRadioButton*, 2>& options, const char* first,
+                          const char* second)
+{
+    auto* group = new QGroupBox(parent);
+    auto* column = new QVBoxLayout(group);
+    options[0] = new QRadioButton(QString::fromLatin1(first), group);
+    options[1] = new QRadioButton(QString::fromLatin1(second), group);
+    column->addWidget(options[0]);
+    column->addWidget(options[1]);
+    return group;
+}
+
+QHBoxLayout* centredButtonRow(QWidget* first, QWidget* second)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(first);
+    row->addWidget(second);
+    row->addStretch(1);
+    return row;
 }
 
 QWidget* FindLoadedForm(std::string_view formName)

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,17 +42,6 @@ constexpr const char* kInformation =
 
 QString text(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
-QGroupBox* optionGroup(QWidget* parent, std::array<QRadioButton*, 2>& options, const char* first, const char* second)
-{
-    auto* group = new QGroupBox(parent);
-    auto* column = new QVBoxLayout(group);
-    options[0] = new QRadioButton(QString::fromLatin1(first), group);
-    options[1] = new QRadioButton(QString::fromLatin1(second), group);
-    column->addWidget(options[0]);
-    column->addWidget(options[1]);
-    return group;
-}
-
 int32_t checkedIndex(const std::array<QRadioButton*, 2>& options) { return options[1]->isChecked() ? 1 : 0; }
 
 } // namespace
@@ -85,19 +73,14 @@ frmGetPosition::frmGetPosition(QWidget* parent) : FormDialog(parent)
     numberRow->addWidget(ctnEdit1);
     numberRow->addWidget(SSPanel1[2], 1);
     auto* options = new QHBoxLayout;
-    options->addWidget(optionGroup(this, ctoptInsertDelete, "Insert", "Delete"));
-    options->addWidget(optionGroup(this, ctoptColRung, "Rung", "Column"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Command1[0]);
-    buttons->addWidget(Command1[1]);
-    buttons->addStretch(1);
+    options->addWidget(makeOptionPair(this, ctoptInsertDelete, "Insert", "Delete"));
+    options->addWidget(makeOptionPair(this, ctoptColRung, "Rung", "Column"));
     auto* form = new QVBoxLayout(this);
     form->addWidget(SSPanel1[0]);
     form->addLayout(numberRow);
     form->addLayout(options);
     form->addWidget(ctCheck1);
-    form->addLayout(buttons);
+    form->addLayout(centredButtonRow(Command1[0], Command1[1]));
     setFixedWidth(360);
 
     for (QRadioButton* option : {ctoptInsertDelete[0], ctoptInsertDelete[1], ctoptColRung[0], ctoptColRung[1]})

@@ -1,5 +1,6 @@
 #include "app/editing/rung_number_dialog.h"
 
+#include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
@@ -30,17 +31,6 @@ constexpr int kDigits = 5;
 
 QString latin1(std::string_view s) { return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size())); }
 
-QGroupBox* optionPair(QWidget* parent, std::array<QRadioButton*, 2>& options, const char* first, const char* second)
-{
-    auto* group = new QGroupBox(parent);
-    auto* column = new QVBoxLayout(group);
-    options[0] = new QRadioButton(QString::fromLatin1(first), group);
-    options[1] = new QRadioButton(QString::fromLatin1(second), group);
-    column->addWidget(options[0]);
-    column->addWidget(options[1]);
-    return group;
-}
-
 bool isEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // Keys that enter a character other than a digit, or a sixth digit, are
@@ -68,7 +58,7 @@ frmSetRungNumber::frmSetRungNumber(QWidget* parent) : FormDialog(parent)
     setObjectName(QStringLiteral("frmSetRungNumber"));
     setWindowTitle(QStringLiteral("  Rung Number Options"));
     QGroupBox* numbers =
-        optionPair(this, ctOption1, " Auto  (Use The Grid Numbers)", " Specific Number (Maximum 98000) ");
+        makeOptionPair(this, ctOption1, " Auto  (Use The Grid Numbers)", " Specific Number (Maximum 98000) ");
     // The five-digit limit is the key filter's: a length limit would cut " <Auto>".
     Text1 = new QLineEdit(latin1(kRungNumberAutoText), numbers);
     Text1->setEnabled(false);
@@ -76,7 +66,7 @@ frmSetRungNumber::frmSetRungNumber(QWidget* parent) : FormDialog(parent)
     numbers->layout()->addWidget(Text1);
     ctcmbTextSize = new QComboBox(this);
     for (int size = kFirstSize; size <= kLastSize; ++size) ctcmbTextSize->addItem(QString::number(size));
-    QGroupBox* justification = optionPair(this, ctOption2, "Left Justified", "Right Justified");
+    QGroupBox* justification = makeOptionPair(this, ctOption2, "Left Justified", "Right Justified");
     Command1[0] = new QPushButton(QStringLiteral("Ok"), this);
     Command1[1] = new QPushButton(QStringLiteral("Cancel"), this);
     Command1[0]->setAutoDefault(false);
@@ -86,16 +76,11 @@ frmSetRungNumber::frmSetRungNumber(QWidget* parent) : FormDialog(parent)
     sizeRow->addWidget(new QLabel(QStringLiteral("Size:"), this));
     sizeRow->addWidget(ctcmbTextSize);
     sizeRow->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(Command1[0]);
-    buttons->addWidget(Command1[1]);
-    buttons->addStretch(1);
     auto* form = new QVBoxLayout(this);
     form->addWidget(numbers);
     form->addLayout(sizeRow);
     form->addWidget(justification);
-    form->addLayout(buttons);
+    form->addLayout(centredButtonRow(Command1[0], Command1[1]));
 
     ctcmbTextSize->setCurrentIndex(ctcmbTextSize->findText(QString::number(GETRUNGNUMBERFONTSIZE())));
     ctOption2[GETRUNGNUMBERJUSTIFICATION() == 1 ? 1 : 0]->setChecked(true);

@@ -12,10 +12,7 @@
 #include "app/editing/undo_service.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/block_test_support.h"
-#include "tests/app/editing/shipped_library_diagram.h"
-#include "tests/app/editing/undo_test_support.h"
 #include "tests/app/event_pump.h"
-#include "tests/app/message_recorder.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <gtest/gtest.h>
@@ -33,24 +30,8 @@ using block_test::selectBetween;
 constexpr int32_t kHorizontal = 1;
 constexpr int32_t kVertical = 0;
 
-class BlockDeletes : public library_test::ShippedLibraryDiagram {
+class BlockDeletes : public block_test::BlockDiagram {
 protected:
-    void SetUp() override
-    {
-        ShippedLibraryDiagram::SetUp();
-        SIZEPOWERPOINTARRAY(0);
-        SIZEXFMRARRAY(0);
-        SIZEMULTICELLSYMBOLARRAY(0, 0);
-        ASSERT_TRUE(block_test::loadSystemSymbols());
-        highlightedArea() = {};
-    }
-    void TearDown() override
-    {
-        ClearAllSelections();
-        SIZEDRAWINGOBJECTARRAY(0, 0);
-        highlightedArea() = {};
-        ShippedLibraryDiagram::TearDown();
-    }
     static int32_t place(const char* name, int32_t rung, int32_t column)
     {
         testing::pickLibrarySymbol(name);
@@ -78,9 +59,6 @@ protected:
         SIZEDRAWINGOBJECTARRAY(0, 1);
         ACCESSDRAWINGOBJECTSTRUCTURE(1, 0, 1, o);
     }
-
-    testing::MessageRecorder messages_;
-    undo_test::ScopedTempFolder temporary_;
 };
 
 TEST_F(BlockDeletes, OnePointOfAPowerPointSetDeletesTheWholeSet)

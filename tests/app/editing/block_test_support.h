@@ -6,8 +6,12 @@
 
 #include "app/editing/block_walk.h"
 #include "app/editing/cell_selection.h"
+#include "app/editing/highlighted_area.h"
 #include "app/editing/library_loading.h"
 #include "engine/rw16.h"
+#include "tests/app/editing/shipped_library_diagram.h"
+#include "tests/app/editing/undo_test_support.h"
+#include "tests/app/message_recorder.h"
 
 #include <QCoreApplication>
 
@@ -44,5 +48,32 @@ inline int32_t selectBetween(const CellPosition& first, const CellPosition& last
     return SelectCellsInRubberBand(0, gdi::POINT{std::min(a.x, b.x) - 2, std::min(a.y, b.y) - 2},
                                    gdi::POINT{std::max(a.x, b.x) + 2, std::max(a.y, b.y) + 2}, withDescriptions);
 }
+
+// A new diagram with the system symbols and the shipped library, no power
+// points, transformers, multi-cell symbols or drawing objects, nothing
+// selected, undo snapshots in a temporary folder of the test's own, every
+// message recorded.
+class BlockDiagram : public library_test::ShippedLibraryDiagram {
+protected:
+    void SetUp() override
+    {
+        ShippedLibraryDiagram::SetUp();
+        SIZEPOWERPOINTARRAY(0);
+        SIZEXFMRARRAY(0);
+        SIZEMULTICELLSYMBOLARRAY(0, 0);
+        ASSERT_TRUE(loadSystemSymbols());
+        highlightedArea() = {};
+    }
+    void TearDown() override
+    {
+        ClearAllSelections();
+        SIZEDRAWINGOBJECTARRAY(0, 0);
+        highlightedArea() = {};
+        ShippedLibraryDiagram::TearDown();
+    }
+
+    testing::MessageRecorder messages_;
+    undo_test::ScopedTempFolder temporary_;
+};
 
 } // namespace relaywright::block_test

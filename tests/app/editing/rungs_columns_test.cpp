@@ -9,10 +9,7 @@
 #include "app/editing/undo_service.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/block_test_support.h"
-#include "tests/app/editing/shipped_library_diagram.h"
-#include "tests/app/editing/undo_test_support.h"
 #include "tests/app/event_pump.h"
-#include "tests/app/message_recorder.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <gtest/gtest.h>
@@ -36,15 +33,11 @@ namespace {
 
 constexpr int32_t kVertical = 0, kHorizontal = 1;
 
-class RungsAndColumns : public library_test::ShippedLibraryDiagram {
+class RungsAndColumns : public block_test::BlockDiagram {
 protected:
     void SetUp() override
     {
-        ShippedLibraryDiagram::SetUp();
-        SIZEPOWERPOINTARRAY(0);
-        SIZEXFMRARRAY(0);
-        SIZEMULTICELLSYMBOLARRAY(0, 0);
-        ASSERT_TRUE(block_test::loadSystemSymbols());
+        BlockDiagram::SetUp();
         positionWindowChoices() = {};
         GETDLLDIAGRAMSIZESTRUCTURE(size_);
     }
@@ -53,8 +46,7 @@ protected:
         if (frmGetPosition* window = positionWindow()) window->reject();
         UnloadGetPositionWindow();
         positionWindowChoices() = {};
-        SIZEDRAWINGOBJECTARRAY(0, 0);
-        ShippedLibraryDiagram::TearDown();
+        BlockDiagram::TearDown();
     }
     static int32_t contact(int32_t rung, int32_t column, int32_t plane = kHorizontal)
     {
@@ -86,8 +78,6 @@ protected:
     }
 
     rw::DIAGRAMSIZE size_{};
-    testing::MessageRecorder messages_;
-    undo_test::ScopedTempFolder temporary_;
 };
 
 TEST_F(RungsAndColumns, InsertingMovesEveryCellFromTheLineOnAndDeletingMovesThemBack)
