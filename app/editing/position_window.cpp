@@ -144,7 +144,8 @@ void frmGetPosition::askToClose()
 
 void frmGetPosition::reject() { askToClose(); }
 
-int32_t GetPositionWindowState() { return state().handle; }
+// A window that went with the main window counts as closed.
+int32_t GetPositionWindowState() { return state().form ? state().handle : 0; }
 
 frmGetPosition* positionWindow() { return state().form.data(); }
 

@@ -58,22 +58,32 @@ protected:
     void SetUp() override
     {
         ShippedLibraryDiagram::SetUp();
-        SIZEPOWERPOINTARRAY(0);
-        SIZEXFMRARRAY(0);
-        SIZEMULTICELLSYMBOLARRAY(0, 0);
+        clearTables();
         ASSERT_TRUE(loadSystemSymbols());
         highlightedArea() = {};
     }
     void TearDown() override
     {
         ClearAllSelections();
-        SIZEDRAWINGOBJECTARRAY(0, 0);
+        clearTables();
         highlightedArea() = {};
         ShippedLibraryDiagram::TearDown();
     }
 
     testing::MessageRecorder messages_;
     undo_test::ScopedTempFolder temporary_;
+
+private:
+    // The tables a new diagram of the stand-in start leaves as they were.
+    static void clearTables()
+    {
+        SIZEPOWERPOINTARRAY(0);
+        SIZEXFMRARRAY(0);
+        SIZEMULTICELLSYMBOLARRAY(0, 0);
+        SIZEMULTICELLSYMBOLOBJECTINFOARRAY(0, 0);
+        SIZEDRAWINGOBJECTARRAY(0, 0);
+        SIZEDRAWINGOBJECTARRAY(1, 0);
+    }
 };
 
 } // namespace relaywright::block_test

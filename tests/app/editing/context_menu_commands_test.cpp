@@ -430,6 +430,10 @@ TEST_F(ContextMenuCommands, TheSymbolMenuLeavesItsChoiceAndOpensTheEditorOnce)
 
 TEST_F(ContextMenuCommands, AMultiCellSymbolIsDeletedOnlyThroughItsDeleteAnsweredYes)
 {
+    // Only this test's component (the stand-in start keeps the tables).
+    SIZEMULTICELLSYMBOLARRAY(0, 0);
+    SIZEMULTICELLSYMBOLOBJECTINFOARRAY(0, 0);
+    SIZEDRAWINGOBJECTARRAY(1, 0);
     const std::string strip =
         QCoreApplication::applicationDirPath().toStdString() + "/Terminal Strips/Terminal Strip - 4 Terminals.TIO";
     int32_t symbol = 0, rung = 0, column = 0;
@@ -460,6 +464,7 @@ TEST_F(ContextMenuCommands, AMultiCellSymbolIsDeletedOnlyThroughItsDeleteAnswere
     EXPECT_FALSE(present());
     EXPECT_EQ(GETUBMULTICELLSYMBOLS(), 0);
     EXPECT_EQ(LastUndoKind(), 1);
+    SIZEDRAWINGOBJECTARRAY(1, 0);
 }
 
 } // namespace

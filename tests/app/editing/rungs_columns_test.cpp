@@ -1,6 +1,7 @@
 // Inserting and deleting rungs and columns on the engine with the shipped
 // library (no main window), the insert/delete window and the rung-number
-// options window as the user works them, and filling rung numbers.
+// options window as the user works them, and filling rung numbers. Writes
+// position_window.png and rung_number_options.png.
 
 #include "app/editing/position_window.h"
 #include "app/editing/rung_number_dialog.h"
@@ -257,6 +258,7 @@ TEST_F(RungsAndColumns, ThePositionWindowChecksTheNumberRunsTheCommandAndRemembe
     EXPECT_GT(GetPositionWindowState(), 0);
     EXPECT_EQ(window->Command1[0]->text(), QStringLiteral("Insert Rung"));
     EXPECT_EQ(window->SSPanel1[2]->text(), QStringLiteral("(Maximum = 49)"));
+    EXPECT_TRUE(window->grab().save(QString::fromStdString(::testing::TempDir() + "position_window.png")));
     window->ctoptInsertDelete[1]->click();
     EXPECT_EQ(window->Command1[0]->text(), QStringLiteral("Delete Rung"));
     window->ctoptColRung[1]->click();
@@ -321,6 +323,7 @@ TEST_F(RungsAndColumns, TheRungNumberWindowTakesDigitsUpTo98000AndItsOkMarksTheD
         window->Text1->setText(QStringLiteral("120"));
         window->ctcmbTextSize->setCurrentIndex(window->ctcmbTextSize->findText(QStringLiteral("11")));
         window->ctOption2[1]->click();
+        EXPECT_TRUE(window->grab().save(QString::fromStdString(::testing::TempDir() + "rung_number_options.png")));
         window->Command1[0]->click();
     });
     ShowRungNumberOptions(3, kHorizontal, 1);
