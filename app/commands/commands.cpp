@@ -1,11 +1,15 @@
 #include "app/commands/commands.h"
 
 #include "app/circuit/power_switch.h"
+#include "app/editing/block_delete.h"
 #include "app/editing/block_wire_commands.h"
+#include "app/editing/cell_selection.h"
 #include "app/editing/drawing_selection.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/in_place_text.h"
+#include "app/editing/multicell_components.h"
 #include "app/editing/new_diagram.h"
+#include "app/editing/position_window.h"
 #include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
@@ -145,6 +149,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     // End of the project commands.
     // The Components menu's power points and transformers.
     case Action::InsertPowerPointsOrTransformer: InsertPowerPointsOrTransformer(arg1); return;
+    case Action::InsertMultiCellComponent: InsertMultiCellComponent(arg1); return;
     case Action::PrintDiagramInformation: PrintDiagramInformation(arg1); return;
     case Action::DrawCommand: DrawCommand(arg1); return;
     case Action::OpenProgramFolder:
@@ -212,11 +217,11 @@ void MainCommands::EditCommand(int32_t code, int32_t forceDiagram)
     case 4:
         if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Paste");
         return;
-    case 5: CommandNotAvailable("Delete Diagram Selection"); return;
+    case 5: DeleteSelection(); return;
     case 6: BringDrawingObjectsToFront(); return;
     case 9: SendDrawingObjectsToBack(); return;
-    case 12: CommandNotAvailable("Insert/Delete Rungs And Columns"); return;
-    case 13: CommandNotAvailable("Select/Unselect"); return;
+    case 12: ShowPositionWindow(); return;
+    case 13: SelectAll(); return;
     case 14: CommandNotAvailable("Insert Diagram Template"); return;
     case 15: CommandNotAvailable("Save Diagram Template"); return;
     case 17: {

@@ -11,13 +11,17 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QPixmap>
-#include <QPainter>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPalette>
+#include <QRadioButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstring>
@@ -130,6 +134,28 @@ void placeButtonPair(const QWidget& form, QWidget& first, QWidget& second, int g
     first.resize(kWidth, kHeight);
     second.resize(kWidth, kHeight);
     CenterButtonPair(form, first, second, gap, kBottomMargin);
+}
+
+QGroupBox* makeOptionPair(QWidget* parent, std::array<QRadioButton*, 2>& options, const char* first,
+                          const char* second)
+{
+    auto* group = new QGroupBox(parent);
+    auto* column = new QVBoxLayout(group);
+    options[0] = new QRadioButton(QString::fromLatin1(first), group);
+    options[1] = new QRadioButton(QString::fromLatin1(second), group);
+    column->addWidget(options[0]);
+    column->addWidget(options[1]);
+    return group;
+}
+
+QHBoxLayout* centredButtonRow(QWidget* first, QWidget* second)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(first);
+    row->addWidget(second);
+    row->addStretch(1);
+    return row;
 }
 
 QWidget* FindLoadedForm(std::string_view formName)

@@ -7,6 +7,7 @@
 // with in twips are converted with kTwipsPerPixel (the 96-dpi value), so they
 // scale with the screen as Qt scales its pixels.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,10 +18,13 @@
 #include <QStringList>
 
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QIcon;
 class QKeyEvent;
 class QPainter;
 class QListWidget;
+class QRadioButton;
 class QWidget;
 
 namespace relaywright {
@@ -64,6 +68,12 @@ void CenterControlOnForm(const QWidget& form, QWidget& control, int xOffset, int
 // Places a dialog's two buttons ("Ok", "Cancel"; 81 x 25 pixels) side by
 // side, `gap` pixels apart, centred as a pair 20 pixels above the form's bottom.
 void placeButtonPair(const QWidget& form, QWidget& first, QWidget& second, int gap);
+// A frame holding two option buttons one above the other (the form's option
+// button pair, `options` gets them), for a layout.
+QGroupBox* makeOptionPair(QWidget* parent, std::array<QRadioButton*, 2>& options, const char* first,
+                          const char* second);
+// A layout row with the two buttons side by side in its middle.
+QHBoxLayout* centredButtonRow(QWidget* first, QWidget* second);
 
 // Two buttons side by side, `gap` apart, centred as a pair across the form,
 // their bottoms `fromBottom` above its bottom edge.

@@ -1,6 +1,7 @@
 #include "app/editing/edit_mouse.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/editing/block_move.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
 #include "app/editing/context_menu.h"
@@ -10,6 +11,7 @@
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
+#include "app/editing/multicell_components.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"
 #include "app/editing/rubber_band.h"
@@ -212,9 +214,9 @@ bool multiCellSymbolPress(const Press& press)
         beginTextBoxEdit(press, kMultiCellObjects, textBox);
         return true;
     }
-    standin::SelectMultiCellSymbol(symbol);
+    SelectMultiCellSymbol(symbol);
     RedrawDiagramWindows();
-    standin::DragHighlightedBlock(press.window, press.point);
+    DragHighlightedBlock(press.window, press.point);
     return true;
 }
 
@@ -429,11 +431,11 @@ void HighlightedAreaMouseDown(int32_t window, const gdi::POINT& point, int32_t b
         WidenToFirstSelectedObject(window, area);
         SetWindowCursor(window, kSizingPointer);
         DRAWCELLHIGHLIGHTFRAME(window, area, hScroll, vScroll);
-        standin::DragHighlightedBlock(window, point);
+        DragHighlightedBlock(window, point);
         SetWindowCursor(window, kCrossHairPointer);
     } else if (button == kLeftButton && !excluded && hit == kHitWorkingRect) {
         SetWindowCursor(window, kSizingPointer);
-        standin::DragHighlightedBlock(window, point);
+        DragHighlightedBlock(window, point);
         SetWindowCursor(window, kCrossHairPointer);
     } else if (button == kLeftButton) {
         ClearAllSelections();

@@ -16,8 +16,6 @@ PointerStandInState& state()
 
 } // namespace
 
-void DeleteSelectionCommand() {}
-
 void BuildAssignmentPanelPages(int32_t, int32_t, int32_t, int32_t) {}
 
 void UpdateDrawingPropertiesPanel(int32_t) {}
@@ -45,9 +43,6 @@ std::string ModuleKindName(int32_t kind)
     default: return {};
     }
 }
-
-int32_t GetPositionWindowState() { return 0; }
-void UnloadGetPositionWindow() {}
 
 void resetPointerStandIns() { state() = PointerStandInState{}; }
 

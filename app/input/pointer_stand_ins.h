@@ -14,9 +14,6 @@
 
 namespace relaywright::standin {
 
-// ---- Cell selection (the highlighted block) -------------------------------
-void DeleteSelectionCommand();
-
 // ---- Assignment panel (circuit logic) --------------------------------------
 void BuildAssignmentPanelPages(int32_t a, int32_t b, int32_t c, int32_t d);
 
@@ -40,9 +37,6 @@ void HideHoverBorder(int32_t which);
 void HideScriptAnimatedBorder();
 // "PLC I/O", "Terminal Strip", "Variable Speed", "Soft Starter"; "" otherwise.
 std::string ModuleKindName(int32_t kind);
-// The position window's state value (negative: close it) and its unloading.
-int32_t GetPositionWindowState();
-void UnloadGetPositionWindow();
 
 // Back to the start state (tests).
 void resetPointerStandIns();

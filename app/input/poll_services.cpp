@@ -9,6 +9,7 @@
 #include "app/circuit/assignment_mode.h"
 #include "app/commands/change_rules.h"
 #include "app/commands/commands_stand_ins.h"
+#include "app/editing/block_delete.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_layer_mouse.h"
 #include "app/editing/drawing_moves.h"
@@ -17,6 +18,7 @@
 #include "app/editing/drawing_tools.h"
 #include "app/editing/edit_mouse.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/position_window.h"
 #include "app/input/diagram_polling.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
@@ -264,7 +266,7 @@ void PollServices::clearSelectionAndRedraw() { ClearSelectionAndRedraw(); }
 void PollServices::updateDrawingPropertiesPanel() { standin::UpdateDrawingPropertiesPanel(0); }
 void PollServices::releaseDrawingToolButtons() { ReleaseDrawingToolButtons(0); }
 void PollServices::releaseScriptToolbarItem() { standin::ReleaseScriptToolbarItem(); }
-void PollServices::deleteSelectionCommand() { standin::DeleteSelectionCommand(); }
+void PollServices::deleteSelectionCommand() { DeleteSelectionCommand(); }
 void PollServices::nudgeDrawingObjects(int32_t direction, int32_t cellStep)
 {
     NudgeDrawingObjects(direction, cellStep != 0);
@@ -272,8 +274,8 @@ void PollServices::nudgeDrawingObjects(int32_t direction, int32_t cellStep)
 void PollServices::resizeDrawingObjectStep(int32_t direction) { ResizeDrawingObjectStep(direction, true); }
 
 void PollServices::symbolLibraryCheckForUpdate() { SymbolLibraryCheckForUpdate(); }
-int32_t PollServices::positionWindowState() { return standin::GetPositionWindowState(); }
-void PollServices::unloadGetPositionWindow() { standin::UnloadGetPositionWindow(); }
+int32_t PollServices::positionWindowState() { return GetPositionWindowState(); }
+void PollServices::unloadGetPositionWindow() { UnloadGetPositionWindow(); }
 
 uint32_t PollServices::milliseconds() { return user::GetTickCount(); }
 

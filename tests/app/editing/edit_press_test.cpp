@@ -355,9 +355,14 @@ TEST_F(EditPresses, TheRealMenusOfAContactAStubAndABlock)
     EXPECT_EQ(LastUndoKind(), 17);
     area = {};
 
-    // Cut, copy, delete, paste and the templates run the Edit menu's rows.
+    // Cut, copy, delete, paste and the templates run the Edit menu's rows
+    // (delete, built, deletes nothing with nothing selected and says nothing).
+    messages_.shown.clear();
+    EXPECT_TRUE(RunContextMenuCommand(144, 144, MenuCell{0, 4, kHorizontal, 3}));
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(GETLADINDEXSYMBOLPTR(4, kHorizontal, 3), -1);
     const std::pair<int32_t, const char*> editRows[] = {
-        {142, "Cut"}, {191, "Cut"}, {143, "Copy"}, {192, "Copy"}, {144, "Delete Diagram Selection"},
+        {142, "Cut"}, {191, "Cut"}, {143, "Copy"}, {192, "Copy"},
         {155, "Paste"}, {148, "Save Diagram Template"}, {156, "Insert Diagram Template"}};
     for (const auto& [id, name] : editRows) {
         messages_.shown.clear();
