@@ -11,7 +11,7 @@ namespace relaywright {
 void DeleteSelectedDrawingObjects()
 {
     constexpr int32_t kEmptyPane = 0;
-    standin::SETSNAPGRIDVISIBLE(0);
+    SETSNAPGRIDVISIBLE(0);
     DELETEDOGROUPCONTAINER();
     DELETEHIGHLIGHTEDDRAWOBJECTS();
     standin::UpdateDrawingPropertiesPanel(kEmptyPane);
