@@ -1,5 +1,6 @@
 #include "app/mainwindow/main_window.h"
 
+#include "app/circuit/circuit_stand_ins.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
@@ -12,6 +13,9 @@
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/connecting_wire_panel.h"
+#include "app/mainwindow/find_panel.h"
+#include "app/mainwindow/layer_toolbar.h"
+#include "app/mainwindow/spacing_toolbar.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/mainwindow/window_furniture.h"
 #include "engine/rw16.h"
@@ -19,6 +23,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -124,13 +129,42 @@ frmmain::frmmain()
     setCentralWidget(&furniture_->clientArea());
     // The connecting-wire panel fills its frame of the lower row.
     InstallConnectingWirePanel(*furniture_->panel("pnlToolBar19"));
+    // The layer and spacing toolbars fill theirs; the find panel waits hidden over the windows.
+    InstallLayerToolbar(*furniture_->panel("cttoolbarLayers"));
+    InstallSpacingToolbar(*furniture_->panel("cttoolbarSpacing"), *findChild<QLabel*>(QStringLiteral("lblDiagramSpacingX")),
+                          *findChild<QLabel*>(QStringLiteral("lblDiagramSpacingY")),
+                          *findChild<QLabel*>(QStringLiteral("pnlToolBar5")));
     setUpWindowViews();
+    InstallFindTextPanel(*this, furniture_->clientArea());
+    setUpUtilityTimer();
     resize(1000, 700);
     commandBars_ = std::make_unique<MainCommandBars>(*this);
     setUpPointerInput();
 }
 
 frmmain::~frmmain() { releasePointerInput(); }
+
+void frmmain::setUpUtilityTimer()
+{
+    constexpr int kUtilityIntervalMs = 10;
+    constexpr int32_t kEditSelectedScript = 19;
+    timerUtility_ = new QTimer(this);
+    timerUtility_->setObjectName(QStringLiteral("timerUtility"));
+    timerUtility_->setSingleShot(true);
+    timerUtility_->setInterval(kUtilityIntervalMs);
+    connect(timerUtility_, &QTimer::timeout, this, [this] {
+        const bool editScript = utilityTag_ == "1";
+        utilityTag_.clear();
+        if (editScript) standin::ScriptToolbarCommand(kEditSelectedScript, 0);
+    });
+    timerUtility_->start(); // enabled as the window loads, with nothing to do
+}
+
+void frmmain::StartUtilityTimer(const std::string& tag)
+{
+    utilityTag_ = tag;
+    timerUtility_->start();
+}
 
 QWidget* frmmain::makePane(int32_t n)
 {

@@ -11,6 +11,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/input/drag_driver.h"
 #include "app/mainwindow/event_watcher.h"
+#include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/settings/settings_stand_ins.h"
 #include "app/startup/startup.h"
@@ -199,6 +200,8 @@ void frmmain::ResizeDiagramWindows(bool keepScroll, bool /*showSecond*/)
         if (split) SetWindowScrollBars(1);
     }
     for (int32_t n = 0; n <= (split ? 1 : 0); ++n) RecreateDisplayBitmap(n);
+    // A shown find panel follows its window (and goes with a closed second one).
+    if (FindTextPanel* find = findTextPanel(); find && find->isVisible()) find->SetFindTextWindow(find->windowIndex(), false);
     QApplication::restoreOverrideCursor();
 }
 
@@ -472,6 +475,9 @@ void frmmain::RunWindowToolbarCommand(int32_t n, int32_t id, int32_t button)
                           static_cast<int32_t>(used->left() * zoom), static_cast<int32_t>(used->top() * zoom));
         break;
     }
+    case 9:
+        ToggleFindPanel(n);
+        return;
     default:
         break;
     }

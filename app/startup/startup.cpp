@@ -14,6 +14,7 @@
 #include "app/files/paths.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/input/interface_modes.h"
+#include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
@@ -271,7 +272,10 @@ void connectDiagramWindowSteps(frmmain& window)
     };
     // A loaded or new diagram starts without a troubleshooting snapshot.
     load.discardTroubleshootingExchange = ClearTroubleshootingSnapshot;
-    fresh.clearTroubleshootingState = ClearTroubleshootingSnapshot;
+    fresh.clearTroubleshootingState = [] {
+        ClearTroubleshootingSnapshot();
+        HideFindPanel();
+    };
 }
 
 SettingsContext settingsContext(const StartupEnvironment& environment)
