@@ -149,7 +149,10 @@ int32_t FindTextPanel::limitedLeft(int32_t wantedLeft, bool* fits) const
     return place.left;
 }
 
-int32_t FindTextPanel::cursorX() const { return parentWidget()->mapFromGlobal(QCursor::pos()).x(); }
+int32_t FindTextPanel::cursorX(const QPointF& global) const
+{
+    return parentWidget()->mapFromGlobal(global.toPoint()).x();
+}
 
 void FindTextPanel::SetFindTextWindow(int32_t window, bool focus)
 {
@@ -157,7 +160,7 @@ void FindTextPanel::SetFindTextWindow(int32_t window, bool focus)
     const QWidget* toolbar = main_.windowToolbarPanel(window_);
     const QPoint toolbarTopLeft = toolbar->mapTo(parentWidget(), QPoint(0, 0));
     int32_t& remembered = findState().FindPanelLeft[static_cast<size_t>(window_)];
-    if (remembered == -1) remembered = cursorX() - width() / 2;
+    if (remembered == -1) remembered = cursorX(QCursor::pos()) - width() / 2;
     bool fits = false;
     remembered = limitedLeft(remembered, &fits);
     move(remembered, toolbarTopLeft.y() + toolbar->height() - 1);
@@ -284,13 +287,13 @@ void FindTextPanel::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton) return;
     dragging_ = true;
     pollingBeforeDrag_ = SetDiagramPolling(false);
-    dragOffset_ = cursorX() - x();
+    dragOffset_ = cursorX(event->globalPosition()) - x();
 }
 
-void FindTextPanel::mouseMoveEvent(QMouseEvent*)
+void FindTextPanel::mouseMoveEvent(QMouseEvent* event)
 {
     if (!dragging_) return;
-    const int32_t left = limitedLeft(cursorX() - dragOffset_);
+    const int32_t left = limitedLeft(cursorX(event->globalPosition()) - dragOffset_);
     if (left != x()) move(left, y());
 }
 
@@ -298,7 +301,7 @@ void FindTextPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!dragging_ || event->button() != Qt::LeftButton) return;
     dragging_ = false;
-    move(limitedLeft(cursorX() - dragOffset_), y());
+    move(limitedLeft(cursorX(event->globalPosition()) - dragOffset_), y());
     findState().FindPanelLeft[static_cast<size_t>(window_)] = x();
     SetDiagramPolling(pollingBeforeDrag_);
 }
@@ -308,6 +311,7 @@ FindTextPanel* findTextPanel() { return panelSlot(); }
 
 void InstallFindTextPanel(frmmain& window, QWidget& parent)
 {
+    resetFindState(); // nothing searched yet, the panel never shown
     new FindTextPanel(window, parent);
     DiagramLoadWindowSteps& load = diagramLoadWindowSteps();
     load.hideFindPanel = HideFindPanel;

@@ -72,7 +72,8 @@ private:
     void buildControls();
     // The panel's place over its window for a wanted left edge.
     int32_t limitedLeft(int32_t wantedLeft, bool* fits = nullptr) const;
-    int32_t cursorX() const;
+    // A global cursor position's x in the client area.
+    int32_t cursorX(const QPointF& global) const;
     void areaClicked(int32_t area);
 
     frmmain& main_;

@@ -257,6 +257,7 @@ void LoadFolderSettings(ProgramSettings& settings, const SettingsContext& contex
     }
     for (int32_t n = 1; n <= static_cast<int32_t>(settings.recentFiles.size()); ++n)
         settings.recentFiles[n - 1] = generalText("MRUs", recentFileKey(n));
+    findState().recentTexts.clear();
     for (int32_t n = 1; n <= kFindTextEntries; ++n) {
         std::string item = generalText("Find Text", findTextKey(n));
         if (!item.empty()) findState().recentTexts.push_back(std::move(item));
