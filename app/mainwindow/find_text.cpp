@@ -141,8 +141,12 @@ void UpdateFindResultCount()
 
 bool UpdateFindAreaOptions()
 {
-    const bool moved =
-        updateFindAreaOptions(findState().areas, GETGLBDISPLAYGRIDLAYER() == 1, GETGLBDISPLAYDRAWINGLAYER() == 1);
+    return UpdateFindAreaOptionsFor(GETGLBDISPLAYGRIDLAYER() == 1, GETGLBDISPLAYDRAWINGLAYER() == 1);
+}
+
+bool UpdateFindAreaOptionsFor(bool gridShown, bool drawingShown)
+{
+    const bool moved = updateFindAreaOptions(findState().areas, gridShown, drawingShown);
     if (FindTextPanel* panel = findTextPanel()) panel->showAreaOptions();
     return moved;
 }

@@ -80,6 +80,8 @@ int32_t RunFindSearch();
 void UpdateFindResultCount();
 // The area options for the layers shown now; true when the choice moved.
 bool UpdateFindAreaOptions();
+// The same for the layers about to be shown (a new or loaded diagram).
+bool UpdateFindAreaOptionsFor(bool gridShown, bool drawingShown);
 int32_t FoundItemCount();
 // Hit n of the last search, nullopt when there is none.
 std::optional<rw::SEARCHHIT> FoundItem(int32_t n);

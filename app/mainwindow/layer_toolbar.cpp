@@ -188,6 +188,9 @@ void PressDefaultLayerButtons()
 {
     for (int32_t item = 1; item <= kLayerToolbarItems; ++item)
         SetLayerToolbarItemPressed(item, item == kGridVisibleItem || item == kDrawingVisibleItem);
+    // The engine shows both layers unlocked next: the tips and the find areas say so already.
+    ApplyLayerToolbarStates(layerToolbarTips(CommandState{}));
+    UpdateFindAreaOptionsFor(true, true);
 }
 
 void LayerToolbarCommand(int32_t position)

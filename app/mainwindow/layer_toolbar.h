@@ -41,7 +41,8 @@ void InstallLayerToolbar(QWidget& frame);
 
 bool LayerToolbarItemPressed(int32_t item);
 void SetLayerToolbarItemPressed(int32_t item, bool pressed);
-// Items 1 and 3 pressed, 2 and 4 released (a new or loaded diagram).
+// Items 1 and 3 pressed, 2 and 4 released, with their tips and the find
+// panel's areas (a new or loaded diagram, whose layers are shown next).
 void PressDefaultLayerButtons();
 
 // The command of the button at `position` with the button's pressed state.

@@ -13,6 +13,7 @@
 #include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/spacing_toolbar.h"
 #include "app/mainwindow/window_furniture.h"
+#include "app/project/start_new_diagram.h"
 #include "app/files/paths.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/shut_down.h"
@@ -249,12 +250,23 @@ TEST_F(ToolbarsAndFind, LayersMoveTheAreaOptionsAndTheirButtonsFollow)
     EXPECT_TRUE(panel().ctRadioFindTextLayers(kFindGrid).isChecked());
     EXPECT_EQ(resultText(), "(2 Found)");
 
-    // Locking a layer: pressed, its tip, the diagram unchanged otherwise.
+    // Locking a layer: pressed, its tip.
     layers.itemAt(kGridLockedItem)->trigger();
     EXPECT_EQ(GETGLBDISPLAYGRIDLAYERLOCK(), 1);
+    EXPECT_TRUE(LayerToolbarItemPressed(kGridLockedItem));
     EXPECT_EQ(layers.itemAt(kGridLockedItem)->toolTip(), QStringLiteral("Grid Layer Lock (Currently Locked)"));
-    ToggleLayerToolbarItem(kGridLockedItem);
-    EXPECT_EQ(GETGLBDISPLAYGRIDLAYERLOCK(), 0);
+
+    // A new diagram shows both layers unlocked, and its buttons, tips and find areas say so.
+    ToggleLayerToolbarItem(kDrawingVisibleItem);
+    ASSERT_EQ(StartNewDiagram(0, 1), 0);
+    for (int32_t item = 1; item <= kLayerToolbarItems; ++item)
+        EXPECT_EQ(LayerToolbarItemPressed(item), item == kGridVisibleItem || item == kDrawingVisibleItem) << item;
+    EXPECT_EQ(layers.itemAt(kGridLockedItem)->toolTip(), QStringLiteral("Grid Layer Lock (Currently Unlocked)"));
+    EXPECT_EQ(layers.itemAt(kDrawingVisibleItem)->toolTip(),
+              QStringLiteral("Drawing Layer Visibility (Currently Visible)"));
+    EXPECT_TRUE(panel().ctRadioFindTextLayers(kFindDrawing).isEnabled());
+    EXPECT_FALSE(panel().isVisible()) << "a new diagram hides the find panel";
+    EXPECT_EQ(resultText(), "(0 Found)");
 }
 
 TEST_F(ToolbarsAndFind, ThePanelStaysWithinItsWindowAndOverWindowOneOnlyWhileSplit)
