@@ -7,6 +7,7 @@
 #include "app/mainwindow/window_zoom.h"
 #include "app/project/diagram_loading.h"
 #include "app/startup/startup.h"
+#include "app/text/engine_text.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>
@@ -37,9 +38,6 @@ FindTextPanel*& panelSlot()
     static FindTextPanel* panel = nullptr;
     return panel;
 }
-
-QString latin1(const std::string& text) { return QString::fromLatin1(text.c_str()); }
-std::string fromLatin1(const QString& text) { return text.toLatin1().toStdString(); }
 
 QIcon closeIcon()
 {
@@ -98,7 +96,9 @@ void FindTextPanel::buildControls()
     text_ = combo_->lineEdit();
     text_->setObjectName(QStringLiteral("txtFindText"));
     text_->setMaxLength(kMaximumTextLength);
+    text_->setValidator(new EngineTextValidator(text_)); // the engine's texts are Windows-1252
     text_->installEventFilter(this);
+    combo_->installEventFilter(this); // the combo takes the focus for its text
     connect(combo_, &QComboBox::activated, this, [this](int index) {
         text_->setText(combo_->itemText(index));
         Go();
@@ -139,14 +139,12 @@ void FindTextPanel::buildControls()
 // ---------------------------------------------------------------------------
 // Where the panel goes.
 
-int32_t FindTextPanel::limitedLeft(int32_t wantedLeft, bool* fits) const
+FindPanelPlace FindTextPanel::placeOverWindow(int32_t wantedLeft) const
 {
     const QWidget* toolbar = main_.windowToolbarPanel(window_);
     const QPoint toolbarLeft = toolbar->mapTo(parentWidget(), QPoint(0, 0));
-    const FindPanelPlace place = placeFindPanel(wantedLeft, toolbarLeft.x(), toolbar->width(),
-                                                main_.VScrollWindow(window_).width(), width());
-    if (fits) *fits = place.fits;
-    return place.left;
+    return placeFindPanel(wantedLeft, toolbarLeft.x(), toolbar->width(), main_.VScrollWindow(window_).width(),
+                          width());
 }
 
 int32_t FindTextPanel::cursorX(const QPointF& global) const
@@ -161,10 +159,11 @@ void FindTextPanel::SetFindTextWindow(int32_t window, bool focus)
     const QPoint toolbarTopLeft = toolbar->mapTo(parentWidget(), QPoint(0, 0));
     int32_t& remembered = findState().FindPanelLeft[static_cast<size_t>(window_)];
     if (remembered == -1) remembered = cursorX(QCursor::pos()) - width() / 2;
-    bool fits = false;
-    remembered = limitedLeft(remembered, &fits);
+    const FindPanelPlace place = placeOverWindow(remembered);
+    remembered = place.left;
     move(remembered, toolbarTopLeft.y() + toolbar->height() - 1);
-    const bool shown = fits && toolbar->isVisibleTo(&main_) && (window_ == 0 || diagramDisplay().SplitScreen == 1);
+    const bool shown =
+        place.fits && toolbar->isVisibleTo(&main_) && (window_ == 0 || diagramDisplay().SplitScreen == 1);
     if (!shown) {
         hide();
         return;
@@ -187,7 +186,7 @@ bool FindTextPanel::shownOver(int32_t window) const { return isVisible() && wind
 
 void FindTextPanel::Go()
 {
-    const std::string text = rw::le::trim(fromLatin1(text_->text()));
+    const std::string text = rw::le::trim(engineTextOf(text_->text()));
     FindState& state = findState();
     state.recentTexts = recentFindTextsAfter(state.recentTexts, text);
     showRecentTexts();
@@ -242,7 +241,7 @@ void FindTextPanel::areaClicked(int32_t area)
 
 void FindTextPanel::showResultCount(int32_t count)
 {
-    result_->setText(latin1(findResultText(count)));
+    result_->setText(QString::fromStdString(findResultText(count)));
     previous_->setEnabled(count > 0);
     next_->setEnabled(count > 0);
 }
@@ -264,7 +263,7 @@ void FindTextPanel::showRecentTexts()
 {
     const QString typed = text_->text();
     combo_->clear();
-    for (const std::string& entry : findState().recentTexts) combo_->addItem(latin1(entry));
+    for (const std::string& entry : findState().recentTexts) combo_->addItem(editorTextOf(entry));
     text_->setText(typed);
 }
 
@@ -273,7 +272,8 @@ void FindTextPanel::showRecentTexts()
 
 bool FindTextPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == text_ && event->type() == QEvent::FocusIn)
+    // The search text's GotFocus: its whole text is selected.
+    if ((watched == text_ || watched == combo_) && event->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(text_, &QLineEdit::selectAll, Qt::QueuedConnection);
     if (watched != text_ || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
@@ -293,7 +293,7 @@ void FindTextPanel::mousePressEvent(QMouseEvent* event)
 void FindTextPanel::mouseMoveEvent(QMouseEvent* event)
 {
     if (!dragging_) return;
-    const int32_t left = limitedLeft(cursorX(event->globalPosition()) - dragOffset_);
+    const int32_t left = placeOverWindow(cursorX(event->globalPosition()) - dragOffset_).left;
     if (left != x()) move(left, y());
 }
 
@@ -301,7 +301,7 @@ void FindTextPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!dragging_ || event->button() != Qt::LeftButton) return;
     dragging_ = false;
-    move(limitedLeft(cursorX(event->globalPosition()) - dragOffset_), y());
+    move(placeOverWindow(cursorX(event->globalPosition()) - dragOffset_).left, y());
     findState().FindPanelLeft[static_cast<size_t>(window_)] = x();
     SetDiagramPolling(pollingBeforeDrag_);
 }

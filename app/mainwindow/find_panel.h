@@ -9,6 +9,8 @@
 // and decides is in find_text.h; a hit gone to fills 90 % of the window's
 // smaller side.
 
+#include "app/mainwindow/find_text.h"
+
 #include <QFrame>
 
 #include <array>
@@ -71,7 +73,7 @@ protected:
 private:
     void buildControls();
     // The panel's place over its window for a wanted left edge.
-    int32_t limitedLeft(int32_t wantedLeft, bool* fits = nullptr) const;
+    FindPanelPlace placeOverWindow(int32_t wantedLeft) const;
     // A global cursor position's x in the client area.
     int32_t cursorX(const QPointF& global) const;
     void areaClicked(int32_t area);

@@ -209,7 +209,12 @@ TEST_F(ToolbarsAndFind, AnEmptyTextFindsNothingAndEditsUpdateTheCount)
     EXPECT_EQ(resultText(), "(4 Found)");
     RemoveSymbolFromCell(9, kHorizontal, 3);
     EXPECT_EQ(resultText(), "(3 Found)");
-    // ESC in the text is swallowed and changes nothing.
+    // Back in the search text, the whole text is selected; ESC there is swallowed and changes nothing.
+    ASSERT_TRUE(panel().ctButtonFindNext().hasFocus());
+    panel().txtFindText().deselect();
+    panel().ctcomboFindText().setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(panel().txtFindText().selectedText(), QStringLiteral("motor"));
     QTest::keyClick(&panel().txtFindText(), Qt::Key_Escape);
     EXPECT_TRUE(panel().isVisible());
     EXPECT_EQ(panel().txtFindText().text(), QStringLiteral("motor"));
@@ -401,8 +406,12 @@ TEST_F(ToolbarsAndFind, TheToolbarsAsTheyShowAndTheEditToolbarsHelpTopic)
     save(toolPanel, "layer_spacing_toolbars.png");
     save(*main_->furniture().panel("cttoolbarLayers"), "layer_toolbar.png");
 
-    // An edit toolbar click shows its button's active-help topic.
+    // The settings gave the reference-boxes button its state's tip.
     EditToolbar& edit = main_->commandBars().editToolbar();
+    EXPECT_TRUE(edit.itemPressed(editToolbarPosition(7)));
+    EXPECT_EQ(edit.item(editToolbarPosition(7))->toolTip(), QStringLiteral("Reference Boxes Are On (Click To Turn Off)"));
+
+    // An edit toolbar click shows its button's active-help topic.
     edit.item(editToolbarPosition(7))->trigger(); // reference boxes
     EXPECT_EQ(standin::circuitOwners().activeHelpTopic, GETACTIVEHELPID(6, 0, 7, 0, 0));
     edit.item(editToolbarPosition(7))->trigger();
