@@ -10,6 +10,10 @@
 #include "app/editing/cell_context.h"
 #include "tests/app/message_recorder.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 namespace relaywright::runtest {
 namespace {
 
@@ -251,6 +255,21 @@ TEST_F(RunLoop, TrippedStateFollowsHoverGesturesAndClipGrabOnly)
 
     SETGLBPOWERSWITCH(powerswitch::kOff);
     NoteRunInput();
+    EXPECT_FALSE(TrippedStateActive());
+    SETGLBPOWERSWITCH(powerswitch::kOn); // the tear-down's power-off
+}
+
+TEST_F(RunLoop, TheFirstEventAfterTheBreakerIsResetEndsTheTrippedStateInItsOwnFilter)
+{
+    testing::MessageRecorder messages;
+    TripMainBreaker();
+    NoteRunInput();
+    runUntil(now_ + 10);
+    ASSERT_TRUE(TrippedStateActive());
+    SETGLBPOWERSWITCH(powerswitch::kOff);
+    QWidget target;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(&target, &key); // the run's filter removes itself while it handles the key
     EXPECT_FALSE(TrippedStateActive());
     SETGLBPOWERSWITCH(powerswitch::kOn); // the tear-down's power-off
 }
