@@ -131,9 +131,9 @@ frmmain::frmmain()
     InstallConnectingWirePanel(*furniture_->panel("pnlToolBar19"));
     // The layer and spacing toolbars fill theirs; the find panel waits hidden over the windows.
     InstallLayerToolbar(*furniture_->panel("cttoolbarLayers"));
-    InstallSpacingToolbar(*furniture_->panel("cttoolbarSpacing"), *findChild<QLabel*>(QStringLiteral("lblDiagramSpacingX")),
-                          *findChild<QLabel*>(QStringLiteral("lblDiagramSpacingY")),
-                          *findChild<QLabel*>(QStringLiteral("pnlToolBar5")));
+    const auto label = [this](const char* name) { return findChild<QLabel*>(QString::fromLatin1(name)); };
+    InstallSpacingToolbar(*furniture_->panel("cttoolbarSpacing"), *label("lblDiagramSpacingX"),
+                          *label("lblDiagramSpacingY"), *label("pnlToolBar5"));
     setUpWindowViews();
     InstallFindTextPanel(*this, furniture_->clientArea());
     setUpUtilityTimer();

@@ -141,7 +141,7 @@ public:
                             bool keepScroll, bool skipRange, bool storePrevious, int32_t scrollX, int32_t scrollY);
     void SavePreviousZoom(int32_t window, bool clear);
     void UpdateWindowToolbar(int32_t window);
-    // A window toolbar command by item id (1..8), `button` 1 a press of the left button.
+    // A window toolbar command by item id (1..9), `button` 1 a press of the left button.
     void RunWindowToolbarCommand(int32_t window, int32_t id, int32_t button);
     // The toolbar above diagram window n and its items by id.
     QToolBar& cttbWindow(int32_t n) { return *windowToolbar_.at(n); }

@@ -201,7 +201,8 @@ void frmmain::ResizeDiagramWindows(bool keepScroll, bool /*showSecond*/)
     }
     for (int32_t n = 0; n <= (split ? 1 : 0); ++n) RecreateDisplayBitmap(n);
     // A shown find panel follows its window (and goes with a closed second one).
-    if (FindTextPanel* find = findTextPanel(); find && find->isVisible()) find->SetFindTextWindow(find->windowIndex(), false);
+    if (FindTextPanel* find = findTextPanel(); find && find->isVisible())
+        find->SetFindTextWindow(find->windowIndex(), false);
     QApplication::restoreOverrideCursor();
 }
 

@@ -41,8 +41,11 @@ constexpr int32_t kZoomOneEntry = 2;
 
 class ToolbarsAndFind : public press_test::ProgramWindowPresses {
 protected:
+    // The diagram's size, spacing, layers, texts and drawing objects go back
+    // to a new diagram's before the program stops, and the find state to none.
     void TearDown() override
     {
+        StartNewDiagram(0, 0);
         ProgramWindowPresses::TearDown();
         resetFindState();
     }
@@ -233,7 +236,8 @@ TEST_F(ToolbarsAndFind, LayersMoveTheAreaOptionsAndTheirButtonsFollow)
     layers.itemAt(kDrawingVisibleItem)->trigger();
     EXPECT_EQ(GETGLBDISPLAYDRAWINGLAYER(), 0);
     EXPECT_FALSE(LayerToolbarItemPressed(kDrawingVisibleItem));
-    EXPECT_EQ(layers.itemAt(kDrawingVisibleItem)->toolTip(), QStringLiteral("Drawing Layer Visibility (Currently Hidden)"));
+    EXPECT_EQ(layers.itemAt(kDrawingVisibleItem)->toolTip(),
+              QStringLiteral("Drawing Layer Visibility (Currently Hidden)"));
     EXPECT_TRUE(panel().ctRadioFindTextLayers(kFindGrid).isChecked());
     EXPECT_FALSE(panel().ctRadioFindTextLayers(kFindDrawing).isEnabled());
     EXPECT_FALSE(panel().ctRadioFindTextLayers(kFindAll).isEnabled());
@@ -409,7 +413,8 @@ TEST_F(ToolbarsAndFind, TheToolbarsAsTheyShowAndTheEditToolbarsHelpTopic)
     // The settings gave the reference-boxes button its state's tip.
     EditToolbar& edit = main_->commandBars().editToolbar();
     EXPECT_TRUE(edit.itemPressed(editToolbarPosition(7)));
-    EXPECT_EQ(edit.item(editToolbarPosition(7))->toolTip(), QStringLiteral("Reference Boxes Are On (Click To Turn Off)"));
+    EXPECT_EQ(edit.item(editToolbarPosition(7))->toolTip(),
+              QStringLiteral("Reference Boxes Are On (Click To Turn Off)"));
 
     // An edit toolbar click shows its button's active-help topic.
     edit.item(editToolbarPosition(7))->trigger(); // reference boxes
