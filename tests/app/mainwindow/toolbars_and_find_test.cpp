@@ -42,12 +42,14 @@ constexpr int32_t kZoomOneEntry = 2;
 class ToolbarsAndFind : public press_test::ProgramWindowPresses {
 protected:
     // The diagram's size, spacing, layers, texts and drawing objects go back
-    // to a new diagram's before the program stops, and the find state to none.
+    // to a new diagram's before the program stops; the find state and the
+    // help topic the buttons showed go too.
     void TearDown() override
     {
         StartNewDiagram(0, 0);
         ProgramWindowPresses::TearDown();
         resetFindState();
+        standin::circuitOwners() = {};
     }
 
     FindTextPanel& panel() { return *findTextPanel(); }
