@@ -23,6 +23,8 @@
 #include "app/documents/wire_number_dialog.h"
 #include "app/files/shell.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/find_panel.h"
+#include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/main_window.h"
 #include "app/options/environment_options.h"
 #include "app/options/project_options.h"
@@ -152,6 +154,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::InsertMultiCellComponent: InsertMultiCellComponent(arg1); return;
     case Action::PrintDiagramInformation: PrintDiagramInformation(arg1); return;
     case Action::DrawCommand: DrawCommand(arg1); return;
+    case Action::FindText: FindTextCommand(); return;
     case Action::OpenProgramFolder:
         ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
         return;
@@ -241,10 +244,10 @@ void MainCommands::ViewCommand(int32_t code)
     case 2: CommandNotAvailable("Volume Controls"); return;
     case 3: CommandNotAvailable("Panel Buttons"); return;
     case 4: ToggleSymbolLibraryWindow(); return;
-    case 5:
-    case 7:
-    case 11:
-    case 12: CommandNotAvailable("Layer Toolbar"); return;
+    case 5: ToggleLayerToolbarItem(kGridVisibleItem); return;
+    case 11: ToggleLayerToolbarItem(kGridLockedItem); return;
+    case 7: ToggleLayerToolbarItem(kDrawingVisibleItem); return;
+    case 12: ToggleLayerToolbarItem(kDrawingLockedItem); return;
     case 6: {
         if (GETGLBDISPLAYOUTLINES() != 0) RESETGLBDISPLAYOUTLINES();
         else SETGLBDISPLAYOUTLINES();

@@ -5,6 +5,7 @@
 #include "app/input/drag_driver.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/find_text.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
@@ -117,7 +118,7 @@ void MoveSymbolReferences(CellAddress3 from, CellAddress3 to, int32_t symbolClas
                                            to.rung, to.plane, to.column);
     }
     moveProbesAndClips(from, to);
-    standin::RunFindSearch();
+    RunFindSearch();
 }
 
 int32_t DragSymbolToCell(int32_t window, CellAddress3 start, CellAddress3& moved)

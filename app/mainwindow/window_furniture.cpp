@@ -105,7 +105,7 @@ QIcon interfaceModeIcon(int32_t item, int size)
 
 // ---------------------------------------------------------------------------
 InterfaceModeToolbar::InterfaceModeToolbar(QWidget* parent, std::function<void(int32_t item)> click)
-    : QToolBar(parent)
+    : PositionToolBar(parent)
 {
     setObjectName(QStringLiteral("cttoolbarInterfaceModes"));
     setMovable(false);
@@ -122,16 +122,9 @@ InterfaceModeToolbar::InterfaceModeToolbar(QWidget* parent, std::function<void(i
             action->setChecked(!checked);
             click(n);
         });
-        connect(action, &QAction::hovered, this, [this, n] { hoverItem_ = n; });
         items_[static_cast<size_t>(n)] = action;
     }
     items_[1]->setChecked(true);
-}
-
-void InterfaceModeToolbar::leaveEvent(QEvent* event)
-{
-    hoverItem_ = 0;
-    QToolBar::leaveEvent(event);
 }
 
 QAction* InterfaceModeToolbar::item(int32_t item) const
@@ -215,6 +208,12 @@ void MainWindowFurniture::buildToolPanel()
         percentage->setAlignment(Qt::AlignCenter);
     }
     spacing->lower();
+    auto* size = new QLabel(toolPanel_);
+    size->setObjectName(QStringLiteral("pnlToolBar5"));
+    size->setFrameShape(QFrame::StyledPanel);
+    size->setFrameShadow(QFrame::Sunken);
+    size->setAlignment(Qt::AlignCenter);
+    size->setToolTip(QStringLiteral("Diagram Size (Rungs x Columns)"));
     frame(toolPanel_, QStringLiteral("pnlToolBar19"));
     frame(toolPanel_, QStringLiteral("cttoolbarDrawing"));
     QFrame* symbol = frame(toolPanel_, QStringLiteral("pnlToolBar8"));
@@ -389,6 +388,7 @@ void MainWindowFurniture::ArrangeModeToolbars(int32_t mode, bool hideAll)
     place("cttoolbarSpacing", lowerRow_.spacingToolbar, lowerRow_.spacingVisible);
     place("picToolbarSpacingTextContainer0", lowerRow_.spacingBoxX, lowerRow_.spacingVisible);
     place("picToolbarSpacingTextContainer1", lowerRow_.spacingBoxY, lowerRow_.spacingVisible);
+    place("pnlToolBar5", lowerRow_.sizePanel.adjusted(2, 5, -2, -5), lowerRow_.spacingVisible);
     place("pnlToolBar19", lowerRow_.wirePanel, lowerRow_.wirePanelVisible);
     place("cttoolbarDrawing", lowerRow_.drawingToolbar, lowerRow_.drawingVisible);
     place("pnlToolBar16", lowerRow_.lowerFiller, true);

@@ -12,6 +12,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/input/drag_driver.h"
 #include "app/mainwindow/event_watcher.h"
+#include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/settings/settings_stand_ins.h"
 #include "app/startup/startup.h"
@@ -201,6 +202,9 @@ void frmmain::ResizeDiagramWindows(bool keepScroll, bool /*showSecond*/)
     }
     for (int32_t n = 0; n <= (split ? 1 : 0); ++n) RecreateDisplayBitmap(n);
     RebuildSnapGridBitmaps();
+    // A shown find panel follows its window (and goes with a closed second one).
+    if (FindTextPanel* find = findTextPanel(); find && find->isVisible())
+        find->SetFindTextWindow(find->windowIndex(), false);
     QApplication::restoreOverrideCursor();
 }
 
@@ -475,6 +479,9 @@ void frmmain::RunWindowToolbarCommand(int32_t n, int32_t id, int32_t button)
                           static_cast<int32_t>(used->left() * zoom), static_cast<int32_t>(used->top() * zoom));
         break;
     }
+    case 9:
+        ToggleFindPanel(n);
+        return;
     default:
         break;
     }

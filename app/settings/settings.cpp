@@ -1,7 +1,9 @@
 #include "app/settings/settings.h"
 
 #include "app/colours/colour_schemes.h"
+#include "app/commands/commands_services.h"
 #include "app/files/paths.h"
+#include "app/mainwindow/find_text.h"
 #include "app/settings/settings_stand_ins.h"
 #include "engine/rw16.h"
 #include "platform/profile/profile.h"
@@ -173,7 +175,7 @@ void loadEngineOptions(ProgramSettings& settings, const SettingsContext& context
         SETGLBDISPLAYOUTLINES();
     else
         RESETGLBDISPLAYOUTLINES();
-    standin::mainWindow().referenceBoxesToolTipRefreshed = true;
+    SetReferenceBoxesButtonPressed(GETGLBDISPLAYOUTLINES() != 0);
 }
 
 } // namespace
@@ -255,9 +257,10 @@ void LoadFolderSettings(ProgramSettings& settings, const SettingsContext& contex
     }
     for (int32_t n = 1; n <= static_cast<int32_t>(settings.recentFiles.size()); ++n)
         settings.recentFiles[n - 1] = generalText("MRUs", recentFileKey(n));
+    findState().recentTexts.clear();
     for (int32_t n = 1; n <= kFindTextEntries; ++n) {
         std::string item = generalText("Find Text", findTextKey(n));
-        if (!item.empty()) standin::mainWindow().findTextItems.push_back(std::move(item));
+        if (!item.empty()) findState().recentTexts.push_back(std::move(item));
     }
 }
 
@@ -397,7 +400,7 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     in(main, "Settings");
     putInt("Simulation Start Button", app.SimulationStartButton);
     in(general, "Find Text");
-    const auto& items = mainWindow.findTextItems;
+    const auto& items = findState().recentTexts;
     for (int32_t n = 1; n <= kFindTextEntries; ++n)
         put(findTextKey(n), n <= static_cast<int32_t>(items.size()) ? items[n - 1] : std::string());
     return writes;

@@ -17,6 +17,7 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointers.h"
+#include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
@@ -275,7 +276,10 @@ void connectDiagramWindowSteps(frmmain& window)
     fresh.resetTextToolDefaults = ResetTextToolDefaults;
     // A loaded or new diagram starts without a troubleshooting snapshot.
     load.discardTroubleshootingExchange = ClearTroubleshootingSnapshot;
-    fresh.clearTroubleshootingState = ClearTroubleshootingSnapshot;
+    fresh.clearTroubleshootingState = [] {
+        ClearTroubleshootingSnapshot();
+        HideFindPanel();
+    };
 }
 
 SettingsContext settingsContext(const StartupEnvironment& environment)

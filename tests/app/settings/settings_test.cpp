@@ -206,14 +206,14 @@ TEST_F(Settings, AnUnknownSchemeNameGivesTheBuiltInScheme)
 
 TEST_F(Settings, FindTextItemsRoundTrip)
 {
-    standin::mainWindow().findTextItems = {"K1", "motor", "M 2"};
+    findState().recentTexts = {"K1", "motor", "M 2"};
     SaveSettings(settings);
     EXPECT_NE(readAll(kGeneralSettingsFileName)
                   .find("[Find Text]\nRecent_ 1=K1\nRecent_ 2=motor\nRecent_ 3=M 2\nRecent_ 4=\n"),
               std::string::npos);
-    standin::mainWindow().findTextItems.clear();
+    findState().recentTexts.clear();
     LoadFolderSettings(settings, context);
-    EXPECT_EQ(standin::mainWindow().findTextItems, (std::vector<std::string>{"K1", "motor", "M 2"}));
+    EXPECT_EQ(findState().recentTexts, (std::vector<std::string>{"K1", "motor", "M 2"}));
 }
 
 TEST_F(Settings, AValueWithALineBreakIsNotWritten)
@@ -377,6 +377,7 @@ TEST_F(Settings, EveryKeyRoundTripsInTheWriteOrder)
     SaveSettings(settings);
     ProgramSettings reloaded;
     standin::resetAll();
+    resetFindState();
     LoadAllSettings(reloaded, context);
     LoadStartUpSettings(reloaded);
     settings = reloaded;

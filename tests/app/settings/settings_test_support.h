@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/files/paths.h"
+#include "app/mainwindow/find_text.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_stand_ins.h"
 #include "engine/rw16.h"
@@ -24,12 +25,14 @@ protected:
     {
         SetSettingsFolder(folder);
         standin::resetAll();
+        resetFindState();
         saved = EngineValues::current();
     }
     void TearDown() override
     {
         saved.restore();
         standin::resetAll();
+        resetFindState();
         SetSettingsFolder("");
     }
 
