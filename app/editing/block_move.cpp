@@ -8,6 +8,7 @@
 #include "app/files/shell.h"
 #include "app/input/drag_driver.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/find_text.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
@@ -229,7 +230,7 @@ int32_t ShiftCellRange(CellPosition first, CellPosition last, int32_t deltaRungs
     }
     area.RungOffset = 0;
     area.ColumnOffset = 0;
-    standin::RunFindSearch();
+    RunFindSearch();
     return moved ? 1 : 0;
 }
 

@@ -4,6 +4,7 @@
 #include "app/editing/new_diagram.h"
 #include "app/editing/selection_services.h"
 #include "app/input/pointer_stand_ins.h"
+#include "app/mainwindow/find_text.h"
 #include "engine/rw16.h"
 
 namespace relaywright {
@@ -17,7 +18,7 @@ void DeleteSelectedDrawingObjects()
     standin::UpdateDrawingPropertiesPanel(kEmptyPane);
     standin::ResetDiagramCursors();
     SetDiagramModified();
-    standin::RunFindSearch();
+    RunFindSearch();
 }
 
 } // namespace relaywright

@@ -12,6 +12,7 @@
 #include "app/input/drag_driver.h"
 #include "app/input/keyboard.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/find_text.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "app/tables/global_values.h"
@@ -284,7 +285,7 @@ bool DragDrawingObjects(int32_t window, int32_t object, gdi::POINT point, bool s
     // The snapshot saves objects from their references, which hold the old place now.
     if (wasMoved) RecordUndo(kUndoMoveKind);
     offsetSelection({changes[0], changes[1], changes[0], changes[1]}, window);
-    standin::RunFindSearch();
+    RunFindSearch();
     RedrawDiagramWindows();
     return wasMoved;
 }

@@ -11,6 +11,7 @@
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/find_text.h"
 #include "app/mainwindow/main_views.h"
 #include "app/options/file_browser.h"
 #include "app/mainwindow/main_window.h"
@@ -131,7 +132,7 @@ void ConfirmDeleteMultiCellSymbol(int32_t symbol)
     if (ShowMessageBoxSimple(deleteMultiCellSymbolQuestion(symbol), msgbox::kYesNo, msgbox::kIconQuestion,
                              msgbox::kDefaultButton2, kProgramTitle, nullptr) == msgbox::kResultYes)
         DeleteSelectionCommand();
-    standin::RunFindSearch();
+    RunFindSearch();
     WaitForMouseRelease();
 }
 

@@ -10,6 +10,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/find_text.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -184,7 +185,7 @@ void insertLine(GridLine line, int32_t n)
     }
     ClearCellSelection();
     RedrawDiagramWindows();
-    if (!rung) standin::RunFindSearch();
+    if (!rung) RunFindSearch();
 }
 
 GridLine gridLineOf(int32_t kind) { return kind == 1 ? GridLine::Rung : GridLine::Column; }
@@ -309,7 +310,7 @@ void DeleteRungOrColumn(int32_t kind, int32_t index)
         if (positionWindowChoices().updateDrawingObjectPositions) moveAnchoredObjects(line, index + 1, lines, -1, size);
     }
     ClearCellSelection();
-    standin::RunFindSearch();
+    RunFindSearch();
 }
 
 int32_t DeleteCellLine(int32_t kind, int32_t first, int32_t last)

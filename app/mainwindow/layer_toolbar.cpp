@@ -4,6 +4,7 @@
 #include "app/commands/change_rules.h"
 #include "app/commands/commands_services.h"
 #include "app/editing/cell_selection.h"
+#include "app/editing/drawing_selection.h"
 #include "app/editing/selection_services.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_text.h"
@@ -215,7 +216,7 @@ void LayerToolbarCommand(int32_t position)
         // While the circuit runs the drawing tools stay as they are.
         if (isPowerOff(GETGLBPOWERSWITCH())) {
             EnableDrawingTools(drawingLayerUsable());
-            standin::DeselectDrawingObjects();
+            DeselectDrawingObjects();
             UpdateInterfaceState(-1, 0);
         }
         afterVisibilityChange(2);
@@ -223,7 +224,7 @@ void LayerToolbarCommand(int32_t position)
     case kDrawingLockedItem:
         SETGLBDISPLAYDRAWINGLAYERLOCK(on);
         EnableDrawingTools(drawingLayerUsable());
-        standin::DeselectDrawingObjects();
+        DeselectDrawingObjects();
         afterLockChange(3);
         return;
     default: return;
