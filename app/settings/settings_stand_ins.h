@@ -30,8 +30,6 @@ struct ToolWindowFrame {
 struct MainWindowValues {
     int32_t SplitScreen = 0;
     int32_t SecondWindowType = 0;
-    std::array<int32_t, 2> rulerUnits{};           // TXRuler1 items 0, 1
-    std::array<int32_t, 4> documentViewModes{};    // txMainDocument items 0..3
     std::vector<std::string> findTextItems;        // ctcomboFindText
     bool referenceBoxesToolTipRefreshed = false;   // the reference-boxes button's tool tip
 };

@@ -150,7 +150,7 @@ inline void fillLargeDocument(DocumentContent& content, int pages, int pictures)
     content.text().clearUndoRedoStacks();
 }
 
-// Empties the program's documents before and after a test.
+// Empties the program's documents, their views included, before and after a test.
 struct ClearedDocuments {
     ClearedDocuments() { clearAll(); }
     ~ClearedDocuments() { clearAll(); }
@@ -159,6 +159,7 @@ struct ClearedDocuments {
         for (int32_t d : {0, 2, 3, kScratchDocument}) {
             DocumentContent& content = documentContent(d);
             content.clear();
+            content.page = {}; // the view too, which a clear keeps
             content.editMode = 0;
         }
         LastDocumentError() = 0;

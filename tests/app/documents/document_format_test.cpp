@@ -145,6 +145,9 @@ TEST_F(DocumentFormat, AnEmptyDocumentWithTheDefaultPageStaysAbsent)
     EXPECT_FALSE(notes.save().has_value());
     EXPECT_FALSE(documentServices().writeFile(kNotesDocumentIndex, folder("none.tmp"), kOwnDocumentFormat));
     notes.page.zoom = 150;
+    notes.page.viewMode = 2;
+    EXPECT_FALSE(notes.save().has_value()) << "the view alone is no content";
+    notes.page.left = 720;
     EXPECT_TRUE(notes.save().has_value()) << "a page that is not the default is stored";
     notes.page = {};
     QTextCursor(&notes.text()).insertText(QStringLiteral("x"));
