@@ -116,16 +116,19 @@ void HeaderFooterButton(int32_t button)
     const int32_t document = CurrentDocumentIndex();
     if (!hasDocumentContent(document)) return;
     const int32_t editing = documentContent(document).editingArea;
+    // The first page's own areas exist only in a set that has them.
+    const bool firstPageOwn = (documentContent(document).page.headerFooterSet & area::kFirstHeader) != 0;
     switch (button) {
     case 15: showHeaderFooterProperties(document); return;
     case 16:
         if (editing != area::kBody) ActivateDocumentArea(document, otherBandOfPage(editing));
         return;
     case 17:
-        if (firstPageArea(editing) != editing) ActivateDocumentArea(document, firstPageArea(editing));
+        if (firstPageOwn && firstPageArea(editing) != editing) ActivateDocumentArea(document, firstPageArea(editing));
         return;
     case 18:
-        if (followingPagesArea(editing) != editing) ActivateDocumentArea(document, followingPagesArea(editing));
+        if (firstPageOwn && followingPagesArea(editing) != editing)
+            ActivateDocumentArea(document, followingPagesArea(editing));
         return;
     default: return;
     }

@@ -26,7 +26,11 @@ RulerView rulerView(const DocumentPane& pane, Qt::Orientation orientation)
     view.pixelsPerInch = kLayoutUnitsPerInch * s;
     if (canvas.paged()) {
         const PageFrame& f = canvas.frame;
-        const QRectF paper = canvas.paperRect(pane.caretPage()).translated(-scroll);
+        // The caret's page while it is in the window, else the page in the middle of the window.
+        int32_t page = pane.caretPage();
+        if (!canvas.paperRect(page).intersects(QRectF(scroll, canvas.viewport)))
+            page = canvas.pageAt(scroll.y() + canvas.viewport.height() / 2);
+        const QRectF paper = canvas.paperRect(page).translated(-scroll);
         view.paperStart = across ? paper.left() : paper.top();
         view.paperEnd = across ? paper.right() : paper.bottom();
         view.textStart = view.paperStart + (across ? f.left : f.bodyTop) * s;
@@ -64,12 +68,13 @@ std::vector<RulerTick> rulerTicks(double from, double to, double pixelsPerInch, 
     for (int64_t n = first; n <= last; ++n) {
         RulerTick tick;
         tick.at = n * step;
-        const int64_t whole = n / divisions;
-        if (n % divisions == 0) {
+        // Counted outwards from zero on both sides.
+        const int64_t away = std::llabs(n), part = away % divisions, whole = away / divisions;
+        if (part == 0) {
             tick.size = whole % labelEvery == 0 ? 2 : 1;
-            tick.label = static_cast<int32_t>(std::llabs(whole));
+            tick.label = static_cast<int32_t>(whole);
         } else {
-            tick.size = (n % divisions) * 2 == divisions ? 1 : 0;
+            tick.size = part * 2 == divisions ? 1 : 0;
         }
         ticks.push_back(tick);
     }

@@ -2,7 +2,8 @@
 // The rulers of the shown document (TXRuler1(0) across, TXRuler1(1) down):
 // inches or centimetres from the start of the text, the paper and the text
 // between the margins marked, following the pane's zoom and scroll. In page
-// layout the vertical ruler measures the page the caret is on.
+// layout the vertical ruler measures the page the caret is on (the page in
+// the middle of the window while the caret's page is out of sight).
 //
 // The measurement unit is the rulers' value the settings and the View menu
 // set (`DocumentRulerUnits`): 2 US standard (inches), 0 metric.

@@ -5,6 +5,8 @@
 // temporary folder).
 
 #include "app/documents/document_commands.h"
+#include "app/documents/document_header_footer.h"
+#include "app/documents/document_view_commands.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
@@ -200,6 +202,21 @@ TEST_F(DocumentWindow, PicturesOfEachViewAndOfTheTextPopup)
     QTest::mousePress(document.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
     QTest::mouseRelease(document.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
     EXPECT_TRUE(shown);
+}
+
+TEST_F(DocumentWindow, PicturesOfPageLayoutWithHeadersAtFiftyAndAHundredPercent)
+{
+    document_test::fillDocumentWithHeaders(documentContent(kMainDocumentIndex), 3, true);
+    chooseTab(kMainDocumentView);
+    for (int32_t zoom : {50, 100}) {
+        SetDocumentZoom(kMainDocumentIndex, zoom);
+        settle();
+        savePicture(*main_, "document_page_layout_" + std::to_string(zoom) + ".png");
+    }
+    ToggleHeaderFooterEditing(kMainDocumentIndex, true);
+    settle();
+    savePicture(*main_, "document_page_layout_header_edited.png");
+    EndHeaderFooterEditing(kMainDocumentIndex);
 }
 
 } // namespace
