@@ -46,8 +46,9 @@ PaperTable defaultPaperTable()
 
 float roundToDecimals(float value, int decimals)
 {
-    const float scale = std::pow(10.0f, static_cast<float>(decimals));
-    return std::nearbyint(value * scale) / scale;
+    // In double, as the single's value stands: 0.25 inch in millimetres (6.3499999) rounds to 6.3.
+    const double scale = std::pow(10.0, decimals);
+    return static_cast<float>(std::nearbyint(static_cast<double>(value) * scale) / scale);
 }
 
 int32_t FindPaperIndex(const PaperTable& table, double width, double height, bool landscape)
