@@ -155,7 +155,7 @@ frmHeaderFooter::frmHeaderFooter(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmHeaderFooter"));
     setWindowTitle(QStringLiteral("  Header And Footer"));
-    setFixedSize(440, 215);
+    setFixedSize(500, 215);
     auto* outer = new QFrame(this);
     outer->setFrameShape(QFrame::Box);
     outer->setAutoFillBackground(true);
@@ -163,7 +163,7 @@ frmHeaderFooter::frmHeaderFooter(QWidget* parent) : FormDialog(parent)
     auto* inner = new QFrame(outer);
     inner->setFrameShape(QFrame::StyledPanel);
     inner->setAutoFillBackground(true);
-    inner->resize(400, 130);
+    inner->resize(470, 130);
     innerFrame_ = inner;
     const char* captions[2] = {"Header Distance From The Top:", "Footer Distance From The Bottom:"};
     for (int i = 0; i < 2; ++i) {
@@ -182,7 +182,7 @@ frmHeaderFooter::frmHeaderFooter(QWidget* parent) : FormDialog(parent)
     }
     ctCheck1 = new QCheckBox(inner);
     ctCheck1->setObjectName(QStringLiteral("ctCheck1"));
-    ctCheck1->setGeometry(twipsToPixels(45), 76, 392, 44);
+    ctCheck1->setGeometry(twipsToPixels(45), 76, 462, 44);
     addOkCancelButtons(Command1[0], Command1[1], [this] { okClicked(); });
     finishLoading();
 }

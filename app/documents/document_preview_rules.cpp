@@ -34,11 +34,12 @@ PreviewPlacement ReadPreviewPlacement(const ScreenMetrics& screen)
 
 void WritePreviewPlacement(const PreviewPlacement& p)
 {
-    WriteIniValue("", kSection, "Form State", iniIntText(p.state));
-    WriteIniValue("", kSection, "Form Left", iniIntText(p.left));
-    WriteIniValue("", kSection, "Form Top", iniIntText(p.top));
-    WriteIniValue("", kSection, "Form Width", iniIntText(p.width));
-    WriteIniValue("", kSection, "Form Height", iniIntText(p.height));
+    const std::string file = MainSettingsFile();
+    WriteIniValue(file, kSection, "Form State", iniIntText(p.state));
+    WriteIniValue(file, kSection, "Form Left", iniIntText(p.left));
+    WriteIniValue(file, kSection, "Form Top", iniIntText(p.top));
+    WriteIniValue(file, kSection, "Form Width", iniIntText(p.width));
+    WriteIniValue(file, kSection, "Form Height", iniIntText(p.height));
 }
 
 QSize previewPageArea(QSize inner, int32_t infoPanelWidth, int32_t buttonHeight)
@@ -91,8 +92,14 @@ QSize printerPaperTwips(const PrinterProperties& properties)
 {
     QPageSize::PageSizeId id = QPageSize::id(properties.paperSize);
     if (id == QPageSize::Custom) id = QPageSize::Letter;
-    const QSizeF points = QPageSize(id).size(QPageSize::Point);
-    const QSize twips(static_cast<int>(std::lround(points.width() * 20)), static_cast<int>(std::lround(points.height() * 20)));
+    // From the size the paper is defined in (A4 in millimetres, Letter in inches), not rounded points.
+    const QPageSize paper(id);
+    const QSizeF defined = paper.definitionSize();
+    double perUnit = 20; // twips per point
+    if (paper.definitionUnits() == QPageSize::Millimeter) perUnit = 1440 / 25.4;
+    else if (paper.definitionUnits() == QPageSize::Inch) perUnit = 1440;
+    const QSize twips(static_cast<int>(std::lround(defined.width() * perUnit)),
+                      static_cast<int>(std::lround(defined.height() * perUnit)));
     return properties.orientation == 2 ? twips.transposed() : twips;
 }
 

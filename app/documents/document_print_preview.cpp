@@ -131,13 +131,16 @@ void frmDocumentPrintPreview::build()
     ctoptRange[1] = new QRadioButton(QStringLiteral("Range"), ssframePrintRange);
     ctoptRange[0]->setGeometry(12, 22, 80, 20);
     ctoptRange[1]->setGeometry(12, 46, 80, 20);
-    sspanelRange = new QLabel(QStringLiteral("From:             To:"), ssframePrintRange);
+    // "From:" and "To:", each with its page field.
+    sspanelRange = new QWidget(ssframePrintRange);
     sspanelRange->setObjectName(QStringLiteral("sspanelRange0"));
     sspanelRange->setGeometry(12, 72, kInfoWidth - 40, 24);
     for (int i = 0; i < 2; ++i) {
+        auto* caption = new QLabel(i == 0 ? QStringLiteral("From:") : QStringLiteral("To:"), sspanelRange);
+        caption->setGeometry(i * 100, 3, 40, 18);
         QLineEdit* field = new QLineEdit(sspanelRange);
         field->setObjectName(QStringLiteral("ctnPages%1").arg(i));
-        field->setGeometry(i == 0 ? 36 : 124, 1, 44, 22);
+        field->setGeometry(i * 100 + 40, 1, 48, 22);
         field->setAlignment(Qt::AlignRight);
         InstallNumericKeyFilter(*field);
         connect(field, &QLineEdit::editingFinished, this, [this, i] { holdPageField(i); });
@@ -225,7 +228,7 @@ bool frmDocumentPrintPreview::choosePrinter()
             // The saved choice stays in the settings: only "Printer Setup..." changes them.
             const std::string text = result == kPrinterNotInstalled
                                          ? "The printer that was previously selected; '" + record_.deviceName +
-                                               ", could not be found. The default printer will be used instead."
+                                               "', could not be found. The default printer will be used instead."
                                          : "An error occurred while accessing the printer '" + record_.deviceName +
                                                "'. The default printer will be used instead.";
             inform(parentWidget(), text, "Printer Error", msgbox::kIconInformation);

@@ -225,6 +225,8 @@ TEST_F(DocumentPages, TheDistanceFieldsShowWholeMillimetresAndHoldToFourInches)
 {
     frmHeaderFooter form;
     form.Setup(1, 720, 1440, area::kHeaderAndFooter);
+    form.show();
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(::testing::TempDir() + "header_footer_millimetres.png")));
     EXPECT_EQ(form.ctnMargin[0]->text(), QStringLiteral("13"));
     EXPECT_EQ(form.ctnMargin[1]->text(), QStringLiteral("25"));
     EXPECT_EQ(form.lblScale[0]->text(), QStringLiteral("Millimeters"));

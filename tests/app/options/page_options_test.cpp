@@ -148,6 +148,8 @@ TEST_F(PageOptionsDialog, ViewModeOneSelectsNothingAndReturnsNormal)
 TEST_F(PageOptionsDialog, OkRefusesWhatATemplateCouldNotHoldWithTheMillimetreTexts)
 {
     form.Setup(1, 12240, 15840, 0, 1440, 1440, 1440, 1440, 0);
+    form.show();
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(::testing::TempDir() + "page_options_millimetres.png")));
     EXPECT_EQ(text(form.ctnPageWidth), QStringLiteral("215.9"));
     EXPECT_EQ(form.lblScale[5]->text(), QStringLiteral("Millimeters"));
     type(form.ctnPageWidth, QStringLiteral("25"));
