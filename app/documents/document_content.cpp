@@ -84,7 +84,10 @@ DocumentContent::DocumentContent(int32_t document) : document_(document) { repla
 
 void DocumentContent::watchChanges(QTextDocument& text)
 {
-    prepareDocumentLayout(text);
+    // The scratch pane measures label texts as its owner lays them out; the documents take our layout.
+    if (document_ != kScratchDocument) prepareDocumentLayout(text);
+    // The document tells of changes only once it has a layout.
+    text.documentLayout();
     text.setUndoRedoEnabled(true);
     text.clearUndoRedoStacks();
     QObject::connect(&text, &QTextDocument::contentsChange, [this](int, int, int) {

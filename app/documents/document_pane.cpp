@@ -47,16 +47,17 @@ DocumentPane::DocumentPane(int32_t document, QWidget* parent) : QTextEdit(parent
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
     setAcceptRichText(true);
+    panes()[static_cast<size_t>(document)] = this;
+    if (document == kScratchDocument) {
+        showEditedText();
+        hide();
+        return;
+    }
     // The text wraps where its layout says (the pane lays it out itself), never at the window.
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    panes()[static_cast<size_t>(document)] = this;
     showEditedText();
-    if (document == kScratchDocument) {
-        hide();
-        return;
-    }
     horizontal_ = new QScrollBar(Qt::Horizontal, this);
     vertical_ = new QScrollBar(Qt::Vertical, this);
     corner_ = new QWidget(this);
@@ -136,6 +137,12 @@ void DocumentPane::relayOut(bool keepCentre)
     const QPointF anchor = editedPointAt(centre);
     keepCentre = keepCentre && !canvas_.viewport.isEmpty();
     canvas_ = layOutForView(content(), viewport()->size(), logicalDpiY());
+    // QTextEdit lays the text out at this width whenever it takes a text: near enough to ours.
+    const int width = static_cast<int>(std::lround(content().text().pageSize().width()));
+    if (width > 0 && lineWrapColumnOrWidth() != width) {
+        setLineWrapColumnOrWidth(width);
+        canvas_ = layOutForView(content(), viewport()->size(), logicalDpiY());
+    }
     placeScrollBars();
     relayingOut_ = false;
     if (keepCentre) {

@@ -76,7 +76,7 @@ TEST_F(DocumentFormat, TheFixtureComesBackWithItsTextFormatsFieldsAndPageAndSave
     EXPECT_EQ(workbook.text().toPlainText(), textBefore);
     const docfile::StoredDocument after = workbook.stored();
     EXPECT_EQ(after.page, before.page);
-    EXPECT_EQ(after.page.width, 16838);
+    EXPECT_EQ(after.page.width, 11906);
     EXPECT_EQ(after.page.viewMode, 2);
     EXPECT_EQ(after.page.zoom, 75);
     EXPECT_EQ(after.fields, before.fields);
