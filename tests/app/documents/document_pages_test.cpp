@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -153,6 +154,17 @@ TEST_F(DocumentPages, AClickOnTheSecondPagePutsTheCaretInItsText)
     ASSERT_NE(pane().textCursor().position(), target.position());
     QTest::mouseClick(pane().viewport(), Qt::LeftButton, Qt::NoModifier, shown.center().toPoint());
     EXPECT_EQ(pane().textCursor().position(), target.position());
+    // A drag selects from the press to the release.
+    QTextCursor further = target;
+    further.setPosition(target.position() + 20);
+    const QPoint to = pane().viewRectOfCursor(further).center().toPoint();
+    QTest::mousePress(pane().viewport(), Qt::LeftButton, Qt::NoModifier, shown.center().toPoint());
+    QMouseEvent drag(QEvent::MouseMove, QPointF(to), pane().viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane().viewport(), &drag);
+    QTest::mouseRelease(pane().viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(pane().textCursor().selectionStart(), target.position());
+    EXPECT_EQ(pane().textCursor().selectionEnd(), further.position());
 }
 
 TEST_F(DocumentPages, TheHeaderButtonOpensTheAreasAndTheMovesKeepToTheirPage)
