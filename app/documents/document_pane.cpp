@@ -367,6 +367,7 @@ void DocumentPane::paintBandFrame(QPainter& painter)
     font.setPointSizeF(7.5);
     painter.setFont(font);
     const QRectF tag = painter.boundingRect(QRectF(), Qt::AlignLeft, caption).adjusted(-4, -1, 4, 1);
+    // Under a header's band, over a footer's: on the dimmed body, clear of the band's text.
     const QRectF placed(QPointF(band.left() - 2, isHeaderArea(c.editingArea) ? band.bottom() + 2 : band.top() - 2 - tag.height()),
                         tag.size());
     painter.fillRect(placed, QColor(225, 232, 248));

@@ -6,6 +6,7 @@
 
 #include "app/documents/document_commands.h"
 #include "app/documents/document_header_footer.h"
+#include "app/documents/document_layout.h"
 #include "app/documents/document_view_commands.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
@@ -216,6 +217,15 @@ TEST_F(DocumentWindow, PicturesOfPageLayoutWithHeadersAtFiftyAndAHundredPercent)
     ToggleHeaderFooterEditing(kMainDocumentIndex, true);
     settle();
     savePicture(*main_, "document_page_layout_header_edited.png");
+    // The following pages' header is edited on page 2; two more lines push its body down.
+    HeaderFooterButton(18);
+    QTest::keyClicks(&pane(kMainDocumentIndex), QStringLiteral("Second line"));
+    QTest::keyClick(&pane(kMainDocumentIndex), Qt::Key_Return);
+    QTest::keyClicks(&pane(kMainDocumentIndex), QStringLiteral("Third line"));
+    QTest::keyClick(&pane(kMainDocumentIndex), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(pane(kMainDocumentIndex).caretPage(), 1);
+    savePicture(*main_, "document_page_layout_second_page_header.png");
     EndHeaderFooterEditing(kMainDocumentIndex);
 }
 
