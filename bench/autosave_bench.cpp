@@ -1,7 +1,8 @@
 // Times one auto-save (AutoSaveDiagram: documents, troubleshooting check,
 // SAVEDIAGRAM into the temporary folder) of the generated 500 x 20 diagram
-// in the started program, beside a plain copy of the same bytes measured in
-// the same run: autosave_bench [repeats]
+// in the started program, beside the same bytes written as the save writes
+// them (flushed to the disk, renamed into place), measured in the same run:
+// autosave_bench [repeats]
 
 #include "app/editing/new_diagram.h"
 #include "app/files/temp_folder_lock.h"
@@ -38,13 +39,13 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "autosave_bench: the auto-save file was not written\n");
             return 1;
         }
-        copies.push_back(bench::fileCopyMs(file, copy));
+        copies.push_back(bench::flushedWriteMs(file, copy));
     }
     const double save = bench::median(saves), reference = bench::median(copies);
     std::printf("auto-save of 500 x 20 (%ju bytes), median of %d\n",
                 static_cast<uintmax_t>(std::filesystem::file_size(file)), repeats);
     bench::printFigure("AutoSaveDiagram", save, "ms", save / reference, "copy", "< 100 ms", save < 100.0);
-    bench::printFigure("plain copy of the same bytes", reference, "ms", 1.0, "copy", "-", true);
+    bench::printFigure("flushed write of the bytes", reference, "ms", 1.0, "copy", "-", reference >= 0);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();
     relaywright::ReleaseTempFolder();

@@ -8,7 +8,14 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -44,6 +51,25 @@ inline void printFigure(const char* what, double value, const char* unit, double
 {
     std::printf("%-30s %10.3f %-3s %8.2f x %-8s target %-26s %s\n", what, value, unit, ratio, reference, target,
                 met ? "met" : "MISSED");
+}
+
+// The reference of a save: the bytes of `from` (read first, not timed)
+// written the way the program's saves write (shared/file_replace): a fresh
+// file beside `to`, flushed to the disk and renamed over it. Milliseconds;
+// -1 when the write failed.
+inline double flushedWriteMs(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string fresh = to + ".new";
+    const auto start = Clock::now();
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    written = ::fsync(fd) == 0 && written;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(fresh.c_str(), to.c_str()) != 0) return -1;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 // Loads the class data file the build writes beside the benchmarks; false

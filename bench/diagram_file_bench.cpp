@@ -1,7 +1,12 @@
 // Times SAVEDIAGRAM and LOADDIAGRAM on the generated 500-rung x 20-column
-// diagram beside a plain copy of the same number of bytes (the saved file
-// copied to another file). The ratios are the figures, and a second save of
-// the loaded diagram must give the same bytes: diagram_file_bench [repeats]
+// diagram. The save (mean of the repeats) stands beside the same bytes
+// written as the save writes them: a fresh file flushed to the disk and
+// renamed into place. The load is the first one in a fresh process (the
+// benchmark starts itself again to load the saved file once), beside that
+// process's first plain read of the same file; the mean of loads again in
+// this process follows for comparison. A second save of the loaded diagram
+// must give the same bytes.
+// diagram_file_bench [repeats]
 
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
@@ -11,29 +16,77 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int16_t kRungs = 500;
 constexpr int16_t kColumns = 20;
+constexpr const char* kLoadSwitch = "--load";
 
+// The file's bytes in one read.
 std::vector<char> fileBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<char> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+// One LOADDIAGRAM of the file; the diagram's version, 0 on a failure.
+float loadDiagram(const std::string& file, int32_t& error, std::string& errorText)
+{
+    std::string path = file;
+    std::string documents[4] = {std::string(300, ' '), std::string(300, ' '), std::string(300, ' '),
+                                std::string(300, ' ')};
+    std::string exportName(255, ' ');
+    int32_t fileType = 0, unused = 0;
+    return LOADDIAGRAM(path.data(), fileType, unused, documents[0].data(), documents[1].data(), documents[2].data(),
+                       documents[3].data(), exportName.data(), error, errorText.data());
+}
+
+// The child: the first load of this process, then the first plain read of
+// the file, in milliseconds on one line.
+int firstLoad(const std::string& folder, const std::string& file)
+{
+    SETDLLPATHS(folder.c_str(), folder.c_str());
+    int32_t error = 0;
+    std::string errorText(250, ' ');
+    float version = 0;
+    const double load = bench::secondsOf(1, [&] { version = loadDiagram(file, error, errorText); });
+    size_t bytes = 0;
+    const double read = bench::secondsOf(1, [&] { bytes = fileBytes(file).size(); });
+    if (error != 0 || version == 0.0f || bytes == 0) return 1;
+    std::printf("%.6f %.6f\n", load * 1e3, read * 1e3);
+    return 0;
+}
+
+// Runs this benchmark again as the child that loads the file once; false
+// when it failed.
+bool firstLoadInFreshProcess(const char* self, const std::string& folder, const std::string& file, double& loadMs,
+                             double& readMs)
+{
+    const std::string command = "'" + std::string(self) + "' " + kLoadSwitch + " '" + folder + "' '" + file + "'";
+    FILE* child = ::popen(command.c_str(), "r");
+    if (!child) return false;
+    const int read = std::fscanf(child, "%lf %lf", &loadMs, &readMs);
+    const int status = ::pclose(child);
+    return read == 2 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], kLoadSwitch) == 0) return firstLoad(argv[2], argv[3]);
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("rw_diagram_bench_" + std::to_string(getpid()));
@@ -48,39 +101,34 @@ int main(int argc, char** argv)
     const double save = bench::secondsOf(repeats, [&] {
         SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
     });
-    std::string path = file;
-    std::string documents[4] = {std::string(300, ' '), std::string(300, ' '), std::string(300, ' '),
-                                std::string(300, ' ')};
-    std::string exportName(255, ' ');
-    int32_t fileType = 0, unused = 0;
+    double written = 0;
+    for (int i = 0; i < repeats; ++i) written += bench::flushedWriteMs(file, copy) / repeats;
+    double firstLoadMs = 0, firstReadMs = 0;
+    const bool loadedFresh = firstLoadInFreshProcess(argv[0], folder.string(), file, firstLoadMs, firstReadMs);
     float version = 0;
-    const double load = bench::secondsOf(repeats, [&] {
-        version = LOADDIAGRAM(path.data(), fileType, unused, documents[0].data(), documents[1].data(),
-                              documents[2].data(), documents[3].data(), exportName.data(), error, errorText.data());
-    });
-    const double plain = bench::secondsOf(repeats, [&] {
-        std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
-    });
-    if (error != 0 || version == 0.0f) {
-        std::fprintf(stderr, "diagram_file_bench: error %d: %s\n", error, errorText.c_str());
+    const double again = bench::secondsOf(repeats, [&] { version = loadDiagram(file, error, errorText); });
+    if (error != 0 || version == 0.0f || !loadedFresh) {
+        std::fprintf(stderr, "diagram_file_bench: error %d: %s%s\n", error, errorText.c_str(),
+                     loadedFresh ? "" : " (the first load in a fresh process failed)");
         return 1;
     }
     const auto bytes = std::filesystem::file_size(file);
     // Save, load and save again gives the same bytes. The first load tidies
     // what the generator left as the editor never would (the wire cells'
     // text slots), so the check starts from a loaded diagram.
-    const std::string again = (folder / "again.rwd").string();
+    const std::string second = (folder / "again.rwd").string();
     const std::string third = (folder / "third.rwd").string();
-    SAVEDIAGRAM(again.c_str(), "", "", "", "", "", reserved, error, errorText.data());
-    path = again;
-    LOADDIAGRAM(path.data(), fileType, unused, documents[0].data(), documents[1].data(), documents[2].data(),
-                documents[3].data(), exportName.data(), error, errorText.data());
+    SAVEDIAGRAM(second.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    loadDiagram(second, error, errorText);
     SAVEDIAGRAM(third.c_str(), "", "", "", "", "", reserved, error, errorText.data());
-    const bool identical = error == 0 && fileBytes(again) == fileBytes(third);
-    std::printf("diagram %dx%d, %ju bytes, %d repeats; plain copy %.3f ms\n", kRungs, kColumns,
-                static_cast<uintmax_t>(bytes), repeats, plain * 1e3);
-    bench::printFigure("save", save * 1e3, "ms", save / plain, "copies", "< 100 ms", save < 0.1);
-    bench::printFigure("load", load * 1e3, "ms", load / plain, "copies", "< 100 ms", load < 0.1);
+    const bool identical = error == 0 && fileBytes(second) == fileBytes(third);
+    std::printf("diagram %dx%d, %ju bytes; save mean of %d, flushed write %.3f ms; first plain read %.3f ms\n", kRungs,
+                kColumns, static_cast<uintmax_t>(bytes), repeats, written, firstReadMs);
+    bench::printFigure("save", save * 1e3, "ms", save * 1e3 / written, "writes", "< 100 ms", save < 0.1);
+    bench::printFigure("load, first in a process", firstLoadMs, "ms", firstLoadMs / firstReadMs, "reads", "< 100 ms",
+                       firstLoadMs < 100.0);
+    bench::printFigure("load again (mean)", again * 1e3, "ms", again * 1e3 / firstReadMs, "reads", "(comparison)",
+                       true);
     std::printf("save, load, save again: %s\n", identical ? "identical bytes" : "BYTES DIFFER");
     if (identical || std::getenv("RW_BENCH_KEEP") == nullptr) std::filesystem::remove_all(folder);
     return identical ? 0 : 1;

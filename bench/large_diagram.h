@@ -433,4 +433,14 @@ inline GeneratedDiagram buildLargeDiagram(int16_t rungs, int16_t columns)
     return DiagramGenerator(rungs, columns).build();
 }
 
+// Saves the diagram in the engine's tables to the file (SAVEDIAGRAM, no
+// documents); false when the engine reports an error.
+inline bool saveDiagramTo(const std::string& path)
+{
+    int32_t reserved = 0, error = 0;
+    std::string errorText(255, ' ');
+    SAVEDIAGRAM(path.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    return error == 0;
+}
+
 } // namespace bench

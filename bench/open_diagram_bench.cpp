@@ -1,6 +1,8 @@
 // Times OpenDiagram of the generated 500 x 20 diagram (bench/large_diagram.h)
 // in the started program, from the call to the first repaint of diagram
 // window 0, beside a plain copy of the same file measured in the same run:
+// the first open of the process is the figure, the median of the opens
+// again follows for comparison.
 // open_diagram_bench [repeats]
 
 #include "app/files/temp_folder_lock.h"
@@ -51,18 +53,15 @@ double openToFirstFrameMs(const std::string& path)
 
 int main(int argc, char* argv[])
 {
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int repeats = argc > 1 ? std::max(2, std::atoi(argv[1])) : 5;
     bench::ProgramRun program(argc, argv);
     if (!program.start()) return 1;
 
     bench::buildLargeDiagram(500, 20);
     const std::string file = program.home() + "/large.lad";
     const std::string copy = program.home() + "/copy.lad";
-    int32_t reserved = 0, error = 0;
-    std::string errorText(255, ' ');
-    SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
-    if (error != 0) {
-        std::fprintf(stderr, "open_diagram_bench: the diagram could not be saved (%d)\n", error);
+    if (!bench::saveDiagramTo(file)) {
+        std::fprintf(stderr, "open_diagram_bench: the diagram could not be saved\n");
         return 1;
     }
 
@@ -71,9 +70,14 @@ int main(int argc, char* argv[])
         copies.push_back(bench::fileCopyMs(file, copy));
         opens.push_back(openToFirstFrameMs(file));
     }
-    std::printf("OpenDiagram of 500 x 20 (%ju bytes) to first frame: %.1f ms median of %d "
-                "(reference: plain copy of the file %.2f ms)\n",
-                static_cast<uintmax_t>(std::filesystem::file_size(file)), median(opens), repeats, median(copies));
+    const double first = opens.front(), copied = median(copies);
+    opens.erase(opens.begin());
+    std::printf("500 x 20 (%ju bytes); plain copy of the file %.2f ms\n",
+                static_cast<uintmax_t>(std::filesystem::file_size(file)), copied);
+    bench::printFigure("OpenDiagram, first, to frame", first, "ms", first / copied, "copies", "(no target)", true);
+    if (!opens.empty())
+        bench::printFigure("the opens again (median)", median(opens), "ms", median(opens) / copied, "copies",
+                           "(comparison)", true);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();
     relaywright::ReleaseTempFolder();

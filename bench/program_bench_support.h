@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QObject>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -81,21 +83,50 @@ inline double cpuSeconds()
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The event loop left to itself for `ms`: how long it ran, in seconds, and
-// the share of that time the process used the CPU, in percent.
+// Counts the timer events every object of the process receives while it
+// lives, but those of the one timer it is told to leave out.
+class TimerTicks : public QObject {
+public:
+    explicit TimerTicks(const QObject* leftOut) : leftOut_(leftOut)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TimerTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
+    long count() const { return count_; }
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer && receiver != leftOut_) ++count_;
+        return false;
+    }
+
+private:
+    const QObject* leftOut_;
+    long count_ = 0;
+};
+
+// The event loop left to itself for `ms`: how long it ran, in seconds, the
+// share of that time the process used the CPU, in percent, and the timer
+// ticks of the program meanwhile (the timer that ends the wait left out).
 struct IdleFigure {
     double seconds = 0;
     double cpuPercent = 0;
+    long timerTicks = 0;
 };
 inline IdleFigure idleFor(int ms)
 {
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&end, &QTimer::timeout, QCoreApplication::instance(), &QCoreApplication::quit);
+    const TimerTicks ticks(&end);
     const double cpuBefore = cpuSeconds();
     QElapsedTimer idle;
     idle.start();
-    QTimer::singleShot(ms, Qt::PreciseTimer, QCoreApplication::instance(), &QCoreApplication::quit);
+    end.start(ms);
     QApplication::exec();
     const double seconds = idle.nsecsElapsed() / 1e9;
-    return {seconds, 100.0 * (cpuSeconds() - cpuBefore) / seconds};
+    return {seconds, 100.0 * (cpuSeconds() - cpuBefore) / seconds, ticks.count()};
 }
 
 // The time of one 64 MiB memcpy, in milliseconds.

@@ -4,7 +4,8 @@
 // START; once the motor runs and the passes have settled, the program idles
 // for 5 s with the power on. Printed beside the reference of the start-up
 // bench (a 64 MiB memcpy sweep measured in the same run), with the passes
-// the run made meanwhile (goal 0).
+// the run made, the poll ticks and every timer tick of the program
+// meanwhile (goal 0 each).
 //
 //     run_idle_bench [file.lad]
 
@@ -90,10 +91,12 @@ int main(int argc, char* argv[])
     std::printf("settled run CPU over %.1f s (motor running): %.2f %% (goal under 1 %%; "
                 "reference: 64 MiB memcpy %.1f ms)\n",
                 idle.seconds, idle.cpuPercent, referenceMs);
-    std::printf("passes while settled: %lld, poll ticks: %lld (goal 0 and 0)\n", static_cast<long long>(passes),
-                static_cast<long long>(ticks));
+    const bool settled = passes == 0 && ticks == 0 && idle.timerTicks == 0;
+    std::printf("passes while settled: %lld, poll ticks: %lld, timer ticks: %ld (goal 0, 0 and 0) %s\n",
+                static_cast<long long>(passes), static_cast<long long>(ticks), idle.timerTicks,
+                settled ? "met" : "MISSED");
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::PowerSwitchPress();
     relaywright::UnloadMainWindow();
-    return 0;
+    return settled ? 0 : 1;
 }

@@ -1,9 +1,15 @@
 // The simulation on the generated 500-rung x 20-column diagram: the power-on
 // compile, TESTALL passes in steady state and passes while a start button
 // toggles (each such pass follows the operator's press or release, which
-// re-flows, runs its own pass between the break and the make and repaints). The reference is a memcpy sweep of the diagram's flow-test map
-// (one 64-bit mask per map point), measured in the same run. Also counts the
-// heap allocations of the passes, which must be none.
+// re-flows, runs its own pass between the break and the make and repaints).
+// The references, measured in the same run: a memcpy sweep of the diagram's
+// flow-test map (one 64-bit mask per map point) and, for the toggling pass,
+// the steady pass (a press costs what it changes: at most 3 steady passes).
+// The same passes on a 2,000-rung diagram, and the re-flow alone after the
+// start button's conductor opens or closes on both diagrams, show that a
+// press costs what it reaches, not the size of the map: the re-flow takes
+// as long on the larger map. Also counts the heap allocations of the steady
+// passes, which must be none.
 // simulation_pass_bench [seconds per figure]
 
 #include "bench/bench_support.h"
@@ -52,6 +58,35 @@ private:
     size_t bytes_ = 0;
     std::vector<unsigned char> from_, to_;
 };
+
+// Steady passes, passes with a toggling start button and re-flows after
+// the start button's conductor alone opened or closed, per second.
+struct PassRates {
+    double steady = 0;
+    double toggling = 0;
+    double reflows = 0;
+};
+
+PassRates timePasses(const bench::GeneratedDiagram& diagram, double seconds, int32_t& results)
+{
+    PassRates rates;
+    rates.steady = bench::timesPerSecond(seconds, 64, [&] { results += TESTALL(); });
+    const bench::CellAt button = diagram.startButtons.empty() ? bench::CellAt{} : diagram.startButtons.front();
+    rates.toggling = bench::timesPerSecond(seconds, 64, [&] {
+        bench::toggleButton(button);
+        results += TESTALL();
+    });
+    int32_t row = 0, column = 0;
+    LADDERTOMAPPOS(1, button.rung, button.plane, button.column, row, column);
+    const int32_t conductor = GETFLOWMAPFLAGVALUE(row, column);
+    rates.reflows = bench::timesPerSecond(seconds, 64, [&] {
+        SETFLOWMAPFLAG(row, column, GETFLOWMAPFLAGVALUE(row, column) == 0 ? 1 : 0);
+        REPAINTMAJORPOWERFLOWAREAS();
+    });
+    SETFLOWMAPFLAG(row, column, conductor);
+    REPAINTMAJORPOWERFLOWAREAS();
+    return rates;
+}
 
 } // namespace
 
@@ -144,13 +179,19 @@ int main(int argc, char** argv)
     const long before = allocations.load();
     const double passes = bench::timesPerSecond(seconds, 64, [&] { results += TESTALL(); });
     const long passAllocations = allocations.load() - before;
-    const bench::CellAt button = diagram.startButtons.empty() ? bench::CellAt{} : diagram.startButtons.front();
-    const double togglePasses = bench::timesPerSecond(seconds, 64, [&] {
-        bench::toggleButton(button);
-        results += TESTALL();
-    });
+    const PassRates at500 = timePasses(diagram, seconds, results);
+    const double togglePasses = at500.toggling;
     const double sweeps = bench::timesPerSecond(seconds, 64, sweep);
     bench::powerOff(diagram);
+
+    // Four times the rungs: the steady pass grows with the devices, the
+    // press should not.
+    constexpr int16_t kLargerRungs = 2000;
+    const bench::GeneratedDiagram larger = bench::buildLargeDiagram(kLargerRungs, kColumns);
+    bench::powerOn(larger);
+    results += TESTALL();
+    const PassRates at2000 = timePasses(larger, seconds, results);
+    bench::powerOff(larger);
 
     std::printf("diagram %d x %d: %d blocks, %d symbols, %d transformer(s); class data %s\n", diagram.rungs,
                 diagram.columns, diagram.blocks, diagram.symbols, diagram.transformers,
@@ -162,10 +203,22 @@ int main(int argc, char** argv)
                        ">= 2000/s, <= 10 sweeps", passes >= 2000.0 && sweeps / passes <= 10.0);
     bench::printFigure("pass with a toggling button", 1e6 / togglePasses, "us", sweeps / togglePasses, "sweeps",
                        ">= 2000/s, <= 10 sweeps", togglePasses >= 2000.0 && sweeps / togglePasses <= 10.0);
+    const double perSteady = at500.steady / togglePasses;
+    bench::printFigure("toggling pass / steady pass", 1e6 / togglePasses, "us", perSteady, "steady",
+                       "<= 3 steady passes", perSteady <= 3.0);
+    const double perSteadyAt2000 = at2000.steady / at2000.toggling;
+    bench::printFigure("the same at 2000 rungs", 1e6 / at2000.toggling, "us", perSteadyAt2000, "steady",
+                       "<= 3 steady passes", perSteadyAt2000 <= 3.0);
+    bench::printFigure("re-flow after a contact moved", 1e6 / at500.reflows, "us", sweeps / at500.reflows, "sweeps",
+                       "<= 0.1 sweeps", sweeps / at500.reflows <= 0.1);
+    const double growth = at500.reflows / at2000.reflows;
+    bench::printFigure("the same at 2000 rungs", 1e6 / at2000.reflows, "us", growth, "at 500",
+                       "<= 1.5 x (the map: 4 x)", growth <= 1.5);
     for (size_t i = 0; i < stepSeconds.size(); ++i)
         std::printf("  compile step %-36s %9.3f ms\n", bench::powerOnSteps()[i].name,
                     stepSeconds[i] / kStepRepeats * 1e3);
-    std::printf("passes/s steady %.0f, toggling %.0f\n", passes, togglePasses);
+    std::printf("passes/s steady %.0f, toggling %.0f; at %d rungs steady %.0f, toggling %.0f\n", passes,
+                togglePasses, kLargerRungs, at2000.steady, at2000.toggling);
     std::printf("heap allocations in steady passes: %ld (results %d)\n", passAllocations, results);
     const long circuitAllocations = relaycircuit::timeSteadyPasses(seconds, argv[0]);
     return passAllocations == 0 && circuitAllocations == 0 ? 0 : 1;

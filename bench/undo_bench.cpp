@@ -1,7 +1,8 @@
 // Times RecordUndo (the snapshot save) and one Undo (redo snapshot save and
-// reload) of the generated 500 x 20 diagram in the started program, beside a
-// plain copy of the snapshot's bytes measured in the same run:
-// undo_bench [repeats]
+// reload) of the generated 500 x 20 diagram in the started program, each
+// against the 100 ms goal, beside the snapshot's bytes written as the save
+// writes them (flushed to the disk, renamed into place), measured in the same
+// run: undo_bench [repeats]
 
 #include "app/dialogs/message_box.h"
 #include "app/editing/undo_service.h"
@@ -60,17 +61,15 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "undo_bench: the undo snapshot was not written\n");
             return 1;
         }
-        copies.push_back(msOf([&] {
-            std::filesystem::copy_file(snapshot, copy, std::filesystem::copy_options::overwrite_existing);
-        }));
+        copies.push_back(bench::flushedWriteMs(snapshot, copy));
         undos.push_back(msOf([] { relaywright::UndoLastEdit(); }));
     }
     const double record = median(records), undo = median(undos), reference = median(copies);
     std::printf("undo snapshots of 500 x 20 (%ju bytes), median of %d\n",
                 static_cast<uintmax_t>(std::filesystem::file_size(snapshot)), repeats);
     bench::printFigure("RecordUndo", record, "ms", record / reference, "copy", "< 100 ms", record < 100.0);
-    bench::printFigure("UndoLastEdit", undo, "ms", undo / reference, "copy", "< 250 ms", undo < 250.0);
-    bench::printFigure("plain copy of the snapshot's bytes", reference, "ms", 1.0, "copy", "-", true);
+    bench::printFigure("UndoLastEdit", undo, "ms", undo / reference, "copy", "< 100 ms", undo < 100.0);
+    bench::printFigure("flushed write of the bytes", reference, "ms", 1.0, "copy", "-", reference >= 0);
     if (messages != 0) std::printf("(%d messages answered without a window)\n", messages);
     relaywright::DeleteUndoSnapshots();
     relaywright::UnloadMainWindow();

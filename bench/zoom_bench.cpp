@@ -6,9 +6,11 @@
 // at zoom 1 and the right one at zoom 2.
 
 #include "app/dialogs/message_box.h"
+#include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/startup/startup.h"
+#include "bench/bench_support.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -75,10 +77,7 @@ int main(int argc, char* argv[])
 
     bench::buildLargeDiagram(500, 20);
     const std::string file = home.path().toStdString() + "/large.lad";
-    int32_t reserved = 0, error = 0;
-    std::string errorText(255, ' ');
-    SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
-    if (error != 0) return 1;
+    if (!bench::saveDiagramTo(file)) return 1;
     relaywright::OpenDiagram(file);
     relaywright::frmmain& window = *relaywright::mainWindow();
     window.resize(1280, 900);
@@ -96,9 +95,11 @@ int main(int argc, char* argv[])
         fills.push_back(fillMs(window));
     }
     const QSize size = window.picwindow(0).size();
-    std::printf("Ctrl+wheel zoom step with its redraw (%dx%d window, 500 x 20 diagram): %.2f ms median of %d "
-                "(reference: plain fill of the back buffer %.3f ms)\n",
-                size.width(), size.height(), median(steps), repeats, median(fills));
+    const double step = median(steps), fill = median(fills);
+    std::printf("window 0 %dx%d, 500 x 20 diagram, median of %d; plain fill of its back buffer %.3f ms\n",
+                size.width(), size.height(), repeats, fill);
+    bench::printFigure("Ctrl+wheel step with redraw", step, "ms", step / fill, "fills", "< 8 ms", step < 8.0);
     relaywright::UnloadMainWindow();
+    relaywright::ReleaseTempFolder();
     return 0;
 }

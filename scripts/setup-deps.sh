@@ -8,8 +8,9 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-pdf-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev libssl-dev libcurl4-openssl-dev libfmt-dev
-  fonts-dejavu-core fonts-liberation libfontconfig-dev xvfb xauth poppler-utils libx11-dev
+  fonts-dejavu-core fonts-liberation fonts-liberation2 libfontconfig-dev xvfb xauth poppler-utils libx11-dev
   clang libfuzzer-14-dev
+  libdxflib-dev python3-ezdxf
 )
 
 missing=()

@@ -14,6 +14,7 @@
 #include "app/editing/cell_selection.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/in_place_text.h"
+#include "app/editing/position_window.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointer_stand_ins.h"
@@ -22,6 +23,7 @@
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/main_window.h"
+#include "app/project/diagram_saving.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
@@ -65,12 +67,6 @@ std::unique_ptr<frmStatusBar>& progressWindow()
     return window;
 }
 
-void forBothDiagramWindows(const std::function<void(DiagramSurfaceWidget&)>& f)
-{
-    if (frmmain* window = mainWindow())
-        for (int32_t n = 0; n <= 1; ++n) f(window->picwindow(n));
-}
-
 void markScriptObjects()
 {
     rw::ScriptStep step{};
@@ -94,10 +90,6 @@ PowerSwitchServices defaultServices()
     using standin::circuitOwners;
     using standin::mainViewOwners;
     PowerSwitchServices s;
-    s.enableMainWindow = [](bool on) {
-        if (frmmain* window = mainWindow()) window->setEnabled(on);
-    };
-    s.enableDiagramWindows = [](bool on) { forBothDiagramWindows([on](DiagramSurfaceWidget& w) { w.setEnabled(on); }); };
     s.enablePolling = [](bool on) {
         if (frmmain* window = mainWindow()) window->pollDriver().setEnabled(on);
     };
@@ -122,11 +114,12 @@ PowerSwitchServices defaultServices()
     s.hideHoverBorders = [] { standin::HideHoverBorder(-1); };
     s.HideInPlaceTextBoxes = [] { HideInPlaceTextBoxes(); };
     s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };
-    s.enterEditingMode = [] { SetInterfaceMode(kEditingMode, 0, 0); };
+    s.enterEditingMode = [] { SetInterfaceMode(kEditingMode, 0, 0, ModeRedraw::LeftToCaller); };
     s.SetStatusText = [](int32_t code) { SetStatusText(code); };
     s.ClearAllSelections = [] { ClearAllSelections(); };
     s.UpdateInterfaceState = [](int32_t power, int32_t layers) { UpdateInterfaceState(power, layers); };
     s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };
+    s.refreshDiagramScreens = [] { REFRESHALLSCREENS(); };
     s.setCommandCaption = [](const std::string& caption) {
         ControlState state{control::kMainMenu, kPowerCommandId};
         state.caption = caption;
@@ -178,10 +171,8 @@ PowerSwitchServices defaultServices()
     s.resetPowerModeLockMessages = [] { circuitOwners().powerModeLockMessages = 0; };
     s.UpdateJumperClipButtons = [] { standin::UpdateJumperClipButtons(); };
     s.LoadSoundEffectChannels = [] { standin::LoadSoundEffectChannels(); };
-    s.positionWindowMarkedShown = [] { return mainViewOwners().PositionWindowHandle != 0; };
-    s.showPositionWindow = [](bool show) {
-        show ? mainViewOwners().positionWindow.show() : mainViewOwners().positionWindow.hide();
-    };
+    s.positionWindowMarkedShown = [] { return GetPositionWindowState() != 0; };
+    s.showPositionWindow = [](bool show) { SetPositionWindowShown(show); };
     s.ColorScriptLines = [] { standin::ColorScriptLines(); };
     s.stopScriptPlayback = [] {
         constexpr int32_t kStopCommand = 3;
@@ -196,6 +187,7 @@ PowerSwitchServices defaultServices()
     s.showActiveHelp = [](int32_t topic) { standin::ShowActiveHelpTopic(topic); };
     s.RunSimulationLoop = [] { relaywright::RunSimulationLoop(); };
     s.TrippedStateLoop = [] { relaywright::TrippedStateLoop(); };
+    s.wakeAutoSave = [] { WakeAutoSave(); };
     return s;
 }
 
@@ -232,14 +224,11 @@ void restorePreRunCells()
 
 void pressHead(const PowerSwitchServices& s)
 {
-    call(s.enableMainWindow, false);
     call(s.enablePolling, false);
     powerSwitchControls().pictureEnabled = false;
     call(powerSwitchControls().changed);
     call(s.HideInPlaceTextBoxes);
     call(s.hourglass, true);
-    call(s.letPaintEventsRun);
-    call(s.enableDiagramWindows, false);
     call(s.hideHoverBorders);
     call(s.enterEditingMode);
 }
@@ -277,7 +266,6 @@ void powerOnSequence(const PowerSwitchServices& s)
     libraryWasVisible() = ask(s.libraryVisible);
     if (libraryWasVisible()) call(s.showLibrary, false);
     if (ask(s.probeMarkedShown)) call(s.showProbeWindow);
-    call(s.letPaintEventsRun);
 
     call(s.resetPowerModeLockMessages);
     call(s.LoadSoundEffectChannels);
@@ -314,9 +302,11 @@ void powerOnSequence(const PowerSwitchServices& s)
     call(s.SetStatusText, permissionFlag(kAccessPermission) != 0 ? kStatusTroubleshooting : kStatusCircuitEnergized);
     startLogs(s);
 
+    // A short trips the breaker, which redraws; otherwise the windows were
+    // drawn above and the flow repaint brought them up to date.
     CheckShortAtPowerOn();
     call(s.clearPanelButtonHeldFlags);
-    call(s.RedrawDiagramWindows);
+    call(s.refreshDiagramScreens);
 }
 
 void powerOffSequence(const PowerSwitchServices& s, int32_t state)
@@ -333,7 +323,6 @@ void powerOffSequence(const PowerSwitchServices& s, int32_t state)
     call(s.UpdateInterfaceState, powerswitch::kOff, 0);
 
     if (ask(s.panelButtonsLoaded)) call(s.SetDisplayMode, 0);
-    call(s.letPaintEventsRun);
 
     markScriptObjects();
     restorePreRunCells();
@@ -368,13 +357,11 @@ void troubleshootingPowerOffSequence(const PowerSwitchServices& s)
 
 void pressTail(const PowerSwitchServices& s)
 {
-    call(s.enableDiagramWindows, true);
-    call(s.letPaintEventsRun);
-    call(s.hourglass, false);
     powerSwitchControls().pictureEnabled = true;
     call(powerSwitchControls().changed);
+    call(s.letPaintEventsRun);
+    call(s.hourglass, false);
     SETTESTALLFLAG();
-    call(s.enableMainWindow, true);
     call(s.focusMainWindow);
 
     const int32_t state = GETGLBPOWERSWITCH();
@@ -384,6 +371,7 @@ void pressTail(const PowerSwitchServices& s)
     // While the circuit runs or is tripped, the run handling owns the input.
     const int32_t now = GETGLBPOWERSWITCH();
     if (now != powerswitch::kOn && now != powerswitch::kTripped) call(s.enablePolling, true);
+    call(s.wakeAutoSave);
 }
 
 } // namespace
@@ -429,6 +417,7 @@ void SetPowerSwitchState(int32_t state)
     ShowPowerSwitchImage(state);
     ShowPowerIndicatorColor(state);
     call(powerSwitchServices().enableCommand, state != powerswitch::kDisabled);
+    call(powerSwitchServices().wakeAutoSave);
 }
 
 void PowerSwitchPress()

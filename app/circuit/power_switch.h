@@ -43,10 +43,14 @@ struct PowerSwitchSettings {
 };
 PowerSwitchSettings powerSwitchSettings();
 
+// The sequences run straight through and paint once, at the end: no event
+// runs meanwhile but the tail's paint events, so no input can reach the main
+// window or its diagram windows, which keep their enabled state (the
+// design's disabling of them would repaint every widget twice); the switch
+// picture's disabled flag keeps a second press out. The diagram windows are
+// drawn once for the new view and then only where the flow changed.
 struct PowerSwitchServices {
-    // The main window, its diagram windows and the polling (Timer2(0)).
-    std::function<void(bool on)> enableMainWindow;
-    std::function<void(bool on)> enableDiagramWindows;
+    // The main window and the polling (Timer2(0)).
     std::function<void(bool on)> enablePolling;
     std::function<void()> focusMainWindow;
     std::function<void(bool on)> hourglass;
@@ -60,6 +64,8 @@ struct PowerSwitchServices {
     std::function<void()> ClearAllSelections;
     std::function<void(int32_t powerState, int32_t layerReset)> UpdateInterfaceState;
     std::function<void()> RedrawDiagramWindows;
+    // The back buffers to the screen (REFRESHALLSCREENS).
+    std::function<void()> refreshDiagramScreens;
     // The power command's caption and enabled state (main menu id 3).
     std::function<void(const std::string& caption)> setCommandCaption;
     std::function<void(bool enabled)> enableCommand;
@@ -93,6 +99,8 @@ struct PowerSwitchServices {
     // The run handling of states 1 and 2.
     std::function<void()> RunSimulationLoop;
     std::function<void()> TrippedStateLoop;
+    // The auto-save waits while the power is on or the switch disabled.
+    std::function<void()> wakeAutoSave;
 };
 PowerSwitchServices& powerSwitchServices();
 // Every member back to its default.

@@ -357,11 +357,14 @@ void installEventFilter()
     QCoreApplication::instance()->installEventFilter(filter.get());
 }
 
+// The run may end inside the filter's own handler (a press that ends it), so
+// the filter is deleted once control is back in the event loop.
 void removeEventFilter()
 {
     auto& filter = eventFilterSlot();
-    if (filter && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(filter.get());
-    filter.reset();
+    if (!filter) return;
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(filter.get());
+    filter.release()->deleteLater();
 }
 
 // ---- The passes ----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/toolbars.h"
 #include "app/documents/document_events.h"
+#include "app/mainwindow/drawing_toolbar.h"
 #include "app/mainwindow/main_views.h"
 
 #include <QAction>
@@ -188,6 +189,10 @@ size_t MainCommandBars::apply(const ControlStates& states)
     size_t applied = 0;
     for (const ControlState& state : states) {
         QAction* action = nullptr;
+        if (ApplyDrawingToolbarState(state)) {
+            ++applied;
+            continue;
+        }
         if (state.control == control::kMainMenu) action = control(state.item);
         else if (state.control == control::kEditToolbar && editToolbar_) action = editToolbar_->item(state.item);
         else if (state.control == control::kTabBar && tabBar_ && state.item < tabBar_->count()) {

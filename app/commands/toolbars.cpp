@@ -1,16 +1,16 @@
 #include "app/commands/toolbars.h"
 
+#include "app/dialogs/form_helpers.h"
+
 #include <QAction>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace relaywright {
 
 namespace {
 
-constexpr int kGrid = 20; // pictures are drawn on a 20 x 20 grid and scaled
-
+// Pictures are drawn on a 20 x 20 grid and scaled (drawnIcon).
 const QColor kInk(40, 40, 40);
 const QColor kPaper(255, 255, 255);
 
@@ -216,14 +216,7 @@ void drawPicture(QPainter& p, int32_t id)
 
 QIcon editToolbarIcon(int32_t id, int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(qreal(size) / kGrid, qreal(size) / kGrid);
-    drawPicture(painter, id);
-    painter.end();
-    return QIcon(pixmap);
+    return drawnIcon(size, [id](QPainter& painter) { drawPicture(painter, id); });
 }
 
 EditToolbar::EditToolbar(QWidget* parent, std::function<void(int32_t id)> click) : QToolBar(parent)

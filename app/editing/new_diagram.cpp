@@ -7,6 +7,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
+#include "app/project/diagram_saving.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
@@ -281,6 +282,7 @@ void SetDiagramModified()
 {
     ACCESSDIAGRAMMODIFIEDFLAG(1);
     SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
+    WakeAutoSave();
 }
 
 void ResetDiagramModified()

@@ -1,5 +1,6 @@
 #include "app/editing/project_template.h"
 
+#include "app/documents/label_page.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "engine/rw16.h"
@@ -187,16 +188,7 @@ std::optional<ProjectTemplateRecord> DecodeProjectTemplate(std::span<const uint8
 
 rw::WireLabelPage DefaultLabelPage()
 {
-    rw::WireLabelPage page{};
-    setText(page.TemplateName, sizeof page.TemplateName, "Generic Labels");
-    page.PageWidth = 12240;
-    page.PageHeight = 15840;
-    page.LeftMargin = 881;
-    page.RightMargin = page.TopMargin = page.BottomMargin = 720;
-    page.LabelWidth = 1440;
-    page.LabelHeight = 720;
-    page.ColumnSpace = page.RowSpace = 360;
-    page.BottomTapeHeight = 720;
+    rw::WireLabelPage page = GetDefaultLabelPage();
     page.ViewMode = 2;
     return page;
 }

@@ -7,6 +7,7 @@
 #include "app/files/paths.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/project/diagram_loading.h"
+#include "app/project/diagram_saving.h"
 #include "app/settings/settings.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
@@ -146,6 +147,7 @@ void reloadSnapshot(const std::string& path, bool clearAfter)
     if (loaded) {
         ACCESSDIAGRAMMODIFIEDFLAG(kMarkModified);
         SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
+        WakeAutoSave();
     } else {
         standin::SetCutCopyEnabled(false);
         ResetUndoRedo();

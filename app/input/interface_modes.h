@@ -78,7 +78,10 @@ InterfaceModeServices& interfaceModeServices();
 void resetInterfaceModeServices();
 
 // Enters `mode`; `momentary` and `heldKey` for a mode held by a function key.
-void SetInterfaceMode(int32_t mode, int32_t momentary, int32_t heldKey);
+// The diagram windows are redrawn at the end unless the caller redraws them
+// itself right after (the power switch's sequences).
+enum class ModeRedraw { Windows, LeftToCaller };
+void SetInterfaceMode(int32_t mode, int32_t momentary, int32_t heldKey, ModeRedraw redraw = ModeRedraw::Windows);
 
 // The click of interface-mode button `item` (1..3).
 void InterfaceModeItemClick(int32_t item);

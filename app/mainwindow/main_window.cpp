@@ -5,6 +5,7 @@
 #include "app/commands/toolbars.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/editing/drawing_tools.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/in_place_text_box.h"
@@ -12,6 +13,7 @@
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/connecting_wire_panel.h"
+#include "app/mainwindow/drawing_toolbar.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/mainwindow/window_furniture.h"
 #include "engine/rw16.h"
@@ -124,6 +126,7 @@ frmmain::frmmain()
     setCentralWidget(&furniture_->clientArea());
     // The connecting-wire panel fills its frame of the lower row.
     InstallConnectingWirePanel(*furniture_->panel("pnlToolBar19"));
+    InstallDrawingToolbar(*furniture_->panel("cttoolbarDrawing"));
     setUpWindowViews();
     resize(1000, 700);
     commandBars_ = std::make_unique<MainCommandBars>(*this);
@@ -169,6 +172,7 @@ void frmmain::RecreateDisplayBitmap(int32_t window) { picwindow(window).recreate
 void frmmain::afterResize(int32_t n)
 {
     SetAllScrollBarValues();
+    RebuildSnapGridBitmaps();
     if (diagramDisplay().DisplayReady && (n == 0 || diagramDisplay().SplitScreen >= 1))
         DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
 }

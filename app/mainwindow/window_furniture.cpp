@@ -101,13 +101,7 @@ void drawModePicture(QPainter& p, int32_t item)
 
 QIcon interfaceModeIcon(int32_t item, int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 20.0, size / 20.0);
-    drawModePicture(p, item);
-    return QIcon(pixmap);
+    return drawnIcon(size, [item](QPainter& p) { drawModePicture(p, item); });
 }
 
 // ---------------------------------------------------------------------------

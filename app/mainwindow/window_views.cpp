@@ -6,6 +6,7 @@
 
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/editing/drawing_tools.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/symbol_cells.h"
@@ -199,6 +200,7 @@ void frmmain::ResizeDiagramWindows(bool keepScroll, bool /*showSecond*/)
         if (split) SetWindowScrollBars(1);
     }
     for (int32_t n = 0; n <= (split ? 1 : 0); ++n) RecreateDisplayBitmap(n);
+    RebuildSnapGridBitmaps();
     QApplication::restoreOverrideCursor();
 }
 
@@ -277,6 +279,7 @@ float frmmain::ZoomDiagramWindow(int32_t window, float value, bool absolute, int
     h.Tag = v.Tag = "2";
     if (storePrevious) SavePreviousZoom(window, false);
     SETSCREENZOOMVALUE(window, zoom);
+    RebuildSnapGridBitmaps(); // the dots lie a spacing apart at the new zoom
     UpdateWindowToolbar(0);
     UpdateWindowToolbar(1);
     ExtendHighlightedAreaToObjects(0);

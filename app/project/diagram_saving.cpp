@@ -26,10 +26,13 @@
 #include <QLocale>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace relaywright {
@@ -41,7 +44,9 @@ constexpr int32_t kStatusLadderDiagramDesign = 0;
 constexpr int32_t kStatusSaving = 5;
 constexpr int32_t kStatusAutoSaving = 12;
 constexpr size_t kErrorTextLength = 250;
-constexpr int kTimerIntervalMs = 1000;
+// A check that could not save (a modal window, a press or drag going on)
+// looks again this much later.
+constexpr int kRetryMs = 1000;
 constexpr const char* kSaveTitle = "Save Diagram";
 
 template <class F, class... A> void runStep(const F& step, A&&... args)
@@ -191,7 +196,11 @@ AutoSaveClock SetAutoSaveClock(AutoSaveClock clock)
 
 float autoSaveTimeOfDay() { return clockInUse()(); }
 
-void RestartAutoSaveDelay() { AutoSaveStartTime() = autoSaveTimeOfDay(); }
+void RestartAutoSaveDelay()
+{
+    AutoSaveStartTime() = autoSaveTimeOfDay();
+    WakeAutoSave();
+}
 
 bool AutoSaveDelayRunOut()
 {
@@ -310,12 +319,51 @@ void AutoSaveTimerTick()
     AutoSaveDiagram();
 }
 
+std::optional<int> AutoSaveWaitMs()
+{
+    if (!AutoSaveActive() || GETAUTOSAVEDIAGRAMMODIFIEDFLAG() == 0 || GETGLBPOWERSWITCH() != 0) return std::nullopt;
+    const float delay = static_cast<float>(startupState().settings.app.AutoSaveDelay) * 60.0f;
+    float remaining = 0;
+    if (ELAPSED2(autoSaveTimeOfDay(), static_cast<float>(AutoSaveStartTime()), delay, remaining) != 0) return 0;
+    return static_cast<int>(std::ceil(std::max(remaining, 0.0f) * 1000.0f));
+}
+
+namespace {
+
+// Armed for the next check there is, at least `soonestMs` away; stopped
+// while there is none.
+void armAutoSaveTimer(int soonestMs)
+{
+    QTimer* timer = autoSaveTimer().get();
+    if (!timer) return;
+    const std::optional<int> wait = AutoSaveWaitMs();
+    if (wait)
+        timer->start(std::max(*wait, soonestMs));
+    else
+        timer->stop();
+}
+
+} // namespace
+
+void WakeAutoSave() { armAutoSaveTimer(0); }
+
+std::optional<int> AutoSaveTimerInterval()
+{
+    const QTimer* timer = autoSaveTimer().get();
+    if (!timer || !timer->isActive()) return std::nullopt;
+    return timer->interval();
+}
+
 void StartAutoSaveTimer()
 {
     auto& timer = autoSaveTimer();
     timer = std::make_unique<QTimer>();
-    QObject::connect(timer.get(), &QTimer::timeout, [] { AutoSaveTimerTick(); });
-    timer->start(kTimerIntervalMs);
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, [] {
+        AutoSaveTimerTick();
+        armAutoSaveTimer(kRetryMs);
+    });
+    WakeAutoSave();
 }
 
 void StopAutoSaveTimer() { autoSaveTimer().reset(); }

@@ -9,6 +9,7 @@
 // `diagramLoadWindowSteps()`, so all of this runs headless.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace relaywright {
@@ -55,10 +56,20 @@ bool AutoSaveActive();
 // poll tick would reach its tail (diagram view, no press or drag) and no
 // modal window is open.
 void AutoSaveTimerTick();
-// The timer that runs AutoSaveTimerTick once a second (end of start-up on,
-// unload off).
+// When the auto-save has something to check, in milliseconds from now: the
+// delay left (0 once it has run out) while auto-save is active, the circuit
+// is off and the diagram changed since the last auto-save; else nothing.
+std::optional<int> AutoSaveWaitMs();
+// The timer that runs AutoSaveTimerTick (end of start-up on, unload off).
+// It sleeps until there is something to check: each change of the diagram,
+// of the delay's start or of the power switch wakes it (WakeAutoSave) for
+// the time AutoSaveWaitMs tells; a check that could not save looks again a
+// second later. An idle program with nothing to save has no timer running.
 void StartAutoSaveTimer();
 void StopAutoSaveTimer();
+void WakeAutoSave();
+// The interval the timer is armed for; nothing while it sleeps.
+std::optional<int> AutoSaveTimerInterval();
 
 // The File menu's command: offers to load the last auto-save file.
 void RecoverAutoSaveFile();

@@ -7,6 +7,8 @@
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/editing/drawing_tool_state.h"
+#include "app/editing/drawing_tools.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_file.h"
 #include "app/editing/project_template.h"
@@ -14,6 +16,7 @@
 #include "app/files/paths.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/input/interface_modes.h"
+#include "app/input/pointers.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
@@ -35,6 +38,7 @@
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/rw16se/rw16se.h"
 #include "platform/user/qt_services.h"
+#include "platform/user/standard_windows.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -53,6 +57,14 @@
 namespace relaywright {
 
 namespace {
+
+// The hidden box in which the engine wraps and measures cell and object
+// texts (txtFormatText), registered once for the life of the program.
+int32_t formattingTextBox()
+{
+    static const int32_t handle = user::RegisterWindow(std::make_shared<user::FormattingTextBox>());
+    return handle;
+}
 
 // Thrown by a step that ends the program after its message.
 struct StartupEnded {};
@@ -93,17 +105,6 @@ std::string specialFolder(int32_t folder)
     std::string result = text ? text : "";
     RW16CONVERT_FREESTRING(text);
     return result;
-}
-
-std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
-std::string startLogDateLine()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return twoDigits(d.month()) + "-" + twoDigits(d.day()) + "-" + std::to_string(d.year()) + ", " +
-           twoDigits(t.hour()) + ":" + twoDigits(t.minute()) + ":" + twoDigits(t.second());
 }
 
 // A candidate passes when Qt resolves it to an installed face at 8.25 points.
@@ -257,18 +258,21 @@ void connectDiagramWindowSteps(frmmain& window)
         window.setWindowTitle(QString::fromStdString(rw::cp1252::toUtf8(caption)));
     };
     // Main views, interface modes, status text and the window's layout.
-    load.SetInterfaceMode = SetInterfaceMode;
+    load.SetInterfaceMode = [](int32_t mode, int32_t momentary, int32_t key) { SetInterfaceMode(mode, momentary, key); };
     load.SetStatusText = SetStatusText;
     load.layOutMainWindow = [&window] { window.layOutMainWindow(); };
     load.wireLabelsAreMainView = [] { return MainDisplayType() == kWireLabelsView; };
     NewDiagramWindowSteps& fresh = newDiagramWindowSteps();
     fresh.setBusyCursor = load.setBusyCursor;
     fresh.resetScrollBars = load.ResetScrollBars;
-    // Of the interface reset the mode and the caption of the unnamed project exist yet.
+    // Of the interface reset the mode, the drawing tool and the caption of the unnamed project exist yet.
     fresh.resetInterface = [] {
         SetInterfaceMode(kEditingMode, 0, 0);
+        CancelDrawingTool(0);
+        ReleaseDrawingToolButtons(0);
         SetMainCaption("", "");
     };
+    fresh.resetTextToolDefaults = ResetTextToolDefaults;
     // A loaded or new diagram starts without a troubleshooting snapshot.
     load.discardTroubleshootingExchange = ClearTroubleshootingSnapshot;
     fresh.clearTroubleshootingState = ClearTroubleshootingSnapshot;
@@ -361,6 +365,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("Setting up active help");
     logLine("Spliting screen");
     window.SetSplitScreen(standin::mainWindow().SplitScreen);
+    SETDLLFORMATTEXTHWNDS(formattingTextBox(), 0);
     ACCESSDIAGRAMMODIFIEDFLAG(0);
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
     InstallPowerSwitch(window);
@@ -368,6 +373,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("Setting power switch disabled");
     UpdateInterfaceState(-1, 0);
     logLine("Setting drawing tool info");
+    SetDrawingToolDefaults();
 }
 
 bool offerCrashRecovery(StartupState& state, std::string& recoveryFile)
@@ -588,7 +594,7 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
         ResetLogFailures();
         AppendLogLine(kStartupLog, "The Relaywright Startup Log", true);
         logOpen = true;
-        logLine(startLogDateLine());
+        logLine(logDateTimeLine());
         logLine("Font Test");
         ignoringErrors([&] { SetProgramFontName(chooseProgramFont(state.commandLine)); });
         ignoringErrors([] {

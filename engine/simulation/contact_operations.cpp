@@ -320,8 +320,7 @@ int32_t shortAfterMake(bool moved) { return moved ? runHooks().circuitShorted() 
 
 void setCentreConductor(CellAddress at, uint8_t value)
 {
-    if (const std::optional<MapPoint> p = mapPointOfCode(kSymbolCentre, at))
-        if (uint8_t* point = flowMap().at(*p)) *point = value;
+    if (const std::optional<MapPoint> p = mapPointOfCode(kSymbolCentre, at)) setFlowByte(*p, value);
 }
 
 int32_t moveAuxiliaryContacts(ContactMove move, CellAddress parent, int32_t reaction)

@@ -65,6 +65,128 @@ MapRaster<uint8_t> flowBytes = erasedRaster<uint8_t>();
 MapRaster<int64_t> flowMasks = erasedRaster<int64_t>();
 MapRaster<int64_t> modifiedMasks = erasedRaster<int64_t>();
 
+// --- Notes of what changed ------------------------------------------------------
+
+enum NoteBit : uint8_t { kByteNoted = 1, kForeignNoted = 2, kCopyNoted = 4 };
+
+struct MaskBefore {
+    size_t index;
+    int64_t before;
+};
+
+// One byte per mask point says in which lists the point stands, so each
+// list holds a point once.
+struct FlowNotes {
+    MapRaster<uint8_t> marks;
+    bool flowCurrent = false; // the masks are the flow of the conductors before `bytes`
+    bool copyCurrent = false; // the modified copy equals the masks but at `unsynced`
+    std::vector<ConductorChange> bytes;
+    std::vector<MaskBefore> foreign;
+    std::vector<size_t> unsynced;
+    int ownWrites = 0;
+    bool unnoted = false;
+};
+
+FlowNotes& notes()
+{
+    static FlowNotes n;
+    return n;
+}
+
+// Past this share of the map a list costs more than a whole sweep.
+bool tooManyNotes(size_t listed) { return listed > notes().marks.pointCount() / 8; }
+
+void unmark(size_t index, uint8_t bit) { notes().marks[index] &= static_cast<uint8_t>(~bit); }
+
+void dropConductorChanges()
+{
+    FlowNotes& n = notes();
+    for (const ConductorChange& c : n.bytes) unmark(c.index, kByteNoted);
+    n.bytes.clear();
+}
+
+void dropForeignWrites()
+{
+    FlowNotes& n = notes();
+    for (const MaskBefore& m : n.foreign) unmark(m.index, kForeignNoted);
+    n.foreign.clear();
+}
+
+void dropUnsynced()
+{
+    FlowNotes& n = notes();
+    for (const size_t i : n.unsynced) unmark(i, kCopyNoted);
+    n.unsynced.clear();
+}
+
+void markFlowNotCurrent()
+{
+    dropConductorChanges();
+    dropForeignWrites();
+    notes().flowCurrent = false;
+}
+
+void markCopyNotCurrent()
+{
+    dropUnsynced();
+    notes().copyCurrent = false;
+}
+
+// The masks were dimensioned anew: nothing noted holds, and the marks take
+// the masks' shape.
+void masksRedimensioned()
+{
+    FlowNotes& n = notes();
+    if (n.unnoted) return;
+    n.bytes.clear();
+    n.foreign.clear();
+    n.unsynced.clear();
+    n.flowCurrent = false;
+    n.copyCurrent = false;
+    n.marks.dim(flowMasks.first(), flowMasks.lastRow(), flowMasks.lastColumn());
+}
+
+void noteByteWrite(MapPoint p, uint8_t before, uint8_t after)
+{
+    FlowNotes& n = notes();
+    if (!n.flowCurrent || n.ownWrites > 0 || n.unnoted || before == after) return;
+    const size_t i = flowMasks.indexOf(p);
+    if (n.marks[i] & kByteNoted) return;
+    if (tooManyNotes(n.bytes.size())) return markFlowNotCurrent();
+    n.marks[i] |= kByteNoted;
+    n.bytes.push_back({i, before, after});
+}
+
+// Called before every write of a mask that changes it.
+void noteMaskWrite(size_t i, int64_t before)
+{
+    FlowNotes& n = notes();
+    if (n.unnoted) return;
+    if (n.ownWrites == 0 && n.flowCurrent && !(n.marks[i] & kForeignNoted)) {
+        if (tooManyNotes(n.foreign.size())) {
+            markFlowNotCurrent();
+        } else {
+            n.marks[i] |= kForeignNoted;
+            n.foreign.push_back({i, before});
+        }
+    }
+    if (n.copyCurrent && !(n.marks[i] & kCopyNoted)) {
+        if (tooManyNotes(n.unsynced.size())) return markCopyNotCurrent();
+        n.marks[i] |= kCopyNoted;
+        n.unsynced.push_back(i);
+    }
+}
+
+void writeMaskAt(size_t i, int64_t value)
+{
+    int64_t& mask = flowMasks[i];
+    if (mask == value) return;
+    noteMaskWrite(i, mask);
+    mask = value;
+}
+
+bool bytesShareMaskShape() { return flowMasks.first() == 1 && flowBytes.sameShape(flowMasks); }
+
 // Position of a named point as (along, across); the end junction is always
 // taken on the horizontal line.
 struct CodePosition {
@@ -159,7 +281,8 @@ MapPoint step(MapPoint p, FlowDirection d)
 }
 
 uint8_t byteAt(MapPoint p) { return flowBytes.valueAt(p); }
-int64_t& maskAt(MapPoint p) { return *flowMasks.at(p); }
+int64_t maskAt(MapPoint p) { return *flowMasks.at(p); }
+void writeMask(MapPoint p, int64_t value) { writeMaskAt(flowMasks.indexOf(p), value); }
 
 bool hasBit(int64_t mask, uint64_t bit) { return (static_cast<uint64_t>(mask) & bit) != 0; }
 int64_t withBit(int64_t mask, uint64_t bit) { return static_cast<int64_t>(static_cast<uint64_t>(mask) | bit); }
@@ -258,20 +381,20 @@ struct FloodRules {
     uint64_t bit;
     bool passable(MapPoint p) const { return byteAt(p) != kNoConductor; }
     bool done(MapPoint p) const { return hasBit(maskAt(p), bit); }
-    void mark(MapPoint p) const { maskAt(p) = withBit(maskAt(p), bit); }
+    void mark(MapPoint p) const { writeMask(p, withBit(maskAt(p), bit)); }
 };
 
 struct EraseBitRules {
     uint64_t bit;
     bool passable(MapPoint p) const { return byteAt(p) != kNoConductor; }
     bool done(MapPoint p) const { return !hasBit(maskAt(p), bit); }
-    void mark(MapPoint p) const { maskAt(p) = withoutBit(maskAt(p), bit); }
+    void mark(MapPoint p) const { writeMask(p, withoutBit(maskAt(p), bit)); }
 };
 
 struct EraseMaskRules {
     bool passable(MapPoint p) const { return byteAt(p) != kNoConductor; }
     bool done(MapPoint p) const { return maskAt(p) == 0; }
-    void mark(MapPoint p) const { maskAt(p) = 0; }
+    void mark(MapPoint p) const { writeMask(p, 0); }
 };
 
 // Follows the bit itself, not the conductors.
@@ -279,7 +402,7 @@ struct ResetRules {
     uint64_t bit;
     bool passable(MapPoint p) const { return hasBit(maskAt(p), bit); }
     bool done(MapPoint p) const { return !hasBit(maskAt(p), bit); }
-    void mark(MapPoint p) const { maskAt(p) = withoutBit(maskAt(p), bit); }
+    void mark(MapPoint p) const { writeMask(p, withoutBit(maskAt(p), bit)); }
 };
 
 // Visits rows 1..last and, within each row, columns 1..last of the masks.
@@ -307,9 +430,87 @@ void dimToDiagram(MapRaster<T>& raster)
 
 } // namespace
 
-MapRaster<uint8_t>& flowMap() { return flowBytes; }
-MapRaster<int64_t>& flowMapTest() { return flowMasks; }
-MapRaster<int64_t>& flowMapTestModified() { return modifiedMasks; }
+const MapRaster<uint8_t>& flowMap() { return flowBytes; }
+const MapRaster<int64_t>& flowMapTest() { return flowMasks; }
+const MapRaster<int64_t>& flowMapTestModified() { return modifiedMasks; }
+
+void setFlowByte(MapPoint p, uint8_t value)
+{
+    uint8_t* point = flowBytes.at(p);
+    if (!point) return;
+    if (bytesShareMaskShape()) noteByteWrite(p, *point, value);
+    *point = value;
+}
+
+void setFlowMask(MapPoint p, int64_t value)
+{
+    if (flowMasks.contains(p)) writeMaskAt(flowMasks.indexOf(p), value);
+}
+
+void synchronizeChangedMasks()
+{
+    FlowNotes& n = notes();
+    if (!n.copyCurrent) return SYNCHRONIZEFLOWMAPTESTS();
+    for (const size_t i : n.unsynced) {
+        modifiedMasks[i] = flowMasks[i];
+        unmark(i, kCopyNoted);
+    }
+    n.unsynced.clear();
+}
+
+// --- What the incremental re-flow reads of the notes --------------------------------
+
+bool flowIsCurrent() { return notes().flowCurrent; }
+
+void markFlowCurrent()
+{
+    FlowNotes& n = notes();
+    if (n.unnoted) return;
+    markFlowNotCurrent();
+    n.flowCurrent = bytesShareMaskShape() && n.marks.sameShape(flowMasks);
+}
+
+void markFlowStale()
+{
+    if (!notes().unnoted) markFlowNotCurrent();
+}
+
+void takeConductorChanges(std::vector<ConductorChange>& changes)
+{
+    FlowNotes& n = notes();
+    changes.clear();
+    for (ConductorChange c : n.bytes) {
+        unmark(c.index, kByteNoted);
+        c.after = flowBytes[c.index];
+        if (c.after != c.before) changes.push_back(c);
+    }
+    n.bytes.clear();
+}
+
+void restoreForeignMaskWrites()
+{
+    FlowNotes& n = notes();
+    for (auto m = n.foreign.rbegin(); m != n.foreign.rend(); ++m) {
+        writeMaskAt(m->index, m->before);
+        unmark(m->index, kForeignNoted);
+    }
+    n.foreign.clear();
+}
+
+OwnFlowWrites::OwnFlowWrites() { ++notes().ownWrites; }
+OwnFlowWrites::~OwnFlowWrites() { --notes().ownWrites; }
+
+UnnotedMasks::UnnotedMasks(MapRaster<int64_t>& standIn) : standIn_(standIn)
+{
+    flowMasks.swap(standIn_);
+    notes().unnoted = true;
+}
+
+UnnotedMasks::~UnnotedMasks()
+{
+    notes().unnoted = false;
+    flowMasks.swap(standIn_);
+}
 
 std::optional<MapPoint> mapPointOfCode(int32_t code, CellAddress cell)
 {
@@ -403,39 +604,62 @@ using namespace rw16;
 
 // --- Arrays ------------------------------------------------------------------
 
-void RESETFLOWMAPARRAY() { dimToDiagram(flowBytes); }
-void RESETFLOWMAPTESTARRAY() { dimToDiagram(flowMasks); }
-void RESETFLOWMAPTESTMODIFIEDARRAY() { dimToDiagram(modifiedMasks); }
-void ERASEFLOWMAPARRAY() { flowBytes.dim(0, 1, 1); }
+void RESETFLOWMAPARRAY()
+{
+    dimToDiagram(flowBytes);
+    markFlowStale();
+}
+
+void RESETFLOWMAPTESTARRAY()
+{
+    dimToDiagram(flowMasks);
+    masksRedimensioned();
+}
+
+void RESETFLOWMAPTESTMODIFIEDARRAY()
+{
+    dimToDiagram(modifiedMasks);
+    if (!notes().unnoted) markCopyNotCurrent();
+}
+
+void ERASEFLOWMAPARRAY()
+{
+    flowBytes.dim(0, 1, 1);
+    markFlowStale();
+}
 
 void ERASEFLOWMAPTESTARRAY()
 {
     flowMasks.dim(0, 1, 1);
     modifiedMasks.dim(0, 1, 1);
+    masksRedimensioned();
 }
 
 void SYNCHRONIZEFLOWMAPTESTS()
 {
     // Rows and columns from 1: a table from row 0 keeps its row and column 0.
-    if (flowMasks.first() == 1 && modifiedMasks.copyPointsFrom(flowMasks)) return;
+    FlowNotes& n = notes();
+    dropUnsynced();
+    if (flowMasks.first() == 1 && modifiedMasks.copyPointsFrom(flowMasks)) {
+        n.copyCurrent = n.marks.sameShape(flowMasks);
+        return;
+    }
     forEachMaskPoint([](MapPoint p) {
         if (int64_t* copy = modifiedMasks.at(p)) *copy = maskAt(p);
     });
+    n.copyCurrent = false;
 }
 
 // --- Single points -------------------------------------------------------------
 
 void SETFLOWMAPFLAG(int32_t row, int32_t column, int32_t value)
 {
-    if (uint8_t* point = flowBytes.at({row, column})) *point = static_cast<uint8_t>(value);
+    setFlowByte({row, column}, static_cast<uint8_t>(value));
 }
 
 int32_t GETFLOWMAPFLAGVALUE(int32_t row, int32_t column) { return flowBytes.valueAt({row, column}); }
 
-void SETFLOWMAPTESTS(int32_t row, int32_t column, int32_t value)
-{
-    if (int64_t* point = flowMasks.at({row, column})) *point = value;
-}
+void SETFLOWMAPTESTS(int32_t row, int32_t column, int32_t value) { setFlowMask({row, column}, value); }
 
 double GETFLOWMAPTESTVALUE(int32_t row, int32_t column)
 {
@@ -483,8 +707,8 @@ void COPYFLOWMAPTESTID(int32_t fromBit, int32_t toBit)
     const auto to = bitMask(toBit);
     if (!from || !to) return;
     forEachMaskPoint([&](MapPoint p) {
-        int64_t& mask = maskAt(p);
-        mask = hasBit(mask, *from) ? withBit(mask, *to) : withoutBit(mask, *to);
+        const int64_t mask = maskAt(p);
+        writeMask(p, hasBit(mask, *from) ? withBit(mask, *to) : withoutBit(mask, *to));
     });
 }
 

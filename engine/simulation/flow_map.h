@@ -8,6 +8,17 @@
 // synchronisation. Map points are addressed (row, column), row first, both
 // counted from 1: the line of rung R is row 8R, the vertical line of column C
 // is column 8C-5.
+//
+// Every write goes through this module (`setFlowByte`, `setFlowMask`, the
+// walks, the exports), so that it can tell what changed: while the masks are
+// the flow of the conductors (`flowIsCurrent`), each conductor byte changed
+// since and each mask another routine wrote since (the trial floods of the
+// testers and the probe) are noted with the value before, and while the
+// modified copy is in step with the masks, each mask written since is noted
+// for `synchronizeChangedMasks`. The incremental re-flow (incremental_flow.h)
+// reads the notes (the last section below); a re-dimensioned map, or notes
+// beyond an eighth of the map, drop them, and the next flow and copy are
+// whole ones.
 
 #include "engine/model/ladder_cells.h"
 
@@ -66,11 +77,33 @@ public:
     const T* at(MapPoint p) const { return contains(p) ? &points_[index(p)] : nullptr; }
     // The value at the point, 0 outside the table.
     T valueAt(MapPoint p) const { return contains(p) ? points_[index(p)] : T{}; }
+    template <typename U>
+    bool sameShape(const MapRaster<U>& other) const
+    {
+        return other.first() == first_ && other.lastRow() == lastRow_ && other.lastColumn() == lastColumn_;
+    }
+    size_t pointCount() const { return points_.size(); }
+    // The index of a point inside the table, and the point of an index.
+    size_t indexOf(MapPoint p) const { return index(p); }
+    MapPoint pointOf(size_t i) const
+    {
+        const size_t width = static_cast<size_t>(lastColumn_ - first_ + 1);
+        return {static_cast<int32_t>(i / width) + first_, static_cast<int32_t>(i % width) + first_};
+    }
+    T& operator[](size_t i) { return points_[i]; }
+    const T& operator[](size_t i) const { return points_[i]; }
+    void swap(MapRaster& other) noexcept
+    {
+        std::swap(first_, other.first_);
+        std::swap(lastRow_, other.lastRow_);
+        std::swap(lastColumn_, other.lastColumn_);
+        points_.swap(other.points_);
+    }
     // Copies every point of a table of the same shape in one sweep; false,
     // copying nothing, when the shapes differ.
     bool copyPointsFrom(const MapRaster& other)
     {
-        if (other.first_ != first_ || other.lastRow_ != lastRow_ || other.lastColumn_ != lastColumn_) return false;
+        if (!sameShape(other)) return false;
         std::copy(other.points_.begin(), other.points_.end(), points_.begin());
         return true;
     }
@@ -88,9 +121,18 @@ private:
     std::vector<T> points_;
 };
 
-MapRaster<uint8_t>& flowMap();
-MapRaster<int64_t>& flowMapTest();
-MapRaster<int64_t>& flowMapTestModified();
+const MapRaster<uint8_t>& flowMap();
+const MapRaster<int64_t>& flowMapTest();
+const MapRaster<int64_t>& flowMapTestModified();
+
+// Writes of single points; points outside the map are ignored.
+void setFlowByte(MapPoint p, uint8_t value);
+void setFlowMask(MapPoint p, int64_t value);
+
+// Brings the modified copy in step with the masks: only the masks written
+// since the last synchronisation while the notes allow, else every point
+// (`SYNCHRONIZEFLOWMAPTESTS`).
+void synchronizeChangedMasks();
 
 // The map point of a named point of the cell; nothing for an unknown code.
 // Plane 0 is the vertical cell, any other plane the horizontal one.
@@ -121,5 +163,56 @@ int32_t lastFlowBit(int64_t mask);
 // -1 when both masks are 0; 0 when one of them is; 1 when they share a
 // source bit (1..60); else 0.
 int32_t compareSourceMasks(int64_t a, int64_t b);
+
+
+// --- What the notes hold, for the incremental re-flow (incremental_flow.h).
+// Indexes are those of the masks, whose shape the bytes share while the flow
+// is current.
+
+struct ConductorChange {
+    size_t index;
+    uint8_t before;
+    uint8_t after;
+};
+
+// Whether the masks are the flow of the conductors as they were before the
+// noted changes, once the noted foreign mask writes are put back.
+bool flowIsCurrent();
+// The masks are now the flow of the conductors as they are: the notes of
+// changes and foreign writes are dropped. Nothing is current unless the
+// bytes and the masks share one shape from row and column 1.
+void markFlowCurrent();
+void markFlowStale();
+// The noted conductor changes whose byte differs now, in the order noted;
+// their notes are dropped.
+void takeConductorChanges(std::vector<ConductorChange>& changes);
+// Puts back, as they were, the masks other routines wrote since the flow
+// was current.
+void restoreForeignMaskWrites();
+
+// While one lives, writes are the flow's own: neither foreign mask writes
+// nor conductor changes, but still noted for the modified copy.
+class OwnFlowWrites {
+public:
+    OwnFlowWrites();
+    ~OwnFlowWrites();
+    OwnFlowWrites(const OwnFlowWrites&) = delete;
+    OwnFlowWrites& operator=(const OwnFlowWrites&) = delete;
+};
+
+// While one lives, the masks are `stand-in` (swapped in, and back when it
+// ends) and nothing is noted: re-dimensioning and writes leave the notes and
+// what is current as they were. The check of the incremental re-flow runs
+// the whole flow this way beside it.
+class UnnotedMasks {
+public:
+    explicit UnnotedMasks(MapRaster<int64_t>& standIn);
+    ~UnnotedMasks();
+    UnnotedMasks(const UnnotedMasks&) = delete;
+    UnnotedMasks& operator=(const UnnotedMasks&) = delete;
+
+private:
+    MapRaster<int64_t>& standIn_;
+};
 
 } // namespace rw16

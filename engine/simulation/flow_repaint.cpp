@@ -19,6 +19,7 @@
 #include "engine/model/symbol_table.h"
 #include "engine/rw16.h"
 #include "engine/simulation/flow_map.h"
+#include "engine/simulation/incremental_flow.h"
 #include "engine/simulation/run_hooks.h"
 #include "platform/gdi/gdi.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -251,7 +252,7 @@ int32_t lastWindowInUse() { return splitScreenType() != 0 ? 1 : 0; }
 void repaintChangedFlowAreas()
 {
     forEachWindowInUse([](const WindowPaint& w) { ChangedFlowPainter(w).paint(); });
-    SYNCHRONIZEFLOWMAPTESTS();
+    synchronizeFlowCopy();
 }
 
 void repaintMajorFlowAreas()

@@ -216,7 +216,6 @@ int32_t threePointPowerSourceResult(int64_t maskA, int64_t maskB, int64_t maskC,
 
 using namespace rw16;
 
-void FLOWMAPPOWERPOINTS(int32_t set) { flowAllPowerPoints(set); }
 void FLOWMAPALLCOMMONPOINTS() { flowAllCommonPoints(); }
 int32_t GET2PTPOWERSOURCERESULT(int64_t maskA, int64_t maskB) { return twoPointPowerSourceResult(maskA, maskB); }
 int32_t GET3PTPOWERSOURCERESULT(int64_t maskA, int64_t maskB, int64_t maskC, int32_t threePhase)

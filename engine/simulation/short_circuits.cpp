@@ -82,7 +82,7 @@ int64_t maskAtCode(int32_t code, CellAddress cell)
 
 void setCentreByte(const ProtectiveDeviceEntry& device, uint8_t value)
 {
-    if (uint8_t* point = flowMap().at({device.mapRow, device.mapColumn})) *point = value;
+    setFlowByte({device.mapRow, device.mapColumn}, value);
 }
 
 void reflow()
@@ -352,22 +352,21 @@ int32_t terminalsHoldingBit(int32_t set, int32_t bit)
 // holding the bit gets it back.
 void pruneAtJunction(MapPoint junction, const ShortedTerminal& t, int32_t shortedOfSet, bool withLeft)
 {
-    int64_t* junctionMask = flowMapTest().at(junction);
-    if (!junctionMask) return;
-    const int64_t remembered = *junctionMask;
+    if (!flowMapTest().contains(junction)) return;
+    const int64_t remembered = flowMapTest().valueAt(junction);
     const std::array<MapPoint, 4> neighbours{MapPoint{junction.row - 1, junction.column},
                                              MapPoint{junction.row, junction.column + 1},
                                              MapPoint{junction.row + 1, junction.column},
                                              MapPoint{junction.row, junction.column - 1}};
     const size_t count = withLeft ? 4 : 3;
     for (size_t n = 0; n < count; ++n) {
-        *junctionMask = 0;
+        setFlowMask(junction, 0);
         if (!holdsBit(flowMapTest().valueAt(neighbours[n]), t.record)) continue;
         COPYFLOWMAPTESTID(t.record, kScratchBit);
         resetSourceBit(t.record, neighbours[n]);
         if (terminalsHoldingBit(t.set, t.record) < shortedOfSet) COPYFLOWMAPTESTID(kScratchBit, t.record);
     }
-    *junctionMask = remembered;
+    setFlowMask(junction, remembered);
 }
 
 } // namespace

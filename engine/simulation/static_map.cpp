@@ -80,10 +80,7 @@ struct CellPosition {
     int32_t across;
 };
 
-void setMapByte(MapPoint p, uint8_t value)
-{
-    if (uint8_t* point = flowMap().at(p)) *point = value;
-}
+void setMapByte(MapPoint p, uint8_t value) { setFlowByte(p, value); }
 
 // Sets the positions of the cell, mirrored by its rotated byte.
 void setPositions(const PackedCell& cell, CellAddress at, std::initializer_list<CellPosition> positions, uint8_t value)

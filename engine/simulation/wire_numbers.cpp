@@ -141,8 +141,7 @@ bool cutsJunction(int32_t lineEnds, int32_t style) { return lineEnds == 3 || (li
 
 void clearMapPoint(int32_t code, CellAddress at)
 {
-    if (const std::optional<MapPoint> p = mapPointOfCode(code, at))
-        if (uint8_t* byte = flowMap().at(*p)) *byte = kNoConductor;
+    if (const std::optional<MapPoint> p = mapPointOfCode(code, at)) setFlowByte(*p, kNoConductor);
 }
 
 // Cuts the wires at every tee and joined crossing, so each run between
@@ -169,7 +168,7 @@ bool centreHasBit(CellAddress at, int32_t bit)
 void setCentreBit(CellAddress at, int32_t bit)
 {
     if (const std::optional<MapPoint> p = mapPointOfCode(kSymbolCentre, at))
-        if (int64_t* mask = flowMapTest().at(*p)) *mask |= int64_t{1} << bit;
+        setFlowMask(*p, flowMapTest().valueAt(*p) | int64_t{1} << bit);
 }
 
 void storeWireNumber(PackedCell& cell, const std::string& number)

@@ -4,12 +4,13 @@
 // stored document with a list, a merged table, a frame, an area, a field and
 // a picture) and <folder>/diagram_file/: a small diagram of the benchmarks'
 // generator in the current version and one small diagram in every older
-// version the reader takes.
+// version the reader takes, and <folder>/vector_document/small.vdf.
 
 #include "app/documents/document_container.h"
 #include "bench/large_diagram.h"
 #include "engine/model/diagram_file.h"
 #include "engine/rw16.h"
+#include "platform/cad/document_file.h"
 #include "platform/rw16se/sel_format.h"
 #include "shared/class_data_file.h"
 #include "shared/multicell_data_file.h"
@@ -133,6 +134,37 @@ relaywright::docfile::StoredDocument smallStoredDocument()
     return d;
 }
 
+// A vector document with a block, an insert of it and one entity of every
+// other kind, on two layers.
+cad::Document smallVectorDocument()
+{
+    cad::Document d;
+    const uint32_t grid = d.addLayer("Grid");
+    const uint32_t style = d.addTextStyle({"1", "Arial", cad::kStyleBold});
+    const uint32_t block = d.addBlock("SYMBOL");
+    d.add(cad::Entity(cad::Line{{0, 15}, {31, 15}}), block);
+    cad::Insert insert;
+    insert.block = block;
+    insert.rotation = -1.5707963267948966;
+    const cad::Shape shapes[] = {
+        cad::Rectangle{{1, 2}, 3, 4},
+        cad::Polyline{{{-4, 0}, {4, 0}}, {-1.0471975511966}, false},
+        cad::Ellipse{{10, 10}, 20, 10, 1.5707963267948966, 4.71238898038469, 0},
+        cad::Circle{{5, 5}, 2},
+        cad::Text{{0, 50}, 7.7, 1.047, 0, style, cad::kAlignCentre, cad::kAlignMiddle},
+        cad::Image{"legend.bmp", {0, 0}, 10, 10, 25},
+        insert,
+    };
+    for (const cad::Shape& shape : shapes) {
+        cad::Entity e(shape);
+        e.layer = grid;
+        e.text = "K1";
+        e.colour = cad::Colour::fromRgb(1, 2, 3);
+        d.add(e);
+    }
+    return d;
+}
+
 // A small diagram of the generator: rails, two blocks of circuits, a
 // transformer, texts and drawing objects.
 bool writeGeneratedDiagram(const fs::path& path, std::string& error)
@@ -189,7 +221,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const fs::path folder = argv[1];
-    for (const char* corpus : {"class_data", "sel_library", "multicell_data", "diagram_file", "document_container"})
+    for (const char* corpus :
+         {"class_data", "sel_library", "multicell_data", "diagram_file", "document_container", "vector_document"})
         fs::create_directories(folder / corpus);
     std::string error;
     const bool written =
@@ -201,7 +234,8 @@ int main(int argc, char** argv)
         rw::writeFileReplacing(folder / "document_container" / "small.doc",
                                relaywright::docfile::writeContainer(smallStoredDocument()), &error) &&
         writeGeneratedDiagram(folder / "diagram_file" / "generated.rwd", error) &&
-        writeOldDiagrams(folder / "diagram_file", error);
+        writeOldDiagrams(folder / "diagram_file", error) &&
+        cad::saveDocument(smallVectorDocument(), folder / "vector_document" / "small.vdf", &error);
     if (!written) std::cerr << "fuzz_seeds: " << error << "\n";
     return written ? 0 : 1;
 }

@@ -56,6 +56,9 @@ protected:
         s.setCommandCaption = [this](const std::string& caption) { caption_ = caption; };
         s.UpdateInterfaceState = [this](int32_t power, int32_t) { refreshes_.push_back(power); };
         s.simulationLogSetting = [](const char*) { return -1; };
+        // The sequences alone: no run follows a power-on here.
+        s.RunSimulationLoop = nullptr;
+        s.TrippedStateLoop = nullptr;
     }
     void TearDown() override
     {

@@ -10,6 +10,10 @@
 #include "app/editing/cell_context.h"
 #include "tests/app/message_recorder.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 namespace relaywright::runtest {
 namespace {
 
@@ -38,6 +42,21 @@ TEST_F(RunLoop, ClickOnStartSealsInAndStopDropsIt)
     const CellContext& context = currentCellContext();
     EXPECT_EQ(context.symbolReference, startstop::kNCPushButtonSymbol) << "the context menus see the pressed cell";
     EXPECT_EQ(context.descriptionText, startstop::kStopText);
+}
+
+TEST_F(RunLoop, APressThatEndsTheRunInsideTheEventFilterIsSafe)
+{
+    runServices().windowUnderCursor = [](gdi::POINT&) {
+        resetRunLoop();
+        return -1;
+    };
+    QWidget target;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+    EXPECT_FALSE(RunActive());
+    QApplication::sendEvent(&target, &press); // the filter is out of the way
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(RunLoop, HeldStartStaysPressedWithPassesUntilRelease)

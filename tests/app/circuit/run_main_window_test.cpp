@@ -5,6 +5,7 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/circuit/run_loop.h"
+#include "app/commands/menus.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -33,7 +35,7 @@ namespace {
 using event_pump::waitMs;
 using event_pump::waitUntil;
 
-constexpr int kWaitMs = 3000;
+constexpr int kWaitMs = event_pump::kGenerousMs;
 
 int32_t clipHighlight()
 {
@@ -97,6 +99,33 @@ protected:
     program_test::ProgramInHome program_;
     frmmain* main_ = nullptr;
 };
+
+// The power-on paints window 0 once, at the end of the sequence, and what it
+// shows is what a full redraw of the powered diagram shows; the editing
+// menus stay disabled for the run.
+TEST_F(RunOverMainWindow, PowerOnPaintsOnceWhatAFullRedrawPaints)
+{
+    testing::MessageRecorder messages;
+    int paints = 0;
+    surface().onPainted = [&] { ++paints; };
+    PowerSwitchPress();
+    surface().onPainted = nullptr;
+    ASSERT_EQ(GETGLBPOWERSWITCH(), 1);
+    EXPECT_EQ(paints, 1);
+    const QImage* buffer = gdi::BitmapImage(surface().backBuffer().bitmap);
+    ASSERT_NE(buffer, nullptr);
+    const QImage afterPress = buffer->copy();
+    RedrawDiagramWindows();
+    const QImage redrawn = buffer->copy();
+    if (afterPress != redrawn) {
+        afterPress.save(QString::fromStdString(::testing::TempDir() + "power_on_after_press.png"));
+        redrawn.save(QString::fromStdString(::testing::TempDir() + "power_on_redrawn.png"));
+    }
+    EXPECT_TRUE(afterPress == redrawn) << "the pictures are in the test temporary folder";
+    const QAction* editMenu = activeCommandBars() ? activeCommandBars()->control(2) : nullptr;
+    ASSERT_NE(editMenu, nullptr);
+    EXPECT_FALSE(editMenu->isEnabled());
+}
 
 TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTheCircuit)
 {

@@ -255,10 +255,10 @@ TEST_F(DocumentPanes, FocusTellsTheProgramAndTheLookupFindsOnlyDocumentPanes)
     other.show();
     QApplication::setActiveWindow(&pane(0));
     pane(0).setFocus();
-    ASSERT_TRUE(event_pump::waitUntil([&] { return QApplication::focusWidget() == &pane(0); }, 5000));
+    ASSERT_TRUE(event_pump::waitUntil([&] { return QApplication::focusWidget() == &pane(0); }, event_pump::kGenerousMs));
     QApplication::setActiveWindow(&other);
     other.setFocus();
-    ASSERT_TRUE(event_pump::waitUntil([&] { return QApplication::focusWidget() != &pane(0); }, 5000));
+    ASSERT_TRUE(event_pump::waitUntil([&] { return QApplication::focusWidget() != &pane(0); }, event_pump::kGenerousMs));
     EXPECT_EQ(standin::documentStandInCalls(), std::vector<std::string>{"UnloadActionLinkBorders"});
     EXPECT_EQ(GetDocumentIndexFromHwnd(&pane(3), -1), 3);
     EXPECT_EQ(GetDocumentIndexFromHwnd(pane(3).viewport(), 0), 3);

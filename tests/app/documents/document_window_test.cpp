@@ -90,7 +90,7 @@ protected:
     DocumentPane& pane(int32_t d) { return *documentPane(d); }
     bool focusOn(QWidget& widget)
     {
-        return event_pump::waitUntil([&] { return QApplication::focusWidget() == &widget; }, 5000);
+        return event_pump::waitUntil([&] { return QApplication::focusWidget() == &widget; }, event_pump::kGenerousMs);
     }
 
     program_test::ProgramInHome program_;

@@ -92,6 +92,7 @@ TEST(CrashRecovery, DISABLED_ChildEditsAutoSavesAndWaitsToBeKilled)
     SETLADINDEX(kEditedRung, kEditedPlane, kEditedColumn, cell);
     SetDiagramModified();
     childTime += 6 * 60; // past the 5 minutes of the default delay
+    WakeAutoSave();      // the timer slept for the delay on the clock as it stood
     ASSERT_TRUE(waitFor([] { return startupState().AutoSaveFileFound; }, 30000)) << "the auto-save timer never saved";
     std::ofstream(readyMarker(home)) << "ready";
     waitFor([] { return false; }, 120000); // killed long before this ends

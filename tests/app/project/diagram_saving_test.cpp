@@ -338,6 +338,32 @@ TEST_F(DiagramSaving, AutoSaveWaitsForPowerOffAChangeAndTheDelayAcrossMidnight)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// The timer sleeps while there is nothing to save: armed for the delay left
+// after a change, stopped while the power is on and once the change is saved.
+TEST_F(DiagramSaving, TheAutoSaveTimerSleepsUntilThereIsSomethingToSave)
+{
+    constexpr int kFiveMinutesMs = 5 * 60 * 1000;
+    RestartAutoSaveDelay();
+    StartAutoSaveTimer();
+    EXPECT_EQ(AutoSaveTimerInterval(), std::nullopt) << "nothing changed";
+    testTime += 60;
+    SetDiagramModified();
+    EXPECT_EQ(AutoSaveTimerInterval(), kFiveMinutesMs - 60 * 1000) << "the delay left";
+    RestartAutoSaveDelay();
+    EXPECT_EQ(AutoSaveTimerInterval(), kFiveMinutesMs) << "the delay restarted";
+    SETGLBPOWERSWITCH(1);
+    WakeAutoSave();
+    EXPECT_EQ(AutoSaveTimerInterval(), std::nullopt) << "powered";
+    SETGLBPOWERSWITCH(0);
+    runOutTheDelay();
+    WakeAutoSave();
+    EXPECT_EQ(AutoSaveTimerInterval(), 0) << "due at once after the power-off";
+    AutoSaveDiagram();
+    EXPECT_TRUE(fs::exists(autoSaveFilePath()));
+    EXPECT_EQ(AutoSaveTimerInterval(), std::nullopt) << "saved: nothing left to check";
+    StopAutoSaveTimer();
+}
+
 TEST_F(DiagramSaving, AnAutoSaveFailureSwitchesItOffForThisRunOnly)
 {
     fs::create_directories(autoSaveFilePath()); // nothing can replace a folder

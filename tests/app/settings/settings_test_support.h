@@ -54,7 +54,7 @@ private:
     // Engine values the settings set, so a test leaves the engine as it found it.
     struct EngineValues {
         int32_t dot, noJumper, fontSize, justification, gridLayer, drawingLayer, outlines, convert, audio, mode;
-        int32_t snapEnabled, snapWidth, snapHeight, snapColour, wireColours;
+        int32_t snapEnabled, snapVisible, snapWidth, snapHeight, snapColour, wireColours;
         static int32_t probe(int32_t op)
         {
             int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
@@ -65,8 +65,8 @@ private:
             return {GETXOVERCONNECTION(),         GETXOVERNOCONNECTION(),    GETRUNGNUMBERFONTSIZE(),
                     GETRUNGNUMBERJUSTIFICATION(), GETGLBDISPLAYGRIDLAYER(), GETGLBDISPLAYDRAWINGLAYER(),
                     GETGLBDISPLAYOUTLINES(),      ACCESSCONVERTTOSCHEMECOLORS(2), probe(20), probe(11),
-                    GETSNAPGRIDENABLED(),         GETSNAPGRIDVALUE(0, 1.0f),       GETSNAPGRIDVALUE(1, 1.0f),
-                    GETSNAPGRIDCOLOR(),           ACCESSGLBWIRECOLORSENABLED(0, 0)};
+                    GETSNAPGRIDENABLED(),         GETSNAPGRIDVISIBLE(),      GETSNAPGRIDVALUE(0, 1.0f),
+                    GETSNAPGRIDVALUE(1, 1.0f),    GETSNAPGRIDCOLOR(),        ACCESSGLBWIRECOLORSENABLED(0, 0)};
         }
         void restore() const
         {
@@ -82,6 +82,7 @@ private:
             ACCESSPROBE(19, audio, a, b, c, d, e);
             ACCESSPROBE(10, mode, a, b, c, d, e);
             SETSNAPGRIDENABLED(snapEnabled);
+            SETSNAPGRIDVISIBLE(snapVisible);
             SETSNAPGRIDVALUE(0, snapWidth);
             SETSNAPGRIDVALUE(1, snapHeight);
             SETSNAPGRIDCOLOR(snapColour);

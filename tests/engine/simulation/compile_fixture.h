@@ -142,7 +142,7 @@ protected:
     {
         for (int32_t r = std::min(a.row, b.row); r <= std::max(a.row, b.row); ++r)
             for (int32_t c = std::min(a.column, b.column); c <= std::max(a.column, b.column); ++c)
-                *flowMap().at({r, c}) = kConductor;
+                setFlowByte({r, c}, kConductor);
     }
 
     // The conductors of the cell's window (along 0..8, across 1..5), unmirrored:

@@ -76,7 +76,7 @@ protected:
     }
 
     static uint8_t conductor(CellAddress a) { return byteAt(*mapPointOfCode(kSymbolCentre, a)); }
-    static void setConductor(CellAddress a, uint8_t v) { *flowMap().at(*mapPointOfCode(kSymbolCentre, a)) = v; }
+    static void setConductor(CellAddress a, uint8_t v) { setFlowByte(*mapPointOfCode(kSymbolCentre, a), v); }
     static int32_t frame(CellAddress a) { return field(a, cellfield::kFrame); }
     static int32_t status(CellAddress a) { return field(a, cellfield::kRunState); }
     static void setFloat(CellAddress a, size_t offset, float v) { setCellFloat(cell(a), offset, v); }

@@ -61,7 +61,7 @@ protected:
     }
     static void feed(CellAddress at, int32_t connection, int64_t mask)
     {
-        *flowMapTest().at(*connectionMapPoint(at, connection)) = mask;
+        setFlowMask(*connectionMapPoint(at, connection), mask);
     }
     static void unfeed(CellAddress at)
     {

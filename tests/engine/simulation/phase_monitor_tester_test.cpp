@@ -37,7 +37,7 @@ protected:
     static void resetLoop(bool closed)
     {
         for (int32_t connection : {4, 6})
-            *flowMapTest().at(*connectionMapPoint(kMonitor, connection)) = closed ? kL1 : 0;
+            setFlowMask(*connectionMapPoint(kMonitor, connection), closed ? kL1 : 0);
     }
 };
 

@@ -236,7 +236,7 @@ protected:
     {
         for (int32_t along = 0; along <= 8; ++along)
             for (int32_t across = 1; across <= 5; ++across)
-                if (int64_t* m = flowMapTest().at(mapPointByPosition(along, across, a, 0))) *m = mask;
+                setFlowMask(mapPointByPosition(along, across, a, 0), mask);
     }
     // The centre of the cell's symbol box in window 0.
     static std::pair<int, int> centreOf(CellAddress a)

@@ -117,7 +117,7 @@ protected:
     {
         const int64_t masks[] = {m.p1, 0, m.p3, 0, m.p5, m.p6};
         for (int32_t point = 1; point <= 6; ++point)
-            *flowMapTest().at(*connectionMapPoint(kRelayCell, point)) = masks[point - 1];
+            setFlowMask(*connectionMapPoint(kRelayCell, point), masks[point - 1]);
     }
     // One pass of the tester; the pending bits go as the contact step takes them.
     int32_t pass(int32_t (*tester)(), float time, const Masks& masks)

@@ -180,8 +180,8 @@ protected:
     {
         const int32_t connection = testPointOrder(a)[static_cast<size_t>(terminal - 1)];
         const std::optional<MapPoint> point = connectionMapPoint(a, connection);
-        ASSERT_TRUE(point && flowMapTest().at(*point)) << "terminal " << terminal;
-        *flowMapTest().at(*point) = mask;
+        ASSERT_TRUE(point && flowMapTest().contains(*point)) << "terminal " << terminal;
+        setFlowMask(*point, mask);
     }
     // Circuit-run list `list` holding the devices in order.
     static void runListOf(int32_t list, const std::vector<CellAddress>& devices, int32_t symbolClass = 0)
@@ -215,7 +215,7 @@ protected:
     }
 
     static uint8_t conductor(CellAddress a) { return byteAt(*mapPointOfCode(kSymbolCentre, a)); }
-    static void setConductor(CellAddress a, uint8_t v) { *flowMap().at(*mapPointOfCode(kSymbolCentre, a)) = v; }
+    static void setConductor(CellAddress a, uint8_t v) { setFlowByte(*mapPointOfCode(kSymbolCentre, a), v); }
     static int32_t frame(CellAddress a) { return field(a, cellfield::kFrame); }
     static int32_t status(CellAddress a) { return field(a, cellfield::kRunState); }
     static void setProperty(CellAddress a, size_t offset, float v) { setCellFloat(cell(a), offset, v); }

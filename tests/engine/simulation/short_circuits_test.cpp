@@ -96,7 +96,7 @@ TEST_F(ShortCircuits, ShortedSetIsTheFirstWhoseWiresMeet)
     };
     for (const Case& c : cases) {
         RESETFLOWMAPTESTARRAY();
-        *flowMapTest().at(points[(c.record - 1) % 4]) = int64_t{1} << c.bit;
+        setFlowMask(points[(c.record - 1) % 4], int64_t{1} << c.bit);
         const int32_t set = (c.record - 1) / 4 + 1;
         const int32_t terminal = (c.record - 1) % 4 + 1;
         EXPECT_EQ(GETCIRCUITSHORTEDVALUE(), c.shortedSet) << c.record << " " << c.bit;

@@ -1,0 +1,190 @@
+#include "app/printing/vector_build.h"
+
+#include "app/dialogs/message_box.h"
+#include "app/printing/vector_adders.h"
+#include "app/printing/vector_cells.h"
+#include "engine/rw16.h"
+#include "platform/gdi/gdi.h"
+#include "shared/cp1252.h"
+#include "shared/records/display.h"
+#include "shared/vbmath.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+namespace relaywright {
+namespace {
+
+constexpr int32_t kReferenceEntry = 2;
+constexpr int32_t kVerticalPlane = 0, kHorizontalPlane = 1;
+constexpr int32_t kPresentBit = 0, kShortBit = 3;
+constexpr int32_t kLegendHeight = 2;
+constexpr int32_t kOutOfMemory = 7;
+constexpr int32_t kInternalError = 51;
+constexpr std::array<int32_t, 4> kWholeDrawing{0, 0, 32000, 32000};
+
+bool bit(int32_t word, int32_t n) { return ((word >> n) & 1) != 0; }
+
+int32_t lastUsedRung()
+{
+    int32_t plane = 0, column = 0;
+    return GETLASTUSEDRUNG(plane, column, 1);
+}
+
+int32_t lastUsedColumn()
+{
+    int32_t rung = 0, plane = 0;
+    return GETLASTUSEDCOL(rung, plane);
+}
+
+rw::DisplayRecord referenceDisplay()
+{
+    rw::DisplayRecord display{};
+    GETDLLDISPLAYSTRUCTURE(display, kReferenceEntry);
+    return display;
+}
+
+rw::SymbolSize referenceSymbolSize()
+{
+    rw::SymbolSize size{};
+    GETDLLSYMBOLSIZESTRUCTURE(size, kReferenceEntry);
+    return size;
+}
+
+// Step 1: the engine recomputes every drawing object's corners from its grid
+// reference for display entry 2 while it draws them into a memory context.
+void refreshDrawingObjectCorners()
+{
+    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+    DISPLAYDRAWDRAWINGOBJECTS(dc, kReferenceEntry, kWholeDrawing.data(), 0, 0, 0, 0, 1.0f, 0, 0);
+    gdi::DeleteDC(dc);
+}
+
+int32_t drawingHeight(int32_t lastRung, int32_t lastColumn)
+{
+    const int32_t rungs = GetLastUsedRungTotalSizeY();
+    const int32_t objects = GETDRAWINGOBJECTMAXY();
+    int32_t height = std::max(rungs, objects) + ACCESSLEGENDSIZE(0, kLegendHeight, 0);
+    // The last rung counts with what it really uses, not its full pitch.
+    if (objects < rungs)
+        height += GetRungActualHeight(lastRung, 1, lastColumn) - GETDISPLAYCELLSIZEY(kReferenceEntry);
+    return height;
+}
+
+void createLayers(cad::Document& document)
+{
+    const auto addThawed = [&document](std::string_view name) {
+        cad::Layer& layer = document.layer(document.addLayer(name));
+        layer.frozen = false;
+        layer.locked = false;
+    };
+    if (GETGLBDISPLAYGRIDLAYER() != 0) addThawed("Grid");
+    if (GETGLBDISPLAYDRAWINGLAYER() != 0 && GETUBDRAWINGOBJECTS(0) > 0) addThawed("DrawingObjects");
+    if (GETUBLEGENDOBJECTS() != 0) addThawed("Legend");
+}
+
+template <class Part, class... Args>
+void drawPart(const Part& part, Args&&... args)
+{
+    if (part) part(std::forward<Args>(args)...);
+}
+
+void drawGrid(VectorDrawing& drawing, const VectorBuildParts& parts, const VdGridRange& range)
+{
+    GENERATERUNGNUMBERS();
+    GENERATECONTACTLOCATIONS();
+    const double flip = drawing.DrawingHeight;
+    DisplayDrawVDCellsProcedure(drawing, parts, range, flip);
+    drawPart(parts.drawTransformers, drawing, range, flip);
+    drawPart(parts.drawDescriptionTexts, drawing, range, flip);
+    drawPart(parts.drawWireNumberTexts, drawing, range, flip);
+    drawPart(parts.drawTerminalIdTexts, drawing, range, flip);
+    DisplayDrawVDXoversProcedure(drawing.document, range, flip);
+    drawPart(parts.drawMultiCellSymbolObjects, drawing, range, flip);
+}
+
+void build(VectorDrawing& drawing, const VectorBuildParts& parts)
+{
+    refreshDrawingObjectCorners();
+    const int32_t lastRung = lastUsedRung();
+    const int32_t lastColumn = lastUsedColumn();
+    drawing.DrawingHeight = drawingHeight(lastRung, lastColumn);
+    drawing.DrawingWidth = std::max(GetLastUsedColTotalSizeX(), GETDRAWINGOBJECTMAXX());
+    createLayers(drawing.document);
+    if (GETGLBDISPLAYGRIDLAYER() != 0) drawGrid(drawing, parts, VdGridRange{1, lastRung, 1, lastColumn});
+    if (GETGLBDISPLAYDRAWINGLAYER() != 0) drawPart(parts.drawDrawingObjects, drawing, double(drawing.DrawingHeight));
+    drawPart(parts.drawLegendObjects, drawing, double(drawing.DrawingHeight));
+    CleanAlignmentEntities(drawing.document);
+}
+
+int32_t reportBuildError(int32_t number, std::string_view description)
+{
+    ShowMessageBox(description, msgbox::kOk, "", nullptr, "", 0, nullptr, 0, kMessageMaxWidth);
+    return number;
+}
+
+} // namespace
+
+const VectorBuildParts& standardVectorBuildParts()
+{
+    static const VectorBuildParts parts;
+    return parts;
+}
+
+int32_t BuildVectorDrawing(VectorDrawing& drawing, const VectorBuildParts& parts)
+{
+    try {
+        build(drawing, parts);
+        return 0;
+    } catch (const VectorBuildError& error) {
+        return reportBuildError(error.number(), error.what());
+    } catch (const std::bad_alloc&) {
+        return reportBuildError(kOutOfMemory, "Out of memory");
+    } catch (const std::exception& error) {
+        return reportBuildError(kInternalError, error.what());
+    }
+}
+
+int32_t GetLastUsedRungTotalSizeY() { return (referenceDisplay().CellSizeY - 1) * lastUsedRung(); }
+
+int32_t GetLastUsedColTotalSizeX()
+{
+    return (referenceDisplay().CellSizeX - 1) * lastUsedColumn() + rw::vbIntDiv(referenceSymbolSize().BoxSize, 2) + 1;
+}
+
+int32_t GetRungActualHeight(int32_t rung, int32_t startColumn, int32_t endColumn)
+{
+    if (startColumn <= 0 || endColumn <= 0) return 0;
+    const int32_t pitch = GETDISPLAYCELLSIZEY(kReferenceEntry);
+    const rw::SymbolSize size = referenceSymbolSize();
+    int32_t highest = 0;
+    for (int32_t column = startColumn; column <= endColumn; ++column) {
+        rw::LADINDEX vertical{};
+        GETLADINDEX(rung, kVerticalPlane, column, vertical);
+        int32_t reach = 0;
+        if (GETLADINDEXSYMBOLPTR(rung, kHorizontalPlane, column) != 0)
+            reach = pitch + size.CentreOffset;
+        else if (bit(vertical.RBLine, kPresentBit))
+            reach = pitch;
+        else if (vertical.SymbolCode != 0)
+            reach = pitch - size.VerticalLineLength;
+        else if (bit(vertical.LTLine, kPresentBit))
+            reach = bit(vertical.LTLine, kShortBit) ? rw::vbIntDiv(size.VerticalLineLength, 2) : size.VerticalLineLength;
+        highest = std::max(highest, reach);
+    }
+    return highest;
+}
+
+void CleanAlignmentEntities(cad::Document& document)
+{
+    const std::optional<uint32_t> alignment = document.findLayer("ALIGNMENT");
+    if (!alignment) return;
+    for (uint32_t block = 0; block < document.blocks().size(); ++block) {
+        const std::string& name = document.blocks()[block].name;
+        if (rw::cp1252::toUpper(name) == "VDDIM_DEFAULT" || rw::cp1252::toUpper(name) == "VDDIM_NONE") continue;
+        document.removeBlockEntitiesIf(block, [&](const cad::Entity& e) { return e.layer == *alignment; });
+    }
+}
+
+} // namespace relaywright

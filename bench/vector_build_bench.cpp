@@ -1,0 +1,75 @@
+// Times the export's vector build (BuildVectorDrawing: cells, connecting
+// lines, dots and hops so far) of the generated 500-rung x 20-column diagram
+// at the 100 % geometry, beside one read of every cell of it through the
+// engine's exports, which the build cannot do without:
+// vector_build_bench [repeats]
+
+#include "app/printing/vector_build.h"
+#include "bench/bench_support.h"
+#include "bench/large_diagram.h"
+#include "engine/rw16.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int16_t kRungs = 500;
+constexpr int16_t kColumns = 20;
+
+void setReferenceGeometry()
+{
+    SETDLLSYMBOLSIZESTRUCTURE(rw::SymbolSize{31, 30, 30, 15}, 2);
+    SETDISPLAYSTRUCTURE(2, 0);
+    SETXOVERCONNECTION(1);
+    SETXOVERSELECTIONS();
+    SETGLBDISPLAYGRIDLAYER(1);
+    SETGLBDISPLAYDRAWINGLAYER(1);
+}
+
+// The least the build reads: every cell's record once.
+int64_t readEveryCell()
+{
+    int64_t used = 0;
+    rw::LADINDEX cell{};
+    for (int32_t rung = 1; rung <= kRungs; ++rung)
+        for (int32_t column = 1; column <= kColumns; ++column)
+            for (int32_t plane = 0; plane <= 1; ++plane) {
+                GETLADINDEX(rung, plane, column, cell);
+                used += cell.SymbolCode != 0;
+            }
+    return used;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication application(argc, argv); // text metrics and the build's message box
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    bench::loadShippedClassData(argv[0]);
+    setReferenceGeometry();
+    bench::buildLargeDiagram(kRungs, kColumns);
+
+    const int64_t used = readEveryCell();
+    int64_t sink = 0;
+    const double readSeconds = bench::secondsOf(repeats, [&] { sink += readEveryCell(); });
+    size_t entities = 0;
+    int32_t result = 0;
+    const double buildSeconds = bench::secondsOf(repeats, [&] {
+        relaywright::VectorDrawing drawing;
+        result |= relaywright::BuildVectorDrawing(drawing);
+        entities = drawing.document.entities().size();
+    });
+    std::printf("read of every cell: %.3f ms (%lld cells used)\n", readSeconds * 1e3,
+                static_cast<long long>(sink / repeats == used ? used : -1));
+    std::printf("vector build: %zu entities, result %d\n", entities, result);
+    bench::printFigure("vector build 500 x 20", buildSeconds * 1e3, "ms", buildSeconds / readSeconds, "reads",
+                       "< 1000 ms", buildSeconds < 1.0 && result == 0);
+    return 0;
+}
