@@ -23,19 +23,13 @@ namespace {
 constexpr float kMillimetresPerInch = 25.4f;
 constexpr const char* kCustomSection = "Label Document Custom Settings";
 
-double roundDecimals(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    return std::nearbyint(value * scale) / scale; // the default rounding mode: halves to even
-}
-
 // The millimetres of an inch limit as the messages write them: the 32-bit
 // float product rounded to one decimal (a quarter inch gives 6.3).
 std::string millimetreLimit(float inches)
 {
     const float product = kMillimetresPerInch * inches;
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", roundDecimals(product, 1));
+    std::snprintf(text, sizeof text, "%.1f", rw::roundDecimals(product, 1));
     std::string out = text;
     if (out.size() > 2 && out.compare(out.size() - 2, 2, ".0") == 0) out.resize(out.size() - 2);
     return out;
@@ -284,13 +278,13 @@ std::string measurementCaption(int32_t scale)
 double lengthForScale(int32_t scale, int32_t twips)
 {
     const double inches = twips / static_cast<double>(kTwipsPerInch);
-    if (scale != kMeasureMillimetres) return roundDecimals(inches, 3);
-    return roundDecimals(static_cast<float>(kMillimetresPerInch * inches), 3);
+    if (scale != kMeasureMillimetres) return rw::roundDecimals(inches, 3);
+    return rw::roundDecimals(static_cast<float>(kMillimetresPerInch * inches), 3);
 }
 
 int32_t twipsForScale(int32_t scale, double value)
 {
-    const double inches = scale == kMeasureMillimetres ? roundDecimals(value / kMillimetresPerInch, 3) : value;
+    const double inches = scale == kMeasureMillimetres ? rw::roundDecimals(value / kMillimetresPerInch, 3) : value;
     return rw::roundHalfEven(inches * kTwipsPerInch);
 }
 

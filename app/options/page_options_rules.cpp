@@ -1,5 +1,7 @@
 #include "app/options/page_options_rules.h"
 
+#include "shared/vbmath.h"
+
 #include <QString>
 
 #include <cmath>
@@ -10,6 +12,11 @@ namespace {
 
 constexpr float kTwipsPerInch = 1440.0f;
 constexpr float kMillimetresPerInch = 25.4f;
+
+float roundToDecimals(float value, int decimals)
+{
+    return static_cast<float>(rw::roundDecimals(value, decimals));
+}
 
 std::optional<float> number(const std::string& text)
 {
@@ -42,13 +49,6 @@ PaperTable defaultPaperTable()
              {"5x7 127.0x177.8mm", 5.0f, 7.0f},
              {"Credit Card 2.13x3.39in 54x86mm", 2.126f, 3.386f},
              {"Custom...", 0.0f, 0.0f}}};
-}
-
-float roundToDecimals(float value, int decimals)
-{
-    // In double, as the single's value stands: 0.25 inch in millimetres (6.3499999) rounds to 6.3.
-    const double scale = std::pow(10.0, decimals);
-    return static_cast<float>(std::nearbyint(static_cast<double>(value) * scale) / scale);
 }
 
 int32_t FindPaperIndex(const PaperTable& table, double width, double height, bool landscape)

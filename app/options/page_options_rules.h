@@ -27,9 +27,6 @@ PaperTable defaultPaperTable();
 // kCustomPaper.
 int32_t FindPaperIndex(const PaperTable& table, double width, double height, bool landscape);
 
-// `value` rounded to `decimals` places, a half going to the even digit.
-float roundToDecimals(float value, int decimals);
-
 // The six fields in their order: Width, Height, Left, Right, Top, Bottom.
 enum PageFieldIndex : int { kWidthField, kHeightField, kLeftField, kRightField, kTopField, kBottomField };
 using PageFields = std::array<int32_t, 6>; // twips
