@@ -6,6 +6,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_pane.h"
+#include "app/documents/document_ruler.h"
 #include "app/documents/document_toolbar.h"
 #include "app/documents/document_views.h"
 #include "app/input/interface_modes.h"
@@ -276,8 +277,8 @@ void MainWindowFurniture::buildDocumentArea()
     statusBar->setFrameShape(QFrame::StyledPanel);
     statusBar->setAutoFillBackground(true);
     statusBar->setContentsMargins(6, 0, 6, 0);
-    frame(client_, QStringLiteral("TXRuler1_0"));
-    frame(client_, QStringLiteral("TXRuler1_1"));
+    new DocumentRuler(Qt::Horizontal, 0, client_);
+    new DocumentRuler(Qt::Vertical, 1, client_);
     QFrame* labels = frame(client_, QStringLiteral("picWireLabels"));
     for (int32_t d = 0; d < 4; ++d) {
         if (d == 1) documents_[1] = new DocumentStandInView(d, labels);

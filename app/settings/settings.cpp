@@ -2,6 +2,9 @@
 
 #include "app/colours/colour_schemes.h"
 #include "app/commands/commands_services.h"
+#include "app/documents/document_ruler.h"
+#include "app/documents/document_services.h"
+#include "app/documents/document_view_commands.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/find_text.h"
 #include "app/settings/settings_stand_ins.h"
@@ -99,8 +102,8 @@ void loadMainWindow(AppSettings& app, const ScreenMetrics& screen)
     app.MainWindowHeight = number("Main Form", "Height", 9000, 3000, screen.heightTwips);
 
     app.MeasurementScale = number("Settings", "Measurement Scale", 0, 0, 1);
-    const int32_t rulerUnit = app.MeasurementScale == 1 ? 0 : 2;
-    standin::mainWindow().rulerUnits = {rulerUnit, rulerUnit};
+    const int32_t rulerUnit = app.MeasurementScale == 1 ? kRulerMetric : kRulerInches;
+    DocumentRulerUnits() = {rulerUnit, rulerUnit};
 
     standin::mainWindow().SplitScreen = number("Screen", "Split Type", 1, 0, 1);
     standin::mainWindow().SecondWindowType = number("Screen", "Second Window Type", 1, 0, 6);
@@ -230,10 +233,9 @@ void LoadStartUpSettings(ProgramSettings& settings)
     settings.app.TestProbeSize = number("Test Probe", "Size", 0, 0, 1);
     setProbeValue(19, number("Test Probe", "Audio Level", 2, 0, 2));
     setProbeValue(10, number("Test Probe", "Mode", 0, 0, 1));
-    auto& viewModes = standin::mainWindow().documentViewModes;
-    viewModes[0] = number("Document View Mode", "Main Document", 2, 0, 3);
-    viewModes[2] = number("Document View Mode", "Workbook", 3, 0, 3);
-    viewModes[3] = number("Document View Mode", "Notes", 3, 0, 3);
+    SetDocumentViewModeValue(kMainDocumentIndex, number("Document View Mode", "Main Document", 2, 0, 3));
+    SetDocumentViewModeValue(kWorkbookDocumentIndex, number("Document View Mode", "Workbook", 3, 0, 3));
+    SetDocumentViewModeValue(kNotesDocumentIndex, number("Document View Mode", "Notes", 3, 0, 3));
 }
 
 std::string defaultFolderOf(const FolderKey& folderKey, std::string_view dataRoot)
@@ -384,9 +386,9 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     standin::ACCESSSOUNDEFFECTSINFO(0, sound);
     putInt("Enabled", sound.SoundsOn);
     in(main, "Document View Mode");
-    putInt("Main Document", mainWindow.documentViewModes[0]);
-    putInt("Workbook", mainWindow.documentViewModes[2]);
-    putInt("Notes", mainWindow.documentViewModes[3]);
+    putInt("Main Document", DocumentViewMode(kMainDocumentIndex));
+    putInt("Workbook", DocumentViewMode(kWorkbookDocumentIndex));
+    putInt("Notes", DocumentViewMode(kNotesDocumentIndex));
 
     in(general, "Recent File Use");
     for (const int index : kFolderKeySaveOrder)

@@ -133,7 +133,7 @@ TEST_F(Settings, DefaultsWithoutFilesUseTheScreenInTwips)
     EXPECT_FLOAT_EQ(app.SymbolLibraryZoom, 1.0f);
     EXPECT_EQ(app.AutoSaveEnabled, 1);
     EXPECT_EQ(app.AutoSaveDelay, 5);
-    EXPECT_EQ(standin::mainWindow().rulerUnits, (std::array<int32_t, 2>{2, 2}));
+    EXPECT_EQ(DocumentRulerUnits(), (std::array<int32_t, 2>{2, 2}));
     EXPECT_EQ(standin::mainWindow().SplitScreen, 1);
     EXPECT_EQ(standin::toolWindows().symbolLibraryTag, "0");
 
@@ -276,7 +276,7 @@ TEST_F(Settings, EveryKeyRoundTripsInTheWriteOrder)
     EXPECT_EQ(settings.app.CurrentWireStyle, 3);
     EXPECT_EQ(settings.fileLocations[kSymbolLibraryFiles].folder, "/libraries");
     EXPECT_FLOAT_EQ(settings.app.ComponentLibraryZoom, 2.0f);
-    EXPECT_EQ(standin::mainWindow().rulerUnits, (std::array<int32_t, 2>{0, 0}));
+    EXPECT_EQ(DocumentRulerUnits(), (std::array<int32_t, 2>{0, 0}));
 
     const std::string main = MainSettingsFile();
     const std::string general = GeneralSettingsFile();

@@ -5,9 +5,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <string>
 
+#include "app/documents/document_ruler.h"
+#include "app/documents/document_view_commands.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/find_text.h"
 #include "app/settings/settings.h"
@@ -27,10 +30,14 @@ protected:
         standin::resetAll();
         resetFindState();
         saved = EngineValues::current();
+        savedRulers = DocumentRulerUnits();
+        for (int32_t d : {0, 2, 3}) savedViewModes[static_cast<size_t>(d)] = DocumentViewMode(d);
     }
     void TearDown() override
     {
         saved.restore();
+        DocumentRulerUnits() = savedRulers;
+        for (int32_t d : {0, 2, 3}) SetDocumentViewModeValue(d, savedViewModes[static_cast<size_t>(d)]);
         standin::resetAll();
         resetFindState();
         SetSettingsFolder("");
@@ -44,6 +51,9 @@ protected:
     void writeGeneral(const std::string& content) const { writeFile(kGeneralSettingsFileName, content); }
 
 private:
+    // The documents' rulers and view modes the settings set.
+    std::array<int32_t, 2> savedRulers{};
+    std::array<int32_t, 4> savedViewModes{};
     // Engine values the settings set, so a test leaves the engine as it found it.
     struct EngineValues {
         int32_t dot, noJumper, fontSize, justification, gridLayer, drawingLayer, outlines, convert, audio, mode;
