@@ -156,15 +156,15 @@ QImage drawDiagram(const PreviewRequest& request)
     return drawing;
 }
 
-// The legend at its own size, from its top-left corner.
-QImage drawLegend()
+// The legend at its own size, from its top-left corner (the file's values:
+// left, top, width, height).
+QImage drawLegend(const LegendFileSizes& sizes)
 {
-    const int32_t width = ACCESSLEGENDSIZE(0, 1, 0), height = ACCESSLEGENDSIZE(0, 2, 0);
+    const auto [left, top, width, height] = sizes;
     if (width <= 0 || height <= 0) return {};
-    const Canvas canvas(QSize(std::min(width, kLargestSide), std::min(height, kLargestSide)));
+    const Canvas canvas(QSize(std::min<int>(width, kLargestSide), std::min<int>(height, kLargestSide)));
     const int32_t clip[4] = {0, 0, width, height};
-    DISPLAYDRAWLEGENDOBJECTS(canvas.dc(), clip, ACCESSLEGENDSIZE(0, 3, 0), ACCESSLEGENDSIZE(0, 4, 0), 0, 0,
-                             kPageCountText, 1.0f);
+    DISPLAYDRAWLEGENDOBJECTS(canvas.dc(), clip, left, top, 0, 0, kPageCountText, 1.0f);
     return canvas.image();
 }
 
@@ -231,7 +231,7 @@ PreviewDrawing previewLegend(const PreviewRequest& request)
     std::string path = request.file;
     LegendFileSizes sizes{};
     if (LoadLegendFile(code, path, sizes) != 1) return {};
-    return {kPreviewLegend, fittedToBox(drawLegend(), request), {}};
+    return {kPreviewLegend, fittedToBox(drawLegend(sizes), request), {}};
 }
 
 PreviewDrawing previewTemplate(const PreviewRequest& request)

@@ -35,6 +35,7 @@ inline rw::DRAWINGOBJECT textBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     o.Param1 = font;
     o.Param2 = 10;  // points
     o.Param3 = 1 | 16; // centred, bold
+    o.LineStyle = 14;  // a text box's line height
     return o;
 }
 
