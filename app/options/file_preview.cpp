@@ -63,12 +63,15 @@ FilePreviewPane::FilePreviewPane(QWidget* parent) : QWidget(parent)
     QObject::connect(&timeout_, &QTimer::timeout, this, [this] { stopCurrentRun(); });
 }
 
-// Runs still ending are let go without a word to the pane being destroyed.
+// Helpers still ending are reaped without a word to the pane being
+// destroyed (each was killed by ReleasePreview, so none keeps it waiting).
 FilePreviewPane::~FilePreviewPane()
 {
     ReleasePreview();
     for (QProcess* process : findChildren<QProcess*>()) {
         QObject::disconnect(process, nullptr, this, nullptr);
+        process->kill();
+        process->waitForFinished();
         delete process;
     }
 }
@@ -97,13 +100,22 @@ void FilePreviewPane::DrawPreview()
 
 void FilePreviewPane::ReleasePreview()
 {
+    released_ = true;
     start_.stop();
     stopCurrentRun();
+    if (QProcess* process = std::exchange(waiting_, {}).process) process->kill();
     previewedFile_.clear();
     kind_ = 0;
     picture_ = QImage();
     pictureSize_ = QSize();
     privateFolder_.reset();
+}
+
+void FilePreviewPane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    released_ = false;
+    startWaitingHelper();
 }
 
 void FilePreviewPane::stopCurrentRun()
@@ -117,8 +129,32 @@ QString FilePreviewPane::runFolder()
     if (!privateFolder_ || !privateFolder_->isValid())
         privateFolder_ = std::make_unique<QTemporaryDir>(temporaryBase() + QStringLiteral("/preview-XXXXXX"));
     if (!privateFolder_->isValid()) return {};
-    const QString folder = privateFolder_->filePath(QStringLiteral("run%1").arg(runs_));
+    const QString folder = privateFolder_->filePath(QStringLiteral("run%1").arg(++folders_));
     return QDir().mkdir(folder) ? folder : QString();
+}
+
+// Until it is handed a file, a helper that ends is only cleared away.
+void FilePreviewPane::startWaitingHelper()
+{
+    if (waiting_.process || released_) return;
+    const QString folder = runFolder();
+    if (folder.isEmpty()) return;
+    auto* process = new QProcess(this);
+    process->setProgram(helperProgram());
+    process->setArguments(
+        {programFolder(), toQtPath(appFolders().dataRoot), folder, folder + QLatin1Char('/') + kPictureName});
+    process->setStandardErrorFile(QProcess::nullDevice());
+    const auto ended = [this, process, folder] {
+        if (waiting_.process == process) waiting_ = {};
+        process->deleteLater();
+        QDir(folder).removeRecursively();
+    };
+    QObject::connect(process, &QProcess::finished, this, ended);
+    QObject::connect(process, &QProcess::errorOccurred, this, [ended](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) ended();
+    });
+    waiting_ = {process, folder};
+    process->start();
 }
 
 void FilePreviewPane::startHelper()
@@ -126,17 +162,12 @@ void FilePreviewPane::startHelper()
     stopCurrentRun();
     const QSize size = this->size() * devicePixelRatioF();
     if (previewedFile_.empty() || size.isEmpty()) return;
+    startWaitingHelper();
+    const auto [process, folder] = std::exchange(waiting_, {});
+    if (!process) return;
+    QObject::disconnect(process, nullptr, this, nullptr);
     ++runs_;
-    const QString folder = runFolder();
-    if (folder.isEmpty()) return;
     const bool report = std::exchange(reportMessages_, false);
-    auto* process = new QProcess(this);
-    process->setProgram(helperProgram());
-    process->setArguments({toQtPath(previewedFile_), QString::number(size.width()), QString::number(size.height()),
-                           programFolder(), toQtPath(appFolders().dataRoot), folder,
-                           folder + QLatin1Char('/') + kPictureName});
-    process->setProcessChannelMode(QProcess::SeparateChannels);
-    process->setStandardErrorFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::finished, this,
                      [this, process, folder, size, report] { runFinished(process, folder, size, report); });
     QObject::connect(process, &QProcess::errorOccurred, this, [this, process, folder, size](QProcess::ProcessError e) {
@@ -144,8 +175,11 @@ void FilePreviewPane::startHelper()
     });
     current_ = process;
     currentSize_ = size;
+    const std::string file = toFileSystemPath(previewedFile_).native();
+    process->write(QByteArray::fromStdString(file).toPercentEncoding() + '\n' + QByteArray::number(size.width()) +
+                   ' ' + QByteArray::number(size.height()) + '\n');
+    process->closeWriteChannel();
     timeout_.start(previewHelper().timeoutMs);
-    process->start();
 }
 
 void FilePreviewPane::runFinished(QProcess* process, const QString& folder, QSize size, bool report)
@@ -160,6 +194,7 @@ void FilePreviewPane::runFinished(QProcess* process, const QString& folder, QSiz
     const HelperReport result = current ? readReport(process->readAllStandardOutput()) : HelperReport{};
     QDir(folder).removeRecursively();
     if (!current) return;
+    startWaitingHelper();
     if (!picture.isNull()) {
         picture.setDevicePixelRatio(devicePixelRatioF());
         picture_ = picture;

@@ -7,16 +7,20 @@
 //   or the pane opened after being parked): the kept file at the new size;
 // - ReleasePreview when the browser closes.
 //
-// The pane never reads the file itself. It starts the preview helper rw16pv
-// (app/options/preview_drawing.h: a process of its own whose engine is the
-// preview copy) with the file, the pane's size in pixels, the program and
-// data folders and a run folder inside a private temporary folder of its own,
-// and shows the PNG picture the helper writes there when it comes; the
-// browser never waits for it. A newer selection, a new size, closing the
-// browser or PreviewHelper::timeoutMs (5 s) end a run that has not finished;
-// a run that ends without a picture leaves the pane blank, without a message.
-// The messages the helper hands back (the system library's, for templates)
-// are shown once per selected file, never again for a redraw at a new size.
+// The pane never reads the file itself. Each preview is a run of the preview
+// helper rw16pv (app/options/preview_drawing.h: a process of its own whose
+// engine is the preview copy), started with the program and data folders and
+// a run folder inside a private temporary folder of the pane's; it is handed
+// the file and the pane's size in pixels, and the pane shows the PNG picture
+// the helper writes into the run folder when it comes: the browser never
+// waits for it. The next run's helper is started as soon as the pane shows
+// and again after every run, so it has set its engine up before the file is
+// selected. A newer selection, a new size, closing the browser or
+// PreviewHelper::timeoutMs (5 s) after its file was handed over end a run
+// that has not finished; a run that ends without a picture leaves the pane
+// blank, without a message. The messages the helper hands back (the system
+// library's, for templates) are shown once per selected file, never again for
+// a redraw at a new size.
 
 #include <QImage>
 #include <QTimer>
@@ -55,13 +59,20 @@ public:
     const QImage& picture() const { return picture_; }
     // True while a run of the helper has not finished.
     bool drawing() const { return current_ != nullptr; }
-    // Runs started so far.
+    // Runs handed a file so far.
     int runCount() const { return runs_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // A helper started, setting its engine up, not yet handed a file.
+    struct WaitingHelper {
+        QProcess* process = nullptr;
+        QString folder;
+    };
+    void startWaitingHelper();
     void startHelper();
     void stopCurrentRun();
     void runFinished(QProcess* process, const QString& folder, QSize size, bool report);
@@ -74,10 +85,13 @@ private:
     bool reportMessages_ = false;
     QProcess* current_ = nullptr;
     QSize currentSize_;
+    WaitingHelper waiting_;
     QTimer start_;            // a layout's redraws start one run
     QTimer timeout_;
     std::unique_ptr<QTemporaryDir> privateFolder_;
     int runs_ = 0;
+    int folders_ = 0;
+    bool released_ = false;
 };
 
 } // namespace relaywright

@@ -7,6 +7,7 @@
 #include "app/editing/new_diagram.h"
 #include "app/editing/project_template.h"
 #include "app/files/paths.h"
+#include "app/mainwindow/window_zoom.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/legend_files.h"
 #include "app/startup/app_folders.h"
@@ -30,9 +31,7 @@
 namespace relaywright {
 namespace {
 
-// Drawings are made at this zoom or more and scaled down to the box; the
-// side of a drawing is cut at kLargestSide (a preview shows no more).
-constexpr float kSmallestZoom = 0.1f;
+// A legend's drawing is cut at this side (a preview shows no more).
 constexpr int kLargestSide = 8192;
 constexpr int32_t kHighlightedAreaValues = 38;
 constexpr int32_t kFirstWindow = 0;
@@ -125,7 +124,10 @@ private:
     gdi::HGDIOBJ previous_ = 0;
 };
 
-// The whole diagram in window 0 at the zoom that fits it into the box.
+// The diagram in window 0 at the zoom that fits it into the box, but never
+// below the smallest zoom the diagram windows take: a diagram too big for the
+// box at that zoom shows its top left (the engine draws only the cells in the
+// window, so the time stays that of a window, whatever the diagram's size).
 QImage drawDiagram(const PreviewRequest& request)
 {
     SETGLBDISPLAYGRIDLAYER(1);
@@ -135,9 +137,9 @@ QImage drawDiagram(const PreviewRequest& request)
     const double width = GETDISPLAYTOTALSIZEX(kFirstWindow), height = GETDISPLAYTOTALSIZEY(kFirstWindow);
     if (width <= 0 || height <= 0) return {};
     const float fit = static_cast<float>(std::min(request.width / width, request.height / height));
-    SETSCREENZOOMVALUE(kFirstWindow, std::clamp(fit, kSmallestZoom, 1.0f));
-    const QSize size(std::clamp(GETDISPLAYTOTALSIZEX(kFirstWindow), 1, kLargestSide),
-                     std::clamp(GETDISPLAYTOTALSIZEY(kFirstWindow), 1, kLargestSide));
+    SETSCREENZOOMVALUE(kFirstWindow, std::clamp(fit, kZoomMinimum, 1.0f));
+    const QSize size(std::clamp(GETDISPLAYTOTALSIZEX(kFirstWindow), 1, request.width),
+                     std::clamp(GETDISPLAYTOTALSIZEY(kFirstWindow), 1, request.height));
 
     auto surface = std::make_shared<user::SurfaceWindow>(size);
     const user::HWND window = user::RegisterWindow(surface);

@@ -1,7 +1,7 @@
 // The preview helper rw16pv as the browser starts it: each kind of file drawn
 // fitted to the box with its kind, the legend's pictures written to the
-// helper's own folder only, the system library's message once, and files it
-// cannot read left undrawn.
+// helper's own folder only, the system library's message once, files it
+// cannot read left undrawn, and a helper whose input ends before a request.
 
 #include "app/options/preview_drawing.h"
 
@@ -55,10 +55,12 @@ protected:
         const QString picture = QString::fromStdString((folder / "run" / "preview.png").string());
         QProcess helper;
         helper.start(QCoreApplication::applicationDirPath() + "/rw16pv",
-                     {QString::fromStdString(file), QString::number(width), QString::number(height),
-                      QCoreApplication::applicationDirPath(),
+                     {QCoreApplication::applicationDirPath(),
                       QString::fromStdString(dataRoot.empty() ? files.dataRoot : dataRoot),
                       QString::fromStdString((folder / "run").string()), picture});
+        helper.write(QByteArray::fromStdString(file).toPercentEncoding() + "\n" + QByteArray::number(width) + " " +
+                     QByteArray::number(height) + "\n");
+        helper.closeWriteChannel();
         HelperRun result;
         if (!helper.waitForFinished(kLimitMs)) return result;
         result.exitCode = helper.exitCode();
@@ -128,6 +130,20 @@ TEST_F(PreviewHelperRun, FilesItCannotReadAreNotDrawn)
         EXPECT_EQ(result.output, "kind 0\n") << file;
         EXPECT_TRUE(result.picture.isNull()) << file;
     }
+}
+
+TEST_F(PreviewHelperRun, AHelperGivenNoFileEndsQuietly)
+{
+    QProcess helper;
+    helper.start(QCoreApplication::applicationDirPath() + "/rw16pv",
+                 {QCoreApplication::applicationDirPath(), QString::fromStdString(files.dataRoot),
+                  QString::fromStdString((folder / "run").string()),
+                  QString::fromStdString((folder / "run" / "preview.png").string())});
+    helper.closeWriteChannel();
+    ASSERT_TRUE(helper.waitForFinished(kLimitMs));
+    EXPECT_EQ(helper.exitCode(), 0);
+    EXPECT_EQ(helper.readAllStandardOutput(), QByteArray());
+    EXPECT_TRUE(fs::is_empty(folder / "run"));
 }
 
 } // namespace
