@@ -6,16 +6,9 @@
 // open_diagram_bench [repeats]
 
 #include "app/files/temp_folder_lock.h"
-#include "app/mainwindow/main_window.h"
-#include "app/project/diagram_loading.h"
 #include "app/startup/startup.h"
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"
-#include "engine/rw16.h"
-
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,10 +16,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-namespace {
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
