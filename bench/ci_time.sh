@@ -17,8 +17,9 @@ timed() {
   local name="$1" start=$SECONDS log="$work/$1.log"
   shift
   if ! (cd "$work/clone" && taskset -c 0,1 env "$@") >"$log" 2>&1; then
-    tail -40 "$log"
-    echo "$name: FAILED after $((SECONDS - start)) s (log above)"
+    cp "$log" "/tmp/rw_ci_time_${name#./}.log"
+    grep -E '^\[  FAILED  \]|Failure$' -A4 "$log" | head -60
+    echo "$name: FAILED after $((SECONDS - start)) s (whole log: /tmp/rw_ci_time_${name#./}.log)"
     exit 1
   fi
   echo "$name on two cold cores:"

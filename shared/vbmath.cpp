@@ -16,6 +16,12 @@ int32_t roundHalfEven(double value)
     return static_cast<int32_t>(r);
 }
 
+double roundDecimals(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::nearbyint(value * scale) / scale; // the default rounding mode: halves to even
+}
+
 int32_t vbIntDiv(double dividend, double divisor)
 {
     const int64_t a = roundHalfEven(dividend);

@@ -10,6 +10,10 @@ namespace rw {
 // saturated to the 32-bit range.
 int32_t roundHalfEven(double value);
 
+// `value` to `decimals` places, halves to the even digit (as the value stands
+// in double: the single 6.3499999 of 0.25 inch in millimetres gives 6.3).
+double roundDecimals(double value, int decimals);
+
 // Integer division: both operands rounded half to even, then the quotient
 // truncated toward zero. A zero divisor gives 0 rather than a fault.
 int32_t vbIntDiv(double dividend, double divisor);

@@ -14,6 +14,7 @@
 #include "app/editing/cell_selection.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/in_place_text.h"
+#include "app/editing/position_window.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointer_stand_ins.h"
@@ -170,10 +171,8 @@ PowerSwitchServices defaultServices()
     s.resetPowerModeLockMessages = [] { circuitOwners().powerModeLockMessages = 0; };
     s.UpdateJumperClipButtons = [] { standin::UpdateJumperClipButtons(); };
     s.LoadSoundEffectChannels = [] { standin::LoadSoundEffectChannels(); };
-    s.positionWindowMarkedShown = [] { return mainViewOwners().PositionWindowHandle != 0; };
-    s.showPositionWindow = [](bool show) {
-        show ? mainViewOwners().positionWindow.show() : mainViewOwners().positionWindow.hide();
-    };
+    s.positionWindowMarkedShown = [] { return GetPositionWindowState() != 0; };
+    s.showPositionWindow = [](bool show) { SetPositionWindowShown(show); };
     s.ColorScriptLines = [] { standin::ColorScriptLines(); };
     s.stopScriptPlayback = [] {
         constexpr int32_t kStopCommand = 3;

@@ -339,7 +339,9 @@ protected:
         case QEvent::KeyRelease: NoteRunInput(); break;
         default: break;
         }
-        return QObject::eventFilter(watched, event);
+        // The input may have ended the tripped state and removed this very
+        // filter: nothing of it is touched after the call.
+        return false;
     }
 };
 

@@ -1,9 +1,15 @@
 #include "app/commands/commands.h"
 
 #include "app/circuit/power_switch.h"
+#include "app/editing/block_delete.h"
 #include "app/editing/block_wire_commands.h"
+#include "app/editing/cell_selection.h"
+#include "app/editing/drawing_selection.h"
+#include "app/editing/drawing_tools.h"
 #include "app/editing/in_place_text.h"
+#include "app/editing/multicell_components.h"
 #include "app/editing/new_diagram.h"
+#include "app/editing/position_window.h"
 #include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
@@ -17,6 +23,8 @@
 #include "app/documents/wire_number_dialog.h"
 #include "app/files/shell.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/find_panel.h"
+#include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/main_window.h"
 #include "app/options/environment_options.h"
 #include "app/options/project_options.h"
@@ -143,7 +151,10 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     // End of the project commands.
     // The Components menu's power points and transformers.
     case Action::InsertPowerPointsOrTransformer: InsertPowerPointsOrTransformer(arg1); return;
+    case Action::InsertMultiCellComponent: InsertMultiCellComponent(arg1); return;
     case Action::PrintDiagramInformation: PrintDiagramInformation(arg1); return;
+    case Action::DrawCommand: DrawCommand(arg1); return;
+    case Action::FindText: FindTextCommand(); return;
     case Action::OpenProgramFolder:
         ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
         return;
@@ -209,11 +220,11 @@ void MainCommands::EditCommand(int32_t code, int32_t forceDiagram)
     case 4:
         if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Paste");
         return;
-    case 5: CommandNotAvailable("Delete Diagram Selection"); return;
-    case 6: CommandNotAvailable("Bring To Front"); return;
-    case 9: CommandNotAvailable("Send To Back"); return;
-    case 12: CommandNotAvailable("Insert/Delete Rungs And Columns"); return;
-    case 13: CommandNotAvailable("Select/Unselect"); return;
+    case 5: DeleteSelection(); return;
+    case 6: BringDrawingObjectsToFront(); return;
+    case 9: SendDrawingObjectsToBack(); return;
+    case 12: ShowPositionWindow(); return;
+    case 13: SelectAll(); return;
     case 14: CommandNotAvailable("Insert Diagram Template"); return;
     case 15: CommandNotAvailable("Save Diagram Template"); return;
     case 17: {
@@ -233,10 +244,10 @@ void MainCommands::ViewCommand(int32_t code)
     case 2: CommandNotAvailable("Volume Controls"); return;
     case 3: CommandNotAvailable("Panel Buttons"); return;
     case 4: ToggleSymbolLibraryWindow(); return;
-    case 5:
-    case 7:
-    case 11:
-    case 12: CommandNotAvailable("Layer Toolbar"); return;
+    case 5: ToggleLayerToolbarItem(kGridVisibleItem); return;
+    case 11: ToggleLayerToolbarItem(kGridLockedItem); return;
+    case 7: ToggleLayerToolbarItem(kDrawingVisibleItem); return;
+    case 12: ToggleLayerToolbarItem(kDrawingLockedItem); return;
     case 6: {
         if (GETGLBDISPLAYOUTLINES() != 0) RESETGLBDISPLAYOUTLINES();
         else SETGLBDISPLAYOUTLINES();
@@ -257,7 +268,7 @@ void MainCommands::OptionsCommand(int32_t code)
     case 0: CommandNotAvailable("Change Diagram Size"); return;
     case 1: ShowDiagramOptions(0); return;
     case 2: ShowEnvironmentOptions(); return;
-    case 3: CommandNotAvailable("Snap Drawing Objects To Grid"); return;
+    case 3: SetSnapToGrid(GETSNAPGRIDENABLED() == 0); return;
     case 4: CommandNotAvailable("Setup Sound Effects"); return;
     case 5:
         if (IsMainMenuItemEnabled(166)) CommandNotAvailable("Sound Effects Enabled");

@@ -6,6 +6,7 @@
 #include "app/commands/toolbars.h"
 #include "app/documents/document_toolbar.h"
 #include "app/mainwindow/connecting_wire_panel.h"
+#include "app/mainwindow/layer_toolbar.h"
 #include "engine/rw16.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@ void applyInterfaceSideEffects(const ControlStates& states)
     if (const ControlState* log = findControlState(states, control::kTroubleshootingLog, 0))
         SETLOGENABLED(kTroubleshootingLog, *log->enabled ? -1 : 0);
     ApplyConnectingWirePanelStates(states);
+    ApplyLayerToolbarStates(states);
     ApplyDocumentInterfaceStates(states);
 }
 
@@ -60,6 +62,11 @@ void SetReferenceBoxesButtonPressed(bool pressed)
     if (bars == nullptr || bars->editToolbarBuilt() == false) return;
     bars->editToolbar().setItemPressed(kReferenceBoxesPosition, pressed);
     bars->editToolbar().setItemTip(kReferenceBoxesPosition, referenceBoxesTip(pressed));
+}
+
+void EnableDrawingTools(bool on)
+{
+    if (MainCommandBars* bars = activeCommandBars()) bars->apply(enableDrawingToolsRules(on));
 }
 
 bool IsMainMenuItemEnabled(int32_t id)

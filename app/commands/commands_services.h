@@ -32,6 +32,10 @@ void SetCutCopyButtonsEnabled(bool enabled);
 // The reference-boxes button of the edit toolbar, with its tool tip.
 void SetReferenceBoxesButtonPressed(bool pressed);
 
+// EnableDrawingTools: the drawing toolbar's tool buttons released and
+// enabled or disabled, the Draw menu with them.
+void EnableDrawingTools(bool on);
+
 // Whether menu item `id` is enabled now (false when there is no such item).
 bool IsMainMenuItemEnabled(int32_t id);
 // Enables or disables menu item `id` (nothing without a main window).

@@ -1,5 +1,6 @@
 #include "app/commands/menus.h"
 
+#include "app/circuit/circuit_stand_ins.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/undo_service.h"
 
@@ -7,7 +8,9 @@
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/toolbars.h"
 #include "app/documents/document_events.h"
+#include "app/mainwindow/drawing_toolbar.h"
 #include "app/mainwindow/main_views.h"
+#include "engine/rw16.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -80,7 +83,7 @@ void MainCommandBars::BuildMainMenu()
     built_ = true;
     buildTabBar();
     buildMenus();
-    editToolbar_ = new EditToolbar(&window_, [this](int32_t id) { dispatch_->Execute(CommandBar::EditToolbar, id); });
+    editToolbar_ = new EditToolbar(&window_, [this](int32_t position) { MainToolbarCommand(position); });
     window_.addToolBarBreak();
     window_.addToolBar(Qt::TopToolBarArea, editToolbar_);
     buildCtrlKeys();
@@ -163,6 +166,14 @@ void MainCommandBars::buildCtrlKeys()
 
 bool MainCommandBars::pressCtrlKey(char letter) { return dispatch_->ExecuteCtrlKey(letter); }
 
+void MainCommandBars::MainToolbarCommand(int32_t position)
+{
+    constexpr int32_t kEditToolbarHelpGroup = 6;
+    const int32_t id = editToolbarIdAt(position);
+    dispatch_->Execute(CommandBar::EditToolbar, id);
+    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kEditToolbarHelpGroup, 0, id, 0, 0));
+}
+
 QAction* MainCommandBars::control(int32_t id) const
 {
     const auto found = controls_.find(id);
@@ -188,6 +199,10 @@ size_t MainCommandBars::apply(const ControlStates& states)
     size_t applied = 0;
     for (const ControlState& state : states) {
         QAction* action = nullptr;
+        if (ApplyDrawingToolbarState(state)) {
+            ++applied;
+            continue;
+        }
         if (state.control == control::kMainMenu) action = control(state.item);
         else if (state.control == control::kEditToolbar && editToolbar_) action = editToolbar_->item(state.item);
         else if (state.control == control::kTabBar && tabBar_ && state.item < tabBar_->count()) {

@@ -58,6 +58,9 @@ public:
     bool editToolbarBuilt() const { return editToolbar_ != nullptr; }
     // What Ctrl+letter does (the shortcut's handler).
     bool pressCtrlKey(char letter);
+    // A click of the edit toolbar's button at `position`: its command through
+    // the dispatch, then the button's active-help topic.
+    void MainToolbarCommand(int32_t position);
     void closeWindow();
 
     int32_t LastPopupId = 0;

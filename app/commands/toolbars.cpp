@@ -1,16 +1,17 @@
 #include "app/commands/toolbars.h"
 
+#include "app/dialogs/form_helpers.h"
+
 #include <QAction>
+#include <QActionEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace relaywright {
 
 namespace {
 
-constexpr int kGrid = 20; // pictures are drawn on a 20 x 20 grid and scaled
-
+// Pictures are drawn on a 20 x 20 grid and scaled (drawnIcon).
 const QColor kInk(40, 40, 40);
 const QColor kPaper(255, 255, 255);
 
@@ -216,17 +217,37 @@ void drawPicture(QPainter& p, int32_t id)
 
 QIcon editToolbarIcon(int32_t id, int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(qreal(size) / kGrid, qreal(size) / kGrid);
-    drawPicture(painter, id);
-    painter.end();
-    return QIcon(pixmap);
+    return drawnIcon(size, [id](QPainter& painter) { drawPicture(painter, id); });
 }
 
-EditToolbar::EditToolbar(QWidget* parent, std::function<void(int32_t id)> click) : QToolBar(parent)
+PositionToolBar::PositionToolBar(QWidget* parent) : QToolBar(parent) {}
+
+QAction* PositionToolBar::itemAt(int32_t position) const
+{
+    const QList<QAction*> items = actions();
+    return position >= 1 && position <= items.size() ? items.at(position - 1) : nullptr;
+}
+
+int32_t PositionToolBar::positionOf(const QAction* action) const
+{
+    return static_cast<int32_t>(actions().indexOf(action)) + 1;
+}
+
+void PositionToolBar::actionEvent(QActionEvent* event)
+{
+    QToolBar::actionEvent(event);
+    if (event->type() != QEvent::ActionAdded) return;
+    QAction* action = event->action();
+    connect(action, &QAction::hovered, this, [this, action] { hoverItem_ = positionOf(action); });
+}
+
+void PositionToolBar::leaveEvent(QEvent* event)
+{
+    hoverItem_ = 0;
+    QToolBar::leaveEvent(event);
+}
+
+EditToolbar::EditToolbar(QWidget* parent, std::function<void(int32_t position)> click) : PositionToolBar(parent)
 {
     setObjectName(QStringLiteral("cttoolbarEdit"));
     setMovable(false);
@@ -247,10 +268,10 @@ EditToolbar::EditToolbar(QWidget* parent, std::function<void(int32_t id)> click)
         action->setData(id);
         // A click runs the command; the button's pressed state is the command's
         // to set, so the click's own toggle is undone first.
-        connect(action, &QAction::triggered, this, [action, id, click](bool checked) {
+        connect(action, &QAction::triggered, this, [action, position, click](bool checked) {
             const QSignalBlocker blocker(action);
             action->setChecked(!checked);
-            click(id);
+            click(position);
         });
         items_[position] = action;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // The edit toolbar cttoolbarEdit, built from the command table: buttons by
 // position (separators count), each running its row through the dispatch.
+// `PositionToolBar` is what the main window's toolbars share: items known by
+// their position and the item under the pointer.
 
 #include "app/commands/command_table.h"
 
@@ -13,10 +15,31 @@ class QAction;
 
 namespace relaywright {
 
-class EditToolbar : public QToolBar {
+// A toolbar whose items are known by position (1-based, separators counted)
+// and which remembers the item under the pointer (0 when none).
+class PositionToolBar : public QToolBar {
 public:
-    // `click` receives the button id of a clicked button.
-    EditToolbar(QWidget* parent, std::function<void(int32_t id)> click);
+    explicit PositionToolBar(QWidget* parent);
+
+    // The item at a position; nullptr outside the bar.
+    QAction* itemAt(int32_t position) const;
+    // The position of an item of the bar, 0 when it is none.
+    int32_t positionOf(const QAction* action) const;
+    // The item under the pointer (its hover-item event), 0 when none.
+    int32_t hoverItem() const { return hoverItem_; }
+
+protected:
+    void actionEvent(QActionEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    int32_t hoverItem_ = 0;
+};
+
+class EditToolbar : public PositionToolBar {
+public:
+    // `click` receives the position of a clicked button.
+    EditToolbar(QWidget* parent, std::function<void(int32_t position)> click);
 
     // The button at a position (1..26), nullptr for a separator.
     QAction* item(int32_t position) const;

@@ -11,10 +11,17 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPalette>
+#include <QRadioButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstring>
@@ -129,6 +136,28 @@ void placeButtonPair(const QWidget& form, QWidget& first, QWidget& second, int g
     CenterButtonPair(form, first, second, gap, kBottomMargin);
 }
 
+QGroupBox* makeOptionPair(QWidget* parent, std::array<QRadioButton*, 2>& options, const char* first,
+                          const char* second)
+{
+    auto* group = new QGroupBox(parent);
+    auto* column = new QVBoxLayout(group);
+    options[0] = new QRadioButton(QString::fromLatin1(first), group);
+    options[1] = new QRadioButton(QString::fromLatin1(second), group);
+    column->addWidget(options[0]);
+    column->addWidget(options[1]);
+    return group;
+}
+
+QHBoxLayout* centredButtonRow(QWidget* first, QWidget* second)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(first);
+    row->addWidget(second);
+    row->addStretch(1);
+    return row;
+}
+
 QWidget* FindLoadedForm(std::string_view formName)
 {
     const std::string wanted = rw::cp1252::toUpper(rw::le::trim(formName));
@@ -169,6 +198,19 @@ int32_t GetFontTextHeight(std::string_view fontName, double points, int32_t styl
 {
     // The height of a line of text ("Wg" reaches from ascent to descent).
     return QFontMetrics(makeFont(fontName, points, styleBits)).height();
+}
+
+QIcon drawnIcon(int size, const std::function<void(QPainter&)>& draw)
+{
+    constexpr qreal kGrid = 20;
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / kGrid, size / kGrid);
+    draw(painter);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 int32_t ShowColorDialog(int32_t initialColor)

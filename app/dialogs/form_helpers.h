@@ -7,6 +7,7 @@
 // with in twips are converted with kTwipsPerPixel (the 96-dpi value), so they
 // scale with the screen as Qt scales its pixels.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,8 +18,13 @@
 #include <QStringList>
 
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
+class QIcon;
 class QKeyEvent;
+class QPainter;
 class QListWidget;
+class QRadioButton;
 class QWidget;
 
 namespace relaywright {
@@ -62,6 +68,12 @@ void CenterControlOnForm(const QWidget& form, QWidget& control, int xOffset, int
 // Places a dialog's two buttons ("Ok", "Cancel"; 81 x 25 pixels) side by
 // side, `gap` pixels apart, centred as a pair 20 pixels above the form's bottom.
 void placeButtonPair(const QWidget& form, QWidget& first, QWidget& second, int gap);
+// A frame holding two option buttons one above the other (the form's option
+// button pair, `options` gets them), for a layout.
+QGroupBox* makeOptionPair(QWidget* parent, std::array<QRadioButton*, 2>& options, const char* first,
+                          const char* second);
+// A layout row with the two buttons side by side in its middle.
+QHBoxLayout* centredButtonRow(QWidget* first, QWidget* second);
 
 // Two buttons side by side, `gap` apart, centred as a pair across the form,
 // their bottoms `fromBottom` above its bottom edge.
@@ -88,6 +100,10 @@ inline constexpr int32_t kFontStyleUnderline = 64;
 QFont makeFont(std::string_view name, double points, int32_t styleBits);
 // The line height in pixels of the text "Wg" in that font.
 int32_t GetFontTextHeight(std::string_view fontName, double points, int32_t styleBits);
+
+// A toolbar picture `size` pixels square, drawn (antialiased, on a clear
+// ground) by `draw` on a 20 x 20 grid.
+QIcon drawnIcon(int size, const std::function<void(QPainter&)>& draw);
 
 // Asks for a colour over the main window, starting at `initialColor` (an RGB
 // value 0x00BBGGRR; -1 starts at black). Returns the chosen colour, or -1

@@ -208,7 +208,8 @@ QString fragmentText(const std::string& stored)
 // ---- capture -----------------------------------------------------------------
 class Capture {
 public:
-    CapturedBody out;
+    CapturedDocument out;
+    std::set<QString> pictureNames;
 
     docfile::FlowItems frame(QTextFrame::iterator it)
     {
@@ -258,7 +259,7 @@ private:
             if (!fragment.isValid()) continue;
             const QTextCharFormat format = fragment.charFormat();
             if (const int32_t field = fieldIdOf(format)) out.fieldIds.insert(field);
-            if (format.isImageFormat()) out.pictureNames.insert(format.toImageFormat().name());
+            if (format.isImageFormat()) pictureNames.insert(format.toImageFormat().name());
             stored.fragments.push_back({utf8(fragment.text()), formatAt(format, fragment.charFormatIndex())});
         }
         return stored;
@@ -410,10 +411,22 @@ void applyProperties(const docfile::Properties& properties, QTextFormat& format)
         if (const auto found = index.byOurs.find(p.id); found != index.byOurs.end()) applyValue(p, found->second, format);
 }
 
-CapturedBody captureBody(const QTextDocument& document)
+CapturedDocument captureDocument(const QTextDocument& document, const std::vector<AreaText>& areas)
 {
     Capture capture;
+    const auto takePictures = [&](const QTextDocument& text) {
+        for (const QString& name : capture.pictureNames) {
+            std::vector<uint8_t> bytes = pictureBytes(text, name);
+            if (!bytes.empty()) capture.out.pictures.emplace(utf8(name), std::move(bytes));
+        }
+        capture.pictureNames.clear();
+    };
     capture.out.body = capture.frame(document.rootFrame()->begin());
+    takePictures(document);
+    for (const AreaText& area : areas) {
+        capture.out.areas.push_back({area.area, capture.frame(area.text->rootFrame()->begin())});
+        takePictures(*area.text);
+    }
     return std::move(capture.out);
 }
 
@@ -433,22 +446,58 @@ std::vector<uint8_t> pictureBytes(const QTextDocument& document, const QString& 
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-void buildBody(QTextDocument& document, const docfile::StoredDocument& stored)
+namespace {
+
+// Picture names a flow shows.
+void collectPictureNames(const docfile::FlowItems& flow, std::set<std::string>& names)
+{
+    for (const docfile::FlowItem& item : flow) {
+        switch (item.type) {
+        case docfile::FlowItem::Type::Block:
+            for (const docfile::Fragment& fragment : item.block.fragments)
+                for (const docfile::Property& p : fragment.format)
+                    if (p.id == docfile::prop::kImageName) names.insert(p.text);
+            break;
+        case docfile::FlowItem::Type::Table:
+            for (const docfile::TableCell& cell : item.table.cells) collectPictureNames(cell.content, names);
+            break;
+        case docfile::FlowItem::Type::Frame: collectPictureNames(item.frame.content, names); break;
+        }
+    }
+}
+
+void build(QTextDocument& document, const docfile::StoredDocument& stored, const docfile::FlowItems& flow,
+           const std::set<std::string>* pictureNames)
 {
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
     for (const docfile::Picture& picture : stored.pictures)
-        document.addResource(QTextDocument::ImageResource, QUrl(fromUtf8(picture.name)),
-                             QByteArray(reinterpret_cast<const char*>(picture.bytes.data()),
-                                        static_cast<qsizetype>(picture.bytes.size())));
+        if (pictureNames == nullptr || pictureNames->count(picture.name))
+            document.addResource(QTextDocument::ImageResource, QUrl(fromUtf8(picture.name)),
+                                 QByteArray(reinterpret_cast<const char*>(picture.bytes.data()),
+                                            static_cast<qsizetype>(picture.bytes.size())));
     QTextCursor cursor(&document);
     // One edit: the layout hears of the whole build once.
     cursor.beginEditBlock();
-    Build(stored).flow(cursor, stored.body);
+    Build(stored).flow(cursor, flow);
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
     document.clearUndoRedoStacks();
+}
+
+} // namespace
+
+void buildBody(QTextDocument& document, const docfile::StoredDocument& stored)
+{
+    build(document, stored, stored.body, nullptr);
+}
+
+void buildFlow(QTextDocument& document, const docfile::StoredDocument& stored, const docfile::FlowItems& flow)
+{
+    std::set<std::string> names;
+    collectPictureNames(flow, names);
+    build(document, stored, flow, &names);
 }
 
 } // namespace relaywright

@@ -22,14 +22,21 @@ namespace relaywright {
 inline constexpr int kFieldIdProperty = 0x100000 + 1; // QTextFormat::UserProperty + 1
 int32_t fieldIdOf(const QTextFormat& format);
 
-struct CapturedBody {
-    std::vector<docfile::Properties> lists;
-    docfile::FlowItems body;
-    std::set<int32_t> fieldIds;     // the link fields the text holds
-    std::set<QString> pictureNames; // the pictures it shows
+// A header or footer area's text.
+struct AreaText {
+    uint8_t area = 1; // 1, 2, 4 or 8
+    const QTextDocument* text = nullptr;
 };
-// The body of `document` in stored form.
-CapturedBody captureBody(const QTextDocument& document);
+
+struct CapturedDocument {
+    std::vector<docfile::Properties> lists; // of the body and the areas, numbered together
+    docfile::FlowItems body;
+    std::vector<docfile::Area> areas;      // in the order given
+    std::set<int32_t> fieldIds;            // the link fields the texts hold
+    std::map<std::string, std::vector<uint8_t>> pictures; // the pictures they show, by name
+};
+// The body of `document` and the texts of its areas in stored form.
+CapturedDocument captureDocument(const QTextDocument& document, const std::vector<AreaText>& areas = {});
 
 // The stored picture bytes of `name` in `document`'s resources (PNG when the
 // resource is an image without its file bytes); empty when there is none.
@@ -38,6 +45,9 @@ std::vector<uint8_t> pictureBytes(const QTextDocument& document, const QString& 
 // Replaces the contents of `document` with the stored body, lists and
 // pictures; the undo history is empty afterwards.
 void buildBody(QTextDocument& document, const docfile::StoredDocument& stored);
+// The same with another flow of the stored document (a header or footer
+// area); only the pictures that flow shows are added.
+void buildFlow(QTextDocument& document, const docfile::StoredDocument& stored, const docfile::FlowItems& flow);
 
 // A format's properties in stored form, and back.
 docfile::Properties captureProperties(const QTextFormat& format);

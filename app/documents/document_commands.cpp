@@ -4,6 +4,9 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/documents/document_dialogs.h"
 #include "app/documents/document_events.h"
+#include "app/documents/document_header_footer.h"
+#include "app/documents/document_print_preview.h"
+#include "app/documents/document_view_commands.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_toolbar.h"
 #include "app/editing/context_menu.h"
@@ -53,6 +56,18 @@ QTextListFormat::Style listStyleOf(int32_t numberingStyle)
     case 7: return QTextListFormat::ListLowerRoman;
     default: return QTextListFormat::ListDisc;
     }
+}
+
+constexpr int32_t kPageSetupFileCommand = 10;
+// Popup 200's zoom items 248..258.
+constexpr int32_t kFirstZoomItem = 248;
+
+// The popup items whose commands are built here: the clipboard, find, the
+// format dialogs and lists, the view, headers and footers, zoom, new pages.
+bool popupCommandBuilt(int32_t id)
+{
+    return id <= 217 || (id >= 239 && id <= 242) || (id >= kFirstZoomItem && id <= 258) || id == 264 || id == 265 ||
+           (id >= 281 && id <= 283);
 }
 
 // The toolbar buttons whose command work is not built yet, by the tool tip.
@@ -115,6 +130,17 @@ bool RunDocumentCommand(const CommandRow& row, int32_t arg1, int32_t)
         return true;
     case Action::DocumentNumbering: makeList(d, arg1); return true;
     case Action::DocumentColour: DocumentColourCommand(d, arg1); return true;
+    case Action::DocumentViewMode: SetDocumentViewMode(d, arg1); return true;
+    case Action::DocumentZoom: SetDocumentZoom(d, arg1); return true;
+    case Action::DocumentMeasurementUnits: SetDocumentMeasurementUnits(arg1); return true;
+    case Action::DocumentHeaderFooter: ToggleHeaderFooterEditing(d, true); return true;
+    case Action::DocumentNewSection:
+    case Action::DocumentNewPage: InsertDocumentPageBreak(d); return true;
+    case Action::DocumentPrintPreview: ShowDocumentPrintPreview(arg1); return true;
+    case Action::DocumentFileMenuCommand:
+        if (arg1 != kPageSetupFileCommand) return false;
+        ShowDocumentPageSetup(d);
+        return true;
     default: return false;
     }
 }
@@ -149,16 +175,13 @@ void DocumentToolbarClick(int32_t button, int32_t pressed)
     case 2:
         if (pane) ShowDocumentFindDialog(*pane, true);
         return;
-    case 19:
-        // The header and footer areas are not shown yet: the button stays up.
-        if (toolbar) toolbar->release(19);
-        notAvailable(button);
-        return;
-    case 8:
+    case 8: ShowDocumentPrintPreview(d); return;
+    case 15: HeaderFooterButton(button); break;
     case 16:
     case 17:
-    case 18: notAvailable(button); return;
-    default: notAvailable(button); break; // 11 to 15
+    case 18: HeaderFooterButton(button); return;
+    case 19: ToggleHeaderFooterEditing(d, true); return;
+    default: notAvailable(button); break; // 11 to 14
     }
     refreshAfterButton(d);
 }
@@ -181,7 +204,7 @@ void ShowDocumentPopup(int32_t kind, int32_t document)
 {
     const ContextMenuItems items = documentContextMenuItems(kind, readDocumentState(document));
     ShowContextMenuItems(kind, items, [&](int32_t id) {
-        if (id <= 217 || (id >= 281 && id <= 283)) RunDocumentPopupCommand(id, document);
+        if (popupCommandBuilt(id)) RunDocumentPopupCommand(id, document);
         else CommandNotAvailable(stripDots(captionOf(items, id)));
     });
 }
@@ -208,7 +231,16 @@ void RunDocumentPopupCommand(int32_t id, int32_t document)
     case 215: makeList(document, 7); return;
     case 216: makeList(document, 6); return;
     case 217: makeList(document, 0); return;
-    default: return;
+    case 239: SetDocumentViewMode(document, kNormalView); return;
+    case 240: SetDocumentViewMode(document, kPageLayoutView); return;
+    case 241: SetDocumentViewMode(document, kFloatingTextView); return;
+    case 242: ToggleHeaderFooterEditing(document, false); return;
+    case 264:
+    case 265: InsertDocumentPageBreak(document); return;
+    default:
+        if (id >= kFirstZoomItem && id < kFirstZoomItem + static_cast<int32_t>(kZoomSteps.size()))
+            SetDocumentZoom(document, kZoomSteps[static_cast<size_t>(id - kFirstZoomItem)]);
+        return;
     }
     refreshAfterButton(document);
 }

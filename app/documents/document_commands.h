@@ -3,9 +3,11 @@
 // document set's Edit and Format menus, the popups 200 and 280 with their
 // commands, and the diagram's clipboard commands sent to a focused document.
 // Every command that changes text asks the pane first and does nothing in a
-// pane that may not change. Commands of work not built yet (views, headers
-// and footers, printing, links, pictures, frames, tables, files) answer with
-// the program's "not available yet" message.
+// pane that may not change. Views, zoom, headers and footers, page set-up and
+// printing run through document_view_commands.h, document_header_footer.h
+// and document_print_preview.h. Commands of work not built yet (links,
+// pictures, frames, tables, files) answer with the program's "not available
+// yet" message.
 
 #include "app/commands/command_table.h"
 

@@ -143,7 +143,9 @@ struct FlowItem {
 };
 using FlowItems = std::vector<FlowItem>;
 
-// Page settings in twips, with the view the user left.
+// Page settings in twips, with the view the user left. Size and margins are
+// those of the page standing in portrait; a landscape page is that page
+// turned a quarter clockwise (shownPage, document_page.h).
 struct PageSettings {
     int32_t width = 12240, height = 15840;
     int32_t left = 1440, right = 1440, top = 1440, bottom = 1440;

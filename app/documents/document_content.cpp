@@ -18,34 +18,33 @@ namespace relaywright {
 
 namespace {
 
-// Field ids and picture names a stored flow refers to.
-void collectReferences(const docfile::FlowItems& flow, std::set<int32_t>& fields, std::set<std::string>& pictures)
+bool emptyFlow(const docfile::FlowItems& flow)
 {
-    const auto fromFormat = [&](const docfile::Properties& format) {
-        for (const docfile::Property& p : format) {
-            if (p.id == docfile::prop::kFieldId) fields.insert(p.integer);
-            if (p.id == docfile::prop::kImageName) pictures.insert(p.text);
-        }
-    };
-    for (const docfile::FlowItem& item : flow) {
-        switch (item.type) {
-        case docfile::FlowItem::Type::Block:
-            for (const docfile::Fragment& fragment : item.block.fragments) fromFormat(fragment.format);
-            break;
-        case docfile::FlowItem::Type::Table:
-            for (const docfile::TableCell& cell : item.table.cells) collectReferences(cell.content, fields, pictures);
-            break;
-        case docfile::FlowItem::Type::Frame: collectReferences(item.frame.content, fields, pictures); break;
-        }
+    return flow.empty() || (flow.size() == 1 && flow[0].type == docfile::FlowItem::Type::Block &&
+                            flow[0].block.fragments.empty() && flow[0].block.list < 0);
+}
+
+// Nothing but the view (mode and zoom) differs from an empty document.
+bool holdsNothing(const docfile::StoredDocument& d)
+{
+    docfile::PageSettings page = d.page;
+    page.viewMode = docfile::PageSettings{}.viewMode;
+    page.zoom = docfile::PageSettings{}.zoom;
+    return emptyFlow(d.body) && d.areas.empty() && page == docfile::PageSettings{};
+}
+
+size_t areaSlot(int32_t area)
+{
+    switch (area) {
+    case area::kHeader: return 0;
+    case area::kFirstHeader: return 1;
+    case area::kFooter: return 2;
+    case area::kFirstFooter: return 3;
+    default: throw std::out_of_range("Not a header or footer area");
     }
 }
 
-bool holdsNothing(const docfile::StoredDocument& d)
-{
-    const bool emptyBody = d.body.empty() || (d.body.size() == 1 && d.body[0].type == docfile::FlowItem::Type::Block &&
-                                              d.body[0].block.fragments.empty() && d.body[0].block.list < 0);
-    return emptyBody && d.areas.empty() && d.page == docfile::PageSettings{};
-}
+constexpr std::array<int32_t, 4> kAreasInOrder{area::kHeader, area::kFirstHeader, area::kFooter, area::kFirstFooter};
 
 QString keptNotice(size_t bytes, const std::string& reason)
 {
@@ -65,6 +64,12 @@ protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
+} // namespace
+
+std::unique_ptr<QTextDocument> makeDocumentText() { return std::make_unique<OwnResourcesDocument>(); }
+
+namespace {
+
 std::array<DocumentContent*, 5>& contents()
 {
     // Created on first use and kept for the life of the program (never destroyed
@@ -75,22 +80,58 @@ std::array<DocumentContent*, 5>& contents()
 
 } // namespace
 
-DocumentContent::DocumentContent(int32_t document) : document_(document)
+DocumentContent::DocumentContent(int32_t document) : document_(document) { replaceText(makeDocumentText()); }
+
+void DocumentContent::watchChanges(QTextDocument& text)
 {
-    replaceText(std::make_unique<OwnResourcesDocument>());
+    // The scratch pane measures label texts as its owner lays them out; the documents take our layout.
+    if (document_ != kScratchDocument) prepareDocumentLayout(text);
+    // The document tells of changes only once it has a layout.
+    text.documentLayout();
+    text.setUndoRedoEnabled(true);
+    text.clearUndoRedoStacks();
+    QObject::connect(&text, &QTextDocument::contentsChange, [this](int, int, int) {
+        if (!loading_ && document_ != kScratchDocument) SetDiagramModified();
+    });
 }
 
 void DocumentContent::replaceText(std::unique_ptr<QTextDocument> text)
 {
     if (text_) text_.release()->deleteLater(); // a pane may still show it until it is refreshed
     text_ = std::move(text);
-    text_->setUndoRedoEnabled(true);
-    text_->clearUndoRedoStacks();
-    // The document tells of changes only once it has a layout.
-    text_->documentLayout();
-    QObject::connect(text_.get(), &QTextDocument::contentsChange, [this](int, int, int) {
-        if (!loading_ && document_ != kScratchDocument) SetDiagramModified();
-    });
+    watchChanges(*text_);
+}
+
+void DocumentContent::setAreaText(int32_t area, std::unique_ptr<QTextDocument> text)
+{
+    auto& slot = areaTexts_[areaSlot(area)];
+    if (slot) slot.release()->deleteLater(); // as the body's
+    slot = std::move(text);
+    if (slot) watchChanges(*slot);
+}
+
+QTextDocument& DocumentContent::editedText()
+{
+    QTextDocument* area = editingArea == area::kBody ? nullptr : areaText(editingArea);
+    return area ? *area : *text_;
+}
+
+const QTextDocument& DocumentContent::editedText() const { return const_cast<DocumentContent*>(this)->editedText(); }
+
+QTextDocument* DocumentContent::areaText(int32_t area) const { return areaTexts_[areaSlot(area)].get(); }
+
+QTextDocument& DocumentContent::ensureAreaText(int32_t area)
+{
+    if (!areaText(area)) setAreaText(area, makeDocumentText());
+    return *areaText(area);
+}
+
+PageAreas DocumentContent::pageAreas() const
+{
+    PageAreas areas;
+    areas.areaSet = page.headerFooterSet;
+    for (size_t i = 0; i < areaTexts_.size(); ++i) areas.texts[i] = areaTexts_[i].get();
+    return areas;
 }
 
 void DocumentContent::clear()
@@ -99,11 +140,14 @@ void DocumentContent::clear()
     text_->clear();
     text_->clearUndoRedoStacks();
     loading_ = false;
+    const int32_t viewMode = page.viewMode, zoom = page.zoom;
     page = {};
+    page.viewMode = viewMode;
+    page.zoom = zoom;
     fields_.clear();
     nextField_ = 1;
-    areas_.clear();
-    areaPictures_.clear();
+    for (int32_t area : kAreasInOrder) setAreaText(area, nullptr);
+    editingArea = area::kBody;
     kept_.reset();
     controlCharacters = frameMarkers = false;
     gridLines = true;
@@ -132,42 +176,35 @@ DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes
     }
     const docfile::StoredDocument& stored = *read.document;
     // Built in a new document without a layout: the layout then follows lazily.
-    auto built = std::make_unique<OwnResourcesDocument>();
+    std::unique_ptr<QTextDocument> built = makeDocumentText();
     buildBody(*built, stored);
     replaceText(std::move(built));
     page = stored.page;
     for (const docfile::Field& field : stored.fields) fields_[field.id] = field.data;
     nextField_ = fields_.empty() ? 1 : fields_.rbegin()->first + 1;
-    areas_ = stored.areas;
-    std::set<int32_t> unusedFields;
-    std::set<std::string> areaPictureNames;
-    for (const docfile::Area& area : areas_) collectReferences(area.content, unusedFields, areaPictureNames);
-    for (const docfile::Picture& picture : stored.pictures)
-        if (areaPictureNames.count(picture.name)) areaPictures_[picture.name] = picture.bytes;
+    for (const docfile::Area& area : stored.areas) {
+        std::unique_ptr<QTextDocument> text = makeDocumentText();
+        buildFlow(*text, stored, area.content);
+        setAreaText(area.area, std::move(text));
+    }
     return LoadResult::Ours;
 }
 
 docfile::StoredDocument DocumentContent::stored() const
 {
-    const CapturedBody body = captureBody(*text_);
+    std::vector<AreaText> areas;
+    for (int32_t area : kAreasInOrder)
+        if (const QTextDocument* text = areaText(area)) areas.push_back({static_cast<uint8_t>(area), text});
+    CapturedDocument captured = captureDocument(*text_, areas);
     docfile::StoredDocument d;
     d.page = page;
-    d.lists = body.lists;
-    d.body = body.body;
-    d.areas = areas_;
-    std::set<int32_t> fieldIds = body.fieldIds;
-    std::set<std::string> areaPictureNames;
-    for (const docfile::Area& area : areas_) collectReferences(area.content, fieldIds, areaPictureNames);
-    for (int32_t id : fieldIds)
+    d.lists = std::move(captured.lists);
+    d.body = std::move(captured.body);
+    for (docfile::Area& area : captured.areas)
+        if (!emptyFlow(area.content)) d.areas.push_back(std::move(area));
+    for (int32_t id : captured.fieldIds)
         if (const auto found = fields_.find(id); found != fields_.end()) d.fields.push_back({id, found->second});
-    std::map<std::string, std::vector<uint8_t>> pictures;
-    for (const QString& name : body.pictureNames) {
-        std::vector<uint8_t> bytes = pictureBytes(*text_, name);
-        if (!bytes.empty()) pictures[name.toStdString()] = std::move(bytes);
-    }
-    for (const std::string& name : areaPictureNames)
-        if (const auto found = areaPictures_.find(name); found != areaPictures_.end()) pictures.emplace(name, found->second);
-    for (auto& [name, bytes] : pictures) d.pictures.push_back({name, std::move(bytes)});
+    for (auto& [name, bytes] : captured.pictures) d.pictures.push_back({name, std::move(bytes)});
     return d;
 }
 
@@ -195,8 +232,9 @@ std::optional<std::string> DocumentContent::fieldData(int32_t id) const
 
 int32_t DocumentContent::fieldAt(int32_t position) const
 {
-    QTextCursor at(text_.get());
-    at.setPosition(std::clamp(position, 0, std::max(0, text_->characterCount() - 1)));
+    QTextDocument& text = const_cast<DocumentContent*>(this)->editedText();
+    QTextCursor at(&text);
+    at.setPosition(std::clamp(position, 0, std::max(0, text.characterCount() - 1)));
     QTextCursor after = at;
     if (after.movePosition(QTextCursor::NextCharacter) && after.block() == at.block())
         if (const int32_t id = fieldIdOf(after.charFormat())) return id;

@@ -5,15 +5,20 @@
 // stored, and, for bytes that are not ours or that failed to read, those bytes
 // kept unchanged (the document is then read-only and saved as it came).
 //
+// The header and footer areas are texts of their own, each laid out and
+// stored like the body; `editingArea` says which text the pane edits.
+//
 // The main document, the workbook, the notes and the scratch pane
 // (`kScratchDocument`, where label texts are measured) each have one content
 // for the life of the program (`documentContent`); the panes show them. A
 // change of the text that is not a load marks the diagram modified.
 
 #include "app/documents/document_container.h"
+#include "app/documents/document_layout.h"
 
 #include <QTextDocument>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -45,7 +50,18 @@ public:
     // Display states the menus check.
     bool controlCharacters = false, frameMarkers = false, gridLines = true;
 
-    // Empty text, default page, no fields, nothing kept.
+    // The text the pane edits: the body, or the header or footer area `editingArea`.
+    int32_t editingArea = area::kBody;
+    QTextDocument& editedText();
+    const QTextDocument& editedText() const;
+    // The text of area 1, 2, 4 or 8, nullptr when the document has none; made empty on demand.
+    QTextDocument* areaText(int32_t area) const;
+    QTextDocument& ensureAreaText(int32_t area);
+    // The areas the pages show.
+    PageAreas pageAreas() const;
+
+    // Empty text, default page, no areas, no fields, nothing kept; the view
+    // (mode and zoom) stays.
     void clear();
 
     enum class LoadResult : uint8_t { Ours, Foreign, Unreadable };
@@ -68,28 +84,31 @@ public:
     int32_t addField(std::string data);
     // The data of field `id`; nullopt when there is none.
     std::optional<std::string> fieldData(int32_t id) const;
-    // The field at `position` (the character after it, else the one before
-    // in the same paragraph); 0 when none.
+    // The field at `position` of the edited text (the character after it,
+    // else the one before in the same paragraph); 0 when none.
     int32_t fieldAt(int32_t position) const;
-
-    // Header and footer areas as stored.
-    const std::vector<docfile::Area>& areas() const { return areas_; }
 
 private:
     void showNotice(const QString& notice);
     // Takes `text` as the document's text; the previous one goes once the
     // event loop runs again (panes are refreshed onto the new one first).
     void replaceText(std::unique_ptr<QTextDocument> text);
+    void setAreaText(int32_t area, std::unique_ptr<QTextDocument> text);
+    void watchChanges(QTextDocument& text);
 
     int32_t document_;
     std::unique_ptr<QTextDocument> text_;
     std::map<int32_t, std::string> fields_;
     int32_t nextField_ = 1;
-    std::vector<docfile::Area> areas_;
-    std::map<std::string, std::vector<uint8_t>> areaPictures_;
+    std::array<std::unique_ptr<QTextDocument>, 4> areaTexts_; // areas 1, 2, 4, 8
     std::optional<std::vector<uint8_t>> kept_;
     bool loading_ = false;
 };
+
+// A new, empty text of a document (prepareDocumentLayout readies it). Its
+// pictures are its own resources only: a picture name that is a path or
+// address is never read.
+std::unique_ptr<QTextDocument> makeDocumentText();
 
 // The content of document 0, 2, 3 or kScratchDocument; throws
 // std::out_of_range for any other index (the wire labels have none).

@@ -4,7 +4,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_pane.h"
-#include "app/settings/settings_stand_ins.h"
+#include "app/documents/document_ruler.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -429,7 +429,7 @@ void ShowDocumentParagraphDialog(DocumentPane& pane)
 
 void ShowDocumentTabsDialog(DocumentPane& pane)
 {
-    const bool metric = standin::mainWindow().rulerUnits[0] == 0;
+    const bool metric = DocumentRulerUnits()[0] == kRulerMetric;
     frmDocumentTabs dialog(tabStopsAt(pane.textCursor(), metric), metric);
     if (dialog.exec() == QDialog::Accepted)
         changePane(pane, [&](QTextCursor& c) { applyTabStops(c, dialog.PRV_Stops(), metric); });

@@ -9,11 +9,10 @@
 #include "app/editing/in_place_text.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views.h"
-#include "app/settings/settings_stand_ins.h"
+#include "app/documents/document_ruler.h"
 #include "engine/rw16.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -78,13 +77,13 @@ DocumentState readDocumentState(int32_t document)
     s.powerOffOrDisabled = program.powerState == power::kOff || program.powerState == power::kDisabled;
     s.autoSaveFileExists = program.autoSaveFileExists;
     s.labelTemplateSet = program.labelTemplateSet;
-    s.rulerUnits = standin::mainWindow().rulerUnits[0];
+    s.rulerUnits = DocumentRulerUnits()[0];
     if (document < 0) return s;
     s.permission = CheckDocumentPermission(document, -1);
     if (!hasDocumentContent(document)) return s;
-    const DocumentContent& content = documentContent(document);
+    DocumentContent& content = documentContent(document);
     const DocumentPane* pane = documentPane(document);
-    const QTextDocument& text = content.text();
+    const QTextDocument& text = content.editedText();
     const QTextCursor cursor = pane ? pane->textCursor() : QTextCursor(const_cast<QTextDocument*>(&text));
     s.canUndo = text.isUndoAvailable();
     s.canRedo = text.isRedoAvailable();
@@ -96,6 +95,8 @@ DocumentState readDocumentState(int32_t document)
     s.frameMarkers = content.frameMarkers;
     s.gridLines = content.gridLines;
     s.headerFooterSet = content.page.headerFooterSet;
+    s.editingPart = content.editingArea;
+    s.pages = documentPageCount(content);
     if (const int32_t field = content.fieldAt(cursor.position()))
         if (const std::optional<std::string> data = content.fieldData(field)) {
             s.caretInField = true;
@@ -143,8 +144,7 @@ void DocumentCaretMoved(int32_t document)
 
 int32_t objectUnderPointer(DocumentPane& pane, QPoint position)
 {
-    const QPoint inDocument = position + QPoint(pane.horizontalScrollBar()->value(), pane.verticalScrollBar()->value());
-    const int hit = pane.document()->documentLayout()->hitTest(inDocument, Qt::ExactHit);
+    const int hit = pane.document()->documentLayout()->hitTest(pane.editedPointAt(position), Qt::ExactHit);
     if (hit >= 0)
         for (int at : {hit, hit - 1})
             if (isPictureAt(*pane.document(), at)) {
@@ -154,7 +154,7 @@ int32_t objectUnderPointer(DocumentPane& pane, QPoint position)
                 pane.setTextCursor(picture);
                 return kImageObject;
             }
-    return inTextFrame(pane.cursorForPosition(position)) ? kTextFrameObject : 0;
+    return inTextFrame(pane.cursorAt(position)) ? kTextFrameObject : 0;
 }
 
 void DocumentMousePress(DocumentPane& pane, Qt::MouseButton button, QPoint position)
@@ -168,7 +168,7 @@ void DocumentMousePress(DocumentPane& pane, Qt::MouseButton button, QPoint posit
     }
     QTextCursor cursor = pane.textCursor();
     const bool valid = pane.viewport()->rect().contains(position);
-    const int32_t at = pane.cursorForPosition(position).position();
+    const int32_t at = pane.cursorAt(position).position();
     if (rightClickMovesCaret(valid, at, cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart())) {
         cursor.setPosition(at);
         pane.setTextCursor(cursor);

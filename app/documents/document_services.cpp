@@ -168,14 +168,17 @@ void DocumentStore::setPage(int32_t document, int32_t width, int32_t height, int
                             int32_t bottom)
 {
     if (!hasDocumentContent(document)) return DocumentStandIn::setPage(document, width, height, left, right, top, bottom);
+    // Given as the page lies; kept standing in portrait with the turn.
     docfile::PageSettings& page = documentContent(document).page;
-    page.width = width;
-    page.height = height;
-    page.left = left;
-    page.right = right;
-    page.top = top;
-    page.bottom = bottom;
     page.landscape = width > height ? 1 : 0;
+    if (page.landscape == 0) {
+        page.width = width, page.height = height;
+        page.left = left, page.right = right, page.top = top, page.bottom = bottom;
+    } else {
+        page.width = height, page.height = width;
+        page.left = top, page.right = bottom, page.top = right, page.bottom = left;
+    }
+    refreshDocumentPane(document);
 }
 
 std::array<std::string, kDocumentCount> WriteDocumentsForSave(const std::string& folder)

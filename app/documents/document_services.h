@@ -47,7 +47,7 @@ public:
     virtual int32_t controlWidthPixels(int32_t document) const = 0;
     virtual void setControlWidthPixels(int32_t document, int32_t pixels) = 0;
     virtual void setBackgroundColour(int32_t document, int32_t rgb) = 0;
-    // Page size and margins in twips.
+    // Page size and margins in twips, as the page lies (wider than high: landscape).
     virtual void setPage(int32_t document, int32_t width, int32_t height, int32_t left, int32_t right, int32_t top,
                          int32_t bottom) = 0;
 

@@ -1,6 +1,7 @@
 #include "app/documents/label_page.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/editing/project_template.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/settings/settings_ini.h"
@@ -22,19 +23,13 @@ namespace {
 constexpr float kMillimetresPerInch = 25.4f;
 constexpr const char* kCustomSection = "Label Document Custom Settings";
 
-double roundDecimals(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    return std::nearbyint(value * scale) / scale; // the default rounding mode: halves to even
-}
-
 // The millimetres of an inch limit as the messages write them: the 32-bit
 // float product rounded to one decimal (a quarter inch gives 6.3).
 std::string millimetreLimit(float inches)
 {
     const float product = kMillimetresPerInch * inches;
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", roundDecimals(product, 1));
+    std::snprintf(text, sizeof text, "%.1f", rw::roundDecimals(product, 1));
     std::string out = text;
     if (out.size() > 2 && out.compare(out.size() - 2, 2, ".0") == 0) out.resize(out.size() - 2);
     return out;
@@ -75,27 +70,6 @@ const std::vector<Check>& labelPageChecks()
     static const char* kTapeWidthZero = "The tape width cannot be less than zero.";
     static const char* kTapeHeightZero = "The tape height cannot be less than zero.";
     static const std::vector<Check> checks = {
-        {[](P p) { return p.PageWidth < 1440; }, -1, "Invalid Width Setting",
-         "The width of the paper must be a minimum of 1 inch.", "The width of the paper must be a minimum of ", 1},
-        {[](P p) { return p.PageWidth > 31680; }, -2, "Invalid Width Setting",
-         "The width of the paper cannot exceed 22 inches.", "The width of the paper cannot exceed than ", 22},
-        {[](P p) { return p.PageHeight < 1440; }, -3, "Invalid Height Setting",
-         "The height of the paper must be a minimum of 1 inch.", "The height of the paper must be a minimum of ", 1},
-        {[](P p) { return p.PageHeight > 69120; }, -4, "Invalid Height Setting",
-         "The height of the paper cannot exceed 48 inches.", "The height of the paper cannot exceed ", 48},
-        {[](P p) { return p.LeftMargin < 0; }, -5, "Invalid Left Margin Setting",
-         "The left margin cannot be less than zero."},
-        {[](P p) { return p.RightMargin < 0; }, -6, "Invalid Right Margin Setting",
-         "The right margin cannot be less than zero."},
-        {[](P p) { return p.TopMargin < 0; }, -7, "Invalid Top Margin Setting", "The top margin cannot be less than zero."},
-        {[](P p) { return p.BottomMargin < 0; }, -8, "Invalid Bottom Margin Setting",
-         "The bottom margin cannot be less than zero."},
-        {[](P p) { return usableWidth(p) < 360; }, -9, "Invalid Margin Setting",
-         "The combined total of the left and right margins is too large for the current width of the paper. You must "
-         "increase the width of the paper or reduce one or both margin values."},
-        {[](P p) { return usableHeight(p) < 360; }, -10, "Invalid Margin Setting",
-         "The combined total of the top and bottom margins is too large for the current height of the paper. You must "
-         "increase the height of the paper or reduce one or both margin values."},
         {[](P p) { return p.LabelWidth < 360; }, -11, "Invalid Label Width",
          "The width of the label must be a minimum of .25 inches.", "The width of the label must be a minimum of ",
          0.25f},
@@ -220,6 +194,9 @@ bool WriteLabelTemplateFile(const std::string& path, const rw::WireLabelPage& pa
 
 std::optional<LabelPageProblem> FindLabelPageProblem(int32_t scale, const rw::WireLabelPage& page)
 {
+    const PageCheck paper = CheckPageTwips(page.PageWidth, page.PageHeight, page.LeftMargin, page.RightMargin,
+                                           page.TopMargin, page.BottomMargin);
+    if (paper.code != 0) return LabelPageProblem{paper.code, paper.title, paper.text(scale == kMeasureMillimetres)};
     for (const Check& check : labelPageChecks()) {
         if (!check.fails(page)) continue;
         LabelPageProblem problem{check.code, check.title, check.inchText};
@@ -301,13 +278,13 @@ std::string measurementCaption(int32_t scale)
 double lengthForScale(int32_t scale, int32_t twips)
 {
     const double inches = twips / static_cast<double>(kTwipsPerInch);
-    if (scale != kMeasureMillimetres) return roundDecimals(inches, 3);
-    return roundDecimals(static_cast<float>(kMillimetresPerInch * inches), 3);
+    if (scale != kMeasureMillimetres) return rw::roundDecimals(inches, 3);
+    return rw::roundDecimals(static_cast<float>(kMillimetresPerInch * inches), 3);
 }
 
 int32_t twipsForScale(int32_t scale, double value)
 {
-    const double inches = scale == kMeasureMillimetres ? roundDecimals(value / kMillimetresPerInch, 3) : value;
+    const double inches = scale == kMeasureMillimetres ? rw::roundDecimals(value / kMillimetresPerInch, 3) : value;
     return rw::roundHalfEven(inches * kTwipsPerInch);
 }
 

@@ -15,6 +15,7 @@
 //   and never more cells than the largest valid sheet holds, so a template
 //   file with hostile numbers cannot make a picture or a build loop for ever.
 
+#include "app/documents/document_page.h"
 #include "shared/records/wire.h"
 
 #include <cstdint>
@@ -24,7 +25,6 @@
 
 namespace relaywright {
 
-inline constexpr int32_t kTwipsPerInch = 1440;
 inline constexpr size_t kLabelTemplateFileSize = 112;
 // The height of one screen pixel in twips that the placement rule allows a
 // last row to overlap the bottom margin by (15 on a standard display; fixed,
@@ -62,8 +62,9 @@ struct LabelPageProblem {
     bool operator==(const LabelPageProblem&) const = default;
 };
 // The first of the 28 checks the sheet fails, worded for the scale; nullopt
-// when the sheet is valid. The orientation, the view mode and the name are
-// not checked.
+// when the sheet is valid. The first ten, of the paper and its margins, are
+// the page check every page dialog shares (CheckPageTwips). The orientation,
+// the view mode and the name are not checked.
 std::optional<LabelPageProblem> FindLabelPageProblem(int32_t scale, const rw::WireLabelPage& page);
 // 1 when the sheet is valid, else the failed check's negative code. With
 // `showMessages` non-zero the failure is shown (information icon, width 450).

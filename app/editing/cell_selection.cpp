@@ -3,6 +3,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/block_walk.h"
+#include "app/editing/drawing_selection.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/selection_services.h"
 #include "app/mainwindow/diagram_surfaces.h"
@@ -114,7 +115,7 @@ void ClearCellSelection()
 
 void ClearAllSelections()
 {
-    standin::DeselectDrawingObjects();
+    DeselectDrawingObjects();
     if (highlightedArea().Present != 0) ClearCellSelection();
     standin::UpdateWindowToolbars();
 }
@@ -143,7 +144,7 @@ void SelectAll()
     }
     int32_t objects = 0;
     if (drawingUsable)
-        objects = standin::SelectDrawingObjectsInRubberBand(
+        objects = SelectDrawingObjectsInRubberBand(
             0, gdi::POINT{0, 0}, gdi::POINT{GETDISPLAYTOTALSIZEX(0), GETDISPLAYTOTALSIZEY(0)}, false);
     const bool cells = gridUsable && selectUsedCells(objects > 0);
     if (!cells && objects == 0) {

@@ -10,8 +10,11 @@
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
+#include "app/editing/multicell_components.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"
+#include "app/editing/rung_number_dialog.h"
+#include "app/editing/rungs_columns.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_connecting_lines_dialog.h"
 #include "app/editing/symbol_menu.h"
@@ -223,8 +226,8 @@ const std::vector<ContextRow>& contextRows()
         {151, true, [](P, P style, const MenuCell&) { ChangeBlockWireColour(style); }},
         {152, true, [](P, P, const MenuCell&) { ClearBlockWireLabels(); }},
         {153, true, [](P, P, const MenuCell&) { LockOrUnlockBlockWireLabels(); }},
-        {161, true, [](P, P, const MenuCell&) { standin::ShowRungNumberOptions(); }},
-        {162, true, [](P, P, const MenuCell& at) { standin::FillWithRungNumbers(at.rung, at.plane, at.column); }},
+        {161, true, [](P, P, const MenuCell& at) { ShowRungNumberOptions(at.rung, at.plane, at.column); }},
+        {162, true, [](P, P, const MenuCell& at) { FillWithRungNumbers(at.rung, at.plane, at.column); }},
         {163, true, [](P, P, const MenuCell& at) { deleteSymbol(at); }},
         {171, true, [](P, P, const MenuCell& at) { deleteSymbol(at); }},
     };
@@ -311,12 +314,12 @@ std::vector<int32_t> contextMenuCommandIds()
 void ShowMultiCellSymbolMenu(int32_t symbol)
 {
     ClearAllSelections();
-    standin::SelectMultiCellSymbol(symbol);
+    SelectMultiCellSymbol(symbol);
     RedrawDiagramWindows();
     constexpr int32_t kDeleteMultiCellSymbol = 193;
     if (BuildContextMenu(menukind::kMultiCellSymbol, CellContext{}, MenuCell{}) == kDeleteMultiCellSymbol &&
         CanChangeDiagram())
-        standin::ConfirmDeleteMultiCellSymbol(symbol);
+        ConfirmDeleteMultiCellSymbol(symbol);
 }
 
 } // namespace relaywright

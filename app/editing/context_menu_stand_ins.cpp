@@ -47,15 +47,6 @@ void ShowDiagramPrintPreview(int32_t firstRung, int32_t lastRung, int32_t firstC
            std::to_string(firstColumn) + "-" + std::to_string(lastColumn));
 }
 
-void ShowRungNumberOptions() { notBuilt("Rung Number Options", "ShowRungNumberOptions"); }
-
-void FillWithRungNumbers(int32_t rung, int32_t plane, int32_t column)
-{
-    notBuilt("Fill With Rung Numbers", "FillWithRungNumbers " + cellText(rung, plane, column));
-}
-
-void ConfirmDeleteMultiCellSymbol(int32_t symbol) { notBuilt("Delete Multi-Cell Symbol", "ConfirmDeleteMultiCellSymbol " + std::to_string(symbol)); }
-
 void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName)
 {
     notBuilt("Show Symbol In Library", "ShowSymbolInLibrary " + libraryDescription + "|" + symbolName);

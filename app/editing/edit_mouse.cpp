@@ -1,12 +1,17 @@
 #include "app/editing/edit_mouse.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/editing/block_move.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
 #include "app/editing/context_menu.h"
+#include "app/editing/drawing_moves.h"
+#include "app/editing/drawing_selection.h"
+#include "app/editing/drawing_tool_state.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
+#include "app/editing/multicell_components.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"
 #include "app/editing/rubber_band.h"
@@ -38,7 +43,6 @@ constexpr int32_t kAccessModePermission = 10;
 constexpr int32_t kDiagramObjects = 0;
 constexpr int32_t kGroupContainerStatus = 4;
 constexpr int32_t kLockedObjectFlag = 1;
-constexpr int32_t kTextBoxObject = 10;
 constexpr int32_t kPanelForObjects = 1;
 constexpr int32_t kPanelForText = 2;
 
@@ -117,13 +121,13 @@ void beginTextBoxEdit(const Press& press, int32_t objectSet, int32_t object)
 void dragObjects(const Press& press, int32_t object)
 {
     SetWindowCursor(press.window, kSizingPointer);
-    if (standin::DragDrawingObjects(press.window, object, press.point)) SetDiagramModified();
+    if (DragDrawingObjects(press.window, object, press.point, GETSNAPGRIDENABLED() != 0)) SetDiagramModified();
 }
 
 // A press on a drawing object; true when the drawing layer took the press.
 bool drawingLayerPress(const Press& press)
 {
-    if (standin::DrawingToolType() != 0 || !drawingLayerUsable()) return false;
+    if (drawingToolState().ToolType != kNoDrawingTool || !drawingLayerUsable()) return false;
     int32_t objectType = 0;
     const int32_t object =
         press.main.pollServices().drawingObjectAt(press.window, press.point, press.hScroll, press.vScroll, objectType);
@@ -131,7 +135,7 @@ bool drawingLayerPress(const Press& press)
     const bool cellsHighlighted = area.Present != 0;
     if (object == 0) {
         if (!cellsHighlighted && anyObjectSelected()) {
-            standin::DeselectDrawingObjects();
+            DeselectDrawingObjects();
             RedrawDiagramWindows();
             standin::ResetDiagramCursors();
             return false;
@@ -141,7 +145,7 @@ bool drawingLayerPress(const Press& press)
 
     if (!cellsHighlighted && GETSNAPGRIDENABLED() != 0) SETSNAPGRIDVISIBLE(1);
     if (SETDORESIZEHANDLES(press.window, object, press.shift, press.button, GETDOHIGHLIGHTEDOBJECTSLOCKED()) == -1)
-        standin::DeselectDrawingObjects();
+        DeselectDrawingObjects();
     if (anyObjectSelected())
         standin::SetCutCopyEnabled(true);
     else if (!cellsHighlighted)
@@ -210,9 +214,9 @@ bool multiCellSymbolPress(const Press& press)
         beginTextBoxEdit(press, kMultiCellObjects, textBox);
         return true;
     }
-    standin::SelectMultiCellSymbol(symbol);
+    SelectMultiCellSymbol(symbol);
     RedrawDiagramWindows();
-    standin::DragHighlightedBlock(press.window, press.point);
+    DragHighlightedBlock(press.window, press.point);
     return true;
 }
 
@@ -236,11 +240,11 @@ void selectWithRubberBand(const Press& press)
         int32_t unlocked = 0, locked = 0;
         GETTOTALOBJECTSINRUBBERBAND(press.window, a, b, kCountBoth, unlocked, locked);
         if (cellsSelected && unlocked > 0) {
-            standin::SelectDrawingObjectsInRubberBand(press.window, corner1, corner2, true);
+            SelectDrawingObjectsInRubberBand(press.window, corner1, corner2, true);
             standin::UpdateDrawingPropertiesPanel(kPanelForText);
             for (int32_t w = 0; w <= 1; ++w) WidenToFirstSelectedObject(w, highlightedArea());
         } else if (!cellsSelected && unlocked + locked > 0) {
-            standin::SelectDrawingObjectsInRubberBand(press.window, corner1, corner2, unlocked > 0 && locked > 0);
+            SelectDrawingObjectsInRubberBand(press.window, corner1, corner2, unlocked > 0 && locked > 0);
             if (GETSNAPGRIDENABLED() != 0) SETSNAPGRIDVISIBLE(1);
             standin::UpdateDrawingPropertiesPanel(kPanelForObjects);
         }
@@ -427,11 +431,11 @@ void HighlightedAreaMouseDown(int32_t window, const gdi::POINT& point, int32_t b
         WidenToFirstSelectedObject(window, area);
         SetWindowCursor(window, kSizingPointer);
         DRAWCELLHIGHLIGHTFRAME(window, area, hScroll, vScroll);
-        standin::DragHighlightedBlock(window, point);
+        DragHighlightedBlock(window, point);
         SetWindowCursor(window, kCrossHairPointer);
     } else if (button == kLeftButton && !excluded && hit == kHitWorkingRect) {
         SetWindowCursor(window, kSizingPointer);
-        standin::DragHighlightedBlock(window, point);
+        DragHighlightedBlock(window, point);
         SetWindowCursor(window, kCrossHairPointer);
     } else if (button == kLeftButton) {
         ClearAllSelections();

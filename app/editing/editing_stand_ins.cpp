@@ -37,14 +37,6 @@ void ShowTroubleshootingMenu(int32_t, int32_t rung, int32_t plane, int32_t colum
 }
 
 
-void DragHighlightedBlock(int32_t, const gdi::POINT&) { record("DragHighlightedBlock"); }
-void SelectMultiCellSymbol(int32_t symbol) { record("SelectMultiCellSymbol " + std::to_string(symbol)); }
-
-bool DragDrawingObjects(int32_t, int32_t object, const gdi::POINT&)
-{
-    record("DragDrawingObjects " + std::to_string(object));
-    return false;
-}
 
 void UpdateWorkbookActionLinks(int32_t, int32_t operation, int32_t rung, int32_t plane, int32_t column, int32_t,
                                int32_t, int32_t)
@@ -52,7 +44,6 @@ void UpdateWorkbookActionLinks(int32_t, int32_t operation, int32_t rung, int32_t
     record("UpdateWorkbookActionLinks " + std::to_string(operation) + " " + cellText(rung, plane, column));
 }
 
-void RunFindSearch() { record("RunFindSearch"); }
 void SetProbeButtonsState() { record("SetProbeButtonsState"); }
 void UpdateJumperClipButtons() { record("UpdateJumperClipButtons"); }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Stand-ins for what the cell press handlers, placing and removing symbols
 // need of work that is not built yet: the troubleshooting menu,
-// block and power-point drags, wires drawn by a click,
-// drawing-object drags, assignments and action links of the workbook, find
-// results, probe and clip buttons, the synchronise and zoom gesture and the
+// wires drawn by a click,
+// assignments and action links of the workbook,
+// probe and clip buttons, the synchronise and zoom gesture and the
 // wire type and style combos. Each has its owner's name and signature, does
 // nothing an empty diagram would need, and records its call in
 // `editingStandInCalls()` so tests see where a press went. Replace each by
@@ -23,19 +23,11 @@ std::vector<std::string>& editingStandInCalls();
 // ---- Context menus ---------------------------------------------------------
 void ShowTroubleshootingMenu(int32_t window, int32_t rung, int32_t plane, int32_t column);
 
-// ---- Drags of blocks and multi-cell symbols ------------------------------
-void DragHighlightedBlock(int32_t window, const gdi::POINT& point);
-void SelectMultiCellSymbol(int32_t symbol);
 
-// ---- Drawing objects -------------------------------------------------------
-// Drags the selected drawing objects; answers whether they moved.
-bool DragDrawingObjects(int32_t window, int32_t object, const gdi::POINT& point);
-
-// ---- Workbook action links, find results, probe buttons -------------------
+// ---- Workbook action links, probe buttons ---------------------------------
 // Operation 2 re-points the links of the first cell to the second; 4 deletes them.
 void UpdateWorkbookActionLinks(int32_t document, int32_t operation, int32_t rung, int32_t plane, int32_t column,
                                int32_t newRung, int32_t newPlane, int32_t newColumn);
-void RunFindSearch();
 void SetProbeButtonsState();
 void UpdateJumperClipButtons();
 

@@ -7,6 +7,7 @@
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/find_text.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/rect_ops.h"
@@ -123,7 +124,7 @@ void storeObjectText(EditedObject edited, const std::string& text)
         record.Param4 = EDITELEMENTINDRAWINGTEXTSTRINGARRAYPROCEDURE(edited.set, text.c_str(), record.Param4);
         ACCESSDRAWINGOBJECTSTRUCTURE(1, edited.set, edited.object, record);
     }
-    standin::RunFindSearch();
+    RunFindSearch();
 }
 
 void storeCellText(const std::string& text)
@@ -249,7 +250,7 @@ void CommitCellText(int32_t rung, int32_t plane, int32_t column, int32_t kind, c
     } else if (kind >= kFirstIdBoxTextKind && kind <= kLastIdBoxTextKind) {
         SETLADINDEXIDBOXPTR(kind - 2, rung, plane, column, EDITELEMENTINTERMINALIDTEXTARRAY(reference, text.c_str()));
     }
-    standin::RunFindSearch();
+    RunFindSearch();
 }
 
 void EndInPlaceTextEdits()

@@ -1,18 +1,17 @@
 #include "app/editing/new_diagram.h"
 
-#include "app/dialogs/message_box.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/undo_service.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
+#include "app/mainwindow/diagram_spacing.h"
+#include "app/mainwindow/find_text.h"
 #include "app/project/diagram_saving.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
-
-#include <algorithm>
 
 namespace relaywright {
 namespace {
@@ -27,7 +26,6 @@ constexpr int32_t kHorizontalPlane = 1;
 constexpr int32_t kSetOperation = 1;
 constexpr int32_t kDefaultTextSize = 8;
 constexpr int32_t kAccessModePermission = 10;
-constexpr double kLargestDiagramExtent = 31292.485;
 
 template <class F, class... A> void runStep(const F& step, A&&... args)
 {
@@ -110,21 +108,12 @@ void clearSearch()
     char empty[1] = {'\0'};
     rw::SEARCHHIT hit{};
     ACCESSSEARCH(0, empty, 0, hit);
+    UpdateFindResultCount();
 }
 
 void zoomWindowsToOne()
 {
     for (int32_t window = 0; window <= 1; ++window) SETSCREENZOOMVALUE(window, 1.0f);
-}
-
-void setDiagramSize(int32_t rungs, int32_t columns, const NewDiagramContext& context)
-{
-    rw::DIAGRAMSIZE size{static_cast<int16_t>(rungs), static_cast<int16_t>(columns)};
-    SETDLLDIAGRAMSIZESTRUCTURE(size);
-    SIZERUNGUSAGEARRAY();
-    SIZELADXOVERARRAY(rungs, columns);
-    runStep(context.windows.showDiagramSizeStatus, rungs, columns);
-    SIZELADINDEXARRAY(rungs, columns);
 }
 
 void setDefaultTextStyles()
@@ -141,36 +130,6 @@ void setDefaultTextStyles()
         SETDLLWIREIDSTRUCTURE(window, style);
         SETDLLTERMINALIDSTRUCTURE(window, style);
     }
-}
-
-// The engine's part of setting the grid spacing of a new diagram (column and
-// rung connecting-line lengths, each 15..115). False when the diagram would
-// grow beyond the largest size the display can address.
-bool applyDiagramSpacing(int32_t columnSpacing, int32_t rungSpacing)
-{
-    columnSpacing = std::clamp(columnSpacing, 15, 115);
-    rungSpacing = std::clamp(rungSpacing, 15, 115);
-    if (GETTOTALSIZEXFROMCONNECTINGLINESIZE(columnSpacing) > kLargestDiagramExtent) {
-        ShowMessageBoxSimple("The horizontal spacing cannot be increased because the diagram is at the maximum size "
-                             "possible. You will need to reduce the number of columns in the diagram before you can "
-                             "increase the horizontal spacing.",
-                             msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, nullptr);
-        return false;
-    }
-    if (GETTOTALSIZEYFROMCONNECTINGLINESIZE(rungSpacing) > kLargestDiagramExtent) {
-        ShowMessageBoxSimple("The vertical spacing cannot be increased because the diagram is at the maximum size "
-                             "possible. You will need to reduce the number of rungs in the diagram before you can "
-                             "increase the vertical spacing.",
-                             msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, nullptr);
-        return false;
-    }
-    RESETDONONAUTORESIZINGVALUES100PERCENT();
-    const rw::SymbolSize size{31, columnSpacing, rungSpacing, 15};
-    SETDLLSYMBOLSIZESTRUCTURE(size, 2);
-    SetTerminalIdBoxSizes();
-    CheckDiagramTextStyles();
-    for (int32_t entry : {2, 0, 1}) SETDISPLAYSTRUCTURE(entry, 0);
-    return true;
 }
 
 int32_t firstSymbolOfClassType(int32_t classType)
@@ -331,9 +290,10 @@ int32_t CreateNewDiagram(ProjectTemplateRecord& settings, const std::string& /*n
     ACCESSDIAGRAMSPACINGTEXTLAYOUTTYPE(kSetOperation, settings.TextLayout);
     SIZERUNGUSAGEARRAY();
     ClearDiagramData(context);
-    setDiagramSize(settings.Rungs, settings.Columns, context);
+    SetDiagramSize(settings.Rungs, settings.Columns);
     setDefaultTextStyles();
-    applyDiagramSpacing(rw::roundHalfEven(settings.HorizontalSpacing) + 15, rw::roundHalfEven(settings.VerticalSpacing) + 15);
+    SetDiagramSpacing(rw::roundHalfEven(settings.HorizontalSpacing) + spacing::kMinimum,
+                      rw::roundHalfEven(settings.VerticalSpacing) + spacing::kMinimum);
     runStep(windows.resizeDiagramWindows);
 
     const bool rungNumbers = settings.IncludeRungNumbers != 0;

@@ -31,7 +31,6 @@ struct NewDiagramWindowSteps {
     // Interface mode 0, the find count, probe and jumper-clip buttons, selections,
     // drawing and script toolbar buttons, the caption of an unnamed project.
     std::function<void()> resetInterface;
-    std::function<void(int32_t rungs, int32_t columns)> showDiagramSizeStatus;
     // Window sizes, scroll bars, zoom toolbars after the engine changed.
     std::function<void()> resizeDiagramWindows;
     std::function<void()> resetScrollBars;

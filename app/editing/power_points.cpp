@@ -402,6 +402,26 @@ void DragPowerPointSet(int32_t window, int32_t rung, int32_t plane, int32_t colu
 }
 
 // ---------------------------------------------------------------------------
+void ErasePowerPointSet(int32_t set)
+{
+    for (int32_t record = kPointsPerSet * set - 3; record <= kPointsPerSet * set; ++record) {
+        const CellAddress3 cell = powerPointCell(record);
+        if (cell.rung > 0) detachProbesAndClipsAt(cell);
+    }
+    DELETEPOWERPOINTSET(set, -1);
+}
+
+void EraseTransformer(CellAddress3 middle)
+{
+    const int32_t transformer = GETXFMRINDEXFROMLOCATION(middle.rung, middle.plane, middle.column);
+    if (transformer == 0) return;
+    int32_t positions[9] = {};
+    GETXFMRCELLPOSITIONS(transformer, positions);
+    for (int32_t i = 0; i < 3; ++i) detachProbesAndClipsAt({positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]});
+    DELETEXFMR(middle.rung, middle.plane, middle.column, nullptr);
+}
+
+// ---------------------------------------------------------------------------
 void RemovePowerPointSet(int32_t rung, int32_t plane, int32_t column)
 {
     const std::optional<PowerPointAt> found = sourcePowerPointAt(rung, plane, column);
@@ -412,24 +432,16 @@ void RemovePowerPointSet(int32_t rung, int32_t plane, int32_t column)
                              nullptr) != msgbox::kResultYes)
         return;
     afterUnundoableEdit();
-    for (int32_t record = kPointsPerSet * point.set - 3; record <= kPointsPerSet * point.set; ++record) {
-        const CellAddress3 cell = powerPointCell(record);
-        if (cell.rung > 0) detachProbesAndClipsAt(cell);
-    }
-    DELETEPOWERPOINTSET(point.set, -1);
+    ErasePowerPointSet(point.set);
     refreshAfterRemoval();
 }
 
 void DeleteTransformer(int32_t rung, int32_t plane, int32_t column)
 {
     const CellAddress3 middle = transformerMiddleOf({rung, plane, column});
-    const int32_t transformer = GETXFMRINDEXFROMLOCATION(middle.rung, middle.plane, middle.column);
-    if (transformer == 0) return;
+    if (GETXFMRINDEXFROMLOCATION(middle.rung, middle.plane, middle.column) == 0) return;
     afterUnundoableEdit();
-    int32_t positions[9] = {};
-    GETXFMRCELLPOSITIONS(transformer, positions);
-    for (int32_t i = 0; i < 3; ++i) detachProbesAndClipsAt({positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]});
-    DELETEXFMR(middle.rung, middle.plane, middle.column, nullptr);
+    EraseTransformer(middle);
     refreshAfterRemoval();
 }
 

@@ -86,6 +86,13 @@ int32_t DragPowerPointCells(int32_t window, int32_t transformer, int32_t& rung, 
 // test probes and jumper clips.
 void DragPowerPointSet(int32_t window, int32_t rung, int32_t plane, int32_t column);
 
+// ---- Removing, as part of another edit (no question, undo left alone) -------
+// Deletes power-point set `set` with the probes and clips attached to it.
+void ErasePowerPointSet(int32_t set);
+// Deletes the transformer whose middle cell is given, with the probes and
+// clips attached to it; nothing when no transformer is there.
+void EraseTransformer(CellAddress3 middle);
+
 // ---- Cell-menu commands ------------------------------------------------------
 // Asks, then removes the power-point set at the cell with the probes and
 // clips attached to it.

@@ -113,11 +113,7 @@ bool soundChannelsValid(ProjectTemplateRecord& r, const ProjectTemplateContext& 
 bool pageValid(int32_t width, int32_t height, int32_t orientation, int32_t left, int32_t right, int32_t top,
                int32_t bottom, int32_t viewMode)
 {
-    auto inches = [](int32_t twips) { return static_cast<float>(twips) / 1440.0f; };
-    if (inches(width) < 1.0f || inches(width) > 22.0f || inches(height) < 1.0f || inches(height) > 48.0f) return false;
-    if (left < 0 || right < 0 || top < 0 || bottom < 0) return false;
-    if (inches(width) - inches(left) - inches(right) < 0.25f) return false;
-    if (inches(height) - inches(top) - inches(bottom) < 0.25f) return false;
+    if (CheckPageTwips(width, height, left, right, top, bottom).code != 0) return false;
     if (orientation != 0 && orientation != 1) return false;
     return viewMode == 0 || viewMode == 2 || viewMode == 3;
 }
@@ -263,6 +259,47 @@ ProjectTemplateRecord& NewProjectSettings()
         return defaults;
     }();
     return settings;
+}
+
+PageCheck CheckPageTwips(int32_t width, int32_t height, int32_t left, int32_t right, int32_t top, int32_t bottom)
+{
+    const auto failure = [](int32_t code, PageField field, std::string title, std::string inches,
+                            std::string millimetres = {}) {
+        PageCheck c{code, field, std::move(title), inches, millimetres.empty() ? inches : std::move(millimetres)};
+        return c;
+    };
+    // Whole-inch limits in twips and the millimetre figures the messages give for them.
+    constexpr int32_t kInch = 1440;
+    constexpr int32_t kLeast = kInch, kWidest = 22 * kInch, kTallest = 48 * kInch, kLeastUsable = kInch / 4;
+    if (width < kLeast)
+        return failure(-1, PageField::Width, "Invalid Width Setting", "The width of the paper must be a minimum of 1 inch.",
+                       "The width of the paper must be a minimum of 25.4 millimeters.");
+    if (width > kWidest)
+        return failure(-2, PageField::Width, "Invalid Width Setting", "The width of the paper cannot exceed 22 inches.",
+                       "The width of the paper cannot exceed than 558.8 millimeters.");
+    if (height < kLeast)
+        return failure(-3, PageField::Height, "Invalid Height Setting",
+                       "The height of the paper must be a minimum of 1 inch.",
+                       "The height of the paper must be a minimum of 25.4 millimeters.");
+    if (height > kTallest)
+        return failure(-4, PageField::Height, "Invalid Height Setting", "The height of the paper cannot exceed 48 inches.",
+                       "The height of the paper cannot exceed 1219.2 millimeters.");
+    if (left < 0)
+        return failure(-5, PageField::Left, "Invalid Left Margin Setting", "The left margin cannot be less than zero.");
+    if (right < 0)
+        return failure(-6, PageField::Right, "Invalid Right Margin Setting", "The right margin cannot be less than zero.");
+    if (top < 0) return failure(-7, PageField::Top, "Invalid Top Margin Setting", "The top margin cannot be less than zero.");
+    if (bottom < 0)
+        return failure(-8, PageField::Bottom, "Invalid Bottom Margin Setting", "The bottom margin cannot be less than zero.");
+    if (static_cast<int64_t>(width) - left - right < kLeastUsable)
+        return failure(-9, PageField::Width, "Invalid Margin Setting",
+                       "The combined total of the left and right margins is too large for the current width of the "
+                       "paper. You must increase the width of the paper or reduce one or both margin values.");
+    if (static_cast<int64_t>(height) - top - bottom < kLeastUsable)
+        return failure(-10, PageField::Height, "Invalid Margin Setting",
+                       "The combined total of the top and bottom margins is too large for the current height of the "
+                       "paper. You must increase the height of the paper or reduce one or both margin values.");
+    return {};
 }
 
 } // namespace relaywright

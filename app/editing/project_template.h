@@ -105,6 +105,20 @@ int32_t ReadProjectTemplate(const std::string& path, ProjectTemplateRecord& reco
 // ReadProjectTemplate runs after the read).
 bool ValidateProjectTemplate(ProjectTemplateRecord& record, const ProjectTemplateContext& context);
 
+// The check of a page's size and margins in twips (as it stands in portrait)
+// that the reader applies to every page of a template: width 1..22 inches,
+// height 1..48 inches, no negative margin, at least a quarter inch left
+// across and down. Codes -1..-10 in that order (0 valid), with the message
+// each failure shows in the page dialogs.
+enum class PageField : uint8_t { None, Width, Height, Left, Right, Top, Bottom };
+struct PageCheck {
+    int32_t code = 0;
+    PageField field = PageField::None; // the value that failed
+    std::string title, inches, millimetres; // the message's title and its text in each unit
+    const std::string& text(bool inMillimetres) const { return inMillimetres ? millimetres : inches; }
+};
+PageCheck CheckPageTwips(int32_t width, int32_t height, int32_t left, int32_t right, int32_t top, int32_t bottom);
+
 // The new-project settings record of this run.
 ProjectTemplateRecord& NewProjectSettings();
 

@@ -7,6 +7,7 @@
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/connecting_wire_panel.h"
+#include "app/mainwindow/find_text.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_state.h"
 #include "engine/rw16.h"
@@ -224,7 +225,7 @@ void RemoveSymbolFromCell(int32_t rung, int32_t plane, int32_t column)
     ERASECELLSTRUCTURE(rung, plane, column);
     recomputeShortBits(rung, plane, column);
     if (code != kMultiCellPart && SYMBOLPTREXIST(code) == 0) DELETEDATAINLADARRAYS(code);
-    standin::RunFindSearch();
+    RunFindSearch();
 }
 
 void EraseCell(int32_t rung, int32_t plane, int32_t column)
@@ -233,7 +234,7 @@ void EraseCell(int32_t rung, int32_t plane, int32_t column)
     DELETEALLCELLTEXT(rung, plane, column);
     ERASECELLSTRUCTURE(rung, plane, column);
     SETSYMBOLLINESHORTBITS(rung, plane, column);
-    standin::RunFindSearch();
+    RunFindSearch();
 }
 
 void EraseWireCell(int32_t rung, int32_t plane, int32_t column)

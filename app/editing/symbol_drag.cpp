@@ -5,6 +5,7 @@
 #include "app/input/drag_driver.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/find_text.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
@@ -69,15 +70,14 @@ bool isCellDropArea(int32_t kind)
     return kind == kSymbolBoxArea || kind == kPowerPointArea || kind == kTransformerArea;
 }
 
-DragPointerCell dragPointerCell(int32_t window)
+gdi::POINT dragPointerPoint(int32_t window)
 {
-    DragPointerCell at;
+    gdi::POINT point{};
     frmmain* main = mainWindow();
-    if (!main || window < 0 || window > 1) return at;
+    if (!main || window < 0 || window > 1) return point;
     DiagramSurfaceWidget& surface = main->picwindow(window);
     DiagramScrollBar& hBar = main->HScrollWindow(window);
     DiagramScrollBar& vBar = main->VScrollWindow(window);
-    gdi::POINT point{};
     user::GetCursorPos(&point);
     user::ScreenToClient(surface.hwnd(), &point);
     int32_t pointer[2] = {point.x, point.y};
@@ -86,9 +86,19 @@ DragPointerCell dragPointerCell(int32_t window)
                         vBar.value(), vBar.maximum(), GETDISPLAYOVERLAPSIZE(window), 1, dx, 1, dy);
     if (dy != 0) vBar.setValue(vBar.value() + dy);
     if (dx != 0) hBar.setValue(hBar.value() + dx);
+    return point;
+}
+
+DragPointerCell dragPointerCell(int32_t window)
+{
+    DragPointerCell at;
+    frmmain* main = mainWindow();
+    if (!main || window < 0 || window > 1) return at;
+    dragPointerPoint(window);
     int32_t rect[4] = {};
-    GETHOTAREA(surface.hwnd(), window, GETGLBPOWERSWITCH(), at.cell.rung, at.cell.plane, at.cell.column, at.kind,
-               rect, hBar.value(), vBar.value(), 0);
+    GETHOTAREA(main->picwindow(window).hwnd(), window, GETGLBPOWERSWITCH(), at.cell.rung, at.cell.plane,
+               at.cell.column, at.kind, rect, main->HScrollWindow(window).value(), main->VScrollWindow(window).value(),
+               0);
     return at;
 }
 
@@ -108,7 +118,7 @@ void MoveSymbolReferences(CellAddress3 from, CellAddress3 to, int32_t symbolClas
                                            to.rung, to.plane, to.column);
     }
     moveProbesAndClips(from, to);
-    standin::RunFindSearch();
+    RunFindSearch();
 }
 
 int32_t DragSymbolToCell(int32_t window, CellAddress3 start, CellAddress3& moved)

@@ -2,6 +2,8 @@
 // Dragging a symbol (or wire) from its cell to another empty cell, with
 // everything that refers to it following.
 
+#include "platform/gdi/gdi_types.h"
+
 #include <cstdint>
 
 namespace relaywright {
@@ -12,8 +14,10 @@ struct CellAddress3 {
 };
 
 // One pass of a drag loop over window `window`: scrolls the window while the
-// pointer is at its edge, then answers the cell and hot-area kind under the
-// pointer (rung and column 0 off the grid).
+// pointer is at its edge and answers the pointer in client pixels.
+gdi::POINT dragPointerPoint(int32_t window);
+// dragPointerPoint, then the cell and hot-area kind under the pointer (rung
+// and column 0 off the grid).
 struct DragPointerCell {
     CellAddress3 cell;
     int32_t kind = 0;

@@ -71,6 +71,16 @@ int32_t ShellExecuteOpen(std::string_view file, std::string_view parameters, boo
     return QDesktopServices::openUrl(desktopUrl(trimmed)) ? kShellNoProcess : ENOEXEC;
 }
 
+int32_t RunProgramAndWait(std::string_view program, const std::vector<std::string>& arguments)
+{
+    const QFileInfo file(toQtPath(program));
+    if (!file.exists()) return ENOENT;
+    if (!isProgram(file)) return ENOEXEC;
+    QStringList list;
+    for (const std::string& argument : arguments) list.append(QString::fromStdString(rw::cp1252::toUtf8(argument)));
+    return runProgram(file.absoluteFilePath(), list, true);
+}
+
 int32_t OpenHyperlinkTarget(std::string_view target)
 {
     const std::string trimmed = rw::le::trim(target);

@@ -3,7 +3,9 @@
 // window messages running.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace relaywright {
 
@@ -19,6 +21,11 @@ inline constexpr int32_t kShellProcessStarted = 0;
 // kShellProcessStarted for a process, kShellNoProcess for a hand-over, or an
 // errno value (ENOENT: no such file; ENOEXEC: could not be started or opened).
 int32_t ShellExecuteOpen(std::string_view file, std::string_view parameters, bool wait);
+// Starts the executable `program` with `arguments`, each passed as it
+// stands (no shell, no splitting), and returns when it has ended, letting
+// window messages run meanwhile: kShellProcessStarted, or ENOENT (no such
+// file) or ENOEXEC (not started).
+int32_t RunProgramAndWait(std::string_view program, const std::vector<std::string>& arguments);
 // Opens a hyperlink's trimmed target through the desktop's handler only (a
 // link never starts a program itself): 0 on success, -1 otherwise.
 int32_t OpenHyperlinkTarget(std::string_view target);

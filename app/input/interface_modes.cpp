@@ -4,6 +4,8 @@
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/editing/cell_selection.h"
+#include "app/editing/drawing_tool_state.h"
+#include "app/editing/drawing_tools.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/input/pointer_stand_ins.h"
@@ -71,10 +73,10 @@ InterfaceModeServices defaultServices()
     s.cellsOrObjectsSelected = cellsOrObjectsSelected;
     s.ClearSelectionAndRedraw = [] { ClearSelectionAndRedraw(); };
     s.setCrossCursors = [] { ResetDiagramCursors(); };
-    s.drawingToolActive = [] { return standin::DrawingToolType() != 0; };
+    s.drawingToolActive = [] { return drawingToolState().ToolType != kNoDrawingTool; };
     s.cancelDrawingTool = [] { CancelDrawingTool(1); };
     s.UpdateDrawingPropertiesPanel = [] { standin::UpdateDrawingPropertiesPanel(0); };
-    s.ReleaseDrawingToolButtons = [] { standin::ReleaseDrawingToolButtons(0); };
+    s.ReleaseDrawingToolButtons = [] { ReleaseDrawingToolButtons(0); };
     s.ReleaseScriptToolbarItem = [] { standin::ReleaseScriptToolbarItem(); };
     s.AssignmentModeValues = []() -> std::array<int32_t, 6>& { return AssignmentModeValues(); };
     s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };

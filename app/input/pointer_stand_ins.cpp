@@ -5,7 +5,6 @@ namespace relaywright::standin {
 namespace {
 
 struct PointerStandInState {
-    int32_t drawingToolType = 0;
     bool clipGrabMode = false;
 };
 
@@ -17,19 +16,11 @@ PointerStandInState& state()
 
 } // namespace
 
-void DeleteSelectionCommand() {}
-
 void BuildAssignmentPanelPages(int32_t, int32_t, int32_t, int32_t) {}
 
-int32_t& DrawingToolType() { return state().drawingToolType; }
-void DrawingLayerMouseDown(int32_t, int32_t, const gdi::POINT&, int32_t, int32_t) {}
-void SelectNextDrawingObject(int32_t, int32_t, int32_t) {}
-void NudgeDrawingObjects(int32_t, int32_t) {}
-void ResizeDrawingObjectStep(int32_t, int32_t) {}
 void UpdateDrawingPropertiesPanel(int32_t) {}
-void ReleaseDrawingToolButtons(int32_t) {}
 void ReleaseScriptToolbarItem() {}
-std::string DrawingObjectTypeName(int32_t) { return {}; }
+void AddDrawingObjectScriptLines(int32_t, int32_t) {}
 
 bool& ClipGrabMode() { return state().clipGrabMode; }
 void SuspendInterfaceForClipGrab(int32_t) {}
@@ -52,9 +43,6 @@ std::string ModuleKindName(int32_t kind)
     default: return {};
     }
 }
-
-int32_t GetPositionWindowState() { return 0; }
-void UnloadGetPositionWindow() {}
 
 void resetPointerStandIns() { state() = PointerStandInState{}; }
 

@@ -5,7 +5,6 @@
 // selected would; replace it by the owner's call (nothing else in the poll
 // changes). The main window's poll services route every call through here.
 
-#include "platform/gdi/gdi_types.h"
 #include "shared/records/ladindex.h"
 #include "shared/records/symbol.h"
 
@@ -15,24 +14,14 @@
 
 namespace relaywright::standin {
 
-// ---- Cell selection (the highlighted block) -------------------------------
-void DeleteSelectionCommand();
-
 // ---- Assignment panel (circuit logic) --------------------------------------
 void BuildAssignmentPanelPages(int32_t a, int32_t b, int32_t c, int32_t d);
 
-// ---- Drawing layer ----------------------------------------------------------
-// The current drawing tool's type; 0 no tool.
-int32_t& DrawingToolType();
-void DrawingLayerMouseDown(int32_t window, int32_t hit, const gdi::POINT& point, int32_t button, int32_t cursorKind);
-void SelectNextDrawingObject(int32_t backward, int32_t a, int32_t b);
-void NudgeDrawingObjects(int32_t direction, int32_t cellStep);
-void ResizeDrawingObjectStep(int32_t direction, int32_t byKeyboard);
+// ---- Drawing layer: the properties pane and the simulation script ----------
 void UpdateDrawingPropertiesPanel(int32_t a);
-void ReleaseDrawingToolButtons(int32_t a);
 void ReleaseScriptToolbarItem();
-// The name of a drawing-object type (global data file).
-std::string DrawingObjectTypeName(int32_t type);
+// Adds the two script steps that show and hide a new drawing object.
+void AddDrawingObjectScriptLines(int32_t type, int32_t handle);
 
 // ---- Grab-a-diagram-clip mode -----------------------------------------------
 bool& ClipGrabMode();
@@ -48,9 +37,6 @@ void HideHoverBorder(int32_t which);
 void HideScriptAnimatedBorder();
 // "PLC I/O", "Terminal Strip", "Variable Speed", "Soft Starter"; "" otherwise.
 std::string ModuleKindName(int32_t kind);
-// The position window's state value (negative: close it) and its unloading.
-int32_t GetPositionWindowState();
-void UnloadGetPositionWindow();
 
 // Back to the start state (tests).
 void resetPointerStandIns();

@@ -1,5 +1,6 @@
 #include "app/input/pointers.h"
 
+#include "app/editing/drawing_tool_state.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/startup/startup.h"
@@ -377,7 +378,7 @@ void EndClipGrabMode()
 
 void CancelDrawingTool(int32_t redraw)
 {
-    standin::DrawingToolType() = 0;
+    drawingToolState().ToolType = kNoDrawingTool;
     if (GETSNAPGRIDENABLED() != 0) SETSNAPGRIDVISIBLE(0);
     if (redraw != 0) RedrawDiagramWindows();
     ResetDiagramCursors();

@@ -9,9 +9,16 @@
 #include "app/circuit/assignment_mode.h"
 #include "app/commands/change_rules.h"
 #include "app/commands/commands_stand_ins.h"
+#include "app/editing/block_delete.h"
 #include "app/editing/cell_selection.h"
+#include "app/editing/drawing_layer_mouse.h"
+#include "app/editing/drawing_moves.h"
+#include "app/editing/drawing_selection.h"
+#include "app/editing/drawing_tool_state.h"
+#include "app/editing/drawing_tools.h"
 #include "app/editing/edit_mouse.h"
 #include "app/editing/highlighted_area.h"
+#include "app/editing/position_window.h"
 #include "app/input/diagram_polling.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
@@ -176,14 +183,14 @@ int32_t PollServices::assignmentPointerKind(int32_t window, int32_t hs, int32_t 
     return kNotHere;
 }
 
-std::string PollServices::drawingObjectTypeName(int32_t type) { return standin::DrawingObjectTypeName(type); }
+std::string PollServices::drawingObjectTypeName(int32_t type) { return DrawingObjectTypeName(type); }
 
 bool PollServices::cellBlockHighlighted() { return highlightedArea().Present != 0; }
 int32_t PollServices::hitTestHighlightedArea(int32_t window, const gdi::POINT& point, int32_t hs, int32_t vs)
 {
     return HitTestHighlightedArea(window, highlightedArea(), point, hs, vs);
 }
-int32_t PollServices::drawingToolType() { return standin::DrawingToolType(); }
+int32_t PollServices::drawingToolType() { return drawingToolState().ToolType; }
 bool PollServices::clipGrabMode() { return standin::ClipGrabMode(); }
 int32_t PollServices::assignmentParentKind() { return AssignmentModeValues()[0]; }
 
@@ -241,7 +248,8 @@ void PollServices::captureDiagramArea(int32_t window) { standin::CaptureDiagramA
 void PollServices::drawingLayerMouseDown(int32_t window, int32_t hit, const gdi::POINT& point, int32_t button,
                                          int32_t cursorKind)
 {
-    standin::DrawingLayerMouseDown(window, hit, point, button, cursorKind);
+    gdi::POINT at = point;
+    DrawingLayerMouseDown(window, hit, at, button, cursorKind);
 }
 void PollServices::diagramEditMouseDown(int32_t window, const gdi::POINT& point, int32_t button, int32_t shift)
 {
@@ -252,22 +260,22 @@ void PollServices::highlightedAreaMouseDown(int32_t window, const gdi::POINT& po
     HighlightedAreaMouseDown(window, point, button, hit);
 }
 
-void PollServices::selectNextDrawingObject(int32_t backward) { standin::SelectNextDrawingObject(backward, 0, 0); }
+void PollServices::selectNextDrawingObject(int32_t backward) { SelectNextDrawingObject(backward != 0, false, false); }
 void PollServices::endInPlaceTextEdits() { EndInPlaceTextEdits(); }
 void PollServices::clearSelectionAndRedraw() { ClearSelectionAndRedraw(); }
 void PollServices::updateDrawingPropertiesPanel() { standin::UpdateDrawingPropertiesPanel(0); }
-void PollServices::releaseDrawingToolButtons() { standin::ReleaseDrawingToolButtons(0); }
+void PollServices::releaseDrawingToolButtons() { ReleaseDrawingToolButtons(0); }
 void PollServices::releaseScriptToolbarItem() { standin::ReleaseScriptToolbarItem(); }
-void PollServices::deleteSelectionCommand() { standin::DeleteSelectionCommand(); }
+void PollServices::deleteSelectionCommand() { DeleteSelectionCommand(); }
 void PollServices::nudgeDrawingObjects(int32_t direction, int32_t cellStep)
 {
-    standin::NudgeDrawingObjects(direction, cellStep);
+    NudgeDrawingObjects(direction, cellStep != 0);
 }
-void PollServices::resizeDrawingObjectStep(int32_t direction) { standin::ResizeDrawingObjectStep(direction, -1); }
+void PollServices::resizeDrawingObjectStep(int32_t direction) { ResizeDrawingObjectStep(direction, true); }
 
 void PollServices::symbolLibraryCheckForUpdate() { SymbolLibraryCheckForUpdate(); }
-int32_t PollServices::positionWindowState() { return standin::GetPositionWindowState(); }
-void PollServices::unloadGetPositionWindow() { standin::UnloadGetPositionWindow(); }
+int32_t PollServices::positionWindowState() { return GetPositionWindowState(); }
+void PollServices::unloadGetPositionWindow() { UnloadGetPositionWindow(); }
 
 uint32_t PollServices::milliseconds() { return user::GetTickCount(); }
 

@@ -50,7 +50,7 @@ bool bandZoom(frmmain& main, int32_t window, gdi::POINT point, int32_t powerStat
     const int32_t result = TrackRubberBand(window, false, point, true, RubberBandBounds{}, corner1, corner2,
                                            kUseToolPen, 1, powerState);
     if (result == kRubberBandPowerChanged) return false;
-    if (result == kRubberBandNotDrawn) {
+    if (result == kRubberBandNotDrawn || result == kRubberBandUnmoved) {
         // Released where it was pressed: a band of one point.
         corner1 = gdi::POINT{point.x + main.HScrollWindow(window).value(), point.y + main.VScrollWindow(window).value()};
         corner2 = corner1;

@@ -5,6 +5,7 @@
 #include "app/documents/document_commands.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
+#include "app/editing/position_window.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/diagram_surfaces.h"
@@ -54,10 +55,7 @@ void showFloatingWindowsForView(int32_t type)
             if (type == kLadderDiagramView && window->savedVisible) window->show();
             else window->hide();
         });
-    if (owners.PositionWindowHandle != 0) {
-        if (type == kLadderDiagramView) owners.positionWindow.show();
-        else owners.positionWindow.hide();
-    }
+    SetPositionWindowShown(type == kLadderDiagramView);
 }
 
 // Step 5 of the tab change: the labels document, once per reset and only

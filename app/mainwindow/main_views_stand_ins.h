@@ -1,8 +1,8 @@
 #pragma once
 // Stand-ins for the windows and values the main views and interface modes
 // switch whose owners are not built yet: two floating windows (panel buttons,
-// sound volume) with their saved placement records,
-// the position window and the second window's type. Each keeps what its
+// sound volume) with their saved placement records and the second window's
+// type. Each keeps what its
 // owner's window would report; replace it by the owner's window when it lands.
 
 #include <cstdint>
@@ -32,8 +32,6 @@ struct FloatingWindowStandIn {
 struct MainViewOwnerValues {
     FloatingWindowStandIn panelButtons;    // frmPanelButtons
     FloatingWindowStandIn soundVolume;     // frmSoundEffectsVolume
-    FloatingWindowStandIn positionWindow;  // frmGetPosition
-    int32_t PositionWindowHandle = 0;      // 0 closed
     int32_t SecondWindowType = 0;          // 0 the second diagram window
 };
 MainViewOwnerValues& mainViewOwners();

@@ -1,10 +1,12 @@
 #include "app/mainwindow/main_window.h"
 
+#include "app/circuit/circuit_stand_ins.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/editing/drawing_tools.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/in_place_text_box.h"
@@ -12,6 +14,10 @@
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/connecting_wire_panel.h"
+#include "app/mainwindow/drawing_toolbar.h"
+#include "app/mainwindow/find_panel.h"
+#include "app/mainwindow/layer_toolbar.h"
+#include "app/mainwindow/spacing_toolbar.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/mainwindow/window_furniture.h"
 #include "engine/rw16.h"
@@ -19,6 +25,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -124,13 +131,43 @@ frmmain::frmmain()
     setCentralWidget(&furniture_->clientArea());
     // The connecting-wire panel fills its frame of the lower row.
     InstallConnectingWirePanel(*furniture_->panel("pnlToolBar19"));
+    InstallDrawingToolbar(*furniture_->panel("cttoolbarDrawing"));
+    // The layer and spacing toolbars fill theirs; the find panel waits hidden over the windows.
+    InstallLayerToolbar(*furniture_->panel("cttoolbarLayers"));
+    const auto label = [this](const char* name) { return findChild<QLabel*>(QString::fromLatin1(name)); };
+    InstallSpacingToolbar(*furniture_->panel("cttoolbarSpacing"), *label("lblDiagramSpacingX"),
+                          *label("lblDiagramSpacingY"), *label("pnlToolBar5"));
     setUpWindowViews();
+    InstallFindTextPanel(*this, furniture_->clientArea());
+    setUpUtilityTimer();
     resize(1000, 700);
     commandBars_ = std::make_unique<MainCommandBars>(*this);
     setUpPointerInput();
 }
 
 frmmain::~frmmain() { releasePointerInput(); }
+
+void frmmain::setUpUtilityTimer()
+{
+    constexpr int kUtilityIntervalMs = 10;
+    constexpr int32_t kEditSelectedScript = 19;
+    timerUtility_ = new QTimer(this);
+    timerUtility_->setObjectName(QStringLiteral("timerUtility"));
+    timerUtility_->setSingleShot(true);
+    timerUtility_->setInterval(kUtilityIntervalMs);
+    connect(timerUtility_, &QTimer::timeout, this, [this] {
+        const bool editScript = utilityTag_ == "1";
+        utilityTag_.clear();
+        if (editScript) standin::ScriptToolbarCommand(kEditSelectedScript, 0);
+    });
+    timerUtility_->start(); // enabled as the window loads, with nothing to do
+}
+
+void frmmain::StartUtilityTimer(const std::string& tag)
+{
+    utilityTag_ = tag;
+    timerUtility_->start();
+}
 
 QWidget* frmmain::makePane(int32_t n)
 {
@@ -169,6 +206,7 @@ void frmmain::RecreateDisplayBitmap(int32_t window) { picwindow(window).recreate
 void frmmain::afterResize(int32_t n)
 {
     SetAllScrollBarValues();
+    RebuildSnapGridBitmaps();
     if (diagramDisplay().DisplayReady && (n == 0 || diagramDisplay().SplitScreen >= 1))
         DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
 }

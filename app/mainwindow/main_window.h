@@ -141,7 +141,7 @@ public:
                             bool keepScroll, bool skipRange, bool storePrevious, int32_t scrollX, int32_t scrollY);
     void SavePreviousZoom(int32_t window, bool clear);
     void UpdateWindowToolbar(int32_t window);
-    // A window toolbar command by item id (1..8), `button` 1 a press of the left button.
+    // A window toolbar command by item id (1..9), `button` 1 a press of the left button.
     void RunWindowToolbarCommand(int32_t window, int32_t id, int32_t button);
     // The toolbar above diagram window n and its items by id.
     QToolBar& cttbWindow(int32_t n) { return *windowToolbar_.at(n); }
@@ -153,8 +153,15 @@ public:
     DiagramSplitter& diagramSplitter() { return *splitter_; }
     // ---- end of the views block
 
+    // timerUtility: one shot 10 ms after it is started; with the Tag "1" it
+    // runs the script toolbar's "Edit The Selected Script" (the script list
+    // starts it so, letting its own event end first).
+    void StartUtilityTimer(const std::string& tag);
+    QTimer& timerUtility() { return *timerUtility_; }
+
 private:
     QWidget* makePane(int32_t n);
+    void setUpUtilityTimer();
     void afterResize(int32_t n);
     void redrawAfterScroll(int32_t n, const DiagramScrollBar& bar);
     void setUpPointerInput();
@@ -173,6 +180,8 @@ private:
     std::unique_ptr<MainCommandBars> commandBars_;
     std::array<QWidget*, 2> windowToolbarPanel_{};
     std::unique_ptr<MainWindowFurniture> furniture_;
+    QTimer* timerUtility_ = nullptr;
+    std::string utilityTag_;
 
     // Views of the diagram windows.
     void setUpWindowViews();

@@ -6,6 +6,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_pane.h"
+#include "app/documents/document_ruler.h"
 #include "app/documents/document_toolbar.h"
 #include "app/documents/document_views.h"
 #include "app/input/interface_modes.h"
@@ -100,18 +101,12 @@ void drawModePicture(QPainter& p, int32_t item)
 
 QIcon interfaceModeIcon(int32_t item, int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 20.0, size / 20.0);
-    drawModePicture(p, item);
-    return QIcon(pixmap);
+    return drawnIcon(size, [item](QPainter& p) { drawModePicture(p, item); });
 }
 
 // ---------------------------------------------------------------------------
 InterfaceModeToolbar::InterfaceModeToolbar(QWidget* parent, std::function<void(int32_t item)> click)
-    : QToolBar(parent)
+    : PositionToolBar(parent)
 {
     setObjectName(QStringLiteral("cttoolbarInterfaceModes"));
     setMovable(false);
@@ -128,16 +123,9 @@ InterfaceModeToolbar::InterfaceModeToolbar(QWidget* parent, std::function<void(i
             action->setChecked(!checked);
             click(n);
         });
-        connect(action, &QAction::hovered, this, [this, n] { hoverItem_ = n; });
         items_[static_cast<size_t>(n)] = action;
     }
     items_[1]->setChecked(true);
-}
-
-void InterfaceModeToolbar::leaveEvent(QEvent* event)
-{
-    hoverItem_ = 0;
-    QToolBar::leaveEvent(event);
 }
 
 QAction* InterfaceModeToolbar::item(int32_t item) const
@@ -221,6 +209,12 @@ void MainWindowFurniture::buildToolPanel()
         percentage->setAlignment(Qt::AlignCenter);
     }
     spacing->lower();
+    auto* size = new QLabel(toolPanel_);
+    size->setObjectName(QStringLiteral("pnlToolBar5"));
+    size->setFrameShape(QFrame::StyledPanel);
+    size->setFrameShadow(QFrame::Sunken);
+    size->setAlignment(Qt::AlignCenter);
+    size->setToolTip(QStringLiteral("Diagram Size (Rungs x Columns)"));
     frame(toolPanel_, QStringLiteral("pnlToolBar19"));
     frame(toolPanel_, QStringLiteral("cttoolbarDrawing"));
     QFrame* symbol = frame(toolPanel_, QStringLiteral("pnlToolBar8"));
@@ -283,8 +277,8 @@ void MainWindowFurniture::buildDocumentArea()
     statusBar->setFrameShape(QFrame::StyledPanel);
     statusBar->setAutoFillBackground(true);
     statusBar->setContentsMargins(6, 0, 6, 0);
-    frame(client_, QStringLiteral("TXRuler1_0"));
-    frame(client_, QStringLiteral("TXRuler1_1"));
+    new DocumentRuler(Qt::Horizontal, 0, client_);
+    new DocumentRuler(Qt::Vertical, 1, client_);
     QFrame* labels = frame(client_, QStringLiteral("picWireLabels"));
     for (int32_t d = 0; d < 4; ++d) {
         if (d == 1) documents_[1] = new DocumentStandInView(d, labels);
@@ -395,6 +389,7 @@ void MainWindowFurniture::ArrangeModeToolbars(int32_t mode, bool hideAll)
     place("cttoolbarSpacing", lowerRow_.spacingToolbar, lowerRow_.spacingVisible);
     place("picToolbarSpacingTextContainer0", lowerRow_.spacingBoxX, lowerRow_.spacingVisible);
     place("picToolbarSpacingTextContainer1", lowerRow_.spacingBoxY, lowerRow_.spacingVisible);
+    place("pnlToolBar5", lowerRow_.sizePanel.adjusted(2, 5, -2, -5), lowerRow_.spacingVisible);
     place("pnlToolBar19", lowerRow_.wirePanel, lowerRow_.wirePanelVisible);
     place("cttoolbarDrawing", lowerRow_.drawingToolbar, lowerRow_.drawingVisible);
     place("pnlToolBar16", lowerRow_.lowerFiller, true);

@@ -7,6 +7,7 @@
 // names. The furniture is the main views' host and fills the interface-mode
 // services that need its widgets.
 
+#include "app/commands/toolbars.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/window_layout.h"
 
@@ -29,22 +30,16 @@ class frmmain;
 
 // cttoolbarInterfaceModes: three buttons, one pressed; a click reports its
 // item and leaves the pressed state to SetInterfaceMode.
-class InterfaceModeToolbar : public QToolBar {
+class InterfaceModeToolbar : public PositionToolBar {
 public:
     InterfaceModeToolbar(QWidget* parent, std::function<void(int32_t item)> click);
     QAction* item(int32_t item) const;
     bool itemPressed(int32_t item) const;
     // ReleaseInterfaceModeButtons(item), then presses `item` (1..3).
     void pressItem(int32_t item);
-    // The item under the pointer last (0 none).
-    int32_t hoverItem() const { return hoverItem_; }
-
-protected:
-    void leaveEvent(QEvent* event) override;
 
 private:
     std::array<QAction*, 4> items_{};
-    int32_t hoverItem_ = 0;
 };
 
 // The picture of an interface-mode button.

@@ -39,7 +39,8 @@ ModeToolbarsLayout arrangeModeToolbars(const ModeToolbarsInput& in)
     const int rowTop = modes.y(), rowHeight = modes.height();
     const auto placeAll = [&] {
         r.spacingToolbar = QRect(modes.x() + modes.width(), rowTop, kSpacingToolbarWidth, rowHeight);
-        r.wirePanel = QRect(r.spacingToolbar.x() + kSpacingToolbarWidth, rowTop, kWirePanelWidth, rowHeight);
+        r.wirePanel = QRect(r.spacingToolbar.x() + kSpacingToolbarWidth + kDiagramSizePanelWidth, rowTop,
+                            kWirePanelWidth, rowHeight);
         r.drawingToolbar = QRect(r.wirePanel.x() + kWirePanelWidth, rowTop, kDrawingToolbarWidth, rowHeight);
     };
     if (in.hideAll || in.mode == 2) {
@@ -61,6 +62,8 @@ ModeToolbarsLayout arrangeModeToolbars(const ModeToolbarsInput& in)
     r.spacingBoxX = QRect(r.spacingToolbar.x() + kBoxXOffset, r.spacingToolbar.y() + kBoxTop, kBoxWidth,
                           std::max(0, r.spacingToolbar.height() - 2 * kBoxTop));
     r.spacingBoxY = r.spacingBoxX.translated(kBoxYOffset - kBoxXOffset, 0);
+    r.sizePanel = QRect(r.spacingToolbar.x() + r.spacingToolbar.width(), r.spacingToolbar.y(), kDiagramSizePanelWidth,
+                        r.spacingToolbar.height());
     const int shownWire = r.wirePanelVisible ? kWirePanelWidth : 0;
     const int shownDrawing = r.drawingVisible ? kDrawingToolbarWidth : 0;
     const int fillerWidth = in.screenWidth - shownWire - shownDrawing - modes.width() - kPowerSwitchPanelWidth -

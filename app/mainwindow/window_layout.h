@@ -23,6 +23,7 @@ inline constexpr int kEditToolbarWidth = 790;
 inline constexpr int kLayerToolbarWidth = 162;
 inline constexpr int kModeToolbarWidth = 3 * 34 + 6;
 inline constexpr int kSpacingToolbarWidth = 258;
+inline constexpr int kDiagramSizePanelWidth = 72; // pnlToolBar(5), at the spacing toolbar's right end
 inline constexpr int kWirePanelWidth = 395;       // pnlToolBar(19)
 inline constexpr int kDrawingToolbarWidth = 372;
 inline constexpr int kStatusPanelHeight = 22;
@@ -63,7 +64,8 @@ struct ModeToolbarsInput {
 };
 struct ModeToolbarsLayout {
     bool spacingVisible = false, wirePanelVisible = false, drawingVisible = false;
-    QRect spacingToolbar, spacingBoxX, spacingBoxY, wirePanel, drawingToolbar, lowerFiller;
+    // The diagram size panel pnlToolBar(5) follows the spacing toolbar and shows with it.
+    QRect spacingToolbar, spacingBoxX, spacingBoxY, sizePanel, wirePanel, drawingToolbar, lowerFiller;
 };
 ModeToolbarsLayout arrangeModeToolbars(const ModeToolbarsInput& in);
 

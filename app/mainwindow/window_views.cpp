@@ -6,11 +6,13 @@
 
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/editing/drawing_tools.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/symbol_cells.h"
 #include "app/input/drag_driver.h"
 #include "app/mainwindow/event_watcher.h"
+#include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/settings/settings_stand_ins.h"
 #include "app/startup/startup.h"
@@ -199,6 +201,10 @@ void frmmain::ResizeDiagramWindows(bool keepScroll, bool /*showSecond*/)
         if (split) SetWindowScrollBars(1);
     }
     for (int32_t n = 0; n <= (split ? 1 : 0); ++n) RecreateDisplayBitmap(n);
+    RebuildSnapGridBitmaps();
+    // A shown find panel follows its window (and goes with a closed second one).
+    if (FindTextPanel* find = findTextPanel(); find && find->isVisible())
+        find->SetFindTextWindow(find->windowIndex(), false);
     QApplication::restoreOverrideCursor();
 }
 
@@ -277,6 +283,7 @@ float frmmain::ZoomDiagramWindow(int32_t window, float value, bool absolute, int
     h.Tag = v.Tag = "2";
     if (storePrevious) SavePreviousZoom(window, false);
     SETSCREENZOOMVALUE(window, zoom);
+    RebuildSnapGridBitmaps(); // the dots lie a spacing apart at the new zoom
     UpdateWindowToolbar(0);
     UpdateWindowToolbar(1);
     ExtendHighlightedAreaToObjects(0);
@@ -472,6 +479,9 @@ void frmmain::RunWindowToolbarCommand(int32_t n, int32_t id, int32_t button)
                           static_cast<int32_t>(used->left() * zoom), static_cast<int32_t>(used->top() * zoom));
         break;
     }
+    case 9:
+        ToggleFindPanel(n);
+        return;
     default:
         break;
     }

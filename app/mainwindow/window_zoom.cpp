@@ -54,7 +54,7 @@ ZoomButtons zoomButtonsFor(float zoom, bool hasSelection, bool hasPreviousView)
     return b;
 }
 
-FittedZoom zoomToFit(QRectF rect, int frameWidth, int frameHeight, bool atLeastOnePixel)
+FittedZoom zoomToFit(QRectF rect, int frameWidth, int frameHeight, bool atLeastOnePixel, double share)
 {
     rect = rect.normalized();
     double width = rect.width(), height = rect.height();
@@ -62,7 +62,7 @@ FittedZoom zoomToFit(QRectF rect, int frameWidth, int frameHeight, bool atLeastO
     FittedZoom f;
     if (width <= 0 || height <= 0) return f;
     f.valid = true;
-    f.zoom = limitZoom(static_cast<float>(std::min(frameWidth / width, frameHeight / height)));
+    f.zoom = limitZoom(static_cast<float>(share * std::min(frameWidth / width, frameHeight / height)));
     const QPointF centre = rect.center() * static_cast<double>(f.zoom);
     f.centreX = static_cast<int32_t>(std::lround(centre.x()));
     f.centreY = static_cast<int32_t>(std::lround(centre.y()));

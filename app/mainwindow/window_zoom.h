@@ -65,14 +65,14 @@ struct ZoomButtons {
 ZoomButtons zoomButtonsFor(float zoom, bool hasSelection, bool hasPreviousView);
 
 // The zoom and the centre (at that zoom) that fit `rect` (zoom-1 diagram
-// pixels, any corner order) into a frame. An empty rectangle gives none
-// unless `atLeastOnePixel` widens it (the band zoom does).
+// pixels, any corner order) into `share` of a frame. An empty rectangle gives
+// none unless `atLeastOnePixel` widens it (the band zoom does).
 struct FittedZoom {
     bool valid = false;
     float zoom = 0;
     int32_t centreX = 0, centreY = 0;
 };
-FittedZoom zoomToFit(QRectF rect, int frameWidth, int frameHeight, bool atLeastOnePixel);
+FittedZoom zoomToFit(QRectF rect, int frameWidth, int frameHeight, bool atLeastOnePixel, double share = 1.0);
 // The smallest rectangle holding both (ordered). Unlike QRectF::united, a
 // rectangle of no size (one point object) still counts.
 QRectF boundingRect(QRectF a, QRectF b);

@@ -6,6 +6,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/cell_selection.h"
+#include "app/editing/drawing_tools.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/options/environment_rules.h"
@@ -123,16 +124,6 @@ QLabel* wrapped(const char* text, QWidget* parent)
     auto* label = new QLabel(QString::fromLatin1(text), parent);
     label->setWordWrap(true);
     return label;
-}
-
-// Repaints the snap-grid tiles of both windows with the engine's spacing.
-void repaintSnapGridTiles(int32_t colour)
-{
-    for (int32_t window = 0; window <= 1; ++window) {
-        if (const int32_t tile = GETSNAPGRIDBITMAPHDC(window)) DRAWSNAPGRIDONBITMAP(tile, window, colour, 0);
-        if (const int32_t mask = GETSNAPGRIDBITMAPMASKHDC(window))
-            DRAWSNAPGRIDONBITMAP(mask, window, 0, kBasicColours[15]);
-    }
 }
 
 } // namespace
@@ -502,7 +493,7 @@ void frmSetup::okClicked()
     int32_t spacing[2] = {snapX_, snapY_};
     SETSNAPGRIDVALUESTRUCTURE(spacing);
     SETSNAPGRIDCOLOR(snapColour_);
-    repaintSnapGridTiles(snapColour_);
+    RebuildSnapGridBitmaps(); // a new spacing changes the tiles' size too
 
     app.AutoSaveDelay = ctneditMinutes->heldValue();
     app.AutoSaveEnabled = ctchkAutoSaveEnabled->isChecked() ? -1 : 0;

@@ -3,6 +3,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/files/paths.h"
+#include "app/editing/position_window.h"
 #include "app/mainwindow/main_views_stand_ins.h"
 #include "app/options/file_browser_panes.h"
 #include "app/options/file_preview.h"
@@ -455,11 +456,11 @@ void frmLoad::disableToolWindows()
         libraryWasEnabled_ = library->isEnabled();
         library->setEnabled(false);
     }
-    standin::MainViewOwnerValues& owners = standin::mainViewOwners();
-    if (owners.positionWindow.loaded) {
-        positionWindowWasEnabled_ = owners.positionWindow.enabled;
-        owners.positionWindow.enabled = false;
+    if (frmGetPosition* position = positionWindow()) {
+        positionWindowWasEnabled_ = position->isEnabled();
+        position->setEnabled(false);
     }
+    standin::MainViewOwnerValues& owners = standin::mainViewOwners();
     if (owners.panelButtons.visible) {
         panelButtonsWereEnabled_ = owners.panelButtons.enabled;
         owners.panelButtons.enabled = false;
@@ -472,7 +473,8 @@ void frmLoad::restoreToolWindows()
     toolWindowsDisabled_ = false;
     if (frmSymbolLibrary* library = frmSymbolLibrary::existing()) library->setEnabled(libraryWasEnabled_);
     standin::MainViewOwnerValues& owners = standin::mainViewOwners();
-    if (positionWindowWasEnabled_) owners.positionWindow.enabled = *positionWindowWasEnabled_;
+    if (frmGetPosition* position = positionWindow(); position && positionWindowWasEnabled_)
+        position->setEnabled(*positionWindowWasEnabled_);
     if (panelButtonsWereEnabled_) owners.panelButtons.enabled = *panelButtonsWereEnabled_;
 }
 

@@ -175,6 +175,13 @@ std::unique_ptr<QPrinter> CurrentPrinter::StartJob(std::string_view title)
     return name.empty() ? nullptr : printerCollection().startJob(name, properties_, title);
 }
 
+std::optional<PrinterPageMetrics> CurrentPrinter::PageMetrics()
+{
+    const std::string name = DeviceName();
+    if (name.empty()) return std::nullopt;
+    return printerCollection().pageMetrics(name, properties_);
+}
+
 void CurrentPrinter::Reset()
 {
     tracking_ = true;

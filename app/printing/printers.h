@@ -59,6 +59,17 @@ struct PrinterProperties {
     bool operator==(const PrinterProperties&) const = default;
 };
 
+// A page as a print job with some settings has it: the printable area in
+// printer pixels and the printer's pixels per inch.
+struct PrinterPageMetrics {
+    int32_t horzRes = 0;
+    int32_t vertRes = 0;
+    int32_t dpiX = 0;
+    int32_t dpiY = 0;
+
+    bool operator==(const PrinterPageMetrics&) const = default;
+};
+
 inline constexpr int32_t kUserDefinedPaper = 256;
 inline constexpr int32_t kAutomaticBin = 7;
 inline constexpr std::string_view kPdfFilePrinterName = "PDF File Printer";
@@ -77,6 +88,10 @@ public:
     // nullptr when the job cannot be made.
     virtual std::unique_ptr<QPrinter> startJob(std::string_view deviceName, const PrinterProperties& properties,
                                                std::string_view title) = 0;
+    // The page a job with these settings would print on, without starting
+    // one; nullopt when the printer is unknown.
+    virtual std::optional<PrinterPageMetrics> pageMetrics(std::string_view deviceName,
+                                                          const PrinterProperties& properties) const = 0;
 };
 
 // The collection the program uses; SetPrinterCollection replaces it (nullptr:
@@ -126,6 +141,8 @@ public:
     // A print job on the current printer with its settings; nullptr when
     // there is no printer or the job cannot be made.
     std::unique_ptr<QPrinter> StartJob(std::string_view title);
+    // The page of such a job; nullopt when there is no printer.
+    std::optional<PrinterPageMetrics> PageMetrics();
 
     // Back to following the default (the state at start).
     void Reset();

@@ -124,20 +124,32 @@ QString nextJobFile(const QString& folder)
     return {};
 }
 
+// A PDF printer with the properties and the edge a printer cannot print on.
+std::unique_ptr<QPrinter> pdfPrinter(const PrinterProperties& properties, std::string_view title)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    applyProperties(*printer, properties, pdfCapabilities(), title);
+    constexpr double kUnprintableInches = 0.25;
+    printer->setPageMargins(QMarginsF(kUnprintableInches, kUnprintableInches, kUnprintableInches, kUnprintableInches),
+                            QPageLayout::Inch);
+    return printer;
+}
+
 std::unique_ptr<QPrinter> startPdfJob(const PrinterProperties& properties, std::string_view title)
 {
     const QString folder = pdfPrinterFolder();
     const QString file = folder.isEmpty() ? QString() : nextJobFile(folder);
     if (file.isEmpty()) return nullptr;
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
+    auto printer = pdfPrinter(properties, title);
     printer->setOutputFileName(file);
-    applyProperties(*printer, properties, pdfCapabilities(), title);
-    // The edge a printer cannot print on.
-    constexpr double kUnprintableInches = 0.25;
-    printer->setPageMargins(QMarginsF(kUnprintableInches, kUnprintableInches, kUnprintableInches, kUnprintableInches),
-                            QPageLayout::Inch);
     return printer;
+}
+
+// What a printer made for a job reports of its page.
+PrinterPageMetrics metricsOf(const QPrinter& printer)
+{
+    return {printer.width(), printer.height(), printer.logicalDpiX(), printer.logicalDpiY()};
 }
 
 // --- Qt's printers ---------------------------------------------------------------
@@ -196,6 +208,22 @@ public:
                                        std::string_view title) override
     {
         if (isPdfPrinter(deviceName)) return startPdfJob(properties, title);
+        return systemPrinter(deviceName, properties, title);
+    }
+
+    std::optional<PrinterPageMetrics> pageMetrics(std::string_view deviceName,
+                                                  const PrinterProperties& properties) const override
+    {
+        const std::unique_ptr<QPrinter> printer =
+            isPdfPrinter(deviceName) ? pdfPrinter(properties, "") : systemPrinter(deviceName, properties, "");
+        if (!printer) return std::nullopt;
+        return metricsOf(*printer);
+    }
+
+private:
+    std::unique_ptr<QPrinter> systemPrinter(std::string_view deviceName, const PrinterProperties& properties,
+                                            std::string_view title) const
+    {
         const QPrinterInfo info = printerInfo(deviceName);
         if (info.isNull()) return nullptr;
         auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);

@@ -1,7 +1,12 @@
 #include "app/settings/settings.h"
 
 #include "app/colours/colour_schemes.h"
+#include "app/commands/commands_services.h"
+#include "app/documents/document_ruler.h"
+#include "app/documents/document_services.h"
+#include "app/documents/document_view_commands.h"
 #include "app/files/paths.h"
+#include "app/mainwindow/find_text.h"
 #include "app/settings/settings_stand_ins.h"
 #include "engine/rw16.h"
 #include "platform/profile/profile.h"
@@ -97,8 +102,8 @@ void loadMainWindow(AppSettings& app, const ScreenMetrics& screen)
     app.MainWindowHeight = number("Main Form", "Height", 9000, 3000, screen.heightTwips);
 
     app.MeasurementScale = number("Settings", "Measurement Scale", 0, 0, 1);
-    const int32_t rulerUnit = app.MeasurementScale == 1 ? 0 : 2;
-    standin::mainWindow().rulerUnits = {rulerUnit, rulerUnit};
+    const int32_t rulerUnit = app.MeasurementScale == 1 ? kRulerMetric : kRulerInches;
+    DocumentRulerUnits() = {rulerUnit, rulerUnit};
 
     standin::mainWindow().SplitScreen = number("Screen", "Split Type", 1, 0, 1);
     standin::mainWindow().SecondWindowType = number("Screen", "Second Window Type", 1, 0, 6);
@@ -173,7 +178,7 @@ void loadEngineOptions(ProgramSettings& settings, const SettingsContext& context
         SETGLBDISPLAYOUTLINES();
     else
         RESETGLBDISPLAYOUTLINES();
-    standin::mainWindow().referenceBoxesToolTipRefreshed = true;
+    SetReferenceBoxesButtonPressed(GETGLBDISPLAYOUTLINES() != 0);
 }
 
 } // namespace
@@ -228,10 +233,9 @@ void LoadStartUpSettings(ProgramSettings& settings)
     settings.app.TestProbeSize = number("Test Probe", "Size", 0, 0, 1);
     setProbeValue(19, number("Test Probe", "Audio Level", 2, 0, 2));
     setProbeValue(10, number("Test Probe", "Mode", 0, 0, 1));
-    auto& viewModes = standin::mainWindow().documentViewModes;
-    viewModes[0] = number("Document View Mode", "Main Document", 2, 0, 3);
-    viewModes[2] = number("Document View Mode", "Workbook", 3, 0, 3);
-    viewModes[3] = number("Document View Mode", "Notes", 3, 0, 3);
+    SetDocumentViewModeValue(kMainDocumentIndex, number("Document View Mode", "Main Document", 2, 0, 3));
+    SetDocumentViewModeValue(kWorkbookDocumentIndex, number("Document View Mode", "Workbook", 3, 0, 3));
+    SetDocumentViewModeValue(kNotesDocumentIndex, number("Document View Mode", "Notes", 3, 0, 3));
 }
 
 std::string defaultFolderOf(const FolderKey& folderKey, std::string_view dataRoot)
@@ -255,9 +259,10 @@ void LoadFolderSettings(ProgramSettings& settings, const SettingsContext& contex
     }
     for (int32_t n = 1; n <= static_cast<int32_t>(settings.recentFiles.size()); ++n)
         settings.recentFiles[n - 1] = generalText("MRUs", recentFileKey(n));
+    findState().recentTexts.clear();
     for (int32_t n = 1; n <= kFindTextEntries; ++n) {
         std::string item = generalText("Find Text", findTextKey(n));
-        if (!item.empty()) standin::mainWindow().findTextItems.push_back(std::move(item));
+        if (!item.empty()) findState().recentTexts.push_back(std::move(item));
     }
 }
 
@@ -381,9 +386,9 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     standin::ACCESSSOUNDEFFECTSINFO(0, sound);
     putInt("Enabled", sound.SoundsOn);
     in(main, "Document View Mode");
-    putInt("Main Document", mainWindow.documentViewModes[0]);
-    putInt("Workbook", mainWindow.documentViewModes[2]);
-    putInt("Notes", mainWindow.documentViewModes[3]);
+    putInt("Main Document", DocumentViewMode(kMainDocumentIndex));
+    putInt("Workbook", DocumentViewMode(kWorkbookDocumentIndex));
+    putInt("Notes", DocumentViewMode(kNotesDocumentIndex));
 
     in(general, "Recent File Use");
     for (const int index : kFolderKeySaveOrder)
@@ -397,7 +402,7 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     in(main, "Settings");
     putInt("Simulation Start Button", app.SimulationStartButton);
     in(general, "Find Text");
-    const auto& items = mainWindow.findTextItems;
+    const auto& items = findState().recentTexts;
     for (int32_t n = 1; n <= kFindTextEntries; ++n)
         put(findTextKey(n), n <= static_cast<int32_t>(items.size()) ? items[n - 1] : std::string());
     return writes;

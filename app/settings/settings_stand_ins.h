@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "shared/records/sound.h"
 
@@ -30,10 +29,6 @@ struct ToolWindowFrame {
 struct MainWindowValues {
     int32_t SplitScreen = 0;
     int32_t SecondWindowType = 0;
-    std::array<int32_t, 2> rulerUnits{};           // TXRuler1 items 0, 1
-    std::array<int32_t, 4> documentViewModes{};    // txMainDocument items 0..3
-    std::vector<std::string> findTextItems;        // ctcomboFindText
-    bool referenceBoxesToolTipRefreshed = false;   // the reference-boxes button's tool tip
 };
 
 // The tool windows: the symbol library window always exists; the panel-buttons

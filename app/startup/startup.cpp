@@ -7,6 +7,8 @@
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/editing/drawing_tool_state.h"
+#include "app/editing/drawing_tools.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_file.h"
 #include "app/editing/project_template.h"
@@ -14,6 +16,8 @@
 #include "app/files/paths.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/input/interface_modes.h"
+#include "app/input/pointers.h"
+#include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
@@ -102,17 +106,6 @@ std::string specialFolder(int32_t folder)
     std::string result = text ? text : "";
     RW16CONVERT_FREESTRING(text);
     return result;
-}
-
-std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
-
-std::string startLogDateLine()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return twoDigits(d.month()) + "-" + twoDigits(d.day()) + "-" + std::to_string(d.year()) + ", " +
-           twoDigits(t.hour()) + ":" + twoDigits(t.minute()) + ":" + twoDigits(t.second());
 }
 
 // A candidate passes when Qt resolves it to an installed face at 8.25 points.
@@ -273,14 +266,20 @@ void connectDiagramWindowSteps(frmmain& window)
     NewDiagramWindowSteps& fresh = newDiagramWindowSteps();
     fresh.setBusyCursor = load.setBusyCursor;
     fresh.resetScrollBars = load.ResetScrollBars;
-    // Of the interface reset the mode and the caption of the unnamed project exist yet.
+    // Of the interface reset the mode, the drawing tool and the caption of the unnamed project exist yet.
     fresh.resetInterface = [] {
         SetInterfaceMode(kEditingMode, 0, 0);
+        CancelDrawingTool(0);
+        ReleaseDrawingToolButtons(0);
         SetMainCaption("", "");
     };
+    fresh.resetTextToolDefaults = ResetTextToolDefaults;
     // A loaded or new diagram starts without a troubleshooting snapshot.
     load.discardTroubleshootingExchange = ClearTroubleshootingSnapshot;
-    fresh.clearTroubleshootingState = ClearTroubleshootingSnapshot;
+    fresh.clearTroubleshootingState = [] {
+        ClearTroubleshootingSnapshot();
+        HideFindPanel();
+    };
 }
 
 SettingsContext settingsContext(const StartupEnvironment& environment)
@@ -378,6 +377,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("Setting power switch disabled");
     UpdateInterfaceState(-1, 0);
     logLine("Setting drawing tool info");
+    SetDrawingToolDefaults();
 }
 
 bool offerCrashRecovery(StartupState& state, std::string& recoveryFile)
@@ -598,7 +598,7 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
         ResetLogFailures();
         AppendLogLine(kStartupLog, "The Relaywright Startup Log", true);
         logOpen = true;
-        logLine(startLogDateLine());
+        logLine(logDateTimeLine());
         logLine("Font Test");
         ignoringErrors([&] { SetProgramFontName(chooseProgramFont(state.commandLine)); });
         ignoringErrors([] {

@@ -6,6 +6,8 @@
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
+#include <QDateTime>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -60,6 +62,16 @@ std::string logFileName(int32_t kind)
 }
 
 void SetLogFolder(std::string_view folder) { logFolder() = std::string(folder); }
+
+std::string logDateTimeLine()
+{
+    const auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return twoDigits(d.month()) + "-" + twoDigits(d.day()) + "-" + std::to_string(d.year()) + ", " +
+           twoDigits(t.hour()) + ":" + twoDigits(t.minute()) + ":" + twoDigits(t.second());
+}
 
 void AppendLogLine(int32_t kind, std::string_view text, bool truncate)
 {

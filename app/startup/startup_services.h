@@ -26,6 +26,8 @@ void SetLogFolder(std::string_view folder);
 // `truncate`. Kinds outside 1..3, blank texts and a log that failed once are
 // ignored; an error switches that log off until the program starts again.
 void AppendLogLine(int32_t kind, std::string_view text, bool truncate = false);
+// The date and time line that opens a log: "mm-dd-yyyy, hh:mm:ss".
+std::string logDateTimeLine();
 // Clears the failed-log flags (tests; a new start of the program).
 void ResetLogFailures();
 

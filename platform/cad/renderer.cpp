@@ -161,7 +161,15 @@ private:
         local.translate(place.baselineStart.x - place.insertion.x, place.baselineStart.y - place.insertion.y);
         local.scale(place.em * text.widthFactor, place.em);
         painter_.setTransform(local * world);
-        painter_.fillPath(textOutline(style, e.text), colourOf(e.colour));
+        if (!options_.textAsGlyphs) {
+            painter_.fillPath(textOutline(style, e.text), colourOf(e.colour));
+            return;
+        }
+        const TextGlyphs glyphs = textGlyphs(style, e.text);
+        painter_.fillPath(glyphs.underline, colourOf(e.colour));
+        painter_.setTransform(glyphs.toUnits * local * world);
+        painter_.setPen(colourOf(e.colour));
+        painter_.drawGlyphRun(QPointF(0, 0), glyphs.run);
     }
 
     void drawImage(const Image& image, const QTransform& world)

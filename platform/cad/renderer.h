@@ -4,8 +4,8 @@
 // and hidden entities are skipped, inserts are drawn from their blocks,
 // polyline bulges and elliptic arcs as curves, pens of width 0 one device
 // pixel wide and wider pens in drawing units, dashes in drawing units, fills
-// under their outlines, texts as their glyph outlines in their style's face
-// and width factor, images from their files.
+// under their outlines, texts as their glyph outlines (or glyphs) in their
+// style's face and width factor, images from their files.
 
 #include "platform/cad/document.h"
 
@@ -21,6 +21,9 @@ struct RenderOptions {
     QColor paper = Qt::white;      // what the device shows where nothing is drawn
     QColor foreground = Qt::black; // palette number 7
     bool antialiased = true;
+    // Texts as font glyphs, which a PDF keeps as text, rather than as their
+    // outlines; placed by the same measure either way.
+    bool textAsGlyphs = false;
 };
 
 // The view that shows `box` whole and centred in a device of `size` pixels,

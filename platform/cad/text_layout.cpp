@@ -3,6 +3,7 @@
 #include "shared/cp1252.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QRawFont>
 
 #include <cmath>
@@ -47,24 +48,46 @@ public:
 
     QPainterPath outline(const QString& text) const
     {
+        const QGlyphRun run = glyphRun(text);
         QPainterPath path;
-        if (!raw_.isValid()) return path;
+        const QVector<quint32> glyphs = run.glyphIndexes();
+        const QVector<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) path.addPath(raw_.pathForGlyph(glyphs[i]).translated(positions[i]));
+        return toUnits().map(path) + underline(text);
+    }
+
+    // The glyphs at the reference em, y downwards, each at the pen position
+    // the design advances give.
+    QGlyphRun glyphRun(const QString& text) const
+    {
+        QGlyphRun run;
+        if (!raw_.isValid()) return run;
         const QVector<quint32> glyphs = raw_.glyphIndexesForString(text);
         const QVector<QPointF> steps = raw_.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        QVector<QPointF> positions;
         double pen = 0;
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            path.addPath(raw_.pathForGlyph(glyphs[i]).translated(pen, 0));
+            positions.append(QPointF(pen, 0));
             pen += steps[i].x();
         }
-        if (underline_ && pen > 0) {
-            const double thickness = std::max(raw_.lineThickness(), 1.0);
-            path.addRect(QRectF(0, raw_.underlinePosition() - thickness / 2, pen, thickness));
-        }
-        // Glyph outlines come y downwards at the reference em.
-        QTransform toUnits;
-        toUnits.scale(1.0 / kReferenceEm, -1.0 / kReferenceEm);
-        return toUnits.map(path);
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        return run;
     }
+
+    QPainterPath underline(const QString& text) const
+    {
+        QPainterPath path;
+        const double width = advance(text) * kReferenceEm;
+        if (!underline_ || width <= 0) return path;
+        const double thickness = std::max(raw_.lineThickness(), 1.0);
+        path.addRect(QRectF(0, raw_.underlinePosition() - thickness / 2, width, thickness));
+        return toUnits().map(path);
+    }
+
+    // Glyphs come y downwards at the reference em.
+    static QTransform toUnits() { return QTransform::fromScale(1.0 / kReferenceEm, -1.0 / kReferenceEm); }
 
 private:
     QVector<QPointF> advances(const QString& text) const
@@ -132,6 +155,13 @@ std::array<Point, 4> textCell(const TextPlacement& p)
 QPainterPath textOutline(const TextStyle& style, std::string_view string)
 {
     return faceOf(style).outline(textString(string));
+}
+
+TextGlyphs textGlyphs(const TextStyle& style, std::string_view string)
+{
+    const Face& face = faceOf(style);
+    const QString text = textString(string);
+    return {face.glyphRun(text), Face::toUnits(), face.underline(text)};
 }
 
 } // namespace cad

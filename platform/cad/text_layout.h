@@ -11,8 +11,10 @@
 
 #include "platform/cad/document.h"
 
+#include <QGlyphRun>
 #include <QPainterPath>
 #include <QString>
+#include <QTransform>
 
 #include <array>
 
@@ -41,5 +43,16 @@ std::array<Point, 4> textCell(const TextPlacement& placement);
 // y upwards, advances from x = 0, followed by the underline when the style
 // asks for one; the caller scales by the em and the width factor.
 QPainterPath textOutline(const TextStyle& style, std::string_view string);
+
+// The same text as font glyphs, for a device that keeps text as text (a PDF):
+// the run at the face's measuring size, y downwards, the transform that
+// brings it to the outline's units, and the underline (empty without one)
+// in those units.
+struct TextGlyphs {
+    QGlyphRun run;
+    QTransform toUnits;
+    QPainterPath underline;
+};
+TextGlyphs textGlyphs(const TextStyle& style, std::string_view string);
 
 } // namespace cad

@@ -19,7 +19,10 @@
 //   same figure drawn twice restores the picture;
 // - SetPixel/GetPixel read back exactly the colour written;
 // - text is aliased and placed by the same metric GetTextExtentPoint32A and
-//   GetTextMetricsA report.
+//   GetTextMetricsA report;
+// - under a scaling mapping mode a figure is the figure of its mapped box (the
+//   same pixel rules in device pixels), and text is drawn with the font at its
+//   mapped height.
 //
 // A device context draws on a memory bitmap (CreateCompatibleDC + SelectObject)
 // or on a Surface it does not own (a window's pixels, later a printer page).
@@ -136,7 +139,23 @@ int DrawTextA(HDC dc, const char* text, int count, RECT* rect, std::uint32_t for
 BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size);
 BOOL GetTextMetricsA(HDC dc, TEXTMETRIC* metrics);
 
-// Clipping: a null region removes the clip region.
+// Mapping: MM_TEXT (one logical unit a device pixel) or MM_ISOTROPIC, where
+// device = (logical - window origin) x viewport extent / window extent +
+// viewport origin, rounded, with both axes scaled alike (the viewport extent
+// shrinks on the axis whose scale is larger). Coordinates, pen widths (a
+// width of 0 is one device pixel), corner sizes, font heights and text
+// measures are logical; clip regions are device pixels. Extents are ignored
+// in MM_TEXT; switching to MM_TEXT sets both extents to (1, 1). Each answers 0
+// for a bad handle or a zero extent; SetMapMode answers the previous mode.
+int SetMapMode(HDC dc, int mode);
+BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* previous);
+BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous);
+BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous);
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
+BOOL LPtoDP(HDC dc, POINT* points, int count);
+
+// Clipping: a null region removes the clip region (device pixels); the clip
+// box is answered in logical units.
 int SelectClipRgn(HDC dc, HRGN region);
 int GetClipBox(HDC dc, RECT* rect);
 

@@ -120,6 +120,11 @@ constexpr std::uint32_t DT_SINGLELINE = 0x0020;
 constexpr std::uint32_t DT_CALCRECT = 0x0400;
 constexpr std::uint32_t DT_NOPREFIX = 0x0800;
 
+// Mapping modes: one logical unit a device pixel, or equally scaled axes
+// set by the window and viewport extents.
+constexpr int MM_TEXT = 1;
+constexpr int MM_ISOTROPIC = 7;
+
 // Region kinds answered by GetClipBox and SelectClipRgn.
 constexpr int RGN_ERROR = 0;
 constexpr int NULLREGION = 1;

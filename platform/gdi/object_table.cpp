@@ -29,9 +29,9 @@ ObjectTable::ObjectTable()
     stock_[WHITE_PEN] = addStock(PenObject{PS_SOLID, 1, RGB(255, 255, 255)});
     stock_[BLACK_PEN] = addStock(PenObject{PS_SOLID, 1, RGB(0, 0, 0)});
     stock_[NULL_PEN] = addStock(PenObject{PS_NULL, 1, 0});
-    stock_[ANSI_VAR_FONT] = addStock(FontObject{FontSpec{13, FW_NORMAL, false, false, false, DEFAULT_QUALITY, sans}, {}});
-    stock_[SYSTEM_FONT] = addStock(FontObject{FontSpec{16, FW_BOLD, false, false, false, DEFAULT_QUALITY, sans}, {}});
-    stock_[DEFAULT_GUI_FONT] = addStock(FontObject{FontSpec{-11, FW_NORMAL, false, false, false, DEFAULT_QUALITY, sans}, {}});
+    stock_[ANSI_VAR_FONT] = addStock(FontObject{FontSpec{13, FW_NORMAL, false, false, false, DEFAULT_QUALITY, sans}, {}, {}});
+    stock_[SYSTEM_FONT] = addStock(FontObject{FontSpec{16, FW_BOLD, false, false, false, DEFAULT_QUALITY, sans}, {}, {}});
+    stock_[DEFAULT_GUI_FONT] = addStock(FontObject{FontSpec{-11, FW_NORMAL, false, false, false, DEFAULT_QUALITY, sans}, {}, {}});
     QImage black(1, 1, QImage::Format_RGB32);
     black.fill(Qt::black);
     defaultBitmap_ = addStock(BitmapObject{black, 0});

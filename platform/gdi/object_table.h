@@ -5,6 +5,7 @@
 // later reuses its slot. Stock objects live in the first slots with generation 0.
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/mapping.h"
 #include "platform/gdi/text_face.h"
 
 #include <QFont>
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -22,7 +24,7 @@ namespace gdi::detail {
 
 struct PenObject {
     int style = PS_SOLID;
-    int width = 1;
+    int width = 1; // logical units; 0 is one device pixel whatever the mapping
     COLORREF color = 0;
 };
 
@@ -54,6 +56,8 @@ struct ResolvedFont {
 struct FontObject {
     FontSpec spec;
     std::optional<ResolvedFont> resolved;
+    // The font at the device height it last drew at under a scaling mapping.
+    std::optional<std::pair<int, ResolvedFont>> mapped;
 };
 
 struct BitmapObject {
@@ -77,7 +81,8 @@ struct DcObject {
     COLORREF bkColor = RGB(255, 255, 255);
     int bkMode = OPAQUE;
     int rop2 = R2_COPYPEN;
-    POINT position;
+    POINT position; // logical
+    Mapping mapping;
 };
 
 using Object = std::variant<PenObject, BrushObject, FontObject, BitmapObject, RegionObject, DcObject>;
@@ -128,9 +133,11 @@ private:
 ObjectTable& objects();
 
 // The Qt font of a font object (see CreateFontA for the height rule) and the
-// face all text is measured and drawn with.
+// face all text is measured and drawn with; the face at the height the
+// mapping gives it.
 const QFont& resolvedFont(FontObject& font);
 const TextFace& resolvedFace(FontObject& font);
+const TextFace& mappedFace(FontObject& font, const Mapping& mapping);
 
 // Colour conversion between 0x00BBGGRR and Qt.
 QRgb toQRgb(COLORREF color);

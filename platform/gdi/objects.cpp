@@ -5,6 +5,7 @@
 #include "platform/gdi/object_table.h"
 #include "platform/gdi/cp1252_text.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -88,7 +89,7 @@ BOOL DeleteDC(HDC dcHandle)
 HPEN CreatePen(int style, int width, COLORREF color)
 {
     if (style < PS_SOLID || style > PS_NULL) return 0;
-    return objects().add(PenObject{style, width < 1 ? 1 : width, color & 0xFFFFFF});
+    return objects().add(PenObject{style, std::max(0, width), color & 0xFFFFFF});
 }
 
 HBRUSH CreateSolidBrush(COLORREF color)
@@ -115,7 +116,7 @@ HFONT CreateFontA(int height, int /*width*/, int /*escapement*/, int /*orientati
     spec.strikeOut = strikeOut != 0;
     spec.quality = quality;
     spec.face = detail::fromCp1252(face).trimmed();
-    return objects().add(FontObject{spec, {}});
+    return objects().add(FontObject{spec, {}, {}});
 }
 
 HBITMAP CreateCompatibleBitmap(HDC reference, int width, int height)
@@ -222,7 +223,9 @@ int GetClipBox(HDC dcHandle, RECT* rect)
         *rect = RECT{};
         return NULLREGION;
     }
-    *rect = RECT{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+    const QPoint topLeft = dc->mapping.toLogical(box.left(), box.top());
+    const QPoint bottomRight = dc->mapping.toLogical(box.right() + 1, box.bottom() + 1);
+    *rect = RECT{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()};
     return SIMPLEREGION;
 }
 

@@ -60,12 +60,22 @@ bool insideClip(const Canvas& canvas, int x, int y)
     return canvas.clipArea().contains(x, y);
 }
 
+// The device pixels of a block given by its logical corner and size.
+QRect mappedBlock(const DcObject& dc, int x, int y, int width, int height)
+{
+    const QPoint a = dc.mapping.toDevice(x, y);
+    const QPoint b = dc.mapping.toDevice(x + width, y + height);
+    return QRect(a, b).normalized().adjusted(0, 0, -1, -1);
+}
+
 } // namespace
 
-COLORREF SetPixel(HDC dcHandle, int x, int y, COLORREF color)
+COLORREF SetPixel(HDC dcHandle, int xLogical, int yLogical, COLORREF color)
 {
     DcObject* dc = objects().find<DcObject>(dcHandle);
     if (!dc) return CLR_INVALID;
+    const QPoint at = dc->mapping.toDevice(xLogical, yLogical);
+    const int x = at.x(), y = at.y();
     Canvas canvas(*dc);
     if (!canvas.valid() || !insideClip(canvas, x, y)) return CLR_INVALID;
     color &= 0xFFFFFF;
@@ -78,13 +88,14 @@ COLORREF SetPixel(HDC dcHandle, int x, int y, COLORREF color)
     return color;
 }
 
-COLORREF GetPixel(HDC dcHandle, int x, int y)
+COLORREF GetPixel(HDC dcHandle, int xLogical, int yLogical)
 {
     DcObject* dc = objects().find<DcObject>(dcHandle);
     if (!dc) return CLR_INVALID;
+    const QPoint at = dc->mapping.toDevice(xLogical, yLogical);
     Canvas canvas(*dc);
-    if (!canvas.image() || !insideClip(canvas, x, y)) return CLR_INVALID;
-    return fromQRgb(canvas.image()->pixel(x, y));
+    if (!canvas.image() || !insideClip(canvas, at.x(), at.y())) return CLR_INVALID;
+    return fromQRgb(canvas.image()->pixel(at));
 }
 
 BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sourceHandle, int xSource,
@@ -98,21 +109,34 @@ BOOL BitBlt(HDC destinationHandle, int x, int y, int width, int height, HDC sour
     Canvas source(*sourceDc);
     if (!destination.valid() || !source.image()) return 0;
 
+    // Both blocks in device pixels; a block whose mapped size differs is
+    // stretched to the destination's (nearest pixel).
+    const QRect to = mappedBlock(*destinationDc, x, y, width, height);
+    const QRect of = mappedBlock(*sourceDc, xSource, ySource, width, height);
+    QImage stretched;
+    const QImage* sourcePixels = source.image();
+    QPoint sourceAt = of.topLeft();
+    if (to.size() != of.size()) {
+        stretched = source.image()->copy(of).scaled(to.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        sourcePixels = &stretched;
+        sourceAt = QPoint(0, 0);
+    }
+
     // The part of the block that exists in the source and may be drawn in the destination.
-    const QPoint shift(x - xSource, y - ySource);
-    const QRect area = QRect(x, y, width, height) & destination.clipArea() & source.image()->rect().translated(shift);
+    const QPoint shift = to.topLeft() - sourceAt;
+    const QRect area = to & destination.clipArea() & sourcePixels->rect().translated(shift);
     if (area.isEmpty()) return 1;
     const QRect from = area.translated(-shift);
     QImage* target = destination.image();
     if (!target) {
         if (op != copyPixel) return 0;
-        const QImage block = source.image()->copy(from);
+        const QImage block = sourcePixels->copy(from);
         destination.paintPlain(area, [&](QPainter& p) { p.drawImage(area.topLeft(), block); });
         return 1;
     }
     // A context copying onto itself reads from a copy of the block.
     QImage block;
-    const QImage* sourceImage = source.image();
+    const QImage* sourceImage = sourcePixels;
     QPoint origin = from.topLeft();
     if (sourceImage == target) {
         block = sourceImage->copy(from);

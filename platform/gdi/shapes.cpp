@@ -12,13 +12,16 @@ using namespace detail;
 
 namespace {
 
+// A pen's width in device pixels: a logical width mapped, 0 one pixel.
+int deviceWidth(const DcObject& dc, const PenObject& pen) { return std::max(1, dc.mapping.deviceLength(pen.width)); }
+
 // The selected pen as the rasteriser takes it; nothing for the null pen.
 std::optional<PenShape> penShape(const DcObject& dc)
 {
     const PenObject* pen = objects().find<PenObject>(dc.pen);
     if (!pen || pen->style == PS_NULL) return std::nullopt;
     PenShape shape;
-    shape.width = std::max(1, pen->width);
+    shape.width = deviceWidth(dc, *pen);
     if (shape.width == 1) {
         const QVector<int> dashes = dashPattern(pen->style);
         shape.dashes.assign(dashes.begin(), dashes.end());
@@ -115,11 +118,9 @@ void fill(Coverage& coverage, const Spans& area)
 }
 
 // Fill inside the outline, then the outline stroked with the pen (or the whole area without one).
-bool drawBoxFigure(HDC dcHandle, const QRect& box, AreaOf areaOf, int cornerWidth = 0, int cornerHeight = 0)
+bool drawBoxFigure(DcObject& dc, const QRect& box, AreaOf areaOf, int cornerWidth = 0, int cornerHeight = 0)
 {
-    DcObject* dc = objects().find<DcObject>(dcHandle);
-    if (!dc) return false;
-    const BoxFigure figure = boxFigure(*dc, box, areaOf, cornerWidth, cornerHeight);
+    const BoxFigure figure = boxFigure(dc, box, areaOf, cornerWidth, cornerHeight);
     Coverage coverage = coverageAround(box, figure.pen ? figure.pen->width : 0);
     if (!figure.pen) {
         fill(coverage, figure.area);
@@ -128,7 +129,7 @@ bool drawBoxFigure(HDC dcHandle, const QRect& box, AreaOf areaOf, int cornerWidt
         const QPoint centre2 = doubledCentre(box);
         strokePath(coverage, outlinePixels(figure.area, centre2), *figure.pen, Lean{true, centre2});
     }
-    return paintOn(*dc, coverage);
+    return paintOn(dc, coverage);
 }
 
 // Fills the pixels of `area` on the arc's side of the chord from `first` to
@@ -157,19 +158,17 @@ QPoint arcMiddleFarOut(const QRect& box, const QPoint& centre2, const ArcRange& 
                   centre2.y() - static_cast<int>(std::lround(reach * std::sin(middle))));
 }
 
-bool drawArcFigure(HDC dcHandle, const QRect& box, const QPoint& start, const QPoint& end, bool chord)
+bool drawArcFigure(DcObject& dc, const QRect& box, const QPoint& start, const QPoint& end, bool chord)
 {
-    DcObject* dc = objects().find<DcObject>(dcHandle);
-    if (!dc) return false;
-    const BoxFigure figure = boxFigure(*dc, box, ellipseArea);
+    const BoxFigure figure = boxFigure(dc, box, ellipseArea);
     const QPoint centre2 = doubledCentre(box);
     Coverage coverage = coverageAround(box, figure.pen ? figure.pen->width : 0);
-    if (!chord && !figure.pen) return paintOn(*dc, coverage);
+    if (!chord && !figure.pen) return paintOn(dc, coverage);
 
     // The arc is cut from the outline of the same ellipse, so it lies on Ellipse's pixels.
     const ArcRange range = arcRange(centre2, start, end);
     const std::vector<QPoint> arc = arcOf(outlinePixels(figure.area, centre2), centre2, range);
-    if (arc.empty()) return paintOn(*dc, coverage);
+    if (arc.empty()) return paintOn(dc, coverage);
     std::vector<QPoint> path = arc;
     if (chord) {
         const Spans candidates = figure.pen ? interiorSpans(figure.area) : figure.area;
@@ -182,7 +181,7 @@ bool drawArcFigure(HDC dcHandle, const QRect& box, const QPoint& start, const QP
         }
     }
     if (figure.pen) strokePath(coverage, path, *figure.pen, Lean{true, centre2});
-    return paintOn(*dc, coverage);
+    return paintOn(dc, coverage);
 }
 
 bool isFlat(const QRect& box) { return box.width() < 2 || box.height() < 2; }
@@ -197,7 +196,7 @@ bool isPlainRectangle(const DcObject& dc)
     const BrushObject* brush = objects().find<BrushObject>(dc.brush);
     if (brush && brush->style == BrushStyle::Hatched) return false;
     const PenObject* pen = objects().find<PenObject>(dc.pen);
-    return !pen || pen->style == PS_NULL || (pen->style == PS_SOLID && pen->width <= 1);
+    return !pen || pen->style == PS_NULL || (pen->style == PS_SOLID && deviceWidth(dc, *pen) == 1);
 }
 
 bool drawPlainRectangle(DcObject& dc, const QRect& box)
@@ -223,43 +222,63 @@ bool drawPlainRectangle(DcObject& dc, const QRect& box)
     return true;
 }
 
+// The device pixels a figure given by two logical corners may cover.
+QRect deviceBox(const DcObject& dc, int left, int top, int right, int bottom)
+{
+    const QPoint a = dc.mapping.toDevice(left, top);
+    const QPoint b = dc.mapping.toDevice(right, bottom);
+    return normalisedRect(a.x(), a.y(), b.x(), b.y());
+}
+
+QPoint devicePoint(const DcObject& dc, int x, int y) { return dc.mapping.toDevice(x, y); }
+
 } // namespace
 
-BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
+BOOL Rectangle(HDC dcHandle, int left, int top, int right, int bottom)
 {
-    const QRect box = normalisedRect(left, top, right, bottom);
+    DcObject* dc = objects().find<DcObject>(dcHandle);
+    if (!dc) return 0;
+    const QRect box = deviceBox(*dc, left, top, right, bottom);
     if (box.isEmpty()) return 0;
-    DcObject* object = objects().find<DcObject>(dc);
-    if (object && isPlainRectangle(*object)) return drawPlainRectangle(*object, box);
-    return drawBoxFigure(dc, box, rectangleArea);
+    if (isPlainRectangle(*dc)) return drawPlainRectangle(*dc, box);
+    return drawBoxFigure(*dc, box, rectangleArea);
 }
 
-BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
+BOOL Ellipse(HDC dcHandle, int left, int top, int right, int bottom)
 {
-    const QRect box = normalisedRect(left, top, right, bottom);
+    DcObject* dc = objects().find<DcObject>(dcHandle);
+    if (!dc) return 0;
+    const QRect box = deviceBox(*dc, left, top, right, bottom);
     if (isFlat(box)) return 0;
-    return drawBoxFigure(dc, box, ellipseArea);
+    return drawBoxFigure(*dc, box, ellipseArea);
 }
 
-BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
+BOOL RoundRect(HDC dcHandle, int left, int top, int right, int bottom, int cornerWidth, int cornerHeight)
 {
-    const QRect box = normalisedRect(left, top, right, bottom);
+    DcObject* dc = objects().find<DcObject>(dcHandle);
+    if (!dc) return 0;
+    const QRect box = deviceBox(*dc, left, top, right, bottom);
     if (isFlat(box)) return 0;
-    return drawBoxFigure(dc, box, roundRectSpans, cornerWidth, cornerHeight);
+    return drawBoxFigure(*dc, box, roundRectSpans, dc->mapping.deviceLength(cornerWidth),
+                         dc->mapping.deviceLength(cornerHeight));
 }
 
-BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+BOOL Arc(HDC dcHandle, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
 {
-    const QRect box = normalisedRect(left, top, right, bottom);
+    DcObject* dc = objects().find<DcObject>(dcHandle);
+    if (!dc) return 0;
+    const QRect box = deviceBox(*dc, left, top, right, bottom);
     if (isFlat(box)) return 0;
-    return drawArcFigure(dc, box, QPoint(xStart, yStart), QPoint(xEnd, yEnd), false);
+    return drawArcFigure(*dc, box, devicePoint(*dc, xStart, yStart), devicePoint(*dc, xEnd, yEnd), false);
 }
 
-BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+BOOL Chord(HDC dcHandle, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
 {
-    const QRect box = normalisedRect(left, top, right, bottom);
+    DcObject* dc = objects().find<DcObject>(dcHandle);
+    if (!dc) return 0;
+    const QRect box = deviceBox(*dc, left, top, right, bottom);
     if (isFlat(box)) return 0;
-    return drawArcFigure(dc, box, QPoint(xStart, yStart), QPoint(xEnd, yEnd), true);
+    return drawArcFigure(*dc, box, devicePoint(*dc, xStart, yStart), devicePoint(*dc, xEnd, yEnd), true);
 }
 
 BOOL Polygon(HDC dcHandle, const POINT* points, int count)
@@ -271,7 +290,7 @@ BOOL Polygon(HDC dcHandle, const POINT* points, int count)
     corners.reserve(static_cast<std::size_t>(count));
     QRect extent;
     for (int i = 0; i < count; ++i) {
-        corners.emplace_back(points[i].x, points[i].y);
+        corners.push_back(devicePoint(*dc, points[i].x, points[i].y));
         extent |= QRect(corners.back(), QSize(1, 1));
     }
     const std::optional<PenShape> pen = penShape(*dc);
@@ -303,8 +322,8 @@ BOOL LineTo(HDC dcHandle, int x, int y)
 {
     DcObject* dc = objects().find<DcObject>(dcHandle);
     if (!dc) return 0;
-    const QPoint from(dc->position.x, dc->position.y);
-    const QPoint to(x, y);
+    const QPoint from = devicePoint(*dc, dc->position.x, dc->position.y);
+    const QPoint to = devicePoint(*dc, x, y);
     dc->position = POINT{x, y};
     const std::optional<PenShape> pen = penShape(*dc);
     if (!pen || from == to) return 1;

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -44,13 +45,25 @@ QFont makeFont(const FontSpec& spec)
     return font;
 }
 
+ResolvedFont resolved(const FontSpec& spec)
+{
+    const QFont qtFont = makeFont(spec);
+    return ResolvedFont{qtFont, TextFace(qtFont, spec)};
+}
+
 ResolvedFont& resolve(FontObject& font)
 {
-    if (!font.resolved) {
-        const QFont qtFont = makeFont(font.spec);
-        font.resolved.emplace(ResolvedFont{qtFont, TextFace(qtFont, font.spec)});
-    }
+    if (!font.resolved) font.resolved.emplace(resolved(font.spec));
     return *font.resolved;
+}
+
+// The font's height in device pixels under a scaling mapping (its sign kept:
+// negative the character height, positive the cell height).
+int mappedHeight(const FontSpec& spec, const Mapping& mapping)
+{
+    const int logical = spec.height == 0 ? -kDefaultCharacterHeight : spec.height;
+    const int device = std::max(1, static_cast<int>(std::lround(std::abs(logical * mapping.scaleY()))));
+    return logical < 0 ? -device : device;
 }
 
 // The selected font (the system font for a bad handle).
@@ -60,7 +73,8 @@ FontObject& fontOfDc(const DcObject& dc)
     return font ? *font : *objects().find<FontObject>(objects().stock(SYSTEM_FONT));
 }
 
-const TextFace& faceOfDc(const DcObject& dc) { return resolvedFace(fontOfDc(dc)); }
+// The face text is laid out and drawn with: the font at its mapped height.
+const TextFace& faceOfDc(const DcObject& dc) { return mappedFace(fontOfDc(dc), dc.mapping); }
 
 // One line of text as it shows: prefixes taken out, the mnemonic's index kept.
 struct TextLine {
@@ -200,6 +214,18 @@ void paintTextAsGlyphs(QPainter& painter, const DcObject& dc, const TextFace& fa
 const QFont& detail::resolvedFont(FontObject& font) { return resolve(font).font; }
 const TextFace& detail::resolvedFace(FontObject& font) { return resolve(font).face; }
 
+const TextFace& detail::mappedFace(FontObject& font, const Mapping& mapping)
+{
+    if (mapping.unscaled()) return resolvedFace(font);
+    const int height = mappedHeight(font.spec, mapping);
+    if (!font.mapped || font.mapped->first != height) {
+        FontSpec spec = font.spec;
+        spec.height = height;
+        font.mapped.emplace(height, resolved(spec));
+    }
+    return font.mapped->second.face;
+}
+
 QFont FontOf(HFONT handle)
 {
     FontObject* font = objects().find<FontObject>(handle);
@@ -207,35 +233,41 @@ QFont FontOf(HFONT handle)
     return resolvedFont(*font);
 }
 
+// Text is laid out in device pixels with the font at its mapped height;
+// lengths answered go back to logical units.
 int DrawTextA(HDC dcHandle, const char* text, int count, RECT* rect, std::uint32_t format)
 {
     DcObject* dc = objects().find<DcObject>(dcHandle);
     if (!dc || !text || !rect) return 0;
+    const Mapping& mapping = dc->mapping;
     const TextFace& face = faceOfDc(*dc);
-    const std::vector<TextLine> lines = layOut(textOf(text, count), format, std::max(1, rect->right - rect->left), face);
+    const QPoint topLeft = mapping.toDevice(rect->left, rect->top);
+    const QPoint bottomRight = mapping.toDevice(rect->right, rect->bottom);
+    const RECT box{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()};
+    const std::vector<TextLine> lines = layOut(textOf(text, count), format, std::max(1, box.right - box.left), face);
     const int height = static_cast<int>(lines.size()) * face.height();
 
     if (format & DT_CALCRECT) {
         int widest = 0;
         for (const TextLine& line : lines) widest = std::max(widest, line.width);
-        rect->right = rect->left + widest;
-        rect->bottom = rect->top + height;
-        return height;
+        rect->right = rect->left + mapping.logicalLength(widest);
+        rect->bottom = rect->top + mapping.logicalLength(height);
+        return mapping.logicalLength(height);
     }
 
     Canvas canvas(*dc);
     if (!canvas.valid()) return 0;
     // Text is clipped to its rectangle and ignores the raster operation.
-    const QRect area = QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) & canvas.clipArea();
-    if (area.isEmpty()) return height;
-    const std::vector<QPoint> origins = placed(lines, *rect, format, face.height());
+    const QRect area = QRect(topLeft, QPoint(box.right - 1, box.bottom - 1)) & canvas.clipArea();
+    if (area.isEmpty()) return mapping.logicalLength(height);
+    const std::vector<QPoint> origins = placed(lines, box, format, face.height());
     if (!canvas.image()) {
         canvas.paintPlain(area, [&](QPainter& p) { paintTextAsGlyphs(p, *dc, face, lines, origins); });
-        return height;
+    } else {
+        const QImage painted = textPixels(*dc, face, lines, origins, area);
+        canvas.paintPlain(area, [&](QPainter& p) { p.drawImage(area.topLeft(), painted); });
     }
-    const QImage painted = textPixels(*dc, face, lines, origins, area);
-    canvas.paintPlain(area, [&](QPainter& p) { p.drawImage(area.topLeft(), painted); });
-    return height;
+    return mapping.logicalLength(height);
 }
 
 BOOL GetTextExtentPoint32A(HDC dcHandle, const char* text, int count, SIZE* size)
@@ -243,8 +275,8 @@ BOOL GetTextExtentPoint32A(HDC dcHandle, const char* text, int count, SIZE* size
     DcObject* dc = objects().find<DcObject>(dcHandle);
     if (!dc || !text || !size) return 0;
     const TextFace& face = faceOfDc(*dc);
-    size->cx = face.width(textOf(text, count));
-    size->cy = face.height();
+    size->cx = dc->mapping.logicalLength(face.width(textOf(text, count)));
+    size->cy = dc->mapping.logicalLength(face.height());
     return 1;
 }
 
@@ -253,16 +285,17 @@ BOOL GetTextMetricsA(HDC dcHandle, TEXTMETRIC* result)
     DcObject* dc = objects().find<DcObject>(dcHandle);
     if (!dc || !result) return 0;
     FontObject& font = fontOfDc(*dc);
-    const TextFace& face = resolvedFace(font);
+    const TextFace& face = faceOfDc(*dc);
     const QFont& qtFont = resolvedFont(font);
+    const auto logical = [&](int device) { return dc->mapping.logicalLength(device); };
     TEXTMETRIC m;
-    m.tmAscent = face.ascent();
-    m.tmDescent = face.descent();
-    m.tmHeight = face.height();
-    m.tmInternalLeading = face.internalLeading();
-    m.tmExternalLeading = face.externalLeading();
-    m.tmAveCharWidth = face.averageCharWidth();
-    m.tmMaxCharWidth = face.maxCharWidth();
+    m.tmAscent = logical(face.ascent());
+    m.tmDescent = logical(face.descent());
+    m.tmHeight = logical(face.height());
+    m.tmInternalLeading = logical(face.internalLeading());
+    m.tmExternalLeading = logical(face.externalLeading());
+    m.tmAveCharWidth = logical(face.averageCharWidth());
+    m.tmMaxCharWidth = logical(face.maxCharWidth());
     m.tmWeight = qtFont.weight();
     m.tmItalic = qtFont.italic() ? 1 : 0;
     m.tmUnderlined = qtFont.underline() ? 1 : 0;

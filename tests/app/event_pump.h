@@ -8,6 +8,11 @@
 
 namespace relaywright::event_pump {
 
+// The deadline of a wait for something the program brings about: generous
+// for a loaded two-core machine under the sanitizers, and only ever reached
+// when the test fails.
+inline constexpr int kGenerousMs = 30000;
+
 inline void settle()
 {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

@@ -4,6 +4,7 @@
 - Arrows point down only: app -> engine -> platform -> shared. A file under
   engine/, platform/ or shared/ includes nothing from a layer above it, nor
   from data/ (the build tools; a file format they share lives in shared/).
+  The exporter program (exporter/) includes platform/ and shared/ only.
 - app/ reaches the engine through engine/rw16.h only (the rest is hidden
   inside librw16.so).
 - Nothing below app/ includes a Qt widget header.
@@ -21,6 +22,8 @@ ALLOWED = {
     "shared": {"shared"},
     "platform": {"platform", "shared"},
     "engine": {"engine", "platform", "shared"},
+    # The exporter program stands on the vector document alone.
+    "exporter": {"exporter", "platform", "shared"},
 }
 # The one engine header the program may include.
 ENGINE_INTERFACE = "engine/rw16.h"

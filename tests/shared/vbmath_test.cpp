@@ -10,6 +10,15 @@ TEST(VbMath, RoundsHalfToEven)
     for (const auto& [in, out] : cases) EXPECT_EQ(rw::roundHalfEven(in), out) << in;
 }
 
+TEST(VbMath, DecimalsRoundHalfToEvenAsTheValueStands)
+{
+    EXPECT_DOUBLE_EQ(rw::roundDecimals(0.25, 1), 0.2);
+    EXPECT_DOUBLE_EQ(rw::roundDecimals(0.75, 1), 0.8);
+    EXPECT_DOUBLE_EQ(rw::roundDecimals(25.4f * 0.25f, 1), 6.3) << "the single 6.3499999";
+    EXPECT_DOUBLE_EQ(rw::roundDecimals(4.331, 2), 4.33);
+    EXPECT_DOUBLE_EQ(rw::roundDecimals(-1.25, 1), -1.2);
+}
+
 TEST(VbMath, IntegerDivisionRoundsOperandsThenTruncates)
 {
     EXPECT_EQ(rw::vbIntDiv(7, 2), 3);

@@ -11,6 +11,7 @@
 #include "tests/app/message_recorder.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -270,6 +271,21 @@ TEST_F(RunLoop, TrippedStateFollowsHoverGesturesAndClipGrabOnly)
 
     SETGLBPOWERSWITCH(powerswitch::kOff);
     NoteRunInput();
+    EXPECT_FALSE(TrippedStateActive());
+    SETGLBPOWERSWITCH(powerswitch::kOn); // the tear-down's power-off
+}
+
+TEST_F(RunLoop, TheFirstEventAfterTheBreakerIsResetEndsTheTrippedStateInItsOwnFilter)
+{
+    testing::MessageRecorder messages;
+    TripMainBreaker();
+    NoteRunInput();
+    runUntil(now_ + 10);
+    ASSERT_TRUE(TrippedStateActive());
+    SETGLBPOWERSWITCH(powerswitch::kOff);
+    QWidget target;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(&target, &key); // the run's filter removes itself while it handles the key
     EXPECT_FALSE(TrippedStateActive());
     SETGLBPOWERSWITCH(powerswitch::kOn); // the tear-down's power-off
 }

@@ -35,7 +35,7 @@ namespace {
 using event_pump::waitMs;
 using event_pump::waitUntil;
 
-constexpr int kWaitMs = 3000;
+constexpr int kWaitMs = event_pump::kGenerousMs;
 
 int32_t clipHighlight()
 {

@@ -43,8 +43,7 @@ namespace fs = std::filesystem;
 using testing::XSession;
 using startstop::energized;
 
-// Deadline for what the real clock brings about, generous for a loaded machine.
-constexpr int kWaitMs = 15000;
+constexpr int kWaitMs = event_pump::kGenerousMs;
 // The child's environment names the X server it runs on.
 constexpr const char* kServerVariable = "RW_RUN_ON_X_SERVER";
 

@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 using event_pump::waitMs;
 using event_pump::waitUntil;
 
-constexpr int kWaitMs = 3000;
+constexpr int kWaitMs = event_pump::kGenerousMs;
 constexpr int32_t kRungs = startstop::kRungsPerCopy;
 // After the shift: the rung numbers in column 1, the rails at 2 and 6 (the
 // N rail's power point in column 6 of rung 1), the contact locations in a

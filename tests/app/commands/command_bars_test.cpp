@@ -244,15 +244,12 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     bars.control(52)->trigger();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("New Project Wizard"));
-    bars.control(198)->trigger();
-    ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[1].text, commandNotAvailableText("Add PLC I/O..."));
     bars.control(148)->trigger();
     bars.control(149)->trigger();
-    ASSERT_EQ(messages.shown.size(), 4u) << "View > Panel Buttons and Volume Controls";
-    EXPECT_EQ(messages.shown[2].text, commandNotAvailableText("Panel Buttons"));
-    EXPECT_EQ(messages.shown[3].text, commandNotAvailableText("Volume Controls"));
-    messages.shown.resize(2);
+    ASSERT_EQ(messages.shown.size(), 3u) << "View > Panel Buttons and Volume Controls";
+    EXPECT_EQ(messages.shown[1].text, commandNotAvailableText("Panel Buttons"));
+    EXPECT_EQ(messages.shown[2].text, commandNotAvailableText("Volume Controls"));
+    messages.shown.resize(1);
 
     SETGLBDISPLAYOUTLINES();
     bars.editToolbar().item(18)->trigger();
@@ -265,16 +262,16 @@ TEST(MainCommands, StandInAndReferenceBoxes)
 
     messages.answer(msgbox::kResultNo);
     bars.control(203)->trigger();
-    ASSERT_EQ(messages.shown.size(), 3u);
-    EXPECT_EQ(messages.shown[2].text, "Do you want to clear all of the LOCKED and UNLOCKED wire labels?");
-    EXPECT_EQ(messages.shown[2].title, "Clear Wire Labels");
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text, "Do you want to clear all of the LOCKED and UNLOCKED wire labels?");
+    EXPECT_EQ(messages.shown[1].title, "Clear Wire Labels");
     messages.shown.pop_back();
 
     ACCESSPERMISSIONFLAG(1, 1, 1); // locked: refused before the procedure
     bars.control(152)->trigger();
     EXPECT_NE(GETGLBDISPLAYOUTLINES(), 0);
     ACCESSPERMISSIONFLAG(1, 1, 0);
-    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 TEST(MainCommands, TheSupportLinkUsesOnlyAPlainStoredAddress)

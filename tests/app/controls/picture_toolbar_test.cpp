@@ -234,9 +234,12 @@ TEST_F(PictureToolbar, PressesOverItemsAndBetweenThemRaiseTheirEvents)
                          std::to_string(static_cast<int>(y)));
     };
     QTest::mouseClick(&bar.picItem(3), Qt::LeftButton, Qt::ShiftModifier, QPoint(2, 3));
-    QTest::mousePress(bar.findChild<QWidget*>("picBackground"), Qt::RightButton, {}, QPoint(38, 20));
+    QWidget* strip = bar.findChild<QWidget*>("picBackground");
+    QTest::mousePress(strip, Qt::RightButton, {}, QPoint(38, 20));
     EXPECT_EQ(events, (std::vector<std::string>{"down 3 1 1 30,45", "up 3 1", "strip down 2 38,20"}))
         << "item positions in twips of the place, strip positions in pixels";
+    // The release too, so no button stays down for the tests after this one.
+    QTest::mouseRelease(strip, Qt::RightButton, {}, QPoint(38, 20));
 }
 
 TEST_F(PictureToolbar, HoverFrameLeavesAtTheFirstTickAfterTheCursorLeftTheItems)

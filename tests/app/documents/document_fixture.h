@@ -121,8 +121,8 @@ inline void fillFixtureDocument(DocumentContent& content)
     insertLink(content, cursor, QStringLiteral("Start the motor"), "[SIMULATIONACTION_LINK],,,,,1,7,2,1,1");
     cursor.insertText(QStringLiteral(" and more."), QTextCharFormat());
 
-    content.page.width = 16838;
-    content.page.height = 11906;
+    content.page.width = 11906; // A4 standing in portrait, turned
+    content.page.height = 16838;
     content.page.landscape = 1;
     content.page.left = content.page.right = 1134;
     content.page.viewMode = 2;
@@ -150,7 +150,45 @@ inline void fillLargeDocument(DocumentContent& content, int pages, int pictures)
     content.text().clearUndoRedoStacks();
 }
 
-// Empties the program's documents before and after a test.
+// A document of `pages` pages (each a heading and a few paragraphs, a page
+// break before each but the first) in page layout view, with a running
+// header and footer and, with `firstPageOwn`, a header and footer of the
+// first page's own.
+inline void fillDocumentWithHeaders(DocumentContent& content, int pages, bool firstPageOwn)
+{
+    content.clear();
+    QTextCursor cursor(&content.text());
+    QTextCharFormat heading;
+    heading.setFontPointSize(16);
+    heading.setFontWeight(QFont::Bold);
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0) {
+            QTextBlockFormat breakBefore;
+            breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            cursor.insertBlock(breakBefore, QTextCharFormat());
+        }
+        cursor.insertText(QStringLiteral("Lesson %1: the start and stop station").arg(p + 1), heading);
+        for (int i = 0; i < 5; ++i) {
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+            cursor.insertText(QStringLiteral("Paragraph %1.%2. Pressing the start button energises the coil of the "
+                                             "relay; its holding contact keeps the coil energised after the button is "
+                                             "released, until the stop button opens the circuit.")
+                                  .arg(p + 1)
+                                  .arg(i + 1));
+        }
+    }
+    content.page.headerFooterSet = firstPageOwn ? 15 : 5;
+    QTextCursor(&content.ensureAreaText(1)).insertText(QStringLiteral("Running header: Relay logic workbook"));
+    QTextCursor(&content.ensureAreaText(4)).insertText(QStringLiteral("Running footer: instructor's copy"));
+    if (firstPageOwn) {
+        QTextCursor(&content.ensureAreaText(2)).insertText(QStringLiteral("First page header: Relay logic"));
+        QTextCursor(&content.ensureAreaText(8)).insertText(QStringLiteral("First page footer"));
+    }
+    content.page.viewMode = 2;
+    content.text().clearUndoRedoStacks();
+}
+
+// Empties the program's documents, their views included, before and after a test.
 struct ClearedDocuments {
     ClearedDocuments() { clearAll(); }
     ~ClearedDocuments() { clearAll(); }
@@ -159,6 +197,7 @@ struct ClearedDocuments {
         for (int32_t d : {0, 2, 3, kScratchDocument}) {
             DocumentContent& content = documentContent(d);
             content.clear();
+            content.page = {}; // the view too, which a clear keeps
             content.editMode = 0;
         }
         LastDocumentError() = 0;

@@ -76,7 +76,7 @@ TEST_F(DocumentFormat, TheFixtureComesBackWithItsTextFormatsFieldsAndPageAndSave
     EXPECT_EQ(workbook.text().toPlainText(), textBefore);
     const docfile::StoredDocument after = workbook.stored();
     EXPECT_EQ(after.page, before.page);
-    EXPECT_EQ(after.page.width, 16838);
+    EXPECT_EQ(after.page.width, 11906);
     EXPECT_EQ(after.page.viewMode, 2);
     EXPECT_EQ(after.page.zoom, 75);
     EXPECT_EQ(after.fields, before.fields);
@@ -145,6 +145,9 @@ TEST_F(DocumentFormat, AnEmptyDocumentWithTheDefaultPageStaysAbsent)
     EXPECT_FALSE(notes.save().has_value());
     EXPECT_FALSE(documentServices().writeFile(kNotesDocumentIndex, folder("none.tmp"), kOwnDocumentFormat));
     notes.page.zoom = 150;
+    notes.page.viewMode = 2;
+    EXPECT_FALSE(notes.save().has_value()) << "the view alone is no content";
+    notes.page.left = 720;
     EXPECT_TRUE(notes.save().has_value()) << "a page that is not the default is stored";
     notes.page = {};
     QTextCursor(&notes.text()).insertText(QStringLiteral("x"));

@@ -5,6 +5,9 @@
 // temporary folder).
 
 #include "app/documents/document_commands.h"
+#include "app/documents/document_header_footer.h"
+#include "app/documents/document_layout.h"
+#include "app/documents/document_view_commands.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
@@ -87,7 +90,7 @@ protected:
     DocumentPane& pane(int32_t d) { return *documentPane(d); }
     bool focusOn(QWidget& widget)
     {
-        return event_pump::waitUntil([&] { return QApplication::focusWidget() == &widget; }, 5000);
+        return event_pump::waitUntil([&] { return QApplication::focusWidget() == &widget; }, event_pump::kGenerousMs);
     }
 
     program_test::ProgramInHome program_;
@@ -200,6 +203,30 @@ TEST_F(DocumentWindow, PicturesOfEachViewAndOfTheTextPopup)
     QTest::mousePress(document.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
     QTest::mouseRelease(document.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(60, 60));
     EXPECT_TRUE(shown);
+}
+
+TEST_F(DocumentWindow, PicturesOfPageLayoutWithHeadersAtFiftyAndAHundredPercent)
+{
+    document_test::fillDocumentWithHeaders(documentContent(kMainDocumentIndex), 3, true);
+    chooseTab(kMainDocumentView);
+    for (int32_t zoom : {50, 100}) {
+        SetDocumentZoom(kMainDocumentIndex, zoom);
+        settle();
+        savePicture(*main_, "document_page_layout_" + std::to_string(zoom) + ".png");
+    }
+    ToggleHeaderFooterEditing(kMainDocumentIndex, true);
+    settle();
+    savePicture(*main_, "document_page_layout_header_edited.png");
+    // The following pages' header is edited on page 2; two more lines push its body down.
+    HeaderFooterButton(18);
+    QTest::keyClicks(&pane(kMainDocumentIndex), QStringLiteral("Second line"));
+    QTest::keyClick(&pane(kMainDocumentIndex), Qt::Key_Return);
+    QTest::keyClicks(&pane(kMainDocumentIndex), QStringLiteral("Third line"));
+    QTest::keyClick(&pane(kMainDocumentIndex), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(pane(kMainDocumentIndex).caretPage(), 1);
+    savePicture(*main_, "document_page_layout_second_page_header.png");
+    EndHeaderFooterEditing(kMainDocumentIndex);
 }
 
 } // namespace

@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using event_pump::settle;
 using event_pump::waitUntil;
-constexpr int kLimitMs = 5000;
+constexpr int kLimitMs = event_pump::kGenerousMs;
 
 rw::WireLabelPage sheet(const char* name, int32_t labelWidth, int32_t labelHeight)
 {

@@ -169,7 +169,7 @@ protected:
         mouse(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, modifiers);
         QElapsedTimer clock;
         clock.start();
-        while (!done && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (!done && clock.elapsed() < event_pump::kGenerousMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
         settle();
         EXPECT_TRUE(done);
         EXPECT_FALSE(DragDriver::underWay());

@@ -31,6 +31,8 @@
 #include <gtest/gtest.h>
 
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -328,9 +330,7 @@ struct StandInCase {
 TEST_F(ContextMenuCommands, DialogRowsReachTheirStandInsWhichSayTheyAreNotAvailable)
 {
     const StandInCase cases[] = {
-        {149, "ShowDiagramPrintPreview 3-4 2-4", "Print"},
-        {161, "ShowRungNumberOptions", "Rung Number Options"},
-        {162, "FillWithRungNumbers 5,1,7", "Fill With Rung Numbers"}};
+        {149, "ShowDiagramPrintPreview 3-4 2-4", "Print"}};
     selectRow(3, 2, 3);
     highlightedArea().RungsSpanned = 2;
     for (const StandInCase& c : cases) {
@@ -465,21 +465,43 @@ TEST_F(ContextMenuCommands, TheCounterValueComesFromTheValuePrompt)
     EXPECT_TRUE(modified());
 }
 
-TEST_F(ContextMenuCommands, AMultiCellSymbolIsDeletedOnlyThroughItsDelete)
+TEST_F(ContextMenuCommands, AMultiCellSymbolIsDeletedOnlyThroughItsDeleteAnsweredYes)
 {
+    // Only this test's component (the stand-in start keeps the tables).
+    SIZEMULTICELLSYMBOLARRAY(0, 0);
+    SIZEMULTICELLSYMBOLOBJECTINFOARRAY(0, 0);
+    SIZEDRAWINGOBJECTARRAY(1, 0);
+    const std::string strip =
+        QCoreApplication::applicationDirPath().toStdString() + "/Terminal Strips/Terminal Strip - 4 Terminals.TIO";
+    int32_t symbol = 0, rung = 0, column = 0;
+    ASSERT_EQ(LOADMULTICELLSYMBOLDATAFILE(strip.c_str(), 2, 3, 6, symbol, rung, column), 0);
+    const auto present = [&] { return GETUBMULTICELLSYMBOLS() >= 1 && GETLADINDEXSYMBOLPTR(rung, kHorizontal, column) == -4; };
     menu_test::ScriptedMenuHost host;
     host.choose(192);
-    ShowMultiCellSymbolMenu(6);
-    EXPECT_EQ(calls(), Calls{"SelectMultiCellSymbol 6"});
-    calls().clear();
-    host.choose(193);
-    ShowMultiCellSymbolMenu(6);
-    EXPECT_EQ(calls(), (Calls{"SelectMultiCellSymbol 6", "ConfirmDeleteMultiCellSymbol 6"}));
-    calls().clear();
+    ShowMultiCellSymbolMenu(symbol);
+    EXPECT_NE(highlightedArea().Present, 0) << "the menu selects the symbol's cells";
+    EXPECT_TRUE(present());
+
     ACCESSPERMISSIONFLAG(1, 1, 1);
     host.choose(193);
-    ShowMultiCellSymbolMenu(6);
-    EXPECT_EQ(calls(), Calls{"SelectMultiCellSymbol 6"});
+    ShowMultiCellSymbolMenu(symbol);
+    EXPECT_TRUE(messages_.shown.empty()) << "a locked diagram is not asked";
+    ACCESSPERMISSIONFLAG(1, 1, 0);
+
+    messages_.answer(msgbox::kResultNo);
+    host.choose(193);
+    ShowMultiCellSymbolMenu(symbol);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].text, "Are you sure you want to delete the Terminal Strip - 4 Terminals?");
+    EXPECT_TRUE(present());
+
+    messages_.answer(msgbox::kResultYes);
+    host.choose(193);
+    ShowMultiCellSymbolMenu(symbol);
+    EXPECT_FALSE(present());
+    EXPECT_EQ(GETUBMULTICELLSYMBOLS(), 0);
+    EXPECT_EQ(LastUndoKind(), 1);
+    SIZEDRAWINGOBJECTARRAY(1, 0);
 }
 
 } // namespace

@@ -239,19 +239,22 @@ TEST_F(EditPresses, WithDiagramChangesForbiddenNoPressChangesAnything)
     EXPECT_FALSE(modified());
 }
 
-TEST_F(EditPresses, ABandReleasedBeforeOneWasDrawnLeavesTheCornersAlone)
+TEST_F(EditPresses, ABandReleasedWhereItBeganGivesThePressPointAsBothCorners)
 {
     // The button goes down outside the diagram windows, so no press handler runs.
     const QPoint start = emptyPlaceNear(QPoint(40, 40));
     const QPoint atStart = main_->mapFromGlobal(surface().mapToGlobal(start));
+    const int32_t hs = main_->HScrollWindow(0).value(), vs = main_->VScrollWindow(0).value();
     send(surface(), QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
     send(*main_, QEvent::MouseButtonPress, atStart, Qt::LeftButton, Qt::LeftButton);
     QTimer::singleShot(30, [&] { send(*main_, QEvent::MouseButtonRelease, atStart, Qt::LeftButton, Qt::NoButton); });
     gdi::POINT corner1{-7, -7}, corner2{-7, -7};
     EXPECT_EQ(TrackRubberBand(0, false, {start.x(), start.y()}, true, RubberBandBounds{}, corner1, corner2, 2, 1, 0),
-              kRubberBandNotDrawn);
-    EXPECT_EQ(corner1.x, -7);
-    EXPECT_EQ(corner2.y, -7);
+              kRubberBandUnmoved);
+    EXPECT_EQ(corner1.x, start.x() + hs);
+    EXPECT_EQ(corner1.y, start.y() + vs);
+    EXPECT_EQ(corner2.x, corner1.x);
+    EXPECT_EQ(corner2.y, corner1.y);
 
     send(*main_, QEvent::MouseButtonPress, atStart, Qt::LeftButton, Qt::LeftButton);
     QTimer::singleShot(20, [&] { send(surface(), QEvent::MouseMove, start + QPoint(30, 20), Qt::NoButton, Qt::LeftButton); });
@@ -260,7 +263,6 @@ TEST_F(EditPresses, ABandReleasedBeforeOneWasDrawnLeavesTheCornersAlone)
     });
     ASSERT_EQ(TrackRubberBand(0, false, {start.x(), start.y()}, true, RubberBandBounds{}, corner1, corner2, 2, 1, 0),
               kRubberBandDone);
-    const int32_t hs = main_->HScrollWindow(0).value(), vs = main_->VScrollWindow(0).value();
     EXPECT_EQ(corner1.x, start.x() + hs);
     EXPECT_EQ(corner1.y, start.y() + vs);
     EXPECT_EQ(corner2.x, start.x() + 30 + hs);
@@ -353,9 +355,14 @@ TEST_F(EditPresses, TheRealMenusOfAContactAStubAndABlock)
     EXPECT_EQ(LastUndoKind(), 17);
     area = {};
 
-    // Cut, copy, delete, paste and the templates run the Edit menu's rows.
+    // Cut, copy, delete, paste and the templates run the Edit menu's rows
+    // (delete, built, deletes nothing with nothing selected and says nothing).
+    messages_.shown.clear();
+    EXPECT_TRUE(RunContextMenuCommand(144, 144, MenuCell{0, 4, kHorizontal, 3}));
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(GETLADINDEXSYMBOLPTR(4, kHorizontal, 3), -1);
     const std::pair<int32_t, const char*> editRows[] = {
-        {142, "Cut"}, {191, "Cut"}, {143, "Copy"}, {192, "Copy"}, {144, "Delete Diagram Selection"},
+        {142, "Cut"}, {191, "Cut"}, {143, "Copy"}, {192, "Copy"},
         {155, "Paste"}, {148, "Save Diagram Template"}, {156, "Insert Diagram Template"}};
     for (const auto& [id, name] : editRows) {
         messages_.shown.clear();

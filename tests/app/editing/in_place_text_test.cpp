@@ -8,6 +8,9 @@
 #include "app/commands/command_table.h"
 #include "app/commands/commands.h"
 #include "app/commands/menus.h"
+#include "app/editing/block_move.h"
+#include "app/editing/cell_selection.h"
+#include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/in_place_text_box.h"
 #include "app/editing/symbol_cells.h"
@@ -225,16 +228,15 @@ TEST_F(InPlaceEditors, AClickOnAMultiCellSymbolWhileEditingStoresTheTextAndStart
                                          main_->VScrollWindow(0).value()),
               symbol);
 
-    const auto selectedAndDragged = [] {
-        const std::vector<std::string>& calls = standin::editingStandInCalls();
-        return std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
-            return call.rfind("SelectMultiCellSymbol", 0) == 0 || call == "DragHighlightedBlock";
-        });
-    };
+    // The block drag records its undo step before anything moves.
+    const auto selected = [] { return highlightedArea().Present != 0; };
+    const auto dragged = [] { return CurrentUndoHistory().canUndo && LastUndoKind() == kUndoMoveBlock; };
     // Without an edit open the press selects the symbol and drags it.
     click(onStrip);
-    EXPECT_EQ(selectedAndDragged(), 2);
-    standin::editingStandInCalls().clear();
+    EXPECT_TRUE(selected());
+    EXPECT_TRUE(dragged());
+    ClearAllSelections();
+    ResetUndoRedo();
 
     clickDescription(2, 3);
     QTest::keyClicks(&box(), "kept");
@@ -245,10 +247,11 @@ TEST_F(InPlaceEditors, AClickOnAMultiCellSymbolWhileEditingStoresTheTextAndStart
         send(surface(), QEvent::MouseButtonRelease, onStrip, Qt::LeftButton, Qt::NoButton);
         released = true;
     });
-    ASSERT_TRUE(event_pump::waitUntil([&] { return released; }, 5000));
+    ASSERT_TRUE(event_pump::waitUntil([&] { return released; }, event_pump::kGenerousMs));
     settle();
     EXPECT_EQ(descriptionOf(2, kHorizontal, 3), "kept");
-    EXPECT_EQ(selectedAndDragged(), 0) << "no selection and no drag of the symbol";
+    EXPECT_FALSE(selected()) << "no selection of the symbol";
+    EXPECT_FALSE(dragged()) << "no drag of the symbol";
     EXPECT_FALSE(pollState().PressDispatched);
 }
 

@@ -142,7 +142,7 @@ protected:
         driver.setInterval(15);
         QObject::connect(&driver, &QTimer::timeout, [&] {
             const bool handled = DragDriver::underWay() || pollState().PressDispatched;
-            if (released || (!handled && clock.elapsed() < 5000)) return;
+            if (released || (!handled && clock.elapsed() < event_pump::kGenerousMs)) return;
             if (!std::exchange(waitedOneTick, true)) return;
             waitedOneTick = false;
             if (next < path.size()) {

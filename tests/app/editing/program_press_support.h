@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -112,20 +113,23 @@ protected:
     }
 
     // A press gives the focus to a widget that takes it by click first, as the
-    // window system's press does (a sent event does not).
+    // window system's press does (a sent event does not). The events carry
+    // `modifiers`, which the key state follows.
     void send(QWidget& target, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
         if (type == QEvent::MouseButtonPress && (target.focusPolicy() & Qt::ClickFocus) != 0)
             target.setFocus(Qt::MouseFocusReason);
-        QMouseEvent event(type, QPointF(local), QPointF(target.mapToGlobal(local)), button, buttons, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(local), QPointF(target.mapToGlobal(local)), button, buttons, modifiers);
         QApplication::sendEvent(&target, &event);
     }
 
     // Press at the first point, move through the others, release at the last.
     // Each move waits until the poll has handed the press to its handler (and
     // the handler is in its drag loop when it drags), so a busy machine
-    // cannot reorder them.
-    void gesture(const std::vector<QPoint>& path, Qt::MouseButton button = Qt::LeftButton)
+    // cannot reorder them. `beforeStep`, when given, runs before move n
+    // (1..) and before the release (n = path size), inside the handler's loop.
+    void gesture(const std::vector<QPoint>& path, Qt::MouseButton button = Qt::LeftButton,
+                 const std::function<void(size_t)>& beforeStep = {})
     {
         send(surface(), QEvent::MouseMove, path.front(), Qt::NoButton, Qt::NoButton);
         settle();
@@ -138,9 +142,10 @@ protected:
         driver.setInterval(15);
         QObject::connect(&driver, &QTimer::timeout, [&] {
             const bool handled = DragDriver::underWay() || pollState().PressDispatched;
-            if (released || (!handled && clock.elapsed() < 5000)) return;
+            if (released || (!handled && clock.elapsed() < event_pump::kGenerousMs)) return;
             if (!std::exchange(waitedOneTick, true)) return; // the handler's first step runs first
             waitedOneTick = false;
+            if (beforeStep) beforeStep(next);
             if (next < path.size()) {
                 send(surface(), QEvent::MouseMove, path[next++], Qt::NoButton, button);
                 return;
@@ -162,6 +167,20 @@ protected:
     static bool modified() { return ACCESSDIAGRAMMODIFIEDFLAG(2) != 0; }
     void pick(const std::string& name) { testing::pickLibrarySymbol(name); }
 
+    // Holds Shift or Ctrl (or lets them go) as the keyboard would: the key
+    // state and the modifiers of the pointer events after it.
+    void holdModifiers(Qt::KeyboardModifiers held)
+    {
+        modifiers = held;
+        const auto key = [held](Qt::KeyboardModifier modifier, int virtualKey) {
+            if (held & modifier) user::NotifyKeyDown(virtualKey);
+            else user::NotifyKeyUp(virtualKey);
+        };
+        key(Qt::ShiftModifier, user::VK_SHIFT);
+        key(Qt::ControlModifier, user::VK_CONTROL);
+    }
+
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     frmmain* main_ = nullptr;
     program_test::ProgramInHome program_;
     relaywright::testing::MessageRecorder messages_;

@@ -178,4 +178,35 @@ TEST_F(ProjectTemplateFile, UnusedChannelsComeBackBlankAndSilentAndTheSoundLibra
 }
 
 } // namespace
+TEST(ProjectTemplatePage, TheCheckOfAPageStopsAtItsFirstFailure)
+{
+    const struct {
+        int32_t width, height, left, right, top, bottom, code;
+        PageField field;
+    } cases[] = {
+        {12240, 15840, 1440, 1440, 1440, 1440, 0, PageField::None},
+        {1439, 15840, 0, 0, 0, 0, -1, PageField::Width},
+        {31681, 15840, 0, 0, 0, 0, -2, PageField::Width},
+        {31680, 1439, 0, 0, 0, 0, -3, PageField::Height},
+        {31680, 69121, 0, 0, 0, 0, -4, PageField::Height},
+        {12240, 15840, -1, 0, 0, 0, -5, PageField::Left},
+        {12240, 15840, 0, -1, 0, 0, -6, PageField::Right},
+        {12240, 15840, 0, 0, -1, 0, -7, PageField::Top},
+        {12240, 15840, 0, 0, 0, -1, -8, PageField::Bottom},
+        {1440, 15840, 540, 541, 0, 0, -9, PageField::Width},
+        {1440, 1440, 540, 540, 1080, 1, -10, PageField::Height},
+        {1440, 1440, 540, 540, 540, 540, 0, PageField::None}, // a quarter inch left each way
+    };
+    for (const auto& c : cases) {
+        const PageCheck check = CheckPageTwips(c.width, c.height, c.left, c.right, c.top, c.bottom);
+        EXPECT_EQ(check.code, c.code) << c.width << "x" << c.height;
+        EXPECT_EQ(check.field, c.field) << c.code;
+    }
+    const PageCheck narrow = CheckPageTwips(1000, 15840, 0, 0, 0, 0);
+    EXPECT_EQ(narrow.title, "Invalid Width Setting");
+    EXPECT_EQ(narrow.text(false), "The width of the paper must be a minimum of 1 inch.");
+    EXPECT_EQ(narrow.text(true), "The width of the paper must be a minimum of 25.4 millimeters.");
+    EXPECT_EQ(CheckPageTwips(12240, 15840, 0, 0, -5, 0).text(true), "The top margin cannot be less than zero.");
+}
+
 } // namespace relaywright

@@ -1,6 +1,7 @@
 // The poll in the real main window: input events, focus, the repeat timer
 // and the pointers of the drawing surfaces.
 
+#include "app/editing/drawing_tool_state.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
@@ -268,9 +269,9 @@ TEST_F(PointerInput, EndingTheClipGrabAndTheDrawingToolResetThePointers)
     EndClipGrabMode();
     EXPECT_FALSE(standin::ClipGrabMode());
     EXPECT_EQ(surface().cursor().shape(), Qt::ArrowCursor);
-    standin::DrawingToolType() = 3;
+    drawingToolState().ToolType = 3;
     CancelDrawingTool(1);
-    EXPECT_EQ(standin::DrawingToolType(), 0);
+    EXPECT_EQ(drawingToolState().ToolType, 0);
     EXPECT_EQ(window_->picwindow(1).cursor().shape(), Qt::CrossCursor);
 }
 

@@ -65,7 +65,7 @@ protected:
         QObject::connect(&driver, &QTimer::timeout, [&] {
             if (released) return;
             if (!moved) {
-                if (!DragDriver::underWay() && clock.elapsed() < 5000) return;
+                if (!DragDriver::underWay() && clock.elapsed() < event_pump::kGenerousMs) return;
                 send(surface, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
                 moved = true;
                 return;

@@ -1,5 +1,6 @@
 #include "app/options/file_browser.h"
 
+#include "app/editing/position_window.h"
 #include "app/mainwindow/main_views_stand_ins.h"
 #include "app/options/file_browser_panes.h"
 #include "app/options/file_preview.h"
@@ -33,7 +34,7 @@ namespace {
 using event_pump::waitUntil;
 using testing::MessageRecorder;
 
-constexpr int kLimitMs = 10000;
+constexpr int kLimitMs = event_pump::kGenerousMs;
 
 // A folder of fixture files, the settings in a folder of their own and the
 // program values the browser reads, all put back afterwards.
@@ -376,16 +377,22 @@ TEST_F(FileBrowserTest, ToolWindowsAreDisabledWhileTheBrowserIsOpenWhenAsked)
 {
     standin::MainViewOwnerValues& owners = standin::mainViewOwners();
     owners.panelButtons.show();
-    owners.positionWindow.loaded = true;
+    ShowPositionWindow();
+    frmGetPosition* position = positionWindow();
+    ASSERT_NE(position, nullptr);
     auto browser = open(browsermode::kOpenProject, "", 0, -1);
     EXPECT_FALSE(owners.panelButtons.enabled);
-    EXPECT_FALSE(owners.positionWindow.enabled);
+    EXPECT_FALSE(position->isEnabled());
     browser->close();
     EXPECT_TRUE(owners.panelButtons.enabled);
-    EXPECT_TRUE(owners.positionWindow.enabled);
+    EXPECT_TRUE(position->isEnabled());
 
     auto notAsked = open(browsermode::kOpenProject, "");
     EXPECT_TRUE(owners.panelButtons.enabled);
+    EXPECT_TRUE(position->isEnabled());
+    position->close();
+    UnloadGetPositionWindow();
+    EXPECT_EQ(positionWindow(), nullptr);
 }
 
 TEST_F(FileBrowserTest, AStartFolderThatDoesNotExistOpensItsNearestExistingParent)

@@ -15,7 +15,7 @@ namespace {
 
 using event_pump::waitUntil;
 
-constexpr int kLimitMs = 10000;
+constexpr int kLimitMs = event_pump::kGenerousMs;
 
 class FolderListingTest : public ::testing::Test {
 protected:

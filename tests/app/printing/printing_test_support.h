@@ -27,6 +27,8 @@ public:
     std::string defaultName;
     std::map<std::string, PrinterCapabilities> capabilitiesByName;
     std::map<std::string, PrinterProperties> defaultsByName;
+    // Every printer's page: Letter at 300 dpi less a quarter inch each side.
+    PrinterPageMetrics metrics{2400, 3150, 300, 300};
     // Runs when a job starts (the job itself is never made).
     std::function<void()> onStartJob;
     int32_t jobsStarted = 0;
@@ -48,6 +50,11 @@ public:
         ++jobsStarted;
         if (onStartJob) onStartJob();
         return nullptr;
+    }
+    std::optional<PrinterPageMetrics> pageMetrics(std::string_view name, const PrinterProperties&) const override
+    {
+        if (!capabilitiesByName.contains(std::string(name))) return std::nullopt;
+        return metrics;
     }
 
     // A printer with A4 (9) and Letter (1), the automatic bin and 300/600 dpi.

@@ -133,7 +133,7 @@ TEST_F(Settings, DefaultsWithoutFilesUseTheScreenInTwips)
     EXPECT_FLOAT_EQ(app.SymbolLibraryZoom, 1.0f);
     EXPECT_EQ(app.AutoSaveEnabled, 1);
     EXPECT_EQ(app.AutoSaveDelay, 5);
-    EXPECT_EQ(standin::mainWindow().rulerUnits, (std::array<int32_t, 2>{2, 2}));
+    EXPECT_EQ(DocumentRulerUnits(), (std::array<int32_t, 2>{2, 2}));
     EXPECT_EQ(standin::mainWindow().SplitScreen, 1);
     EXPECT_EQ(standin::toolWindows().symbolLibraryTag, "0");
 
@@ -206,14 +206,14 @@ TEST_F(Settings, AnUnknownSchemeNameGivesTheBuiltInScheme)
 
 TEST_F(Settings, FindTextItemsRoundTrip)
 {
-    standin::mainWindow().findTextItems = {"K1", "motor", "M 2"};
+    findState().recentTexts = {"K1", "motor", "M 2"};
     SaveSettings(settings);
     EXPECT_NE(readAll(kGeneralSettingsFileName)
                   .find("[Find Text]\nRecent_ 1=K1\nRecent_ 2=motor\nRecent_ 3=M 2\nRecent_ 4=\n"),
               std::string::npos);
-    standin::mainWindow().findTextItems.clear();
+    findState().recentTexts.clear();
     LoadFolderSettings(settings, context);
-    EXPECT_EQ(standin::mainWindow().findTextItems, (std::vector<std::string>{"K1", "motor", "M 2"}));
+    EXPECT_EQ(findState().recentTexts, (std::vector<std::string>{"K1", "motor", "M 2"}));
 }
 
 TEST_F(Settings, AValueWithALineBreakIsNotWritten)
@@ -276,7 +276,7 @@ TEST_F(Settings, EveryKeyRoundTripsInTheWriteOrder)
     EXPECT_EQ(settings.app.CurrentWireStyle, 3);
     EXPECT_EQ(settings.fileLocations[kSymbolLibraryFiles].folder, "/libraries");
     EXPECT_FLOAT_EQ(settings.app.ComponentLibraryZoom, 2.0f);
-    EXPECT_EQ(standin::mainWindow().rulerUnits, (std::array<int32_t, 2>{0, 0}));
+    EXPECT_EQ(DocumentRulerUnits(), (std::array<int32_t, 2>{0, 0}));
 
     const std::string main = MainSettingsFile();
     const std::string general = GeneralSettingsFile();
@@ -377,6 +377,7 @@ TEST_F(Settings, EveryKeyRoundTripsInTheWriteOrder)
     SaveSettings(settings);
     ProgramSettings reloaded;
     standin::resetAll();
+    resetFindState();
     LoadAllSettings(reloaded, context);
     LoadStartUpSettings(reloaded);
     settings = reloaded;

@@ -5,10 +5,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <string>
 
+#include "app/documents/document_ruler.h"
+#include "app/documents/document_view_commands.h"
 #include "app/files/paths.h"
+#include "app/mainwindow/find_text.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_stand_ins.h"
 #include "engine/rw16.h"
@@ -24,12 +28,18 @@ protected:
     {
         SetSettingsFolder(folder);
         standin::resetAll();
+        resetFindState();
         saved = EngineValues::current();
+        savedRulers = DocumentRulerUnits();
+        for (int32_t d : {0, 2, 3}) savedViewModes[static_cast<size_t>(d)] = DocumentViewMode(d);
     }
     void TearDown() override
     {
         saved.restore();
+        DocumentRulerUnits() = savedRulers;
+        for (int32_t d : {0, 2, 3}) SetDocumentViewModeValue(d, savedViewModes[static_cast<size_t>(d)]);
         standin::resetAll();
+        resetFindState();
         SetSettingsFolder("");
     }
 
@@ -41,10 +51,13 @@ protected:
     void writeGeneral(const std::string& content) const { writeFile(kGeneralSettingsFileName, content); }
 
 private:
+    // The documents' rulers and view modes the settings set.
+    std::array<int32_t, 2> savedRulers{};
+    std::array<int32_t, 4> savedViewModes{};
     // Engine values the settings set, so a test leaves the engine as it found it.
     struct EngineValues {
         int32_t dot, noJumper, fontSize, justification, gridLayer, drawingLayer, outlines, convert, audio, mode;
-        int32_t snapEnabled, snapWidth, snapHeight, snapColour, wireColours;
+        int32_t snapEnabled, snapVisible, snapWidth, snapHeight, snapColour, wireColours;
         static int32_t probe(int32_t op)
         {
             int32_t a = 0, b = 0, c = 0, d = 0, e = 0;
@@ -55,8 +68,8 @@ private:
             return {GETXOVERCONNECTION(),         GETXOVERNOCONNECTION(),    GETRUNGNUMBERFONTSIZE(),
                     GETRUNGNUMBERJUSTIFICATION(), GETGLBDISPLAYGRIDLAYER(), GETGLBDISPLAYDRAWINGLAYER(),
                     GETGLBDISPLAYOUTLINES(),      ACCESSCONVERTTOSCHEMECOLORS(2), probe(20), probe(11),
-                    GETSNAPGRIDENABLED(),         GETSNAPGRIDVALUE(0, 1.0f),       GETSNAPGRIDVALUE(1, 1.0f),
-                    GETSNAPGRIDCOLOR(),           ACCESSGLBWIRECOLORSENABLED(0, 0)};
+                    GETSNAPGRIDENABLED(),         GETSNAPGRIDVISIBLE(),      GETSNAPGRIDVALUE(0, 1.0f),
+                    GETSNAPGRIDVALUE(1, 1.0f),    GETSNAPGRIDCOLOR(),        ACCESSGLBWIRECOLORSENABLED(0, 0)};
         }
         void restore() const
         {
@@ -72,6 +85,7 @@ private:
             ACCESSPROBE(19, audio, a, b, c, d, e);
             ACCESSPROBE(10, mode, a, b, c, d, e);
             SETSNAPGRIDENABLED(snapEnabled);
+            SETSNAPGRIDVISIBLE(snapVisible);
             SETSNAPGRIDVALUE(0, snapWidth);
             SETSNAPGRIDVALUE(1, snapHeight);
             SETSNAPGRIDCOLOR(snapColour);

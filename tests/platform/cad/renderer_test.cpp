@@ -121,3 +121,24 @@ TEST(VectorRenderer, EveryKindAtOnce)
     EXPECT_GT(inkCount(image, image.rect()), 500);
     image.save(QString::fromStdString(::testing::TempDir() + "vector_renderer_every_kind.png"));
 }
+
+TEST(VectorRenderer, TextsAsGlyphsInkWhereTheirOutlinesDo)
+{
+    Document d;
+    const uint32_t style = d.addTextStyle({"S", "DejaVu Sans", kStyleUnderline});
+    Entity text = entityOf(Text{{50, 60}, 7.7, 1.3, kPi / 12, style, kAlignCentre, kAlignMiddle});
+    text.text = "Motor \xB0 M1";
+    d.add(text);
+    RenderOptions glyphs;
+    glyphs.textAsGlyphs = true;
+    const QImage outlines = renderImage(d, kView, kDevice);
+    const QImage asGlyphs = renderImage(d, kView, kDevice, glyphs);
+    asGlyphs.save(QString::fromStdString(::testing::TempDir() + "vector_renderer_text_glyphs.png"));
+    const int ink = inkCount(outlines, outlines.rect());
+    EXPECT_GT(ink, 150);
+    // The same pixels but for the rasteriser's edge decisions.
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) differing += isInk(outlines.pixel(x, y)) != isInk(asGlyphs.pixel(x, y)) ? 1 : 0;
+    EXPECT_LT(differing, ink / 5);
+}

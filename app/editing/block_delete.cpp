@@ -1,0 +1,153 @@
+#include "app/editing/block_delete.h"
+
+#include "app/dialogs/form_helpers.h"
+#include "app/dialogs/message_box.h"
+#include "app/dialogs/progress_window.h"
+#include "app/documents/document_events.h"
+#include "app/editing/block_walk.h"
+#include "app/editing/cell_selection.h"
+#include "app/editing/delete_drawing_objects.h"
+#include "app/editing/editing_stand_ins.h"
+#include "app/editing/highlighted_area.h"
+#include "app/editing/new_diagram.h"
+#include "app/editing/power_points.h"
+#include "app/editing/selection_services.h"
+#include "app/editing/symbol_cells.h"
+#include "app/editing/undo_service.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_views.h"
+#include "app/mainwindow/main_window.h"
+#include "app/startup/startup.h"
+#include "engine/rw16.h"
+#include "platform/rw16convert/rw16convert.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <memory>
+#include <vector>
+
+namespace relaywright {
+
+namespace {
+
+constexpr int32_t kPowerPointSymbol = 1;
+constexpr int32_t kTransformerMiddle = 2;
+constexpr int32_t kProgressStyle = 1, kProgressWidthTwips = 6000;
+constexpr int kProgressTextEntry = 6, kProgressFillEntry = 5, kProgressBackEntry = 4;
+
+// The "Deleting..." window, shown without taking the focus; it stays at
+// least kDeleteProgressSeconds.
+class DeleteProgress {
+public:
+    DeleteProgress()
+    {
+        window_ = std::make_unique<frmStatusBar>(mainWindow());
+        window_->SetCaption("Deleting...");
+        window_->SetStyle(kProgressStyle);
+        window_->SetWidth(kProgressWidthTwips);
+        window_->SetTextColor(InterfaceColor(kProgressTextEntry));
+        window_->SetFillColor(InterfaceColor(kProgressFillEntry));
+        window_->SetBackColor(InterfaceColor(kProgressBackEntry));
+        window_->SetCurrentValue(0, 0);
+        window_->CenterForm(mainWindow());
+        window_->ShowWithoutActivating();
+        shown_.start();
+    }
+    void show(size_t done, size_t total)
+    {
+        window_->SetCurrentValue(static_cast<float>(100.0 * static_cast<double>(done) / static_cast<double>(total)), 0);
+    }
+    void close()
+    {
+        const float left = kDeleteProgressSeconds - static_cast<float>(shown_.elapsed()) / 1000.0F;
+        if (left > 0) window_->PauseAction(left);
+        window_->Unload();
+    }
+
+private:
+    std::unique_ptr<frmStatusBar> window_;
+    QElapsedTimer shown_;
+};
+
+void deleteCell(const CellPosition& cell)
+{
+    const int32_t code = GETLADINDEXSYMBOLPTR(cell.rung, cell.plane, cell.column);
+    if (code == kPowerPointSymbol) {
+        int32_t record = 0, set = 0, terminal = 0;
+        GETPOWERPOINTNUMBER(cell.rung, cell.plane, cell.column, record, set, terminal);
+        if (set > 0) ErasePowerPointSet(set);
+        else EraseCell(cell.rung, cell.plane, cell.column);
+    } else if (const int32_t part = ISCELLPARTOFXFMR(code); part != 0) {
+        if (part == kTransformerMiddle) EraseTransformer({cell.rung, cell.plane, cell.column});
+    } else if (code == kWireCell) {
+        EraseCell(cell.rung, cell.plane, cell.column);
+    } else {
+        RemoveSymbolFromCell(cell.rung, cell.plane, cell.column);
+    }
+}
+
+void deleteBlockCells(rw::HighlightedArea& area, bool showProgress)
+{
+    std::unique_ptr<DeleteProgress> progress;
+    if (showProgress) progress = std::make_unique<DeleteProgress>();
+    // The records of the multi-cell symbols the block holds; their covered
+    // cells go in the walk.
+    DELETEHIGHLIGHTEDMULTICELLSYMBOLS();
+    const std::vector<CellPosition> cells = HighlightedBlockCells(area);
+    for (size_t k = 0; k < cells.size(); ++k) {
+        if (progress) progress->show(k + 1, cells.size());
+        deleteCell(cells[k]);
+    }
+    // The empty cells of the block keep no highlight either.
+    RESETALLHIGHLIGHTEDCELLS(area.Present);
+    if (progress) progress->close();
+    standin::SetProbeButtonsState();
+    standin::UpdateJumperClipButtons();
+    RESETINVALIDXOVERS();
+    UpdateRungUsage(0, 0);
+    RefreshMultiCellSymbolPictures();
+}
+
+bool documentHasFocus() { return GetDocumentIndexFromHwnd(QApplication::focusWidget(), 0) != -1; }
+
+} // namespace
+
+bool ConfirmBlockDeletion(const rw::HighlightedArea& area)
+{
+    if (ISCHILDNOTHIGHLIGHTED(area) == 0) return true;
+    return ShowMessageBoxSimple(kOutsideAssignmentsQuestion, msgbox::kYesNo, msgbox::kIconQuestion,
+                                msgbox::kDefaultButton2, kProgramTitle, nullptr) == msgbox::kResultYes;
+}
+
+int32_t DeleteHighlightedArea(rw::HighlightedArea& area, bool showProgress)
+{
+    if (!ConfirmBlockDeletion(area)) return -1;
+    deleteBlockCells(area, showProgress);
+    return 0;
+}
+
+void DeleteSelection()
+{
+    if (MainDisplayType() != 0 || documentHasFocus()) return;
+    const SelectionKind selection = GetSelectionKind();
+    if (selection == kNothingSelected) return;
+    rw::HighlightedArea& area = highlightedArea();
+    const bool cells = area.Present != 0;
+    if (cells && !ConfirmBlockDeletion(area)) return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RecordUndo(kUndoDeleteSelection);
+    if (cells) {
+        deleteBlockCells(area, true);
+        SetDiagramModified();
+    }
+    if (selection == kObjectsSelected || selection == kCellsAndObjectsSelected) DeleteSelectedDrawingObjects();
+    RedrawDiagramWindows();
+    standin::SetCutCopyEnabled(false);
+    QApplication::restoreOverrideCursor();
+}
+
+void DeleteSelectionCommand() { DeleteSelection(); }
+
+} // namespace relaywright

@@ -1,0 +1,24 @@
+#include "app/editing/delete_drawing_objects.h"
+
+#include "app/editing/editing_stand_ins.h"
+#include "app/editing/new_diagram.h"
+#include "app/editing/selection_services.h"
+#include "app/input/pointer_stand_ins.h"
+#include "app/mainwindow/find_text.h"
+#include "engine/rw16.h"
+
+namespace relaywright {
+
+void DeleteSelectedDrawingObjects()
+{
+    constexpr int32_t kEmptyPane = 0;
+    SETSNAPGRIDVISIBLE(0);
+    DELETEDOGROUPCONTAINER();
+    DELETEHIGHLIGHTEDDRAWOBJECTS();
+    standin::UpdateDrawingPropertiesPanel(kEmptyPane);
+    standin::ResetDiagramCursors();
+    SetDiagramModified();
+    RunFindSearch();
+}
+
+} // namespace relaywright

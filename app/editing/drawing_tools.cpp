@@ -1,0 +1,151 @@
+#include "app/editing/drawing_tools.h"
+
+#include "app/circuit/circuit_stand_ins.h"
+#include "app/colours/colour_scheme_record.h"
+#include "app/editing/cell_selection.h"
+#include "app/editing/drawing_geometry.h"
+#include "app/editing/drawing_tool_state.h"
+#include "app/editing/highlighted_area.h"
+#include "app/input/pointer_stand_ins.h"
+#include "app/input/pointers.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_window.h"
+#include "app/startup/startup.h"
+#include "engine/rw16.h"
+#include "platform/gdi/gdi.h"
+#include "platform/rw16convert/rw16convert.h"
+
+namespace relaywright {
+
+namespace {
+
+constexpr int32_t kDrawingToolItems = 8;
+constexpr int32_t kPanelEmpty = 0, kPanelForTool = 1;
+constexpr int32_t kToolHelpGroup = 5;
+constexpr int32_t kSnapGridEnabled = -1;
+
+bool buttonPressed(int32_t item)
+{
+    const DrawingToolButtons& buttons = drawingToolButtons();
+    return buttons.pressed && buttons.pressed(item);
+}
+
+void setButtonPressed(int32_t item, bool pressed)
+{
+    if (const DrawingToolButtons& buttons = drawingToolButtons(); buttons.setPressed) buttons.setPressed(item, pressed);
+}
+
+// A tile bitmap of the window's snap-grid size, made like window 0's back buffer.
+void createSnapGridBitmap(int32_t window, int32_t (&record)[3])
+{
+    const gdi::HDC reference = DisplayBitmaps()[0].DeviceContext;
+    const gdi::HDC dc = gdi::CreateCompatibleDC(reference);
+    const gdi::HBITMAP bitmap =
+        gdi::CreateCompatibleBitmap(reference, GETSNAPGRIDBITMAPSIZE(window, 0), GETSNAPGRIDBITMAPSIZE(window, 1));
+    record[0] = bitmap;
+    record[1] = dc;
+    record[2] = gdi::SelectObject(dc, bitmap);
+}
+
+} // namespace
+
+DrawingToolButtons& drawingToolButtons()
+{
+    static DrawingToolButtons buttons;
+    return buttons;
+}
+
+void DrawCommand(int32_t code)
+{
+    const int32_t type = DrawingToolFromDrawCode(code);
+    if (type == kNoDrawingTool) return;
+    const int32_t item = ToolbarItemFromDrawingTool(type);
+    if (!buttonPressed(item)) {
+        setButtonPressed(item, true);
+        DrawingToolbarStatusChange(item, true);
+    }
+    standin::ReleaseScriptToolbarItem();
+    SelectDrawingTool(type, 0);
+}
+
+void SelectDrawingTool(int32_t type, int32_t scriptStep)
+{
+    // The other buttons go first: releasing one ends the tool it stood for.
+    ReleaseDrawingToolButtons(ToolbarItemFromDrawingTool(type));
+    DrawingToolState& tool = drawingToolState();
+    tool.ToolType = type;
+    tool.Purpose = scriptStep;
+    if (tool.Filled != 0 && ISDRAWINGOBJECTACONVERTABLEFILLEDTYPE(type) != 0)
+        tool.ToolType = CONVERTDRAWINGOBJECTFILLEDTYPE(type, 1);
+    ResetDiagramCursors();
+    ClearSelectionAndRedraw();
+    if (GETSNAPGRIDENABLED() != 0) {
+        SETSNAPGRIDVISIBLE(1);
+        if (frmmain* main = mainWindow())
+            for (int32_t window = 0; window <= 1; ++window)
+                DISPLAYSNAPGRIDPROCEDURE(window, main->HScrollWindow(window).value(),
+                                         main->VScrollWindow(window).value());
+    }
+    standin::UpdateDrawingPropertiesPanel(kPanelForTool);
+    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kToolHelpGroup, 0, type, 0, 0));
+}
+
+void ReleaseDrawingToolButtons(int32_t keep)
+{
+    for (int32_t item = 1; item <= kDrawingToolItems; ++item) {
+        if (item == keep || !buttonPressed(item)) continue;
+        setButtonPressed(item, false);
+        DrawingToolbarStatusChange(item, false);
+    }
+}
+
+void DrawingToolbarStatusChange(int32_t item, bool pressed)
+{
+    if (item < 1 || item > kDrawingToolItems) return;
+    if (pressed) {
+        ReleaseDrawingToolButtons(item);
+        standin::ReleaseScriptToolbarItem();
+        SelectDrawingTool(DrawingToolFromToolbarItem(item), 0);
+    } else {
+        CancelDrawingTool(1);
+        standin::UpdateDrawingPropertiesPanel(kPanelEmpty);
+    }
+}
+
+void SetSnapToGrid(bool on)
+{
+    if (on == (GETSNAPGRIDENABLED() != 0)) return;
+    if (on) {
+        SETSNAPGRIDENABLED(kSnapGridEnabled);
+        const bool objectsSelected = highlightedArea().Present == 0 && GETTOTALDORESIZEFLAGSSET() != 0;
+        if (drawingToolState().ToolType != kNoDrawingTool || objectsSelected) SETSNAPGRIDVISIBLE(1);
+    } else {
+        SETSNAPGRIDENABLED(0);
+        SETSNAPGRIDVISIBLE(0);
+    }
+    RedrawDiagramWindows();
+}
+
+void RebuildSnapGridBitmaps()
+{
+    frmmain* main = mainWindow();
+    if (!main || DisplayBitmaps()[0].DeviceContext == 0) return;
+    constexpr int32_t kBlack = kBasicColours[0], kWhite = kBasicColours[15];
+    for (int32_t window = 0; window <= 1; ++window) {
+        // The tile is laid at minus the scroll's phase: one spacing more covers the window.
+        const float zoom = GETSCREENZOOMVALUE(window);
+        const QWidget& surface = main->picwindow(window);
+        SETSNAPGRIDBITMAPSIZESTRUCTURE(window, surface.width() + GETSNAPGRIDVALUE(0, zoom),
+                                       surface.height() + GETSNAPGRIDVALUE(1, zoom));
+        DELETESNAPGRIDBITMAP(window);
+        int32_t tile[3] = {}, mask[3] = {};
+        createSnapGridBitmap(window, tile);
+        SETSNAPGRIDBITMAPSTRUCTURE(window, tile);
+        DRAWSNAPGRIDONBITMAP(tile[1], window, GETSNAPGRIDCOLOR(), kBlack);
+        createSnapGridBitmap(window, mask);
+        SETSNAPGRIDBITMAPMASKSTRUCTURE(window, mask);
+        DRAWSNAPGRIDONBITMAP(mask[1], window, kBlack, kWhite);
+    }
+}
+
+} // namespace relaywright

@@ -1,0 +1,238 @@
+#include "app/mainwindow/drawing_toolbar.h"
+
+#include "app/dialogs/form_helpers.h"
+#include "app/editing/drawing_tools.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QToolButton>
+
+namespace relaywright {
+
+namespace {
+
+constexpr int kIconSize = 24;
+
+constexpr std::array<const char*, kDrawingToolbarItems + 1> kTips{
+    "",         "Draw A Line",  "Draw A Circle", "Draw An Ellipse", "Draw A Box", "Draw A Rectangle",
+    "Draw A Rounded Corner Box", "Draw A Rounded Corner Rectangle", "Draw A Text Box"};
+
+DrawingToolbar*& toolbarSlot()
+{
+    static DrawingToolbar* toolbar = nullptr;
+    return toolbar;
+}
+
+bool validItem(int32_t item) { return item >= 1 && item <= kDrawingToolbarItems; }
+
+void drawToolPicture(QPainter& p, int32_t item)
+{
+    p.setPen(QPen(QColor(30, 30, 30), 1.4));
+    p.setBrush(Qt::NoBrush);
+    switch (item) {
+    case 1: p.drawLine(QPointF(3, 16), QPointF(17, 4)); break;
+    case 2: p.drawEllipse(QRectF(3, 3, 14, 14)); break;
+    case 3: p.drawEllipse(QRectF(1.5, 5, 17, 10)); break;
+    case 4: p.drawRect(QRectF(3, 3, 14, 14)); break;
+    case 5: p.drawRect(QRectF(1.5, 5, 17, 10)); break;
+    case 6: p.drawRoundedRect(QRectF(3, 3, 14, 14), 4, 4); break;
+    case 7: p.drawRoundedRect(QRectF(1.5, 5, 17, 10), 4, 4); break;
+    default: {
+        p.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
+        p.drawRect(QRectF(1.5, 2.5, 17, 15));
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(12);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(QColor(30, 30, 30));
+        p.drawText(QRectF(1.5, 2.5, 17, 15), Qt::AlignCenter, QStringLiteral("A"));
+        break;
+    }
+    }
+}
+
+// A tool button that draws itself released while its pressed look is off.
+class DrawingToolButton : public QToolButton {
+public:
+    DrawingToolButton(DrawingToolbar& bar, int32_t item) : QToolButton(&bar), bar_(bar), item_(item)
+    {
+        setAutoRaise(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        if (!bar_.look().looksPressed(item_)) {
+            option.state &= ~(QStyle::State_On | QStyle::State_Sunken);
+            option.state |= QStyle::State_Raised;
+        }
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+    }
+    void enterEvent(QEnterEvent* event) override
+    {
+        hoverTo(item_);
+        QToolButton::enterEvent(event);
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        hoverTo(0);
+        QToolButton::leaveEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        bar_.look().mouseDown(bar_.itemPressed(bar_.look().hoverItem()));
+        QToolButton::mousePressEvent(event);
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        bar_.look().mouseUp(bar_.itemPressed(bar_.look().hoverItem()));
+        QToolButton::mouseReleaseEvent(event);
+        update();
+    }
+
+private:
+    void hoverTo(int32_t item)
+    {
+        bar_.look().hover(item, bar_.itemPressed(bar_.look().hoverItem()));
+        bar_.update();
+        for (QToolButton* button : bar_.findChildren<QToolButton*>()) button->update();
+    }
+
+    DrawingToolbar& bar_;
+    int32_t item_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+bool DrawingToolbarLook::looksPressed(int32_t item) const
+{
+    return validItem(item) && !looksReleased_[static_cast<size_t>(item)];
+}
+
+void DrawingToolbarLook::hover(int32_t item, bool previousPressed)
+{
+    if (item == 0 && validItem(hoverItem_) && previousPressed) looksReleased_[static_cast<size_t>(hoverItem_)] = false;
+    hoverItem_ = validItem(item) ? item : 0;
+}
+
+void DrawingToolbarLook::mouseDown(bool hoverItemPressed)
+{
+    if (validItem(hoverItem_) && hoverItemPressed) looksReleased_[static_cast<size_t>(hoverItem_)] = true;
+}
+
+void DrawingToolbarLook::mouseUp(bool hoverItemPressed)
+{
+    if (validItem(hoverItem_) && hoverItemPressed) looksReleased_[static_cast<size_t>(hoverItem_)] = false;
+}
+
+void DrawingToolbarLook::statusChanged(int32_t item, bool pressed)
+{
+    if (validItem(item)) looksReleased_[static_cast<size_t>(item)] = !pressed;
+}
+
+// ---------------------------------------------------------------------------
+DrawingToolbar::DrawingToolbar(QWidget& frame) : QToolBar(&frame)
+{
+    setObjectName(QStringLiteral("drawingToolbar"));
+    setMovable(false);
+    setFloatable(false);
+    setIconSize(QSize(kIconSize, kIconSize));
+    for (int32_t n = 1; n <= kDrawingToolbarItems; ++n) {
+        auto* action = new QAction(drawingToolIcon(n, kIconSize), QString::fromLatin1(kTips[static_cast<size_t>(n)]), this);
+        action->setObjectName(QStringLiteral("drawingTool%1").arg(n));
+        action->setToolTip(QString::fromLatin1(kTips[static_cast<size_t>(n)]));
+        action->setCheckable(true);
+        auto* button = new DrawingToolButton(*this, n);
+        button->setDefaultAction(action);
+        addWidget(button);
+        connect(action, &QAction::triggered, this, [this, n](bool pressed) {
+            look_.statusChanged(n, pressed);
+            DrawingToolbarStatusChange(n, pressed);
+        });
+        items_[static_cast<size_t>(n)] = action;
+        buttons_[static_cast<size_t>(n)] = button;
+    }
+    addSeparator();
+    auto* fill = new QHBoxLayout(&frame);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(this);
+    toolbarSlot() = this;
+}
+
+DrawingToolbar::~DrawingToolbar()
+{
+    if (toolbarSlot() == this) {
+        toolbarSlot() = nullptr;
+        drawingToolButtons() = DrawingToolButtons{};
+    }
+}
+
+QAction* DrawingToolbar::item(int32_t n) const { return validItem(n) ? items_[static_cast<size_t>(n)] : nullptr; }
+
+QToolButton* DrawingToolbar::button(int32_t n) const
+{
+    return validItem(n) ? buttons_[static_cast<size_t>(n)] : nullptr;
+}
+
+bool DrawingToolbar::itemPressed(int32_t n) const
+{
+    const QAction* action = item(n);
+    return action != nullptr && action->isChecked();
+}
+
+void DrawingToolbar::setItemPressed(int32_t n, bool pressed)
+{
+    QAction* action = item(n);
+    if (!action) return;
+    action->setChecked(pressed);
+    look_.statusChanged(n, pressed);
+    button(n)->update();
+}
+
+// ---------------------------------------------------------------------------
+DrawingToolbar* drawingToolbar() { return toolbarSlot(); }
+
+void InstallDrawingToolbar(QWidget& frame)
+{
+    auto* toolbar = new DrawingToolbar(frame);
+    DrawingToolButtons& buttons = drawingToolButtons();
+    buttons.pressed = [toolbar](int32_t n) { return toolbar->itemPressed(n); };
+    buttons.setPressed = [toolbar](int32_t n, bool pressed) { toolbar->setItemPressed(n, pressed); };
+}
+
+bool ApplyDrawingToolbarState(const ControlState& state)
+{
+    if (state.control != control::kDrawingToolbar) return false;
+    DrawingToolbar* toolbar = drawingToolbar();
+    if (!toolbar) return true;
+    if (state.item == 0) {
+        if (state.enabled) toolbar->setEnabled(*state.enabled);
+        return true;
+    }
+    QAction* action = toolbar->item(state.item);
+    if (!action) return true;
+    // A pressed button the rules release ends its tool, as a click would.
+    if (state.checked && !*state.checked && toolbar->itemPressed(state.item)) {
+        toolbar->setItemPressed(state.item, false);
+        DrawingToolbarStatusChange(state.item, false);
+    } else if (state.checked) {
+        toolbar->setItemPressed(state.item, *state.checked);
+    }
+    if (state.enabled) action->setEnabled(*state.enabled);
+    return true;
+}
+
+QIcon drawingToolIcon(int32_t item, int size)
+{
+    return drawnIcon(size, [item](QPainter& p) { drawToolPicture(p, item); });
+}
+
+} // namespace relaywright

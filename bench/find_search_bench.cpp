@@ -1,0 +1,62 @@
+// Times RunFindSearch, which runs after every edit that can change a text,
+// on the generated 500 x 20 diagram in the started program, beside a redraw
+// of diagram window 0 measured in the same run:
+// find_search_bench [repeats]
+
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/find_text.h"
+#include "app/mainwindow/main_window.h"
+#include "bench/large_diagram.h"
+#include "bench/program_bench_support.h"
+#include "engine/rw16.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double msOf(const std::function<void()>& work) { return bench::secondsOf(1, work) * 1e3; }
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 25;
+    bench::ProgramRun program(argc, argv);
+    if (!program.start()) return 1;
+    bench::buildLargeDiagram(500, 20);
+    SETRUNGUSAGEARRAY(0, 0);
+    relaywright::frmmain& window = *relaywright::mainWindow();
+    window.SetSplitScreen(0); // the redraw is window 0's alone
+    window.resize(1280, 900);
+    QApplication::processEvents();
+    window.ResizeDiagramWindows(false, true);
+
+    // Every text of the diagram is read; "MOTOR" is in each block's text box.
+    relaywright::findState().LastFindText = "MOTOR";
+    const int32_t hits = relaywright::RunFindSearch();
+    std::vector<double> searches, redraws;
+    for (int i = 0; i < repeats; ++i) {
+        searches.push_back(msOf([] { relaywright::RunFindSearch(); }));
+        redraws.push_back(msOf([] { relaywright::RedrawDiagramWindows(); }));
+    }
+    const double search = median(searches), redraw = median(redraws);
+    const QSize size = window.picwindow(0).size();
+    std::printf("RunFindSearch of \"MOTOR\" on 500 x 20 (%d hits), redraw of window 0 at %dx%d, median of %d\n", hits,
+                size.width(), size.height(), repeats);
+    bench::printFigure("RunFindSearch", search, "ms", search / redraw, "redraw", "< 0.5 x redraw",
+                       search < 0.5 * redraw);
+    bench::printFigure("redraw of window 0", redraw, "ms", 1.0, "redraw", "-", true);
+    if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
+    relaywright::UnloadMainWindow();
+    return 0;
+}

@@ -1,0 +1,364 @@
+// Inserting and deleting rungs and columns on the engine with the shipped
+// library (no main window), the insert/delete window and the rung-number
+// options window as the user works them, and filling rung numbers. Writes
+// position_window.png and rung_number_options.png.
+
+#include "app/editing/position_window.h"
+#include "app/editing/rung_number_dialog.h"
+#include "app/editing/rungs_columns.h"
+#include "app/editing/symbol_cells.h"
+#include "app/editing/undo_service.h"
+#include "engine/rw16.h"
+#include "tests/app/editing/block_test_support.h"
+#include "tests/app/event_pump.h"
+#include "tests/app/symbols/symbol_library_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <array>
+#include <string>
+
+namespace relaywright {
+namespace {
+
+constexpr int32_t kVertical = 0, kHorizontal = 1;
+
+class RungsAndColumns : public block_test::BlockDiagram {
+protected:
+    void SetUp() override
+    {
+        BlockDiagram::SetUp();
+        positionWindowChoices() = {};
+        GETDLLDIAGRAMSIZESTRUCTURE(size_);
+    }
+    void TearDown() override
+    {
+        if (frmGetPosition* window = positionWindow()) window->reject();
+        UnloadGetPositionWindow();
+        positionWindowChoices() = {};
+        BlockDiagram::TearDown();
+    }
+    static int32_t contact(int32_t rung, int32_t column, int32_t plane = kHorizontal)
+    {
+        testing::pickLibrarySymbol("NO CONTACT");
+        return PlaceSymbolInCell(rung, plane, column, 0, true);
+    }
+    static bool holds(int32_t rung, int32_t column, int32_t plane = kHorizontal)
+    {
+        return GETLADINDEXSYMBOLPTR(rung, plane, column) != 0;
+    }
+    // A transformer placed side by side (plane 0) or stacked (plane 1) with
+    // its middle cell at (rung, column).
+    static void transformer(int32_t plane, int32_t rung, int32_t column)
+    {
+        int32_t outRung = 0, outColumn = 0;
+        const int32_t start = plane == kHorizontal ? rung - 1 : rung;
+        const int32_t startColumn = plane == kVertical ? column - 1 : column;
+        ASSERT_EQ(SETXFMR(6, 0, 1, start, plane == kVertical ? 1 : 0, startColumn, 0, 0, outRung, outColumn), 0);
+        int32_t positions[9] = {};
+        GETXFMRCELLPOSITIONS(GETUBXFMR(), positions);
+        ASSERT_EQ((std::array<int32_t, 3>{positions[3], positions[4], positions[5]}),
+                  (std::array<int32_t, 3>{rung, plane, column}));
+    }
+    std::vector<std::string> texts() const
+    {
+        std::vector<std::string> shown;
+        for (const ProgramMessage& m : messages_.shown) shown.push_back(m.text);
+        return shown;
+    }
+
+    rw::DIAGRAMSIZE size_{};
+};
+
+TEST_F(RungsAndColumns, InsertingMovesEveryCellFromTheLineOnAndDeletingMovesThemBack)
+{
+    ASSERT_GT(contact(4, 2), 0);
+    ASSERT_GT(contact(5, 3), 0);
+    ASSERT_GT(contact(8, 7, kVertical), 0);
+    InsertRung(5);
+    EXPECT_TRUE(holds(4, 2));
+    EXPECT_FALSE(holds(5, 3));
+    EXPECT_TRUE(holds(6, 3));
+    EXPECT_TRUE(holds(9, 7, kVertical));
+    EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+
+    InsertColumn(3);
+    EXPECT_TRUE(holds(4, 2));
+    EXPECT_TRUE(holds(6, 4));
+    EXPECT_TRUE(holds(9, 8, kVertical));
+
+    DeleteRungOrColumn(2, 3);
+    DeleteRungOrColumn(1, 5);
+    EXPECT_TRUE(holds(4, 2));
+    EXPECT_TRUE(holds(5, 3));
+    EXPECT_TRUE(holds(8, 7, kVertical));
+    EXPECT_FALSE(holds(6, 3));
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(RungsAndColumns, AnOccupiedLastLineRefusesAndADrawingObjectThereOnlyWithTheCheckBox)
+{
+    ASSERT_GT(contact(size_.Rungs, 4), 0);
+    ASSERT_GT(contact(3, 4), 0);
+    InsertRung(2);
+    EXPECT_EQ(texts(), std::vector<std::string>{lastLineOccupiedMessage(GridLine::Rung)});
+    EXPECT_TRUE(holds(3, 4));
+    ERASECELLSTRUCTURE(size_.Rungs, kHorizontal, 4);
+    messages_.shown.clear();
+
+    // A rectangle anchored to the last rung.
+    int32_t box[4] = {};
+    GETSYMBOLBOXXY(1.0F, size_.Rungs, kHorizontal, 6, box, 0, 0);
+    rw::DRAWINGOBJECT o{};
+    o.ObjectType = 3;
+    o.X1 = box[0], o.Y1 = box[1], o.X2 = box[2], o.Y2 = box[3];
+    SIZEDRAWINGOBJECTARRAY(0, 1);
+    ACCESSDRAWINGOBJECTSTRUCTURE(1, 0, 1, o);
+    SETDRAWINGOBJECTGRIDREFERENCEVALUESBYOBJECTNUM(2, 1);
+    ASSERT_GT(ISRUNGOCCUPIED(size_.Rungs, kHorizontal, 1) + ISRUNGOCCUPIED(size_.Rungs, kVertical, 1), 0);
+
+    positionWindowChoices().updateDrawingObjectPositions = true;
+    InsertRung(2);
+    EXPECT_EQ(texts(), std::vector<std::string>{lastLineOccupiedMessage(GridLine::Rung)});
+    EXPECT_TRUE(holds(3, 4));
+    positionWindowChoices().updateDrawingObjectPositions = false;
+    InsertRung(2);
+    EXPECT_EQ(messages_.shown.size(), 1u);
+    EXPECT_TRUE(holds(4, 4));
+}
+
+TEST_F(RungsAndColumns, ALineThroughATransformerIsRefusedInBothOrientations)
+{
+    transformer(kHorizontal, 10, 5); // stacked over rungs 9 to 11
+    transformer(kVertical, 20, 8);   // side by side over columns 7 to 9
+    ASSERT_GT(contact(30, 2), 0);
+    const auto refusedWith = [&](const std::string& message, auto command) {
+        messages_.shown.clear();
+        command();
+        EXPECT_EQ(texts(), std::vector<std::string>{message});
+        EXPECT_TRUE(holds(30, 2)) << message;
+    };
+    for (int32_t rung : {10, 11}) refusedWith(transformerInsertionMessage(GridLine::Rung, rung), [&] { InsertRung(rung); });
+    for (int32_t rung : {9, 10, 11})
+        refusedWith(transformerDeletionMessage(GridLine::Rung, rung), [&] { DeleteRungOrColumn(1, rung); });
+    for (int32_t column : {8, 9})
+        refusedWith(transformerInsertionMessage(GridLine::Column, column), [&] { InsertColumn(column); });
+    for (int32_t column : {7, 8, 9})
+        refusedWith(transformerDeletionMessage(GridLine::Column, column), [&] { DeleteRungOrColumn(2, column); });
+
+    // A line before a transformer, or along one, moves it whole.
+    messages_.shown.clear();
+    InsertRung(9);
+    InsertRung(20);
+    InsertColumn(7);
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(GETXFMRINDEXFROMLOCATION(11, kHorizontal, 5), 1);
+    EXPECT_EQ(GETXFMRINDEXFROMLOCATION(22, kVertical, 9), 2);
+}
+
+TEST_F(RungsAndColumns, EveryTransformerOfTheLineCountsNotOnlyTheFirstMet)
+{
+    transformer(kHorizontal, 11, 3); // rungs 10 to 12: its first end lies in rung 10
+    transformer(kHorizontal, 10, 8); // rungs 9 to 11: its middle lies in rung 10
+    InsertRung(10);
+    EXPECT_EQ(texts(), std::vector<std::string>{transformerInsertionMessage(GridLine::Rung, 10)});
+    EXPECT_EQ(GETXFMRINDEXFROMLOCATION(10, kHorizontal, 8), 2);
+}
+
+TEST_F(RungsAndColumns, AMultiCellSymbolIsNeverSplitByALine)
+{
+    const std::string strip =
+        QCoreApplication::applicationDirPath().toStdString() + "/Terminal Strips/Terminal Strip - 4 Terminals.TIO";
+    int32_t symbol = 0, rung = 0, column = 0;
+    ASSERT_EQ(LOADMULTICELLSYMBOLDATAFILE(strip.c_str(), 2, 3, 6, symbol, rung, column), 0);
+    rw::MULTICELLSYMBOL record{};
+    GETMULTICELLSYMBOLSTRUCTURE(symbol, record);
+    ASSERT_GT(record.Height, 0);
+    const std::string name = "Terminal Strip - 4 Terminals";
+
+    InsertRung(record.StartRung + 1);
+    DeleteRungOrColumn(1, record.StartRung);
+    InsertColumn(record.StartColumn + 1);
+    DeleteRungOrColumn(2, record.StartColumn);
+    EXPECT_EQ(texts(), (std::vector<std::string>{multiCellInsertionMessage(GridLine::Rung, record.StartRung + 1, name),
+                                                 multiCellDeletionMessage(GridLine::Rung, record.StartRung, name),
+                                                 multiCellInsertionMessage(GridLine::Column, record.StartColumn + 1, name),
+                                                 multiCellDeletionMessage(GridLine::Column, record.StartColumn, name)}));
+    messages_.shown.clear();
+    InsertRung(record.StartRung);
+    rw::MULTICELLSYMBOL moved{};
+    GETMULTICELLSYMBOLSTRUCTURE(symbol, moved);
+    EXPECT_EQ(moved.StartRung, record.StartRung + 1) << "a rung above it moves it whole";
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(RungsAndColumns, DeletingTheLastRungClearsItAndARungAnsweredYesClosesTheGap)
+{
+    ASSERT_GT(contact(size_.Rungs, 4), 0);
+    ASSERT_GT(contact(size_.Rungs - 1, 4), 0);
+    DeleteRungOrColumn(1, size_.Rungs);
+    EXPECT_FALSE(holds(size_.Rungs, 4));
+    EXPECT_TRUE(holds(size_.Rungs - 1, 4));
+
+    testing::pickLibrarySymbol("CR COIL");
+    ASSERT_GT(PlaceSymbolInCell(5, kHorizontal, 8, 0, true), 0);
+    ASSERT_GT(contact(9, 3), 0);
+    rw::LADASSIGNMENT child{};
+    child.ChildRung = 9, child.ChildPlane = kHorizontal, child.ChildColumn = 3;
+    child.ChildClass = GETLADSYMBOLCLASS(GETLADINDEXSYMBOLPTR(9, kHorizontal, 3));
+    ASSERT_GT(CREATEFIRSTASSIGNMENT(5, kHorizontal, 8, child), 0);
+
+    messages_.answer(msgbox::kResultNo);
+    DeleteRungOrColumn(1, 5);
+    EXPECT_TRUE(holds(5, 8));
+    EXPECT_TRUE(holds(9, 3));
+    messages_.answer(msgbox::kResultYes);
+    DeleteRungOrColumn(1, 5);
+    EXPECT_FALSE(holds(5, 8));
+    EXPECT_TRUE(holds(8, 3)) << "the cells behind the rung moved up";
+    EXPECT_FALSE(holds(9, 3));
+    EXPECT_EQ(messages_.shown.size(), 2u);
+}
+
+TEST_F(RungsAndColumns, AFillOfRungNumbersStopsAboveTheFirstOccupiedCell)
+{
+    const int32_t rungNumber = FindSymbolOfClassType(kRungNumberClassType);
+    ASSERT_EQ(rungNumber, 11) << "the system's rung number";
+    ASSERT_GT(PlaceSymbolInCell(3, kHorizontal, 1, rungNumber, false), 0);
+    ASSERT_GT(contact(8, 1), 0);
+    ASSERT_GT(PlaceSymbolInCell(2, kVertical, 10, rungNumber, false), 0);
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    FillWithRungNumbers(3, kHorizontal, 1);
+    for (int32_t r = 4; r <= 7; ++r) EXPECT_EQ(GETLADINDEXSYMBOLPTR(r, kHorizontal, 1), rungNumber) << r;
+    EXPECT_NE(GETLADINDEXSYMBOLPTR(8, kHorizontal, 1), rungNumber);
+    EXPECT_EQ(GETLADINDEXSYMBOLPTR(9, kHorizontal, 1), 0);
+    EXPECT_EQ(LastUndoKind(), kUndoFillRungNumbers);
+    EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+
+    FillWithRungNumbers(2, kVertical, 10);
+    for (int32_t c = 11; c <= size_.Columns; ++c) EXPECT_EQ(GETLADINDEXSYMBOLPTR(2, kVertical, c), rungNumber) << c;
+}
+
+TEST_F(RungsAndColumns, ThePositionWindowChecksTheNumberRunsTheCommandAndRemembersItsChoices)
+{
+    ShowPositionWindow();
+    frmGetPosition* window = positionWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_GT(GetPositionWindowState(), 0);
+    EXPECT_EQ(window->Command1[0]->text(), QStringLiteral("Insert Rung"));
+    EXPECT_EQ(window->SSPanel1[2]->text(), QStringLiteral("(Maximum = 49)"));
+    EXPECT_TRUE(window->grab().save(QString::fromStdString(::testing::TempDir() + "position_window.png")));
+    window->ctoptInsertDelete[1]->click();
+    EXPECT_EQ(window->Command1[0]->text(), QStringLiteral("Delete Rung"));
+    window->ctoptColRung[1]->click();
+    EXPECT_EQ(window->Command1[0]->text(), QStringLiteral("Delete Column"));
+    EXPECT_EQ(window->SSPanel1[2]->text(), QStringLiteral("(Maximum = 14)"));
+    window->ctoptInsertDelete[0]->click();
+    window->ctoptColRung[0]->click();
+
+    for (const char* typed : {"", "0", "50"}) {
+        window->ctnEdit1->setText(QString::fromLatin1(typed));
+        window->Command1[0]->click();
+    }
+    window->ctnEdit1->clear();
+    QTest::keyClicks(window->ctnEdit1, "x");
+    EXPECT_TRUE(window->ctnEdit1->text().isEmpty()) << "a letter is not taken";
+    EXPECT_EQ(texts(), (std::vector<std::string>{"Please enter a valid number.", "Please enter a valid number.",
+                                                 "The value cannot exceed 49."}));
+    EXPECT_FALSE(CurrentUndoHistory().canUndo) << "a refused number changes nothing";
+
+    ASSERT_GT(contact(6, 3), 0);
+    window->ctnEdit1->setText(QStringLiteral("6"));
+    QTest::keyClick(window->ctnEdit1, Qt::Key_Return);
+    EXPECT_TRUE(holds(7, 3));
+    EXPECT_EQ(LastUndoKind(), kUndoInsertRung);
+    EXPECT_EQ(positionWindow(), window) << "the window stays open";
+
+    window->ctCheck1->click();
+    window->Command1[1]->click();
+    EXPECT_LT(GetPositionWindowState(), 0);
+    EXPECT_FALSE(window->isVisible());
+    SetPositionWindowShown(true);
+    EXPECT_FALSE(window->isVisible()) << "a window that asked to close stays hidden";
+    UnloadGetPositionWindow();
+    EXPECT_EQ(GetPositionWindowState(), 0);
+    ASSERT_TRUE(event_pump::waitUntil([] { return positionWindow() == nullptr; }, 5000));
+
+    ShowPositionWindow();
+    EXPECT_TRUE(positionWindow()->ctCheck1->isChecked()) << "the choices live for the program's run";
+    EXPECT_TRUE(positionWindow()->ctnEdit1->text().isEmpty());
+}
+
+TEST_F(RungsAndColumns, TheRungNumberWindowTakesDigitsUpTo98000AndItsOkMarksTheDiagram)
+{
+    ASSERT_GT(PlaceSymbolInCell(3, kHorizontal, 1, FindSymbolOfClassType(kRungNumberClassType), false), 0);
+    SETRUNGNUMBERFONTSIZE(9);
+    SETRUNGNUMBERJUSTIFICATION(0);
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    SetUndoAvailable(true, false);
+
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* window = dynamic_cast<frmSetRungNumber*>(form);
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(window->Text1->isEnabled());
+        EXPECT_EQ(window->ctcmbTextSize->currentText(), QStringLiteral("9"));
+        window->ctOption1[1]->click();
+        EXPECT_TRUE(window->Text1->text().isEmpty());
+        QTest::keyClicks(window->Text1, "9a9b999");
+        EXPECT_EQ(window->Text1->text(), QStringLiteral("99999")) << "letters are dropped, five digits at most";
+        window->Command1[0]->click();
+        EXPECT_TRUE(window->isVisible()) << "above 98000 the window stays";
+        window->Text1->setText(QStringLiteral("120"));
+        window->ctcmbTextSize->setCurrentIndex(window->ctcmbTextSize->findText(QStringLiteral("11")));
+        window->ctOption2[1]->click();
+        EXPECT_TRUE(window->grab().save(QString::fromStdString(::testing::TempDir() + "rung_number_options.png")));
+        window->Command1[0]->click();
+    });
+    ShowRungNumberOptions(3, kHorizontal, 1);
+    EXPECT_EQ(texts(), std::vector<std::string>{std::string(kRungNumberTooLargeMessage)});
+    float number = 0;
+    GETLADINDEXPROPERTY1(3, kHorizontal, 1, number);
+    EXPECT_EQ(number, 120.0F);
+    EXPECT_EQ(GETRUNGNUMBERFONTSIZE(), 11);
+    EXPECT_EQ(GETRUNGNUMBERJUSTIFICATION(), 1);
+    EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+    EXPECT_FALSE(CurrentUndoHistory().canUndo);
+
+    // Cancel changes nothing; "Auto" stores 0.
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    QTimer::singleShot(0, [] {
+        auto* window = dynamic_cast<frmSetRungNumber*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->Text1->text(), QStringLiteral("120"));
+        window->ctOption1[0]->click();
+        window->Command1[1]->click();
+    });
+    ShowRungNumberOptions(3, kHorizontal, 1);
+    GETLADINDEXPROPERTY1(3, kHorizontal, 1, number);
+    EXPECT_EQ(number, 120.0F);
+    EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+    QTimer::singleShot(0, [] {
+        auto* window = dynamic_cast<frmSetRungNumber*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        window->ctOption1[0]->click();
+        window->Command1[0]->click();
+    });
+    ShowRungNumberOptions(3, kHorizontal, 1);
+    GETLADINDEXPROPERTY1(3, kHorizontal, 1, number);
+    EXPECT_EQ(number, 0.0F);
+}
+
+} // namespace
+} // namespace relaywright
