@@ -1,15 +1,11 @@
 #pragma once
 // One due auto-save of the started program, timed: the auto-save clock is the
-// benchmark's own and stands just past the delay at every save. Also the
-// median the program benchmarks report.
+// benchmark's own and stands just past the delay at every save.
 
 #include "app/editing/new_diagram.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "bench/bench_support.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace bench {
 
@@ -25,12 +21,6 @@ inline double autoSaveMs()
     relaywright::SetDiagramModified();
     autoSaveBenchTime = static_cast<float>(relaywright::AutoSaveStartTime()) + 6 * 60;
     return secondsOf(1, [] { relaywright::AutoSaveDiagram(); }) * 1e3;
-}
-
-inline double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace bench

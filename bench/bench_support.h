@@ -5,6 +5,7 @@
 
 #include "engine/rw16.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +36,13 @@ double timesPerSecond(double seconds, int batch, Work&& work)
         now = Clock::now();
     } while (now < end);
     return static_cast<double>(count) / std::chrono::duration<double>(now - start).count();
+}
+
+// The middle value (the upper of the two middle ones of an even count).
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // The mean time of one run of `work` in seconds.

@@ -30,12 +30,6 @@ double msBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct Opening {
     double listedMs = 0;  // from Setup to the last file listed
     double stallMs = 0;   // the longest pass of the event loop meanwhile and while laid out
@@ -111,15 +105,15 @@ int main(int argc, char* argv[])
             stalls.push_back(opening.stallMs);
             prepares.push_back(opening.prepareMs);
         }
-        const double open = median(listed), stall = median(stalls), prepare = median(prepares);
-        const double reference = median(references);
+        const double open = bench::median(listed), stall = bench::median(stalls), prepare = bench::median(prepares);
+        const double reference = bench::median(references);
         std::printf("view style %s\n", relaywright::viewStyleName(style));
         bench::printFigure("open until all listed", open, "ms", open / reference, "QDir", "< 1000 ms", open < 1000.0);
         bench::printFigure("longest event-loop pass", stall, "ms", stall / reference, "QDir", "< 50 ms", stall < 50.0);
         bench::printFigure("Setup before showing", prepare, "ms", prepare / reference, "QDir", "< 100 ms",
                            prepare < 100.0);
     }
-    const double reference = median(references);
+    const double reference = bench::median(references);
     bench::printFigure("QDir listing of the folder", reference, "ms", 1.0, "QDir", "-", true);
     relaywright::SetSettingsFolder("");
     return 0;

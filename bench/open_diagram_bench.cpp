@@ -6,16 +6,9 @@
 // open_diagram_bench [repeats]
 
 #include "app/files/temp_folder_lock.h"
-#include "app/mainwindow/main_window.h"
-#include "app/project/diagram_loading.h"
 #include "app/startup/startup.h"
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"
-#include "engine/rw16.h"
-
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,33 +16,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Milliseconds from OpenDiagram to the first painted frame of window 0.
-double openToFirstFrameMs(const std::string& path)
-{
-    relaywright::DiagramSurfaceWidget& window = relaywright::mainWindow()->picwindow(0);
-    QEventLoop painted;
-    window.onPainted = [&] { painted.quit(); };
-    QElapsedTimer timer;
-    timer.start();
-    relaywright::OpenDiagram(path);
-    window.update();
-    QTimer::singleShot(5000, &painted, &QEventLoop::quit);
-    painted.exec();
-    const double ms = timer.nsecsElapsed() / 1e6;
-    window.onPainted = nullptr;
-    return ms;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -68,15 +34,15 @@ int main(int argc, char* argv[])
     std::vector<double> opens, copies;
     for (int i = 0; i < repeats; ++i) {
         copies.push_back(bench::fileCopyMs(file, copy));
-        opens.push_back(openToFirstFrameMs(file));
+        opens.push_back(bench::openToFirstFrameMs(file));
     }
-    const double first = opens.front(), copied = median(copies);
+    const double first = opens.front(), copied = bench::median(copies);
     opens.erase(opens.begin());
     std::printf("500 x 20 (%ju bytes); plain copy of the file %.2f ms\n",
                 static_cast<uintmax_t>(std::filesystem::file_size(file)), copied);
     bench::printFigure("OpenDiagram, first, to frame", first, "ms", first / copied, "copies", "(no target)", true);
     if (!opens.empty())
-        bench::printFigure("the opens again (median)", median(opens), "ms", median(opens) / copied, "copies",
+        bench::printFigure("the opens again (median)", bench::median(opens), "ms", bench::median(opens) / copied, "copies",
                            "(comparison)", true);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();

@@ -2,17 +2,21 @@
 // What the benchmarks that start the whole program share: a home folder of
 // their own, the offscreen platform unless one is set, messages (a font this
 // system lacks, say) counted instead of waited on, a plain copy of a file as
-// the reference for file figures, and the process's CPU time with the memcpy
-// sweep the idle figures are printed beside.
+// the reference for file figures, the open of a file to its first frame, and
+// the process's CPU time with the memcpy sweep the idle figures are printed
+// beside.
 
 #include "app/dialogs/message_box.h"
 #include "app/files/temp_folder_lock.h"
+#include "app/mainwindow/main_window.h"
+#include "app/project/diagram_loading.h"
 #include "app/startup/startup.h"
 #include "bench/bench_support.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -65,6 +69,23 @@ private:
     std::unique_ptr<QApplication> app_;
     int messages_ = 0;
 };
+
+// Milliseconds from OpenDiagram to the first painted frame of diagram window 0.
+inline double openToFirstFrameMs(const std::string& path)
+{
+    relaywright::DiagramSurfaceWidget& window = relaywright::mainWindow()->picwindow(0);
+    QEventLoop painted;
+    window.onPainted = [&] { painted.quit(); };
+    QElapsedTimer timer;
+    timer.start();
+    relaywright::OpenDiagram(path);
+    window.update();
+    QTimer::singleShot(5000, &painted, &QEventLoop::quit);
+    painted.exec();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    window.onPainted = nullptr;
+    return ms;
+}
 
 // The time of one plain copy of the file, in milliseconds.
 inline double fileCopyMs(const std::string& from, const std::string& to)

@@ -1,29 +1,217 @@
 #include "app/options/file_preview.h"
 
+#include "app/dialogs/message_box.h"
+#include "app/files/paths.h"
+#include "app/startup/app_folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace relaywright {
+namespace {
 
-FilePreviewPane::FilePreviewPane(QWidget* parent) : QWidget(parent) {}
+const QString kPictureName = QStringLiteral("preview.png");
+
+QString helperProgram()
+{
+    const QString& program = previewHelper().program;
+    return program.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/rw16pv") : program;
+}
+
+QString programFolder() { return QCoreApplication::applicationDirPath(); }
+
+// The folder the private temporary folders are made in: the program's own.
+QString temporaryBase()
+{
+    const std::string& folder = appFolders().temporary;
+    return !folder.empty() && QFileInfo(toQtPath(folder)).isDir() ? toQtPath(folder) : QDir::tempPath();
+}
+
+// What the helper printed: "kind <n>", then "message <percent-encoded text>" lines.
+struct HelperReport {
+    int32_t kind = 0;
+    std::vector<std::string> messages;
+};
+HelperReport readReport(const QByteArray& output)
+{
+    HelperReport report;
+    for (const QByteArray& line : output.split('\n')) {
+        if (line.startsWith("kind ")) report.kind = line.mid(5).trimmed().toInt();
+        else if (line.startsWith("message ")) report.messages.push_back(QByteArray::fromPercentEncoding(line.mid(8)).toStdString());
+    }
+    return report;
+}
+
+} // namespace
+
+PreviewHelper& previewHelper()
+{
+    static PreviewHelper helper;
+    return helper;
+}
+
+FilePreviewPane::FilePreviewPane(QWidget* parent) : QWidget(parent)
+{
+    start_.setSingleShot(true);
+    start_.setInterval(0);
+    QObject::connect(&start_, &QTimer::timeout, this, [this] { startHelper(); });
+    timeout_.setSingleShot(true);
+    QObject::connect(&timeout_, &QTimer::timeout, this, [this] { stopCurrentRun(); });
+}
+
+// Helpers still ending are reaped without a word to the pane being
+// destroyed (each was killed by ReleasePreview, so none keeps it waiting).
+FilePreviewPane::~FilePreviewPane()
+{
+    ReleasePreview();
+    for (QProcess* process : findChildren<QProcess*>()) {
+        QObject::disconnect(process, nullptr, this, nullptr);
+        process->kill();
+        process->waitForFinished();
+        delete process;
+    }
+}
 
 void FilePreviewPane::PreviewFile(const std::string& path)
 {
     previewedFile_ = path;
+    kind_ = 0;
+    picture_ = QImage();
+    pictureSize_ = QSize();
+    reportMessages_ = true;
+    stopCurrentRun();
+    update();
     DrawPreview();
 }
 
 void FilePreviewPane::DrawPreview()
 {
-    ++drawCount_;
     update();
+    if (previewedFile_.empty()) return;
+    const QSize size = this->size() * devicePixelRatioF();
+    const bool drawn = !picture_.isNull() && pictureSize_ == size;
+    const bool coming = current_ && currentSize_ == size;
+    if (!drawn && !coming) start_.start();
 }
 
-void FilePreviewPane::ReleasePreview() { previewedFile_.clear(); }
+void FilePreviewPane::ReleasePreview()
+{
+    released_ = true;
+    start_.stop();
+    stopCurrentRun();
+    if (QProcess* process = std::exchange(waiting_, {}).process) process->kill();
+    previewedFile_.clear();
+    kind_ = 0;
+    picture_ = QImage();
+    pictureSize_ = QSize();
+    privateFolder_.reset();
+}
+
+void FilePreviewPane::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    released_ = false;
+    startWaitingHelper();
+}
+
+void FilePreviewPane::stopCurrentRun()
+{
+    timeout_.stop();
+    if (QProcess* process = std::exchange(current_, nullptr)) process->kill();
+}
+
+QString FilePreviewPane::runFolder()
+{
+    if (!privateFolder_ || !privateFolder_->isValid())
+        privateFolder_ = std::make_unique<QTemporaryDir>(temporaryBase() + QStringLiteral("/preview-XXXXXX"));
+    if (!privateFolder_->isValid()) return {};
+    const QString folder = privateFolder_->filePath(QStringLiteral("run%1").arg(++folders_));
+    return QDir().mkdir(folder) ? folder : QString();
+}
+
+// Until it is handed a file, a helper that ends is only cleared away.
+void FilePreviewPane::startWaitingHelper()
+{
+    if (waiting_.process || released_) return;
+    const QString folder = runFolder();
+    if (folder.isEmpty()) return;
+    auto* process = new QProcess(this);
+    process->setProgram(helperProgram());
+    process->setArguments(
+        {programFolder(), toQtPath(appFolders().dataRoot), folder, folder + QLatin1Char('/') + kPictureName});
+    process->setStandardErrorFile(QProcess::nullDevice());
+    const auto ended = [this, process, folder] {
+        if (waiting_.process == process) waiting_ = {};
+        process->deleteLater();
+        QDir(folder).removeRecursively();
+    };
+    QObject::connect(process, &QProcess::finished, this, ended);
+    QObject::connect(process, &QProcess::errorOccurred, this, [ended](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) ended();
+    });
+    waiting_ = {process, folder};
+    process->start();
+}
+
+void FilePreviewPane::startHelper()
+{
+    stopCurrentRun();
+    const QSize size = this->size() * devicePixelRatioF();
+    if (previewedFile_.empty() || size.isEmpty()) return;
+    startWaitingHelper();
+    const auto [process, folder] = std::exchange(waiting_, {});
+    if (!process) return;
+    QObject::disconnect(process, nullptr, this, nullptr);
+    ++runs_;
+    const bool report = std::exchange(reportMessages_, false);
+    QObject::connect(process, &QProcess::finished, this,
+                     [this, process, folder, size, report] { runFinished(process, folder, size, report); });
+    QObject::connect(process, &QProcess::errorOccurred, this, [this, process, folder, size](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) runFinished(process, folder, size, false);
+    });
+    current_ = process;
+    currentSize_ = size;
+    const std::string file = toFileSystemPath(previewedFile_).native();
+    process->write(QByteArray::fromStdString(file).toPercentEncoding() + '\n' + QByteArray::number(size.width()) +
+                   ' ' + QByteArray::number(size.height()) + '\n');
+    process->closeWriteChannel();
+    timeout_.start(previewHelper().timeoutMs);
+}
+
+void FilePreviewPane::runFinished(QProcess* process, const QString& folder, QSize size, bool report)
+{
+    process->deleteLater();
+    const bool current = process == current_;
+    if (current) {
+        current_ = nullptr;
+        timeout_.stop();
+    }
+    QImage picture(folder + QLatin1Char('/') + kPictureName);
+    const HelperReport result = current ? readReport(process->readAllStandardOutput()) : HelperReport{};
+    QDir(folder).removeRecursively();
+    if (!current) return;
+    startWaitingHelper();
+    if (!picture.isNull()) {
+        picture.setDevicePixelRatio(devicePixelRatioF());
+        picture_ = picture;
+        pictureSize_ = size;
+        kind_ = result.kind;
+        update();
+    }
+    if (report)
+        for (const std::string& message : result.messages)
+            ShowMessageBoxSimple(message, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, window());
+}
 
 void FilePreviewPane::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
+    if (!picture_.isNull()) painter.drawImage(QPoint(0, 0), picture_);
 }
 
 } // namespace relaywright

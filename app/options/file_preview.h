@@ -1,22 +1,52 @@
 #pragma once
 // picPreview: the pane right of the file browser's vertical divider, in the
-// browser modes that preview a file before it is opened. The browser only
-// tells the pane what happened; drawing the file is the pane's own business:
+// browser modes that preview a file before it is opened. The browser tells
+// the pane what happened:
 // - PreviewFile when a file becomes selected while the pane is open;
 // - DrawPreview when the pane was laid out again (resized, the divider moved,
-//   or the pane opened after being parked): the kept preview at the new size;
+//   or the pane opened after being parked): the kept file at the new size;
 // - ReleasePreview when the browser closes.
-// So far the pane keeps the path it was given and shows an empty page.
+//
+// The pane never reads the file itself. Each preview is a run of the preview
+// helper rw16pv (app/options/preview_drawing.h: a process of its own whose
+// engine is the preview copy), started with the program and data folders and
+// a run folder inside a private temporary folder of the pane's; it is handed
+// the file and the pane's size in pixels, and the pane shows the PNG picture
+// the helper writes into the run folder when it comes: the browser never
+// waits for it. The next run's helper is started as soon as the pane shows
+// and again after every run, so it has set its engine up before the file is
+// selected. A newer selection, a new size, closing the browser or
+// PreviewHelper::timeoutMs (5 s) after its file was handed over end a run
+// that has not finished; a run that ends without a picture leaves the pane
+// blank, without a message. The messages the helper hands back (the system
+// library's, for templates) are shown once per selected file, never again for
+// a redraw at a new size.
 
+#include <QImage>
+#include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
+class QProcess;
+class QTemporaryDir;
+
 namespace relaywright {
+
+// Which program draws the previews and how long a run may take; tests
+// substitute a program that hangs, or shorten the wait.
+struct PreviewHelper {
+    QString program; // empty: "rw16pv" beside the running program
+    int timeoutMs = 5000;
+};
+PreviewHelper& previewHelper();
 
 class FilePreviewPane : public QWidget {
 public:
     explicit FilePreviewPane(QWidget* parent);
+    ~FilePreviewPane() override;
 
     void PreviewFile(const std::string& path);
     void DrawPreview();
@@ -24,14 +54,44 @@ public:
 
     // The file last given to PreviewFile ("" before any or after release).
     const std::string& previewedFile() const { return previewedFile_; }
-    int drawCount() const { return drawCount_; }
+    // The kind the helper reported for the picture shown (0 until one came).
+    int32_t previewKind() const { return kind_; }
+    const QImage& picture() const { return picture_; }
+    // True while a run of the helper has not finished.
+    bool drawing() const { return current_ != nullptr; }
+    // Runs handed a file so far.
+    int runCount() const { return runs_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // A helper started, setting its engine up, not yet handed a file.
+    struct WaitingHelper {
+        QProcess* process = nullptr;
+        QString folder;
+    };
+    void startWaitingHelper();
+    void startHelper();
+    void stopCurrentRun();
+    void runFinished(QProcess* process, const QString& folder, QSize size, bool report);
+    QString runFolder();
+
     std::string previewedFile_;
-    int drawCount_ = 0;
+    int32_t kind_ = 0;
+    QImage picture_;
+    QSize pictureSize_;       // the pane size, in device pixels, the picture was drawn for
+    bool reportMessages_ = false;
+    QProcess* current_ = nullptr;
+    QSize currentSize_;
+    WaitingHelper waiting_;
+    QTimer start_;            // a layout's redraws start one run
+    QTimer timeout_;
+    std::unique_ptr<QTemporaryDir> privateFolder_;
+    int runs_ = 0;
+    int folders_ = 0;
+    bool released_ = false;
 };
 
 } // namespace relaywright

@@ -153,14 +153,6 @@ bool readDiagram(const std::string& path, LoadRun& run)
     return true;
 }
 
-void loadLegendPictures(float version)
-{
-    if (!fileHoldsLegendPictures(version)) return;
-    for (int32_t n = kFirstPictureSlot; n <= kLastPictureSlot; ++n)
-        if (GETTOTALLEGENDBITMAPOBJECTPTR(n) != 0)
-            LoadLegendBitmapObject(JoinPath(appFolders().temporary, GetBitmapTempFileName(n)), n);
-}
-
 // Diagrams made before the transformer symbols existed get them at 7 to 10.
 void insertTransformerSymbols()
 {
@@ -194,7 +186,7 @@ void nameProject(const std::string& path)
 // Steps 9 to 22.
 void installDiagram(const std::string& path, const DiagramLoadWindowSteps& w)
 {
-    loadLegendPictures(LoadedFileVersion());
+    LoadDiagramLegendPictures(LoadedFileVersion());
     rw::DIAGRAMSIZE size{};
     GETDLLDIAGRAMSIZESTRUCTURE(size);
     runStep(w.ShowDiagramSizeStatus, size.Rungs, size.Columns);
@@ -372,6 +364,14 @@ std::string mainCaptionText(const std::string& projectName)
 }
 
 bool fileHoldsLegendPictures(float version) { return version > kLastVersionWithoutPictures; }
+
+void LoadDiagramLegendPictures(float version)
+{
+    if (!fileHoldsLegendPictures(version)) return;
+    for (int32_t n = kFirstPictureSlot; n <= kLastPictureSlot; ++n)
+        if (GETTOTALLEGENDBITMAPOBJECTPTR(n) != 0)
+            LoadLegendBitmapObject(JoinPath(appFolders().temporary, GetBitmapTempFileName(n)), n);
+}
 
 std::string diagramLoadMessage(int32_t code, const std::string& path, const std::string& errorText)
 {

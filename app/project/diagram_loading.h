@@ -93,5 +93,8 @@ void OpenDiagram(const std::string& path);
 void LoadLegendBitmapObject(const std::string& path, int32_t n);
 // Legend pictures are stored in files of versions above 1.02.
 bool fileHoldsLegendPictures(float version);
+// After a load of a file of `version`: every slot a legend object uses takes
+// its picture from the slot's temporary file, which the engine's read wrote.
+void LoadDiagramLegendPictures(float version);
 
 } // namespace relaywright

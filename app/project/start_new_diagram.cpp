@@ -2,11 +2,28 @@
 
 #include "app/editing/project_template.h"
 #include "app/project/diagram_loading.h"
+#include "app/project/legend_files.h"
 #include "app/project/project_commands.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 
+#include <algorithm>
+
 namespace relaywright {
+namespace {
+
+// The new project's legend, its values handed back in file order.
+bool loadLegendIntoEngine(const std::string& path, LegendSizes& sizes)
+{
+    int32_t code = 0;
+    std::string trimmed = path;
+    LegendFileSizes read{};
+    if (LoadLegendFile(code, trimmed, read) != 1) return false;
+    std::copy(read.begin(), read.end(), sizes.values.begin());
+    return true;
+}
+
+} // namespace
 
 NewDiagramWindowSteps& newDiagramWindowSteps()
 {
@@ -18,6 +35,7 @@ int32_t StartNewDiagram(int32_t ask, int32_t layOut)
 {
     NewDiagramWindowSteps steps = newDiagramWindowSteps();
     if (!steps.promptToSaveChanges) steps.promptToSaveChanges = PromptToSaveChanges;
+    if (!steps.loadLegendFile) steps.loadLegendFile = loadLegendIntoEngine;
     const NewDiagramContext context{appFolders().dataRoot, appFolders().temporary, steps};
     if (CreateNewDiagram(NewProjectSettings(), "", ask != 0, context) == -1) return -1;
     LoadedFileVersion() = currentDiagramFormatVersion();

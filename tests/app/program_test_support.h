@@ -14,6 +14,9 @@
 
 #include <QCoreApplication>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -50,5 +53,29 @@ inline void useFolders(const TestFolders& t)
     setAppFolders(t.folders);
     SETDLLPATHS(t.program.c_str(), t.folders.temporary.c_str());
 }
+
+// Root passes every permission check; for as long as this lives the
+// file-system checks of this thread are made as an ordinary user.
+class AsOrdinaryFileUser {
+public:
+    AsOrdinaryFileUser()
+    {
+        if (!root_) return;
+        setfsgid(kNobody);
+        setfsuid(kNobody);
+    }
+    ~AsOrdinaryFileUser()
+    {
+        if (!root_) return;
+        setfsuid(0);
+        setfsgid(0);
+    }
+    AsOrdinaryFileUser(const AsOrdinaryFileUser&) = delete;
+    AsOrdinaryFileUser& operator=(const AsOrdinaryFileUser&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    const bool root_ = geteuid() == 0;
+};
 
 } // namespace relaywright::program_test

@@ -4,9 +4,11 @@
 // stored document with a list, a merged table, a frame, an area, a field and
 // a picture) and <folder>/diagram_file/: a small diagram of the benchmarks'
 // generator in the current version and one small diagram in every older
-// version the reader takes, and <folder>/vector_document/small.vdf.
+// version the reader takes, <folder>/vector_document/small.vdf and
+// <folder>/legend_file/small.leg (shapes, texts, fonts, two pictures).
 
 #include "app/documents/document_container.h"
+#include "app/project/legend_codec.h"
 #include "bench/large_diagram.h"
 #include "engine/model/diagram_file.h"
 #include "engine/rw16.h"
@@ -165,6 +167,32 @@ cad::Document smallVectorDocument()
     return d;
 }
 
+// A legend of every kind of object, two texts, a font and the pictures of
+// slots 1 and 3 (bitmap-file stand-ins: the codec carries the bytes as they are).
+relaywright::LegendFileContent smallLegend()
+{
+    using namespace relaywright;
+    LegendFileContent legend;
+    const auto object = [](int32_t type, int32_t param1, int32_t param4) {
+        rw::DRAWINGOBJECT o{};
+        o.ObjectType = type;
+        o.X1 = 10, o.Y1 = 20, o.X2 = 90, o.Y2 = 60;
+        o.Param1 = param1;
+        o.Param2 = 10;
+        o.Param4 = param4;
+        o.ForeColor = 0x102030;
+        return o;
+    };
+    legend.objects = {object(3, 0, 0), object(kLegendTextBox, 1, 2), object(kLegendPictureBox, 0, 1),
+                      object(kLegendPictureBox, 0, 3), object(kLegendPageCount, 1, 0)};
+    legend.texts = {"Title", "Drawn by"};
+    legend.fontNames = {"Arial"};
+    legend.sizes = {10, 20, 200, 100};
+    legend.pictures[0] = {'B', 'M', 1, 2, 3};
+    legend.pictures[2] = {'B', 'M', 4, 5};
+    return legend;
+}
+
 // A small diagram of the generator: rails, two blocks of circuits, a
 // transformer, texts and drawing objects.
 bool writeGeneratedDiagram(const fs::path& path, std::string& error)
@@ -222,7 +250,8 @@ int main(int argc, char** argv)
     }
     const fs::path folder = argv[1];
     for (const char* corpus :
-         {"class_data", "sel_library", "multicell_data", "diagram_file", "document_container", "vector_document"})
+         {"class_data", "sel_library", "multicell_data", "diagram_file", "document_container", "vector_document",
+          "legend_file"})
         fs::create_directories(folder / corpus);
     std::string error;
     const bool written =
@@ -235,7 +264,11 @@ int main(int argc, char** argv)
                                relaywright::docfile::writeContainer(smallStoredDocument()), &error) &&
         writeGeneratedDiagram(folder / "diagram_file" / "generated.rwd", error) &&
         writeOldDiagrams(folder / "diagram_file", error) &&
-        cad::saveDocument(smallVectorDocument(), folder / "vector_document" / "small.vdf", &error);
+        cad::saveDocument(smallVectorDocument(), folder / "vector_document" / "small.vdf", &error) &&
+        rw::writeFileReplacing(folder / "legend_file" / "small.leg",
+                               relaywright::encodeLegendFile(
+                                   smallLegend(), rw::FileHeader::make("seed", rw::FileHeaderType::Legend, 1.0f)),
+                               &error);
     if (!written) std::cerr << "fuzz_seeds: " << error << "\n";
     return written ? 0 : 1;
 }

@@ -29,8 +29,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 namespace relaywright {
 namespace {
@@ -51,28 +49,6 @@ void writeText(const fs::path& path, const std::string& text) { std::ofstream(pa
 float testTime = 0;
 float testClock() { return testTime; }
 float at(int hours, int minutes, int seconds) { return static_cast<float>(hours * 3600 + minutes * 60 + seconds); }
-
-// Root passes every permission check; for as long as this lives the
-// file-system checks of this thread are made as an ordinary user.
-class AsOrdinaryFileUser {
-public:
-    AsOrdinaryFileUser()
-    {
-        if (!root_) return;
-        setfsgid(kNobody);
-        setfsuid(kNobody);
-    }
-    ~AsOrdinaryFileUser()
-    {
-        if (!root_) return;
-        setfsuid(0);
-        setfsgid(0);
-    }
-
-private:
-    static constexpr uid_t kNobody = 65534;
-    const bool root_ = geteuid() == 0;
-};
 
 class DiagramSaving : public ::testing::Test {
 protected:
@@ -237,7 +213,7 @@ TEST_F(DiagramSaving, AFailedSaveReportsTheEngineTextAndLeavesTheOldFileWhole)
     loadDocuments();
     int32_t result = 0;
     {
-        const AsOrdinaryFileUser ordinary;
+        const program_test::AsOrdinaryFileUser ordinary;
         result = SaveDiagramToPath(projectFolder() + "locked/", "kept.lad");
     }
     EXPECT_EQ(result, -1);

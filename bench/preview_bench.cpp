@@ -1,0 +1,105 @@
+// Times the file browser's preview of the generated 500 x 20 project: from
+// the file's selection in the browser (mode 34) to the pane painted with the
+// preview helper's picture, beside OpenDiagram of the same file to its first
+// frame in the same run (goal: at most 3 times that). Each selection comes
+// after a pause as a user's between two clicks (the pane has started the
+// next run's helper meanwhile). The first of each in the process is the
+// figure; the medians of the repeats follow.
+// preview_bench [repeats]
+
+#include "app/options/file_browser.h"
+#include "app/options/file_browser_panes.h"
+#include "app/options/file_preview.h"
+#include "bench/large_diagram.h"
+#include "bench/program_bench_support.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLimitMs = 30000;
+constexpr int kPauseMs = 500; // between two selections
+
+// Milliseconds from selecting list item `item` to the pane painted with its picture; -1 when none came.
+double selectionToPaintedMs(relaywright::frmLoad& browser, int32_t item)
+{
+    relaywright::FilePreviewPane& pane = *browser.picPreview;
+    QElapsedTimer timer;
+    timer.start();
+    browser.File1->selectItem(item);
+    while ((pane.drawing() || pane.picture().isNull()) && timer.elapsed() < kLimitMs)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    if (pane.picture().isNull()) return -1;
+    pane.repaint();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int repeats = argc > 1 ? std::max(2, std::atoi(argv[1])) : 5;
+    bench::ProgramRun program(argc, argv);
+    if (!program.start()) return 1;
+
+    bench::buildLargeDiagram(500, 20);
+    const std::string folder = program.home() + "/projects";
+    std::filesystem::create_directories(folder);
+    // Two copies, so every selection is a new one.
+    const std::string first = folder + "/large-a.lad", second = folder + "/large-b.lad";
+    if (!bench::saveDiagramTo(first) || !bench::saveDiagramTo(second)) {
+        std::fprintf(stderr, "preview_bench: the diagram could not be saved\n");
+        return 1;
+    }
+
+    std::vector<double> opens;
+    for (int i = 0; i < repeats; ++i) opens.push_back(bench::openToFirstFrameMs(first));
+
+    relaywright::frmLoad browser;
+    browser.prepare(relaywright::browsermode::kOpenProject, folder, "", 0, 0);
+    browser.resize(900, 600);
+    browser.show();
+    QElapsedTimer listing;
+    listing.start();
+    while (browser.File1->count() < 2 && listing.elapsed() < kLimitMs) QApplication::processEvents();
+    if (browser.File1->count() < 2) {
+        std::fprintf(stderr, "preview_bench: the files were not listed\n");
+        return 1;
+    }
+    std::vector<double> previews;
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < kPauseMs) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        const double ms = selectionToPaintedMs(browser, i % 2);
+        if (ms < 0) {
+            std::fprintf(stderr, "preview_bench: no picture came for the selection\n");
+            return 1;
+        }
+        previews.push_back(ms);
+    }
+    const QSize pane = browser.picPreview->size();
+    browser.close();
+
+    const double open = opens.front(), preview = previews.front();
+    std::printf("500 x 20 (%ju bytes), preview pane %d x %d; OpenDiagram to its first frame %.2f ms\n",
+                static_cast<uintmax_t>(std::filesystem::file_size(first)), pane.width(), pane.height(), open);
+    bench::printFigure("selection to painted preview", preview, "ms", preview / open, "opens", "<= 3 opens",
+                       preview <= 3 * open);
+    opens.erase(opens.begin());
+    previews.erase(previews.begin());
+    const double openAgain = bench::median(opens), previewAgain = bench::median(previews);
+    bench::printFigure("the previews again (median)", previewAgain, "ms", previewAgain / openAgain, "opens",
+                       "(comparison)", true);
+    if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
+    relaywright::UnloadMainWindow();
+    return 0;
+}

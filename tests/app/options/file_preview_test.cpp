@@ -1,0 +1,244 @@
+// The browser's preview pane in the real browser: a project, a legend, a
+// template and a PLC I/O module drawn (with a picture of each for a person
+// to look at); the program's own bitmap files untouched; a parked pane, a
+// resize, a file the helper cannot read, a helper that hangs, and the system
+// library's message once per selection.
+
+#include "app/options/file_preview.h"
+
+#include "app/options/file_browser.h"
+#include "app/options/file_browser_panes.h"
+#include "app/options/preview_drawing.h"
+#include "app/settings/settings_ini.h"
+#include "app/startup/app_folders.h"
+#include "app/startup/startup.h"
+#include "tests/app/event_pump.h"
+#include "tests/app/message_recorder.h"
+#include "tests/app/options/preview_test_support.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace relaywright {
+namespace {
+
+namespace fs = std::filesystem;
+using event_pump::waitUntil;
+using namespace preview_test;
+using testing::MessageRecorder;
+
+constexpr int kLimitMs = 30000;
+
+std::vector<uint8_t> readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::set<std::string> entriesOf(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+class FilePreview : public ::testing::Test {
+protected:
+    QTemporaryDir settingsDir;
+    fs::path folder;
+    PreviewFiles files;
+
+    void SetUp() override
+    {
+        SetSettingsFolder(settingsDir.path().toStdString());
+        folder = fs::path(::testing::TempDir()) /
+                 ("file_preview_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "Temp");
+        files = writePreviewFiles(folder);
+        savedFolders_ = appFolders();
+        AppFolders folders = savedFolders_;
+        folders.dataRoot = files.dataRoot;
+        folders.temporary = (folder / "Temp").string();
+        setAppFolders(folders);
+        savedExtension_ = std::exchange(startupState().settings.app.DiagramFileExtension, "LAD");
+        savedHelper_ = previewHelper();
+    }
+    void TearDown() override
+    {
+        previewHelper() = savedHelper_;
+        startupState().settings.app.DiagramFileExtension = savedExtension_;
+        setAppFolders(savedFolders_);
+        SetSettingsFolder("");
+        fs::remove_all(folder);
+    }
+
+    std::unique_ptr<frmLoad> open(int32_t mode)
+    {
+        auto browser = std::make_unique<frmLoad>();
+        browser->prepare(mode, folder.string(), "", 0, 0);
+        browser->resize(760, 480);
+        browser->show();
+        QApplication::setActiveWindow(browser.get());
+        EXPECT_TRUE(waitUntil([&] { return browser->File1->isListed(); }, kLimitMs));
+        event_pump::settle();
+        return browser;
+    }
+    static void select(frmLoad& browser, const std::string& path)
+    {
+        const std::string name = fs::path(path).filename();
+        for (int32_t i = 0; i < browser.File1->count(); ++i)
+            if (browser.File1->nameAt(i) == name) return browser.File1->selectItem(i);
+        ADD_FAILURE() << name << " is not listed";
+    }
+    // Selects the file and waits until its run has ended; true when a picture came.
+    static bool previewOf(frmLoad& browser, const std::string& path)
+    {
+        select(browser, path);
+        FilePreviewPane& pane = *browser.picPreview;
+        EXPECT_TRUE(waitUntil([&] { return pane.runCount() > 0 && !pane.drawing(); }, kLimitMs));
+        event_pump::settle();
+        return !pane.picture().isNull();
+    }
+
+private:
+    AppFolders savedFolders_;
+    std::string savedExtension_;
+    PreviewHelper savedHelper_;
+};
+
+TEST_F(FilePreview, EachKindIsDrawnInTheBrowser)
+{
+    struct Case {
+        int32_t mode;
+        const std::string* file;
+        int32_t kind;
+        const char* picture;
+    };
+    MessageRecorder messages;
+    for (const Case& c : {Case{browsermode::kOpenProject, &files.project, kPreviewDiagram, "file_preview_project.png"},
+                          Case{browsermode::kSelectLegend, &files.legend, kPreviewLegend, "file_preview_legend.png"},
+                          Case{browsermode::kLoadTemplate, &files.templateFile, kPreviewTemplate,
+                               "file_preview_template.png"},
+                          Case{browsermode::kLoadPlcModule, &files.plcModule, kPreviewModule,
+                               "file_preview_plc_module.png"}}) {
+        auto browser = open(c.mode);
+        ASSERT_TRUE(previewOf(*browser, *c.file)) << *c.file;
+        FilePreviewPane& pane = *browser->picPreview;
+        EXPECT_EQ(pane.previewKind(), c.kind);
+        EXPECT_EQ(pane.picture().size(), pane.size());
+        EXPECT_GT(countDrawn(pane.grab().toImage()), 100) << *c.file;
+        EXPECT_TRUE(browser->grab().toImage().save(QString::fromStdString(::testing::TempDir()) + c.picture));
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FilePreview, TheProgramsBitmapFilesAreNeverTouched)
+{
+    const fs::path temp = folder / "Temp";
+    const std::vector<uint8_t> programs2 = legend_test::bitmapFile(qRgb(1, 1, 1), 4, 4);
+    writeBytes(temp / "bitmap_2.tmp", programs2);
+    auto browser = open(browsermode::kSelectLegend);
+    ASSERT_TRUE(previewOf(*browser, files.legend));
+    EXPECT_GT(countColour(browser->picPreview->picture(), kPicture2), 100);
+    EXPECT_GT(countColour(browser->picPreview->picture(), kPicture5), 100);
+    browser->Command1[1]->click(); // closing releases the preview and its folder
+    EXPECT_EQ(entriesOf(temp), (std::set<std::string>{"bitmap_2.tmp"}));
+    EXPECT_EQ(readBytes(temp / "bitmap_2.tmp"), programs2);
+}
+
+TEST_F(FilePreview, AParkedPaneDrawsNothingUntilOpenedThenTheLastKind)
+{
+    fs::copy_file(files.legend, folder / "other.LEG");
+    auto browser = open(browsermode::kSelectLegend);
+    FilePreviewPane& pane = *browser->picPreview;
+    ASSERT_TRUE(previewOf(*browser, files.legend));
+    browser->sspanelWindowDividerClose->click();
+    ASSERT_TRUE(browser->previewParked());
+    const int runs = pane.runCount();
+    select(*browser, (folder / "other.LEG").string());
+    event_pump::settle();
+    EXPECT_EQ(pane.runCount(), runs);
+    EXPECT_EQ(pane.previewedFile(), files.legend);
+
+    browser->sspanelWindowDividerClose->click();
+    ASSERT_TRUE(waitUntil([&] { return !pane.drawing() && !pane.picture().isNull(); }, kLimitMs));
+    EXPECT_EQ(pane.previewKind(), kPreviewLegend);
+    EXPECT_EQ(pane.previewedFile(), files.legend);
+}
+
+TEST_F(FilePreview, AResizeRedrawsAtTheNewSize)
+{
+    auto browser = open(browsermode::kOpenProject);
+    FilePreviewPane& pane = *browser->picPreview;
+    ASSERT_TRUE(previewOf(*browser, files.project));
+    const QSize before = pane.picture().size();
+    browser->resize(900, 600);
+    ASSERT_NE(pane.size(), before);
+    ASSERT_TRUE(waitUntil([&] { return !pane.drawing() && pane.picture().size() == pane.size(); }, kLimitMs));
+    EXPECT_EQ(pane.previewKind(), kPreviewDiagram);
+    // A layout at the same size draws nothing again.
+    const int runs = pane.runCount();
+    pane.DrawPreview();
+    event_pump::settle();
+    EXPECT_EQ(pane.runCount(), runs);
+}
+
+TEST_F(FilePreview, AFileTheHelperCannotReadLeavesThePaneBlank)
+{
+    MessageRecorder messages;
+    auto browser = open(browsermode::kOpenProject);
+    ASSERT_TRUE(previewOf(*browser, files.project));
+    EXPECT_FALSE(previewOf(*browser, files.damaged));
+    EXPECT_EQ(browser->picPreview->previewKind(), 0);
+    EXPECT_EQ(countDrawn(browser->picPreview->grab().toImage()), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FilePreview, AHelperThatHangsIsEndedAndThePaneStaysBlank)
+{
+    const fs::path hanging = folder / "hanging-helper";
+    {
+        std::ofstream script(hanging);
+        script << "#!/bin/sh\nexec sleep 60\n";
+    }
+    fs::permissions(hanging, fs::perms::owner_all);
+    previewHelper() = {QString::fromStdString(hanging.string()), 300};
+    MessageRecorder messages;
+    auto browser = open(browsermode::kOpenProject);
+    EXPECT_FALSE(previewOf(*browser, files.project));
+    EXPECT_EQ(browser->picPreview->previewKind(), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FilePreview, TheSystemLibrarysMessageComesOncePerSelection)
+{
+    fs::remove_all(fs::path(files.dataRoot) / "Library");
+    MessageRecorder messages;
+    auto browser = open(browsermode::kLoadTemplate);
+    ASSERT_TRUE(previewOf(*browser, files.templateFile));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "The file '" + files.dataRoot +
+                                          "/Library/SYS_LIB.SLB' is either not a valid library file or the file is "
+                                          "corrupted.");
+    EXPECT_EQ(messages.shown[0].flags, msgbox::kIconWarning);
+    EXPECT_EQ(messages.shown[0].title, "The Relaywright");
+    EXPECT_EQ(browser->picPreview->previewKind(), kPreviewTemplate);
+
+    // A redraw at a new size says nothing again.
+    browser->resize(820, 560);
+    FilePreviewPane& pane = *browser->picPreview;
+    ASSERT_TRUE(waitUntil([&] { return !pane.drawing() && pane.picture().size() == pane.size(); }, kLimitMs));
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+} // namespace
+} // namespace relaywright
