@@ -67,8 +67,9 @@ protected:
         startupState().settings.colorSchemes = savedSchemes_;
     }
 
-    // No cells, symbols, power points, texts, drawing or legend objects: what
-    // an earlier test left is not built with ours, and ours goes with us.
+    // No cells, symbols, power points, transformers, multi-cell symbols, texts,
+    // drawing or legend objects, legend pictures: what an earlier test left is
+    // not built with ours, and ours goes with us.
     static void clearDiagramTables()
     {
         SIZELADINDEXARRAY(0, 0);
@@ -81,6 +82,12 @@ protected:
         SIZEDRAWINGOBJECTARRAY(1, 0);
         SIZEDRAWINGTEXTARRAY(0, 0, 0);
         SIZELEGENDOBJECTARRAY(0);
+        SIZELEGENDTEXTARRAY(0);
+        SIZELEGENDFONTTABLEARRAY(0);
+        DELETEALLBITMAPOBJECTBITMAPS();
+        SIZEXFMRARRAY(0);
+        SIZEMULTICELLSYMBOLARRAY(0, 0);
+        SIZEMULTICELLSYMBOLOBJECTINFOARRAY(0, 0);
         SIZELADASSIGNMENTARRAY(0, 0);
         SIZELADASSIGNMENTPTRSARRAY(0, 0);
         library_test::emptySymbolTables();
