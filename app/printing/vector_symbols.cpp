@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -47,6 +48,13 @@ enum PrimitiveKind : int32_t {
 };
 
 bool bit(int32_t word, int32_t n) { return ((word >> n) & 1) != 0; }
+
+// A text field of a record, up to its first NUL, trimmed.
+template <size_t N>
+std::string fieldText(const char (&field)[N])
+{
+    return rw::le::trim(std::string_view(field, strnlen(field, N)));
+}
 
 double normalAngle(double angle)
 {
@@ -291,9 +299,9 @@ uint32_t buildSymbolBlock(cad::Document& document, const std::string& name, cons
 
 std::string VdSymbolBlockName(const rw::LADSYMBOL& symbol, int32_t frame, int32_t plane, int32_t orientation)
 {
-    std::string name = rw::le::trim(std::string_view(symbol.SymbolName, sizeof symbol.SymbolName)) + "_" +
-                       std::to_string(frame) + "_" + std::to_string(plane) + "_" + std::to_string(orientation);
-    const std::string library = rw::le::trim(std::string_view(symbol.LibraryName, sizeof symbol.LibraryName));
+    std::string name = fieldText(symbol.SymbolName) + "_" + std::to_string(frame) + "_" + std::to_string(plane) +
+                       "_" + std::to_string(orientation);
+    const std::string library = fieldText(symbol.LibraryName);
     if (!library.empty()) name += kLibrarySeparator + library;
     for (char& c : name) {
         if (c == '.') c = '\x01';

@@ -33,6 +33,8 @@ namespace {
 
 // The margin the pictures keep right of the drawing and below it.
 constexpr int kMargin = 40;
+// Symbols draw in their own colours, green and red among them.
+constexpr int kLightestInk = 200;
 
 class VectorTextbook : public VectorBuildTest {
 protected:
@@ -54,27 +56,6 @@ protected:
         VectorBuildTest::TearDown();
     }
 
-    // A white page of the engine's, drawn into by `draw` (the engine wraps its
-    // texts in the measure box meanwhile).
-    template <class Draw>
-    static QImage engineDrawing(int width, int height, Draw draw)
-    {
-        SETDLLFORMATTEXTHWNDS(VectorMeasureBox(), 0);
-        const gdi::HDC dc = gdi::CreateCompatibleDC(0);
-        const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(dc, width, height);
-        const gdi::HGDIOBJ previous = gdi::SelectObject(dc, bitmap);
-        gdi::SetBkMode(dc, gdi::TRANSPARENT);
-        RECTANGLEFILLABS(dc, 0, 0, width, height, 0xFFFFFF, 0xFFFFFF, 0, 1, 0);
-        const std::array<int32_t, 4> clip{0, 0, width, height};
-        draw(dc, clip.data());
-        QImage image = gdi::BitmapImage(bitmap)->copy();
-        gdi::SelectObject(dc, previous);
-        gdi::DeleteDC(dc);
-        gdi::DeleteObject(bitmap);
-        SETDLLFORMATTEXTHWNDS(0, 0);
-        return image;
-    }
-
     // The engine's print drawing of the diagram at 100 % (the legend aside).
     static QImage enginePrint(int width, int height)
     {
@@ -91,11 +72,9 @@ protected:
         });
     }
 
-    // Drawing (x, y) on the middle of the engine's pixel (x, DrawingHeight - y).
     static QImage render(const cad::Document& document, const VectorDrawing& drawing, int width, int height)
     {
-        const cad::View oneToOne{{width / 2.0 - 0.5, drawing.DrawingHeight - height / 2.0 + 0.5}, 1};
-        return cad::renderImage(document, oneToOne, QSize(width, height));
+        return renderOneToOne(document, drawing.DrawingHeight, width, height);
     }
 
     static void save(const QImage& image, const std::string& name)
@@ -187,14 +166,6 @@ TEST_F(VectorTextbook, BuiltBesideTheEnginesPrintDrawing)
     saveCloseUp(engine, vector, QRect(700, 380, 260, 150), "vector_textbook_strip_3x.png");
 
     // Every outline of every symbol lies on the engine's ink, within one unit.
-    const auto inkNear = [&](double x, double y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int px = static_cast<int>(std::floor(x)) + dx, py = static_cast<int>(std::floor(y)) + dy;
-                if (engine.valid(px, py) && qGray(engine.pixel(px, py)) < 200) return true;
-            }
-        return false;
-    };
     size_t inserts = 0, checked = 0;
     for (const cad::Entity& e : drawing.document.entities()) {
         const auto* insert = std::get_if<cad::Insert>(&e.shape);
@@ -202,8 +173,8 @@ TEST_F(VectorTextbook, BuiltBesideTheEnginesPrintDrawing)
         ++inserts;
         for (const cad::Entity& inner : drawing.document.blocks()[insert->block].entities)
             for (const cad::Point& p : outlinePoints(inner)) {
-                const double x = insert->position.x + p.x, y = drawing.DrawingHeight - (insert->position.y + p.y);
-                ASSERT_TRUE(inkNear(x, y)) << drawing.document.blocks()[insert->block].name << " at (" << x << ", "
+                const double x = insert->position.x + p.x, y = insert->position.y + p.y;
+                ASSERT_TRUE(inkNear(engine, drawing.DrawingHeight, x, y, kLightestInk)) << drawing.document.blocks()[insert->block].name << " at (" << x << ", "
                                            << y << ")";
                 ++checked;
             }
