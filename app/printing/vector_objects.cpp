@@ -292,8 +292,10 @@ std::string ExportBitmapFileName(int32_t index)
 bool IsExportBitmapFileName(std::string_view fileName)
 {
     const std::string name = rw::cp1252::toLower(fileName);
-    return name.size() > kExportBitmapPrefix.size() + kExportBitmapExtension.size() &&
-           name.starts_with(kExportBitmapPrefix) && name.ends_with(kExportBitmapExtension);
+    if (!name.starts_with(kExportBitmapPrefix) || !name.ends_with(kExportBitmapExtension)) return false;
+    const std::string_view index = std::string_view(name).substr(
+        kExportBitmapPrefix.size(), name.size() - kExportBitmapPrefix.size() - kExportBitmapExtension.size());
+    return !index.empty() && std::all_of(index.begin(), index.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace relaywright
