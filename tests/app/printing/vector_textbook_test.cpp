@@ -269,3 +269,27 @@ TEST_F(VectorTextbook, LegendPictureSavedForItsImage)
     DeleteTempFiles(appFolders().temporary);
     EXPECT_FALSE(std::filesystem::exists(file)) << "the shut-down deletes it";
 }
+
+// The terminal strip's picture comes out at the 100 % size wherever a zoomed
+// window placed its objects last.
+TEST_F(VectorTextbook, MultiCellPicturesAtTheReferenceSizeWhateverTheWindowPlacedLast)
+{
+    ASSERT_FALSE(HasFatalFailure());
+    const auto boxes = [] {
+        cad::Document d;
+        DisplayDrawVDMultiCellSymbolObjects(d, 1000);
+        std::vector<std::array<double, 4>> found;
+        for (const cad::Entity& e : d.entities()) {
+            const cad::Box b = d.boundingBox(e);
+            found.push_back({b.left, b.bottom, b.right, b.top});
+        }
+        return found;
+    };
+    const auto atReference = boxes();
+    ASSERT_GE(atReference.size(), 5u) << "the strip and its screws";
+    SETSCREENZOOMVALUE(0, 2.0f);
+    SETALLMULTICELLSYMBOLOBJECTVALUES();
+    const auto afterZoom = boxes();
+    SETSCREENZOOMVALUE(0, 1.0f);
+    EXPECT_EQ(afterZoom, atReference);
+}
