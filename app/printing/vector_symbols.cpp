@@ -37,7 +37,6 @@ enum PrimitiveKind : int32_t {
     kFilledRoundRect = 9,
     kText = 10,
     kPolygon = 11,
-    kPackedPolyline = 12,
     kBox = 15,
     kFilledBox = 16,
     kCircle = 17,
@@ -69,8 +68,8 @@ struct PictureTurn {
 
     bool identity() const { return a == 1 && b == 0 && c == 0 && d == 1; }
     bool mirrors() const { return a * d - b * c < 0; }
-    // The turn part: the map is a rotation by it, followed (when it mirrors)
-    // by nothing else than a mirror about the turned x axis.
+    // The angle the x axis turns to: the map is a rotation by it or, when it
+    // mirrors, a mirror in the x axis followed by that rotation.
     double angle() const { return std::atan2(c, a); }
     cad::Point apply(cad::Point p) const
     {
@@ -121,15 +120,15 @@ void turnText(const cad::Document& document, cad::Entity& entity, cad::Text& tex
     text.insertion.y += moved.y - middle.y;
 }
 
-cad::Point turnedCorner(const cad::Point& corner, double width, double height, const PictureTurn& turn,
-                        double& newWidth, double& newHeight)
+// An axis-parallel box turned is an axis-parallel box.
+void turnBox(cad::Point& corner, double& width, double& height, const PictureTurn& turn)
 {
     cad::Box box;
     box.add(turn.apply(corner));
     box.add(turn.apply({corner.x + width, corner.y + height}));
-    newWidth = box.width();
-    newHeight = box.height();
-    return {box.left, box.bottom};
+    corner = {box.left, box.bottom};
+    width = box.width();
+    height = box.height();
 }
 
 void turnEntity(const cad::Document& document, cad::Entity& entity, const PictureTurn& turn)
@@ -141,7 +140,7 @@ void turnEntity(const cad::Document& document, cad::Entity& entity, const Pictur
                 s.start = turn.apply(s.start);
                 s.end = turn.apply(s.end);
             } else if constexpr (std::is_same_v<S, cad::Rectangle> || std::is_same_v<S, cad::Image>) {
-                s.corner = turnedCorner(s.corner, s.width, s.height, turn, s.width, s.height);
+                turnBox(s.corner, s.width, s.height, turn);
             } else if constexpr (std::is_same_v<S, cad::Polyline>) {
                 for (cad::Point& p : s.vertices) p = turn.apply(p);
                 if (turn.mirrors())
@@ -163,14 +162,9 @@ void turnEntity(const cad::Document& document, cad::Entity& entity, const Pictur
 // byte first, up to the first NUL.
 std::string primitiveText(const rw::SYMBOLDRAWINGOBJECT& p)
 {
-    std::string text;
-    const auto codes = static_cast<uint32_t>(p.FillColour);
-    for (int32_t i = 0; i < kMostTextCharacters; ++i) {
-        const char c = static_cast<char>((codes >> (8 * i)) & 0xFF);
-        if (c == '\0') break;
-        text += c;
-    }
-    return text;
+    std::array<char, kMostTextCharacters + 1> text{};
+    GETASCIIZSTRINGFROMLONGASCIICODE(p.FillColour, text.data());
+    return text.data();
 }
 
 // The ellipse parameter of the point seen from the centre in direction
