@@ -20,6 +20,7 @@
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
+#include "tests/app/editing/library_test_support.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ struct TextbookCell {
 
 class TextbookDiagram {
 public:
-    // Builds it in the engine's tables; false (with a failure) when a step failed.
+    // Builds it in the engine's tables (a step that fails records a fatal failure).
     void build()
     {
         library_test::loadShippedClassData();
