@@ -141,6 +141,26 @@ inline SymbolClassOf classOfSymbol(int32_t symbol)
     }
 }
 
+// A symbol's name in the table (a symbol is known by library and name).
+inline std::string nameOfSymbol(int32_t symbol)
+{
+    switch (symbol) {
+    case kPowerPointSymbol: return "POWER POINT";
+    case kFuseSymbol: return "FUSE";
+    case kNcButtonSymbol: return "NC PUSH BUTTON";
+    case kNoButtonSymbol: return "NO PUSH BUTTON";
+    case kNcContactSymbol: return "NC CONTACT";
+    case kNoContactSymbol: return "NO CONTACT";
+    case kRelayCoilSymbol: return "CR COIL";
+    case kTimerCoilSymbol: return "INTERVAL RELAY";
+    case kMotorSymbol: return "MOTOR 1 PHASE";
+    case kLampSymbol: return "PILOT LIGHT";
+    case kCounterSymbol: return "COUNTER";
+    case kPhaseMonitorSymbol: return "PHASE MONITOR";
+    default: return "XFMR " + std::to_string(symbol);
+    }
+}
+
 // Symbols 1..kLastGeneratedSymbol, two frames each; a frame's picture is range
 // FirstDrawRange + 2 x frame (the range after it stays empty).
 inline void loadBenchSymbols()
@@ -151,6 +171,8 @@ inline void loadBenchSymbols()
     SIZELADSYMBOLARRAY(kLastGeneratedSymbol, 0);
     for (int32_t s = 1; s <= kLastGeneratedSymbol; ++s) {
         rw::LADSYMBOL symbol{};
+        const std::string name = nameOfSymbol(s);
+        name.copy(symbol.SymbolName, sizeof symbol.SymbolName);
         symbol.ClassType = classOfSymbol(s).classType;
         symbol.Class = classOfSymbol(s).symbolClass;
         symbol.FirstDrawRange = static_cast<int32_t>(ranges.size()) + 1;

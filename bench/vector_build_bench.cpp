@@ -1,7 +1,7 @@
-// Times the export's vector build (BuildVectorDrawing: cells, connecting
-// lines, dots and hops so far) of the generated 500-rung x 20-column diagram
-// at the 100 % geometry, beside one read of every cell of it through the
-// engine's exports, which the build cannot do without:
+// Times the export's vector build (BuildVectorDrawing: cells, symbols, texts,
+// the transformer, drawing objects) of the generated 500-rung x 20-column
+// diagram at the 100 % geometry, beside one read of every cell of it through
+// the engine's exports, which the build cannot do without:
 // vector_build_bench [repeats]
 
 #include "app/printing/vector_build.h"

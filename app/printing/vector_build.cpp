@@ -2,7 +2,12 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/printing/vector_adders.h"
+#include "app/printing/vector_cell_texts.h"
 #include "app/printing/vector_cells.h"
+#include "app/printing/vector_objects.h"
+#include "app/printing/vector_symbols.h"
+#include "app/printing/vector_transformers.h"
+#include "app/startup/app_folders.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/cp1252.h"
@@ -128,7 +133,41 @@ int32_t reportBuildError(int32_t number, std::string_view description)
 
 const VectorBuildParts& standardVectorBuildParts()
 {
-    static const VectorBuildParts parts;
+    static const VectorBuildParts parts = [] {
+        VectorBuildParts p;
+        p.drawSymbol = [](VectorDrawing& drawing, const VdCell& c, double) {
+            DrawVDSymbol(drawing, c.symbol, c.box[0], c.box[1], c.plane, c.cell.Frame, c.cell.Rotated);
+        };
+        p.drawRungNumber = [](VectorDrawing& drawing, const VdCell& c, double flip) {
+            DrawVDRungNumberText(drawing.document, c, flip);
+        };
+        p.drawContactLocationText = [](VectorDrawing& drawing, const VdCell& c, const gdi::RECT& area,
+                                       const std::string& text, double flip) {
+            DrawVDContactLocationText(drawing.document, c, area, text, flip);
+        };
+        p.drawTransformers = [](VectorDrawing& drawing, const VdGridRange&, double flip) {
+            DisplayDrawVDXfmrsProcedure(drawing.document, flip);
+        };
+        p.drawDescriptionTexts = [](VectorDrawing& drawing, const VdGridRange& range, double flip) {
+            DisplayDrawVDDescriptionTextProcedure(drawing.document, range, flip);
+        };
+        p.drawWireNumberTexts = [](VectorDrawing& drawing, const VdGridRange& range, double flip) {
+            DisplayDrawVDWireNumberTextProcedure(drawing.document, range, flip);
+        };
+        p.drawTerminalIdTexts = [](VectorDrawing& drawing, const VdGridRange& range, double flip) {
+            DisplayDrawVDTerminalIDText(drawing.document, range, flip);
+        };
+        p.drawMultiCellSymbolObjects = [](VectorDrawing& drawing, const VdGridRange&, double flip) {
+            DisplayDrawVDMultiCellSymbolObjects(drawing.document, flip);
+        };
+        p.drawDrawingObjects = [](VectorDrawing& drawing, double flip) {
+            DisplayDrawVDDrawingObjects(drawing.document, flip);
+        };
+        p.drawLegendObjects = [](VectorDrawing& drawing, double flip) {
+            DisplayDrawVDLegendObjects(drawing.document, flip, appFolders().temporary);
+        };
+        return p;
+    }();
     return parts;
 }
 

@@ -31,8 +31,10 @@
 
 namespace relaywright {
 
-// The program's parts: empty until the symbol, text, transformer, picture
-// and legend parts are built.
+// The program's parts: symbols as blocks (vector_symbols.h), cell texts
+// (vector_cell_texts.h), transformers (vector_transformers.h), multi-cell
+// pictures, drawing objects and the legend, whose pictures go to the
+// program's temporary folder (vector_objects.h).
 const VectorBuildParts& standardVectorBuildParts();
 
 // 0 when built, else the number of the error that stopped it.

@@ -105,13 +105,6 @@ VdCell readCell(int32_t rung, int32_t plane, int32_t column)
     return c;
 }
 
-std::string contactLocationText(int32_t index)
-{
-    std::string text(static_cast<size_t>(std::max(0, GETCONTACTLOCATIONTEXTLENGTH(index))), ' ');
-    GETCONTACTLOCATIONTEXT(index, text.data());
-    return text;
-}
-
 // What the cell holds, the first that applies.
 void drawCellContents(VectorDrawing& drawing, const VectorBuildParts& parts, const rw::SymbolSize& size,
                       const VdCell& c, int32_t colour, double invertHeight)
@@ -126,7 +119,9 @@ void drawCellContents(VectorDrawing& drawing, const VectorBuildParts& parts, con
             const int32_t index = rw::roundHalfEven(c.cell.Property1);
             gdi::RECT area{};
             GETCONTACTLOCATIONDISPLAYRECT(index, area);
-            parts.drawContactLocationText(drawing, c, area, contactLocationText(index), invertHeight);
+            parts.drawContactLocationText(
+                drawing, c, area, VdEngineText(index, GETCONTACTLOCATIONTEXTLENGTH, GETCONTACTLOCATIONTEXT),
+                invertHeight);
         }
     } else if (code == kWireCell) {
         const bool dashed = bit(c.cell.LineStyleBits, kDashedStartBit) || bit(c.cell.LineStyleBits, kDashedEndBit);

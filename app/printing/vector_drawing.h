@@ -72,4 +72,16 @@ struct VectorBuildParts {
     WholePart drawLegendObjects;
 };
 
+// A text the engine copies into a buffer of the length it tells first:
+// lengthOf(n), then textOf(n, buffer); "" for a length of 0 or less.
+template <class LengthOf, class TextOf>
+std::string VdEngineText(int32_t n, LengthOf lengthOf, TextOf textOf)
+{
+    const int32_t length = lengthOf(n);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length), ' ');
+    textOf(n, text.data());
+    return text;
+}
+
 } // namespace relaywright

@@ -109,6 +109,34 @@ double GetVDTextWidthFactor(cad::Document& document, std::string_view style, std
     return kWidthFactorScale * (extent.cx / controlWidth);
 }
 
+VdFontSetup PrepareVDFont(cad::Document& document, const VdFont& font)
+{
+    VdFontSetup setup;
+    setup.style = GetVDTextStyleName(document, font);
+    setup.metrics = GetFontTextMetrics(font);
+    setup.widthFactor = GetVDTextWidthFactor(document, setup.style, "", font);
+    return setup;
+}
+
+VdMeasureBoxFont::VdMeasureBoxFont(const VdFont& font)
+    : font_(SETTEXTBOXFONT(VectorMeasureBox(), font.face.c_str(), font.size, font.bold, font.italic, font.underline))
+{
+}
+
+VdMeasureBoxFont::~VdMeasureBoxFont()
+{
+    user::SetWindowFont(VectorMeasureBox(), gdi::GetStockObject(gdi::SYSTEM_FONT), 0);
+    gdi::DeleteObject(font_);
+}
+
+void SizeVDMeasureBox(int32_t width, int32_t height) { user::MoveWindow(VectorMeasureBox(), 0, 0, width, height, 0); }
+
+void SetVDMeasureBoxText(std::string_view text)
+{
+    const std::string zeroTerminated(text);
+    user::SetWindowTextA(VectorMeasureBox(), zeroTerminated.c_str());
+}
+
 void AddVDWrappedText(cad::Document& document, int32_t measureBox, std::string_view text,
                       const gdi::TEXTMETRIC& metrics, double widthFactor, const VdTextBox& box,
                       std::string_view styleName, int32_t penColour, double penWidth, const VdTarget& target,

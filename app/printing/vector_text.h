@@ -50,6 +50,34 @@ gdi::TEXTMETRIC GetFontTextMetrics(const VdFont& font);
 double GetVDTextWidthFactor(cad::Document& document, std::string_view style, std::string_view sample,
                             const VdFont& font);
 
+// What every text of one font needs: the document's style for it, the
+// font's metrics and its width factor (measured on the default sample).
+struct VdFontSetup {
+    std::string style;
+    gdi::TEXTMETRIC metrics{};
+    double widthFactor = 1;
+};
+VdFontSetup PrepareVDFont(cad::Document& document, const VdFont& font);
+
+// The font made for `font` (as SETTEXTBOXFONT makes it) on the measure box
+// while this lives; then the box gets the system font back and the font is
+// deleted.
+class VdMeasureBoxFont {
+public:
+    explicit VdMeasureBoxFont(const VdFont& font);
+    ~VdMeasureBoxFont();
+    VdMeasureBoxFont(const VdMeasureBoxFont&) = delete;
+    VdMeasureBoxFont& operator=(const VdMeasureBoxFont&) = delete;
+
+private:
+    gdi::HFONT font_;
+};
+
+// The measure box sized `width` x `height` pixels.
+void SizeVDMeasureBox(int32_t width, int32_t height);
+// The measure box holding `text` (Windows-1252, CR LF pairs kept).
+void SetVDMeasureBoxText(std::string_view text);
+
 // Where a wrapped text goes: its box (top and bottom already flipped, top the
 // larger y), the horizontal alignment (0 left, 1 centre, 2 right) and the
 // vertical one (1 centre, 2 bottom, any other top).

@@ -5,6 +5,7 @@
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
 #include "app/input/pointers.h"
+#include "app/printing/vector_objects.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
@@ -100,7 +101,9 @@ void DeleteTempFiles(const std::string& folder)
         fs::remove(toFileSystemPath(JoinPath(folder, name)), ignored);
     for (fs::directory_iterator it(toFileSystemPath(folder), ignored), end; !ignored && it != end; it.increment(ignored)) {
         std::error_code notFile;
-        if (it->is_regular_file(notFile) && hasTmpExtension(it->path())) fs::remove(it->path(), notFile);
+        if (it->is_regular_file(notFile) &&
+            (hasTmpExtension(it->path()) || IsExportBitmapFileName(it->path().filename().string())))
+            fs::remove(it->path(), notFile);
     }
     DeleteUnusedTempFiles(folder, "pdf");
     DeleteUnusedTempFiles(folder, "rwb");

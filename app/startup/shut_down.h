@@ -28,8 +28,9 @@ void InstallShutDown(QWidget& window);
 void MainWindowUnload();
 
 // Deletes the program's temporary files in `folder`: the undo and redo
-// snapshots, the auto-save file, every "*.tmp" and the "pdf" and "rwb"
-// placeholders never written. A written "pdf" or "rwb" file stays.
+// snapshots, the auto-save file, every "*.tmp", the export's legend pictures
+// ("_temp_export_bitmap_<n>.bmp") and the "pdf" and "rwb" placeholders never
+// written. A written "pdf" or "rwb" file stays.
 void DeleteTempFiles(const std::string& folder);
 
 } // namespace relaywright

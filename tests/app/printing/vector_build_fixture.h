@@ -7,6 +7,9 @@
 
 #include "app/printing/vector_build.h"
 #include "app/printing/vector_cells.h"
+#include "app/printing/vector_text.h"
+#include "platform/cad/renderer.h"
+#include "platform/gdi/gdi.h"
 #include "app/startup/startup.h"
 #include "app/tables/global_values.h"
 #include "bench/large_diagram.h"
@@ -16,12 +19,69 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace relaywright::vector_test {
 
 inline constexpr rw::SymbolSize kReferenceSize{31, 30, 30, 15};
+
+// A white page of the engine's, `width` x `height` pixels, drawn into by
+// draw(dc, clip) (the engine wraps its texts in the measure box meanwhile).
+template <class Draw>
+QImage engineDrawing(int width, int height, Draw draw)
+{
+    SETDLLFORMATTEXTHWNDS(VectorMeasureBox(), 0);
+    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+    const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(dc, width, height);
+    const gdi::HGDIOBJ previous = gdi::SelectObject(dc, bitmap);
+    gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    RECTANGLEFILLABS(dc, 0, 0, width, height, 0xFFFFFF, 0xFFFFFF, 0, 1, 0);
+    const std::array<int32_t, 4> clip{0, 0, width, height};
+    draw(dc, clip.data());
+    QImage image = gdi::BitmapImage(bitmap)->copy();
+    gdi::SelectObject(dc, previous);
+    gdi::DeleteDC(dc);
+    gdi::DeleteObject(bitmap);
+    SETDLLFORMATTEXTHWNDS(0, 0);
+    return image;
+}
+
+// The engine's print drawing of the cells (connecting lines, symbols, rung
+// numbers and contact locations) and the transformers of rungs and columns 1
+// to `rungs` and `columns` at 100 %.
+inline QImage enginePrintOfCells(int width, int height, int16_t rungs, int16_t columns)
+{
+    return engineDrawing(width, height, [&](gdi::HDC dc, const int32_t* clip) {
+        const std::array<int16_t, 4> range{1, rungs, 1, columns};
+        DISPLAYPDRAWSYMBOLS(dc, 2, clip, range.data(), range.data(), 0, 0, 0, 0, 1);
+        DISPLAYPDRAWXFMRCONNECTINGLINES(dc, range.data(), range.data(), 0, 0, 0, 0, 1);
+    });
+}
+
+// The drawing at 1:1, drawing (x, y) on the middle of the engine's pixel
+// (x, drawingHeight - y).
+inline QImage renderOneToOne(const cad::Document& document, int32_t drawingHeight, int width, int height)
+{
+    const cad::View oneToOne{{width / 2.0 - 0.5, drawingHeight - height / 2.0 + 0.5}, 1};
+    return cad::renderImage(document, oneToOne, QSize(width, height));
+}
+
+// Whether the engine's picture has ink (darker than `lightest` grey) within
+// one pixel of the drawing point (x, y) of a drawing `drawingHeight` high.
+inline bool inkNear(const QImage& engine, int32_t drawingHeight, double x, double y, int lightest = 160)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = static_cast<int>(std::floor(x)) + dx;
+            const int py = static_cast<int>(std::floor(drawingHeight - y)) + dy;
+            if (engine.valid(px, py) && qGray(engine.pixel(px, py)) < lightest) return true;
+        }
+    return false;
+}
 
 class VectorBuildTest : public ::testing::Test {
 protected:
@@ -67,8 +127,9 @@ protected:
         startupState().settings.colorSchemes = savedSchemes_;
     }
 
-    // No cells, symbols, power points, texts, drawing or legend objects: what
-    // an earlier test left is not built with ours, and ours goes with us.
+    // No cells, symbols, power points, transformers, multi-cell symbols, texts,
+    // drawing or legend objects, legend pictures: what an earlier test left is
+    // not built with ours, and ours goes with us.
     static void clearDiagramTables()
     {
         SIZELADINDEXARRAY(0, 0);
@@ -81,6 +142,12 @@ protected:
         SIZEDRAWINGOBJECTARRAY(1, 0);
         SIZEDRAWINGTEXTARRAY(0, 0, 0);
         SIZELEGENDOBJECTARRAY(0);
+        SIZELEGENDTEXTARRAY(0);
+        SIZELEGENDFONTTABLEARRAY(0);
+        DELETEALLBITMAPOBJECTBITMAPS();
+        SIZEXFMRARRAY(0);
+        SIZEMULTICELLSYMBOLARRAY(0, 0);
+        SIZEMULTICELLSYMBOLOBJECTINFOARRAY(0, 0);
         SIZELADASSIGNMENTARRAY(0, 0);
         SIZELADASSIGNMENTPTRSARRAY(0, 0);
         library_test::emptySymbolTables();

@@ -233,25 +233,14 @@ TEST_F(VectorBuild, LinesLieOnTheEnginesPrintDrawing)
     SETRUNGUSAGEARRAY(0, 0);
     ASSERT_EQ(CELLINTERSECTRB(2, 1, 5), 4);
     SETLADXOVER(2, 5, 1);
+    // The cells and their symbols: the transformer's own lines are the textbook test's.
+    VectorBuildParts parts;
+    parts.drawSymbol = standardVectorBuildParts().drawSymbol;
     VectorDrawing drawing;
-    ASSERT_EQ(BuildVectorDrawing(drawing), 0);
+    ASSERT_EQ(BuildVectorDrawing(drawing, parts), 0);
     const int width = drawing.DrawingWidth + 20, height = drawing.DrawingHeight + 20;
-
-    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
-    const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(dc, width, height);
-    const gdi::HGDIOBJ previous = gdi::SelectObject(dc, bitmap);
-    RECTANGLEFILLABS(dc, 0, 0, width, height, 0xFFFFFF, 0xFFFFFF, 0, 1, 0);
-    const std::array<int32_t, 4> clip{0, 0, width, height};
-    const std::array<int16_t, 4> range{1, 14, 1, 8};
-    DISPLAYPDRAWSYMBOLS(dc, 2, clip.data(), range.data(), range.data(), 0, 0, 0, 0, 1);
-    const QImage engine = *gdi::BitmapImage(bitmap);
-    gdi::SelectObject(dc, previous);
-    gdi::DeleteDC(dc);
-    gdi::DeleteObject(bitmap);
-
-    // Drawing (x, y) on the middle of the engine's pixel (x, DrawingHeight - y).
-    const cad::View oneToOne{{width / 2.0 - 0.5, drawing.DrawingHeight - height / 2.0 + 0.5}, 1};
-    const QImage vector = cad::renderImage(drawing.document, oneToOne, QSize(width, height));
+    const QImage engine = enginePrintOfCells(width, height, 14, 8);
+    const QImage vector = renderOneToOne(drawing.document, drawing.DrawingHeight, width, height);
     engine.save(QString::fromStdString(::testing::TempDir() + "vector_build_engine_print.png"));
     vector.save(QString::fromStdString(::testing::TempDir() + "vector_build_export.png"));
     const cad::Entity* hop = ofKind(drawing.document, cad::EntityKind::Polyline).at(0);
@@ -260,14 +249,6 @@ TEST_F(VectorBuild, LinesLieOnTheEnginesPrintDrawing)
                      QSize(320, 240))
         .save(QString::fromStdString(::testing::TempDir() + "vector_build_hop_8x.png"));
 
-    const auto inkNear = [&](double x, double y) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int px = static_cast<int>(std::floor(x)) + dx, py = static_cast<int>(std::floor(y)) + dy;
-                if (engine.valid(px, py) && qGray(engine.pixel(px, py)) < 160) return true;
-            }
-        return false;
-    };
     int checked = 0;
     for (const LineAt& line : linesOf(drawing.document)) {
         if (line.entity->penStyle != cad::PenStyle::Solid) continue;
@@ -275,8 +256,8 @@ TEST_F(VectorBuild, LinesLieOnTheEnginesPrintDrawing)
         const int samples = std::max(2, static_cast<int>(std::hypot(x2 - x1, y2 - y1)));
         for (int i = 0; i <= samples; ++i) {
             const double t = double(i) / samples;
-            const double x = x1 + t * (x2 - x1), y = drawing.DrawingHeight - (y1 + t * (y2 - y1));
-            ASSERT_TRUE(inkNear(x, y)) << "line (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ") at ("
+            const double x = x1 + t * (x2 - x1), y = y1 + t * (y2 - y1);
+            ASSERT_TRUE(inkNear(engine, drawing.DrawingHeight, x, y)) << "line (" << x1 << ", " << y1 << ") to (" << x2 << ", " << y2 << ") at ("
                                        << x << ", " << y << ")";
         }
         ++checked;

@@ -312,7 +312,8 @@ TEST_F(ProjectCommands, TheCloseEndsTheAutoSaveAndThePowerBeforeTheQuestion)
 TEST_F(ProjectCommands, AtExitOnlyWrittenPdfAndOtherFilesStay)
 {
     const fs::path temp = folder / "Temp";
-    for (const char* name : {"Undo_Dat.Tmp", "Redo_Dat.Tmp", "autosave.tmp", "123.tmp", "bitmap_1.TMP", "keep.txt"})
+    for (const char* name : {"Undo_Dat.Tmp", "Redo_Dat.Tmp", "autosave.tmp", "123.tmp", "bitmap_1.TMP", "keep.txt",
+                             "_temp_export_bitmap_2.bmp", "keep.bmp"})
         std::ofstream(temp / name) << "x";
     const std::string unused = GetUniqueTempFileName(temp.string(), "pdf", true);
     const std::string written = GetUniqueTempFileName(temp.string(), "pdf", true);
@@ -323,7 +324,7 @@ TEST_F(ProjectCommands, AtExitOnlyWrittenPdfAndOtherFilesStay)
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(temp)) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{fs::path(written).filename().string(), "keep.txt"}));
+    EXPECT_EQ(left, (std::vector<std::string>{fs::path(written).filename().string(), "keep.bmp", "keep.txt"}));
     EXPECT_FALSE(fs::exists(layout));
 }
 
