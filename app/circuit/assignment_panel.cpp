@@ -159,8 +159,6 @@ ParentOptions parentOptions(int32_t classType, int32_t symbolClass)
     return o;
 }
 
-int32_t rgbOf(const QColor& colour) { return colour.red() | (colour.green() << 8) | (colour.blue() << 16); }
-
 QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 
 // Places a label at the page's left margin, one line below the previous.

@@ -94,6 +94,8 @@ QColor InterfaceColor(int entry)
 
 QColor colorOfRgb(int32_t rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
+int32_t rgbOf(const QColor& colour) { return colour.red() | (colour.green() << 8) | (colour.blue() << 16); }
+
 QSize windowSizeOf(const QWidget& form)
 {
     return form.isWindow() ? form.frameGeometry().size() : form.size();

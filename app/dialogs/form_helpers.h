@@ -53,6 +53,8 @@ void SetInterfaceColorSource(InterfaceColorSource source);
 QColor InterfaceColor(int entry);
 // An RGB value as the program stores colours (0x00BBGGRR).
 QColor colorOfRgb(int32_t rgb);
+// The stored form (0x00BBGGRR) of a colour.
+int32_t rgbOf(const QColor& colour);
 
 // The size a form's frame and client area take together (its geometry before
 // the window system has framed it).

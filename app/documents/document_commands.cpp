@@ -23,9 +23,6 @@ namespace {
 DocumentPane* paneOf(int32_t document) { return hasDocumentContent(document) ? documentPane(document) : nullptr; }
 DocumentPane* currentPane() { return paneOf(CurrentDocumentIndex()); }
 
-// A colour as stored (0x00BBGGRR) and back.
-int32_t rgbOf(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-
 void cut(DocumentPane& pane)
 {
     if (pane.textCursor().hasSelection() && pane.editable()) pane.cut();
