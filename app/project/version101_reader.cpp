@@ -114,13 +114,20 @@ void storePowerPointsAndTransformers(const Version101Content& c)
     }
 }
 
+// A range table sized and filled through its engine calls.
+void storeRanges(const std::vector<rw::PTRRANGE>& ranges, void (*size)(int32_t, int32_t),
+                 void (*setStart)(int32_t, int32_t), void (*setEnd)(int32_t, int32_t))
+{
+    size(count(ranges), 0);
+    for (int32_t i = 1; i <= count(ranges); ++i) {
+        setStart(i, ranges[static_cast<size_t>(i)].First);
+        setEnd(i, ranges[static_cast<size_t>(i)].Last);
+    }
+}
+
 void storeDrawing(const Version101Content& c)
 {
-    SIZELADDRAWPTRSARRAY(count(c.drawRanges), 0);
-    for (int32_t i = 1; i <= count(c.drawRanges); ++i) {
-        SETLADDRAWPTRSSTART(i, c.drawRanges[static_cast<size_t>(i)].First);
-        SETLADDRAWPTRSEND(i, c.drawRanges[static_cast<size_t>(i)].Last);
-    }
+    storeRanges(c.drawRanges, SIZELADDRAWPTRSARRAY, SETLADDRAWPTRSSTART, SETLADDRAWPTRSEND);
     SIZELADDRAWARRAY(count(c.primitives), 0);
     for (int32_t i = 1; i <= count(c.primitives); ++i)
         SETLADDRAWSTRUCTURE(i, UnpackLadDraw(c.primitives[static_cast<size_t>(i)]));
@@ -194,19 +201,12 @@ void storeGroups(const Version101Content& c)
     SIZELADASSIGNMENTARRAY(count(c.assignments), 0);
     for (int32_t i = 1; i <= count(c.assignments); ++i)
         SETLADASSIGNMENTSTRUCTURE(i, UnpackLadAssignment(c.assignments[static_cast<size_t>(i)]));
-    SIZELADASSIGNMENTPTRSARRAY(count(c.assignmentRanges), 0);
-    for (int32_t i = 1; i <= count(c.assignmentRanges); ++i) {
-        SETLADASSIGNMENTPTRSSTART(i, c.assignmentRanges[static_cast<size_t>(i)].First);
-        SETLADASSIGNMENTPTRSEND(i, c.assignmentRanges[static_cast<size_t>(i)].Last);
-    }
+    storeRanges(c.assignmentRanges, SIZELADASSIGNMENTPTRSARRAY, SETLADASSIGNMENTPTRSSTART,
+                SETLADASSIGNMENTPTRSEND);
     SIZECOMMONPOINTARRAY(count(c.commonPoints), 0);
     for (int32_t i = 1; i <= count(c.commonPoints); ++i)
         SETCOMMONPOINTSTRUCTURE(i, UnpackCommonPoint(c.commonPoints[static_cast<size_t>(i)]));
-    SIZECOMMONPOINTPTRARRAY(count(c.commonPointRanges), 0);
-    for (int32_t i = 1; i <= count(c.commonPointRanges); ++i) {
-        SETCOMMONPOINTPTRSTART(i, c.commonPointRanges[static_cast<size_t>(i)].First);
-        SETCOMMONPOINTPTREND(i, c.commonPointRanges[static_cast<size_t>(i)].Last);
-    }
+    storeRanges(c.commonPointRanges, SIZECOMMONPOINTPTRARRAY, SETCOMMONPOINTPTRSTART, SETCOMMONPOINTPTREND);
     SIZEPANELBUTTONASSIGNMENTARRAY(kVersion101PanelButtons - 1);
     for (size_t i = 0; i < c.panelButtons.size(); ++i)
         SETPANELBUTTONSTRUCTURE(static_cast<int32_t>(i),

@@ -23,6 +23,7 @@
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 #include "tests/app/window_render_support.h"
@@ -42,17 +43,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
+using testing::readBytes;
+using testing::writeBytes;
 
 std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 

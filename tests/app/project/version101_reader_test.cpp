@@ -17,6 +17,7 @@
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 #include "tests/app/project/version101_writer.h"
@@ -37,17 +38,8 @@ using old101::Diagram;
 constexpr size_t kPowerPointsWord = 0;
 constexpr size_t kDrawRangesWord = 2;
 
-std::vector<uint8_t> readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
+using testing::readBytes;
+using testing::writeBytes;
 
 Version101Code decoded(const Diagram& d) { return decodeVersion101File(old101::write(d)).code; }
 
@@ -450,6 +442,7 @@ TEST_F(Version101Reader, AnOldFileOpensThroughOpenProjectAndSavesAsTheCurrentVer
     ASSERT_EQ(StartNewDiagram(0, 0), 0);
     const std::string path = file("Old Plant.lad");
     writeBytes(path, old101::write(d));
+    writeBytes(::testing::TempDir() + "version101_old_plant.lad", old101::write(d)); // to open in the program
     SetFileBrowserHandler([&](const FileBrowserRequest&) {
         return FileBrowserAnswer{false, folder.string(), "Old Plant.lad"};
     });
