@@ -239,6 +239,7 @@ TEST_F(Version101Reader, SymbolsComeFromTheSystemLibraryAndTheFileAndCellsFollow
     EXPECT_EQ(cellAt(1, 1, 3).SymbolCode, 12);
     EXPECT_EQ(cellAt(1, 1, 3).AssignmentLink, 1);
     EXPECT_EQ(cellAt(1, 1, 2).SymbolCode, -1);
+    EXPECT_EQ(cellAt(1, 1, 2).RBLine, 1) << "line code bits 2 and 4";
     EXPECT_EQ(cellAt(2, 0, 1).SymbolCode, -1);
     const rw::LADINDEX turned = cellAt(2, 1, 1);
     EXPECT_EQ(turned.SymbolCode, 3) << "old symbol 4";

@@ -259,7 +259,7 @@ inline Diagram sampleDiagram()
     d.cells[{3, 1, 2}] = symbolCell(2, {3, 4, -1, -1, -1, 0});
     d.cells[{3, 1, 3}] = symbolCell(-1, {5, -1, -1, -1, -1, 0});
     d.cells[{1, 1, 1}].property1 = 2.5f;
-    d.cells[{1, 1, 1}].leftTop = 0x14; // bits 2 and 4: a plain line
+    d.cells[{1, 1, 2}].rightBottom = 0x14; // bits 2 and 4: a plain line
     d.crossovers[{2, 2}] = 3;
     d.assignments = {{1, 0, 1, 0, 1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}};
     d.assignmentRanges = {{1, 1}};
