@@ -96,6 +96,8 @@ protected:
 TEST_F(LibraryToolTipWindow, ARestStartsTheDelayWhoseEndShowsTheTipAndEveryCellChangeRestartsIt)
 {
     const int32_t cell = cellOf("CR COIL");
+    window_->Picture1->setFocus();
+    ASSERT_TRUE(event_pump::waitUntil([&] { return window_->Picture1->hasFocus(); }, event_pump::kGenerousMs));
     pointAt(centreOf(cell));
     EXPECT_TRUE(tip().Timer1.isActive());
     EXPECT_EQ(tip().Timer1.interval(), 500);
@@ -108,8 +110,9 @@ TEST_F(LibraryToolTipWindow, ARestStartsTheDelayWhoseEndShowsTheTipAndEveryCellC
     EXPECT_TRUE(shown.HiTime1.isActive());
     EXPECT_EQ(shown.HiTime1.interval(), 50);
     EXPECT_EQ(shown.pos(), QCursor::pos() + QPoint(-5, 40));
-    EXPECT_FALSE(shown.isActiveWindow());
-    EXPECT_NE(QApplication::focusWidget(), &shown);
+    settle();
+    EXPECT_TRUE(window_->Picture1->hasFocus()) << "the tip never takes the focus";
+    EXPECT_TRUE(window_->isActiveWindow());
 
     // Three frames: the step runs 1, 2, 3 and the picture changes with them.
     ASSERT_TRUE(tip().Timer2.isActive());
