@@ -21,8 +21,6 @@ void ShowDiagramPrintPreview(int32_t firstRung, int32_t lastRung, int32_t firstC
 
 // ---- Library, script, workbook ----------------------------------------------
 void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName);
-void AddScriptLine(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action, int32_t delay,
-                   const std::string& description);
 void SendActionLinkToWorkbook(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action);
 
 } // namespace relaywright::standin
