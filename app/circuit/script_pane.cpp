@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kIconSize = 20;
 constexpr int kToolbarTop = 2, kListGap = 4;
-constexpr std::array<int, kScriptLineColumns> kColumnWidths{28, 70, 220, 150, 150, 260};
+constexpr std::array<int, kScriptLineColumns> kColumnWidths{28, 90, 210, 230, 180, 270};
 
 void drawItemPicture(QPainter& p, int32_t position)
 {
@@ -176,6 +176,8 @@ void ScriptPane::buildToolbar()
         }
         action->setObjectName(QStringLiteral("scriptItem%1").arg(position));
         items_[static_cast<size_t>(position)] = action;
+        // The buttons take no keyboard focus: it stays with the list.
+        if (QWidget* button = cttoolbarSimulationScript->widgetForAction(action)) button->setFocusPolicy(Qt::NoFocus);
     }
 }
 
@@ -195,8 +197,10 @@ void ScriptPane::buildList()
     list->installEventFilter(this);
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this] { selectionChangedByUser(); });
     connect(list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int) { itemChangedByUser(item); });
-    connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (!showing_) scriptList().setListIndex(item ? ctlistSimulationScript->indexOfTopLevelItem(item) : -1);
+    connect(list, &QTreeWidget::currentItemChanged, this, [this] {
+        if (showing_) return;
+        takeCurrentLine();
+        UpdateScriptToolbarState(); // "Add " or "Insert "
     });
     connect(list, &QTreeWidget::itemClicked, this, [this] {
         if (!showing_) ScriptListClick();
@@ -260,7 +264,15 @@ void ScriptPane::selectionChangedByUser()
     for (int32_t i = 0; i < model.ListCount(); ++i)
         model.setSelected(i, ctlistSimulationScript->topLevelItem(i)->isSelected());
     model.changed = hook;
+    takeCurrentLine();
     ScriptListSelectionChanged();
+}
+
+void ScriptPane::takeCurrentLine()
+{
+    QTreeWidgetItem* current = ctlistSimulationScript->currentItem();
+    const int32_t index = current ? ctlistSimulationScript->indexOfTopLevelItem(current) : -1;
+    if (scriptList().ListIndex() != index) scriptList().setListIndex(index);
 }
 
 void ScriptPane::itemChangedByUser(QTreeWidgetItem* item)

@@ -44,6 +44,8 @@ private:
     void buildList();
     void layOut();
     void selectionChangedByUser();
+    // The widget's current line into the list's state.
+    void takeCurrentLine();
     void itemChangedByUser(QTreeWidgetItem* item);
 
     std::array<QAction*, 23> items_{};

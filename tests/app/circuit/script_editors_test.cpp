@@ -6,9 +6,11 @@
 #include "app/dialogs/message_box.h"
 #include "app/settings/settings_ini.h"
 #include "tests/app/circuit/script_test_support.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -216,6 +218,33 @@ TEST_F(ScriptEditors, ThePromptEditorStoresTypeAndButtonPositions)
     EXPECT_EQ(std::tie(p.Enabled, p.ClassType, p.Action, p.Column, p.Rung), std::make_tuple(1, -99, 0, 0, 0));
     EXPECT_FLOAT_EQ(p.Delay, 3.0f);
     EXPECT_EQ(FormatScriptLine(p), "\n3.0s\nReady?\nUser Prompt\nBoth\n");
+}
+
+} // namespace
+} // namespace relaywright
+
+namespace relaywright {
+namespace {
+
+TEST_F(ScriptEditors, PicturesOfTheThreeForms)
+{
+    const auto save = [](QWidget& form, const char* name) {
+        form.show();
+        event_pump::settle();
+        const QString path = QDir(QString::fromStdString(::testing::TempDir())).filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(form.grab().save(path));
+        std::cout << "picture: " << path.toStdString() << std::endl;
+    };
+    frmSimulationScriptSymbolEditor symbol;
+    symbol.Setup(2);
+    symbol.resize(700, 460);
+    save(symbol, "script_symbol_editor.png");
+    frmSimulationScriptDrawingObjectEditor object;
+    object.Setup(3);
+    save(object, "script_drawing_object_editor.png");
+    frmSimulationScriptPromptEditor prompt;
+    prompt.Setup(4);
+    save(prompt, "script_prompt_editor.png");
 }
 
 } // namespace
