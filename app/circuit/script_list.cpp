@@ -1,6 +1,7 @@
 #include "app/circuit/script_list.h"
 
 #include "app/circuit/run_script_lines.h"
+#include "app/circuit/script_commands.h"
 #include "app/circuit/script_lines.h"
 #include "engine/rw16.h"
 
@@ -294,6 +295,7 @@ int32_t AddScriptLine(int32_t classType, int32_t rung, int32_t plane, int32_t co
     }
     list.setChecked(index, true);
     list.setListIndex(index);
+    UpdateScriptToolbarState();
     return list.ListIndex();
 }
 
@@ -323,6 +325,9 @@ void AddDrawingObjectScriptLines(int32_t toolType, int32_t handle)
     list.setListIndex(hadCurrent ? hide : -1);
     list.setSelected(show, true);
     list.setSelected(hide, true);
+    // The object is drawn: the item that chose its tool comes up.
+    ReleaseScriptToolbarItem();
+    UpdateScriptToolbarState();
 }
 
 // ---------------------------------------------------------------------------

@@ -100,7 +100,10 @@ TEST_F(ScriptList, AddingAppendsWithoutACurrentLineAndInsertsBeforeTheSelectedOr
 
 TEST_F(ScriptList, DrawnObjectsGetNumberedShowAndHidePairsAtTheCurrentLine)
 {
+    ScriptToolbarCommand(kFirstDrawingObjectPosition, 1);
     AddDrawingObjectScriptLines(kLineTool, kFirstHandle);
+    EXPECT_FALSE(scriptToolbar().down(kFirstDrawingObjectPosition)); // drawn: the item comes up
+    EXPECT_TRUE(scriptToolbar().item(18).enabled);                   // the new pair is selected
     AddDrawingObjectScriptLines(kLineTool, kSecondHandle);
     EXPECT_EQ(descriptions(), (std::vector<std::string>{"Line #1", "Line #1", "Line #2", "Line #2"}));
     EXPECT_EQ(scriptList().ListIndex(), -1);
