@@ -10,8 +10,9 @@
 // tests replace members and call resetScriptPaneServices().
 //
 // Deliberate differences from the plain reading of the design:
-// - Ticking or unticking a line marks the diagram modified (the Enabled flag
-//   is saved with the diagram).
+// - Ticking or unticking a line, and a line added by AddScriptLine (the
+//   context menu's script items among its callers), mark the diagram
+//   modified: both are saved with the diagram.
 // - Deleting a "Show" step deletes its drawing object only when no remaining
 //   step names the object.
 // - The steps of an object are told by their kind as well as their handle:

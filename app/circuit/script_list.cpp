@@ -3,6 +3,7 @@
 #include "app/circuit/run_script_lines.h"
 #include "app/circuit/script_commands.h"
 #include "app/circuit/script_lines.h"
+#include "app/editing/new_diagram.h"
 #include "engine/rw16.h"
 
 #include <algorithm>
@@ -295,6 +296,7 @@ int32_t AddScriptLine(int32_t classType, int32_t rung, int32_t plane, int32_t co
     }
     list.setChecked(index, true);
     list.setListIndex(index);
+    SetDiagramModified(); // the step is saved with the diagram
     UpdateScriptToolbarState();
     return list.ListIndex();
 }

@@ -3,6 +3,7 @@
 // messages that keep a form open, and Enter.
 
 #include "app/circuit/script_editors.h"
+#include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/settings/settings_ini.h"
 #include "tests/app/circuit/script_test_support.h"
@@ -169,6 +170,30 @@ TEST_F(ScriptEditors, MissingActionOrDescriptionKeepsTheFormOpenAndWritesNothing
     form.Command1[1]->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_EQ(form.PRV_RetArrayIndex, 0);
+}
+
+TEST_F(ScriptEditors, TheSymbolEditorKeepsItsPlaceWithinItsBoundsInTheSettings)
+{
+    const std::string file = MainSettingsFile();
+    const char* section = "Script Symbol Action Assignment";
+    WriteIniValue(file, section, "Form State", "1"); // closed minimised: comes back normal
+    WriteIniValue(file, section, "Form Width", "300");
+    WriteIniValue(file, section, "Form Height", "7950");
+    WriteIniValue(file, section, "Form Left", "-600");
+    WriteIniValue(file, section, "Form Top", "1500");
+    frmSimulationScriptSymbolEditor form;
+    EXPECT_FALSE(form.isMaximized());
+    EXPECT_EQ(form.geometry(), QRect(0, 100, 718 - kFrameWidthAllowance, 530 - kFrameHeightAllowance));
+    form.move(30, 45);
+    form.Command1[1]->click();
+    const auto stored = [&](const char* key) {
+        return iniInt(GetIniValue(file, section, key, -1.0, kIniNumber));
+    };
+    EXPECT_EQ(stored("Form State"), 0);
+    EXPECT_EQ(stored("Form Width"), 718 * kTwipsPerPixel);
+    EXPECT_EQ(stored("Form Height"), 530 * kTwipsPerPixel);
+    EXPECT_EQ(stored("Form Left"), 30 * kTwipsPerPixel);
+    EXPECT_EQ(stored("Form Top"), 45 * kTwipsPerPixel);
 }
 
 TEST_F(ScriptEditors, TheDrawingObjectEditorChangesDescriptionAndDelayOnly)

@@ -73,6 +73,7 @@ TEST_F(ScriptList, AddingAppendsWithoutACurrentLineAndInsertsBeforeTheSelectedOr
 {
     EXPECT_EQ(AddScriptLine(16, 1, 1, 1, 2, 0, "ignored"), 0);
     EXPECT_EQ(scriptStepCount(), 1);
+    EXPECT_TRUE(modified());
     EXPECT_EQ(descriptions(), (std::vector<std::string>{"Main Breaker"}));
     // The current line stays on the new one; the next goes before it.
     EXPECT_EQ(AddScriptLine(2, 1, 1, 2, 4, 0, ""), 0);
