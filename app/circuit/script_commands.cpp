@@ -260,8 +260,16 @@ void deleteSelectedLines()
     call(scriptPaneServices().RedrawDiagramWindows);
 }
 
+// The script changes only with the power off and the "Simulation Script"
+// permission normal, however a command is reached.
+bool scriptMayChange()
+{
+    return GETGLBPOWERSWITCH() == 0 && ACCESSPERMISSIONFLAG(0, kScriptPermission, 0) == 0;
+}
+
 void runEditingCommand(int32_t position, int32_t command)
 {
+    if (!scriptMayChange()) return;
     const ScriptPaneServices& s = scriptPaneServices();
     switch (command) {
     case scriptcommand::kAddSymbolAction: addFromEditor(s.symbolEditor, true); break;
@@ -456,7 +464,8 @@ void ScriptListKeyDown(int key)
             ScriptListCheckChanged(current, !list.line(current).checked);
         break;
     case Qt::Key_Delete:
-        if (scriptToolbar().item(kDeletePosition).enabled) ScriptToolbarCommand(kDeletePosition, 1);
+        if (const ScriptToolbarItem& item = scriptToolbar().item(kDeletePosition); item.visible && item.enabled)
+            ScriptToolbarCommand(kDeletePosition, 1);
         break;
     default: break;
     }

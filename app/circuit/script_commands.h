@@ -19,6 +19,9 @@
 //   a symbol step's plane (0 or 1) is never taken for a handle.
 // - The selection shows the script border only around the cell of a symbol
 //   step (a prompt's or an object's fields name no cell).
+// - The editing commands check the power and the permission themselves, and
+//   the Delete key acts only through a shown item: a running script's steps
+//   are never deleted under it.
 
 #include "app/circuit/script_toolbar_rules.h"
 

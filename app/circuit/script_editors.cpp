@@ -6,14 +6,16 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/new_diagram.h"
+#include "app/mainwindow/main_window.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/symbols/symbol_library_window.h"
+#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -90,7 +93,7 @@ void writePlacement(const EditorPlacement& p)
 template <class Form>
 int32_t showEditor(int32_t n)
 {
-    Form form;
+    Form form(mainWindow()); // centred over the main window, not in the task bar
     form.Setup(n);
     form.exec();
     return form.PRV_RetArrayIndex;
@@ -235,6 +238,8 @@ frmSimulationScriptSymbolEditor::frmSimulationScriptSymbolEditor(QWidget* parent
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setSizeGripEnabled(true);
     setMinimumSize(675 - kFrameWidthAllowance, 460 - kFrameHeightAllowance);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setMaximumWidth(screen->geometry().width() + 8 - kFrameWidthAllowance);
 
     ctlistSelections = new QTreeWidget(this);
     ctlistSelections->setObjectName(QStringLiteral("ctlistSelections"));

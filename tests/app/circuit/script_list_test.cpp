@@ -415,6 +415,17 @@ TEST_F(ScriptList, KeysSelectionAndDoubleClickReachTheirHandlers)
     UpdateScriptToolbarState();
     ScriptListKeyDown(Qt::Key_Delete);
     EXPECT_EQ(scriptStepCount(), 5);
+    // Nor does a command reached any other way, or the key while the script runs.
+    ScriptToolbarCommand(kDeletePosition, 1);
+    ScriptToolbarCommand(5, 1);
+    EXPECT_EQ(scriptStepCount(), 5);
+    EXPECT_TRUE(editorModes.empty());
+    ACCESSPERMISSIONFLAG(1, 9, 0);
+    SETGLBPOWERSWITCH(1);
+    UpdateScriptToolbarState();
+    ScriptListKeyDown(Qt::Key_Delete);
+    EXPECT_EQ(scriptStepCount(), 5);
+    EXPECT_EQ(messages.shown.size(), 1u); // the one delete answered above
 }
 
 TEST_F(ScriptList, StepQueriesTellAnObjectsLinesByKindAndHandle)
