@@ -46,11 +46,7 @@ int32_t objectIndexOf(int32_t handle) { return ACCESSDRAWINGOBJECTHANDLE(kFindHa
 
 bool isDrawingObjectLine(int32_t index) { return isDrawingObjectStep(stepOfLine(index)); }
 
-void setLineFromStep(int32_t index, const rw::ScriptStep& step)
-{
-    ScriptListControl& list = scriptList();
-    list.setText(index, FormatScriptLine(step));
-}
+void setLineFromStep(int32_t index, const rw::ScriptStep& step) { scriptList().setText(index, FormatScriptLine(step)); }
 
 // ---- 5 and 19: a step made by an editor, added at the current line.
 void addFromEditor(const std::function<int32_t(int32_t)>& editor, bool markModified)
