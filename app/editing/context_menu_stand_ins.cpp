@@ -52,13 +52,6 @@ void ShowSymbolInLibrary(const std::string& libraryDescription, const std::strin
     notBuilt("Show Symbol In Library", "ShowSymbolInLibrary " + libraryDescription + "|" + symbolName);
 }
 
-void AddScriptLine(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action, int32_t delay,
-                   const std::string& description)
-{
-    notBuilt("Send Simulation Action To Simulation Script", "AddScriptLine " + std::to_string(classType) + " " + cellText(rung, plane, column) + " " +
-           std::to_string(action) + " " + std::to_string(delay) + " " + description);
-}
-
 void SendActionLinkToWorkbook(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action)
 {
     notBuilt("Send Simulation Action Link To Workbook", "SendActionLinkToWorkbook " + std::to_string(classType) + " " + cellText(rung, plane, column) + " " +

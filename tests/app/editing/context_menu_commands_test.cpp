@@ -2,6 +2,8 @@
 // orientation, block lines and labels, the power-point rows, the guards, the
 // modified flag and undo after each command, and the symbol menu's choice.
 
+#include "app/circuit/script_lines.h"
+#include "app/circuit/script_list.h"
 #include "app/commands/commands.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/value_prompt.h"
@@ -363,6 +365,22 @@ TEST_F(ContextMenuCommands, DialogRowsReachTheirStandInsWhichSayTheyAreNotAvaila
     EXPECT_EQ(cellAt(5, 7).SymbolCode, 0);
     EXPECT_TRUE(modified());
     EXPECT_EQ(LastUndoKind(), 1) << "the delete's own undo step";
+}
+
+TEST_F(ContextMenuCommands, TheScriptItemsAddTheSymbolsActionToTheScript)
+{
+    ASSERT_GT(place("NO CONTACT", 5, 7), 0);
+    symbolCommand(56, 5, 7); // "Activate"
+    ASSERT_EQ(scriptStepCount(), 1);
+    const rw::ScriptStep step = *readScriptStep(1);
+    EXPECT_EQ(std::tie(step.ClassType, step.Action, step.Rung, step.Plane, step.Column),
+              std::make_tuple(10, 2, 5, kHorizontal, 7));
+    EXPECT_EQ(scriptLineColumn(scriptList().line(0).text, 5), "Activate");
+    EXPECT_TRUE(modified());
+    EXPECT_TRUE(messages_.shown.empty());
+    rw::ScriptStep none{};
+    ACCESSSIMULATIONSCRIPTARRAY(1, 0, none);
+    scriptList().Clear();
 }
 
 TEST_F(ContextMenuCommands, NothingChangesWhileTheDiagramIsLockedOrPowered)
