@@ -12,6 +12,7 @@
 #include <regex>
 
 using namespace relaywright;
+using relaywright::testing::RecordingPreviewView;
 
 namespace {
 
@@ -282,7 +283,7 @@ TEST_F(PrintPreviewSetup, ACustomRangeIsCutToTheUsedAreaAndFillsTheSpecificRange
     bench::buildLargeDiagram(30, 8);
     std::vector<std::string> shown;
     const PrintPreviewWindowFactory previous = SetPrintPreviewWindowFactory([&shown] {
-        auto window = std::make_unique<standin::RecordingPreviewView>();
+        auto window = std::make_unique<RecordingPreviewView>();
         shown.push_back("loaded");
         return window;
     });

@@ -7,7 +7,7 @@
 #include "app/colours/colour_schemes.h"
 #include "app/editing/fonts.h"
 #include "app/printing/print_preview.h"
-#include "app/printing/print_preview_stand_ins.h"
+#include "tests/app/printing/recording_preview_view.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup_services.h"
 #include "app/startup/startup_stand_ins.h"
@@ -143,7 +143,7 @@ protected:
         ACCESSLEGENDSIZE(1, 4, top);
     }
 
-    standin::RecordingPreviewView view;
+    RecordingPreviewView view;
 
 private:
     void saveTextStyles()
