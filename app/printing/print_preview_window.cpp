@@ -49,6 +49,7 @@ constexpr int kMinimumHeight = 572;
 constexpr int kDrawDelayMs = 50;
 constexpr int kSelectionDelayMs = 350;
 constexpr int kTipDelayMs = 250;
+constexpr int32_t kMessageSliceMs = 50;
 constexpr int kIconSize = 20;
 constexpr int32_t kPowerOn = 1, kPowerTripped = 2;
 constexpr int32_t kWhiteFlow = 15;
@@ -277,6 +278,8 @@ void frmDiagramPrintPreview::build()
     buildSettingsPanel();
     buildOverview();
     buildStatusPanel();
+    // Enter belongs to the fields (the scale, the range boxes), never to a default button.
+    for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
 }
 
 void frmDiagramPrintPreview::buildToolbarStrip()
@@ -423,7 +426,6 @@ void frmDiagramPrintPreview::buildSettingsPanel()
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdClose = new QPushButton(QStringLiteral("Close"), picInfo);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    for (QPushButton* b : {cmdPrint, cmdClose}) b->setAutoDefault(false);
     connect(cmdPrint, &QPushButton::clicked, this, [this] { printPages(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -485,7 +487,6 @@ void frmDiagramPrintPreview::buildStatusPanel()
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), pnlStatusWindow);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(120, 54, 80, 26);
-    cmdCancel->setAutoDefault(false);
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         if (preview_) preview_->CancelPrinting();
     });
@@ -641,8 +642,9 @@ void frmDiagramPrintPreview::LetMessagesRun(int32_t waitMs)
         QCoreApplication::processEvents();
         return;
     }
+    // In slices, so the caller sees "Cancel" and its clock soon.
     QEventLoop loop;
-    QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(std::min(waitMs, kMessageSliceMs), &loop, &QEventLoop::quit);
     loop.exec();
 }
 

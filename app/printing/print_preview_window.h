@@ -44,7 +44,6 @@ class QToolButton;
 
 namespace relaywright {
 
-class PreviewCanvas;
 
 class frmDiagramPrintPreview : public FormDialog, public PrintPreviewView {
 public:
@@ -82,7 +81,7 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdClose = nullptr;
     QWidget* picOverview0 = nullptr; // the overview
-    PreviewCanvas* picOverview1 = nullptr; // the page canvas
+    QWidget* picOverview1 = nullptr; // the page canvas
     QScrollBar* HScroll = nullptr;
     QScrollBar* VScroll = nullptr;
     QWidget* picCorner = nullptr;
