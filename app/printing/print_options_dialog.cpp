@@ -182,7 +182,7 @@ void frmDiagramPrintOptions::ApplyEnablingRules()
 void frmDiagramPrintOptions::DrawBorderSamples()
 {
     QImage ground(picBorderStyles->size(), QImage::Format_RGB32);
-    ground.fill(InterfaceColor(0));
+    ground.fill(picBorderStyles->palette().color(QPalette::Window));
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
     const gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(ground);
     const gdi::HGDIOBJ previous = gdi::SelectObject(dc, bitmap);

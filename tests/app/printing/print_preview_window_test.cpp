@@ -163,7 +163,7 @@ protected:
 
 TEST_F(PrintPreviewWindow, TwoPagesClickedOffAreLeftOutOfThePrintAndCloseWritesItsKeys)
 {
-    openFixture("Page Usage=1\nBorder=1\nLegend=1\nScale=0.8\nZoom=0.3\n", 18, 14);
+    openFixture("Page Usage=1\nBorder=1\nLegend=1\nScale=0.8\nZoom=0.25\n", 18, 14);
     const QString out = QString::fromStdString(::testing::TempDir());
     printTheDiagram([&](frmDiagramPrintPreview& window) {
         const PreviewState& s = window.preview()->state;
@@ -193,7 +193,7 @@ TEST_F(PrintPreviewWindow, TwoPagesClickedOffAreLeftOutOfThePrintAndCloseWritesI
     }
     EXPECT_TRUE(messages_->shown.empty());
     EXPECT_EQ(setting("Scale"), "0.8");
-    EXPECT_EQ(setting("Zoom"), "0.3");
+    EXPECT_EQ(setting("Zoom"), "0.25");
     EXPECT_EQ(setting("Pen Width"), "1");
     EXPECT_EQ(setting("Form Width"), std::to_string(760 * 15));
     EXPECT_EQ(setting("Form Height"), std::to_string(560 * 15));
