@@ -546,8 +546,6 @@ void frmDiagramPrintPreview::showEvent(QShowEvent* event)
     RedrawOverview();
 }
 
-void frmDiagramPrintPreview::activated() { picOverview1->setFocus(Qt::OtherFocusReason); }
-
 void frmDiagramPrintPreview::rememberPlacement()
 {
     if (!placed_) return;
@@ -571,7 +569,8 @@ void frmDiagramPrintPreview::warnOfWhitePowerFlow()
     ShowMessageBox("One or more transformers or power points are using white as the power flow color. White will not "
                    "be visible when printed. In order to see the power flow in the print you will need to change it "
                    "to a color other than white.",
-                   msgbox::kOk | msgbox::kIconInformation, kProgramTitle, this, "Don't show this message in the future.",
+                   msgbox::kOk | msgbox::kIconInformation, kProgramTitle, parentWidget(),
+                   "Don't show this message in the future.",
                    0, &dontShow, 0, kMessageMaxWidth);
     if (dontShow != 0) WriteIniValue(MainSettingsFile(), "Messages", kWhiteFlowKey, "1");
 }
@@ -812,6 +811,7 @@ void frmDiagramPrintPreview::DrawVisiblePages()
 void frmDiagramPrintPreview::refreshFrames()
 {
     if (!preview_) return;
+    framesShown_.assign(static_cast<size_t>(std::max(0, geometry_.rows * geometry_.columns)), false);
     for (int32_t row = 1; row <= geometry_.rows; ++row)
         for (int32_t column = 1; column <= geometry_.columns; ++column)
             framesShown_[static_cast<size_t>((row - 1) * geometry_.columns + (column - 1))] =
@@ -853,7 +853,7 @@ void frmDiagramPrintPreview::CanvasMoved(QPoint point)
 
 void frmDiagramPrintPreview::showPageTip()
 {
-    if (!preview_ || !picOverview1->underMouse()) return;
+    if (!preview_) return;
     const QPoint at = scroll();
     const std::optional<PageIndex> page = geometry_.pageAt(tipPoint_, at.x(), at.y());
     if (!page) return;
@@ -948,9 +948,8 @@ void frmDiagramPrintPreview::penWidthChosen(int32_t option)
 void frmDiagramPrintPreview::rangeOptionChosen(int32_t option)
 {
     if (filling_ || !preview_) return;
-    preview_->state.printRangeMode = option;
-    showRangeBoxes();
     preview_->SetPrintRange(option, preview_->state.specific);
+    showRangeBoxes();
 }
 
 void frmDiagramPrintPreview::rangeBoxFocused(QLineEdit* box)

@@ -30,6 +30,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -205,6 +206,14 @@ TEST_F(PrintPreviewWindow, CtrlWheelZoomsShiftWheelRescalesAndTheGridFollows)
     openFixture("Zoom=0.5\n");
     printTheDiagram([&](frmDiagramPrintPreview& window) {
         PreviewState& s = window.preview()->state;
+        // A page's tip, a quarter second after the mouse came to rest on it.
+        const QPointF onPage = window.pageGeometry().pageRect(1, 1, 0, 0).center();
+        QMouseEvent move(QEvent::MouseMove, onPage, window.picOverview1->mapToGlobal(onPage), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(window.picOverview1, &move);
+        ASSERT_TRUE(event_pump::waitUntil([&] { return window.ctTips1->isVisible(); }, kGenerousMs));
+        EXPECT_EQ(window.ctTips1->text().toStdString(), pageTipText(1, 1, true));
+
         wheel(window.picOverview1, -120, Qt::ControlModifier); // towards the user
         EXPECT_FLOAT_EQ(s.options.zoom, 0.51f);
         EXPECT_EQ(window.lblZoomValue->text(), QStringLiteral("51%"));
@@ -299,6 +308,28 @@ TEST_F(PrintPreviewWindow, PageOptionsCancelWritesNothingAndOkUnchangedWritesWit
     });
     for (const char* line : {"Page Usage= 0", "Clip Drawing= 0", "Legend= 0", "Border= 0", "Border Type= 1"})
         EXPECT_TRUE(settingsLine(line)) << line;
+}
+
+// Opening while powered with a white power flow warns, until its box is ticked.
+class PrintPreviewWindowLoad : public testing::PrintPreviewTest { };
+
+TEST_F(PrintPreviewWindowLoad, AWhitePowerFlowWarnsUntilTheBoxIsTicked)
+{
+    SIZEPOWERPOINTARRAY(1);
+    rw::POWERPOINT white{};
+    white.Active = 1;
+    white.FlowColour = 15;
+    SETPOWERPOINTSTRUCTURE(1, white);
+    SETGLBPOWERSWITCH(1);
+    messages.answer(msgbox::kResultOk, 1);
+    { frmDiagramPrintPreview window; }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].checkText, "Don't show this message in the future.");
+    EXPECT_EQ(messages.shown[0].title, "The Relaywright");
+    EXPECT_EQ(iniInt(GetIniValue("", "Messages", "Transformer White Color", 0.0, kIniNumber)), 1);
+    { frmDiagramPrintPreview window; }
+    EXPECT_EQ(messages.shown.size(), 1u) << "not again";
+    SETGLBPOWERSWITCH(0);
 }
 
 } // namespace
