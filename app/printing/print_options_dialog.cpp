@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
+#include <QBitmap>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -181,15 +182,21 @@ void frmDiagramPrintOptions::ApplyEnablingRules()
 // Each style's sample, 46 pixels square, drawn by the preview's own border routine.
 void frmDiagramPrintOptions::DrawBorderSamples()
 {
+    // Drawn on a key colour that is then left out, so the samples stand on the frame's own ground.
+    const QColor key(255, 0, 255);
     QImage ground(picBorderStyles->size(), QImage::Format_RGB32);
-    ground.fill(picBorderStyles->palette().color(QPalette::Window));
+    ground.fill(key);
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
     const gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(ground);
     const gdi::HGDIOBJ previous = gdi::SelectObject(dc, bitmap);
     for (size_t n = 0; n < kBorderCodes.size(); ++n)
         PrintBorder(dc, kBorderCodes[n], kSampleX[n], kSampleY[n], kSampleX[n] + kSampleSize,
                     kSampleY[n] + kSampleSize, 0, true);
-    if (const QImage* picture = gdi::BitmapImage(bitmap)) picBorderStyles->setPixmap(QPixmap::fromImage(*picture));
+    if (const QImage* picture = gdi::BitmapImage(bitmap)) {
+        QPixmap samples = QPixmap::fromImage(*picture);
+        samples.setMask(samples.createMaskFromColor(key, Qt::MaskInColor));
+        picBorderStyles->setPixmap(samples);
+    }
     gdi::SelectObject(dc, previous);
     gdi::DeleteDC(dc);
     gdi::DeleteObject(bitmap);
