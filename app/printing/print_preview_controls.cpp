@@ -127,6 +127,13 @@ void drawPicture(QPainter& p, int picture)
     }
 }
 
+void setColour(QWidget& widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(role, colour);
+    widget.setPalette(palette);
+}
+
 QLabel* panelLabel(QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -209,6 +216,24 @@ QToolButton* frmDiagramPrintPreview::toolbarItem(QToolBar* bar, int32_t item) co
     return qobject_cast<QToolButton*>(bar->widgetForAction(actions[item - 1]));
 }
 
+// Items 1 and 2 repeat while held; item 3 acts once a click.
+void frmDiagramPrintPreview::holdToRepeat(QToolBar* bar, HoldRepeat& repeat, void (frmDiagramPrintPreview::*step)(int32_t),
+                                          bool (frmDiagramPrintPreview::*enabled)(int32_t) const)
+{
+    for (int32_t item = 1; item <= 2; ++item) {
+        QToolButton* button = toolbarItem(bar, item);
+        connect(button, &QToolButton::pressed, this, [this, &repeat, step, enabled, item] {
+            repeat.press([this, step, enabled, item] {
+                if (!(this->*enabled)(item)) return false;
+                (this->*step)(item);
+                return true;
+            });
+        });
+        connect(button, &QToolButton::released, this, [&repeat] { repeat.release(); });
+    }
+    connect(bar->actions()[2], &QAction::triggered, this, [this, step] { (this->*step)(3); });
+}
+
 void frmDiagramPrintPreview::build()
 {
     buildToolbarStrip();
@@ -233,18 +258,7 @@ void frmDiagramPrintPreview::buildToolbarStrip()
                            {"Zoom In (Control Key + Mouse Wheel)", "Zoom Out (Control Key + Mouse Wheel)",
                             "Zoom To Extents"},
                            kZoomIn);
-    for (int32_t item = 1; item <= 2; ++item) {
-        QToolButton* button = toolbarItem(cttbZoom, item);
-        connect(button, &QToolButton::pressed, this, [this, item] {
-            zoomRepeat_.press([this, item] {
-                if (!zoomItemEnabled(item)) return false;
-                ZoomItem(item);
-                return true;
-            });
-        });
-        connect(button, &QToolButton::released, this, [this] { zoomRepeat_.release(); });
-    }
-    connect(cttbZoom->actions()[2], &QAction::triggered, this, [this] { ZoomItem(3); });
+    holdToRepeat(cttbZoom, zoomRepeat_, &frmDiagramPrintPreview::ZoomItem, &frmDiagramPrintPreview::zoomItemEnabled);
     lblZoomValue = new QLabel(picToolbar);
     lblZoomValue->setObjectName(QStringLiteral("lblZoomValue"));
     lblTotalPagesSelected = new QLabel(picToolbar);
@@ -269,18 +283,8 @@ void frmDiagramPrintPreview::buildSettingsPanel()
                              "Scale To A Single Page Extents"},
                             kScaleUp);
     cttbScale->setGeometry(8, 20, 96, 32);
-    for (int32_t item = 1; item <= 2; ++item) {
-        QToolButton* button = toolbarItem(cttbScale, item);
-        connect(button, &QToolButton::pressed, this, [this, item] {
-            scaleRepeat_.press([this, item] {
-                if (!scaleItemEnabled(item)) return false;
-                ScaleItem(item);
-                return true;
-            });
-        });
-        connect(button, &QToolButton::released, this, [this] { scaleRepeat_.release(); });
-    }
-    connect(cttbScale->actions()[2], &QAction::triggered, this, [this] { ScaleItem(3); });
+    holdToRepeat(cttbScale, scaleRepeat_, &frmDiagramPrintPreview::ScaleItem,
+                 &frmDiagramPrintPreview::scaleItemEnabled);
     ctnScaleValue = new QLineEdit(scaleFrame);
     ctnScaleValue->setObjectName(QStringLiteral("ctnScaleValue"));
     ctnScaleValue->setGeometry(132, 25, 56, 22);
@@ -372,9 +376,7 @@ void frmDiagramPrintPreview::buildOverview()
     picOverview0 = new QWidget(this);
     picOverview0->setObjectName(QStringLiteral("picOverview0"));
     picOverview0->setAutoFillBackground(true);
-    QPalette palette = picOverview0->palette();
-    palette.setColor(QPalette::Window, kOverviewColour);
-    picOverview0->setPalette(palette);
+    setColour(*picOverview0, QPalette::Window, kOverviewColour);
     picOverview1 = new PreviewCanvas(*this, picOverview0);
     HScroll = new QScrollBar(Qt::Horizontal, picOverview0);
     HScroll->setObjectName(QStringLiteral("HScroll"));
@@ -401,10 +403,8 @@ void frmDiagramPrintPreview::buildOverview()
     ctTips1->setMargin(3);
     ctTips1->setFrameShape(QFrame::Box);
     ctTips1->setAutoFillBackground(true);
-    QPalette tips = ctTips1->palette();
-    tips.setColor(QPalette::Window, tips.color(QPalette::ToolTipBase));
-    tips.setColor(QPalette::WindowText, tips.color(QPalette::ToolTipText));
-    ctTips1->setPalette(tips);
+    setColour(*ctTips1, QPalette::Window, ctTips1->palette().color(QPalette::ToolTipBase));
+    setColour(*ctTips1, QPalette::WindowText, ctTips1->palette().color(QPalette::ToolTipText));
     ctTips1->hide();
 }
 

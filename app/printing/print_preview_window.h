@@ -132,6 +132,8 @@ private:
     void buildOverview();
     void buildStatusPanel();
     QToolBar* makeToolBar(QWidget* parent, const char* name, const std::vector<const char*>& tips, int32_t firstPicture);
+    void holdToRepeat(QToolBar* bar, HoldRepeat& repeat, void (frmDiagramPrintPreview::*step)(int32_t),
+                      bool (frmDiagramPrintPreview::*enabled)(int32_t) const);
     void placeControls();
     void placeToolbarStrip();
     void layOutOverview();
