@@ -204,6 +204,7 @@ TEST_F(PrintPreviewWindow, TwoPagesClickedOffAreLeftOutOfThePrintAndCloseWritesI
 TEST_F(PrintPreviewWindow, CtrlWheelZoomsShiftWheelRescalesAndTheGridFollows)
 {
     openFixture("Zoom=0.5\n");
+    float zoomAtClose = 0;
     printTheDiagram([&](frmDiagramPrintPreview& window) {
         PreviewState& s = window.preview()->state;
         // A page's tip, a quarter second after the mouse came to rest on it.
@@ -223,6 +224,15 @@ TEST_F(PrintPreviewWindow, CtrlWheelZoomsShiftWheelRescalesAndTheGridFollows)
         EXPECT_FLOAT_EQ(s.options.zoom, 0.49f);
         EXPECT_EQ(window.pageGeometry().thumbWidth, rw::roundHalfEven(s.pageWidth * 0.49));
 
+        // Zoom Out held: a step at the press, more while held, none after the release.
+        QToolButton* zoomOut = window.toolbarItem(window.cttbZoom, 2);
+        QTest::mousePress(zoomOut, Qt::LeftButton);
+        EXPECT_FLOAT_EQ(s.options.zoom, 0.48f);
+        ASSERT_TRUE(event_pump::waitUntil([&] { return s.options.zoom <= 0.45f; }, kGenerousMs));
+        QTest::mouseRelease(zoomOut, Qt::LeftButton);
+        EXPECT_FALSE(window.timerZoom.isActive());
+        zoomAtClose = s.options.zoom;
+
         startupState().settings.app.ReverseMouseWheel = false;
         const int32_t rowsBefore = s.totalRows;
         wheel(window.picOverview1, 50 * 120, Qt::ShiftModifier); // 50 notches away: scale 0.5
@@ -239,7 +249,7 @@ TEST_F(PrintPreviewWindow, CtrlWheelZoomsShiftWheelRescalesAndTheGridFollows)
         EXPECT_EQ(window.pageGeometry().rows, s.totalRows);
     });
     EXPECT_TRUE(messages_->shown.empty());
-    EXPECT_EQ(setting("Zoom"), "0.49");
+    EXPECT_EQ(setting("Zoom"), iniSingleText(zoomAtClose));
     EXPECT_EQ(setting("Scale"), "3");
 }
 
