@@ -426,10 +426,10 @@ void frmNewProject::layOutSettingsPage()
                 w == cmdBrowseLegend || w == cmdClearLegend)
                 continue;
             int width = w->sizeHint().width();
-            if (qobject_cast<QSpinBox*>(w)) width = 70;
+            if (qobject_cast<QSpinBox*>(w)) width = 60;
             if (qobject_cast<QComboBox*>(w)) width = 120;
             if (qobject_cast<QPushButton*>(w)) width = std::max(width, 120);
-            if (w == lblMaxRungs || w == lblMaxColumns) width = 140;
+            if (w == lblMaxRungs || w == lblMaxColumns) width = 150;
             if (x + width > row->width() - kRowPadding && x > kCaptionWidth) {
                 x = kCaptionWidth;
                 ++line;
