@@ -22,6 +22,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -40,7 +41,7 @@ namespace {
 constexpr int kWindowWidthTwips = 12300, kWindowHeightTwips = 8580;
 constexpr int kLeastWidth = 760, kLeastHeight = 572;
 constexpr int kDescriptionHeight = twipsToPixels(600);
-constexpr int kCaptionWidth = 160, kRowPadding = 10, kButtonWidth = 80, kButtonHeight = 25;
+constexpr int kCaptionWidth = 170, kRowPadding = 10, kButtonWidth = 80, kButtonHeight = 25;
 constexpr std::array<int32_t, 5> kPowerTypes = {0, 1, 2, 3, 7};
 constexpr std::array<const char*, 5> kPowerCaptions = {"None", "Single Phase, 2-Wire", "Single Phase, 3-Wire",
                                                        "Three Phase", "Three Phase, 4-Wire"};
@@ -212,7 +213,12 @@ frmNewProject::frmNewProject(ProjectTemplateRecord& record, ProjectTemplateConte
     layOut();
 }
 
-frmNewProject::~frmNewProject() = default;
+frmNewProject::~frmNewProject()
+{
+    // The controls outlive this part of the window: a field that loses the
+    // focus as they go must not reach it.
+    for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+}
 
 void frmNewProject::buildPages()
 {
@@ -627,8 +633,29 @@ void frmNewProject::browseLegend()
         takeChosenPath(txtLegend, rw::le::trim(JoinPath(browser.PRV_RetPath, browser.PRV_RetName)));
 }
 
+void frmNewProject::moveEvent(QMoveEvent* event)
+{
+    FormDialog::moveEvent(event);
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const QRect frame = frameGeometry();
+    const WizardPosition held = heldWizardPosition({frame.x(), frame.y()}, frame.width(), screen->size().width(),
+                                                   screen->size().height());
+    if (held != WizardPosition{frame.x(), frame.y()}) move(held.x, held.y);
+}
+
 bool frmNewProject::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in a number field moves on to the next field.
+    const bool numberField = watched == ctnRungs || watched == ctnColumns || watched == ctnVerticalGridSpacing ||
+                             watched == ctnHorizontalGridSpacing;
+    if (event->type() == QEvent::KeyPress && numberField) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild(); // leaving the field holds and writes its value
+            return true;
+        }
+    }
     // The fields select their whole text when they get the focus.
     if (event->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, box, [box] { box->selectAll(); });

@@ -126,6 +126,12 @@ PathRowLayout layOutPathRow(int rowWidth, int textX, int buttonWidth)
     return row;
 }
 
+WizardPosition heldWizardPosition(WizardPosition at, int frameWidth, int screenWidth, int screenHeight)
+{
+    return {std::clamp(at.x, 100 - frameWidth, std::max(100 - frameWidth, screenWidth - 50)),
+            std::clamp(at.y, 0, std::max(0, screenHeight - 50))};
+}
+
 std::string pathTooLongMessage(std::string_view path)
 {
     return "The path of the chosen file is longer than " + std::to_string(wizard::kLongestPath) +

@@ -86,6 +86,15 @@ struct PathRowLayout {
 };
 PathRowLayout layOutPathRow(int rowWidth, int textX, int buttonWidth);
 
+// Where the window may stand (its frame's top left, pixels): the left edge
+// not below 100 - its width, the top not above the screen, neither more than
+// the screen's width or height - 50.
+struct WizardPosition {
+    int x = 0, y = 0;
+    bool operator==(const WizardPosition&) const = default;
+};
+WizardPosition heldWizardPosition(WizardPosition at, int frameWidth, int screenWidth, int screenHeight);
+
 // The message for a chosen path longer than a template holds.
 std::string pathTooLongMessage(std::string_view path);
 // The message for a listed template the reader did not accept.

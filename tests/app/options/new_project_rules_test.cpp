@@ -79,6 +79,13 @@ TEST(NewProjectRules, PageButtonsAndLayout)
     EXPECT_EQ(l.saveAsTemplate.x + l.saveAsTemplate.width, 813 - 23);
     EXPECT_EQ(l.deleteTemplate.x + l.deleteTemplate.width, l.saveAsTemplate.x - 7);
     EXPECT_LT(l.page.y + l.page.height, l.previous.y); // the page ends above the buttons
+    const struct {
+        WizardPosition at, held;
+    } positions[] = {
+        {{10, 10}, {10, 10}},          {{-800, 10}, {-720, 10}}, {{10, -5}, {10, 0}},
+        {{1900, 1100}, {1870, 1030}}, {{-720, 1030}, {-720, 1030}},
+    };
+    for (const auto& p : positions) EXPECT_EQ(heldWizardPosition(p.at, 820, 1920, 1080), p.held) << p.at.x;
     const PathRowLayout row = layOutPathRow(770, 160, 80);
     EXPECT_EQ(row.clearX + 80, 770 - 14);
     EXPECT_EQ(row.browseX + 80, row.clearX - 6);

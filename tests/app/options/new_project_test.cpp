@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -102,6 +104,9 @@ TEST_F(NewProjectWizard, WithoutTemplatesOnlyDefaultIsListedAndFinishWritesIt)
     wizard.show();
     event_pump::settle();
     savePicture(wizard, "new_project_page0.png");
+    wizard.selectPage(3); // the label page of the documents
+    event_pump::settle();
+    savePicture(wizard, "new_project_page3.png");
     wizard.finish();
     const fs::path written = templates / "Default.rpz";
     EXPECT_EQ(fs::file_size(written), 8986u);
@@ -180,13 +185,20 @@ TEST_F(NewProjectWizard, CountsStopAtTheMaximumAndASpacingChangeKeepsThemWithinI
     savePicture(wizard, "new_project_page1.png");
     const int32_t most = TemplateMaximumRungs(22);
     EXPECT_EQ(wizard.lblMaxRungs->text().toStdString(), maximumRungsCaption(most));
+    // Enter in a field moves on and writes it.
+    wizard.ctnRungs->setFocus();
+    wizard.ctnRungs->setValue(30);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(wizard.ctnRungs, &enter);
+    EXPECT_FALSE(wizard.ctnRungs->hasFocus());
+    EXPECT_EQ(record.Rungs, 30);
 
     // The spin stops at the maximum and does not write the record; leaving does.
     wizard.ctnRungs->setValue(most - 1);
     wizard.ctnRungs->stepBy(1);
     wizard.ctnRungs->stepBy(1);
     EXPECT_EQ(wizard.ctnRungs->value(), most);
-    EXPECT_EQ(record.Rungs, 50);
+    EXPECT_EQ(record.Rungs, 30);
     emit wizard.ctnRungs->editingFinished();
     EXPECT_EQ(record.Rungs, most);
     // Raising the spacing would let the rungs pass the maximum: the spin stops.
