@@ -4,6 +4,8 @@
 
 #include "app/options/diagram_size.h"
 
+#include "engine/rw16.h"
+#include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 
@@ -231,6 +233,48 @@ TEST_F(DiagramSizeDialog, EnterTwiceFromTheColumnsReachesOk)
     QImage picture(dialog.size(), QImage::Format_ARGB32);
     dialog.render(&picture);
     picture.save(QString::fromStdString(::testing::TempDir() + "diagram_size_dialog.png"));
+}
+
+} // namespace
+} // namespace relaywright
+
+namespace relaywright {
+namespace {
+
+// The engine's own side: what the diagram uses sets the minimum, and a grown
+// diagram holds its cells and crossovers where they were.
+class DiagramSizeInTheEngine : public library_test::ShippedLibraryDiagram {};
+
+TEST_F(DiagramSizeInTheEngine, TheEngineTargetKeepsCellsAndNamesTheLastUsedColumn)
+{
+    const std::unique_ptr<DiagramResizeTarget> engine = engineResizeTarget();
+    const rw::DIAGRAMSIZE before = engine->size();
+    SIZELADXOVERARRAY(before.Rungs, before.Columns);
+    rw::LADINDEX cell{};
+    GETLADINDEX(3, 1, 4, cell);
+    cell.SymbolCode = 5;
+    SETLADINDEX(3, 1, 4, cell);
+    SETLADXOVER(2, 3, 1);
+    ASSERT_EQ(GETLADXOVER(2, 3), 1);
+    const SizeCheck refused = CheckColNumber(3, *engine);
+    EXPECT_FALSE(refused.accepted);
+    EXPECT_NE(refused.message.find("minimum number of columns for this diagram is 4."), std::string::npos)
+        << refused.message;
+    EXPECT_TRUE(CheckColNumber(4, *engine).accepted);
+    const float zoom = SETSCREENZOOMVALUE(0, 2.0f);
+    ResizeDiagram(before.Rungs + 5, before.Columns + 2, *engine, nullptr);
+    const rw::DIAGRAMSIZE after = engine->size();
+    EXPECT_EQ(after.Rungs, before.Rungs + 5);
+    EXPECT_EQ(after.Columns, before.Columns + 2);
+    rw::LADINDEX kept{};
+    GETLADINDEX(3, 1, 4, kept);
+    EXPECT_EQ(kept.SymbolCode, 5);
+    EXPECT_EQ(GETLADXOVER(2, 3), 1);
+    EXPECT_EQ(GETSCREENZOOMVALUE(0), 2.0f);
+    SETSCREENZOOMVALUE(0, zoom);
+    SIZELADINDEXARRAY(before.Rungs, before.Columns);
+    SIZELADXOVERARRAY(before.Rungs, before.Columns);
+    SETDLLDIAGRAMSIZESTRUCTURE(before);
 }
 
 } // namespace
