@@ -1,6 +1,8 @@
 #include "app/options/diagram_size_rules.h"
 
+#include "app/editing/new_diagram.h"
 #include "app/editing/symbol_cells.h"
+#include "app/editing/undo_service.h"
 #include "app/mainwindow/diagram_spacing.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
@@ -71,7 +73,12 @@ public:
         }
         RedrawDiagramWindows();
     }
-    void markModified() override { ACCESSDIAGRAMMODIFIEDFLAG(1); }
+    // A resize is no undoable edit: the undo of an edit before it is dropped.
+    void markModified() override
+    {
+        SetDiagramModified();
+        ResetUndoRedo();
+    }
 };
 
 // The message of a count below what the diagram uses, or above what the

@@ -48,6 +48,7 @@ public:
     virtual void computeDisplayRecords() = 0;
     // Both windows' scroll bars reset, the windows laid out and redrawn.
     virtual void layOutWindows() = 0;
+    // The diagram marked modified (both flags) and the undo history emptied.
     virtual void markModified() = 0;
 };
 

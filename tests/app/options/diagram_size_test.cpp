@@ -4,6 +4,8 @@
 
 #include "app/options/diagram_size.h"
 
+#include "app/editing/new_diagram.h"
+#include "app/editing/undo_service.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/event_pump.h"
@@ -271,6 +273,12 @@ TEST_F(DiagramSizeInTheEngine, TheEngineTargetKeepsCellsAndNamesTheLastUsedColum
     EXPECT_EQ(kept.SymbolCode, 5);
     EXPECT_EQ(GETLADXOVER(2, 3), 1);
     EXPECT_EQ(GETSCREENZOOMVALUE(0), 2.0f);
+    // An edited size marks the diagram modified; the undo of an earlier edit goes.
+    SetUndoAvailable(true, false);
+    engine->markModified();
+    EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 1);
+    EXPECT_FALSE(CurrentUndoHistory().canUndo);
+    ResetDiagramModified();
     SETSCREENZOOMVALUE(0, zoom);
     SIZELADINDEXARRAY(before.Rungs, before.Columns);
     SIZELADXOVERARRAY(before.Rungs, before.Columns);
