@@ -26,6 +26,7 @@
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/main_window.h"
+#include "app/options/diagram_size.h"
 #include "app/options/environment_options.h"
 #include "app/options/project_options.h"
 #include "app/printing/diagram_reports.h"
@@ -143,11 +144,8 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
         return;
     case Action::SupportMail: QDesktopServices::openUrl(QUrl(QString::fromStdString(supportMailLinkToOpen()))); return;
     case Action::OpenWebPage: ShellExecuteOpen(webPageAddress(arg1), "", false); return;
-    // Project commands (the wizard is not built: its command stays unavailable).
-    case Action::NewProject:
-        if (arg1 == 0) NewProject(false);
-        else CommandNotAvailable("New Project Wizard");
-        return;
+    // Project commands.
+    case Action::NewProject: NewProject(arg1 != 0); return;
     case Action::ProjectLogin: ProjectLoginCommand(); return;
     // End of the project commands.
     // The Components menu's power points and transformers.
@@ -167,7 +165,7 @@ void MainCommands::FileCommand(int32_t code)
 {
     switch (code) {
     case 0: NewProject(false); return;
-    case 2: CommandNotAvailable("New Project Wizard"); return;
+    case 2: NewProject(true); return;
     case 1: OpenProject(); return;
     // Saving and the auto-save recovery.
     case 4: SaveDiagramFile("", ""); return;
@@ -270,7 +268,7 @@ void MainCommands::ViewCommand(int32_t code)
 void MainCommands::OptionsCommand(int32_t code)
 {
     switch (code) {
-    case 0: CommandNotAvailable("Change Diagram Size"); return;
+    case 0: ShowDiagramSizeDialog(); return;
     case 1: ShowDiagramOptions(0); return;
     case 2: ShowEnvironmentOptions(); return;
     case 3: SetSnapToGrid(GETSNAPGRIDENABLED() == 0); return;
