@@ -523,11 +523,16 @@ int32_t CopySelection()
         highlightedArea().Present == 0)
         return 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A partly highlighted power point set stops the copy before the
+    // clipboard's kind is touched, so a good clipboard stays pasteable.
     ClipboardState& clipboard = clipboardState();
+    const int32_t kept = clipboard.PasteContentKind;
     clipboard.PasteContentKind = 0;
     UpdateInterfaceState(-1, 0);
-    const int32_t result = CopyToDataFile(copyDataFilePath(), globalValues().fileHeader(rw::FileHeaderType::DiagramCopyData));
+    const int32_t result =
+        CopyToDataFile(copyDataFilePath(), globalValues().fileHeader(rw::FileHeaderType::DiagramCopyData));
     if (result > 0) clipboard.PasteContentKind = result;
+    else if (result == -2) clipboard.PasteContentKind = kept;
     UpdateInterfaceState(-1, 0);
     QApplication::restoreOverrideCursor();
     return clipboard.PasteContentKind;
