@@ -674,6 +674,7 @@ std::vector<uint8_t> encodeCopyDataFile(const CopyDataFile& file)
     header.reserved = file.contentKind();
     out.bytes(header.encode());
     putPrologue(out, file);
+    if (file.contentKind() == kCopyNothing) return out.take(); // nothing selected: header and prologue only
     if (file.cellsFlag != 0 && file.cells) putCells(out, *file.cells);
     if (file.objectCount != 0 && file.objects) putObjects(out, *file.objects);
     putTexts(out, file.fonts);
