@@ -707,11 +707,13 @@ int32_t pasteFile(CopyDataFile& file, int32_t window, int32_t rung, int32_t colu
     Paster paster(file, window);
     int32_t result = 0;
     if (file.cells) {
-        const int32_t startRung = rung >= 1 && column >= 1 ? rung : GETDLLDISPLAYSTARTSTOPRUNGSTART(window);
-        const int32_t startColumn = rung >= 1 && column >= 1 ? column : GETDLLDISPLAYSTARTSTOPCOLSTART(window);
+        // The wished cell, else one in from the window's first shown cell.
+        const auto inFromShown = [](int32_t first) { return first > 1 ? first + 1 : first; };
+        const bool wished = rung >= 1 && column >= 1;
+        const int32_t startRung = wished ? rung : inFromShown(GETDLLDISPLAYSTARTSTOPRUNGSTART(window));
+        const int32_t startColumn = wished ? column : inFromShown(GETDLLDISPLAYSTARTSTOPCOLSTART(window));
         int32_t placeRung = 0, placeColumn = 0;
-        const int32_t found = FindPasteArea(window, file.cells->area, startRung > 1 ? startRung + 1 : startRung,
-                                            startColumn > 1 ? startColumn + 1 : startColumn, placeRung, placeColumn);
+        const int32_t found = FindPasteArea(window, file.cells->area, startRung, startColumn, placeRung, placeColumn);
         if (found <= 0) {
             inform(found < 0 ? pastemessage::kNoObjectArea : pastemessage::kNoCellArea);
             return 0;
