@@ -119,8 +119,8 @@ public:
         setLineStubs();
         makeAssignments();
         makeCommonPoints();
-        makeGroups(0, kSwitchGroupClassType);
-        makeGroups(1, kBreakerGroupClassType);
+        makeGroups<0>(kSwitchGroupClassType);
+        makeGroups<1>(kBreakerGroupClassType);
         makePowerPointSets();
         makeTransformers();
         highlightAndTexts();
@@ -285,84 +285,117 @@ private:
         return storedSymbol(cell.SymbolCode).Class == symbolClass;
     }
 
+    // One kind of set in the engine: its pointer table and its member table.
+    struct EngineSets {
+        int32_t (*pointerUpper)();
+        void (*sizePointers)(int32_t upper);
+        int32_t (*memberUpper)();
+        void (*sizeMembers)(int32_t upper);
+        void (*setRange)(int32_t pointer, int32_t first, int32_t last);
+    };
+
+    // Appends set q of the file as a new engine set; `store` writes each
+    // member (its engine index, the member, the member's diagram cell).
+    // Answers the new pointer.
+    template <class Member, class Store>
+    int32_t appendSet(const EngineSets& engine, const CopyDataSets<Member>& sets, int32_t q, Store store)
+    {
+        const int32_t pointer = engine.pointerUpper() + 1;
+        engine.sizePointers(pointer);
+        const rw::PTRRANGE set = sets.sets[static_cast<size_t>(q)];
+        const int32_t count = set.Last - set.First + 1, base = engine.memberUpper();
+        engine.sizeMembers(base + count);
+        engine.setRange(pointer, base + 1, base + count);
+        for (int32_t k = set.First; k <= set.Last; ++k) store(base + 1 + k - set.First, sets.members[static_cast<size_t>(k)]);
+        return pointer;
+    }
+
     void makeAssignments()
     {
-        const CopyDataCells& c = *file_.cells;
+        static constexpr EngineSets kAssignments{
+            GETUBLADASSIGNMENTPTRS, [](int32_t n) { SIZELADASSIGNMENTPTRSARRAY(n, 1); }, GETUBLADASSIGNMENT,
+            [](int32_t n) { SIZELADASSIGNMENTARRAY(n, 1); },
+            [](int32_t p, int32_t first, int32_t last) {
+                SETLADASSIGNMENTPTRSSTART(p, first);
+                SETLADASSIGNMENTPTRSEND(p, last);
+            }};
         for (const CellPosition& at : block_) {
             const rw::LADINDEX& cell = stored(at);
             const int32_t q = cell.AssignmentLink;
             if (cell.SymbolCode <= 0 || q <= 0 || storedClassIs(cell, kCommonPointClass)) continue;
-            const int32_t pointer = GETUBLADASSIGNMENTPTRS() + 1;
-            SIZELADASSIGNMENTPTRSARRAY(pointer, 1);
+            std::vector<CellPosition> children;
+            const int32_t pointer = appendSet(kAssignments, file_.cells->assignments, q,
+                                              [&](int32_t index, rw::LADASSIGNMENT child) {
+                                                  const CellPosition childAt =
+                                                      target(child.ChildRung, child.ChildPlane, child.ChildColumn);
+                                                  child.ChildRung = childAt.rung;
+                                                  child.ChildColumn = childAt.column;
+                                                  SETLADASSIGNMENTSTRUCTURE(index, child);
+                                                  children.push_back(childAt);
+                                              });
             SETLADINDEXASSIGNMENTPTR(at.rung, at.plane, at.column, pointer);
-            const rw::PTRRANGE set = c.assignments.sets[static_cast<size_t>(q)];
-            const int32_t base = GETUBLADASSIGNMENT();
-            SIZELADASSIGNMENTARRAY(base + set.Last - set.First + 1, 1);
-            SETLADASSIGNMENTPTRSSTART(pointer, base + 1);
-            SETLADASSIGNMENTPTRSEND(pointer, base + set.Last - set.First + 1);
-            for (int32_t k = set.First; k <= set.Last; ++k) {
-                rw::LADASSIGNMENT child = c.assignments.members[static_cast<size_t>(k)];
-                const CellPosition childAt = target(child.ChildRung, child.ChildPlane, child.ChildColumn);
-                child.ChildRung = childAt.rung;
-                child.ChildColumn = childAt.column;
-                SETLADASSIGNMENTSTRUCTURE(base + 1 + k - set.First, child);
-                SETLADINDEXASSIGNMENTPTR(childAt.rung, childAt.plane, childAt.column, -pointer);
-            }
+            for (const CellPosition& child : children)
+                SETLADINDEXASSIGNMENTPTR(child.rung, child.plane, child.column, -pointer);
         }
     }
 
     void makeCommonPoints()
     {
-        CopyDataCells& c = *file_.cells;
+        static constexpr EngineSets kCommonPoints{
+            GETUBCOMMONPOINTPTR, [](int32_t n) { SIZECOMMONPOINTPTRARRAY(n, 1); }, GETUBCOMMONPOINTS,
+            [](int32_t n) { SIZECOMMONPOINTARRAY(n, 1); },
+            [](int32_t p, int32_t first, int32_t last) {
+                SETCOMMONPOINTPTRSTART(p, first);
+                SETCOMMONPOINTPTREND(p, last);
+            }};
         for (const CellPosition& at : block_) {
             const rw::LADINDEX& cell = stored(at);
             const int32_t q = cell.AssignmentLink;
             if (cell.SymbolCode <= 0 || q <= 0 || !storedClassIs(cell, kCommonPointClass)) continue;
-            const int32_t pointer = GETUBCOMMONPOINTPTR() + 1;
-            SIZECOMMONPOINTPTRARRAY(pointer, 1);
+            std::vector<CellPosition> members;
+            const int32_t pointer =
+                appendSet(kCommonPoints, file_.cells->commonPoints, q, [&](int32_t index, rw::COMMONPOINT member) {
+                    const CellPosition memberAt = target(member.Rung, member.Plane, member.Column);
+                    member.Rung = memberAt.rung;
+                    member.Column = memberAt.column;
+                    SETCOMMONPOINTSTRUCTURE(index, member);
+                    members.push_back(memberAt);
+                });
             SETLADINDEXASSIGNMENTPTR(at.rung, at.plane, at.column, pointer);
-            const rw::PTRRANGE set = c.commonPoints.sets[static_cast<size_t>(q)];
-            const int32_t base = GETUBCOMMONPOINTS();
-            SIZECOMMONPOINTARRAY(base + set.Last - set.First + 1, 1);
-            SETCOMMONPOINTPTRSTART(pointer, base + 1);
-            SETCOMMONPOINTPTREND(pointer, base + set.Last - set.First + 1);
-            for (int32_t k = set.First; k <= set.Last; ++k) {
-                rw::COMMONPOINT member = c.commonPoints.members[static_cast<size_t>(k)];
-                const CellPosition memberAt = target(member.Rung, member.Plane, member.Column);
-                member.Rung = memberAt.rung;
-                member.Column = memberAt.column;
-                SETCOMMONPOINTSTRUCTURE(base + 1 + k - set.First, member);
-                SETLADINDEXASSIGNMENTPTR(memberAt.rung, memberAt.plane, memberAt.column, pointer);
-                stored(memberAt).AssignmentLink = 0; // the set is made once
+            for (const CellPosition& member : members) {
+                SETLADINDEXASSIGNMENTPTR(member.rung, member.plane, member.column, pointer);
+                stored(member).AssignmentLink = 0; // the set is made once
             }
         }
     }
 
-    void makeGroups(int32_t type, int32_t classType)
+    // Switch groups (type 0) or circuit-breaker groups (type 1).
+    template <int32_t Type> void makeGroups(int32_t classType)
     {
-        CopyDataCells& c = *file_.cells;
-        const CopyDataSets<rw::GROUPMEMBER>& groups = c.groups[static_cast<size_t>(type)];
+        static constexpr EngineSets kGroups{
+            [] { return GETUBGROUPPTRS(Type); }, [](int32_t n) { SIZELADGROUPPTRSARRAY(Type, n, 1); },
+            [] { return GETUBGROUP(Type); }, [](int32_t n) { SIZELADGROUPARRAY(Type, n, 1); },
+            [](int32_t p, int32_t first, int32_t last) {
+                SETLADGROUPPTRSTART(Type, p, first);
+                SETLADGROUPPTREND(Type, p, last);
+            }};
         for (const CellPosition& at : block_) {
             const rw::LADINDEX& cell = stored(at);
             const int32_t q = cell.DeviceGroup;
             if (cell.SymbolCode <= 0 || q <= 0 || storedSymbol(cell.SymbolCode).ClassType != classType) continue;
-            const int32_t pointer = GETUBGROUPPTRS(type) + 1;
-            SIZELADGROUPPTRSARRAY(type, pointer, 1);
-            const int32_t number = GETGROUPNEXTGROUPNUMBER(type);
-            SETLADINDEXASSIGNMENT2PTR(at.rung, at.plane, at.column, number);
-            const rw::PTRRANGE set = groups.sets[static_cast<size_t>(q)];
-            const int32_t base = GETUBGROUP(type);
-            SIZELADGROUPARRAY(type, base + set.Last - set.First + 1, 1);
-            SETLADGROUPPTRSTART(type, pointer, base + 1);
-            SETLADGROUPPTREND(type, pointer, base + set.Last - set.First + 1);
-            for (int32_t k = set.First; k <= set.Last; ++k) {
-                rw::GROUPMEMBER member = groups.members[static_cast<size_t>(k)];
+            std::vector<CellPosition> members;
+            appendSet(kGroups, file_.cells->groups[Type], q, [&](int32_t index, rw::GROUPMEMBER member) {
                 const CellPosition memberAt = target(member.MemberRung, member.MemberPlane, member.MemberColumn);
                 member.MemberRung = memberAt.rung;
                 member.MemberColumn = memberAt.column;
-                SETLADGROUPSTRUCTURE(type, base + 1 + k - set.First, member);
-                SETLADINDEXASSIGNMENT2PTR(memberAt.rung, memberAt.plane, memberAt.column, number);
-                stored(memberAt).DeviceGroup = 0;
+                SETLADGROUPSTRUCTURE(Type, index, member);
+                members.push_back(memberAt);
+            });
+            const int32_t number = GETGROUPNEXTGROUPNUMBER(Type);
+            SETLADINDEXASSIGNMENT2PTR(at.rung, at.plane, at.column, number);
+            for (const CellPosition& member : members) {
+                SETLADINDEXASSIGNMENT2PTR(member.rung, member.plane, member.column, number);
+                stored(member).DeviceGroup = 0;
             }
         }
     }

@@ -60,6 +60,22 @@ protected:
     {
         return GETLADINDEXSYMBOLPTR(rung, plane, column);
     }
+    // A coil at (2, 8) with `contacts` contacts assigned: columns 1 and 2 of
+    // rung 2, then columns 3, 4, ... of rung 5.
+    static void coilWithContacts(int32_t contacts)
+    {
+        ASSERT_GT(place("CR COIL", 2, 8), 0);
+        for (int32_t column = 1; column <= contacts; ++column) {
+            const int32_t rung = column <= 2 ? 2 : 5;
+            ASSERT_GT(place("NO CONTACT", rung, column), 0);
+            rw::LADASSIGNMENT child{};
+            child.ChildRung = rung, child.ChildPlane = kHorizontal, child.ChildColumn = column;
+            child.ChildClass = GETLADSYMBOLCLASS(GETLADINDEXSYMBOLPTR(rung, kHorizontal, column));
+            if (column == 1) ASSERT_GT(CREATEFIRSTASSIGNMENT(2, kHorizontal, 8, child), 0);
+            else APPENDASSIGNMENT(child);
+        }
+        ASSERT_EQ(GETTOTALASSIGNMENTS(2, kHorizontal, 8), contacts);
+    }
     static std::vector<uint8_t> fileBytes(const std::filesystem::path& path)
     {
         std::ifstream in(path, std::ios::binary);

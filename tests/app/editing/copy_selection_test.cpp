@@ -142,19 +142,7 @@ TEST_F(Copying, ASymbolInTenCellsIsStoredOnce)
 
 TEST_F(Copying, ACoilWithTwoOfItsFourContactsGivesOneSetOfTwo)
 {
-    ASSERT_GT(place("CR COIL", 2, 8), 0);
-    for (int32_t column = 1; column <= 4; ++column) ASSERT_GT(place("NO CONTACT", column <= 2 ? 2 : 5, column), 0);
-    const auto child = [](int32_t rung, int32_t column) {
-        rw::LADASSIGNMENT a{};
-        a.ChildRung = rung, a.ChildPlane = kHorizontal, a.ChildColumn = column;
-        a.ChildClass = GETLADSYMBOLCLASS(GETLADINDEXSYMBOLPTR(rung, kHorizontal, column));
-        return a;
-    };
-    ASSERT_GT(CREATEFIRSTASSIGNMENT(2, kHorizontal, 8, child(2, 1)), 0);
-    APPENDASSIGNMENT(child(2, 2));
-    APPENDASSIGNMENT(child(5, 3));
-    APPENDASSIGNMENT(child(5, 4));
-    ASSERT_EQ(GETTOTALASSIGNMENTS(2, kHorizontal, 8), 4);
+    ASSERT_NO_FATAL_FAILURE(coilWithContacts(4));
     ASSERT_EQ(block_test::selectBetween({2, kHorizontal, 1}, {2, kHorizontal, 8}), 0);
 
     ASSERT_EQ(CopySelection(), kCopyCells);
