@@ -20,6 +20,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace relaywright {
 
@@ -30,11 +31,14 @@ constexpr int32_t kTransformerMiddle = 2;
 constexpr int32_t kCommonPointClass = 6;
 constexpr int32_t kTextBoxObject = 10;
 
-// A cell of the block with its place in the file.
+// A cell of the block with its place in the file, its record and its symbol's class.
 struct BlockCell {
     CellPosition at;
     int32_t blockRung = 0;
     int32_t blockColumn = 0;
+    rw::LADINDEX cell{};
+    int32_t symbolClass = 0;
+    int32_t classType = 0;
 };
 
 BlockCell blockCell(const rw::HighlightedArea& area, const CellPosition& at)
@@ -42,21 +46,59 @@ BlockCell blockCell(const rw::HighlightedArea& area, const CellPosition& at)
     return {at, at.rung - area.FirstRung + 1, at.column - area.FirstColumn + 1};
 }
 
-std::vector<BlockCell> blockCells(const rw::HighlightedArea& area)
-{
-    std::vector<BlockCell> cells;
-    for (const CellPosition& at : HighlightedBlockCells(area)) cells.push_back(blockCell(area, at));
-    return cells;
-}
-
-std::string upperTrimmed(std::string_view text) { return rw::cp1252::toUpper(rw::le::trimRight(text)); }
-
 rw::LADINDEX engineCell(const CellPosition& at)
 {
     rw::LADINDEX cell{};
     GETLADINDEX(at.rung, at.plane, at.column, cell);
     return cell;
 }
+
+// The block's cells read once, with their assignment and group references
+// indexed, so that every look-up of one copy is a short list.
+class BlockReferences {
+public:
+    explicit BlockReferences(const rw::HighlightedArea& area)
+    {
+        for (const CellPosition& at : HighlightedBlockCells(area)) {
+            BlockCell c = blockCell(area, at);
+            c.cell = engineCell(at);
+            if (c.cell.SymbolCode > 0) {
+                c.symbolClass = GETLADSYMBOLCLASS(c.cell.SymbolCode);
+                c.classType = GETLADSYMBOLCLASSTYPE(c.cell.SymbolCode);
+                byAssignment_[c.cell.AssignmentLink].push_back(cells_.size());
+                byGroup_[c.cell.DeviceGroup].push_back(cells_.size());
+            }
+            cells_.push_back(c);
+        }
+    }
+
+    const std::vector<BlockCell>& cells() const { return cells_; }
+
+    // The cells whose reference equals `value` (ListBlockCellsWithReference).
+    std::vector<CellPosition> list(int32_t value, int32_t kind, int32_t which) const
+    {
+        std::vector<CellPosition> found;
+        const auto& index = which == 0 ? byAssignment_ : byGroup_;
+        const auto bucket = index.find(value);
+        if (bucket == index.end()) return found;
+        for (const size_t i : bucket->second)
+            if (counts(cells_[i], kind, which)) found.push_back(cells_[i].at);
+        return found;
+    }
+
+private:
+    static bool counts(const BlockCell& c, int32_t kind, int32_t which)
+    {
+        if (which == 0) return (kind == kCommonPointClass) == (c.symbolClass == kCommonPointClass);
+        if (which == 1) return kind == 2 && c.classType == 2;
+        return which == 2 && kind == 69 && c.symbolClass == 69;
+    }
+
+    std::vector<BlockCell> cells_;
+    std::unordered_map<int32_t, std::vector<size_t>> byAssignment_, byGroup_;
+};
+
+std::string upperTrimmed(std::string_view text) { return rw::cp1252::toUpper(rw::le::trimRight(text)); }
 
 std::array<int16_t, 2> wireStyles56(const rw::LADINDEX& cell)
 {
@@ -68,7 +110,8 @@ std::array<int16_t, 2> wireStyles56(const rw::LADINDEX& cell)
 // ---------------------------------------------------------------------------------
 class CopyGatherer {
 public:
-    CopyGatherer(const rw::HighlightedArea& area, CopyDataCells& out) : area_(area), out_(out), cells_(blockCells(area))
+    CopyGatherer(const rw::HighlightedArea& area, CopyDataCells& out)
+        : area_(area), out_(out), references_(area), cells_(references_.cells())
     {
         out_.area = area;
         out_.resize();
@@ -94,7 +137,7 @@ private:
     {
         std::set<int32_t> taken;
         for (const BlockCell& c : cells_) {
-            if (GETLADINDEXSYMBOLPTR(c.at.rung, c.at.plane, c.at.column) != kPowerPointCell) continue;
+            if (c.cell.SymbolCode != kPowerPointCell) continue;
             int32_t record = 0, set = 0, terminal = 0;
             GETPOWERPOINTNUMBER(c.at.rung, c.at.plane, c.at.column, record, set, terminal);
             if (set <= 0 || !taken.insert(set).second) continue;
@@ -119,8 +162,7 @@ private:
     void gatherTransformers()
     {
         for (const BlockCell& c : cells_) {
-            if (ISCELLPARTOFXFMR(GETLADINDEXSYMBOLPTR(c.at.rung, c.at.plane, c.at.column)) != kTransformerMiddle)
-                continue;
+            if (ISCELLPARTOFXFMR(c.cell.SymbolCode) != kTransformerMiddle) continue;
             const int32_t n = GETXFMRINDEXFROMLOCATION(c.at.rung, c.at.plane, c.at.column);
             if (n <= 0) continue;
             rw::XFMR x{};
@@ -179,7 +221,7 @@ private:
     void gatherCells()
     {
         for (const BlockCell& c : cells_) {
-            rw::LADINDEX cell = engineCell(c.at);
+            rw::LADINDEX cell = c.cell;
             const int32_t s = cell.SymbolCode;
             if (s == kPowerPointCell || ISCELLPARTOFXFMR(s) != 0 || (s < -1 && s != -4)) cell = rw::LADINDEX{};
             else if (s > 0) cell.SymbolCode = storedSymbol(s);
@@ -221,14 +263,13 @@ private:
     void gatherAssignments()
     {
         for (const BlockCell& c : cells_) {
-            const rw::LADINDEX cell = engineCell(c.at);
-            const int32_t a = cell.AssignmentLink;
-            if (cell.SymbolCode <= 0 || a == 0 || GETLADSYMBOLCLASS(cell.SymbolCode) == kCommonPointClass) continue;
+            const int32_t a = c.cell.AssignmentLink;
+            if (c.cell.SymbolCode <= 0 || a == 0 || c.symbolClass == kCommonPointClass) continue;
             if (a < 0) {
-                if (CountBlockCellsWithReference(area_, -a, 0, 0) == 0) stored(c).AssignmentLink = 0;
+                if (references_.list(-a, 0, 0).empty()) stored(c).AssignmentLink = 0;
                 continue;
             }
-            const std::vector<CellPosition> children = ListBlockCellsWithReference(area_, -a, 0, 0);
+            const std::vector<CellPosition> children = references_.list(-a, 0, 0);
             if (children.empty()) {
                 stored(c).AssignmentLink = 0;
                 continue;
@@ -260,7 +301,7 @@ private:
     void gatherSet(const BlockCell& c, CopyDataSets<Member>& sets, int32_t value, int32_t kind, int32_t which,
                    Read read, Place placeAndMark)
     {
-        const std::vector<CellPosition> members = ListBlockCellsWithReference(area_, value, kind, which);
+        const std::vector<CellPosition> members = references_.list(value, kind, which);
         if (members.size() < 2) {
             placeAndMark(stored(c), 0);
             return;
@@ -279,12 +320,10 @@ private:
     void gatherCommonPoints()
     {
         for (const BlockCell& c : cells_) {
-            const rw::LADINDEX cell = engineCell(c.at);
-            if (visited(c) || cell.SymbolCode <= 0 || cell.AssignmentLink <= 0 ||
-                GETLADSYMBOLCLASS(cell.SymbolCode) != kCommonPointClass)
+            if (visited(c) || c.cell.SymbolCode <= 0 || c.cell.AssignmentLink <= 0 || c.symbolClass != kCommonPointClass)
                 continue;
             gatherSet(
-                c, out_.commonPoints, cell.AssignmentLink, kCommonPointClass, 0,
+                c, out_.commonPoints, c.cell.AssignmentLink, kCommonPointClass, 0,
                 [](const CellPosition& at, const BlockCell& b) {
                     rw::COMMONPOINT point{};
                     GETCOMMONPOINTSTRUCTURE(GETCOMMONPOINTINDEXNUMBER(at.rung, at.plane, at.column), point);
@@ -301,10 +340,8 @@ private:
     void gatherGroups(int32_t type, int32_t classType, int32_t which, int32_t kind)
     {
         for (const BlockCell& c : cells_) {
-            const rw::LADINDEX cell = engineCell(c.at);
-            const int32_t g = GETLADINDEXASSIGNMENT2PTR(c.at.rung, c.at.plane, c.at.column);
-            if (visited(c) || cell.SymbolCode <= 0 || g <= 0 || GETLADSYMBOLCLASSTYPE(cell.SymbolCode) != classType)
-                continue;
+            const int32_t g = c.cell.DeviceGroup;
+            if (visited(c) || c.cell.SymbolCode <= 0 || g <= 0 || c.classType != classType) continue;
             gatherSet(
                 c, out_.groups[static_cast<size_t>(type)], g, kind, which,
                 [type](const CellPosition& at, const BlockCell& b) {
@@ -323,7 +360,8 @@ private:
 
     const rw::HighlightedArea& area_;
     CopyDataCells& out_;
-    std::vector<BlockCell> cells_;
+    BlockReferences references_;
+    const std::vector<BlockCell>& cells_;
     std::map<int32_t, int32_t> symbolIndex_;
     std::set<int64_t> visited_;
 };
@@ -421,17 +459,6 @@ CopyDataMultiCell gatherMultiCell(const rw::HighlightedArea& area)
     return m;
 }
 
-bool referenceMatches(const rw::LADINDEX& cell, int32_t value, int32_t kind, int32_t which)
-{
-    if (cell.SymbolCode <= 0) return false;
-    if (which == 0)
-        return cell.AssignmentLink == value &&
-               (kind == kCommonPointClass) == (GETLADSYMBOLCLASS(cell.SymbolCode) == kCommonPointClass);
-    if (cell.DeviceGroup != value) return false;
-    if (which == 1) return kind == 2 && GETLADSYMBOLCLASSTYPE(cell.SymbolCode) == 2;
-    return which == 2 && kind == 69 && GETLADSYMBOLCLASS(cell.SymbolCode) == 69;
-}
-
 } // namespace
 
 ClipboardState& clipboardState()
@@ -455,12 +482,7 @@ int32_t FindStoredSymbol(const std::vector<rw::LADSYMBOL>& symbols, std::string_
 std::vector<CellPosition> ListBlockCellsWithReference(const rw::HighlightedArea& area, int32_t value, int32_t kind,
                                                       int32_t which)
 {
-    std::vector<CellPosition> cells;
-    WalkHighlightedBlock(area, BlockWalkShift::None, [&](const CellPosition& at) {
-        if (referenceMatches(engineCell(at), value, kind, which)) cells.push_back(at);
-        return true;
-    });
-    return cells;
+    return BlockReferences(area).list(value, kind, which);
 }
 
 int32_t CountBlockCellsWithReference(const rw::HighlightedArea& area, int32_t value, int32_t kind, int32_t which)

@@ -113,3 +113,56 @@ TEST(CopyDataFileFormat, NothingSelectedIsHeaderAndPrologueOnly)
 
 } // namespace
 } // namespace relaywright
+
+namespace relaywright {
+namespace {
+
+// A version 1.7 file of one drawing object: the object in its 52-byte form
+// (whose first 44 bytes are the older object), a grid reference, no texts, a
+// font and no multi-cell symbols.
+std::vector<uint8_t> objectFileOfVersion17(const rw::DRAWINGOBJECT& object)
+{
+    rw::le::Writer out;
+    rw::FileHeader header = copy_test::sampleCopyDataFile().header;
+    header.version = 1.7f;
+    header.reserved = kCopyObjects;
+    out.bytes(header.encode());
+    out.fill(' ', 50);
+    out.fill(0, 50);
+    out.i16(0);
+    out.i16(1);
+    out.fill(0, 54);
+    out.i16(1);
+    out.i16(0);
+    out.i16(0);
+    for (const rw::DRAWINGOBJECT& o : {rw::DRAWINGOBJECT{}, object}) {
+        rw::DrawingObjectPacked packed{};
+        rw::narrow(o, packed);
+        out.bytes(packed);
+    }
+    for (int k = 0; k < 2; ++k) out.bytes(rw::encodeWide(rw::DrawingObjectGridReference{}));
+    out.i16(0); // the empty text
+    out.i16(1);
+    out.i16(0);
+    out.i16(5);
+    out.text("Arial", 5);
+    out.i32(0);
+    return out.take();
+}
+
+TEST(CopyDataFileFormat, AnOlderVersionIsReadThroughItsOwnForms)
+{
+    rw::DRAWINGOBJECT box{};
+    box.ObjectType = 3, box.X1 = 200, box.Y1 = 300, box.X2 = 260, box.Y2 = 340, box.ForeColor = 0x123456;
+    const CopyDataRead read = readCopyDataFile(objectFileOfVersion17(box), context());
+    ASSERT_EQ(read.status, CopyDataStatus::Ok);
+    ASSERT_TRUE(read.file.objects.has_value());
+    const rw::DRAWINGOBJECT& object = read.file.objects->objects[1];
+    EXPECT_EQ(object.X1, 200 - 95) << "the old corners move onto the current grid";
+    EXPECT_EQ(object.Y2, 340 - 95);
+    EXPECT_EQ(object.ForeColor, 0x123456);
+    EXPECT_EQ(read.file.fonts, (std::vector<std::string>{"", "Arial"}));
+}
+
+} // namespace
+} // namespace relaywright
