@@ -958,6 +958,12 @@ void UpdatePasteStatusTimer(bool allowed)
         watch.watcher->addPath(toQtPath(cFileIO::GetParentFolderName(copyDataFilePath())));
 }
 
+void ResetPasteStatusCheck()
+{
+    stopPasteStatusWatch();
+    pasteStatusWatch().tag = false;
+}
+
 bool PasteStatusCheckActive()
 {
     const PasteStatusWatch& watch = pasteStatusWatch();

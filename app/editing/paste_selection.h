@@ -97,5 +97,8 @@ void StartPasteStatusCheck();
 void UpdatePasteStatusTimer(bool allowed);
 // Whether the check is on (tests).
 bool PasteStatusCheckActive();
+// Back to the state before the start-up's check: off and not started (the
+// main window's unload, tests).
+void ResetPasteStatusCheck();
 
 } // namespace relaywright

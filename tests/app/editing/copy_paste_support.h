@@ -45,6 +45,7 @@ protected:
     }
     void TearDown() override
     {
+        ResetPasteStatusCheck();
         clipboardState() = {};
         globalValues().fileHeaders = savedHeaders_;
         setAppFolders(saved_);

@@ -17,6 +17,7 @@
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/copy_paste_support.h"
+#include "tests/app/event_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,31 @@ TEST_F(Pasting, AFileOfAnotherTypeOrANewerVersionIsRefused)
     EXPECT_EQ(messageTexts(), std::vector<std::string>{std::string(pastemessage::kNewerVersion)});
     EXPECT_EQ(clipboardState().PasteContentKind, 0);
     EXPECT_EQ(codeAt(3, kHorizontal, 2), 0);
+}
+
+// The paste-status check reads the header's kind; while the clipboard holds
+// nothing it waits for another instance's copy, without a ticking timer.
+TEST_F(Pasting, ThePasteStatusFollowsTheClipboardFileWrittenByAnotherInstance)
+{
+    std::filesystem::remove(copyDataFilePath());
+    StartPasteStatusCheck();
+    EXPECT_EQ(clipboardState().PasteContentKind, 0);
+    ASSERT_TRUE(PasteStatusCheckActive());
+
+    CopyDataFile other;
+    other.header = globalValues().fileHeader(rw::FileHeaderType::DiagramCopyData);
+    other.objectCount = 1;
+    other.objects.emplace();
+    other.objects->objects.push_back(rw::DRAWINGOBJECT{});
+    other.objects->references.push_back({});
+    writeClipboard(other);
+    EXPECT_TRUE(event_pump::waitUntil([] { return clipboardState().PasteContentKind == kCopyObjects; },
+                                      event_pump::kGenerousMs));
+    EXPECT_FALSE(PasteStatusCheckActive()) << "one good read ends the check";
+
+    clipboardState().PasteContentKind = 0;
+    UpdatePasteStatus(true);
+    EXPECT_EQ(clipboardState().PasteContentKind, kCopyObjects);
 }
 
 // --- templates ----------------------------------------------------------------------
