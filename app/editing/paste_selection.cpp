@@ -21,6 +21,7 @@
 #include "app/mainwindow/main_views.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
+#include "platform/user/user.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -788,6 +790,13 @@ int32_t objectsFitAt(int32_t window, const rw::HighlightedArea& area, int32_t ru
     return 1;
 }
 
+bool mouseButtonHeld()
+{
+    for (const int key : {user::VK_LBUTTON, user::VK_RBUTTON, user::VK_MBUTTON})
+        if ((static_cast<uint16_t>(user::GetAsyncKeyState(key)) & 0x8000) != 0) return true;
+    return false;
+}
+
 // The paste-status check: while it is on, a change in the clipboard file's
 // folder (another instance copying) reads the header again; a read put off by
 // a held mouse button is tried again by `timerPasteStatus` (3 s, one shot).
@@ -905,7 +914,11 @@ int32_t PasteFromDataFile(const std::string& path, int32_t fileType, int32_t run
         }
         return *refused;
     }
-    return pasteFile(std::get<CopyDataFile>(read), window, rung, column, keepSelection);
+    try {
+        return pasteFile(std::get<CopyDataFile>(read), window, rung, column, keepSelection);
+    } catch (const std::exception&) {
+        return refuse(pastemessage::kUnknown, true);
+    }
 }
 
 void PasteCopyData()
@@ -924,7 +937,7 @@ void PasteCopyData()
 
 void UpdatePasteStatus(bool force)
 {
-    if (!force && QApplication::mouseButtons() != Qt::NoButton) {
+    if (!force && mouseButtonHeld()) {
         pasteStatusObjects().timerPasteStatus->start();
         return;
     }

@@ -10,6 +10,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/startup/app_folders.h"
 #include "app/tables/global_values.h"
+#include "platform/user/user.h"
 #include "tests/app/editing/block_test_support.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
@@ -38,6 +39,10 @@ protected:
         clipboardState() = {};
         savedHeaders_ = globalValues().fileHeaders;
         globalValues().fileHeaders = makeFileHeaderTemplates();
+        rw::DIAGRAMSIZE size{};
+        GETDLLDIAGRAMSIZESTRUCTURE(size);
+        SIZELADXOVERARRAY(size.Rungs, size.Columns);
+        user::ResetKeyState();
         SETGLBDISPLAYGRIDLAYER(1);
         SETGLBDISPLAYDRAWINGLAYER(1);
         SETGLBDISPLAYGRIDLAYERLOCK(0);

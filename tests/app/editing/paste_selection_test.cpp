@@ -117,11 +117,14 @@ TEST_F(Pasting, ThreeRungsIntoATwoRungDiagramGiveTheCellsMessage)
     ClearAllSelections();
     rw::DIAGRAMSIZE size{};
     GETDLLDIAGRAMSIZESTRUCTURE(size);
+    const rw::DIAGRAMSIZE before = size;
     size.Rungs = 2;
     SETDLLDIAGRAMSIZESTRUCTURE(size);
     SIZELADINDEXARRAY(2, size.Columns);
     EXPECT_EQ(paste(), 0);
     EXPECT_EQ(messageTexts(), std::vector<std::string>{std::string(pastemessage::kNoCellArea)});
+    SETDLLDIAGRAMSIZESTRUCTURE(before);
+    SIZELADINDEXARRAY(before.Rungs, before.Columns);
 }
 
 TEST_F(Pasting, ACrossoverAboveTheEnginesMostIsCutToIt)
