@@ -5,7 +5,7 @@
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
 #include "app/documents/document_toolbar.h"
-#include "app/editing/paste_selection.h"
+#include "app/editing/paste_status.h"
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "app/mainwindow/layer_toolbar.h"
 #include "engine/rw16.h"

@@ -21,14 +21,10 @@
 #include "app/mainwindow/main_views.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
-#include "platform/user/user.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QPointer>
-#include <QFileSystemWatcher>
-#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -60,7 +56,6 @@ constexpr int32_t kSwitchGroupClassType = 2;
 constexpr int32_t kBreakerGroupClassType = 16;
 constexpr int32_t kAnchoredInPosition = 2; // option bit 1
 constexpr int32_t kAnchoredInSize = 4;     // option bit 2
-constexpr int32_t kPasteStatusIntervalMs = 3000;
 
 void inform(std::string_view text)
 {
@@ -790,54 +785,6 @@ int32_t objectsFitAt(int32_t window, const rw::HighlightedArea& area, int32_t ru
     return 1;
 }
 
-bool mouseButtonHeld()
-{
-    for (const int key : {user::VK_LBUTTON, user::VK_RBUTTON, user::VK_MBUTTON})
-        if ((static_cast<uint16_t>(user::GetAsyncKeyState(key)) & 0x8000) != 0) return true;
-    return false;
-}
-
-// The paste-status check: while it is on, a change in the clipboard file's
-// folder (another instance copying) reads the header again; a read put off by
-// a held mouse button is tried again by `timerPasteStatus` (3 s, one shot).
-// Nothing ticks while nothing changes.
-struct PasteStatusWatch {
-    QPointer<QFileSystemWatcher> watcher;
-    QPointer<QTimer> timerPasteStatus;
-    bool tag = false; // set at start-up while the clipboard held nothing
-};
-
-PasteStatusWatch& pasteStatusWatch()
-{
-    static PasteStatusWatch watch;
-    return watch;
-}
-
-// Both made on first use, with the application as their owner.
-PasteStatusWatch& pasteStatusObjects()
-{
-    PasteStatusWatch& watch = pasteStatusWatch();
-    if (!watch.timerPasteStatus) {
-        watch.timerPasteStatus = new QTimer(QCoreApplication::instance());
-        watch.timerPasteStatus->setObjectName(QStringLiteral("timerPasteStatus"));
-        watch.timerPasteStatus->setInterval(kPasteStatusIntervalMs);
-        watch.timerPasteStatus->setSingleShot(true);
-        QObject::connect(watch.timerPasteStatus, &QTimer::timeout, [] { UpdatePasteStatus(false); });
-    }
-    if (!watch.watcher) {
-        watch.watcher = new QFileSystemWatcher(QCoreApplication::instance());
-        QObject::connect(watch.watcher, &QFileSystemWatcher::directoryChanged, [] { UpdatePasteStatus(false); });
-    }
-    return watch;
-}
-
-void stopPasteStatusWatch()
-{
-    PasteStatusWatch& watch = pasteStatusObjects();
-    watch.timerPasteStatus->stop();
-    if (!watch.watcher->directories().isEmpty()) watch.watcher->removePaths(watch.watcher->directories());
-}
-
 } // namespace
 
 int32_t FindPasteArea(int32_t window, const rw::HighlightedArea& area, int32_t startRung, int32_t startColumn,
@@ -933,55 +880,6 @@ void PasteCopyData()
     if (ConnectingWirePanel* panel = connectingWirePanel()) panel->refillWireStyles(panel->wireStyles().currentIndex());
     RedrawDiagramWindows();
     QApplication::restoreOverrideCursor();
-}
-
-void UpdatePasteStatus(bool force)
-{
-    if (!force && mouseButtonHeld()) {
-        pasteStatusObjects().timerPasteStatus->start();
-        return;
-    }
-    std::error_code error;
-    const std::filesystem::path file = toFileSystemPath(copyDataFilePath());
-    if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) == 0 || error)
-        return;
-    std::ifstream in(file, std::ios::binary);
-    std::array<uint8_t, rw::FileHeader::kSize> bytes{};
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in) return; // a file shorter than its header says nothing yet
-    stopPasteStatusWatch();
-    const int32_t kind = rw::FileHeader::decode(bytes)->reserved;
-    clipboardState().PasteContentKind = kind >= kCopyObjects && kind <= kCopyCellsAndObjects ? kind : 0;
-    UpdateInterfaceState(-1, 0);
-}
-
-void StartPasteStatusCheck()
-{
-    UpdatePasteStatus(true);
-    if (clipboardState().PasteContentKind != 0) return;
-    pasteStatusWatch().tag = true;
-    UpdateInterfaceState(-1, 0);
-}
-
-void UpdatePasteStatusTimer(bool allowed)
-{
-    stopPasteStatusWatch();
-    PasteStatusWatch& watch = pasteStatusWatch();
-    if (allowed && watch.tag && clipboardState().PasteContentKind == 0)
-        watch.watcher->addPath(toQtPath(cFileIO::GetParentFolderName(copyDataFilePath())));
-}
-
-void ResetPasteStatusCheck()
-{
-    stopPasteStatusWatch();
-    pasteStatusWatch().tag = false;
-}
-
-bool PasteStatusCheckActive()
-{
-    const PasteStatusWatch& watch = pasteStatusWatch();
-    return (watch.watcher && !watch.watcher->directories().isEmpty()) ||
-           (watch.timerPasteStatus && watch.timerPasteStatus->isActive());
 }
 
 } // namespace relaywright

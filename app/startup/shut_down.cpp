@@ -1,7 +1,7 @@
 #include "app/startup/shut_down.h"
 
 #include "app/circuit/power_switch.h"
-#include "app/editing/paste_selection.h"
+#include "app/editing/paste_status.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"

@@ -11,7 +11,7 @@
 #include "app/editing/drawing_tools.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_file.h"
-#include "app/editing/paste_selection.h"
+#include "app/editing/paste_status.h"
 #include "app/editing/project_template.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"

@@ -7,6 +7,7 @@
 #include "app/editing/copy_data_file.h"
 #include "app/editing/copy_selection.h"
 #include "app/editing/paste_selection.h"
+#include "app/editing/paste_status.h"
 #include "app/editing/symbol_cells.h"
 #include "app/startup/app_folders.h"
 #include "app/tables/global_values.h"

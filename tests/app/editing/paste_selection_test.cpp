@@ -9,6 +9,7 @@
 #include "app/editing/diagram_templates.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/paste_selection.h"
+#include "app/editing/paste_status.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
 #include "app/options/file_browser.h"
