@@ -6,6 +6,7 @@
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
 #include "app/documents/document_toolbar.h"
+#include "app/editing/paste_status.h"
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "app/mainwindow/layer_toolbar.h"
 #include "engine/rw16.h"
@@ -20,8 +21,9 @@ constexpr int32_t kTroubleshootingLog = 1;
 constexpr int32_t kUndoItem = 127, kRedoItem = 128;
 } // namespace
 
-void applyInterfaceSideEffects(const ControlStates& states)
+void applyInterfaceSideEffects(const CommandState& state, const ControlStates& states)
 {
+    UpdatePasteStatusTimer(!state.diagramLocked() && !state.powered() && (state.drawingVisible || state.gridVisible));
     if (const ControlState* powerSwitch = findControlState(states, control::kPowerSwitch, 0))
         SetPowerSwitchState(*powerSwitch->value);
     // Troubleshooting access: the snapshot of the diagram's own colours and marks.
@@ -41,7 +43,7 @@ void UpdateInterfaceState(int32_t powerState, int32_t layerReset)
         return;
     }
     const CommandState state = readCommandState();
-    applyInterfaceSideEffects(interfaceStateRules(
+    applyInterfaceSideEffects(state, interfaceStateRules(
         state, powerState, layerReset, {false, state.gridVisible, state.gridLocked, state.drawingVisible, state.drawingLocked}));
 }
 

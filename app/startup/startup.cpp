@@ -11,6 +11,7 @@
 #include "app/editing/drawing_tools.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_file.h"
+#include "app/editing/paste_status.h"
 #include "app/editing/project_template.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -461,6 +462,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     state.StartupCompleted = true;
     ERASEFLOWMAPARRAY();
     ERASEFLOWMAPTESTARRAY();
+    StartPasteStatusCheck();
     diagramDisplay().DisplayReady = true;
     RedrawDiagramWindows();
     if (GETGLBDISPLAYGRIDLAYER() == 0 && GETGLBDISPLAYDRAWINGLAYER() == 0)
