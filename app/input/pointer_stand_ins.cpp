@@ -18,7 +18,6 @@ PointerStandInState& state()
 
 void BuildAssignmentPanelPages(int32_t, int32_t, int32_t, int32_t) {}
 
-void UpdateDrawingPropertiesPanel(int32_t) {}
 void ReleaseScriptToolbarItem() {}
 void AddDrawingObjectScriptLines(int32_t, int32_t) {}
 

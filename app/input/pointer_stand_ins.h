@@ -17,8 +17,7 @@ namespace relaywright::standin {
 // ---- Assignment panel (circuit logic) --------------------------------------
 void BuildAssignmentPanelPages(int32_t a, int32_t b, int32_t c, int32_t d);
 
-// ---- Drawing layer: the properties pane and the simulation script ----------
-void UpdateDrawingPropertiesPanel(int32_t a);
+// ---- Drawing layer: the simulation script ----------------------------------
 void ReleaseScriptToolbarItem();
 // Adds the two script steps that show and hide a new drawing object.
 void AddDrawingObjectScriptLines(int32_t type, int32_t handle);
