@@ -79,6 +79,7 @@ protected:
     {
         CancelDrawingTool(0);
         SetDrawingToolDefaults();
+        DiagramWindowIndex() = -1;
         ProgramWindowPresses::TearDown();
     }
 
@@ -106,6 +107,7 @@ protected:
         DeselectDrawingObjects();
         const int32_t status = objects.size() == 1 ? kObjectOnlySelected : kObjectSelectedWithOthers;
         for (int32_t n : objects) ACCESSDRAWINGOBJECTSTATUS(kSetOperation, kDiagramObjectSet, n, status);
+        DiagramWindowIndex() = 0; // selected in the first window, as a click there does
         UpdateDrawingPropertiesPanel(1);
         RedrawDiagramWindows();
     }
@@ -141,6 +143,7 @@ TEST_F(PropertiesPane, DifferentColoursShowAHatchedSwatchUntilOneColourIsChosen)
     EXPECT_EQ(face().title.rfind("Drawing Objects - Multiple ", 0), 0U) << face().title;
     EXPECT_EQ(face().colourLabel, "Border Color:");
     EXPECT_EQ(face().lineColour, -1);
+    EXPECT_TRUE(pane().isVisible()) << "the second window turns to the pane";
     EXPECT_EQ(face().groups, (std::vector<int32_t>{kOrderGroup, kPositionGroup, kLockedGroup, kAnchorGroup,
                                                    kColourGroup, kFillGroup, kBackgroundGroup, kBorderSizeGroup,
                                                    kLineStyleGroup}));
