@@ -133,9 +133,9 @@ void SetMainDisplayType(int32_t type)
         ignoringErrors([&] {
             host->showMainViewControls(mainViewControls(type, diagramDisplay().SplitScreen), SecondWindowType());
         });
+        if (type == kLadderDiagramView && diagramDisplay().SplitScreen == 1) ShowSecondWindowPane(SecondWindowType());
         if (type == kLadderDiagramView) ignoringErrors([&] { host->placeWorkbookAndNotesOnSecondWindow(); });
         else ignoringErrors([&] { host->attachDocumentBars(CurrentDocumentIndex()); });
-        if (type == kLadderDiagramView && diagramDisplay().SplitScreen == 1) ShowSecondWindowPane(SecondWindowType());
         if (CurrentDocumentIndex() >= 0) ignoringErrors([&] { host->focusDocument(CurrentDocumentIndex()); });
     }
     SetMenusForDisplayType(type);

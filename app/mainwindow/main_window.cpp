@@ -140,6 +140,8 @@ frmmain::frmmain()
                           *label("lblDiagramSpacingY"), *label("pnlToolBar5"));
     setUpWindowViews();
     secondWindow_ = std::make_unique<SecondWindowPane>(*this);
+    // The two windows start equal (the second one's bars make its panel the taller).
+    splitter_->setSizes({1, 1});
     InstallFindTextPanel(*this, furniture_->clientArea());
     setUpUtilityTimer();
     resize(1000, 700);

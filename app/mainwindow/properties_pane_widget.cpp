@@ -345,23 +345,25 @@ void PropertiesPaneWidget::buildPositionGroup()
         QStringLiteral("Also Use The Keyboard Arrow Keys And <CTRL> + Arrow Keys For Positioning"), frame));
 }
 
+QCheckBox* PropertiesPaneWidget::checkGroup(int32_t n, const QString& name, const QString& caption,
+                                            void (*handler)(bool))
+{
+    QFrame* frame = addGroup(n, {});
+    auto* check = new PaneCheck(caption, frame);
+    check->setObjectName(name);
+    frame->layout()->addWidget(check);
+    connect(check, &QCheckBox::clicked, this, [this, handler](bool on) {
+        if (!guarded()) handler(on);
+    });
+    return check;
+}
+
 void PropertiesPaneWidget::buildCheckGroups()
 {
-    QFrame* lockedGroup = addGroup(kLockedGroup, {});
-    locked_ = new PaneCheck(QStringLiteral("Locked"), lockedGroup);
-    locked_->setObjectName(QStringLiteral("ctcheckPropertiesLocked"));
-    lockedGroup->layout()->addWidget(locked_);
-    connect(locked_, &QCheckBox::clicked, this, [this](bool on) {
-        if (!guarded()) PropertiesLockedChanged(on);
-    });
-
-    QFrame* groupedGroup = addGroup(kGroupedGroup, {});
-    grouped_ = new PaneCheck(QStringLiteral("Grouped"), groupedGroup);
-    grouped_->setObjectName(QStringLiteral("ctcheckPropertiesGrouped"));
-    groupedGroup->layout()->addWidget(grouped_);
-    connect(grouped_, &QCheckBox::clicked, this, [this](bool on) {
-        if (!guarded()) PropertiesGroupedChanged(on);
-    });
+    locked_ = checkGroup(kLockedGroup, QStringLiteral("ctcheckPropertiesLocked"), QStringLiteral("Locked"),
+                         PropertiesLockedChanged);
+    grouped_ = checkGroup(kGroupedGroup, QStringLiteral("ctcheckPropertiesGrouped"), QStringLiteral("Grouped"),
+                          PropertiesGroupedChanged);
 
     QFrame* anchorGroup = addGroup(kAnchorGroup, {});
     const QString captions[2] = {QStringLiteral("Anchor To The Diagram Cells"),

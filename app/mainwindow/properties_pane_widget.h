@@ -92,6 +92,8 @@ private:
     void buildSizeGroup();
     void buildPositionGroup();
     void buildCheckGroups();
+    // A group holding one check that reports to `handler`.
+    QCheckBox* checkGroup(int32_t n, const QString& name, const QString& caption, void (*handler)(bool));
     void buildColourGroups();
     void buildTextGroup();
     void buildLineGroups();

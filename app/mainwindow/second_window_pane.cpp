@@ -177,6 +177,7 @@ SecondWindowPane::SecondWindowPane(frmmain& window) : window_(window)
         ClearLogList(kTroubleshootingLogList);
     };
     secondWindowHost() = this;
+    buildMenu(secondWindowMenu(SecondWindowType(), SecondWindowAccess{}));
     fitToolbarPanel();
 }
 
@@ -257,7 +258,11 @@ void SecondWindowPane::showTabs(const std::array<bool, kSecondWindowTabCount>& v
 
 void SecondWindowPane::buildMenu(const std::vector<SecondWindowMenuPopup>& popups)
 {
-    menuBar_->clear();
+    // A menu's own command may rebuild the bar: the old menus go once it has returned.
+    for (QAction* action : menuBar_->actions()) {
+        menuBar_->removeAction(action);
+        if (QMenu* menu = action->menu()) menu->deleteLater();
+    }
     for (const SecondWindowMenuPopup& popup : popups) {
         QMenu* menu = menuBar_->addMenu(qtText(popup.caption));
         menu->setEnabled(popup.enabled);
