@@ -165,6 +165,15 @@ std::vector<int32_t> ReadFontSizeList(const QComboBox& combo)
 PropertiesPaneWidget::PropertiesPaneWidget(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("picProperties0"));
+    textTimer_ = new QTimer(this);
+    textTimer_->setObjectName(QStringLiteral("tmrTextEnter"));
+    textTimer_->setSingleShot(true);
+    textTimer_->setInterval(kTextRestMs);
+    connect(textTimer_, &QTimer::timeout, this, [this] { PropertiesTextCommitted(engineTextOf(text_->toPlainText())); });
+    repeatTimer_ = new QTimer(this);
+    repeatTimer_->setObjectName(QStringLiteral("TimerDOResizeMove"));
+    connect(repeatTimer_, &QTimer::timeout, this, [this] { repeatTick(); });
+
     auto* pane = new QVBoxLayout(this);
     pane->setContentsMargins(0, kTitleTop, 0, 0);
     pane->setSpacing(0);
@@ -204,15 +213,6 @@ PropertiesPaneWidget::PropertiesPaneWidget(QWidget* parent) : QWidget(parent)
     stack_->addStretch();
     scroll_->setWidget(container_);
     pane->addWidget(scroll_);
-
-    textTimer_ = new QTimer(this);
-    textTimer_->setObjectName(QStringLiteral("tmrTextEnter"));
-    textTimer_->setSingleShot(true);
-    textTimer_->setInterval(kTextRestMs);
-    connect(textTimer_, &QTimer::timeout, this, [this] { PropertiesTextCommitted(engineTextOf(text_->toPlainText())); });
-    repeatTimer_ = new QTimer(this);
-    repeatTimer_->setObjectName(QStringLiteral("TimerDOResizeMove"));
-    connect(repeatTimer_, &QTimer::timeout, this, [this] { repeatTick(); });
 
     propertiesPaneView() = this;
     showFace(emptyPropertiesFace());
