@@ -3,6 +3,8 @@
 #include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/run_loop.h"
 #include "app/circuit/run_probes_and_clips.h"
+#include "app/circuit/script_commands.h"
+#include "app/circuit/script_list.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
@@ -174,11 +176,11 @@ PowerSwitchServices defaultServices()
     s.LoadSoundEffectChannels = [] { standin::LoadSoundEffectChannels(); };
     s.positionWindowMarkedShown = [] { return GetPositionWindowState() != 0; };
     s.showPositionWindow = [](bool show) { SetPositionWindowShown(show); };
-    s.ColorScriptLines = [] { standin::ColorScriptLines(); };
+    s.ColorScriptLines = [] { relaywright::ColorScriptLines(); };
     s.stopScriptPlayback = [] {
         constexpr int32_t kStopCommand = 3;
         standin::StopScriptPlaybackTimer();
-        standin::ScriptToolbarCommand(kStopCommand, 0);
+        ScriptToolbarCommand(kStopCommand, 0);
     };
     s.RestoreScriptPaneAfterRun = [] { standin::RestoreScriptPaneAfterRun(); };
     s.clearSimulationLogList = [] { ClearLogList(kSimulationLog); };

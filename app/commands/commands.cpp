@@ -29,6 +29,7 @@
 #include "app/options/environment_options.h"
 #include "app/options/project_options.h"
 #include "app/printing/diagram_reports.h"
+#include "app/printing/print_preview.h"
 #include "app/printing/printer_selection.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
@@ -176,7 +177,11 @@ void MainCommands::FileCommand(int32_t code)
         return;
     }
     case 8: RecoverAutoSaveFile(); return;
-    case 9: CommandNotAvailable("Print The Diagram"); return;
+    case 9: {
+        int32_t rungStart = 0, rungEnd = 0, columnStart = 0, columnEnd = 0;
+        ShowDiagramPrintPreview(0, rungStart, rungEnd, columnStart, columnEnd);
+        return;
+    }
     case 10:
     case 11:
     case 12:

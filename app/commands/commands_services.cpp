@@ -1,6 +1,7 @@
 #include "app/commands/commands_services.h"
 
 #include "app/circuit/power_switch.h"
+#include "app/circuit/script_commands.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
@@ -32,6 +33,7 @@ void applyInterfaceSideEffects(const ControlStates& states)
     ApplyConnectingWirePanelStates(states);
     ApplyLayerToolbarStates(states);
     ApplyDocumentInterfaceStates(states);
+    UpdateScriptToolbarState();
 }
 
 void UpdateInterfaceState(int32_t powerState, int32_t layerReset)

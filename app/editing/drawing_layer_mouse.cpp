@@ -1,6 +1,8 @@
 #include "app/editing/drawing_layer_mouse.h"
 
 #include "app/circuit/circuit_stand_ins.h"
+#include "app/circuit/script_commands.h"
+#include "app/circuit/script_list.h"
 #include "app/commands/change_rules.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/drawing_geometry.h"
@@ -64,7 +66,7 @@ void endToolWithoutObject()
 {
     CancelDrawingTool(1);
     ReleaseDrawingToolButtons(0);
-    standin::ReleaseScriptToolbarItem();
+    ReleaseScriptToolbarItem();
     UpdateDrawingPropertiesPanel(kPanelEmpty);
 }
 
@@ -96,7 +98,7 @@ void storeNewObject(int32_t n, const DrawingToolState& tool, gdi::POINT corner1,
     rw::DRAWINGOBJECT record{};
     SetDrawingObjectGeometry(record, tool.ToolType, optionsOf(tool), 0, attributes, corner1, corner2, corner1, corner2);
     record.Handle = ACCESSDRAWINGOBJECTHANDLE(kNewHandleCommand, 0, 0);
-    if (tool.Purpose == 1) standin::AddDrawingObjectScriptLines(tool.ToolType, record.Handle);
+    if (tool.Purpose == 1) AddDrawingObjectScriptLines(tool.ToolType, record.Handle);
     ACCESSDRAWINGOBJECTSTRUCTURE(kSetOperation, kDiagramObjectSet, n, record);
     SETDRAWINGOBJECTGRIDREFERENCEVALUESBYOBJECTNUM(kBaseGeometry, n);
     SetDiagramModified();

@@ -1,6 +1,7 @@
 #include "app/editing/drawing_tools.h"
 
 #include "app/circuit/circuit_stand_ins.h"
+#include "app/circuit/script_commands.h"
 #include "app/colours/colour_scheme_record.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_geometry.h"
@@ -65,7 +66,7 @@ void DrawCommand(int32_t code)
         setButtonPressed(item, true);
         DrawingToolbarStatusChange(item, true);
     }
-    standin::ReleaseScriptToolbarItem();
+    ReleaseScriptToolbarItem();
     SelectDrawingTool(type, 0);
 }
 
@@ -105,7 +106,7 @@ void DrawingToolbarStatusChange(int32_t item, bool pressed)
     if (item < 1 || item > kDrawingToolItems) return;
     if (pressed) {
         ReleaseDrawingToolButtons(item);
-        standin::ReleaseScriptToolbarItem();
+        ReleaseScriptToolbarItem();
         SelectDrawingTool(DrawingToolFromToolbarItem(item), 0);
     } else {
         CancelDrawingTool(1);

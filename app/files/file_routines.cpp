@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include <QFile>
@@ -272,6 +273,23 @@ int32_t GetFileDates(std::string_view path, FileDates& dates)
     dates.accessed = FileTimeToLocalDate(info.lastRead());
     dates.written = FileTimeToLocalDate(info.lastModified());
     return 1;
+}
+
+int32_t ReadWholeFile(std::string_view path, std::vector<uint8_t>& bytes, int64_t largest,
+                      const std::function<bool(int error)>& retryOpen)
+{
+    std::FILE* opened = nullptr;
+    while (!(opened = std::fopen(toFileSystemPath(path).c_str(), "rb")))
+        if (!retryOpen || !retryOpen(errno)) return -1;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, std::fclose);
+    if (std::fseek(opened, 0, SEEK_END) != 0) return errno;
+    const long size = std::ftell(opened);
+    if (size < 0 || std::fseek(opened, 0, SEEK_SET) != 0) return errno;
+    if (size > largest) return kFileTooLarge;
+    bytes.resize(static_cast<size_t>(size));
+    errno = 0;
+    if (std::fread(bytes.data(), 1, bytes.size(), opened) != bytes.size()) return errno != 0 ? errno : kReadPastEnd;
+    return 0;
 }
 
 ErrorInfo AppendLineToFile(std::string_view path, std::string_view text)

@@ -5,8 +5,10 @@
 // refusals as -1). Paths are Windows-1252 texts; a stored "\" counts as "/".
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/files/error_info.h"
 #include "app/text/date_values.h"
@@ -76,6 +78,17 @@ struct FileDates {
 // 1 with the dates of a file that can be opened for reading, else 0 with
 // `dates` unchanged.
 int32_t GetFileDates(std::string_view path, FileDates& dates);
+
+// The read errors of ReadWholeFile beside the errno values (the numbers the
+// program's run-time error texts use).
+inline constexpr int32_t kFileTooLarge = 7;  // "Out of memory"
+inline constexpr int32_t kReadPastEnd = 62;  // "Input past end of file": the file shrank while read
+// Reads the whole file into `bytes`. While it cannot be opened, `retryOpen`
+// gets the errno value and says whether to try again (none: no retry). 0
+// read; -1 the open was given up; else the read's error: an errno value,
+// kReadPastEnd, or kFileTooLarge for a file larger than `largest` bytes.
+int32_t ReadWholeFile(std::string_view path, std::vector<uint8_t>& bytes, int64_t largest,
+                      const std::function<bool(int error)>& retryOpen);
 
 // Appends `text` and a CR LF line end to the file (created when missing).
 ErrorInfo AppendLineToFile(std::string_view path, std::string_view text);

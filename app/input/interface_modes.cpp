@@ -1,6 +1,7 @@
 #include "app/input/interface_modes.h"
 
 #include "app/circuit/assignment_links.h"
+#include "app/circuit/script_commands.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/editing/cell_selection.h"
@@ -78,7 +79,7 @@ InterfaceModeServices defaultServices()
     s.cancelDrawingTool = [] { CancelDrawingTool(1); };
     s.UpdateDrawingPropertiesPanel = [] { UpdateDrawingPropertiesPanel(0); };
     s.ReleaseDrawingToolButtons = [] { ReleaseDrawingToolButtons(0); };
-    s.ReleaseScriptToolbarItem = [] { standin::ReleaseScriptToolbarItem(); };
+    s.ReleaseScriptToolbarItem = [] { ReleaseScriptToolbarItem(); };
     s.AssignmentModeValues = []() -> std::array<int32_t, 6>& { return AssignmentModeValues(); };
     s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };
     s.UpdateInterfaceState = [](int32_t power, int32_t layers) { UpdateInterfaceState(power, layers); };

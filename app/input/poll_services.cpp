@@ -7,6 +7,7 @@
 
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/assignment_mode.h"
+#include "app/circuit/script_commands.h"
 #include "app/commands/change_rules.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/editing/block_delete.h"
@@ -266,7 +267,7 @@ void PollServices::endInPlaceTextEdits() { EndInPlaceTextEdits(); }
 void PollServices::clearSelectionAndRedraw() { ClearSelectionAndRedraw(); }
 void PollServices::updateDrawingPropertiesPanel() { UpdateDrawingPropertiesPanel(0); }
 void PollServices::releaseDrawingToolButtons() { ReleaseDrawingToolButtons(0); }
-void PollServices::releaseScriptToolbarItem() { standin::ReleaseScriptToolbarItem(); }
+void PollServices::releaseScriptToolbarItem() { ReleaseScriptToolbarItem(); }
 void PollServices::deleteSelectionCommand() { DeleteSelectionCommand(); }
 void PollServices::nudgeDrawingObjects(int32_t direction, int32_t cellStep)
 {

@@ -1,6 +1,6 @@
 #include "app/mainwindow/main_window.h"
 
-#include "app/circuit/circuit_stand_ins.h"
+#include "app/circuit/script_commands.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
@@ -166,7 +166,7 @@ void frmmain::setUpUtilityTimer()
     connect(timerUtility_, &QTimer::timeout, this, [this] {
         const bool editScript = utilityTag_ == "1";
         utilityTag_.clear();
-        if (editScript) standin::ScriptToolbarCommand(kEditSelectedScript, 0);
+        if (editScript) ScriptToolbarCommand(kEditSelectedScript, 0);
     });
     timerUtility_->start(); // enabled as the window loads, with nothing to do
 }

@@ -1,5 +1,6 @@
 #include "app/mainwindow/second_window_pane.h"
 
+#include "app/circuit/script_pane.h"
 #include "app/documents/document_views.h"
 #include "app/editing/highlighted_area.h"
 #include "app/input/drag_driver.h"
@@ -23,6 +24,7 @@
 #include <QResizeEvent>
 #include <QStackedLayout>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QToolBar>
 
 namespace relaywright {
@@ -70,7 +72,13 @@ bool checkableMenuItem(int32_t id) { return (id >= 10 && id <= 16) || id == 30 |
 
 // The contents of the two hosts, made by their rooms once those exist.
 QWidget* activeHelpPaneContents(QWidget&) { return nullptr; }
-QWidget* simulationScriptPaneContents(QWidget&) { return nullptr; }
+
+QWidget* simulationScriptPaneContents(QWidget& host)
+{
+    ScriptPane* pane = CreateScriptPane(&host);
+    host.setFocusProxy(pane->ctlistSimulationScript);
+    return pane;
+}
 
 // ---------------------------------------------------------------------------
 LogPane::LogPane(int32_t log, QWidget* parent) : QWidget(parent), log_(log)
@@ -157,8 +165,9 @@ SecondWindowPane::SecondWindowPane(frmmain& window) : window_(window)
         auto* fill = new QVBoxLayout(host);
         fill->setContentsMargins(0, 0, 0, 0);
     }
-    if (QWidget* help = activeHelpPaneContents(*activeHelp_)) activeHelp_->layout()->addWidget(help);
-    if (QWidget* script = simulationScriptPaneContents(*script_)) script_->layout()->addWidget(script);
+    for (auto [host, contents] : {std::pair{activeHelp_, &activeHelpPaneContents},
+                                  std::pair{script_, &simulationScriptPaneContents}})
+        if (QWidget* made = contents(*host); made && host->layout()->indexOf(made) < 0) host->layout()->addWidget(made);
     if (auto* grid = qobject_cast<QGridLayout*>(pane->layout())) grid->addWidget(panes_, 1, 0, 2, 2);
     panes_->hide();
     // The workbook and the notes shown here follow the panes' place.

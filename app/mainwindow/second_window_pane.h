@@ -7,9 +7,10 @@
 // host. The workbook and the notes are the documents' own views, laid over
 // the same place.
 //
-// The active-help text and the simulation script list are built by their
+// The active-help text and the simulation script pane are built by their
 // own rooms: `activeHelpPaneContents` and `simulationScriptPaneContents`
-// hand their widgets to the hosts (empty hosts until they do).
+// make their widgets inside the hosts (the active-help host stays empty
+// until its room lands).
 
 #include "app/mainwindow/second_window.h"
 #include "platform/user/user.h"
@@ -30,8 +31,8 @@ namespace relaywright {
 class frmmain;
 class PropertiesPaneWidget;
 
-// The contents of the active-help and script hosts, made inside `host`;
-// nullptr leaves the host empty.
+// The contents of the active-help and script hosts, made inside `host` (in
+// its layout or not); nullptr leaves the host empty.
 QWidget* activeHelpPaneContents(QWidget& host);
 QWidget* simulationScriptPaneContents(QWidget& host);
 

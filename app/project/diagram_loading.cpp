@@ -9,11 +9,11 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/project/diagram_loading_stand_ins.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
 #include "app/project/start_new_diagram.h"
+#include "app/project/version101_reader.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "app/tables/global_values.h"
@@ -143,7 +143,7 @@ void resetWorkingState(const DiagramLoadWindowSteps& w)
 bool readDiagram(const std::string& path, LoadRun& run)
 {
     const float version = LoadDiagramData(path, run.read);
-    if (version == kHandedBackVersion) standin::ReadVersion101DiagramFile(run.read.resultCode, path);
+    if (version == kHandedBackVersion) ReadVersion101DiagramFile(run.read.resultCode, path);
     if (run.read.resultCode == 0) {
         SetProjectLoginState(CheckProjectPassword(false));
         if (ProjectLoginState() == -2) run.read.resultCode = 1;

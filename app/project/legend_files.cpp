@@ -30,7 +30,6 @@ namespace {
 constexpr int64_t kCopyBlock = 64 * 1024;
 // A legend of nine large pictures stays far below this; anything bigger is no legend.
 constexpr int64_t kLargestLegendFile = 256 * 1024 * 1024;
-constexpr int32_t kOutOfMemory = 7;
 const std::string kBlankLine = "\r\n\r\n";
 
 struct FileCloser {
@@ -97,21 +96,6 @@ std::string legendReadErrorMessage(const std::string& path, int32_t number)
 {
     return "An unknown error has occured while accessing the file " + rw::cp1252::toUpper(path) +
            ". Error Code -" + std::to_string(number);
-}
-
-// The whole file; 0 read, -1 the open was cancelled, else the error number of the read.
-int32_t readWholeLegendFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    FileHandle file;
-    while (!(file = FileHandle(std::fopen(toFileSystemPath(path).c_str(), "rb")))) {
-        if (!retryAfter(legendOpenMessage(path, errno))) return -1;
-    }
-    const int64_t size = restOf(file.get());
-    if (size > kLargestLegendFile) return kOutOfMemory;
-    bytes.resize(static_cast<size_t>(size));
-    errno = 0;
-    if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return errno != 0 ? errno : kInputPastEnd;
-    return 0;
 }
 
 void storeLegendTables(const LegendFileContent& c)
@@ -209,7 +193,8 @@ int32_t LoadLegendFile(int32_t& resultCode, std::string& path, LegendFileSizes& 
         return 0;
     }
     std::vector<uint8_t> bytes;
-    const int32_t readError = readWholeLegendFile(path, bytes);
+    const int32_t readError = ReadWholeFile(path, bytes, kLargestLegendFile,
+                                            [&path](int error) { return retryAfter(legendOpenMessage(path, error)); });
     if (readError != 0) {
         resultCode = kLegendDamaged;
         if (readError > 0) showWarning(legendReadErrorMessage(path, readError));

@@ -2,6 +2,7 @@
 
 #include "app/colours/colour_scheme_record.h"
 #include "app/colours/colour_schemes.h"
+#include "app/controls/animated_border.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/progress_window.h"
@@ -16,6 +17,7 @@
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
 #include "app/symbols/library_search.h"
+#include "app/symbols/library_tool_tip_window.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_services.h"
 #include "app/symbols/symbol_library_state.h"
@@ -121,7 +123,7 @@ QString qtext(const std::string& value) { return QString::fromLatin1(value.data(
 LibraryGridPicture::LibraryGridPicture(frmSymbolLibrary& owner, QWidget* parent) : QWidget(parent), owner_(owner)
 {
     setObjectName(QStringLiteral("Picture1"));
-    setMouseTracking(false);
+    setMouseTracking(true); // the hover tool tip
 }
 
 LibraryGridPicture::~LibraryGridPicture() { releaseImage(); }
@@ -182,6 +184,11 @@ frmSymbolLibrary& frmSymbolLibrary::instance()
 
 void frmSymbolLibrary::destroy() { delete instancePointer().data(); }
 
+void frmSymbolLibrary::ResetToolTip()
+{
+    if (frmSymbolLibrary* window = existing(); window && window->toolTip_) window->toolTip_->reset();
+}
+
 frmSymbolLibrary::frmSymbolLibrary(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -190,6 +197,7 @@ frmSymbolLibrary::frmSymbolLibrary(QWidget* owner)
     setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
     setMinimumSize(kLeastWidth, kLeastHeight);
     buildControls();
+    toolTip_ = std::make_unique<LibraryToolTip>(*this);
     ApplyProgramFont(*this);
     ClearLibrary(false);
     SymbolLibraryState& library = symbolLibrary();
@@ -205,6 +213,8 @@ frmSymbolLibrary::frmSymbolLibrary(QWidget* owner)
     resize(kLeastWidth + 100, kLeastHeight + 200);
     layOutControls();
 }
+
+frmSymbolLibrary::~frmSymbolLibrary() = default;
 
 void frmSymbolLibrary::buildControls()
 {
@@ -255,6 +265,26 @@ void frmSymbolLibrary::buildControls()
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
     VScroll1->setEnabled(false);
     timerZoom.setInterval(kZoomRepeatFirst);
+    buildSelectionBorder();
+}
+
+void frmSymbolLibrary::buildSelectionBorder()
+{
+    ucAnimatedBorderSymbolSelection = new ucAnimatedBorder(Picture1);
+    ucAnimatedBorderSymbolSelection->setObjectName(QStringLiteral("ucAnimatedBorderSymbolSelection"));
+    ucAnimatedBorderSymbolSelection->hide();
+    // Moves go to the grid with the border's offset added, and so do presses,
+    // releases and double clicks: selecting, dragging and hovering work through it.
+    const auto toGrid = [this](const QMouseEvent& event) {
+        const QPointF offset = ucAnimatedBorderSymbolSelection->pos();
+        QMouseEvent moved(event.type(), event.position() + offset, event.scenePosition(), event.globalPosition(),
+                          event.button(), event.buttons(), event.modifiers());
+        QApplication::sendEvent(Picture1, &moved);
+    };
+    ucAnimatedBorderSymbolSelection->MouseDown = toGrid;
+    ucAnimatedBorderSymbolSelection->MouseMove = toGrid;
+    ucAnimatedBorderSymbolSelection->MouseUp = toGrid;
+    ucAnimatedBorderSymbolSelection->DblClick = toGrid;
 }
 
 void frmSymbolLibrary::connectControls()
@@ -385,6 +415,7 @@ void frmSymbolLibrary::scheduleUpdate()
 
 void frmSymbolLibrary::redrawGrid()
 {
+    SetHighlightedCell(0);
     const gdi::HDC dc = Picture1->dc();
     if (dc == 0) return;
     fillRect(dc, 0, 0, Picture1->width() - 1, Picture1->height() - 1, currentDisplayScheme().Background);
@@ -468,10 +499,40 @@ void frmSymbolLibrary::SetHighlightedCell(int32_t display_pointer)
 {
     SymbolLibraryState& library = symbolLibrary();
     if (display_pointer < 0) changingSelection([&] { library.selection.resetMultiple(); });
-    if (display_pointer <= 0) return;
+    if (display_pointer <= 0) {
+        ucAnimatedBorderSymbolSelection->hide();
+        return;
+    }
     changingSelection([&] { selectCell(library, display_pointer); });
+    markCell(display_pointer);
     DisplaySelectedSymbolName();
     DisplaySelectedSymbolPicture();
+}
+
+void frmSymbolLibrary::markCell(int32_t displayPosition)
+{
+    ucAnimatedBorder& border = *ucAnimatedBorderSymbolSelection;
+    int32_t x = 0, y = 0;
+    if (!symbolLibrary().grid.cellOrigin(displayPosition, x, y)) {
+        border.hide();
+        return;
+    }
+    constexpr int32_t kBlack = 0, kWhite = 0xFFFFFF;
+    border.setAnimationSpeed(72);
+    border.setBorderSize(4);
+    border.setBorderForeColor(kBlack);
+    border.setBorderBackColor(kWhite);
+    border.setBackgroundColor(kWhite);
+    border.setBorderObjectHeight(2);
+    border.setBorderObjectWidth(5);
+    border.setBorderObjectOffset(7);
+    border.setParentHdc(Picture1->dc());
+    border.setParentHwnd(Picture1);
+    const int32_t box = symbolLibrary().grid.box;
+    border.setGeometry(x + 1, y + 1, box, box);
+    border.RefreshBackground();
+    border.setAnimationEnabled(true);
+    border.show();
 }
 
 void frmSymbolLibrary::ResetCopySelections(bool reset_cell)
@@ -751,9 +812,9 @@ void frmSymbolLibrary::zoomTick()
 // The grid's mouse and wheel
 void frmSymbolLibrary::gridPressed(QMouseEvent& event)
 {
+    ResetToolTip();
     const SymbolLibraryState& library = symbolLibrary();
     if (event.button() != Qt::LeftButton || library.fileName.empty() || library.grid.displayTotal <= 0) return;
-    ResetToolTip();
     lastHandledCell_ = 0;
     handleGridCell(event);
 }
@@ -761,6 +822,7 @@ void frmSymbolLibrary::gridPressed(QMouseEvent& event)
 void frmSymbolLibrary::gridMoved(QMouseEvent& event)
 {
     if ((event.buttons() & Qt::LeftButton) && lastHandledCell_ != 0) handleGridCell(event);
+    else if (event.buttons() == Qt::NoButton) toolTip_->moved(event.position().toPoint());
 }
 
 void frmSymbolLibrary::handleGridCell(QMouseEvent& event)
@@ -778,6 +840,7 @@ void frmSymbolLibrary::handleGridCell(QMouseEvent& event)
     if (cell == lastHandledCell_) return;
     changingSelection([&] { pressCell(library, cell, shift, ctrl); });
     if (!shift && !ctrl) {
+        markCell(cell);
         DisplaySelectedSymbolName();
         DisplaySelectedSymbolPicture();
     }
@@ -801,6 +864,7 @@ void frmSymbolLibrary::gridReleased(QMouseEvent& event)
 void frmSymbolLibrary::gridWheel(QWheelEvent& event)
 {
     static WheelNotches notches;
+    ResetToolTip();
     const int turned = notches.add(event.angleDelta().y());
     event.accept();
     if (turned == 0) return;

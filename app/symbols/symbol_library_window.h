@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QComboBox;
@@ -26,6 +27,8 @@ class QToolButton;
 namespace relaywright {
 
 class frmSymbolLibrary;
+class LibraryToolTip;
+class ucAnimatedBorder;
 
 // Picture1(0): shows the grid image and hands its mouse to the window.
 class LibraryGridPicture : public QWidget {
@@ -69,9 +72,9 @@ public:
     // Deletes the window (tests; made again on next use).
     static void destroy();
 
-    // Hides the hover tool tip and stops its timers; the tool tip is not
-    // built, so there is nothing to hide yet.
-    static void ResetToolTip() {}
+    // Hides the hover tool tip and stops its timers (nothing before the
+    // window is made).
+    static void ResetToolTip();
 
     void SetFormCaption();
     // Returns the previous zoom, or 0 when nothing changed.
@@ -108,8 +111,11 @@ public:
     QToolButton* cttbSearch = nullptr;
     QLabel* lblSymbolsSearchResults = nullptr;
     LibraryGridPicture* Picture1 = nullptr;
+    // Marks the selected cell; over the grid, its mouse handed to the grid.
+    ucAnimatedBorder* ucAnimatedBorderSymbolSelection = nullptr;
     QScrollBar* VScroll1 = nullptr;
     QTimer timerZoom;
+    LibraryToolTip& toolTip() { return *toolTip_; }
 
     // The grid's events (from Picture1).
     void gridPressed(QMouseEvent& event);
@@ -127,6 +133,7 @@ protected:
 
 private:
     explicit frmSymbolLibrary(QWidget* owner);
+    ~frmSymbolLibrary() override;
     void buildControls();
     void layOutControls();
     void BuildSymbolsToolbar();
@@ -137,6 +144,9 @@ private:
     // Clears the grid image and draws every visible cell.
     void redrawGrid();
     void drawCell(int32_t displayPosition);
+    // The selection border around a visible cell (hidden for another).
+    void markCell(int32_t displayPosition);
+    void buildSelectionBorder();
     // Redraws the visible cells whose highlight differs from `before`.
     template <class F> void changingSelection(F&& change);
     void handleGridCell(QMouseEvent& event);
@@ -148,6 +158,7 @@ private:
     void recordPlacement();
     void scheduleUpdate();
 
+    std::unique_ptr<LibraryToolTip> toolTip_;
     bool settingScrollBar_ = false;
     bool settingSearchBox_ = false;
     bool closingForGood_ = false;

@@ -5,7 +5,9 @@
 // a picture) and <folder>/diagram_file/: a small diagram of the benchmarks'
 // generator in the current version and one small diagram in every older
 // version the reader takes, <folder>/vector_document/small.vdf and
-// <folder>/legend_file/small.leg (shapes, texts, fonts, two pictures).
+// <folder>/legend_file/small.leg (shapes, texts, fonts, two pictures) and
+// <folder>/version101_file/small.lad (the tests' small diagram of the oldest
+// format).
 
 #include "app/documents/document_container.h"
 #include "app/project/legend_codec.h"
@@ -16,6 +18,7 @@
 #include "platform/rw16se/sel_format.h"
 #include "shared/class_data_file.h"
 #include "shared/multicell_data_file.h"
+#include "tests/app/project/version101_writer.h"
 #include "tests/engine/model/old_diagram_writer.h"
 
 #include <cstdio>
@@ -251,7 +254,7 @@ int main(int argc, char** argv)
     const fs::path folder = argv[1];
     for (const char* corpus :
          {"class_data", "sel_library", "multicell_data", "diagram_file", "document_container", "vector_document",
-          "legend_file"})
+          "legend_file", "version101_file"})
         fs::create_directories(folder / corpus);
     std::string error;
     const bool written =
@@ -268,7 +271,9 @@ int main(int argc, char** argv)
         rw::writeFileReplacing(folder / "legend_file" / "small.leg",
                                relaywright::encodeLegendFile(
                                    smallLegend(), rw::FileHeader::make("seed", rw::FileHeaderType::Legend, 1.0f)),
-                               &error);
+                               &error) &&
+        rw::writeFileReplacing(folder / "version101_file" / "small.lad",
+                               relaywright::old101::write(relaywright::old101::sampleDiagram()), &error);
     if (!written) std::cerr << "fuzz_seeds: " << error << "\n";
     return written ? 0 : 1;
 }

@@ -11,7 +11,6 @@
 #include "app/editing/library_loading.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
-#include "app/project/diagram_loading_stand_ins.h"
 #include "app/project/project_commands.h"
 #include "app/project/start_new_diagram.h"
 #include "app/startup/app_folders.h"
@@ -24,6 +23,7 @@
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 #include "tests/app/window_render_support.h"
@@ -43,17 +43,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
-}
+using testing::readBytes;
+using testing::writeBytes;
 
 std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -435,7 +426,9 @@ TEST_F(DiagramLoading, AnEmptyFileIsCodeFourAndStays)
     EXPECT_TRUE(isNewUnnamedDiagram());
 }
 
-TEST_F(DiagramLoading, TheOldestReadableFormatIsReportedUntilItsReaderExists)
+// A current file relabelled 1.01 goes to the old format's reader, which
+// finds its layout damaged.
+TEST_F(DiagramLoading, AFileHandedBackAsTheOldestReadableFormatGoesToItsReader)
 {
     const std::string good = file("good.lad");
     writeFullProject(good);
@@ -446,7 +439,8 @@ TEST_F(DiagramLoading, TheOldestReadableFormatIsReportedUntilItsReaderExists)
     leaveAPreviousProject();
     LoadDiagramFile(file("old.lad"));
     ASSERT_EQ(shown().size(), 1u) << shownTexts();
-    EXPECT_EQ(shown()[0].text, standin::oldFormatMessage(file("old.lad")));
+    EXPECT_EQ(shown()[0].text,
+              "An unknown error has occurred while accessing the file " + rw::cp1252::toUpper(file("old.lad")) + ".");
     EXPECT_TRUE(isNewUnnamedDiagram());
     EXPECT_EQ(LoadedFileVersion(), 1.14f);
     // Legend pictures come only from files after 1.02.

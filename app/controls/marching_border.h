@@ -1,0 +1,71 @@
+#pragma once
+// The marching border as plain state: a band along the four edges of a
+// W x H picture on which small objects travel clockwise, one pixel a tick.
+// ucAnimatedBorder (animated_border.h) owns one, gives it its picture and its
+// timer; everything here runs headless on a gdi device context.
+//
+// Plot points are the objects' centres on the path rectangle (the band's
+// middle line, BorderSize \ 2 inside the edges); a point's side is 1 top
+// (moving right), 2 right (down), 3 bottom (left), 4 left (up). The phase
+// (0 .. BorderObjectOffset - 1) advances with every drawn tick, so a rebuild
+// of the points keeps the objects where the animation had moved them.
+
+#include "platform/gdi/gdi_types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace relaywright {
+
+// Colours are 0x00BBGGRR.
+struct MarchingBorderSettings {
+    int32_t BorderForeColor = 255;
+    int32_t BorderBackColor = 0;
+    int32_t BorderSize = 2;
+    int32_t BorderObjectType = 0; // 0 filled rectangles, 1 slanted lines (pen 2), 2 filled ellipses
+    int32_t BorderObjectOffset = 0;
+    int32_t BorderObjectWidth = 0;  // along the path
+    int32_t BorderObjectHeight = 0; // across it
+};
+
+struct BorderPlotPoint {
+    int32_t x = 0, y = 0, side = 1;
+    bool operator==(const BorderPlotPoint&) const = default;
+};
+
+struct BorderPathRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// left = top = BorderSize \ 2; right and bottom as far in from the far edges.
+BorderPathRect borderPathRect(int32_t borderSize, int32_t width, int32_t height);
+// 1 for an even band width, 0 for an odd one: how far the band stops short of
+// the right and bottom edges.
+int32_t borderEdgeAdjust(int32_t borderSize);
+// One pixel clockwise; past a corner the point turns onto the next side.
+void advancePlotPoint(BorderPlotPoint& point, const BorderPathRect& path);
+
+class MarchingBorder {
+public:
+    MarchingBorderSettings settings;
+
+    // Lays the points out again for a W x H picture; keeps the present ones
+    // when the object sizes or the offset do not allow any.
+    void setupPlotPoints(int32_t width, int32_t height);
+    // One tick: nothing at all while the parent is hidden; else every point
+    // moves on, the band and the objects are drawn into `dc` (W x H) and the
+    // phase advances. True when it drew.
+    bool tick(gdi::HDC dc, int32_t width, int32_t height, bool parentVisible);
+
+    const std::vector<BorderPlotPoint>& points() const { return points_; } // without entry 0
+    int32_t phase() const { return phase_; }
+
+private:
+    void drawBand(gdi::HDC dc, int32_t width, int32_t height) const;
+    void drawObjects(gdi::HDC dc) const;
+
+    std::vector<BorderPlotPoint> points_;
+    int32_t phase_ = 0;
+};
+
+} // namespace relaywright

@@ -1,0 +1,43 @@
+#pragma once
+// A picture box that keeps its drawing: a gdi bitmap the size of the widget,
+// drawn through its device context and painted from it. A new size makes a
+// fresh picture cleared to the background colour (at the resize event, or
+// at fitImage for a hidden widget, whose resize event waits for its showing).
+
+#include "platform/gdi/gdi_types.h"
+
+#include <QWidget>
+
+#include <cstdint>
+
+namespace relaywright {
+
+class PersistentPicture : public QWidget {
+public:
+    explicit PersistentPicture(QWidget* parent = nullptr, int32_t background = 0xFFFFFF);
+    ~PersistentPicture() override;
+    PersistentPicture(const PersistentPicture&) = delete;
+    PersistentPicture& operator=(const PersistentPicture&) = delete;
+
+    gdi::HDC dc() const { return dc_; }
+    const QImage* image() const;
+    // The colour (0x00BBGGRR) a clear and a resize fill it with.
+    void setBackground(int32_t colour) { background_ = colour; }
+    void clear();
+    // A fresh picture when the widget's size differs from the picture's.
+    void fitImage();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void release();
+
+    int32_t background_;
+    gdi::HDC dc_ = 0;
+    gdi::HBITMAP bitmap_ = 0;
+    gdi::HGDIOBJ previous_ = 0;
+};
+
+} // namespace relaywright

@@ -1,0 +1,210 @@
+#include "app/controls/animated_border.h"
+#include "app/controls/marching_border.h"
+#include "app/controls/persistent_picture.h"
+#include "platform/gdi/gdi.h"
+#include "tests/app/event_pump.h"
+#include "tests/platform/gdi/gdi_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace relaywright {
+namespace {
+
+constexpr int kW = 100, kH = 40;
+constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+
+// The callers' settings: band 4, objects 5 x 2 every 7 pixels, black on white.
+MarchingBorder callersBorder()
+{
+    MarchingBorder border;
+    border.settings = {0x000000, 0xFFFFFF, 4, 0, 7, 5, 2};
+    return border;
+}
+
+// Distance along the path from its top-left corner, clockwise.
+int32_t alongPath(const BorderPlotPoint& p, const BorderPathRect& r)
+{
+    const int32_t w = r.right - r.left, h = r.bottom - r.top;
+    switch (p.side) {
+    case 1: return p.x - r.left;
+    case 2: return w + (p.y - r.top);
+    case 3: return w + h + (r.right - p.x);
+    default: return 2 * w + h + (r.bottom - p.y);
+    }
+}
+
+// The bounding box of the black pixels within `reach` of (x, y).
+QRect inkAround(const QImage& image, int x, int y, int reach)
+{
+    QRect box;
+    for (int py = y - reach; py <= y + reach; ++py)
+        for (int px = x - reach; px <= x + reach; ++px)
+            if (image.valid(px, py) && image.pixel(px, py) == kBlack) box |= QRect(px, py, 1, 1);
+    return box;
+}
+
+TEST(MarchingBorder, PathInsetAndEdgeAdjustFollowTheBandWidth)
+{
+    struct Case {
+        int32_t size, inset, adjust;
+    };
+    for (const Case c : {Case{4, 2, 1}, Case{3, 1, 0}, Case{2, 1, 1}}) {
+        const BorderPathRect path = borderPathRect(c.size, kW, kH);
+        EXPECT_EQ(path.left, c.inset) << c.size;
+        EXPECT_EQ(path.top, c.inset) << c.size;
+        EXPECT_EQ(path.right, kW - c.inset - 1) << c.size;
+        EXPECT_EQ(path.bottom, kH - c.inset - 1) << c.size;
+        EXPECT_EQ(borderEdgeAdjust(c.size), c.adjust) << c.size;
+    }
+}
+
+TEST(MarchingBorder, PointsStartAtThePhaseAndKeepTheirSpacingRoundTheCorners)
+{
+    MarchingBorder border = callersBorder();
+    gdi_test::MemoryCanvas canvas(kW, kH);
+    const BorderPathRect path = borderPathRect(4, kW, kH);
+    const int32_t perimeter = 2 * (path.right - path.left) + 2 * (path.bottom - path.top);
+    for (int32_t phase = 0; phase < 7; ++phase) {
+        border.setupPlotPoints(kW, kH);
+        ASSERT_EQ(border.phase(), phase);
+        const auto& points = border.points();
+        ASSERT_GT(points.size(), 30u);
+        EXPECT_EQ(points.front(), (BorderPlotPoint{phase + 3, 2, 1}));
+        bool turned[5] = {};
+        for (size_t i = 1; i < points.size(); ++i) {
+            EXPECT_EQ(alongPath(points[i], path) - alongPath(points[i - 1], path), 7) << "phase " << phase << " " << i;
+            turned[points[i].side] = true;
+        }
+        EXPECT_TRUE(turned[2] && turned[3] && turned[4]);
+        // The seam from the last point past the top-left corner to the first is evened out.
+        const int32_t seam = perimeter - alongPath(points.back(), path) + alongPath(points.front(), path);
+        EXPECT_GE(seam, 7) << phase;
+        EXPECT_LE(seam, 8) << phase;
+        border.tick(canvas.dc, kW, kH, true);
+    }
+    EXPECT_EQ(border.phase(), 0) << "back to 0 after 7 ticks";
+}
+
+TEST(MarchingBorder, ATickMovesEveryPointOnePixelAndTurnsCorners)
+{
+    const BorderPathRect path{2, 2, 97, 37};
+    struct Case {
+        BorderPlotPoint before, after;
+    };
+    for (const Case c : {Case{{50, 2, 1}, {51, 2, 1}}, Case{{97, 2, 1}, {97, 3, 2}}, Case{{97, 37, 2}, {96, 37, 3}},
+                         Case{{2, 37, 3}, {2, 36, 4}}, Case{{2, 2, 4}, {3, 2, 1}}, Case{{2, 20, 4}, {2, 19, 4}}}) {
+        BorderPlotPoint point = c.before;
+        advancePlotPoint(point, path);
+        EXPECT_EQ(point, c.after) << c.before.x << "," << c.before.y << " side " << c.before.side;
+    }
+}
+
+TEST(MarchingBorder, ObjectsLieAlongThePathOverTheBand)
+{
+    MarchingBorder border = callersBorder();
+    border.setupPlotPoints(kW, kH);
+    gdi_test::MemoryCanvas canvas(kW, kH);
+    canvas.fill(gdi_test::kWhite);
+    ASSERT_TRUE(border.tick(canvas.dc, kW, kH, true));
+    const QImage image = canvas.image();
+    int checkedTop = 0, checkedSide = 0;
+    for (const BorderPlotPoint& point : border.points()) {
+        const bool topOrBottom = point.side == 1 || point.side == 3;
+        const bool nearACorner = topOrBottom ? (point.x < 10 || point.x > kW - 10) : (point.y < 10 || point.y > kH - 10);
+        if (nearACorner) continue;
+        const QRect ink = inkAround(image, point.x, point.y, 3);
+        EXPECT_EQ(ink.size(), topOrBottom ? QSize(5, 2) : QSize(2, 5)) << point.x << "," << point.y;
+        (topOrBottom ? checkedTop : checkedSide) += 1;
+    }
+    EXPECT_GT(checkedTop, 10);
+    EXPECT_GT(checkedSide, 2);
+    // The band is white; with an even band the last column and row keep what was there.
+    EXPECT_EQ(image.pixel(0, 20), kWhite);
+    canvas.fill(0x0000FF);
+    border.tick(canvas.dc, kW, kH, true);
+    EXPECT_EQ(canvas.image().pixel(kW - 2, 20), kWhite);
+    EXPECT_EQ(canvas.image().pixel(kW - 1, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(canvas.image().pixel(50, 20), qRgb(255, 0, 0)) << "the inside is left alone";
+}
+
+TEST(MarchingBorder, AHiddenParentDrawsNothingAndObjectlessSettingsKeepThePoints)
+{
+    MarchingBorder border = callersBorder();
+    border.setupPlotPoints(kW, kH);
+    gdi_test::MemoryCanvas canvas(kW, kH);
+    canvas.fill(0x0000FF);
+    const auto points = border.points();
+    EXPECT_FALSE(border.tick(canvas.dc, kW, kH, false));
+    EXPECT_EQ(border.phase(), 0);
+    EXPECT_EQ(border.points(), points);
+    EXPECT_EQ(canvas.image().pixel(0, 0), qRgb(255, 0, 0));
+
+    for (auto unset : {&MarchingBorderSettings::BorderObjectOffset, &MarchingBorderSettings::BorderObjectWidth,
+                       &MarchingBorderSettings::BorderObjectHeight}) {
+        MarchingBorder changed = border;
+        changed.settings.*unset = 0;
+        changed.setupPlotPoints(60, 60);
+        EXPECT_EQ(changed.points(), points);
+    }
+
+    // A new border has no points: a tick paints the band only.
+    MarchingBorder plain;
+    plain.settings.BorderBackColor = 0x00FF00;
+    plain.setupPlotPoints(kW, kH);
+    EXPECT_TRUE(plain.points().empty());
+    EXPECT_TRUE(plain.tick(canvas.dc, kW, kH, true));
+    EXPECT_EQ(canvas.image().pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(canvas.image().pixel(50, 20), qRgb(255, 0, 0));
+}
+
+// The control over a picture: the copied background, and a timer that runs
+// only while the control is shown over a visible parent.
+TEST(AnimatedBorder, CopiesThePictureUnderItAndTicksOnlyOverAVisibleParent)
+{
+    QWidget window;
+    window.resize(200, 120);
+    auto* picture = new PersistentPicture(&window, 0x0000FF);
+    picture->setGeometry(0, 0, 200, 120);
+    picture->fitImage();
+    picture->clear();
+    ucAnimatedBorder border(picture);
+    border.setAnimationSpeed(70);
+    border.setBorderSize(4);
+    border.setBorderForeColor(0);
+    border.setBorderBackColor(0xFFFFFF);
+    border.setBackgroundColor(0xFFFFFF);
+    border.setBorderObjectHeight(2);
+    border.setBorderObjectWidth(5);
+    border.setBorderObjectOffset(7);
+    border.setParentHdc(picture->dc());
+    border.setParentHwnd(picture);
+    border.setGeometry(20, 10, kW, kH);
+    border.RefreshBackground();
+    border.setAnimationEnabled(true);
+    EXPECT_EQ(border.border().points().size(), 37u)
+        << "a resize, even while hidden, lays the points out";
+    EXPECT_EQ(border.picture()->pixel(50, 20), qRgb(255, 0, 0)) << "the parent's pixels";
+    EXPECT_FALSE(border.timerAnimate.isActive()) << "not shown";
+
+    window.show();
+    border.show();
+    EXPECT_TRUE(border.timerAnimate.isActive());
+    EXPECT_EQ(border.timerAnimate.interval(), 70);
+    border.timerAnimate_Timer();
+    EXPECT_EQ(border.border().phase(), 1);
+    EXPECT_EQ(border.picture()->pixel(0, 20), qRgb(255, 255, 255)) << "the band";
+
+    picture->hide();
+    EXPECT_FALSE(border.timerAnimate.isActive());
+    border.timerAnimate_Timer();
+    EXPECT_EQ(border.border().phase(), 1) << "a hidden parent keeps the phase";
+    picture->show();
+    EXPECT_TRUE(border.timerAnimate.isActive());
+    border.setAnimationEnabled(false);
+    EXPECT_FALSE(border.timerAnimate.isActive());
+}
+
+} // namespace
+} // namespace relaywright
