@@ -3,6 +3,7 @@
 // write back; pictures of the pane for a line, a mixed selection and the
 // text-box tool.
 
+#include "app/dialogs/form_helpers.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_selection.h"
 #include "app/editing/drawing_tool_state.h"
@@ -92,6 +93,7 @@ protected:
         a.penWidth = o.penWidth;
         a.fontIndex = ADDFONTNAMETOFONTTABLE(o.font.c_str());
         a.fontSize = o.fontSize;
+        a.textHeight = GetFontTextHeight(o.font, o.fontSize, 0);
         if (o.type == kTextBoxObject)
             a.textIndex = EDITELEMENTINDRAWINGTEXTSTRINGARRAYPROCEDURE(kDiagramObjectSet, o.text.c_str(), 0);
         rw::DRAWINGOBJECT record{};
