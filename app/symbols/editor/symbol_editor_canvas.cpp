@@ -143,7 +143,7 @@ void SymbolDrawingGrid::renderPreview(gdi::HDC dc, const std::vector<rw::DRAWING
     for (size_t n = 1; n < objects.size(); ++n) {
         rw::DRAWINGOBJECT copy = objects[n];
         if (copy.Flags != editor_.PRV_PicSize || copy.GroupNumber != frame) continue;
-        if (copy.Status == kStatusGroupBox || copy.Status == kStatusRepointing) continue;
+        if (copy.Status == kObjectGroupContainer || copy.Status == kObjectHiddenWhileMoved) continue;
         const bool selected = copy.Status != 0;
         if (selected) copy.ForeColor = copy.FillColor = kDarkGrey;
         if (copy.ObjectType == kTextBoxTool) {
@@ -188,7 +188,7 @@ void SymbolDrawingGrid::DrawGrid()
 
 void SymbolDrawingGrid::drawHandles()
 {
-    const int32_t n = editor_.buffer.findStatus(kStatusSole | kStatusGroupBox);
+    const int32_t n = editor_.buffer.findStatus(kHandleCarrierMask);
     if (n == 0) return;
     const rw::DRAWINGOBJECT& object = editor_.buffer.EditObjects[static_cast<size_t>(n)];
     DRAWRESIZEHANDLES(static_cast<int32_t>(gridDc_), object, gridHandleSet(object), 0, 0, 0);
@@ -289,7 +289,7 @@ void SymbolDrawingGrid::SetArcPointPhase(int32_t phase)
     if (phase != 0) return;
     arcBoxFirst_ = arcBoxSecond_ = arcStart_ = Unit{};
     for (rw::DRAWINGOBJECT& o : editor_.buffer.EditObjects)
-        if (o.Status == kStatusRepointing) o.Status = 0;
+        if (o.Status == kObjectHiddenWhileMoved) o.Status = 0;
 }
 
 void SymbolDrawingGrid::resetPolyline()
@@ -321,8 +321,8 @@ void SymbolDrawingGrid::pointArc(Unit u)
     SymbolEditBuffer& b = editor_.buffer;
     const ObjectPoints points{arcBoxFirst_.x, arcBoxFirst_.y, arcBoxSecond_.x, arcBoxSecond_.y,
                               arcStart_.x,    arcStart_.y,    u.x,             u.y};
-    const int32_t waiting = b.findStatus(kStatusRepointing);
-    if (rw::DRAWINGOBJECT* o = b.object(waiting); o && o->Status == kStatusRepointing) {
+    const int32_t waiting = b.findStatus(kObjectHiddenWhileMoved);
+    if (rw::DRAWINGOBJECT* o = b.object(waiting); o && o->Status == kObjectHiddenWhileMoved) {
         const int32_t bits = o->Spare2;
         editor_.AddObjectProcedure(waiting, o->ObjectType, points, bits & 1, (bits >> 1) & 1, (bits >> 2) & 1,
                                    (bits >> 3) & 1);
@@ -493,7 +493,7 @@ void SymbolDrawingGrid::UpdateGridPointer(const QPoint& pixel, Qt::KeyboardModif
     Qt::CursorShape shape = Qt::CrossCursor;
     if (editor_.buffer.CurrentTool == kPointerTool) {
         hotSpot_ = 0;
-        const int32_t n = (keys & Qt::ShiftModifier) ? 0 : editor_.buffer.findStatus(kStatusSole | kStatusGroupBox);
+        const int32_t n = (keys & Qt::ShiftModifier) ? 0 : editor_.buffer.findStatus(kHandleCarrierMask);
         if (const rw::DRAWINGOBJECT* o = editor_.buffer.object(n)) {
             const int32_t point[2] = {pixel.x(), pixel.y()};
             hotSpot_ = GETRESIZEHANDLEHOTSPOT(gridHandleSet(*o), point, *o, 0, 0, 0, 0);
@@ -514,10 +514,10 @@ std::string SymbolDrawingGrid::statusText() const
     if (isArcTool(tool)) return held ? "Sizing Boundary ..." : tool == kArcTool ? "Create An Arc" : "Create A Chord";
     if (tool == kPointTool) return held ? "Setting Point ..." : "Create A Point";
     if (tool != kPointerTool) return held ? "Sizing " + typeName(tool) + " ..." : "Create A " + typeName(tool);
-    const int32_t n = b.findStatus(kStatusSole | kStatusGroupBox);
+    const int32_t n = b.findStatus(kHandleCarrierMask);
     if (n == 0) return "Pointer";
     const rw::DRAWINGOBJECT& o = b.EditObjects[static_cast<size_t>(n)];
-    const bool group = o.Status == kStatusGroupBox;
+    const bool group = o.Status == kObjectGroupContainer;
     const std::string name = typeName(o.ObjectType);
     if (hotSpot_ == 0) return group ? "Group selected." : capitalised(name + " selected.");
     if (hotSpot_ == kHotSpotInside) {

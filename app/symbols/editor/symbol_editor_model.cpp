@@ -202,10 +202,10 @@ int32_t SymbolEditBuffer::AddObjectProcedure(int32_t n, int32_t tool, const Obje
 void ClearEditorSelection(std::vector<rw::DRAWINGOBJECT>& objects)
 {
     std::erase_if(objects, [first = objects.data()](const rw::DRAWINGOBJECT& o) {
-        return &o != first && o.Status == kStatusGroupBox;
+        return &o != first && o.Status == kObjectGroupContainer;
     });
     for (rw::DRAWINGOBJECT& o : objects)
-        if (o.Status == kStatusSole || o.Status == kStatusMember || o.Status == kStatusTextEditing) o.Status = 0;
+        if (o.Status == kObjectOnlySelected || o.Status == kObjectSelectedWithOthers || o.Status == kObjectTextEditing) o.Status = 0;
 }
 
 bool SymbolHasChanged(const SymbolEditBuffer& buffer, const SymbolEditorShared& shared)

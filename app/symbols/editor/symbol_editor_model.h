@@ -7,13 +7,14 @@
 // window shows.
 //
 // Objects are DRAWINGOBJECT records read as the editor's fields: Flags the
-// picture variant (always 0 here), GroupNumber the frame, Status (0 none, 1
-// sole selection, 2 member, 4 group box, 8 hidden while re-pointed), Spare1
+// picture variant (always 0 here), GroupNumber the frame, Status (the drawing
+// layer's values: 1 sole selection, 2 member, 4 group box, 8 hidden), Spare1
 // the power-flow bits, ObjectType the tool number, Spare2 the display bits,
 // X1..Y2 and Param1..Param4 the points x1..y4 in grid units, LineStyle,
 // LineWidth, ForeColor colour 1, FillColor colour 2 (a text box's text). The
 // grid is always 31 units, so stored coordinates are used as they stand.
 
+#include "app/editing/drawing_tool_state.h"
 #include "shared/records/drawing_object.h"
 #include "shared/records/symbol.h"
 
@@ -45,13 +46,6 @@ enum SymbolEditorTool : int32_t {
     kFilledPolylineTool = 11,
     kChordTool = 21,
 };
-
-// Object status values.
-inline constexpr int32_t kStatusSole = 1;
-inline constexpr int32_t kStatusMember = 2;
-inline constexpr int32_t kStatusGroupBox = 4;
-inline constexpr int32_t kStatusRepointing = 8;
-inline constexpr int32_t kStatusTextEditing = 16;
 
 // The values shared with the library window and the class picker.
 struct SymbolEditorShared {

@@ -151,7 +151,7 @@ TEST_F(ClassPicker, PicturesOfThePickerAndOfEveryTool)
     for (const QPoint& p : {QPoint(11, 29), QPoint(13, 24), QPoint(16, 29)}) click(centre(p.x(), p.y()));
     click(centre(0, 0), Qt::RightButton);
     EXPECT_EQ(objectCount(), 11);
-    shown.buffer.EditObjects[2].Status = kStatusSole;
+    shown.buffer.EditObjects[2].Status = kObjectOnlySelected;
     shown.ReDrawScreens();
     event_pump::settle();
     ASSERT_TRUE(shown.grab().save(folder.filePath("symbol_editor_tools.png")));

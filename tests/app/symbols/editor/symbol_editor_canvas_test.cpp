@@ -160,12 +160,12 @@ TEST_F(SymbolEditorCanvas, PolylinePointsEscapeOneByOneThenTheSelectionClears)
     click(centre(3, 3));
     click(centre(12, 3));
     editor->buffer.AddObjectProcedure(0, kLineTool, {20, 20, 25, 25});
-    editor->buffer.EditObjects.back().Status = kStatusSole;
+    editor->buffer.EditObjects.back().Status = kObjectOnlySelected;
     pressEscape();
     EXPECT_EQ(grid().polylinePointCount(), 1);
     pressEscape();
     EXPECT_EQ(grid().polylinePointCount(), 0);
-    EXPECT_EQ(lastObject().Status, kStatusSole);
+    EXPECT_EQ(lastObject().Status, kObjectOnlySelected);
     pressEscape();
     EXPECT_EQ(lastObject().Status, 0);
 

@@ -157,6 +157,16 @@ TEST_F(LibrarySymbolEditing, ALockedLibraryOffersRetryAndCancelOpensNothing)
     EXPECT_EQ(messages.shown[1].text, "The library [STANDARD LIBRARY] is in use by another user or is locked.");
 }
 
+TEST_F(LibrarySymbolEditing, ASymbolTheFileDoesNotHoldIsAnUnknownErrorAndOpensNothing)
+{
+    symbolLibrary().directory[static_cast<size_t>(CurrentLibrarySymbol())].name = "NO SUCH SYMBOL";
+    editSelected([](frmSymbolEditor&) {});
+    EXPECT_EQ(openings, 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "An unknown error has occured while accessing the library [" + symbolLibrary().fileName + "].");
+}
+
 TEST_F(LibrarySymbolEditing, ADoubleClickOnASymbolCellEditsIt)
 {
     frmSymbolLibrary& window = frmSymbolLibrary::instance();
