@@ -457,7 +457,7 @@ void SymbolDrawingGrid::mousePressEvent(QMouseEvent* event)
         placePolylinePoint(unitAt(pixel));
     } else if (button == Qt::LeftButton) {
         DrawButtonSelect(pixel);
-    } else if (button == Qt::RightButton && tool == kFilledPolylineTool && polylineCount_ >= 0) {
+    } else if (button == Qt::RightButton && tool == kFilledPolylineTool) {
         finishPolyline();
     }
     afterPress();
@@ -482,7 +482,10 @@ void SymbolDrawingGrid::mouseMoveEvent(QMouseEvent* event)
 void SymbolDrawingGrid::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) leftHeld_ = false;
-    if (dragging_ && event->button() == Qt::LeftButton) finishDrag();
+    if (dragging_ && event->button() == Qt::LeftButton) {
+        dragTo(event->position().toPoint());
+        finishDrag();
+    }
     editor_.UpdateEditorStatus();
 }
 

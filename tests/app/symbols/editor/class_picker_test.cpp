@@ -109,6 +109,7 @@ TEST_F(ClassPicker, NewSymbolOpensTheEditorForTheChosenClass)
         const QRect area = picker.lstOwnerDraw->visualItemRect(item);
         QTest::mouseClick(picker.lstOwnerDraw->viewport(), Qt::LeftButton, {}, area.center());
         QTest::mouseDClick(picker.lstOwnerDraw->viewport(), Qt::LeftButton, {}, area.center());
+        QTest::mouseRelease(picker.lstOwnerDraw->viewport(), Qt::LeftButton, {}, area.center());
     });
     NewSymbol();
     EXPECT_EQ(opened, 1);

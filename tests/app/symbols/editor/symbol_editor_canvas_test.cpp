@@ -2,7 +2,9 @@
 // sizes, the frame limit, arc pointing, the polyline and Escape.
 #include "tests/app/symbols/editor/symbol_editor_test_support.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace relaywright {
 namespace {
@@ -193,6 +195,39 @@ TEST_F(SymbolEditorCanvas, TheStatusLineFollowsToolAndButton)
     EXPECT_EQ(editor->lblStatus->text().toStdString(), "Sizing " + name + " ...");
     QTest::mouseRelease(&grid(), Qt::LeftButton, {}, centre(3, 3));
     EXPECT_EQ(editor->lblStatus->text().toStdString(), "Create A " + name);
+}
+
+TEST_F(SymbolEditorCanvas, ThePointerToolShowsTheHandleUnderTheMouse)
+{
+    editor->buffer.AddObjectProcedure(0, kRectangleTool, {4, 4, 24, 14});
+    editor->buffer.EditObjects.back().Status = kObjectOnlySelected;
+    editor->ReDrawScreens();
+    const std::string name = rw::le::trim(globalValues().drawingObjectTypeName(kRectangleTool));
+    const auto moveTo = [&](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, grid().mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&grid(), &move);
+    };
+    struct Case {
+        QPoint at;
+        Qt::CursorShape shape;
+        std::string status;
+    };
+    const Case cases[] = {
+        {centre(4, 4), Qt::SizeFDiagCursor, "Resize " + name + "."},
+        {centre(24, 4), Qt::SizeBDiagCursor, "Resize " + name + "."},
+        {centre(14, 4), Qt::SizeVerCursor, "Resize " + name + "."}, // half of 20 units: an edge handle
+        {centre(12, 9), Qt::SizeAllCursor, "Move " + name + "."},
+        {centre(28, 20), Qt::ArrowCursor, name + " selected."},
+    };
+    for (const Case& c : cases) {
+        moveTo(c.at);
+        EXPECT_EQ(grid().cursor().shape(), c.shape) << c.status;
+        EXPECT_EQ(editor->lblStatus->text().toStdString(), c.status);
+    }
+    // A handle square covers its corner's unit; the edge between shows the selected grey.
+    const QImage& image = grid().gridImage();
+    EXPECT_EQ(image.pixel(102, 42), qRgb(128, 128, 128));
+    EXPECT_NE(image.pixel(42, 42), qRgb(128, 128, 128));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/tables/global_data_file.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
+#include "platform/user/user.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
@@ -41,10 +42,12 @@ protected:
         SetSettingsFolder(settingsFolder_.path().toStdString());
         symbolEditorShared() = SymbolEditorShared{};
         standin::symbolEditorOwnerCalls() = standin::SymbolEditorOwnerCalls{};
+        user::ResetKeyState();
     }
     void TearDown() override
     {
         editor.reset();
+        user::ResetKeyState();
         symbolEditorShared() = SymbolEditorShared{};
         standin::symbolEditorOwnerCalls() = standin::SymbolEditorOwnerCalls{};
         SetSettingsFolder(savedSettingsFolder_);

@@ -90,6 +90,7 @@ protected:
     void SetUp() override
     {
         SymbolEditorTest::SetUp();
+        savedSlot_ = startupState().settings.fileLocations[kSymbolLibraryFiles];
         testing::resetSymbolLibrary();
         ASSERT_TRUE(testing::loadShippedStandardLibrary());
         symbol = symbolLibrary().directory[5];
@@ -99,6 +100,7 @@ protected:
     {
         SetSymbolEditorHandler(nullptr);
         testing::resetSymbolLibrary();
+        startupState().settings.fileLocations[kSymbolLibraryFiles] = savedSlot_;
         SymbolEditorTest::TearDown();
     }
     // Runs Edit Symbol with `inside` in place of the modal loop.
@@ -114,6 +116,9 @@ protected:
 
     rw::symlib::DirectoryEntry symbol;
     int openings = 0;
+
+private:
+    FileLocation savedSlot_;
 };
 
 TEST_F(LibrarySymbolEditing, TheSelectedSymbolIsReadAndClosingAsksOnlyForComparedChanges)
@@ -175,11 +180,17 @@ TEST_F(LibrarySymbolEditing, ADoubleClickOnASymbolCellEditsIt)
     window.EnsureCellVisible(cell);
     int32_t x = 0, y = 0;
     library.grid.cellOrigin(cell, x, y);
-    SetSymbolEditorHandler([&](frmSymbolEditor&) { ++openings; });
     const QPoint inside(x + library.grid.box / 2, y + library.grid.box / 2);
-    QTest::mouseDClick(window.Picture1, Qt::LeftButton, Qt::ShiftModifier, inside);
+    // A double click ends with the button's release (the editor's unloading waits for it).
+    const auto doubleClick = [&](Qt::KeyboardModifiers keys) {
+        QTest::mouseClick(window.Picture1, Qt::LeftButton, keys, inside);
+        QTest::mouseDClick(window.Picture1, Qt::LeftButton, keys, inside);
+        QTest::mouseRelease(window.Picture1, Qt::LeftButton, keys, inside);
+    };
+    SetSymbolEditorHandler([&](frmSymbolEditor&) { ++openings; });
+    doubleClick(Qt::ShiftModifier);
     EXPECT_EQ(openings, 0);
-    QTest::mouseDClick(window.Picture1, Qt::LeftButton, {}, inside);
+    doubleClick(Qt::NoModifier);
     EXPECT_EQ(openings, 1);
 }
 
