@@ -181,13 +181,17 @@ TEST_F(LibrarySymbolEditing, ADoubleClickOnASymbolCellEditsIt)
     int32_t x = 0, y = 0;
     library.grid.cellOrigin(cell, x, y);
     const QPoint inside(x + library.grid.box / 2, y + library.grid.box / 2);
-    // A double click ends with the button's release (the editor's unloading waits for it).
+    // A double click ends with the button's release; the editor opens on its
+    // second press and unloads once no button is down.
     const auto doubleClick = [&](Qt::KeyboardModifiers keys) {
         QTest::mouseClick(window.Picture1, Qt::LeftButton, keys, inside);
         QTest::mouseDClick(window.Picture1, Qt::LeftButton, keys, inside);
         QTest::mouseRelease(window.Picture1, Qt::LeftButton, keys, inside);
     };
-    SetSymbolEditorHandler([&](frmSymbolEditor&) { ++openings; });
+    SetSymbolEditorHandler([&](frmSymbolEditor&) {
+        ++openings;
+        user::NotifyKeyUp(user::VK_LBUTTON); // released while the editor is up
+    });
     doubleClick(Qt::ShiftModifier);
     EXPECT_EQ(openings, 0);
     doubleClick(Qt::NoModifier);
