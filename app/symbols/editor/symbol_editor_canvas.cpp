@@ -329,9 +329,7 @@ void SymbolDrawingGrid::pointArc(Unit u)
         o = b.object(waiting);
         o->Status = 0;
     } else {
-        const DrawingToolDefaults& d = b.defaults;
-        editor_.AddObjectProcedure(0, b.CurrentTool, points, d.drawmodebit_edit, d.drawmodebit_run,
-                                   d.drawmodebit_print, d.drawmodebit_rotate);
+        editor_.addNewObject(b.CurrentTool, points);
     }
     editor_.ReDrawScreens();
     SetArcPointPhase(0);
@@ -360,9 +358,7 @@ void SymbolDrawingGrid::finishPolyline()
         }
         ObjectPoints v{};
         FILLPOLYLINEINTEGERSFROMPOINTARRAY(pairs.data(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
-        const DrawingToolDefaults& d = editor_.buffer.defaults;
-        editor_.AddObjectProcedure(0, kFilledPolylineTool, v, d.drawmodebit_edit, d.drawmodebit_run,
-                                   d.drawmodebit_print, d.drawmodebit_rotate);
+        editor_.addNewObject(kFilledPolylineTool, v);
     }
     resetPolyline();
     editor_.ReDrawScreens();
@@ -419,7 +415,6 @@ void SymbolDrawingGrid::finishDrag()
     const Unit end = dragPrevious_;
     const Unit first{std::min(dragStart_.x, end.x), std::min(dragStart_.y, end.y)};
     const Unit second{std::max(dragStart_.x, end.x), std::max(dragStart_.y, end.y)};
-    const DrawingToolDefaults& d = b.defaults;
     if (isArcTool(tool)) {
         if (second.x - first.x >= 2 && second.y - first.y >= 2) {
             arcBoxFirst_ = first;
@@ -431,12 +426,9 @@ void SymbolDrawingGrid::finishDrag()
         }
     } else if (isBoxTool(tool)) {
         if (second.x - first.x >= 1 && second.y - first.y >= 1)
-            editor_.AddObjectProcedure(0, tool, {first.x, first.y, second.x, second.y, 0, 0, 0, 0},
-                                       d.drawmodebit_edit, d.drawmodebit_run, d.drawmodebit_print,
-                                       d.drawmodebit_rotate);
+            editor_.addNewObject(tool, {first.x, first.y, second.x, second.y, 0, 0, 0, 0});
     } else {
-        editor_.AddObjectProcedure(0, tool, {dragStart_.x, dragStart_.y, end.x, end.y, 0, 0, 0, 0},
-                                   d.drawmodebit_edit, d.drawmodebit_run, d.drawmodebit_print, d.drawmodebit_rotate);
+        editor_.addNewObject(tool, {dragStart_.x, dragStart_.y, end.x, end.y, 0, 0, 0, 0});
     }
     editor_.ReDrawScreens();
 }

@@ -358,8 +358,17 @@ int32_t frmSymbolEditor::AddObjectProcedure(int32_t n, int32_t tool, const Objec
                                             int32_t drawmodebit_edit, int32_t drawmodebit_run,
                                             int32_t drawmodebit_print, int32_t drawmodebit_rotate)
 {
-    const int32_t slot = buffer.AddObjectProcedure(n, tool, points, drawmodebit_edit, drawmodebit_run,
-                                                   drawmodebit_print, drawmodebit_rotate);
+    return added(buffer.AddObjectProcedure(n, tool, points, drawmodebit_edit, drawmodebit_run, drawmodebit_print,
+                                           drawmodebit_rotate));
+}
+
+int32_t frmSymbolEditor::addNewObject(int32_t tool, const ObjectPoints& points)
+{
+    return added(buffer.AddObjectProcedure(0, tool, points));
+}
+
+int32_t frmSymbolEditor::added(int32_t slot)
+{
     if (slot == 0)
         ShowMessageBoxSimple(frameFullMessage(), msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, this);
     ShowObjectCount();

@@ -50,6 +50,8 @@ public:
     // room) and shows the frame's object count; the slot, 0 none.
     int32_t AddObjectProcedure(int32_t n, int32_t tool, const ObjectPoints& points, int32_t drawmodebit_edit,
                                int32_t drawmodebit_run, int32_t drawmodebit_print, int32_t drawmodebit_rotate);
+    // A new object of `tool` with the drawing-tool defaults' display bits.
+    int32_t addNewObject(int32_t tool, const ObjectPoints& points);
     void ShowObjectCount();
     void UpdateEditorStatus();
     void ReDrawScreens();
@@ -94,6 +96,8 @@ private:
     // The closing question: true when the window may close.
     bool QueryClose();
     void DrawModifiedPreview();
+    // The frame-full message when nothing was added; the object count.
+    int32_t added(int32_t slot);
 };
 
 } // namespace relaywright

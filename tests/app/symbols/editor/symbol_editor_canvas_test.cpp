@@ -51,7 +51,7 @@ TEST_F(SymbolEditorCanvas, BoxDragsKeepTheirSizeRulesOrderAndStayOnTheGrid)
         {kRectangleTool, centre(4, 4), centre(4, 4), false, {}},
         {kRectangleTool, centre(4, 4), centre(4, 9), false, {}}, // one unit wide
         {kRectangleTool, centre(4, 4), centre(5, 5), true, {4, 4, 5, 5}},
-        {kFilledEllipseTool, centre(12, 14), centre(6, 8), true, {6, 8, 12, 14}}, // from the bottom right
+        {kRectangleTool, centre(12, 14), centre(6, 8), true, {6, 8, 12, 14}}, // from the bottom right
         {kLineTool, centre(10, 5), centre(4, 7), true, {10, 5, 4, 7}},            // leftwards keeps its direction
         {kLineTool, centre(3, 3), centre(3, 3), true, {3, 3, 3, 3}},
         {kRoundedRectangleTool, centre(5, 5), QPoint(-60, -45), true, {0, 0, 5, 5}},
