@@ -6,6 +6,7 @@
 #include "tests/app/symbols/editor/symbol_editor_test_support.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QToolButton>
@@ -28,6 +29,11 @@ TEST_F(SymbolEditorTest, ANewSymbolShowsItsClassFramesAndAnEmptyFrame)
     EXPECT_EQ(editor->Label3->text().toStdString(), "( 0 Objects)");
     EXPECT_EQ(editor->size(), QSize(frmSymbolEditor::kWindowWidth - 7, frmSymbolEditor::kWindowHeight - 25));
     EXPECT_TRUE(editor->SSRibbon1.at(kPointerTool)->isChecked());
+    const rw::SymbolProperties& properties = symbolEditorShared().EditSymbolProperties;
+    EXPECT_EQ(properties.Version, 1.0F); // a new symbol starts at version 1.0, all else cleared
+    EXPECT_EQ(properties.Value3, 0);
+    EXPECT_EQ(properties.AmperageRating, 0.0F);
+    EXPECT_EQ(std::string(properties.Text1, sizeof properties.Text1), std::string(40, ' '));
 
     editor.reset();
     openNewSymbol(kStandardRelayClass);
@@ -131,6 +137,9 @@ TEST_F(LibrarySymbolEditing, TheSelectedSymbolIsReadAndClosingAsksOnlyForCompare
         EXPECT_GT(shown.buffer.upperBound(), 0);
         EXPECT_EQ(symbolEditorShared().EditSymbolSearchWords.size(), 200u);
         EXPECT_GE(symbolEditorShared().EditSymbolProperties.Version, 1.0F);
+        event_pump::settle();
+        const QDir folder(QString::fromStdString(::testing::TempDir()));
+        EXPECT_TRUE(shown.grab().save(folder.filePath("symbol_editor_library_symbol.png")));
         rw::DRAWINGOBJECT& first = shown.buffer.EditObjects[1];
         first.Spare1 ^= 0x60; // power-flow bits
         first.Spare2 ^= 0x0F; // display bits
