@@ -35,6 +35,7 @@ public:
     explicit frmSymbolEditor(QWidget* parent = nullptr);
     ~frmSymbolEditor() override;
 
+    // Reads the drawing-tool defaults (the property pages it fills are to come).
     void Setup(int32_t symbol_classtype);
     void SetSymbolClassValues(int32_t class_number);
     void BuildMainMenu();
