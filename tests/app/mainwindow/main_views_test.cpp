@@ -288,7 +288,7 @@ TEST_F(InterfaceModes, FloatingWindowsHiddenOnLeavingEditingAndShownOnReturn)
 }
 
 // Labels documents built, counted.
-class CountingDocuments : public DocumentStandIn {
+class CountingDocuments : public DocumentStore {
 public:
     int32_t builds = 0;
     int32_t BuildWireLabelsDocument(const rw::WireLabelPage&, const rw::LabelTextFormat&, int32_t column, int32_t row,

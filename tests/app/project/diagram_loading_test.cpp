@@ -7,6 +7,7 @@
 
 #include "app/colours/colour_schemes.h"
 #include "app/documents/document_services.h"
+#include "app/documents/wire_labels_document.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/new_diagram.h"
@@ -23,6 +24,7 @@
 #include "platform/user/user.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
+#include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
@@ -87,7 +89,7 @@ rw::DRAWINGOBJECT legendPicture(int32_t slot, int32_t x)
 }
 
 // Records what the load asks of the documents; optionally fails one step.
-class RecordingDocuments : public DocumentStandIn {
+class RecordingDocuments : public DocumentStore {
 public:
     bool failCaption = false;
     int32_t pagesSet = 0;
@@ -95,18 +97,20 @@ public:
     void ShowLabelTemplateCaption(const std::string& name) override
     {
         if (failCaption) throw std::runtime_error("Invalid property value ");
-        DocumentStandIn::ShowLabelTemplateCaption(name);
+        DocumentStore::ShowLabelTemplateCaption(name);
     }
     void ShowNoLabelTemplateText() override
     {
         ++placeholderPages;
-        DocumentStandIn::ShowNoLabelTemplateText();
+        DocumentStore::ShowNoLabelTemplateText();
     }
     void setPage(int32_t d, int32_t w, int32_t h, int32_t l, int32_t r, int32_t t, int32_t b) override
     {
         ++pagesSet;
-        DocumentStandIn::setPage(d, w, h, l, r, t, b);
+        DocumentStore::setPage(d, w, h, l, r, t, b);
     }
+    // What a document would write back: the bytes it was loaded from (these are foreign, so kept as they are).
+    static std::optional<std::vector<uint8_t>> contents(int32_t d) { return documentContent(d).save(); }
 };
 
 class DiagramLoading : public ::testing::Test {
@@ -132,6 +136,7 @@ protected:
         diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
         newDiagramWindowSteps() = NewDiagramWindowSteps{};
         installDocumentServices(nullptr);
+        wireLabelsDocument() = WireLabelsDocument{};
         SIZELADINDEXARRAY(0, 0);
         library_test::emptySymbolTables();
         SIZEPOWERPOINTARRAY(0);
@@ -140,6 +145,8 @@ protected:
         ACCESSSIMULATIONSCRIPTARRAY(1, 0, noStep);
         fs::remove_all(folder);
     }
+
+    document_test::ClearedDocuments cleared_;
 
     std::string temp(const std::string& name) const { return (folder / "Temp" / name).string(); }
     std::string file(const std::string& name) const { return (folder / name).string(); }
@@ -310,7 +317,6 @@ TEST_F(DiagramLoading, AFullProjectOpensWithEverythingInPlace)
         ASSERT_TRUE(documents->contents(d).has_value()) << d;
         EXPECT_EQ(*documents->contents(d), documentBytes[static_cast<size_t>(d)]) << d;
     }
-    EXPECT_FALSE(documents->contents(kWireLabelsDocumentIndex).has_value());
     EXPECT_EQ(documents->controlWidthPixels(kMainDocumentIndex), 0); // only workbook and notes are widened
     EXPECT_EQ(documents->controlWidthPixels(kWorkbookDocumentIndex), 270);
     EXPECT_EQ(documents->controlWidthPixels(kNotesDocumentIndex), 270);
@@ -512,7 +518,7 @@ TEST_F(DiagramLoading, AFailingDocumentStepIsNamedAndTheOthersStillLoad)
     EXPECT_TRUE(shown().empty()) << shownTexts();
     EXPECT_EQ(documents->placeholderPages, 1);
     EXPECT_EQ(documents->pagesSet, 0);
-    EXPECT_EQ(documents->caption(), "Label Template - No Label Template Specified");
+    EXPECT_EQ(wireLabelsDocument().caption, "Label Template - No Label Template Specified");
 }
 
 TEST_F(DiagramLoading, AnErrorInTheLoadStepsLeavesANewDiagramWithoutTheSaveQuestion)
