@@ -222,4 +222,23 @@ void ApplyWireNumbersToLabels()
         documents.BuildWireLabelsDocument(page, format, form.PRV_RetStartingColumn, form.PRV_RetStartingRow, true));
 }
 
+void SetUpNewDiagramWireLabels(const rw::WireLabelPage& page)
+{
+    rw::WireLabelPage stored = page;
+    ACCESSLABELDOCUMENT(kSet, stored);
+    DocumentServices& documents = documentServices();
+    const std::string name = labelTemplateName(page);
+    documents.setLabelsBuilt(0);
+    documents.ShowLabelTemplateCaption(name);
+    if (name.empty()) {
+        documents.ShowNoLabelTemplateText();
+    } else {
+        documents.setBackgroundColour(kWireLabelsDocumentIndex, kWhite);
+        documents.setPage(kWireLabelsDocumentIndex, page.PageWidth, page.PageHeight, page.LeftMargin,
+                          page.RightMargin, page.TopMargin, page.BottomMargin);
+        documents.BuildWireLabelsDocument(page, rw::LabelTextFormat{}, 1, 1, false);
+    }
+    UpdateLabelToolbar();
+}
+
 } // namespace relaywright

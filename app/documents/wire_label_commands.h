@@ -9,6 +9,7 @@
 // applying the wire numbers does (they change what the diagram file keeps).
 
 #include "app/commands/enable_rules.h"
+#include "shared/records/wire.h"
 
 #include <QToolBar>
 
@@ -52,5 +53,10 @@ void WireLabelTemplateSetup();
 void RemoveWireLabelTemplate();
 // frmApplyWireNumberLabels and the build from its start position (button 3).
 void ApplyWireNumbersToLabels();
+
+// A new diagram's wire labels from its settings' sheet: the sheet stored in
+// the engine, its caption, the placeholder or the (empty) labels built
+// without progress, the toolbar refreshed.
+void SetUpNewDiagramWireLabels(const rw::WireLabelPage& page);
 
 } // namespace relaywright

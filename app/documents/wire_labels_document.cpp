@@ -200,7 +200,7 @@ int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTe
             progress = std::make_unique<HeldProgress>("Applying Wire Numbers...", main,
                                                       anyLabels ? kLeastProgressSeconds : 0.0F);
         ClearWireLabelsDocument();
-        QApplication::processEvents();
+        if (progress) QApplication::processEvents(); // the progress window paints
         d.hidden = true;
         refreshView();
         const WireLabelFitter fit = [&](const std::string& text, int32_t& offset, std::string& fitted) {
@@ -232,15 +232,6 @@ int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTe
                                  error + "'.",
                              msgbox::kOk, msgbox::kIconInformation, 0, "Create Labels Error", nullptr);
     return result;
-}
-
-void SetLabelFrameBorders(int32_t width, bool showAfterwards)
-{
-    WireLabelsDocument& d = wireLabelsDocument();
-    d.hidden = true;
-    d.outlineWidth = std::max(width, 0);
-    if (showAfterwards) d.hidden = false;
-    refreshView();
 }
 
 int32_t wireLabelsPageCount(const WireLabelsDocument& d)

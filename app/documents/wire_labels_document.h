@@ -9,7 +9,9 @@
 // a grey placeholder page; the caption above it names the template.
 //
 // Label outlines are one pixel (15 twips) wide on screen; the pages printed
-// keep them only with the "Label Alignment" switch.
+// keep them only with the "Label Alignment" switch: the preview and printing
+// take a copy whose outlines are set to 0 (the frames' borders), so the
+// screen never loses its own.
 
 #include "app/documents/wire_labels_layout.h"
 
@@ -64,8 +66,6 @@ void ShowNoLabelTemplateText();
 // shows for at least half a second; the main window is disabled meanwhile.
 int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTextFormat& format, int32_t startColumn,
                                 int32_t startRow, bool showProgress);
-// Gives every frame the outline `width` (twips); shows the view again when asked.
-void SetLabelFrameBorders(int32_t width, bool showAfterwards);
 
 // The engine's label count records, in index order.
 std::vector<WireLabelRecord> readWireLabelRecords();

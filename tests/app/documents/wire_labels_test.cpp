@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -586,6 +587,37 @@ TEST_F(WireLabels, TemplateSetUpNamesTheDefaultSheetCustomAndBuildsWhileCancelCh
     // Without a template only the set-up runs from the toolbar's clicks.
     LabelToolbarClick(3, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(WireLabels, TheToolbarFollowsTheTemplateAndANewDiagramSetsUpItsSheet)
+{
+    std::vector<int32_t> clicks;
+    LabelToolbar toolbar(nullptr, [&](int32_t button, int32_t pressed) { clicks.push_back(button * 10 + pressed); });
+    labelToolbar() = &toolbar;
+    rw::WireLabelPage blank = GetDefaultLabelPage();
+    setLabelTemplateName(blank, "");
+    SetUpNewDiagramWireLabels(blank);
+    EXPECT_EQ(wireLabelsDocument().shows, WireLabelsDocument::Shows::Placeholder);
+    EXPECT_EQ(wireLabelsDocument().caption, "Label Template - No Label Template Specified");
+    EXPECT_FALSE(toolbar.button(0)->isEnabled());
+    EXPECT_TRUE(toolbar.button(1)->isEnabled());
+    EXPECT_FALSE(toolbar.button(3)->isEnabled());
+    LabelToolbarClick(2, 1); // disabled: nothing asked
+    EXPECT_TRUE(messages_.shown.empty());
+
+    SetUpNewDiagramWireLabels(GetDefaultLabelPage());
+    EXPECT_EQ(labelTemplateName(enginePage()), "Generic Labels");
+    EXPECT_EQ(wireLabelsDocument().pages.size(), 1u);
+    EXPECT_TRUE(toolbar.button(0)->isEnabled());
+    EXPECT_TRUE(toolbar.button(2)->isEnabled());
+    std::vector<QString> tips;
+    for (QAction* action : toolbar.actions()) tips.push_back(action->toolTip());
+    EXPECT_EQ(tips, (std::vector<QString>{QStringLiteral("Print The Labels"), QStringLiteral("Apply Wire Numbers To Labels"),
+                                          QStringLiteral("Wire Label Template Setup"),
+                                          QStringLiteral("Remove The Wire Label Template")}));
+    toolbar.button(3)->trigger();
+    EXPECT_EQ(clicks, (std::vector<int32_t>{31}));
+    labelToolbar() = nullptr;
 }
 
 TEST_F(WireLabels, ThePaneShowsTheLabelsAndThePlaceholderUnderTheCaption)

@@ -398,7 +398,9 @@ TEST_F(MainWindowViews, EachTabSwitchesMenusKeysFurnitureAndFocus)
         EXPECT_FALSE(divider->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), &furniture.documentView(tab - 1).widget());
         EXPECT_EQ(furniture.documentView(tab - 1).attachedBars().statusBar, statusBar);
-        EXPECT_TRUE(statusBar->text().startsWith(QStringLiteral("Line 1, Column 1")));
+        // The wire labels' view has pages, not a caret.
+        if (tab == 2) EXPECT_TRUE(statusBar->text().endsWith(QStringLiteral("Read-only")));
+        else EXPECT_TRUE(statusBar->text().startsWith(QStringLiteral("Line 1, Column 1")));
         // Only the wire labels are read-only; the text documents are editable.
         EXPECT_EQ(furniture.documentView(tab - 1).readOnly(), tab == 2);
         EXPECT_EQ(panel("ssLabelToolbar")->isVisible(), tab == 2);

@@ -7,6 +7,7 @@
 
 #include "app/colours/colour_schemes.h"
 #include "app/documents/document_services.h"
+#include "app/documents/label_page.h"
 #include "app/documents/wire_labels_document.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_loading.h"
@@ -489,9 +490,12 @@ TEST_F(DiagramLoading, ADiagramWithoutTheTransformerSymbolsGetsThemAtSevenToTen)
 TEST_F(DiagramLoading, AFailingDocumentStepIsNamedAndTheOthersStillLoad)
 {
     writeFullProject(file("plain.lad")); // no label template
-    rw::WireLabelPage page{};
-    ACCESSLABELDOCUMENT(0, page);
-    rw::le::storeText(reinterpret_cast<uint8_t*>(page.TemplateName), "Avery 5160", sizeof page.TemplateName);
+    rw::WireLabelPage page = GetDefaultLabelPage();
+    setLabelTemplateName(page, "Avery 5160");
+    page.PageWidth = 100; // fails the sheet's checks
+    ACCESSLABELDOCUMENT(1, page);
+    save(file("invalid.lad"));
+    page.PageWidth = 12240;
     ACCESSLABELDOCUMENT(1, page);
     // The save took the first document files: the same documents again.
     std::array<std::string, 4> paths;
@@ -519,6 +523,13 @@ TEST_F(DiagramLoading, AFailingDocumentStepIsNamedAndTheOthersStillLoad)
     EXPECT_EQ(documents->placeholderPages, 1);
     EXPECT_EQ(documents->pagesSet, 0);
     EXPECT_EQ(wireLabelsDocument().caption, "Label Template - No Label Template Specified");
+
+    // A sheet that fails the checks gives the placeholder under its template's caption.
+    LoadDiagramFile(file("invalid.lad"));
+    EXPECT_TRUE(shown().empty()) << shownTexts();
+    EXPECT_EQ(documents->placeholderPages, 2);
+    EXPECT_EQ(documents->pagesSet, 0);
+    EXPECT_EQ(wireLabelsDocument().caption, "Label Template - Avery 5160");
 }
 
 TEST_F(DiagramLoading, AnErrorInTheLoadStepsLeavesANewDiagramWithoutTheSaveQuestion)
