@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
@@ -146,6 +147,7 @@ frmApplyWireNumberLabels::frmApplyWireNumberLabels(QWidget* parent) : FormDialog
     setWindowTitle(QStringLiteral("Apply Wire Numbers To Labels"));
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     setMinimumSize(kMinimumWidth, kMinimumHeight);
+    if (const QScreen* shown = screen()) setMaximumWidth(shown->geometry().width() + 8);
     buildControls();
     finishLoading();
     placement_ = ReadPreviewPlacement(ScreenMetrics::ofPrimaryScreen(), kPlacementSection);
@@ -303,6 +305,20 @@ void frmApplyWireNumberLabels::resizeEvent(QResizeEvent* event)
     if (placed_) rememberFormPlacement(*this, placement_);
     layOutControls();
     HiTime1->start();
+}
+
+void frmApplyWireNumberLabels::moveEvent(QMoveEvent* event)
+{
+    FormDialog::moveEvent(event);
+    // The window stays within reach: at least 100 pixels of it on the screen
+    // across, its top on the screen.
+    if (const QScreen* shown = screen(); shown && placed_) {
+        const QSize area = shown->geometry().size();
+        const QPoint held(std::clamp(x(), 100 - width(), std::max(100 - width(), area.width() - 50)),
+                          std::clamp(y(), 0, std::max(0, area.height() - 50)));
+        if (held != pos()) move(held);
+    }
+    if (placed_) rememberFormPlacement(*this, placement_);
 }
 
 void frmApplyWireNumberLabels::relayOutEntries()

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace relaywright {
 
@@ -131,7 +132,10 @@ WireLabelsDocument& wireLabelsDocument()
     return document;
 }
 
-void setWireLabelsViewRefresh(std::function<void()> refresh) { viewRefresh() = std::move(refresh); }
+std::function<void()> setWireLabelsViewRefresh(std::function<void()> refresh)
+{
+    return std::exchange(viewRefresh(), std::move(refresh));
+}
 
 int32_t labelAlignmentSwitch()
 {

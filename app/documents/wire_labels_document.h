@@ -47,8 +47,9 @@ struct WireLabelsDocument {
 
 // The program's one wire-labels document.
 WireLabelsDocument& wireLabelsDocument();
-// The view's refresh, run after every change (empty: no view).
-void setWireLabelsViewRefresh(std::function<void()> refresh);
+// The view's refresh, run after every change (empty: no view); answers the
+// one it replaces.
+std::function<void()> setWireLabelsViewRefresh(std::function<void()> refresh);
 
 // The "Label Alignment" command-line switch as a number (absent: 0).
 int32_t labelAlignmentSwitch();

@@ -96,11 +96,11 @@ WireLabelsView::WireLabelsView(QWidget* parent) : QWidget(parent)
     lblDocumentName->setFont(font);
     pages = new WireLabelsPageView(this);
     connect(pages->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showPageInStatusBar(); });
-    setWireLabelsViewRefresh([this] { refresh(); });
+    previousRefresh_ = setWireLabelsViewRefresh([this] { refresh(); });
     refresh();
 }
 
-WireLabelsView::~WireLabelsView() { setWireLabelsViewRefresh({}); }
+WireLabelsView::~WireLabelsView() { setWireLabelsViewRefresh(std::move(previousRefresh_)); }
 
 void WireLabelsView::refresh()
 {

@@ -10,6 +10,8 @@
 #include <QAbstractScrollArea>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 
 namespace relaywright {
@@ -49,6 +51,7 @@ protected:
 private:
     void showPageInStatusBar();
     DocumentBars bars_;
+    std::function<void()> previousRefresh_;
 };
 
 } // namespace relaywright
