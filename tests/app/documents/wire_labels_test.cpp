@@ -5,7 +5,8 @@
 // label commands with their rules, printing to the PDF file printer, and
 // pictures of the pane, the placeholder and the dialog in the test's
 // temporary folder (wire_labels_pane.png, wire_labels_placeholder.png,
-// apply_wire_numbers.png).
+// apply_wire_numbers.png, the printed second sheet wire_labels_printed.png and
+// wire_labels_printed_aligned.png).
 
 #include "app/documents/apply_labels_dialog.h"
 #include "app/documents/apply_labels_rules.h"
@@ -687,9 +688,9 @@ protected:
         return QDir(jobs_).filePath(QStringLiteral("job-%1.pdf").arg(job));
     }
     // The darkest grey across the second label's left outline on page 2 (144 dpi).
-    std::optional<int> outlineDarkness(const QString& job)
+    std::optional<int> outlineDarkness(const QString& job, const QString& picture)
     {
-        const QString stem = QDir(jobsFolder_.path()).filePath(QStringLiteral("page"));
+        const QString stem = QString::fromStdString(::testing::TempDir()) + picture;
         if (!testing::runPdfTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
                                                               QStringLiteral("144"), QStringLiteral("-f"),
                                                               QStringLiteral("2"), QStringLiteral("-l"),
@@ -721,12 +722,12 @@ TEST_F(WireLabelPrinting, FortyNineLabelsPrintOnTwoSheetsWithOutlinesOnlyWithThe
     const QString text = testing::runPdfTool(QStringLiteral("pdftotext"), {plain, QStringLiteral("-")}).value_or("");
     EXPECT_TRUE(text.contains(QStringLiteral("A-48")));
     EXPECT_TRUE(text.contains(QStringLiteral("B-1")));
-    EXPECT_GT(outlineDarkness(plain).value_or(0), 245);
+    EXPECT_GT(outlineDarkness(plain, QStringLiteral("wire_labels_printed")).value_or(0), 245);
     EXPECT_EQ(wireLabelsDocument().outlineWidth, 15); // the screen keeps its outlines
 
     startupState().commandLine = CommandLine({"Label Alignment", "1"});
     const QString aligned = print(2);
-    EXPECT_LT(outlineDarkness(aligned).value_or(255), 160);
+    EXPECT_LT(outlineDarkness(aligned, QStringLiteral("wire_labels_printed_aligned")).value_or(255), 160);
 }
 
 } // namespace
