@@ -304,6 +304,7 @@ protected:
         ACCESSLABELDOCUMENTFONTINFO(1, format);
         setCounts({});
         ACCESSDIAGRAMMODIFIEDFLAG(0);
+        wireLabelsDocument() = WireLabelsDocument{}; // a program started before leaves its placeholder
     }
     void TearDown() override
     {
