@@ -112,6 +112,7 @@ PopupOpening popupOpeningRule(int32_t popupId)
     case 1001:
     case 1002:
     case 1003:
+    case 1004:
     case 1005:
     case 1006:
     case 1007: return {false, PopupRefresh::DocumentMenu};

@@ -9,6 +9,7 @@
 #include "app/documents/document_view_commands.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_toolbar.h"
+#include "app/documents/wire_label_commands.h"
 #include "app/editing/context_menu.h"
 #include "app/mainwindow/main_views.h"
 
@@ -134,6 +135,7 @@ bool RunDocumentCommand(const CommandRow& row, int32_t arg1, int32_t)
     case Action::DocumentNewSection:
     case Action::DocumentNewPage: InsertDocumentPageBreak(d); return true;
     case Action::DocumentPrintPreview: ShowDocumentPrintPreview(arg1); return true;
+    case Action::LabelToolbarClick: LabelToolbarClick(arg1, 1); return true;
     case Action::DocumentFileMenuCommand:
         if (arg1 != kPageSetupFileCommand) return false;
         ShowDocumentPageSetup(d);

@@ -9,6 +9,8 @@
 #include "app/documents/document_ruler.h"
 #include "app/documents/document_toolbar.h"
 #include "app/documents/document_views.h"
+#include "app/documents/wire_label_commands.h"
+#include "app/documents/wire_labels_view.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/event_watcher.h"
 #include "app/mainwindow/main_window.h"
@@ -171,6 +173,7 @@ MainWindowFurniture::~MainWindowFurniture()
     eventWatcher_.reset();
     if (mainViewHost() == this) mainViewHost() = nullptr;
     documentBarsHost() = DocumentBarsHost{};
+    labelToolbar() = nullptr;
     resetInterfaceModeServices();
 }
 
@@ -259,7 +262,15 @@ void MainWindowFurniture::buildDocumentArea()
     toolbarLayout->setContentsMargins(2, 0, 2, 0);
     toolbarLayout->addWidget(toolbar);
     toolbarLayout->addStretch();
-    frame(client_, QStringLiteral("ssLabelToolbar"));
+    QFrame* labelPanel = frame(client_, QStringLiteral("ssLabelToolbar"));
+    auto* labelBar = new LabelToolbar(labelPanel, [](int32_t button, int32_t pressed) {
+        LabelToolbarClick(button, pressed);
+    });
+    auto* labelLayout = new QHBoxLayout(labelPanel);
+    labelLayout->setContentsMargins(2, 0, 2, 0);
+    labelLayout->addWidget(labelBar);
+    labelLayout->addStretch();
+    labelToolbar() = labelBar;
     QFrame* buttonBar = frame(client_, QStringLiteral("ssDocumentButtonBar"));
     auto* formattingBar = new DocumentFormattingBar(buttonBar);
     for (int n = 0; n <= 1; ++n) {
@@ -282,7 +293,7 @@ void MainWindowFurniture::buildDocumentArea()
     new DocumentRuler(Qt::Vertical, 1, client_);
     QFrame* labels = frame(client_, QStringLiteral("picWireLabels"));
     for (int32_t d = 0; d < 4; ++d) {
-        if (d == 1) documents_[1] = new DocumentStandInView(d, labels);
+        if (d == 1) documents_[1] = new WireLabelsView(labels);
         else documents_[static_cast<size_t>(d)] = new DocumentPane(d, client_);
     }
     new DocumentPane(kScratchDocument, client_);
