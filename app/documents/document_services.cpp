@@ -1,6 +1,8 @@
 #include "app/documents/document_services.h"
 
 #include "app/documents/document_content.h"
+#include "app/documents/document_files.h"
+#include "app/documents/document_formats.h"
 #include "app/documents/document_pane.h"
 
 #include "app/files/paths.h"
@@ -126,7 +128,11 @@ void DocumentStore::clear(int32_t document)
 void DocumentStore::loadFile(int32_t document, const std::string& path, int32_t format)
 {
     if (!hasDocumentContent(document)) return DocumentStandIn::loadFile(document, path, format);
-    if (format != kOwnDocumentFormat) throw std::runtime_error("Reading documents of this type is not available yet");
+    if (format != kOwnDocumentFormat) {
+        documentContent(document).takeText(readDocumentText(path, static_cast<int16_t>(format)));
+        refreshDocumentPane(document);
+        return;
+    }
     const std::vector<uint8_t> bytes = readFileBytes(path);
     std::string reason;
     DocumentContent& content = documentContent(document);
@@ -138,7 +144,10 @@ void DocumentStore::loadFile(int32_t document, const std::string& path, int32_t 
 bool DocumentStore::writeFile(int32_t document, const std::string& path, int32_t format)
 {
     if (!hasDocumentContent(document)) return DocumentStandIn::writeFile(document, path, format);
-    if (format != kOwnDocumentFormat) throw std::runtime_error("Writing documents of this type is not available yet");
+    if (format != kOwnDocumentFormat) {
+        writeDocumentFile(documentContent(document).text(), path, static_cast<int16_t>(format));
+        return true;
+    }
     const std::optional<std::vector<uint8_t>> bytes = documentContent(document).save();
     if (!bytes) return false;
     std::string reason;

@@ -103,8 +103,9 @@ private:
     int32_t labelsBuilt_ = 0;
 };
 
-// The program's documents: 0, 2 and 3 in their contents (format 3 only: the
-// other formats are the document files' work), the wire labels as the stand-in.
+// The program's documents: 0, 2 and 3 in their contents (format 3 as stored
+// in a diagram file, the other formats as document files, document_formats.h),
+// the wire labels as the stand-in.
 class DocumentStore : public DocumentStandIn {
 public:
     void clear(int32_t document) override;

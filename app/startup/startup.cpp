@@ -7,6 +7,7 @@
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/documents/document_files.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/fonts.h"
@@ -274,6 +275,7 @@ void connectDiagramWindowSteps(frmmain& window)
         SetMainCaption("", "");
     };
     fresh.resetTextToolDefaults = ResetTextToolDefaults;
+    fresh.setUpDocuments = SetUpNewProjectDocuments;
     // A loaded or new diagram starts without a troubleshooting snapshot.
     load.discardTroubleshootingExchange = ClearTroubleshootingSnapshot;
     fresh.clearTroubleshootingState = [] {
