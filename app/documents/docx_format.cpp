@@ -276,6 +276,15 @@ void writeTable(QXmlStreamWriter& xml, const Table& table)
     }
     xml.writeEndElement();
     xml.writeEndElement();
+    // The grid: the columns share the text width of a letter page (6.5 inches).
+    size_t columns = 1;
+    for (const auto& row : table.rows) columns = std::max(columns, row.size());
+    xml.writeStartElement(QStringLiteral("w:tblGrid"));
+    for (size_t c = 0; c < columns; ++c) {
+        xml.writeEmptyElement(QStringLiteral("w:gridCol"));
+        xml.writeAttribute(QStringLiteral("w:w"), QString::number(9360 / columns));
+    }
+    xml.writeEndElement();
     for (const auto& row : table.rows) {
         xml.writeStartElement(QStringLiteral("w:tr"));
         for (const auto& cell : row) {

@@ -195,7 +195,7 @@ private:
         const bool starred = std::exchange(starredGroup_, false);
         State& s = state();
         const int32_t value = parameter.value_or(1);
-        if (atGroupStart && startsDestination(word, starred)) return true;
+        if ((atGroupStart || starred) && startsDestination(word, starred)) return true;
         if (s.destination == Destination::Skip) return word != "bin" || skipBinary(value);
         if (s.destination == Destination::FontTable) {
             if (word == "f") pendingFont_ = value;
@@ -404,7 +404,6 @@ private:
         s.format = CharFormat{};
         s.fontIndex = -1;
         s.colourIndex = 0;
-        if (const auto found = fonts_.find(0); found != fonts_.end()) s.format.font = trimFontName(found->second);
     }
 
     void paragraphDefaults()
@@ -549,7 +548,6 @@ private:
 
     void collect(const Document& document)
     {
-        fonts_.push_back("Arial");
         forEachParagraph(document, [&](const Paragraph& p) {
             for (const Run& run : p.runs) {
                 if (!run.format.font.empty() && std::find(fonts_.begin(), fonts_.end(), run.format.font) == fonts_.end())
@@ -597,8 +595,8 @@ private:
     std::string formatWords(const CharFormat& f) const
     {
         std::string out = "\\plain";
-        const auto font = std::find(fonts_.begin(), fonts_.end(), f.font);
-        out += "\\f" + std::to_string(font == fonts_.end() ? 0 : font - fonts_.begin());
+        if (const auto font = std::find(fonts_.begin(), fonts_.end(), f.font); font != fonts_.end())
+            out += "\\f" + std::to_string(font - fonts_.begin());
         if (f.points > 0) out += "\\fs" + std::to_string(static_cast<int>(f.points * 2 + 0.5));
         if (f.bold) out += "\\b";
         if (f.italic) out += "\\i";
