@@ -76,10 +76,6 @@ WizardDocumentPreview::WizardDocumentPreview(int32_t document, QWidget* parent)
     : QAbstractScrollArea(parent), content_(document)
 {
     setFocusPolicy(Qt::NoFocus);
-    viewport()->setAutoFillBackground(true);
-    QPalette colours = viewport()->palette();
-    colours.setColor(QPalette::Window, QColor(128, 128, 128));
-    viewport()->setPalette(colours);
     refresh();
 }
 
@@ -112,16 +108,29 @@ void WizardDocumentPreview::placeScrollBars()
     verticalScrollBar()->setSingleStep(20);
 }
 
+void WizardDocumentPreview::fitZoom()
+{
+    docfile::PageSettings& page = content_.page;
+    page.zoom = 100;
+    if (page.viewMode == kPageLayoutMode) {
+        const float available = std::round(static_cast<float>(width() * kTwipsPerScreenPixel - 1200));
+        const float pageWidth = static_cast<float>(page.landscape ? page.height : page.width); // as the paper lies
+        page.zoom = static_cast<int32_t>(PreviewZoomPercent(available, pageWidth));
+    }
+    refresh();
+}
+
 void WizardDocumentPreview::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    placeScrollBars();
+    if (content_.page.viewMode == kPageLayoutMode) fitZoom();
+    else placeScrollBars();
 }
 
 void WizardDocumentPreview::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(viewport()->rect(), QColor(128, 128, 128));
     const double s = scale();
     const QSizeF paper = pages_->paperSize() * s;
     const double pageHeight = std::ceil(paper.height()) + kPageGapPixels;
@@ -207,14 +216,7 @@ void WizardDocumentPage::ApplyDocumentPageSettings()
 {
     DocumentContent& content = txPreview->content();
     content.page = pageOfRecord(record_, content.page);
-    content.page.zoom = 100;
-    if (content.page.viewMode == kPageLayoutMode) {
-        const float available = std::round(static_cast<float>(txPreview->width() * kTwipsPerScreenPixel - 1200));
-        const docfile::PageSettings& p = content.page;
-        const float pageWidth = static_cast<float>(p.landscape ? p.height : p.width);
-        content.page.zoom = static_cast<int32_t>(PreviewZoomPercent(available, pageWidth));
-    }
-    txPreview->refresh();
+    txPreview->fitZoom();
 }
 
 void WizardDocumentPage::emptyPreview()

@@ -45,6 +45,9 @@ public:
     DocumentContent& content() { return content_; }
     // Lays the pages out again after the content or its page changed.
     void refresh();
+    // The zoom of the content's view: in page layout it follows the
+    // preview's width (PreviewZoomPercent), else 100 %.
+    void fitZoom();
     int32_t pageCount() const;
 
 protected:
