@@ -10,6 +10,8 @@
 // format).
 
 #include "app/documents/document_container.h"
+#include "app/documents/docx_format.h"
+#include "app/documents/rtf_format.h"
 #include "app/project/legend_codec.h"
 #include "bench/large_diagram.h"
 #include "engine/model/diagram_file.h"
@@ -243,6 +245,25 @@ bool writeOldDiagrams(const fs::path& folder, std::string& error)
     return true;
 }
 
+// A small text with a formatted run, a centred paragraph and a table, as RTF and as Word.
+bool writeRichTextSeeds(const fs::path& folder, std::string& error)
+{
+    using namespace relaywright::richtext;
+    Document document;
+    Paragraph title;
+    title.align = Align::Center;
+    title.runs.push_back(Run{"Motor starter \u00e9", CharFormat{true, false, true, false, "Arial", 14, 0xC00000}, {}, {}, 0, 0});
+    document.blocks.push_back(Block{false, title, {}});
+    Paragraph cell;
+    cell.runs.push_back(Run{"R1C1\tx", CharFormat{}, {}, {}, 0, 0});
+    document.blocks.push_back(Block{true, {}, Table{{{{cell}, {cell}}}}});
+    const std::string rtf = writeRtf(document);
+    const std::optional<std::vector<uint8_t>> docx = writeDocx(document, &error);
+    return rw::writeFileReplacing(folder / "rtf_reader" / "small.rtf",
+                                  std::vector<uint8_t>(rtf.begin(), rtf.end()), &error) &&
+           docx && rw::writeFileReplacing(folder / "docx_reader" / "small.docx", *docx, &error);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -254,7 +275,7 @@ int main(int argc, char** argv)
     const fs::path folder = argv[1];
     for (const char* corpus :
          {"class_data", "sel_library", "multicell_data", "diagram_file", "document_container", "vector_document",
-          "legend_file", "version101_file"})
+          "legend_file", "version101_file", "rtf_reader", "docx_reader"})
         fs::create_directories(folder / corpus);
     std::string error;
     const bool written =
@@ -273,7 +294,8 @@ int main(int argc, char** argv)
                                    smallLegend(), rw::FileHeader::make("seed", rw::FileHeaderType::Legend, 1.0f)),
                                &error) &&
         rw::writeFileReplacing(folder / "version101_file" / "small.lad",
-                               relaywright::old101::write(relaywright::old101::sampleDiagram()), &error);
+                               relaywright::old101::write(relaywright::old101::sampleDiagram()), &error) &&
+        writeRichTextSeeds(folder, error);
     if (!written) std::cerr << "fuzz_seeds: " << error << "\n";
     return written ? 0 : 1;
 }
