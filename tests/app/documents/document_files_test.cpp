@@ -194,6 +194,25 @@ TEST_F(DocumentFiles, ExportsReadBackElsewhereAndBySelf)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(DocumentFiles, PdfCarriesHeadersFootersAndThePageAsItLies)
+{
+    DocumentContent& notes = documentContent(kNotesDocumentIndex);
+    document_test::fillDocumentWithHeaders(notes, 3, true);
+    notes.page.landscape = 1;
+    chooseToSave("notes.pdf");
+    ExportDocument(kNotesDocumentIndex, 3);
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+    const QString pdf = QString::fromStdString(out + "/notes.pdf");
+    const std::string info = run("pdfinfo", {pdf});
+    EXPECT_NE(info.find("792 x 612 pts (letter)"), std::string::npos) << info;
+    const std::string text = run("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_NE(text.find("First page header: Relay logic"), std::string::npos) << text;
+    EXPECT_NE(text.find("Running footer: instructor's copy"), std::string::npos);
+    EXPECT_NE(text.find("Lesson 3: the start and stop station"), std::string::npos);
+    run("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "2", pdf,
+                     QString::fromStdString(::testing::TempDir() + "document_export_pdf")});
+}
+
 TEST_F(DocumentFiles, LoadReportsUnsupportedAndUnreadableFiles)
 {
     documentContent(kNotesDocumentIndex).text().setPlainText("kept");
