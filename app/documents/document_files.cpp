@@ -57,12 +57,6 @@ LabelTextsSource& labelTextsSource()
     return source;
 }
 
-// The program folder, where a file choice starts the first time.
-std::string programFolder()
-{
-    return fromFileSystemPath(std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()));
-}
-
 std::string pathSetting(const char* key, const std::string& fallback)
 {
     return iniText(GetIniValue("", kPathsSection, key, fallback, kIniText));
@@ -142,6 +136,11 @@ void setUpLabelsDocument(const rw::WireLabelPage& page)
 }
 
 } // namespace
+
+std::string programFolder()
+{
+    return fromFileSystemPath(std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()));
+}
 
 const DocumentExportKind& documentExportKind(int32_t kind)
 {

@@ -30,6 +30,9 @@ class QTextDocument;
 
 namespace relaywright {
 
+// The program folder, where the documents' file choices start the first time.
+std::string programFolder();
+
 // Export kinds, as the File menu's "Export This Document" lists them.
 struct DocumentExportKind {
     const char* fileType; // the file browser's one entry

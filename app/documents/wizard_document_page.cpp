@@ -16,7 +16,6 @@
 #include "shared/le_codec.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 namespace relaywright {
 namespace {
@@ -56,11 +54,6 @@ PageKeys keysOf(int32_t document)
 
 QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
-
-std::string programFolder()
-{
-    return fromFileSystemPath(std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()));
-}
 
 } // namespace
 
