@@ -4,11 +4,14 @@
 #include "app/editing/block_delete.h"
 #include "app/editing/block_wire_commands.h"
 #include "app/editing/cell_selection.h"
+#include "app/editing/copy_selection.h"
+#include "app/editing/diagram_templates.h"
 #include "app/editing/drawing_selection.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/multicell_components.h"
 #include "app/editing/new_diagram.h"
+#include "app/editing/paste_selection.h"
 #include "app/editing/position_window.h"
 #include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
@@ -211,23 +214,23 @@ void MainCommands::EditCommand(int32_t code, int32_t forceDiagram)
         RedoLastEdit();
         UpdateRungUsage(0, 0);
         return;
-    // Cut, copy and paste act on a cell text being typed.
+    // Cut, copy and paste act on a cell text being typed, else on the diagram selection.
     case 2:
-        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Cut");
+        if (!InPlaceBoxEditCommand(code)) CutSelection();
         return;
     case 3:
-        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Copy");
+        if (!InPlaceBoxEditCommand(code)) CopySelection();
         return;
     case 4:
-        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Paste");
+        if (!InPlaceBoxEditCommand(code)) PasteCopyData();
         return;
     case 5: DeleteSelection(); return;
     case 6: BringDrawingObjectsToFront(); return;
     case 9: SendDrawingObjectsToBack(); return;
     case 12: ShowPositionWindow(); return;
     case 13: SelectAll(); return;
-    case 14: CommandNotAvailable("Insert Diagram Template"); return;
-    case 15: CommandNotAvailable("Save Diagram Template"); return;
+    case 14: InsertTemplateCommand(); return;
+    case 15: SaveSelectionAsTemplate(); return;
     case 17: {
         const int32_t group = ISONLYONEGROUPHIGHLIGHTED();
         if (group != 0) DELETEGROUPNUMBER(group);
