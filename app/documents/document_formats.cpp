@@ -92,6 +92,12 @@ QString htmlText(const QByteArray& bytes)
     return plainText(bytes);
 }
 
+// A document as plain text (UTF-8): pictures leave no mark.
+std::string plainTextOf(const QTextDocument& text)
+{
+    return text.toPlainText().remove(QChar::ObjectReplacementCharacter).toStdString();
+}
+
 richtext::Document readRichText(std::span<const uint8_t> bytes, int16_t type)
 {
     if (type == kStreamWord97 && !richtext::looksLikeRtf(bytes))
@@ -143,8 +149,8 @@ void insertDocumentFile(QTextCursor& cursor, const std::string& path, int16_t ty
 void writeDocumentFile(const QTextDocument& text, const std::string& path, int16_t type)
 {
     switch (type) {
-    case kStreamAnsiText: writeFile(path, rw::cp1252::fromUtf8(text.toPlainText().toStdString())); return;
-    case kStreamUnicodeText: writeFile(path, text.toPlainText().toStdString()); return;
+    case kStreamAnsiText: writeFile(path, rw::cp1252::fromUtf8(plainTextOf(text))); return;
+    case kStreamUnicodeText: writeFile(path, plainTextOf(text)); return;
     case kStreamHtml: writeFile(path, text.toHtml().toStdString()); return;
     case kStreamRtf:
     case kStreamWord97: writeFile(path, richtext::writeRtf(richtext::fromTextDocument(text))); return;

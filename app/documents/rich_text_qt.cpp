@@ -172,11 +172,13 @@ void insertRuns(QTextCursor& cursor, const Paragraph& p)
     }
 }
 
-// Puts a paragraph in: into the cursor's block when `intoBlock`, else a new block.
+// Puts a paragraph in: into the cursor's block when `intoBlock` (which takes
+// the paragraph's format only while it is empty), else a new block.
 void insertParagraph(QTextCursor& cursor, const Paragraph& p, bool intoBlock)
 {
-    if (intoBlock) cursor.setBlockFormat(qtFormat(p, cursor.blockFormat()));
-    else cursor.insertBlock(qtFormat(p, QTextBlockFormat()), qtFormat(p.runs.empty() ? CharFormat{} : p.runs.front().format));
+    if (intoBlock) {
+        if (cursor.block().length() <= 1) cursor.setBlockFormat(qtFormat(p, cursor.blockFormat()));
+    } else cursor.insertBlock(qtFormat(p, QTextBlockFormat()), qtFormat(p.runs.empty() ? CharFormat{} : p.runs.front().format));
     insertRuns(cursor, p);
 }
 

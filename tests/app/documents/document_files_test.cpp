@@ -165,6 +165,7 @@ TEST_F(DocumentFiles, ExportsReadBackElsewhereAndBySelf)
     const auto at = [&](const char* name) { return QString::fromStdString((fs::path(out) / name).string()); };
 
     EXPECT_NE(readAll(fs::path(out) / "ansi.txt").find("\xE9t\xE9"), std::string::npos);
+    EXPECT_NE(readAll(fs::path(out) / "ansi.txt").find("A picture: \n"), std::string::npos) << "no mark for a picture";
     EXPECT_NE(readAll(fs::path(out) / "unicode.txt").find("\xC3\xA9t\xC3\xA9"), std::string::npos);
     EXPECT_NE(run("pdfinfo", {at("w.pdf")}).find("Pages:"), std::string::npos);
     const std::string pdfText = run("pdftotext", {at("w.pdf"), "-"});
