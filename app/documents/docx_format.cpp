@@ -8,6 +8,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace relaywright::richtext {
@@ -15,6 +17,9 @@ namespace {
 
 constexpr const char* kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr const char* kMainPart = "word/document.xml";
+constexpr const char* kDrawingNamespace = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+constexpr const char* kDrawingMainNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
+constexpr const char* kPictureNamespace = "http://schemas.openxmlformats.org/drawingml/2006/picture";
 
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -69,8 +74,17 @@ bool switchedOn(const QXmlStreamReader& xml)
     return value.isEmpty() || (value != u"0" && value != u"false" && value != u"off" && value != u"none");
 }
 
+constexpr const char* kRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kMainRelationships = "word/_rels/document.xml.rels";
+constexpr int64_t kTwipsPerEmu = 635; // 914400 EMU an inch
+
+// The pictures a document part names: relationship id -> its part's bytes.
+using MediaLookup = std::function<std::optional<QByteArray>(const QString& id)>;
+
 class DocxReader {
 public:
+    explicit DocxReader(MediaLookup media) : media_(std::move(media)) {}
+
     ReadResult read(const QByteArray& part)
     {
         QXmlStreamReader xml(part);
@@ -126,6 +140,14 @@ private:
             paragraph_.firstIndentTwips = std::clamp(attribute("w:firstLine").toInt() - attribute("w:hanging").toInt(), -31680, 31680);
         } else if (name == u"pageBreakBefore" && inParagraph_) {
             paragraph_.pageBreakBefore = switchedOn(xml);
+        } else if (name == u"drawing") {
+            picture_ = Run{};
+            pictureId_.clear();
+        } else if (name == u"extent") {
+            picture_.widthTwips = twipsOfEmu(attribute("cx"));
+            picture_.heightTwips = twipsOfEmu(attribute("cy"));
+        } else if (name == u"blip") {
+            pictureId_ = xml.attributes().value(QLatin1String(kRelationshipsNamespace), QStringLiteral("embed")).toString();
         } else if (inRun_) {
             runElement(xml, name);
         }
@@ -158,10 +180,30 @@ private:
         else paragraph_.runs.push_back(Run{text, run_, {}, {}, 0, 0});
     }
 
+    static int32_t twipsOfEmu(const QString& emu)
+    {
+        return static_cast<int32_t>(std::clamp<int64_t>(emu.toLongLong() / kTwipsPerEmu, 0, 31680 * 4));
+    }
+
+    void addPicture()
+    {
+        if (!inParagraph_ || pictureId_.isEmpty() || !media_) return;
+        const std::optional<QByteArray> bytes = media_(pictureId_);
+        if (!bytes) return;
+        const bool png = bytes->startsWith("\x89PNG"), jpeg = bytes->startsWith("\xFF\xD8");
+        if (!png && !jpeg) return; // only the picture types the documents keep
+        picture_.picture.assign(bytes->begin(), bytes->end());
+        picture_.pictureType = png ? "png" : "jpeg";
+        paragraph_.runs.push_back(std::move(picture_));
+        picture_ = Run{};
+    }
+
     void end(QStringView name)
     {
         --depth_;
-        if (name == u"r") {
+        if (name == u"drawing") {
+            addPicture();
+        } else if (name == u"r") {
             inRun_ = false;
         } else if (name == u"p" && inParagraph_) {
             inParagraph_ = false;
@@ -174,6 +216,9 @@ private:
         }
     }
 
+    MediaLookup media_;
+    Run picture_;
+    QString pictureId_;
     Document document_;
     Paragraph paragraph_;
     CharFormat run_;
@@ -236,7 +281,78 @@ void writeRunText(QXmlStreamWriter& xml, const std::string& text)
     flush();
 }
 
-void writeParagraph(QXmlStreamWriter& xml, const Paragraph& p)
+// The pictures of the document as they are written: each its own part under "word/media".
+struct Media {
+    struct Item {
+        QString id, target;
+        QByteArray bytes;
+    };
+    std::vector<Item> items;
+    const Item& add(const Run& run)
+    {
+        const QString n = QString::number(items.size() + 1);
+        const QString extension = run.pictureType == "jpeg" ? QStringLiteral("jpeg") : QStringLiteral("png");
+        items.push_back({QStringLiteral("rIdPicture") + n, QStringLiteral("media/picture") + n + u'.' + extension,
+                         QByteArray(reinterpret_cast<const char*>(run.picture.data()),
+                                    static_cast<qsizetype>(run.picture.size()))});
+        return items.back();
+    }
+};
+
+void writePicture(QXmlStreamWriter& xml, const Run& run, Media& media)
+{
+    const Media::Item& item = media.add(run);
+    const QString cx = QString::number(static_cast<int64_t>(run.widthTwips > 0 ? run.widthTwips : 1440) * kTwipsPerEmu);
+    const QString cy = QString::number(static_cast<int64_t>(run.heightTwips > 0 ? run.heightTwips : 1440) * kTwipsPerEmu);
+    const QString number = QString::number(media.items.size());
+    xml.writeStartElement(QStringLiteral("w:r"));
+    xml.writeStartElement(QStringLiteral("w:drawing"));
+    xml.writeStartElement(QStringLiteral("wp:inline"));
+    xml.writeEmptyElement(QStringLiteral("wp:extent"));
+    xml.writeAttribute(QStringLiteral("cx"), cx);
+    xml.writeAttribute(QStringLiteral("cy"), cy);
+    xml.writeEmptyElement(QStringLiteral("wp:docPr"));
+    xml.writeAttribute(QStringLiteral("id"), number);
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Picture ") + number);
+    xml.writeStartElement(QStringLiteral("a:graphic"));
+    xml.writeStartElement(QStringLiteral("a:graphicData"));
+    xml.writeAttribute(QStringLiteral("uri"), QLatin1String(kPictureNamespace));
+    xml.writeStartElement(QStringLiteral("pic:pic"));
+    xml.writeStartElement(QStringLiteral("pic:nvPicPr"));
+    xml.writeEmptyElement(QStringLiteral("pic:cNvPr"));
+    xml.writeAttribute(QStringLiteral("id"), number);
+    xml.writeAttribute(QStringLiteral("name"), item.target.section(u'/', -1));
+    xml.writeEmptyElement(QStringLiteral("pic:cNvPicPr"));
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("pic:blipFill"));
+    xml.writeEmptyElement(QStringLiteral("a:blip"));
+    xml.writeAttribute(QStringLiteral("r:embed"), item.id);
+    xml.writeStartElement(QStringLiteral("a:stretch"));
+    xml.writeEmptyElement(QStringLiteral("a:fillRect"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("pic:spPr"));
+    xml.writeStartElement(QStringLiteral("a:xfrm"));
+    xml.writeEmptyElement(QStringLiteral("a:off"));
+    xml.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+    xml.writeEmptyElement(QStringLiteral("a:ext"));
+    xml.writeAttribute(QStringLiteral("cx"), cx);
+    xml.writeAttribute(QStringLiteral("cy"), cy);
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("a:prstGeom"));
+    xml.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement(); // pic:pic
+    xml.writeEndElement(); // a:graphicData
+    xml.writeEndElement(); // a:graphic
+    xml.writeEndElement(); // wp:inline
+    xml.writeEndElement(); // w:drawing
+    xml.writeEndElement(); // w:r
+}
+
+void writeParagraph(QXmlStreamWriter& xml, const Paragraph& p, Media& media)
 {
     xml.writeStartElement(QStringLiteral("w:p"));
     xml.writeStartElement(QStringLiteral("w:pPr"));
@@ -252,7 +368,10 @@ void writeParagraph(QXmlStreamWriter& xml, const Paragraph& p)
     xml.writeAttribute(QStringLiteral("w:val"), QLatin1String(kAlign[static_cast<int>(p.align)]));
     xml.writeEndElement();
     for (const Run& run : p.runs) {
-        if (!run.picture.empty()) continue;
+        if (!run.picture.empty()) {
+            writePicture(xml, run, media);
+            continue;
+        }
         xml.writeStartElement(QStringLiteral("w:r"));
         writeRunProperties(xml, run.format);
         writeRunText(xml, run.text);
@@ -261,7 +380,7 @@ void writeParagraph(QXmlStreamWriter& xml, const Paragraph& p)
     xml.writeEndElement();
 }
 
-void writeTable(QXmlStreamWriter& xml, const Table& table)
+void writeTable(QXmlStreamWriter& xml, const Table& table, Media& media)
 {
     xml.writeStartElement(QStringLiteral("w:tbl"));
     xml.writeStartElement(QStringLiteral("w:tblPr"));
@@ -289,8 +408,8 @@ void writeTable(QXmlStreamWriter& xml, const Table& table)
         xml.writeStartElement(QStringLiteral("w:tr"));
         for (const auto& cell : row) {
             xml.writeStartElement(QStringLiteral("w:tc"));
-            if (cell.empty()) writeParagraph(xml, Paragraph{}); // a cell holds at least one paragraph
-            for (const Paragraph& p : cell) writeParagraph(xml, p);
+            if (cell.empty()) writeParagraph(xml, Paragraph{}, media); // a cell holds at least one paragraph
+            for (const Paragraph& p : cell) writeParagraph(xml, p, media);
             xml.writeEndElement();
         }
         xml.writeEndElement();
@@ -298,17 +417,21 @@ void writeTable(QXmlStreamWriter& xml, const Table& table)
     xml.writeEndElement();
 }
 
-QByteArray documentPart(const Document& document)
+QByteArray documentPart(const Document& document, Media& media)
 {
     QByteArray out;
     QXmlStreamWriter xml(&out);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(QStringLiteral("w:document"));
     xml.writeNamespace(QLatin1String(kWordNamespace), QStringLiteral("w"));
+    xml.writeNamespace(QLatin1String(kRelationshipsNamespace), QStringLiteral("r"));
+    xml.writeNamespace(QLatin1String(kDrawingNamespace), QStringLiteral("wp"));
+    xml.writeNamespace(QLatin1String(kDrawingMainNamespace), QStringLiteral("a"));
+    xml.writeNamespace(QLatin1String(kPictureNamespace), QStringLiteral("pic"));
     xml.writeStartElement(QStringLiteral("w:body"));
     for (const Block& block : document.blocks) {
-        if (block.isTable) writeTable(xml, block.table);
-        else writeParagraph(xml, block.paragraph);
+        if (block.isTable) writeTable(xml, block.table, media);
+        else writeParagraph(xml, block.paragraph, media);
     }
     xml.writeEndElement();
     xml.writeEndElement();
@@ -321,6 +444,8 @@ constexpr const char* kContentTypes =
     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+    "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
     "<Override PartName=\"/word/document.xml\" "
     "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
     "</Types>";
@@ -330,6 +455,36 @@ constexpr const char* kPackageRelationships =
     "<Relationship Id=\"rId1\" "
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
     "Target=\"word/document.xml\"/></Relationships>";
+
+// Relationship id -> target (relative to "word/") of a relationships part.
+std::map<QString, QString> relationshipTargets(const QByteArray& part)
+{
+    std::map<QString, QString> targets;
+    QXmlStreamReader xml(part);
+    while (!xml.atEnd() && targets.size() < kMostBlocks)
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship")
+            targets[xml.attributes().value(QStringLiteral("Id")).toString()] =
+                xml.attributes().value(QStringLiteral("Target")).toString();
+    return targets;
+}
+
+QByteArray pictureRelationships(const Media& media)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeStartElement(QStringLiteral("Relationships"));
+    xml.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
+    for (const Media::Item& item : media.items) {
+        xml.writeEmptyElement(QStringLiteral("Relationship"));
+        xml.writeAttribute(QStringLiteral("Id"), item.id);
+        xml.writeAttribute(QStringLiteral("Type"), QLatin1String(kRelationshipsNamespace) + QStringLiteral("/image"));
+        xml.writeAttribute(QStringLiteral("Target"), item.target);
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
 
 } // namespace
 
@@ -353,7 +508,21 @@ ReadResult readDocx(std::span<const uint8_t> bytes)
     zip_error_fini(&error);
     const std::optional<QByteArray> part = readPart(archive.get(), kMainPart, failed.error);
     if (!part) return failed;
-    return DocxReader().read(*part);
+    std::string ignored;
+    const std::optional<QByteArray> relationships = readPart(archive.get(), kMainRelationships, ignored);
+    const std::map<QString, QString> targets = relationships ? relationshipTargets(*relationships)
+                                                             : std::map<QString, QString>{};
+    size_t mediaBytes = 0;
+    return DocxReader([&](const QString& id) -> std::optional<QByteArray> {
+               const auto found = targets.find(id);
+               if (found == targets.end()) return std::nullopt;
+               std::string why;
+               std::optional<QByteArray> picture =
+                   readPart(archive.get(), ("word/" + found->second).toStdString().c_str(), why);
+               if (!picture || (mediaBytes += static_cast<size_t>(picture->size())) > kMostPartBytes) return std::nullopt;
+               return picture;
+           })
+        .read(*part);
 }
 
 std::optional<std::vector<uint8_t>> writeDocx(const Document& document, std::string* error)
@@ -373,16 +542,18 @@ std::optional<std::vector<uint8_t>> writeDocx(const Document& document, std::str
         return failed(zipError(zerror));
     }
     zip_error_fini(&zerror);
-    const QByteArray main = documentPart(document);
-    const std::array<std::pair<const char*, QByteArray>, 3> parts{{
+    Media media;
+    std::vector<std::pair<std::string, QByteArray>> parts{
         {"[Content_Types].xml", QByteArray(kContentTypes)},
         {"_rels/.rels", QByteArray(kPackageRelationships)},
-        {kMainPart, main},
-    }};
+        {kMainPart, documentPart(document, media)},
+        {kMainRelationships, pictureRelationships(media)},
+    };
+    for (const Media::Item& item : media.items) parts.emplace_back("word/" + item.target.toStdString(), item.bytes);
     for (const auto& [name, data] : parts) {
         // libzip reads the data when the archive closes; `parts` outlives that.
         zip_source_t* part = zip_source_buffer(archive, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
-        if (part == nullptr || zip_file_add(archive, name, part, ZIP_FL_ENC_UTF_8) < 0) {
+        if (part == nullptr || zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8) < 0) {
             if (part) zip_source_free(part);
             std::string why = zip_strerror(archive);
             zip_discard(archive);

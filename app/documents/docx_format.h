@@ -2,12 +2,14 @@
 // Word 2007 and later documents (Office Open XML), our own reader and writer
 // over the documents' file model (rich_text.h): paragraphs with alignment,
 // indents and page breaks, runs with fonts, sizes, colours, bold, italic,
-// underline and strike, tabs and line breaks, and tables. The zip container
-// goes through libzip. Pictures, lists, styles, headers and footers are not
-// carried (a reader keeps the body's text and direct formatting).
+// underline and strike, tabs and line breaks, tables and PNG/JPEG pictures
+// (inline, each a part under "word/media"). The zip container goes through
+// libzip. Lists, styles, headers and footers are not carried (a reader keeps
+// the body's text and direct formatting).
 //
 // The reader takes any bytes: a file that is no such package, or whose parts
-// are broken or larger than kMostPartBytes unpacked, gives an error, never a
+// are broken or larger than kMostPartBytes unpacked (its pictures together
+// too: those beyond are left out), gives an error, never a
 // crash (fuzzed by tests/fuzz/docx_reader_fuzz.cpp).
 
 #include "app/documents/rich_text.h"

@@ -44,18 +44,19 @@ Run pictureOf(const QTextImageFormat& f, const QTextDocument& text)
     Run run;
     const QVariant resource = text.resource(QTextDocument::ImageResource, QUrl(f.name()));
     QByteArray bytes = resource.userType() == QMetaType::QByteArray ? resource.toByteArray() : QByteArray();
+    const QImage image = resource.userType() == QMetaType::QByteArray ? QImage::fromData(bytes) : resource.value<QImage>();
+    if (image.isNull()) return run;
     const bool png = bytes.startsWith("\x89PNG"), jpeg = bytes.startsWith("\xFF\xD8");
     if (!png && !jpeg) {
-        const QImage image = resource.userType() == QMetaType::QByteArray ? QImage::fromData(bytes)
-                                                                           : resource.value<QImage>();
         bytes.clear();
         QBuffer buffer(&bytes);
-        if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return run;
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return run;
     }
     run.picture.assign(bytes.begin(), bytes.end());
     run.pictureType = jpeg ? "jpeg" : "png";
-    run.widthTwips = f.width() > 0 ? twipsOf(f.width()) : 0;
-    run.heightTwips = f.height() > 0 ? twipsOf(f.height()) : 0;
+    // Shown at its own size unless the document sizes it (a pixel is a layout unit).
+    run.widthTwips = twipsOf(f.width() > 0 ? f.width() : image.width());
+    run.heightTwips = twipsOf(f.height() > 0 ? f.height() : image.height());
     return run;
 }
 

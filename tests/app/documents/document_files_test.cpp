@@ -176,10 +176,12 @@ TEST_F(DocumentFiles, ExportsReadBackElsewhereAndBySelf)
                                              "import docx,sys\n"
                                              "d=docx.Document(sys.argv[1])\n"
                                              "print('\\n'.join(p.text for p in d.paragraphs))\n"
-                                             "print('\\n'.join(c.text for t in d.tables for r in t.rows for c in r.cells))",
+                                             "print('\\n'.join(c.text for t in d.tables for r in t.rows for c in r.cells))\n"
+                                             "print('pictures:', len(d.inline_shapes))",
                                              at("w.docx")});
     EXPECT_NE(docx.find("Motor starter: a workbook"), std::string::npos) << docx;
     EXPECT_NE(docx.find("R3C2"), std::string::npos) << docx;
+    EXPECT_NE(docx.find("pictures: 1"), std::string::npos) << docx;
     for (const char* rtf : {"w.rtf", "w.doc"}) {
         const std::string text = run("unrtf", {"--text", at(rtf)});
         EXPECT_NE(text.find("Motor starter: a workbook"), std::string::npos) << rtf << "\n" << text;
@@ -191,6 +193,11 @@ TEST_F(DocumentFiles, ExportsReadBackElsewhereAndBySelf)
     for (const char* ours : {"w.rtf", "w.docx", "w.doc", "w.htm", "unicode.txt"}) {
         ASSERT_EQ(LoadTextDocument(kNotesDocumentIndex, (fs::path(out) / ours).string()), 0) << ours;
         EXPECT_EQ(textLines(documentContent(kNotesDocumentIndex).text()), textLines(workbook.text())) << ours;
+        const int16_t type = GetDocumentStreamType(ours);
+        if (type == kStreamRtf || type == kStreamWord || type == kStreamWord97) {
+            const QString loaded = documentContent(kNotesDocumentIndex).text().toPlainText();
+            EXPECT_EQ(loaded.count(QChar::ObjectReplacementCharacter), 1) << ours << ": the picture";
+        }
     }
     EXPECT_TRUE(messages.shown.empty());
 }

@@ -64,7 +64,7 @@ TEST(RichTextFormats, RtfAndWordReadBackWhatTheyWrite)
     EXPECT_EQ(word.document, written);
 }
 
-TEST(RichTextFormats, RtfKeepsPictures)
+TEST(RichTextFormats, BothKeepPictures)
 {
     Document d;
     richtext::Run picture;
@@ -76,6 +76,9 @@ TEST(RichTextFormats, RtfKeepsPictures)
     const ReadResult read = readRtf(bytesOf(writeRtf(d)));
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.document, d);
+    const ReadResult word = readDocx(*writeDocx(d));
+    ASSERT_TRUE(word.ok) << word.error;
+    EXPECT_EQ(word.document, d);
 }
 
 TEST(RichTextFormats, RtfWrittenElsewhereReads)
