@@ -247,7 +247,8 @@ bool writeOldDiagrams(const fs::path& folder, std::string& error)
     return true;
 }
 
-// A small text with a formatted run, a centred paragraph and a table, as RTF and as Word.
+// A small text with a formatted run and a picture in a centred paragraph and a
+// table, as RTF and as Word.
 bool writeRichTextSeeds(const fs::path& folder, std::string& error)
 {
     using namespace relaywright::richtext;
@@ -255,6 +256,11 @@ bool writeRichTextSeeds(const fs::path& folder, std::string& error)
     Paragraph title;
     title.align = Align::Center;
     title.runs.push_back(Run{"Motor starter \u00e9", CharFormat{true, false, true, false, "Arial", 14, 0xC00000}, {}, {}, 0, 0});
+    Run picture;
+    picture.picture = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    picture.pictureType = "png";
+    picture.widthTwips = picture.heightTwips = 720;
+    title.runs.push_back(picture);
     document.blocks.push_back(Block{false, title, {}});
     Paragraph cell;
     cell.runs.push_back(Run{"R1C1\tx", CharFormat{}, {}, {}, 0, 0});
