@@ -126,11 +126,9 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     if (RunDocumentCommand(row, arg1, arg2)) return;
     switch (row.action) {
     case Action::FileCommand: FileCommand(arg1); return;
-    // The documents' File menu shares the auto-save recovery.
-    case Action::DocumentFileMenuCommand:
-        if (arg1 == 8) RecoverAutoSaveFile();
-        else CommandNotAvailable(commandName(row));
-        return;
+    // The documents' File menu (its exports and page set-up ran above): the
+    // project commands share the diagram's numbers, but exit is 11 here.
+    case Action::DocumentFileMenuCommand: FileCommand(arg1 == 11 ? 15 : arg1); return;
     case Action::PowerOn: PowerCommand(); return;
     case Action::EditCommand: EditCommand(arg1, arg2); return;
     case Action::ViewCommand: ViewCommand(arg1); return;

@@ -1,6 +1,8 @@
 #include "app/documents/document_services.h"
 
 #include "app/documents/document_content.h"
+#include "app/documents/document_files.h"
+#include "app/documents/document_formats.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/wire_labels_document.h"
 
@@ -75,7 +77,11 @@ void DocumentStore::loadFile(int32_t document, const std::string& path, int32_t 
 {
     // The wire labels are built, never read.
     if (isWireLabels(document)) return;
-    if (format != kOwnDocumentFormat) throw std::runtime_error("Reading documents of this type is not available yet");
+    if (format != kOwnDocumentFormat) {
+        documentContent(document).takeText(readDocumentText(path, static_cast<int16_t>(format)));
+        refreshDocumentPane(document);
+        return;
+    }
     const std::vector<uint8_t> bytes = readFileBytes(path);
     std::string reason;
     DocumentContent& content = documentContent(document);
@@ -87,7 +93,10 @@ void DocumentStore::loadFile(int32_t document, const std::string& path, int32_t 
 bool DocumentStore::writeFile(int32_t document, const std::string& path, int32_t format)
 {
     if (isWireLabels(document)) return false;
-    if (format != kOwnDocumentFormat) throw std::runtime_error("Writing documents of this type is not available yet");
+    if (format != kOwnDocumentFormat) {
+        writeDocumentFile(documentContent(document).text(), path, static_cast<int16_t>(format));
+        return true;
+    }
     const std::optional<std::vector<uint8_t>> bytes = documentContent(document).save();
     if (!bytes) return false;
     std::string reason;

@@ -238,6 +238,20 @@ int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTe
     return result;
 }
 
+std::vector<std::string> wireLabelTexts(const WireLabelsDocument& document)
+{
+    std::vector<std::string> texts;
+    if (document.shows != WireLabelsDocument::Shows::Labels) return texts;
+    for (const WireLabelPageFrames& frames : document.pages)
+        for (const WireLabelFrame& frame : frames) {
+            if (frame.tape || frame.text.empty()) continue;
+            std::string line = frame.text;
+            for (std::size_t at; (at = line.find("\r\n")) != std::string::npos;) line.replace(at, 2, " ");
+            texts.push_back(std::move(line));
+        }
+    return texts;
+}
+
 int32_t wireLabelsPageCount(const WireLabelsDocument& d)
 {
     switch (d.shows) {

@@ -78,6 +78,9 @@ void paintWireLabelsPage(QPainter& painter, const WireLabelsDocument& document, 
 // its outline `outlineWidth` twips wide inside it (none for 0).
 void paintWireLabelFrame(QPainter& painter, const rw::LabelTextFormat& format, const WireLabelFrame& frame,
                          int32_t outlineWidth, const QColor& textColour);
+// The labels' texts, one a label in page order, a label's lines joined by a
+// blank (the exports other than PDF); none without labels.
+std::vector<std::string> wireLabelTexts(const WireLabelsDocument& document);
 // The number of pages the document shows (the placeholder is one).
 int32_t wireLabelsPageCount(const WireLabelsDocument& document);
 

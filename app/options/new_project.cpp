@@ -3,6 +3,8 @@
 #include "app/circuit/circuit_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/documents/document_services.h"
+#include "app/documents/wizard_document_page.h"
 #include "app/documents/wizard_label_page.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -72,11 +74,34 @@ private:
     WizardLabelPage* page_;
 };
 
+// A document page of the documents room (2, 4, 5) as a content page.
+class DocumentContentPage : public WizardContentPage {
+public:
+    DocumentContentPage(int32_t document, DocumentPageRecord& record, QWidget* parent)
+        : page_(new WizardDocumentPage(document, record, parent))
+    {
+    }
+    QWidget* widget() override { return page_; }
+    void ShowPage() override { page_->ShowPage(); }
+    void TemplateLoaded() override { page_->TemplateLoaded(); }
+    void commit() override { page_->commit(); }
+
+private:
+    WizardDocumentPage* page_;
+};
+
 std::unique_ptr<WizardContentPage> defaultContentPage(int32_t page, ProjectTemplateRecord& record, QWidget* parent)
 {
-    // The document pages (2, 4, 5) are not built yet: they show their description.
-    if (page == wizard::kLabelsPage) return std::make_unique<LabelContentPage>(record.LabelPage, parent);
-    return nullptr;
+    switch (page) {
+    case wizard::kMainDocumentPage:
+        return std::make_unique<DocumentContentPage>(kMainDocumentIndex, record.MainDocument, parent);
+    case wizard::kLabelsPage: return std::make_unique<LabelContentPage>(record.LabelPage, parent);
+    case wizard::kWorkbookPage:
+        return std::make_unique<DocumentContentPage>(kWorkbookDocumentIndex, record.WorkbookDocument, parent);
+    case wizard::kNotesPage:
+        return std::make_unique<DocumentContentPage>(kNotesDocumentIndex, record.NotesDocument, parent);
+    default: return nullptr;
+    }
 }
 
 NewProjectWizardHandler& installedWizardHandler()

@@ -19,7 +19,10 @@ inline constexpr const char* kDefaultTemplate = "Default";
 inline constexpr const char* kTemplateExtension = ".rpz";
 inline constexpr int32_t kPageCount = 6;
 inline constexpr int32_t kDiagramSettingsPage = 1;
+inline constexpr int32_t kMainDocumentPage = 2;
 inline constexpr int32_t kLabelsPage = 3;
+inline constexpr int32_t kWorkbookPage = 4;
+inline constexpr int32_t kNotesPage = 5;
 // The longest path a template's diagram template or legend field holds.
 inline constexpr size_t kLongestPath = 260;
 } // namespace wizard

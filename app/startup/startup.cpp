@@ -7,7 +7,7 @@
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
-#include "app/documents/wire_label_commands.h"
+#include "app/documents/document_files.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/fonts.h"
@@ -276,8 +276,7 @@ void connectDiagramWindowSteps(frmmain& window)
         SetMainCaption("", "");
     };
     fresh.resetTextToolDefaults = ResetTextToolDefaults;
-    // Of the documents' steps the wire labels' exist yet.
-    fresh.setUpDocuments = [](ProjectTemplateRecord& settings) { SetUpNewDiagramWireLabels(settings.LabelPage); };
+    fresh.setUpDocuments = SetUpNewProjectDocuments;
     // A loaded or new diagram starts without a troubleshooting snapshot.
     load.discardTroubleshootingExchange = ClearTroubleshootingSnapshot;
     fresh.clearTroubleshootingState = [] {

@@ -11,6 +11,8 @@
 // with every section and the same as a template).
 
 #include "app/documents/document_container.h"
+#include "app/documents/docx_format.h"
+#include "app/documents/rtf_format.h"
 #include "app/project/legend_codec.h"
 #include "tests/app/editing/copy_data_sample.h"
 #include "bench/large_diagram.h"
@@ -245,6 +247,31 @@ bool writeOldDiagrams(const fs::path& folder, std::string& error)
     return true;
 }
 
+// A small text with a formatted run and a picture in a centred paragraph and a
+// table, as RTF and as Word.
+bool writeRichTextSeeds(const fs::path& folder, std::string& error)
+{
+    using namespace relaywright::richtext;
+    Document document;
+    Paragraph title;
+    title.align = Align::Center;
+    title.runs.push_back(Run{"Motor starter \u00e9", CharFormat{true, false, true, false, "Arial", 14, 0xC00000}, {}, {}, 0, 0});
+    Run picture;
+    picture.picture = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    picture.pictureType = "png";
+    picture.widthTwips = picture.heightTwips = 720;
+    title.runs.push_back(picture);
+    document.blocks.push_back(Block{false, title, {}});
+    Paragraph cell;
+    cell.runs.push_back(Run{"R1C1\tx", CharFormat{}, {}, {}, 0, 0});
+    document.blocks.push_back(Block{true, {}, Table{{{{cell}, {cell}}}}});
+    const std::string rtf = writeRtf(document);
+    const std::optional<std::vector<uint8_t>> docx = writeDocx(document, &error);
+    return rw::writeFileReplacing(folder / "rtf_reader" / "small.rtf",
+                                  std::vector<uint8_t>(rtf.begin(), rtf.end()), &error) &&
+           docx && rw::writeFileReplacing(folder / "docx_reader" / "small.docx", *docx, &error);
+}
+
 } // namespace
 
 // The clipboard file with every section, and the same block as a template.
@@ -265,7 +292,7 @@ int main(int argc, char** argv)
     const fs::path folder = argv[1];
     for (const char* corpus :
          {"class_data", "sel_library", "multicell_data", "diagram_file", "document_container", "vector_document",
-          "legend_file", "version101_file", "copy_data"})
+          "legend_file", "version101_file", "copy_data", "rtf_reader", "docx_reader"})
         fs::create_directories(folder / corpus);
     std::string error;
     const bool written =
@@ -285,7 +312,8 @@ int main(int argc, char** argv)
                                &error) &&
         rw::writeFileReplacing(folder / "version101_file" / "small.lad",
                                relaywright::old101::write(relaywright::old101::sampleDiagram()), &error) &&
-        writeCopyData(folder / "copy_data", error);
+        writeCopyData(folder / "copy_data", error) &&
+        writeRichTextSeeds(folder, error);
     if (!written) std::cerr << "fuzz_seeds: " << error << "\n";
     return written ? 0 : 1;
 }

@@ -107,6 +107,10 @@ TEST_F(NewProjectWizard, WithoutTemplatesOnlyDefaultIsListedAndFinishWritesIt)
     wizard.selectPage(3); // the label page of the documents
     event_pump::settle();
     savePicture(wizard, "new_project_page3.png");
+    wizard.selectPage(2); // the main document's page of the documents
+    event_pump::settle();
+    EXPECT_TRUE(wizard.contentPage[2]->widget()->isVisible());
+    savePicture(wizard, "new_project_page2.png");
     wizard.finish();
     const fs::path written = templates / "Default.rpz";
     EXPECT_EQ(fs::file_size(written), 8986u);
