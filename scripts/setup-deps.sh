@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libssl-dev libcurl4-openssl-dev libfmt-dev
   fonts-dejavu-core fonts-liberation fonts-liberation2 libfontconfig-dev xvfb xauth poppler-utils libx11-dev
   clang libfuzzer-14-dev
-  libdxflib-dev python3-ezdxf
+  libdxflib-dev python3-ezdxf python3-pyftpdlib
 )
 
 missing=()
