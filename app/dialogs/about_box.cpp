@@ -6,6 +6,7 @@
 #include "engine/rw16.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -42,6 +43,18 @@ QLabel* makePanel(QWidget* parent, const char* name, int top)
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignCenter);
     return panel;
+}
+
+// Widens a label up to `right` for its text, then shrinks its font until the
+// text fits: a substitute for the design font may run wider.
+void fitLabelText(QLabel& label, int right)
+{
+    label.resize(std::max(label.width(), right - label.x()), label.height());
+    QFont font = label.font();
+    while (QFontMetrics(font).horizontalAdvance(label.text()) > label.width() && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        label.setFont(font);
+    }
 }
 
 void paintWhite(QWidget& widget)
@@ -138,6 +151,10 @@ void frmAbout::Setup(int32_t)
     setWindowTitle(QStringLiteral("  About The Relaywright"));
     versionPanel_->setText(QString::fromStdString(aboutVersionLine(programVersion())));
     enginePanel_->setText(QString::fromStdString(dllVersionLine(GETDLLVERSION())));
+    const int right = width() - twipsToPixels(kPanelLeft);
+    fitLabelText(*title_, right);
+    fitLabelText(*projectLine_, right);
+    rights_->resize(rights_->width(), std::max(rights_->height(), 3 * rights_->fontMetrics().lineSpacing() + 2));
     CenterFormOnScreen(*this);
 }
 
@@ -151,6 +168,9 @@ void frmAbout::resizeEvent(QResizeEvent* event)
                         twipsToPixels(kWindowHeight - kFrameBottomSpace) - frameTop);
     const int inset = twipsToPixels(kLineInset);
     line_->setGeometry(inset, frame_->height() - twipsToPixels(kLineAboveBottom), frame_->width() - 2 * inset, 2);
+    // The panels and the rights lines stay inside the frame's border.
+    const int inner = frame_->width() - 2 * twipsToPixels(kPanelLeft);
+    for (QLabel* label : {versionPanel_, enginePanel_, rights_}) label->resize(inner, label->height());
     FormDialog::resizeEvent(event);
 }
 

@@ -8,17 +8,19 @@ namespace relaywright {
 
 namespace {
 
-// One rung from x0 to x1 at y: a normally open contact near the left, a
-// coil near the right.
+// One rung from x0 to x1 at y: a normally open contact -| |- near the left,
+// a coil -( )- near the right; `size` is their height.
 void drawRung(QPainter& painter, double x0, double x1, double y, double size)
 {
-    const double contact = x0 + (x1 - x0) * 0.3, coil = x0 + (x1 - x0) * 0.72;
-    const double half = size / 2;
-    painter.drawLine(QPointF(x0, y), QPointF(contact - half * 0.6, y));
-    painter.drawLine(QPointF(contact - half * 0.6, y - half), QPointF(contact - half * 0.6, y + half));
-    painter.drawLine(QPointF(contact + half * 0.6, y - half), QPointF(contact + half * 0.6, y + half));
-    painter.drawLine(QPointF(contact + half * 0.6, y), QPointF(coil - half, y));
-    painter.drawEllipse(QPointF(coil, y), half, half);
+    const double half = size / 2, gap = size * 0.45;
+    const double contact = x0 + (x1 - x0) * 0.28, coil = x0 + (x1 - x0) * 0.7;
+    painter.drawLine(QPointF(x0, y), QPointF(contact - gap / 2, y));
+    painter.drawLine(QPointF(contact - gap / 2, y - half), QPointF(contact - gap / 2, y + half));
+    painter.drawLine(QPointF(contact + gap / 2, y - half), QPointF(contact + gap / 2, y + half));
+    painter.drawLine(QPointF(contact + gap / 2, y), QPointF(coil - half, y));
+    const QRectF arcs(coil - half, y - half, size, size);
+    painter.drawArc(arcs, 125 * 16, 110 * 16);
+    painter.drawArc(arcs, -55 * 16, 110 * 16);
     painter.drawLine(QPointF(coil + half, y), QPointF(x1, y));
 }
 
@@ -35,12 +37,9 @@ QPixmap programLogo()
     painter.setPen(Qt::NoPen);
     painter.setBrush(programTitleColour());
     painter.drawRoundedRect(QRectF(2, 2, 76, 76), 14, 14);
-    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(14, 14), QPointF(14, 66));
-    painter.drawLine(QPointF(66, 14), QPointF(66, 66));
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
-    drawRung(painter, 14, 66, 40, 18);
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::FlatCap));
+    drawRung(painter, 2, 78, 40, 28);
     return logo;
 }
 
@@ -58,9 +57,9 @@ QPixmap splashPicture()
     painter.fillRect(0, kHeight - kStrip, kWidth, 3, programTitleColour());
 
     painter.setPen(QPen(QColor(255, 255, 255, 46), 3, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(40, 20), QPointF(40, kHeight - kStrip - 20));
-    painter.drawLine(QPointF(kWidth - 40, 20), QPointF(kWidth - 40, kHeight - kStrip - 20));
-    for (double y : {48.0, 100.0, 152.0, 204.0}) drawRung(painter, 40, kWidth - 40, y, 22);
+    painter.drawLine(QPointF(24, 16), QPointF(24, kHeight - kStrip - 16));
+    painter.drawLine(QPointF(kWidth - 24, 16), QPointF(kWidth - 24, kHeight - kStrip - 16));
+    for (double y : {36.0, 196.0}) drawRung(painter, 24, kWidth - 24, y, 22);
 
     painter.drawPixmap(40, 66, programLogo());
     painter.setPen(Qt::white);
@@ -71,11 +70,11 @@ QPixmap splashPicture()
     painter.drawText(QRectF(136, 66, kWidth - 150, 44), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("The Relaywright"));
     QFont subtitle(QStringLiteral("DejaVu Sans"));
-    subtitle.setPixelSize(15);
+    subtitle.setPixelSize(14);
     painter.setFont(subtitle);
     painter.setPen(QColor(196, 226, 244));
     painter.drawText(QRectF(138, 112, kWidth - 150, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     QStringLiteral("Ladder diagrams: draw, simulate, troubleshoot"));
+                     QStringLiteral("Ladder diagrams for teaching"));
     return picture;
 }
 

@@ -83,7 +83,7 @@ void frmSplashScreen::keyPressEvent(QKeyEvent*) { dismiss(); }
 
 void ShowSplashScreen()
 {
-    if (splashSlot()) return;
+    if (splashSlot() && splashSlot()->isVisible()) return;
     auto* splash = new frmSplashScreen(splashPicture());
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splashSlot() = splash;
