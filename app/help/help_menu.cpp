@@ -18,23 +18,23 @@ namespace relaywright {
 
 namespace {
 
-DownloadPageOpener& downloadPageOpener()
+PageOpener& pageOpener()
 {
-    static DownloadPageOpener opener;
+    static PageOpener opener;
     return opener;
 }
 
-void openDownloadPage(const std::string& page)
+void openPage(const std::string& page)
 {
-    if (downloadPageOpener()) downloadPageOpener()(page);
+    if (pageOpener()) pageOpener()(page);
     else ShellExecuteOpen(page, "", false);
 }
 
 } // namespace
 
-DownloadPageOpener SetDownloadPageOpener(DownloadPageOpener opener)
+PageOpener SetPageOpener(PageOpener opener)
 {
-    return std::exchange(downloadPageOpener(), std::move(opener));
+    return std::exchange(pageOpener(), std::move(opener));
 }
 
 std::string helpPagePath() { return JoinPath(startupState().ProgramFolder, kHelpPageName); }
@@ -54,13 +54,13 @@ void CheckForUpdatesCommand()
     if (notice.text.empty()) return;
     const int32_t answer = ShowMessageBoxSimple(notice.text, notice.flags & msgbox::kButtonSetMask,
                                                 notice.flags & msgbox::kIconMask, 0, notice.title, mainWindow());
-    if (answer == msgbox::kResultYes && !notice.page.empty()) openDownloadPage(notice.page);
+    if (answer == msgbox::kResultYes && !notice.page.empty()) openPage(notice.page);
 }
 
 void HelpMenuCommand(int32_t item)
 {
     switch (item) {
-    case 0: ShellExecuteOpen(helpPagePath(), "", false); break;
+    case 0: openPage(helpPagePath()); break;
     case 2: CheckForUpdatesCommand(); break;
     case 4: {
         frmAbout about(mainWindow());

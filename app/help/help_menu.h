@@ -18,11 +18,11 @@ inline constexpr const char* kHelpPageName = "Relaywright Help.html";
 // The update check of "Check For Updates...": its message, and on Yes the
 // download page opened.
 void CheckForUpdatesCommand();
-// What opens the download page (by default ShellExecuteOpen, the desktop's
-// browser); tests record the pages instead. Returns the opener it replaces;
+// What opens the help page and the download page (by default
+// ShellExecuteOpen: the desktop's browser); tests record the pages instead. Returns the opener it replaces;
 // nullptr puts back the default.
-using DownloadPageOpener = std::function<void(const std::string& page)>;
-DownloadPageOpener SetDownloadPageOpener(DownloadPageOpener opener);
+using PageOpener = std::function<void(const std::string& page)>;
+PageOpener SetPageOpener(PageOpener opener);
 
 // The contact text of the tips window: name, character 1, web page,
 // character 2, then its lines separated by character 3.

@@ -3,6 +3,7 @@
 #include "app/help/update_transfer.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/app_folders.h"
+#include "app/startup/startup.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 
@@ -10,6 +11,7 @@
 
 #include <curl/curl.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -128,6 +130,21 @@ TEST(TransferErrors, CurlFailuresMapOntoTheCodesAndTheirTexts)
     EXPECT_EQ(GetFtpErrorText(300), "Async operation in progress");
 }
 
+TEST(HelpMenu, IndexOpensTheHelpPageBesideTheProgram)
+{
+    std::vector<std::string> pages;
+    PageOpener previous = SetPageOpener([&](const std::string& page) { pages.push_back(page); });
+    const std::string savedFolder = std::exchange(startupState().ProgramFolder,
+                                                  QCoreApplication::applicationDirPath().toStdString());
+    HelpMenuCommand(0);
+    HelpMenuCommand(1);
+    startupState().ProgramFolder = savedFolder;
+    SetPageOpener(std::move(previous));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(pages[0].ends_with("/Relaywright Help.html"));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(pages[0])));
+}
+
 TEST(ContactTip, NamesTheProjectItsPageAndAddressWithoutATelephone)
 {
     const std::string tip = BuildContactInfoTip();
@@ -141,17 +158,17 @@ TEST(ContactTip, NamesTheProjectItsPageAndAddressWithoutATelephone)
     EXPECT_TRUE(tip.ends_with("\x03||12|0|0|0|0"));
 }
 
-// Records the download pages the update check opens.
+// Records the pages the Help menu opens.
 struct OpenedPages {
     OpenedPages()
-        : previous_(SetDownloadPageOpener([this](const std::string& page) { pages.push_back(page); }))
+        : previous_(SetPageOpener([this](const std::string& page) { pages.push_back(page); }))
     {
     }
-    ~OpenedPages() { SetDownloadPageOpener(std::move(previous_)); }
+    ~OpenedPages() { SetPageOpener(std::move(previous_)); }
     std::vector<std::string> pages;
 
 private:
-    DownloadPageOpener previous_;
+    PageOpener previous_;
 };
 
 // An update folder served by a loopback FTP server and as a file URL; the
