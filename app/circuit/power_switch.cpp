@@ -22,6 +22,7 @@
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/main_window.h"
@@ -182,7 +183,7 @@ PowerSwitchServices defaultServices()
         ScriptToolbarCommand(kStopCommand, 0);
     };
     s.RestoreScriptPaneAfterRun = [] { standin::RestoreScriptPaneAfterRun(); };
-    s.clearSimulationLogList = [] { standin::ClearSimulationLogList(); };
+    s.clearSimulationLogList = [] { ClearLogList(kSimulationLog); };
     s.simulationLogSetting = [](const char* key) {
         return iniInt(GetIniValue("", "Simulation Log", key, -1.0, kIniNumber, -1, 0));
     };

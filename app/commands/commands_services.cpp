@@ -8,7 +8,9 @@
 #include "app/documents/document_toolbar.h"
 #include "app/editing/paste_status.h"
 #include "app/mainwindow/connecting_wire_panel.h"
+#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/layer_toolbar.h"
+#include "app/mainwindow/second_window.h"
 #include "engine/rw16.h"
 
 #include <QAction>
@@ -40,11 +42,15 @@ void UpdateInterfaceState(int32_t powerState, int32_t layerReset)
 {
     if (MainCommandBars* bars = activeCommandBars()) {
         bars->UpdateInterfaceState(powerState, layerReset);
-        return;
+    } else {
+        const CommandState state = readCommandState();
+        applyInterfaceSideEffects(state, interfaceStateRules(state, powerState, layerReset,
+                                                             {false, state.gridVisible, state.gridLocked,
+                                                              state.drawingVisible, state.drawingLocked}));
     }
-    const CommandState state = readCommandState();
-    applyInterfaceSideEffects(state, interfaceStateRules(
-        state, powerState, layerReset, {false, state.gridVisible, state.gridLocked, state.drawingVisible, state.drawingLocked}));
+    // The second window's tabs and menu follow the permissions.
+    SetSecondaryWindowTabsVisible();
+    if (diagramDisplay().SplitScreen != 0) BuildSecondaryWindowMenu(SecondWindowType());
 }
 
 void SetMenusForDisplayType(int32_t displayType)

@@ -18,6 +18,7 @@
 #include "app/input/window_gestures.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -66,7 +67,7 @@ void endToolWithoutObject()
     CancelDrawingTool(1);
     ReleaseDrawingToolButtons(0);
     ReleaseScriptToolbarItem();
-    standin::UpdateDrawingPropertiesPanel(kPanelEmpty);
+    UpdateDrawingPropertiesPanel(kPanelEmpty);
 }
 
 int32_t optionsOf(const DrawingToolState& tool)
@@ -120,7 +121,7 @@ void showNewObject(int32_t window, int32_t n, int32_t type, int32_t hScroll, int
     ACCESSDRAWINGOBJECTSTATUS(kSetOperation, kDiagramObjectSet, n, kObjectOnlySelected);
     CancelDrawingTool(0);
     ReleaseDrawingToolButtons(0);
-    standin::UpdateDrawingPropertiesPanel(kPanelForObjects);
+    UpdateDrawingPropertiesPanel(kPanelForObjects);
     if (snapGrid) SETSNAPGRIDVISIBLE(1);
     RedrawDiagramWindows();
 }

@@ -11,6 +11,7 @@
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -87,7 +88,7 @@ void SelectDrawingTool(int32_t type, int32_t scriptStep)
                 DISPLAYSNAPGRIDPROCEDURE(window, main->HScrollWindow(window).value(),
                                          main->VScrollWindow(window).value());
     }
-    standin::UpdateDrawingPropertiesPanel(kPanelForTool);
+    UpdateDrawingPropertiesPanel(kPanelForTool);
     standin::ShowActiveHelpTopic(GETACTIVEHELPID(kToolHelpGroup, 0, type, 0, 0));
 }
 
@@ -109,7 +110,7 @@ void DrawingToolbarStatusChange(int32_t item, bool pressed)
         SelectDrawingTool(DrawingToolFromToolbarItem(item), 0);
     } else {
         CancelDrawingTool(1);
-        standin::UpdateDrawingPropertiesPanel(kPanelEmpty);
+        UpdateDrawingPropertiesPanel(kPanelEmpty);
     }
 }
 

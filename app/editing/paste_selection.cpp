@@ -19,6 +19,7 @@
 #include "app/mainwindow/find_text.h"
 #include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/main_views.h"
+#include "app/mainwindow/properties_pane.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/le_codec.h"
@@ -631,7 +632,7 @@ private:
         if (placed == 0) return result;
         if (o.objects.size() > 2) CREATEDOGROUPCONTAINER(window_);
         if (!cellsPasted_) {
-            standin::UpdateDrawingPropertiesPanel(1);
+            UpdateDrawingPropertiesPanel(1);
             return kCopyObjects;
         }
         const int32_t first = FINDOBJECTWITHSTATUS(GETDRAWINGOBJECTARRAYPTR(0), GETUBDRAWINGOBJECTS(0), 0, 5, 0);

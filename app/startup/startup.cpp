@@ -21,6 +21,7 @@
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
@@ -28,7 +29,6 @@
 #include "app/project/start_new_diagram.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/settings/settings_stand_ins.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/first_diagram.h"
 #include "app/startup/shut_down.h"
@@ -342,7 +342,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     if (!state.DefaultFontName.empty()) ADDFONTNAMETOFONTTABLE(state.DefaultFontName.c_str());
     logLine("Setting HWND parents");
 
-    standin::mainWindow().SplitScreen = 1;
+    diagramDisplay().SplitScreen = 1;
     logLine("Loading diagram ini");
     const SettingsLoadResult loaded = LoadAllSettings(state.settings, settingsContext(environment));
     if (!loaded.message.empty())
@@ -370,7 +370,8 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     SETXOVERSELECTIONS();
     logLine("Setting up active help");
     logLine("Spliting screen");
-    window.SetSplitScreen(standin::mainWindow().SplitScreen);
+    window.SetSplitScreen(diagramDisplay().SplitScreen);
+    SetSecondaryWindowTabsVisible();
     SETDLLFORMATTEXTHWNDS(formattingTextBox(), 0);
     ACCESSDIAGRAMMODIFIEDFLAG(0);
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
