@@ -10,6 +10,7 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
+#include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
 #include "bench/bench_support.h"
 
@@ -56,7 +57,9 @@ public:
         auto environment = relaywright::StartupEnvironment::ofProcess(argc_, argv_);
         environment.setCurrentFolder = false;
         environment.arguments.clear();
-        return relaywright::InitializeProgram(environment) == relaywright::StartupResult::Ready;
+        const bool ready = relaywright::InitializeProgram(environment) == relaywright::StartupResult::Ready;
+        relaywright::HideSplashScreen(); // as a click on it would: its timer is no idle tick
+        return ready;
     }
 
     std::string home() const { return home_.path().toStdString(); }

@@ -25,6 +25,8 @@
 #include "app/documents/document_events.h"
 #include "app/documents/wire_number_dialog.h"
 #include "app/files/shell.h"
+#include "app/help/help_menu.h"
+#include "app/help/update_check.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/layer_toolbar.h"
@@ -144,6 +146,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
         RedrawDiagramWindows();
         UpdateInterfaceState(-1, 0);
         return;
+    case Action::HelpMenuCommand: HelpMenuCommand(arg1); return;
     case Action::SupportMail: QDesktopServices::openUrl(QUrl(QString::fromStdString(supportMailLinkToOpen()))); return;
     case Action::OpenWebPage: ShellExecuteOpen(webPageAddress(arg1), "", false); return;
     // Project commands.
@@ -337,7 +340,7 @@ std::string supportMailLink(std::string_view address)
 
 std::string supportMailLinkToOpen()
 {
-    return supportMailLink(supportAddress(standin::GetSupportEmailAddress(kSupportAddressKey, kFallbackSupportAddress)));
+    return supportMailLink(supportAddress(GetSupportEmailAddress(kSupportAddressKey, kFallbackSupportAddress)));
 }
 
 std::string_view webPageAddress(int32_t page)

@@ -26,12 +26,3 @@ void CommandNotAvailable(std::string_view commandName);
 std::string commandNotAvailableText(std::string_view commandName);
 
 } // namespace relaywright
-
-namespace relaywright::standin {
-
-// The support address for `key`: the maker's downloaded list is not read yet,
-// so the address stored in the settings ([Email Address]), else `fallback`;
-// the result is written back to the settings.
-std::string GetSupportEmailAddress(std::string_view key, std::string_view fallback);
-
-} // namespace relaywright::standin

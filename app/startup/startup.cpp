@@ -34,6 +34,7 @@
 #include "app/startup/first_diagram.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/startup_checks.h"
+#include "app/startup/splash_screen.h"
 #include "app/startup/startup_stand_ins.h"
 #include "app/symbols/symbol_library_services.h"
 #include "app/tables/global_values.h"
@@ -222,7 +223,7 @@ void checkFolderAndFiles(const StartupEnvironment&, StartupState& state)
     SetSettingsFolder(f.programFiles);
     ignoringErrors([&] {
         logLine("Display Splash");
-        standin::ShowSplashScreen();
+        ShowSplashScreen();
     });
     ignoringErrors([&] { logLine("Dimension arrays"); });
     ignoringErrors([&] {
@@ -329,7 +330,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     const LibraryDirectoryRead read = readSystemLibraryDirectory(library);
     if (!systemLibraryUsable(read)) {
         ShowPlainMessage(systemLibraryMessage(library), PlainIcon::Error);
-        standin::HideSplashScreen();
+        HideSplashScreen();
         throw StartupEnded{};
     }
 
@@ -450,7 +451,6 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     window.ResizeDiagramWindows(false, true);
     logLine("Active help index file");
     RW16_FREESTRING(LOADACTIVEHELPINDEXFILE(JoinPath(appFolders().activeHelp, "Active Help Index.dat").c_str()));
-    standin::HideSplashScreen();
     logLine("Main form display");
     logLine("Set second window");
     logLine("Unload splash");
@@ -502,7 +502,7 @@ void runUnexpectedErrorPath(const std::string& description)
     ShowPlainMessage(unexpectedErrorMessage(description), PlainIcon::Warning);
     logLine("Exit with error");
     ShowPlainMessage(kUnableToContinueMessage, PlainIcon::Error);
-    standin::HideSplashScreen();
+    HideSplashScreen();
 }
 
 } // namespace

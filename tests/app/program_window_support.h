@@ -7,6 +7,7 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/second_window.h"
+#include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
 #include "platform/user/user.h"
 
@@ -35,6 +36,7 @@ public:
         environment.screenHeight = screenHeight;
         SetPlainMessageHandler([](const std::string&, PlainIcon) {});
         if (InitializeProgram(environment) != StartupResult::Ready) return nullptr;
+        HideSplashScreen(); // as a click on it would
         return mainWindow();
     }
 

@@ -8,7 +8,8 @@
 // <folder>/legend_file/small.leg (shapes, texts, fonts, two pictures),
 // <folder>/version101_file/small.lad (the tests' small diagram of the oldest
 // format) and <folder>/copy_data/sample.dat and sample.tpl (a clipboard file
-// with every section and the same as a template).
+// with every section and the same as a template), <folder>/manifest_text/small.txt
+// (a file manifest of two records).
 
 #include "app/documents/document_container.h"
 #include "app/documents/docx_format.h"
@@ -283,6 +284,11 @@ bool writeCopyData(const fs::path& folder, std::string& error)
     return rw::writeFileReplacing(folder / "sample.tpl", relaywright::encodeCopyDataFile(file), &error);
 }
 
+constexpr std::string_view kManifestSeed = "\"\\a\",\"one.dat\",120,\"3/5/2026 10:15:30 AM\",7,\"1.2.3.4\"\r\n"
+                                           "\\a\\b, two.dat, 5, 2026-03-05T10:15:30, 0,\r\n";
+
+std::vector<uint8_t> asBytes(std::string_view text) { return {text.begin(), text.end()}; }
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -292,7 +298,7 @@ int main(int argc, char** argv)
     const fs::path folder = argv[1];
     for (const char* corpus :
          {"class_data", "sel_library", "multicell_data", "diagram_file", "document_container", "vector_document",
-          "legend_file", "version101_file", "copy_data", "rtf_reader", "docx_reader"})
+          "legend_file", "version101_file", "copy_data", "rtf_reader", "docx_reader", "manifest_text"})
         fs::create_directories(folder / corpus);
     std::string error;
     const bool written =
@@ -313,7 +319,8 @@ int main(int argc, char** argv)
         rw::writeFileReplacing(folder / "version101_file" / "small.lad",
                                relaywright::old101::write(relaywright::old101::sampleDiagram()), &error) &&
         writeCopyData(folder / "copy_data", error) &&
-        writeRichTextSeeds(folder, error);
+        writeRichTextSeeds(folder, error) &&
+        rw::writeFileReplacing(folder / "manifest_text" / "small.txt", asBytes(kManifestSeed), &error);
     if (!written) std::cerr << "fuzz_seeds: " << error << "\n";
     return written ? 0 : 1;
 }
