@@ -41,6 +41,15 @@ std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStd
 
 QString sizeText(float size) { return QString::number(static_cast<double>(size)); }
 
+// The list's item of that name (case ignored) selected, the name shown.
+void showFontName(QComboBox& fonts, const std::string& name)
+{
+    const int found = FindListIndexByText(fonts, name);
+    const bool listed = found >= 0 && rw::cp1252::compareNoCase(fromQt(fonts.itemText(found)), name) == 0;
+    fonts.setCurrentIndex(listed ? found : -1);
+    fonts.setEditText(listed ? fonts.itemText(found) : toQt(name));
+}
+
 void setBit(int32_t& bits, int32_t bit, bool on) { bits = on ? (bits | bit) : (bits & ~bit); }
 
 QLabel* wrappedLabel(const char* text, QWidget* parent)
@@ -67,7 +76,6 @@ frmDiagramOptions::frmDiagramOptions(QWidget* parent) : FormDialog(parent)
         connect(optTab[i], &QRadioButton::clicked, this, [this, i] { selectPage(i); });
         page[i] = new QWidget(this);
         page[i]->setObjectName(QStringLiteral("page%1").arg(i));
-        page[i]->setEnabled(false); // until the dialog shows
     }
     tabs->addStretch();
     buildLayoutPage(*page[0]);
@@ -192,9 +200,7 @@ void frmDiagramOptions::fillSet(int set)
     fonts.setCurrentIndex(-1);
     const std::string name = FontTableName(style.FontIndex);
     fillSizeList(set, name);
-    const int found = FindListIndexByText(fonts, name);
-    if (found >= 0 && rw::cp1252::compareNoCase(fromQt(fonts.itemText(found)), name) == 0) fonts.setCurrentIndex(found);
-    else fonts.setEditText(toQt(name));
+    showFontName(fonts, name);
     QComboBox& sizes = *ctcmbTextSize[static_cast<size_t>(set)];
     const int size = sizes.findText(sizeText(style.FontSize));
     if (size >= 0) sizes.setCurrentIndex(size);
@@ -263,9 +269,7 @@ void frmDiagramOptions::storeSet(int set)
         name = DefaultFontName();
         const bool guard = filling_;
         filling_ = true;
-        const int found = FindListIndexByText(fonts, name);
-        if (found >= 0 && rw::cp1252::compareNoCase(fromQt(fonts.itemText(found)), name) == 0) fonts.setCurrentIndex(found);
-        else fonts.setEditText(toQt(name));
+        showFontName(fonts, name);
         filling_ = guard;
     }
     // The name enters the diagram's font table at "Ok" (ApplyDiagramOptions).
@@ -328,7 +332,6 @@ void frmDiagramOptions::markChanged()
 void frmDiagramOptions::activated()
 {
     optTab[static_cast<size_t>(currentPage())]->setFocus();
-    for (QWidget* each : page) each->setEnabled(true);
 }
 
 void frmDiagramOptions::okClicked()
