@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -59,6 +60,54 @@ QLabel* wrappedLabel(const char* text, QWidget* parent)
     return label;
 }
 
+// The picture under a layout's button: two rungs of three contacts, each
+// with its description box, small (0) or extended (1).
+class LayoutIllustration : public QWidget {
+public:
+    LayoutIllustration(int layout, QWidget* parent) : QWidget(parent), layout_(layout)
+    {
+        setFixedSize(300, 170);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        p.setPen(QColor(160, 160, 160));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        constexpr int kCellWidth = 80, kRungHeight = 70, kLeft = 30, kTop = 55;
+        const QPen wire(Qt::black, 2);
+        for (int rung = 0; rung < 2; ++rung) {
+            const int y = kTop + rung * kRungHeight;
+            p.setPen(wire);
+            p.drawLine(12, y, width() - 12, y);
+            for (int column = 0; column < 3; ++column) {
+                const int x = kLeft + column * kCellWidth + kCellWidth / 2;
+                p.fillRect(x - 12, y - 9, 24, 18, Qt::white);
+                p.drawLine(x - 6, y - 9, x - 6, y + 9);
+                p.drawLine(x + 6, y - 9, x + 6, y + 9);
+                const QRect box = layout_ == 0 ? QRect(x - 22, y - 32, 44, 16)
+                                               : QRect(x - kCellWidth / 2 + 3, y - 40, kCellWidth - 6, 26);
+                p.setPen(QPen(QColor(0, 0, 200), 1, Qt::DashLine));
+                p.drawRect(box);
+                p.setPen(QColor(0, 0, 120));
+                QFont small = font();
+                small.setPixelSize(10);
+                p.setFont(small);
+                p.drawText(box, Qt::AlignCenter, QStringLiteral("CR%1").arg(rung * 3 + column + 1));
+                p.setPen(wire);
+            }
+        }
+        p.setPen(wire);
+        p.drawLine(12, 15, 12, height() - 15);
+        p.drawLine(width() - 12, 15, width() - 12, height() - 15);
+    }
+
+private:
+    int layout_;
+};
+
 } // namespace
 
 frmDiagramOptions::frmDiagramOptions(QWidget* parent) : FormDialog(parent)
@@ -89,23 +138,24 @@ frmDiagramOptions::frmDiagramOptions(QWidget* parent) : FormDialog(parent)
 void frmDiagramOptions::buildLayoutPage(QWidget& layout)
 {
     auto* rows = new QGridLayout(&layout);
-    const std::array<const char*, 2> names = {"Mininum Text Layout", "Maximum Text Layout"};
+    const std::array<const char*, 2> names = {"Minimum Text Layout", "Maximum Text Layout"};
     const std::array<const char*, 2> notes = {
         "The text boxes are smaller, which leaves more empty space between the symbol cells.",
-        "The text boxes are extended in all directions, which reduces the amount of  empty space between the symbol "
+        "The text boxes are extended in all directions, which reduces the amount of empty space between the symbol "
         "cells."};
     for (int i = 0; i < 2; ++i) {
         ctradioLayout[i] = new QRadioButton(QString::fromLatin1(names[i]), &layout);
         connect(ctradioLayout[i], &QRadioButton::clicked, this, [this, i] { layoutChosen(i); });
         rows->addWidget(ctradioLayout[i], 0, i);
-        rows->addWidget(wrappedLabel(notes[i], &layout), 1, i, Qt::AlignTop);
+        rows->addWidget(new LayoutIllustration(i, &layout), 1, i, Qt::AlignLeft);
+        rows->addWidget(wrappedLabel(notes[i], &layout), 2, i, Qt::AlignTop);
     }
     rows->addWidget(wrappedLabel("The text layout that you select here will be displayed in the background on the "
                                  "main screen so that it can be previewed easier. The preview is only temporary and "
                                  "will not be applied to the project until the Ok button is pressed.",
                                  &layout),
-                    2, 0, 1, 2);
-    rows->setRowStretch(3, 1);
+                    3, 0, 1, 2);
+    rows->setRowStretch(4, 1);
 }
 
 void frmDiagramOptions::buildFontsPage(QWidget& fonts)

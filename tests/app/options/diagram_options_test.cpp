@@ -9,6 +9,8 @@
 
 #include "app/options/diagram_options.h"
 
+#include "app/circuit/circuit_stand_ins.h"
+#include "app/commands/commands.h"
 #include "app/controls/animated_border.h"
 #include "app/controls/persistent_picture.h"
 #include "app/editing/fonts.h"
@@ -27,7 +29,9 @@
 #include "tests/app/program_test_support.h"
 #include "tests/app/project/legend_test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -218,6 +222,24 @@ protected:
 };
 
 // ---- Text layout and fonts -----------------------------------------------------------
+
+TEST_F(DiagramOptions, TheCommandsOpenTheFormOnTheirPageWithItsHelpTopic)
+{
+    for (const int32_t tab : {0, 2}) {
+        int shownPage = -1;
+        QTimer::singleShot(0, [&shownPage] {
+            if (auto* form = dynamic_cast<frmDiagramOptions*>(QApplication::activeModalWidget())) {
+                shownPage = form->currentPage();
+                form->cmdCancel->click();
+            }
+        });
+        if (tab == 0) MainCommands().OptionsCommand(1);
+        else MainCommands().ShowDiagramOptions(2);
+        EXPECT_EQ(shownPage, tab);
+        EXPECT_EQ(standin::circuitOwners().activeHelpTopic, GETACTIVEHELPID(31, 0, tab, 0, 0));
+    }
+    standin::circuitOwners() = {};
+}
 
 TEST_F(DiagramOptions, CancelLeavesTheModifiedFlagAsItWasChangedOrNot)
 {
