@@ -49,6 +49,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using legend_test::bitmapFile;
+using legend_test::clearEngineLegend;
+using legend_test::slotPicture;
 using legend_test::legendObject;
 using legend_test::textBox;
 
@@ -60,23 +62,6 @@ std::vector<std::string> fontTable()
     std::vector<std::string> names;
     for (int32_t n = 1; n <= GETUBFONTTABLE(); ++n) names.push_back(FontTableName(n));
     return names;
-}
-
-void clearEngineLegend()
-{
-    DELETEALLBITMAPOBJECTBITMAPS();
-    SIZELEGENDOBJECTARRAY(0);
-    SIZELEGENDTEXTARRAY(0);
-    SIZELEGENDFONTTABLEARRAY(0);
-    for (int32_t which = 1; which <= 4; ++which) ACCESSLEGENDSIZE(1, which, 0);
-}
-
-QImage slotPicture(int32_t n)
-{
-    rw::DisplayBitmap record{};
-    GETDLLBITMAPOBJECTARRAY(n, record);
-    const QImage* image = record.Bitmap != 0 ? gdi::BitmapImage(record.Bitmap) : nullptr;
-    return image ? *image : QImage();
 }
 
 // The screenshot legend: text boxes aligned left-top, centred and
