@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -368,6 +369,8 @@ TEST_F(DiagramOptions, APictureOfItsBoxSizeIsTakenAndOnePixelWiderRefused)
     ASSERT_EQ(box.size(), QSize(50, 40));
     page.canvasPressed(box.center().x(), box.center().y());
     EXPECT_EQ(page.selectedPicture(), 2);
+    page.canvasPressed(5, 5);
+    EXPECT_EQ(page.selectedPicture(), 2) << "a press outside every box keeps the selection";
     EXPECT_TRUE(page.ucAnimatedBorderPicture->isVisibleTo(&page));
     EXPECT_FALSE(page.cmdChangePicture->isHidden());
     EXPECT_TRUE(page.cmdClearPicture->isHidden());
@@ -449,7 +452,7 @@ TEST_F(DiagramOptions, AnEditedTextLosesOneLineBreakAndCountsAsAChange)
     quiet.legendPage->finishTextEdit();
     EXPECT_EQ(quiet.changed(), before);
 
-    page.editText(2);
+    QTest::mouseClick(page.lblLegendText[1], Qt::LeftButton);
     EXPECT_TRUE(page.txtLegendText->isVisibleTo(&page));
     EXPECT_TRUE(page.lblLegendText[1]->isHidden());
     EXPECT_EQ(page.txtLegendText->textCursor().selectedText(), "Drawn by") << "all selected";
@@ -521,6 +524,27 @@ TEST_F(DiagramOptions, ACancelledLegendChangesNeitherTheEngineNorTheSlotFiles)
     EXPECT_EQ(GETUBLEGENDOBJECTS(), 0);
     EXPECT_FALSE(slotFilesExist());
     EXPECT_FALSE(modified());
+}
+
+TEST_F(DiagramOptions, ALegendWiderThanTheViewportScrolls)
+{
+    LegendWorkingCopy copy = legend_test::fixtureWorkingCopy();
+    copy.sizes = {100, 200, 1000, 300};
+    const std::string legend = writeLegend("wide.LEG", copy);
+    frmDiagramOptions form;
+    form.Setup(2);
+    addLegend(form, legend);
+    LegendPage& page = *form.legendPage;
+    EXPECT_EQ(page.picLegend->size(), QSize(1000, 300));
+    ASSERT_TRUE(page.hScroll2->isEnabled());
+    EXPECT_FALSE(page.vScroll2->isEnabled());
+    EXPECT_EQ(page.hScroll2->maximum() + page.hScroll2->pageStep(), legendScrollRange(1000, 765).maximum);
+    page.hScroll2->setValue(120);
+    EXPECT_EQ(page.picLegend->pos(), QPoint(-120, 0));
+    // A press on the canvas picks the box under it.
+    const QRect first = page.hotRectangles()[0];
+    QTest::mouseClick(page.picLegend, Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(page.selectedPicture(), 1);
 }
 
 TEST_F(DiagramOptions, AFailedSaveAsShowsItsError)
