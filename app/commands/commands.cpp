@@ -31,6 +31,7 @@
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/main_window.h"
+#include "app/options/diagram_options.h"
 #include "app/options/diagram_size.h"
 #include "app/options/environment_options.h"
 #include "app/options/project_options.h"
@@ -288,7 +289,7 @@ void MainCommands::OptionsCommand(int32_t code)
     }
 }
 
-void MainCommands::ShowDiagramOptions(int32_t /*tab*/) { CommandNotAvailable("Ladder Diagram Options"); }
+void MainCommands::ShowDiagramOptions(int32_t tab) { relaywright::ShowDiagramOptions(tab); }
 
 void MainCommands::clearWireNumbers(int32_t all)
 {

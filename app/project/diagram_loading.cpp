@@ -462,8 +462,12 @@ void OpenDiagram(const std::string& path) { LoadDiagramFile(path); }
 
 void LoadLegendBitmapObject(const std::string& path, int32_t n)
 {
+    StoreLegendBitmapObject(QImage(toQtPath(path)), n);
+}
+
+void StoreLegendBitmapObject(const QImage& picture, int32_t n)
+{
     if (n < kFirstPictureSlot || n > std::min(kLastPictureSlot, GETUBBITMAPOBJECTARRAY())) return;
-    const QImage picture(toQtPath(path));
     if (picture.isNull()) return;
     const gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(picture.convertToFormat(QImage::Format_RGB32));
     if (bitmap == 0) return;
