@@ -131,6 +131,12 @@ void ExportCancel::cancel()
     EndProgram(processId_);
 }
 
+void ExportCancel::setProcess(int64_t processId)
+{
+    processId_ = processId;
+    if (cancelled_) EndProgram(processId_);
+}
+
 ExportRunResult ExportFile(ExportPageLayout& layout, ExportKind kind, std::string_view targetPath,
                            std::string_view exportVersion, const ExportBusyView& busy, const ExportRunPlaces& places,
                            ExportCancel* cancel)

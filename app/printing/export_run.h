@@ -78,8 +78,9 @@ class ExportCancel {
 public:
     void cancel();
     bool cancelled() const { return cancelled_; }
-    // Set by the run while its exporter lives (0 otherwise).
-    void setProcess(int64_t processId) { processId_ = processId; }
+    // Set by the run while its exporter lives (0 otherwise); an exporter
+    // started after the cancel is ended at once.
+    void setProcess(int64_t processId);
 
 private:
     int64_t processId_ = 0;
