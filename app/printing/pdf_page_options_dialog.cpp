@@ -96,7 +96,7 @@ void frmCreatePDFPageOptions::build()
     const char* captions[6] = {"Width:", "Height:", "Left:", "Right:", "Top:", "Bottom:"};
     const char* names[6] = {"ctnPageWidth", "ctnPageHeight", "ctnLeftMargin", "ctnRightMargin", "ctnTopMargin",
                             "ctnBottomMargin"};
-    const QPoint places[6] = {{16, 194}, {16, 222}, {236, 194}, {236, 222}, {346, 194}, {346, 222}};
+    const QPoint places[6] = {{16, 194}, {16, 222}, {236, 194}, {236, 222}, {352, 194}, {352, 222}};
     for (int i = 0; i < 6; ++i) {
         const QPoint at = places[i];
         label(captions[i], frame_, QRect(at.x(), at.y(), 50, 21));
