@@ -39,6 +39,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 
 #include <fstream>
 #include <iostream>
@@ -226,8 +227,10 @@ TEST_F(ExportWindow, NoPageSelectedAndTheViewerSetting)
         window.ctradioPageOutputType[0]->setChecked(true);
         EXPECT_TRUE(window.SavePDFDocument());
         EXPECT_EQ(shownText(1), "The PDF document was exported successfully.");
+        window.openViewerItem->trigger();
     });
     EXPECT_TRUE(viewed_.empty()) << "viewer setting 0 opens nothing";
+    EXPECT_EQ(setting("PDF Export Settings", "Open PDF Viewer"), "1") << "the menu entry toggled";
     EXPECT_EQ(setting("PDF Export Settings", "Page Output Type"), "0");
 }
 
@@ -301,8 +304,20 @@ TEST_F(ExportWindow, SinglePageAlignmentsStepsAndDrags)
 TEST_F(ExportWindow, ScaleFieldsZoomAndThePageSettings)
 {
     bench::buildLargeDiagram(20, 6);
-    startupState().settings.app.MeasurementScale = 1;
+    settings("[PDF Export Settings]\nPage Output Type=0\n"); // one page at any scale
+    AppSettings& app = startupState().settings.app;
+    const AppSettings saved = app;
+    app.MeasurementScale = 1;
     runExport("Portable Document Format (.pdf)...", [&](frmCreatePDF& window) {
+        // A held "Increase Diagram Scale" repeats until it is released.
+        QToolButton* increase = window.toolbarItem(window.cttbScale, 1);
+        emit increase->pressed();
+        EXPECT_NEAR(window.layout()->DiagramScale, 1.05f, 1e-5) << "one step at the press";
+        EXPECT_TRUE(event_pump::waitUntil([&] { return window.layout()->DiagramScale > 1.16f; }, kGenerousMs));
+        emit increase->released();
+        EXPECT_FALSE(window.timerScale.isActive());
+        EXPECT_EQ(window.ctnScaleValue->text().toStdString(), scalePercentText(window.layout()->DiagramScale));
+
         window.ctnScaleValue->setText(QStringLiteral("7000"));
         emit window.ctnScaleValue->returnPressed();
         EXPECT_EQ(window.layout()->DiagramScale, 50.0f);
@@ -317,9 +332,9 @@ TEST_F(ExportWindow, ScaleFieldsZoomAndThePageSettings)
         EXPECT_NEAR(window.document().view.scale, 1.15 / 0.0021, 1e-6);
         window.drawingWheel(-120);
         EXPECT_NEAR(window.document().view.scale, 1.15 / 0.0021, 1e-6) << "at the highest magnification";
-        startupState().settings.app.ReverseMouseWheel = true;
+        app.ReverseMouseWheel = true;
         window.drawingWheel(-120);
-        startupState().settings.app.ReverseMouseWheel = false;
+        app.ReverseMouseWheel = saved.ReverseMouseWheel;
         EXPECT_NEAR(window.document().view.scale, 1 / 0.0021, 1e-6) << "reversed: out";
 
         whenModal<frmCreatePDFPageOptions>([](frmCreatePDFPageOptions& dialog) {
@@ -333,7 +348,7 @@ TEST_F(ExportWindow, ScaleFieldsZoomAndThePageSettings)
         EXPECT_EQ(window.lblPageSettings->text(), QStringLiteral("8.267716 x 11.69291, Landscape"));
         EXPECT_NEAR(window.layout()->pageBox(1, 1).width(), 297 / 25.4 - 1, 1e-4);
     });
-    startupState().settings.app.MeasurementScale = 0;
+    app.MeasurementScale = saved.MeasurementScale;
 }
 
 TEST_F(ExportWindow, DxfOfVersion2013)
