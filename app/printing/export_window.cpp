@@ -196,6 +196,7 @@ bool frmCreatePDF::SetupPDF(const std::string&, bool)
     });
     enableOutputControls();
     showPageCount();
+    showAlignment();
     return false;
 }
 
