@@ -36,6 +36,7 @@
 #include "app/options/environment_options.h"
 #include "app/options/project_options.h"
 #include "app/printing/diagram_reports.h"
+#include "app/printing/export_window.h"
 #include "app/printing/print_preview.h"
 #include "app/printing/printer_selection.h"
 #include "app/project/diagram_saving.h"
@@ -158,6 +159,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::InsertPowerPointsOrTransformer: InsertPowerPointsOrTransformer(arg1); return;
     case Action::InsertMultiCellComponent: InsertMultiCellComponent(arg1); return;
     case Action::PrintDiagramInformation: PrintDiagramInformation(arg1); return;
+    case Action::PdfExport: ExportLadderDiagram(ExportKind::Pdf); return;
     case Action::DrawCommand: DrawCommand(arg1); return;
     case Action::FindText: FindTextCommand(); return;
     case Action::OpenProgramFolder:
@@ -192,7 +194,7 @@ void MainCommands::FileCommand(int32_t code)
     case 13:
     case 14: PrinterSetupForPurpose(printerPurposeOfFileCommand(code)); return;
     case 15: CloseMainWindow(); return;
-    case 17: CommandNotAvailable("DXF Export"); return;
+    case 17: ExportLadderDiagram(ExportKind::Dxf); return;
     default: return;
     }
 }
