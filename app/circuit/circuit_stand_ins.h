@@ -2,7 +2,7 @@
 // Stand-ins for what the power switch reaches in windows and subsystems that
 // are not built yet: the panel buttons window, the test probe window and its
 // jumper clips, the sound channels, the simulation script list, the
-// simulation log list and active help.
+// simulation log list.
 // Each keeps what its owner would report and counts its calls (tests);
 // replace it by the owner's routine when that lands.
 
@@ -30,8 +30,6 @@ struct CircuitOwnerValues {
     int32_t scriptPaneRestores = 0;
     // listLog(0), the simulation log list.
     int32_t logListClears = 0;
-    // Active help: the topic shown last.
-    int32_t activeHelpTopic = 0;
     // The probe's mode slide (0 power mode) and the script recorder.
     int32_t probeModeSlide = -1;
     int32_t recordedScriptActions = 0;
@@ -55,7 +53,6 @@ void StopScriptPlaybackTimer();
 void ScriptToolbarCommand(int32_t command, int32_t flag);
 void RestoreScriptPaneAfterRun();
 void ClearSimulationLogList();
-void ShowActiveHelpTopic(int32_t topic);
 // The test probe window's mode slide; the script recorder's new line (the
 // times -1: from the last recorded action to now; select -1).
 void SetProbeModeSlide(int32_t position);

@@ -1,6 +1,5 @@
 #include "app/editing/drawing_layer_mouse.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/commands/change_rules.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/drawing_geometry.h"
@@ -11,6 +10,7 @@
 #include "app/editing/new_diagram.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/undo_service.h"
+#include "app/help/active_help.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
@@ -161,7 +161,7 @@ void createObject(frmmain& main, int32_t window, gdi::POINT& point, int32_t butt
     storeNewObject(n, tool, corner1, corner2);
     showNewObject(window, n, type, hScroll, vScroll, zoom);
     if (forScript) RedrawDiagramWindows();
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kObjectHelpGroup, 0, type, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kObjectHelpGroup, 0, type, 0, 0));
 }
 
 void moveOrResize(int32_t window, int32_t hit, gdi::POINT point, int32_t handle)

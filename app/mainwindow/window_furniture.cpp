@@ -9,6 +9,7 @@
 #include "app/documents/document_ruler.h"
 #include "app/documents/document_toolbar.h"
 #include "app/documents/document_views.h"
+#include "app/help/active_help_topics.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/event_watcher.h"
 #include "app/mainwindow/main_views_stand_ins.h"
@@ -109,6 +110,7 @@ InterfaceModeToolbar::InterfaceModeToolbar(QWidget* parent, std::function<void(i
     : PositionToolBar(parent)
 {
     setObjectName(QStringLiteral("cttoolbarInterfaceModes"));
+    onHover = [](int32_t position) { activeHelpHover().modesItem = position; };
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(24, 24));
