@@ -84,13 +84,14 @@ int number(const std::string& text, const std::string& file, int line)
     return static_cast<int>(value);
 }
 
-// A page name as a plain file name: letters, digits, blanks and a few marks;
+// A page name as a plain file name: letters, digits, blanks and a few marks
+// (never a comma, which ends the name in the index);
 // anything else becomes a blank; cut to the index's name length.
 std::string pageName(const std::string& text)
 {
     std::string name;
     for (const char c : text) {
-        const bool kept = std::isalnum(static_cast<unsigned char>(c)) != 0 || std::string_view(" -(),'").find(c) != std::string_view::npos;
+        const bool kept = std::isalnum(static_cast<unsigned char>(c)) != 0 || std::string_view(" -()'").find(c) != std::string_view::npos;
         const char out = kept ? c : ' ';
         if (out == ' ' && (name.empty() || name.back() == ' ')) continue;
         name += out;
