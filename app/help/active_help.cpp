@@ -14,12 +14,12 @@
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
+#include "platform/user/user.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -314,7 +314,10 @@ private:
 
 std::optional<HelpTopicRequest> ActiveHelpRequestAtPointer()
 {
-    const QPoint global = QCursor::pos();
+    // The pointer as the diagram's polls and hit tests read it.
+    gdi::POINT cursor{};
+    user::GetCursorPos(&cursor);
+    const QPoint global(cursor.x, cursor.y);
     QWidget* under = QApplication::widgetAt(global);
     PointerPlace place = placeOfWidget(under);
     frmmain* main = mainWindow();
