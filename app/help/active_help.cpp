@@ -124,9 +124,10 @@ private:
     QLabel* debug_ = nullptr;
 };
 
+// "topic, name" with the switch "Debug Active Help" above 0, else hidden.
 void showDebugLabel(int32_t topic, const std::string& name)
 {
-    module().state.debugText = std::to_string(topic) + ", " + name;
+    module().state.debugText = debugActiveHelp() ? std::to_string(topic) + ", " + name : std::string();
     if (module().pane) module().pane->showDebugText();
 }
 
@@ -167,7 +168,7 @@ void ShowActiveHelpTopic(int32_t topic)
         return;
     }
     const std::string name = rw::le::trim(engineText(GETACTIVEHELPFILENAMEFROMID(topic)));
-    if (debugActiveHelp()) showDebugLabel(topic, name);
+    showDebugLabel(topic, name);
     if (name.empty() || name == state.lastLoadedName) return;
     if (loadTopicFile(name)) state.lastLoadedName = name;
 }

@@ -128,7 +128,7 @@ TEST_F(ActiveHelpTopics, TheDebugSwitchShowsTopicAndNameEvenWithoutAnEntry)
     EXPECT_EQ(label->text().toStdString(), "4444, ");
     startupState().commandLine = CommandLine({"Debug Active Help", "0"});
     ShowActiveHelpTopic(2007);
-    EXPECT_EQ(label->text().toStdString(), "4444, ") << "a value of 0 shows nothing new";
+    EXPECT_TRUE(label->isHidden()) << "a value of 0 shows nothing";
 }
 
 TEST_F(ActiveHelpTopics, ThePaneShowsTheTextFromItsLeftMarginAndReadOnly)
