@@ -23,6 +23,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTextBrowser>
@@ -300,15 +301,20 @@ protected:
     {
         // Each move reaches the window first, then the widget under it: the
         // window's copy alone counts.
-        if (event->type() == QEvent::MouseMove && watched->isWindowType()) {
-            timer_.stop();
-            if (IsActiveHelpAllowed()) timer_.start();
-        }
+        if (event->type() != QEvent::MouseMove || !watched->isWindowType()) return false;
+        // Qt repeats a move at the same place when windows change under a
+        // resting pointer; only a real move counts.
+        const QPointF at = static_cast<QMouseEvent*>(event)->globalPosition();
+        if (at == last_) return false;
+        last_ = at;
+        timer_.stop();
+        if (IsActiveHelpAllowed()) timer_.start();
         return false;
     }
 
 private:
     QTimer& timer_;
+    QPointF last_{-1e9, -1e9};
 };
 
 } // namespace
