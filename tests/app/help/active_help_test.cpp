@@ -183,7 +183,7 @@ TEST_F(ActiveHelpTopics, MaintenanceListsNameUnresolvedNamesAndUnusedFiles)
     EXPECT_EQ(ReadActiveHelpIndex(names), -1);
 }
 
-TEST(ActiveHelpWatch, APointerMoveRestartsTheTimerUnlessADrawingToolIsChosen)
+TEST(ActiveHelpWatch, APointerMoveRestartsTheTimerUnlessADrawingToolOrObjectDragIsBusy)
 {
     QWidget owner;
     owner.resize(100, 80);
@@ -196,23 +196,32 @@ TEST(ActiveHelpWatch, APointerMoveRestartsTheTimerUnlessADrawingToolIsChosen)
     EXPECT_FALSE(timer->isActive()) << "nothing runs before the pointer moves";
     QWindow* window = owner.windowHandle();
     ASSERT_NE(window, nullptr);
-    const auto move = [window] {
-        QMouseEvent event(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton,
+    int x = 10;
+    const auto moveTo = [window](int at) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at, 10), QPointF(at, 10), Qt::NoButton, Qt::NoButton,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(window, &event);
     };
-    move();
+    moveTo(++x);
     EXPECT_TRUE(timer->isActive());
     EXPECT_TRUE(event_pump::waitUntil([timer] { return !timer->isActive(); }, event_pump::kGenerousMs))
         << "the single shot ends by itself";
+    moveTo(x);
+    EXPECT_FALSE(timer->isActive()) << "a move repeated at the same place is no move";
     drawingToolState().ToolType = kLineObject;
-    move();
+    moveTo(++x);
     EXPECT_FALSE(timer->isActive()) << "a chosen drawing tool keeps active help quiet";
     drawingToolState().ToolType = kNoDrawingTool;
     drawingLayerActivity().DraggingDrawingObjects = true;
-    move();
+    moveTo(++x);
     EXPECT_FALSE(timer->isActive());
     drawingLayerActivity().DraggingDrawingObjects = false;
+    drawingLayerActivity().ResizingDrawingObject = true;
+    moveTo(++x);
+    EXPECT_FALSE(timer->isActive());
+    drawingLayerActivity().ResizingDrawingObject = false;
+    moveTo(++x);
+    EXPECT_TRUE(timer->isActive());
 }
 
 } // namespace
