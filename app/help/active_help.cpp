@@ -1,6 +1,7 @@
 #include "app/help/active_help.h"
 
 #include "app/commands/menus.h"
+#include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/context_menu.h"
 #include "app/editing/drawing_geometry.h"
@@ -14,8 +15,8 @@
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
-#include "platform/user/user.h"
 #include "platform/rw16convert/rw16convert.h"
+#include "platform/user/user.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -23,8 +24,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMouseEvent>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -32,8 +33,9 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <memory>
+#include <optional>
 #include <vector>
 
 namespace relaywright {
@@ -45,7 +47,8 @@ constexpr int64_t kLargestTopicFile = 1 << 20;
 constexpr int64_t kLargestIndexFile = 16 << 20;
 // &H00C0FFC0, light green.
 const QColor kPaneColour(0xC0, 0xFF, 0xC0);
-constexpr int kTextLeftPixels = 180 / 15;
+// The text starts 180 twips from the pane's left edge.
+constexpr int kTextLeftPixels = twipsToPixels(180);
 
 class ActiveHelpPane;
 
@@ -317,9 +320,8 @@ private:
     QPointF last_{-1e9, -1e9};
 };
 
-} // namespace
-
-std::optional<HelpTopicRequest> ActiveHelpRequestAtPointer()
+// The topic request for the pointer's place.
+std::optional<HelpTopicRequest> requestAtPointer()
 {
     // The pointer as the diagram's polls and hit tests read it.
     gdi::POINT cursor{};
@@ -336,9 +338,11 @@ std::optional<HelpTopicRequest> ActiveHelpRequestAtPointer()
     return chooseActiveHelpTopic(place, activeHelpHover(), queries);
 }
 
+} // namespace
+
 void UpdateActiveHelp()
 {
-    const std::optional<HelpTopicRequest> r = ActiveHelpRequestAtPointer();
+    const std::optional<HelpTopicRequest> r = requestAtPointer();
     if (r) ShowActiveHelpTopic(GETACTIVEHELPID(r->kind, r->flag, r->index, r->second, r->third));
 }
 

@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,8 +56,6 @@ QWidget* CreateActiveHelpPane(QWidget* parent);
 bool IsActiveHelpAllowed();
 // Finds the topic for the pointer's place and shows it, or leaves the pane.
 void UpdateActiveHelp();
-// The topic request UpdateActiveHelp would show for the pointer's place.
-std::optional<HelpTopicRequest> ActiveHelpRequestAtPointer();
 
 // Starts watching the pointer over the program's windows; the watch ends
 // with `owner`.
