@@ -18,17 +18,15 @@ void ShowTestProbeWindow(int32_t show, int32_t size)
 
 void HideTestProbeWindow() { circuitOwners().probeVisible = false; }
 void LoadSoundEffectChannels() { ++circuitOwners().channelLoads; }
-void ColorScriptLines() { ++circuitOwners().scriptLineColourings; }
 void StopScriptPlaybackTimer() { circuitOwners().scriptTimerOn = false; }
 
-void ScriptToolbarCommand(int32_t command, int32_t)
+void ScriptPlaybackCommand(int32_t command, int32_t)
 {
     constexpr int32_t kStop = 3;
     if (command == kStop) ++circuitOwners().scriptStopCommands;
 }
 
 void RestoreScriptPaneAfterRun() { ++circuitOwners().scriptPaneRestores; }
-void ClearSimulationLogList() { ++circuitOwners().logListClears; }
 void SetProbeModeSlide(int32_t position) { circuitOwners().probeModeSlide = position; }
 void RecordScriptAction(int32_t, int32_t, int32_t, int32_t, int32_t, const std::string&, float, float, int32_t,
                         int32_t)
@@ -45,7 +43,5 @@ void ScriptPromptButtonClick(int32_t, int32_t value)
     ++circuitOwners().promptButtonClicks;
     circuitOwners().promptAnswerableBySpace = false; // the prompt is answered
 }
-
-int32_t ScriptListSelectedIndex() { return circuitOwners().scriptListSelectedIndex; }
 
 } // namespace relaywright::standin

@@ -1,8 +1,7 @@
 #pragma once
 // Stand-ins for what the power switch reaches in windows and subsystems that
 // are not built yet: the panel buttons window, the test probe window and its
-// jumper clips, the sound channels, the simulation script list, the
-// simulation log list.
+// jumper clips, the sound channels and script playback.
 // Each keeps what its owner would report and counts its calls (tests);
 // replace it by the owner's routine when that lands.
 
@@ -23,19 +22,15 @@ struct CircuitOwnerValues {
     int32_t powerModeLockMessages = 0;
     // Sound channels.
     int32_t channelLoads = 0;
-    // The script list and its playback.
+    // Script playback.
     bool scriptTimerOn = false;
-    int32_t scriptLineColourings = 0;
     int32_t scriptStopCommands = 0;
     int32_t scriptPaneRestores = 0;
-    // listLog(0), the simulation log list.
-    int32_t logListClears = 0;
     // The probe's mode slide (0 power mode) and the script recorder.
     int32_t probeModeSlide = -1;
     int32_t recordedScriptActions = 0;
-    // Script playback as the run reaches it: the list's selected line (-1
-    // none), a prompt waiting for the space bar, its answers, the preparations.
-    int32_t scriptListSelectedIndex = -1;
+    // Script playback as the run reaches it: a prompt waiting for the space
+    // bar, its answers, the preparations.
     bool promptAnswerableBySpace = false;
     int32_t promptButtonClicks = 0;
     int32_t scriptPlaybackPreparations = 0;
@@ -48,11 +43,10 @@ void SetDisplayMode(int32_t mode);
 void ShowTestProbeWindow(int32_t show, int32_t size);
 void HideTestProbeWindow();
 void LoadSoundEffectChannels();
-void ColorScriptLines();
 void StopScriptPlaybackTimer();
-void ScriptToolbarCommand(int32_t command, int32_t flag);
+// The script toolbar's commands 1 to 4: play, pause, stop, record.
+void ScriptPlaybackCommand(int32_t command, int32_t user);
 void RestoreScriptPaneAfterRun();
-void ClearSimulationLogList();
 // The test probe window's mode slide; the script recorder's new line (the
 // times -1: from the last recorded action to now; select -1).
 void SetProbeModeSlide(int32_t position);
@@ -62,10 +56,9 @@ void RecordScriptAction(int32_t rung, int32_t plane, int32_t column, int32_t cla
 // Script playback as the run reaches it: prepared at power-on; whether the
 // waiting prompt may be answered by the space bar (a step current, a prompt
 // waiting, its type not "Ok Button", the play item down); a prompt button
-// click; the script list's selected line (-1 none).
+// click.
 void PrepareScriptPlayback();
 bool ScriptPromptAnswerableBySpace();
 void ScriptPromptButtonClick(int32_t index, int32_t value);
-int32_t ScriptListSelectedIndex();
 
 } // namespace relaywright::standin

@@ -3,6 +3,8 @@
 #include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/run_loop.h"
 #include "app/circuit/run_probes_and_clips.h"
+#include "app/circuit/script_commands.h"
+#include "app/circuit/script_list.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
@@ -21,6 +23,7 @@
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/main_window.h"
@@ -174,14 +177,14 @@ PowerSwitchServices defaultServices()
     s.LoadSoundEffectChannels = [] { standin::LoadSoundEffectChannels(); };
     s.positionWindowMarkedShown = [] { return GetPositionWindowState() != 0; };
     s.showPositionWindow = [](bool show) { SetPositionWindowShown(show); };
-    s.ColorScriptLines = [] { standin::ColorScriptLines(); };
+    s.ColorScriptLines = [] { relaywright::ColorScriptLines(); };
     s.stopScriptPlayback = [] {
         constexpr int32_t kStopCommand = 3;
         standin::StopScriptPlaybackTimer();
-        standin::ScriptToolbarCommand(kStopCommand, 0);
+        ScriptToolbarCommand(kStopCommand, 0);
     };
     s.RestoreScriptPaneAfterRun = [] { standin::RestoreScriptPaneAfterRun(); };
-    s.clearSimulationLogList = [] { standin::ClearSimulationLogList(); };
+    s.clearSimulationLogList = [] { ClearLogList(kSimulationLog); };
     s.simulationLogSetting = [](const char* key) {
         return iniInt(GetIniValue("", "Simulation Log", key, -1.0, kIniNumber, -1, 0));
     };

@@ -4,6 +4,7 @@
 #include "app/circuit/power_switch.h"
 #include "app/circuit/power_switch_rules.h"
 #include "app/circuit/run_loop.h"
+#include "app/circuit/script_list.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/keyboard.h"
@@ -141,7 +142,7 @@ RunServices defaultRunServices()
         standin::RecordScriptAction(a.rung, a.plane, a.column, a.classType, a.action, a.description,
                                     kSinceLastRecorded, kSinceLastRecorded, a.insertPosition, kSelectAsUsual);
     };
-    s.selectedScriptLine = [] { return standin::ScriptListSelectedIndex(); };
+    s.selectedScriptLine = [] { return scriptList().ListIndex(); };
     s.classTypeName = [](int32_t classType) { return globalValues().classTypeName(classType); };
     s.prepareScriptPlayback = [] { standin::PrepareScriptPlayback(); };
     s.promptAnswerableBySpace = [] { return standin::ScriptPromptAnswerableBySpace(); };

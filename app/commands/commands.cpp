@@ -4,11 +4,14 @@
 #include "app/editing/block_delete.h"
 #include "app/editing/block_wire_commands.h"
 #include "app/editing/cell_selection.h"
+#include "app/editing/copy_selection.h"
+#include "app/editing/diagram_templates.h"
 #include "app/editing/drawing_selection.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/multicell_components.h"
 #include "app/editing/new_diagram.h"
+#include "app/editing/paste_selection.h"
 #include "app/editing/position_window.h"
 #include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
@@ -26,9 +29,11 @@
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/main_window.h"
+#include "app/options/diagram_size.h"
 #include "app/options/environment_options.h"
 #include "app/options/project_options.h"
 #include "app/printing/diagram_reports.h"
+#include "app/printing/print_preview.h"
 #include "app/printing/printer_selection.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
@@ -142,11 +147,8 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
         return;
     case Action::SupportMail: QDesktopServices::openUrl(QUrl(QString::fromStdString(supportMailLinkToOpen()))); return;
     case Action::OpenWebPage: ShellExecuteOpen(webPageAddress(arg1), "", false); return;
-    // Project commands (the wizard is not built: its command stays unavailable).
-    case Action::NewProject:
-        if (arg1 == 0) NewProject(false);
-        else CommandNotAvailable("New Project Wizard");
-        return;
+    // Project commands.
+    case Action::NewProject: NewProject(arg1 != 0); return;
     case Action::ProjectLogin: ProjectLoginCommand(); return;
     // End of the project commands.
     // The Components menu's power points and transformers.
@@ -166,7 +168,7 @@ void MainCommands::FileCommand(int32_t code)
 {
     switch (code) {
     case 0: NewProject(false); return;
-    case 2: CommandNotAvailable("New Project Wizard"); return;
+    case 2: NewProject(true); return;
     case 1: OpenProject(); return;
     // Saving and the auto-save recovery.
     case 4: SaveDiagramFile("", ""); return;
@@ -176,7 +178,11 @@ void MainCommands::FileCommand(int32_t code)
         return;
     }
     case 8: RecoverAutoSaveFile(); return;
-    case 9: CommandNotAvailable("Print The Diagram"); return;
+    case 9: {
+        int32_t rungStart = 0, rungEnd = 0, columnStart = 0, columnEnd = 0;
+        ShowDiagramPrintPreview(0, rungStart, rungEnd, columnStart, columnEnd);
+        return;
+    }
     case 10:
     case 11:
     case 12:
@@ -210,23 +216,23 @@ void MainCommands::EditCommand(int32_t code, int32_t forceDiagram)
         RedoLastEdit();
         UpdateRungUsage(0, 0);
         return;
-    // Cut, copy and paste act on a cell text being typed.
+    // Cut, copy and paste act on a cell text being typed, else on the diagram selection.
     case 2:
-        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Cut");
+        if (!InPlaceBoxEditCommand(code)) CutSelection();
         return;
     case 3:
-        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Copy");
+        if (!InPlaceBoxEditCommand(code)) CopySelection();
         return;
     case 4:
-        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Paste");
+        if (!InPlaceBoxEditCommand(code)) PasteCopyData();
         return;
     case 5: DeleteSelection(); return;
     case 6: BringDrawingObjectsToFront(); return;
     case 9: SendDrawingObjectsToBack(); return;
     case 12: ShowPositionWindow(); return;
     case 13: SelectAll(); return;
-    case 14: CommandNotAvailable("Insert Diagram Template"); return;
-    case 15: CommandNotAvailable("Save Diagram Template"); return;
+    case 14: InsertTemplateCommand(); return;
+    case 15: SaveSelectionAsTemplate(); return;
     case 17: {
         const int32_t group = ISONLYONEGROUPHIGHLIGHTED();
         if (group != 0) DELETEGROUPNUMBER(group);
@@ -265,7 +271,7 @@ void MainCommands::ViewCommand(int32_t code)
 void MainCommands::OptionsCommand(int32_t code)
 {
     switch (code) {
-    case 0: CommandNotAvailable("Change Diagram Size"); return;
+    case 0: ShowDiagramSizeDialog(); return;
     case 1: ShowDiagramOptions(0); return;
     case 2: ShowEnvironmentOptions(); return;
     case 3: SetSnapToGrid(GETSNAPGRIDENABLED() == 0); return;

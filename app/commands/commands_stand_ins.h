@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the owners the commands need that are not built yet: the
-// clipboard's content kind, the probe skin, and the one message of every
+// probe skin, and the one message of every
 // command whose work is not built. Replace each by its owner's call when it
 // lands.
 
@@ -11,7 +11,6 @@
 namespace relaywright::standin {
 
 struct CommandOwnerValues {
-    int32_t pasteContentKind = 0; // PasteContentKind
     bool probeSkinLoaded = false;
 };
 CommandOwnerValues& commandOwners();

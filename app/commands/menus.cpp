@@ -287,7 +287,7 @@ void MainCommandBars::UpdateInterfaceState(int32_t powerState, int32_t layerRese
     const ControlStates states = interfaceStateRules(
         state, powerState, layerReset, {false, state.gridVisible, state.gridLocked, state.drawingVisible, state.drawingLocked});
     apply(states);
-    applyInterfaceSideEffects(states);
+    applyInterfaceSideEffects(state, states);
 }
 
 void MainCommandBars::closeWindow() { window_.close(); }

@@ -23,6 +23,7 @@
 #include "app/help/active_help_topics.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/printing/print_preview.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_window.h"
 #include "engine/rw16.h"
@@ -155,8 +156,9 @@ void runPowerPointCommand(int32_t id, const MenuCell& at)
 void printBlock()
 {
     const rw::HighlightedArea& a = highlightedArea();
-    standin::ShowDiagramPrintPreview(a.FirstRung, a.FirstRung + a.RungsSpanned - 1, a.FirstColumn,
-                                     a.FirstColumn + a.ColumnsSpanned - 1);
+    int32_t rungStart = a.FirstRung, rungEnd = a.FirstRung + a.RungsSpanned - 1;
+    int32_t columnStart = a.FirstColumn, columnEnd = a.FirstColumn + a.ColumnsSpanned - 1;
+    ShowDiagramPrintPreview(1, rungStart, rungEnd, columnStart, columnEnd);
 }
 
 void changeWireColours(const MenuCell& at)

@@ -41,22 +41,9 @@ bool SoundEffectSelectForm(int32_t classType, int32_t& channel)
     return true;
 }
 
-void ShowDiagramPrintPreview(int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn)
-{
-    notBuilt("Print", "ShowDiagramPrintPreview " + std::to_string(firstRung) + "-" + std::to_string(lastRung) + " " +
-           std::to_string(firstColumn) + "-" + std::to_string(lastColumn));
-}
-
 void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName)
 {
     notBuilt("Show Symbol In Library", "ShowSymbolInLibrary " + libraryDescription + "|" + symbolName);
-}
-
-void AddScriptLine(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action, int32_t delay,
-                   const std::string& description)
-{
-    notBuilt("Send Simulation Action To Simulation Script", "AddScriptLine " + std::to_string(classType) + " " + cellText(rung, plane, column) + " " +
-           std::to_string(action) + " " + std::to_string(delay) + " " + description);
 }
 
 void SendActionLinkToWorkbook(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action)

@@ -1,5 +1,7 @@
 #include "app/editing/drawing_layer_mouse.h"
 
+#include "app/circuit/script_commands.h"
+#include "app/circuit/script_list.h"
 #include "app/commands/change_rules.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/drawing_geometry.h"
@@ -16,6 +18,7 @@
 #include "app/input/window_gestures.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -63,8 +66,8 @@ void endToolWithoutObject()
 {
     CancelDrawingTool(1);
     ReleaseDrawingToolButtons(0);
-    standin::ReleaseScriptToolbarItem();
-    standin::UpdateDrawingPropertiesPanel(kPanelEmpty);
+    ReleaseScriptToolbarItem();
+    UpdateDrawingPropertiesPanel(kPanelEmpty);
 }
 
 int32_t optionsOf(const DrawingToolState& tool)
@@ -95,7 +98,7 @@ void storeNewObject(int32_t n, const DrawingToolState& tool, gdi::POINT corner1,
     rw::DRAWINGOBJECT record{};
     SetDrawingObjectGeometry(record, tool.ToolType, optionsOf(tool), 0, attributes, corner1, corner2, corner1, corner2);
     record.Handle = ACCESSDRAWINGOBJECTHANDLE(kNewHandleCommand, 0, 0);
-    if (tool.Purpose == 1) standin::AddDrawingObjectScriptLines(tool.ToolType, record.Handle);
+    if (tool.Purpose == 1) AddDrawingObjectScriptLines(tool.ToolType, record.Handle);
     ACCESSDRAWINGOBJECTSTRUCTURE(kSetOperation, kDiagramObjectSet, n, record);
     SETDRAWINGOBJECTGRIDREFERENCEVALUESBYOBJECTNUM(kBaseGeometry, n);
     SetDiagramModified();
@@ -118,7 +121,7 @@ void showNewObject(int32_t window, int32_t n, int32_t type, int32_t hScroll, int
     ACCESSDRAWINGOBJECTSTATUS(kSetOperation, kDiagramObjectSet, n, kObjectOnlySelected);
     CancelDrawingTool(0);
     ReleaseDrawingToolButtons(0);
-    standin::UpdateDrawingPropertiesPanel(kPanelForObjects);
+    UpdateDrawingPropertiesPanel(kPanelForObjects);
     if (snapGrid) SETSNAPGRIDVISIBLE(1);
     RedrawDiagramWindows();
 }

@@ -1,5 +1,6 @@
 #include "app/editing/drawing_tools.h"
 
+#include "app/circuit/script_commands.h"
 #include "app/colours/colour_scheme_record.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_geometry.h"
@@ -10,6 +11,7 @@
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -64,7 +66,7 @@ void DrawCommand(int32_t code)
         setButtonPressed(item, true);
         DrawingToolbarStatusChange(item, true);
     }
-    standin::ReleaseScriptToolbarItem();
+    ReleaseScriptToolbarItem();
     SelectDrawingTool(type, 0);
 }
 
@@ -86,7 +88,7 @@ void SelectDrawingTool(int32_t type, int32_t scriptStep)
                 DISPLAYSNAPGRIDPROCEDURE(window, main->HScrollWindow(window).value(),
                                          main->VScrollWindow(window).value());
     }
-    standin::UpdateDrawingPropertiesPanel(kPanelForTool);
+    UpdateDrawingPropertiesPanel(kPanelForTool);
     ShowActiveHelpTopic(GETACTIVEHELPID(kToolHelpGroup, 0, type, 0, 0));
 }
 
@@ -104,11 +106,11 @@ void DrawingToolbarStatusChange(int32_t item, bool pressed)
     if (item < 1 || item > kDrawingToolItems) return;
     if (pressed) {
         ReleaseDrawingToolButtons(item);
-        standin::ReleaseScriptToolbarItem();
+        ReleaseScriptToolbarItem();
         SelectDrawingTool(DrawingToolFromToolbarItem(item), 0);
     } else {
         CancelDrawingTool(1);
-        standin::UpdateDrawingPropertiesPanel(kPanelEmpty);
+        UpdateDrawingPropertiesPanel(kPanelEmpty);
     }
 }
 

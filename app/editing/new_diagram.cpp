@@ -1,5 +1,6 @@
 #include "app/editing/new_diagram.h"
 
+#include "app/circuit/script_list.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/undo_service.h"
@@ -267,6 +268,7 @@ void ClearDiagramData(const NewDiagramContext& context)
     resetProjectAccess();
     clearHighlightGroups();
     emptyDiagramTables();
+    scriptList().Clear(); // the script emptied with the tables
     ClearLegendData(context);
     clearLabelDocument();
     ADDFONTNAMETOFONTTABLE(DefaultFontName().c_str());

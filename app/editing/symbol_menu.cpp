@@ -2,6 +2,7 @@
 
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/delay_setting_dialog.h"
+#include "app/circuit/script_list.h"
 #include "app/commands/change_rules.h"
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/context_menu_stand_ins.h"
@@ -265,7 +266,7 @@ bool runSymbolCommand(int32_t command, int32_t window, const Cell& c, const rw::
         return true;
     }
     if (command >= 54 && command <= 59) {
-        standin::AddScriptLine(classType, c.rung, c.plane, c.column, command - 54, 0, "");
+        AddScriptLine(classType, c.rung, c.plane, c.column, command - 54, 0, "");
         return true;
     }
     return false;

@@ -86,7 +86,7 @@ class ActiveHelpPane final : public QWidget {
 public:
     explicit ActiveHelpPane(QWidget* parent) : QWidget(parent)
     {
-        setObjectName(QStringLiteral("picActiveHelp"));
+        setObjectName(QStringLiteral("activeHelpPane"));
         setAutoFillBackground(true);
         QPalette colours = palette();
         colours.setColor(QPalette::Window, kPaneColour);

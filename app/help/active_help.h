@@ -47,8 +47,9 @@ QTextDocument& activeHelpDocument();
 // unreadable file leaves the pane as it was.
 void ShowActiveHelpTopic(int32_t topic);
 
-// The pane picActiveHelp for the second window (type 1): a light green panel
-// with the text 180 twips from its left edge and the debug label.
+// The pane's contents for the second window's host picActiveHelp (type 1): a
+// light green panel with the text 180 twips from its left edge and the
+// debug label.
 QWidget* CreateActiveHelpPane(QWidget* parent);
 
 // No drawing tool chosen, no drag of drawing objects, no drawing-layer mouse

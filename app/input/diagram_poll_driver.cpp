@@ -8,6 +8,7 @@
 #include "app/mainwindow/main_window.h"
 #include "platform/user/user.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -29,8 +30,8 @@ bool keepsKeysItself(const QWidget* focus)
     if (!focus) return false;
     if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus) ||
         qobject_cast<const QPlainTextEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus) ||
-        qobject_cast<const QScrollBar*>(focus))
-        return true;
+        qobject_cast<const QScrollBar*>(focus) || qobject_cast<const QAbstractItemView*>(focus))
+        return true; // a list (the script list among them) moves and deletes its own lines
     const auto* combo = qobject_cast<const QComboBox*>(focus);
     return combo && combo->isEditable();
 }

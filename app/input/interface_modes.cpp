@@ -1,6 +1,7 @@
 #include "app/input/interface_modes.h"
 
 #include "app/circuit/assignment_links.h"
+#include "app/circuit/script_commands.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/editing/cell_selection.h"
@@ -12,6 +13,7 @@
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views_stand_ins.h"
+#include "app/mainwindow/properties_pane.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
@@ -75,9 +77,9 @@ InterfaceModeServices defaultServices()
     s.setCrossCursors = [] { ResetDiagramCursors(); };
     s.drawingToolActive = [] { return drawingToolState().ToolType != kNoDrawingTool; };
     s.cancelDrawingTool = [] { CancelDrawingTool(1); };
-    s.UpdateDrawingPropertiesPanel = [] { standin::UpdateDrawingPropertiesPanel(0); };
+    s.UpdateDrawingPropertiesPanel = [] { UpdateDrawingPropertiesPanel(0); };
     s.ReleaseDrawingToolButtons = [] { ReleaseDrawingToolButtons(0); };
-    s.ReleaseScriptToolbarItem = [] { standin::ReleaseScriptToolbarItem(); };
+    s.ReleaseScriptToolbarItem = [] { ReleaseScriptToolbarItem(); };
     s.AssignmentModeValues = []() -> std::array<int32_t, 6>& { return AssignmentModeValues(); };
     s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };
     s.UpdateInterfaceState = [](int32_t power, int32_t layers) { UpdateInterfaceState(power, layers); };

@@ -18,10 +18,6 @@ PointerStandInState& state()
 
 void BuildAssignmentPanelPages(int32_t, int32_t, int32_t, int32_t) {}
 
-void UpdateDrawingPropertiesPanel(int32_t) {}
-void ReleaseScriptToolbarItem() {}
-void AddDrawingObjectScriptLines(int32_t, int32_t) {}
-
 bool& ClipGrabMode() { return state().clipGrabMode; }
 void SuspendInterfaceForClipGrab(int32_t) {}
 void CaptureDiagramArea(int32_t) {}
@@ -31,6 +27,7 @@ void ClearHoverStatus() {}
 void ClearHoverWhenIdle(int32_t) {}
 void SetLastHotArea(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void HideHoverBorder(int32_t) {}
+void ShowScriptAnimatedBorder(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 void HideScriptAnimatedBorder() {}
 
 std::string ModuleKindName(int32_t kind)

@@ -17,12 +17,6 @@ namespace relaywright::standin {
 // ---- Assignment panel (circuit logic) --------------------------------------
 void BuildAssignmentPanelPages(int32_t a, int32_t b, int32_t c, int32_t d);
 
-// ---- Drawing layer: the properties pane and the simulation script ----------
-void UpdateDrawingPropertiesPanel(int32_t a);
-void ReleaseScriptToolbarItem();
-// Adds the two script steps that show and hide a new drawing object.
-void AddDrawingObjectScriptLines(int32_t type, int32_t handle);
-
 // ---- Grab-a-diagram-clip mode -----------------------------------------------
 bool& ClipGrabMode();
 void SuspendInterfaceForClipGrab(int32_t restore);
@@ -34,6 +28,8 @@ void ClearHoverStatus();
 void ClearHoverWhenIdle(int32_t window);
 void SetLastHotArea(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t kind);
 void HideHoverBorder(int32_t which);
+// The script's border around a cell of window 0 (colours 0x00BBGGRR).
+void ShowScriptAnimatedBorder(int32_t rung, int32_t plane, int32_t column, int32_t fore, int32_t back);
 void HideScriptAnimatedBorder();
 // "PLC I/O", "Terminal Strip", "Variable Speed", "Soft Starter"; "" otherwise.
 std::string ModuleKindName(int32_t kind);

@@ -7,6 +7,7 @@
 
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/assignment_mode.h"
+#include "app/circuit/script_commands.h"
 #include "app/commands/change_rules.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/editing/block_delete.h"
@@ -24,6 +25,7 @@
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
@@ -263,9 +265,9 @@ void PollServices::highlightedAreaMouseDown(int32_t window, const gdi::POINT& po
 void PollServices::selectNextDrawingObject(int32_t backward) { SelectNextDrawingObject(backward != 0, false, false); }
 void PollServices::endInPlaceTextEdits() { EndInPlaceTextEdits(); }
 void PollServices::clearSelectionAndRedraw() { ClearSelectionAndRedraw(); }
-void PollServices::updateDrawingPropertiesPanel() { standin::UpdateDrawingPropertiesPanel(0); }
+void PollServices::updateDrawingPropertiesPanel() { UpdateDrawingPropertiesPanel(0); }
 void PollServices::releaseDrawingToolButtons() { ReleaseDrawingToolButtons(0); }
-void PollServices::releaseScriptToolbarItem() { standin::ReleaseScriptToolbarItem(); }
+void PollServices::releaseScriptToolbarItem() { ReleaseScriptToolbarItem(); }
 void PollServices::deleteSelectionCommand() { DeleteSelectionCommand(); }
 void PollServices::nudgeDrawingObjects(int32_t direction, int32_t cellStep)
 {

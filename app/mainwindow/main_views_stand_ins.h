@@ -1,11 +1,12 @@
 #pragma once
 // Stand-ins for the windows and values the main views and interface modes
 // switch whose owners are not built yet: two floating windows (panel buttons,
-// sound volume) with their saved placement records and the second window's
-// type. Each keeps what its
-// owner's window would report; replace it by the owner's window when it lands.
+// sound volume) with their saved placement records, and the log size dialog
+// of the second window's menu. Each keeps what its owner's window would
+// report; replace it by the owner's window when it lands.
 
 #include <cstdint>
+#include <string_view>
 
 namespace relaywright::standin {
 
@@ -32,8 +33,10 @@ struct FloatingWindowStandIn {
 struct MainViewOwnerValues {
     FloatingWindowStandIn panelButtons;    // frmPanelButtons
     FloatingWindowStandIn soundVolume;     // frmSoundEffectsVolume
-    int32_t SecondWindowType = 0;          // 0 the second diagram window
 };
 MainViewOwnerValues& mainViewOwners();
+
+// The log size dialog of log 0 or 1 (circuit logic): not available yet.
+void ShowLogSizeDialog(int32_t log);
 
 } // namespace relaywright::standin

@@ -12,8 +12,9 @@
 #include "app/help/active_help_topics.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/event_watcher.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/second_window.h"
+#include "app/mainwindow/second_window_pane.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
@@ -509,7 +510,10 @@ void MainWindowFurniture::placeWorkbookAndNotesOnSecondWindow()
     // back: the splitter and the window's pane are laid out first.
     diagramArea_.refresh();
     if (QLayout* pane = surface.parentWidget()->layout()) pane->activate();
-    const QRect rect = secondWindowDocumentsRect(QRect(surface.mapTo(client_, QPoint(0, 0)), surface.size()));
+    // Shown in the second window, they cover its panes' place.
+    const QRect rect = surface.isVisibleTo(&window_)
+                           ? secondWindowDocumentsRect(QRect(surface.mapTo(client_, QPoint(0, 0)), surface.size()))
+                           : window_.secondWindowPane().panesRect(*client_);
     for (size_t d : {size_t{2}, size_t{3}}) documents_[d]->widget().setGeometry(rect);
 }
 
@@ -612,7 +616,7 @@ void MainWindowFurniture::RepaintMainWindowBars()
 {
     if (!window_.isVisible() || !startupState().StartupCompleted) return;
     const auto bars = mainWindowBarsToRepaint(MainDisplayType(), diagramDisplay().SplitScreen,
-                                              standin::mainViewOwners().SecondWindowType);
+                                              SecondWindowType());
     for (std::string_view name : bars)
         if (auto* bar = window_.findChild<QWidget*>(QString::fromLatin1(name.data(), static_cast<int>(name.size()))))
             bar->update();

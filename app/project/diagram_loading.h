@@ -9,6 +9,8 @@
 // skipped, so the load runs headless. Documents go through
 // `documentServices()` (app/documents).
 
+#include "app/circuit/script_list.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -41,7 +43,7 @@ struct DiagramLoadWindowSteps {
     // Refills ctcomboWireStyles and selects list position `position`.
     std::function<void(int32_t position)> RefillWireColorCombo;
     std::function<void()> UpdateSpacingDisplays;
-    std::function<void()> FillScriptList;
+    std::function<void()> FillScriptList = relaywright::FillScriptList;
     std::function<void()> UpdateJumperClipButtons;
     std::function<void(int32_t powerState, int32_t n)> UpdateInterfaceState;
     std::function<void(int32_t keep, int32_t n)> ResizeDiagramWindows;

@@ -11,6 +11,7 @@
 #include "app/editing/drawing_tools.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_file.h"
+#include "app/editing/paste_status.h"
 #include "app/editing/project_template.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -21,6 +22,7 @@
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
@@ -28,7 +30,6 @@
 #include "app/project/start_new_diagram.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/settings/settings_stand_ins.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/first_diagram.h"
 #include "app/startup/shut_down.h"
@@ -341,7 +342,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     if (!state.DefaultFontName.empty()) ADDFONTNAMETOFONTTABLE(state.DefaultFontName.c_str());
     logLine("Setting HWND parents");
 
-    standin::mainWindow().SplitScreen = 1;
+    diagramDisplay().SplitScreen = 1;
     logLine("Loading diagram ini");
     const SettingsLoadResult loaded = LoadAllSettings(state.settings, settingsContext(environment));
     if (!loaded.message.empty())
@@ -370,7 +371,8 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("Setting up active help");
     SetUpActiveHelp(window);
     logLine("Spliting screen");
-    window.SetSplitScreen(standin::mainWindow().SplitScreen);
+    window.SetSplitScreen(diagramDisplay().SplitScreen);
+    SetSecondaryWindowTabsVisible();
     SETDLLFORMATTEXTHWNDS(formattingTextBox(), 0);
     ACCESSDIAGRAMMODIFIEDFLAG(0);
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
@@ -463,6 +465,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     state.StartupCompleted = true;
     ERASEFLOWMAPARRAY();
     ERASEFLOWMAPTESTARRAY();
+    StartPasteStatusCheck();
     diagramDisplay().DisplayReady = true;
     RedrawDiagramWindows();
     if (GETGLBDISPLAYGRIDLAYER() == 0 && GETGLBDISPLAYDRAWINGLAYER() == 0)

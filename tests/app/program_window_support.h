@@ -6,6 +6,7 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/second_window.h"
 #include "app/startup/startup.h"
 #include "platform/user/user.h"
 
@@ -52,6 +53,7 @@ public:
     {
         UnloadMainWindow();
         diagramDisplay() = DiagramDisplayState{}; // the split screen and window flags the run set
+        resetSecondWindow();                       // and the second window's tabs
         ReleaseTempFolder();
         SetPlainMessageHandler(nullptr);
         user::ResetKeyState();

@@ -5,12 +5,14 @@
 // a picture) and <folder>/diagram_file/: a small diagram of the benchmarks'
 // generator in the current version and one small diagram in every older
 // version the reader takes, <folder>/vector_document/small.vdf and
-// <folder>/legend_file/small.leg (shapes, texts, fonts, two pictures) and
+// <folder>/legend_file/small.leg (shapes, texts, fonts, two pictures),
 // <folder>/version101_file/small.lad (the tests' small diagram of the oldest
-// format).
+// format) and <folder>/copy_data/sample.dat and sample.tpl (a clipboard file
+// with every section and the same as a template).
 
 #include "app/documents/document_container.h"
 #include "app/project/legend_codec.h"
+#include "tests/app/editing/copy_data_sample.h"
 #include "bench/large_diagram.h"
 #include "engine/model/diagram_file.h"
 #include "engine/rw16.h"
@@ -245,6 +247,15 @@ bool writeOldDiagrams(const fs::path& folder, std::string& error)
 
 } // namespace
 
+// The clipboard file with every section, and the same block as a template.
+bool writeCopyData(const fs::path& folder, std::string& error)
+{
+    relaywright::CopyDataFile file = relaywright::copy_test::sampleCopyDataFile();
+    if (!rw::writeFileReplacing(folder / "sample.dat", relaywright::encodeCopyDataFile(file), &error)) return false;
+    file.header.fileType = static_cast<int16_t>(rw::FileHeaderType::Template);
+    return rw::writeFileReplacing(folder / "sample.tpl", relaywright::encodeCopyDataFile(file), &error);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -254,7 +265,7 @@ int main(int argc, char** argv)
     const fs::path folder = argv[1];
     for (const char* corpus :
          {"class_data", "sel_library", "multicell_data", "diagram_file", "document_container", "vector_document",
-          "legend_file", "version101_file"})
+          "legend_file", "version101_file", "copy_data"})
         fs::create_directories(folder / corpus);
     std::string error;
     const bool written =
@@ -273,7 +284,8 @@ int main(int argc, char** argv)
                                    smallLegend(), rw::FileHeader::make("seed", rw::FileHeaderType::Legend, 1.0f)),
                                &error) &&
         rw::writeFileReplacing(folder / "version101_file" / "small.lad",
-                               relaywright::old101::write(relaywright::old101::sampleDiagram()), &error);
+                               relaywright::old101::write(relaywright::old101::sampleDiagram()), &error) &&
+        writeCopyData(folder / "copy_data", error);
     if (!written) std::cerr << "fuzz_seeds: " << error << "\n";
     return written ? 0 : 1;
 }

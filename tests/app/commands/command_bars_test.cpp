@@ -241,9 +241,9 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     ACCESSPERMISSIONFLAG(1, 1, 0);
     SETGLBPOWERSWITCH(0);
 
-    bars.control(52)->trigger();
+    bars.control(70)->trigger();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("New Project Wizard"));
+    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("DXF Export"));
     bars.control(148)->trigger();
     bars.control(149)->trigger();
     ASSERT_EQ(messages.shown.size(), 3u) << "View > Panel Buttons and Volume Controls";

@@ -2,6 +2,8 @@
 // orientation, block lines and labels, the power-point rows, the guards, the
 // modified flag and undo after each command, and the symbol menu's choice.
 
+#include "app/circuit/script_lines.h"
+#include "app/circuit/script_list.h"
 #include "app/commands/commands.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/value_prompt.h"
@@ -21,6 +23,7 @@
 #include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/editing/undo_test_support.h"
 #include "tests/app/message_recorder.h"
+#include "tests/app/printing/recording_preview_view.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <QApplication>
@@ -55,13 +58,29 @@ protected:
     {
         ShippedLibraryDiagram::SetUp();
         SIZEPOWERPOINTARRAY(0); // a program started by an earlier test leaves its diagram's sets
+        // "Print..." opens a preview window that records what it is asked and shows nothing.
+        previousPreview_ = SetPrintPreviewWindowFactory([this] {
+            ++previewsLoaded_;
+            return std::make_unique<ShownPreview>(previewsShown_);
+        });
     }
     void TearDown() override
     {
+        SetPrintPreviewWindowFactory(previousPreview_);
         highlightedArea() = {};
         ACCESSPERMISSIONFLAG(1, 1, 0);
         ShippedLibraryDiagram::TearDown();
     }
+
+    // A preview that counts its showings.
+    struct ShownPreview : testing::RecordingPreviewView {
+        explicit ShownPreview(int32_t& shown) : shown_(shown) { }
+        void ShowModal() override { ++shown_; }
+        int32_t& shown_;
+    };
+    PrintPreviewWindowFactory previousPreview_;
+    int32_t previewsLoaded_ = 0;
+    int32_t previewsShown_ = 0;
 
     struct UndoCase {
         int32_t id;
@@ -328,20 +347,19 @@ struct StandInCase {
     const char* command;
 };
 
+TEST_F(ContextMenuCommands, PrintOnABlockBeyondTheUsedAreaSaysNothingToPrintAndShowsNoWindow)
+{
+    ASSERT_GT(place("NO CONTACT", 2, 3), 0);
+    selectRow(6, 2, 3);
+    EXPECT_TRUE(RunContextMenuCommand(149, 149, MenuCell{0, 6, kHorizontal, 2}));
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].title, "Nothing To Print");
+    EXPECT_EQ(previewsLoaded_, 1) << "the window is loaded, as the opening always does";
+    EXPECT_EQ(previewsShown_, 0);
+}
+
 TEST_F(ContextMenuCommands, DialogRowsReachTheirStandInsWhichSayTheyAreNotAvailable)
 {
-    const StandInCase cases[] = {
-        {149, "ShowDiagramPrintPreview 3-4 2-4", "Print"}};
-    selectRow(3, 2, 3);
-    highlightedArea().RungsSpanned = 2;
-    for (const StandInCase& c : cases) {
-        calls().clear();
-        messages_.shown.clear();
-        EXPECT_TRUE(RunContextMenuCommand(c.id, c.id, MenuCell{0, 5, kHorizontal, 7}));
-        EXPECT_EQ(calls(), Calls{c.call}) << c.id;
-        ASSERT_EQ(messages_.shown.size(), 1u) << c.id;
-        EXPECT_EQ(messages_.shown[0].text, commandNotAvailableText(c.command)) << c.id;
-    }
     // The symbol menu's stand-ins of a contact.
     ASSERT_GT(place("NO CONTACT", 5, 7), 0);
     const StandInCase symbolCases[] = {
@@ -364,6 +382,22 @@ TEST_F(ContextMenuCommands, DialogRowsReachTheirStandInsWhichSayTheyAreNotAvaila
     EXPECT_EQ(cellAt(5, 7).SymbolCode, 0);
     EXPECT_TRUE(modified());
     EXPECT_EQ(LastUndoKind(), 1) << "the delete's own undo step";
+}
+
+TEST_F(ContextMenuCommands, TheScriptItemsAddTheSymbolsActionToTheScript)
+{
+    ASSERT_GT(place("NO CONTACT", 5, 7), 0);
+    symbolCommand(56, 5, 7); // "Activate"
+    ASSERT_EQ(scriptStepCount(), 1);
+    const rw::ScriptStep step = *readScriptStep(1);
+    EXPECT_EQ(std::tie(step.ClassType, step.Action, step.Rung, step.Plane, step.Column),
+              std::make_tuple(10, 2, 5, kHorizontal, 7));
+    EXPECT_EQ(scriptLineColumn(scriptList().line(0).text, 5), "Activate");
+    EXPECT_TRUE(modified());
+    EXPECT_TRUE(messages_.shown.empty());
+    rw::ScriptStep none{};
+    ACCESSSIMULATIONSCRIPTARRAY(1, 0, none);
+    scriptList().Clear();
 }
 
 TEST_F(ContextMenuCommands, NothingChangesWhileTheDiagramIsLockedOrPowered)
@@ -390,7 +424,7 @@ TEST_F(ContextMenuCommands, NothingChangesWhileTheDiagramIsLockedOrPowered)
         EXPECT_FALSE(modified());
         const Calls recorded = calls();
         EXPECT_TRUE(std::all_of(recorded.begin(), recorded.end(), [](const std::string& call) {
-            return call.rfind("ShowDiagramPrintPreview", 0) == 0 || call.rfind("ShowSymbolInLibrary", 0) == 0;
+            return call.rfind("ShowSymbolInLibrary", 0) == 0;
         }));
         calls().clear();
     }

@@ -5,6 +5,9 @@
 // and reopen, and pictures of the objects, a multiple selection and a
 // resize band.
 
+#include "app/circuit/script_commands.h"
+#include "app/circuit/script_lines.h"
+#include "app/circuit/script_list.h"
 #include "app/commands/commands.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/menus.h"
@@ -138,6 +141,29 @@ TEST_F(DrawingLayer, ALineClickMakesItsOnePointLineOtherToolsNothing)
     EXPECT_EQ(objectCount(), 1);
     EXPECT_EQ(drawingToolState().ToolType, kNoDrawingTool);
     EXPECT_FALSE(drawingToolbar()->itemPressed(5));
+}
+
+TEST_F(DrawingLayer, AnObjectDrawnForTheScriptGetsItsShowAndHideLines)
+{
+    ScriptToolbarCommand(kFirstDrawingObjectPosition, 1); // the script's line tool
+    EXPECT_EQ(drawingToolState().Purpose, 1);
+    EXPECT_TRUE(scriptToolbar().down(kFirstDrawingObjectPosition));
+    const QPoint at = emptyPlaceNear(QPoint(300, 200));
+    gesture({at, at + QPoint(60, 40)}, Qt::LeftButton);
+    ASSERT_EQ(objectCount(), 1);
+    ASSERT_EQ(scriptStepCount(), 2);
+    for (int32_t n = 1; n <= 2; ++n) {
+        const rw::ScriptStep step = *readScriptStep(n);
+        EXPECT_EQ(stepDescription(step), "Line #1");
+        EXPECT_EQ(step.ClassType, -kLineObject);
+        EXPECT_EQ(step.Action, n - 1);
+        EXPECT_EQ(step.Plane, object(1).Handle);
+    }
+    EXPECT_EQ(scriptList().ListCount(), 2);
+    EXPECT_FALSE(scriptToolbar().down(kFirstDrawingObjectPosition));
+    rw::ScriptStep none{};
+    ACCESSSIMULATIONSCRIPTARRAY(1, 0, none);
+    scriptList().Clear();
 }
 
 TEST_F(DrawingLayer, TheEllipseBandStopsTwoThousandPixelsOutTheRectangleDoesNot)

@@ -140,7 +140,7 @@ TEST_F(ActiveHelpTopics, ThePaneShowsTheTextFromItsLeftMarginAndReadOnly)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->geometry(), QRect(12, 0, 288, 200));
     EXPECT_TRUE(text->isReadOnly());
-    EXPECT_EQ(pane->objectName().toStdString(), "picActiveHelp");
+    EXPECT_EQ(pane->objectName().toStdString(), "activeHelpPane");
     EXPECT_EQ(text->document(), &activeHelpDocument());
 }
 

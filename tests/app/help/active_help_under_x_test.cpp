@@ -1,17 +1,18 @@
 // Active help in the whole program on a private X server: the saved
-// start/stop circuit (tests/data/run) opened, the pane shown on its own (the
-// second window hosts it later), the pointer moved by the X server onto the
-// START pushbutton: its page shows within a second of the move, and once it
-// shows nothing of active help keeps running while the pointer rests; away
-// and back on START loads nothing again; STOP shows its own page. The test
+// start/stop circuit (tests/data/run) opened, the second window showing the
+// active-help pane, the pointer moved by the X server onto the START
+// pushbutton: its page shows within a second of the move, and once it shows
+// nothing of active help keeps running while the pointer rests; away and
+// back on START loads nothing again; STOP shows its own page. The test
 // process's own Qt runs offscreen, so `ActiveHelpUnderX` starts the server
 // and runs this binary's `ActiveHelpOnXServer` test on it; run alone, that
-// one skips. Writes the pane to active_help_pane.png in the test temporary
-// folder. Skipped where no Xvfb or no X11 headers exist.
+// one skips. Writes the screen with the pane to active_help_pane.png in the
+// test temporary folder. Skipped where no Xvfb or no X11 headers exist.
 
 #include "app/help/active_help.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
 #include "engine/rw16.h"
 #include "tests/app/circuit/run_window_points.h"
@@ -90,7 +91,6 @@ protected:
     void TearDown() override
     {
         if (!started_) return;
-        pane_.reset();
         program_.stop();
     }
 
@@ -121,7 +121,7 @@ protected:
     XSession x_;
     program_test::ProgramInHome program_;
     frmmain* main_ = nullptr;
-    std::unique_ptr<QWidget> pane_;
+    QWidget* pane_ = nullptr;
     bool started_ = false;
 };
 
@@ -132,11 +132,14 @@ TEST_F(ActiveHelpOnXServer, RestingOnStartShowsItsPageOnceAndStopItsOwn)
     OpenDiagram(file.string());
     main_->SetAllScrollBarValues();
     RedrawDiagramWindows();
-    pane_.reset(CreateActiveHelpPane(nullptr));
-    pane_->setGeometry(main_->frameGeometry().right() + 10, 40, 360, 260);
-    pane_->setWindowTitle(QStringLiteral("Active Help"));
-    pane_->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(pane_.get()));
+    // The second window shows the active-help pane.
+    main_->SetSplitScreen(1);
+    ShowSecondWindowPane(kSecondActiveHelp);
+    main_->ResizeDiagramWindows(false, true);
+    RedrawDiagramWindows();
+    pane_ = main_->findChild<QWidget*>(QStringLiteral("activeHelpPane"));
+    ASSERT_NE(pane_, nullptr);
+    ASSERT_TRUE(waitUntil([this] { return pane_->isVisible() && pane_->width() > 100; }, event_pump::kGenerousMs));
 
     const startstop::Copy c = startstop::copyAt(0);
     const std::optional<QPoint> start = run_window::operatingPoint(*main_, c.start());
@@ -170,10 +173,11 @@ TEST_F(ActiveHelpOnXServer, RestingOnStartShowsItsPageOnceAndStopItsOwn)
     ASSERT_TRUE(restAt(main_->picwindow(0).mapToGlobal(*stop)));
     EXPECT_EQ(activeHelpState().lastLoadedName, pageOf(symbolTopic(c.stop())));
 
-    ShowActiveHelpTopic(-1);
-    ShowActiveHelpTopic(topic);
+    RedrawDiagramWindows();
+    pane_->repaint();
+    event_pump::settle();
     const std::string picture = ::testing::TempDir() + "active_help_pane.png";
-    EXPECT_TRUE(pane_->grab().save(QString::fromStdString(picture)));
+    EXPECT_TRUE(x_.grabScreen().save(QString::fromStdString(picture)));
 }
 
 } // namespace

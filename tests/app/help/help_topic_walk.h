@@ -8,6 +8,7 @@
 #include "app/editing/context_menu_items.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/input/interface_modes.h"
+#include "app/options/new_project_rules.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 
@@ -106,6 +107,7 @@ inline std::set<int32_t> everyAskedTopic()
         if (type != 12)
             for (const int32_t kind : {5, 9, 10}) add(kind, type);
     for (const int32_t part : {0, 1, 2, 3, 4, 6}) add(18, part);
+    for (int32_t page = 0; page < wizard::kPageCount; ++page) add(23, page);
     for (int32_t page = 1; page <= 3; ++page) add(28, page);
     add(29, 0);
     for (int32_t page = 0; page <= 3; ++page) add(30, page);

@@ -1,0 +1,545 @@
+#include "app/circuit/script_editors.h"
+
+#include "app/circuit/run_script_lines.h"
+#include "app/circuit/script_lines.h"
+#include "app/circuit/script_list.h"
+#include "app/dialogs/form_helpers.h"
+#include "app/dialogs/message_box.h"
+#include "app/editing/new_diagram.h"
+#include "app/mainwindow/main_window.h"
+#include "app/settings/settings.h"
+#include "app/settings/settings_ini.h"
+#include "app/startup/startup.h"
+#include "engine/rw16.h"
+#include "shared/cp1252.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace relaywright {
+
+namespace {
+
+constexpr int kDescriptionLength = 40;
+constexpr int kButtonGap = 20;    // 300 twips
+constexpr int kRowGap = 20;       // 300 twips
+constexpr int kDescriptionWidth = 320, kDescriptionHeight = 21; // 4800 x 315 twips
+constexpr int kClassTypeRole = Qt::UserRole, kClassRole = Qt::UserRole + 1;
+enum SymbolColumn { kKindColumn, kDescriptionColumn, kRungColumn, kColumnColumn, kPlaneColumn };
+
+QString qt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
+std::string cp(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
+
+bool isEnter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+QString planeName(int32_t plane) { return plane != 0 ? QStringLiteral("Horizontal") : QStringLiteral("Vertical"); }
+
+// ---- The symbol editor's place and size (twips) in the settings.
+constexpr const char* kPlacementSection = "Script Symbol Action Assignment";
+
+struct EditorPlacement {
+    int32_t state = 0, left = 0, top = 0, width = 0, height = 0;
+};
+
+int32_t placementKey(const char* key, double fallback, IniBound least, IniBound most)
+{
+    return iniInt(GetIniValue("", kPlacementSection, key, fallback, kIniNumber, least, most));
+}
+
+EditorPlacement readPlacement(const ScreenMetrics& screen)
+{
+    EditorPlacement p;
+    p.state = placementKey("Form State", 0, kNotSet, kNotSet);
+    if (p.state == 1) p.state = 0; // a window closed minimised comes back normal
+    p.width = placementKey("Form Width", std::floor(screen.widthTwips * 0.75), 718.0 * kTwipsPerPixel, screen.widthTwips);
+    p.height =
+        placementKey("Form Height", std::floor(screen.heightTwips * 0.75), 530.0 * kTwipsPerPixel, screen.heightTwips);
+    p.left = placementKey("Form Left", std::floor((screen.widthTwips - p.width) / 2.0), 0, kNotSet);
+    p.top = placementKey("Form Top", std::floor((screen.heightTwips - p.height) / 2.0), 0, kNotSet);
+    return p;
+}
+
+void writePlacement(const EditorPlacement& p)
+{
+    const std::string file = MainSettingsFile();
+    WriteIniValue(file, kPlacementSection, "Form State", iniIntText(p.state));
+    WriteIniValue(file, kPlacementSection, "Form Width", iniIntText(p.width));
+    WriteIniValue(file, kPlacementSection, "Form Height", iniIntText(p.height));
+    WriteIniValue(file, kPlacementSection, "Form Left", iniIntText(p.left));
+    WriteIniValue(file, kPlacementSection, "Form Top", iniIntText(p.top));
+}
+
+template <class Form>
+int32_t showEditor(int32_t n)
+{
+    Form form(mainWindow()); // centred over the main window, not in the task bar
+    form.Setup(n);
+    form.exec();
+    return form.PRV_RetArrayIndex;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+void ScriptDelayBoxes::show(float seconds) const
+{
+    const DelayBoxValues values = splitScriptDelay(seconds);
+    boxes[0]->setCurrentText(QString::number(values.hours));
+    boxes[1]->setCurrentText(QString::number(values.minutes));
+    boxes[2]->setCurrentText(QString::fromStdString(secondsBoxText(values.seconds)));
+}
+
+float ScriptDelayBoxes::value() const
+{
+    return joinScriptDelay(boxes[0]->currentText().toStdString(), boxes[1]->currentText().toStdString(),
+                           boxes[2]->currentText().toStdString());
+}
+
+// ---------------------------------------------------------------------------
+ScriptStepEditor::ScriptStepEditor(QWidget* parent) : FormDialog(parent) {}
+
+bool ScriptStepEditor::loadStep(int32_t n)
+{
+    mode_ = n;
+    step_ = rw::ScriptStep{};
+    if (n < 1) return true;
+    const std::optional<rw::ScriptStep> step = readScriptStep(n);
+    if (!step) return false;
+    step_ = *step;
+    return true;
+}
+
+void ScriptStepEditor::writeStep()
+{
+    if (mode_ > 0) {
+        storeScriptStep(mode_, step_);
+        PRV_RetArrayIndex = mode_;
+    } else if (mode_ < 0) {
+        PRV_RetArrayIndex = std::min(-mode_, insertScriptStep(-mode_, step_));
+    } else {
+        PRV_RetArrayIndex = appendScriptStep(step_);
+    }
+    SetDiagramModified();
+    accept();
+}
+
+QWidget* ScriptStepEditor::makeDelayRow(const char* hours, const char* minutes, const char* seconds)
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const std::array<const char*, 3> captions{hours, minutes, seconds};
+    for (size_t k = 0; k < 3; ++k) {
+        auto* box = new QComboBox(row);
+        box->setObjectName(QStringLiteral("ctcomboDelay%1").arg(k));
+        box->setEditable(true);
+        box->setMaxVisibleItems(12);
+        if (k == 2)
+            for (int tenth = 0; tenth <= 9; ++tenth)
+                box->addItem(tenth == 0 ? QStringLiteral("0") : QStringLiteral(".%1").arg(tenth));
+        const int first = k == 2 ? 1 : 0;
+        const int last = k == 0 ? 99 : 59;
+        for (int v = first; v <= last; ++v) box->addItem(QString::number(v));
+        box->setCurrentText(QStringLiteral("0"));
+        layout->addWidget(new QLabel(QString::fromLatin1(captions[k]), row));
+        layout->addWidget(box);
+        ctcomboDelay.boxes[k] = box;
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+void ScriptStepEditor::makeDescription()
+{
+    txtDescription = new QLineEdit(this);
+    txtDescription->setObjectName(QStringLiteral("txtDescription"));
+    txtDescription->setMaxLength(kDescriptionLength);
+    txtDescription->setFixedSize(kDescriptionWidth, kDescriptionHeight);
+    QFont font = txtDescription->font();
+    font.setPointSize(10);
+    txtDescription->setFont(font);
+    txtDescription->installEventFilter(this);
+}
+
+QWidget* ScriptStepEditor::makeButtonRow()
+{
+    auto* row = new QWidget(this);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, kButtonGap);
+    layout->setSpacing(kButtonGap);
+    const std::array<const char*, 2> captions{"Ok", "Cancel"};
+    for (size_t k = 0; k < 2; ++k) {
+        Command1[k] = new QPushButton(QString::fromLatin1(captions[k]), row);
+        Command1[k]->setObjectName(QStringLiteral("Command1_%1").arg(k));
+        Command1[k]->setAutoDefault(false);
+        Command1[k]->setFixedSize(80, 25);
+        Command1[k]->installEventFilter(this);
+    }
+    connect(Command1[0], &QPushButton::clicked, this, [this] { ok(); });
+    connect(Command1[1], &QPushButton::clicked, this, &QDialog::reject);
+    layout->addStretch(1);
+    layout->addWidget(Command1[0]);
+    layout->addWidget(Command1[1]);
+    layout->addStretch(1);
+    return row;
+}
+
+bool ScriptStepEditor::checkDescription(const char* text)
+{
+    if (!rw::le::trim(cp(txtDescription->text())).empty()) return true;
+    ShowMessageBoxSimple(text, msgbox::kOk, msgbox::kIconInformation, 0, "Script Description", this);
+    txtDescription->setFocus();
+    return false;
+}
+
+bool ScriptStepEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtDescription && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtDescription, [box = txtDescription] { box->selectAll(); });
+    if (isEnter(event)) {
+        if (watched == txtDescription) {
+            descriptionEnter();
+            return true;
+        }
+        if (watched == Command1[0]) {
+            ok();
+            return true;
+        }
+    }
+    return FormDialog::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+frmSimulationScriptSymbolEditor::frmSimulationScriptSymbolEditor(QWidget* parent) : ScriptStepEditor(parent)
+{
+    setObjectName(QStringLiteral("frmSimulationScriptSymbolEditor"));
+    setWindowTitle(QStringLiteral("Simulation Script Symbol Editor"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
+    setMinimumSize(675 - kFrameWidthAllowance, 460 - kFrameHeightAllowance);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        setMaximumWidth(screen->geometry().width() + 8 - kFrameWidthAllowance);
+
+    ctlistSelections = new QTreeWidget(this);
+    ctlistSelections->setObjectName(QStringLiteral("ctlistSelections"));
+    ctlistSelections->setColumnCount(5);
+    ctlistSelections->setHeaderHidden(true);
+    ctlistSelections->setRootIsDecorated(false);
+    ctlistSelections->setSelectionMode(QAbstractItemView::SingleSelection);
+    ctlistSelections->installEventFilter(this);
+    ctcomboActions = new QComboBox(this);
+    ctcomboActions->setObjectName(QStringLiteral("ctcomboActions"));
+    ctcomboActions->setMinimumWidth(220);
+    ctcomboActions->setEnabled(false);
+    makeDescription();
+
+    auto* form = new QVBoxLayout(this);
+    form->addWidget(ctlistSelections, 1);
+    auto* rows = new QGridLayout;
+    rows->setVerticalSpacing(kRowGap / 2);
+    rows->addWidget(new QLabel(QStringLiteral("Action:"), this), 0, 0);
+    rows->addWidget(ctcomboActions, 0, 1, Qt::AlignLeft);
+    rows->addWidget(new QLabel(QStringLiteral("Delay:"), this), 1, 0);
+    rows->addWidget(makeDelayRow("Hours:", "Minutes:", "Seconds:"), 1, 1);
+    rows->addWidget(new QLabel(QStringLiteral("Description:"), this), 2, 0);
+    rows->addWidget(txtDescription, 2, 1, Qt::AlignLeft);
+    form->addLayout(rows);
+    form->addSpacing(kRowGap);
+    form->addWidget(makeButtonRow());
+    connect(ctlistSelections, &QTreeWidget::currentItemChanged, this, [this] { fillActions(); });
+
+    fillSymbolList();
+    finishLoading();
+    ApplyColors();
+    const EditorPlacement placement = readPlacement(ScreenMetrics::ofPrimaryScreen());
+    setGeometry(placement.left / kTwipsPerPixel, placement.top / kTwipsPerPixel,
+                placement.width / kTwipsPerPixel - kFrameWidthAllowance,
+                placement.height / kTwipsPerPixel - kFrameHeightAllowance);
+    if (placement.state == 2) setWindowState(Qt::WindowMaximized);
+    WaitForMouseRelease();
+}
+
+frmSimulationScriptSymbolEditor::~frmSimulationScriptSymbolEditor() = default;
+
+void frmSimulationScriptSymbolEditor::ApplyColors()
+{
+    FormDialog::ApplyColors();
+    if (!ctlistSelections) return;
+    QPalette list = ctlistSelections->palette();
+    list.setColor(QPalette::Base, InterfaceColor(7));
+    list.setColor(QPalette::Text, InterfaceColor(3));
+    list.setColor(QPalette::Highlight, InterfaceColor(23));
+    list.setColor(QPalette::HighlightedText, InterfaceColor(24));
+    ctlistSelections->setPalette(list);
+    for (QComboBox* box : ctcomboDelay.boxes) {
+        if (!box) continue;
+        QPalette colours = box->palette();
+        colours.setColor(QPalette::Base, InterfaceColor(7));
+        colours.setColor(QPalette::Text, InterfaceColor(10));
+        box->setPalette(colours);
+    }
+}
+
+void frmSimulationScriptSymbolEditor::fillSymbolList()
+{
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    QFont font(QString::fromStdString(ProgramFontName()));
+    font.setPointSize(10);
+    ctlistSelections->setFont(font);
+    for (int32_t rung = 1; rung <= size.Rungs; ++rung)
+        for (int32_t column = 1; column <= size.Columns; ++column)
+            for (int32_t plane = 0; plane <= 1; ++plane) {
+                const int32_t symbol = GETLADINDEXSYMBOLPTR(rung, plane, column);
+                if (symbol <= 0) continue;
+                const int32_t classType = GETLADSYMBOLCLASSTYPE(symbol);
+                const std::string kind = scriptKindName(classType);
+                if (classType <= 0 || scriptKindClassType(classType) == 0) continue;
+                const std::string description = GetDescriptionSingleLine(
+                    GETLADINDEXDESCRIPTIONPTR(rung, plane, column), "<No Symbol Description>");
+                auto* item = new QTreeWidgetItem(ctlistSelections, {qt(kind), qt(description), QString::number(rung),
+                                                                    QString::number(column), planeName(plane)});
+                item->setData(0, kClassTypeRole, classType);
+                item->setData(0, kClassRole, GETLADSYMBOLCLASS(symbol));
+            }
+    for (int c = 0; c < 5; ++c) ctlistSelections->resizeColumnToContents(c);
+}
+
+void frmSimulationScriptSymbolEditor::fillActions()
+{
+    ctcomboActions->clear();
+    ctcomboActions->setEnabled(false);
+    const QTreeWidgetItem* item = ctlistSelections->currentItem();
+    if (!item) return;
+    const int32_t classType = item->data(0, kClassTypeRole).toInt();
+    for (const int32_t code : offeredActionCodes(classType, item->data(0, kClassRole).toInt()))
+        ctcomboActions->addItem(qt(GetScriptActionName(classType, code)), code);
+    if (ctcomboActions->count() == 0) return;
+    ctcomboActions->setCurrentIndex(0);
+    ctcomboActions->setEnabled(true);
+}
+
+int32_t frmSimulationScriptSymbolEditor::findLine(int32_t rung, int32_t plane, int32_t column) const
+{
+    if (rung <= 0 || column <= 0) return -1;
+    for (int i = 0; i < ctlistSelections->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = ctlistSelections->topLevelItem(i);
+        if (item->text(kRungColumn).toInt() == rung && item->text(kColumnColumn).toInt() == column &&
+            item->text(kPlaneColumn) == planeName(plane))
+            return i;
+    }
+    return -1;
+}
+
+void frmSimulationScriptSymbolEditor::Setup(int32_t n)
+{
+    if (!loadStep(n)) return;
+    ctcomboDelay.show(step_.Delay);
+    if (n < 1) return;
+    if (const int line = findLine(step_.Rung, step_.Plane, step_.Column); line >= 0) {
+        ctlistSelections->setCurrentItem(ctlistSelections->topLevelItem(line));
+        const std::string name = GetScriptActionName(step_.ClassType, step_.Action);
+        for (int action = 0; action < ctcomboActions->count(); ++action)
+            if (rw::cp1252::equalsNoCase(cp(ctcomboActions->itemText(action)), name))
+                ctcomboActions->setCurrentIndex(action);
+    }
+    txtDescription->setText(qt(stepDescription(step_)));
+}
+
+void frmSimulationScriptSymbolEditor::ok()
+{
+    const QTreeWidgetItem* item = ctlistSelections->currentItem();
+    if (!item || ctcomboActions->currentIndex() < 0) {
+        ShowMessageBoxSimple("You must select an action for a symbol.", msgbox::kOk, msgbox::kIconInformation, 0,
+                             "Add an Action", this);
+        if (ctlistSelections->topLevelItemCount() > 0) {
+            ctlistSelections->setCurrentItem(ctlistSelections->topLevelItem(0));
+            ctlistSelections->setFocus();
+        }
+        return;
+    }
+    if (!checkDescription("Enter a script description.")) return;
+    if (mode_ < 1) step_.Enabled = 1;
+    setStepDescription(step_, rw::le::trim(cp(txtDescription->text())));
+    step_.ClassType = scriptKindClassType(item->data(0, kClassTypeRole).toInt());
+    step_.Rung = item->text(kRungColumn).toInt();
+    step_.Column = item->text(kColumnColumn).toInt();
+    step_.Plane = item->text(kPlaneColumn) == QStringLiteral("Horizontal") ? 1 : 0;
+    step_.Action = ctcomboActions->currentData().toInt();
+    step_.Delay = ctcomboDelay.value();
+    writeStep();
+}
+
+void frmSimulationScriptSymbolEditor::descriptionEnter()
+{
+    if (ctlistSelections->isEnabled()) ctlistSelections->setFocus();
+}
+
+bool frmSimulationScriptSymbolEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ctlistSelections) {
+        if (event->type() == QEvent::FocusIn && !ctlistSelections->currentItem() &&
+            ctlistSelections->topLevelItemCount() > 0)
+            ctlistSelections->setCurrentItem(ctlistSelections->topLevelItem(0));
+        if (isEnter(event)) {
+            if (ctcomboActions->isEnabled()) ctcomboActions->setFocus();
+            return true;
+        }
+    }
+    return ScriptStepEditor::eventFilter(watched, event);
+}
+
+void frmSimulationScriptSymbolEditor::done(int result)
+{
+    EditorPlacement placement;
+    placement.state = isMaximized() ? 2 : 0;
+    const QRect frame = normalGeometry();
+    placement.left = frame.left() * kTwipsPerPixel;
+    placement.top = frame.top() * kTwipsPerPixel;
+    placement.width = (frame.width() + kFrameWidthAllowance) * kTwipsPerPixel;
+    placement.height = (frame.height() + kFrameHeightAllowance) * kTwipsPerPixel;
+    writePlacement(placement);
+    ScriptStepEditor::done(result);
+}
+
+// ---------------------------------------------------------------------------
+frmSimulationScriptDrawingObjectEditor::frmSimulationScriptDrawingObjectEditor(QWidget* parent)
+    : ScriptStepEditor(parent)
+{
+    setObjectName(QStringLiteral("frmSimulationScriptDrawingObjectEditor"));
+    setWindowTitle(QStringLiteral("Simulation Script Drawing Object Editor"));
+    makeDescription();
+    auto* form = new QVBoxLayout(this);
+    auto* rows = new QGridLayout;
+    rows->setVerticalSpacing(kRowGap / 2);
+    rows->addWidget(new QLabel(QStringLiteral("Delay:"), this), 0, 0);
+    rows->addWidget(makeDelayRow("Hours:", "Minutes:", "Seconds:"), 0, 1);
+    rows->addWidget(new QLabel(QStringLiteral("Description:"), this), 1, 0);
+    rows->addWidget(txtDescription, 1, 1, Qt::AlignLeft);
+    form->addLayout(rows);
+    form->addSpacing(kRowGap);
+    form->addWidget(makeButtonRow());
+    form->setSizeConstraint(QLayout::SetFixedSize);
+    finishLoading();
+    WaitForMouseRelease();
+}
+
+void frmSimulationScriptDrawingObjectEditor::Setup(int32_t n)
+{
+    if (!loadStep(n)) return;
+    ctcomboDelay.show(step_.Delay);
+    txtDescription->setText(qt(stepDescription(step_)));
+}
+
+void frmSimulationScriptDrawingObjectEditor::ok()
+{
+    if (!checkDescription("Please enter a description.")) return;
+    if (mode_ < 1) step_.Enabled = 1;
+    setStepDescription(step_, rw::le::trim(cp(txtDescription->text())));
+    step_.Delay = ctcomboDelay.value();
+    writeStep();
+}
+
+// ---------------------------------------------------------------------------
+frmSimulationScriptPromptEditor::frmSimulationScriptPromptEditor(QWidget* parent) : ScriptStepEditor(parent)
+{
+    setObjectName(QStringLiteral("frmSimulationScriptPromptEditor"));
+    setWindowTitle(QStringLiteral("Simulation Script User Prompt"));
+    makeDescription();
+    const QString tip = QStringLiteral("The Arrow Buttons Will Use The Normal Positioning Distance Which Varies "
+                                       "Depending On The Current Zoom Level");
+    auto* form = new QVBoxLayout(this);
+    auto* rows = new QGridLayout;
+    rows->setVerticalSpacing(kRowGap / 2);
+    const auto optionRow = [&](int row, const char* caption, auto& options, std::initializer_list<const char*> names) {
+        auto* panel = new QWidget(this);
+        auto* layout = new QHBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        size_t k = 0;
+        for (const char* name : names) {
+            options[k] = new QRadioButton(QString::fromLatin1(name), panel);
+            options[k]->setToolTip(tip);
+            layout->addWidget(options[k]);
+            ++k;
+        }
+        layout->addStretch(1);
+        rows->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
+        rows->addWidget(panel, row, 1);
+    };
+    optionRow(0, "Prompt Type:", ctoptPromptType, {"Both", "OK Button", "Space Bar"});
+    optionRow(1, "Horizontal Position:", ctoptHorizontalPosition, {"Use Current", "Left", "Middle", "Right"});
+    optionRow(2, "Vertical Position:", ctoptVerticalPosition, {"Use Current", "Top", "Middle", "Bottom"});
+    rows->addWidget(new QLabel(QStringLiteral("Delay Before Prompt:"), this), 3, 0);
+    rows->addWidget(makeDelayRow("Hours", "Minutes", "Seconds"), 3, 1);
+    rows->addWidget(new QLabel(QStringLiteral("Description:"), this), 4, 0);
+    rows->addWidget(txtDescription, 4, 1, Qt::AlignLeft);
+    form->addLayout(rows);
+    form->addSpacing(kRowGap);
+    form->addWidget(makeButtonRow());
+    form->setSizeConstraint(QLayout::SetFixedSize);
+    finishLoading();
+}
+
+void frmSimulationScriptPromptEditor::Setup(int32_t n)
+{
+    ctoptPromptType[0]->setChecked(true);
+    ctoptHorizontalPosition[0]->setChecked(true);
+    ctoptVerticalPosition[0]->setChecked(true);
+    if (!loadStep(n)) return;
+    ctcomboDelay.show(step_.Delay);
+    txtDescription->setText(qt(stepDescription(step_)));
+    if (n < 1) return;
+    if (step_.Action >= 0 && step_.Action <= 2) ctoptPromptType[static_cast<size_t>(step_.Action)]->setChecked(true);
+    if (step_.Column >= 0 && step_.Column <= 3)
+        ctoptHorizontalPosition[static_cast<size_t>(step_.Column)]->setChecked(true);
+    if (step_.Rung >= 0 && step_.Rung <= 3) ctoptVerticalPosition[static_cast<size_t>(step_.Rung)]->setChecked(true);
+}
+
+void frmSimulationScriptPromptEditor::ok()
+{
+    if (!checkDescription("Please enter a description.")) return;
+    const auto chosen = [](const auto& options) {
+        for (size_t k = 0; k < options.size(); ++k)
+            if (options[k]->isChecked()) return static_cast<int32_t>(k);
+        return 0;
+    };
+    if (mode_ < 1) step_.Enabled = 1;
+    step_.ClassType = kPromptStepClassType;
+    setStepDescription(step_, rw::le::trim(cp(txtDescription->text())));
+    step_.Delay = ctcomboDelay.value();
+    step_.Action = chosen(ctoptPromptType);
+    step_.Column = chosen(ctoptHorizontalPosition);
+    step_.Rung = chosen(ctoptVerticalPosition);
+    writeStep();
+}
+
+// ---------------------------------------------------------------------------
+int32_t ShowSimulationScriptSymbolEditor(int32_t n) { return showEditor<frmSimulationScriptSymbolEditor>(n); }
+int32_t ShowSimulationScriptDrawingObjectEditor(int32_t n)
+{
+    return showEditor<frmSimulationScriptDrawingObjectEditor>(n);
+}
+int32_t ShowSimulationScriptPromptEditor(int32_t n) { return showEditor<frmSimulationScriptPromptEditor>(n); }
+
+} // namespace relaywright
