@@ -3,7 +3,8 @@
 // program (offscreen unless a platform is set). Without: active help's watch
 // taken away, the pointer moved onto the STOP pushbutton (its window's own
 // move event), 5 s idle. With: the watch installed again, the pointer moved
-// onto START, its page waited for, 5 s idle with the pointer resting there.
+// onto START, its page waited for and laid out, 5 s idle with the pointer
+// resting there.
 // Printed side by side with every timer tick of the program (goal: no more
 // CPU and no more ticks with active help; a move alone wakes Qt's tool tips
 // once), beside the start-up bench's reference (a 64 MiB memcpy sweep
@@ -87,6 +88,7 @@ int main(int argc, char* argv[])
     movePointer(main, *start);
     if (!waitUntil([] { return !relaywright::activeHelpState().lastLoadedName.empty(); }, 5000))
         return fail("no page showed for START");
+    bench::idleFor(500); // the page's own layout settles, as the move did before
     const bench::IdleFigure resting = bench::idleFor(5000);
 
     std::printf("idle CPU resting on STOP without active help: %.2f %%, timer ticks: %ld\n", without.cpuPercent,
