@@ -142,13 +142,15 @@ inline IdleFigure idleFor(int ms)
     QTimer end;
     end.setSingleShot(true);
     end.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&end, &QTimer::timeout, QCoreApplication::instance(), &QCoreApplication::quit);
+    // A loop of its own: quitting the application's would close its windows.
+    QEventLoop loop;
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
     const TimerTicks ticks(&end);
     const double cpuBefore = cpuSeconds();
     QElapsedTimer idle;
     idle.start();
     end.start(ms);
-    QApplication::exec();
+    loop.exec();
     const double seconds = idle.nsecsElapsed() / 1e9;
     return {seconds, 100.0 * (cpuSeconds() - cpuBefore) / seconds, ticks.count()};
 }

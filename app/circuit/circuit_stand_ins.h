@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for what the power switch reaches in windows and subsystems that
 // are not built yet: the panel buttons window, the test probe window and its
-// jumper clips, the sound channels, script playback and active help.
+// jumper clips, the sound channels and script playback.
 // Each keeps what its owner would report and counts its calls (tests);
 // replace it by the owner's routine when that lands.
 
@@ -26,8 +26,6 @@ struct CircuitOwnerValues {
     bool scriptTimerOn = false;
     int32_t scriptStopCommands = 0;
     int32_t scriptPaneRestores = 0;
-    // Active help: the topic shown last.
-    int32_t activeHelpTopic = 0;
     // The probe's mode slide (0 power mode) and the script recorder.
     int32_t probeModeSlide = -1;
     int32_t recordedScriptActions = 0;
@@ -49,7 +47,6 @@ void StopScriptPlaybackTimer();
 // The script toolbar's commands 1 to 4: play, pause, stop, record.
 void ScriptPlaybackCommand(int32_t command, int32_t user);
 void RestoreScriptPaneAfterRun();
-void ShowActiveHelpTopic(int32_t topic);
 // The test probe window's mode slide; the script recorder's new line (the
 // times -1: from the last recorded action to now; select -1).
 void SetProbeModeSlide(int32_t position);

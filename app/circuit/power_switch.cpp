@@ -17,6 +17,7 @@
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/position_window.h"
+#include "app/help/active_help.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointer_stand_ins.h"
@@ -187,7 +188,7 @@ PowerSwitchServices defaultServices()
     s.simulationLogSetting = [](const char* key) {
         return iniInt(GetIniValue("", "Simulation Log", key, -1.0, kIniNumber, -1, 0));
     };
-    s.showActiveHelp = [](int32_t topic) { standin::ShowActiveHelpTopic(topic); };
+    s.showActiveHelp = [](int32_t topic) { ShowActiveHelpTopic(topic); };
     s.RunSimulationLoop = [] { relaywright::RunSimulationLoop(); };
     s.TrippedStateLoop = [] { relaywright::TrippedStateLoop(); };
     s.wakeAutoSave = [] { WakeAutoSave(); };

@@ -1,6 +1,5 @@
 #include "app/editing/drawing_layer_mouse.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/script_commands.h"
 #include "app/circuit/script_list.h"
 #include "app/commands/change_rules.h"
@@ -13,6 +12,7 @@
 #include "app/editing/new_diagram.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/undo_service.h"
+#include "app/help/active_help.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
@@ -164,7 +164,7 @@ void createObject(frmmain& main, int32_t window, gdi::POINT& point, int32_t butt
     storeNewObject(n, tool, corner1, corner2);
     showNewObject(window, n, type, hScroll, vScroll, zoom);
     if (forScript) RedrawDiagramWindows();
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kObjectHelpGroup, 0, type, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kObjectHelpGroup, 0, type, 0, 0));
 }
 
 void moveOrResize(int32_t window, int32_t hit, gdi::POINT point, int32_t handle)

@@ -1,12 +1,12 @@
 #include "app/editing/drawing_tools.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/script_commands.h"
 #include "app/colours/colour_scheme_record.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/highlighted_area.h"
+#include "app/help/active_help.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
@@ -89,7 +89,7 @@ void SelectDrawingTool(int32_t type, int32_t scriptStep)
                                          main->VScrollWindow(window).value());
     }
     UpdateDrawingPropertiesPanel(kPanelForTool);
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kToolHelpGroup, 0, type, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kToolHelpGroup, 0, type, 0, 0));
 }
 
 void ReleaseDrawingToolButtons(int32_t keep)

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/editing/drawing_tools.h"
+#include "app/help/active_help_topics.h"
 #include "app/mainwindow/second_window.h"
 
 #include <QAction>
@@ -102,6 +103,7 @@ private:
     void hoverTo(int32_t item)
     {
         bar_.look().hover(item, bar_.itemPressed(bar_.look().hoverItem()));
+        if (item != 0) activeHelpHover().drawingItem = item;
         bar_.update();
         for (QToolButton* button : bar_.findChildren<QToolButton*>()) button->update();
     }

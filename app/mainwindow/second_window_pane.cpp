@@ -3,6 +3,7 @@
 #include "app/circuit/script_pane.h"
 #include "app/documents/document_views.h"
 #include "app/editing/highlighted_area.h"
+#include "app/help/active_help.h"
 #include "app/input/drag_driver.h"
 #include "app/mainwindow/event_watcher.h"
 #include "app/mainwindow/log_lists.h"
@@ -71,7 +72,7 @@ bool checkableMenuItem(int32_t id) { return (id >= 10 && id <= 16) || id == 30 |
 } // namespace
 
 // The contents of the two hosts, made by their rooms once those exist.
-QWidget* activeHelpPaneContents(QWidget&) { return nullptr; }
+QWidget* activeHelpPaneContents(QWidget& host) { return CreateActiveHelpPane(&host); }
 
 QWidget* simulationScriptPaneContents(QWidget& host)
 {

@@ -9,8 +9,7 @@
 //
 // The active-help text and the simulation script pane are built by their
 // own rooms: `activeHelpPaneContents` and `simulationScriptPaneContents`
-// make their widgets inside the hosts (the active-help host stays empty
-// until its room lands).
+// make their widgets inside the hosts.
 
 #include "app/mainwindow/second_window.h"
 #include "platform/user/user.h"

@@ -11,6 +11,7 @@
 #include "app/documents/document_views.h"
 #include "app/documents/wire_label_commands.h"
 #include "app/documents/wire_labels_view.h"
+#include "app/help/active_help_topics.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/event_watcher.h"
 #include "app/mainwindow/main_window.h"
@@ -112,6 +113,7 @@ InterfaceModeToolbar::InterfaceModeToolbar(QWidget* parent, std::function<void(i
     : PositionToolBar(parent)
 {
     setObjectName(QStringLiteral("cttoolbarInterfaceModes"));
+    onHover = [](int32_t position) { activeHelpHover().modesItem = position; };
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(24, 24));

@@ -10,6 +10,7 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/symbol_cells.h"
+#include "app/help/active_help_topics.h"
 #include "app/input/drag_driver.h"
 #include "app/mainwindow/event_watcher.h"
 #include "app/mainwindow/find_panel.h"
@@ -381,6 +382,10 @@ void frmmain::setUpWindowViews()
             }
             QAction* a = bar->addAction(QString::fromLatin1(item.text));
             a->setData(item.id);
+            if (n == 0)
+                connect(a, &QAction::hovered, this, [bar, a] {
+                    activeHelpHover().windowTabItem = static_cast<int32_t>(bar->actions().indexOf(a)) + 1;
+                });
             a->setToolTip(QString::fromLatin1(item.tip));
             if (item.id == kSyncItem) a->setCheckable(true);
             // The items act at the press of either button (the zoom buttons

@@ -1,6 +1,5 @@
 #include "app/options/new_project.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/documents/document_services.h"
@@ -8,6 +7,7 @@
 #include "app/documents/wizard_label_page.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
+#include "app/help/active_help.h"
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/options/new_project_rules.h"
@@ -492,7 +492,7 @@ void frmNewProject::selectPage(int32_t page)
     ctoptPage[page]->setChecked(true);
     for (QWidget* p : picPage) p->hide();
     commitPages();
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(23, 0, page, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(23, 0, page, 0, 0));
     picPage[page]->show();
     QCoreApplication::processEvents();
     if (contentPage[page]) contentPage[page]->ShowPage();

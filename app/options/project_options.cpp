@@ -1,11 +1,11 @@
 #include "app/options/project_options.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/options/radio_tabs.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/new_diagram.h"
+#include "app/help/active_help.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_saving.h"
@@ -305,7 +305,7 @@ void frmProjectOptions::selectPage(int index)
 {
     optTab[static_cast<size_t>(index)]->setChecked(true);
     for (int i = 0; i < 3; ++i) page[static_cast<size_t>(i)]->setVisible(i == index);
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kHelpProjectOptions, 0, kPageHelp[static_cast<size_t>(index)], 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kHelpProjectOptions, 0, kPageHelp[static_cast<size_t>(index)], 0, 0));
 }
 
 int frmProjectOptions::currentPage() const { return checkedIndex(optTab); }

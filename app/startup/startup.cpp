@@ -17,6 +17,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/temp_folder_lock.h"
+#include "app/help/active_help.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/find_panel.h"
@@ -371,6 +372,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     SETGLBPOWERSWITCH(0);
     SETXOVERSELECTIONS();
     logLine("Setting up active help");
+    SetUpActiveHelp(window);
     logLine("Spliting screen");
     window.SetSplitScreen(diagramDisplay().SplitScreen);
     SetSecondaryWindowTabsVisible();
@@ -474,6 +476,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
                                 "Labels Printer"})
         WriteIniValue("", section, "Copies", "1");
     logLine("Load active help file");
+    ShowActiveHelpTopic(GETACTIVEHELPID(kIntroductionHelp, 0, 0, 0, 0));
     window.setEnabled(true);
     window.picwindow(0).setFocus();
     logLine("Animated border");

@@ -8,6 +8,7 @@
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/context_menu.h"
+#include "app/help/active_help_topics.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
@@ -445,7 +446,7 @@ TEST_F(ContextMenuCommands, TheSymbolMenuLeavesItsChoiceAndOpensTheEditorOnce)
     host.choose(14);
     const int32_t choice = BuildContextMenu(menukind::kSymbol, context, cell);
     EXPECT_EQ(choice, 33);
-    EXPECT_EQ(contextMenuState().LastContextMenuItemId, 14);
+    EXPECT_EQ(activeHelpHover().popupMenu.lastId, 14);
     EXPECT_FALSE(inPlaceEditState().active) << "the execute event leaves the symbol's items to the symbol command";
     symbolCommand(choice, 2, 3);
     const auto editing = [](int32_t rung, int32_t column) {

@@ -6,6 +6,7 @@
 
 #include "app/editing/cell_selection.h"
 #include "app/editing/context_menu.h"
+#include "app/help/active_help_topics.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/rubber_band.h"
@@ -315,8 +316,8 @@ TEST_F(EditPresses, TheRealMenusOfAContactAStubAndABlock)
     GETLADINDEX(2, kHorizontal, 3, contact);
     EXPECT_EQ(contact.Rotated, 1);
     EXPECT_EQ(contextMenuState().ContextMenuChoice, 2);
-    EXPECT_EQ(contextMenuState().LastContextMenuItemId, 49);
-    EXPECT_EQ(contextMenuState().ContextMenuWindows.size(), 1u);
+    EXPECT_EQ(activeHelpHover().popupMenu.lastId, 49);
+    EXPECT_EQ(activeHelpHover().popupMenu.windows.size(), 1u);
     EXPECT_TRUE(modified());
 
     // The wire's left stub; dismissed.
