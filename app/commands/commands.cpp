@@ -1,6 +1,7 @@
 #include "app/commands/commands.h"
 
 #include "app/circuit/power_switch.h"
+#include "app/circuit/troubleshooting_tools.h"
 #include "app/editing/block_delete.h"
 #include "app/editing/block_wire_commands.h"
 #include "app/editing/cell_selection.h"
@@ -263,7 +264,7 @@ void MainCommands::ViewCommand(int32_t code)
     }
     case 9:
     case 10: CommandNotAvailable("Test Probe"); return;
-    case 13: CommandNotAvailable("Display Defective Symbol List"); return;
+    case 13: ShowDefectiveSymbolList(); return;
     default: return;
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Stand-ins for what the cell press handlers, placing and removing symbols
-// need of work that is not built yet: the troubleshooting menu,
-// wires drawn by a click,
+// need of work that is not built yet: wires drawn by a click,
 // assignments and action links of the workbook,
 // probe and clip buttons, the synchronise and zoom gesture and the
 // wire type and style combos. Each has its owner's name and signature, does
@@ -19,10 +18,6 @@
 namespace relaywright::standin {
 
 std::vector<std::string>& editingStandInCalls();
-
-// ---- Context menus ---------------------------------------------------------
-void ShowTroubleshootingMenu(int32_t window, int32_t rung, int32_t plane, int32_t column);
-
 
 // ---- Workbook action links, probe buttons ---------------------------------
 // Operation 2 re-points the links of the first cell to the second; 4 deletes them.
