@@ -7,12 +7,6 @@
 
 namespace relaywright::standin {
 
-CommandOwnerValues& commandOwners()
-{
-    static CommandOwnerValues values;
-    return values;
-}
-
 std::string GetSupportEmailAddress(std::string_view key, std::string_view fallback)
 {
     constexpr std::string_view kSection = "Email Address";

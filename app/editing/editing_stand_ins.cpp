@@ -37,8 +37,6 @@ void UpdateWorkbookActionLinks(int32_t, int32_t operation, int32_t rung, int32_t
     record("UpdateWorkbookActionLinks " + std::to_string(operation) + " " + cellText(rung, plane, column));
 }
 
-void SetProbeButtonsState() { record("SetProbeButtonsState"); }
-void UpdateJumperClipButtons() { record("UpdateJumperClipButtons"); }
 
 void resetEditingStandIns() { state() = EditingStandInState{}; }
 
