@@ -357,14 +357,14 @@ int32_t IsProbePowerModeLocked()
     Meter& m = meterModule();
     const int32_t green = leadPowerValue(kGreenLead), red = leadPowerValue(kRedLead);
     if (green == 0 && red == 0) return 0;
-    const int32_t once = iniInt(GetIniValue("", kSection, kLockKey, IniValue(0.0), kIniNumber, 0, 1));
+    const int32_t once = iniInt(GetIniValue(MainSettingsFile(), kSection, kLockKey, IniValue(0.0), kIniNumber, 0, 1));
     m.state.lockCounter = once == 1 ? m.state.lockCounter + 1 : 0;
     if (once == 1 && m.state.lockMessageShown && m.state.lockCounter <= kSilentRefusals) return -1;
     int32_t checked = once;
     ShowMessageBox("The mode selection slide is locked in the power mode position because " + lockReason(green, red),
                    msgbox::kOk | msgbox::kIconInformation, "Safety Warning", m.window.data(),
                    "Only show this message once per project session.", once, &checked, 0, kMessageMaxWidth);
-    WriteIniValue("", kSection, kLockKey, checked != 0 ? "1" : "0");
+    WriteIniValue(MainSettingsFile(), kSection, kLockKey, checked != 0 ? "1" : "0");
     m.state.lockMessageShown = true;
     m.state.lockCounter = 0;
     return -1;
