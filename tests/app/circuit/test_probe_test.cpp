@@ -11,12 +11,17 @@
 #include "tests/app/circuit/run_fixture.h"
 #include "tests/app/message_recorder.h"
 
+#include "app/commands/toolbars.h"
+
+#include <QDir>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace relaywright::runtest {
 namespace {
 
 constexpr int32_t kGreenLead = 0, kRedLead = 1;
+constexpr int kPictureGap = 16;
 
 void attachLead(int32_t lead, Cell c, int32_t point)
 {
@@ -187,6 +192,59 @@ TEST_F(TestProbeMeter, ShowingMarksTheWindowShownAndClosingClearsIt)
     TestProbeMenuCommand(1);
     EXPECT_FALSE(window().isVisible()) << "Small again closes it";
     EXPECT_FALSE(TestProbeWindowMarkedShown());
+}
+
+// Whether the picture holds a bright, warm pixel (the lit lamp).
+bool hasLitPixel(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 120 && c.blue() < 120) return true;
+        }
+    return false;
+}
+
+TEST_F(TestProbeMeter, BothSizesWithTheLampLitAsPictures)
+{
+    QImage sheet(2 * kPictureGap + 200 + 136 + kPictureGap, 360 + 2 * kPictureGap, QImage::Format_RGB32);
+    sheet.fill(QColor(0xd8, 0xdb, 0xdf));
+    QPainter painter(&sheet);
+    int x = kPictureGap;
+    for (const int32_t size : {0, 1}) {
+        SetSkinSize(size, 0);
+        int32_t lit = 1, unused = 0;
+        ACCESSPROBE(7, 0, lit, unused, unused, unused, unused);
+        const QImage shot = window().grab().toImage();
+        const QImage lamp = window().picIndicator().grab().toImage();
+        EXPECT_TRUE(hasLitPixel(lamp)) << "the engine's lamp reaches the indicator, size " << size;
+        painter.drawImage(x, kPictureGap, shot);
+        x += shot.width() + kPictureGap;
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(QDir::tempPath() + QStringLiteral("/test_probe_meter.png")));
+}
+
+TEST(ClipButtonPictures, EveryStateAndHotPictureDiffers)
+{
+    const std::vector<std::pair<int32_t, int32_t>> looks{{34, 50}, {35, 51}, {54, 51}, {36, 52}, {37, 53}, {55, 51},
+                                                        {38, 50}, {39, 51}, {56, 51}, {40, 52}, {41, 53}, {57, 51}};
+    constexpr int kSide = 40;
+    QImage sheet(static_cast<int>(looks.size()) * (kSide + 8) + 8, 2 * (kSide + 8) + 8, QImage::Format_RGB32);
+    sheet.fill(QColor(0xf0, 0xf0, 0xf0));
+    QPainter painter(&sheet);
+    std::vector<QImage> normal;
+    for (size_t n = 0; n < looks.size(); ++n) {
+        const QIcon icon = clipButtonIcon(looks[n].first, looks[n].second, kSide);
+        normal.push_back(icon.pixmap(kSide, kSide).toImage());
+        const int left = 8 + static_cast<int>(n) * (kSide + 8);
+        painter.drawImage(left, 8, normal.back());
+        painter.drawImage(left, kSide + 16, icon.pixmap(kSide, kSide, QIcon::Active).toImage());
+    }
+    painter.end();
+    for (size_t a = 0; a < normal.size(); ++a)
+        for (size_t b = a + 1; b < normal.size(); ++b) EXPECT_NE(normal[a], normal[b]) << a << " " << b;
+    EXPECT_TRUE(sheet.save(QDir::tempPath() + QStringLiteral("/clip_buttons.png")));
 }
 
 TEST(ClipButtonLooks, FollowTheClipsStateTable)
