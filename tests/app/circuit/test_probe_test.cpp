@@ -11,7 +11,11 @@
 #include "tests/app/circuit/run_fixture.h"
 #include "tests/app/message_recorder.h"
 
+#include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
+
+#include <QAction>
+#include <QMainWindow>
 
 #include <QDir>
 #include <QPainter>
@@ -245,6 +249,36 @@ TEST(ClipButtonPictures, EveryStateAndHotPictureDiffers)
     for (size_t a = 0; a < normal.size(); ++a)
         for (size_t b = a + 1; b < normal.size(); ++b) EXPECT_NE(normal[a], normal[b]) << a << " " << b;
     EXPECT_TRUE(sheet.save(QDir::tempPath() + QStringLiteral("/clip_buttons.png")));
+}
+
+TEST_F(TestProbeMeter, TheMenuChecksTheShownSizeAndTheClipButtonsTellTheirState)
+{
+    QMainWindow main;
+    MainCommandBars bars(main);
+    bars.BuildMainMenu();
+    const auto checks = [&] {
+        std::string text;
+        for (const int32_t id : {158, 159, 160}) text += bars.control(id)->isChecked() ? '1' : '0';
+        return text;
+    };
+    ShowTestProbeWindow(1, 1);
+    EXPECT_EQ(checks(), "101") << "Small checked, Large not";
+    ShowTestProbeWindow(1, 0);
+    EXPECT_EQ(checks(), "110");
+    ShowTestProbeWindow(0, 0);
+    EXPECT_EQ(checks(), "000");
+
+    const auto tip = [&](int32_t position) { return bars.editToolbar().item(position)->toolTip().toStdString(); };
+    UpdateJumperClipButtons();
+    EXPECT_EQ(tip(22), "Set Clip #1 Of The Red Jumper Wire");
+    attachClip(1, copyAt(0).stop(), 5);
+    UpdateJumperClipButtons();
+    EXPECT_EQ(tip(22), "Zoom The Display To Clip #1 Of The Red Jumper Wire");
+    EXPECT_EQ(tip(26), "Set Clip #2 Of The Green Jumper Wire");
+    SETGLBPOWERSWITCH(powerswitch::kTripped);
+    UpdateJumperClipButtons();
+    EXPECT_EQ(tip(22), "Disconnect Clip #1 Of The Red Jumper Wire");
+    SETGLBPOWERSWITCH(powerswitch::kOn);
 }
 
 TEST(ClipButtonLooks, FollowTheClipsStateTable)
