@@ -141,7 +141,7 @@ std::string replaceMenuCaption(int32_t rung, int32_t plane, int32_t column)
     return "Replace '" + description(cell) + "'";
 }
 
-void ShowTroubleshootingMenu(int32_t window, int32_t rung, int32_t plane, int32_t column)
+void ShowTroubleshootingMenu(int32_t /*window*/, int32_t rung, int32_t plane, int32_t column)
 {
     ContextMenuItem replace;
     replace.id = kReplaceCommand;
@@ -155,7 +155,6 @@ void ShowTroubleshootingMenu(int32_t window, int32_t rung, int32_t plane, int32_
         "Troubleshooting Context Menu");
     standin::HideHoverBorder(-1);
     standin::SetLastHotArea(-1, 0, 0, 0, 0);
-    (void)window;
 }
 
 void ReplaceComponent(int32_t rung, int32_t plane, int32_t column)
