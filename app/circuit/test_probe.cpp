@@ -6,6 +6,7 @@
 #include "app/circuit/test_probe_window.h"
 #include "app/commands/commands_services.h"
 #include "app/dialogs/message_box.h"
+#include "app/help/active_help_topics.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/settings/settings_ini.h"
@@ -404,10 +405,14 @@ void MeterElementMouseIn(std::string_view element)
     const int32_t code = meter::elementCode(element);
     if (code == 0) return;
     meterModule().state.hoveredElement = code;
-    constexpr int32_t kMeterHelp = 32;
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kMeterHelp, 0, code, 0, 0));
+    // Active help reads the element when the pointer rests on the meter.
+    activeHelpHover().probeElement = code;
 }
 
-void MeterElementMouseOut(std::string_view) { meterModule().state.hoveredElement = 0; }
+void MeterElementMouseOut(std::string_view)
+{
+    meterModule().state.hoveredElement = 0;
+    activeHelpHover().probeElement = 0;
+}
 
 } // namespace relaywright
