@@ -238,9 +238,9 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     ACCESSPERMISSIONFLAG(1, 1, 0);
     SETGLBPOWERSWITCH(0);
 
-    bars.control(70)->trigger();
+    bars.control(165)->trigger();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("DXF Export"));
+    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("Setup Sound Effects"));
     bars.control(148)->trigger();
     bars.control(149)->trigger();
     ASSERT_EQ(messages.shown.size(), 3u) << "View > Panel Buttons and Volume Controls";
