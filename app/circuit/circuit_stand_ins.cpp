@@ -8,8 +8,6 @@ CircuitOwnerValues& circuitOwners()
     return values;
 }
 
-void SetDisplayMode(int32_t mode) { circuitOwners().panelDisplayMode = mode; }
-
 void ShowTestProbeWindow(int32_t show, int32_t size)
 {
     circuitOwners().probeVisible = show != 0;

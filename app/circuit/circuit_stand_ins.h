@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for what the power switch reaches in windows and subsystems that
-// are not built yet: the panel buttons window, the test probe window and its
+// are not built yet: the test probe window and its
 // jumper clips, the sound channels, script playback, the simulation log list
 // and active help.
 // Each keeps what its owner would report and counts its calls (tests);
@@ -13,9 +13,6 @@
 namespace relaywright::standin {
 
 struct CircuitOwnerValues {
-    // frmPanelButtons
-    int32_t panelDisplayMode = 0;
-    std::array<int32_t, 20> panelButtonHeld{}; // held flags of buttons 0..19
     // The test probe window and jumper clips.
     bool probeMarkedShown = false; // its entry in the window-state table
     bool probeVisible = false;
@@ -42,8 +39,6 @@ struct CircuitOwnerValues {
 };
 CircuitOwnerValues& circuitOwners();
 
-// frmPanelButtons.SetDisplayMode: 1 run display, 0 design.
-void SetDisplayMode(int32_t mode);
 // The test probe window (shown at a skin size, hidden; its shown mark stays).
 void ShowTestProbeWindow(int32_t show, int32_t size);
 void HideTestProbeWindow();

@@ -1,8 +1,7 @@
 #pragma once
 // Stand-ins for the windows and values the main views and interface modes
-// switch whose owners are not built yet: two floating windows (panel buttons,
-// sound volume) with their saved placement records and the second window's
-// type. Each keeps what its
+// switch whose owners are not built yet: a floating window (sound volume)
+// with its saved placement record and the second window's type. Each keeps what its
 // owner's window would report; replace it by the owner's window when it lands.
 
 #include <cstdint>
@@ -30,7 +29,6 @@ struct FloatingWindowStandIn {
 };
 
 struct MainViewOwnerValues {
-    FloatingWindowStandIn panelButtons;    // frmPanelButtons
     FloatingWindowStandIn soundVolume;     // frmSoundEffectsVolume
     int32_t SecondWindowType = 0;          // 0 the second diagram window
 };

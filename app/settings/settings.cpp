@@ -351,8 +351,8 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     const auto& probe = windows[kTestProbeWindow];
     in(main, "Windows");
     putInt("Panel Buttons", panelButtons.visible);
-    putInt("Panel Buttons Left", position(toolWindows.panelButtons, &standin::ToolWindowFrame::left, panelButtons.left));
-    putInt("Panel Buttons Top", position(toolWindows.panelButtons, &standin::ToolWindowFrame::top, panelButtons.top));
+    putInt("Panel Buttons Left", panelButtons.left);
+    putInt("Panel Buttons Top", panelButtons.top);
     putInt("Test Probe", probe.visible);
     putInt("Test Probe Left", position(toolWindows.testProbe, &standin::ToolWindowFrame::left, probe.left));
     putInt("Test Probe Top", position(toolWindows.testProbe, &standin::ToolWindowFrame::top, probe.top));

@@ -31,13 +31,13 @@ struct MainWindowValues {
     int32_t SecondWindowType = 0;
 };
 
-// The tool windows: the symbol library window always exists; the panel-buttons
-// and test-probe windows only once loaded (nullopt before).
+// The tool windows: the symbol library window always exists; the test-probe
+// window only once loaded (nullopt before). The panel buttons window keeps
+// its place in its tool-window record itself.
 struct ToolWindowValues {
     ToolWindowFrame symbolLibrary;
     std::string symbolLibraryTag;              // its show-at-start text
     std::string symbolLibrarySelectedTab;      // caption of the selected tab, "" when none
-    std::optional<ToolWindowFrame> panelButtons;
     std::optional<ToolWindowFrame> testProbe;
 };
 

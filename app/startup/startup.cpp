@@ -1,5 +1,6 @@
 #include "app/startup/startup.h"
 
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/power_switch_widget.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/colours/colour_schemes.h"
@@ -475,6 +476,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     RestartAutoSaveDelay();
     if (!TempFolderIsPrivate()) StartAutoSaveTimer();
     ShowSymbolLibraryAtStart();
+    if (state.settings.toolWindows[kPanelButtonsWindow].visible != 0) ShowPanelButtonsWindow(-1);
 }
 
 void showDpiNotice(const StartupEnvironment& environment)
