@@ -7,7 +7,6 @@
 #include "app/dialogs/message_box.h"
 #include "app/editing/new_diagram.h"
 #include "app/mainwindow/main_window.h"
-#include "app/settings/settings.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
@@ -16,13 +15,11 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -86,11 +83,7 @@ QGroupBox* makeFrame(QWidget* parent)
 frmPanelButtonAssignment::frmPanelButtonAssignment(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmPanelButtonAssignment"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setSizeGripEnabled(true);
-    setMinimumSize(kLeastWidth - kFrameWidthAllowance, kLeastHeight - kFrameHeightAllowance);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setMaximumWidth(screen->geometry().width() + 8 - kFrameWidthAllowance);
+    makeSizeable(*this, kLeastWidth, kLeastHeight);
 
     labelButtonText = new QLabel(this);
     Text1 = new QLineEdit(this);
@@ -175,8 +168,7 @@ frmPanelButtonAssignment::frmPanelButtonAssignment(QWidget* parent) : FormDialog
     updateItemButtons();
     finishLoading();
     ApplyColors();
-    applyEditorPlacement(*this, readEditorPlacement(kPlacementSection, ScreenMetrics::ofPrimaryScreen(), true));
-    WaitForMouseRelease();
+    placeAndWaitForMouseRelease(*this, kPlacementSection, true);
 }
 
 frmPanelButtonAssignment::~frmPanelButtonAssignment() = default;

@@ -8,15 +8,12 @@
 #include "app/dialogs/message_box.h"
 #include "app/editing/new_diagram.h"
 #include "app/mainwindow/main_window.h"
-#include "app/settings/settings.h"
-#include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,13 +22,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace relaywright {
 
@@ -199,11 +194,7 @@ frmSimulationScriptSymbolEditor::frmSimulationScriptSymbolEditor(QWidget* parent
 {
     setObjectName(QStringLiteral("frmSimulationScriptSymbolEditor"));
     setWindowTitle(QStringLiteral("Simulation Script Symbol Editor"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setSizeGripEnabled(true);
-    setMinimumSize(675 - kFrameWidthAllowance, 460 - kFrameHeightAllowance);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setMaximumWidth(screen->geometry().width() + 8 - kFrameWidthAllowance);
+    makeSizeable(*this, 675, 460);
 
     ctlistSelections = makeSymbolList(this, QStringLiteral("ctlistSelections"), 5);
     ctlistSelections->installEventFilter(this);
@@ -232,8 +223,7 @@ frmSimulationScriptSymbolEditor::frmSimulationScriptSymbolEditor(QWidget* parent
     fillOperableSymbols(*ctlistSelections, ActionCoding::ScriptStep);
     finishLoading();
     ApplyColors();
-    applyEditorPlacement(*this, readEditorPlacement(kPlacementSection, ScreenMetrics::ofPrimaryScreen(), false));
-    WaitForMouseRelease();
+    placeAndWaitForMouseRelease(*this, kPlacementSection, false);
 }
 
 frmSimulationScriptSymbolEditor::~frmSimulationScriptSymbolEditor() = default;

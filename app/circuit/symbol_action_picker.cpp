@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -144,6 +146,21 @@ void applyEditorPlacement(QDialog& editor, const EditorPlacement& p)
     editor.setGeometry(p.left / kTwipsPerPixel, p.top / kTwipsPerPixel, p.width / kTwipsPerPixel - kFrameWidthAllowance,
                        p.height / kTwipsPerPixel - kFrameHeightAllowance);
     if (p.state == 2) editor.setWindowState(Qt::WindowMaximized);
+}
+
+void placeAndWaitForMouseRelease(QDialog& editor, const char* section, bool keepOnScreen)
+{
+    applyEditorPlacement(editor, readEditorPlacement(section, ScreenMetrics::ofPrimaryScreen(), keepOnScreen));
+    WaitForMouseRelease();
+}
+
+void makeSizeable(QDialog& editor, int leastWidth, int leastHeight)
+{
+    editor.setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    editor.setSizeGripEnabled(true);
+    editor.setMinimumSize(leastWidth - kFrameWidthAllowance, leastHeight - kFrameHeightAllowance);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        editor.setMaximumWidth(screen->geometry().width() + 8 - kFrameWidthAllowance);
 }
 
 void saveEditorPlacement(const QDialog& editor, const char* section)

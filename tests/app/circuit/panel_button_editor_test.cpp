@@ -21,6 +21,8 @@
 namespace relaywright {
 namespace {
 
+using script_test::rowTexts;
+
 // The symbol list's rows in cell order.
 enum Row { kBreaker, kSelector, kContact, kStart, kMode };
 
@@ -38,12 +40,6 @@ protected:
         for (int32_t n = 0; n < kPanelButtonCount; ++n) SETPANELBUTTONSTRUCTURE(n, rw::PBASSIGNMENT{});
         SetSettingsFolder("");
         ScriptFixture::TearDown();
-    }
-    static QStringList rowTexts(const QTreeWidget& list, int row)
-    {
-        QStringList texts;
-        for (int c = 0; c < list.columnCount(); ++c) texts << list.topLevelItem(row)->text(c);
-        return texts;
     }
     // Picks symbol row `row` and the action named `action`, then adds it.
     static bool add(frmPanelButtonAssignment& form, int row, const char* action)

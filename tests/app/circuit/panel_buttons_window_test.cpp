@@ -6,6 +6,7 @@
 #include "app/settings/settings.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
+#include "platform/user/user.h"
 #include "tests/app/event_pump.h"
 
 #include <QGuiApplication>
@@ -36,6 +37,7 @@ protected:
     void TearDown() override
     {
         destroyPanelButtonsWindow();
+        user::ResetKeyState(); // the presses sent leave no button or key down
         SetPanelButtonEditorOpener(std::move(previousOpener_));
         for (int32_t n = 0; n < kPanelButtonCount; ++n) SETPANELBUTTONSTRUCTURE(n, rw::PBASSIGNMENT{});
         ACCESSPERMISSIONFLAG(kSet, kDiagramChangesFlag, 0);
