@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets of the file readers with clang (build-fuzz) and
 # runs each for a while, all at once: bench/fuzz.sh [seconds per target,
 # default 600] [target...]. Targets: class_data sel_library multicell_data
-# diagram_file document_container vector_document legend_file version101_file. The corpora start from the seeds fuzz_seeds
+# diagram_file document_container vector_document legend_file version101_file copy_data
+# rtf_reader docx_reader manifest_text. The corpora start from the seeds fuzz_seeds
 # writes (made by the benchmarks' diagram generator) and are kept in
 # build-fuzz/corpus/<target>/; crash files land in build-fuzz/findings/<target>/.
 # Exits non-zero when a target found a fault. With RW_FUZZ_RUNS=N each target
@@ -13,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"; shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(class_data sel_library multicell_data diagram_file document_container vector_document legend_file version101_file)
+[ ${#targets[@]} -gt 0 ] || targets=(class_data sel_library multicell_data diagram_file document_container vector_document legend_file version101_file copy_data rtf_reader docx_reader manifest_text)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1

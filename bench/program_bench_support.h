@@ -10,6 +10,7 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
+#include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
 #include "bench/bench_support.h"
 
@@ -56,7 +57,9 @@ public:
         auto environment = relaywright::StartupEnvironment::ofProcess(argc_, argv_);
         environment.setCurrentFolder = false;
         environment.arguments.clear();
-        return relaywright::InitializeProgram(environment) == relaywright::StartupResult::Ready;
+        const bool ready = relaywright::InitializeProgram(environment) == relaywright::StartupResult::Ready;
+        relaywright::HideSplashScreen(); // as a click on it would: its timer is no idle tick
+        return ready;
     }
 
     std::string home() const { return home_.path().toStdString(); }
@@ -139,13 +142,15 @@ inline IdleFigure idleFor(int ms)
     QTimer end;
     end.setSingleShot(true);
     end.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&end, &QTimer::timeout, QCoreApplication::instance(), &QCoreApplication::quit);
+    // A loop of its own: quitting the application's would close its windows.
+    QEventLoop loop;
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
     const TimerTicks ticks(&end);
     const double cpuBefore = cpuSeconds();
     QElapsedTimer idle;
     idle.start();
     end.start(ms);
-    QApplication::exec();
+    loop.exec();
     const double seconds = idle.nsecsElapsed() / 1e9;
     return {seconds, 100.0 * (cpuSeconds() - cpuBefore) / seconds, ticks.count()};
 }

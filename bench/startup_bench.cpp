@@ -10,6 +10,7 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/mainwindow/main_window.h"
+#include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
 #include "bench/program_bench_support.h"
 
@@ -44,6 +45,7 @@ int runProgram(int argc, char* argv[])
     QElapsedTimer timer;
     timer.start();
     if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
+    relaywright::HideSplashScreen(); // as a click on it would: its timer is no idle tick
     QEventLoop firstFrame;
     QTimer limit;
     limit.setSingleShot(true);

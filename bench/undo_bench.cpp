@@ -7,6 +7,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/editing/undo_service.h"
 #include "app/files/temp_folder_lock.h"
+#include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
@@ -50,6 +51,7 @@ int main(int argc, char* argv[])
     environment.setCurrentFolder = false;
     environment.arguments.clear(); // the repeat count is no file to open
     if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
+    relaywright::HideSplashScreen(); // as a click on it would: its timer is no idle tick
 
     bench::buildLargeDiagram(500, 20);
     const std::string snapshot = relaywright::undoSnapshotPath();

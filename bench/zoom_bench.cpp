@@ -9,6 +9,7 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
+#include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
@@ -74,6 +75,7 @@ int main(int argc, char* argv[])
     environment.setCurrentFolder = false;
     environment.arguments.clear();
     if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
+    relaywright::HideSplashScreen(); // as a click on it would: its timer is no idle tick
 
     bench::buildLargeDiagram(500, 20);
     const std::string file = home.path().toStdString() + "/large.lad";

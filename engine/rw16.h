@@ -1287,6 +1287,10 @@ RW16_API int32_t ISENDOFWIRE(int32_t rung, int32_t plane, int32_t column, int32_
 RW16_API int32_t GETRUNGNUMBERFORSYMBOLPOSITION(int32_t rung, int32_t column);
 RW16_API int32_t GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(int32_t state, const rw::HighlightedArea& area);
 RW16_API char* GETUNIQUEWIRENUMBERSDELIMITEDSTRING();
+// Ours, beside the delimited string: the same distinct wire numbers as whole
+// records (text, count of cells, custom flag 0), so a number holding "," or
+// ";" stays one entry. Fills at most `capacity` entries; answers the count.
+RW16_API int32_t GETUNIQUEWIRENUMBERS(rw::WIRENUMBERLABELCOUNT* entries, int32_t capacity);
 RW16_API char* CREATEDELIMITEDSTRING(const char* delimiter, const char* text1, const char* text2, const char* text3,
                                      const char* text4, const char* text5, const char* text6, const char* text7,
                                      const char* text8, const char* text9, const char* text10);

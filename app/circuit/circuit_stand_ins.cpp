@@ -25,8 +25,6 @@ void ScriptPlaybackCommand(int32_t command, int32_t)
 }
 
 void RestoreScriptPaneAfterRun() { ++circuitOwners().scriptPaneRestores; }
-void ClearSimulationLogList() { ++circuitOwners().logListClears; }
-void ShowActiveHelpTopic(int32_t topic) { circuitOwners().activeHelpTopic = topic; }
 void SetProbeModeSlide(int32_t position) { circuitOwners().probeModeSlide = position; }
 void RecordScriptAction(int32_t, int32_t, int32_t, int32_t, int32_t, const std::string&, float, float, int32_t,
                         int32_t)

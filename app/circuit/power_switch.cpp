@@ -18,11 +18,13 @@
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/position_window.h"
+#include "app/help/active_help.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_saving.h"
@@ -183,11 +185,11 @@ PowerSwitchServices defaultServices()
         ScriptToolbarCommand(kStopCommand, 0);
     };
     s.RestoreScriptPaneAfterRun = [] { standin::RestoreScriptPaneAfterRun(); };
-    s.clearSimulationLogList = [] { standin::ClearSimulationLogList(); };
+    s.clearSimulationLogList = [] { ClearLogList(kSimulationLog); };
     s.simulationLogSetting = [](const char* key) {
         return iniInt(GetIniValue("", "Simulation Log", key, -1.0, kIniNumber, -1, 0));
     };
-    s.showActiveHelp = [](int32_t topic) { standin::ShowActiveHelpTopic(topic); };
+    s.showActiveHelp = [](int32_t topic) { ShowActiveHelpTopic(topic); };
     s.RunSimulationLoop = [] { relaywright::RunSimulationLoop(); };
     s.TrippedStateLoop = [] { relaywright::TrippedStateLoop(); };
     s.wakeAutoSave = [] { WakeAutoSave(); };

@@ -5,11 +5,14 @@
 #include "app/editing/block_delete.h"
 #include "app/editing/block_wire_commands.h"
 #include "app/editing/cell_selection.h"
+#include "app/editing/copy_selection.h"
+#include "app/editing/diagram_templates.h"
 #include "app/editing/drawing_selection.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/multicell_components.h"
 #include "app/editing/new_diagram.h"
+#include "app/editing/paste_selection.h"
 #include "app/editing/position_window.h"
 #include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
@@ -23,13 +26,19 @@
 #include "app/documents/document_events.h"
 #include "app/documents/wire_number_dialog.h"
 #include "app/files/shell.h"
+#include "app/help/help_menu.h"
+#include "app/help/update_check.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/main_window.h"
+#include "app/options/diagram_options.h"
+#include "app/options/diagram_size.h"
 #include "app/options/environment_options.h"
 #include "app/options/project_options.h"
 #include "app/printing/diagram_reports.h"
+#include "app/printing/export_window.h"
+#include "app/printing/print_preview.h"
 #include "app/printing/printer_selection.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
@@ -108,6 +117,7 @@ PopupOpening popupOpeningRule(int32_t popupId)
     case 1001:
     case 1002:
     case 1003:
+    case 1004:
     case 1005:
     case 1006:
     case 1007: return {false, PopupRefresh::DocumentMenu};
@@ -121,11 +131,9 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     if (RunDocumentCommand(row, arg1, arg2)) return;
     switch (row.action) {
     case Action::FileCommand: FileCommand(arg1); return;
-    // The documents' File menu shares the auto-save recovery.
-    case Action::DocumentFileMenuCommand:
-        if (arg1 == 8) RecoverAutoSaveFile();
-        else CommandNotAvailable(commandName(row));
-        return;
+    // The documents' File menu (its exports and page set-up ran above): the
+    // project commands share the diagram's numbers, but exit is 11 here.
+    case Action::DocumentFileMenuCommand: FileCommand(arg1 == 11 ? 15 : arg1); return;
     case Action::PowerOn: PowerCommand(); return;
     case Action::EditCommand: EditCommand(arg1, arg2); return;
     case Action::ViewCommand: ViewCommand(arg1); return;
@@ -141,19 +149,18 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
         RedrawDiagramWindows();
         UpdateInterfaceState(-1, 0);
         return;
+    case Action::HelpMenuCommand: HelpMenuCommand(arg1); return;
     case Action::SupportMail: QDesktopServices::openUrl(QUrl(QString::fromStdString(supportMailLinkToOpen()))); return;
     case Action::OpenWebPage: ShellExecuteOpen(webPageAddress(arg1), "", false); return;
-    // Project commands (the wizard is not built: its command stays unavailable).
-    case Action::NewProject:
-        if (arg1 == 0) NewProject(false);
-        else CommandNotAvailable("New Project Wizard");
-        return;
+    // Project commands.
+    case Action::NewProject: NewProject(arg1 != 0); return;
     case Action::ProjectLogin: ProjectLoginCommand(); return;
     // End of the project commands.
     // The Components menu's power points and transformers.
     case Action::InsertPowerPointsOrTransformer: InsertPowerPointsOrTransformer(arg1); return;
     case Action::InsertMultiCellComponent: InsertMultiCellComponent(arg1); return;
     case Action::PrintDiagramInformation: PrintDiagramInformation(arg1); return;
+    case Action::PdfExport: ExportLadderDiagram(ExportKind::Pdf); return;
     case Action::DrawCommand: DrawCommand(arg1); return;
     case Action::FindText: FindTextCommand(); return;
     case Action::OpenProgramFolder:
@@ -167,7 +174,7 @@ void MainCommands::FileCommand(int32_t code)
 {
     switch (code) {
     case 0: NewProject(false); return;
-    case 2: CommandNotAvailable("New Project Wizard"); return;
+    case 2: NewProject(true); return;
     case 1: OpenProject(); return;
     // Saving and the auto-save recovery.
     case 4: SaveDiagramFile("", ""); return;
@@ -177,14 +184,18 @@ void MainCommands::FileCommand(int32_t code)
         return;
     }
     case 8: RecoverAutoSaveFile(); return;
-    case 9: CommandNotAvailable("Print The Diagram"); return;
+    case 9: {
+        int32_t rungStart = 0, rungEnd = 0, columnStart = 0, columnEnd = 0;
+        ShowDiagramPrintPreview(0, rungStart, rungEnd, columnStart, columnEnd);
+        return;
+    }
     case 10:
     case 11:
     case 12:
     case 13:
     case 14: PrinterSetupForPurpose(printerPurposeOfFileCommand(code)); return;
     case 15: CloseMainWindow(); return;
-    case 17: CommandNotAvailable("DXF Export"); return;
+    case 17: ExportLadderDiagram(ExportKind::Dxf); return;
     default: return;
     }
 }
@@ -211,23 +222,23 @@ void MainCommands::EditCommand(int32_t code, int32_t forceDiagram)
         RedoLastEdit();
         UpdateRungUsage(0, 0);
         return;
-    // Cut, copy and paste act on a cell text being typed.
+    // Cut, copy and paste act on a cell text being typed, else on the diagram selection.
     case 2:
-        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Cut");
+        if (!InPlaceBoxEditCommand(code)) CutSelection();
         return;
     case 3:
-        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Copy");
+        if (!InPlaceBoxEditCommand(code)) CopySelection();
         return;
     case 4:
-        if (!InPlaceBoxEditCommand(code)) CommandNotAvailable("Paste");
+        if (!InPlaceBoxEditCommand(code)) PasteCopyData();
         return;
     case 5: DeleteSelection(); return;
     case 6: BringDrawingObjectsToFront(); return;
     case 9: SendDrawingObjectsToBack(); return;
     case 12: ShowPositionWindow(); return;
     case 13: SelectAll(); return;
-    case 14: CommandNotAvailable("Insert Diagram Template"); return;
-    case 15: CommandNotAvailable("Save Diagram Template"); return;
+    case 14: InsertTemplateCommand(); return;
+    case 15: SaveSelectionAsTemplate(); return;
     case 17: {
         const int32_t group = ISONLYONEGROUPHIGHLIGHTED();
         if (group != 0) DELETEGROUPNUMBER(group);
@@ -266,7 +277,7 @@ void MainCommands::ViewCommand(int32_t code)
 void MainCommands::OptionsCommand(int32_t code)
 {
     switch (code) {
-    case 0: CommandNotAvailable("Change Diagram Size"); return;
+    case 0: ShowDiagramSizeDialog(); return;
     case 1: ShowDiagramOptions(0); return;
     case 2: ShowEnvironmentOptions(); return;
     case 3: SetSnapToGrid(GETSNAPGRIDENABLED() == 0); return;
@@ -281,7 +292,7 @@ void MainCommands::OptionsCommand(int32_t code)
     }
 }
 
-void MainCommands::ShowDiagramOptions(int32_t /*tab*/) { CommandNotAvailable("Ladder Diagram Options"); }
+void MainCommands::ShowDiagramOptions(int32_t tab) { relaywright::ShowDiagramOptions(tab); }
 
 void MainCommands::clearWireNumbers(int32_t all)
 {
@@ -333,7 +344,7 @@ std::string supportMailLink(std::string_view address)
 
 std::string supportMailLinkToOpen()
 {
-    return supportMailLink(supportAddress(standin::GetSupportEmailAddress(kSupportAddressKey, kFallbackSupportAddress)));
+    return supportMailLink(supportAddress(GetSupportEmailAddress(kSupportAddressKey, kFallbackSupportAddress)));
 }
 
 std::string_view webPageAddress(int32_t page)

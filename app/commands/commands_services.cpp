@@ -6,8 +6,11 @@
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
 #include "app/documents/document_toolbar.h"
+#include "app/editing/paste_status.h"
 #include "app/mainwindow/connecting_wire_panel.h"
+#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/layer_toolbar.h"
+#include "app/mainwindow/second_window.h"
 #include "engine/rw16.h"
 
 #include <QAction>
@@ -20,8 +23,9 @@ constexpr int32_t kTroubleshootingLog = 1;
 constexpr int32_t kUndoItem = 127, kRedoItem = 128;
 } // namespace
 
-void applyInterfaceSideEffects(const ControlStates& states)
+void applyInterfaceSideEffects(const CommandState& state, const ControlStates& states)
 {
+    UpdatePasteStatusTimer(!state.diagramLocked() && !state.powered() && (state.drawingVisible || state.gridVisible));
     if (const ControlState* powerSwitch = findControlState(states, control::kPowerSwitch, 0))
         SetPowerSwitchState(*powerSwitch->value);
     // Troubleshooting access: the snapshot of the diagram's own colours and marks.
@@ -38,11 +42,15 @@ void UpdateInterfaceState(int32_t powerState, int32_t layerReset)
 {
     if (MainCommandBars* bars = activeCommandBars()) {
         bars->UpdateInterfaceState(powerState, layerReset);
-        return;
+    } else {
+        const CommandState state = readCommandState();
+        applyInterfaceSideEffects(state, interfaceStateRules(state, powerState, layerReset,
+                                                             {false, state.gridVisible, state.gridLocked,
+                                                              state.drawingVisible, state.drawingLocked}));
     }
-    const CommandState state = readCommandState();
-    applyInterfaceSideEffects(interfaceStateRules(
-        state, powerState, layerReset, {false, state.gridVisible, state.gridLocked, state.drawingVisible, state.drawingLocked}));
+    // The second window's tabs and menu follow the permissions.
+    SetSecondaryWindowTabsVisible();
+    if (diagramDisplay().SplitScreen != 0) BuildSecondaryWindowMenu(SecondWindowType());
 }
 
 void SetMenusForDisplayType(int32_t displayType)

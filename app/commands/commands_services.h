@@ -18,8 +18,8 @@ namespace relaywright {
 void UpdateInterfaceState(int32_t powerState, int32_t layerReset);
 
 // The engine's side of the refresh, from the rules' results: the power
-// switch's new state and the troubleshooting log.
-void applyInterfaceSideEffects(const ControlStates& states);
+// switch's new state, the troubleshooting log and the paste-status check.
+void applyInterfaceSideEffects(const CommandState& state, const ControlStates& states);
 
 // Shows the menu set of main view t (0 diagram, 1..4 the documents) and binds
 // its Ctrl keys.

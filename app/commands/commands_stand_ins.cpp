@@ -2,8 +2,6 @@
 
 #include "app/commands/commands_services.h"
 #include "app/dialogs/message_box.h"
-#include "app/settings/settings_ini.h"
-#include "shared/le_codec.h"
 
 namespace relaywright::standin {
 
@@ -11,18 +9,6 @@ CommandOwnerValues& commandOwners()
 {
     static CommandOwnerValues values;
     return values;
-}
-
-std::string GetSupportEmailAddress(std::string_view key, std::string_view fallback)
-{
-    constexpr std::string_view kSection = "Email Address";
-    if (SettingsFolder().empty()) return std::string(fallback); // no settings file yet
-    const std::string file = MainSettingsFile();
-    const IniValue value = GetIniValue(file, kSection, key, std::string(fallback), kIniText);
-    const std::string* text = std::get_if<std::string>(&value);
-    const std::string address = rw::le::trim(text ? *text : std::string(fallback));
-    WriteIniValue(file, kSection, key, address);
-    return address;
 }
 
 } // namespace relaywright::standin

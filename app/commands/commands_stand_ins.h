@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the owners the commands need that are not built yet: the
-// clipboard's content kind, the probe skin, and the one message of every
+// probe skin, and the one message of every
 // command whose work is not built. Replace each by its owner's call when it
 // lands.
 
@@ -11,7 +11,6 @@
 namespace relaywright::standin {
 
 struct CommandOwnerValues {
-    int32_t pasteContentKind = 0; // PasteContentKind
     bool probeSkinLoaded = false;
 };
 CommandOwnerValues& commandOwners();
@@ -27,12 +26,3 @@ void CommandNotAvailable(std::string_view commandName);
 std::string commandNotAvailableText(std::string_view commandName);
 
 } // namespace relaywright
-
-namespace relaywright::standin {
-
-// The support address for `key`: the maker's downloaded list is not read yet,
-// so the address stored in the settings ([Email Address]), else `fallback`;
-// the result is written back to the settings.
-std::string GetSupportEmailAddress(std::string_view key, std::string_view fallback);
-
-} // namespace relaywright::standin

@@ -2,6 +2,7 @@
 
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/enable_rules.h"
+#include "app/editing/copy_selection.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
 #include "app/input/interface_modes.h"
@@ -54,7 +55,7 @@ CommandState readCommandState()
     const standin::CommandOwnerValues& owners = standin::commandOwners();
     s.interfaceMode = InterfaceModeState().Mode;
     s.mainDisplayType = MainDisplayType();
-    s.pasteContentKind = owners.pasteContentKind;
+    s.pasteContentKind = clipboardState().PasteContentKind;
     s.probeSkinLoaded = owners.probeSkinLoaded;
     s.gridVisible = GETGLBDISPLAYGRIDLAYER() == 1;
     s.gridLocked = GETGLBDISPLAYGRIDLAYERLOCK() != 0;

@@ -1,6 +1,5 @@
 #include "app/commands/menus.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/undo_service.h"
 
@@ -8,6 +7,7 @@
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/toolbars.h"
 #include "app/documents/document_events.h"
+#include "app/help/active_help.h"
 #include "app/mainwindow/drawing_toolbar.h"
 #include "app/mainwindow/main_views.h"
 #include "engine/rw16.h"
@@ -115,11 +115,25 @@ void MainCommandBars::buildTabBar()
     });
 }
 
+namespace {
+
+// Active help's hover state: the id of the highlighted item (its name is
+// "command<id>") and the bar or popup that shows it.
+void menuItemHighlighted(const QAction* item, const QWidget* window)
+{
+    const QString name = item != nullptr ? item->objectName() : QString();
+    if (!name.startsWith(QStringLiteral("command"))) return;
+    activeHelpHover().mainMenu.highlight(name.mid(7).toInt(), window);
+}
+
+} // namespace
+
 void MainCommandBars::buildMenus()
 {
     QMenuBar* bar = window_.menuBar();
     bar->setObjectName(QStringLiteral("commandbarMainMenu"));
     bar->setFont(commandBarFont());
+    connect(bar, &QMenuBar::hovered, this, [bar](QAction* item) { menuItemHighlighted(item, bar); });
     for (const CommandRow& row : commandTable()) {
         if (row.bar != CommandBar::MainMenu || (row.initial & kBuiltOnOpen) != 0) continue;
         QMenu* parent = row.parent == 0 ? nullptr : popup(row.parent);
@@ -131,6 +145,7 @@ void MainCommandBars::buildMenus()
             menu->setFont(commandBarFont());
             menu->setObjectName(QStringLiteral("popup%1").arg(id));
             connect(menu, &QMenu::aboutToShow, this, [this, id, menu] { PopupOpening(id, menu); });
+            connect(menu, &QMenu::hovered, this, [menu](QAction* item) { menuItemHighlighted(item, menu); });
             popups_[id] = menu;
             action = menu->menuAction();
         } else {
@@ -171,7 +186,7 @@ void MainCommandBars::MainToolbarCommand(int32_t position)
     constexpr int32_t kEditToolbarHelpGroup = 6;
     const int32_t id = editToolbarIdAt(position);
     dispatch_->Execute(CommandBar::EditToolbar, id);
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kEditToolbarHelpGroup, 0, id, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kEditToolbarHelpGroup, 0, id, 0, 0));
 }
 
 QAction* MainCommandBars::control(int32_t id) const
@@ -272,7 +287,7 @@ void MainCommandBars::UpdateInterfaceState(int32_t powerState, int32_t layerRese
     const ControlStates states = interfaceStateRules(
         state, powerState, layerReset, {false, state.gridVisible, state.gridLocked, state.drawingVisible, state.drawingLocked});
     apply(states);
-    applyInterfaceSideEffects(states);
+    applyInterfaceSideEffects(state, states);
 }
 
 void MainCommandBars::closeWindow() { window_.close(); }

@@ -1,6 +1,7 @@
 #include "app/commands/toolbars.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/help/active_help_topics.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -238,18 +239,25 @@ void PositionToolBar::actionEvent(QActionEvent* event)
     QToolBar::actionEvent(event);
     if (event->type() != QEvent::ActionAdded) return;
     QAction* action = event->action();
-    connect(action, &QAction::hovered, this, [this, action] { hoverItem_ = positionOf(action); });
+    connect(action, &QAction::hovered, this, [this, action] { setHoverItem(positionOf(action)); });
+}
+
+void PositionToolBar::setHoverItem(int32_t position)
+{
+    hoverItem_ = position;
+    if (onHover) onHover(position);
 }
 
 void PositionToolBar::leaveEvent(QEvent* event)
 {
-    hoverItem_ = 0;
+    setHoverItem(0);
     QToolBar::leaveEvent(event);
 }
 
 EditToolbar::EditToolbar(QWidget* parent, std::function<void(int32_t position)> click) : PositionToolBar(parent)
 {
     setObjectName(QStringLiteral("cttoolbarEdit"));
+    onHover = [](int32_t position) { activeHelpHover().editItem = editToolbarIdAt(position); };
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(20, 20));

@@ -27,12 +27,15 @@ public:
     int32_t positionOf(const QAction* action) const;
     // The item under the pointer (its hover-item event), 0 when none.
     int32_t hoverItem() const { return hoverItem_; }
+    // Told the position of each item the pointer comes over, 0 as it leaves.
+    std::function<void(int32_t position)> onHover;
 
 protected:
     void actionEvent(QActionEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    void setHoverItem(int32_t position);
     int32_t hoverItem_ = 0;
 };
 

@@ -230,4 +230,36 @@ void frmStatusBar::Unload()
     QCoreApplication::processEvents();
 }
 
+// ---------------------------------------------------------------------------
+HeldProgress::HeldProgress(std::string_view caption, QWidget* owner, float leastSeconds)
+    : window_(std::make_unique<frmStatusBar>(owner)), leastSeconds_(leastSeconds)
+{
+    constexpr int32_t kStyle = 1, kWidthTwips = 6000;
+    constexpr int kTextEntry = 6, kFillEntry = 5, kBackEntry = 4;
+    window_->SetCaption(caption);
+    window_->SetStyle(kStyle);
+    window_->SetWidth(kWidthTwips);
+    window_->SetTextColor(InterfaceColor(kTextEntry));
+    window_->SetFillColor(InterfaceColor(kFillEntry));
+    window_->SetBackColor(InterfaceColor(kBackEntry));
+    window_->SetCurrentValue(0, 0);
+    window_->CenterForm(owner);
+    window_->ShowWithoutActivating();
+    shown_.start();
+}
+
+void HeldProgress::show(size_t done, size_t total)
+{
+    if (total == 0) return;
+    const double percent = std::min(100.0, 100.0 * static_cast<double>(done) / static_cast<double>(total));
+    window_->SetCurrentValue(static_cast<float>(percent), 0);
+}
+
+void HeldProgress::close()
+{
+    const float left = leastSeconds_ - static_cast<float>(shown_.elapsed()) / 1000.0F;
+    if (left > 0) window_->PauseAction(left);
+    window_->Unload();
+}
+
 } // namespace relaywright

@@ -12,9 +12,11 @@
 #include "app/dialogs/form_dialog.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include <QColor>
+#include <QElapsedTimer>
 
 class QLabel;
 class QPushButton;
@@ -97,6 +99,23 @@ private:
     float currentValue_ = -1.0f;
     float incrementValue_ = 0.0f;
     int32_t drawnPercent_ = -1;
+};
+
+// The progress of a long piece of work in the program's one style (style 1,
+// 6000 twips wide, interface colours 6, 5 and 4), centred on `owner` and
+// shown without taking the focus; close() keeps it up until it has shown for
+// at least `leastSeconds`, so it does not flash.
+class HeldProgress {
+public:
+    HeldProgress(std::string_view caption, QWidget* owner, float leastSeconds);
+    // done of total, in percent (never above 100).
+    void show(size_t done, size_t total);
+    void close();
+
+private:
+    std::unique_ptr<frmStatusBar> window_;
+    QElapsedTimer shown_;
+    float leastSeconds_;
 };
 
 } // namespace relaywright

@@ -3,12 +3,14 @@
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/documents/document_dialogs.h"
+#include "app/documents/document_files.h"
 #include "app/documents/document_events.h"
 #include "app/documents/document_header_footer.h"
 #include "app/documents/document_print_preview.h"
 #include "app/documents/document_view_commands.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_toolbar.h"
+#include "app/documents/wire_label_commands.h"
 #include "app/editing/context_menu.h"
 #include "app/mainwindow/main_views.h"
 
@@ -63,7 +65,7 @@ constexpr int32_t kFirstZoomItem = 248;
 // format dialogs and lists, the view, headers and footers, zoom, new pages.
 bool popupCommandBuilt(int32_t id)
 {
-    return id <= 217 || (id >= 239 && id <= 242) || (id >= kFirstZoomItem && id <= 258) || id == 264 || id == 265 ||
+    return id <= 217 || (id >= 239 && id <= 242) || (id >= kFirstZoomItem && id <= 258) || id == 260 || id == 264 || id == 265 ||
            (id >= 281 && id <= 283);
 }
 
@@ -134,7 +136,12 @@ bool RunDocumentCommand(const CommandRow& row, int32_t arg1, int32_t)
     case Action::DocumentNewSection:
     case Action::DocumentNewPage: InsertDocumentPageBreak(d); return true;
     case Action::DocumentPrintPreview: ShowDocumentPrintPreview(arg1); return true;
+    case Action::LabelToolbarClick: LabelToolbarClick(arg1, 1); return true;
     case Action::DocumentFileMenuCommand:
+        if (const int32_t kind = exportKindOfFileCommand(arg1); kind > 0) {
+            if (d >= 0) ExportDocument(d, kind);
+            return true;
+        }
         if (arg1 != kPageSetupFileCommand) return false;
         ShowDocumentPageSetup(d);
         return true;
@@ -178,7 +185,8 @@ void DocumentToolbarClick(int32_t button, int32_t pressed)
     case 17:
     case 18: HeaderFooterButton(button); return;
     case 19: ToggleHeaderFooterEditing(d, true); return;
-    default: notAvailable(button); break; // 11 to 14
+    case 14: InsertDocumentTextFile(d); break;
+    default: notAvailable(button); break; // 11 to 13
     }
     refreshAfterButton(d);
 }
@@ -232,6 +240,7 @@ void RunDocumentPopupCommand(int32_t id, int32_t document)
     case 240: SetDocumentViewMode(document, kPageLayoutView); return;
     case 241: SetDocumentViewMode(document, kFloatingTextView); return;
     case 242: ToggleHeaderFooterEditing(document, false); return;
+    case 260: InsertDocumentTextFile(document); break;
     case 264:
     case 265: InsertDocumentPageBreak(document); return;
     default:

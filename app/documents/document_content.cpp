@@ -190,6 +190,15 @@ DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes
     return LoadResult::Ours;
 }
 
+void DocumentContent::takeText(std::unique_ptr<QTextDocument> text)
+{
+    replaceText(std::move(text));
+    fields_.clear();
+    nextField_ = 1;
+    kept_.reset();
+    editingArea = area::kBody;
+}
+
 docfile::StoredDocument DocumentContent::stored() const
 {
     std::vector<AreaText> areas;

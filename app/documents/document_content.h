@@ -69,6 +69,9 @@ public:
     // are kept unchanged and a notice shows instead of the text; `error`
     // receives the reason of an unreadable one.
     LoadResult load(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // Takes `text` (read from a document file) as the body: link fields, kept
+    // bytes and the undo history go; the page, its areas and the view stay.
+    void takeText(std::unique_ptr<QTextDocument> text);
     // The stored form; nullopt when there is nothing to store (empty text,
     // default page). Kept bytes come back as they were read.
     std::optional<std::vector<uint8_t>> save() const;

@@ -77,6 +77,7 @@ DocumentState readDocumentState(int32_t document)
     s.powerOffOrDisabled = program.powerState == power::kOff || program.powerState == power::kDisabled;
     s.autoSaveFileExists = program.autoSaveFileExists;
     s.labelTemplateSet = program.labelTemplateSet;
+    s.labelsPermission = CheckDocumentPermission(kWireLabelsDocumentIndex, -1);
     s.rulerUnits = DocumentRulerUnits()[0];
     if (document < 0) return s;
     s.permission = CheckDocumentPermission(document, -1);

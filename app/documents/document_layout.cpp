@@ -3,6 +3,8 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/documents/document_capture.h"
 #include "app/documents/document_content.h"
+#include "app/documents/document_services.h"
+#include "app/documents/wire_labels_document.h"
 
 #include <QPagedPaintDevice>
 #include <QPaintDevice>
@@ -212,6 +214,7 @@ std::unique_ptr<DocumentPages> documentPages(int32_t document)
 {
     if (document < 0 || document > 3) return nullptr;
     if (const DocumentPagesSource& source = pageSources()[static_cast<size_t>(document)]) return source(document);
+    if (document == kWireLabelsDocumentIndex) return wireLabelsPrintPages();
     if (!hasDocumentContent(document)) return nullptr;
     return std::make_unique<PagedDocument>(documentContent(document));
 }

@@ -106,7 +106,7 @@ private:
 };
 
 // The pages of document `document` (0..3): a text document's own, or what
-// the source installed for it gives (the wire labels install theirs);
+// the source installed for it gives (tests install theirs), the wire labels' own;
 // nullptr when the document has no pages to give.
 using DocumentPagesSource = std::function<std::unique_ptr<DocumentPages>(int32_t document)>;
 std::unique_ptr<DocumentPages> documentPages(int32_t document);

@@ -11,30 +11,31 @@ namespace relaywright {
 
 namespace {
 
-constexpr const char* kSection = "Document Print Preview";
-
-int32_t placementKey(const char* key, double fallback, IniBound least, IniBound most)
+int32_t placementKey(const char* section, const char* key, double fallback, IniBound least, IniBound most)
 {
-    return iniInt(GetIniValue("", kSection, key, fallback, kIniNumber, least, most));
+    return iniInt(GetIniValue("", section, key, fallback, kIniNumber, least, most));
 }
 
 } // namespace
 
-PreviewPlacement ReadPreviewPlacement(const ScreenMetrics& screen)
+PreviewPlacement ReadPreviewPlacement(const ScreenMetrics& screen, const char* section)
 {
     PreviewPlacement p;
-    p.state = placementKey("Form State", 0, kNotSet, kNotSet);
+    p.state = placementKey(section, "Form State", 0, kNotSet, kNotSet);
     if (p.state == 1) p.state = 2; // a window closed minimised comes back maximised
-    p.left = placementKey("Form Left", std::floor((screen.widthTwips - 14460) / 2.0), 0, screen.widthTwips - 600);
-    p.top = placementKey("Form Top", std::floor((screen.heightTwips - 9000) / 2.0), 0, screen.heightTwips - 600);
-    p.width = placementKey("Form Width", 14460, 3000, screen.widthTwips);
-    p.height = placementKey("Form Height", 9000, 3000, screen.heightTwips);
+    p.left = placementKey(section, "Form Left", std::floor((screen.widthTwips - 14460) / 2.0), 0,
+                          screen.widthTwips - 600);
+    p.top = placementKey(section, "Form Top", std::floor((screen.heightTwips - 9000) / 2.0), 0,
+                         screen.heightTwips - 600);
+    p.width = placementKey(section, "Form Width", 14460, 3000, screen.widthTwips);
+    p.height = placementKey(section, "Form Height", 9000, 3000, screen.heightTwips);
     return p;
 }
 
-void WritePreviewPlacement(const PreviewPlacement& p)
+void WritePreviewPlacement(const PreviewPlacement& p, const char* section)
 {
     const std::string file = MainSettingsFile();
+    const char* kSection = section;
     WriteIniValue(file, kSection, "Form State", iniIntText(p.state));
     WriteIniValue(file, kSection, "Form Left", iniIntText(p.left));
     WriteIniValue(file, kSection, "Form Top", iniIntText(p.top));

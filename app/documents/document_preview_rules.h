@@ -23,8 +23,12 @@ struct PreviewPlacement {
     int32_t left = 0, top = 0, width = 0, height = 0;
     bool operator==(const PreviewPlacement&) const = default;
 };
-PreviewPlacement ReadPreviewPlacement(const ScreenMetrics& screen);
-void WritePreviewPlacement(const PreviewPlacement& placement);
+// The placement keys of a resizable form's section ("Form State", "Form
+// Left", "Form Top", "Form Width", "Form Height": centred 14460 × 9000 twips
+// by default); the preview's section unless another is named.
+inline constexpr const char* kDocumentPreviewSection = "Document Print Preview";
+PreviewPlacement ReadPreviewPlacement(const ScreenMetrics& screen, const char* section = kDocumentPreviewSection);
+void WritePreviewPlacement(const PreviewPlacement& placement, const char* section = kDocumentPreviewSection);
 
 // The page area: the window's inner size less the information panel's width
 // across and less the print button's height and 480 down (never below 0).

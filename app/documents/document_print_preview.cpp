@@ -1,6 +1,5 @@
 #include "app/documents/document_print_preview.h"
 
-#include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/documents/document_content.h"
@@ -13,12 +12,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace relaywright {
@@ -66,14 +68,18 @@ private:
     frmDocumentPrintPreview& form_;
 };
 
+QPageLayout labelSheetLayout(const DocumentPages& pages)
+{
+    const QSizeF paper = pages.paperSize() / kLayoutUnitsPerInch;
+    const QSizeF standing(std::min(paper.width(), paper.height()), std::max(paper.width(), paper.height()));
+    return QPageLayout(QPageSize(standing, QPageSize::Inch), pages.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF());
+}
+
 } // namespace
 
 void ShowDocumentPrintPreview(int32_t document)
 {
-    if (document == kWireLabelsDocumentIndex && !documentPages(document)) {
-        CommandNotAvailable("Print The Labels");
-        return;
-    }
     frmDocumentPrintPreview form(QApplication::activeWindow());
     if (form.Setup(document) == 1) form.exec();
 }
@@ -87,9 +93,7 @@ frmDocumentPrintPreview::frmDocumentPrintPreview(QWidget* parent) : FormDialog(p
     build();
     finishLoading();
     placement_ = ReadPreviewPlacement(ScreenMetrics::ofPrimaryScreen());
-    setGeometry(placement_.left / kTwipsPerPixel, placement_.top / kTwipsPerPixel, placement_.width / kTwipsPerPixel,
-                placement_.height / kTwipsPerPixel);
-    if (placement_.state == 2) setWindowState(Qt::WindowMaximized);
+    placeForm(*this, placement_);
     placed_ = true;
 }
 
@@ -350,6 +354,8 @@ void frmDocumentPrintPreview::printClicked()
     bool printed = false;
     if (job) {
         job->setFullPage(true);
+        // Label sheets are paper of their own size.
+        if (document_ == kWireLabelsDocumentIndex) job->setPageLayout(labelSheetLayout(*pages_));
         printed = paintDocumentPages(*job, *pages_, first - 1, last - 1);
     }
     if (!printed) {
@@ -363,17 +369,28 @@ void frmDocumentPrintPreview::printClicked()
 }
 
 // ---------------------------------------------------------------------------
+void placeForm(QWidget& form, const PreviewPlacement& placement)
+{
+    form.setGeometry(placement.left / kTwipsPerPixel, placement.top / kTwipsPerPixel, placement.width / kTwipsPerPixel,
+                     placement.height / kTwipsPerPixel);
+    if (placement.state == 2) form.setWindowState(Qt::WindowMaximized);
+}
+
+void rememberFormPlacement(const QWidget& form, PreviewPlacement& placement)
+{
+    const Qt::WindowStates state = form.windowState();
+    placement.state = (state & Qt::WindowMaximized) ? 2 : (state & Qt::WindowMinimized) ? 1 : 0;
+    if (placement.state != 0) return;
+    const QRect frame = form.geometry();
+    placement.left = frame.x() * kTwipsPerPixel;
+    placement.top = frame.y() * kTwipsPerPixel;
+    placement.width = frame.width() * kTwipsPerPixel;
+    placement.height = frame.height() * kTwipsPerPixel;
+}
+
 void frmDocumentPrintPreview::rememberPlacement()
 {
-    if (!placed_) return;
-    const Qt::WindowStates state = windowState();
-    placement_.state = (state & Qt::WindowMaximized) ? 2 : (state & Qt::WindowMinimized) ? 1 : 0;
-    if (placement_.state != 0) return;
-    const QRect frame = geometry();
-    placement_.left = frame.x() * kTwipsPerPixel;
-    placement_.top = frame.y() * kTwipsPerPixel;
-    placement_.width = frame.width() * kTwipsPerPixel;
-    placement_.height = frame.height() * kTwipsPerPixel;
+    if (placed_) rememberFormPlacement(*this, placement_);
 }
 
 void frmDocumentPrintPreview::resizeEvent(QResizeEvent* event)

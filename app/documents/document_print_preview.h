@@ -28,6 +28,11 @@ namespace relaywright {
 // `document` (0..3), shown modally when its set-up succeeds.
 void ShowDocumentPrintPreview(int32_t document);
 
+// A resizable form placed as its settings say, and its placement taken back
+// (the size and place only in the normal state).
+void placeForm(QWidget& form, const PreviewPlacement& placement);
+void rememberFormPlacement(const QWidget& form, PreviewPlacement& placement);
+
 class frmDocumentPrintPreview : public FormDialog {
 public:
     explicit frmDocumentPrintPreview(QWidget* parent = nullptr);

@@ -233,6 +233,7 @@ ControlStates documentPopupRules(int32_t id, const DocumentState& s)
     case 1001: return documentFileMenuRules(s);
     case 1002: return documentEditMenuRules(s);
     case 1003: return documentViewMenuRules(s);
+    case 1004: return labelMenuRules(s);
     case 1005: return documentInsertMenuRules(s);
     case 1006: return documentFormatMenuRules(s);
     case 1007: return documentTableMenuRules(s);
@@ -240,7 +241,26 @@ ControlStates documentPopupRules(int32_t id, const DocumentState& s)
     }
 }
 
+ControlStates labelMenuRules(const DocumentState& s)
+{
+    ControlStates out;
+    const bool normal = s.labelsPermission == 0;
+    enable(out, {1162}, normal);
+    enable(out, {1160, 1163}, normal && s.labelTemplateSet);
+    return out;
+}
+
 // ---------------------------------------------------------------------------
+ControlStates labelToolbarRules(const DocumentState& s)
+{
+    ControlStates out;
+    const bool normal = s.labelsPermission == 0;
+    set(out, control::kLabelToolbar, {0}, s.labelTemplateSet);
+    set(out, control::kLabelToolbar, {1}, normal);
+    set(out, control::kLabelToolbar, {2, 3}, normal && s.labelTemplateSet);
+    return out;
+}
+
 ControlStates documentUndoButtonRules(const DocumentState& s)
 {
     ControlStates out;

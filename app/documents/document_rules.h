@@ -2,8 +2,7 @@
 // The enable, visible, check and caption rules of the document menus, the
 // document toolbar, the formatting bar and the document popups, as plain
 // functions of one snapshot of the current document's pane
-// (`DocumentState`), and the right-click decision of a pane. The label menu
-// and toolbar rules belong to the wire-labels document.
+// (`DocumentState`), and the right-click decision of a pane.
 
 #include "app/commands/enable_rules.h"
 #include "app/editing/context_menu_items.h"
@@ -17,6 +16,7 @@ namespace control {
 inline constexpr std::string_view kDocumentToolbar = "ribDocumentToolbar"; // items: button index
 inline constexpr std::string_view kDocumentButtonBar = "TXButtonBar1";     // item 0
 inline constexpr std::string_view kDocumentColourSwatches = "picMainDocumentButtonBarColor"; // items 0, 1
+inline constexpr std::string_view kLabelToolbar = "ribLabelToolbar"; // items: button index 0..3
 } // namespace control
 
 // Object kinds at the caret.
@@ -46,6 +46,7 @@ struct DocumentState {
     bool powerOffOrDisabled = true; // power state 0 or 3
     bool autoSaveFileExists = false;
     bool labelTemplateSet = false;
+    int32_t labelsPermission = 0; // the wire labels' flag (3)
 
     bool normal() const { return permission == 0; }
 };
@@ -57,10 +58,12 @@ ControlStates documentViewMenuRules(const DocumentState& s);   // popup 1003
 ControlStates documentInsertMenuRules(const DocumentState& s); // popup 1005
 ControlStates documentFormatMenuRules(const DocumentState& s); // popup 1006
 ControlStates documentTableMenuRules(const DocumentState& s);  // popup 1007
-// The refresh of popup `id` (1001..1007 but the label menu 1004); empty for others.
+ControlStates labelMenuRules(const DocumentState& s);          // popup 1004 (UpdateLabelMenu)
+// The refresh of popup `id` (1001..1007); empty for others.
 ControlStates documentPopupRules(int32_t id, const DocumentState& s);
 
 // Toolbar refreshes.
+ControlStates labelToolbarRules(const DocumentState& s);            // UpdateLabelToolbar
 ControlStates documentUndoButtonRules(const DocumentState& s);      // UpdateDocumentUndoButtons
 ControlStates documentClipboardButtonRules(const DocumentState& s); // UpdateDocumentClipboardButtons
 // UpdateHeaderFooterButtons: `button19` is the enabled state of button 19

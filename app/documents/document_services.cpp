@@ -1,7 +1,10 @@
 #include "app/documents/document_services.h"
 
 #include "app/documents/document_content.h"
+#include "app/documents/document_files.h"
+#include "app/documents/document_formats.h"
 #include "app/documents/document_pane.h"
+#include "app/documents/wire_labels_document.h"
 
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
@@ -45,11 +48,6 @@ std::string GetDocumentKindName(int32_t index)
     return index >= 0 && index < kDocumentCount ? kNames[index] : "";
 }
 
-std::string labelTemplateCaption(const std::string& templateName)
-{
-    return "Label Template - " + (templateName.empty() ? std::string("No Label Template Specified") : templateName);
-}
-
 DocumentServices& documentServices() { return *servicesSlot(); }
 
 std::unique_ptr<DocumentServices> installDocumentServices(std::unique_ptr<DocumentServices> services)
@@ -58,75 +56,32 @@ std::unique_ptr<DocumentServices> installDocumentServices(std::unique_ptr<Docume
     return std::exchange(servicesSlot(), std::move(services));
 }
 
-DocumentStandIn::Document& DocumentStandIn::at(int32_t document)
+namespace {
+
+bool isWireLabels(int32_t document)
 {
     if (document < 0 || document >= kDocumentCount) throw std::out_of_range("Subscript out of range");
-    return documents_[static_cast<size_t>(document)];
+    return document == kWireLabelsDocumentIndex;
 }
 
-const DocumentStandIn::Document& DocumentStandIn::at(int32_t document) const
-{
-    return const_cast<DocumentStandIn*>(this)->at(document);
-}
+} // namespace
 
-void DocumentStandIn::clear(int32_t document) { at(document).bytes.reset(); }
-
-void DocumentStandIn::loadFile(int32_t document, const std::string& path, int32_t)
-{
-    at(document).bytes = readFileBytes(path);
-}
-
-bool DocumentStandIn::writeFile(int32_t document, const std::string& path, int32_t)
-{
-    const Document& d = at(document);
-    if (!d.bytes) return false;
-    std::string reason;
-    if (!rw::writeFileReplacing(toFileSystemPath(path), *d.bytes, &reason)) throw std::runtime_error(reason);
-    return true;
-}
-
-int32_t DocumentStandIn::controlWidthPixels(int32_t document) const { return at(document).widthPixels; }
-
-void DocumentStandIn::setControlWidthPixels(int32_t document, int32_t pixels) { at(document).widthPixels = pixels; }
-
-void DocumentStandIn::setBackgroundColour(int32_t document, int32_t) { at(document); }
-
-void DocumentStandIn::setPage(int32_t document, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    at(document);
-}
-
-void DocumentStandIn::ShowLabelTemplateCaption(const std::string& templateName)
-{
-    caption_ = labelTemplateCaption(templateName);
-}
-
-void DocumentStandIn::ShowNoLabelTemplateText() { at(kWireLabelsDocumentIndex).bytes.reset(); }
-
-int32_t DocumentStandIn::BuildWireLabelsDocument(const rw::WireLabelPage&, const rw::LabelTextFormat&, int32_t,
-                                                 int32_t, bool)
-{
-    // The labels are drawn by the labels document once it exists.
-    return 0;
-}
-
-const std::optional<std::vector<uint8_t>>& DocumentStandIn::contents(int32_t document) const
-{
-    return at(document).bytes;
-}
-
-// ---------------------------------------------------------------------------
 void DocumentStore::clear(int32_t document)
 {
-    if (!hasDocumentContent(document)) return DocumentStandIn::clear(document);
+    if (isWireLabels(document)) return ClearWireLabelsDocument();
     documentContent(document).clear();
     refreshDocumentPane(document);
 }
 
 void DocumentStore::loadFile(int32_t document, const std::string& path, int32_t format)
 {
-    if (!hasDocumentContent(document)) return DocumentStandIn::loadFile(document, path, format);
-    if (format != kOwnDocumentFormat) throw std::runtime_error("Reading documents of this type is not available yet");
+    // The wire labels are built, never read.
+    if (isWireLabels(document)) return;
+    if (format != kOwnDocumentFormat) {
+        documentContent(document).takeText(readDocumentText(path, static_cast<int16_t>(format)));
+        refreshDocumentPane(document);
+        return;
+    }
     const std::vector<uint8_t> bytes = readFileBytes(path);
     std::string reason;
     DocumentContent& content = documentContent(document);
@@ -137,8 +92,11 @@ void DocumentStore::loadFile(int32_t document, const std::string& path, int32_t 
 
 bool DocumentStore::writeFile(int32_t document, const std::string& path, int32_t format)
 {
-    if (!hasDocumentContent(document)) return DocumentStandIn::writeFile(document, path, format);
-    if (format != kOwnDocumentFormat) throw std::runtime_error("Writing documents of this type is not available yet");
+    if (isWireLabels(document)) return false;
+    if (format != kOwnDocumentFormat) {
+        writeDocumentFile(documentContent(document).text(), path, static_cast<int16_t>(format));
+        return true;
+    }
     const std::optional<std::vector<uint8_t>> bytes = documentContent(document).save();
     if (!bytes) return false;
     std::string reason;
@@ -148,26 +106,31 @@ bool DocumentStore::writeFile(int32_t document, const std::string& path, int32_t
 
 int32_t DocumentStore::controlWidthPixels(int32_t document) const
 {
-    if (!hasDocumentContent(document)) return DocumentStandIn::controlWidthPixels(document);
+    if (isWireLabels(document)) return labelsWidthPixels_;
     return documentContent(document).widthPixels;
 }
 
 void DocumentStore::setControlWidthPixels(int32_t document, int32_t pixels)
 {
-    if (!hasDocumentContent(document)) return DocumentStandIn::setControlWidthPixels(document, pixels);
-    documentContent(document).widthPixels = pixels;
+    if (isWireLabels(document)) labelsWidthPixels_ = pixels;
+    else documentContent(document).widthPixels = pixels;
 }
 
 void DocumentStore::setBackgroundColour(int32_t document, int32_t rgb)
 {
-    if (!hasDocumentContent(document)) return DocumentStandIn::setBackgroundColour(document, rgb);
-    documentContent(document).page.background = rgb;
+    if (isWireLabels(document)) wireLabelsDocument().background = rgb;
+    else documentContent(document).page.background = rgb;
 }
 
 void DocumentStore::setPage(int32_t document, int32_t width, int32_t height, int32_t left, int32_t right, int32_t top,
                             int32_t bottom)
 {
-    if (!hasDocumentContent(document)) return DocumentStandIn::setPage(document, width, height, left, right, top, bottom);
+    if (isWireLabels(document)) {
+        // The labels stand at their own places on the page; its margins do not move them.
+        wireLabelsDocument().pageWidth = width;
+        wireLabelsDocument().pageHeight = height;
+        return;
+    }
     // Given as the page lies; kept standing in portrait with the turn.
     docfile::PageSettings& page = documentContent(document).page;
     page.landscape = width > height ? 1 : 0;
@@ -180,6 +143,23 @@ void DocumentStore::setPage(int32_t document, int32_t width, int32_t height, int
     }
     refreshDocumentPane(document);
 }
+
+void DocumentStore::ShowLabelTemplateCaption(const std::string& templateName)
+{
+    relaywright::ShowLabelTemplateCaption(templateName);
+}
+
+void DocumentStore::ShowNoLabelTemplateText() { relaywright::ShowNoLabelTemplateText(); }
+
+int32_t DocumentStore::BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTextFormat& format,
+                                               int32_t startColumn, int32_t startRow, bool labelsAreMainView)
+{
+    return relaywright::BuildWireLabelsDocument(page, format, startColumn, startRow, labelsAreMainView);
+}
+
+int32_t DocumentStore::labelsBuilt() const { return wireLabelsDocument().built ? -1 : 0; }
+
+void DocumentStore::setLabelsBuilt(int32_t built) { wireLabelsDocument().built = built != 0; }
 
 std::array<std::string, kDocumentCount> WriteDocumentsForSave(const std::string& folder)
 {

@@ -6,9 +6,8 @@
 //
 // `DocumentStore` (the services in use) keeps the main document, the workbook
 // and the notes in their contents (document_content.h) and stores them in the
-// documents' own container (document_container.h). The wire-labels document
-// is still `DocumentStandIn`'s: it keeps the bytes of the file it was loaded
-// from, unread and unchanged, and its caption.
+// documents' own container (document_container.h); the wire-labels document
+// is built, never stored (wire_labels_document.h).
 
 #include "shared/records/wire.h"
 
@@ -54,7 +53,7 @@ public:
     // "Label Template - " + the name, or "No Label Template Specified" when blank.
     virtual void ShowLabelTemplateCaption(const std::string& templateName) = 0;
     virtual void ShowNoLabelTemplateText() = 0;
-    // Non-zero when labels were built; sets the labels-built flag.
+    // -1 when the labels were built, 0 when the build stopped.
     virtual int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTextFormat& format,
                                             int32_t startColumn, int32_t startRow, bool labelsAreMainView) = 0;
     virtual int32_t labelsBuilt() const = 0;
@@ -66,10 +65,9 @@ DocumentServices& documentServices();
 // Installs `services` (nullptr: a fresh DocumentStore); returns the previous ones.
 std::unique_ptr<DocumentServices> installDocumentServices(std::unique_ptr<DocumentServices> services);
 
-// The label template caption of a trimmed template name.
-std::string labelTemplateCaption(const std::string& templateName);
-
-class DocumentStandIn : public DocumentServices {
+// The program's documents: 0, 2 and 3 in their contents (format 3 only: the
+// other formats are the document files' work), 1 the wire labels.
+class DocumentStore : public DocumentServices {
 public:
     void clear(int32_t document) override;
     void loadFile(int32_t document, const std::string& path, int32_t format) override;
@@ -83,38 +81,11 @@ public:
     void ShowNoLabelTemplateText() override;
     int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTextFormat& format,
                                     int32_t startColumn, int32_t startRow, bool labelsAreMainView) override;
-    int32_t labelsBuilt() const override { return labelsBuilt_; }
-    void setLabelsBuilt(int32_t built) override { labelsBuilt_ = built; }
-
-    // What a document holds: the bytes it was loaded from, or nothing.
-    const std::optional<std::vector<uint8_t>>& contents(int32_t document) const;
-    const std::string& caption() const { return caption_; }
+    int32_t labelsBuilt() const override;
+    void setLabelsBuilt(int32_t built) override;
 
 private:
-    struct Document {
-        std::optional<std::vector<uint8_t>> bytes;
-        int32_t widthPixels = 0;
-    };
-    Document& at(int32_t document);
-    const Document& at(int32_t document) const;
-
-    std::array<Document, kDocumentCount> documents_{};
-    std::string caption_;
-    int32_t labelsBuilt_ = 0;
-};
-
-// The program's documents: 0, 2 and 3 in their contents (format 3 only: the
-// other formats are the document files' work), the wire labels as the stand-in.
-class DocumentStore : public DocumentStandIn {
-public:
-    void clear(int32_t document) override;
-    void loadFile(int32_t document, const std::string& path, int32_t format) override;
-    bool writeFile(int32_t document, const std::string& path, int32_t format) override;
-    int32_t controlWidthPixels(int32_t document) const override;
-    void setControlWidthPixels(int32_t document, int32_t pixels) override;
-    void setBackgroundColour(int32_t document, int32_t rgb) override;
-    void setPage(int32_t document, int32_t width, int32_t height, int32_t left, int32_t right, int32_t top,
-                 int32_t bottom) override;
+    int32_t labelsWidthPixels_ = 0;
 };
 
 // The documents written to new temporary files in `folder` for a save: the

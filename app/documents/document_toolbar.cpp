@@ -4,6 +4,7 @@
 #include "app/documents/document_events.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_rules.h"
+#include "app/documents/wire_label_commands.h"
 #include "app/mainwindow/main_views.h"
 
 #include <QAction>
@@ -383,6 +384,7 @@ void ApplyDocumentInterfaceStates(const ControlStates& states)
     applyDocumentBarStates(documentClipboardButtonRules(s));
     applyDocumentBarStates(headerFooterButtonRules(s, 0));
     UpdateDocumentFormattingBar(current);
+    UpdateLabelToolbar();
 }
 
 } // namespace relaywright

@@ -1,12 +1,12 @@
 #include "app/documents/document_view_commands.h"
 
-#include "app/commands/commands_stand_ins.h"
 #include "app/documents/document_events.h"
 #include "app/documents/document_header_footer.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_ruler.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
+#include "app/documents/wire_label_commands.h"
 #include "app/editing/new_diagram.h"
 #include "app/options/page_options.h"
 #include "app/startup/startup.h"
@@ -62,10 +62,7 @@ void InsertDocumentPageBreak(int32_t document)
 
 void ShowDocumentPageSetup(int32_t document)
 {
-    if (document == kWireLabelsDocumentIndex) {
-        CommandNotAvailable("Wire Label Template Setup");
-        return;
-    }
+    if (document == kWireLabelsDocumentIndex) return WireLabelTemplateSetup();
     if (!hasDocumentContent(document) || CheckDocumentPermission(document, -1) != 0 ||
         !documentContent(document).editable())
         return;

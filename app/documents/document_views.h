@@ -1,17 +1,15 @@
 #pragma once
-// What the main window asks of the view of one text document, and the
-// wire-labels document's view: read-only, it says what the project holds for
-// the labels (kept as stored, see DocumentStandIn) until the labels document
-// is built.
+// What the main window asks of the view of one text document (the panes of
+// documents 0, 2 and 3, the wire labels' view).
 
-#include <QPlainTextEdit>
 #include <QPointer>
+#include <QString>
 
-#include <cstddef>
 #include <cstdint>
-#include <optional>
 
 class QLabel;
+class QTextCursor;
+class QWidget;
 
 namespace relaywright {
 
@@ -41,25 +39,5 @@ public:
 QString documentStatusText(int32_t line, int32_t column, bool readOnly);
 // Shows where `cursor` is in the attached status bar, if any.
 void showCaretInStatusBar(const DocumentBars& bars, const QTextCursor& cursor, bool readOnly);
-
-class DocumentStandInView : public QPlainTextEdit, public DocumentView {
-public:
-    DocumentStandInView(int32_t document, QWidget* parent);
-    QWidget& widget() override { return *this; }
-    int32_t documentIndex() const override { return document_; }
-    void refresh() override;
-    void attachBars(const DocumentBars& bars) override;
-    const DocumentBars& attachedBars() const override { return bars_; }
-    bool readOnly() const override { return isReadOnly(); }
-
-private:
-    void showCursorPosition();
-
-    int32_t document_;
-    DocumentBars bars_;
-};
-
-// The text a document's view shows for its stored size (nullopt: nothing held).
-QString documentStandInText(int32_t document, std::optional<size_t> storedBytes);
 
 } // namespace relaywright

@@ -1,10 +1,10 @@
 #include "app/documents/wire_number_dialog.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
+#include "app/help/active_help.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
@@ -221,7 +221,7 @@ void frmGenerateWireNumbers::loadChoices()
     colours.setColor(QPalette::Window, InterfaceColor(1));
     lblSample->setPalette(colours);
     lblSample->setAutoFillBackground(true);
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kHelpGenerateWireNumbers, 0, 0, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kHelpGenerateWireNumbers, 0, 0, 0, 0));
 }
 
 WireNumberChoices frmGenerateWireNumbers::choices() const
@@ -316,7 +316,7 @@ void ShowGenerateWireNumbers()
 {
     frmGenerateWireNumbers form(mainWindow());
     form.exec();
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kHelpWiresMenu, 0, kHelpGenerateItem, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kHelpWiresMenu, 0, kHelpGenerateItem, 0, 0));
 }
 
 } // namespace relaywright

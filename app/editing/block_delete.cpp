@@ -22,7 +22,6 @@
 #include "platform/rw16convert/rw16convert.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include <memory>
 #include <vector>
@@ -33,42 +32,6 @@ namespace {
 
 constexpr int32_t kPowerPointSymbol = 1;
 constexpr int32_t kTransformerMiddle = 2;
-constexpr int32_t kProgressStyle = 1, kProgressWidthTwips = 6000;
-constexpr int kProgressTextEntry = 6, kProgressFillEntry = 5, kProgressBackEntry = 4;
-
-// The "Deleting..." window, shown without taking the focus; it stays at
-// least kDeleteProgressSeconds.
-class DeleteProgress {
-public:
-    DeleteProgress()
-    {
-        window_ = std::make_unique<frmStatusBar>(mainWindow());
-        window_->SetCaption("Deleting...");
-        window_->SetStyle(kProgressStyle);
-        window_->SetWidth(kProgressWidthTwips);
-        window_->SetTextColor(InterfaceColor(kProgressTextEntry));
-        window_->SetFillColor(InterfaceColor(kProgressFillEntry));
-        window_->SetBackColor(InterfaceColor(kProgressBackEntry));
-        window_->SetCurrentValue(0, 0);
-        window_->CenterForm(mainWindow());
-        window_->ShowWithoutActivating();
-        shown_.start();
-    }
-    void show(size_t done, size_t total)
-    {
-        window_->SetCurrentValue(static_cast<float>(100.0 * static_cast<double>(done) / static_cast<double>(total)), 0);
-    }
-    void close()
-    {
-        const float left = kDeleteProgressSeconds - static_cast<float>(shown_.elapsed()) / 1000.0F;
-        if (left > 0) window_->PauseAction(left);
-        window_->Unload();
-    }
-
-private:
-    std::unique_ptr<frmStatusBar> window_;
-    QElapsedTimer shown_;
-};
 
 void deleteCell(const CellPosition& cell)
 {
@@ -89,8 +52,8 @@ void deleteCell(const CellPosition& cell)
 
 void deleteBlockCells(rw::HighlightedArea& area, bool showProgress)
 {
-    std::unique_ptr<DeleteProgress> progress;
-    if (showProgress) progress = std::make_unique<DeleteProgress>();
+    std::unique_ptr<HeldProgress> progress;
+    if (showProgress) progress = std::make_unique<HeldProgress>("Deleting...", mainWindow(), kDeleteProgressSeconds);
     // The records of the multi-cell symbols the block holds; their covered
     // cells go in the walk.
     DELETEHIGHLIGHTEDMULTICELLSYMBOLS();

@@ -20,8 +20,10 @@
 #include "app/editing/symbol_menu.h"
 #include "app/editing/transformer_dialogs.h"
 #include "app/editing/undo_service.h"
+#include "app/help/active_help_topics.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/printing/print_preview.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_window.h"
 #include "engine/rw16.h"
@@ -87,6 +89,7 @@ struct MenuModule {
     ContextMenuState state;
     int32_t kind = 0;
     ContextMenuHost* host = nullptr;
+    const ContextMenuBar* openBar = nullptr; // while the host shows it
 };
 
 MenuModule& module()
@@ -153,8 +156,9 @@ void runPowerPointCommand(int32_t id, const MenuCell& at)
 void printBlock()
 {
     const rw::HighlightedArea& a = highlightedArea();
-    standin::ShowDiagramPrintPreview(a.FirstRung, a.FirstRung + a.RungsSpanned - 1, a.FirstColumn,
-                                     a.FirstColumn + a.ColumnsSpanned - 1);
+    int32_t rungStart = a.FirstRung, rungEnd = a.FirstRung + a.RungsSpanned - 1;
+    int32_t columnStart = a.FirstColumn, columnEnd = a.FirstColumn + a.ColumnsSpanned - 1;
+    ShowDiagramPrintPreview(1, rungStart, rungEnd, columnStart, columnEnd);
 }
 
 void changeWireColours(const MenuCell& at)
@@ -246,20 +250,44 @@ void startMenu(int32_t kind, const MenuCell& cell)
 {
     MenuModule& m = module();
     m.state.ContextMenuChoice = 0;
-    m.state.LastContextMenuItemId = 0;
-    m.state.ContextMenuWindows.clear();
+    activeHelpHover().popupMenu.reset();
     m.state.cell = cell;
     m.kind = kind;
 }
 
+const ContextMenuItem* showOpenBar(const ContextMenuBar& bar)
+{
+    MenuModule& m = module();
+    m.openBar = &bar;
+    const ContextMenuItem* chosen = host().showPopup(bar, ContextMenuItemHighlighted);
+    m.openBar = nullptr;
+    return chosen;
+}
+
+const ContextMenuItem* findItem(const ContextMenuItems& items, int32_t id)
+{
+    for (const ContextMenuItem& item : items) {
+        if (item.id == id) return &item;
+        if (const ContextMenuItem* inner = findItem(item.items, id)) return inner;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+bool OpenContextMenuItemEnabled(int32_t id)
+{
+    const ContextMenuBar* bar = module().openBar;
+    const ContextMenuItem* item = bar != nullptr ? findItem(bar->items, id) : nullptr;
+    return item != nullptr && item->enabled;
+}
 
 int32_t BuildContextMenu(int32_t kind, const CellContext& context, const MenuCell& cell)
 {
     startMenu(kind, cell);
     ContextMenuBar bar;
     bar.items = contextMenuItems(kind, context, readContextMenuValues(kind, context, cell.rung, cell.plane, cell.column));
-    if (const ContextMenuItem* chosen = host().showPopup(bar, ContextMenuItemHighlighted)) ExecuteContextMenuItem(*chosen);
+    if (const ContextMenuItem* chosen = showOpenBar(bar)) ExecuteContextMenuItem(*chosen);
     return module().state.ContextMenuChoice;
 }
 
@@ -268,7 +296,7 @@ int32_t ShowContextMenuItems(int32_t kind, ContextMenuItems items, const std::fu
     startMenu(kind, MenuCell{});
     ContextMenuBar bar;
     bar.items = std::move(items);
-    const ContextMenuItem* chosen = host().showPopup(bar, ContextMenuItemHighlighted);
+    const ContextMenuItem* chosen = showOpenBar(bar);
     if (chosen == nullptr || !chosen->enabled) return 0;
     module().state.ContextMenuChoice = std::atoi(chosen->parameter.c_str());
     run(chosen->id);
@@ -279,10 +307,7 @@ int32_t ShowContextMenuItems(int32_t kind, ContextMenuItems items, const std::fu
 void ContextMenuItemHighlighted(const ContextMenuItem& item, QWidget* window)
 {
     frmSymbolLibrary::ResetToolTip();
-    ContextMenuState& s = module().state;
-    s.LastContextMenuItemId = item.id;
-    if (std::find(s.ContextMenuWindows.begin(), s.ContextMenuWindows.end(), window) == s.ContextMenuWindows.end())
-        s.ContextMenuWindows.push_back(window);
+    activeHelpHover().popupMenu.highlight(item.id, window);
 }
 
 void ExecuteContextMenuItem(const ContextMenuItem& item)

@@ -45,11 +45,13 @@ void SetContextMenuHost(ContextMenuHost* host);
 
 struct ContextMenuState {
     int32_t ContextMenuChoice = 0;     // the parameter of the item last chosen, read as a number
-    int32_t LastContextMenuItemId = 0; // the id of the item last highlighted
-    std::vector<QWidget*> ContextMenuWindows; // bars with a highlighted item since the menu was built
     MenuCell cell;                     // the cell the open menu belongs to
 };
 const ContextMenuState& contextMenuState();
+// The item last highlighted and the bars that showed highlighted items since
+// the menu was built are active help's popup hover state (active_help_topics.h).
+// Whether the open menu has an enabled item of this id (its popups searched too).
+bool OpenContextMenuItemEnabled(int32_t id);
 
 // Builds menu `kind` for the context, shows it and returns when it has
 // closed; a chosen item has then run. Answers ContextMenuChoice.

@@ -41,12 +41,6 @@ bool SoundEffectSelectForm(int32_t classType, int32_t& channel)
     return true;
 }
 
-void ShowDiagramPrintPreview(int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn)
-{
-    notBuilt("Print", "ShowDiagramPrintPreview " + std::to_string(firstRung) + "-" + std::to_string(lastRung) + " " +
-           std::to_string(firstColumn) + "-" + std::to_string(lastColumn));
-}
-
 void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName)
 {
     notBuilt("Show Symbol In Library", "ShowSymbolInLibrary " + libraryDescription + "|" + symbolName);

@@ -17,7 +17,6 @@ void AssignmentForm(int32_t rung, int32_t plane, int32_t column, int32_t classTy
 void MPContactLogicForm(int32_t rung, int32_t plane, int32_t column);
 // The sound selection; `channel` is the channel chosen when not cancelled.
 bool SoundEffectSelectForm(int32_t classType, int32_t& channel);
-void ShowDiagramPrintPreview(int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn);
 
 // ---- Library, workbook ------------------------------------------------------
 void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName);

@@ -5,6 +5,7 @@
 #include "app/editing/selection_services.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/mainwindow/find_text.h"
+#include "app/mainwindow/properties_pane.h"
 #include "engine/rw16.h"
 
 namespace relaywright {
@@ -15,7 +16,7 @@ void DeleteSelectedDrawingObjects()
     SETSNAPGRIDVISIBLE(0);
     DELETEDOGROUPCONTAINER();
     DELETEHIGHLIGHTEDDRAWOBJECTS();
-    standin::UpdateDrawingPropertiesPanel(kEmptyPane);
+    UpdateDrawingPropertiesPanel(kEmptyPane);
     standin::ResetDiagramCursors();
     SetDiagramModified();
     RunFindSearch();

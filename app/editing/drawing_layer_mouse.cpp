@@ -1,6 +1,5 @@
 #include "app/editing/drawing_layer_mouse.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/script_commands.h"
 #include "app/circuit/script_list.h"
 #include "app/commands/change_rules.h"
@@ -13,11 +12,13 @@
 #include "app/editing/new_diagram.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/undo_service.h"
+#include "app/help/active_help.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -66,7 +67,7 @@ void endToolWithoutObject()
     CancelDrawingTool(1);
     ReleaseDrawingToolButtons(0);
     ReleaseScriptToolbarItem();
-    standin::UpdateDrawingPropertiesPanel(kPanelEmpty);
+    UpdateDrawingPropertiesPanel(kPanelEmpty);
 }
 
 int32_t optionsOf(const DrawingToolState& tool)
@@ -120,7 +121,7 @@ void showNewObject(int32_t window, int32_t n, int32_t type, int32_t hScroll, int
     ACCESSDRAWINGOBJECTSTATUS(kSetOperation, kDiagramObjectSet, n, kObjectOnlySelected);
     CancelDrawingTool(0);
     ReleaseDrawingToolButtons(0);
-    standin::UpdateDrawingPropertiesPanel(kPanelForObjects);
+    UpdateDrawingPropertiesPanel(kPanelForObjects);
     if (snapGrid) SETSNAPGRIDVISIBLE(1);
     RedrawDiagramWindows();
 }
@@ -163,7 +164,7 @@ void createObject(frmmain& main, int32_t window, gdi::POINT& point, int32_t butt
     storeNewObject(n, tool, corner1, corner2);
     showNewObject(window, n, type, hScroll, vScroll, zoom);
     if (forScript) RedrawDiagramWindows();
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kObjectHelpGroup, 0, type, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kObjectHelpGroup, 0, type, 0, 0));
 }
 
 void moveOrResize(int32_t window, int32_t hit, gdi::POINT point, int32_t handle)

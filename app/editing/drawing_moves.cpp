@@ -1,6 +1,5 @@
 #include "app/editing/drawing_moves.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/colours/colour_scheme_record.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_tool_state.h"
@@ -9,6 +8,7 @@
 #include "app/editing/new_diagram.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/undo_service.h"
+#include "app/help/active_help.h"
 #include "app/input/drag_driver.h"
 #include "app/input/keyboard.h"
 #include "app/mainwindow/diagram_surfaces.h"
@@ -314,7 +314,7 @@ bool ResizeDrawingObjectWithHandle(int32_t window, int32_t object, int32_t handl
     band.scrollX = !drag.fixedX;
     band.scrollY = !drag.fixedY;
     band.snapGrid = snap;
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(10, 0, before.ObjectType, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(10, 0, before.ObjectType, 0, 0));
     gdi::POINT anchor{}, moving{};
     const bool tracked = TrackShapeBand(band, anchor, moving) == kRubberBandDone;
 

@@ -7,6 +7,7 @@
 #include "app/editing/selection_services.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/properties_pane.h"
 #include "engine/rw16.h"
 
 namespace relaywright {
@@ -79,7 +80,7 @@ void SelectNextDrawingObject(bool backward, bool visibleOnly, bool textBoxesOnly
     RESETALLRESIZEFLAGSTOOFF(diagramObjects(), diagramObjectsUpper());
     constexpr int32_t kNoShift = 0, kLeftButton = 1, kNotLocked = 0;
     SETDORESIZEHANDLES(lastWindow, candidate, kNoShift, kLeftButton, kNotLocked);
-    standin::UpdateDrawingPropertiesPanel(kPanelForObjects);
+    UpdateDrawingPropertiesPanel(kPanelForObjects);
     scrollObjectIntoView(lastWindow, candidate);
     RedrawDiagramWindows();
 }
@@ -95,7 +96,7 @@ void DeselectDrawingObjects()
     DELETEDOGROUPCONTAINER();
     RESETALLRESIZEFLAGSTOOFF(diagramObjects(), diagramObjectsUpper());
     standin::UpdateWindowToolbars();
-    standin::UpdateDrawingPropertiesPanel(kPanelEmpty);
+    UpdateDrawingPropertiesPanel(kPanelEmpty);
 }
 
 void BringDrawingObjectsToFront()

@@ -1,16 +1,17 @@
 #include "app/editing/drawing_tools.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/script_commands.h"
 #include "app/colours/colour_scheme_record.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/highlighted_area.h"
+#include "app/help/active_help.h"
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -87,8 +88,8 @@ void SelectDrawingTool(int32_t type, int32_t scriptStep)
                 DISPLAYSNAPGRIDPROCEDURE(window, main->HScrollWindow(window).value(),
                                          main->VScrollWindow(window).value());
     }
-    standin::UpdateDrawingPropertiesPanel(kPanelForTool);
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kToolHelpGroup, 0, type, 0, 0));
+    UpdateDrawingPropertiesPanel(kPanelForTool);
+    ShowActiveHelpTopic(GETACTIVEHELPID(kToolHelpGroup, 0, type, 0, 0));
 }
 
 void ReleaseDrawingToolButtons(int32_t keep)
@@ -109,7 +110,7 @@ void DrawingToolbarStatusChange(int32_t item, bool pressed)
         SelectDrawingTool(DrawingToolFromToolbarItem(item), 0);
     } else {
         CancelDrawingTool(1);
-        standin::UpdateDrawingPropertiesPanel(kPanelEmpty);
+        UpdateDrawingPropertiesPanel(kPanelEmpty);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "app/input/window_gestures.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
@@ -157,7 +158,7 @@ bool drawingLayerPress(const Press& press)
     const int32_t container =
         FINDOBJECTWITHSTATUS(diagramObjects(), diagramObjectsUpper(), 0, kGroupContainerStatus, 0);
     if (container > 0) {
-        standin::UpdateDrawingPropertiesPanel(kPanelForObjects);
+        UpdateDrawingPropertiesPanel(kPanelForObjects);
         if (press.shift && cellsHighlighted) {
             rw::DRAWINGOBJECT bounds{};
             ACCESSDRAWINGOBJECTSTRUCTURE(0, kDiagramObjects, container, bounds);
@@ -173,18 +174,18 @@ bool drawingLayerPress(const Press& press)
         if (cellsHighlighted)
             WidenToFirstSelectedObject(press.window, area);
         else
-            standin::UpdateDrawingPropertiesPanel(kPanelForObjects);
+            UpdateDrawingPropertiesPanel(kPanelForObjects);
         RedrawDiagramWindows();
     } else if (press.button == kLeftButton && objectType == kTextBoxObject) {
         SETSNAPGRIDVISIBLE(0);
         RedrawDiagramWindows();
-        standin::UpdateDrawingPropertiesPanel(kPanelForText);
+        UpdateDrawingPropertiesPanel(kPanelForText);
         if (!locked) beginTextBoxEdit(press, kDiagramObjects, object);
     } else if (press.button == kLeftButton) {
-        standin::UpdateDrawingPropertiesPanel(kPanelForObjects);
+        UpdateDrawingPropertiesPanel(kPanelForObjects);
         if (!locked) dragObjects(press, object);
     } else {
-        standin::UpdateDrawingPropertiesPanel(kPanelForObjects);
+        UpdateDrawingPropertiesPanel(kPanelForObjects);
         RedrawDiagramWindows();
     }
     standin::UpdateWindowToolbars();
@@ -241,12 +242,12 @@ void selectWithRubberBand(const Press& press)
         GETTOTALOBJECTSINRUBBERBAND(press.window, a, b, kCountBoth, unlocked, locked);
         if (cellsSelected && unlocked > 0) {
             SelectDrawingObjectsInRubberBand(press.window, corner1, corner2, true);
-            standin::UpdateDrawingPropertiesPanel(kPanelForText);
+            UpdateDrawingPropertiesPanel(kPanelForText);
             for (int32_t w = 0; w <= 1; ++w) WidenToFirstSelectedObject(w, highlightedArea());
         } else if (!cellsSelected && unlocked + locked > 0) {
             SelectDrawingObjectsInRubberBand(press.window, corner1, corner2, unlocked > 0 && locked > 0);
             if (GETSNAPGRIDENABLED() != 0) SETSNAPGRIDVISIBLE(1);
-            standin::UpdateDrawingPropertiesPanel(kPanelForObjects);
+            UpdateDrawingPropertiesPanel(kPanelForObjects);
         }
     }
     RedrawDiagramWindows();

@@ -32,13 +32,6 @@ constexpr std::string_view kTextStyleRepairMessage =
 QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
-std::string fontTableName(int32_t n)
-{
-    std::string buffer(static_cast<size_t>(std::max(0, GETFONTNAMELENGTH(n))), ' ');
-    GETFONTNAME(n, buffer.data());
-    return rw::le::trim(buffer);
-}
-
 bool isInstalledFamily(const std::string& name) { return FindInstalledFont(name) > 0; }
 
 // Whether fontconfig draws the family with a metric-compatible face (as
@@ -76,6 +69,13 @@ bool hasMetricCompatibleFace(const std::string& name)
 }
 
 } // namespace
+
+std::string FontTableName(int32_t n)
+{
+    std::string buffer(static_cast<size_t>(std::max(0, GETFONTNAMELENGTH(n))), ' ');
+    GETFONTNAME(n, buffer.data());
+    return rw::le::trim(buffer);
+}
 
 int32_t EnumerateInstalledFonts()
 {
@@ -145,7 +145,7 @@ int32_t SubstituteMissingFonts()
 {
     int32_t substituted = 0;
     for (int32_t n = 1; n <= GETUBFONTTABLE(); ++n) {
-        const std::string name = fontTableName(n);
+        const std::string name = FontTableName(n);
         if (isInstalledFamily(name) || hasMetricCompatibleFace(name)) continue;
         ShowMessageBoxSimple("The diagram being loaded is using the font '" + rw::cp1252::toUpper(name) +
                                  "', which cannot be found on this system. The font '" +
@@ -159,7 +159,7 @@ int32_t SubstituteMissingFonts()
 
 QFont TextStyleFont(const rw::FONTOPTIONS& style)
 {
-    QFont font(toQt(fontTableName(style.FontIndex)));
+    QFont font(toQt(FontTableName(style.FontIndex)));
     font.setPointSizeF(style.FontSize > 0 ? style.FontSize : 8.0);
     font.setBold((style.StyleBits & kBoldBit) != 0);
     font.setItalic((style.StyleBits & kItalicBit) != 0);

@@ -35,6 +35,8 @@ std::string GetDefaultFontName();
 const std::string& DefaultFontName();
 void SetDefaultFontName(std::string name);
 
+// The trimmed name of entry n of the diagram's font table ("" for none).
+std::string FontTableName(int32_t n);
 // 1-based index of the installed font named `name` (trimmed, case ignored); 0 none.
 int32_t FindInstalledFont(const std::string& name);
 void FillFontNameList(QComboBox& list);

@@ -8,6 +8,7 @@
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_text.h"
+#include "app/text/engine_text_read.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/rect_ops.h"
@@ -33,21 +34,10 @@ int32_t& focusedBox()
     return box;
 }
 
-// A text the engine answers into a blank-filled buffer of its length.
-template <class LengthOf, class TextOf>
-std::string engineText(int32_t n, LengthOf lengthOf, TextOf textOf)
-{
-    const int32_t length = lengthOf(n);
-    if (length <= 0) return {};
-    std::string buffer(static_cast<size_t>(length), ' ');
-    textOf(n, buffer.data());
-    return buffer;
-}
-
 // The trimmed name of font n, the engine's own face when there is none.
 std::string fontName(int32_t n)
 {
-    const std::string name = rw::le::trim(engineText(n, GETFONTNAMELENGTH, GETFONTNAME));
+    const std::string name = rw::le::trim(readEngineText(n, GETFONTNAMELENGTH, GETFONTNAME));
     return name.empty() ? kEngineDefaultFace : name;
 }
 
@@ -72,8 +62,8 @@ std::string cellText(int32_t rung, int32_t plane, int32_t column, int32_t kind)
 {
     const int32_t reference = cellTextReference(rung, plane, column, kind);
     if (reference <= 0) return {};
-    if (kind == kDescriptionTextKind) return engineText(reference, GETDESCRIPTIONTEXTLENGTH, GETDESCRIPTIONTEXT);
-    return engineText(reference, GETIDBOXTEXTLENGTH, GETIDBOXTEXT);
+    if (kind == kDescriptionTextKind) return readEngineText(reference, GETDESCRIPTIONTEXTLENGTH, GETDESCRIPTIONTEXT);
+    return readEngineText(reference, GETIDBOXTEXTLENGTH, GETIDBOXTEXT);
 }
 
 void symbolBoxOf(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t hScroll, int32_t vScroll,
@@ -228,7 +218,7 @@ void BeginTextBoxObjectEdit(int32_t window, int32_t objectSet, int32_t object, i
     QCoreApplication::processEvents();
     editor->setEngineText(
         record.Param4 > 0
-            ? engineText(record.Param4, [objectSet](int32_t n) { return GETDRAWINGTEXTLENGTH(objectSet, n); },
+            ? readEngineText(record.Param4, [objectSet](int32_t n) { return GETDRAWINGTEXTLENGTH(objectSet, n); },
                          [objectSet](int32_t n, char* text) { ACCESSDRAWINGTEXT(0, objectSet, n, text); })
             : std::string());
     releaseSpecialFont(*editor);

@@ -8,6 +8,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
+#include "app/help/active_help.h"
 #include "app/mainwindow/diagram_spacing.h"
 #include "app/mainwindow/find_text.h"
 #include "app/project/diagram_saving.h"
@@ -287,6 +288,7 @@ int32_t CreateNewDiagram(ProjectTemplateRecord& settings, const std::string& /*n
     resetTroubleshootingItems();
     zoomWindowsToOne();
     runStep(windows.resetInterface);
+    ShowActiveHelpTopic(GETACTIVEHELPID(kIntroductionHelp, 0, 0, 0, 0));
 
     rw::DIAGRAMSIZE size{static_cast<int16_t>(settings.Rungs), static_cast<int16_t>(settings.Columns)};
     SETDLLDIAGRAMSIZESTRUCTURE(size);

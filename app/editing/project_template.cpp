@@ -4,11 +4,15 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "engine/rw16.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/records/record_codec.h"
 #include "shared/vbmath.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <fstream>
+#include <unistd.h>
 #include <iterator>
 
 namespace relaywright {
@@ -68,16 +72,13 @@ void blankFileNames(ProjectTemplateRecord& record)
         setText(page->FileName, sizeof page->FileName, "");
 }
 
-// The cell size the grid spacing gives at zoom 1: spacing x 2 + the symbol box.
-int32_t cellSizeForSpacing(float spacing) { return rw::roundHalfEven(spacing * 2.0 + GETSYMBOLSIZE(2)); }
-
 bool diagramSettingsValid(const ProjectTemplateRecord& r)
 {
     auto inPercent = [](float v) { return v >= 0.0f && v <= 100.0f; };
     if (!inPercent(r.HorizontalSpacing) || !inPercent(r.VerticalSpacing)) return false;
     if (r.TextLayout != 0 && r.TextLayout != 1) return false;
-    if (r.Columns < 1 || r.Columns > GETMAXCOLS(cellSizeForSpacing(r.HorizontalSpacing))) return false;
-    if (r.Rungs < 1 || r.Rungs > GETMAXRUNGS(cellSizeForSpacing(r.VerticalSpacing))) return false;
+    if (r.Columns < 1 || r.Columns > TemplateMaximumColumns(r.HorizontalSpacing)) return false;
+    if (r.Rungs < 1 || r.Rungs > TemplateMaximumRungs(r.VerticalSpacing)) return false;
     if (r.IncludeRungNumbers != 0 && r.IncludeRungNumbers != 1) return false;
     switch (r.PowerType) {
     case 0: case 1: case 2: case 3: case 7: return true;
@@ -98,10 +99,14 @@ bool soundChannelsValid(ProjectTemplateRecord& r, const ProjectTemplateContext& 
         rw::SoundChannelRecord& sound = r.SoundChannels[channel];
         const std::string library = rw::le::trim(rw::le::loadText(reinterpret_cast<const uint8_t*>(sound.LibraryFile),
                                                                   sizeof sound.LibraryFile));
-        if (!library.empty() && sound.SoundNumber > 0 && context.soundSupports &&
-            context.soundSupports(channelClassList(channel, context), JoinPath(context.soundLibrariesFolder, library),
-                                  sound.SoundNumber) != 1)
-            return false;
+        if (!library.empty() && sound.SoundNumber > 0) {
+            // The name is joined to the sound folder: it may not lead out of it.
+            if (!IsPlainSoundLibraryName(library)) return false;
+            if (context.soundSupports &&
+                context.soundSupports(channelClassList(channel, context),
+                                      JoinPath(context.soundLibrariesFolder, library), sound.SoundNumber) != 1)
+                return false;
+        }
         if (library.empty() || sound.SoundNumber == 0) {
             setText(sound.LibraryFile, sizeof sound.LibraryFile, "");
             sound.Volume = 0;
@@ -131,6 +136,15 @@ bool labelPageValid(const rw::WireLabelPage& p)
 }
 
 } // namespace
+
+int32_t TemplateGridPitch(double spacing)
+{
+    return rw::roundHalfEven((spacing + kTemplateSpacingOffset) * 2.0 + GETSYMBOLSIZE(2));
+}
+
+int32_t TemplateMaximumRungs(double verticalSpacing) { return GETMAXRUNGS(TemplateGridPitch(verticalSpacing)); }
+
+int32_t TemplateMaximumColumns(double horizontalSpacing) { return GETMAXCOLS(TemplateGridPitch(horizontalSpacing)); }
 
 std::array<uint8_t, kProjectTemplateSize> EncodeProjectTemplate(const ProjectTemplateRecord& r)
 {
@@ -225,30 +239,57 @@ bool ValidateProjectTemplate(ProjectTemplateRecord& r, const ProjectTemplateCont
            labelPageValid(r.LabelPage) && documentPageValid(r.WorkbookDocument) && documentPageValid(r.NotesDocument);
 }
 
-int32_t ReadProjectTemplate(const std::string& path, ProjectTemplateRecord& record,
-                            const ProjectTemplateContext& context)
+bool IsPlainSoundLibraryName(const std::string& name)
+{
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
+TemplateRead LoadProjectTemplate(const std::string& path, ProjectTemplateRecord& record,
+                                 const ProjectTemplateContext& context)
 {
     record.Version = 1.0f;
     blankFileNames(record);
     if (path.empty() || !IsExistingFile(path)) {
         SetProjectTemplateDefaults(record);
-        return 0;
+        return TemplateRead::NoFile;
     }
     std::ifstream file(toFileSystemPath(path), std::ios::binary);
     std::vector<uint8_t> bytes(kProjectTemplateSize);
     if (!file) {
         SetProjectTemplateDefaults(record);
-        return -1;
+        return TemplateRead::Failed;
     }
     file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(file.gcount()));
     std::optional<ProjectTemplateRecord> read = DecodeProjectTemplate(bytes);
     if (read && ValidateProjectTemplate(*read, context)) {
         record = std::move(*read);
-        return 0;
+        return TemplateRead::Read;
     }
     SetProjectTemplateDefaults(record);
-    return 0;
+    return TemplateRead::Rejected;
+}
+
+int32_t ReadProjectTemplate(const std::string& path, ProjectTemplateRecord& record,
+                            const ProjectTemplateContext& context)
+{
+    return LoadProjectTemplate(path, record, context) == TemplateRead::Failed ? -1 : 0;
+}
+
+ErrorInfo WriteProjectTemplateFile(const std::string& path, const ProjectTemplateRecord& record)
+{
+    const std::filesystem::path target = toFileSystemPath(path);
+    // Renaming over a file needs no right to write it; a read-only template
+    // is kept as the user protected it.
+    if (const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC); fd >= 0) {
+        ::close(fd);
+    } else if (errno != ENOENT) {
+        return errorInfoOfErrno(errno);
+    }
+    const auto bytes = EncodeProjectTemplate(record);
+    std::string error;
+    if (!rw::writeFileReplacing(target, bytes, &error)) return {kOwnRefusal, error};
+    return {};
 }
 
 ProjectTemplateRecord& NewProjectSettings()

@@ -5,6 +5,7 @@
 // (`NewProjectSettings`); `ReadProjectTemplate` replaces it completely, either
 // with a valid file's contents or with the built-in settings.
 
+#include "app/files/error_info.h"
 #include "shared/records/sound.h"
 #include "shared/records/wire.h"
 
@@ -79,10 +80,23 @@ std::array<uint8_t, kProjectTemplateSize> EncodeProjectTemplate(const ProjectTem
 // channels 1 to 20.
 std::optional<ProjectTemplateRecord> DecodeProjectTemplate(std::span<const uint8_t> bytes);
 
+// A template's spacing (0..100) is the new diagram's connecting-line length
+// less this; the grid pitch at zoom 1 is twice the line plus the symbol box
+// (GETSYMBOLSIZE(2)), rounded half to even. The largest diagram a spacing
+// allows is what the engine fits at that pitch.
+inline constexpr double kTemplateSpacingOffset = 15.0;
+int32_t TemplateGridPitch(double spacing);
+int32_t TemplateMaximumRungs(double verticalSpacing);
+int32_t TemplateMaximumColumns(double horizontalSpacing);
+
 // The built-in settings; `Version` is left as it is.
 void SetProjectTemplateDefaults(ProjectTemplateRecord& record);
 // The default wire-label page ("Generic Labels") with view mode 2.
 rw::WireLabelPage DefaultLabelPage();
+
+// A sound library name a template may hold: a plain file name inside the
+// sound library folder (no folder part, not "." or "..").
+bool IsPlainSoundLibraryName(const std::string& name);
 
 // Asks the sound library whether the sound `recordIndex` of the library at
 // `libraryPath` suits the channel's class list ("-1", "-2" or the classes
@@ -96,11 +110,22 @@ struct ProjectTemplateContext {
     SoundSupportCheck soundSupports;  // empty: every sound is accepted (no sound library yet)
 };
 
+// How a template read ended: read whole and valid; no file (or an empty
+// path), so the built-in settings; a file that is short or holds a value out
+// of range, so the built-in settings; a file that could not be opened.
+enum class TemplateRead : uint8_t { Read, NoFile, Rejected, Failed };
 // Reads the template at `path` (may be empty) into `record` with validation;
 // anything missing, short or invalid gives the built-in settings as a whole.
-// 0 read or defaults set, -1 a read error (the defaults are in place).
+TemplateRead LoadProjectTemplate(const std::string& path, ProjectTemplateRecord& record,
+                                 const ProjectTemplateContext& context = {});
+// LoadProjectTemplate's result as a code: 0 read or defaults set, -1 a read
+// error (the defaults are in place).
 int32_t ReadProjectTemplate(const std::string& path, ProjectTemplateRecord& record,
                             const ProjectTemplateContext& context = {});
+// Writes the record as a template file, replacing any file of that name only
+// once the new one is complete; an existing file the user may not write is
+// refused and left as it is. The record is written as it stands, unchecked.
+ErrorInfo WriteProjectTemplateFile(const std::string& path, const ProjectTemplateRecord& record);
 // Accepts or rejects a decoded record, blanking unused channels (the checks
 // ReadProjectTemplate runs after the read).
 bool ValidateProjectTemplate(ProjectTemplateRecord& record, const ProjectTemplateContext& context);

@@ -1,6 +1,7 @@
 #include "app/files/shell.h"
 
 #include <cerrno>
+#include <signal.h>
 #include <cmath>
 #include <thread>
 
@@ -41,7 +42,8 @@ bool isProgram(const QFileInfo& file)
     return file.isFile() && file.isExecutable();
 }
 
-int32_t runProgram(const QString& program, const QStringList& arguments, bool wait)
+int32_t runProgram(const QString& program, const QStringList& arguments, bool wait,
+                   const std::function<void(int64_t)>& started = {})
 {
     if (!wait) return QProcess::startDetached(program, arguments) ? kShellProcessStarted : ENOEXEC;
     QProcess process;
@@ -50,6 +52,7 @@ int32_t runProgram(const QString& program, const QStringList& arguments, bool wa
     QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
     process.start(program, arguments);
     if (!process.waitForStarted()) return ENOEXEC;
+    if (started) started(process.processId());
     if (process.state() != QProcess::NotRunning) loop.exec();
     return kShellProcessStarted;
 }
@@ -71,14 +74,20 @@ int32_t ShellExecuteOpen(std::string_view file, std::string_view parameters, boo
     return QDesktopServices::openUrl(desktopUrl(trimmed)) ? kShellNoProcess : ENOEXEC;
 }
 
-int32_t RunProgramAndWait(std::string_view program, const std::vector<std::string>& arguments)
+int32_t RunProgramAndWait(std::string_view program, const std::vector<std::string>& arguments,
+                          const std::function<void(int64_t)>& started)
 {
     const QFileInfo file(toQtPath(program));
     if (!file.exists()) return ENOENT;
     if (!isProgram(file)) return ENOEXEC;
     QStringList list;
     for (const std::string& argument : arguments) list.append(QString::fromStdString(rw::cp1252::toUtf8(argument)));
-    return runProgram(file.absoluteFilePath(), list, true);
+    return runProgram(file.absoluteFilePath(), list, true, started);
+}
+
+void EndProgram(int64_t processId)
+{
+    if (processId > 0) ::kill(static_cast<pid_t>(processId), SIGKILL);
 }
 
 int32_t OpenHyperlinkTarget(std::string_view target)

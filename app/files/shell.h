@@ -3,6 +3,7 @@
 // window messages running.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,12 @@ int32_t ShellExecuteOpen(std::string_view file, std::string_view parameters, boo
 // Starts the executable `program` with `arguments`, each passed as it
 // stands (no shell, no splitting), and returns when it has ended, letting
 // window messages run meanwhile: kShellProcessStarted, or ENOENT (no such
-// file) or ENOEXEC (not started).
-int32_t RunProgramAndWait(std::string_view program, const std::vector<std::string>& arguments);
+// file) or ENOEXEC (not started). `started`, when given, gets the process id
+// once the program runs (for EndProgram).
+int32_t RunProgramAndWait(std::string_view program, const std::vector<std::string>& arguments,
+                          const std::function<void(int64_t processId)>& started = {});
+// Ends a process this program started (its id from RunProgramAndWait).
+void EndProgram(int64_t processId);
 // Opens a hyperlink's trimmed target through the desktop's handler only (a
 // link never starts a program itself): 0 on success, -1 otherwise.
 int32_t OpenHyperlinkTarget(std::string_view target);

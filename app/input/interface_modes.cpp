@@ -14,6 +14,7 @@
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views_stand_ins.h"
+#include "app/mainwindow/properties_pane.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
@@ -75,7 +76,7 @@ InterfaceModeServices defaultServices()
     s.setCrossCursors = [] { ResetDiagramCursors(); };
     s.drawingToolActive = [] { return drawingToolState().ToolType != kNoDrawingTool; };
     s.cancelDrawingTool = [] { CancelDrawingTool(1); };
-    s.UpdateDrawingPropertiesPanel = [] { standin::UpdateDrawingPropertiesPanel(0); };
+    s.UpdateDrawingPropertiesPanel = [] { UpdateDrawingPropertiesPanel(0); };
     s.ReleaseDrawingToolButtons = [] { ReleaseDrawingToolButtons(0); };
     s.ReleaseScriptToolbarItem = [] { ReleaseScriptToolbarItem(); };
     s.AssignmentModeValues = []() -> std::array<int32_t, 6>& { return AssignmentModeValues(); };

@@ -18,8 +18,6 @@ PointerStandInState& state()
 
 void BuildAssignmentPanelPages(int32_t, int32_t, int32_t, int32_t) {}
 
-void UpdateDrawingPropertiesPanel(int32_t) {}
-
 bool& ClipGrabMode() { return state().clipGrabMode; }
 void SuspendInterfaceForClipGrab(int32_t) {}
 void CaptureDiagramArea(int32_t) {}

@@ -17,9 +17,6 @@ namespace relaywright::standin {
 // ---- Assignment panel (circuit logic) --------------------------------------
 void BuildAssignmentPanelPages(int32_t a, int32_t b, int32_t c, int32_t d);
 
-// ---- Drawing layer: the properties pane and the simulation script ----------
-void UpdateDrawingPropertiesPanel(int32_t a);
-
 // ---- Grab-a-diagram-clip mode -----------------------------------------------
 bool& ClipGrabMode();
 void SuspendInterfaceForClipGrab(int32_t restore);

@@ -25,6 +25,7 @@
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
@@ -264,7 +265,7 @@ void PollServices::highlightedAreaMouseDown(int32_t window, const gdi::POINT& po
 void PollServices::selectNextDrawingObject(int32_t backward) { SelectNextDrawingObject(backward != 0, false, false); }
 void PollServices::endInPlaceTextEdits() { EndInPlaceTextEdits(); }
 void PollServices::clearSelectionAndRedraw() { ClearSelectionAndRedraw(); }
-void PollServices::updateDrawingPropertiesPanel() { standin::UpdateDrawingPropertiesPanel(0); }
+void PollServices::updateDrawingPropertiesPanel() { UpdateDrawingPropertiesPanel(0); }
 void PollServices::releaseDrawingToolButtons() { ReleaseDrawingToolButtons(0); }
 void PollServices::releaseScriptToolbarItem() { ReleaseScriptToolbarItem(); }
 void PollServices::deleteSelectionCommand() { DeleteSelectionCommand(); }

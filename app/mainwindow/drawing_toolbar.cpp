@@ -2,6 +2,8 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/editing/drawing_tools.h"
+#include "app/help/active_help_topics.h"
+#include "app/mainwindow/second_window.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -101,6 +103,7 @@ private:
     void hoverTo(int32_t item)
     {
         bar_.look().hover(item, bar_.itemPressed(bar_.look().hoverItem()));
+        if (item != 0) activeHelpHover().drawingItem = item;
         bar_.update();
         for (QToolButton* button : bar_.findChildren<QToolButton*>()) button->update();
     }
@@ -161,6 +164,11 @@ DrawingToolbar::DrawingToolbar(QWidget& frame) : QToolBar(&frame)
         buttons_[static_cast<size_t>(n)] = button;
     }
     addSeparator();
+    // Item 10 opens the second window on the properties pane.
+    properties_ = addAction(QStringLiteral("Properties"));
+    properties_->setObjectName(QStringLiteral("drawingToolProperties"));
+    properties_->setToolTip(QStringLiteral("Display The Properties"));
+    connect(properties_, &QAction::triggered, this, [] { ShowPropertiesPaneCommand(); });
     auto* fill = new QHBoxLayout(&frame);
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(this);

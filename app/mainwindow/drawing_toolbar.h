@@ -2,7 +2,8 @@
 // The drawing toolbar cttoolbarDrawing of the main window's lower row:
 // items 1..8 are the drawing tools (line, circle, ellipse, box, rectangle,
 // rounded box, rounded rectangle, text box), at most one pressed, the
-// current tool's; item 9 is a separator before the properties pane's button.
+// current tool's; item 9 is a separator before item 10, the properties
+// pane's button (ShowPropertiesPaneCommand).
 // A click presses or releases an item and reports it to
 // DrawingToolbarStatusChange; the program's own changes report nothing.
 //
@@ -50,6 +51,8 @@ public:
     QAction* item(int32_t item) const;
     QToolButton* button(int32_t item) const;
     bool itemPressed(int32_t item) const;
+    // Item 10, Properties.
+    QAction& propertiesItem() const { return *properties_; }
     // The program's own change: no state-change report.
     void setItemPressed(int32_t item, bool pressed);
     const DrawingToolbarLook& look() const { return look_; }
@@ -58,6 +61,7 @@ public:
 private:
     std::array<QAction*, kDrawingToolbarItems + 1> items_{};
     std::array<QToolButton*, kDrawingToolbarItems + 1> buttons_{};
+    QAction* properties_ = nullptr;
     DrawingToolbarLook look_;
 };
 

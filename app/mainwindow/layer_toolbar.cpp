@@ -1,11 +1,11 @@
 #include "app/mainwindow/layer_toolbar.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/commands/change_rules.h"
 #include "app/commands/commands_services.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_selection.h"
 #include "app/editing/selection_services.h"
+#include "app/help/active_help.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_text.h"
 #include "app/project/diagram_loading.h"
@@ -41,7 +41,7 @@ std::array<bool, kLayerToolbarItems + 1>& keptPressed()
 
 bool validItem(int32_t item) { return item >= 1 && item <= kLayerToolbarItems; }
 
-void showHelp(int32_t item) { standin::ShowActiveHelpTopic(GETACTIVEHELPID(kLayerHelpGroup, 0, item, 0, 0)); }
+void showHelp(int32_t item) { ShowActiveHelpTopic(GETACTIVEHELPID(kLayerHelpGroup, 0, item, 0, 0)); }
 
 bool drawingLayerUsable() { return GETGLBDISPLAYDRAWINGLAYER() == 1 && GETGLBDISPLAYDRAWINGLAYERLOCK() == 0; }
 
@@ -125,6 +125,7 @@ QIcon layerToolbarIcon(int32_t item, int size)
 LayerToolbar::LayerToolbar(QWidget& frame) : PositionToolBar(&frame)
 {
     setObjectName(QStringLiteral("cttoolbarLayersItems"));
+    onHover = [](int32_t position) { activeHelpHover().layersItem = position; };
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(kIconSize, kIconSize));

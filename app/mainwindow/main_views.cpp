@@ -11,6 +11,7 @@
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views_stand_ins.h"
+#include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
@@ -131,10 +132,11 @@ void SetMainDisplayType(int32_t type)
     MainViewHost* host = mainViewHost();
     if (host) {
         ignoringErrors([&] { host->LayoutDocumentArea(); });
+        ShowSecondWindowPane(-1);
         ignoringErrors([&] {
-            host->showMainViewControls(mainViewControls(type, diagramDisplay().SplitScreen),
-                                       standin::mainViewOwners().SecondWindowType);
+            host->showMainViewControls(mainViewControls(type, diagramDisplay().SplitScreen), SecondWindowType());
         });
+        if (type == kLadderDiagramView && diagramDisplay().SplitScreen == 1) ShowSecondWindowPane(SecondWindowType());
         if (type == kLadderDiagramView) ignoringErrors([&] { host->placeWorkbookAndNotesOnSecondWindow(); });
         else ignoringErrors([&] { host->attachDocumentBars(CurrentDocumentIndex()); });
         if (CurrentDocumentIndex() >= 0) ignoringErrors([&] { host->focusDocument(CurrentDocumentIndex()); });

@@ -1,10 +1,12 @@
 #pragma once
 // Stand-ins for the windows and values the main views and interface modes
 // switch whose owners are not built yet: a floating window (sound volume)
-// with its saved placement record and the second window's type. Each keeps what its
-// owner's window would report; replace it by the owner's window when it lands.
+// with its saved placement record, and the log size dialog of the second
+// window's menu. Each keeps what its owner's window would report; replace it
+// by the owner's window when it lands.
 
 #include <cstdint>
+#include <string_view>
 
 namespace relaywright::standin {
 
@@ -30,8 +32,10 @@ struct FloatingWindowStandIn {
 
 struct MainViewOwnerValues {
     FloatingWindowStandIn soundVolume;     // frmSoundEffectsVolume
-    int32_t SecondWindowType = 0;          // 0 the second diagram window
 };
 MainViewOwnerValues& mainViewOwners();
+
+// The log size dialog of log 0 or 1 (circuit logic): not available yet.
+void ShowLogSizeDialog(int32_t log);
 
 } // namespace relaywright::standin

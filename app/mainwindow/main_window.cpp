@@ -17,6 +17,7 @@
 #include "app/mainwindow/drawing_toolbar.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/layer_toolbar.h"
+#include "app/mainwindow/second_window_pane.h"
 #include "app/mainwindow/spacing_toolbar.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/mainwindow/window_furniture.h"
@@ -138,6 +139,9 @@ frmmain::frmmain()
     InstallSpacingToolbar(*furniture_->panel("cttoolbarSpacing"), *label("lblDiagramSpacingX"),
                           *label("lblDiagramSpacingY"), *label("pnlToolBar5"));
     setUpWindowViews();
+    secondWindow_ = std::make_unique<SecondWindowPane>(*this);
+    // The two windows start equal (the second one's bars make its panel the taller).
+    splitter_->setSizes({1, 1});
     InstallFindTextPanel(*this, furniture_->clientArea());
     setUpUtilityTimer();
     resize(1000, 700);
@@ -145,7 +149,11 @@ frmmain::frmmain()
     setUpPointerInput();
 }
 
-frmmain::~frmmain() { releasePointerInput(); }
+frmmain::~frmmain()
+{
+    releasePointerInput();
+    secondWindow_.reset();
+}
 
 void frmmain::setUpUtilityTimer()
 {

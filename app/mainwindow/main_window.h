@@ -27,6 +27,7 @@ class InPlaceTextBox;
 
 class MainCommandBars;
 class MainWindowFurniture;
+class SecondWindowPane;
 class DiagramPollDriver;
 class MainWindowPollServices;
 
@@ -126,6 +127,9 @@ public:
     void layOutMainWindow();
     // ---- end of the furniture block
 
+    // The second window's bars and panes (app/mainwindow/second_window_pane.h).
+    SecondWindowPane& secondWindowPane() { return *secondWindow_; }
+
     // ---- Views of the diagram windows: split screen, scroll ranges, zoom,
     // the window toolbars and the wheel (app/mainwindow/window_views.cpp).
     void ResizeDiagramWindows(bool keepScroll, bool showSecond);
@@ -180,6 +184,7 @@ private:
     std::unique_ptr<MainCommandBars> commandBars_;
     std::array<QWidget*, 2> windowToolbarPanel_{};
     std::unique_ptr<MainWindowFurniture> furniture_;
+    std::unique_ptr<SecondWindowPane> secondWindow_;
     QTimer* timerUtility_ = nullptr;
     std::string utilityTag_;
 

@@ -1,8 +1,8 @@
 #include "app/mainwindow/spacing_toolbar.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/in_place_text.h"
+#include "app/help/active_help.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/start_new_diagram.h"
 #include "engine/rw16.h"
@@ -138,7 +138,10 @@ bool SpacingToolbar::eventFilter(QObject* watched, QEvent* event)
     }
     for (int32_t position = 1; position <= kSpacingToolbarPositions; ++position) {
         if (watched != item(position)) continue;
-        if (event->type() == QEvent::Enter) hoverItem_ = position;
+        if (event->type() == QEvent::Enter) {
+            hoverItem_ = position;
+            activeHelpHover().spacingItem = spacingCommandAt(position);
+        }
         if (event->type() == QEvent::Leave && hoverItem_ == position) hoverItem_ = 0;
     }
     return false;
@@ -173,7 +176,7 @@ void SpacingToolbarCommand(int32_t position)
     ClearAllSelections();
     if (SpacingToolbar* toolbar = spacingToolbar()) toolbar->repeat().press(command);
     else SpacingStep(command);
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kSpacingHelpGroup, 0, command, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kSpacingHelpGroup, 0, command, 0, 0));
 }
 
 void StopSpacingRepeat()

@@ -9,10 +9,14 @@
 #include "app/documents/document_ruler.h"
 #include "app/documents/document_toolbar.h"
 #include "app/documents/document_views.h"
+#include "app/documents/wire_label_commands.h"
+#include "app/documents/wire_labels_view.h"
+#include "app/help/active_help_topics.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/event_watcher.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/second_window.h"
+#include "app/mainwindow/second_window_pane.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
@@ -109,6 +113,7 @@ InterfaceModeToolbar::InterfaceModeToolbar(QWidget* parent, std::function<void(i
     : PositionToolBar(parent)
 {
     setObjectName(QStringLiteral("cttoolbarInterfaceModes"));
+    onHover = [](int32_t position) { activeHelpHover().modesItem = position; };
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(24, 24));
@@ -170,6 +175,7 @@ MainWindowFurniture::~MainWindowFurniture()
     eventWatcher_.reset();
     if (mainViewHost() == this) mainViewHost() = nullptr;
     documentBarsHost() = DocumentBarsHost{};
+    labelToolbar() = nullptr;
     resetInterfaceModeServices();
 }
 
@@ -258,7 +264,15 @@ void MainWindowFurniture::buildDocumentArea()
     toolbarLayout->setContentsMargins(2, 0, 2, 0);
     toolbarLayout->addWidget(toolbar);
     toolbarLayout->addStretch();
-    frame(client_, QStringLiteral("ssLabelToolbar"));
+    QFrame* labelPanel = frame(client_, QStringLiteral("ssLabelToolbar"));
+    auto* labelBar = new LabelToolbar(labelPanel, [](int32_t button, int32_t pressed) {
+        LabelToolbarClick(button, pressed);
+    });
+    auto* labelLayout = new QHBoxLayout(labelPanel);
+    labelLayout->setContentsMargins(2, 0, 2, 0);
+    labelLayout->addWidget(labelBar);
+    labelLayout->addStretch();
+    labelToolbar() = labelBar;
     QFrame* buttonBar = frame(client_, QStringLiteral("ssDocumentButtonBar"));
     auto* formattingBar = new DocumentFormattingBar(buttonBar);
     for (int n = 0; n <= 1; ++n) {
@@ -281,7 +295,7 @@ void MainWindowFurniture::buildDocumentArea()
     new DocumentRuler(Qt::Vertical, 1, client_);
     QFrame* labels = frame(client_, QStringLiteral("picWireLabels"));
     for (int32_t d = 0; d < 4; ++d) {
-        if (d == 1) documents_[1] = new DocumentStandInView(d, labels);
+        if (d == 1) documents_[1] = new WireLabelsView(labels);
         else documents_[static_cast<size_t>(d)] = new DocumentPane(d, client_);
     }
     new DocumentPane(kScratchDocument, client_);
@@ -507,7 +521,10 @@ void MainWindowFurniture::placeWorkbookAndNotesOnSecondWindow()
     // back: the splitter and the window's pane are laid out first.
     diagramArea_.refresh();
     if (QLayout* pane = surface.parentWidget()->layout()) pane->activate();
-    const QRect rect = secondWindowDocumentsRect(QRect(surface.mapTo(client_, QPoint(0, 0)), surface.size()));
+    // Shown in the second window, they cover its panes' place.
+    const QRect rect = surface.isVisibleTo(&window_)
+                           ? secondWindowDocumentsRect(QRect(surface.mapTo(client_, QPoint(0, 0)), surface.size()))
+                           : window_.secondWindowPane().panesRect(*client_);
     for (size_t d : {size_t{2}, size_t{3}}) documents_[d]->widget().setGeometry(rect);
 }
 
@@ -610,7 +627,7 @@ void MainWindowFurniture::RepaintMainWindowBars()
 {
     if (!window_.isVisible() || !startupState().StartupCompleted) return;
     const auto bars = mainWindowBarsToRepaint(MainDisplayType(), diagramDisplay().SplitScreen,
-                                              standin::mainViewOwners().SecondWindowType);
+                                              SecondWindowType());
     for (std::string_view name : bars)
         if (auto* bar = window_.findChild<QWidget*>(QString::fromLatin1(name.data(), static_cast<int>(name.size()))))
             bar->update();

@@ -10,11 +10,12 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/symbol_cells.h"
+#include "app/help/active_help_topics.h"
 #include "app/input/drag_driver.h"
 #include "app/mainwindow/event_watcher.h"
 #include "app/mainwindow/find_panel.h"
+#include "app/mainwindow/second_window.h"
 #include "app/mainwindow/window_divider.h"
-#include "app/settings/settings_stand_ins.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 
@@ -141,7 +142,6 @@ void frmmain::SetSplitScreen(int32_t split)
     ERASEDISPLAY(1);
     const bool on = split == 1;
     diagramDisplay().SplitScreen = on ? 1 : 0;
-    standin::mainWindow().SplitScreen = diagramDisplay().SplitScreen;
     // Closed, the second window folds to nothing and its divider waits at the right edge.
     for (QWidget* part : {windowToolbarPanel(1), static_cast<QWidget*>(&picwindow(1)),
                           static_cast<QWidget*>(&VScrollWindow(1)), static_cast<QWidget*>(&HScrollWindow(1))})
@@ -156,6 +156,8 @@ void frmmain::SetSplitScreen(int32_t split)
     } else {
         splitter_->setSizes({std::max(0, splitter_->width() - divider::kWidth), 0});
     }
+    ShowSecondWindowPane(on ? SecondWindowType() : -1);
+    if (on) SelectSecondWindowTab(kSecondWindowTabs.at(static_cast<size_t>(SecondWindowType())).caption);
     UpdateWindowSyncButtons();
     SETDLLSPLITSCREENTYPE(diagramDisplay().SplitScreen);
 }
@@ -380,6 +382,10 @@ void frmmain::setUpWindowViews()
             }
             QAction* a = bar->addAction(QString::fromLatin1(item.text));
             a->setData(item.id);
+            if (n == 0)
+                connect(a, &QAction::hovered, this, [bar, a] {
+                    activeHelpHover().windowTabItem = static_cast<int32_t>(bar->actions().indexOf(a)) + 1;
+                });
             a->setToolTip(QString::fromLatin1(item.tip));
             if (item.id == kSyncItem) a->setCheckable(true);
             // The items act at the press of either button (the zoom buttons

@@ -1,12 +1,12 @@
 #include "app/options/environment_options.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/power_switch.h"
 #include "app/colours/colour_schemes.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tools.h"
+#include "app/help/active_help.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/options/environment_rules.h"
@@ -362,7 +362,7 @@ void frmSetup::selectPage(int index)
 {
     for (int i = 0; i < 4; ++i) Picture2[i]->setVisible(i == index);
     Option1[static_cast<size_t>(index)]->setChecked(true);
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kHelpEnvironmentOptions, 0, index, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kHelpEnvironmentOptions, 0, index, 0, 0));
 }
 
 void frmSetup::resizeEvent(QResizeEvent* event)

@@ -322,6 +322,8 @@ void frmLoad::Setup(QWidget* hwnd, int32_t setup_type, const std::string& temp_p
         PRV_Cancel = answer.cancelled;
         PRV_RetPath = answer.folder;
         PRV_RetName = answer.name;
+        PRV_RetFileFormatIndex = answer.typeIndex;
+        PRV_DefaultExt = answer.defaultExt;
         return;
     }
     if (hwnd && !parentWidget()) setParent(hwnd, windowFlags());

@@ -54,6 +54,8 @@ struct FileBrowserAnswer {
     bool cancelled = true;
     std::string folder; // with or without the trailing "/"
     std::string name;
+    int16_t typeIndex = -1;  // the chosen file type's list position
+    std::string defaultExt{}; // the chosen type's extension
 };
 
 using FileBrowserHandler = std::function<FileBrowserAnswer(const FileBrowserRequest&)>;

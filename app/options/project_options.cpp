@@ -1,10 +1,11 @@
 #include "app/options/project_options.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/options/radio_tabs.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/new_diagram.h"
+#include "app/help/active_help.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_saving.h"
@@ -96,18 +97,8 @@ frmProjectOptions::frmProjectOptions(QWidget* parent) : FormDialog(parent)
     setObjectName(QStringLiteral("frmProjectOptions"));
     setWindowTitle(QStringLiteral("  Project Options"));
     setFixedSize(kFormWidth, kFormHeight);
-    tabRow_ = new QWidget(this);
-    auto* tabs = new QHBoxLayout(tabRow_);
-    tabs->setContentsMargins(0, 0, 0, 0);
     const std::array<const char*, 3> captions = {"Permission Settings", "Owner Information", "Password"};
-    for (int i = 0; i < 3; ++i) {
-        optTab[i] = new QRadioButton(QString::fromLatin1(captions[i]), tabRow_);
-        tabs->addWidget(optTab[i]);
-        connect(optTab[i], &QRadioButton::clicked, this, [this, i] { selectPage(i); });
-        page[i] = new QWidget(this);
-        page[i]->setObjectName(QStringLiteral("page%1").arg(i));
-    }
-    tabs->addStretch();
+    tabRow_ = makeRadioTabRow(*this, captions, optTab, page, [this](int i) { selectPage(i); });
     buildPermissionsPage(*page[0]);
     buildOwnerPage(*page[1]);
     buildPasswordPage(*page[2]);
@@ -314,7 +305,7 @@ void frmProjectOptions::selectPage(int index)
 {
     optTab[static_cast<size_t>(index)]->setChecked(true);
     for (int i = 0; i < 3; ++i) page[static_cast<size_t>(i)]->setVisible(i == index);
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kHelpProjectOptions, 0, kPageHelp[static_cast<size_t>(index)], 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kHelpProjectOptions, 0, kPageHelp[static_cast<size_t>(index)], 0, 0));
 }
 
 int frmProjectOptions::currentPage() const { return checkedIndex(optTab); }

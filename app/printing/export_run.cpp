@@ -125,8 +125,21 @@ std::string ReadExportResult(std::string_view resultFile)
 
 ExportRunPlaces standardExportRunPlaces() { return {appFolders().exporterProgram, appFolders().temporary}; }
 
+void ExportCancel::cancel()
+{
+    cancelled_ = true;
+    EndProgram(processId_);
+}
+
+void ExportCancel::setProcess(int64_t processId)
+{
+    processId_ = processId;
+    if (cancelled_) EndProgram(processId_);
+}
+
 ExportRunResult ExportFile(ExportPageLayout& layout, ExportKind kind, std::string_view targetPath,
-                           std::string_view exportVersion, const ExportBusyView& busy, const ExportRunPlaces& places)
+                           std::string_view exportVersion, const ExportBusyView& busy, const ExportRunPlaces& places,
+                           ExportCancel* cancel)
 {
     const std::string projectFile = GetUniqueTempFileName(places.temporaryFolder, "vdf", true);
     const std::string resultFile = GetUniqueTempFileName(places.temporaryFolder, "dat", false);
@@ -141,8 +154,11 @@ ExportRunResult ExportFile(ExportPageLayout& layout, ExportKind kind, std::strin
     } else {
         const ExporterRequest request = requestFor(layout, kind, targetPath, exportVersion, projectFile, resultFile);
         // A program that cannot be started leaves no result file: the answer is then the problem text.
-        RunProgramAndWait(places.exporterProgram, ExporterArguments(request));
-        result.errorText = ReadExportResult(resultFile);
+        RunProgramAndWait(places.exporterProgram, ExporterArguments(request), [cancel](int64_t processId) {
+            if (cancel) cancel->setProcess(processId);
+        });
+        if (cancel) cancel->setProcess(0);
+        result.errorText = cancel && cancel->cancelled() ? kExportCancelledText : ReadExportResult(resultFile);
         deleteQuietly(resultFile);
     }
     deleteQuietly(projectFile);

@@ -72,12 +72,29 @@ struct ExportRunPlaces {
 };
 ExportRunPlaces standardExportRunPlaces();
 
+// The message panel's "Cancel": ends the exporter's process by its id, and
+// the run fails, so a hung exporter never leaves the window disabled.
+class ExportCancel {
+public:
+    void cancel();
+    bool cancelled() const { return cancelled_; }
+    // Set by the run while its exporter lives (0 otherwise); an exporter
+    // started after the cancel is ended at once.
+    void setProcess(int64_t processId);
+
+private:
+    int64_t processId_ = 0;
+    bool cancelled_ = false;
+};
+inline constexpr const char* kExportCancelledText = "The export was cancelled.";
+
 // ExportFile: one run for `kind` to `targetPath` ("1" or the DXF version as
 // `exportVersion`). For a PDF the page rectangles carry their marks and the
 // layer "PAGES" is saved unlocked and frozen (and is locked and thawed
 // again right after).
 ExportRunResult ExportFile(ExportPageLayout& layout, ExportKind kind, std::string_view targetPath,
                            std::string_view exportVersion, const ExportBusyView& busy = {},
-                           const ExportRunPlaces& places = standardExportRunPlaces());
+                           const ExportRunPlaces& places = standardExportRunPlaces(),
+                           ExportCancel* cancel = nullptr);
 
 } // namespace relaywright

@@ -5,13 +5,16 @@
 #include "app/dialogs/message_box.h"
 #include "app/editing/cell_selection.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/printing/print_preview_stand_ins.h"
+#include "app/printing/print_preview_window.h"
+#include "app/printing/print_preview_window_rules.h"
 #include "app/printing/printer_selection.h"
 #include "app/printing/printers.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup_services.h"
 #include "engine/rw16.h"
 #include "shared/vbmath.h"
+
+#include <QApplication>
 
 #include <algorithm>
 
@@ -250,6 +253,96 @@ float DiagramPrintPreview::FitScaleToOnePage() const
     return relaywright::FitScaleToOnePage(layoutInputs(), o.pageUsage, o.border, o.legend, engineCellMetrics());
 }
 
+// --- changes while the preview is shown ------------------------------------------------
+
+bool DiagramPrintPreview::recompute(const PreviewState& before)
+{
+    view_.SetBusyPointer(true);
+    bool done = true;
+    try {
+        CheckLegendFitsPage();
+        SetPRVStartEndValues();
+        view_.Show(PreviewShown::Scale);
+        ComputePageGrid();
+    } catch (const std::exception& error) {
+        view_.SetBusyPointer(false);
+        showErrorCode(printRunTimeErrorNumber(error));
+        view_.SetBusyPointer(true);
+        state = before;
+        for (PreviewShown shown : {PreviewShown::Scale, PreviewShown::PenWidth, PreviewShown::RangeOption,
+                                   PreviewShown::SpecificRange, PreviewShown::RangeBoxes, PreviewShown::PageGrid})
+            view_.Show(shown);
+        done = false;
+    }
+    view_.Show(PreviewShown::SelectedPages);
+    view_.SetBusyPointer(false);
+    return done;
+}
+
+bool DiagramPrintPreview::SetScale(float scale)
+{
+    const PreviewState before = state;
+    state.options.scale = scale;
+    return recompute(before);
+}
+
+bool DiagramPrintPreview::SetPenWidth(int32_t penWidth)
+{
+    const PreviewState before = state;
+    state.options.penWidth = penWidth;
+    return recompute(before);
+}
+
+bool DiagramPrintPreview::SetPrintRange(int32_t mode, const CellRange& specific)
+{
+    const PreviewState before = state;
+    state.printRangeMode = mode;
+    state.specific = specific;
+    return recompute(before);
+}
+
+bool DiagramPrintPreview::ApplyPageOptions(const PrintOptions& chosen)
+{
+    const PreviewState before = state;
+    PrintOptions& o = state.options;
+    const bool changed = chosen.legend != o.legend || chosen.borderType != o.borderType || chosen.border != o.border ||
+                         chosen.pageUsage != o.pageUsage || chosen.clipDrawing != o.clipDrawing;
+    view_.SetBusyPointer(true);
+    o.legend = chosen.legend;
+    o.borderType = chosen.borderType;
+    o.border = chosen.border;
+    o.pageUsage = chosen.pageUsage;
+    o.clipDrawing = chosen.clipDrawing;
+    state.legendHeight = GetPrivateLegendHeight();
+    state.borderMargin = GetPrivateBorderMargin();
+    WritePageOptions(o);
+    if (changed) recompute(before);
+    view_.SetBusyPointer(false);
+    return changed;
+}
+
+bool DiagramPrintPreview::ChangeDiagramPrinter(const std::function<bool(PrinterSettingsRecord&)>& dialog)
+{
+    PrinterSettingsRecord record;
+    ReadPrinterSettings(printerSection(PrinterPurpose::Diagram), record);
+    if (record.deviceName.empty()) {
+        EnsureValidPrinter();
+        if (!GetCurrentPrinterSettings(record)) return false;
+    }
+    if (!dialog(record)) return false;
+    WritePrinterSettings(printerSection(PrinterPurpose::Diagram), record);
+    SelectPrinterFromSettings(record);
+    const PreviewState before = state;
+    state.printer = record;
+    view_.SetBusyPointer(true);
+    GetDiagramPrinterCaps();
+    SetPageSizeFromCaps();
+    recompute(before);
+    view_.Show(PreviewShown::PrinterInfo);
+    view_.SetBusyPointer(false);
+    return true;
+}
+
 // --- the set-up ------------------------------------------------------------------------
 
 int32_t DiagramPrintPreview::Setup(int32_t customSettings, int32_t rungStart, int32_t rungEnd, int32_t columnStart,
@@ -276,13 +369,18 @@ int32_t DiagramPrintPreview::Setup(int32_t customSettings, int32_t rungStart, in
             restarting = true;
             continue;
         }
-        exclamation("An error has occured while loading the print preview information. Report the following error "
-                    "code to ZPK Software technical support. ERROR CODE: " +
-                        std::to_string(number),
-                    kProgramTitle);
+        showErrorCode(number);
         printLog("Exit with error");
         return endSetup(0);
     }
+}
+
+void DiagramPrintPreview::showErrorCode(int32_t number)
+{
+    exclamation("An error has occured while loading the print preview information. Report the following error "
+                "code to ZPK Software technical support. ERROR CODE: " +
+                    std::to_string(number),
+                kProgramTitle);
 }
 
 int32_t DiagramPrintPreview::endSetup(int32_t result)
@@ -482,7 +580,7 @@ void ShowDiagramPrintPreview(int32_t custom, int32_t& rungStart, int32_t& rungEn
     SETALLDRAWINGOBJECTVALUESFROMGRIDREFERENCE(kReferenceEntry);
     const PrintPreviewWindowFactory& factory = windowFactory();
     const std::unique_ptr<PrintPreviewView> window =
-        factory ? factory() : std::make_unique<standin::RecordingPreviewView>();
+        factory ? factory() : std::make_unique<frmDiagramPrintPreview>(QApplication::activeWindow());
     DiagramPrintPreview preview(*window);
     window->Attach(preview);
 

@@ -176,6 +176,23 @@ public:
     void ComputePageGrid();
     float FitScaleToOnePage() const;
 
+    // Changes while the preview is shown. Each recomputes the preview (the
+    // legend check, the effective range, the scale field, the page grid and
+    // the pages-selected label, under the busy pointer); a layout that fails
+    // shows its error-code message and puts the state back as it was, and the
+    // change answers false.
+    bool SetScale(float scale);
+    bool SetPenWidth(int32_t penWidth);
+    bool SetPrintRange(int32_t mode, const CellRange& specific);
+    // "Page Options..." confirmed with `chosen`: takes over the five page
+    // options, writes their keys and recomputes when any changed (true then).
+    bool ApplyPageOptions(const PrintOptions& chosen);
+    // "Printer Setup...": `dialog` edits the "Diagram Printer" record (filled
+    // from the current printer when it names none) and answers whether it was
+    // confirmed; then the record is stored and selected, the printer measured
+    // again and the preview recomputed.
+    bool ChangeDiagramPrinter(const std::function<bool(PrinterSettingsRecord&)>& dialog);
+
     // Where an individual page starts in the diagram.
     int32_t GetPageOriginX(int32_t row, int32_t column) const;
     int32_t GetPageOriginY(int32_t row, int32_t column) const;
@@ -222,6 +239,8 @@ private:
     // Waits one second on the engine clock, letting messages run; false when cancelled.
     bool pauseBetweenPages();
     void showPreviewError();
+    void showErrorCode(int32_t number);
+    bool recompute(const PreviewState& before);
 
     PrintPreviewView& view_;
 };
@@ -231,8 +250,8 @@ private:
 // shows the preview; the custom range is cut to the used area in place.
 void ShowDiagramPrintPreview(int32_t custom, int32_t& rungStart, int32_t& rungEnd, int32_t& columnStart,
                              int32_t& columnEnd);
-// The preview window ShowDiagramPrintPreview loads (the stand-in until the
-// window is built); setting one answers the previous, nullptr the stand-in.
+// The preview window ShowDiagramPrintPreview loads (frmDiagramPrintPreview);
+// setting one answers the previous, nullptr the real window again.
 using PrintPreviewWindowFactory = std::function<std::unique_ptr<PrintPreviewView>()>;
 PrintPreviewWindowFactory SetPrintPreviewWindowFactory(PrintPreviewWindowFactory factory);
 

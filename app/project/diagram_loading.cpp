@@ -2,6 +2,7 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/documents/document_services.h"
+#include "app/documents/label_page.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/new_diagram.h"
@@ -263,7 +264,10 @@ void loadWireLabelsDocument(LoadRun& run, const DiagramLoadWindowSteps& w)
         templateName = rw::le::trim(std::string_view(page.TemplateName, sizeof page.TemplateName));
     });
     documentStatement(run, [&] { documents.ShowLabelTemplateCaption(templateName); });
-    if (templateName.empty()) {
+    // A sheet the file holds that fails the checks cannot be built on.
+    const bool usable = !templateName.empty() &&
+                        ValidateLabelPage(startupState().settings.app.MeasurementScale, page, 0) == 1;
+    if (!usable) {
         documentStatement(run, [&] { documents.ShowNoLabelTemplateText(); });
         return;
     }
@@ -459,8 +463,12 @@ void OpenDiagram(const std::string& path) { LoadDiagramFile(path); }
 
 void LoadLegendBitmapObject(const std::string& path, int32_t n)
 {
+    StoreLegendBitmapObject(QImage(toQtPath(path)), n);
+}
+
+void StoreLegendBitmapObject(const QImage& picture, int32_t n)
+{
     if (n < kFirstPictureSlot || n > std::min(kLastPictureSlot, GETUBBITMAPOBJECTARRAY())) return;
-    const QImage picture(toQtPath(path));
     if (picture.isNull()) return;
     const gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(picture.convertToFormat(QImage::Format_RGB32));
     if (bitmap == 0) return;

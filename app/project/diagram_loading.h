@@ -17,6 +17,8 @@
 #include <functional>
 #include <string>
 
+class QImage;
+
 namespace relaywright {
 
 // The main window's side of a load (each named after the routine it stands for).
@@ -94,6 +96,9 @@ void OpenDiagram(const std::string& path);
 // Loads a picture file into the engine's bitmap object n (1..9) at the
 // picture's own size. Errors are ignored.
 void LoadLegendBitmapObject(const std::string& path, int32_t n);
+// Stores a picture as the engine's bitmap object n (1..9), in place of the
+// slot's previous picture. Errors are ignored.
+void StoreLegendBitmapObject(const QImage& picture, int32_t n);
 // Legend pictures are stored in files of versions above 1.02.
 bool fileHoldsLegendPictures(float version);
 // After a load of a file of `version`: every slot a legend object uses takes

@@ -6,6 +6,7 @@
 #include "app/files/paths.h"
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
+#include "app/options/new_project.h"
 #include "app/options/password_prompt.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
@@ -13,6 +14,7 @@
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
+#include "platform/rw16se/rw16se.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -98,13 +100,14 @@ void NewProject(bool useWizard)
     if (ShowMessageBoxSimple("Are you sure you want to start a new project?", msgbox::kYesNo, msgbox::kIconQuestion,
                              msgbox::kDefaultButton2, kProgramTitle, nullptr) != msgbox::kResultYes)
         return;
-    // The wizard is not built, so its command stays unavailable and a call
-    // with it is a cancelled wizard.
-    if (!useWizard) {
-        ReadProjectTemplate(JoinPath(appFolders().projectWizardTemplates, "Default.rpz"), NewProjectSettings(),
-                            projectTemplateContext());
-        StartNewDiagram(1, 1);
+    std::string templatePath = JoinPath(appFolders().projectWizardTemplates, "Default.rpz");
+    if (useWizard) {
+        const NewProjectWizardAnswer answer = ShowNewProjectWizard(projectTemplateContext());
+        if (answer.cancelled) return;
+        templatePath = answer.path;
     }
+    ReadProjectTemplate(templatePath, NewProjectSettings(), projectTemplateContext());
+    StartNewDiagram(1, 1);
     setStatusText(kStatusLadderDiagramDesign);
 }
 
@@ -166,6 +169,12 @@ ProjectTemplateContext projectTemplateContext()
 {
     ProjectTemplateContext context;
     context.soundLibrariesFolder = appFolders().soundEffectLibraries;
+    char* classes = GETSTRINGOFSYMBOLCLASSESTHATSUPPORTSOUND();
+    context.soundClassList = classes != nullptr ? classes : "";
+    RW16SE_FREESTRING(classes);
+    context.soundSupports = [](const std::string& classList, const std::string& libraryPath, int32_t recordIndex) {
+        return SOUNDSUPPORTSSYMBOLCLASS(classList.c_str(), libraryPath.c_str(), 1, recordIndex);
+    };
     return context;
 }
 

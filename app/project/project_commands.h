@@ -22,8 +22,8 @@ namespace relaywright {
 int32_t PromptToSaveChanges();
 
 // After "Are you sure you want to start a new project?": reads the default
-// template (or the one the wizard picked) and starts a new diagram, which
-// asks to save the changes first.
+// template (or the one the wizard wrote; nothing happens when the wizard is
+// closed) and starts a new diagram, which asks to save the changes first.
 void NewProject(bool useWizard);
 // Asks to save the changes, then opens the project the browser picks.
 void OpenProject();

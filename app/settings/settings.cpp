@@ -6,7 +6,9 @@
 #include "app/documents/document_services.h"
 #include "app/documents/document_view_commands.h"
 #include "app/files/paths.h"
+#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_text.h"
+#include "app/mainwindow/second_window.h"
 #include "app/settings/settings_stand_ins.h"
 #include "engine/rw16.h"
 #include "platform/profile/profile.h"
@@ -105,8 +107,8 @@ void loadMainWindow(AppSettings& app, const ScreenMetrics& screen)
     const int32_t rulerUnit = app.MeasurementScale == 1 ? kRulerMetric : kRulerInches;
     DocumentRulerUnits() = {rulerUnit, rulerUnit};
 
-    standin::mainWindow().SplitScreen = number("Screen", "Split Type", 1, 0, 1);
-    standin::mainWindow().SecondWindowType = number("Screen", "Second Window Type", 1, 0, 6);
+    diagramDisplay().SplitScreen = number("Screen", "Split Type", 1, 0, 1);
+    SecondWindowType() = number("Screen", "Second Window Type", 1, 0, 6);
     const double widthForDivider = app.MainWindowState == 2 ? screen.widthTwips : app.MainWindowWidth;
     app.DividerLeft = number("Screen", "Divider Left", screen.widthTwips - 9000, 2250,
                              widthForDivider - screen.pixelsToTwipsX(80));
@@ -277,7 +279,6 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
 {
     const AppSettings& app = settings.app;
     const auto& windows = settings.toolWindows;
-    const auto& mainWindow = standin::mainWindow();
     const auto& toolWindows = standin::toolWindows();
     const std::string main = MainSettingsFile();
     const std::string general = GeneralSettingsFile();
@@ -306,8 +307,8 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     in(main, "Settings");
     putInt("Measurement Scale", app.MeasurementScale);
     in(main, "Screen");
-    putInt("Split Type", mainWindow.SplitScreen);
-    putInt("Second Window Type", mainWindow.SecondWindowType);
+    putInt("Split Type", diagramDisplay().SplitScreen);
+    putInt("Second Window Type", SecondWindowType());
     putInt("Divider Left", app.DividerLeft);
     putInt("Divider Top", app.DividerTop);
     in(main, "Wire Colors");

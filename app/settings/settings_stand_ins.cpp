@@ -23,12 +23,6 @@ void ACCESSSOUNDEFFECTSINFO(int32_t operation, rw::SoundEffectsInfo& info)
         info = engine().soundEffects;
 }
 
-MainWindowValues& mainWindow()
-{
-    static MainWindowValues values;
-    return values;
-}
-
 ToolWindowValues& toolWindows()
 {
     static ToolWindowValues values;
@@ -38,7 +32,6 @@ ToolWindowValues& toolWindows()
 void resetAll()
 {
     engine() = {};
-    mainWindow() = {};
     toolWindows() = {};
 }
 

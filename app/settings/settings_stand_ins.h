@@ -1,7 +1,6 @@
 #pragma once
 // Stand-ins for the owners of settings values that are not built yet: the
-// engine's sound-effects switch and the main
-// window's shared values, controls and tool windows. Each keeps the value it
+// engine's sound-effects switch and the tool windows. Each keeps the value it
 // is given, so every key of the settings files round-trips now; when an owner
 // arrives, its stand-in here is replaced by the real call and nothing else in
 // the settings changes.
@@ -25,12 +24,6 @@ struct ToolWindowFrame {
     float left = 0, top = 0, width = 0, height = 0;
 };
 
-// The main window's values and controls the settings touch.
-struct MainWindowValues {
-    int32_t SplitScreen = 0;
-    int32_t SecondWindowType = 0;
-};
-
 // The tool windows: the symbol library window always exists; the test-probe
 // window only once loaded (nullopt before). The panel buttons window keeps
 // its place in its tool-window record itself.
@@ -41,7 +34,6 @@ struct ToolWindowValues {
     std::optional<ToolWindowFrame> testProbe;
 };
 
-MainWindowValues& mainWindow();
 ToolWindowValues& toolWindows();
 
 // Back to the start-up state (tests).

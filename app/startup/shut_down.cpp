@@ -1,6 +1,7 @@
 #include "app/startup/shut_down.h"
 
 #include "app/circuit/power_switch.h"
+#include "app/editing/paste_status.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
@@ -83,6 +84,7 @@ void MainWindowUnload()
 {
     StartupState& state = startupState();
     state.MainWindowTracking = false;
+    ResetPasteStatusCheck();
     if (const auto& hide = diagramLoadWindowSteps().hideFindPanel) hide();
     // Any loop still polling ESC (GETESCKEY) stops; no key event is sent.
     user::SetEscapeCancelRequest(true);

@@ -8,19 +8,23 @@
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/documents/document_files.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_file.h"
+#include "app/editing/paste_status.h"
 #include "app/editing/project_template.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/temp_folder_lock.h"
+#include "app/help/active_help.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
@@ -28,11 +32,11 @@
 #include "app/project/start_new_diagram.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/settings/settings_stand_ins.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/first_diagram.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/startup_checks.h"
+#include "app/startup/splash_screen.h"
 #include "app/startup/startup_stand_ins.h"
 #include "app/symbols/symbol_library_services.h"
 #include "app/tables/global_values.h"
@@ -221,7 +225,7 @@ void checkFolderAndFiles(const StartupEnvironment&, StartupState& state)
     SetSettingsFolder(f.programFiles);
     ignoringErrors([&] {
         logLine("Display Splash");
-        standin::ShowSplashScreen();
+        ShowSplashScreen();
     });
     ignoringErrors([&] { logLine("Dimension arrays"); });
     ignoringErrors([&] {
@@ -275,6 +279,7 @@ void connectDiagramWindowSteps(frmmain& window)
         SetMainCaption("", "");
     };
     fresh.resetTextToolDefaults = ResetTextToolDefaults;
+    fresh.setUpDocuments = SetUpNewProjectDocuments;
     // A loaded or new diagram starts without a troubleshooting snapshot.
     load.discardTroubleshootingExchange = ClearTroubleshootingSnapshot;
     fresh.clearTroubleshootingState = [] {
@@ -327,7 +332,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     const LibraryDirectoryRead read = readSystemLibraryDirectory(library);
     if (!systemLibraryUsable(read)) {
         ShowPlainMessage(systemLibraryMessage(library), PlainIcon::Error);
-        standin::HideSplashScreen();
+        HideSplashScreen();
         throw StartupEnded{};
     }
 
@@ -341,7 +346,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     if (!state.DefaultFontName.empty()) ADDFONTNAMETOFONTTABLE(state.DefaultFontName.c_str());
     logLine("Setting HWND parents");
 
-    standin::mainWindow().SplitScreen = 1;
+    diagramDisplay().SplitScreen = 1;
     logLine("Loading diagram ini");
     const SettingsLoadResult loaded = LoadAllSettings(state.settings, settingsContext(environment));
     if (!loaded.message.empty())
@@ -368,8 +373,10 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     SETGLBPOWERSWITCH(0);
     SETXOVERSELECTIONS();
     logLine("Setting up active help");
+    SetUpActiveHelp(window);
     logLine("Spliting screen");
-    window.SetSplitScreen(standin::mainWindow().SplitScreen);
+    window.SetSplitScreen(diagramDisplay().SplitScreen);
+    SetSecondaryWindowTabsVisible();
     SETDLLFORMATTEXTHWNDS(formattingTextBox(), 0);
     ACCESSDIAGRAMMODIFIEDFLAG(0);
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
@@ -447,7 +454,6 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     window.ResizeDiagramWindows(false, true);
     logLine("Active help index file");
     RW16_FREESTRING(LOADACTIVEHELPINDEXFILE(JoinPath(appFolders().activeHelp, "Active Help Index.dat").c_str()));
-    standin::HideSplashScreen();
     logLine("Main form display");
     logLine("Set second window");
     logLine("Unload splash");
@@ -462,6 +468,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     state.StartupCompleted = true;
     ERASEFLOWMAPARRAY();
     ERASEFLOWMAPTESTARRAY();
+    StartPasteStatusCheck();
     diagramDisplay().DisplayReady = true;
     RedrawDiagramWindows();
     if (GETGLBDISPLAYGRIDLAYER() == 0 && GETGLBDISPLAYDRAWINGLAYER() == 0)
@@ -470,6 +477,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
                                 "Labels Printer"})
         WriteIniValue("", section, "Copies", "1");
     logLine("Load active help file");
+    ShowActiveHelpTopic(GETACTIVEHELPID(kIntroductionHelp, 0, 0, 0, 0));
     window.setEnabled(true);
     window.picwindow(0).setFocus();
     logLine("Animated border");
@@ -499,7 +507,7 @@ void runUnexpectedErrorPath(const std::string& description)
     ShowPlainMessage(unexpectedErrorMessage(description), PlainIcon::Warning);
     logLine("Exit with error");
     ShowPlainMessage(kUnableToContinueMessage, PlainIcon::Error);
-    standin::HideSplashScreen();
+    HideSplashScreen();
 }
 
 } // namespace

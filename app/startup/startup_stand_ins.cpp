@@ -34,7 +34,4 @@ void StartNewDiagram(int32_t, int32_t)
     SETGLBDISPLAYGRIDLAYERLOCK(0);
 }
 
-void ShowSplashScreen() {}
-void HideSplashScreen() {}
-
 } // namespace relaywright::standin

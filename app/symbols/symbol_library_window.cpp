@@ -1,5 +1,7 @@
 #include "app/symbols/symbol_library_window.h"
 
+#include "app/symbols/editor/symbol_editor_openers.h"
+
 #include "app/colours/colour_scheme_record.h"
 #include "app/colours/colour_schemes.h"
 #include "app/controls/animated_border.h"
@@ -16,6 +18,7 @@
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
+#include "app/symbols/editor/symbol_editor_openers.h"
 #include "app/symbols/library_search.h"
 #include "app/symbols/library_tool_tip_window.h"
 #include "app/symbols/symbol_library_loading.h"
@@ -165,7 +168,13 @@ void LibraryGridPicture::mouseReleaseEvent(QMouseEvent* event) { owner_.gridRele
 // double click belongs to the library commands, which are not built.
 void LibraryGridPicture::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) owner_.gridPressed(*event);
+    if (event->button() != Qt::LeftButton) return;
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) {
+        owner_.gridPressed(*event);
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    if (symbolLibrary().grid.hitTest(at.x(), at.y()) > 0) EditSymbol();
 }
 
 void LibraryGridPicture::wheelEvent(QWheelEvent* event) { owner_.gridWheel(*event); }

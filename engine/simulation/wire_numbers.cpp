@@ -338,6 +338,28 @@ WireNumbering generateWireNumbers(const WireNumberOptions& options)
     return WireNumbering::Numbered;
 }
 
+
+DistinctWireNumbers distinctWireNumbers()
+{
+    DistinctWireNumbers distinct;
+    for (int32_t r = 1; r <= bottomRung(); ++r)
+        for (int32_t c = 1; c <= rungUsageWord(0, kRightmostColumn); ++c)
+            for (int32_t p = kVerticalPlane; p <= kHorizontalPlane; ++p) {
+                const PackedCell* cell = ladderCell(r, p, c);
+                const int32_t pointer = cell ? cellValue(*cell, cellfield::kDescriptionText) : 0;
+                if (!isWire(cell) || pointer <= 0) continue;
+                const std::string number = rw::le::trim(textAt(descriptionTexts(), pointer));
+                if (number.empty()) continue;
+                if (const int32_t found = findWireNumberInList(distinct.numbers, number)) {
+                    ++distinct.counts[static_cast<size_t>(found - 1)];
+                } else {
+                    distinct.numbers.push_back(number);
+                    distinct.counts.push_back(1);
+                }
+            }
+    return distinct;
+}
+
 } // namespace rw16
 
 using namespace rw16;
@@ -397,25 +419,22 @@ int32_t GETTOTALHIGHLIGHTEDCELLSWIRELABELSLOCKSTATUS(int32_t state, const rw::Hi
 
 char* GETUNIQUEWIRENUMBERSDELIMITEDSTRING()
 {
-    std::vector<std::string> numbers;
-    std::vector<int32_t> counts;
-    for (int32_t r = 1; r <= bottomRung(); ++r)
-        for (int32_t c = 1; c <= rungUsageWord(0, kRightmostColumn); ++c)
-            for (int32_t p = kVerticalPlane; p <= kHorizontalPlane; ++p) {
-                const PackedCell* cell = ladderCell(r, p, c);
-                const int32_t pointer = cell ? cellValue(*cell, cellfield::kDescriptionText) : 0;
-                if (!isWire(cell) || pointer <= 0) continue;
-                const std::string number = rw::le::trim(textAt(descriptionTexts(), pointer));
-                if (number.empty()) continue;
-                if (const int32_t found = findWireNumberInList(numbers, number)) {
-                    ++counts[static_cast<size_t>(found - 1)];
-                } else {
-                    numbers.push_back(number);
-                    counts.push_back(1);
-                }
-            }
+    const DistinctWireNumbers distinct = distinctWireNumbers();
     std::string summary;
-    for (size_t i = 0; i < numbers.size(); ++i)
-        summary += (i > 0 ? "," : "") + numbers[i] + ";" + std::to_string(counts[i]);
+    for (size_t i = 0; i < distinct.numbers.size(); ++i)
+        summary += (i > 0 ? "," : "") + distinct.numbers[i] + ";" + std::to_string(distinct.counts[i]);
     return newCallerText(summary);
+}
+
+int32_t GETUNIQUEWIRENUMBERS(rw::WIRENUMBERLABELCOUNT* entries, int32_t capacity)
+{
+    const DistinctWireNumbers distinct = distinctWireNumbers();
+    const size_t filled = entries ? std::min(distinct.numbers.size(), static_cast<size_t>(std::max(capacity, 0))) : 0;
+    for (size_t i = 0; i < filled; ++i) {
+        rw::WIRENUMBERLABELCOUNT& entry = entries[i];
+        rw::le::storeText(reinterpret_cast<uint8_t*>(entry.LabelName), distinct.numbers[i], sizeof entry.LabelName);
+        entry.UsedCount = distinct.counts[i];
+        entry.CustomFlag = 0;
+    }
+    return static_cast<int32_t>(distinct.numbers.size());
 }

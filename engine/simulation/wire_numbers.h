@@ -47,4 +47,13 @@ int32_t findWireNumberInList(const std::vector<std::string>& list, std::string_v
 
 WireNumbering generateWireNumbers(const WireNumberOptions& options);
 
+// The distinct wire numbers of the wire cells, in cell order (rungs, columns,
+// planes), each with the number of cells that carry it (compared trimmed and
+// upper-cased; the first spelling is kept).
+struct DistinctWireNumbers {
+    std::vector<std::string> numbers;
+    std::vector<int32_t> counts;
+};
+DistinctWireNumbers distinctWireNumbers();
+
 } // namespace rw16

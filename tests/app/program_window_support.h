@@ -6,6 +6,8 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/second_window.h"
+#include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
 #include "platform/user/user.h"
 
@@ -34,6 +36,7 @@ public:
         environment.screenHeight = screenHeight;
         SetPlainMessageHandler([](const std::string&, PlainIcon) {});
         if (InitializeProgram(environment) != StartupResult::Ready) return nullptr;
+        HideSplashScreen(); // as a click on it would
         return mainWindow();
     }
 
@@ -52,6 +55,7 @@ public:
     {
         UnloadMainWindow();
         diagramDisplay() = DiagramDisplayState{}; // the split screen and window flags the run set
+        resetSecondWindow();                       // and the second window's tabs
         ReleaseTempFolder();
         SetPlainMessageHandler(nullptr);
         user::ResetKeyState();

@@ -185,6 +185,13 @@ void XSession::typeKey(Window window, const char* keysymName, bool alt) const
     XFlush(display);
 }
 
+void XSession::movePointer(int screenX, int screenY) const
+{
+    Display* display = client_->display;
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, screenX, screenY);
+    XFlush(display);
+}
+
 void XSession::click(Window window, int screenX, int screenY) const
 {
     Display* display = client_->display;
@@ -242,6 +249,7 @@ void XSession::requestClose(Window) const {}
 bool XSession::connect(const QString&) { return false; }
 void XSession::typeKey(Window, const char*, bool) const {}
 void XSession::click(Window, int, int) const {}
+void XSession::movePointer(int, int) const {}
 QImage XSession::grabScreen() const { return {}; }
 
 #endif

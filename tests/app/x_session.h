@@ -47,6 +47,8 @@ public:
     // Moves the pointer to the screen point and clicks the left button there:
     // the press and its release are sent to the window together.
     void click(Window window, int screenX, int screenY) const;
+    // Moves the pointer to the screen point, as a user's hand would.
+    void movePointer(int screenX, int screenY) const;
     QImage grabScreen() const;
 
 private:

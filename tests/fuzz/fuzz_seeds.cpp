@@ -5,12 +5,17 @@
 // a picture) and <folder>/diagram_file/: a small diagram of the benchmarks'
 // generator in the current version and one small diagram in every older
 // version the reader takes, <folder>/vector_document/small.vdf and
-// <folder>/legend_file/small.leg (shapes, texts, fonts, two pictures) and
+// <folder>/legend_file/small.leg (shapes, texts, fonts, two pictures),
 // <folder>/version101_file/small.lad (the tests' small diagram of the oldest
-// format).
+// format) and <folder>/copy_data/sample.dat and sample.tpl (a clipboard file
+// with every section and the same as a template), <folder>/manifest_text/small.txt
+// (a file manifest of two records).
 
 #include "app/documents/document_container.h"
+#include "app/documents/docx_format.h"
+#include "app/documents/rtf_format.h"
 #include "app/project/legend_codec.h"
+#include "tests/app/editing/copy_data_sample.h"
 #include "bench/large_diagram.h"
 #include "engine/model/diagram_file.h"
 #include "engine/rw16.h"
@@ -243,7 +248,46 @@ bool writeOldDiagrams(const fs::path& folder, std::string& error)
     return true;
 }
 
+// A small text with a formatted run and a picture in a centred paragraph and a
+// table, as RTF and as Word.
+bool writeRichTextSeeds(const fs::path& folder, std::string& error)
+{
+    using namespace relaywright::richtext;
+    Document document;
+    Paragraph title;
+    title.align = Align::Center;
+    title.runs.push_back(Run{"Motor starter \u00e9", CharFormat{true, false, true, false, "Arial", 14, 0xC00000}, {}, {}, 0, 0});
+    Run picture;
+    picture.picture = {0x89, 'P', 'N', 'G', 13, 10, 26, 10};
+    picture.pictureType = "png";
+    picture.widthTwips = picture.heightTwips = 720;
+    title.runs.push_back(picture);
+    document.blocks.push_back(Block{false, title, {}});
+    Paragraph cell;
+    cell.runs.push_back(Run{"R1C1\tx", CharFormat{}, {}, {}, 0, 0});
+    document.blocks.push_back(Block{true, {}, Table{{{{cell}, {cell}}}}});
+    const std::string rtf = writeRtf(document);
+    const std::optional<std::vector<uint8_t>> docx = writeDocx(document, &error);
+    return rw::writeFileReplacing(folder / "rtf_reader" / "small.rtf",
+                                  std::vector<uint8_t>(rtf.begin(), rtf.end()), &error) &&
+           docx && rw::writeFileReplacing(folder / "docx_reader" / "small.docx", *docx, &error);
+}
+
 } // namespace
+
+// The clipboard file with every section, and the same block as a template.
+bool writeCopyData(const fs::path& folder, std::string& error)
+{
+    relaywright::CopyDataFile file = relaywright::copy_test::sampleCopyDataFile();
+    if (!rw::writeFileReplacing(folder / "sample.dat", relaywright::encodeCopyDataFile(file), &error)) return false;
+    file.header.fileType = static_cast<int16_t>(rw::FileHeaderType::Template);
+    return rw::writeFileReplacing(folder / "sample.tpl", relaywright::encodeCopyDataFile(file), &error);
+}
+
+constexpr std::string_view kManifestSeed = "\"\\a\",\"one.dat\",120,\"3/5/2026 10:15:30 AM\",7,\"1.2.3.4\"\r\n"
+                                           "\\a\\b, two.dat, 5, 2026-03-05T10:15:30, 0,\r\n";
+
+std::vector<uint8_t> asBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 int main(int argc, char** argv)
 {
@@ -254,7 +298,7 @@ int main(int argc, char** argv)
     const fs::path folder = argv[1];
     for (const char* corpus :
          {"class_data", "sel_library", "multicell_data", "diagram_file", "document_container", "vector_document",
-          "legend_file", "version101_file"})
+          "legend_file", "version101_file", "copy_data", "rtf_reader", "docx_reader", "manifest_text"})
         fs::create_directories(folder / corpus);
     std::string error;
     const bool written =
@@ -273,7 +317,10 @@ int main(int argc, char** argv)
                                    smallLegend(), rw::FileHeader::make("seed", rw::FileHeaderType::Legend, 1.0f)),
                                &error) &&
         rw::writeFileReplacing(folder / "version101_file" / "small.lad",
-                               relaywright::old101::write(relaywright::old101::sampleDiagram()), &error);
+                               relaywright::old101::write(relaywright::old101::sampleDiagram()), &error) &&
+        writeCopyData(folder / "copy_data", error) &&
+        writeRichTextSeeds(folder, error) &&
+        rw::writeFileReplacing(folder / "manifest_text" / "small.txt", asBytes(kManifestSeed), &error);
     if (!written) std::cerr << "fuzz_seeds: " << error << "\n";
     return written ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -88,26 +89,34 @@ int main(int argc, char* argv[])
 
     // The engine erases each diagram window's back buffer with the diagram
     // background of the default scheme, draws the cell grid over it and copies
-    // it to the window: the background must fill most of the two diagram
-    // windows on the screen, and the grid's ink the rest.
+    // it to the window: the background must fill most of the diagram windows
+    // on the screen (the second window may show another of its panes), and
+    // the grid's ink the rest.
     relaywright::ColorScheme scheme;
     relaywright::applyDefaultColorScheme(scheme);
     const QRgb background = qRgb(scheme.Background & 0xFF, (scheme.Background >> 8) & 0xFF,
                                  (scheme.Background >> 16) & 0xFF);
     // Rows without background (the window toolbar panels between the two
-    // windows) do not count towards the area.
-    QRect box;
-    long long matching = 0;
+    // windows) do not count towards the area, nor columns where the grey is
+    // only a stray pixel of the furniture.
+    std::vector<int> perColumn(static_cast<size_t>(shot.width()));
     int rowsWithBackground = 0;
     for (int y = 0; y < shot.height(); ++y) {
         bool rowHasBackground = false;
         for (int x = 0; x < shot.width(); ++x)
             if (shot.pixel(x, y) == background) {
-                box |= QRect(x, y, 1, 1);
-                ++matching;
+                ++perColumn[static_cast<size_t>(x)];
                 rowHasBackground = true;
             }
         if (rowHasBackground) ++rowsWithBackground;
+    }
+    QRect box;
+    long long matching = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+        const int count = perColumn[static_cast<size_t>(x)];
+        if (count * 4 < rowsWithBackground) continue;
+        box |= QRect(x, 0, 1, rowsWithBackground);
+        matching += count;
     }
     std::printf("diagram background %06X: %lld pixels in %dx%d at %d,%d\n", background & 0xFFFFFF, matching,
                 box.width(), box.height(), box.x(), box.y());

@@ -243,9 +243,9 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     ACCESSPERMISSIONFLAG(1, 1, 0);
     SETGLBPOWERSWITCH(0);
 
-    bars.control(52)->trigger();
+    bars.control(70)->trigger();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("New Project Wizard"));
+    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("DXF Export"));
     const ToolWindowRecord savedPanel = startupState().settings.toolWindows[kPanelButtonsWindow];
     startupState().settings.toolWindows[kPanelButtonsWindow].visible = 0;
     bars.control(148)->trigger(); // View > Panel Buttons toggles the window

@@ -8,6 +8,7 @@
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/context_menu.h"
+#include "app/help/active_help_topics.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
@@ -22,6 +23,7 @@
 #include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/editing/undo_test_support.h"
 #include "tests/app/message_recorder.h"
+#include "tests/app/printing/recording_preview_view.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <QApplication>
@@ -56,13 +58,29 @@ protected:
     {
         ShippedLibraryDiagram::SetUp();
         SIZEPOWERPOINTARRAY(0); // a program started by an earlier test leaves its diagram's sets
+        // "Print..." opens a preview window that records what it is asked and shows nothing.
+        previousPreview_ = SetPrintPreviewWindowFactory([this] {
+            ++previewsLoaded_;
+            return std::make_unique<ShownPreview>(previewsShown_);
+        });
     }
     void TearDown() override
     {
+        SetPrintPreviewWindowFactory(previousPreview_);
         highlightedArea() = {};
         ACCESSPERMISSIONFLAG(1, 1, 0);
         ShippedLibraryDiagram::TearDown();
     }
+
+    // A preview that counts its showings.
+    struct ShownPreview : testing::RecordingPreviewView {
+        explicit ShownPreview(int32_t& shown) : shown_(shown) { }
+        void ShowModal() override { ++shown_; }
+        int32_t& shown_;
+    };
+    PrintPreviewWindowFactory previousPreview_;
+    int32_t previewsLoaded_ = 0;
+    int32_t previewsShown_ = 0;
 
     struct UndoCase {
         int32_t id;
@@ -329,20 +347,19 @@ struct StandInCase {
     const char* command;
 };
 
+TEST_F(ContextMenuCommands, PrintOnABlockBeyondTheUsedAreaSaysNothingToPrintAndShowsNoWindow)
+{
+    ASSERT_GT(place("NO CONTACT", 2, 3), 0);
+    selectRow(6, 2, 3);
+    EXPECT_TRUE(RunContextMenuCommand(149, 149, MenuCell{0, 6, kHorizontal, 2}));
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].title, "Nothing To Print");
+    EXPECT_EQ(previewsLoaded_, 1) << "the window is loaded, as the opening always does";
+    EXPECT_EQ(previewsShown_, 0);
+}
+
 TEST_F(ContextMenuCommands, DialogRowsReachTheirStandInsWhichSayTheyAreNotAvailable)
 {
-    const StandInCase cases[] = {
-        {149, "ShowDiagramPrintPreview 3-4 2-4", "Print"}};
-    selectRow(3, 2, 3);
-    highlightedArea().RungsSpanned = 2;
-    for (const StandInCase& c : cases) {
-        calls().clear();
-        messages_.shown.clear();
-        EXPECT_TRUE(RunContextMenuCommand(c.id, c.id, MenuCell{0, 5, kHorizontal, 7}));
-        EXPECT_EQ(calls(), Calls{c.call}) << c.id;
-        ASSERT_EQ(messages_.shown.size(), 1u) << c.id;
-        EXPECT_EQ(messages_.shown[0].text, commandNotAvailableText(c.command)) << c.id;
-    }
     // The symbol menu's stand-ins of a contact.
     ASSERT_GT(place("NO CONTACT", 5, 7), 0);
     const StandInCase symbolCases[] = {
@@ -407,7 +424,7 @@ TEST_F(ContextMenuCommands, NothingChangesWhileTheDiagramIsLockedOrPowered)
         EXPECT_FALSE(modified());
         const Calls recorded = calls();
         EXPECT_TRUE(std::all_of(recorded.begin(), recorded.end(), [](const std::string& call) {
-            return call.rfind("ShowDiagramPrintPreview", 0) == 0 || call.rfind("ShowSymbolInLibrary", 0) == 0;
+            return call.rfind("ShowSymbolInLibrary", 0) == 0;
         }));
         calls().clear();
     }
@@ -429,7 +446,7 @@ TEST_F(ContextMenuCommands, TheSymbolMenuLeavesItsChoiceAndOpensTheEditorOnce)
     host.choose(14);
     const int32_t choice = BuildContextMenu(menukind::kSymbol, context, cell);
     EXPECT_EQ(choice, 33);
-    EXPECT_EQ(contextMenuState().LastContextMenuItemId, 14);
+    EXPECT_EQ(activeHelpHover().popupMenu.lastId, 14);
     EXPECT_FALSE(inPlaceEditState().active) << "the execute event leaves the symbol's items to the symbol command";
     symbolCommand(choice, 2, 3);
     const auto editing = [](int32_t rung, int32_t column) {

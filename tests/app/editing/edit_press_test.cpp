@@ -6,6 +6,7 @@
 
 #include "app/editing/cell_selection.h"
 #include "app/editing/context_menu.h"
+#include "app/help/active_help_topics.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/rubber_band.h"
@@ -15,6 +16,7 @@
 #include "app/input/poll_state.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "app/options/file_browser.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
@@ -314,8 +316,8 @@ TEST_F(EditPresses, TheRealMenusOfAContactAStubAndABlock)
     GETLADINDEX(2, kHorizontal, 3, contact);
     EXPECT_EQ(contact.Rotated, 1);
     EXPECT_EQ(contextMenuState().ContextMenuChoice, 2);
-    EXPECT_EQ(contextMenuState().LastContextMenuItemId, 49);
-    EXPECT_EQ(contextMenuState().ContextMenuWindows.size(), 1u);
+    EXPECT_EQ(activeHelpHover().popupMenu.lastId, 49);
+    EXPECT_EQ(activeHelpHover().popupMenu.windows.size(), 1u);
     EXPECT_TRUE(modified());
 
     // The wire's left stub; dismissed.
@@ -356,20 +358,25 @@ TEST_F(EditPresses, TheRealMenusOfAContactAStubAndABlock)
     area = {};
 
     // Cut, copy, delete, paste and the templates run the Edit menu's rows
-    // (delete, built, deletes nothing with nothing selected and says nothing).
+    // (with nothing selected they change nothing and say nothing; the
+    // templates open the browser in their modes, here cancelled).
     messages_.shown.clear();
     EXPECT_TRUE(RunContextMenuCommand(144, 144, MenuCell{0, 4, kHorizontal, 3}));
     EXPECT_TRUE(messages_.shown.empty());
     EXPECT_EQ(GETLADINDEXSYMBOLPTR(4, kHorizontal, 3), -1);
-    const std::pair<int32_t, const char*> editRows[] = {
-        {142, "Cut"}, {191, "Cut"}, {143, "Copy"}, {192, "Copy"},
-        {155, "Paste"}, {148, "Save Diagram Template"}, {156, "Insert Diagram Template"}};
-    for (const auto& [id, name] : editRows) {
+    std::vector<int32_t> browserModes;
+    const FileBrowserHandler before = SetFileBrowserHandler([&browserModes](const FileBrowserRequest& request) {
+        browserModes.push_back(request.mode);
+        return FileBrowserAnswer{};
+    });
+    for (const int32_t id : {142, 191, 143, 192, 155, 148, 156}) {
         messages_.shown.clear();
         EXPECT_TRUE(RunContextMenuCommand(id, id, MenuCell{0, 4, kHorizontal, 3}));
-        ASSERT_EQ(messages_.shown.size(), 1u) << id;
-        EXPECT_NE(messages_.shown[0].text.find(name), std::string::npos) << id;
+        EXPECT_TRUE(messages_.shown.empty()) << id << ": " << messages_.shown.front().text;
     }
+    SetFileBrowserHandler(before);
+    EXPECT_EQ(browserModes, (std::vector<int32_t>{browsermode::kSaveTemplate, browsermode::kLoadTemplate}));
+    EXPECT_EQ(GETLADINDEXSYMBOLPTR(4, kHorizontal, 3), -1);
 }
 
 } // namespace

@@ -291,7 +291,7 @@ TEST_F(InterfaceModes, FloatingWindowsHiddenOnLeavingEditingAndShownOnReturn)
 }
 
 // Labels documents built, counted.
-class CountingDocuments : public DocumentStandIn {
+class CountingDocuments : public DocumentStore {
 public:
     int32_t builds = 0;
     int32_t BuildWireLabelsDocument(const rw::WireLabelPage&, const rw::LabelTextFormat&, int32_t column, int32_t row,
@@ -401,7 +401,9 @@ TEST_F(MainWindowViews, EachTabSwitchesMenusKeysFurnitureAndFocus)
         EXPECT_FALSE(divider->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), &furniture.documentView(tab - 1).widget());
         EXPECT_EQ(furniture.documentView(tab - 1).attachedBars().statusBar, statusBar);
-        EXPECT_TRUE(statusBar->text().startsWith(QStringLiteral("Line 1, Column 1")));
+        // The wire labels' view has pages, not a caret.
+        if (tab == 2) EXPECT_TRUE(statusBar->text().endsWith(QStringLiteral("Read-only")));
+        else EXPECT_TRUE(statusBar->text().startsWith(QStringLiteral("Line 1, Column 1")));
         // Only the wire labels are read-only; the text documents are editable.
         EXPECT_EQ(furniture.documentView(tab - 1).readOnly(), tab == 2);
         EXPECT_EQ(panel("ssLabelToolbar")->isVisible(), tab == 2);

@@ -8,13 +8,14 @@
 #include "app/commands/toolbars.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/symbol_cells.h"
+#include "app/files/paths.h"
+#include "app/help/active_help.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/find_text.h"
 #include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/spacing_toolbar.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/project/start_new_diagram.h"
-#include "app/files/paths.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/shut_down.h"
 #include "tests/app/editing/program_press_support.h"
@@ -340,7 +341,7 @@ TEST_F(ToolbarsAndFind, AHeldSpacingButtonStepsAtOnceAndStopsAtItsLimit)
     EXPECT_EQ(spacing().timerSizeGrid().interval(), 500);
     EXPECT_EQ(spacing().percentLabel(0).text(), QStringLiteral("100%"));
     EXPECT_EQ(wider.toolTip(), QStringLiteral("Increase The Diagram's Column Spacing (Currently it is 100%)"));
-    EXPECT_EQ(standin::circuitOwners().activeHelpTopic, GETACTIVEHELPID(8, 0, kWiderColumns, 0, 0));
+    EXPECT_EQ(activeHelpState().lastTopic, GETACTIVEHELPID(8, 0, kWiderColumns, 0, 0));
     // Held at 115 it stays 115.
     ASSERT_TRUE(event_pump::waitUntil([&] { return spacing().timerSizeGrid().interval() == 50; }, 5000));
     EXPECT_EQ(currentDiagramSpacing(), (GridSpacing{115, 40}));
@@ -420,7 +421,7 @@ TEST_F(ToolbarsAndFind, TheToolbarsAsTheyShowAndTheEditToolbarsHelpTopic)
 
     // An edit toolbar click shows its button's active-help topic.
     edit.item(editToolbarPosition(7))->trigger(); // reference boxes
-    EXPECT_EQ(standin::circuitOwners().activeHelpTopic, GETACTIVEHELPID(6, 0, 7, 0, 0));
+    EXPECT_EQ(activeHelpState().lastTopic, GETACTIVEHELPID(6, 0, 7, 0, 0));
     edit.item(editToolbarPosition(7))->trigger();
 }
 

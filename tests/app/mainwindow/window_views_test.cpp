@@ -6,6 +6,7 @@
 #include "app/startup/startup.h"
 #include "app/startup/startup_stand_ins.h"
 #include "engine/rw16.h"
+#include "platform/user/user.h"
 #include "tests/app/editing/in_place_edit_support.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,9 @@ protected:
         startupState().settings.app = AppSettings{};
         PreviousZoom() = {};
         diagramDisplay() = DiagramDisplayState{};
+        // A press whose release a test leaves out (the divider's) stays down
+        // only when no deactivation reached the program: release it here.
+        user::ResetKeyState();
     }
 
     void wheel(QWidget& target, QPoint at, int delta, Qt::KeyboardModifiers modifiers)

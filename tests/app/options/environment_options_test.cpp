@@ -6,8 +6,9 @@
 
 #include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/power_switch.h"
-#include "app/commands/commands.h"
 #include "app/colours/colour_schemes.h"
+#include "app/commands/commands.h"
+#include "app/help/active_help.h"
 #include "app/options/environment_rules.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_stand_ins.h"
@@ -358,7 +359,7 @@ TEST_F(EnvironmentOptions, EachPageShowsWithItsHelpTopic)
     for (int page = 0; page < 4; ++page) {
         QTest::mouseClick(form.Option1[page], Qt::LeftButton);
         for (int other = 0; other < 4; ++other) EXPECT_EQ(form.Picture2[other]->isVisible(), other == page);
-        EXPECT_EQ(standin::circuitOwners().activeHelpTopic, GETACTIVEHELPID(30, 0, page, 0, 0));
+        EXPECT_EQ(activeHelpState().lastTopic, GETACTIVEHELPID(30, 0, page, 0, 0));
         EXPECT_TRUE(form.grab().save(
             QString::fromStdString(::testing::TempDir() + "environment_options_" + names[page] + ".png")));
     }

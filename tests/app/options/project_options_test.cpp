@@ -11,6 +11,7 @@
 #include "app/commands/commands_services.h"
 #include "app/documents/document_services.h"
 #include "app/editing/new_diagram.h"
+#include "app/help/active_help.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
@@ -396,7 +397,7 @@ TEST_F(ProjectOptions, EachPageShowsWithItsHelpTopic)
     for (int page = 0; page < 3; ++page) {
         form.optTab[static_cast<size_t>(page)]->click();
         for (int other = 0; other < 3; ++other) EXPECT_EQ(form.page[static_cast<size_t>(other)]->isVisible(), other == page);
-        EXPECT_EQ(standin::circuitOwners().activeHelpTopic, topics[static_cast<size_t>(page)]);
+        EXPECT_EQ(activeHelpState().lastTopic, topics[static_cast<size_t>(page)]);
         EXPECT_TRUE(form.grab().save(
             QString::fromStdString(::testing::TempDir() + "project_options_" + names[page] + ".png")));
     }

@@ -25,13 +25,14 @@
 
 using namespace relaywright;
 using relaywright::testing::EngineTestClock;
+using relaywright::testing::RecordingPreviewView;
 using relaywright::testing::runPdfTool;
 
 namespace {
 
 // The window while printing: the pause between pages passes on the held
 // engine clock, and a test may act in it.
-class PrintingView : public standin::RecordingPreviewView {
+class PrintingView : public RecordingPreviewView {
 public:
     explicit PrintingView(EngineTestClock& clock) : clock_(clock) { }
     void LetMessagesRun(int32_t waitMs) override

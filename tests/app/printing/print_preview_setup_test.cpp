@@ -4,6 +4,7 @@
 // with a custom range.
 
 #include "app/printing/print_preview.h"
+#include "app/printing/printer_settings.h"
 #include "tests/app/printing/print_preview_test_support.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <regex>
 
 using namespace relaywright;
+using relaywright::testing::RecordingPreviewView;
 
 namespace {
 
@@ -282,7 +284,7 @@ TEST_F(PrintPreviewSetup, ACustomRangeIsCutToTheUsedAreaAndFillsTheSpecificRange
     bench::buildLargeDiagram(30, 8);
     std::vector<std::string> shown;
     const PrintPreviewWindowFactory previous = SetPrintPreviewWindowFactory([&shown] {
-        auto window = std::make_unique<standin::RecordingPreviewView>();
+        auto window = std::make_unique<RecordingPreviewView>();
         shown.push_back("loaded");
         return window;
     });
@@ -314,6 +316,41 @@ TEST_F(PrintPreviewSetup, ACustomRangeIsCutToTheUsedAreaAndFillsTheSpecificRange
     EXPECT_EQ(preview.state.effective, (CellRange{5, 12, 2, 6}));
     EXPECT_EQ(preview.state.startStops.at(1, 1)[1].firstRung, 5);
     EXPECT_EQ(preview.state.startStops.at(1, 1)[1].firstColumn, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Changes while the preview is shown: a confirmed printer set-up stores the
+// record and lays the pages out again; a layout that fails gives the
+// error-code message and the state back.
+TEST_F(PrintPreviewSetup, APrinterChangeIsStoredAndAFailedLayoutPutsTheStateBack)
+{
+    bench::buildLargeDiagram(30, 8);
+    DiagramPrintPreview preview(view);
+    ASSERT_EQ(preview.Setup(0, 0, 0, 0, 0), 1);
+    view.calls.clear();
+    EXPECT_FALSE(preview.ChangeDiagramPrinter([](PrinterSettingsRecord&) { return false; }));
+    EXPECT_TRUE(view.calls.empty()) << "a cancelled dialog changes nothing";
+    EXPECT_TRUE(preview.ChangeDiagramPrinter([](PrinterSettingsRecord& record) {
+        record.copies = 3;
+        return true;
+    }));
+    PrinterSettingsRecord stored;
+    ReadPrinterSettings(printerSection(PrinterPurpose::Diagram), stored);
+    EXPECT_EQ(stored.deviceName, "Office Laser");
+    EXPECT_EQ(stored.copies, 3);
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "Show PageGrid"), view.calls.end());
+    EXPECT_EQ(view.calls.back(), "BusyPointer 0");
+
+    const PreviewState before = preview.state;
+    preview.state.pageWidth = 0; // no room: the layout fails
+    EXPECT_FALSE(preview.SetScale(0.5f));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("ERROR CODE: 11"), std::string::npos);
+    EXPECT_FLOAT_EQ(preview.state.options.scale, before.options.scale);
+    EXPECT_EQ(preview.state.totalRows, before.totalRows);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "app/colours/colour_schemes.h"
 #include "app/editing/fonts.h"
 #include "app/printing/print_preview.h"
-#include "app/printing/print_preview_stand_ins.h"
+#include "tests/app/printing/recording_preview_view.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup_services.h"
 #include "app/startup/startup_stand_ins.h"
@@ -28,6 +28,27 @@
 #include <vector>
 
 namespace relaywright::testing {
+
+// A legend of `width` by `height` at (left, top) holding one page-number
+// text (12 points, black) over its whole box.
+inline void addPageNumberLegendObject(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    constexpr int32_t kPageCountObject = 14;
+    SIZELEGENDFONTTABLEARRAY(1);
+    SETLEGENDFONTNAME(1, "Arial");
+    SIZELEGENDOBJECTARRAY(1);
+    rw::DRAWINGOBJECT page{};
+    page.ObjectType = kPageCountObject;
+    page.X1 = left, page.Y1 = top, page.X2 = left + width, page.Y2 = top + height;
+    page.Param1 = 1;
+    page.Param2 = 12;
+    page.LineStyle = 18; // the line height
+    SETLEGENDOBJECTSTRUCTURE(1, page);
+    ACCESSLEGENDSIZE(1, 1, width);
+    ACCESSLEGENDSIZE(1, 2, height);
+    ACCESSLEGENDSIZE(1, 3, left);
+    ACCESSLEGENDSIZE(1, 4, top);
+}
 
 class PrintPreviewTest : public FakePrintersTest {
 protected:
@@ -122,28 +143,12 @@ protected:
         return lines;
     }
 
-    // A legend of `width` by `height` at (left, top) holding one page-number
-    // text (12 points, black) over its whole box.
     static void addPageNumberLegend(int32_t left, int32_t top, int32_t width, int32_t height)
     {
-        constexpr int32_t kPageCountObject = 14;
-        SIZELEGENDFONTTABLEARRAY(1);
-        SETLEGENDFONTNAME(1, "Arial");
-        SIZELEGENDOBJECTARRAY(1);
-        rw::DRAWINGOBJECT page{};
-        page.ObjectType = kPageCountObject;
-        page.X1 = left, page.Y1 = top, page.X2 = left + width, page.Y2 = top + height;
-        page.Param1 = 1;
-        page.Param2 = 12;
-        page.LineStyle = 18; // the line height
-        SETLEGENDOBJECTSTRUCTURE(1, page);
-        ACCESSLEGENDSIZE(1, 1, width);
-        ACCESSLEGENDSIZE(1, 2, height);
-        ACCESSLEGENDSIZE(1, 3, left);
-        ACCESSLEGENDSIZE(1, 4, top);
+        addPageNumberLegendObject(left, top, width, height);
     }
 
-    standin::RecordingPreviewView view;
+    RecordingPreviewView view;
 
 private:
     void saveTextStyles()

@@ -7,6 +7,8 @@
 
 #include "app/colours/colour_schemes.h"
 #include "app/documents/document_services.h"
+#include "app/documents/label_page.h"
+#include "app/documents/wire_labels_document.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/new_diagram.h"
@@ -22,6 +24,7 @@
 #include "platform/user/user.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
+#include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/file_bytes.h"
 #include "tests/app/message_recorder.h"
@@ -78,7 +81,7 @@ rw::DRAWINGOBJECT legendPicture(int32_t slot, int32_t x)
 }
 
 // Records what the load asks of the documents; optionally fails one step.
-class RecordingDocuments : public DocumentStandIn {
+class RecordingDocuments : public DocumentStore {
 public:
     bool failCaption = false;
     int32_t pagesSet = 0;
@@ -86,18 +89,20 @@ public:
     void ShowLabelTemplateCaption(const std::string& name) override
     {
         if (failCaption) throw std::runtime_error("Invalid property value ");
-        DocumentStandIn::ShowLabelTemplateCaption(name);
+        DocumentStore::ShowLabelTemplateCaption(name);
     }
     void ShowNoLabelTemplateText() override
     {
         ++placeholderPages;
-        DocumentStandIn::ShowNoLabelTemplateText();
+        DocumentStore::ShowNoLabelTemplateText();
     }
     void setPage(int32_t d, int32_t w, int32_t h, int32_t l, int32_t r, int32_t t, int32_t b) override
     {
         ++pagesSet;
-        DocumentStandIn::setPage(d, w, h, l, r, t, b);
+        DocumentStore::setPage(d, w, h, l, r, t, b);
     }
+    // What a document would write back: the bytes it was loaded from (these are foreign, so kept as they are).
+    static std::optional<std::vector<uint8_t>> contents(int32_t d) { return documentContent(d).save(); }
 };
 
 class DiagramLoading : public ::testing::Test {
@@ -123,6 +128,7 @@ protected:
         diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
         newDiagramWindowSteps() = NewDiagramWindowSteps{};
         installDocumentServices(nullptr);
+        wireLabelsDocument() = WireLabelsDocument{};
         SIZELADINDEXARRAY(0, 0);
         library_test::emptySymbolTables();
         SIZEPOWERPOINTARRAY(0);
@@ -131,6 +137,8 @@ protected:
         ACCESSSIMULATIONSCRIPTARRAY(1, 0, noStep);
         fs::remove_all(folder);
     }
+
+    document_test::ClearedDocuments cleared_;
 
     std::string temp(const std::string& name) const { return (folder / "Temp" / name).string(); }
     std::string file(const std::string& name) const { return (folder / name).string(); }
@@ -301,7 +309,6 @@ TEST_F(DiagramLoading, AFullProjectOpensWithEverythingInPlace)
         ASSERT_TRUE(documents->contents(d).has_value()) << d;
         EXPECT_EQ(*documents->contents(d), documentBytes[static_cast<size_t>(d)]) << d;
     }
-    EXPECT_FALSE(documents->contents(kWireLabelsDocumentIndex).has_value());
     EXPECT_EQ(documents->controlWidthPixels(kMainDocumentIndex), 0); // only workbook and notes are widened
     EXPECT_EQ(documents->controlWidthPixels(kWorkbookDocumentIndex), 270);
     EXPECT_EQ(documents->controlWidthPixels(kNotesDocumentIndex), 270);
@@ -477,9 +484,12 @@ TEST_F(DiagramLoading, ADiagramWithoutTheTransformerSymbolsGetsThemAtSevenToTen)
 TEST_F(DiagramLoading, AFailingDocumentStepIsNamedAndTheOthersStillLoad)
 {
     writeFullProject(file("plain.lad")); // no label template
-    rw::WireLabelPage page{};
-    ACCESSLABELDOCUMENT(0, page);
-    rw::le::storeText(reinterpret_cast<uint8_t*>(page.TemplateName), "Avery 5160", sizeof page.TemplateName);
+    rw::WireLabelPage page = GetDefaultLabelPage();
+    setLabelTemplateName(page, "Avery 5160");
+    page.PageWidth = 100; // fails the sheet's checks
+    ACCESSLABELDOCUMENT(1, page);
+    save(file("invalid.lad"));
+    page.PageWidth = 12240;
     ACCESSLABELDOCUMENT(1, page);
     // The save took the first document files: the same documents again.
     std::array<std::string, 4> paths;
@@ -506,7 +516,14 @@ TEST_F(DiagramLoading, AFailingDocumentStepIsNamedAndTheOthersStillLoad)
     EXPECT_TRUE(shown().empty()) << shownTexts();
     EXPECT_EQ(documents->placeholderPages, 1);
     EXPECT_EQ(documents->pagesSet, 0);
-    EXPECT_EQ(documents->caption(), "Label Template - No Label Template Specified");
+    EXPECT_EQ(wireLabelsDocument().caption, "Label Template - No Label Template Specified");
+
+    // A sheet that fails the checks gives the placeholder under its template's caption.
+    LoadDiagramFile(file("invalid.lad"));
+    EXPECT_TRUE(shown().empty()) << shownTexts();
+    EXPECT_EQ(documents->placeholderPages, 2);
+    EXPECT_EQ(documents->pagesSet, 0);
+    EXPECT_EQ(wireLabelsDocument().caption, "Label Template - Avery 5160");
 }
 
 TEST_F(DiagramLoading, AnErrorInTheLoadStepsLeavesANewDiagramWithoutTheSaveQuestion)

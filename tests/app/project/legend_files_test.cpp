@@ -33,6 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using legend_test::bitmapFile;
+using legend_test::clearEngineLegend;
+using legend_test::slotPicture;
 using legend_test::fixtureWorkingCopy;
 using testing::MessageRecorder;
 
@@ -53,15 +55,6 @@ std::vector<uint8_t> countingBytes(size_t length)
     std::vector<uint8_t> bytes(length);
     for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
     return bytes;
-}
-
-// The engine's picture slot n as an image (null without a picture).
-QImage slotPicture(int32_t n)
-{
-    rw::DisplayBitmap record{};
-    GETDLLBITMAPOBJECTARRAY(n, record);
-    const QImage* image = record.Bitmap != 0 ? gdi::BitmapImage(record.Bitmap) : nullptr;
-    return image ? *image : QImage();
 }
 
 std::string legendText(int32_t n)
@@ -94,15 +87,6 @@ protected:
     {
         clearEngineLegend();
         fs::remove_all(folder);
-    }
-
-    static void clearEngineLegend()
-    {
-        DELETEALLBITMAPOBJECTBITMAPS();
-        SIZELEGENDOBJECTARRAY(0);
-        SIZELEGENDTEXTARRAY(0);
-        SIZELEGENDFONTTABLEARRAY(0);
-        for (int32_t which = 1; which <= 4; ++which) ACCESSLEGENDSIZE(1, which, 0);
     }
 
     fs::path slotFile(int32_t n) const { return folder / "Temp" / GetBitmapTempFileName(n); }

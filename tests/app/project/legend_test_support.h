@@ -2,9 +2,12 @@
 // Legends the legend tests write: objects of each kind the legend knows, and
 // the fixture legend of three picture boxes (the second without a picture),
 // a text box of blanks only, a text box with a text, a page count and two
-// shapes, as the legend page hands it to the writer.
+// shapes, as the legend page hands it to the writer; the engine's legend
+// emptied and its picture slots read.
 
 #include "app/project/legend_codec.h"
+#include "engine/rw16.h"
+#include "platform/gdi/gdi.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -83,6 +86,25 @@ inline LegendWorkingCopy fixtureWorkingCopy()
     copy.sizes = {100, 200, 400, 160};
     copy.pictureBoxBitmaps = {bitmapFile(qRgb(0, 0, 255), 50, 40), {}, bitmapFile(qRgb(0, 160, 0), 50, 40)};
     return copy;
+}
+
+// The engine's legend emptied: no objects, texts, fonts or pictures, the four values 0.
+inline void clearEngineLegend()
+{
+    DELETEALLBITMAPOBJECTBITMAPS();
+    SIZELEGENDOBJECTARRAY(0);
+    SIZELEGENDTEXTARRAY(0);
+    SIZELEGENDFONTTABLEARRAY(0);
+    for (int32_t which = 1; which <= 4; ++which) ACCESSLEGENDSIZE(1, which, 0);
+}
+
+// The engine's picture slot n as an image (null without a picture).
+inline QImage slotPicture(int32_t n)
+{
+    rw::DisplayBitmap record{};
+    GETDLLBITMAPOBJECTARRAY(n, record);
+    const QImage* image = record.Bitmap != 0 ? gdi::BitmapImage(record.Bitmap) : nullptr;
+    return image ? *image : QImage();
 }
 
 } // namespace relaywright::legend_test

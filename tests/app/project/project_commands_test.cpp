@@ -8,10 +8,12 @@
 #include "app/editing/new_diagram.h"
 #include "app/files/temp_files.h"
 #include "app/options/file_browser.h"
+#include "app/options/new_project.h"
 #include "app/options/password_prompt.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/start_new_diagram.h"
+#include "app/settings/settings_ini.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/startup.h"
@@ -20,11 +22,15 @@
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
+#include "tests/app/window_render_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +56,7 @@ protected:
         program_test::TestFolders prepared = program_test::prepareProgramTest("project_commands_");
         folder = prepared.folder;
         prepared.folders.projectWizardTemplates = (folder / "Templates").string();
+        prepared.folders.soundEffectLibraries = prepared.program + "/Sound Effect Libraries";
         program_test::useFolders(prepared);
         startupState() = StartupState{};
         startupState().settings.app.DiagramFileExtension = "LAD";
@@ -67,6 +74,9 @@ protected:
     {
         SetFileBrowserHandler(nullptr);
         SetPasswordPrompt(nullptr);
+        SetNewProjectWizardHandler(nullptr);
+        SetSettingsFolder("");
+        SetProjectTemplateDefaults(NewProjectSettings());
         diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
         setFlags(0, 0, 0, 0);
         SETGLBPOWERSWITCH(0);
@@ -161,6 +171,60 @@ TEST_F(ProjectCommands, NewProjectAsksFirstAndNoChangesNothing)
     EXPECT_EQ(size.Rungs, 50);
     EXPECT_EQ(size.Columns, 15);
     EXPECT_EQ(statuses, std::vector<int32_t>{0});
+}
+
+// The wizard's Finish with 20 x 8, three phase and rung numbers: the new
+// diagram is what it set up; a closed wizard changes nothing.
+TEST_F(ProjectCommands, TheWizardsFinishGivesTheDiagramItSetUp)
+{
+    SetSettingsFolder(folder.string());
+    bool driven = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&driven] {
+        auto* wizard = dynamic_cast<frmNewProject*>(QApplication::activeModalWidget());
+        if (wizard == nullptr || std::exchange(driven, true)) return;
+        wizard->selectPage(1);
+        wizard->ctnRungs->setValue(20);
+        emit wizard->ctnRungs->editingFinished();
+        wizard->ctnColumns->setValue(8);
+        emit wizard->ctnColumns->editingFinished();
+        wizard->ctoptPower[3]->click();
+        if (!wizard->ctchkRungNumbers->isChecked()) wizard->ctchkRungNumbers->click();
+        wizard->cmdFinish->click();
+    });
+    driver.start(10);
+    {
+        MessageRecorder messages;
+        messages.answer(msgbox::kResultYes);
+        NewProject(true);
+    }
+    driver.stop();
+    ASSERT_TRUE(driven);
+    EXPECT_TRUE(fs::exists(folder / "Templates" / "Default.rpz"));
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    EXPECT_EQ(size.Rungs, 20);
+    EXPECT_EQ(size.Columns, 8);
+    for (int32_t rung : {1, 20}) {
+        rw::LADSYMBOL number{};
+        GETLADSYMBOLSTRUCTURE(GETLADINDEXSYMBOLPTR(rung, 1, 1), number);
+        EXPECT_EQ(number.ClassType, 12) << rung; // a rung number
+    }
+    ASSERT_GE(GETUBPOWERPOINT(), 3);
+    rw::POWERPOINT first{};
+    GETPOWERPOINTSTRUCTURE(1, first);
+    EXPECT_EQ(first.PowerType, 3);
+    EXPECT_EQ(first.Column, 2);
+    EXPECT_EQ(statuses, std::vector<int32_t>{0});
+    renderWindow(700, 500).save(QString::fromStdString(folder.string() + "_wizard_result.png"));
+
+    SetNewProjectWizardHandler([] { return NewProjectWizardAnswer{}; });
+    MessageRecorder messages;
+    messages.answer(msgbox::kResultYes);
+    NewProject(true);
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    EXPECT_EQ(size.Rungs, 20);
+    EXPECT_EQ(statuses.size(), 1u);
 }
 
 TEST_F(ProjectCommands, OpenStopsOnCancelAndOtherwiseAsksTheBrowser)

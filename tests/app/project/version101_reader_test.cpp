@@ -151,7 +151,7 @@ protected:
         folder = prepared.folder;
         program_test::useFolders(prepared);
         startupState() = StartupState{};
-        installDocumentServices(std::make_unique<DocumentStandIn>());
+        installDocumentServices(std::make_unique<DocumentStore>());
         diagramLoadWindowSteps().setMainCaption = [this](const std::string& text) { caption = text; };
         ASSERT_EQ(StartNewDiagram(0, 0), 0);
     }

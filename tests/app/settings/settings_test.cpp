@@ -134,7 +134,7 @@ TEST_F(Settings, DefaultsWithoutFilesUseTheScreenInTwips)
     EXPECT_EQ(app.AutoSaveEnabled, 1);
     EXPECT_EQ(app.AutoSaveDelay, 5);
     EXPECT_EQ(DocumentRulerUnits(), (std::array<int32_t, 2>{2, 2}));
-    EXPECT_EQ(standin::mainWindow().SplitScreen, 1);
+    EXPECT_EQ(diagramDisplay().SplitScreen, 1);
     EXPECT_EQ(standin::toolWindows().symbolLibraryTag, "0");
 
     const auto& windows = settings.toolWindows;
@@ -170,7 +170,7 @@ TEST_F(Settings, StoredValuesAreBounded)
     EXPECT_EQ(settings.app.MainWindowState, 2);
     EXPECT_EQ(settings.app.MainWindowWidth, 3000);
     EXPECT_EQ(settings.app.MainWindowHeight, 16200);
-    EXPECT_EQ(standin::mainWindow().SecondWindowType, 6);
+    EXPECT_EQ(SecondWindowType(), 6);
     EXPECT_EQ(settings.app.DividerLeft, 28800 - 80 * 15); // maximised: the screen width less 80 pixels
     EXPECT_EQ(settings.app.DividerTop, 2250);
     EXPECT_EQ(GETSNAPGRIDVALUE(0, 1.0f), 2);

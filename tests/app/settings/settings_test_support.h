@@ -12,7 +12,9 @@
 #include "app/documents/document_ruler.h"
 #include "app/documents/document_view_commands.h"
 #include "app/files/paths.h"
+#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_text.h"
+#include "app/mainwindow/second_window.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_stand_ins.h"
 #include "engine/rw16.h"
@@ -30,12 +32,16 @@ protected:
         standin::resetAll();
         resetFindState();
         saved = EngineValues::current();
+        savedSplit = diagramDisplay().SplitScreen;
+        savedSecondType = SecondWindowType();
         savedRulers = DocumentRulerUnits();
         for (int32_t d : {0, 2, 3}) savedViewModes[static_cast<size_t>(d)] = DocumentViewMode(d);
     }
     void TearDown() override
     {
         saved.restore();
+        diagramDisplay().SplitScreen = savedSplit;
+        SecondWindowType() = savedSecondType;
         DocumentRulerUnits() = savedRulers;
         for (int32_t d : {0, 2, 3}) SetDocumentViewModeValue(d, savedViewModes[static_cast<size_t>(d)]);
         standin::resetAll();
@@ -51,6 +57,8 @@ protected:
     void writeGeneral(const std::string& content) const { writeFile(kGeneralSettingsFileName, content); }
 
 private:
+    // The split screen and second window type the settings set.
+    int32_t savedSplit = 1, savedSecondType = 0;
     // The documents' rulers and view modes the settings set.
     std::array<int32_t, 2> savedRulers{};
     std::array<int32_t, 4> savedViewModes{};

@@ -5,6 +5,9 @@
 #include "engine/model/texts_and_fonts.h"
 #include "engine/model/wire_styles.h"
 #include "engine/simulation/delimited_strings.h"
+#include "shared/le_codec.h"
+
+#include <array>
 
 #include <string>
 #include <vector>
@@ -144,6 +147,29 @@ TEST_F(WireNumbers, RungFormatsCountPerRung)
     EXPECT_EQ(labels({{2, 1, 2}, {4, 1, 3}}), (std::vector<std::string>{"21", "401"}));
     EXPECT_EQ(GETRUNGNUMBERFORSYMBOLPOSITION(4, 3), 40);
     EXPECT_EQ(GETRUNGNUMBERFORSYMBOLPOSITION(3, 3), 3);
+}
+
+TEST_F(WireNumbers, DistinctNumbersAsRecordsKeepDelimitersInsideOneEntry)
+{
+    for (int32_t r = 1; r <= 2; ++r) rungOfContacts(r, {1, 4});
+    lock({1, 1, 2}, "A,1;2");
+    lock({1, 1, 3}, " a,1;2 ");
+    lock({2, 1, 2}, "B");
+    updateRungUsage(0, 0);
+    EXPECT_EQ(summary(), "A,1;2;2,B;1"); // the string cannot be split back into its items
+
+    std::array<rw::WIRENUMBERLABELCOUNT, 3> entries{};
+    entries[1].CustomFlag = 7;
+    EXPECT_EQ(GETUNIQUEWIRENUMBERS(nullptr, 0), 2);
+    EXPECT_EQ(GETUNIQUEWIRENUMBERS(entries.data(), 1), 2); // only what fits is filled
+    EXPECT_EQ(rw::le::trim(std::string_view(entries[0].LabelName, 40)), "A,1;2");
+    EXPECT_EQ(entries[0].UsedCount, 2);
+    EXPECT_EQ(entries[1].CustomFlag, 7);
+    EXPECT_EQ(GETUNIQUEWIRENUMBERS(entries.data(), 3), 2);
+    EXPECT_EQ(rw::le::trim(std::string_view(entries[1].LabelName, 40)), "B");
+    EXPECT_EQ(entries[1].UsedCount, 1);
+    EXPECT_EQ(entries[1].CustomFlag, 0);
+    EXPECT_EQ(GETUNIQUEWIRENUMBERS(entries.data(), -1), 2);
 }
 
 TEST_F(WireNumbers, LockedNumbersAreKeptAndSkipped)

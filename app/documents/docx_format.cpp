@@ -1,0 +1,583 @@
+#include "app/documents/docx_format.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace relaywright::richtext {
+namespace {
+
+constexpr const char* kWordNamespace = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* kMainPart = "word/document.xml";
+constexpr const char* kDrawingNamespace = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";
+constexpr const char* kDrawingMainNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
+constexpr const char* kPictureNamespace = "http://schemas.openxmlformats.org/drawingml/2006/picture";
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
+
+std::string zipError(zip_error_t& error)
+{
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+// The unpacked bytes of `name` in the package, or an error text.
+std::optional<QByteArray> readPart(zip_t* archive, const char* name, std::string& error)
+{
+    const zip_int64_t index = zip_name_locate(archive, name, ZIP_FL_NOCASE);
+    zip_stat_t stat;
+    if (index < 0 || zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+        error = "The file is not a Word document (it has no main part)";
+        return std::nullopt;
+    }
+    if ((stat.valid & ZIP_STAT_SIZE) == 0 || stat.size > kMostPartBytes) {
+        error = "The Word document's main part is too large";
+        return std::nullopt;
+    }
+    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+    if (file == nullptr) {
+        error = zip_strerror(archive);
+        return std::nullopt;
+    }
+    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+    const zip_int64_t got = zip_fread(file, bytes.data(), stat.size);
+    zip_fclose(file);
+    if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size) {
+        error = "The Word document's main part could not be unpacked";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+int32_t hexColour(const QString& text)
+{
+    bool ok = false;
+    const uint value = text.toUInt(&ok, 16);
+    return ok && text.size() == 6 ? static_cast<int32_t>(value) : -1;
+}
+
+bool switchedOn(const QXmlStreamReader& xml)
+{
+    const QString value = xml.attributes().value(QStringLiteral("w:val")).toString();
+    return value.isEmpty() || (value != u"0" && value != u"false" && value != u"off" && value != u"none");
+}
+
+constexpr const char* kRelationshipsNamespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kMainRelationships = "word/_rels/document.xml.rels";
+constexpr int64_t kTwipsPerEmu = 635; // 914400 EMU an inch
+
+// The pictures a document part names: relationship id -> its part's bytes.
+using MediaLookup = std::function<std::optional<QByteArray>(const QString& id)>;
+
+class DocxReader {
+public:
+    explicit DocxReader(MediaLookup media) : media_(std::move(media)) {}
+
+    ReadResult read(const QByteArray& part)
+    {
+        QXmlStreamReader xml(part);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement()) start(xml);
+            else if (xml.isEndElement()) end(xml.name());
+            if (document_.blocks.size() > kMostBlocks || cells_ > kMostBlocks || depth_ > kMostNesting)
+                return fail("The Word document is too large or nested too deeply");
+        }
+        if (xml.hasError()) return fail("The Word document's text is broken (" + xml.errorString().toStdString() + ")");
+        ReadResult result;
+        result.ok = true;
+        result.document = std::move(document_);
+        return result;
+    }
+
+private:
+    static ReadResult fail(std::string why)
+    {
+        ReadResult result;
+        result.error = std::move(why);
+        return result;
+    }
+
+    void start(QXmlStreamReader& xml)
+    {
+        ++depth_;
+        const QStringView name = xml.name();
+        const auto attribute = [&](const char* key) { return xml.attributes().value(QLatin1String(key)).toString(); };
+        if (name == u"tbl") {
+            if (tableDepth_++ == 0) table_ = Table{};
+        } else if (name == u"tr" && tableDepth_ == 1) {
+            table_.rows.emplace_back();
+        } else if (name == u"tc" && tableDepth_ == 1 && !table_.rows.empty()) {
+            table_.rows.back().emplace_back();
+            ++cells_;
+        } else if (name == u"p") {
+            paragraph_ = Paragraph{};
+            paragraph_.pageBreakBefore = std::exchange(pageBreak_, false);
+            inParagraph_ = true;
+        } else if (name == u"r") {
+            run_ = CharFormat{};
+            inRun_ = true;
+        } else if (name == u"jc" && inParagraph_ && !inRun_) {
+            const QString v = attribute("w:val");
+            paragraph_.align = v == u"center" ? Align::Center
+                               : (v == u"right" || v == u"end") ? Align::Right
+                               : v == u"both" ? Align::Justify
+                                              : Align::Left;
+        } else if (name == u"ind" && inParagraph_ && !inRun_) {
+            paragraph_.leftIndentTwips = std::clamp(attribute("w:left").toInt(), -31680, 31680);
+            paragraph_.firstIndentTwips = std::clamp(attribute("w:firstLine").toInt() - attribute("w:hanging").toInt(), -31680, 31680);
+        } else if (name == u"pageBreakBefore" && inParagraph_) {
+            paragraph_.pageBreakBefore = switchedOn(xml);
+        } else if (name == u"drawing") {
+            picture_ = Run{};
+            pictureId_.clear();
+        } else if (name == u"extent") {
+            picture_.widthTwips = twipsOfEmu(attribute("cx"));
+            picture_.heightTwips = twipsOfEmu(attribute("cy"));
+        } else if (name == u"blip") {
+            pictureId_ = xml.attributes().value(QLatin1String(kRelationshipsNamespace), QStringLiteral("embed")).toString();
+        } else if (inRun_) {
+            runElement(xml, name);
+        }
+    }
+
+    void runElement(QXmlStreamReader& xml, QStringView name)
+    {
+        if (name == u"b") run_.bold = switchedOn(xml);
+        else if (name == u"i") run_.italic = switchedOn(xml);
+        else if (name == u"strike") run_.strike = switchedOn(xml);
+        else if (name == u"u") run_.underline = switchedOn(xml);
+        else if (name == u"color") run_.colour = hexColour(xml.attributes().value(QStringLiteral("w:val")).toString());
+        else if (name == u"sz") run_.points = std::clamp(xml.attributes().value(QStringLiteral("w:val")).toInt(), 0, 3200) / 2.0;
+        else if (name == u"rFonts") run_.font = xml.attributes().value(QStringLiteral("w:ascii")).toString().left(128).toStdString();
+        else if (name == u"t") {
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            --depth_;
+            addText(text.toStdString());
+        } else if (name == u"tab") addText("\t");
+        else if (name == u"br" || name == u"cr") {
+            if (xml.attributes().value(QStringLiteral("w:type")) == u"page") pageBreak_ = true;
+            else addText("\n");
+        }
+    }
+
+    void addText(const std::string& text)
+    {
+        if (!inParagraph_) return;
+        if (!paragraph_.runs.empty() && paragraph_.runs.back().format == run_) paragraph_.runs.back().text += text;
+        else paragraph_.runs.push_back(Run{text, run_, {}, {}, 0, 0});
+    }
+
+    static int32_t twipsOfEmu(const QString& emu)
+    {
+        return static_cast<int32_t>(std::clamp<int64_t>(emu.toLongLong() / kTwipsPerEmu, 0, 31680 * 4));
+    }
+
+    void addPicture()
+    {
+        if (!inParagraph_ || pictureId_.isEmpty() || !media_) return;
+        const std::optional<QByteArray> bytes = media_(pictureId_);
+        if (!bytes) return;
+        const bool png = bytes->startsWith("\x89PNG"), jpeg = bytes->startsWith("\xFF\xD8");
+        if (!png && !jpeg) return; // only the picture types the documents keep
+        picture_.picture.assign(bytes->begin(), bytes->end());
+        picture_.pictureType = png ? "png" : "jpeg";
+        paragraph_.runs.push_back(std::move(picture_));
+        picture_ = Run{};
+    }
+
+    void end(QStringView name)
+    {
+        --depth_;
+        if (name == u"drawing") {
+            addPicture();
+        } else if (name == u"r") {
+            inRun_ = false;
+        } else if (name == u"p" && inParagraph_) {
+            inParagraph_ = false;
+            if (tableDepth_ > 0 && !table_.rows.empty() && !table_.rows.back().empty())
+                table_.rows.back().back().push_back(std::move(paragraph_));
+            else if (tableDepth_ == 0)
+                document_.blocks.push_back(Block{false, std::move(paragraph_), {}});
+        } else if (name == u"tbl" && tableDepth_ > 0 && --tableDepth_ == 0) {
+            if (!table_.rows.empty()) document_.blocks.push_back(Block{true, {}, std::move(table_)});
+        }
+    }
+
+    MediaLookup media_;
+    Run picture_;
+    QString pictureId_;
+    Document document_;
+    Paragraph paragraph_;
+    CharFormat run_;
+    Table table_;
+    bool inParagraph_ = false, inRun_ = false, pageBreak_ = false;
+    int32_t tableDepth_ = 0;
+    size_t depth_ = 0, cells_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Writing.
+
+void writeRunProperties(QXmlStreamWriter& xml, const CharFormat& f)
+{
+    xml.writeStartElement(QStringLiteral("w:rPr"));
+    if (!f.font.empty()) {
+        xml.writeEmptyElement(QStringLiteral("w:rFonts"));
+        const QString font = QString::fromStdString(f.font);
+        xml.writeAttribute(QStringLiteral("w:ascii"), font);
+        xml.writeAttribute(QStringLiteral("w:hAnsi"), font);
+        xml.writeAttribute(QStringLiteral("w:cs"), font);
+    }
+    if (f.bold) xml.writeEmptyElement(QStringLiteral("w:b"));
+    if (f.italic) xml.writeEmptyElement(QStringLiteral("w:i"));
+    if (f.strike) xml.writeEmptyElement(QStringLiteral("w:strike"));
+    if (f.colour >= 0) {
+        xml.writeEmptyElement(QStringLiteral("w:color"));
+        xml.writeAttribute(QStringLiteral("w:val"), QStringLiteral("%1").arg(f.colour, 6, 16, QLatin1Char('0')).toUpper());
+    }
+    if (f.points > 0) {
+        xml.writeEmptyElement(QStringLiteral("w:sz"));
+        xml.writeAttribute(QStringLiteral("w:val"), QString::number(static_cast<int>(f.points * 2 + 0.5)));
+    }
+    if (f.underline) {
+        xml.writeEmptyElement(QStringLiteral("w:u"));
+        xml.writeAttribute(QStringLiteral("w:val"), QStringLiteral("single"));
+    }
+    xml.writeEndElement();
+}
+
+void writeRunText(QXmlStreamWriter& xml, const std::string& text)
+{
+    std::string piece;
+    const auto flush = [&] {
+        if (piece.empty()) return;
+        xml.writeStartElement(QStringLiteral("w:t"));
+        xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        xml.writeCharacters(QString::fromStdString(piece));
+        xml.writeEndElement();
+        piece.clear();
+    };
+    for (const char c : text) {
+        if (c == '\t' || c == '\n') {
+            flush();
+            xml.writeEmptyElement(c == '\t' ? QStringLiteral("w:tab") : QStringLiteral("w:br"));
+        } else if (static_cast<uint8_t>(c) >= 0x20 || c < 0) {
+            piece += c;
+        }
+    }
+    flush();
+}
+
+// The pictures of the document as they are written: each its own part under "word/media".
+struct Media {
+    struct Item {
+        QString id, target;
+        QByteArray bytes;
+    };
+    std::vector<Item> items;
+    const Item& add(const Run& run)
+    {
+        const QString n = QString::number(items.size() + 1);
+        const QString extension = run.pictureType == "jpeg" ? QStringLiteral("jpeg") : QStringLiteral("png");
+        items.push_back({QStringLiteral("rIdPicture") + n, QStringLiteral("media/picture") + n + u'.' + extension,
+                         QByteArray(reinterpret_cast<const char*>(run.picture.data()),
+                                    static_cast<qsizetype>(run.picture.size()))});
+        return items.back();
+    }
+};
+
+void writePicture(QXmlStreamWriter& xml, const Run& run, Media& media)
+{
+    const Media::Item& item = media.add(run);
+    const QString cx = QString::number(static_cast<int64_t>(run.widthTwips > 0 ? run.widthTwips : 1440) * kTwipsPerEmu);
+    const QString cy = QString::number(static_cast<int64_t>(run.heightTwips > 0 ? run.heightTwips : 1440) * kTwipsPerEmu);
+    const QString number = QString::number(media.items.size());
+    xml.writeStartElement(QStringLiteral("w:r"));
+    xml.writeStartElement(QStringLiteral("w:drawing"));
+    xml.writeStartElement(QStringLiteral("wp:inline"));
+    xml.writeEmptyElement(QStringLiteral("wp:extent"));
+    xml.writeAttribute(QStringLiteral("cx"), cx);
+    xml.writeAttribute(QStringLiteral("cy"), cy);
+    xml.writeEmptyElement(QStringLiteral("wp:docPr"));
+    xml.writeAttribute(QStringLiteral("id"), number);
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("Picture ") + number);
+    xml.writeStartElement(QStringLiteral("a:graphic"));
+    xml.writeStartElement(QStringLiteral("a:graphicData"));
+    xml.writeAttribute(QStringLiteral("uri"), QLatin1String(kPictureNamespace));
+    xml.writeStartElement(QStringLiteral("pic:pic"));
+    xml.writeStartElement(QStringLiteral("pic:nvPicPr"));
+    xml.writeEmptyElement(QStringLiteral("pic:cNvPr"));
+    xml.writeAttribute(QStringLiteral("id"), number);
+    xml.writeAttribute(QStringLiteral("name"), item.target.section(u'/', -1));
+    xml.writeEmptyElement(QStringLiteral("pic:cNvPicPr"));
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("pic:blipFill"));
+    xml.writeEmptyElement(QStringLiteral("a:blip"));
+    xml.writeAttribute(QStringLiteral("r:embed"), item.id);
+    xml.writeStartElement(QStringLiteral("a:stretch"));
+    xml.writeEmptyElement(QStringLiteral("a:fillRect"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("pic:spPr"));
+    xml.writeStartElement(QStringLiteral("a:xfrm"));
+    xml.writeEmptyElement(QStringLiteral("a:off"));
+    xml.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+    xml.writeEmptyElement(QStringLiteral("a:ext"));
+    xml.writeAttribute(QStringLiteral("cx"), cx);
+    xml.writeAttribute(QStringLiteral("cy"), cy);
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("a:prstGeom"));
+    xml.writeAttribute(QStringLiteral("prst"), QStringLiteral("rect"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement(); // pic:pic
+    xml.writeEndElement(); // a:graphicData
+    xml.writeEndElement(); // a:graphic
+    xml.writeEndElement(); // wp:inline
+    xml.writeEndElement(); // w:drawing
+    xml.writeEndElement(); // w:r
+}
+
+void writeParagraph(QXmlStreamWriter& xml, const Paragraph& p, Media& media)
+{
+    xml.writeStartElement(QStringLiteral("w:p"));
+    xml.writeStartElement(QStringLiteral("w:pPr"));
+    if (p.pageBreakBefore) xml.writeEmptyElement(QStringLiteral("w:pageBreakBefore"));
+    if (p.leftIndentTwips != 0 || p.firstIndentTwips != 0) {
+        xml.writeEmptyElement(QStringLiteral("w:ind"));
+        xml.writeAttribute(QStringLiteral("w:left"), QString::number(p.leftIndentTwips));
+        if (p.firstIndentTwips >= 0) xml.writeAttribute(QStringLiteral("w:firstLine"), QString::number(p.firstIndentTwips));
+        else xml.writeAttribute(QStringLiteral("w:hanging"), QString::number(-p.firstIndentTwips));
+    }
+    static const char* const kAlign[] = {"left", "center", "right", "both"};
+    xml.writeEmptyElement(QStringLiteral("w:jc"));
+    xml.writeAttribute(QStringLiteral("w:val"), QLatin1String(kAlign[static_cast<int>(p.align)]));
+    xml.writeEndElement();
+    for (const Run& run : p.runs) {
+        if (!run.picture.empty()) {
+            writePicture(xml, run, media);
+            continue;
+        }
+        xml.writeStartElement(QStringLiteral("w:r"));
+        writeRunProperties(xml, run.format);
+        writeRunText(xml, run.text);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+void writeTable(QXmlStreamWriter& xml, const Table& table, Media& media)
+{
+    xml.writeStartElement(QStringLiteral("w:tbl"));
+    xml.writeStartElement(QStringLiteral("w:tblPr"));
+    xml.writeEmptyElement(QStringLiteral("w:tblW"));
+    xml.writeAttribute(QStringLiteral("w:w"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("w:type"), QStringLiteral("auto"));
+    xml.writeStartElement(QStringLiteral("w:tblBorders"));
+    for (const char* side : {"w:top", "w:left", "w:bottom", "w:right", "w:insideH", "w:insideV"}) {
+        xml.writeEmptyElement(QLatin1String(side));
+        xml.writeAttribute(QStringLiteral("w:val"), QStringLiteral("single"));
+        xml.writeAttribute(QStringLiteral("w:sz"), QStringLiteral("4"));
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    // The grid: the columns share the text width of a letter page (6.5 inches).
+    size_t columns = 1;
+    for (const auto& row : table.rows) columns = std::max(columns, row.size());
+    xml.writeStartElement(QStringLiteral("w:tblGrid"));
+    for (size_t c = 0; c < columns; ++c) {
+        xml.writeEmptyElement(QStringLiteral("w:gridCol"));
+        xml.writeAttribute(QStringLiteral("w:w"), QString::number(9360 / columns));
+    }
+    xml.writeEndElement();
+    for (const auto& row : table.rows) {
+        xml.writeStartElement(QStringLiteral("w:tr"));
+        for (const auto& cell : row) {
+            xml.writeStartElement(QStringLiteral("w:tc"));
+            if (cell.empty()) writeParagraph(xml, Paragraph{}, media); // a cell holds at least one paragraph
+            for (const Paragraph& p : cell) writeParagraph(xml, p, media);
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+}
+
+QByteArray documentPart(const Document& document, Media& media)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeStartElement(QStringLiteral("w:document"));
+    xml.writeNamespace(QLatin1String(kWordNamespace), QStringLiteral("w"));
+    xml.writeNamespace(QLatin1String(kRelationshipsNamespace), QStringLiteral("r"));
+    xml.writeNamespace(QLatin1String(kDrawingNamespace), QStringLiteral("wp"));
+    xml.writeNamespace(QLatin1String(kDrawingMainNamespace), QStringLiteral("a"));
+    xml.writeNamespace(QLatin1String(kPictureNamespace), QStringLiteral("pic"));
+    xml.writeStartElement(QStringLiteral("w:body"));
+    for (const Block& block : document.blocks) {
+        if (block.isTable) writeTable(xml, block.table, media);
+        else writeParagraph(xml, block.paragraph, media);
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+constexpr const char* kContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+    "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+    "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
+    "<Override PartName=\"/word/document.xml\" "
+    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+    "</Types>";
+constexpr const char* kPackageRelationships =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" "
+    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+    "Target=\"word/document.xml\"/></Relationships>";
+
+// Relationship id -> target (relative to "word/") of a relationships part.
+std::map<QString, QString> relationshipTargets(const QByteArray& part)
+{
+    std::map<QString, QString> targets;
+    QXmlStreamReader xml(part);
+    while (!xml.atEnd() && targets.size() < kMostBlocks)
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship")
+            targets[xml.attributes().value(QStringLiteral("Id")).toString()] =
+                xml.attributes().value(QStringLiteral("Target")).toString();
+    return targets;
+}
+
+QByteArray pictureRelationships(const Media& media)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeStartElement(QStringLiteral("Relationships"));
+    xml.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
+    for (const Media::Item& item : media.items) {
+        xml.writeEmptyElement(QStringLiteral("Relationship"));
+        xml.writeAttribute(QStringLiteral("Id"), item.id);
+        xml.writeAttribute(QStringLiteral("Type"), QLatin1String(kRelationshipsNamespace) + QStringLiteral("/image"));
+        xml.writeAttribute(QStringLiteral("Target"), item.target);
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+} // namespace
+
+ReadResult readDocx(std::span<const uint8_t> bytes)
+{
+    ReadResult failed;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (source == nullptr) {
+        failed.error = zipError(error);
+        return failed;
+    }
+    Archive archive(zip_open_from_source(source, ZIP_RDONLY, &error));
+    if (!archive) {
+        zip_source_free(source);
+        zip_error_fini(&error);
+        failed.error = "The file is not a Word document (no zip package)";
+        return failed;
+    }
+    zip_error_fini(&error);
+    const std::optional<QByteArray> part = readPart(archive.get(), kMainPart, failed.error);
+    if (!part) return failed;
+    std::string ignored;
+    const std::optional<QByteArray> relationships = readPart(archive.get(), kMainRelationships, ignored);
+    const std::map<QString, QString> targets = relationships ? relationshipTargets(*relationships)
+                                                             : std::map<QString, QString>{};
+    size_t mediaBytes = 0;
+    return DocxReader([&](const QString& id) -> std::optional<QByteArray> {
+               const auto found = targets.find(id);
+               if (found == targets.end()) return std::nullopt;
+               std::string why;
+               std::optional<QByteArray> picture =
+                   readPart(archive.get(), ("word/" + found->second).toStdString().c_str(), why);
+               if (!picture || (mediaBytes += static_cast<size_t>(picture->size())) > kMostPartBytes) return std::nullopt;
+               return picture;
+           })
+        .read(*part);
+}
+
+std::optional<std::vector<uint8_t>> writeDocx(const Document& document, std::string* error)
+{
+    const auto failed = [&](std::string why) -> std::optional<std::vector<uint8_t>> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    zip_error_t zerror;
+    zip_error_init(&zerror);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &zerror);
+    if (buffer == nullptr) return failed(zipError(zerror));
+    zip_source_keep(buffer);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &zerror);
+    if (archive == nullptr) {
+        zip_source_free(buffer);
+        return failed(zipError(zerror));
+    }
+    zip_error_fini(&zerror);
+    Media media;
+    std::vector<std::pair<std::string, QByteArray>> parts{
+        {"[Content_Types].xml", QByteArray(kContentTypes)},
+        {"_rels/.rels", QByteArray(kPackageRelationships)},
+        {kMainPart, documentPart(document, media)},
+        {kMainRelationships, pictureRelationships(media)},
+    };
+    for (const Media::Item& item : media.items) parts.emplace_back("word/" + item.target.toStdString(), item.bytes);
+    for (const auto& [name, data] : parts) {
+        // libzip reads the data when the archive closes; `parts` outlives that.
+        zip_source_t* part = zip_source_buffer(archive, data.constData(), static_cast<zip_uint64_t>(data.size()), 0);
+        if (part == nullptr || zip_file_add(archive, name.c_str(), part, ZIP_FL_ENC_UTF_8) < 0) {
+            if (part) zip_source_free(part);
+            std::string why = zip_strerror(archive);
+            zip_discard(archive);
+            zip_source_free(buffer);
+            return failed(why);
+        }
+    }
+    if (zip_close(archive) != 0) {
+        std::string why = zip_strerror(archive);
+        zip_discard(archive);
+        zip_source_free(buffer);
+        return failed(why);
+    }
+    std::vector<uint8_t> bytes;
+    zip_stat_t stat;
+    if (zip_source_stat(buffer, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && zip_source_open(buffer) == 0) {
+        bytes.resize(stat.size);
+        const zip_int64_t got = zip_source_read(buffer, bytes.data(), stat.size);
+        zip_source_close(buffer);
+        if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size) bytes.clear();
+    }
+    zip_source_free(buffer);
+    if (bytes.empty()) return failed("The Word document could not be packed");
+    return bytes;
+}
+
+} // namespace relaywright::richtext

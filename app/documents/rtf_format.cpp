@@ -1,0 +1,685 @@
+#include "app/documents/rtf_format.h"
+
+#include "shared/cp1252.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace relaywright::richtext {
+namespace {
+
+enum class Destination : uint8_t { Body, FontTable, ColourTable, Picture, Skip };
+
+struct State {
+    Destination destination = Destination::Body;
+    CharFormat format;
+    int32_t fontIndex = -1, colourIndex = 0;
+    int32_t skipAfterUnicode = 1;
+    // Paragraph properties.
+    Align align = Align::Left;
+    int32_t leftIndent = 0, firstIndent = 0;
+    bool inTable = false;
+    // A picture group's properties.
+    std::string pictureType;
+    int32_t pictureWidth = 0, pictureHeight = 0;
+};
+
+constexpr int32_t kMostParameter = 1 << 24;
+
+// Appends code point `c` as UTF-8.
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+int hexValue(uint8_t c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool isLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+class RtfReader {
+public:
+    explicit RtfReader(std::span<const uint8_t> bytes) : in_(bytes) {}
+
+    ReadResult read()
+    {
+        ReadResult result;
+        if (!looksLikeRtf(in_)) return fail("The file is not a rich text file");
+        stack_.push_back(State{});
+        while (pos_ < in_.size()) {
+            const uint8_t c = in_[pos_++];
+            if (c == '{') {
+                if (stack_.size() >= kMostNesting) return fail("The rich text is nested too deeply");
+                stack_.push_back(stack_.back());
+                groupStart_ = true;
+                continue;
+            }
+            const bool wasGroupStart = std::exchange(groupStart_, false);
+            if (c == '}') {
+                if (!closeGroup()) return fail("The rich text has more closing than opening braces");
+                if (stack_.size() == 1) break; // the document's group ended
+                continue;
+            }
+            if (c == '\\') {
+                if (!controlWord(wasGroupStart)) return fail(error_);
+                continue;
+            }
+            if (c == '\r' || c == '\n') continue;
+            text(std::string(1, static_cast<char>(c)), c);
+            if (blockLimitReached()) return fail("The rich text holds too many paragraphs");
+        }
+        if (stack_.size() != 1) return fail("The rich text file is incomplete");
+        endParagraphIfAny();
+        closeTable();
+        result.ok = true;
+        result.document = std::move(document_);
+        return result;
+    }
+
+private:
+    ReadResult fail(std::string why)
+    {
+        ReadResult result;
+        result.error = std::move(why);
+        return result;
+    }
+
+    State& state() { return stack_.back(); }
+    bool blockLimitReached() const { return document_.blocks.size() > kMostBlocks || cells_ > kMostBlocks; }
+
+    bool closeGroup()
+    {
+        if (stack_.size() <= 1) return false;
+        const State closing = stack_.back();
+        stack_.pop_back();
+        if (closing.destination == Destination::Picture && state().destination != Destination::Picture)
+            finishPicture(closing);
+        if (closing.destination == Destination::FontTable && state().destination != Destination::FontTable)
+            pendingFontName_.clear();
+        return true;
+    }
+
+    std::optional<int32_t> readParameter()
+    {
+        bool negative = false;
+        if (pos_ < in_.size() && in_[pos_] == '-') {
+            negative = true;
+            ++pos_;
+        }
+        if (pos_ >= in_.size() || in_[pos_] < '0' || in_[pos_] > '9') {
+            if (negative) --pos_;
+            return std::nullopt;
+        }
+        int64_t value = 0;
+        while (pos_ < in_.size() && in_[pos_] >= '0' && in_[pos_] <= '9') {
+            value = std::min<int64_t>(value * 10 + (in_[pos_] - '0'), kMostParameter);
+            ++pos_;
+        }
+        return static_cast<int32_t>(negative ? -value : value);
+    }
+
+    bool controlWord(bool atGroupStart)
+    {
+        if (pos_ >= in_.size()) {
+            error_ = "The rich text file is incomplete";
+            return false;
+        }
+        const uint8_t c = in_[pos_];
+        if (!isLetter(c)) {
+            ++pos_;
+            return controlSymbol(c, atGroupStart);
+        }
+        std::string word;
+        while (pos_ < in_.size() && isLetter(in_[pos_]) && word.size() < 32) word += static_cast<char>(in_[pos_++]);
+        const std::optional<int32_t> parameter = readParameter();
+        if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+        return apply(word, parameter, atGroupStart);
+    }
+
+    bool controlSymbol(uint8_t c, bool atGroupStart)
+    {
+        switch (c) {
+        case '\'': {
+            if (pos_ + 2 > in_.size() || hexValue(in_[pos_]) < 0 || hexValue(in_[pos_ + 1]) < 0) {
+                error_ = "The rich text holds a broken character escape";
+                return false;
+            }
+            const char byte = static_cast<char>(hexValue(in_[pos_]) * 16 + hexValue(in_[pos_ + 1]));
+            pos_ += 2;
+            if (skipCount_ > 0) {
+                --skipCount_;
+                return true;
+            }
+            text(rw::cp1252::toUtf8(std::string_view(&byte, 1)), 0);
+            return true;
+        }
+        case '*':
+            if (atGroupStart) starredGroup_ = true;
+            return true;
+        case '~': text("\u00A0", 0); return true;
+        case '_': text("\u2011", 0); return true;
+        case '-': return true;
+        case '\\':
+        case '{':
+        case '}': text(std::string(1, static_cast<char>(c)), 0); return true;
+        case '\r':
+        case '\n': endParagraph(); return true;
+        default: return true;
+        }
+    }
+
+    bool apply(const std::string& word, std::optional<int32_t> parameter, bool atGroupStart)
+    {
+        const bool starred = std::exchange(starredGroup_, false);
+        State& s = state();
+        const int32_t value = parameter.value_or(1);
+        if ((atGroupStart || starred) && startsDestination(word, starred)) return true;
+        if (s.destination == Destination::Skip) return word != "bin" || skipBinary(value);
+        if (s.destination == Destination::FontTable) {
+            if (word == "f") pendingFont_ = value;
+            return true;
+        }
+        if (s.destination == Destination::ColourTable) {
+            if (word == "red") colour_ = (colour_ & 0x00FFFF) | ((value & 0xFF) << 16);
+            else if (word == "green") colour_ = (colour_ & 0xFF00FF) | ((value & 0xFF) << 8);
+            else if (word == "blue") colour_ = (colour_ & 0xFFFF00) | (value & 0xFF);
+            return true;
+        }
+        if (s.destination == Destination::Picture) return pictureWord(word, value);
+
+        if (word == "par") endParagraph();
+        else if (word == "line") text("\n", 0);
+        else if (word == "tab") text("\t", 0);
+        else if (word == "page" || word == "pagebb") pageBreak_ = true;
+        else if (word == "u") unicode(value);
+        else if (word == "uc") s.skipAfterUnicode = std::clamp(value, 0, 8);
+        else if (word == "b") s.format.bold = value != 0;
+        else if (word == "i") s.format.italic = value != 0;
+        else if (word == "ul") s.format.underline = value != 0;
+        else if (word == "ulnone") s.format.underline = false;
+        else if (word == "strike") s.format.strike = value != 0;
+        else if (word == "fs") s.format.points = std::clamp(value, 2, 3200) / 2.0;
+        else if (word == "f") setFont(value);
+        else if (word == "cf") setColour(value);
+        else if (word == "plain") plain();
+        else if (word == "pard") paragraphDefaults();
+        else if (word == "ql") s.align = Align::Left;
+        else if (word == "qc") s.align = Align::Center;
+        else if (word == "qr") s.align = Align::Right;
+        else if (word == "qj") s.align = Align::Justify;
+        else if (word == "li") s.leftIndent = parameter.value_or(0);
+        else if (word == "fi") s.firstIndent = parameter.value_or(0);
+        else if (word == "intbl") s.inTable = true;
+        else if (word == "cell") endCell();
+        else if (word == "row") endRow();
+        else if (word == "bin") return skipBinary(value);
+        return true;
+    }
+
+    // A group's first word may open a destination; answers whether it did.
+    bool startsDestination(const std::string& word, bool starred)
+    {
+        State& s = state();
+        if (word == "fonttbl") s.destination = Destination::FontTable;
+        else if (word == "colortbl") {
+            s.destination = Destination::ColourTable;
+            colour_ = 0;
+        } else if (word == "pict") {
+            s.destination = Destination::Picture;
+            s.pictureType.clear();
+            s.pictureWidth = s.pictureHeight = 0;
+            pictureHex_.clear();
+        } else if (word == "shppict" || word == "fldrslt") {
+            return true; // the groups hold body text (or a picture) as it shows
+        } else if (starred || isSkippedDestination(word)) {
+            s.destination = Destination::Skip;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    static bool isSkippedDestination(const std::string& word)
+    {
+        static const char* const kSkipped[] = {
+            "stylesheet", "info",    "header",   "headerl",  "headerr",  "headerf", "footer",    "footerl",
+            "footerr",    "footerf", "footnote", "listtext", "pntext",   "pntxta",  "pntxtb",    "fldinst",
+            "object",     "nonshppict", "listtable", "listoverridetable", "revtbl", "author", "operator",
+            "title",      "subject", "comment",  "doccomm",  "keywords", "xe",      "tc",        "bkmkstart",
+            "bkmkend",    "annotation", "atnid", "private"};
+        return std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](const char* s) { return word == s; });
+    }
+
+    bool skipBinary(int32_t count)
+    {
+        if (count < 0 || static_cast<size_t>(count) > in_.size() - pos_) {
+            error_ = "The rich text holds a cut-off binary block";
+            return false;
+        }
+        pos_ += static_cast<size_t>(count);
+        return true;
+    }
+
+    bool pictureWord(const std::string& word, int32_t value)
+    {
+        State& s = state();
+        if (word == "pngblip") s.pictureType = "png";
+        else if (word == "jpegblip") s.pictureType = "jpeg";
+        else if (word == "picwgoal") s.pictureWidth = std::max(0, value);
+        else if (word == "pichgoal") s.pictureHeight = std::max(0, value);
+        else if (word == "bin") {
+            if (!skipBinary(value)) return false;
+            pictureHex_.clear();
+            s.pictureType.clear(); // binary pictures are not taken
+        }
+        return true;
+    }
+
+    void finishPicture(const State& closing)
+    {
+        if (closing.pictureType.empty() || pictureHex_.size() < 2) return;
+        Run run;
+        run.pictureType = closing.pictureType;
+        run.widthTwips = closing.pictureWidth;
+        run.heightTwips = closing.pictureHeight;
+        run.picture.reserve(pictureHex_.size() / 2);
+        for (size_t i = 0; i + 1 < pictureHex_.size(); i += 2)
+            run.picture.push_back(static_cast<uint8_t>(hexValue(pictureHex_[i]) * 16 + hexValue(pictureHex_[i + 1])));
+        pictureHex_.clear();
+        paragraph_.runs.push_back(std::move(run));
+    }
+
+    void unicode(int32_t value)
+    {
+        const int32_t unit = value < 0 ? value + 65536 : value;
+        skipCount_ = state().skipAfterUnicode;
+        if (unit <= 0 || unit > 0xFFFF) return;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            highSurrogate_ = static_cast<char32_t>(unit);
+            return;
+        }
+        std::string out;
+        if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            if (highSurrogate_ == 0) return;
+            appendUtf8(out, 0x10000 + ((highSurrogate_ - 0xD800) << 10) + (static_cast<char32_t>(unit) - 0xDC00));
+        } else {
+            appendUtf8(out, static_cast<char32_t>(unit));
+        }
+        highSurrogate_ = 0;
+        appendText(out);
+    }
+
+    // Text in the current destination; `raw` is the byte when it came as one.
+    void text(const std::string& utf8, uint8_t raw)
+    {
+        State& s = state();
+        switch (s.destination) {
+        case Destination::Skip: return;
+        case Destination::FontTable:
+            if (raw == ';') {
+                if (pendingFont_ >= 0) fonts_[pendingFont_] = pendingFontName_;
+                pendingFontName_.clear();
+            } else if (pendingFontName_.size() < 128) {
+                pendingFontName_ += utf8;
+            }
+            return;
+        case Destination::ColourTable:
+            if (raw == ';' && colours_.size() < 4096) {
+                colours_.push_back(colourSeen_ ? colour_ : -1);
+                colour_ = 0;
+                colourSeen_ = true;
+            }
+            return;
+        case Destination::Picture:
+            if (raw != 0 && hexValue(raw) >= 0) pictureHex_ += static_cast<char>(raw);
+            return;
+        case Destination::Body:
+            if (skipCount_ > 0) {
+                --skipCount_;
+                return;
+            }
+            appendText(utf8);
+            return;
+        }
+    }
+
+    void appendText(const std::string& utf8)
+    {
+        const CharFormat& format = state().format;
+        if (!paragraph_.runs.empty() && paragraph_.runs.back().picture.empty() &&
+            paragraph_.runs.back().format == format)
+            paragraph_.runs.back().text += utf8;
+        else
+            paragraph_.runs.push_back(Run{utf8, format, {}, {}, 0, 0});
+        hasParagraph_ = true;
+    }
+
+    void setFont(int32_t index)
+    {
+        State& s = state();
+        s.fontIndex = index;
+        const auto found = fonts_.find(index);
+        s.format.font = found == fonts_.end() ? std::string() : trimFontName(found->second);
+    }
+
+    static std::string trimFontName(std::string name)
+    {
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+        return name;
+    }
+
+    void setColour(int32_t index)
+    {
+        State& s = state();
+        s.colourIndex = index;
+        s.format.colour = index >= 0 && static_cast<size_t>(index) < colours_.size() ? colours_[static_cast<size_t>(index)] : -1;
+    }
+
+    void plain()
+    {
+        State& s = state();
+        s.format = CharFormat{};
+        s.fontIndex = -1;
+        s.colourIndex = 0;
+    }
+
+    void paragraphDefaults()
+    {
+        State& s = state();
+        s.align = Align::Left;
+        s.leftIndent = s.firstIndent = 0;
+        s.inTable = false;
+    }
+
+    Paragraph takeParagraph()
+    {
+        const State& s = state();
+        Paragraph p = std::move(paragraph_);
+        paragraph_ = Paragraph{};
+        p.align = s.align;
+        p.leftIndentTwips = s.leftIndent;
+        p.firstIndentTwips = s.firstIndent;
+        p.pageBreakBefore = std::exchange(pageBreak_, false);
+        hasParagraph_ = false;
+        return p;
+    }
+
+    void endParagraph()
+    {
+        if (state().inTable) {
+            cell_.push_back(takeParagraph());
+            return;
+        }
+        closeTable();
+        document_.blocks.push_back(Block{false, takeParagraph(), {}});
+    }
+
+    void endParagraphIfAny()
+    {
+        if (hasParagraph_ || !paragraph_.runs.empty()) endParagraph();
+    }
+
+    void endCell()
+    {
+        cell_.push_back(takeParagraph());
+        row_.push_back(std::move(cell_));
+        cell_.clear();
+        ++cells_;
+    }
+
+    void endRow()
+    {
+        if (!cell_.empty()) endCell();
+        table_.rows.push_back(std::move(row_));
+        row_.clear();
+        paragraph_ = Paragraph{};
+        hasParagraph_ = false;
+    }
+
+    void closeTable()
+    {
+        if (!row_.empty() || !cell_.empty()) endRow();
+        if (table_.rows.empty()) return;
+        document_.blocks.push_back(Block{true, {}, std::move(table_)});
+        table_ = Table{};
+    }
+
+    std::span<const uint8_t> in_;
+    size_t pos_ = 0;
+    std::vector<State> stack_;
+    bool groupStart_ = false, starredGroup_ = false;
+    std::string error_;
+    int32_t skipCount_ = 0;
+    char32_t highSurrogate_ = 0;
+
+    std::map<int32_t, std::string> fonts_;
+    int32_t pendingFont_ = -1;
+    std::string pendingFontName_;
+    std::vector<int32_t> colours_;
+    int32_t colour_ = 0;
+    bool colourSeen_ = false;
+    std::string pictureHex_;
+
+    Document document_;
+    Paragraph paragraph_;
+    bool hasParagraph_ = false, pageBreak_ = false;
+    std::vector<Paragraph> cell_;
+    std::vector<std::vector<Paragraph>> row_;
+    Table table_;
+    size_t cells_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Writing.
+
+// The next code point of UTF-8 text (a broken sequence gives U+FFFD).
+char32_t nextCodePoint(std::string_view text, size_t& i)
+{
+    const auto byte = [&](size_t k) { return static_cast<uint8_t>(text[k]); };
+    const uint8_t lead = byte(i++);
+    if (lead < 0x80) return lead;
+    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t c = lead & (0x3F >> extra);
+    for (; extra > 0; --extra) {
+        if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+        c = (c << 6) | (byte(i++) & 0x3F);
+    }
+    return c;
+}
+
+class RtfWriter {
+public:
+    std::string write(const Document& document)
+    {
+        collect(document);
+        std::string body;
+        for (const Block& block : document.blocks) {
+            if (block.isTable) writeTable(body, block.table);
+            else writeParagraph(body, block.paragraph, false, "\\par");
+        }
+        std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
+        for (size_t f = 0; f < fonts_.size(); ++f)
+            out += "{\\f" + std::to_string(f) + "\\fnil " + escaped(fonts_[f]) + ";}";
+        out += "}{\\colortbl ;";
+        for (const int32_t c : colours_)
+            out += "\\red" + std::to_string((c >> 16) & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
+                   std::to_string(c & 0xFF) + ";";
+        out += "}\n";
+        out += body;
+        out += "}\n";
+        return out;
+    }
+
+private:
+    template <class F>
+    static void forEachParagraph(const Document& document, F f)
+    {
+        for (const Block& block : document.blocks) {
+            if (!block.isTable) f(block.paragraph);
+            for (const auto& row : block.table.rows)
+                for (const auto& cell : row)
+                    for (const Paragraph& p : cell) f(p);
+        }
+    }
+
+    void collect(const Document& document)
+    {
+        forEachParagraph(document, [&](const Paragraph& p) {
+            for (const Run& run : p.runs) {
+                if (!run.format.font.empty() && std::find(fonts_.begin(), fonts_.end(), run.format.font) == fonts_.end())
+                    fonts_.push_back(run.format.font);
+                if (run.format.colour >= 0 &&
+                    std::find(colours_.begin(), colours_.end(), run.format.colour) == colours_.end())
+                    colours_.push_back(run.format.colour);
+            }
+        });
+    }
+
+    static std::string escaped(std::string_view utf8)
+    {
+        std::string out;
+        for (size_t i = 0; i < utf8.size();) {
+            const char32_t c = nextCodePoint(utf8, i);
+            if (c == '\\' || c == '{' || c == '}') {
+                out += '\\';
+                out += static_cast<char>(c);
+            } else if (c == '\t') {
+                out += "\\tab ";
+            } else if (c == '\n') {
+                out += "\\line ";
+            } else if (c >= 0x20 && c < 0x80) {
+                out += static_cast<char>(c);
+            } else if (c < 0x20) {
+                continue;
+            } else if (rw::cp1252::holds(c)) {
+                std::string one;
+                appendUtf8(one, c);
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<uint8_t>(rw::cp1252::fromUtf8(one)[0]));
+                out += hex;
+            } else if (c < 0x10000) {
+                out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(c))) + "?";
+            } else {
+                const char32_t v = c - 0x10000;
+                out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(0xD800 + (v >> 10)))) + "?";
+                out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(0xDC00 + (v & 0x3FF)))) + "?";
+            }
+        }
+        return out;
+    }
+
+    std::string formatWords(const CharFormat& f) const
+    {
+        std::string out = "\\plain";
+        if (const auto font = std::find(fonts_.begin(), fonts_.end(), f.font); font != fonts_.end())
+            out += "\\f" + std::to_string(font - fonts_.begin());
+        if (f.points > 0) out += "\\fs" + std::to_string(static_cast<int>(f.points * 2 + 0.5));
+        if (f.bold) out += "\\b";
+        if (f.italic) out += "\\i";
+        if (f.underline) out += "\\ul";
+        if (f.strike) out += "\\strike";
+        if (f.colour >= 0)
+            out += "\\cf" + std::to_string(std::find(colours_.begin(), colours_.end(), f.colour) - colours_.begin() + 1);
+        return out + " ";
+    }
+
+    static std::string hexOf(const std::vector<uint8_t>& bytes)
+    {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string out;
+        out.reserve(bytes.size() * 2 + bytes.size() / 64);
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            out += kDigits[bytes[i] >> 4];
+            out += kDigits[bytes[i] & 0xF];
+            if (i % 64 == 63) out += '\n';
+        }
+        return out;
+    }
+
+    void writeParagraph(std::string& out, const Paragraph& p, bool inTable, std::string_view end) const
+    {
+        out += "\\pard";
+        if (inTable) out += "\\intbl";
+        if (p.pageBreakBefore) out += "\\pagebb";
+        static constexpr const char* kAlign[] = {"\\ql", "\\qc", "\\qr", "\\qj"};
+        out += kAlign[static_cast<int>(p.align)];
+        if (p.leftIndentTwips != 0) out += "\\li" + std::to_string(p.leftIndentTwips);
+        if (p.firstIndentTwips != 0) out += "\\fi" + std::to_string(p.firstIndentTwips);
+        out += ' ';
+        for (const Run& run : p.runs) {
+            if (!run.picture.empty()) {
+                out += "{\\pict\\" + std::string(run.pictureType == "jpeg" ? "jpegblip" : "pngblip");
+                if (run.widthTwips > 0) out += "\\picwgoal" + std::to_string(run.widthTwips);
+                if (run.heightTwips > 0) out += "\\pichgoal" + std::to_string(run.heightTwips);
+                out += "\n" + hexOf(run.picture) + "}";
+                continue;
+            }
+            out += "{" + formatWords(run.format) + escaped(run.text) + "}";
+        }
+        out += end;
+        out += '\n';
+    }
+
+    void writeTable(std::string& out, const Table& table) const
+    {
+        constexpr int32_t kTextWidth = 9360; // 6.5 inches, shared by the columns
+        for (const auto& row : table.rows) {
+            out += "\\trowd\\trgaph108";
+            const int32_t columns = std::max<int32_t>(1, static_cast<int32_t>(row.size()));
+            for (int32_t c = 1; c <= static_cast<int32_t>(row.size()); ++c)
+                out += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
+                       std::to_string(kTextWidth * c / columns);
+            out += '\n';
+            for (const auto& cell : row) {
+                if (cell.empty()) out += "\\pard\\intbl\\cell\n";
+                for (size_t p = 0; p < cell.size(); ++p)
+                    writeParagraph(out, cell[p], true, p + 1 == cell.size() ? "\\cell" : "\\par");
+            }
+            out += "\\row\n";
+        }
+        out += "\\pard\n";
+    }
+
+    std::vector<std::string> fonts_;
+    std::vector<int32_t> colours_;
+};
+
+} // namespace
+
+bool looksLikeRtf(std::span<const uint8_t> bytes)
+{
+    size_t i = 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\r' || bytes[i] == '\n' || bytes[i] == '\t')) ++i;
+    static constexpr std::string_view kStart = "{\\rtf";
+    return bytes.size() - i >= kStart.size() && std::equal(kStart.begin(), kStart.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+ReadResult readRtf(std::span<const uint8_t> bytes) { return RtfReader(bytes).read(); }
+
+std::string writeRtf(const Document& document) { return RtfWriter().write(document); }
+
+} // namespace relaywright::richtext

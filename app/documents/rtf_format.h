@@ -1,0 +1,23 @@
+#pragma once
+// Rich Text Format, our own small reader and writer over the documents' file
+// model (rich_text.h): fonts, colours, bold/italic/underline/strike, sizes,
+// paragraphs (alignment, indents, page breaks), tables and PNG/JPEG pictures.
+// Text outside ASCII goes as Windows-1252 escapes or \u with a "?" fallback.
+// Style sheets, lists, headers and footers are not carried (the body's own
+// formatting is); unknown destinations are skipped.
+//
+// The reader takes any bytes: what is not RTF, nests too deeply or is cut off
+// gives an error, never a crash (fuzzed by tests/fuzz/rtf_reader_fuzz.cpp).
+
+#include "app/documents/rich_text.h"
+
+#include <span>
+
+namespace relaywright::richtext {
+
+ReadResult readRtf(std::span<const uint8_t> bytes);
+std::string writeRtf(const Document& document);
+// Whether the bytes start like RTF ("{\rtf", blanks before allowed).
+bool looksLikeRtf(std::span<const uint8_t> bytes);
+
+} // namespace relaywright::richtext

@@ -1,0 +1,104 @@
+#include "app/editing/diagram_templates.h"
+
+#include "app/dialogs/message_box.h"
+#include "app/editing/cell_selection.h"
+#include "app/editing/copy_selection.h"
+#include "app/editing/new_diagram.h"
+#include "app/editing/paste_selection.h"
+#include "app/editing/undo_service.h"
+#include "app/files/paths.h"
+#include "app/mainwindow/connecting_wire_panel.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_views.h"
+#include "app/mainwindow/main_window.h"
+#include "app/options/file_browser.h"
+#include "app/startup/startup.h"
+#include "app/tables/global_values.h"
+#include "engine/rw16.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <exception>
+
+namespace relaywright {
+
+namespace {
+
+constexpr int32_t kTemplateType = 7;
+constexpr std::string_view kTemplateUnknownErrorMessage =
+    "An unknown error has occured while creating the template.";
+
+FileLocation& templateSlot() { return startupState().settings.fileLocations[kTemplateFiles]; }
+
+// The browser in `mode` at the remembered template; nullopt when cancelled.
+std::optional<FileLocation> chooseTemplate(int32_t mode)
+{
+    const FileLocation& slot = templateSlot();
+    frmLoad browser;
+    browser.Setup(mainWindow(), mode, slot.folder, slot.name, -1, 0);
+    if (browser.PRV_Cancel) return std::nullopt;
+    return FileLocation{browser.PRV_RetName, browser.PRV_RetPath, slot.other};
+}
+
+} // namespace
+
+int32_t SaveTemplateFile(const std::string& path)
+{
+    try {
+        const int32_t result =
+            CopyToDataFile(path, globalValues().fileHeader(rw::FileHeaderType::Template));
+        if (result == 0)
+            ShowMessageBoxSimple(kNothingInTemplateMessage, msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle,
+                                 nullptr);
+        else if (result == -1)
+            ShowMessageBoxSimple(kTemplateFileErrorMessage, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle,
+                                 nullptr);
+        return 0;
+    } catch (const std::exception&) {
+        ShowMessageBoxSimple(kTemplateUnknownErrorMessage, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle,
+                             nullptr);
+        return -1;
+    }
+}
+
+void SaveSelectionAsTemplate()
+{
+    if (ISPOWERPOINTSETPARTIALLYHIGHLIGHTED() != 0) {
+        ShowMessageBoxSimple(kPartialPowerPointSetMessage, msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle,
+                             nullptr);
+        return;
+    }
+    const std::optional<FileLocation> chosen = chooseTemplate(browsermode::kSaveTemplate);
+    if (!chosen) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetStatusText(kStatusSavingTemplate);
+    templateSlot() = *chosen;
+    SaveTemplateFile(JoinPath(chosen->folder, chosen->name));
+    SetStatusText(kStatusLadderDiagramDesign);
+    QApplication::restoreOverrideCursor();
+}
+
+void InsertDiagramTemplate(int32_t& result, const std::string& folder, const std::string& name, int32_t rung,
+                           int32_t column, int32_t keepSelection)
+{
+    RecordUndo(kUndoInsertTemplate);
+    ClearAllSelections();
+    SetStatusText(kStatusLoadingTemplate);
+    result = PasteFromDataFile(JoinPath(folder, name), kTemplateType, rung, column, keepSelection, true);
+    if (result > 0) SetDiagramModified();
+    if (ConnectingWirePanel* panel = connectingWirePanel()) panel->refillWireStyles(panel->wireStyles().currentIndex());
+    RedrawDiagramWindows();
+    SetStatusText(kStatusLadderDiagramDesign);
+    if (result != -1) templateSlot() = FileLocation{name, folder, templateSlot().other};
+}
+
+void InsertTemplateCommand()
+{
+    const std::optional<FileLocation> chosen = chooseTemplate(browsermode::kLoadTemplate);
+    if (!chosen) return;
+    int32_t result = 0;
+    InsertDiagramTemplate(result, chosen->folder, chosen->name, 0, 0, 1);
+}
+
+} // namespace relaywright

@@ -1,0 +1,104 @@
+#pragma once
+// frmSymbolEditor: the modal window in which one symbol of the library
+// window's library is drawn, frame by frame, on a 31 x 31 unit grid. Made
+// (its loading steps run in the constructor) for a new symbol or for the
+// library window's selected symbol (read with LoadSymbolForEditing), set up
+// with Setup, shown with exec(), and unloaded with Unload, which writes the
+// drawing-tool defaults back to the settings. Closing (close box, File >
+// Exit, Alt+Q) asks to save a changed symbol; Save and Save As are their
+// owner's routines (editor_stand_ins.h until they are built).
+
+#include "app/dialogs/form_dialog.h"
+#include "app/symbols/editor/symbol_editor_model.h"
+
+#include <QPixmap>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class QLabel;
+class QMenuBar;
+class QToolBar;
+class QToolButton;
+class QFrame;
+
+namespace relaywright {
+
+class SymbolDrawingGrid;
+
+class frmSymbolEditor : public FormDialog {
+public:
+    inline static constexpr int kWindowWidth = 824;
+    inline static constexpr int kWindowHeight = 517;
+
+    explicit frmSymbolEditor(QWidget* parent = nullptr);
+    ~frmSymbolEditor() override;
+
+    // Reads the drawing-tool defaults (the property pages it fills are to come).
+    void Setup(int32_t symbol_classtype);
+    void SetSymbolClassValues(int32_t class_number);
+    void BuildMainMenu();
+    // 0 Save As, 1 Save, 3 Exit.
+    void SEDiagramMenuFileSelect(int32_t index);
+    // Writes the drawing-tool defaults, marks the window unloaded, hides it
+    // and waits for the mouse buttons to be released.
+    void Unload();
+
+    // The drawing tools' button press (SSRibbon1 MouseDown).
+    void SelectTool(int32_t tool);
+    // Adds or re-points an object (the frame-full message when there is no
+    // room) and shows the frame's object count; the slot, 0 none.
+    int32_t AddObjectProcedure(int32_t n, int32_t tool, const ObjectPoints& points, int32_t drawmodebit_edit,
+                               int32_t drawmodebit_run, int32_t drawmodebit_print, int32_t drawmodebit_rotate);
+    // A new object of `tool` with the drawing-tool defaults' display bits.
+    int32_t addNewObject(int32_t tool, const ObjectPoints& points);
+    void ShowObjectCount();
+    void UpdateEditorStatus();
+    void ReDrawScreens();
+    // Draws the current frame of SavedObjects into picOriginal(0).
+    void DrawOriginalPreview();
+
+    SymbolEditBuffer buffer;
+    std::string PRV_SymbolName;
+    int32_t PRV_PicSize = 0;
+    int32_t PRV_FormLoaded = 0;
+    int16_t SaveCanceled = 0;
+    bool LoadFailed = false;
+
+    // Controls by their form names (tests).
+    QMenuBar* commandbarMainMenu = nullptr;
+    QToolBar* cttoolbarEdit = nullptr;
+    QLabel* lblInfo = nullptr;
+    QFrame* SSPanel1 = nullptr;
+    std::map<int32_t, QToolButton*> SSRibbon1;
+    QFrame* PicRungPointers = nullptr;
+    SymbolDrawingGrid* PicDrawingGrid = nullptr;
+    QLabel* lblCurrentFrame = nullptr;
+    QToolButton* previousFrameButton = nullptr; // cttoolbarFrameButtons item 1
+    QToolButton* nextFrameButton = nullptr;     // item 2
+    QLabel* Label3 = nullptr;
+    QLabel* picModified = nullptr;
+    QLabel* picOriginal = nullptr;
+    QLabel* lblStatus = nullptr;
+
+    void ApplyColors() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void reject() override;
+
+private:
+    void buildControls();
+    void buildToolButtons();
+    void runLoadingSteps();
+    void showClassInfo();
+    // The closing question: true when the window may close.
+    bool QueryClose();
+    void DrawModifiedPreview();
+    // The frame-full message when nothing was added; the object count.
+    int32_t added(int32_t slot);
+};
+
+} // namespace relaywright

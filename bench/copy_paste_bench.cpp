@@ -1,0 +1,90 @@
+// Times the copy (CopyToDataFile) of a 100-rung block of the generated
+// 500 x 20 diagram and its paste (PasteFromDataFile) back into the gap the
+// deleted block left, each as a ratio to saving the whole diagram
+// (SAVEDIAGRAM) measured in the same run, goal below 1. Window 0 shows the
+// gap before the paste, so the figure holds the paste's own work and no
+// scroll with its redraw: copy_paste_bench [repeats]
+
+#include "app/dialogs/message_box.h"
+#include "app/editing/block_delete.h"
+#include "app/editing/block_move.h"
+#include "app/editing/cell_selection.h"
+#include "app/editing/copy_selection.h"
+#include "app/editing/highlighted_area.h"
+#include "app/editing/paste_selection.h"
+#include "app/editing/scroll_cell_into_view.h"
+#include "app/startup/startup.h"
+#include "app/tables/global_values.h"
+#include "bench/large_diagram.h"
+#include "bench/program_bench_support.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace relaywright;
+
+constexpr int32_t kFirstRung = 201, kLastRung = 300, kColumns = 20;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double msOf(const std::function<void()>& work) { return bench::secondsOf(1, work) * 1e3; }
+
+void selectBlock() { HighlightCellRange({kFirstRung, 0, 1}, {kLastRung, 1, kColumns}); }
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    bench::ProgramRun run(argc, argv);
+    if (!run.start()) return 1;
+    // Deleting the block answers Yes to its question about assignments outside it.
+    int32_t questions = 0;
+    SetProgramMessageHandler([&](const ProgramMessage& message) {
+        ++questions;
+        const bool yesNo = (message.flags & msgbox::kButtonSetMask) == msgbox::kYesNo;
+        return ProgramMessageAnswer{yesNo ? msgbox::kResultYes : messageDefaultResult(message.flags), 0};
+    });
+
+    bench::buildLargeDiagram(500, kColumns);
+    const std::string clipboard = run.home() + "/CopyData.dat";
+    const std::string saved = run.home() + "/saved.rwd";
+    const rw::FileHeader header = globalValues().fileHeader(rw::FileHeaderType::DiagramCopyData);
+    ScrollCellIntoView(0, kFirstRung, 1, 1);
+    std::vector<double> copies, pastes, saves;
+    int32_t copied = 0, pasted = 0;
+    for (int i = 0; i < repeats; ++i) {
+        saves.push_back(msOf([&] { bench::saveDiagramTo(saved); }));
+        ClearAllSelections();
+        selectBlock();
+        copies.push_back(msOf([&] { copied = CopyToDataFile(clipboard, header); }));
+        DeleteHighlightedArea(highlightedArea(), false);
+        ClearAllSelections();
+        pastes.push_back(msOf([&] { pasted = PasteFromDataFile(clipboard, 5, 0, 0, 1, true); }));
+    }
+    if (copied != kCopyCells || pasted != kCopyCells || highlightedArea().FirstRung != kFirstRung) {
+        std::fprintf(stderr, "copy_paste_bench: copy %d, paste %d at rung %d\n", copied, pasted,
+                     highlightedArea().FirstRung);
+        return 1;
+    }
+    const double copy = median(copies), paste = median(pastes), save = median(saves);
+    std::printf("copy and paste of rungs %d-%d of 500 x %d (%ju bytes copied), median of %d\n", kFirstRung,
+                kLastRung, kColumns, static_cast<uintmax_t>(std::filesystem::file_size(clipboard)), repeats);
+    bench::printFigure("CopyToDataFile", copy, "ms", copy / save, "save", "< 1", copy < save);
+    bench::printFigure("PasteFromDataFile", paste, "ms", paste / save, "save", "< 1", paste < save);
+    bench::printFigure("saving the diagram", save, "ms", 1.0, "save", "-", save >= 0);
+    if (questions != 0) std::printf("(%d messages answered without a window)\n", questions);
+    UnloadMainWindow();
+    return 0;
+}

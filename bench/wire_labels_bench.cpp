@@ -1,0 +1,75 @@
+// Times the build of the wire-labels document: 2500 labels from 100 count
+// records on a sheet of 25 labels (100 pages), beside 100 fittings of the
+// same texts (the build fits each record's text once) measured in the same
+// run: wire_labels_bench [repeats]
+
+#include "app/documents/label_page.h"
+#include "app/documents/label_text.h"
+#include "app/documents/wire_labels_document.h"
+#include "bench/bench_support.h"
+#include "engine/rw16.h"
+#include "shared/le_codec.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kRecords = 100, kLabelsEach = 25;
+
+// Five columns by five rows of the default labels.
+rw::WireLabelPage sheetOfTwentyFive()
+{
+    rw::WireLabelPage page = relaywright::GetDefaultLabelPage();
+    page.TopMargin = 5000;
+    page.RightMargin = 1500;
+    return page;
+}
+
+std::string textOf(int32_t record) { return "W-" + std::to_string(100 + record); }
+
+void storeCounts()
+{
+    rw::WIRENUMBERLABELCOUNT record{};
+    ACCESSWIRENUMBERLABELCOUNTARRAY(-1, 0, record);
+    for (int32_t i = 1; i <= kRecords; ++i) {
+        record = {};
+        rw::le::storeText(reinterpret_cast<uint8_t*>(record.LabelName), textOf(i), sizeof record.LabelName);
+        record.UsedCount = kLabelsEach;
+        ACCESSWIRENUMBERLABELCOUNTARRAY(1, i, record);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    using namespace relaywright;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+
+    const rw::WireLabelPage page = sheetOfTwentyFive();
+    const rw::LabelTextFormat format = GetDefaultLabelTextFormat();
+    storeCounts();
+    std::vector<double> builds, fittings;
+    for (int i = 0; i < repeats; ++i) {
+        builds.push_back(1e3 * bench::secondsOf(1, [&] { BuildWireLabelsDocument(page, format, 1, 1, false); }));
+        fittings.push_back(1e3 * bench::secondsOf(1, [&] {
+            int32_t offset = 0;
+            std::string fitted;
+            for (int32_t r = 1; r <= kRecords; ++r) FitLabelText(page, format, textOf(r), offset, fitted);
+        }));
+    }
+    const double build = bench::median(builds), reference = bench::median(fittings);
+    std::printf("%zu pages of %d labels from %d records, median of %d\n", wireLabelsDocument().pages.size(), kLabelsEach,
+                kRecords, repeats);
+    bench::printFigure("labels document build", build, "ms", build / reference, "fittings", "<= 1.5 x 100 fittings",
+                       build <= 1.5 * reference);
+    bench::printFigure("100 fittings", reference, "ms", 1.0, "fittings", "-", true);
+    return 0;
+}

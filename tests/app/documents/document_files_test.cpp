@@ -1,0 +1,298 @@
+// Document files: stream types and paths, the export (proposed name, settings,
+// every kind read back by other programs and by our own readers), loading
+// with its messages and encodings, inserting a text file by the chosen type,
+// and the documents of a new project.
+
+#include "app/documents/document_files.h"
+
+#include "app/documents/document_formats.h"
+#include "app/documents/document_services.h"
+#include "app/options/file_browser.h"
+#include "app/settings/settings_ini.h"
+#include "app/startup/app_folders.h"
+#include "app/startup/startup.h"
+#include "engine/rw16.h"
+#include "shared/le_codec.h"
+#include "tests/app/documents/document_fixture.h"
+#include "tests/app/message_recorder.h"
+#include "tests/app/settings/settings_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTextBlock>
+
+#include <filesystem>
+#include <fstream>
+
+namespace relaywright {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What another program prints for a file.
+std::string run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000)) return "(did not finish)";
+    return process.readAllStandardOutput().toStdString() + process.readAllStandardError().toStdString();
+}
+
+// A document's text lines, trimmed, without pictures and empty lines.
+std::vector<std::string> textLines(const QTextDocument& text)
+{
+    std::vector<std::string> lines;
+    for (QString line : text.toPlainText().remove(QChar::ObjectReplacementCharacter).split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (!line.isEmpty()) lines.push_back(line.toStdString());
+    }
+    return lines;
+}
+
+class DocumentFiles : public testing::SettingsFolderTest {
+protected:
+    void SetUp() override
+    {
+        testing::SettingsFolderTest::SetUp();
+        savedFolders_ = appFolders();
+        AppFolders folders = savedFolders_;
+        folders.dataRoot = folder;
+        setAppFolders(folders);
+        fs::create_directories(fs::path(folder) / "Documents");
+        out = (fs::path(folder) / "out").string();
+        fs::create_directories(out);
+        savedProject_ = project();
+        ACCESSLABELDOCUMENT(0, savedLabels_);
+        previousBrowser_ = SetFileBrowserHandler([this](const FileBrowserRequest& request) {
+            requests.push_back(request);
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetFileBrowserHandler(std::move(previousBrowser_));
+        ACCESSLABELDOCUMENT(1, savedLabels_);
+        project() = savedProject_;
+        setAppFolders(savedFolders_);
+        testing::SettingsFolderTest::TearDown();
+    }
+
+    static FileLocation& project() { return startupState().settings.fileLocations[kLadderDiagramFiles]; }
+    static std::string pathSetting(const char* key)
+    {
+        return iniText(GetIniValue("", "Paths", key, std::string("(none)"), kIniText));
+    }
+    std::string file(const std::string& name, const std::string& bytes) const
+    {
+        const fs::path path = fs::path(folder) / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    void chooseToSave(const std::string& name)
+    {
+        answer = {false, out, name};
+        WriteIniValue(MainSettingsFile(), "Paths", "Export Microsoft Word Path", out);
+    }
+
+    document_test::ClearedDocuments cleared_;
+    testing::MessageRecorder messages;
+    std::vector<FileBrowserRequest> requests;
+    FileBrowserAnswer answer;
+    std::string out;
+
+private:
+    AppFolders savedFolders_;
+    FileLocation savedProject_;
+    rw::WireLabelPage savedLabels_{};
+    FileBrowserHandler previousBrowser_;
+};
+
+TEST_F(DocumentFiles, StreamTypesAndDocumentPaths)
+{
+    const std::pair<const char*, int16_t> types[] = {
+        {"a.Doc", 9},  {"a.doc", 9}, {"A.DOC", 9}, {"b.docx", 13}, {"c.TXT", 1}, {"d.rtf", 5}, {"e.htm", 4},
+        {"f.HTML", 4}, {"noext", 0}, {"g.pdf", 0}, {"dir.txt/h", 0}, {" i.txt ", 1}, {"", 0}};
+    for (const auto& [path, type] : types) EXPECT_EQ(GetDocumentStreamType(path), type) << path;
+
+    EXPECT_EQ(GetDocumentPath(" a.txt "), (fs::path(folder) / "Documents" / "a.txt").string());
+    EXPECT_EQ(GetDocumentPath("/srv/lessons/a.txt"), "/srv/lessons/a.txt");
+    EXPECT_EQ(GetDocumentPath("   "), "");
+}
+
+TEST_F(DocumentFiles, ExportProposesTheProjectAndPartAndCancelWritesNothing)
+{
+    WriteIniValue(MainSettingsFile(), "Paths", "Export Microsoft Word Path", out);
+    project().name = "Plant.lad";
+    ExportDocument(kWorkbookDocumentIndex, 4); // ANSI
+    ExportDocument(kWorkbookDocumentIndex, 5); // Unicode
+    project().name = "";
+    ExportDocument(kWorkbookDocumentIndex, 2);
+    WriteIniValue(MainSettingsFile(), "Paths", "Export Microsoft Word Path", out + "/gone");
+    ExportDocument(kWorkbookDocumentIndex, 2);
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[0].name, "Plant(Workbook).txt");
+    EXPECT_EQ(requests[1].name, "Plant(Workbook).txt");
+    EXPECT_EQ(requests[2].name, "New Project(Workbook).docx");
+    EXPECT_EQ(requests[3].name, "");
+    EXPECT_EQ(requests[0].folder, out);
+    EXPECT_EQ(pathSetting("Export Microsoft Word Path"), out + "/gone"); // no cancelled choice wrote it
+    EXPECT_TRUE(fs::is_empty(out));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DocumentFiles, ExportsReadBackElsewhereAndBySelf)
+{
+    DocumentContent& workbook = documentContent(kWorkbookDocumentIndex);
+    document_test::fillFixtureDocument(workbook);
+    struct Case {
+        int32_t kind;
+        const char* name;
+    };
+    for (const Case& c : {Case{1, "w.doc"}, Case{2, "w.docx"}, Case{3, "w.pdf"}, Case{4, "ansi.txt"},
+                          Case{5, "unicode.txt"}, Case{6, "w.rtf"}, Case{7, "w.htm"}}) {
+        chooseToSave(c.name);
+        ExportDocument(kWorkbookDocumentIndex, c.kind);
+        ASSERT_TRUE(fs::exists(fs::path(out) / c.name)) << c.name;
+    }
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+    const auto at = [&](const char* name) { return QString::fromStdString((fs::path(out) / name).string()); };
+
+    EXPECT_NE(readAll(fs::path(out) / "ansi.txt").find("\xE9t\xE9"), std::string::npos);
+    EXPECT_NE(readAll(fs::path(out) / "ansi.txt").find("A picture: \n"), std::string::npos) << "no mark for a picture";
+    EXPECT_NE(readAll(fs::path(out) / "unicode.txt").find("\xC3\xA9t\xC3\xA9"), std::string::npos);
+    EXPECT_NE(run("pdfinfo", {at("w.pdf")}).find("Pages:"), std::string::npos);
+    const std::string pdfText = run("pdftotext", {at("w.pdf"), "-"});
+    EXPECT_NE(pdfText.find("Motor starter: a workbook"), std::string::npos) << pdfText;
+    EXPECT_NE(pdfText.find("R3C2"), std::string::npos);
+    // Debian's python, which python3-docx serves (another python may come first on the path).
+    const std::string docx = run("/usr/bin/python3", {"-c",
+                                             "import docx,sys\n"
+                                             "d=docx.Document(sys.argv[1])\n"
+                                             "print('\\n'.join(p.text for p in d.paragraphs))\n"
+                                             "print('\\n'.join(c.text for t in d.tables for r in t.rows for c in r.cells))\n"
+                                             "print('pictures:', len(d.inline_shapes))",
+                                             at("w.docx")});
+    EXPECT_NE(docx.find("Motor starter: a workbook"), std::string::npos) << docx;
+    EXPECT_NE(docx.find("R3C2"), std::string::npos) << docx;
+    EXPECT_NE(docx.find("pictures: 1"), std::string::npos) << docx;
+    for (const char* rtf : {"w.rtf", "w.doc"}) {
+        const std::string text = run("unrtf", {"--text", at(rtf)});
+        EXPECT_NE(text.find("Motor starter: a workbook"), std::string::npos) << rtf << "\n" << text;
+        EXPECT_NE(text.find("R2C1"), std::string::npos) << rtf;
+    }
+    EXPECT_NE(readAll(fs::path(out) / "w.htm").find("Motor starter: a workbook"), std::string::npos);
+    EXPECT_EQ(pathSetting("Export Microsoft Word Path"), out);
+
+    for (const char* ours : {"w.rtf", "w.docx", "w.doc", "w.htm", "unicode.txt"}) {
+        ASSERT_EQ(LoadTextDocument(kNotesDocumentIndex, (fs::path(out) / ours).string()), 0) << ours;
+        EXPECT_EQ(textLines(documentContent(kNotesDocumentIndex).text()), textLines(workbook.text())) << ours;
+        const int16_t type = GetDocumentStreamType(ours);
+        if (type == kStreamRtf || type == kStreamWord || type == kStreamWord97) {
+            const QString loaded = documentContent(kNotesDocumentIndex).text().toPlainText();
+            EXPECT_EQ(loaded.count(QChar::ObjectReplacementCharacter), 1) << ours << ": the picture";
+        }
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DocumentFiles, PdfCarriesHeadersFootersAndThePageAsItLies)
+{
+    DocumentContent& notes = documentContent(kNotesDocumentIndex);
+    document_test::fillDocumentWithHeaders(notes, 3, true);
+    notes.page.landscape = 1;
+    chooseToSave("notes.pdf");
+    ExportDocument(kNotesDocumentIndex, 3);
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+    const QString pdf = QString::fromStdString(out + "/notes.pdf");
+    const std::string info = run("pdfinfo", {pdf});
+    EXPECT_NE(info.find("792 x 612 pts (letter)"), std::string::npos) << info;
+    const std::string text = run("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_NE(text.find("First page header: Relay logic"), std::string::npos) << text;
+    EXPECT_NE(text.find("Running footer: instructor's copy"), std::string::npos);
+    EXPECT_NE(text.find("Lesson 3: the start and stop station"), std::string::npos);
+    run("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "2", pdf,
+                     QString::fromStdString(::testing::TempDir() + "document_export_pdf")});
+}
+
+TEST_F(DocumentFiles, LoadReportsUnsupportedAndUnreadableFiles)
+{
+    documentContent(kNotesDocumentIndex).text().setPlainText("kept");
+    EXPECT_EQ(LoadTextDocument(kNotesDocumentIndex, file("lesson.xyz", "x")), -2);
+    EXPECT_EQ(LoadTextDocument(kNotesDocumentIndex, file("old.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))), -1);
+    EXPECT_EQ(LoadTextDocument(kNotesDocumentIndex, file("broken.docx", "PK not really")), -1);
+    EXPECT_EQ(LoadTextDocument(kNotesDocumentIndex, folder + "/missing.rtf"), -1);
+    ASSERT_EQ(messages.shown.size(), 4u);
+    EXPECT_EQ(messages.shown[0].text, "The document specified for the Notes Document is not a supported file type.");
+    EXPECT_EQ(messages.shown[0].title, "File Type Not Supported");
+    EXPECT_EQ(messages.shown[0].flags & msgbox::kIconMask, msgbox::kIconInformation);
+    EXPECT_EQ(messages.shown[1].text.rfind("The following error has occurred while trying to load the Notes Document:\r\n\r\n'" +
+                                               folder + "/old.doc':\r\n\r\nBinary Word 97-2003 documents cannot be read",
+                                           0),
+              0u)
+        << messages.shown[1].text;
+    EXPECT_EQ(documentContent(kNotesDocumentIndex).text().toPlainText(), "kept");
+}
+
+TEST_F(DocumentFiles, PlainTextEncodings)
+{
+    const std::pair<std::string, QString> cases[] = {
+        {"\xEF\xBB\xBF" "caf\xC3\xA9", QStringLiteral("caf\u00e9")},         // UTF-8 with its mark
+        {"caf\xC3\xA9 \xE2\x82\xAC", QStringLiteral("caf\u00e9 \u20ac")},    // valid UTF-8
+        {"caf\xE9 \x80", QStringLiteral("caf\u00e9 \u20ac")},                // Windows-1252
+        {std::string("\xFF\xFE" "c\0a\0f\0\xE9\0", 10), QStringLiteral("caf\u00e9")}, // UTF-16 with its mark
+    };
+    for (const auto& [bytes, text] : cases) {
+        ASSERT_EQ(LoadTextDocument(kMainDocumentIndex, file("t.txt", bytes)), 0);
+        EXPECT_EQ(documentContent(kMainDocumentIndex).text().toPlainText(), text);
+    }
+}
+
+TEST_F(DocumentFiles, InsertedTextFileReadsAsTheChosenTypeAndSettingsFollowSuccess)
+{
+    const std::string page = file("page.txt", "<b>bold</b> words");
+    documentContent(kMainDocumentIndex).text().setPlainText("Start");
+    InsertDocumentTextFile(kMainDocumentIndex);
+    EXPECT_EQ(pathSetting("Insert Text Path"), "(none)"); // cancelled: nothing written
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].mode, browsermode::kCustom);
+
+    answer = {false, folder, "page.txt", 4, "htm"}; // the list shows HTML
+    InsertDocumentTextFile(kMainDocumentIndex);
+    const QTextDocument& text = documentContent(kMainDocumentIndex).text();
+    EXPECT_EQ(text.toPlainText(), "bold wordsStart");
+    EXPECT_TRUE(text.begin().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
+    EXPECT_EQ(pathSetting("Insert Text Path"), folder);
+    EXPECT_EQ(pathSetting("Insert Text Type"), "htm");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DocumentFiles, NewProjectEmptiesTheDocumentsAndLoadsTheTemplatesFiles)
+{
+    file("Documents/Intro.htm", "<html><body><p>Welcome to the <i>lesson</i></p></body></html>");
+    for (int32_t d : {0, 2, 3}) document_test::fillFixtureDocument(documentContent(d));
+    ProjectTemplateRecord record;
+    SetProjectTemplateDefaults(record);
+    rw::le::storeText(reinterpret_cast<uint8_t*>(record.MainDocument.FileName), "Intro.htm", 260);
+    record.MainDocument.PageWidth = 15840;
+    record.MainDocument.PageHeight = 12240;
+    record.MainDocument.LeftMargin = 720;
+    SetUpNewProjectDocuments(record);
+    EXPECT_EQ(documentContent(kMainDocumentIndex).text().toPlainText(), "Welcome to the lesson");
+    EXPECT_EQ(documentContent(kMainDocumentIndex).page.width, 15840);
+    EXPECT_EQ(documentContent(kMainDocumentIndex).page.left, 720);
+    EXPECT_EQ(documentContent(kMainDocumentIndex).page.viewMode, record.MainDocument.ViewMode);
+    EXPECT_TRUE(documentContent(kWorkbookDocumentIndex).text().isEmpty());
+    EXPECT_TRUE(documentContent(kNotesDocumentIndex).text().isEmpty());
+    EXPECT_EQ(WriteDocumentsForSave(out)[kWorkbookDocumentIndex], ""); // nothing left to save
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+} // namespace
+} // namespace relaywright

@@ -1,0 +1,124 @@
+// Our RTF and Word readers and writers over the file model: what one writes
+// the other reads back the same, rich text written elsewhere reads with its
+// escapes, fonts and colours, and broken or hostile files give an error.
+
+#include "app/documents/docx_format.h"
+#include "app/documents/rtf_format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace relaywright::richtext {
+namespace {
+
+std::span<const uint8_t> bytesOf(const std::string& text)
+{
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+Paragraph paragraph(std::vector<Run> runs, Align align = Align::Left)
+{
+    Paragraph p;
+    p.runs = std::move(runs);
+    p.align = align;
+    return p;
+}
+
+Run text(std::string s, CharFormat f = {}) { return Run{std::move(s), std::move(f), {}, {}, 0, 0}; }
+
+// A document with what both formats carry: fonts, sizes, colours, styles,
+// alignment, indents, page breaks, tabs, line breaks, text outside
+// Windows-1252 and a table.
+Document sample()
+{
+    CharFormat bold{true, false, false, false, "Liberation Serif", 14, 0xC81414};
+    CharFormat mixed{false, true, true, true, "DejaVu Sans", 9.5, -1};
+    Document d;
+    d.blocks.push_back({false, paragraph({text("Motor starter", bold)}, Align::Center), {}});
+    Paragraph second = paragraph({text("caf\u00e9 \u2192 \u03a9\t{x}\\y", mixed), text("\nnext line", {})}, Align::Justify);
+    second.leftIndentTwips = 720;
+    second.firstIndentTwips = -360;
+    second.pageBreakBefore = true;
+    d.blocks.push_back({false, second, {}});
+    Table table;
+    table.rows = {{{paragraph({text("R1C1")})}, {paragraph({text("R1C2")}), paragraph({text("two")})}},
+                  {{paragraph({text("R2C1")})}, {paragraph({text("R2C2", bold)}, Align::Right)}}};
+    d.blocks.push_back({true, {}, table});
+    d.blocks.push_back({false, paragraph({text("After the table \U0001F600")}, Align::Right), {}});
+    return d;
+}
+
+TEST(RichTextFormats, RtfAndWordReadBackWhatTheyWrite)
+{
+    const Document written = sample();
+    const ReadResult rtf = readRtf(bytesOf(writeRtf(written)));
+    ASSERT_TRUE(rtf.ok) << rtf.error;
+    EXPECT_EQ(rtf.document, written);
+
+    std::string error;
+    const std::optional<std::vector<uint8_t>> docx = writeDocx(written, &error);
+    ASSERT_TRUE(docx) << error;
+    const ReadResult word = readDocx(*docx);
+    ASSERT_TRUE(word.ok) << word.error;
+    EXPECT_EQ(word.document, written);
+}
+
+TEST(RichTextFormats, BothKeepPictures)
+{
+    Document d;
+    richtext::Run picture;
+    picture.picture = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    picture.pictureType = "png";
+    picture.widthTwips = 1440;
+    picture.heightTwips = 720;
+    d.blocks.push_back({false, paragraph({text("A picture: "), picture}), {}});
+    const ReadResult read = readRtf(bytesOf(writeRtf(d)));
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.document, d);
+    const ReadResult word = readDocx(*writeDocx(d));
+    ASSERT_TRUE(word.ok) << word.error;
+    EXPECT_EQ(word.document, d);
+}
+
+TEST(RichTextFormats, RtfWrittenElsewhereReads)
+{
+    const std::string rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+        "{\\colortbl;\\red255\\green0\\blue0;}{\\*\\generator Someone 1.0;}{\\info{\\title Lesson}}"
+        "{\\stylesheet{\\s0 Normal;}}\\viewkind4\\uc1\\pard\\qc\\f1\\fs28\\b Caf\\'e9\\b0  \\cf1 red\\cf0\\par\n"
+        "\\pard \\u8364?uro\\tab x{\\*\\bkmkstart a}y{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt link}}\\par}";
+    const ReadResult read = readRtf(bytesOf(rtf));
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.document.blocks.size(), 2u);
+    EXPECT_EQ(plainText(read.document), "Caf\u00e9 red\n\u20acuro\txylink\n");
+    const Paragraph& first = read.document.blocks[0].paragraph;
+    EXPECT_EQ(first.align, Align::Center);
+    EXPECT_TRUE(first.runs[0].format.bold);
+    EXPECT_EQ(first.runs[0].format.font, "Arial");
+    EXPECT_EQ(first.runs[0].format.points, 14);
+    EXPECT_EQ(first.runs.back().format.colour, 0xFF0000);
+}
+
+TEST(RichTextFormats, BrokenFilesGiveAnError)
+{
+    const std::string deep = "{\\rtf1" + std::string(5000, '{');
+    for (const std::string& bad : {std::string("plain text"), std::string("{\\rtf1 cut off"),
+                                   deep, std::string("{\\rtf1 \\'4"),
+                                   std::string("{\\rtf1 {\\pict\\bin99999 ab}}")}) {
+        const ReadResult read = readRtf(bytesOf(bad));
+        EXPECT_FALSE(read.ok) << bad.substr(0, 40);
+        EXPECT_FALSE(read.error.empty());
+    }
+    std::string error;
+    const std::vector<uint8_t> good = *writeDocx(sample(), &error);
+    std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{'P', 'K', 3, 4}, cut, std::vector<uint8_t>{}}) {
+        const ReadResult read = readDocx(bad);
+        EXPECT_FALSE(read.ok);
+        EXPECT_FALSE(read.error.empty());
+    }
+}
+
+} // namespace
+} // namespace relaywright::richtext

@@ -1,0 +1,228 @@
+// Showing active-help topics from a folder of the test's own: a page loads
+// once however often its topic (or another topic of the same page) comes,
+// -1 empties the pane, a missing page or unknown topic leaves it, the debug
+// label shows "topic, name"; the index rule; the two maintenance lists; the
+// pane's layout; the pointer watch's timer.
+
+#include "app/editing/drawing_tool_state.h"
+#include "app/help/active_help.h"
+#include "app/startup/app_folders.h"
+#include "app/startup/startup.h"
+#include "app/startup/startup_services.h"
+#include "engine/rw16.h"
+#include "tests/app/event_pump.h"
+#include "tests/app/message_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace relaywright {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeText(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string paneText() { return activeHelpDocument().toPlainText().toStdString(); }
+
+class ActiveHelpTopics : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedFolders_ = appFolders();
+        savedCommandLine_ = startupState().commandLine;
+        folder_ = fs::path(::testing::TempDir()) / "active_help_topics";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        AppFolders folders = savedFolders_;
+        folders.activeHelp = folder_.string();
+        setAppFolders(folders);
+        writeText(folder_ / "Active Help Index.dat",
+                  "1007,Relay\r\n1008,Relay\r\n2007,Relay On\r\n3780,Missing\r\n0,Intro\r\n12, Intro \r\n");
+        writeText(folder_ / "Relay.txw", "<html><body><h3>Relay</h3><p>A coil.</p></body></html>");
+        writeText(folder_ / "Relay On.txw", "<p>Energized.</p>");
+        writeText(folder_ / "Intro.txw", "<p>Welcome.</p>");
+        RW16_FREESTRING(LOADACTIVEHELPINDEXFILE((folder_ / "Active Help Index.dat").c_str()));
+        ShowActiveHelpTopic(-1);
+    }
+    void TearDown() override
+    {
+        ShowActiveHelpTopic(-1);
+        RW16_FREESTRING(LOADACTIVEHELPINDEXFILE((folder_ / "none.dat").c_str()));
+        startupState().commandLine = savedCommandLine_;
+        setAppFolders(savedFolders_);
+        fs::remove_all(folder_);
+    }
+
+    fs::path folder_;
+    AppFolders savedFolders_;
+    CommandLine savedCommandLine_;
+};
+
+TEST_F(ActiveHelpTopics, APageLoadsOnceWhateverTopicBringsItAgain)
+{
+    ShowActiveHelpTopic(1007);
+    EXPECT_NE(paneText().find("A coil."), std::string::npos);
+    EXPECT_EQ(activeHelpState().lastLoadedName, "Relay");
+    // A reload would put the page's text back.
+    activeHelpDocument().setPlainText(QStringLiteral("marker"));
+    ShowActiveHelpTopic(1007);
+    EXPECT_EQ(paneText(), "marker") << "resting on the same symbol again";
+    ShowActiveHelpTopic(1008);
+    EXPECT_EQ(paneText(), "marker") << "another class with the same page";
+    ShowActiveHelpTopic(2007);
+    EXPECT_EQ(paneText(), "Energized.");
+    ShowActiveHelpTopic(12);
+    EXPECT_EQ(paneText(), "Welcome.") << "the index line \"12, Intro \" counts";
+}
+
+TEST_F(ActiveHelpTopics, UnknownTopicsAndMissingOrUnreadablePagesLeaveThePane)
+{
+    ShowActiveHelpTopic(2007);
+    for (const int32_t topic : {3780, 4444, 0}) {
+        ShowActiveHelpTopic(topic);
+        EXPECT_EQ(paneText(), "Energized.") << topic;
+    }
+    fs::remove(folder_ / "Relay.txw");
+    fs::create_directory(folder_ / "Relay.txw"); // there, but not a file to read
+    ShowActiveHelpTopic(1007);
+    EXPECT_EQ(paneText(), "Energized.");
+    EXPECT_EQ(activeHelpState().lastLoadedName, "Relay On");
+}
+
+TEST_F(ActiveHelpTopics, MinusOneEmptiesThePaneAndTheSamePageLoadsAgainAfter)
+{
+    ShowActiveHelpTopic(2007);
+    ShowActiveHelpTopic(-1);
+    EXPECT_TRUE(activeHelpDocument().isEmpty());
+    ShowActiveHelpTopic(2007);
+    EXPECT_EQ(paneText(), "Energized.");
+}
+
+TEST_F(ActiveHelpTopics, TheDebugSwitchShowsTopicAndNameEvenWithoutAnEntry)
+{
+    std::unique_ptr<QWidget> pane(CreateActiveHelpPane(nullptr));
+    auto* label = pane->findChild<QLabel*>(QStringLiteral("lblDebugActiveHelpInfo"));
+    ASSERT_NE(label, nullptr);
+    ShowActiveHelpTopic(1007);
+    EXPECT_TRUE(label->isHidden()) << "without the switch";
+    startupState().commandLine = CommandLine({"Debug Active Help", "1"});
+    ShowActiveHelpTopic(1008);
+    EXPECT_EQ(label->text().toStdString(), "1008, Relay");
+    EXPECT_FALSE(label->isHidden());
+    ShowActiveHelpTopic(4444);
+    EXPECT_EQ(label->text().toStdString(), "4444, ");
+    startupState().commandLine = CommandLine({"Debug Active Help", "0"});
+    ShowActiveHelpTopic(2007);
+    EXPECT_TRUE(label->isHidden()) << "a value of 0 shows nothing";
+}
+
+TEST_F(ActiveHelpTopics, ThePaneShowsTheTextFromItsLeftMarginAndReadOnly)
+{
+    std::unique_ptr<QWidget> pane(CreateActiveHelpPane(nullptr));
+    pane->resize(300, 200);
+    pane->show();
+    auto* text = pane->findChild<QTextBrowser*>(QStringLiteral("txActiveHelp"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->geometry(), QRect(12, 0, 288, 200));
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_EQ(pane->objectName().toStdString(), "activeHelpPane");
+    EXPECT_EQ(text->document(), &activeHelpDocument());
+}
+
+TEST(ActiveHelpIndex, LinesCountWithANumberAboveZeroAndANameAfterTheComma)
+{
+    const TextArray names =
+        activeHelpIndexNames("0,Intro\r\n-3,x\n12,\n12\n12, Intro \r\n7,Relay,extra\n 8 ,  \n9.6,Nine\n");
+    EXPECT_EQ(names, (TextArray{"", "Intro", "Relay", "Nine"}));
+}
+
+TEST_F(ActiveHelpTopics, MaintenanceListsNameUnresolvedNamesAndUnusedFiles)
+{
+    writeText(folder_ / "Old Page.txw", "<p>old</p>");
+    writeText(folder_ / "relay on.TXW", "<p>case differs</p>");
+    testing::MessageRecorder messages;
+    ListUnresolvedActiveHelpTopics();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Unresolved: Missing");
+    messages.shown.clear();
+    ListUnusedActiveHelpFiles(true);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Unused File: Old Page.txw");
+    EXPECT_TRUE(fs::exists(folder_ / "Old Page.txw"));
+    messages.shown.clear();
+    ListUnusedActiveHelpFiles(false);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(fs::exists(folder_ / "Old Page.txw"));
+    EXPECT_TRUE(fs::exists(folder_ / "Relay.txw"));
+
+    // Without entries neither list does anything.
+    writeText(folder_ / "Active Help Index.dat", "0,Relay\n");
+    writeText(folder_ / "Old Page.txw", "<p>old</p>");
+    TextArray names;
+    EXPECT_EQ(ReadActiveHelpIndex(names), 0);
+    ListUnresolvedActiveHelpTopics();
+    ListUnusedActiveHelpFiles(false);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(fs::exists(folder_ / "Old Page.txw"));
+    fs::remove(folder_ / "Active Help Index.dat");
+    EXPECT_EQ(ReadActiveHelpIndex(names), -1);
+}
+
+TEST(ActiveHelpWatch, APointerMoveRestartsTheTimerUnlessADrawingToolOrObjectDragIsBusy)
+{
+    QWidget owner;
+    owner.resize(100, 80);
+    owner.show();
+    InstallActiveHelp(owner);
+    QTimer* timer = activeHelpTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), kActiveHelpDelayMs);
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_FALSE(timer->isActive()) << "nothing runs before the pointer moves";
+    QWindow* window = owner.windowHandle();
+    ASSERT_NE(window, nullptr);
+    int x = 10;
+    const auto moveTo = [window](int at) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at, 10), QPointF(at, 10), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    moveTo(++x);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(event_pump::waitUntil([timer] { return !timer->isActive(); }, event_pump::kGenerousMs))
+        << "the single shot ends by itself";
+    moveTo(x);
+    EXPECT_FALSE(timer->isActive()) << "a move repeated at the same place is no move";
+    drawingToolState().ToolType = kLineObject;
+    moveTo(++x);
+    EXPECT_FALSE(timer->isActive()) << "a chosen drawing tool keeps active help quiet";
+    drawingToolState().ToolType = kNoDrawingTool;
+    drawingLayerActivity().DraggingDrawingObjects = true;
+    moveTo(++x);
+    EXPECT_FALSE(timer->isActive());
+    drawingLayerActivity().DraggingDrawingObjects = false;
+    drawingLayerActivity().ResizingDrawingObject = true;
+    moveTo(++x);
+    EXPECT_FALSE(timer->isActive());
+    drawingLayerActivity().ResizingDrawingObject = false;
+    moveTo(++x);
+    EXPECT_TRUE(timer->isActive());
+}
+
+} // namespace
+} // namespace relaywright

@@ -1,0 +1,184 @@
+// Active help in the whole program on a private X server: the saved
+// start/stop circuit (tests/data/run) opened, the second window showing the
+// active-help pane, the pointer moved by the X server onto the START
+// pushbutton: its page shows within a second of the move, and once it shows
+// nothing of active help keeps running while the pointer rests; away and
+// back on START loads nothing again; STOP shows its own page. The test
+// process's own Qt runs offscreen, so `ActiveHelpUnderX` starts the server
+// and runs this binary's `ActiveHelpOnXServer` test on it; run alone, that
+// one skips. Writes the screen with the pane to active_help_pane.png in the
+// test temporary folder. Skipped where no Xvfb or no X11 headers exist.
+
+#include "app/help/active_help.h"
+#include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/second_window.h"
+#include "app/project/diagram_loading.h"
+#include "engine/rw16.h"
+#include "tests/app/circuit/run_window_points.h"
+#include "tests/app/event_pump.h"
+#include "tests/app/program_window_support.h"
+#include "tests/app/x_session.h"
+#include "tests/engine/simulation/start_stop_circuit.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace relaywright {
+namespace {
+
+using event_pump::waitUntil;
+namespace fs = std::filesystem;
+using testing::XSession;
+
+constexpr const char* kServerVariable = "RW_ACTIVE_HELP_X_SERVER";
+
+TEST(ActiveHelpUnderX, RestingOnASymbolShowsItsPage)
+{
+    if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    const fs::path folder = fs::path(::testing::TempDir()) / "active_help_under_x";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    XSession x;
+    ASSERT_TRUE(x.start(QString::fromStdString(folder.string()))) << x.error();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), x.displayName());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QString::fromLatin1(kServerVariable), x.displayName());
+    // The session bus library leaks at exit on the xcb path (outside the program).
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":detect_leaks=0"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ActiveHelpOnXServer.*")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    const bool finished = child.waitForFinished(240000);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    const bool passed =
+        finished && child.exitCode() == 0 && output.contains(QStringLiteral("[       OK ] ActiveHelpOnXServer."));
+    EXPECT_TRUE(passed) << "the run on the X server failed:\n" << output.toStdString();
+}
+
+class ActiveHelpOnXServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QByteArray display = qgetenv(kServerVariable);
+        if (display.isEmpty() || QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "runs on the X server ActiveHelpUnderX starts";
+        ASSERT_TRUE(x_.connect(QString::fromLatin1(display))) << x_.error();
+        main_ = program_.start();
+        ASSERT_NE(main_, nullptr);
+        started_ = true;
+        program_test::ProgramInHome::showSingleWindow(*main_, 900, 700);
+        main_->move(0, 0);
+        main_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+    }
+    void TearDown() override
+    {
+        if (!started_) return;
+        program_.stop();
+    }
+
+    // The topic of the symbol in a cell with the power off.
+    static int32_t symbolTopic(startstop::Cell c)
+    {
+        rw::LADSYMBOL symbol{};
+        GETLADSYMBOLSTRUCTURE(GETLADINDEXSYMBOLPTR(c.rung, c.plane, c.column), symbol);
+        return GETACTIVEHELPID(1, 0, symbol.Class, 0, 0);
+    }
+
+    static std::string pageOf(int32_t topic)
+    {
+        char* name = GETACTIVEHELPFILENAMEFROMID(topic);
+        std::string page = name;
+        RW16_FREESTRING(name);
+        return page;
+    }
+
+    // Moves the pointer there and waits until active help has looked.
+    bool restAt(QPoint onScreen)
+    {
+        x_.movePointer(onScreen.x(), onScreen.y());
+        return waitUntil([] { return activeHelpTimer()->isActive(); }, event_pump::kGenerousMs) &&
+               waitUntil([] { return !activeHelpTimer()->isActive(); }, event_pump::kGenerousMs);
+    }
+
+    XSession x_;
+    program_test::ProgramInHome program_;
+    frmmain* main_ = nullptr;
+    QWidget* pane_ = nullptr;
+    bool started_ = false;
+};
+
+TEST_F(ActiveHelpOnXServer, RestingOnStartShowsItsPageOnceAndStopItsOwn)
+{
+    const fs::path file = fs::path(::testing::TempDir()) / "active_help_start_stop_timer.lad";
+    fs::copy_file(RW_TEST_DATA_DIR "/run/start_stop_timer.lad", file, fs::copy_options::overwrite_existing);
+    OpenDiagram(file.string());
+    main_->SetAllScrollBarValues();
+    RedrawDiagramWindows();
+    // The second window shows the active-help pane.
+    main_->SetSplitScreen(1);
+    ShowSecondWindowPane(kSecondActiveHelp);
+    main_->ResizeDiagramWindows(false, true);
+    RedrawDiagramWindows();
+    pane_ = main_->findChild<QWidget*>(QStringLiteral("activeHelpPane"));
+    ASSERT_NE(pane_, nullptr);
+    ASSERT_TRUE(waitUntil([this] { return pane_->isVisible() && pane_->width() > 100; }, event_pump::kGenerousMs));
+
+    const startstop::Copy c = startstop::copyAt(0);
+    const std::optional<QPoint> start = run_window::operatingPoint(*main_, c.start());
+    const std::optional<QPoint> stop = run_window::operatingPoint(*main_, c.stop());
+    ASSERT_TRUE(start && stop);
+    const int32_t topic = symbolTopic(c.start());
+    const std::string page = pageOf(topic);
+    ASSERT_FALSE(page.empty()) << "the shipped pages reached the data root";
+    // Finding the points moved the pointer over the cells: rest it on the
+    // pane (no topic there) and forget what showed.
+    ASSERT_TRUE(restAt(pane_->mapToGlobal(pane_->rect().center())));
+    ShowActiveHelpTopic(-1);
+
+    const QPoint startOnScreen = main_->picwindow(0).mapToGlobal(*start);
+    QElapsedTimer sinceMove;
+    sinceMove.start();
+    x_.movePointer(startOnScreen.x(), startOnScreen.y());
+    ASSERT_TRUE(waitUntil([&] { return activeHelpState().lastLoadedName == page; }, event_pump::kGenerousMs))
+        << "the pushbutton's page showed";
+    EXPECT_LT(sinceMove.elapsed(), 1000) << "within a second of the move";
+    EXPECT_EQ(activeHelpState().lastTopic, topic);
+    EXPECT_FALSE(activeHelpTimer()->isActive()) << "nothing runs while the pointer rests";
+
+    // Away and back: the page is not loaded again.
+    activeHelpDocument().setPlainText(QStringLiteral("marker"));
+    ASSERT_TRUE(restAt(pane_->mapToGlobal(pane_->rect().center())));
+    ASSERT_TRUE(restAt(startOnScreen));
+    EXPECT_EQ(activeHelpState().lastTopic, topic);
+    EXPECT_EQ(activeHelpDocument().toPlainText().toStdString(), "marker") << "the same page is not loaded again";
+    // STOP is a pushbutton of another class.
+    ASSERT_TRUE(restAt(main_->picwindow(0).mapToGlobal(*stop)));
+    EXPECT_EQ(activeHelpState().lastLoadedName, pageOf(symbolTopic(c.stop())));
+
+    RedrawDiagramWindows();
+    pane_->repaint();
+    event_pump::settle();
+    const std::string picture = ::testing::TempDir() + "active_help_pane.png";
+    EXPECT_TRUE(x_.grabScreen().save(QString::fromStdString(picture)));
+}
+
+} // namespace
+} // namespace relaywright

@@ -1,0 +1,98 @@
+#pragma once
+// The symbol editor's tests start from the shipped class data and global
+// data file, a settings folder of their own, recorded messages and the
+// editor's shared values at their start; all put back afterwards. Helpers
+// press, drag and click on the drawing grid with real mouse events.
+
+#include "app/settings/settings_ini.h"
+#include "app/symbols/editor/editor_stand_ins.h"
+#include "app/symbols/editor/symbol_editor_canvas.h"
+#include "app/symbols/editor/symbol_editor_model.h"
+#include "app/symbols/editor/symbol_editor_window.h"
+#include "app/tables/global_data_file.h"
+#include "app/tables/global_values.h"
+#include "engine/rw16.h"
+#include "platform/user/user.h"
+#include "tests/app/editing/library_test_support.h"
+#include "tests/app/event_pump.h"
+#include "tests/app/message_recorder.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace relaywright::testing {
+
+class SymbolEditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        library_test::loadShippedClassData();
+        savedGlobals_ = globalValues().data;
+        savedClass_ = EditSymbolClass();
+        savedClassType_ = EditSymbolClassType();
+        const std::string program = QCoreApplication::applicationDirPath().toStdString();
+        ASSERT_EQ(readGlobalDataFile(program + "/" + rw::globaldata::kGlobalDataFileName, globalValues().data),
+                  GlobalDataFileStatus::Read);
+        savedSettingsFolder_ = SettingsFolder();
+        SetSettingsFolder(settingsFolder_.path().toStdString());
+        symbolEditorShared() = SymbolEditorShared{};
+        standin::symbolEditorOwnerCalls() = standin::SymbolEditorOwnerCalls{};
+        user::ResetKeyState();
+    }
+    void TearDown() override
+    {
+        editor.reset();
+        user::ResetKeyState();
+        symbolEditorShared() = SymbolEditorShared{};
+        standin::symbolEditorOwnerCalls() = standin::SymbolEditorOwnerCalls{};
+        SetSettingsFolder(savedSettingsFolder_);
+        EditSymbolClass() = savedClass_;
+        EditSymbolClassType() = savedClassType_;
+        globalValues().data = savedGlobals_;
+    }
+
+    // A shown editor for a new symbol of `classNumber`.
+    frmSymbolEditor& openNewSymbol(int32_t classNumber)
+    {
+        symbolEditorShared().NewSymbolFlag = true;
+        EditSymbolClass() = classNumber;
+        EditSymbolClassType() = GETCLASSTYPE(classNumber);
+        editor = std::make_unique<frmSymbolEditor>();
+        editor->Setup(EditSymbolClassType());
+        editor->show();
+        event_pump::settle();
+        return *editor;
+    }
+
+    SymbolDrawingGrid& grid() { return *editor->PicDrawingGrid; }
+    static QPoint centre(int32_t x, int32_t y) { return {gridUnitCentre(x), gridUnitCentre(y)}; }
+    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(&grid(), button, {}, at); }
+    void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(&grid(), button, {}, at); }
+    // A left drag on the grid from one pixel to another, with a move between.
+    void drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(&grid(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(&grid(), (from + to) / 2);
+        QTest::mouseMove(&grid(), to);
+        QTest::mouseRelease(&grid(), Qt::LeftButton, {}, to);
+    }
+    void pressEscape() { QTest::keyClick(editor.get(), Qt::Key_Escape); }
+    const rw::DRAWINGOBJECT& lastObject() const { return editor->buffer.EditObjects.back(); }
+    int32_t objectCount() const { return editor->buffer.upperBound(); }
+
+    std::unique_ptr<frmSymbolEditor> editor;
+    MessageRecorder messages;
+    QTemporaryDir settingsFolder_;
+
+private:
+    rw::globaldata::GlobalDataFileContent savedGlobals_;
+    int32_t savedClass_ = 0, savedClassType_ = 0;
+    std::string savedSettingsFolder_;
+};
+
+} // namespace relaywright::testing
