@@ -8,8 +8,6 @@ CircuitOwnerValues& circuitOwners()
     return values;
 }
 
-void SetDisplayMode(int32_t mode) { circuitOwners().panelDisplayMode = mode; }
-
 void LoadSoundEffectChannels() { ++circuitOwners().channelLoads; }
 void StopScriptPlaybackTimer() { circuitOwners().scriptTimerOn = false; }
 

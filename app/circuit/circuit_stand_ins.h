@@ -1,7 +1,6 @@
 #pragma once
 // Stand-ins for what the power switch reaches in windows and subsystems that
-// are not built yet: the panel buttons window, the sound channels and script
-// playback.
+// are not built yet: the sound channels and script playback.
 // Each keeps what its owner would report and counts its calls (tests);
 // replace it by the owner's routine when that lands.
 
@@ -12,9 +11,6 @@
 namespace relaywright::standin {
 
 struct CircuitOwnerValues {
-    // frmPanelButtons
-    int32_t panelDisplayMode = 0;
-    std::array<int32_t, 20> panelButtonHeld{}; // held flags of buttons 0..19
     // Sound channels.
     int32_t channelLoads = 0;
     // Script playback.
@@ -31,8 +27,6 @@ struct CircuitOwnerValues {
 };
 CircuitOwnerValues& circuitOwners();
 
-// frmPanelButtons.SetDisplayMode: 1 run display, 0 design.
-void SetDisplayMode(int32_t mode);
 void LoadSoundEffectChannels();
 void StopScriptPlaybackTimer();
 // The script toolbar's commands 1 to 4: play, pause, stop, record.

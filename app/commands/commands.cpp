@@ -1,5 +1,6 @@
 #include "app/commands/commands.h"
 
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/power_switch.h"
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/test_probe.h"
@@ -258,7 +259,7 @@ void MainCommands::ViewCommand(int32_t code)
 {
     switch (code) {
     case 2: CommandNotAvailable("Volume Controls"); return;
-    case 3: CommandNotAvailable("Panel Buttons"); return;
+    case 3: TogglePanelButtonsWindow(); return;
     case 4: ToggleSymbolLibraryWindow(); return;
     case 5: ToggleLayerToolbarItem(kGridVisibleItem); return;
     case 11: ToggleLayerToolbarItem(kGridLockedItem); return;

@@ -1,5 +1,6 @@
 #include "app/editing/new_diagram.h"
 
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/script_list.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_loading.h"
@@ -317,6 +318,7 @@ int32_t CreateNewDiagram(ProjectTemplateRecord& settings, const std::string& /*n
     storeSoundChannels(settings);
     SETGLBPOWERSWITCH(0);
     zoomWindowsToOne();
+    RefreshPanelButtonCaptions();
     runStep(windows.refreshControls);
     runStep(windows.setBusyCursor, false);
     return 0;

@@ -1,6 +1,7 @@
 #include "app/input/interface_modes.h"
 
 #include "app/circuit/assignment_links.h"
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/script_commands.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
@@ -62,11 +63,9 @@ InterfaceModeServices defaultServices()
     s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
     s.volumeOpen = [] { return mainViewOwners().soundVolume.loaded; };
     s.showVolume = [](bool show) { show ? mainViewOwners().soundVolume.show() : mainViewOwners().soundVolume.hide(); };
-    s.panelButtonsOpen = [] { return mainViewOwners().panelButtons.loaded; };
-    s.panelButtonsVisible = [] { return mainViewOwners().panelButtons.visible; };
-    s.showPanelButtons = [](bool show) {
-        show ? mainViewOwners().panelButtons.show() : mainViewOwners().panelButtons.hide();
-    };
+    s.panelButtonsOpen = [] { return panelButtonsWindow() != nullptr; };
+    s.panelButtonsVisible = panelButtonsWindowVisible;
+    s.showPanelButtons = setPanelButtonsWindowShown;
     s.itemPressed = [](int32_t item) { return InterfaceModeState().Mode == item - 1; };
     s.inPlaceEditorFocused = [] { return FocusedInPlaceBox() != -1; };
     s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };

@@ -1,5 +1,6 @@
 #include "app/mainwindow/main_views.h"
 
+#include "app/circuit/panel_buttons_window.h"
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/documents/document_commands.h"
@@ -12,6 +13,7 @@
 #include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
+#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
@@ -50,12 +52,13 @@ bool isDocumentView(int32_t type) { return type >= kMainDocumentView && type <= 
 void showFloatingWindowsForView(int32_t type)
 {
     ignoringErrors([&] { ShowSymbolLibraryForMainView(type == kLadderDiagramView); });
-    standin::MainViewOwnerValues& owners = standin::mainViewOwners();
-    for (standin::FloatingWindowStandIn* window : {&owners.panelButtons, &owners.soundVolume})
-        ignoringErrors([&] {
-            if (type == kLadderDiagramView && window->savedVisible) window->show();
-            else window->hide();
-        });
+    const bool panelButtonsSaved = startupState().settings.toolWindows[kPanelButtonsWindow].visible != 0;
+    ignoringErrors([&] { setPanelButtonsWindowShown(type == kLadderDiagramView && panelButtonsSaved); });
+    standin::FloatingWindowStandIn& volume = standin::mainViewOwners().soundVolume;
+    ignoringErrors([&] {
+        if (type == kLadderDiagramView && volume.savedVisible) volume.show();
+        else volume.hide();
+    });
     SetPositionWindowShown(type == kLadderDiagramView);
 }
 

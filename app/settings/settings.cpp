@@ -295,9 +295,6 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
         writes.push_back({file, section, std::string(key), std::move(value)});
     };
     auto putInt = [&](std::string_view key, int32_t value) { put(key, iniIntText(value)); };
-    // A position from the tool window when it is loaded, else from its record.
-    auto position = [](const std::optional<standin::ToolWindowFrame>& frame, float standin::ToolWindowFrame::*field,
-                       int32_t recorded) { return frame ? twips((*frame).*field) : recorded; };
 
     in(main, "Main Form");
     putInt("State", app.MainWindowState);
@@ -353,8 +350,8 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     const auto& probe = windows[kTestProbeWindow];
     in(main, "Windows");
     putInt("Panel Buttons", panelButtons.visible);
-    putInt("Panel Buttons Left", position(toolWindows.panelButtons, &standin::ToolWindowFrame::left, panelButtons.left));
-    putInt("Panel Buttons Top", position(toolWindows.panelButtons, &standin::ToolWindowFrame::top, panelButtons.top));
+    putInt("Panel Buttons Left", panelButtons.left);
+    putInt("Panel Buttons Top", panelButtons.top);
     putInt("Test Probe", probe.visible);
     const std::optional<TwipsPlace> probeAt = TestProbeWindowPlace();
     putInt("Test Probe Left", probeAt ? probeAt->left : probe.left);

@@ -1,6 +1,7 @@
 #include "app/startup/startup.h"
 
 #include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/power_switch_widget.h"
 #include "app/circuit/test_probe.h"
 #include "app/circuit/test_probe_window.h"
@@ -522,6 +523,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     RestartAutoSaveDelay();
     if (!TempFolderIsPrivate()) StartAutoSaveTimer();
     ShowSymbolLibraryAtStart();
+    if (state.settings.toolWindows[kPanelButtonsWindow].visible != 0) ShowPanelButtonsWindow(-1);
 }
 
 void showDpiNotice(const StartupEnvironment& environment)

@@ -1,3 +1,4 @@
+#include "app/circuit/panel_buttons_window.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/menus.h"
@@ -5,6 +6,7 @@
 #include "app/editing/in_place_text.h"
 #include "app/editing/in_place_text_box.h"
 #include "app/settings/settings_ini.h"
+#include "app/startup/startup.h"
 #include "command_test_support.h"
 #include "engine/rw16.h"
 #include "tests/app/message_recorder.h"
@@ -241,11 +243,17 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     bars.control(165)->trigger();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("Setup Sound Effects"));
+    const ToolWindowRecord savedPanel = startupState().settings.toolWindows[kPanelButtonsWindow];
+    startupState().settings.toolWindows[kPanelButtonsWindow].visible = 0;
+    bars.control(148)->trigger(); // View > Panel Buttons toggles the window
+    EXPECT_TRUE(panelButtonsWindowVisible());
     bars.control(148)->trigger();
+    EXPECT_FALSE(panelButtonsWindowVisible());
+    destroyPanelButtonsWindow();
+    startupState().settings.toolWindows[kPanelButtonsWindow] = savedPanel;
     bars.control(149)->trigger();
-    ASSERT_EQ(messages.shown.size(), 3u) << "View > Panel Buttons and Volume Controls";
-    EXPECT_EQ(messages.shown[1].text, commandNotAvailableText("Panel Buttons"));
-    EXPECT_EQ(messages.shown[2].text, commandNotAvailableText("Volume Controls"));
+    ASSERT_EQ(messages.shown.size(), 2u) << "View > Volume Controls";
+    EXPECT_EQ(messages.shown[1].text, commandNotAvailableText("Volume Controls"));
     messages.shown.resize(1);
 
     SETGLBDISPLAYOUTLINES();

@@ -2,6 +2,7 @@
 // headless, then the real main window's tabs, mode buttons and pictures.
 
 #include "app/circuit/assignment_links.h"
+#include "app/circuit/panel_buttons_window.h"
 #include "app/commands/menus.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_views.h"
@@ -272,7 +273,8 @@ TEST_F(InterfaceModes, FloatingWindowsHiddenOnLeavingEditingAndShownOnReturn)
 {
     standin::MainViewOwnerValues& owners = standin::mainViewOwners();
     ShowSymbolLibraryWindow(-1);
-    owners.panelButtons.loaded = true; // open but hidden
+    setPanelButtonsWindowShown(true); // open but hidden
+    setPanelButtonsWindowShown(false);
     SetInterfaceMode(1, 0, 0);
     EXPECT_FALSE(IsSymbolLibraryWindowVisible());
     EXPECT_EQ(InterfaceModeState().LibraryWasVisible, -1);
@@ -281,10 +283,11 @@ TEST_F(InterfaceModes, FloatingWindowsHiddenOnLeavingEditingAndShownOnReturn)
     EXPECT_EQ(InterfaceModeState().LibraryWasVisible, -1);
     SetInterfaceMode(0, 0, 0);
     EXPECT_TRUE(IsSymbolLibraryWindowVisible());
-    EXPECT_FALSE(owners.panelButtons.visible);
+    EXPECT_FALSE(panelButtonsWindowVisible());
     EXPECT_FALSE(owners.soundVolume.loaded);
     EXPECT_EQ(InterfaceModeState().LibraryWasVisible, 0);
     ShowSymbolLibraryWindow(0);
+    destroyPanelButtonsWindow();
 }
 
 // Labels documents built, counted.

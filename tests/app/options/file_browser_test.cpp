@@ -1,5 +1,6 @@
 #include "app/options/file_browser.h"
 
+#include "app/circuit/panel_buttons_window.h"
 #include "app/editing/position_window.h"
 #include "app/mainwindow/main_views_stand_ins.h"
 #include "app/options/file_browser_panes.h"
@@ -375,21 +376,23 @@ TEST_F(FileBrowserTest, ThePreviewDividerParksAndOpensThePane)
 
 TEST_F(FileBrowserTest, ToolWindowsAreDisabledWhileTheBrowserIsOpenWhenAsked)
 {
-    standin::MainViewOwnerValues& owners = standin::mainViewOwners();
-    owners.panelButtons.show();
+    setPanelButtonsWindowShown(true);
+    frmPanelButtons* panel = panelButtonsWindow();
+    ASSERT_NE(panel, nullptr);
     ShowPositionWindow();
     frmGetPosition* position = positionWindow();
     ASSERT_NE(position, nullptr);
     auto browser = open(browsermode::kOpenProject, "", 0, -1);
-    EXPECT_FALSE(owners.panelButtons.enabled);
+    EXPECT_FALSE(panel->isEnabled());
     EXPECT_FALSE(position->isEnabled());
     browser->close();
-    EXPECT_TRUE(owners.panelButtons.enabled);
+    EXPECT_TRUE(panel->isEnabled());
     EXPECT_TRUE(position->isEnabled());
 
     auto notAsked = open(browsermode::kOpenProject, "");
-    EXPECT_TRUE(owners.panelButtons.enabled);
+    EXPECT_TRUE(panel->isEnabled());
     EXPECT_TRUE(position->isEnabled());
+    destroyPanelButtonsWindow();
     position->close();
     UnloadGetPositionWindow();
     EXPECT_EQ(positionWindow(), nullptr);
