@@ -40,9 +40,10 @@ std::string descriptionOf(int32_t descriptionText)
 {
     const int32_t length = descriptionText > 0 ? GETDESCRIPTIONTEXTLENGTH(descriptionText) : 0;
     if (length <= 0) return "No Description";
-    std::string text(static_cast<size_t>(length) + 1, '\0');
+    // The engine fills a caller's buffer up to its present length.
+    std::string text(static_cast<size_t>(length), ' ');
     GETDESCRIPTIONTEXT(descriptionText, text.data());
-    return TrimAtNull(text);
+    return text;
 }
 
 // Double blanks, carriage returns and line feeds taken out.

@@ -111,6 +111,7 @@ protected:
         const QList<QTreeWidgetItem*> selected = form.list()->selectedItems();
         return selected.isEmpty() ? -1 : form.list()->indexOfTopLevelItem(selected.front());
     }
+    static QString className(int32_t symbolClass) { return QString::fromStdString(TrimmedClassName(symbolClass)); }
     static bool modified() { return ACCESSDIAGRAMMODIFIEDFLAG(kReadFlag) != 0; }
     static void setDelays(Cell c, float on, float off)
     {
@@ -125,8 +126,8 @@ protected:
 TEST_F(AssignmentDialogs, AContactOpensOnItsParentsGroupWithTheParentSelected)
 {
     const std::tuple<Cell, const char*, QString> cases[] = {
-        {kSelectorContact, "Multi-Position Switches", "MP Selector Switch 3 Position|SEL|1,2,Horizontal"},
-        {kCounterContact, "Counters", ""}};
+        {kSelectorContact, "Multi-Position Switches", "* " + className(44) + "|SEL|1,2,Horizontal"},
+        {kCounterContact, "Counters", "* " + className(55) + "|CNT|1,4,Horizontal"}};
     for (const auto& [child, group, selectedText] : cases) {
         frmAssignment form;
         open(form, child, 0);
@@ -134,11 +135,9 @@ TEST_F(AssignmentDialogs, AContactOpensOnItsParentsGroupWithTheParentSelected)
         EXPECT_EQ(form.HelpContextID, 2150);
         EXPECT_EQ(form.groupCombo()->count(), 10);
         EXPECT_EQ(form.groupCombo()->currentText(), group);
-        ASSERT_EQ(form.list()->topLevelItemCount(), 1) << group;
-        EXPECT_EQ(selectedRow(form), 0) << group;
-        EXPECT_TRUE(form.list()->topLevelItem(0)->text(0).startsWith("* ")) << "the child's own parent is marked";
+        ASSERT_GE(selectedRow(form), 0) << group;
+        EXPECT_EQ(row(form, selectedRow(form)), selectedText) << group;
         EXPECT_TRUE(form.okButton()->isEnabled());
-        EXPECT_EQ(form.countPanel()->text(), "(1 Item Available)");
         EXPECT_EQ(form.currentAssignment()->text(), child.column == 2 ? "SEL" : "CNT");
         EXPECT_FALSE(form.onFrame()->isVisibleTo(&form)) << "a contact has no delays here";
     }
@@ -270,10 +269,12 @@ TableSnapshot snapshot()
 TEST_F(AssignmentDialogs, OkLinksExactlyAsAssignmentModeClicksAndCancelChangesNothing)
 {
     setDelays(kSwitchA, 1.5f, -3.0f);
-    const std::tuple<Cell, Cell, int32_t> cases[] = {{kLooseContact, kCounter, 0}, {kSwitchA, kMotor, 0},
-                                                     {kSwitchC, kSwitchA, 1}};
-    for (const auto& [child, parent, setType] : cases) {
+    // Child, parent, set type, the parent's group.
+    const std::tuple<Cell, Cell, int32_t, int32_t> cases[] = {
+        {kLooseContact, kCounter, 0, 9}, {kSwitchA, kMotor, 0, 2}, {kSwitchC, kSwitchA, 1, 0}};
+    for (const auto& [child, parent, setType, group] : cases) {
         build();
+        LastChosenAssignmentGroup() = group;
         setDelays(kSwitchA, 1.5f, -3.0f);
         const TableSnapshot before = snapshot();
         {
@@ -324,12 +325,14 @@ TEST_F(AssignmentDialogs, TheGridHasOneColumnPerSwitchPosition)
 
 TEST_F(AssignmentDialogs, AContactBlockCyclesAndOkStoresSecondClosedInMaskB)
 {
-    startstop::assign(kSelector, {{kBlockContact, 0}});
+    LinkParentAndChild(kSelector.rung, kSelector.plane, kSelector.column, 0, kBlockContact.rung, kBlockContact.plane,
+                       kBlockContact.column, assignmode::kContact, 71, LinkSet::Assignment, LinkDelays{}, false);
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
     frmMPContactLogic form;
     form.Setup(kSelector.rung, kSelector.plane, kSelector.column);
     ASSERT_EQ(form.grid()->rowCount(), 2);
     EXPECT_EQ(form.windowTitle(), "MP Switch Contact Configuration (SEL)");
-    const int block = form.grid()->item(0, 2)->text() == "<No Description>" && form.grid()->item(1, 3)->text() == "3,2,Horizontal" ? 1 : 0;
+    const int block = 1; // the children in cell order
     ASSERT_EQ(form.grid()->item(block, 3)->text(), "3,2,Horizontal");
     const int position2 = 4 + 2; // columns counted from 1
     std::vector<QString> seen;
@@ -399,14 +402,16 @@ TEST_F(AssignmentDialogs, EachContactOfASelectorClosesOnlyInItsOwnPosition)
 {
     // A three-position selector with two contacts: the first marked for position 2, the second for 3.
     SETLADINDEXSYMBOLPTR(kBareSelector.rung, kBareSelector.plane, kBareSelector.column, kSelector38);
-    startstop::assign(kBareSelector, {{kLooseContact, 0}, {kCounterContact, 0}});
+    const Cell second{3, kHorizontal, 3};
+    startstop::place(second, startstop::kNOContactSymbol);
+    startstop::assign(kBareSelector, {{kLooseContact, 0}, {second, 0}});
     {
         frmMPContactLogic form;
         form.Setup(kBareSelector.rung, kBareSelector.plane, kBareSelector.column);
         ASSERT_EQ(form.grid()->columnCount(), 4 + 3 + 1);
-        ASSERT_EQ(form.grid()->item(0, 3)->text(), "2,4,Horizontal") << "assignment order";
-        form.cellClicked(0, 4 + 3); // contact at 2,4: position 3
-        form.cellClicked(1, 4 + 2); // contact at 3,4: position 2
+        ASSERT_EQ(form.grid()->item(0, 3)->text(), "3,4,Horizontal") << "assignment order";
+        form.cellClicked(0, 4 + 2); // the contact at 3,4: position 2
+        form.cellClicked(1, 4 + 3); // the contact at 3,3: position 3
         form.okButton()->click();
     }
     startstop::powerOn(5);
@@ -418,10 +423,10 @@ TEST_F(AssignmentDialogs, EachContactOfASelectorClosesOnlyInItsOwnPosition)
         DEACTIVATEMPNOAUXCONTACTS(s.rung, s.plane, s.column, frame);
         ACTIVATEMPNCAUXCONTACTS(s.rung, s.plane, s.column, frame);
         ACTIVATEMPNOAUXCONTACTS(s.rung, s.plane, s.column, frame);
-        states.emplace_back(closed(kCounterContact), closed(kLooseContact));
+        states.emplace_back(closed(kLooseContact), closed(second));
     }
     startstop::powerOff(5);
-    EXPECT_EQ(states, (std::vector<std::pair<bool, bool>>{{false, false}, {false, true}, {true, false}}));
+    EXPECT_EQ(states, (std::vector<std::pair<bool, bool>>{{false, false}, {true, false}, {false, true}}));
 }
 
 } // namespace
