@@ -118,6 +118,7 @@ frmAssignment::frmAssignment(QWidget* parent) : FormDialog(parent)
     list_->setColumnWidth(1, twipsToPixels(4600));
 
     fraReaction_ = new QGroupBox(this);
+    fraReaction_->setGeometry(pixels(kMargin, kContactReactionTop, kListWidth, kReactionHeight));
     optionGroup_ = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
         options_[static_cast<size_t>(i)] = new QRadioButton(fraReaction_);
@@ -172,9 +173,9 @@ void frmAssignment::activated() { activateWindow(); }
 void frmAssignment::resizeEvent(QResizeEvent* event)
 {
     FormDialog::resizeEvent(event);
-    // 1290 twips from the framed window's bottom edge to the buttons' top.
-    const int fromBottom = twipsToPixels(kButtonsFromBottom) - ok_->height();
-    CenterButtonPair(*this, *ok_, *cancel_, twipsToPixels(kButtonGap), fromBottom);
+    // The buttons' top 1290 twips above the framed window's bottom edge.
+    const int top = height() + kFrameHeightAllowance - twipsToPixels(kButtonsFromBottom);
+    CenterButtonPair(*this, *ok_, *cancel_, twipsToPixels(kButtonGap), height() - top - ok_->height());
 }
 
 void frmAssignment::Setup(int32_t rung, int32_t plane, int32_t column, int32_t childClassType, int32_t childClass,
@@ -262,6 +263,7 @@ void frmAssignment::arrangeLayout(int32_t selectedClass)
     const int reactionLeft = layout.reactionAtListLeft ? kMargin : twipsOf(fraReaction_->x());
     const int reactionWidth = layout.reactionAtListLeft ? kListWidth : twipsOf(fraReaction_->width());
     fraReaction_->setGeometry(pixels(reactionLeft, listBottom + kGap, reactionWidth, kReactionHeight));
+    placeOptions();
     int delayTop = 0;
     if (layout.delays == DelayFramePlace::BelowReaction) delayTop = twipsOf(fraReaction_->geometry().bottom() + 1) + kGap;
     if (layout.delays == DelayFramePlace::BelowList) delayTop = listBottom + kGap;
@@ -355,9 +357,15 @@ void frmAssignment::SetReactionTypeFrameVisibleStatus(bool visible, int32_t kind
     fraReaction_->setTitle(QString::fromLatin1(texts.caption));
     options_[0]->setText(QString::fromLatin1(texts.options[0]));
     options_[1]->setText(QString::fromLatin1(texts.options[1]));
-    const int half = fraReaction_->width() / 2;
-    options_[0]->setGeometry(twipsToPixels(180), twipsToPixels(330), std::max(half - twipsToPixels(240), 40), 20);
-    options_[1]->setGeometry(half, twipsToPixels(330), std::max(half - twipsToPixels(120), 40), 20);
+    placeOptions();
+}
+
+// The two options side by side, each in half of the frame.
+void frmAssignment::placeOptions()
+{
+    const int half = fraReaction_->width() / 2, top = twipsToPixels(330);
+    options_[0]->setGeometry(twipsToPixels(180), top, half - twipsToPixels(240), options_[0]->sizeHint().height());
+    options_[1]->setGeometry(half, top, half - twipsToPixels(120), options_[1]->sizeHint().height());
 }
 
 void frmAssignment::ClearDelayProcedure(int32_t which)

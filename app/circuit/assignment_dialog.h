@@ -84,6 +84,7 @@ private:
     using Fields = std::array<DelaySpinField*, 4>;
     QGroupBox* makeDelayFrame(const char* title, Fields& fields, QPushButton*& clear, QLabel*& heading);
     void arrangeLayout(int32_t selectedClass);
+    void placeOptions();
     std::string groupName() const;
     int32_t selectedRow() const;
     void selectRow(int32_t row);

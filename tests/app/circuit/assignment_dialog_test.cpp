@@ -429,5 +429,36 @@ TEST_F(AssignmentDialogs, EachContactOfASelectorClosesOnlyInItsOwnPosition)
     EXPECT_EQ(states, (std::vector<std::pair<bool, bool>>{{false, false}, {true, false}, {false, true}}));
 }
 
+TEST_F(AssignmentDialogs, PicturesOfEachDialogKindAndOfTheGrid)
+{
+    LinkParentAndChild(kSwitchA.rung, kSwitchA.plane, kSwitchA.column, 0, kSwitchB.rung, kSwitchB.plane,
+                       kSwitchB.column, assignmode::kSwitch, 2, LinkSet::SwitchGroup, LinkDelays{}, false);
+    LinkParentAndChild(kMotor.rung, kMotor.plane, kMotor.column, 1, kSwitchC.rung, kSwitchC.plane, kSwitchC.column,
+                       assignmode::kSwitch, 2, LinkSet::Assignment, LinkDelays{{0, 1, 30, 0}, {}, true}, false);
+    const std::tuple<const char*, Cell, int32_t> kinds[] = {
+        {"contact", kCounterContact, 0}, {"reaction", kSwitchC, 0}, {"switch_group", kSwitchC, 1},
+        {"relay_contact", kLooseContact, 0}};
+    for (const auto& [name, child, setType] : kinds) {
+        LastChosenAssignmentGroup() = 0; // "Standard Relays" for the contact without a parent
+        frmAssignment form;
+        open(form, child, setType);
+        form.show();
+        EXPECT_TRUE(form.grab().save(QDir::tempPath() + "/assignment_dialog_" + name + ".png"));
+    }
+    startstop::assign(kBareSelector, {{kLooseContact, 0}});
+    LinkParentAndChild(kSelector.rung, kSelector.plane, kSelector.column, 0, kBlockContact.rung, kBlockContact.plane,
+                       kBlockContact.column, assignmode::kContact, 71, LinkSet::Assignment, LinkDelays{}, false);
+    frmMPContactLogic grid;
+    grid.Setup(kSelector.rung, kSelector.plane, kSelector.column);
+    grid.cellClicked(0, 5);
+    grid.cellClicked(1, 6);
+    grid.cellClicked(1, 7);
+    grid.cellClicked(1, 7);
+    grid.resize(760, 300);
+    grid.show();
+    EXPECT_TRUE(grid.grab().save(QDir::tempPath() + "/contact_logic_grid.png"));
+    grid.cancelButton()->click();
+}
+
 } // namespace
 } // namespace relaywright
