@@ -1,5 +1,7 @@
 #include "app/circuit/power_switch.h"
 
+#include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/test_probe.h"
 #include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/run_loop.h"
 #include "app/circuit/run_probes_and_clips.h"
@@ -164,16 +166,16 @@ PowerSwitchServices defaultServices()
     s.clearPanelButtonHeldFlags = [] { circuitOwners().panelButtonHeld.fill(0); };
     s.libraryVisible = [] { return IsSymbolLibraryWindowVisible(); };
     s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
-    s.probeMarkedShown = [] { return circuitOwners().probeMarkedShown; };
-    s.showProbeWindow = [] { standin::ShowTestProbeWindow(1, circuitOwners().probeSkinSize); };
-    s.hideProbeWindow = [] { standin::HideTestProbeWindow(); };
+    s.probeMarkedShown = [] { return TestProbeWindowMarkedShown(); };
+    s.showProbeWindow = [] { ShowTestProbeWindow(1, std::max(0, testProbeState().skinSize)); };
+    s.hideProbeWindow = [] { ShowTestProbeWindow(-1, 0); };
     s.stopProbeAndJumperPlacing = [] {
         SetProbePlacingMode(0, 0);
-        standin::HideTestProbeWindow();
+        ShowTestProbeWindow(-1, 0);
         SetJumperPlacingMode(0, 0);
     };
-    s.resetPowerModeLockMessages = [] { circuitOwners().powerModeLockMessages = 0; };
-    s.UpdateJumperClipButtons = [] { standin::UpdateJumperClipButtons(); };
+    s.resetPowerModeLockMessages = [] { ResetPowerModeLockCount(); };
+    s.UpdateJumperClipButtons = [] { UpdateJumperClipButtons(); };
     s.LoadSoundEffectChannels = [] { standin::LoadSoundEffectChannels(); };
     s.positionWindowMarkedShown = [] { return GetPositionWindowState() != 0; };
     s.showPositionWindow = [](bool show) { SetPositionWindowShown(show); };

@@ -1,6 +1,9 @@
 #include "app/commands/commands.h"
 
 #include "app/circuit/power_switch.h"
+#include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/test_probe.h"
+#include "app/circuit/troubleshooting_tools.h"
 #include "app/editing/block_delete.h"
 #include "app/editing/block_wire_commands.h"
 #include "app/editing/cell_selection.h"
@@ -162,6 +165,8 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::PdfExport: ExportLadderDiagram(ExportKind::Pdf); return;
     case Action::DrawCommand: DrawCommand(arg1); return;
     case Action::FindText: FindTextCommand(); return;
+    case Action::TestProbeButton: TestProbeButtonCommand(); return;
+    case Action::JumperClipCommand: JumperClipCommand(arg1); return;
     case Action::OpenProgramFolder:
         ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
         return;
@@ -266,9 +271,9 @@ void MainCommands::ViewCommand(int32_t code)
         RedrawDiagramWindows();
         return;
     }
-    case 9:
-    case 10: CommandNotAvailable("Test Probe"); return;
-    case 13: CommandNotAvailable("Display Defective Symbol List"); return;
+    case 9: TestProbeMenuCommand(0); return;
+    case 10: TestProbeMenuCommand(1); return;
+    case 13: ShowDefectiveSymbolList(); return;
     default: return;
     }
 }

@@ -10,6 +10,4 @@ MainViewOwnerValues& mainViewOwners()
     return values;
 }
 
-void ShowLogSizeDialog(int32_t) { CommandNotAvailable("Set Log Size"); }
-
 } // namespace relaywright::standin

@@ -36,7 +36,4 @@ struct MainViewOwnerValues {
 };
 MainViewOwnerValues& mainViewOwners();
 
-// The log size dialog of log 0 or 1 (circuit logic): not available yet.
-void ShowLogSizeDialog(int32_t log);
-
 } // namespace relaywright::standin

@@ -1,6 +1,6 @@
 #include "app/options/diagram_options.h"
 
-#include "app/circuit/circuit_stand_ins.h"
+#include "app/help/active_help.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/help/active_help.h"
 #include "app/options/radio_tabs.h"

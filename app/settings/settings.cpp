@@ -1,5 +1,6 @@
 #include "app/settings/settings.h"
 
+#include "app/circuit/test_probe.h"
 #include "app/colours/colour_schemes.h"
 #include "app/commands/commands_services.h"
 #include "app/documents/document_ruler.h"
@@ -355,8 +356,9 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     putInt("Panel Buttons Left", position(toolWindows.panelButtons, &standin::ToolWindowFrame::left, panelButtons.left));
     putInt("Panel Buttons Top", position(toolWindows.panelButtons, &standin::ToolWindowFrame::top, panelButtons.top));
     putInt("Test Probe", probe.visible);
-    putInt("Test Probe Left", position(toolWindows.testProbe, &standin::ToolWindowFrame::left, probe.left));
-    putInt("Test Probe Top", position(toolWindows.testProbe, &standin::ToolWindowFrame::top, probe.top));
+    const std::optional<TwipsPlace> probeAt = TestProbeWindowPlace();
+    putInt("Test Probe Left", probeAt ? probeAt->left : probe.left);
+    putInt("Test Probe Top", probeAt ? probeAt->top : probe.top);
     in(main, "Test Probe");
     putInt("Size", app.TestProbeSize);
     putInt("Audio Level", probeValue(20));

@@ -25,13 +25,12 @@ struct ToolWindowFrame {
 };
 
 // The tool windows: the symbol library window always exists; the panel-buttons
-// and test-probe windows only once loaded (nullopt before).
+// window only once loaded (nullopt before).
 struct ToolWindowValues {
     ToolWindowFrame symbolLibrary;
     std::string symbolLibraryTag;              // its show-at-start text
     std::string symbolLibrarySelectedTab;      // caption of the selected tab, "" when none
     std::optional<ToolWindowFrame> panelButtons;
-    std::optional<ToolWindowFrame> testProbe;
 };
 
 ToolWindowValues& toolWindows();

@@ -36,15 +36,12 @@ class CommandBars : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        standin::commandOwners() = {};
         state_ = openState();
         window_.resize(900, 500);
         bars_ = std::make_unique<MainCommandBars>(window_, std::make_unique<RecordingHandlers>(log_),
                                                   [this] { return state_; });
         bars_->BuildMainMenu();
     }
-    void TearDown() override { standin::commandOwners() = {}; }
-
     std::vector<QString> visibleTopLevel() const
     {
         std::vector<QString> texts;

@@ -10,7 +10,7 @@
 #include "app/help/active_help.h"
 #include "app/options/diagram_options.h"
 
-#include "app/circuit/circuit_stand_ins.h"
+#include "app/help/active_help.h"
 #include "app/commands/commands.h"
 #include "app/controls/animated_border.h"
 #include "app/controls/persistent_picture.h"
@@ -225,7 +225,6 @@ TEST_F(DiagramOptions, TheCommandsOpenTheFormOnTheirPageWithItsHelpTopic)
         EXPECT_EQ(shownPage, tab);
         EXPECT_EQ(activeHelpState().lastTopic, GETACTIVEHELPID(31, 0, tab, 0, 0));
     }
-    standin::circuitOwners() = {};
 }
 
 TEST_F(DiagramOptions, CancelLeavesTheModifiedFlagAsItWasChangedOrNot)
