@@ -12,9 +12,6 @@
 namespace relaywright::standin {
 
 // ---- Dialogs: each answers whether it was cancelled ------------------------
-void AssignmentForm(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t symbolClass,
-                    int32_t setType);
-void MPContactLogicForm(int32_t rung, int32_t plane, int32_t column);
 // The sound selection; `channel` is the channel chosen when not cancelled.
 bool SoundEffectSelectForm(int32_t classType, int32_t& channel);
 
