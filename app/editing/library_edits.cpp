@@ -308,8 +308,13 @@ int32_t WriteLibraryCopyWithProgress(const std::string& libraryPath, const std::
         showWarning(lockedText(context.libraryName, kUnableToAccess));
         return -1;
     }
+    const char* unknownError = "An unknown error has occurred while writing symbol data. Unable to continue with "
+                               "copy process.";
     const auto library = ReadLibraryImage(libraryPath);
-    if (!library) return -1;
+    if (!library) {
+        showWarning(unknownError);
+        return -1;
+    }
     rw::le::Writer out;
     out.bytes(symlib::copyDataHeader().encode());
     out.i16(static_cast<int16_t>(indexes.size()));

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <ranges>
 
 namespace relaywright {
 
@@ -116,10 +115,12 @@ public:
     // The whole directory at the old directory's place, then the new count.
     std::vector<uint8_t> finish()
     {
+        const int64_t start = directoryStart();
+        const std::vector<DirectoryEntry> all = entries();
         std::vector<uint8_t> bytes = std::move(image_.bytes);
-        bytes.resize(static_cast<size_t>(directoryStart()));
-        for (const DirectoryEntry& e : entries() | std::views::drop(1)) {
-            const auto encoded = symlib::encodeEntry(e);
+        bytes.resize(static_cast<size_t>(start));
+        for (size_t i = 1; i < all.size(); ++i) {
+            const auto encoded = symlib::encodeEntry(all[i]);
             bytes.insert(bytes.end(), encoded.begin(), encoded.end());
         }
         uint8_t count[2];
