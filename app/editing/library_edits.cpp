@@ -8,7 +8,6 @@
 #include "shared/le_codec.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -22,12 +21,6 @@ namespace symlib = rw::symlib;
 namespace {
 
 constexpr size_t kCopyItemsOffset = symlib::kHeaderSize + symlib::kCountSize; // 135
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
 
 std::string lockedText(const std::string& libraryName, const char* tail)
 {
@@ -347,10 +340,14 @@ bool fitsIntoLibrary(const LibraryImage& library, const std::vector<CopyItem>& i
     return total < symlib::kMostLibraryObjects + 1;
 }
 
-void showNoRoom(const std::string& copyPath, const std::string& libraryName)
+bool isTrashData(const std::string& copyPath)
 {
-    const std::string tail = copyPath.size() >= 11 ? upper(copyPath.substr(copyPath.size() - 11)) : upper(copyPath);
-    if (tail == "DEL_DAT.TMP")
+    return copyPath.size() >= 11 && rw::cp1252::toUpper(copyPath.substr(copyPath.size() - 11)) == "DEL_DAT.TMP";
+}
+
+void showNoRoom(bool trash, const std::string& libraryName)
+{
+    if (trash)
         ShowLibraryMessage("The TRASH CAN does not have enough free space to support the number of symbols that are "
                            "being deleted.\n\nYou will need to delete some of the symbols in the TRASH CAN before "
                            "proceeding.",
@@ -361,11 +358,6 @@ void showNoRoom(const std::string& copyPath, const std::string& libraryName)
                                "are trying to paste into it. Remove some of symbols from the library or reduce the "
                                "number of symbols that you are trying to paste.",
                            kMessageOk | kMessageIconInformation);
-}
-
-bool isTrashData(const std::string& copyPath)
-{
-    return copyPath.size() >= 11 && upper(copyPath.substr(copyPath.size() - 11)) == "DEL_DAT.TMP";
 }
 
 // Opens room for the items before entry `insertBefore` (0 or beyond the last:
@@ -430,8 +422,9 @@ PasteResult PasteSymbolsIntoLibrary(const std::string& copyPath, const std::stri
     }
     if (items->empty()) return kPasted;
     if (!fitsIntoLibrary(*library, *items)) {
-        showNoRoom(copyPath, context.libraryName);
-        return isTrashData(copyPath) ? kPasteTrashFull : kPasteFailed;
+        const bool trash = isTrashData(copyPath);
+        showNoRoom(trash, context.libraryName);
+        return trash ? kPasteTrashFull : kPasteFailed;
     }
     pasteIntoImage(*library, *items, insertBefore, context);
     if (!ReplaceLibraryFile(libraryPath, library->bytes)) {
@@ -517,7 +510,7 @@ bool CreateSymbolLibraryFile(const std::string& folder, const std::string& fileN
     while (!rw::writeFileReplacing(toFileSystemPath(path), empty, &error)) {
         if (ShowLibraryMessage(error, kMessageRetryCancel | kMessageIconWarning) != kAnswerRetry) return false;
     }
-    if (!withStarters || upper(rw::le::trim(fileName)) == "TRASH_CA") return true;
+    if (!withStarters || rw::cp1252::toUpper(rw::le::trim(fileName)) == "TRASH_CA") return true;
     LibraryEditContext quiet = context;
     quiet.progress = nullptr;
     if (PasteSymbolsIntoLibrary(starterCopyPath, path, 0, quiet) == kPasted) return true;
