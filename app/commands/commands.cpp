@@ -21,6 +21,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/symbols/symbol_library_services.h"
+#include "app/symbols/diagram_symbol_update.h"
 
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
@@ -168,6 +169,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::FindText: FindTextCommand(); return;
     case Action::TestProbeButton: TestProbeButtonCommand(); return;
     case Action::JumperClipCommand: JumperClipCommand(arg1); return;
+    case Action::UpdateDiagramSymbols: UpdateDiagramSymbols(appFolders().symbolLibraries, ""); return;
     case Action::OpenProgramFolder:
         ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
         return;

@@ -2,6 +2,7 @@
 
 #include "app/help/active_help.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/help/active_help.h"
 #include "app/options/radio_tabs.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/fonts.h"

@@ -37,6 +37,7 @@
 #include "app/settings/settings_ini.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/first_diagram.h"
+#include "app/startup/pending_merge.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/startup_checks.h"
 #include "app/startup/splash_screen.h"
@@ -493,6 +494,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     window.ResizeDiagramWindows(false, true);
     logLine("Active help index file");
     RW16_FREESTRING(LOADACTIVEHELPINDEXFILE(JoinPath(appFolders().activeHelp, "Active Help Index.dat").c_str()));
+    RunPendingLibraryMerge(&window);
     logLine("Main form display");
     logLine("Set second window");
     logLine("Unload splash");
