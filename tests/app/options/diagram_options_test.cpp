@@ -7,7 +7,6 @@
 // alone until "Ok", a failed "Save As..."; and pictures of the three pages
 // and of the border on a picture.
 
-#include "app/help/active_help.h"
 #include "app/options/diagram_options.h"
 
 #include "app/help/active_help.h"
