@@ -5,6 +5,7 @@
 #include "app/options/radio_tabs.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/fonts.h"
+#include "app/help/active_help.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/properties_pane_widget.h"
@@ -347,7 +348,7 @@ void frmDiagramOptions::selectPage(int index)
 {
     optTab[static_cast<size_t>(index)]->setChecked(true);
     for (int i = 0; i < 3; ++i) page[static_cast<size_t>(i)]->setVisible(i == index);
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kHelpDiagramOptions, 0, index, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kHelpDiagramOptions, 0, index, 0, 0));
 }
 
 int frmDiagramOptions::currentPage() const
