@@ -443,10 +443,13 @@ void frmSymbolEditor::buildEditMenu()
         setFocus();
         SetEditMenu();
     });
-    // The keys reach SEMenuEditSelect, which asks the rules afresh; only the open menu shows them.
-    connect(edit, &QMenu::aboutToHide, this, [this] {
-        for (const auto& [id, action] : editMenuActions) action->setEnabled(true);
-    });
+    connect(edit, &QMenu::aboutToHide, this, [this] { releaseEditKeys(); });
+}
+
+// The keys always reach SEMenuEditSelect, which asks the rules afresh; only the open menu shows them.
+void frmSymbolEditor::releaseEditKeys()
+{
+    for (const auto& [id, action] : editMenuActions) action->setEnabled(true);
 }
 
 void frmSymbolEditor::SetEditMenu()
@@ -469,8 +472,10 @@ void frmSymbolEditor::SetEditorToolBarControls()
 void frmSymbolEditor::SEMenuEditSelect(int32_t index)
 {
     SetEditMenu();
-    if (const int32_t gate = gatingMenuId(index); gate != 0 && !editMenuItems.at(gate).enabled) return;
-    runEditCommand(index);
+    const int32_t gate = gatingMenuId(index);
+    const bool enabled = gate == 0 || editMenuItems.at(gate).enabled;
+    releaseEditKeys();
+    if (enabled) runEditCommand(index);
 }
 
 void frmSymbolEditor::editToolbarClick(int32_t id)

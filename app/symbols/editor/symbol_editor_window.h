@@ -110,6 +110,7 @@ private:
     void buildToolButtons();
     void buildEditToolbar();
     void buildEditMenu();
+    void releaseEditKeys();
     void runEditCommand(int32_t index);
     void pasteFromClipboard();
     void runLoadingSteps();
