@@ -29,7 +29,6 @@ constexpr int32_t kMostPolylinePoints = 10;
 constexpr int32_t kLeastPolylinePoints = 3;
 
 constexpr int32_t kHotSpotInside = 11;
-constexpr int32_t kPointHandle = 9;
 constexpr int32_t kPureRed = 255;
 constexpr int32_t kDottedPen = 2;
 
