@@ -9,12 +9,12 @@
 
 #include "app/options/diagram_options.h"
 
-#include "app/help/active_help.h"
 #include "app/commands/commands.h"
 #include "app/controls/animated_border.h"
 #include "app/controls/persistent_picture.h"
 #include "app/editing/fonts.h"
 #include "app/editing/new_diagram.h"
+#include "app/help/active_help.h"
 #include "app/mainwindow/properties_pane_widget.h"
 #include "app/options/file_browser.h"
 #include "app/options/legend_page.h"
