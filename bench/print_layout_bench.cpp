@@ -5,7 +5,7 @@
 // print_layout_bench [repeats]
 
 #include "app/printing/print_page_layout.h"
-#include "app/startup/startup_stand_ins.h"
+#include "tests/app/empty_diagram.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
@@ -46,7 +46,7 @@ int32_t visibleCells()
 int main(int argc, char* argv[])
 {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    relaywright::standin::StartNewDiagram(0, 0);
+    relaywright::resetEngineToEmptyDiagram();
     bench::buildLargeDiagram(kRungs, kColumns);
     const relaywright::CellMetrics metrics = relaywright::engineCellMetrics();
     const relaywright::LayoutInputs in = letterPage();

@@ -41,7 +41,6 @@
 #include "app/startup/shut_down.h"
 #include "app/startup/startup_checks.h"
 #include "app/startup/splash_screen.h"
-#include "app/startup/startup_stand_ins.h"
 #include "app/symbols/symbol_library_services.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"

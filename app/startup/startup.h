@@ -4,7 +4,6 @@
 
 #include "app/settings/settings.h"
 #include "app/startup/startup_services.h"
-#include "app/startup/startup_stand_ins.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/selection_services.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/startup/startup_stand_ins.h"
+#include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
 #include "platform/user/user.h"
@@ -66,9 +66,9 @@ int32_t selectBand(const std::vector<CellPosition>& cells, bool withDescriptions
 std::vector<CellPosition> highlightedCells()
 {
     std::vector<CellPosition> cells;
-    for (int32_t r = 1; r <= standin::kNewDiagramRungs; ++r)
+    for (int32_t r = 1; r <= kEmptyDiagramRungs; ++r)
         for (int32_t p = 0; p <= 1; ++p)
-            for (int32_t c = 1; c <= standin::kNewDiagramColumns; ++c)
+            for (int32_t c = 1; c <= kEmptyDiagramColumns; ++c)
                 if (GETLADINDEXHIGHLIGHT(r, p, c) != 0) cells.push_back({r, p, c});
     return cells;
 }
@@ -115,7 +115,7 @@ class CellSelection : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        standin::StartNewDiagram(0, 0);
+        resetEngineToEmptyDiagram();
         highlightedArea() = {};
         selectionServiceCalls() = {};
     }

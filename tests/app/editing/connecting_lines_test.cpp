@@ -11,7 +11,7 @@
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup_stand_ins.h"
+#include "tests/app/empty_diagram.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/user/qt_services.h"
@@ -81,7 +81,7 @@ protected:
         user::InstallQtServices();
         user::ResetKeyState();
         pollState() = PollState{};
-        standin::StartNewDiagram(0, 0);
+        resetEngineToEmptyDiagram();
         SETGLBPOWERSWITCH(0);
         ACCESSDIAGRAMMODIFIEDFLAG(0);
         ConnectingWireType() = 0;
@@ -233,7 +233,7 @@ TEST_F(ConnectingLineMode, FAtThePressFillsAVerticalRunToTheLastRung)
     drag({at(2, kVertical, 4, 1)});
     user::NotifyKeyUp('F');
     EXPECT_EQ(GETLADINDEXSYMBOLPTR(1, kVertical, 4), 0);
-    for (int32_t rung = 2; rung <= standin::kNewDiagramRungs; ++rung) {
+    for (int32_t rung = 2; rung <= kEmptyDiagramRungs; ++rung) {
         ASSERT_EQ(GETLADINDEXSYMBOLPTR(rung, kVertical, 4), -1) << rung;
         EXPECT_LE(GETRUNGUSAGESTART(rung, kVertical), 4) << rung;
         EXPECT_GE(GETRUNGUSAGEEND(rung, kVertical), 4) << rung;
@@ -263,7 +263,7 @@ class ConnectingLineCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        standin::StartNewDiagram(0, 0);
+        resetEngineToEmptyDiagram();
         ACCESSDIAGRAMMODIFIEDFLAG(0);
         ConnectingWireType() = 0;
     }
@@ -311,7 +311,7 @@ TEST_F(ConnectingLineCommands, AFillPassesABranchAndStopsAtACrossing)
     EXPECT_EQ(GETLADINDEXSYMBOLPTR(2, kVertical, 9), 0);
     // Downward nothing stops it before the last rung.
     FillLineDown(1, 48, 11);
-    for (int32_t rung = 48; rung <= standin::kNewDiagramRungs; ++rung)
+    for (int32_t rung = 48; rung <= kEmptyDiagramRungs; ++rung)
         EXPECT_EQ(GETLADINDEXSYMBOLPTR(rung, kVertical, 11), -1) << rung;
 }
 

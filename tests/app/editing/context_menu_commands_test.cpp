@@ -16,7 +16,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_menu.h"
 #include "app/editing/undo_service.h"
-#include "app/startup/startup_stand_ins.h"
+#include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/context_menu_test_support.h"
 #include "tests/app/editing/library_test_support.h"

@@ -5,7 +5,7 @@
 
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/undo_service.h"
-#include "app/startup/startup_stand_ins.h"
+#include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         EngineSymbolTables::SetUp();
-        standin::StartNewDiagram(0, 0);
+        resetEngineToEmptyDiagram();
         standin::resetEditingStandIns();
         testing::resetSymbolLibrary();
         SETGLBPOWERSWITCH(0);

@@ -9,7 +9,7 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
-#include "app/startup/startup_stand_ins.h"
+#include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "platform/user/qt_services.h"
 #include "platform/user/user.h"
@@ -69,7 +69,7 @@ protected:
         user::ResetKeyState();
         pollState() = PollState{};
         standin::resetPointerStandIns();
-        standin::StartNewDiagram(0, 0);
+        resetEngineToEmptyDiagram();
         SETGLBPOWERSWITCH(0);
         window_ = std::make_unique<frmmain>();
         services_ = std::make_unique<RecordingServices>(*window_);

@@ -1,7 +1,7 @@
 #include "app/colours/colour_schemes.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup_stand_ins.h"
+#include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 
@@ -30,7 +30,7 @@ class DiagramWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        standin::StartNewDiagram(0, 0);
+        resetEngineToEmptyDiagram();
         ColorScheme scheme;
         applyDefaultColorScheme(scheme); // background: basic colour 7
         handSchemeToEngine(0, scheme);

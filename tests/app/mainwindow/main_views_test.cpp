@@ -18,7 +18,7 @@
 #include "app/project/diagram_loading.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
-#include "app/startup/startup_stand_ins.h"
+#include "tests/app/empty_diagram.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "tests/app/event_pump.h"
@@ -199,7 +199,7 @@ protected:
     void SetUp() override
     {
         resetViewsAndModes();
-        standin::StartNewDiagram(0, 0);
+        resetEngineToEmptyDiagram();
         InterfaceModeServices& s = interfaceModeServices();
         s.pressModeButton = [this](int32_t item) {
             pressed = item;
@@ -346,7 +346,7 @@ protected:
     void SetUp() override
     {
         resetViewsAndModes();
-        standin::StartNewDiagram(0, 0);
+        resetEngineToEmptyDiagram();
         SETGLBPOWERSWITCH(0);
         window_ = std::make_unique<frmmain>();
         window_->BuildMainMenu();

@@ -4,7 +4,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/startup/startup.h"
-#include "app/startup/startup_stand_ins.h"
+#include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/editing/in_place_edit_support.h"
@@ -34,7 +34,7 @@ protected:
         const rw::FONTOPTIONS noBoxes{};
         SETDLLTERMINALIDZOOM100STRUCTURE(noBoxes);
         for (int32_t n = 0; n <= 1; ++n) SETDLLTERMINALIDSTRUCTURE(n, noBoxes);
-        standin::StartNewDiagram(0, 0);
+        resetEngineToEmptyDiagram();
         ColorScheme scheme;
         applyDefaultColorScheme(scheme);
         handSchemeToEngine(0, scheme);

@@ -11,7 +11,7 @@
 #include "app/help/active_help.h"
 #include "app/options/environment_rules.h"
 #include "app/startup/startup.h"
-#include "app/startup/startup_stand_ins.h"
+#include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "platform/profile/profile.h"
 #include "tests/app/event_pump.h"
@@ -84,7 +84,7 @@ protected:
     {
         SettingsFolderTest::SetUp();
         savedSettings_ = startupState().settings;
-        standin::StartNewDiagram(0, 0);
+        resetEngineToEmptyDiagram();
         SIZELADXOVERARRAY(6, 6);
         ColorScheme beta = namedScheme("Beta", rgbColour(0, 0, 64));
         beta.Palette[5] = kMarker;

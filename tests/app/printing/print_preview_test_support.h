@@ -10,7 +10,7 @@
 #include "tests/app/printing/recording_preview_view.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup_services.h"
-#include "app/startup/startup_stand_ins.h"
+#include "tests/app/empty_diagram.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
@@ -63,7 +63,7 @@ protected:
         savedZoom_ = SETSCREENZOOMVALUE(0, 1.0f);
         savedGrid_ = GETGLBDISPLAYGRIDLAYER();
         savedDrawing_ = GETGLBDISPLAYDRAWINGLAYER();
-        standin::StartNewDiagram(0, 0);
+        resetEngineToEmptyDiagram();
         SETGLBPOWERSWITCH(0);
         printers->add("Office Laser");
         printers->defaultName = "Office Laser";
