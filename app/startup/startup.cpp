@@ -515,7 +515,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
         ShowMessageBoxSimple(kLayersOffNotice, msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, &window);
     for (const char* section : {"Diagram Printer", "Document Printer", "Workbook Printer", "Notes Printer",
                                 "Labels Printer"})
-        WriteIniValue("", section, "Copies", "1");
+        WriteIniValue(MainSettingsFile(), section, "Copies", "1");
     logLine("Load active help file");
     ShowActiveHelpTopic(GETACTIVEHELPID(kIntroductionHelp, 0, 0, 0, 0));
     window.setEnabled(true);

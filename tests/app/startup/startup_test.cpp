@@ -2,6 +2,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/project/diagram_loading.h"
+#include "app/settings/settings_ini.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
@@ -87,6 +88,9 @@ TEST_F(Startup, AGoodStartShowsTheDiagramWindowsAndEndsTheLogWithItsLastLine)
     EXPECT_TRUE(std::filesystem::is_directory(appFolders().temporary));
     EXPECT_TRUE(std::filesystem::exists(appFolders().colourSchemeFile)); // filled from the build
     EXPECT_TRUE(startupState().StartupCompleted);
+    for (const char* section : {"Diagram Printer", "Document Printer", "Workbook Printer", "Notes Printer",
+                                "Labels Printer"})
+        EXPECT_EQ(iniText(GetIniValue(MainSettingsFile(), section, "Copies", std::string(), kIniText)), "1") << section;
 
     frmmain* window = mainWindow();
     ASSERT_NE(window, nullptr);
