@@ -17,7 +17,6 @@ void ShowTestProbeWindow(int32_t show, int32_t size)
 }
 
 void HideTestProbeWindow() { circuitOwners().probeVisible = false; }
-void LoadSoundEffectChannels() { ++circuitOwners().channelLoads; }
 void StopScriptPlaybackTimer() { circuitOwners().scriptTimerOn = false; }
 
 void ScriptPlaybackCommand(int32_t command, int32_t)

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for what the power switch reaches in windows and subsystems that
 // are not built yet: the panel buttons window, the test probe window and its
-// jumper clips, the sound channels and script playback.
+// jumper clips and script playback.
 // Each keeps what its owner would report and counts its calls (tests);
 // replace it by the owner's routine when that lands.
 
@@ -20,8 +20,6 @@ struct CircuitOwnerValues {
     bool probeVisible = false;
     int32_t probeSkinSize = 0;
     int32_t powerModeLockMessages = 0;
-    // Sound channels.
-    int32_t channelLoads = 0;
     // Script playback.
     bool scriptTimerOn = false;
     int32_t scriptStopCommands = 0;
@@ -42,7 +40,6 @@ void SetDisplayMode(int32_t mode);
 // The test probe window (shown at a skin size, hidden; its shown mark stays).
 void ShowTestProbeWindow(int32_t show, int32_t size);
 void HideTestProbeWindow();
-void LoadSoundEffectChannels();
 void StopScriptPlaybackTimer();
 // The script toolbar's commands 1 to 4: play, pause, stop, record.
 void ScriptPlaybackCommand(int32_t command, int32_t user);

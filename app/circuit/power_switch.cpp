@@ -5,6 +5,7 @@
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/script_commands.h"
 #include "app/circuit/script_list.h"
+#include "app/circuit/sound_effects.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
@@ -174,7 +175,7 @@ PowerSwitchServices defaultServices()
     };
     s.resetPowerModeLockMessages = [] { circuitOwners().powerModeLockMessages = 0; };
     s.UpdateJumperClipButtons = [] { standin::UpdateJumperClipButtons(); };
-    s.LoadSoundEffectChannels = [] { standin::LoadSoundEffectChannels(); };
+    s.LoadSoundEffectChannels = [] { relaywright::LoadSoundEffectChannels(); };
     s.positionWindowMarkedShown = [] { return GetPositionWindowState() != 0; };
     s.showPositionWindow = [](bool show) { SetPositionWindowShown(show); };
     s.ColorScriptLines = [] { relaywright::ColorScriptLines(); };

@@ -35,12 +35,6 @@ void MPContactLogicForm(int32_t rung, int32_t plane, int32_t column)
     notBuilt("Contact Configuration", "frmMPContactLogic " + cellText(rung, plane, column));
 }
 
-bool SoundEffectSelectForm(int32_t classType, int32_t& channel)
-{
-    notBuilt("Set Sound Effect", "frmSoundEffectSelect " + std::to_string(classType) + " " + std::to_string(channel));
-    return true;
-}
-
 void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName)
 {
     notBuilt("Show Symbol In Library", "ShowSymbolInLibrary " + libraryDescription + "|" + symbolName);

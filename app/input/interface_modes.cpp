@@ -2,6 +2,7 @@
 
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/script_commands.h"
+#include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/editing/cell_selection.h"
@@ -60,8 +61,8 @@ InterfaceModeServices defaultServices()
     InterfaceModeServices s;
     s.libraryVisible = [] { return IsSymbolLibraryWindowVisible(); };
     s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
-    s.volumeOpen = [] { return mainViewOwners().soundVolume.loaded; };
-    s.showVolume = [](bool show) { show ? mainViewOwners().soundVolume.show() : mainViewOwners().soundVolume.hide(); };
+    s.volumeOpen = [] { return frmSoundEffectsVolume::existing() != nullptr; };
+    s.showVolume = [](bool show) { ShowSoundEffectsVolumeWindow(show); };
     s.panelButtonsOpen = [] { return mainViewOwners().panelButtons.loaded; };
     s.panelButtonsVisible = [] { return mainViewOwners().panelButtons.visible; };
     s.showPanelButtons = [](bool show) {

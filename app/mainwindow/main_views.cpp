@@ -1,5 +1,6 @@
 #include "app/mainwindow/main_views.h"
 
+#include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/documents/document_commands.h"
@@ -51,11 +52,11 @@ void showFloatingWindowsForView(int32_t type)
 {
     ignoringErrors([&] { ShowSymbolLibraryForMainView(type == kLadderDiagramView); });
     standin::MainViewOwnerValues& owners = standin::mainViewOwners();
-    for (standin::FloatingWindowStandIn* window : {&owners.panelButtons, &owners.soundVolume})
-        ignoringErrors([&] {
-            if (type == kLadderDiagramView && window->savedVisible) window->show();
-            else window->hide();
-        });
+    ignoringErrors([&] {
+        if (type == kLadderDiagramView && owners.panelButtons.savedVisible) owners.panelButtons.show();
+        else owners.panelButtons.hide();
+    });
+    ignoringErrors([&] { ShowVolumeWindowForView(type == kLadderDiagramView); });
     SetPositionWindowShown(type == kLadderDiagramView);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the windows and values the main views and interface modes
-// switch whose owners are not built yet: two floating windows (panel buttons,
-// sound volume) with their saved placement records, and the log size dialog
+// switch whose owners are not built yet: the panel buttons' floating window
+// with its saved placement record, and the log size dialog
 // of the second window's menu. Each keeps what its owner's window would
 // report; replace it by the owner's window when it lands.
 
@@ -32,7 +32,6 @@ struct FloatingWindowStandIn {
 
 struct MainViewOwnerValues {
     FloatingWindowStandIn panelButtons;    // frmPanelButtons
-    FloatingWindowStandIn soundVolume;     // frmSoundEffectsVolume
 };
 MainViewOwnerValues& mainViewOwners();
 

@@ -2,6 +2,7 @@
 
 #include "app/circuit/circuit_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/help/active_help.h"
 #include "app/options/radio_tabs.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/fonts.h"
@@ -347,7 +348,7 @@ void frmDiagramOptions::selectPage(int index)
 {
     optTab[static_cast<size_t>(index)]->setChecked(true);
     for (int i = 0; i < 3; ++i) page[static_cast<size_t>(i)]->setVisible(i == index);
-    standin::ShowActiveHelpTopic(GETACTIVEHELPID(kHelpDiagramOptions, 0, index, 0, 0));
+    ShowActiveHelpTopic(GETACTIVEHELPID(kHelpDiagramOptions, 0, index, 0, 0));
 }
 
 int frmDiagramOptions::currentPage() const

@@ -1,6 +1,8 @@
 #include "app/startup/startup.h"
 
 #include "app/circuit/power_switch_widget.h"
+#include "app/circuit/sound_effects.h"
+#include "app/circuit/sound_volume_window.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/colours/colour_schemes.h"
 #include "app/colours/interface_colours.h"
@@ -253,6 +255,7 @@ void connectDiagramWindowSteps(frmmain& window)
         else QApplication::restoreOverrideCursor();
     };
     load.SetAllScrollBarValues = [&window] { window.SetAllScrollBarValues(); };
+    load.UpdateVolumeControlSettings = [] { UpdateVolumeControlSettings(); };
     load.ResetScrollBars = [&window] {
         for (int32_t n = 0; n <= 1; ++n) {
             window.VScrollWindow(n).setValueQuietly(0);
@@ -365,6 +368,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
                            static_cast<int>(app.MainWindowHeight / tpp.y));
     logLine("Setting view modes");
     logLine("AccessSoundEffectsInfo");
+    StartSoundEffects(appFolders().soundEffectLibraries, logLine);
     state.BitmapBackgroundColor = -1;
     logLine("Set MRU");
     UpdateRecentFileMenu();
@@ -410,7 +414,9 @@ void openFirstDiagram(StartupState& state)
     std::string recoveryFile;
     const bool recovery = offerCrashRecovery(state, recoveryFile);
     logLine("PreInitializeAllSoundEffectChannels");
+    PreInitializeAllSoundEffectChannels();
     logLine("InitializeTestProbeSoundEffectChannel");
+    InitializeTestProbeSoundEffectChannel(logLine);
     logLine("Setup label document");
     logLine("Loading diagram:");
     FirstDiagramInputs inputs;
@@ -462,6 +468,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     }
     logLine("Setup symbol library");
     SetUpSymbolLibraryWindow();
+    if (state.settings.toolWindows[kSoundVolumeWindow].visible != 0) ShowSoundEffectsVolumeWindow(true);
     logLine("Set log enabled");
     state.MainWindowTracking = true;
     state.StartupCompleted = true;

@@ -2,6 +2,7 @@
 // headless, then the real main window's tabs, mode buttons and pictures.
 
 #include "app/circuit/assignment_links.h"
+#include "app/circuit/sound_volume_window.h"
 #include "app/commands/menus.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_views.h"
@@ -282,7 +283,7 @@ TEST_F(InterfaceModes, FloatingWindowsHiddenOnLeavingEditingAndShownOnReturn)
     SetInterfaceMode(0, 0, 0);
     EXPECT_TRUE(IsSymbolLibraryWindowVisible());
     EXPECT_FALSE(owners.panelButtons.visible);
-    EXPECT_FALSE(owners.soundVolume.loaded);
+    EXPECT_EQ(frmSoundEffectsVolume::existing(), nullptr);
     EXPECT_EQ(InterfaceModeState().LibraryWasVisible, 0);
     ShowSymbolLibraryWindow(0);
 }

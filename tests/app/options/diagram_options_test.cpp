@@ -12,6 +12,7 @@
 #include "app/circuit/circuit_stand_ins.h"
 #include "app/commands/commands.h"
 #include "app/controls/animated_border.h"
+#include "app/help/active_help.h"
 #include "app/controls/persistent_picture.h"
 #include "app/editing/fonts.h"
 #include "app/editing/new_diagram.h"
@@ -222,7 +223,7 @@ TEST_F(DiagramOptions, TheCommandsOpenTheFormOnTheirPageWithItsHelpTopic)
         if (tab == 0) MainCommands().OptionsCommand(1);
         else MainCommands().ShowDiagramOptions(2);
         EXPECT_EQ(shownPage, tab);
-        EXPECT_EQ(standin::circuitOwners().activeHelpTopic, GETACTIVEHELPID(31, 0, tab, 0, 0));
+        EXPECT_EQ(activeHelpState().lastTopic, GETACTIVEHELPID(31, 0, tab, 0, 0));
     }
     standin::circuitOwners() = {};
 }
