@@ -1,3 +1,4 @@
+#include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/menus.h"
@@ -245,10 +246,12 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("DXF Export"));
     bars.control(148)->trigger();
-    bars.control(149)->trigger();
-    ASSERT_EQ(messages.shown.size(), 3u) << "View > Panel Buttons and Volume Controls";
+    ASSERT_EQ(messages.shown.size(), 2u) << "View > Panel Buttons";
     EXPECT_EQ(messages.shown[1].text, commandNotAvailableText("Panel Buttons"));
-    EXPECT_EQ(messages.shown[2].text, commandNotAvailableText("Volume Controls"));
+    bars.control(149)->trigger(); // View > Volume Controls: shown, then hidden and released
+    EXPECT_TRUE(IsSoundEffectsVolumeWindowShown());
+    bars.control(149)->trigger();
+    EXPECT_EQ(frmSoundEffectsVolume::existing(), nullptr);
     messages.shown.resize(1);
 
     SETGLBDISPLAYOUTLINES();
