@@ -2,7 +2,6 @@
 
 #include "app/circuit/assignment_links.h"
 #include "app/dialogs/message_box.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
@@ -41,10 +40,8 @@ AssignmentModeServices defaultServices()
     };
     s.SetWindowCursor = [](int32_t window, int32_t kind) { SetWindowCursor(window, kind); };
     s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };
-    s.rebuildPanel = [] {
-        const AssignmentModeRecord& v = AssignmentModeValues();
-        standin::BuildAssignmentPanelPages(v[kParentKind], v[kAssignmentNumber], v[kGroupNumber], 0);
-    };
+    // The panel's own rebuild once a panel is connected (ConnectAssignmentPanel).
+    s.rebuildPanel = [] {};
     s.waitForButtonUp = [] {
         while (QApplication::mouseButtons() != Qt::NoButton) QApplication::processEvents(QEventLoop::AllEvents, 10);
     };

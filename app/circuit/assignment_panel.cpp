@@ -7,6 +7,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/new_diagram.h"
+#include "app/editing/symbol_menu.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
@@ -186,8 +187,7 @@ void placeDelayRow(QLabel* label, QLabel* value, const char* caption, float stor
 }
 
 // A page's strip, set up as the panel's toolbars are: five items in the
-// page's colour; the parent's contact-logic item disabled until its dialog
-// exists.
+// page's colour.
 void setUpPageToolbar(ucToolbar& toolbar, bool parentPage)
 {
     toolbar.SetImageList(toolbarPictures(!parentPage));
@@ -200,12 +200,7 @@ void setUpPageToolbar(ucToolbar& toolbar, bool parentPage)
     for (const char* tip : parentPage ? kParentTips : kChildTips) toolbar.AddItem(tip);
     toolbar.SetHeight();
     for (int32_t item = 1; item <= 5; ++item) toolbar.ItemNormalPictureIndex(item, item);
-    if (!parentPage) return;
-    toolbar.ItemDisabledPictureIndex(kContactConfigurationItem, kDisabledContactConfigurationPicture);
-    std::optional<ToolbarItem> item = parseToolbarItemPropertyString(toolbar.GetItemPropertyString(kContactConfigurationItem));
-    item->enabled = false;
-    toolbar.SetItemPropertyString(kContactConfigurationItem, toolbarItemPropertyString(*item));
-    toolbar.DrawItems();
+    if (parentPage) toolbar.ItemDisabledPictureIndex(kContactConfigurationItem, kDisabledContactConfigurationPicture);
 }
 
 template <typename T> T* hidden(T* control)
@@ -637,7 +632,10 @@ void AssignmentPanel::toolbarItem(const PanelPage& page, int32_t item)
     }
     case 4: return; // scrolling the diagram to the cell comes with the window zoom
     default: {
-        if (page.parent) return;
+        if (page.parent) {
+            ShowMPContactLogicDialog(page.rung, page.plane, page.column, cellAt(page).Frame);
+            return Rebuild();
+        }
         const RemovalQuestion question = ChildRemovalQuestion(kind);
         if (ShowMessageBox(question.text, msgbox::kYesNo | msgbox::kIconQuestion, question.title, this, "", 0,
                            nullptr, 0, kMessageMaxWidth) != msgbox::kResultYes)

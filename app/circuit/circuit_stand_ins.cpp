@@ -8,15 +8,6 @@ CircuitOwnerValues& circuitOwners()
     return values;
 }
 
-void SetDisplayMode(int32_t mode) { circuitOwners().panelDisplayMode = mode; }
-
-void ShowTestProbeWindow(int32_t show, int32_t size)
-{
-    circuitOwners().probeVisible = show != 0;
-    circuitOwners().probeSkinSize = size;
-}
-
-void HideTestProbeWindow() { circuitOwners().probeVisible = false; }
 void StopScriptPlaybackTimer() { circuitOwners().scriptTimerOn = false; }
 
 void ScriptPlaybackCommand(int32_t command, int32_t)
@@ -26,7 +17,6 @@ void ScriptPlaybackCommand(int32_t command, int32_t)
 }
 
 void RestoreScriptPaneAfterRun() { ++circuitOwners().scriptPaneRestores; }
-void SetProbeModeSlide(int32_t position) { circuitOwners().probeModeSlide = position; }
 void RecordScriptAction(int32_t, int32_t, int32_t, int32_t, int32_t, const std::string&, float, float, int32_t,
                         int32_t)
 {

@@ -1,31 +1,20 @@
 #pragma once
 // Stand-ins for what the power switch reaches in windows and subsystems that
-// are not built yet: the panel buttons window, the test probe window and its
-// jumper clips and script playback.
+// are not built yet: script playback.
 // Each keeps what its owner would report and counts its calls (tests);
 // replace it by the owner's routine when that lands.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 namespace relaywright::standin {
 
 struct CircuitOwnerValues {
-    // frmPanelButtons
-    int32_t panelDisplayMode = 0;
-    std::array<int32_t, 20> panelButtonHeld{}; // held flags of buttons 0..19
-    // The test probe window and jumper clips.
-    bool probeMarkedShown = false; // its entry in the window-state table
-    bool probeVisible = false;
-    int32_t probeSkinSize = 0;
-    int32_t powerModeLockMessages = 0;
     // Script playback.
     bool scriptTimerOn = false;
     int32_t scriptStopCommands = 0;
     int32_t scriptPaneRestores = 0;
-    // The probe's mode slide (0 power mode) and the script recorder.
-    int32_t probeModeSlide = -1;
+    // The script recorder.
     int32_t recordedScriptActions = 0;
     // Script playback as the run reaches it: a prompt waiting for the space
     // bar, its answers, the preparations.
@@ -35,18 +24,12 @@ struct CircuitOwnerValues {
 };
 CircuitOwnerValues& circuitOwners();
 
-// frmPanelButtons.SetDisplayMode: 1 run display, 0 design.
-void SetDisplayMode(int32_t mode);
-// The test probe window (shown at a skin size, hidden; its shown mark stays).
-void ShowTestProbeWindow(int32_t show, int32_t size);
-void HideTestProbeWindow();
 void StopScriptPlaybackTimer();
 // The script toolbar's commands 1 to 4: play, pause, stop, record.
 void ScriptPlaybackCommand(int32_t command, int32_t user);
 void RestoreScriptPaneAfterRun();
-// The test probe window's mode slide; the script recorder's new line (the
-// times -1: from the last recorded action to now; select -1).
-void SetProbeModeSlide(int32_t position);
+// The script recorder's new line (the times -1: from the last recorded
+// action to now; select -1).
 void RecordScriptAction(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t action,
                         const std::string& description, float startTime, float endTime, int32_t insertPosition,
                         int32_t select);

@@ -1,6 +1,9 @@
 #include "app/circuit/power_switch.h"
 
+#include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/test_probe.h"
 #include "app/circuit/circuit_stand_ins.h"
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/run_loop.h"
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/script_commands.h"
@@ -26,7 +29,6 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_views.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_saving.h"
 #include "app/settings/settings_ini.h"
@@ -93,7 +95,6 @@ void applyToPowerCommand(const ControlState& state)
 PowerSwitchServices defaultServices()
 {
     using standin::circuitOwners;
-    using standin::mainViewOwners;
     PowerSwitchServices s;
     s.enablePolling = [](bool on) {
         if (frmmain* window = mainWindow()) window->pollDriver().setEnabled(on);
@@ -160,21 +161,23 @@ PowerSwitchServices defaultServices()
         progressWindow()->hide();
         progressWindow().reset();
     };
-    s.panelButtonsLoaded = [] { return mainViewOwners().panelButtons.loaded; };
-    s.SetDisplayMode = [](int32_t mode) { standin::SetDisplayMode(mode); };
-    s.clearPanelButtonHeldFlags = [] { circuitOwners().panelButtonHeld.fill(0); };
+    s.panelButtonsLoaded = [] { return panelButtonsWindow() != nullptr; };
+    s.SetDisplayMode = [](int32_t mode) {
+        if (frmPanelButtons* window = panelButtonsWindow()) window->SetDisplayMode(mode);
+    };
+    s.clearPanelButtonHeldFlags = [] { panelButtonHeldFlags().fill(0); };
     s.libraryVisible = [] { return IsSymbolLibraryWindowVisible(); };
     s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
-    s.probeMarkedShown = [] { return circuitOwners().probeMarkedShown; };
-    s.showProbeWindow = [] { standin::ShowTestProbeWindow(1, circuitOwners().probeSkinSize); };
-    s.hideProbeWindow = [] { standin::HideTestProbeWindow(); };
+    s.probeMarkedShown = [] { return TestProbeWindowMarkedShown(); };
+    s.showProbeWindow = [] { ShowTestProbeWindow(1, std::max(0, testProbeState().skinSize)); };
+    s.hideProbeWindow = [] { ShowTestProbeWindow(-1, 0); };
     s.stopProbeAndJumperPlacing = [] {
         SetProbePlacingMode(0, 0);
-        standin::HideTestProbeWindow();
+        ShowTestProbeWindow(-1, 0);
         SetJumperPlacingMode(0, 0);
     };
-    s.resetPowerModeLockMessages = [] { circuitOwners().powerModeLockMessages = 0; };
-    s.UpdateJumperClipButtons = [] { standin::UpdateJumperClipButtons(); };
+    s.resetPowerModeLockMessages = [] { ResetPowerModeLockCount(); };
+    s.UpdateJumperClipButtons = [] { UpdateJumperClipButtons(); };
     s.LoadSoundEffectChannels = [] { relaywright::LoadSoundEffectChannels(); };
     s.positionWindowMarkedShown = [] { return GetPositionWindowState() != 0; };
     s.showPositionWindow = [](bool show) { SetPositionWindowShown(show); };

@@ -54,6 +54,8 @@ struct LoopState {
     int32_t hoverWindow = -1;
     gdi::POINT hoverPoint{-1, -1};
     bool idle = false;
+    // Actions run again on every pass while the right mouse button is down.
+    std::function<void()> repeat;
 };
 
 LoopState& loop()
@@ -377,6 +379,7 @@ void endRun()
     l.running = false;
     l.pending.reset();
     l.held.reset();
+    l.repeat = nullptr;
     l.pressState = 0;
     runScheduler().stop();
     if (powerState() == powerswitch::kTripped) TrippedStateLoop();
@@ -483,6 +486,21 @@ void handlePress(const PointerReading& r)
     RunModeMouseDown(r.press.window, r.press.button, r.press.shift, l.pressState);
 }
 
+// The pass's turn of a repeating action: run once more while the right
+// button is down, dropped for good once it is not.
+void repeatWhileRightButtonDown(int32_t liveButton)
+{
+    LoopState& l = loop();
+    if (!l.repeat) return;
+    if (liveButton != kRightButton) {
+        l.repeat = nullptr;
+        return;
+    }
+    const std::function<void()> action = l.repeat; // the action may end the run
+    action();
+    l.acted = true;
+}
+
 PassActivity runPass()
 {
     LoopState& l = loop();
@@ -511,13 +529,14 @@ PassActivity runPass()
         } else if (l.pressState < kPressHandled) {
             handlePress(r);
         }
+        repeatWhileRightButtonDown(r.liveButton);
     }
     if (powerState() != powerswitch::kOn) {
         endRun();
         return PassActivity::Settled;
     }
     if (r.liveButton == 0) followHover(r);
-    runScheduler().setButtonHeld(r.liveButton != 0 || l.held.has_value());
+    runScheduler().setButtonHeld(r.liveButton != 0 || l.held.has_value() || l.repeat);
     if (l.acted || l.followUp) return PassActivity::Changed;
     return static_cast<PassActivity>(GETLASTPASSACTIVITY());
 }
@@ -672,6 +691,14 @@ void NoteRunInput()
 }
 
 void RunPassDue() { runScheduler().passDue(); }
+
+void RepeatWhileRightButtonDown(std::function<void()> action)
+{
+    LoopState& l = loop();
+    if (!l.running) return;
+    l.repeat = std::move(action);
+    runScheduler().input();
+}
 
 bool RunActive() { return loop().running; }
 bool TrippedStateActive() { return loop().tripped; }

@@ -21,6 +21,7 @@
 #include "app/circuit/run_services.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace relaywright {
 
@@ -51,6 +52,10 @@ void NoteRunPress(int32_t window, int32_t button, bool shift);
 void NoteRunInput();
 // The pass timer fell due.
 void RunPassDue();
+// An action that runs again on every pass while the right mouse button is
+// down (a panel button or action link held); the first pass that finds the
+// button otherwise drops it, and so does the end of the run.
+void RepeatWhileRightButtonDown(std::function<void()> action);
 // Whether the run is live (state 1 entered and not yet left), whether the
 // tripped state's handling is, and their scheduler.
 bool RunActive();

@@ -1,5 +1,7 @@
 #include "app/circuit/run_services.h"
 
+#include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/test_probe.h"
 #include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/power_switch.h"
 #include "app/circuit/power_switch_rules.h"
@@ -132,10 +134,10 @@ RunServices defaultRunServices()
     s.clipGrabMode = [] { return standin::ClipGrabMode(); };
     s.endClipGrabMode = [] { EndClipGrabMode(); };
     s.captureDiagramArea = [](int32_t window) { standin::CaptureDiagramArea(window); };
-    s.probeWindowShown = [] { return standin::circuitOwners().probeVisible; };
-    s.probeToPowerMode = [] { standin::SetProbeModeSlide(0); };
-    s.probeButtonsChanged = [] { standin::SetProbeButtonsState(); };
-    s.clipButtonsChanged = [] { standin::UpdateJumperClipButtons(); };
+    s.probeWindowShown = [] { return TestProbeWindowVisible(); };
+    s.probeToPowerMode = [] { SetModeSlideSwitchPosition(0); };
+    s.probeButtonsChanged = [] { SetProbeButtonsState(); };
+    s.clipButtonsChanged = [] { UpdateJumperClipButtons(); };
     s.recordScriptAction = [](const RecordedRunAction& a) {
         constexpr float kSinceLastRecorded = -1.0f;
         constexpr int32_t kSelectAsUsual = -1;

@@ -3,19 +3,17 @@
 #include "app/circuit/run_script_lines.h"
 #include "app/circuit/script_lines.h"
 #include "app/circuit/script_list.h"
+#include "app/circuit/symbol_action_picker.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/new_diagram.h"
 #include "app/mainwindow/main_window.h"
-#include "app/settings/settings.h"
-#include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,13 +22,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace relaywright {
 
@@ -40,8 +36,6 @@ constexpr int kDescriptionLength = 40;
 constexpr int kButtonGap = 20;    // 300 twips
 constexpr int kRowGap = 20;       // 300 twips
 constexpr int kDescriptionWidth = 320, kDescriptionHeight = 21; // 4800 x 315 twips
-constexpr int kClassTypeRole = Qt::UserRole, kClassRole = Qt::UserRole + 1;
-enum SymbolColumn { kKindColumn, kDescriptionColumn, kRungColumn, kColumnColumn, kPlaneColumn };
 
 QString qt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 std::string cp(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
@@ -53,42 +47,7 @@ bool isEnter(const QEvent* event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-QString planeName(int32_t plane) { return plane != 0 ? QStringLiteral("Horizontal") : QStringLiteral("Vertical"); }
-
-// ---- The symbol editor's place and size (twips) in the settings.
 constexpr const char* kPlacementSection = "Script Symbol Action Assignment";
-
-struct EditorPlacement {
-    int32_t state = 0, left = 0, top = 0, width = 0, height = 0;
-};
-
-int32_t placementKey(const char* key, double fallback, IniBound least, IniBound most)
-{
-    return iniInt(GetIniValue("", kPlacementSection, key, fallback, kIniNumber, least, most));
-}
-
-EditorPlacement readPlacement(const ScreenMetrics& screen)
-{
-    EditorPlacement p;
-    p.state = placementKey("Form State", 0, kNotSet, kNotSet);
-    if (p.state == 1) p.state = 0; // a window closed minimised comes back normal
-    p.width = placementKey("Form Width", std::floor(screen.widthTwips * 0.75), 718.0 * kTwipsPerPixel, screen.widthTwips);
-    p.height =
-        placementKey("Form Height", std::floor(screen.heightTwips * 0.75), 530.0 * kTwipsPerPixel, screen.heightTwips);
-    p.left = placementKey("Form Left", std::floor((screen.widthTwips - p.width) / 2.0), 0, kNotSet);
-    p.top = placementKey("Form Top", std::floor((screen.heightTwips - p.height) / 2.0), 0, kNotSet);
-    return p;
-}
-
-void writePlacement(const EditorPlacement& p)
-{
-    const std::string file = MainSettingsFile();
-    WriteIniValue(file, kPlacementSection, "Form State", iniIntText(p.state));
-    WriteIniValue(file, kPlacementSection, "Form Width", iniIntText(p.width));
-    WriteIniValue(file, kPlacementSection, "Form Height", iniIntText(p.height));
-    WriteIniValue(file, kPlacementSection, "Form Left", iniIntText(p.left));
-    WriteIniValue(file, kPlacementSection, "Form Top", iniIntText(p.top));
-}
 
 template <class Form>
 int32_t showEditor(int32_t n)
@@ -235,18 +194,9 @@ frmSimulationScriptSymbolEditor::frmSimulationScriptSymbolEditor(QWidget* parent
 {
     setObjectName(QStringLiteral("frmSimulationScriptSymbolEditor"));
     setWindowTitle(QStringLiteral("Simulation Script Symbol Editor"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
-    setSizeGripEnabled(true);
-    setMinimumSize(675 - kFrameWidthAllowance, 460 - kFrameHeightAllowance);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        setMaximumWidth(screen->geometry().width() + 8 - kFrameWidthAllowance);
+    makeSizeable(*this, 675, 460);
 
-    ctlistSelections = new QTreeWidget(this);
-    ctlistSelections->setObjectName(QStringLiteral("ctlistSelections"));
-    ctlistSelections->setColumnCount(5);
-    ctlistSelections->setHeaderHidden(true);
-    ctlistSelections->setRootIsDecorated(false);
-    ctlistSelections->setSelectionMode(QAbstractItemView::SingleSelection);
+    ctlistSelections = makeSymbolList(this, QStringLiteral("ctlistSelections"), 5);
     ctlistSelections->installEventFilter(this);
     ctcomboActions = new QComboBox(this);
     ctcomboActions->setObjectName(QStringLiteral("ctcomboActions"));
@@ -267,17 +217,13 @@ frmSimulationScriptSymbolEditor::frmSimulationScriptSymbolEditor(QWidget* parent
     form->addLayout(rows);
     form->addSpacing(kRowGap);
     form->addWidget(makeButtonRow());
-    connect(ctlistSelections, &QTreeWidget::currentItemChanged, this, [this] { fillActions(); });
+    connect(ctlistSelections, &QTreeWidget::currentItemChanged, this,
+            [this] { fillActionChoices(*ctcomboActions, *ctlistSelections, ActionCoding::ScriptStep); });
 
-    fillSymbolList();
+    fillOperableSymbols(*ctlistSelections, ActionCoding::ScriptStep);
     finishLoading();
     ApplyColors();
-    const EditorPlacement placement = readPlacement(ScreenMetrics::ofPrimaryScreen());
-    setGeometry(placement.left / kTwipsPerPixel, placement.top / kTwipsPerPixel,
-                placement.width / kTwipsPerPixel - kFrameWidthAllowance,
-                placement.height / kTwipsPerPixel - kFrameHeightAllowance);
-    if (placement.state == 2) setWindowState(Qt::WindowMaximized);
-    WaitForMouseRelease();
+    placeAndWaitForMouseRelease(*this, kPlacementSection, false);
 }
 
 frmSimulationScriptSymbolEditor::~frmSimulationScriptSymbolEditor() = default;
@@ -286,12 +232,7 @@ void frmSimulationScriptSymbolEditor::ApplyColors()
 {
     FormDialog::ApplyColors();
     if (!ctlistSelections) return;
-    QPalette list = ctlistSelections->palette();
-    list.setColor(QPalette::Base, InterfaceColor(7));
-    list.setColor(QPalette::Text, InterfaceColor(3));
-    list.setColor(QPalette::Highlight, InterfaceColor(23));
-    list.setColor(QPalette::HighlightedText, InterfaceColor(24));
-    ctlistSelections->setPalette(list);
+    applySymbolListColors(*ctlistSelections);
     for (QComboBox* box : ctcomboDelay.boxes) {
         if (!box) continue;
         QPalette colours = box->palette();
@@ -301,63 +242,12 @@ void frmSimulationScriptSymbolEditor::ApplyColors()
     }
 }
 
-void frmSimulationScriptSymbolEditor::fillSymbolList()
-{
-    rw::DIAGRAMSIZE size{};
-    GETDLLDIAGRAMSIZESTRUCTURE(size);
-    QFont font(QString::fromStdString(ProgramFontName()));
-    font.setPointSize(10);
-    ctlistSelections->setFont(font);
-    for (int32_t rung = 1; rung <= size.Rungs; ++rung)
-        for (int32_t column = 1; column <= size.Columns; ++column)
-            for (int32_t plane = 0; plane <= 1; ++plane) {
-                const int32_t symbol = GETLADINDEXSYMBOLPTR(rung, plane, column);
-                if (symbol <= 0) continue;
-                const int32_t classType = GETLADSYMBOLCLASSTYPE(symbol);
-                const std::string kind = scriptKindName(classType);
-                if (classType <= 0 || scriptKindClassType(classType) == 0) continue;
-                const std::string description = GetDescriptionSingleLine(
-                    GETLADINDEXDESCRIPTIONPTR(rung, plane, column), "<No Symbol Description>");
-                auto* item = new QTreeWidgetItem(ctlistSelections, {qt(kind), qt(description), QString::number(rung),
-                                                                    QString::number(column), planeName(plane)});
-                item->setData(0, kClassTypeRole, classType);
-                item->setData(0, kClassRole, GETLADSYMBOLCLASS(symbol));
-            }
-    for (int c = 0; c < 5; ++c) ctlistSelections->resizeColumnToContents(c);
-}
-
-void frmSimulationScriptSymbolEditor::fillActions()
-{
-    ctcomboActions->clear();
-    ctcomboActions->setEnabled(false);
-    const QTreeWidgetItem* item = ctlistSelections->currentItem();
-    if (!item) return;
-    const int32_t classType = item->data(0, kClassTypeRole).toInt();
-    for (const int32_t code : offeredActionCodes(classType, item->data(0, kClassRole).toInt()))
-        ctcomboActions->addItem(qt(GetScriptActionName(classType, code)), code);
-    if (ctcomboActions->count() == 0) return;
-    ctcomboActions->setCurrentIndex(0);
-    ctcomboActions->setEnabled(true);
-}
-
-int32_t frmSimulationScriptSymbolEditor::findLine(int32_t rung, int32_t plane, int32_t column) const
-{
-    if (rung <= 0 || column <= 0) return -1;
-    for (int i = 0; i < ctlistSelections->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* item = ctlistSelections->topLevelItem(i);
-        if (item->text(kRungColumn).toInt() == rung && item->text(kColumnColumn).toInt() == column &&
-            item->text(kPlaneColumn) == planeName(plane))
-            return i;
-    }
-    return -1;
-}
-
 void frmSimulationScriptSymbolEditor::Setup(int32_t n)
 {
     if (!loadStep(n)) return;
     ctcomboDelay.show(step_.Delay);
     if (n < 1) return;
-    if (const int line = findLine(step_.Rung, step_.Plane, step_.Column); line >= 0) {
+    if (const int line = findSymbolRow(*ctlistSelections, step_.Rung, step_.Plane, step_.Column); line >= 0) {
         ctlistSelections->setCurrentItem(ctlistSelections->topLevelItem(line));
         const std::string name = GetScriptActionName(step_.ClassType, step_.Action);
         for (int action = 0; action < ctcomboActions->count(); ++action)
@@ -382,10 +272,11 @@ void frmSimulationScriptSymbolEditor::ok()
     if (!checkDescription("Enter a script description.")) return;
     if (mode_ < 1) step_.Enabled = 1;
     setStepDescription(step_, rw::le::trim(cp(txtDescription->text())));
-    step_.ClassType = scriptKindClassType(item->data(0, kClassTypeRole).toInt());
-    step_.Rung = item->text(kRungColumn).toInt();
-    step_.Column = item->text(kColumnColumn).toInt();
-    step_.Plane = item->text(kPlaneColumn) == QStringLiteral("Horizontal") ? 1 : 0;
+    const SymbolCell cell = symbolCellOf(*item);
+    step_.ClassType = scriptKindClassType(cell.classType);
+    step_.Rung = cell.rung;
+    step_.Column = cell.column;
+    step_.Plane = cell.plane;
     step_.Action = ctcomboActions->currentData().toInt();
     step_.Delay = ctcomboDelay.value();
     writeStep();
@@ -412,14 +303,7 @@ bool frmSimulationScriptSymbolEditor::eventFilter(QObject* watched, QEvent* even
 
 void frmSimulationScriptSymbolEditor::done(int result)
 {
-    EditorPlacement placement;
-    placement.state = isMaximized() ? 2 : 0;
-    const QRect frame = normalGeometry();
-    placement.left = frame.left() * kTwipsPerPixel;
-    placement.top = frame.top() * kTwipsPerPixel;
-    placement.width = (frame.width() + kFrameWidthAllowance) * kTwipsPerPixel;
-    placement.height = (frame.height() + kFrameHeightAllowance) * kTwipsPerPixel;
-    writePlacement(placement);
+    saveEditorPlacement(*this, kPlacementSection);
     ScriptStepEditor::done(result);
 }
 

@@ -83,10 +83,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
-private:
-    void fillSymbolList();
-    void fillActions();
-    int32_t findLine(int32_t rung, int32_t plane, int32_t column) const;
 };
 
 class frmSimulationScriptDrawingObjectEditor : public ScriptStepEditor {

@@ -163,8 +163,19 @@ std::string replaceScriptLineColumn(std::string_view line, int column, std::stri
     return result;
 }
 
-std::vector<int32_t> offeredActionCodes(int32_t classType, int32_t symbolClass)
+int32_t panelFamilyClassType(int32_t classType)
 {
+    const int32_t kind = scriptKindClassType(classType);
+    return isDefectKind(kind) || kind == kMotorClassType ? 0 : kind;
+}
+
+std::vector<int32_t> offeredActionCodes(int32_t classType, int32_t symbolClass, ActionCoding coding)
+{
+    if (coding == ActionCoding::PanelButton) {
+        if (panelFamilyClassType(classType) == 0) return {};
+        if (classType == kBreakerClassType) return {0, 1};
+        if (inGroup(kPushbuttonHeadGroup, classType)) return {2};
+    }
     if (classType == kBreakerClassType) return {1, 2};
     if (isDefectKind(classType)) return {0, 1, 2};
     if (classType == kMotorClassType) return {0, 1, 2, 3, 4};

@@ -50,9 +50,17 @@ std::string scriptLineColumn(std::string_view line, int column);
 // The line with column `column` replaced.
 std::string replaceScriptLineColumn(std::string_view line, int column, std::string_view text);
 
-// The action codes the symbol editor offers a symbol of this class type and
-// class (in the order shown).
-std::vector<int32_t> offeredActionCodes(int32_t classType, int32_t symbolClass);
+// The action codes an editor offers a symbol of this class type and class
+// (in the order shown), in the caller's coding. Panel buttons and action
+// links operate the five families of `panelFamilyClassType` only and press a
+// pushbutton head without releasing it.
+std::vector<int32_t> offeredActionCodes(int32_t classType, int32_t symbolClass,
+                                        ActionCoding coding = ActionCoding::ScriptStep);
+
+// The class type a panel button or action link stores for a symbol: 16 for
+// breakers, 2, 10, 19, 14 for the switch, manual contact, multi-position head
+// and pushbutton head groups; 0 for any other symbol.
+int32_t panelFamilyClassType(int32_t classType);
 
 // The three delay boxes: hours, minutes and seconds of a delay, and back.
 struct DelayBoxValues {

@@ -12,6 +12,7 @@ constexpr int32_t kSwitchClassType = 2, kContactClassType = 10, kPushButtonClass
                   kProtectiveDeviceClassType = 16, kClassType19 = 19;
 constexpr int32_t kFuseClass = 66;
 constexpr int32_t kNotCommonPoints = 0;
+constexpr int32_t kRungDimension = 1, kColumnDimension = 3;
 
 template <class F> void forEachUsedCell(const UsedArea& area, F&& visit)
 {
@@ -96,12 +97,12 @@ void SavePowerPointFlowColors(std::vector<int32_t>& colors)
 
 void RestorePowerPointFlowColors(const std::vector<int32_t>& colors)
 {
-    const int32_t sets = GETUBPOWERPOINT();
-    if (static_cast<int64_t>(colors.size()) - 1 != sets) return;
+    const int64_t saved = static_cast<int64_t>(colors.size()) - 1;
+    const int32_t sets = static_cast<int32_t>(std::min<int64_t>(GETUBPOWERPOINT(), saved));
     for (int32_t set = 1; set <= sets; ++set) SETPOWERPOINTFLOWCOLOR(set, colors[static_cast<size_t>(set)]);
 }
 
-void SaveCellFlags(std::vector<int32_t>& flags)
+UsedArea SaveCellFlags(std::vector<int32_t>& flags)
 {
     flags.assign(1, 0);
     const UsedArea area = usedDiagramArea();
@@ -109,6 +110,7 @@ void SaveCellFlags(std::vector<int32_t>& flags)
     forEachUsedCell(area, [&](int32_t rung, int32_t plane, int32_t column) {
         flags.push_back(cellAt(rung, plane, column).BitProperty);
     });
+    return area;
 }
 
 void RestoreCellFlags(const std::vector<int32_t>& flags)
@@ -119,6 +121,27 @@ void RestoreCellFlags(const std::vector<int32_t>& flags)
     forEachUsedCell(area, [&](int32_t rung, int32_t plane, int32_t column) {
         rw::LADINDEX cell = cellAt(rung, plane, column);
         cell.BitProperty = flags[n++];
+        SETLADINDEX(rung, plane, column, cell);
+    });
+}
+
+void RestoreOwnCellFlags(const std::vector<int32_t>& flags, const UsedArea& area)
+{
+    size_t n = 1;
+    forEachUsedCell(area, [&](int32_t rung, int32_t plane, int32_t column) {
+        if (n >= flags.size()) return;
+        const int32_t own = flags[n++];
+        rw::LADINDEX cell = cellAt(rung, plane, column);
+        if (cell.SymbolCode == 0 || cell.BitProperty == own) return;
+        cell.BitProperty = own;
+        SETLADINDEX(rung, plane, column, cell);
+    });
+    const UsedArea whole{1, GETUBLADINDEX(kRungDimension), 1, GETUBLADINDEX(kColumnDimension)};
+    if (whole.lastRung < 1 || whole.lastColumn < 1) return;
+    forEachUsedCell(whole, [](int32_t rung, int32_t plane, int32_t column) {
+        rw::LADINDEX cell = cellAt(rung, plane, column);
+        if ((cell.BitProperty & kTroubleshootingMark) == 0) return;
+        cell.BitProperty &= ~kTroubleshootingMark;
         SETLADINDEX(rung, plane, column, cell);
     });
 }
@@ -142,7 +165,7 @@ void ApplyTroubleshootingAccess(int32_t accessFlag)
         if (snapshot.Saved == 0) {
             snapshot.Saved = -1;
             SavePowerPointFlowColors(snapshot.FlowColors);
-            SaveCellFlags(snapshot.CellFlags);
+            snapshot.CellFlagsArea = SaveCellFlags(snapshot.CellFlags);
         }
         RestorePowerPointFlowColors(std::vector<int32_t>(snapshot.FlowColors.size(), 0));
         MarkTroubleshootingCells();
@@ -150,7 +173,7 @@ void ApplyTroubleshootingAccess(int32_t accessFlag)
         GENERATECONTACTLOCATIONS();
     } else if (snapshot.Saved == -1) {
         RestorePowerPointFlowColors(snapshot.FlowColors);
-        RestoreCellFlags(snapshot.CellFlags);
+        RestoreOwnCellFlags(snapshot.CellFlags, snapshot.CellFlagsArea);
         snapshot.Saved = 0;
     }
 }

@@ -14,6 +14,15 @@
 
 namespace relaywright {
 
+// The used area of the diagram; empty when the first used rung or column is 0.
+struct UsedArea {
+    int32_t firstRung = 0, lastRung = 0, firstColumn = 0, lastColumn = 0;
+    bool empty() const { return firstRung == 0 || firstColumn == 0; }
+    // Cells of the area, both planes.
+    int32_t cells() const { return empty() ? 0 : (lastRung - firstRung + 1) * (lastColumn - firstColumn + 1) * 2; }
+};
+UsedArea usedDiagramArea();
+
 // One manually operated device as it stood at a power-off.
 struct ManualDeviceState {
     int16_t Rung = 0;
@@ -28,6 +37,7 @@ struct TroubleshootingSnapshot {
     int32_t Saved = 0;                 // -1 while it holds the diagram's own values
     std::vector<int32_t> FlowColors;   // one per power-point set
     std::vector<int32_t> CellFlags;    // one bit-property word per cell of the used area
+    UsedArea CellFlagsArea;            // the used area the words were read from
     ManualDeviceStates ManualDevices;  // one entry per device, the latest power-off's
 };
 TroubleshootingSnapshot& troubleshootingSnapshot();
@@ -37,24 +47,23 @@ void ClearTroubleshootingSnapshot();
 // The troubleshooting mark: bit 4 of a cell's bit-property word.
 inline constexpr int32_t kTroubleshootingMark = 1 << 4;
 
-// The used area of the diagram; empty when the first used rung or column is 0.
-struct UsedArea {
-    int32_t firstRung = 0, lastRung = 0, firstColumn = 0, lastColumn = 0;
-    bool empty() const { return firstRung == 0 || firstColumn == 0; }
-    // Cells of the area, both planes.
-    int32_t cells() const { return empty() ? 0 : (lastRung - firstRung + 1) * (lastColumn - firstColumn + 1) * 2; }
-};
-UsedArea usedDiagramArea();
 
 // Flow colours of power-point sets 1..GETUBPOWERPOINT.
 void SavePowerPointFlowColors(std::vector<int32_t>& colors);
-// Writes them back when the array still has one per set; else nothing.
+// Writes them back set by set: every set that still exists and has an entry
+// gets its colour; sets added since keep theirs.
 void RestorePowerPointFlowColors(const std::vector<int32_t>& colors);
 
-// Bit-property words of the used area (just element 0 when there is none).
-void SaveCellFlags(std::vector<int32_t>& flags);
+// Bit-property words of the used area (just element 0 when there is none);
+// answers the area read.
+UsedArea SaveCellFlags(std::vector<int32_t>& flags);
 // Writes them back when the used area still has that many cells; else nothing.
 void RestoreCellFlags(const std::vector<int32_t>& flags);
+// Gives the diagram its own words back after troubleshooting access: each
+// cell of `area` (where the words were read) that still holds a wire or
+// symbol gets its word, and no cell of the diagram keeps the troubleshooting
+// mark, whatever was edited meanwhile.
+void RestoreOwnCellFlags(const std::vector<int32_t>& flags, const UsedArea& area);
 
 // Sets the troubleshooting mark on the cells whose devices the trainee must
 // not see working: assigned contacts and switches, relay coils and timers

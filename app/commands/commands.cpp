@@ -1,9 +1,13 @@
 #include "app/commands/commands.h"
 
+#include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/power_switch.h"
 #include "app/circuit/sound_dialogs.h"
 #include "app/circuit/sound_effects.h"
 #include "app/circuit/sound_volume_window.h"
+#include "app/circuit/test_probe.h"
+#include "app/circuit/troubleshooting_tools.h"
 #include "app/editing/block_delete.h"
 #include "app/editing/block_wire_commands.h"
 #include "app/editing/cell_selection.h"
@@ -20,6 +24,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/symbols/symbol_library_services.h"
+#include "app/symbols/diagram_symbol_update.h"
 
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
@@ -165,6 +170,9 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::PdfExport: ExportLadderDiagram(ExportKind::Pdf); return;
     case Action::DrawCommand: DrawCommand(arg1); return;
     case Action::FindText: FindTextCommand(); return;
+    case Action::TestProbeButton: TestProbeButtonCommand(); return;
+    case Action::JumperClipCommand: JumperClipCommand(arg1); return;
+    case Action::UpdateDiagramSymbols: UpdateDiagramSymbols(appFolders().symbolLibraries, ""); return;
     case Action::OpenProgramFolder:
         ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
         return;
@@ -256,7 +264,7 @@ void MainCommands::ViewCommand(int32_t code)
 {
     switch (code) {
     case 2: ToggleSoundEffectsVolumeWindow(); return;
-    case 3: CommandNotAvailable("Panel Buttons"); return;
+    case 3: TogglePanelButtonsWindow(); return;
     case 4: ToggleSymbolLibraryWindow(); return;
     case 5: ToggleLayerToolbarItem(kGridVisibleItem); return;
     case 11: ToggleLayerToolbarItem(kGridLockedItem); return;
@@ -269,9 +277,9 @@ void MainCommands::ViewCommand(int32_t code)
         RedrawDiagramWindows();
         return;
     }
-    case 9:
-    case 10: CommandNotAvailable("Test Probe"); return;
-    case 13: CommandNotAvailable("Display Defective Symbol List"); return;
+    case 9: TestProbeMenuCommand(0); return;
+    case 10: TestProbeMenuCommand(1); return;
+    case 13: ShowDefectiveSymbolList(); return;
     default: return;
     }
 }

@@ -95,6 +95,15 @@ void SetMainMenuItemEnabled(int32_t id, bool enabled)
     bars->apply({state});
 }
 
+void SetMainMenuItemChecked(int32_t id, bool checked)
+{
+    MainCommandBars* bars = activeCommandBars();
+    if (bars == nullptr) return;
+    ControlState state(control::kMainMenu, id);
+    state.checked = checked;
+    bars->apply({state});
+}
+
 void ShowUndoRedoMenuItems(const std::string& undoCaption, bool undoEnabled, const std::string& redoCaption,
                            bool redoEnabled)
 {

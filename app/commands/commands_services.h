@@ -40,6 +40,7 @@ void EnableDrawingTools(bool on);
 bool IsMainMenuItemEnabled(int32_t id);
 // Enables or disables menu item `id` (nothing without a main window).
 void SetMainMenuItemEnabled(int32_t id, bool enabled);
+void SetMainMenuItemChecked(int32_t id, bool checked);
 
 // The Edit menu's Undo (127) and Redo (128) items: captions and enabled
 // states as the undo service holds them.

@@ -3,16 +3,6 @@
 #include "app/commands/commands_services.h"
 #include "app/dialogs/message_box.h"
 
-namespace relaywright::standin {
-
-CommandOwnerValues& commandOwners()
-{
-    static CommandOwnerValues values;
-    return values;
-}
-
-} // namespace relaywright::standin
-
 namespace relaywright {
 
 std::string commandNotAvailableText(std::string_view commandName)

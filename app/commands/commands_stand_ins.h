@@ -1,21 +1,11 @@
 #pragma once
-// Stand-ins for the owners the commands need that are not built yet: the
-// probe skin, and the one message of every
-// command whose work is not built. Replace each by its owner's call when it
-// lands.
+// Stand-ins for what the commands need that is not built yet: the one
+// message of every command whose work is not built. Replace each by its
+// owner's call when it lands.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-namespace relaywright::standin {
-
-struct CommandOwnerValues {
-    bool probeSkinLoaded = false;
-};
-CommandOwnerValues& commandOwners();
-
-} // namespace relaywright::standin
 
 namespace relaywright {
 

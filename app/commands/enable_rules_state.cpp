@@ -1,6 +1,7 @@
 // Reading the state the enable rules and the guards look at.
 
 #include "app/circuit/sound_volume_window.h"
+#include "app/circuit/test_probe.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/enable_rules.h"
 #include "app/editing/copy_selection.h"
@@ -53,11 +54,10 @@ CommandState readCommandState()
     CommandState s;
     s.powerState = GETGLBPOWERSWITCH();
     for (int32_t flag = 0; flag < permission::kCount; ++flag) s.flags[flag] = ACCESSPERMISSIONFLAG(kGet, flag, 0);
-    const standin::CommandOwnerValues& owners = standin::commandOwners();
     s.interfaceMode = InterfaceModeState().Mode;
     s.mainDisplayType = MainDisplayType();
     s.pasteContentKind = clipboardState().PasteContentKind;
-    s.probeSkinLoaded = owners.probeSkinLoaded;
+    s.probeSkinLoaded = testProbeState().skinLoaded;
     s.gridVisible = GETGLBDISPLAYGRIDLAYER() == 1;
     s.gridLocked = GETGLBDISPLAYGRIDLAYERLOCK() != 0;
     s.drawingVisible = GETGLBDISPLAYDRAWINGLAYER() == 1;

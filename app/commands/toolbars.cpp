@@ -63,6 +63,65 @@ void jumperClip(QPainter& p, const QColor& colour, int number)
     p.drawText(QRectF(4, 11, 10, 9), Qt::AlignCenter, QString::number(number));
 }
 
+// A clip whose jaws bite a terminal.
+void attachedClip(QPainter& p, const QColor& colour, int number)
+{
+    jumperClip(p, colour, number);
+    p.setPen(QPen(kInk, 1));
+    p.setBrush(QColor(230, 190, 60));
+    p.drawEllipse(QPointF(3, 8), 2.2, 2.2);
+}
+
+void magnifier(QPainter& p, QPointF centre, qreal radius)
+{
+    p.setPen(QPen(kInk, 1.4));
+    p.setBrush(QColor(220, 235, 250, 200));
+    p.drawEllipse(centre, radius, radius);
+    p.drawLine(centre + QPointF(radius * 0.7, radius * 0.7), centre + QPointF(radius * 1.8, radius * 1.8));
+}
+
+void crossMark(QPainter& p)
+{
+    p.setPen(QPen(QColor(200, 0, 0), 2));
+    p.drawLine(QPointF(12, 12), QPointF(18, 18));
+    p.drawLine(QPointF(18, 12), QPointF(12, 18));
+}
+
+// The clip buttons' pictures by image index: 34..41 a clip loose and
+// attached (red #1, #2, green #1, #2), 54..57 attached while tripped (to be
+// disconnected), 50..53 the hot pictures (set, zoom; #1, #2).
+void drawClipPicture(QPainter& p, int32_t index)
+{
+    const QColor red(215, 40, 40), green(40, 170, 60), grey(150, 150, 150);
+    if (index >= 34 && index <= 41) {
+        const int clip = (index - 34) / 2; // 0..3
+        const QColor& colour = clip < 2 ? red : green;
+        if ((index - 34) % 2 == 0)
+            jumperClip(p, colour, clip % 2 + 1);
+        else
+            attachedClip(p, colour, clip % 2 + 1);
+        return;
+    }
+    if (index >= 54 && index <= 57) {
+        const int clip = index - 54;
+        attachedClip(p, clip < 2 ? red : green, clip % 2 + 1);
+        crossMark(p);
+        return;
+    }
+    if (index >= 50 && index <= 53) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 240, 170));
+        p.drawRoundedRect(QRectF(0.5, 0.5, 19, 19), 3, 3);
+        const int number = index <= 51 ? 1 : 2;
+        if (index % 2 == 0) {
+            jumperClip(p, grey, number);
+        } else {
+            attachedClip(p, grey, number);
+            magnifier(p, QPointF(14, 13), 3.2);
+        }
+    }
+}
+
 void drawPicture(QPainter& p, int32_t id)
 {
     switch (id) {
@@ -221,6 +280,14 @@ QIcon editToolbarIcon(int32_t id, int size)
     return drawnIcon(size, [id](QPainter& painter) { drawPicture(painter, id); });
 }
 
+QIcon clipButtonIcon(int32_t imageIndex, int32_t hotImageIndex, int size)
+{
+    QIcon icon = drawnIcon(size, [imageIndex](QPainter& painter) { drawClipPicture(painter, imageIndex); });
+    const QIcon hot = drawnIcon(size, [hotImageIndex](QPainter& painter) { drawClipPicture(painter, hotImageIndex); });
+    icon.addPixmap(hot.pixmap(size, size), QIcon::Active);
+    return icon;
+}
+
 PositionToolBar::PositionToolBar(QWidget* parent) : QToolBar(parent) {}
 
 QAction* PositionToolBar::itemAt(int32_t position) const
@@ -305,6 +372,11 @@ bool EditToolbar::itemPressed(int32_t position) const
 {
     const QAction* action = item(position);
     return action != nullptr && action->isChecked();
+}
+
+void EditToolbar::setItemIcon(int32_t position, const QIcon& icon)
+{
+    if (QAction* action = item(position)) action->setIcon(icon);
 }
 
 void EditToolbar::setItemTip(int32_t position, const std::string& tip)

@@ -50,6 +50,7 @@ public:
     void setItemPressed(int32_t position, bool pressed);
     bool itemPressed(int32_t position) const;
     void setItemTip(int32_t position, const std::string& tip);
+    void setItemIcon(int32_t position, const QIcon& icon);
 
 private:
     std::array<QAction*, kEditToolbarPositions + 1> items_{};
@@ -57,5 +58,8 @@ private:
 
 // The button's picture, drawn at `size` pixels.
 QIcon editToolbarIcon(int32_t id, int size);
+// A jumper clip button's picture by its image index (34..41, 54..57) with the
+// hot picture (50..53) shown under the pointer.
+QIcon clipButtonIcon(int32_t imageIndex, int32_t hotImageIndex, int size);
 
 } // namespace relaywright

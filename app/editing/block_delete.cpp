@@ -1,5 +1,7 @@
 #include "app/editing/block_delete.h"
 
+#include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/test_probe.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/progress_window.h"
@@ -65,8 +67,8 @@ void deleteBlockCells(rw::HighlightedArea& area, bool showProgress)
     // The empty cells of the block keep no highlight either.
     RESETALLHIGHLIGHTEDCELLS(area.Present);
     if (progress) progress->close();
-    standin::SetProbeButtonsState();
-    standin::UpdateJumperClipButtons();
+    SetProbeButtonsState();
+    UpdateJumperClipButtons();
     RESETINVALIDXOVERS();
     UpdateRungUsage(0, 0);
     RefreshMultiCellSymbolPictures();

@@ -291,10 +291,12 @@ int32_t BuildContextMenu(int32_t kind, const CellContext& context, const MenuCel
     return module().state.ContextMenuChoice;
 }
 
-int32_t ShowContextMenuItems(int32_t kind, ContextMenuItems items, const std::function<void(int32_t id)>& run)
+int32_t ShowContextMenuItems(int32_t kind, ContextMenuItems items, const std::function<void(int32_t id)>& run,
+                             std::string title)
 {
     startMenu(kind, MenuCell{});
     ContextMenuBar bar;
+    bar.title = std::move(title);
     bar.items = std::move(items);
     const ContextMenuItem* chosen = showOpenBar(bar);
     if (chosen == nullptr || !chosen->enabled) return 0;

@@ -59,8 +59,9 @@ int32_t BuildContextMenu(int32_t kind, const CellContext& context, const MenuCel
 
 // Shows a menu whose items were built elsewhere (the documents' kinds 200
 // and 280) on the same host; `run` executes the chosen item (a disabled one
-// runs nothing). Answers ContextMenuChoice.
-int32_t ShowContextMenuItems(int32_t kind, ContextMenuItems items, const std::function<void(int32_t id)>& run);
+// runs nothing); `title` names the bar. Answers ContextMenuChoice.
+int32_t ShowContextMenuItems(int32_t kind, ContextMenuItems items, const std::function<void(int32_t id)>& run,
+                             std::string title = "Context Menu");
 
 // The item-selection and execute events of the host.
 void ContextMenuItemHighlighted(const ContextMenuItem& item, QWidget* window);

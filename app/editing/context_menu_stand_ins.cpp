@@ -23,18 +23,6 @@ std::string cellText(int32_t rung, int32_t plane, int32_t column)
 
 } // namespace
 
-void AssignmentForm(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t symbolClass,
-                    int32_t setType)
-{
-    notBuilt("Assignment", "frmAssignment " + cellText(rung, plane, column) + " " + std::to_string(classType) + " " +
-           std::to_string(symbolClass) + " " + std::to_string(setType));
-}
-
-void MPContactLogicForm(int32_t rung, int32_t plane, int32_t column)
-{
-    notBuilt("Contact Configuration", "frmMPContactLogic " + cellText(rung, plane, column));
-}
-
 void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName)
 {
     notBuilt("Show Symbol In Library", "ShowSymbolInLibrary " + libraryDescription + "|" + symbolName);

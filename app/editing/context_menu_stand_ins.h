@@ -11,11 +11,6 @@
 
 namespace relaywright::standin {
 
-// ---- Dialogs: each answers whether it was cancelled ------------------------
-void AssignmentForm(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t symbolClass,
-                    int32_t setType);
-void MPContactLogicForm(int32_t rung, int32_t plane, int32_t column);
-
 // ---- Library, workbook ------------------------------------------------------
 void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName);
 void SendActionLinkToWorkbook(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action);

@@ -1,5 +1,6 @@
 #include "app/editing/edit_mouse.h"
 
+#include "app/circuit/troubleshooting_tools.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/editing/block_move.h"
 #include "app/editing/cell_selection.h"
@@ -109,7 +110,7 @@ void troubleshootingPress(const Press& press)
     standin::SetLastHotArea(press.window, area.rung, area.plane, area.column, area.kind);
     if (area.kind != kSymbolBox) return;
     currentCellContext() = GetCellContext(area.rung, area.plane, area.column);
-    standin::ShowTroubleshootingMenu(press.window, area.rung, area.plane, area.column);
+    ShowTroubleshootingMenu(press.window, area.rung, area.plane, area.column);
 }
 
 void beginTextBoxEdit(const Press& press, int32_t objectSet, int32_t object)

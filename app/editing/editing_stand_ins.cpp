@@ -31,21 +31,12 @@ std::string cellText(int32_t rung, int32_t plane, int32_t column)
 std::vector<std::string>& editingStandInCalls() { return state().calls; }
 
 
-void ShowTroubleshootingMenu(int32_t, int32_t rung, int32_t plane, int32_t column)
-{
-    record("ShowTroubleshootingMenu " + cellText(rung, plane, column));
-}
-
-
-
 void UpdateWorkbookActionLinks(int32_t, int32_t operation, int32_t rung, int32_t plane, int32_t column, int32_t,
                                int32_t, int32_t)
 {
     record("UpdateWorkbookActionLinks " + std::to_string(operation) + " " + cellText(rung, plane, column));
 }
 
-void SetProbeButtonsState() { record("SetProbeButtonsState"); }
-void UpdateJumperClipButtons() { record("UpdateJumperClipButtons"); }
 
 void resetEditingStandIns() { state() = EditingStandInState{}; }
 

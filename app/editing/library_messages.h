@@ -20,6 +20,8 @@ inline constexpr const char* kProgramTitle = "The Relaywright";
 
 // The program's message box, captioned with the program title.
 int ShowLibraryMessage(const std::string& text, uint32_t style);
+// The same under its own caption.
+int ShowCaptionedMessage(const std::string& text, const std::string& caption, uint32_t style);
 // A plain system message box with only an OK button.
 void ShowSystemMessage(const std::string& text);
 

@@ -1,7 +1,8 @@
 #include "app/editing/new_diagram.h"
 
-#include "app/circuit/sound_effects.h"
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/script_list.h"
+#include "app/circuit/sound_effects.h"
 #include "app/circuit/sound_volume_window.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_loading.h"
@@ -314,6 +315,7 @@ int32_t CreateNewDiagram(ProjectTemplateRecord& settings, const std::string& /*n
     UpdateVolumeControlSettings();
     SETGLBPOWERSWITCH(0);
     zoomWindowsToOne();
+    RefreshPanelButtonCaptions();
     runStep(windows.refreshControls);
     runStep(windows.setBusyCursor, false);
     return 0;

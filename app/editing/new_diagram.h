@@ -44,7 +44,7 @@ struct NewDiagramWindowSteps {
     std::function<bool(const std::string& path, LegendSizes& sizes)> loadLegendFile;
     // The wire style of the selected entry of the wire colour combo.
     std::function<int32_t()> selectedWireStyle;
-    // Panel button captions, spacing displays, volume window, zoom toolbars.
+    // Spacing displays, volume window, zoom toolbars.
     std::function<void()> refreshControls;
     // Resets the text-box defaults of the drawing tool state.
     std::function<void()> resetTextToolDefaults;

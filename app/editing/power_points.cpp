@@ -1,5 +1,7 @@
 #include "app/editing/power_points.h"
 
+#include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/test_probe.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/editing_stand_ins.h"
@@ -61,8 +63,8 @@ void afterUnundoableEdit()
 
 void refreshProbeAndClipButtons()
 {
-    standin::SetProbeButtonsState();
-    standin::UpdateJumperClipButtons();
+    SetProbeButtonsState();
+    UpdateJumperClipButtons();
 }
 
 void refreshAfterRemoval()

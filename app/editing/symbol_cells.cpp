@@ -1,5 +1,7 @@
 #include "app/editing/symbol_cells.h"
 
+#include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/test_probe.h"
 #include "app/circuit/assignment_links.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/editing_stand_ins.h"
@@ -87,8 +89,8 @@ void detachProbesAndClips(int32_t rung, int32_t plane, int32_t column)
         int32_t zero[5] = {};
         ACCESSJUMPER(kPlacementWrite, clip, zero[0], zero[1], zero[2], zero[3], zero[4]);
     }
-    standin::SetProbeButtonsState();
-    standin::UpdateJumperClipButtons();
+    SetProbeButtonsState();
+    UpdateJumperClipButtons();
 }
 
 std::string fieldText(const char* field, size_t size)

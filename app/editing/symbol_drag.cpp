@@ -1,5 +1,7 @@
 #include "app/editing/symbol_drag.h"
 
+#include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/test_probe.h"
 #include "app/editing/editing_stand_ins.h"
 #include "app/editing/symbol_cells.h"
 #include "app/input/drag_driver.h"
@@ -59,8 +61,8 @@ void moveProbesAndClips(CellAddress3 from, CellAddress3 to)
     };
     for (int32_t probe = 0; probe <= 1; ++probe) follow(ACCESSPROBE, kProbeIsAt, probe);
     for (int32_t clip = 1; clip <= 4; ++clip) follow(ACCESSJUMPER, kClipIsAt, clip);
-    standin::SetProbeButtonsState();
-    standin::UpdateJumperClipButtons();
+    SetProbeButtonsState();
+    UpdateJumperClipButtons();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/editing/symbol_menu.h"
 
+#include "app/circuit/assignment_dialog.h"
 #include "app/circuit/assignment_links.h"
+#include "app/circuit/contact_logic_dialog.h"
 #include "app/circuit/delay_setting_dialog.h"
 #include "app/circuit/script_list.h"
 #include "app/circuit/sound_dialogs.h"
@@ -297,12 +299,12 @@ void ExecuteSymbolMenuCommand(int32_t command, int32_t window, int32_t rung, int
 void ShowAssignmentDialog(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t symbolClass,
                           int32_t setType)
 {
-    standin::AssignmentForm(rung, plane, column, classType, symbolClass, setType);
+    ShowAssignmentForm(rung, plane, column, classType, symbolClass, setType);
 }
 
 void ShowMPContactLogicDialog(int32_t rung, int32_t plane, int32_t column, int32_t frame)
 {
-    standin::MPContactLogicForm(rung, plane, column);
+    ShowContactLogicForm(rung, plane, column);
     rw::LADINDEX cell{};
     GETLADINDEX(rung, plane, column, cell);
     const int32_t symbolClass = cell.SymbolCode > 0 ? GETLADSYMBOLCLASS(cell.SymbolCode) : 0;

@@ -70,24 +70,33 @@ void writeMenuSet(std::ostringstream& html, const char* heading, bool diagramSet
 
 } // namespace
 
-HelpTopic parseHelpTopic(const std::string& text)
+std::vector<HelpTopic> parseHelpTopics(const std::string& text)
 {
-    HelpTopic topic;
+    std::vector<HelpTopic> topics;
     std::istringstream lines(text);
     std::string line, paragraph;
-    std::getline(lines, topic.title);
-    topic.title = rw::le::trim(topic.title);
     const auto endParagraph = [&] {
-        if (!paragraph.empty()) topic.paragraphs.push_back(paragraph);
+        if (!paragraph.empty() && !topics.empty()) topics.back().paragraphs.push_back(paragraph);
         paragraph.clear();
     };
     while (std::getline(lines, line)) {
         const std::string trimmed = rw::le::trim(line);
-        if (trimmed.empty()) endParagraph();
-        else paragraph += (paragraph.empty() ? "" : " ") + trimmed;
+        if (trimmed.starts_with("==")) {
+            endParagraph();
+            const size_t bar = trimmed.find('|');
+            topics.push_back({rw::le::trim(bar == std::string::npos ? std::string() : trimmed.substr(bar + 1)), {}});
+        } else if (trimmed.empty()) {
+            endParagraph();
+        } else if (trimmed.starts_with("- ")) {
+            endParagraph();
+            paragraph = trimmed;
+            endParagraph();
+        } else {
+            paragraph += (paragraph.empty() ? "" : " ") + trimmed;
+        }
     }
     endParagraph();
-    return topic;
+    return topics;
 }
 
 std::string helpPageHtml(const std::vector<HelpTopic>& topics)
@@ -100,7 +109,15 @@ std::string helpPageHtml(const std::vector<HelpTopic>& topics)
             "<h1>The Relaywright Help</h1>\n";
     for (const HelpTopic& topic : topics) {
         html << "<h2>" << escaped(topic.title) << "</h2>\n";
-        for (const std::string& paragraph : topic.paragraphs) html << "<p>" << escaped(paragraph) << "</p>\n";
+        bool inList = false;
+        for (const std::string& paragraph : topic.paragraphs) {
+            const bool item = paragraph.starts_with("- ");
+            if (item != inList) html << (item ? "<ul>\n" : "</ul>\n");
+            inList = item;
+            if (item) html << "<li>" << escaped(paragraph.substr(2)) << "</li>\n";
+            else html << "<p>" << escaped(paragraph) << "</p>\n";
+        }
+        if (inList) html << "</ul>\n";
     }
     writeMenuSet(html, "The commands of the diagram view", true);
     writeMenuSet(html, "The commands of the document views", false);

@@ -8,13 +8,17 @@
 
 namespace relaywright {
 
-// A help topic: its title and its paragraphs (UTF-8).
+// A help topic: its title and its paragraphs (UTF-8); a paragraph starting
+// with "- " is an item of a list.
 struct HelpTopic {
     std::string title;
     std::vector<std::string> paragraphs;
 };
-// A topic source: the first line is the title, blank lines part paragraphs.
-HelpTopic parseHelpTopic(const std::string& text);
+// The hand-written active-help pages (data/help/topics.txt): a page starts
+// with a header line "== <topic numbers> | <page name>" and its lines follow;
+// a blank line parts paragraphs, a line starting with "- " is a list item.
+// Lines before the first header (the file's own comment) are skipped.
+std::vector<HelpTopic> parseHelpTopics(const std::string& text);
 
 // The whole page (UTF-8 HTML), every text escaped.
 std::string helpPageHtml(const std::vector<HelpTopic>& topics);

@@ -1,6 +1,7 @@
 #include "app/input/interface_modes.h"
 
 #include "app/circuit/assignment_links.h"
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/script_commands.h"
 #include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
@@ -13,7 +14,6 @@
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
@@ -57,17 +57,14 @@ bool cellsOrObjectsSelected()
 
 InterfaceModeServices defaultServices()
 {
-    using standin::mainViewOwners;
     InterfaceModeServices s;
     s.libraryVisible = [] { return IsSymbolLibraryWindowVisible(); };
     s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
     s.volumeOpen = [] { return frmSoundEffectsVolume::existing() != nullptr; };
     s.showVolume = [](bool show) { ShowSoundEffectsVolumeWindow(show); };
-    s.panelButtonsOpen = [] { return mainViewOwners().panelButtons.loaded; };
-    s.panelButtonsVisible = [] { return mainViewOwners().panelButtons.visible; };
-    s.showPanelButtons = [](bool show) {
-        show ? mainViewOwners().panelButtons.show() : mainViewOwners().panelButtons.hide();
-    };
+    s.panelButtonsOpen = [] { return panelButtonsWindow() != nullptr; };
+    s.panelButtonsVisible = panelButtonsWindowVisible;
+    s.showPanelButtons = setPanelButtonsWindowShown;
     s.itemPressed = [](int32_t item) { return InterfaceModeState().Mode == item - 1; };
     s.inPlaceEditorFocused = [] { return FocusedInPlaceBox() != -1; };
     s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };

@@ -16,8 +16,6 @@ PointerStandInState& state()
 
 } // namespace
 
-void BuildAssignmentPanelPages(int32_t, int32_t, int32_t, int32_t) {}
-
 bool& ClipGrabMode() { return state().clipGrabMode; }
 void SuspendInterfaceForClipGrab(int32_t) {}
 void CaptureDiagramArea(int32_t) {}

@@ -14,9 +14,6 @@
 
 namespace relaywright::standin {
 
-// ---- Assignment panel (circuit logic) --------------------------------------
-void BuildAssignmentPanelPages(int32_t a, int32_t b, int32_t c, int32_t d);
-
 // ---- Grab-a-diagram-clip mode -----------------------------------------------
 bool& ClipGrabMode();
 void SuspendInterfaceForClipGrab(int32_t restore);

@@ -1,5 +1,6 @@
 #include "app/mainwindow/main_views.h"
 
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
@@ -10,9 +11,9 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
+#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
@@ -51,11 +52,8 @@ bool isDocumentView(int32_t type) { return type >= kMainDocumentView && type <= 
 void showFloatingWindowsForView(int32_t type)
 {
     ignoringErrors([&] { ShowSymbolLibraryForMainView(type == kLadderDiagramView); });
-    standin::MainViewOwnerValues& owners = standin::mainViewOwners();
-    ignoringErrors([&] {
-        if (type == kLadderDiagramView && owners.panelButtons.savedVisible) owners.panelButtons.show();
-        else owners.panelButtons.hide();
-    });
+    const bool panelButtonsSaved = startupState().settings.toolWindows[kPanelButtonsWindow].visible != 0;
+    ignoringErrors([&] { setPanelButtonsWindowShown(type == kLadderDiagramView && panelButtonsSaved); });
     ignoringErrors([&] { ShowVolumeWindowForView(type == kLadderDiagramView); });
     SetPositionWindowShown(type == kLadderDiagramView);
 }

@@ -1,11 +1,11 @@
 #include "app/mainwindow/second_window.h"
 
+#include "app/circuit/troubleshooting_tools.h"
 #include "app/commands/enable_rules.h"
 #include "app/dialogs/message_box.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_views.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/main_window.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
@@ -274,7 +274,7 @@ void SecondWindowMenuCommand(int32_t id)
         writeSetting(kLogSection, "Enabled", !checked);
         return;
     case kClearAtStart: writeSetting(kLogSection, "Clear", !checked); return;
-    case kSetLogSize: standin::ShowLogSizeDialog(kSimulationLog); return;
+    case kSetLogSize: ShowLogSizeDialog(kSimulationLog); return;
     default: break;
     }
     if (const TabItem* item = tabItem(id)) {

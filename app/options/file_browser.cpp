@@ -1,10 +1,10 @@
 #include "app/options/file_browser.h"
 
+#include "app/circuit/panel_buttons_window.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/files/paths.h"
 #include "app/editing/position_window.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/options/file_browser_panes.h"
 #include "app/options/file_preview.h"
 #include "app/settings/settings_ini.h"
@@ -462,10 +462,9 @@ void frmLoad::disableToolWindows()
         positionWindowWasEnabled_ = position->isEnabled();
         position->setEnabled(false);
     }
-    standin::MainViewOwnerValues& owners = standin::mainViewOwners();
-    if (owners.panelButtons.visible) {
-        panelButtonsWereEnabled_ = owners.panelButtons.enabled;
-        owners.panelButtons.enabled = false;
+    if (frmPanelButtons* panel = panelButtonsWindow(); panel && panel->isVisible()) {
+        panelButtonsWereEnabled_ = panel->isEnabled();
+        panel->setEnabled(false);
     }
 }
 
@@ -474,10 +473,10 @@ void frmLoad::restoreToolWindows()
     if (!toolWindowsDisabled_) return;
     toolWindowsDisabled_ = false;
     if (frmSymbolLibrary* library = frmSymbolLibrary::existing()) library->setEnabled(libraryWasEnabled_);
-    standin::MainViewOwnerValues& owners = standin::mainViewOwners();
     if (frmGetPosition* position = positionWindow(); position && positionWindowWasEnabled_)
         position->setEnabled(*positionWindowWasEnabled_);
-    if (panelButtonsWereEnabled_) owners.panelButtons.enabled = *panelButtonsWereEnabled_;
+    if (frmPanelButtons* panel = panelButtonsWindow(); panel && panelButtonsWereEnabled_)
+        panel->setEnabled(*panelButtonsWereEnabled_);
 }
 
 // ---- Types, view styles and layout ------------------------------------------

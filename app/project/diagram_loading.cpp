@@ -202,6 +202,7 @@ void installDiagram(const std::string& path, const DiagramLoadWindowSteps& w)
         SETDLLHSCROLLGLOBALS(0, window);
     }
     RESETINVALIDPANELBUTTONS();
+    panelButtonHeldFlags().fill(0);
     runStep(w.RefreshPanelButtonCaptions);
     nameProject(path);
     runStep(w.ClearAllSelections);

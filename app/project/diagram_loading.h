@@ -9,6 +9,7 @@
 // skipped, so the load runs headless. Documents go through
 // `documentServices()` (app/documents).
 
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/script_list.h"
 
 #include <array>
@@ -37,7 +38,7 @@ struct DiagramLoadWindowSteps {
     std::function<void(int32_t rungs, int32_t columns)> ShowDiagramSizeStatus;
     std::function<void()> SetAllScrollBarValues;
     std::function<void()> ResetScrollBars;
-    std::function<void()> RefreshPanelButtonCaptions;
+    std::function<void()> RefreshPanelButtonCaptions = relaywright::RefreshPanelButtonCaptions;
     std::function<void()> ClearAllSelections;
     // The layer toolbar: items 1 and 3 pressed, 2 and 4 released.
     std::function<void()> showAllLayersOnUnlocked;

@@ -86,7 +86,7 @@ public:
         SavePowerPointFlowColors(colours_);
         RestorePowerPointFlowColors(normal.FlowColors);
         SaveCellFlags(flags_);
-        RestoreCellFlags(normal.CellFlags);
+        RestoreOwnCellFlags(normal.CellFlags, normal.CellFlagsArea);
     }
     ~TroubleshootingExchange()
     {

@@ -1,5 +1,6 @@
 #include "app/settings/settings.h"
 
+#include "app/circuit/test_probe.h"
 #include "app/colours/colour_schemes.h"
 #include "app/commands/commands_services.h"
 #include "app/documents/document_ruler.h"
@@ -296,9 +297,6 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
         writes.push_back({file, section, std::string(key), std::move(value)});
     };
     auto putInt = [&](std::string_view key, int32_t value) { put(key, iniIntText(value)); };
-    // A position from the tool window when it is loaded, else from its record.
-    auto position = [](const std::optional<standin::ToolWindowFrame>& frame, float standin::ToolWindowFrame::*field,
-                       int32_t recorded) { return frame ? twips((*frame).*field) : recorded; };
 
     in(main, "Main Form");
     putInt("State", app.MainWindowState);
@@ -354,11 +352,12 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     const auto& probe = windows[kTestProbeWindow];
     in(main, "Windows");
     putInt("Panel Buttons", panelButtons.visible);
-    putInt("Panel Buttons Left", position(toolWindows.panelButtons, &standin::ToolWindowFrame::left, panelButtons.left));
-    putInt("Panel Buttons Top", position(toolWindows.panelButtons, &standin::ToolWindowFrame::top, panelButtons.top));
+    putInt("Panel Buttons Left", panelButtons.left);
+    putInt("Panel Buttons Top", panelButtons.top);
     putInt("Test Probe", probe.visible);
-    putInt("Test Probe Left", position(toolWindows.testProbe, &standin::ToolWindowFrame::left, probe.left));
-    putInt("Test Probe Top", position(toolWindows.testProbe, &standin::ToolWindowFrame::top, probe.top));
+    const std::optional<TwipsPlace> probeAt = TestProbeWindowPlace();
+    putInt("Test Probe Left", probeAt ? probeAt->left : probe.left);
+    putInt("Test Probe Top", probeAt ? probeAt->top : probe.top);
     in(main, "Test Probe");
     putInt("Size", app.TestProbeSize);
     putInt("Audio Level", probeValue(20));

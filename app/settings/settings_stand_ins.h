@@ -20,14 +20,13 @@ struct ToolWindowFrame {
     float left = 0, top = 0, width = 0, height = 0;
 };
 
-// The tool windows: the symbol library window always exists; the panel-buttons
-// and test-probe windows only once loaded (nullopt before).
+// The tool windows: the symbol library window always exists. The panel
+// buttons and test probe windows keep their places in their tool-window
+// records themselves.
 struct ToolWindowValues {
     ToolWindowFrame symbolLibrary;
     std::string symbolLibraryTag;              // its show-at-start text
     std::string symbolLibrarySelectedTab;      // caption of the selected tab, "" when none
-    std::optional<ToolWindowFrame> panelButtons;
-    std::optional<ToolWindowFrame> testProbe;
 };
 
 ToolWindowValues& toolWindows();

@@ -1,6 +1,7 @@
 #include "app/startup/shut_down.h"
 
 #include "app/circuit/power_switch.h"
+#include "app/circuit/test_probe.h"
 #include "app/editing/paste_status.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
@@ -93,6 +94,7 @@ void MainWindowUnload()
         SaveSymbolLibraryTabs();
     }
     DeleteTempFiles(appFolders().temporary);
+    UnloadTestProbeWindow();
 }
 
 void DeleteTempFiles(const std::string& folder)

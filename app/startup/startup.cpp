@@ -1,8 +1,12 @@
 #include "app/startup/startup.h"
 
+#include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/power_switch_widget.h"
 #include "app/circuit/sound_effects.h"
 #include "app/circuit/sound_volume_window.h"
+#include "app/circuit/test_probe.h"
+#include "app/circuit/test_probe_window.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/colours/colour_schemes.h"
 #include "app/colours/interface_colours.h"
@@ -35,6 +39,7 @@
 #include "app/settings/settings_ini.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/first_diagram.h"
+#include "app/startup/pending_merge.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/startup_checks.h"
 #include "app/startup/splash_screen.h"
@@ -284,10 +289,45 @@ void connectDiagramWindowSteps(frmmain& window)
     fresh.setUpDocuments = SetUpNewProjectDocuments;
     // A loaded or new diagram starts without a troubleshooting snapshot.
     load.discardTroubleshootingExchange = ClearTroubleshootingSnapshot;
+    load.SetProbeButtonsState = SetProbeButtonsState;
+    load.UpdateJumperClipButtons = UpdateJumperClipButtons;
     fresh.clearTroubleshootingState = [] {
         ClearTroubleshootingSnapshot();
         HideFindPanel();
     };
+}
+
+// The meter's window: hidden, owned by the main window, placed from its
+// tool-window entry (centred when that lies on no screen), at the saved size.
+void loadTestProbeWindow(QWidget& window, ProgramSettings& settings)
+{
+    logLine("Load Test Probe Form");
+    LoadTestProbeWindow(&window);
+    frmTestProbe* probe = testProbeWindow();
+    logLine("  - loaded");
+    logLine("  - set GWL_HWNDPARENT");
+    ToolWindowRecord& place = settings.toolWindows[kTestProbeWindow];
+    const TwipsPerPixel& tpp = LayoutTwipsPerPixel();
+    logLine("  - set left position: " + std::to_string(place.left));
+    logLine("  - set top position: " + std::to_string(place.top));
+    QPoint at(static_cast<int>(place.left / tpp.x), static_cast<int>(place.top / tpp.y));
+    logLine("  - check monitorfromwindow");
+    if (QGuiApplication::screenAt(at + QPoint(probe->width() / 2, probe->height() / 2)) == nullptr) {
+        logLine("  - out of bounds");
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            at = QPoint(area.left() + (area.width() - probe->width()) / 2, area.top() + (area.height() - probe->height()) / 2);
+        }
+        place.left = static_cast<int32_t>(at.x() * tpp.x);
+        place.top = static_cast<int32_t>(at.y() * tpp.y);
+        logLine("  - reset left: " + std::to_string(place.left));
+        logLine("  - reset top: " + std::to_string(place.top));
+    }
+    probe->move(at);
+    logLine("  - accessprobesetaudiolevel");
+    logLine("  - accessprobesetprobemode");
+    logLine("  - SetSkinSize");
+    SetSkinSize(settings.app.TestProbeSize, -1);
 }
 
 SettingsContext settingsContext(const StartupEnvironment& environment)
@@ -385,6 +425,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
     InstallPowerSwitch(window);
     InstallShutDown(window);
+    loadTestProbeWindow(window, state.settings);
     logLine("Setting power switch disabled");
     UpdateInterfaceState(-1, 0);
     logLine("Setting drawing tool info");
@@ -459,6 +500,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     window.ResizeDiagramWindows(false, true);
     logLine("Active help index file");
     RW16_FREESTRING(LOADACTIVEHELPINDEXFILE(JoinPath(appFolders().activeHelp, "Active Help Index.dat").c_str()));
+    RunPendingLibraryMerge(&window);
     logLine("Main form display");
     logLine("Set second window");
     logLine("Unload splash");
@@ -490,6 +532,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     RestartAutoSaveDelay();
     if (!TempFolderIsPrivate()) StartAutoSaveTimer();
     ShowSymbolLibraryAtStart();
+    if (state.settings.toolWindows[kPanelButtonsWindow].visible != 0) ShowPanelButtonsWindow(-1);
 }
 
 void showDpiNotice(const StartupEnvironment& environment)

@@ -1,5 +1,5 @@
-// help_page_gen OUTPUT [TOPIC...]: writes the help page (app/help/help_page.h)
-// from the topic sources given, in their order.
+// help_page_gen OUTPUT [TOPICS...]: writes the help page (app/help/help_page.h)
+// from the hand-written help pages of the files given, in their order.
 
 #include "app/help/help_page.h"
 #include "shared/file_replace.h"
@@ -9,12 +9,13 @@
 #include <fstream>
 #include <span>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: help_page_gen OUTPUT [TOPIC...]\n");
+        std::fprintf(stderr, "usage: help_page_gen OUTPUT [TOPICS...]\n");
         return 2;
     }
     std::vector<relaywright::HelpTopic> topics;
@@ -26,7 +27,7 @@ int main(int argc, char** argv)
         }
         std::ostringstream text;
         text << in.rdbuf();
-        topics.push_back(relaywright::parseHelpTopic(text.str()));
+        for (relaywright::HelpTopic& topic : relaywright::parseHelpTopics(text.str())) topics.push_back(std::move(topic));
     }
     const std::string page = relaywright::helpPageHtml(topics);
     const auto* bytes = reinterpret_cast<const uint8_t*>(page.data());

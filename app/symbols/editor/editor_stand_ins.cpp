@@ -24,12 +24,4 @@ void ShowSaveSymbolAs(frmSymbolEditor& editor)
     editor.SaveCanceled = -1;
 }
 
-void PointerButtonSelect(Qt::MouseButton) { ++symbolEditorOwnerCalls().pointerPresses; }
-
-void StepFrame(frmSymbolEditor&, int32_t step)
-{
-    ++symbolEditorOwnerCalls().frameSteps;
-    CommandNotAvailable(step < 0 ? "Previous Frame" : "Next Frame");
-}
-
 } // namespace relaywright::standin

@@ -1,11 +1,8 @@
 #pragma once
 // Stand-ins for what the symbol editor reaches that is not built yet: saving
-// into the library and the Save As dialog, the pointer tool's presses on the
-// grid and the frame buttons. Each tells the user the command is not
+// into the library and the Save As dialog. Each tells the user the command is not
 // available and records its call (tests); Save As answers as a cancelled
 // dialog. Replace each by its owner's routine when that lands.
-
-#include <QtCore/qnamespace.h>
 
 #include <cstdint>
 #include <string>
@@ -24,8 +21,6 @@ struct SymbolEditorOwnerCalls {
     };
     std::vector<Save> saves;
     int32_t saveAsDialogs = 0;
-    int32_t pointerPresses = 0;
-    int32_t frameSteps = 0;
 };
 SymbolEditorOwnerCalls& symbolEditorOwnerCalls();
 
@@ -33,9 +28,5 @@ SymbolEditorOwnerCalls& symbolEditorOwnerCalls();
 void SaveSymbolToLibrary(frmSymbolEditor& editor, const std::string& path, const std::string& name, int32_t& error);
 // Save As: SaveCanceled becomes -1, as after a cancelled dialog.
 void ShowSaveSymbolAs(frmSymbolEditor& editor);
-// The pointer tool's press on the grid (selecting, moving, resizing).
-void PointerButtonSelect(Qt::MouseButton button);
-// "Previous Frame" (-1) and "Next Frame" (1).
-void StepFrame(frmSymbolEditor& editor, int32_t step);
 
 } // namespace relaywright::standin

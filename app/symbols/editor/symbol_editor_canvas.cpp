@@ -1,6 +1,6 @@
 #include "app/symbols/editor/symbol_editor_canvas.h"
 
-#include "app/symbols/editor/editor_stand_ins.h"
+#include "app/symbols/editor/symbol_selection.h"
 #include "app/symbols/editor/symbol_editor_window.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
@@ -29,6 +29,8 @@ constexpr int32_t kMostPolylinePoints = 10;
 constexpr int32_t kLeastPolylinePoints = 3;
 
 constexpr int32_t kHotSpotInside = 11;
+constexpr int32_t kPureRed = 255;
+constexpr int32_t kDottedPen = 2;
 
 bool isArcTool(int32_t tool) { return tool == kArcTool || tool == kChordTool; }
 bool isBoxTool(int32_t tool)
@@ -217,15 +219,21 @@ void SymbolDrawingGrid::drawMarker(Unit unit)
 
 void SymbolDrawingGrid::invertOutline(Unit to)
 {
+    drawShapeOutline(editor_.buffer.CurrentTool, dragStart_, to, gdi::PS_SOLID);
+}
+
+// The outline of a shape of `type` between the centres of two units, inverted.
+void SymbolDrawingGrid::drawShapeOutline(int32_t type, Unit from, Unit to, int32_t style)
+{
     std::array<int32_t, 20> points{};
     for (size_t i = 0; i < points.size(); i += 2) points[i] = -1;
-    points[0] = gridUnitCentre(dragStart_.x);
-    points[1] = gridUnitCentre(dragStart_.y);
+    points[0] = gridUnitCentre(from.x);
+    points[1] = gridUnitCentre(from.y);
     points[2] = gridUnitCentre(to.x);
     points[3] = gridUnitCentre(to.y);
     const int previous = gdi::SetROP2(gridDc_, gdi::R2_NOT);
-    DRAWCURRENTOBJECTBOUNDARY(static_cast<int32_t>(gridDc_), editor_.buffer.CurrentTool, gdi::PS_SOLID, 1,
-                              kOutlineCorner, kDarkGrey, points.data(), 1.0F);
+    DRAWCURRENTOBJECTBOUNDARY(static_cast<int32_t>(gridDc_), type, style, 1, kOutlineCorner, kDarkGrey,
+                              points.data(), 1.0F);
     gdi::SetROP2(gridDc_, previous);
     update();
 }
@@ -444,7 +452,7 @@ void SymbolDrawingGrid::mousePressEvent(QMouseEvent* event)
     if (button == Qt::LeftButton && arcPhase_ != 0) {
         pointArc(unitAt(pixel));
     } else if (tool == kPointerTool) {
-        standin::PointerButtonSelect(button);
+        PointerButtonSelect(button, event->modifiers() & Qt::ShiftModifier, pixel);
     } else if (button == Qt::LeftButton && tool == kFilledPolylineTool) {
         placePolylinePoint(unitAt(pixel));
     } else if (button == Qt::LeftButton) {
@@ -462,6 +470,10 @@ void SymbolDrawingGrid::mouseMoveEvent(QMouseEvent* event)
         dragTo(pixel);
         return;
     }
+    if (pointerDrag_ != PointerDrag::None) {
+        pointerDragTo(clampedUnitAt(pixel));
+        return;
+    }
     UpdateGridPointer(pixel, event->modifiers());
     if (polylineCount_ > 0) {
         if (rubberBand_.x() >= 0) invertRubberBand(rubberBand_);
@@ -477,6 +489,10 @@ void SymbolDrawingGrid::mouseReleaseEvent(QMouseEvent* event)
     if (dragging_ && event->button() == Qt::LeftButton) {
         dragTo(event->position().toPoint());
         finishDrag();
+    }
+    if (pointerDrag_ != PointerDrag::None && event->button() == Qt::LeftButton) {
+        pointerDragTo(clampedUnitAt(event->position().toPoint()));
+        finishPointerDrag();
     }
     editor_.UpdateEditorStatus();
 }
@@ -521,6 +537,241 @@ std::string SymbolDrawingGrid::statusText() const
     }
     if (held) return isArcTool(o.ObjectType) ? "Resizing Boundary ..." : "Resizing " + name + " ...";
     return "Resize " + name + ".";
+}
+
+// --- the pointer tool --------------------------------------------------------------------
+
+int32_t SymbolDrawingGrid::HitTestFrameObjects(int32_t x, int32_t y)
+{
+    const SymbolEditBuffer& b = editor_.buffer;
+    gdi::SetROP2(scratchDc_, gdi::R2_COPYPEN);
+    gdi::SetPixel(scratchDc_, 0, 0, kBlack);
+    for (int32_t n = b.upperBound(); n >= 1; --n) {
+        const rw::DRAWINGOBJECT& o = b.EditObjects[static_cast<size_t>(n)];
+        if (!b.inCurrentFrame(o)) continue;
+        rw::DRAWINGOBJECT copy = o;
+        shiftObject(copy, -x, -y);
+        copy.ForeColor = copy.FillColor = kPureRed;
+        DRAWOBJECT(static_cast<int32_t>(scratchDc_), copy, 0, 0, 1.0F, 1, 1, 0, 1, 0);
+        if (gdi::GetPixel(scratchDc_, 0, 0) != gdi::COLORREF(kBlack)) return n;
+    }
+    return 0;
+}
+
+void SymbolDrawingGrid::PointerButtonSelect(Qt::MouseButton button, bool shift, const QPoint& pixel)
+{
+    const Unit u = unitAt(pixel);
+    if (button == Qt::RightButton) {
+        rightPress(u);
+        return;
+    }
+    if (button != Qt::LeftButton) return;
+    std::vector<rw::DRAWINGOBJECT>& objects = editor_.buffer.EditObjects;
+    const int32_t c = editor_.buffer.findStatus(kHandleCarrierMask);
+    int32_t handle = 0;
+    if (c > 0 && !shift) {
+        const rw::DRAWINGOBJECT& carrier = objects[static_cast<size_t>(c)];
+        const int32_t point[2] = {pixel.x(), pixel.y()};
+        handle = GETRESIZEHANDLEHOTSPOT(gridHandleSet(carrier), point, carrier, 0, 0, 0, 0);
+        if (carrier.Status == kObjectGroupContainer && handle != kHotSpotInside) handle = 0;
+    }
+    if (handle == kHotSpotInside) {
+        MoveObjectDrag(c, u);
+    } else if (handle > 0) {
+        ResizeObjectDrag(c, handle);
+    } else if (const int32_t o = HitTestFrameObjects(u.x, u.y); o > 0) {
+        UpdateSelection(objects, o, shift);
+        editor_.ReDrawScreens();
+        if (!shift && !anyGroupSelection(objects)) {
+            setCursor(Qt::SizeAllCursor);
+            MoveObjectDrag(o, u);
+        }
+    } else {
+        ClearEditorSelection(objects);
+        editor_.SetEditorToolBarControls();
+        RubberBandSelect(u);
+    }
+    editor_.SetEditorToolBarControls();
+}
+
+void SymbolDrawingGrid::rightPress(Unit u)
+{
+    std::vector<rw::DRAWINGOBJECT>& objects = editor_.buffer.EditObjects;
+    if (const int32_t o = HitTestFrameObjects(u.x, u.y); o > 0) {
+        if (objects[static_cast<size_t>(o)].Status != 0) return;
+        ClearEditorSelection(objects);
+        objects[static_cast<size_t>(o)].Status = kObjectOnlySelected;
+    } else {
+        const int32_t c = editor_.buffer.findStatus(kHandleCarrierMask);
+        if (c == 0 || objects[static_cast<size_t>(c)].Status != kObjectGroupContainer ||
+            cursor().shape() == Qt::SizeAllCursor)
+            return;
+        ClearEditorSelection(objects);
+    }
+    editor_.ReDrawScreens();
+    editor_.SetEditorToolBarControls();
+}
+
+void SymbolDrawingGrid::MoveObjectDrag(int32_t object, Unit unit)
+{
+    rw::DRAWINGOBJECT& o = editor_.buffer.EditObjects[static_cast<size_t>(object)];
+    const UnitBox box = objectBounds(o);
+    dragBox_ = {box.left, box.top, box.right, box.bottom};
+    pointerDrag_ = PointerDrag::Move;
+    dragObject_ = object;
+    dragStatus_ = o.Status;
+    o.Status = kObjectHiddenWhileMoved;
+    pointerStart_ = pointerNow_ = unit;
+    moveDelta_ = {0, 0};
+    showPointerDragOutline();
+}
+
+void SymbolDrawingGrid::ResizeObjectDrag(int32_t object, int32_t handle)
+{
+    rw::DRAWINGOBJECT& o = editor_.buffer.EditObjects[static_cast<size_t>(object)];
+    pointerDrag_ = PointerDrag::Resize;
+    dragObject_ = object;
+    dragHandle_ = handle;
+    dragStatus_ = o.Status;
+    o.Status = kObjectHiddenWhileMoved;
+    pointerNow_ = Unit{};
+    showPointerDragOutline();
+}
+
+void SymbolDrawingGrid::RubberBandSelect(Unit unit)
+{
+    pointerDrag_ = PointerDrag::Band;
+    pointerStart_ = pointerNow_ = unit;
+    showPointerDragOutline();
+}
+
+void SymbolDrawingGrid::pointerDragTo(Unit unit)
+{
+    if (pointerDrag_ == PointerDrag::Move) {
+        const UnitBox box{dragBox_[0], dragBox_[1], dragBox_[2], dragBox_[3]};
+        const auto delta = limitedMove(box, unit.x - pointerStart_.x, unit.y - pointerStart_.y);
+        if (delta == moveDelta_) return;
+        moveDelta_ = delta;
+    } else if (unit == pointerNow_) {
+        return;
+    }
+    pointerNow_ = unit;
+    showPointerDragOutline();
+}
+
+// The grid without the dragged object, with the drag's outline over it.
+void SymbolDrawingGrid::showPointerDragOutline()
+{
+    ReDrawScreens();
+    const SymbolEditBuffer& b = editor_.buffer;
+    if (pointerDrag_ == PointerDrag::Band) {
+        drawShapeOutline(kRectangleTool, pointerStart_, pointerNow_, kDottedPen);
+        return;
+    }
+    const rw::DRAWINGOBJECT& o = b.EditObjects[static_cast<size_t>(dragObject_)];
+    if (pointerDrag_ == PointerDrag::Move) {
+        const bool asBox = o.ObjectType == kFilledPolylineTool || dragStatus_ == kObjectGroupContainer;
+        const int32_t dx = moveDelta_[0], dy = moveDelta_[1];
+        if (asBox)
+            drawShapeOutline(kRectangleTool, {dragBox_[0] + dx, dragBox_[1] + dy}, {dragBox_[2] + dx, dragBox_[3] + dy},
+                             gdi::PS_SOLID);
+        else
+            drawShapeOutline(o.ObjectType, {o.X1 + dx, o.Y1 + dy}, {o.X2 + dx, o.Y2 + dy}, gdi::PS_SOLID);
+        return;
+    }
+    if (pointerNow_.x < 0) return;
+    if (o.ObjectType == kFilledPolylineTool) {
+        rw::DRAWINGOBJECT copy = o;
+        int32_t i = 0;
+        forEachObjectPoint(copy, [&](int32_t& x, int32_t& y) {
+            if (++i == dragHandle_) x = pointerNow_.x, y = pointerNow_.y;
+        });
+        std::vector<int32_t> pairs;
+        forEachObjectPoint(copy, [&](int32_t& x, int32_t& y) {
+            pairs.push_back(gridUnitCentre(x));
+            pairs.push_back(gridUnitCentre(y));
+        });
+        pairs.push_back(pairs[0]);
+        pairs.push_back(pairs[1]);
+        const int previous = gdi::SetROP2(gridDc_, gdi::R2_COPYPEN);
+        POLYLINEABS(static_cast<int32_t>(gridDc_), pairs.data(), static_cast<int32_t>(pairs.size() / 2) - 1, kDarkGrey,
+                    kDarkGrey, gdi::PS_SOLID, 1);
+        gdi::SetROP2(gridDc_, previous);
+        update();
+        return;
+    }
+    if (o.ObjectType == kPointTool) {
+        drawShapeOutline(kPointTool, pointerNow_, pointerNow_, gdi::PS_SOLID);
+        return;
+    }
+    const HandleCorners corners = handleCorners(o, dragHandle_);
+    const auto moving = movedCorner(corners, {pointerNow_.x, pointerNow_.y});
+    drawShapeOutline(o.ObjectType, {corners.fixed[0], corners.fixed[1]}, {moving[0], moving[1]}, gdi::PS_SOLID);
+}
+
+void SymbolDrawingGrid::finishPointerDrag()
+{
+    const PointerDrag drag = pointerDrag_;
+    pointerDrag_ = PointerDrag::None;
+    if (drag == PointerDrag::Band)
+        selectInRubberBand(editor_.buffer, {pointerStart_.x, pointerStart_.y}, {pointerNow_.x, pointerNow_.y});
+    else if (drag == PointerDrag::Move)
+        finishMove();
+    else
+        finishResize();
+    if (arcPhase_ == 0) editor_.ReDrawScreens();
+    editor_.SetEditorToolBarControls();
+}
+
+void SymbolDrawingGrid::finishMove()
+{
+    std::vector<rw::DRAWINGOBJECT>& objects = editor_.buffer.EditObjects;
+    objects[static_cast<size_t>(dragObject_)].Status = dragStatus_;
+    moveSelection(objects, dragObject_, moveDelta_[0], moveDelta_[1]);
+}
+
+void SymbolDrawingGrid::finishResize()
+{
+    rw::DRAWINGOBJECT o = editor_.buffer.EditObjects[static_cast<size_t>(dragObject_)];
+    const auto restore = [&] { editor_.buffer.EditObjects[static_cast<size_t>(dragObject_)].Status = dragStatus_; };
+    if (pointerNow_.x < 0) {
+        restore();
+        return;
+    }
+    const int32_t bits = o.Spare2;
+    const auto store = [&](const ObjectPoints& points) {
+        editor_.AddObjectProcedure(dragObject_, o.ObjectType, points, bits & 1, (bits >> 1) & 1, (bits >> 2) & 1,
+                                   (bits >> 3) & 1);
+    };
+    if (o.ObjectType == kFilledPolylineTool) {
+        int32_t i = 0;
+        forEachObjectPoint(o, [&](int32_t& x, int32_t& y) {
+            if (++i == dragHandle_) x = pointerNow_.x, y = pointerNow_.y;
+        });
+        store({o.X1, o.Y1, o.X2, o.Y2, o.Param1, o.Param2, o.Param3, o.Param4});
+    } else if (o.ObjectType == kPointTool) {
+        store({pointerNow_.x, pointerNow_.y, 0, 0, 0, 0, 0, 0});
+    } else {
+        const HandleCorners corners = handleCorners(o, dragHandle_);
+        const auto moving = movedCorner(corners, {pointerNow_.x, pointerNow_.y});
+        if (isArcTool(o.ObjectType)) {
+            const Unit first{std::min(corners.fixed[0], moving[0]), std::min(corners.fixed[1], moving[1])};
+            const Unit second{std::max(corners.fixed[0], moving[0]), std::max(corners.fixed[1], moving[1])};
+            if (second.x - first.x > 1 && second.y - first.y > 1) {
+                // The arc stays hidden until its new start and end are picked.
+                arcBoxFirst_ = first;
+                arcBoxSecond_ = second;
+                editor_.ReDrawScreens();
+                drawArcEllipseInPreview();
+                arcPhase_ = 1;
+                return;
+            }
+            restore();
+            return;
+        }
+        store({corners.fixed[0], corners.fixed[1], moving[0], moving[1], 0, 0, 0, 0});
+    }
+    restore();
 }
 
 void SymbolDrawingGrid::paintEvent(QPaintEvent*)

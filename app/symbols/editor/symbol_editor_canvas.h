@@ -63,6 +63,8 @@ public:
     void escapePressed();
     // The status line's text for the grid's present state.
     std::string statusText() const;
+    // The topmost object of the current frame drawn at the unit, 0 none.
+    int32_t HitTestFrameObjects(int32_t x, int32_t y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,6 +100,20 @@ private:
     void UpdateGridPointer(const QPoint& pixel, Qt::KeyboardModifiers keys);
     void afterPress();
 
+    // The pointer tool: presses, and the move, resize and rubber-band drags.
+    enum class PointerDrag { None, Move, Resize, Band };
+    void PointerButtonSelect(Qt::MouseButton button, bool shift, const QPoint& pixel);
+    void rightPress(Unit unit);
+    void MoveObjectDrag(int32_t object, Unit unit);
+    void ResizeObjectDrag(int32_t object, int32_t handle);
+    void RubberBandSelect(Unit unit);
+    void pointerDragTo(Unit unit);
+    void finishPointerDrag();
+    void finishMove();
+    void finishResize();
+    void showPointerDragOutline();
+    void drawShapeOutline(int32_t type, Unit from, Unit to, int32_t style);
+
     frmSymbolEditor& editor_;
     // The preview (one pixel a unit), the grid picture, and the 1 x 1 pixel-test image.
     gdi::HDC previewDc_ = 0;
@@ -118,6 +134,11 @@ private:
     int32_t polylineCount_ = -1;
     QPoint rubberBand_{-1, -1};
     int32_t hotSpot_ = 0; // the pointer tool's handle under the mouse (11 the move area)
+    PointerDrag pointerDrag_ = PointerDrag::None;
+    int32_t dragObject_ = 0, dragHandle_ = 0, dragStatus_ = 0;
+    Unit pointerStart_, pointerNow_;
+    std::array<int32_t, 2> moveDelta_{};
+    std::array<int32_t, 4> dragBox_{}; // the moved object's bounds: left, top, right, bottom
 };
 
 } // namespace relaywright

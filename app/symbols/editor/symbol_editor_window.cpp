@@ -6,6 +6,7 @@
 #include "app/symbols/editor/editor_stand_ins.h"
 #include "app/symbols/editor/symbol_editor_canvas.h"
 #include "app/symbols/editor/symbol_editor_reading.h"
+#include "app/symbols/editor/symbol_selection.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_state.h"
 #include "app/tables/global_values.h"
@@ -109,6 +110,80 @@ void drawToolPicture(QPainter& p, int32_t tool)
     }
 }
 
+struct EditToolbarItem {
+    int32_t id; // 0 a separator
+    const char* tip;
+};
+constexpr EditToolbarItem kEditToolbarItems[16] = {
+    {1, "Save Symbol"},  {0, ""}, {2, "Cut"}, {3, "Copy"}, {4, "Paste"}, {0, ""},
+    {11, "Delete"},      {0, ""}, {8, "Rotate Object -90\xC2\xB0"}, {7, "Rotate Object+90\xC2\xB0"},
+    {0, ""},             {9, "Move Forward"}, {10, "Move Backward"}, {0, ""},
+    {5, "Rotate Frame +90\xC2\xB0"}, {6, "Rotate Frame -90\xC2\xB0"},
+};
+
+// A quarter-turn arrow round the middle of a 20 x 20 picture.
+void drawTurnArrow(QPainter& p, bool clockwise, bool frame)
+{
+    if (frame) p.drawRect(QRectF(2.5, 2.5, 15, 15));
+    p.drawArc(QRectF(5, 5, 10, 10), 90 * 16, (clockwise ? -270 : 270) * 16);
+    const QPointF tip(10, 5);
+    const double side = clockwise ? -1 : 1;
+    p.drawLine(tip, tip + QPointF(side * 3, -2.5));
+    p.drawLine(tip, tip + QPointF(side * 3, 2.5));
+}
+
+// The edit toolbar's picture of command `id` on a 20 x 20 grid.
+void drawEditPicture(QPainter& p, int32_t id)
+{
+    p.setPen(QPen(Qt::black, 1.2));
+    switch (id) {
+    case 1: // a disk
+        p.drawRect(QRectF(3, 3, 14, 14));
+        p.fillRect(QRectF(6, 3.5, 8, 5), Qt::darkGray);
+        p.drawRect(QRectF(6, 11, 8, 6));
+        break;
+    case 2: // scissors
+        p.drawEllipse(QRectF(3, 12, 5, 5));
+        p.drawEllipse(QRectF(12, 12, 5, 5));
+        p.drawLine(QPointF(7, 12), QPointF(13, 3));
+        p.drawLine(QPointF(13, 12), QPointF(7, 3));
+        break;
+    case 3: // two sheets
+        p.drawRect(QRectF(3, 3, 9, 11));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(8, 6, 9, 11));
+        break;
+    case 4: // a board and a sheet
+        p.setBrush(QColor(0xC0, 0x90, 0x50));
+        p.drawRect(QRectF(3, 4, 11, 13));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9, 8, 8, 10));
+        break;
+    case 11: // a cross
+        p.setPen(QPen(Qt::darkRed, 2.5));
+        p.drawLine(QPointF(5, 5), QPointF(15, 15));
+        p.drawLine(QPointF(15, 5), QPointF(5, 15));
+        break;
+    case 7:
+    case 8:
+        drawTurnArrow(p, id == 7, false);
+        break;
+    case 5:
+    case 6:
+        drawTurnArrow(p, id == 5, true);
+        break;
+    case 9:
+    case 10: // a sheet over (under) another
+        p.setBrush(id == 9 ? Qt::white : Qt::darkGray);
+        p.drawRect(QRectF(3, 3, 10, 10));
+        p.setBrush(id == 9 ? Qt::darkGray : Qt::white);
+        p.drawRect(QRectF(7, 7, 10, 10));
+        break;
+    default:
+        break;
+    }
+}
+
 QLabel* sunkenLabel(QWidget* parent, const QRect& geometry)
 {
     auto* label = new QLabel(parent);
@@ -167,6 +242,7 @@ void frmSymbolEditor::buildControls()
     cttoolbarEdit = new QToolBar(this);
     cttoolbarEdit->setObjectName("cttoolbarEdit");
     cttoolbarEdit->setGeometry(0, kMenuHeight, kClientWidth, kToolbarHeight);
+    buildEditToolbar();
 
     const int top = kMenuHeight + kToolbarHeight + 4;
     lblInfo = new QLabel(this);
@@ -189,7 +265,7 @@ void frmSymbolEditor::buildControls()
         button->setToolTip(QString::fromLatin1(tip));
         button->setArrowType(arrow);
         button->setGeometry(x, underGrid, 24, 20);
-        connect(button, &QToolButton::clicked, this, [this, step] { standin::StepFrame(*this, step); });
+        connect(button, &QToolButton::clicked, this, [this, step] { StepFrame(step); });
         return button;
     };
     previousFrameButton = frameButton("Previous Frame", Qt::LeftArrow, 248, -1);
@@ -235,6 +311,22 @@ void frmSymbolEditor::buildToolButtons()
     }
 }
 
+void frmSymbolEditor::buildEditToolbar()
+{
+    for (size_t i = 0; i < std::size(kEditToolbarItems); ++i) {
+        const EditToolbarItem& item = kEditToolbarItems[i];
+        if (item.id == 0) {
+            editToolbarItems[i] = cttoolbarEdit->addSeparator();
+            continue;
+        }
+        QAction* action = cttoolbarEdit->addAction(
+            drawnIcon(20, [id = item.id](QPainter& p) { drawEditPicture(p, id); }), QString::fromUtf8(item.tip));
+        action->setToolTip(QString::fromUtf8(item.tip));
+        connect(action, &QAction::triggered, this, [this, id = item.id] { editToolbarClick(id); });
+        editToolbarItems[i] = action;
+    }
+}
+
 void frmSymbolEditor::ApplyColors()
 {
     FormDialog::ApplyColors();
@@ -273,6 +365,7 @@ void frmSymbolEditor::runLoadingSteps()
         BuildMainMenu();
         DrawOriginalPreview();
         ReDrawScreens();
+        SetEditorToolBarControls();
         UpdateEditorStatus();
     } catch (const std::exception&) {
         ShowMessageBoxSimple("An unknown error has occured while loading the Symbol Editor. Unable to continue loading.",
@@ -317,6 +410,165 @@ void frmSymbolEditor::BuildMainMenu()
         setFocus();
         save->setEnabled(!symbolEditorShared().EditSymbolName.empty());
     });
+    buildEditMenu();
+}
+
+void frmSymbolEditor::buildEditMenu()
+{
+    QMenu* edit = commandbarMainMenu->addMenu(QStringLiteral("&Edit"));
+    edit->setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
+    editMenuItems = initialEditMenuItems();
+    editMenuActions.clear();
+    const std::map<int32_t, QKeySequence> keys{{20, QKeySequence(Qt::CTRL | Qt::Key_X)},
+                                               {21, QKeySequence(Qt::CTRL | Qt::Key_C)},
+                                               {22, QKeySequence(Qt::CTRL | Qt::Key_V)},
+                                               {23, QKeySequence(Qt::Key_Delete)},
+                                               {25, QKeySequence(Qt::CTRL | Qt::Key_F)},
+                                               {26, QKeySequence(Qt::CTRL | Qt::Key_B)},
+                                               {31, QKeySequence(Qt::CTRL | Qt::Key_A)}};
+    for (const auto& [id, item] : editMenuItems) {
+        if (id == 23 || id == 25 || id == 27 || id == 29 || id == 31) edit->addSeparator();
+        QAction* action = edit->addAction(QString::fromUtf8(item.caption), this,
+                                          [this, id] { SEMenuEditSelect(editCommandOfMenuId(id)); });
+        if (const auto key = keys.find(id); key != keys.end()) {
+            action->setShortcut(key->second);
+            addAction(action);
+        }
+        editMenuActions[id] = action;
+    }
+    connect(edit, &QMenu::aboutToShow, this, [this] {
+        PicDrawingGrid->abandonCreation();
+        ReDrawScreens();
+        UpdateEditorStatus();
+        setFocus();
+        SetEditMenu();
+    });
+    connect(edit, &QMenu::aboutToHide, this, [this] { releaseEditKeys(); });
+}
+
+// The keys always reach SEMenuEditSelect, which asks the rules afresh; only the open menu shows them.
+void frmSymbolEditor::releaseEditKeys()
+{
+    for (const auto& [id, action] : editMenuActions) action->setEnabled(true);
+}
+
+void frmSymbolEditor::SetEditMenu()
+{
+    relaywright::SetEditMenu(editMenuItems, buffer, symbolEditorShared().SymbolEditorClipboard);
+    for (const auto& [id, item] : editMenuItems) {
+        QAction* action = editMenuActions.at(id);
+        action->setText(QString::fromUtf8(item.caption));
+        action->setEnabled(item.enabled);
+    }
+}
+
+void frmSymbolEditor::SetEditorToolBarControls()
+{
+    const auto states = editToolbarStates(buffer, symbolEditorShared().SymbolEditorClipboard);
+    for (size_t i = 0; i < states.size(); ++i)
+        if (kEditToolbarItems[i].id != 0) editToolbarItems[i]->setEnabled(states[i]);
+}
+
+void frmSymbolEditor::SEMenuEditSelect(int32_t index)
+{
+    SetEditMenu();
+    const int32_t gate = gatingMenuId(index);
+    const bool enabled = gate == 0 || editMenuItems.at(gate).enabled;
+    releaseEditKeys();
+    if (enabled) runEditCommand(index);
+}
+
+void frmSymbolEditor::editToolbarClick(int32_t id)
+{
+    PicDrawingGrid->abandonCreation();
+    if (id == 1)
+        SEDiagramMenuFileSelect(1);
+    else
+        runEditCommand(editCommandOfToolbarId(id));
+    SetEditorToolBarControls();
+}
+
+void frmSymbolEditor::runEditCommand(int32_t index)
+{
+    EditObjectArray& clipboard = symbolEditorShared().SymbolEditorClipboard;
+    EditObjectArray& objects = buffer.EditObjects;
+    switch (index) {
+    case 0:
+        CollectHighlightedObjects(clipboard, objects);
+        DeleteSelectedObjects(objects);
+        break;
+    case 1:
+        CollectHighlightedObjects(clipboard, objects);
+        break;
+    case 2:
+        pasteFromClipboard();
+        break;
+    case 3:
+        DeleteSelectedObjects(objects);
+        break;
+    case 4:
+        MoveForward(buffer);
+        break;
+    case 5:
+        MoveBackward(buffer);
+        break;
+    case 6:
+    case 7:
+        EditRotateObjects(objects, index == 6);
+        break;
+    case 8:
+    case 9:
+        RotateFrame(buffer, index == 9);
+        break;
+    case 10:
+        if (editMenuItems[31].caption == "Select &All") {
+            SelectTool(kPointerTool);
+            selectAllInFrame(buffer);
+        } else {
+            ClearEditorSelection(objects);
+        }
+        break;
+    default:
+        return;
+    }
+    ShowObjectCount();
+    ReDrawScreens();
+    SetEditorToolBarControls();
+    UpdateEditorStatus();
+}
+
+void frmSymbolEditor::pasteFromClipboard()
+{
+    const EditObjectArray clipboard = symbolEditorShared().SymbolEditorClipboard;
+    if (clipboard.size() < 2) return;
+    QAction* paste = editMenuActions.at(22);
+    paste->setEnabled(false);
+    if (pasteOverfillsFrame(buffer, clipboard)) {
+        ShowMessageBoxSimple(pasteLimitMessage(), msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, this);
+    } else {
+        if (clipboardOversized(clipboard))
+            ShowMessageBoxSimple(pasteOversizeMessage(clipboard.size() - 1), msgbox::kOk, msgbox::kIconInformation, 0,
+                                 kProgramTitle, this);
+        SelectTool(kPointerTool);
+        pasteObjects(buffer, clipboard);
+    }
+    paste->setEnabled(true);
+}
+
+void frmSymbolEditor::StepFrame(int32_t step)
+{
+    PicDrawingGrid->SetArcPointPhase(0);
+    const int32_t frame = std::clamp(buffer.CurrentFrame + step, 1, buffer.FrameCount);
+    if (frame != buffer.CurrentFrame) {
+        ClearEditorSelection(buffer.EditObjects);
+        buffer.CurrentFrame = frame;
+        lblCurrentFrame->setText(editorTextOf(globalValues().frameCaption(EditSymbolClass(), frame)));
+        ReDrawScreens();
+        DrawOriginalPreview();
+        SetEditorToolBarControls();
+    }
+    ShowObjectCount();
+    UpdateEditorStatus();
 }
 
 void frmSymbolEditor::SEDiagramMenuFileSelect(int32_t index)
@@ -350,6 +602,7 @@ void frmSymbolEditor::SelectTool(int32_t tool)
     buffer.CurrentTool = tool;
     if (tool != kPointerTool) setNewObjectColorsForTool(buffer.NewObjectColors, buffer.defaults, tool);
     ReDrawScreens();
+    SetEditorToolBarControls();
     UpdateEditorStatus();
     PicDrawingGrid->setFocus();
 }
@@ -437,6 +690,7 @@ void frmSymbolEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         PicDrawingGrid->escapePressed();
+        SetEditorToolBarControls();
         return;
     }
     FormDialog::keyPressEvent(event);

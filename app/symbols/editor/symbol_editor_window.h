@@ -10,13 +10,16 @@
 
 #include "app/dialogs/form_dialog.h"
 #include "app/symbols/editor/symbol_editor_model.h"
+#include "app/symbols/editor/symbol_selection.h"
 
 #include <QPixmap>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 
+class QAction;
 class QLabel;
 class QMenuBar;
 class QToolBar;
@@ -41,6 +44,16 @@ public:
     void BuildMainMenu();
     // 0 Save As, 1 Save, 3 Exit.
     void SEDiagramMenuFileSelect(int32_t index);
+    // Edit command `index` (0 Cut .. 10 Select All) after the Edit menu's
+    // states are brought up to date; a gated command whose item is disabled
+    // does nothing.
+    void SEMenuEditSelect(int32_t index);
+    // The edit toolbar's click on the item with `id` (1 Save .. 11 Delete).
+    void editToolbarClick(int32_t id);
+    void SetEditMenu();
+    void SetEditorToolBarControls();
+    // "Previous Frame" (-1) and "Next Frame" (1).
+    void StepFrame(int32_t step);
     // Writes the drawing-tool defaults, marks the window unloaded, hides it
     // and waits for the mouse buttons to be released.
     void Unload();
@@ -69,6 +82,9 @@ public:
     // Controls by their form names (tests).
     QMenuBar* commandbarMainMenu = nullptr;
     QToolBar* cttoolbarEdit = nullptr;
+    std::array<QAction*, 16> editToolbarItems{}; // by position - 1, separators included
+    std::map<int32_t, QAction*> editMenuActions;  // by menu id
+    EditMenuItems editMenuItems;
     QLabel* lblInfo = nullptr;
     QFrame* SSPanel1 = nullptr;
     std::map<int32_t, QToolButton*> SSRibbon1;
@@ -92,6 +108,11 @@ protected:
 private:
     void buildControls();
     void buildToolButtons();
+    void buildEditToolbar();
+    void buildEditMenu();
+    void releaseEditKeys();
+    void runEditCommand(int32_t index);
+    void pasteFromClipboard();
     void runLoadingSteps();
     void showClassInfo();
     // The closing question: true when the window may close.

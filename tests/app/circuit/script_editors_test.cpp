@@ -24,6 +24,8 @@
 namespace relaywright {
 namespace {
 
+using script_test::rowTexts;
+
 using script_test::step;
 
 class ScriptEditors : public script_test::ScriptFixture {
@@ -39,12 +41,6 @@ protected:
     {
         SetSettingsFolder("");
         ScriptFixture::TearDown();
-    }
-    static QStringList rowTexts(const QTreeWidget& list, int row)
-    {
-        QStringList texts;
-        for (int c = 0; c < list.columnCount(); ++c) texts << list.topLevelItem(row)->text(c);
-        return texts;
     }
     static QStringList actions(const QComboBox& box)
     {

@@ -14,6 +14,8 @@
 #include "tests/app/editing/library_test_support.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,14 @@ inline const std::vector<PlacedSymbol>& placedSymbols()
 inline constexpr int32_t kRungs = 4, kColumns = 2;
 inline constexpr int32_t kLineTool = 2, kBoxTool = 15;
 inline constexpr int32_t kFirstHandle = 501, kSecondHandle = 502;
+
+// The texts of a list row, column by column.
+inline QStringList rowTexts(const QTreeWidget& list, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < list.columnCount(); ++c) texts << list.topLevelItem(row)->text(c);
+    return texts;
+}
 
 inline rw::ScriptStep step(int32_t classType, int32_t action, const std::string& description, float delay = 0,
                            int32_t rung = 0, int32_t plane = 0, int32_t column = 0)

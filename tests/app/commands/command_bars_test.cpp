@@ -1,3 +1,4 @@
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
@@ -5,7 +6,9 @@
 #include "app/commands/toolbars.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/in_place_text_box.h"
+#include "app/mainwindow/main_views.h"
 #include "app/settings/settings_ini.h"
+#include "app/startup/startup.h"
 #include "command_test_support.h"
 #include "engine/rw16.h"
 #include "tests/app/message_recorder.h"
@@ -37,15 +40,12 @@ class CommandBars : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        standin::commandOwners() = {};
         state_ = openState();
         window_.resize(900, 500);
         bars_ = std::make_unique<MainCommandBars>(window_, std::make_unique<RecordingHandlers>(log_),
                                                   [this] { return state_; });
         bars_->BuildMainMenu();
     }
-    void TearDown() override { standin::commandOwners() = {}; }
-
     std::vector<QString> visibleTopLevel() const
     {
         std::vector<QString> texts;
@@ -242,16 +242,24 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     ACCESSPERMISSIONFLAG(1, 1, 0);
     SETGLBPOWERSWITCH(0);
 
-    bars.control(70)->trigger();
+    MainDisplayType() = 1; // a document view's menu item
+    bars.control(1144)->trigger();
+    MainDisplayType() = 0;
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("DXF Export"));
+    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("Control Characters"));
+    const ToolWindowRecord savedPanel = startupState().settings.toolWindows[kPanelButtonsWindow];
+    startupState().settings.toolWindows[kPanelButtonsWindow].visible = 0;
+    bars.control(148)->trigger(); // View > Panel Buttons toggles the window
+    EXPECT_TRUE(panelButtonsWindowVisible());
     bars.control(148)->trigger();
-    ASSERT_EQ(messages.shown.size(), 2u) << "View > Panel Buttons";
-    EXPECT_EQ(messages.shown[1].text, commandNotAvailableText("Panel Buttons"));
+    EXPECT_FALSE(panelButtonsWindowVisible());
+    destroyPanelButtonsWindow();
+    startupState().settings.toolWindows[kPanelButtonsWindow] = savedPanel;
     bars.control(149)->trigger(); // View > Volume Controls: shown, then hidden and released
     EXPECT_TRUE(IsSoundEffectsVolumeWindowShown());
     bars.control(149)->trigger();
     EXPECT_EQ(frmSoundEffectsVolume::existing(), nullptr);
+    ASSERT_EQ(messages.shown.size(), 1u);
     messages.shown.resize(1);
 
     SETGLBDISPLAYOUTLINES();

@@ -363,7 +363,6 @@ TEST_F(ContextMenuCommands, DialogRowsReachTheirStandInsWhichSayTheyAreNotAvaila
     // The symbol menu's stand-ins of a contact.
     ASSERT_GT(place("NO CONTACT", 5, 7), 0);
     const StandInCase symbolCases[] = {
-        {10, "frmAssignment 5,1,7 10 24 0", "Assignment"},
         {60, "ShowSymbolInLibrary STANDARD LIBRARY", "Show Symbol In Library"}};
     for (const StandInCase& c : symbolCases) {
         calls().clear();

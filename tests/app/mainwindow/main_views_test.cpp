@@ -2,6 +2,7 @@
 // headless, then the real main window's tabs, mode buttons and pictures.
 
 #include "app/circuit/assignment_links.h"
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/sound_volume_window.h"
 #include "app/commands/menus.h"
 #include "app/documents/document_services.h"
@@ -11,7 +12,6 @@
 #include "app/input/pointer_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/mainwindow/window_layout.h"
@@ -60,7 +60,6 @@ void resetViewsAndModes()
     CurrentDocumentIndex() = -1;
     InterfaceModeState() = InterfaceModeStateRecord{};
     resetInterfaceModeServices();
-    standin::mainViewOwners() = standin::MainViewOwnerValues{};
     standin::resetPointerStandIns();
 }
 
@@ -271,9 +270,9 @@ TEST_F(InterfaceModes, PressedButtonsAndTheHalfMadeAssignment)
 
 TEST_F(InterfaceModes, FloatingWindowsHiddenOnLeavingEditingAndShownOnReturn)
 {
-    standin::MainViewOwnerValues& owners = standin::mainViewOwners();
     ShowSymbolLibraryWindow(-1);
-    owners.panelButtons.loaded = true; // open but hidden
+    setPanelButtonsWindowShown(true); // open but hidden
+    setPanelButtonsWindowShown(false);
     SetInterfaceMode(1, 0, 0);
     EXPECT_FALSE(IsSymbolLibraryWindowVisible());
     EXPECT_EQ(InterfaceModeState().LibraryWasVisible, -1);
@@ -282,10 +281,11 @@ TEST_F(InterfaceModes, FloatingWindowsHiddenOnLeavingEditingAndShownOnReturn)
     EXPECT_EQ(InterfaceModeState().LibraryWasVisible, -1);
     SetInterfaceMode(0, 0, 0);
     EXPECT_TRUE(IsSymbolLibraryWindowVisible());
-    EXPECT_FALSE(owners.panelButtons.visible);
+    EXPECT_FALSE(panelButtonsWindowVisible());
     EXPECT_EQ(frmSoundEffectsVolume::existing(), nullptr);
     EXPECT_EQ(InterfaceModeState().LibraryWasVisible, 0);
     ShowSymbolLibraryWindow(0);
+    destroyPanelButtonsWindow();
 }
 
 // Labels documents built, counted.

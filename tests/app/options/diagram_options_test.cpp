@@ -9,13 +9,13 @@
 
 #include "app/options/diagram_options.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/commands/commands.h"
 #include "app/controls/animated_border.h"
 #include "app/help/active_help.h"
 #include "app/controls/persistent_picture.h"
 #include "app/editing/fonts.h"
 #include "app/editing/new_diagram.h"
+#include "app/help/active_help.h"
 #include "app/mainwindow/properties_pane_widget.h"
 #include "app/options/file_browser.h"
 #include "app/options/legend_page.h"
@@ -225,7 +225,6 @@ TEST_F(DiagramOptions, TheCommandsOpenTheFormOnTheirPageWithItsHelpTopic)
         EXPECT_EQ(shownPage, tab);
         EXPECT_EQ(activeHelpState().lastTopic, GETACTIVEHELPID(31, 0, tab, 0, 0));
     }
-    standin::circuitOwners() = {};
 }
 
 TEST_F(DiagramOptions, CancelLeavesTheModifiedFlagAsItWasChangedOrNot)

@@ -1,7 +1,7 @@
 #include "app/options/file_browser.h"
 
+#include "app/circuit/panel_buttons_window.h"
 #include "app/editing/position_window.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/options/file_browser_panes.h"
 #include "app/options/file_preview.h"
 #include "app/options/folder_listing.h"
@@ -52,7 +52,6 @@ protected:
         folders.dataRoot = folder;
         setAppFolders(folders);
         savedExtension_ = std::exchange(startupState().settings.app.DiagramFileExtension, "LAD");
-        savedOwners_ = standin::mainViewOwners();
         for (const char* name : {"plan.LAD", "other.lad", "notes.txt", ".hidden.lad", "legend.LEG"}) touch(name);
         QDir(files).mkdir(QStringLiteral("sub"));
         QImage picture(64, 40, QImage::Format_RGB32);
@@ -61,7 +60,6 @@ protected:
     }
     void TearDown() override
     {
-        standin::mainViewOwners() = savedOwners_;
         startupState().settings.app.DiagramFileExtension = savedExtension_;
         setAppFolders(savedFolders_);
         SetSettingsFolder("");
@@ -122,7 +120,6 @@ protected:
 private:
     AppFolders savedFolders_;
     std::string savedExtension_;
-    standin::MainViewOwnerValues savedOwners_;
 };
 
 TEST_F(FileBrowserTest, ListsTheTypeWithoutRegardToCaseAndNoHiddenEntries)
@@ -375,21 +372,23 @@ TEST_F(FileBrowserTest, ThePreviewDividerParksAndOpensThePane)
 
 TEST_F(FileBrowserTest, ToolWindowsAreDisabledWhileTheBrowserIsOpenWhenAsked)
 {
-    standin::MainViewOwnerValues& owners = standin::mainViewOwners();
-    owners.panelButtons.show();
+    setPanelButtonsWindowShown(true);
+    frmPanelButtons* panel = panelButtonsWindow();
+    ASSERT_NE(panel, nullptr);
     ShowPositionWindow();
     frmGetPosition* position = positionWindow();
     ASSERT_NE(position, nullptr);
     auto browser = open(browsermode::kOpenProject, "", 0, -1);
-    EXPECT_FALSE(owners.panelButtons.enabled);
+    EXPECT_FALSE(panel->isEnabled());
     EXPECT_FALSE(position->isEnabled());
     browser->close();
-    EXPECT_TRUE(owners.panelButtons.enabled);
+    EXPECT_TRUE(panel->isEnabled());
     EXPECT_TRUE(position->isEnabled());
 
     auto notAsked = open(browsermode::kOpenProject, "");
-    EXPECT_TRUE(owners.panelButtons.enabled);
+    EXPECT_TRUE(panel->isEnabled());
     EXPECT_TRUE(position->isEnabled());
+    destroyPanelButtonsWindow();
     position->close();
     UnloadGetPositionWindow();
     EXPECT_EQ(positionWindow(), nullptr);

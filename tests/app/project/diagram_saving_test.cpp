@@ -271,6 +271,25 @@ TEST_F(DiagramSaving, SaveAndAutoSaveWriteTheNormalStateWhileTheWindowKeepsTheMa
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(DiagramSaving, ASaveInTroubleshootingAccessByteEqualsOneMadeBefore)
+{
+    bench::buildLargeDiagram(10, 20);
+    std::vector<int32_t> colours;
+    SavePowerPointFlowColors(colours);
+    std::fill(colours.begin() + 1, colours.end(), 0x00C0FF);
+    RestorePowerPointFlowColors(colours);
+    GENERATERUNGNUMBERS(); // as the access's refresh does; they are no part of what it hides
+    GENERATECONTACTLOCATIONS();
+    ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 1);
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "before.lad"), 0);
+    ApplyTroubleshootingAccess(1); // marks set, colours hidden
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "during.lad"), 0);
+    EXPECT_EQ(readBytes(file("before.lad")), readBytes(file("during.lad")));
+    ApplyTroubleshootingAccess(0);
+    ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(DiagramSaving, AutoSaveWaitsForPowerOffAChangeAndTheDelayAcrossMidnight)
 {
     const auto autoSaved = [] {

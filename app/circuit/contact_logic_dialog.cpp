@@ -1,0 +1,209 @@
+#include "app/circuit/contact_logic_dialog.h"
+
+#include "app/dialogs/form_helpers.h"
+#include "app/editing/new_diagram.h"
+#include "app/settings/settings.h"
+#include "app/settings/settings_ini.h"
+#include "shared/cp1252.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace relaywright {
+
+namespace {
+
+constexpr const char* kPlacementSection = "MP Config Settings";
+constexpr int32_t kDefaultWidth = 14460, kDefaultHeight = 9000, kLeast = 3000, kOnScreen = 600;
+constexpr int kMinimumWidth = 450, kMinimumHeight = 350; // pixels
+constexpr int kFixedColumns = 4;
+const QColor kFixedColumnColour(230, 230, 230);
+
+QString qt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
+
+int32_t placementKey(const char* key, double fallback, IniBound least, IniBound most)
+{
+    return iniInt(GetIniValue("", kPlacementSection, key, fallback, kIniNumber, least, most));
+}
+
+int pixelsOf(int32_t twips) { return static_cast<int>(twips / kTwipsPerPixel); }
+
+} // namespace
+
+ContactLogicPlacement ReadContactLogicPlacement()
+{
+    const ScreenMetrics screen = ScreenMetrics::ofPrimaryScreen();
+    ContactLogicPlacement p;
+    p.state = placementKey("Form State", 0, kNotSet, kNotSet);
+    if (p.state == 1) p.state = 2; // a window closed minimised comes back maximised
+    p.left = placementKey("Form Left", std::floor((screen.widthTwips - kDefaultWidth) / 2.0), 0,
+                          screen.widthTwips - kOnScreen);
+    p.top = placementKey("Form Top", std::floor((screen.heightTwips - kDefaultHeight) / 2.0), 0,
+                         screen.heightTwips - kOnScreen);
+    p.width = placementKey("Form Width", kDefaultWidth, kLeast, screen.widthTwips);
+    p.height = placementKey("Form Height", kDefaultHeight, kLeast, screen.heightTwips);
+    return p;
+}
+
+void WriteContactLogicPlacement(const ContactLogicPlacement& p)
+{
+    const std::string file = MainSettingsFile();
+    WriteIniValue(file, kPlacementSection, "Form State", iniIntText(p.state));
+    WriteIniValue(file, kPlacementSection, "Form Left", iniIntText(p.left));
+    WriteIniValue(file, kPlacementSection, "Form Top", iniIntText(p.top));
+    WriteIniValue(file, kPlacementSection, "Form Width", iniIntText(p.width));
+    WriteIniValue(file, kPlacementSection, "Form Height", iniIntText(p.height));
+}
+
+frmMPContactLogic::frmMPContactLogic(QWidget* parent) : FormDialog(parent)
+{
+    setObjectName(QStringLiteral("frmMPContactLogic"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    setWindowTitle(QStringLiteral("  Multi-Position Switch Contact Configuration"));
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    resize(pixelsOf(kDefaultWidth) - kFrameWidthAllowance, pixelsOf(kDefaultHeight) - kFrameHeightAllowance);
+    grid_ = new QTableWidget(this);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setHighlightSections(false);
+    connect(grid_, &QTableWidget::cellClicked, this, [this](int row, int column) { cellClicked(row, column + 1); });
+    addOkCancelButtons(ok_, cancel_, [this] { ok(); });
+    finishLoading();
+    QFont font(QString::fromStdString(ProgramFontName()));
+    font.setPointSize(10);
+    grid_->setFont(font);
+    grid_->horizontalHeader()->setFont(font);
+}
+
+frmMPContactLogic::~frmMPContactLogic() { PRV_FormLoaded = 0; }
+
+void frmMPContactLogic::ApplyColors()
+{
+    FormDialog::ApplyColors();
+    if (!grid_) return;
+    QPalette colours = grid_->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    colours.setColor(QPalette::Highlight, InterfaceColor(1));
+    grid_->setPalette(colours);
+}
+
+void frmMPContactLogic::addColumns()
+{
+    QStringList headings{QString(), QStringLiteral("Contact Type"), QStringLiteral("Contact Description"),
+                         QStringLiteral("Contact Location")};
+    for (int32_t p = 1; p <= contents_.positions; ++p) headings << QStringLiteral("Position %1").arg(p);
+    headings << QString();
+    grid_->setColumnCount(static_cast<int>(headings.size()));
+    grid_->setHorizontalHeaderLabels(headings);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+}
+
+void frmMPContactLogic::addRow(const ContactLogicRow& row)
+{
+    const int r = grid_->rowCount();
+    grid_->insertRow(r);
+    QStringList texts{QString::number(r + 1), qt(row.type), qt(row.description), qt(row.location)};
+    for (const std::string& cell : row.cells) texts << qt(cell);
+    texts << QString();
+    for (int c = 0; c < static_cast<int>(texts.size()); ++c) {
+        auto* item = new QTableWidgetItem(texts[c]);
+        if (c < kFixedColumns) item->setBackground(kFixedColumnColour);
+        if (c >= kFixedColumns) item->setTextAlignment(Qt::AlignCenter);
+        grid_->setItem(r, c, item);
+    }
+    grid_->item(r, 0)->setData(Qt::UserRole, row.contactClass);
+}
+
+void frmMPContactLogic::Setup(int32_t rung, int32_t plane, int32_t column)
+{
+    contents_ = ReadContactLogicGrid(rung, plane, column);
+    addColumns();
+    if (contents_.contacts <= 0) return;
+    setWindowTitle(qt("MP Switch Contact Configuration (" + contents_.switchDescription + ")"));
+    placement_ = ReadContactLogicPlacement();
+    const ContactLogicPlacement saved = placement_;
+    resize(std::max(pixelsOf(saved.width) - kFrameWidthAllowance, kMinimumWidth),
+           std::max(pixelsOf(saved.height) - kFrameHeightAllowance, kMinimumHeight));
+    move(pixelsOf(saved.left), pixelsOf(saved.top));
+    if (saved.state == 2) setWindowState(Qt::WindowMaximized);
+    placement_ = saved;
+    placed_ = true;
+    for (const ContactLogicRow& row : contents_.rows) addRow(row);
+    grid_->resizeColumnsToContents();
+    for (int c = kFixedColumns; c < kFixedColumns + contents_.positions; ++c)
+        grid_->setColumnWidth(c, std::max(grid_->columnWidth(c), 90));
+}
+
+void frmMPContactLogic::cellClicked(int row, int column)
+{
+    const int position = column - kFixedColumns;
+    if (row < 0 || row >= static_cast<int>(contents_.rows.size()) || position < 1 || position > contents_.positions)
+        return;
+    modified_ = true;
+    ContactLogicRow& r = contents_.rows[static_cast<size_t>(row)];
+    std::string& cell = r.cells[static_cast<size_t>(position - 1)];
+    cell = NextContactLogicCell(r.contactClass, cell);
+    grid_->item(row, column - 1)->setText(qt(cell));
+}
+
+void frmMPContactLogic::ok()
+{
+    WriteContactLogicGrid(contents_);
+    if (modified_) SetDiagramModified();
+    accept();
+}
+
+void frmMPContactLogic::rememberPlacement()
+{
+    placement_.state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
+    if (!placed_ || placement_.state != 0) return;
+    const QRect frame = frameGeometry();
+    placement_.left = frame.x() * kTwipsPerPixel;
+    placement_.top = frame.y() * kTwipsPerPixel;
+    placement_.width = (width() + kFrameWidthAllowance) * kTwipsPerPixel;
+    placement_.height = (height() + kFrameHeightAllowance) * kTwipsPerPixel;
+}
+
+void frmMPContactLogic::resizeEvent(QResizeEvent* event)
+{
+    FormDialog::resizeEvent(event);
+    rememberPlacement();
+    constexpr int kButtonGap = 15, kBottom = 15, kAboveButtons = 20; // 225 and 300 twips
+    CenterButtonPair(*this, *ok_, *cancel_, kButtonGap, kBottom);
+    grid_->setGeometry(0, 0, width(), std::max(ok_->y() - kAboveButtons, 0));
+}
+
+void frmMPContactLogic::moveEvent(QMoveEvent* event)
+{
+    FormDialog::moveEvent(event);
+    rememberPlacement();
+}
+
+void frmMPContactLogic::changeEvent(QEvent* event)
+{
+    FormDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) rememberPlacement();
+}
+
+void frmMPContactLogic::done(int result)
+{
+    PRV_FormLoaded = 0;
+    if (placed_) WriteContactLogicPlacement(placement_);
+    FormDialog::done(result);
+}
+
+void ShowContactLogicForm(int32_t rung, int32_t plane, int32_t column)
+{
+    frmMPContactLogic form;
+    form.Setup(rung, plane, column);
+    form.exec();
+}
+
+} // namespace relaywright

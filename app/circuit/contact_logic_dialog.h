@@ -1,0 +1,65 @@
+#pragma once
+// frmMPContactLogic: the modal grid of a multi-position switch's contacts
+// (rows) against its positions (columns), where a click marks in which
+// positions each contact is operated. "Ok" writes the position masks of every
+// assignment (contact_logic_grid); the window keeps its place and size in
+// the main settings file, section "MP Config Settings".
+
+#include "app/circuit/contact_logic_grid.h"
+#include "app/dialogs/form_dialog.h"
+
+#include <cstdint>
+
+class QPushButton;
+class QTableWidget;
+
+namespace relaywright {
+
+// The window's place in twips and its state (0 normal, 2 maximised).
+struct ContactLogicPlacement {
+    int32_t state = 0, left = 0, top = 0, width = 0, height = 0;
+};
+ContactLogicPlacement ReadContactLogicPlacement();
+void WriteContactLogicPlacement(const ContactLogicPlacement& placement);
+
+class frmMPContactLogic : public FormDialog {
+public:
+    explicit frmMPContactLogic(QWidget* parent = nullptr);
+    ~frmMPContactLogic() override;
+
+    int32_t PRV_FormLoaded = 1;
+
+    void Setup(int32_t rung, int32_t plane, int32_t column);
+    void ApplyColors() override;
+
+    QTableWidget* grid() const { return grid_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    // A click on a cell (columns counted from 1, as the grid shows them).
+    void cellClicked(int row, int column);
+    bool modified() const { return modified_; }
+    const ContactLogicPlacement& placement() const { return placement_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void addColumns();
+    void addRow(const ContactLogicRow& row);
+    void rememberPlacement();
+    void ok();
+
+    QTableWidget* grid_ = nullptr;
+    QPushButton *ok_ = nullptr, *cancel_ = nullptr;
+    ContactLogicGrid contents_;
+    ContactLogicPlacement placement_;
+    bool modified_ = false, placed_ = false;
+};
+
+// Loads the dialog, runs Setup, shows it modally and releases it.
+void ShowContactLogicForm(int32_t rung, int32_t plane, int32_t column);
+
+} // namespace relaywright
