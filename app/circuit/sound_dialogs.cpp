@@ -10,6 +10,7 @@
 #include "app/settings/settings_ini.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
+#include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"
 #include "platform/rw16se/sel_format.h"
 #include "platform/wave/wave_playback.h"
@@ -29,7 +30,8 @@ namespace relaywright {
 namespace {
 
 constexpr int32_t kSoundLibraryType = 1;
-constexpr int kErrorShowMs = 4000;
+constexpr float kErrorShowSeconds = 4.0F;
+constexpr int kErrorClockTickMs = 50;
 constexpr const char* kBrowserSection = "Sound Effects Browser";
 constexpr const char* kBrowserKey = "Library Name";
 
@@ -79,7 +81,13 @@ QLabel* statusLine(QWidget* parent)
 } // namespace
 
 // ---------------------------------------------------------------------------
-SoundSamplePlayer::SoundSamplePlayer(QWidget& dialog, QLabel& status) : dialog_(dialog), status_(status) {}
+SoundSamplePlayer::SoundSamplePlayer(QWidget& dialog, QLabel& status)
+    : dialog_(dialog), status_(status), errorClock_(&dialog)
+{
+    errorClock_.setObjectName("errorClock");
+    errorClock_.setInterval(kErrorClockTickMs);
+    QObject::connect(&errorClock_, &QTimer::timeout, [this] { endErrorWhenDue(); });
+}
 
 // A dialog closed while a sample plays or its error shows gives the pointer back.
 SoundSamplePlayer::~SoundSamplePlayer()
@@ -112,11 +120,9 @@ void SoundSamplePlayer::play(const std::string& library, int32_t record)
                               : GETTOTALWAVFILESINRECORD(path.c_str(), record);
     const std::string sample = JoinPath(appFolders().temporary, "temp.wav");
     int32_t bytes = 0, rate = 0, bits = 0;
-    constexpr int32_t kFirstWave = 1;
-    if (waves <= 0 || EXTRACTWAVFILEFROMLIBRARY(path.c_str(), kSoundLibraryType, record, kFirstWave, sample.c_str(),
-                                                bytes, rate, bits) != 1) {
-        showStatus(" Error: The library name or record index is not valid!", true);
-        QTimer::singleShot(kErrorShowMs, &dialog_, [this] { finish(); });
+    if (waves <= 0 || EXTRACTWAVFILEFROMLIBRARY(path.c_str(), kSoundLibraryType, record, waves, sample.c_str(), bytes,
+                                                rate, bits) != 1) {
+        showError();
         return;
     }
     showStatus(" Playing the sound effect sample...", false);
@@ -124,6 +130,21 @@ void SoundSamplePlayer::play(const std::string& library, int32_t record)
         QFile::remove(QString::fromStdString(sample));
         finish();
     });
+}
+
+void SoundSamplePlayer::showError()
+{
+    showStatus(" Error: The library name or record index is not valid!", true);
+    TIMERDLL(errorStart_);
+    errorClock_.start();
+}
+
+void SoundSamplePlayer::endErrorWhenDue()
+{
+    float remaining = 0;
+    if (ELAPSED(errorStart_, kErrorShowSeconds, remaining) == 0) return;
+    errorClock_.stop();
+    finish();
 }
 
 void SoundSamplePlayer::finish()

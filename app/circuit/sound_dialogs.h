@@ -8,7 +8,7 @@
 #include "app/circuit/sound_choice_rules.h"
 #include "app/dialogs/form_dialog.h"
 
-#include <QElapsedTimer>
+#include <QTimer>
 
 #include <cstdint>
 #include <span>
@@ -21,8 +21,9 @@ class QTreeWidget;
 
 namespace relaywright {
 
-// Extracts a record's first wave to the program's temporary folder and plays
-// it without blocking; the status line shows progress and, for 4 s, errors.
+// Extracts a record's last wave to the program's temporary folder and plays
+// it without blocking; the status line shows progress and, for 4 s on the
+// engine's clock, errors.
 class SoundSamplePlayer {
 public:
     SoundSamplePlayer(QWidget& dialog, QLabel& status);
@@ -37,11 +38,16 @@ public:
 
 private:
     void showStatus(const char* text, bool error);
+    void showError();
+    void endErrorWhenDue();
     void finish();
 
     QWidget& dialog_;
     QLabel& status_;
     bool busy_ = false;
+    // Looks at the engine's clock while the error shows (events run meanwhile).
+    QTimer errorClock_;
+    float errorStart_ = 0;
 };
 
 class frmSoundEffectLibraryBrowser : public FormDialog {

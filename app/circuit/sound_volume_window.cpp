@@ -29,7 +29,9 @@
 namespace relaywright {
 namespace {
 
-constexpr int kMinWidth = 219, kMaxWidth = 600, kMinClientHeight = 84, kScreenMargin = 20, kCloseMargin = 50;
+constexpr int kMinWidth = 219, kMaxWidth = 600, kMinClientHeight = 84, kCloseMargin = 50;
+// Room kept below the window's tallest size on the screen.
+constexpr int kScreenMargin = 150;
 
 std::unique_ptr<frmSoundEffectsVolume>& volumeWindow()
 {
@@ -68,6 +70,13 @@ frmSoundEffectsVolume::frmSoundEffectsVolume(QWidget* parent) : FormDialog(paren
     viewport->setFrameShape(QFrame::NoFrame);
     rows_ = new QWidget;
     viewport->setWidget(rows_);
+    // Kept in place, but disabled while all rows fit.
+    QScrollBar* scrollBar = viewport->verticalScrollBar();
+    connect(scrollBar, &QScrollBar::rangeChanged, scrollBar, [this, scrollBar](int min, int max) {
+        if (max <= min && scrollBar->hasFocus()) viewport->setFocus();
+        scrollBar->setEnabled(max > min);
+    });
+    scrollBar->setEnabled(false);
     for (int32_t channel = 1; channel <= kSoundChannels; ++channel) {
         const auto i = static_cast<size_t>(channel);
         percents[i] = new QLabel(rows_);
@@ -85,6 +94,9 @@ frmSoundEffectsVolume::frmSoundEffectsVolume(QWidget* parent) : FormDialog(paren
         // A click on a row's panels hands its slider the focus.
         for (QLabel* panel : {percents[i], descriptions[i]}) panel->setFocusProxy(sliders[i]);
     }
+    separator = new QFrame(this);
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
     closeButton = new QPushButton("Close", this);
     closeButton->resize(80, 25);
     connect(closeButton, &QPushButton::clicked, this, [this] { accept(); });
@@ -118,6 +130,7 @@ void frmSoundEffectsVolume::Setup(int32_t mode, std::span<rw::SoundChannelRecord
             placement().left = static_cast<int32_t>(x() * tpp.x);
             placement().top = static_cast<int32_t>(y() * tpp.y);
         }
+        separator->hide();
         closeButton->hide();
     } else {
         setWindowTitle(" New Diagram Sound Effects Volume");
@@ -126,6 +139,7 @@ void frmSoundEffectsVolume::Setup(int32_t mode, std::span<rw::SoundChannelRecord
         const QScreen* holder = owner != nullptr ? owner->screen() : screen;
         const QRect area = holder != nullptr ? holder->geometry() : screenArea;
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        separator->show();
         closeButton->show();
     }
     viewport->verticalScrollBar()->setSingleStep(1);
@@ -191,6 +205,7 @@ void frmSoundEffectsVolume::layOut()
         sliders[i]->setGeometry(kPercentWidth, y, kSliderWidth, kRowHeight);
         descriptions[i]->setGeometry(kPercentWidth + kSliderWidth, y, descriptionWidth, kRowHeight);
     }
+    separator->setGeometry(0, viewportHeight, width(), 2);
     closeButton->move((width() - closeButton->width()) / 2, viewportHeight + twipsToPixels(180));
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <span>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -45,6 +46,7 @@ public:
     std::array<QLabel*, 21> percents{};      // 1..20
     std::array<QLabel*, 21> descriptions{};  // 1..20
     QScrollArea* viewport = nullptr;
+    QFrame* separator = nullptr; // mode 0: the line above "Close"
     QPushButton* closeButton = nullptr;
     VolumeWindowLimits limits;
 

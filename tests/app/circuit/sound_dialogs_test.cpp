@@ -8,17 +8,27 @@
 #include "app/circuit/sound_effects.h"
 #include "app/circuit/sound_volume_window.h"
 #include "app/editing/new_diagram.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
+#include "app/startup/startup.h"
+#include "app/startup/startup_services.h"
 #include "engine/rw16.h"
+#include "platform/rw16se/sel_format.h"
+#include "tests/app/circuit/run_test_clock.h"
 #include "tests/app/circuit/sound_test_support.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QSlider>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -154,13 +164,24 @@ TEST_F(SoundDialogs, RemovingASoundBlanksTheChannelAndMarksTheDiagram)
 
 TEST_F(SoundDialogs, SymbolChoicesListSuitableChannelsAndTimerCoilsAsRelayCoils)
 {
-    setChannel(3, "Standard Library.sel", 6);
-    setChannel(4, "Standard Library.sel", 1);
-    const std::vector<ChannelChoice> relay = symbolSoundChoices(7, soundFolder.string());
-    const std::vector<ChannelChoice> timer = symbolSoundChoices(21, soundFolder.string());
-    ASSERT_FALSE(relay.empty());
-    EXPECT_EQ(relay[0].text, "<No Sound Effect>");
-    EXPECT_EQ(timer.size(), relay.size());
+    // A library of its own: one record for relay coils only, one for timer coils only.
+    std::vector<rw16se::LibraryRecord> coils(2);
+    coils[0].header = {"Relay Only", "7", ""};
+    coils[1].header = {"Timer Only", "21", ""};
+    for (rw16se::LibraryRecord& record : coils) record.waves.resize(1);
+    ASSERT_EQ(rw16se::writeLibrary(soundFolder / "Coils.sel", coils), rw16se::SelStatus::Ok);
+    setChannel(3, "Standard Library.sel", 6); // a limit switch
+    setChannel(4, "Coils.sel", 1);
+    setChannel(5, "Coils.sel", 2);
+    const auto offered = [&](int32_t classType) {
+        std::vector<std::pair<std::string, int32_t>> rows;
+        for (const ChannelChoice& c : symbolSoundChoices(classType, soundFolder.string())) rows.emplace_back(c.text, c.channel);
+        return rows;
+    };
+    using Rows = std::vector<std::pair<std::string, int32_t>>;
+    EXPECT_EQ(offered(7), (Rows{{"<No Sound Effect>", 0}, {"Channel #2: Relay Only", 4}}));
+    EXPECT_EQ(offered(21), offered(7)) << "a timer coil is offered the relay coils' channels";
+    EXPECT_EQ(offered(2), (Rows{{"<No Sound Effect>", 0}, {"Channel #1: Limit Switch", 3}}));
     EXPECT_EQ(symbolSoundChoices(99, soundFolder.string()).size(), 1u);
 
     frmSoundEffectSelect dialog;
@@ -219,6 +240,41 @@ TEST_F(SoundDialogs, BrowserListsLibrariesAndReturnsTheChosenSound)
     EXPECT_EQ(browser.PRV_SoundEffectName, "Button Click");
 }
 
+// A sample that cannot be extracted (its library gone since it was listed):
+// the status line turns red for 4 s of the engine's clock while events run,
+// the controls disabled meanwhile; then everything comes back.
+TEST_F(SoundDialogs, APlaybackErrorShowsRedForFourSecondsOfTheEngineClock)
+{
+    testing::EngineTestClock clock;
+    frmSoundEffectLibraryBrowser browser;
+    browser.Setup("");
+    browser.libraries->setCurrentRow(0);
+    ASSERT_EQ(browser.libraries->currentItem()->text().toStdString(), "Standard Library");
+    browser.sounds->setCurrentRow(0);
+    fs::remove(soundFolder / "Standard Library.sel");
+    browser.playButton->click();
+
+    EXPECT_FALSE(browser.status->isHidden());
+    EXPECT_EQ(browser.status->text().toStdString(), " Error: The library name or record index is not valid!");
+    EXPECT_EQ(browser.status->palette().color(QPalette::Window), QColor(128, 0, 0));
+    EXPECT_EQ(browser.status->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    auto* errorClock = browser.findChild<QTimer*>("errorClock");
+    ASSERT_NE(errorClock, nullptr);
+    QSignalSpy ticks(errorClock, &QTimer::timeout);
+    clock.advance(3900);
+    ASSERT_TRUE(event_pump::waitUntil([&] { return ticks.count() >= 2; }, event_pump::kGenerousMs));
+    EXPECT_FALSE(browser.status->isHidden()) << "still within the 4 s";
+    for (QWidget* control : {static_cast<QWidget*>(browser.libraries), static_cast<QWidget*>(browser.playButton),
+                             static_cast<QWidget*>(browser.cancelButton)})
+        EXPECT_FALSE(control->isEnabled());
+
+    clock.advance(100);
+    ASSERT_TRUE(event_pump::waitUntil([&] { return browser.status->isHidden(); }, event_pump::kGenerousMs));
+    EXPECT_TRUE(browser.libraries->isEnabled());
+    EXPECT_TRUE(browser.cancelButton->isEnabled());
+    EXPECT_TRUE(browser.playButton->isEnabled()) << "the sound is still selected";
+}
+
 TEST_F(SoundDialogs, VolumeWindowRowsAndSliders)
 {
     ASSERT_NO_FATAL_FAILURE(switchOn());
@@ -228,6 +284,8 @@ TEST_F(SoundDialogs, VolumeWindowRowsAndSliders)
     setChannel(4, "Standard Library.sel", 6, 30); // set, not loaded
     frmSoundEffectsVolume window;
     window.Setup(1);
+    EXPECT_TRUE(window.separator->isHidden());
+    EXPECT_TRUE(window.closeButton->isHidden());
     EXPECT_EQ(window.descriptions[1]->text().toStdString(), " Main Breaker");
     EXPECT_EQ(window.percents[1]->text().toStdString(), "60%");
     EXPECT_EQ(window.sliders[3]->value(), 40);
@@ -249,11 +307,74 @@ TEST_F(SoundDialogs, VolumeWindowRowsAndSliders)
     frmSoundEffectsVolume dialog;
     dialog.Setup(0, channels);
     EXPECT_FALSE(dialog.closeButton->isHidden());
+    EXPECT_FALSE(dialog.separator->isHidden());
+    EXPECT_EQ(dialog.separator->y(), dialog.viewport->geometry().bottom() + 1) << "at the rows' bottom";
+    EXPECT_EQ(dialog.separator->width(), dialog.width());
+    EXPECT_GT(dialog.closeButton->y(), dialog.separator->geometry().bottom());
     EXPECT_EQ(dialog.sliders[2]->value(), 50);
     dialog.sliders[2]->setValue(20);
     EXPECT_EQ(channels[2].Volume, 20);
     EXPECT_EQ(readSoundChannel(kDiagramChannelSet, 2).Volume, 100);
     EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+}
+
+// Pictures of the windows for a person to look at (in the test's temporary
+// folder): the volume window at a stored place and as the new-project dialog,
+// the set-up list, the browser and the symbol's choice.
+TEST_F(SoundDialogs, Screenshots)
+{
+    const auto save = [](QWidget& window, const char* name) {
+        window.show();
+        event_pump::settle();
+        const QImage image = window.grab().toImage();
+        EXPECT_FALSE(image.isNull()) << name;
+        EXPECT_TRUE(image.save(QString::fromStdString(::testing::TempDir()) + name)) << name;
+        window.hide();
+    };
+    ASSERT_NO_FATAL_FAILURE(switchOn());
+    setChannel(1, "Standard Library.sel", 1, 60);
+    setChannel(2, "Standard Library.sel", 2, 100);
+    setChannel(5, "Test Probe Library.sel", 2, 35);
+    LoadSoundEffectChannels();
+    setChannel(7, "Standard Library.sel", 12, 80); // set, not loaded
+    setChannel(8, "Standard Library.sel", 13, 100);
+
+    ToolWindowRecord& place = startupState().settings.toolWindows[kSoundVolumeWindow];
+    const ToolWindowRecord savedPlace = place;
+    const TwipsPerPixel& tpp = LayoutTwipsPerPixel();
+    place.left = static_cast<int32_t>(120 * tpp.x);
+    place.top = static_cast<int32_t>(80 * tpp.y);
+    place.width = static_cast<int32_t>(330 * tpp.x);
+    place.height = static_cast<int32_t>(300 * tpp.y);
+    ShowSoundEffectsVolumeWindow(true);
+    frmSoundEffectsVolume* volume = frmSoundEffectsVolume::existing();
+    ASSERT_NE(volume, nullptr);
+    save(*volume, "sound_volume_mode1.png");
+    ShowSoundEffectsVolumeWindow(false);
+    place = savedPlace;
+
+    std::array<rw::SoundChannelRecord, kSoundChannels + 1> channels{};
+    channels[3] = templateRecord("Standard Library.sel", 3, 70);
+    frmSoundEffectsVolume wizardVolume;
+    wizardVolume.Setup(0, channels);
+    save(wizardVolume, "sound_volume_mode0.png");
+
+    frmSoundEffectsSetup setup;
+    setup.Setup(1);
+    setup.list->setCurrentItem(setup.list->topLevelItem(4));
+    save(setup, "sound_setup.png");
+
+    frmSoundEffectLibraryBrowser browser;
+    browser.Setup("");
+    browser.sounds->setCurrentRow(1);
+    save(browser, "sound_browser.png");
+
+    frmSoundEffectSelect select;
+    select.Setup(7, 7);
+    save(select, "sound_select.png");
+    frmSoundEffectSelect none;
+    none.Setup(99, 0);
+    save(none, "sound_select_none.png");
 }
 
 TEST_F(SoundDialogs, VolumeWindowSizeLimits)
@@ -264,7 +385,8 @@ TEST_F(SoundDialogs, VolumeWindowSizeLimits)
     EXPECT_EQ(tool.maxHeight, 20 * frmSoundEffectsVolume::kRowHeight + 30);
     const VolumeWindowLimits small = volumeWindowLimits(QSize(10, 30), 400, 50);
     EXPECT_EQ(small.minHeight, 84 + 50);
-    EXPECT_EQ(small.maxHeight, 400 - 20);
+    EXPECT_EQ(small.maxHeight, 400 - 150);
+    EXPECT_EQ(volumeWindowLimits(QSize(10, 30), 200, 50).maxHeight, 84 + 50) << "never below the least height";
 }
 
 } // namespace
