@@ -94,7 +94,6 @@ void applyToPowerCommand(const ControlState& state)
 
 PowerSwitchServices defaultServices()
 {
-    using standin::circuitOwners;
     PowerSwitchServices s;
     s.enablePolling = [](bool on) {
         if (frmmain* window = mainWindow()) window->pollDriver().setEnabled(on);
