@@ -8,7 +8,6 @@ CircuitOwnerValues& circuitOwners()
     return values;
 }
 
-void LoadSoundEffectChannels() { ++circuitOwners().channelLoads; }
 void StopScriptPlaybackTimer() { circuitOwners().scriptTimerOn = false; }
 
 void ScriptPlaybackCommand(int32_t command, int32_t)

@@ -1,18 +1,15 @@
 #pragma once
 // Stand-ins for what the power switch reaches in windows and subsystems that
-// are not built yet: the sound channels and script playback.
+// are not built yet: script playback.
 // Each keeps what its owner would report and counts its calls (tests);
 // replace it by the owner's routine when that lands.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 namespace relaywright::standin {
 
 struct CircuitOwnerValues {
-    // Sound channels.
-    int32_t channelLoads = 0;
     // Script playback.
     bool scriptTimerOn = false;
     int32_t scriptStopCommands = 0;
@@ -27,7 +24,6 @@ struct CircuitOwnerValues {
 };
 CircuitOwnerValues& circuitOwners();
 
-void LoadSoundEffectChannels();
 void StopScriptPlaybackTimer();
 // The script toolbar's commands 1 to 4: play, pause, stop, record.
 void ScriptPlaybackCommand(int32_t command, int32_t user);

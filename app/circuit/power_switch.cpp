@@ -8,6 +8,7 @@
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/script_commands.h"
 #include "app/circuit/script_list.h"
+#include "app/circuit/sound_effects.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
@@ -93,7 +94,6 @@ void applyToPowerCommand(const ControlState& state)
 
 PowerSwitchServices defaultServices()
 {
-    using standin::circuitOwners;
     PowerSwitchServices s;
     s.enablePolling = [](bool on) {
         if (frmmain* window = mainWindow()) window->pollDriver().setEnabled(on);
@@ -177,7 +177,7 @@ PowerSwitchServices defaultServices()
     };
     s.resetPowerModeLockMessages = [] { ResetPowerModeLockCount(); };
     s.UpdateJumperClipButtons = [] { UpdateJumperClipButtons(); };
-    s.LoadSoundEffectChannels = [] { standin::LoadSoundEffectChannels(); };
+    s.LoadSoundEffectChannels = [] { relaywright::LoadSoundEffectChannels(); };
     s.positionWindowMarkedShown = [] { return GetPositionWindowState() != 0; };
     s.showPositionWindow = [](bool show) { SetPositionWindowShown(show); };
     s.ColorScriptLines = [] { relaywright::ColorScriptLines(); };

@@ -1,8 +1,11 @@
 #include "app/commands/commands.h"
 
+#include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/power_switch.h"
-#include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/sound_dialogs.h"
+#include "app/circuit/sound_effects.h"
+#include "app/circuit/sound_volume_window.h"
 #include "app/circuit/test_probe.h"
 #include "app/circuit/troubleshooting_tools.h"
 #include "app/editing/block_delete.h"
@@ -260,7 +263,7 @@ void MainCommands::EditCommand(int32_t code, int32_t forceDiagram)
 void MainCommands::ViewCommand(int32_t code)
 {
     switch (code) {
-    case 2: CommandNotAvailable("Volume Controls"); return;
+    case 2: ToggleSoundEffectsVolumeWindow(); return;
     case 3: TogglePanelButtonsWindow(); return;
     case 4: ToggleSymbolLibraryWindow(); return;
     case 5: ToggleLayerToolbarItem(kGridVisibleItem); return;
@@ -288,9 +291,9 @@ void MainCommands::OptionsCommand(int32_t code)
     case 1: ShowDiagramOptions(0); return;
     case 2: ShowEnvironmentOptions(); return;
     case 3: SetSnapToGrid(GETSNAPGRIDENABLED() == 0); return;
-    case 4: CommandNotAvailable("Setup Sound Effects"); return;
+    case 4: ShowSoundEffectsSetup(); return;
     case 5:
-        if (IsMainMenuItemEnabled(166)) CommandNotAvailable("Sound Effects Enabled");
+        if (IsMainMenuItemEnabled(166)) SetSoundEffectsEnabled(readSoundEffectsInfo().SoundsOn == -1 ? 0 : -1);
         return;
     case 6:
         if (ProjectOptionsAllowed()) ShowProjectOptions();

@@ -273,6 +273,7 @@ ControlStates optionsMenuRules(const CommandState& s)
     showMenuItems(out, {163}, s.accessModeNormal());
     showMenuItems(out, {164}, s.loginState == 1 || s.loginState == -1);
     out.push_back(checkedItem(control::kMainMenu, 166, s.soundEffectsOn));
+    out.push_back(checkedItem(control::kMainMenu, 149, s.volumeWindowShown));
     ControlState snap = visibleItem(control::kMainMenu, 167, D);
     snap.checked = s.snapToGrid && s.accessModeNormal();
     out.push_back(snap);

@@ -49,6 +49,7 @@ struct CommandState {
     bool snapToGrid = false;
     bool normalWireColours = true;
     bool soundEffectsOn = false;
+    bool volumeWindowShown = false;
     bool cellsHighlighted = false;       // a highlighted cell block
     bool drawingObjectsSelected = false; // a selected object or a group container
     int32_t pasteContentKind = 0;        // 0 nothing, 1 objects, 2 cells, 3 both

@@ -1,5 +1,6 @@
 // Reading the state the enable rules and the guards look at.
 
+#include "app/circuit/sound_volume_window.h"
 #include "app/circuit/test_probe.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/enable_rules.h"
@@ -67,6 +68,7 @@ CommandState readCommandState()
     rw::SoundEffectsInfo sound{};
     ACCESSSOUNDEFFECTSINFO(kGet, sound);
     s.soundEffectsOn = sound.SoundsOn == -1;
+    s.volumeWindowShown = IsSoundEffectsVolumeWindowShown();
     s.cellsHighlighted = highlightedArea().Present != 0;
     s.drawingObjectsSelected = anyDrawingObjectSelected();
     s.loginState = ProjectLoginState();

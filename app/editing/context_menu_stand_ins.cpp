@@ -23,12 +23,6 @@ std::string cellText(int32_t rung, int32_t plane, int32_t column)
 
 } // namespace
 
-bool SoundEffectSelectForm(int32_t classType, int32_t& channel)
-{
-    notBuilt("Set Sound Effect", "frmSoundEffectSelect " + std::to_string(classType) + " " + std::to_string(channel));
-    return true;
-}
-
 void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName)
 {
     notBuilt("Show Symbol In Library", "ShowSymbolInLibrary " + libraryDescription + "|" + symbolName);

@@ -2,6 +2,8 @@
 
 #include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/script_list.h"
+#include "app/circuit/sound_effects.h"
+#include "app/circuit/sound_volume_window.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/undo_service.h"
@@ -227,12 +229,6 @@ void loadLegend(ProjectTemplateRecord& settings, const NewDiagramContext& contex
     for (size_t i = 0; i < sizes.values.size(); ++i) ACCESSLEGENDSIZE(kSetOperation, kSizeSlot[i], sizes.values[i]);
 }
 
-void storeSoundChannels(ProjectTemplateRecord& settings)
-{
-    for (int32_t channel = 1; channel <= kTemplateSoundChannels; ++channel)
-        ACCESSSOUNDEFFECTCHANNELSTRUCTURE(0, kSetOperation, channel, settings.SoundChannels[channel]);
-}
-
 } // namespace
 
 std::string GetBitmapTempFileName(int32_t n) { return "bitmap_" + std::to_string(n) + ".tmp"; }
@@ -315,7 +311,8 @@ int32_t CreateNewDiagram(ProjectTemplateRecord& settings, const std::string& /*n
     ResetDiagramModified();
     ResetUndoRedo();
     runStep(windows.resetTextToolDefaults);
-    storeSoundChannels(settings);
+    WriteSoundEffectChannels(settings.SoundChannels);
+    UpdateVolumeControlSettings();
     SETGLBPOWERSWITCH(0);
     zoomWindowsToOne();
     RefreshPanelButtonCaptions();

@@ -5,6 +5,7 @@
 #include "app/circuit/contact_logic_dialog.h"
 #include "app/circuit/delay_setting_dialog.h"
 #include "app/circuit/script_list.h"
+#include "app/circuit/sound_dialogs.h"
 #include "app/commands/change_rules.h"
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/context_menu_stand_ins.h"
@@ -180,7 +181,7 @@ void highlightGroup(const Cell& c, int32_t symbolClass)
 void chooseSoundEffect(const Cell& c, int32_t classType)
 {
     int32_t channel = GETLADINDEXSOUNDEFFECTINDEX(c.rung, c.plane, c.column);
-    if (standin::SoundEffectSelectForm(classType, channel)) return;
+    if (!ChooseSymbolSoundChannel(classType, channel)) return;
     SETLADINDEXSOUNDEFFECTINDEX(c.rung, c.plane, c.column, channel);
     SetDiagramModified();
 }

@@ -3,6 +3,7 @@
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/script_commands.h"
+#include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/editing/cell_selection.h"
@@ -13,7 +14,6 @@
 #include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
@@ -57,12 +57,11 @@ bool cellsOrObjectsSelected()
 
 InterfaceModeServices defaultServices()
 {
-    using standin::mainViewOwners;
     InterfaceModeServices s;
     s.libraryVisible = [] { return IsSymbolLibraryWindowVisible(); };
     s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
-    s.volumeOpen = [] { return mainViewOwners().soundVolume.loaded; };
-    s.showVolume = [](bool show) { show ? mainViewOwners().soundVolume.show() : mainViewOwners().soundVolume.hide(); };
+    s.volumeOpen = [] { return frmSoundEffectsVolume::existing() != nullptr; };
+    s.showVolume = [](bool show) { ShowSoundEffectsVolumeWindow(show); };
     s.panelButtonsOpen = [] { return panelButtonsWindow() != nullptr; };
     s.panelButtonsVisible = panelButtonsWindowVisible;
     s.showPanelButtons = setPanelButtonsWindowShown;

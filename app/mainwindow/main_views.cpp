@@ -1,6 +1,7 @@
 #include "app/mainwindow/main_views.h"
 
 #include "app/circuit/panel_buttons_window.h"
+#include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/documents/document_commands.h"
@@ -10,7 +11,6 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/startup/startup.h"
@@ -54,11 +54,7 @@ void showFloatingWindowsForView(int32_t type)
     ignoringErrors([&] { ShowSymbolLibraryForMainView(type == kLadderDiagramView); });
     const bool panelButtonsSaved = startupState().settings.toolWindows[kPanelButtonsWindow].visible != 0;
     ignoringErrors([&] { setPanelButtonsWindowShown(type == kLadderDiagramView && panelButtonsSaved); });
-    standin::FloatingWindowStandIn& volume = standin::mainViewOwners().soundVolume;
-    ignoringErrors([&] {
-        if (type == kLadderDiagramView && volume.savedVisible) volume.show();
-        else volume.hide();
-    });
+    ignoringErrors([&] { ShowVolumeWindowForView(type == kLadderDiagramView); });
     SetPositionWindowShown(type == kLadderDiagramView);
 }
 

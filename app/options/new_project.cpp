@@ -1,5 +1,7 @@
 #include "app/options/new_project.h"
 
+#include "app/circuit/sound_dialogs.h"
+#include "app/circuit/sound_volume_window.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/documents/document_services.h"
@@ -11,7 +13,6 @@
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/options/new_project_rules.h"
-#include "app/options/options_stand_ins.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
@@ -139,6 +140,9 @@ ErrorInfo deleteTemplateFile(const std::string& path)
     return error ? errorInfoOf(error) : ErrorInfo{};
 }
 
+void setupTemplateChannels(ProjectTemplateRecord& record) { SetupTemplateSoundChannels(record.SoundChannels); }
+void setupTemplateVolume(ProjectTemplateRecord& record) { SetupTemplateSoundVolume(record.SoundChannels); }
+
 } // namespace
 
 NewProjectWizardServices& newProjectWizardServices()
@@ -146,8 +150,8 @@ NewProjectWizardServices& newProjectWizardServices()
     static NewProjectWizardServices services = [] {
         NewProjectWizardServices defaults;
         defaults.makePage = defaultContentPage;
-        defaults.setupSoundChannels = standin::SetupTemplateSoundChannels;
-        defaults.setupSoundVolume = standin::SetupTemplateSoundVolume;
+        defaults.setupSoundChannels = setupTemplateChannels;
+        defaults.setupSoundVolume = setupTemplateVolume;
         return defaults;
     }();
     return services;
@@ -157,8 +161,8 @@ void resetNewProjectWizardServices()
 {
     NewProjectWizardServices& services = newProjectWizardServices();
     services.makePage = defaultContentPage;
-    services.setupSoundChannels = standin::SetupTemplateSoundChannels;
-    services.setupSoundVolume = standin::SetupTemplateSoundVolume;
+    services.setupSoundChannels = setupTemplateChannels;
+    services.setupSoundVolume = setupTemplateVolume;
 }
 
 // ---------------------------------------------------------------------------

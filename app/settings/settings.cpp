@@ -223,8 +223,10 @@ SettingsLoadResult LoadSettings(ProgramSettings& settings, const SettingsContext
     result.message = SelectDisplayScheme(ColorSchemeFile(), schemeName, settings.colorSchemes[kDisplayScheme]);
     if (number("Color Scheme", "Convert Colors", 0, 0, 1) != 0) ACCESSCONVERTTOSCHEMECOLORS(1);
 
-    rw::SoundEffectsInfo sound{number("Sound Effects", "Enabled", -1, -1, 0), 0};
-    standin::ACCESSSOUNDEFFECTSINFO(1, sound);
+    rw::SoundEffectsInfo sound{};
+    ACCESSSOUNDEFFECTSINFO(0, sound);
+    sound.SoundsOn = number("Sound Effects", "Enabled", -1, -1, 0);
+    ACCESSSOUNDEFFECTSINFO(1, sound);
     app.SimulationStartButton = number("Settings", "Simulation Start Button", 0, 0, 1);
     return result;
 }
@@ -383,7 +385,7 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     putInt("Convert Colors", ACCESSCONVERTTOSCHEMECOLORS(2));
     in(main, "Sound Effects");
     rw::SoundEffectsInfo sound{};
-    standin::ACCESSSOUNDEFFECTSINFO(0, sound);
+    ACCESSSOUNDEFFECTSINFO(0, sound);
     putInt("Enabled", sound.SoundsOn);
     in(main, "Document View Mode");
     putInt("Main Document", DocumentViewMode(kMainDocumentIndex));

@@ -1,28 +1,6 @@
 #include "app/settings/settings_stand_ins.h"
 
 namespace relaywright::standin {
-namespace {
-
-struct EngineValues {
-    rw::SoundEffectsInfo soundEffects{};
-};
-
-EngineValues& engine()
-{
-    static EngineValues values;
-    return values;
-}
-
-} // namespace
-
-void ACCESSSOUNDEFFECTSINFO(int32_t operation, rw::SoundEffectsInfo& info)
-{
-    if (operation == 1)
-        engine().soundEffects = info;
-    else if (operation == 0)
-        info = engine().soundEffects;
-}
-
 ToolWindowValues& toolWindows()
 {
     static ToolWindowValues values;
@@ -31,7 +9,6 @@ ToolWindowValues& toolWindows()
 
 void resetAll()
 {
-    engine() = {};
     toolWindows() = {};
 }
 

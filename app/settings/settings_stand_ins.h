@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the owners of settings values that are not built yet: the
-// engine's sound-effects switch and the tool windows. Each keeps the value it
+// tool windows. Each keeps the value it
 // is given, so every key of the settings files round-trips now; when an owner
 // arrives, its stand-in here is replaced by the real call and nothing else in
 // the settings changes.
@@ -10,12 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "shared/records/sound.h"
 
 namespace relaywright::standin {
-
-// Engine exports, with the signatures they will have.
-void ACCESSSOUNDEFFECTSINFO(int32_t operation, rw::SoundEffectsInfo& info); // 0 get, 1 set
 
 // A tool window's placement as its window reports it (twips, singles like
 // every form position).

@@ -3,6 +3,8 @@
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/power_switch_widget.h"
+#include "app/circuit/sound_effects.h"
+#include "app/circuit/sound_volume_window.h"
 #include "app/circuit/test_probe.h"
 #include "app/circuit/test_probe_window.h"
 #include "app/circuit/troubleshooting_snapshot.h"
@@ -257,6 +259,7 @@ void connectDiagramWindowSteps(frmmain& window)
         else QApplication::restoreOverrideCursor();
     };
     load.SetAllScrollBarValues = [&window] { window.SetAllScrollBarValues(); };
+    load.UpdateVolumeControlSettings = [] { UpdateVolumeControlSettings(); };
     load.ResetScrollBars = [&window] {
         for (int32_t n = 0; n <= 1; ++n) {
             window.VScrollWindow(n).setValueQuietly(0);
@@ -404,6 +407,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
                            static_cast<int>(app.MainWindowHeight / tpp.y));
     logLine("Setting view modes");
     logLine("AccessSoundEffectsInfo");
+    StartSoundEffects(appFolders().soundEffectLibraries, logLine);
     state.BitmapBackgroundColor = -1;
     logLine("Set MRU");
     UpdateRecentFileMenu();
@@ -450,7 +454,9 @@ void openFirstDiagram(StartupState& state)
     std::string recoveryFile;
     const bool recovery = offerCrashRecovery(state, recoveryFile);
     logLine("PreInitializeAllSoundEffectChannels");
+    PreInitializeAllSoundEffectChannels();
     logLine("InitializeTestProbeSoundEffectChannel");
+    InitializeTestProbeSoundEffectChannel(logLine);
     logLine("Setup label document");
     logLine("Loading diagram:");
     FirstDiagramInputs inputs;
@@ -503,6 +509,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     }
     logLine("Setup symbol library");
     SetUpSymbolLibraryWindow();
+    if (state.settings.toolWindows[kSoundVolumeWindow].visible != 0) ShowSoundEffectsVolumeWindow(true);
     logLine("Set log enabled");
     state.MainWindowTracking = true;
     state.StartupCompleted = true;

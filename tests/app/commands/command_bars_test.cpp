@@ -1,10 +1,12 @@
 #include "app/circuit/panel_buttons_window.h"
+#include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/in_place_text_box.h"
+#include "app/mainwindow/main_views.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
 #include "command_test_support.h"
@@ -240,9 +242,11 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     ACCESSPERMISSIONFLAG(1, 1, 0);
     SETGLBPOWERSWITCH(0);
 
-    bars.control(165)->trigger();
+    MainDisplayType() = 1; // a document view's menu item
+    bars.control(1144)->trigger();
+    MainDisplayType() = 0;
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("Setup Sound Effects"));
+    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("Control Characters"));
     const ToolWindowRecord savedPanel = startupState().settings.toolWindows[kPanelButtonsWindow];
     startupState().settings.toolWindows[kPanelButtonsWindow].visible = 0;
     bars.control(148)->trigger(); // View > Panel Buttons toggles the window
@@ -251,9 +255,11 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     EXPECT_FALSE(panelButtonsWindowVisible());
     destroyPanelButtonsWindow();
     startupState().settings.toolWindows[kPanelButtonsWindow] = savedPanel;
+    bars.control(149)->trigger(); // View > Volume Controls: shown, then hidden and released
+    EXPECT_TRUE(IsSoundEffectsVolumeWindowShown());
     bars.control(149)->trigger();
-    ASSERT_EQ(messages.shown.size(), 2u) << "View > Volume Controls";
-    EXPECT_EQ(messages.shown[1].text, commandNotAvailableText("Volume Controls"));
+    EXPECT_EQ(frmSoundEffectsVolume::existing(), nullptr);
+    ASSERT_EQ(messages.shown.size(), 1u);
     messages.shown.resize(1);
 
     SETGLBDISPLAYOUTLINES();

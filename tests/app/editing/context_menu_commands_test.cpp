@@ -363,7 +363,6 @@ TEST_F(ContextMenuCommands, DialogRowsReachTheirStandInsWhichSayTheyAreNotAvaila
     // The symbol menu's stand-ins of a contact.
     ASSERT_GT(place("NO CONTACT", 5, 7), 0);
     const StandInCase symbolCases[] = {
-        {35, "frmSoundEffectSelect 10 0", "Set Sound Effect"},
         {60, "ShowSymbolInLibrary STANDARD LIBRARY", "Show Symbol In Library"}};
     for (const StandInCase& c : symbolCases) {
         calls().clear();

@@ -3,6 +3,7 @@
 
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/panel_buttons_window.h"
+#include "app/circuit/sound_volume_window.h"
 #include "app/commands/menus.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_views.h"
@@ -11,7 +12,6 @@
 #include "app/input/pointer_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/mainwindow/window_layout.h"
@@ -60,7 +60,6 @@ void resetViewsAndModes()
     CurrentDocumentIndex() = -1;
     InterfaceModeState() = InterfaceModeStateRecord{};
     resetInterfaceModeServices();
-    standin::mainViewOwners() = standin::MainViewOwnerValues{};
     standin::resetPointerStandIns();
 }
 
@@ -271,7 +270,6 @@ TEST_F(InterfaceModes, PressedButtonsAndTheHalfMadeAssignment)
 
 TEST_F(InterfaceModes, FloatingWindowsHiddenOnLeavingEditingAndShownOnReturn)
 {
-    standin::MainViewOwnerValues& owners = standin::mainViewOwners();
     ShowSymbolLibraryWindow(-1);
     setPanelButtonsWindowShown(true); // open but hidden
     setPanelButtonsWindowShown(false);
@@ -284,7 +282,7 @@ TEST_F(InterfaceModes, FloatingWindowsHiddenOnLeavingEditingAndShownOnReturn)
     SetInterfaceMode(0, 0, 0);
     EXPECT_TRUE(IsSymbolLibraryWindowVisible());
     EXPECT_FALSE(panelButtonsWindowVisible());
-    EXPECT_FALSE(owners.soundVolume.loaded);
+    EXPECT_EQ(frmSoundEffectsVolume::existing(), nullptr);
     EXPECT_EQ(InterfaceModeState().LibraryWasVisible, 0);
     ShowSymbolLibraryWindow(0);
     destroyPanelButtonsWindow();

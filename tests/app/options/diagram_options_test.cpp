@@ -11,6 +11,7 @@
 
 #include "app/commands/commands.h"
 #include "app/controls/animated_border.h"
+#include "app/help/active_help.h"
 #include "app/controls/persistent_picture.h"
 #include "app/editing/fonts.h"
 #include "app/editing/new_diagram.h"

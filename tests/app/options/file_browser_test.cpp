@@ -2,7 +2,6 @@
 
 #include "app/circuit/panel_buttons_window.h"
 #include "app/editing/position_window.h"
-#include "app/mainwindow/main_views_stand_ins.h"
 #include "app/options/file_browser_panes.h"
 #include "app/options/file_preview.h"
 #include "app/options/folder_listing.h"
@@ -53,7 +52,6 @@ protected:
         folders.dataRoot = folder;
         setAppFolders(folders);
         savedExtension_ = std::exchange(startupState().settings.app.DiagramFileExtension, "LAD");
-        savedOwners_ = standin::mainViewOwners();
         for (const char* name : {"plan.LAD", "other.lad", "notes.txt", ".hidden.lad", "legend.LEG"}) touch(name);
         QDir(files).mkdir(QStringLiteral("sub"));
         QImage picture(64, 40, QImage::Format_RGB32);
@@ -62,7 +60,6 @@ protected:
     }
     void TearDown() override
     {
-        standin::mainViewOwners() = savedOwners_;
         startupState().settings.app.DiagramFileExtension = savedExtension_;
         setAppFolders(savedFolders_);
         SetSettingsFolder("");
@@ -123,7 +120,6 @@ protected:
 private:
     AppFolders savedFolders_;
     std::string savedExtension_;
-    standin::MainViewOwnerValues savedOwners_;
 };
 
 TEST_F(FileBrowserTest, ListsTheTypeWithoutRegardToCaseAndNoHiddenEntries)

@@ -2,6 +2,7 @@
 // and the template opened first, Finish, Save As and Delete with their files,
 // the number fields' limits, the messages, and pictures of pages 0 and 1.
 
+#include "app/circuit/sound_dialogs.h"
 #include "app/options/new_project.h"
 
 #include "app/files/paths.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -369,13 +371,18 @@ TEST_F(NewProjectWizard, PagesComeFromTheFactoryAndTheSoundButtonsFromTheirSeam)
     EXPECT_EQ(channels, 1);
     EXPECT_EQ(volume, 1);
 
-    // Until the sound dialogs land their buttons say so.
+    // By default the buttons open the sound dialogs on the template's channels.
     resetNewProjectWizardServices();
-    MessageRecorder messages;
     frmNewProject plain(record, projectTemplateContext());
+    std::string opened;
+    QTimer::singleShot(0, [&opened] {
+        if (auto* dialog = dynamic_cast<frmSoundEffectsSetup*>(QApplication::activeModalWidget())) {
+            opened = dialog->windowTitle().toStdString();
+            dialog->closeButton->click();
+        }
+    });
     plain.cmdSetupChannels->click();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_NE(messages.shown[0].text.find("Setup Channels"), std::string::npos);
+    EXPECT_EQ(opened, " New Diagram Sound Effects Setup");
 }
 
 TEST_F(NewProjectWizard, TheSoundLibraryChecksEveryUsedChannel)

@@ -32,6 +32,7 @@ protected:
         standin::resetAll();
         resetFindState();
         saved = EngineValues::current();
+        ACCESSSOUNDEFFECTSINFO(0, savedSound);
         savedSplit = diagramDisplay().SplitScreen;
         savedSecondType = SecondWindowType();
         savedRulers = DocumentRulerUnits();
@@ -40,6 +41,7 @@ protected:
     void TearDown() override
     {
         saved.restore();
+        ACCESSSOUNDEFFECTSINFO(1, savedSound);
         diagramDisplay().SplitScreen = savedSplit;
         SecondWindowType() = savedSecondType;
         DocumentRulerUnits() = savedRulers;
@@ -101,6 +103,7 @@ private:
         }
     };
     EngineValues saved{};
+    rw::SoundEffectsInfo savedSound{};
 };
 
 } // namespace relaywright::testing
