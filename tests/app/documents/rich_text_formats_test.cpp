@@ -64,6 +64,53 @@ TEST(RichTextFormats, RtfAndWordReadBackWhatTheyWrite)
     EXPECT_EQ(word.document, written);
 }
 
+Paragraph item(std::string s, int32_t list, int32_t level)
+{
+    Paragraph p = paragraph({text(std::move(s))});
+    p.list = list;
+    p.listLevel = level;
+    return p;
+}
+
+// A bulleted list (circles inside) and a numbered one ("(a)" inside) whose
+// numbering runs on past a plain paragraph and into a table.
+Document listSample()
+{
+    Document d;
+    List bullets, numbers;
+    bullets.levels[1].style = ListStyle::Circle;
+    bullets.levels[2].style = ListStyle::Square;
+    numbers.levels[0].style = ListStyle::Decimal;
+    numbers.levels[1] = {ListStyle::LowerAlpha, "(", ")"};
+    numbers.levels[2] = {ListStyle::UpperRoman, "", ""};
+    d.lists = {bullets, numbers};
+    Paragraph relay = item("Relay", 1, 0);
+    relay.leftIndentTwips = 360;
+    for (Paragraph p : {paragraph({text("Parts")}), item("Contactor", 1, 0), item("coil", 1, 1), item("contacts", 1, 2),
+                        relay, paragraph({text("Steps")}), item("Press start", 2, 0), item("motor runs", 2, 1),
+                        paragraph({text("between")}), item("Press stop", 2, 0)})
+        d.blocks.push_back({false, p, {}});
+    Table table;
+    table.rows = {{{item("in a cell", 2, 0)}, {paragraph({text("plain")})}}};
+    d.blocks.push_back({true, {}, table});
+    return d;
+}
+
+TEST(RichTextFormats, ListsReadBackAsWritten)
+{
+    const Document written = listSample();
+    const ReadResult rtf = readRtf(bytesOf(writeRtf(written)));
+    ASSERT_TRUE(rtf.ok) << rtf.error;
+    EXPECT_EQ(rtf.document, written) << writeRtf(written);
+
+    std::string error;
+    const std::optional<std::vector<uint8_t>> docx = writeDocx(written, &error);
+    ASSERT_TRUE(docx) << error;
+    const ReadResult word = readDocx(*docx);
+    ASSERT_TRUE(word.ok) << word.error;
+    EXPECT_EQ(word.document, written);
+}
+
 TEST(RichTextFormats, BothKeepPictures)
 {
     Document d;
