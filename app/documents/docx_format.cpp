@@ -360,7 +360,7 @@ private:
         const int32_t levelLeft = definition->second.leftTwips[static_cast<size_t>(level)];
         paragraph_.list = list;
         paragraph_.listLevel = level;
-        paragraph_.leftIndentTwips = indentLeft_.value_or(levelLeft) - levelLeft;
+        paragraph_.leftIndentTwips = listItemIndent(level, indentLeft_.value_or(levelLeft));
         paragraph_.firstIndentTwips = 0;
     }
 

@@ -57,6 +57,13 @@ struct List {
 // Where writers put a level's text: 720 twips a level in, the mark hanging 360 before it.
 inline constexpr int32_t kListIndentTwips = 720, kListHangTwips = 360;
 
+// An item's own left indent (beyond its level's) from where a file starts its
+// text; the mark keeps room to hang.
+inline int32_t listItemIndent(int32_t level, int32_t textLeftTwips)
+{
+    return (textLeftTwips > kListHangTwips ? textLeftTwips : kListHangTwips) - kListIndentTwips * (level + 1);
+}
+
 bool isBullet(ListStyle style);
 // The bullet a level's mark text shows ("o" and "\u25e6" a circle, squares, else a disc).
 ListStyle bulletStyleOf(std::string_view markText);

@@ -654,7 +654,8 @@ private:
             int32_t& list = listOfOverride_[s.listOverride];
             if (list == 0) list = addList(definition->second.list);
             if (list == 0) return;
-            makeItem(p, list, s.listLevel, s.leftIndent - definition->second.leftTwips[static_cast<size_t>(s.listLevel)]);
+            const int32_t levelLeft = definition->second.leftTwips[static_cast<size_t>(s.listLevel)];
+            makeItem(p, list, s.listLevel, s.leftIndent != 0 ? s.leftIndent : levelLeft);
             return;
         }
         // Numbering without a list table: paragraphs in a row make one list.
@@ -672,7 +673,7 @@ private:
         }
         document_.lists[static_cast<size_t>(oldList_ - 1)].levels[static_cast<size_t>(s.oldLevel)] = level;
         oldLevelsUsed_ |= bit;
-        makeItem(p, oldList_, s.oldLevel, s.leftIndent - kListIndentTwips * (s.oldLevel + 1));
+        makeItem(p, oldList_, s.oldLevel, s.leftIndent);
     }
 
     // The new list's number, 0 when the document holds as many as it may.
@@ -683,11 +684,11 @@ private:
         return static_cast<int32_t>(document_.lists.size());
     }
 
-    static void makeItem(Paragraph& p, int32_t list, int32_t level, int32_t leftIndent)
+    static void makeItem(Paragraph& p, int32_t list, int32_t level, int32_t textLeftTwips)
     {
         p.list = list;
         p.listLevel = level;
-        p.leftIndentTwips = leftIndent;
+        p.leftIndentTwips = listItemIndent(level, textLeftTwips);
         p.firstIndentTwips = 0;
     }
 

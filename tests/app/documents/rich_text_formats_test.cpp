@@ -1,11 +1,18 @@
 // Our RTF and Word readers and writers over the file model: what one writes
 // the other reads back the same, rich text written elsewhere reads with its
-// escapes, fonts and colours, and broken or hostile files give an error.
+// escapes, fonts, colours and lists, and broken or hostile files give an
+// error; lists become the document pane's QTextLists and come back.
 
 #include "app/documents/docx_format.h"
+#include "app/documents/rich_text_qt.h"
 #include "app/documents/rtf_format.h"
 
 #include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
 
 #include <string>
 
@@ -88,11 +95,13 @@ Document listSample()
     relay.leftIndentTwips = 360;
     for (Paragraph p : {paragraph({text("Parts")}), item("Contactor", 1, 0), item("coil", 1, 1), item("contacts", 1, 2),
                         relay, paragraph({text("Steps")}), item("Press start", 2, 0), item("motor runs", 2, 1),
-                        paragraph({text("between")}), item("Press stop", 2, 0)})
+                        item("coil holds", 2, 2), paragraph({text("between")}), item("Press stop", 2, 0),
+                        item("motor stops", 2, 1)})
         d.blocks.push_back({false, p, {}});
     Table table;
     table.rows = {{{item("in a cell", 2, 0)}, {paragraph({text("plain")})}}};
     d.blocks.push_back({true, {}, table});
+    d.blocks.push_back({false, paragraph({text("end")}), {}});
     return d;
 }
 
@@ -109,6 +118,59 @@ TEST(RichTextFormats, ListsReadBackAsWritten)
     const ReadResult word = readDocx(*docx);
     ASSERT_TRUE(word.ok) << word.error;
     EXPECT_EQ(word.document, written);
+}
+
+// Each paragraph's text with its list, level and own indent.
+std::vector<std::string> listItems(const Document& d)
+{
+    std::vector<std::string> out;
+    const auto add = [&](const Paragraph& p) {
+        out.push_back(plainText(Document{{Block{false, p, {}}}, {}}) + " list " + std::to_string(p.list) + " level " +
+                      std::to_string(p.listLevel) + " indent " + std::to_string(p.leftIndentTwips));
+    };
+    for (const Block& block : d.blocks) {
+        if (!block.isTable) add(block.paragraph);
+        for (const auto& row : block.table.rows)
+            for (const auto& cell : row)
+                for (const Paragraph& p : cell) add(p);
+    }
+    return out;
+}
+
+// The pane's view of a document's lists: an item's mark as QTextList numbers
+// it ("*", "o", "#" for bullets), two blanks a level deeper.
+std::vector<std::string> paneItems(const QTextDocument& text)
+{
+    std::vector<std::string> out;
+    for (QTextBlock b = text.begin(); b.isValid(); b = b.next()) {
+        std::string line = b.text().toStdString();
+        if (const QTextList* list = b.textList()) {
+            const QTextListFormat::Style style = list->format().style();
+            const std::string mark = style == QTextListFormat::ListDisc     ? "*"
+                                     : style == QTextListFormat::ListCircle ? "o"
+                                     : style == QTextListFormat::ListSquare ? "#"
+                                                                            : list->itemText(b).toStdString();
+            line = std::string(static_cast<size_t>(2 * (list->format().indent() - 1)), ' ') + mark + " " + line;
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+TEST(RichTextFormats, ListsBecomeThePanesListsAndComeBack)
+{
+    const Document written = listSample();
+    QTextDocument text;
+    QTextCursor cursor(&text);
+    insertAtCursor(cursor, written);
+    // Numbers run on past plain paragraphs and start again below each item above them.
+    EXPECT_EQ(paneItems(text),
+              (std::vector<std::string>{"Parts", "* Contactor", "  o coil", "    # contacts", "* Relay", "Steps",
+                                        "1. Press start", "  (a) motor runs", "    I coil holds", "between",
+                                        "2. Press stop", "  (a) motor stops", "3. in a cell", "plain", "end"}));
+    const Document back = fromTextDocument(text);
+    EXPECT_EQ(back.lists, written.lists);
+    EXPECT_EQ(listItems(back), listItems(written));
 }
 
 TEST(RichTextFormats, BothKeepPictures)
