@@ -209,6 +209,58 @@ TEST(RichTextFormats, RtfWrittenElsewhereReads)
     EXPECT_EQ(first.runs.back().format.colour, 0xFF0000);
 }
 
+// Lists as a word processor writes them (a list table, each item's mark as
+// text too) and as an older editor does (a paragraph's own numbering, {\*\pn});
+// a mark whose list is unknown stays text.
+TEST(RichTextFormats, RtfListsWrittenElsewhereRead)
+{
+    const std::string listTable =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f2\\fmodern Courier New;}{\\f3\\fcharset2 Symbol;}}"
+        "{\\*\\listtable{\\list\\listtemplateid-1\\listhybrid{\\listlevel\\levelnfc23\\levelnfcn23\\leveljc0\\levelfollow0"
+        "\\levelstartat1{\\leveltext\\leveltemplateid67698689\\'01\\u-3913 ?;}{\\levelnumbers;}\\f3\\fi-360\\li720\\lin720 }"
+        "{\\listlevel\\levelnfc23{\\leveltext\\'01o;}{\\levelnumbers;}\\f2\\fi-360\\li1440 }{\\listname ;}\\listid100}\n"
+        "{\\list\\listtemplateid-2{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}\\fi-360\\li720 }"
+        "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440 }\\listid200}}\n"
+        "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}"
+        "{\\listoverride\\listid200\\listoverridecount0\\ls2}}\n"
+        "\\pard\\plain Tools\\par\n"
+        "{\\listtext\\pard\\plain\\f3 \\'b7\\tab}\\pard\\plain\\ls1\\ilvl0\\fi-360\\li720 Meter\\par\n"
+        "{\\listtext\\pard\\plain\\f2 o\\tab}\\pard\\plain\\ls1\\ilvl1\\fi-360\\li1800 leads\\par\n"
+        "{\\listtext\\pard\\plain 1)\\tab}\\pard\\plain\\ls2\\ilvl0\\fi-360\\li720 Switch off\\par\n"
+        "{\\listtext\\pard\\plain a.\\tab}\\pard\\plain\\ls2\\ilvl1\\fi-360\\li1440 lock\\par\n"
+        "{\\listtext\\pard\\plain 2)\\tab}\\pard\\plain\\ls2\\ilvl0\\fi-360\\li720 Test\\par}";
+    const ReadResult word = readRtf(bytesOf(listTable));
+    ASSERT_TRUE(word.ok) << word.error;
+    EXPECT_EQ(plainText(word.document), "Tools\nMeter\nleads\nSwitch off\nlock\nTest\n");
+    List bullets, numbers;
+    bullets.levels[1].style = ListStyle::Circle;
+    numbers.levels[0] = {ListStyle::Decimal, "", ")"};
+    numbers.levels[1] = {ListStyle::LowerAlpha, "", "."};
+    EXPECT_EQ(word.document.lists, (std::vector<List>{bullets, numbers}));
+    EXPECT_EQ(listItems(word.document),
+              (std::vector<std::string>{"Tools\n list 0 level 0 indent 0", "Meter\n list 1 level 0 indent 0",
+                                        "leads\n list 1 level 1 indent 360", "Switch off\n list 2 level 0 indent 0",
+                                        "lock\n list 2 level 1 indent 0", "Test\n list 2 level 0 indent 0"}));
+
+    const std::string paragraphNumbering =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Calibri;}{\\f1\\fnil\\fcharset2 Symbol;}}\n"
+        "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720 one\\par\n"
+        "{\\pntext\\f1\\'B7\\tab}two\\par\n"
+        "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li720 first\\par\n"
+        "{\\pntext\\f0 2.\\tab}second\\par\n"
+        "\\pard{\\pntext\\f0 9.\\tab}orphan mark\\par}";
+    const ReadResult old = readRtf(bytesOf(paragraphNumbering));
+    ASSERT_TRUE(old.ok) << old.error;
+    EXPECT_EQ(plainText(old.document), "one\ntwo\nfirst\nsecond\n9.\torphan mark\n");
+    List dots, decimals;
+    decimals.levels[0].style = ListStyle::Decimal;
+    EXPECT_EQ(old.document.lists, (std::vector<List>{dots, decimals}));
+    EXPECT_EQ(listItems(old.document),
+              (std::vector<std::string>{"one\n list 1 level 0 indent 0", "two\n list 1 level 0 indent 0",
+                                        "first\n list 2 level 0 indent 0", "second\n list 2 level 0 indent 0",
+                                        "9.\torphan mark\n list 0 level 0 indent 0"}));
+}
+
 TEST(RichTextFormats, BrokenFilesGiveAnError)
 {
     const std::string deep = "{\\rtf1" + std::string(5000, '{');
