@@ -6,13 +6,9 @@
 #include "app/documents/docx_format.h"
 #include "app/documents/rich_text_qt.h"
 #include "app/documents/rtf_format.h"
+#include "tests/app/documents/document_lists.h"
 
 #include <gtest/gtest.h>
-
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextList>
 
 #include <string>
 
@@ -137,26 +133,6 @@ std::vector<std::string> listItems(const Document& d)
     return out;
 }
 
-// The pane's view of a document's lists: an item's mark as QTextList numbers
-// it ("*", "o", "#" for bullets), two blanks a level deeper.
-std::vector<std::string> paneItems(const QTextDocument& text)
-{
-    std::vector<std::string> out;
-    for (QTextBlock b = text.begin(); b.isValid(); b = b.next()) {
-        std::string line = b.text().toStdString();
-        if (const QTextList* list = b.textList()) {
-            const QTextListFormat::Style style = list->format().style();
-            const std::string mark = style == QTextListFormat::ListDisc     ? "*"
-                                     : style == QTextListFormat::ListCircle ? "o"
-                                     : style == QTextListFormat::ListSquare ? "#"
-                                                                            : list->itemText(b).toStdString();
-            line = std::string(static_cast<size_t>(2 * (list->format().indent() - 1)), ' ') + mark + " " + line;
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
 TEST(RichTextFormats, ListsBecomeThePanesListsAndComeBack)
 {
     const Document written = listSample();
@@ -164,7 +140,7 @@ TEST(RichTextFormats, ListsBecomeThePanesListsAndComeBack)
     QTextCursor cursor(&text);
     insertAtCursor(cursor, written);
     // Numbers run on past plain paragraphs and start again below each item above them.
-    EXPECT_EQ(paneItems(text),
+    EXPECT_EQ(document_test::listLines(text),
               (std::vector<std::string>{"Parts", "* Contactor", "  o coil", "    # contacts", "* Relay", "Steps",
                                         "1. Press start", "  (a) motor runs", "    I coil holds", "between",
                                         "2. Press stop", "  (a) motor stops", "3. in a cell", "plain", "end"}));
