@@ -153,6 +153,7 @@ void readNumbering(const QByteArray& part, Numbering& out)
         if (token != QXmlStreamReader::StartElement) continue;
         if (name == u"abstractNum") {
             definition = nullptr;
+            level = -1;
             if (out.definitions.size() >= kMostLists) continue;
             definition = &out.definitions[intAttribute(xml, "w:abstractNumId")];
             *definition = Numbering::Definition{};
@@ -162,11 +163,11 @@ void readNumbering(const QByteArray& part, Numbering& out)
             if (level >= kListLevels) level = -1;
             format = QStringLiteral("decimal");
             text.clear();
-        } else if (name == u"numFmt" && level >= 0) {
+        } else if (name == u"numFmt" && level >= 0 && definition) {
             format = xml.attributes().value(QStringLiteral("w:val")).toString();
-        } else if (name == u"lvlText" && level >= 0) {
+        } else if (name == u"lvlText" && level >= 0 && definition) {
             text = xml.attributes().value(QStringLiteral("w:val")).toString();
-        } else if (name == u"ind" && level >= 0) {
+        } else if (name == u"ind" && level >= 0 && definition) {
             const char* const key = xml.attributes().hasAttribute(QStringLiteral("w:start")) ? "w:start" : "w:left";
             definition->leftTwips[static_cast<size_t>(level)] =
                 std::clamp(intAttribute(xml, key, kListIndentTwips * (level + 1)), -31680, 31680);

@@ -331,6 +331,7 @@ private:
             return enter(Destination::OldListText);
         default: break;
         }
+        if (s.destination != Destination::Body) return false; // lists start from the body only
         if (word == "listtable") return enter(Destination::ListTable);
         if (word == "listoverridetable") return enter(Destination::ListOverrides);
         if (word == "pntext" || word == "listtext") {

@@ -11,7 +11,8 @@
 // formatting is); unknown destinations are skipped.
 //
 // The reader takes any bytes: what is not RTF, nests too deeply or is cut off
-// gives an error, never a crash (fuzzed by tests/fuzz/rtf_reader_fuzz.cpp).
+// gives an error, never a crash (fuzzed by tests/fuzz/rtf_reader_fuzz.cpp);
+// list definitions, overrides and lists beyond kMostLists are left out.
 
 #include "app/documents/rich_text.h"
 

@@ -237,6 +237,30 @@ TEST(RichTextFormats, RtfListsWrittenElsewhereRead)
                                         "9.\torphan mark\n list 0 level 0 indent 0"}));
 }
 
+// More lists than a document may hold, levels past the deepest and
+// overrides naming no list: what fits is kept, the rest stays plain text.
+TEST(RichTextFormats, RtfListLimitsHold)
+{
+    const size_t many = kMostLists + 50;
+    std::string rtf = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid7}}"
+                      "{\\*\\listoverridetable";
+    for (size_t n = 1; n <= many; ++n) rtf += "{\\listoverride\\listid7\\ls" + std::to_string(n) + "}";
+    rtf += "}";
+    for (size_t n = 1; n <= many; ++n) rtf += "\\pard\\ls" + std::to_string(n) + "\\ilvl99 x\\par";
+    rtf += "\\pard\\ls99999\\ilvl0{\\listtext 4.\\tab}unknown\\par}";
+    const ReadResult read = readRtf(bytesOf(rtf));
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.document.lists.size(), kMostLists);
+    EXPECT_EQ(read.document.lists[0].levels[0].style, ListStyle::Decimal);
+    const auto& blocks = read.document.blocks;
+    ASSERT_EQ(blocks.size(), many + 1);
+    EXPECT_EQ(blocks[kMostLists - 1].paragraph.list, static_cast<int32_t>(kMostLists));
+    EXPECT_EQ(blocks[kMostLists - 1].paragraph.listLevel, kListLevels - 1);
+    EXPECT_EQ(blocks[kMostLists].paragraph.list, 0);
+    EXPECT_EQ(blocks.back().paragraph.list, 0);
+    EXPECT_EQ(plainText(Document{{blocks.back()}, {}}), "4.\tunknown\n");
+}
+
 TEST(RichTextFormats, BrokenFilesGiveAnError)
 {
     const std::string deep = "{\\rtf1" + std::string(5000, '{');
