@@ -157,7 +157,8 @@ void readNumbering(const QByteArray& part, Numbering& out)
             if (out.definitions.size() >= kMostLists) continue;
             definition = &out.definitions[intAttribute(xml, "w:abstractNumId")];
             *definition = Numbering::Definition{};
-            for (int32_t l = 0; l < kListLevels; ++l) definition->leftTwips[static_cast<size_t>(l)] = kListIndentTwips * (l + 1);
+            for (int32_t l = 0; l < kListLevels; ++l)
+                definition->leftTwips[static_cast<size_t>(l)] = kListIndentTwips * (l + 1);
         } else if (name == u"lvl" && definition) {
             level = intAttribute(xml, "w:ilvl", -1);
             if (level >= kListLevels) level = -1;
@@ -347,7 +348,8 @@ private:
     void markListItem()
     {
         const int32_t number = item_.number >= 0 ? item_.number : styleItem_.number;
-        const int32_t level = std::clamp(item_.level >= 0 ? item_.level : std::max(styleItem_.level, 0), 0, kListLevels - 1);
+        const int32_t given = item_.level >= 0 ? item_.level : std::max(styleItem_.level, 0);
+        const int32_t level = std::clamp(given, 0, kListLevels - 1);
         const auto definitionId = numbering_.definitionOf.find(number);
         if (number <= 0 || definitionId == numbering_.definitionOf.end()) return; // numId 0: numbering taken off
         const auto definition = numbering_.definitions.find(definitionId->second);
@@ -525,7 +527,8 @@ void writeIndent(QXmlStreamWriter& xml, int32_t leftTwips, int32_t firstTwips)
 // list, from 1) has its level's indent unless it has a left indent of its own.
 void writeNumberingAndIndent(QXmlStreamWriter& xml, const Paragraph& p, size_t lists)
 {
-    const bool item = p.list >= 1 && static_cast<size_t>(p.list) <= lists && p.listLevel >= 0 && p.listLevel < kListLevels;
+    const bool item =
+        p.list >= 1 && static_cast<size_t>(p.list) <= lists && p.listLevel >= 0 && p.listLevel < kListLevels;
     if (!item) {
         if (p.leftIndentTwips != 0 || p.firstIndentTwips != 0) writeIndent(xml, p.leftIndentTwips, p.firstIndentTwips);
         return;
@@ -534,7 +537,8 @@ void writeNumberingAndIndent(QXmlStreamWriter& xml, const Paragraph& p, size_t l
     writeEmptyWithValue(xml, QStringLiteral("w:ilvl"), QString::number(p.listLevel));
     writeEmptyWithValue(xml, QStringLiteral("w:numId"), QString::number(p.list));
     xml.writeEndElement();
-    if (p.leftIndentTwips != 0) writeIndent(xml, kListIndentTwips * (p.listLevel + 1) + p.leftIndentTwips, -kListHangTwips);
+    if (p.leftIndentTwips != 0)
+        writeIndent(xml, kListIndentTwips * (p.listLevel + 1) + p.leftIndentTwips, -kListHangTwips);
 }
 
 void writeParagraph(QXmlStreamWriter& xml, const Paragraph& p, Media& media)

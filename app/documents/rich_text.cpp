@@ -23,7 +23,8 @@ std::string romanOf(int32_t number, bool upper)
     std::string out;
     for (const auto& [value, digits] : kDigits)
         for (; number >= value; number -= value) out += digits;
-    if (upper) std::transform(out.begin(), out.end(), out.begin(), [](char c) { return static_cast<char>(c - 'a' + 'A'); });
+    if (upper)
+        std::transform(out.begin(), out.end(), out.begin(), [](char c) { return static_cast<char>(c - 'a' + 'A'); });
     return out;
 }
 

@@ -4,10 +4,10 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QPointer>
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
@@ -156,8 +156,9 @@ public:
         auto& levels = open_[p.list];
         std::fill(levels.begin() + p.listLevel + 1, levels.end(), nullptr);
         QPointer<QTextList>& list = levels[static_cast<size_t>(p.listLevel)];
+        const ListLevel& level = lists_[static_cast<size_t>(p.list - 1)].levels[static_cast<size_t>(p.listLevel)];
         if (list) list->add(cursor.block());
-        else list = cursor.createList(qtFormat(lists_[static_cast<size_t>(p.list - 1)].levels[static_cast<size_t>(p.listLevel)], p.listLevel));
+        else list = cursor.createList(qtFormat(level, p.listLevel));
     }
 
 private:

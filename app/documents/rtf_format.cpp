@@ -667,12 +667,15 @@ private:
             level.suffix = pnAfter_;
         }
         const uint32_t bit = 1u << s.oldLevel;
-        if (oldList_ == 0 || ((oldLevelsUsed_ & bit) != 0 && document_.lists[static_cast<size_t>(oldList_ - 1)].levels[static_cast<size_t>(s.oldLevel)] != level)) {
+        const auto levelOfOldList = [&]() -> ListLevel& {
+            return document_.lists[static_cast<size_t>(oldList_ - 1)].levels[static_cast<size_t>(s.oldLevel)];
+        };
+        if (oldList_ == 0 || ((oldLevelsUsed_ & bit) != 0 && levelOfOldList() != level)) {
             oldList_ = addList(List{});
             oldLevelsUsed_ = 0;
             if (oldList_ == 0) return;
         }
-        document_.lists[static_cast<size_t>(oldList_ - 1)].levels[static_cast<size_t>(s.oldLevel)] = level;
+        levelOfOldList() = level;
         oldLevelsUsed_ |= bit;
         makeItem(p, oldList_, s.oldLevel, s.leftIndent);
     }
@@ -909,7 +912,8 @@ private:
         out += "{\\*\\listtable\n";
         for (size_t n = 1; n <= lists_->size(); ++n) {
             out += "{\\list\\listtemplateid" + std::to_string(n) + "\\listhybrid\n";
-            for (int32_t l = 0; l < kListLevels; ++l) writeListLevel(out, (*lists_)[n - 1].levels[static_cast<size_t>(l)], l);
+            for (int32_t l = 0; l < kListLevels; ++l)
+                writeListLevel(out, (*lists_)[n - 1].levels[static_cast<size_t>(l)], l);
             out += "{\\listname ;}\\listid" + std::to_string(n) + "}\n";
         }
         out += "}{\\*\\listoverridetable";
