@@ -37,6 +37,16 @@ void appendParagraph(std::string& out, const Paragraph& paragraph)
 
 bool isBullet(ListStyle style) { return style <= ListStyle::Square; }
 
+List defaultList(bool numbered)
+{
+    static constexpr ListStyle kBullets[] = {ListStyle::Disc, ListStyle::Circle, ListStyle::Square};
+    static constexpr ListStyle kNumbers[] = {ListStyle::Decimal, ListStyle::LowerAlpha, ListStyle::LowerRoman};
+    const ListStyle* const styles = numbered ? kNumbers : kBullets;
+    List list;
+    for (size_t l = 0; l < list.levels.size(); ++l) list.levels[l].style = styles[l % 3];
+    return list;
+}
+
 ListStyle bulletStyleOf(std::string_view markText)
 {
     // Symbol-font marks come as private-use characters: U+F0A7 is a square, U+F0B7 a disc.

@@ -65,6 +65,9 @@ inline int32_t listItemIndent(int32_t level, int32_t textLeftTwips)
 }
 
 bool isBullet(ListStyle style);
+// A new list's levels as word processors mark them: bullets a disc, a circle
+// and a square in turn; numbers "1.", "a.", "i." in turn.
+List defaultList(bool numbered);
 // The bullet a level's mark text shows ("o" and "\u25e6" a circle, squares, else a disc).
 ListStyle bulletStyleOf(std::string_view markText);
 // An item's mark as a reader without lists shows it: "•", "3.", "(b)", "iv)".

@@ -128,7 +128,7 @@ private:
         };
         if (current_ == 0 || level == 0 || !fits()) {
             if (lists_.size() >= kMostLists) return {0, 0};
-            lists_.emplace_back();
+            lists_.push_back(defaultList(!isBullet(wanted.style)));
             levelsUsed_.push_back(0);
             current_ = static_cast<int32_t>(lists_.size());
         }

@@ -671,7 +671,7 @@ private:
             return document_.lists[static_cast<size_t>(oldList_ - 1)].levels[static_cast<size_t>(s.oldLevel)];
         };
         if (oldList_ == 0 || ((oldLevelsUsed_ & bit) != 0 && levelOfOldList() != level)) {
-            oldList_ = addList(List{});
+            oldList_ = addList(defaultList(!isBullet(level.style)));
             oldLevelsUsed_ = 0;
             if (oldList_ == 0) return;
         }

@@ -80,10 +80,8 @@ Paragraph item(std::string s, int32_t list, int32_t level)
 Document listSample()
 {
     Document d;
-    List bullets, numbers;
-    bullets.levels[1].style = ListStyle::Circle;
-    bullets.levels[2].style = ListStyle::Square;
-    numbers.levels[0].style = ListStyle::Decimal;
+    const List bullets = defaultList(false);
+    List numbers = defaultList(true);
     numbers.levels[1] = {ListStyle::LowerAlpha, "(", ")"};
     numbers.levels[2] = {ListStyle::UpperRoman, "", ""};
     d.lists = {bullets, numbers};
@@ -228,9 +226,7 @@ TEST(RichTextFormats, RtfListsWrittenElsewhereRead)
     const ReadResult old = readRtf(bytesOf(paragraphNumbering));
     ASSERT_TRUE(old.ok) << old.error;
     EXPECT_EQ(plainText(old.document), "one\ntwo\nfirst\nsecond\n9.\torphan mark\n");
-    List dots, decimals;
-    decimals.levels[0].style = ListStyle::Decimal;
-    EXPECT_EQ(old.document.lists, (std::vector<List>{dots, decimals}));
+    EXPECT_EQ(old.document.lists, (std::vector<List>{defaultList(false), defaultList(true)}));
     EXPECT_EQ(listItems(old.document),
               (std::vector<std::string>{"one\n list 1 level 0 indent 0", "two\n list 1 level 0 indent 0",
                                         "first\n list 2 level 0 indent 0", "second\n list 2 level 0 indent 0",
