@@ -233,6 +233,20 @@ TEST(RichTextFormats, RtfListsWrittenElsewhereRead)
                                         "9.\torphan mark\n list 0 level 0 indent 0"}));
 }
 
+// A header's picture or list table, a field's instruction: groups the reader
+// skips keep all they hold out of the body.
+TEST(RichTextFormats, RtfSkippedGroupsKeepWhatTheyHold)
+{
+    const std::string rtf = "{\\rtf1{\\header {\\pict\\pngblip 89504e470d0a1a0a}{\\*\\listtable{\\list\\listid1}}}"
+                            "{\\*\\fldinst {\\pict\\pngblip 89504e47}}Body\\par}";
+    const ReadResult read = readRtf(bytesOf(rtf));
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.document.blocks.size(), 1u);
+    EXPECT_EQ(read.document.blocks[0].paragraph.runs.size(), 1u) << "no picture from a skipped group";
+    EXPECT_TRUE(read.document.lists.empty());
+    EXPECT_EQ(plainText(read.document), "Body\n");
+}
+
 // More lists than a document may hold, levels past the deepest and
 // overrides naming no list: what fits is kept, the rest stays plain text.
 TEST(RichTextFormats, RtfListLimitsHold)
