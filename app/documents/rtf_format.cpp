@@ -84,6 +84,15 @@ int hexValue(uint8_t c)
 
 bool isLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// A mark's text without control characters (a number's place, tabs), which no mark shows.
+std::string shownText(std::string_view text)
+{
+    std::string out;
+    for (const char c : text)
+        if (static_cast<uint8_t>(c) >= 0x20) out += c;
+    return out;
+}
+
 class RtfReader {
 public:
     explicit RtfReader(std::span<const uint8_t> bytes) : in_(bytes) {}
@@ -443,8 +452,8 @@ private:
         const auto first = std::find_if(text.begin(), text.end(), isPlace);
         if (first == text.end()) return; // no number shown: keep the plain "1."
         const auto last = std::find_if(text.rbegin(), text.rend(), isPlace).base();
-        level.prefix.assign(text.begin(), first);
-        level.suffix.assign(last, text.end());
+        level.prefix = shownText(std::string_view(text.begin(), first));
+        level.suffix = shownText(std::string_view(last, text.end()));
     }
 
     static bool isSkippedDestination(const std::string& word)
@@ -663,8 +672,8 @@ private:
         ListLevel level{s.oldStyle, {}, "."};
         if (isBullet(s.oldStyle)) level.style = bulletStyleOf(pnBefore_);
         else {
-            level.prefix = pnBefore_;
-            level.suffix = pnAfter_;
+            level.prefix = shownText(pnBefore_);
+            level.suffix = shownText(pnAfter_);
         }
         const uint32_t bit = 1u << s.oldLevel;
         const auto levelOfOldList = [&]() -> ListLevel& {
@@ -932,7 +941,8 @@ private:
             out += "\\'01" + escaped(listMarkText(level, 1)) + ";}{\\levelnumbers;}";
         } else {
             // The text's length, the prefix, the level's number (its index), the suffix.
-            const std::string prefix = firstCodePoints(level.prefix), suffix = firstCodePoints(level.suffix);
+            const std::string prefix = firstCodePoints(shownText(level.prefix));
+            const std::string suffix = firstCodePoints(shownText(level.suffix));
             const size_t place = codePoints(prefix) + 1;
             char length[8], number[8], position[8];
             std::snprintf(length, sizeof length, "\\'%02x", static_cast<unsigned>(place + codePoints(suffix)));

@@ -247,12 +247,13 @@ TEST(RichTextFormats, RtfSkippedGroupsKeepWhatTheyHold)
     EXPECT_EQ(plainText(read.document), "Body\n");
 }
 
-// More lists than a document may hold, levels past the deepest and
-// overrides naming no list: what fits is kept, the rest stays plain text.
+// More lists than a document may hold, levels past the deepest, overrides
+// naming no list and control characters in a mark: what fits is kept, the
+// rest stays plain text.
 TEST(RichTextFormats, RtfListLimitsHold)
 {
     const size_t many = kMostLists + 50;
-    std::string rtf = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}\\listid7}}"
+    std::string rtf = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'03\\'0b\\'00.;}}\\listid7}}"
                       "{\\*\\listoverridetable";
     for (size_t n = 1; n <= many; ++n) rtf += "{\\listoverride\\listid7\\ls" + std::to_string(n) + "}";
     rtf += "}";
@@ -261,7 +262,7 @@ TEST(RichTextFormats, RtfListLimitsHold)
     const ReadResult read = readRtf(bytesOf(rtf));
     ASSERT_TRUE(read.ok) << read.error;
     ASSERT_EQ(read.document.lists.size(), kMostLists);
-    EXPECT_EQ(read.document.lists[0].levels[0].style, ListStyle::Decimal);
+    EXPECT_EQ(read.document.lists[0].levels[0], (ListLevel{ListStyle::Decimal, "", "."}));
     const auto& blocks = read.document.blocks;
     ASSERT_EQ(blocks.size(), many + 1);
     EXPECT_EQ(blocks[kMostLists - 1].paragraph.list, static_cast<int32_t>(kMostLists));
