@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -81,9 +82,123 @@ constexpr int64_t kTwipsPerEmu = 635; // 914400 EMU an inch
 // The pictures a document part names: relationship id -> its part's bytes.
 using MediaLookup = std::function<std::optional<QByteArray>(const QString& id)>;
 
+// The numbering part as read: its lists (each level's text starting at
+// `leftTwips`), the numbers paragraphs name them by and the paragraph styles
+// that number their paragraphs.
+struct Numbering {
+    struct Definition {
+        List list;
+        std::array<int32_t, kListLevels> leftTwips{};
+    };
+    struct StyleItem {
+        int32_t number = -1, level = -1; // -1: not given
+    };
+    std::map<int32_t, Definition> definitions; // by abstractNumId
+    std::map<int32_t, int32_t> definitionOf;   // numId -> abstractNumId
+    std::map<QString, StyleItem> styles;       // by styleId
+};
+
+int32_t intAttribute(const QXmlStreamReader& xml, const char* name, int32_t otherwise = 0)
+{
+    bool ok = false;
+    const int32_t value = xml.attributes().value(QLatin1String(name)).toInt(&ok);
+    return ok ? value : otherwise;
+}
+
+ListStyle styleOfNumberFormat(QStringView format)
+{
+    if (format == u"bullet") return ListStyle::Disc;
+    if (format == u"lowerLetter") return ListStyle::LowerAlpha;
+    if (format == u"upperLetter") return ListStyle::UpperAlpha;
+    if (format == u"lowerRoman") return ListStyle::LowerRoman;
+    if (format == u"upperRoman") return ListStyle::UpperRoman;
+    return ListStyle::Decimal;
+}
+
+// A level's mark from its format and text ("%1." the level's number after a
+// prefix, "%1.%2." a number after its parents').
+ListLevel levelOf(QStringView format, const QString& text)
+{
+    ListLevel level;
+    level.style = styleOfNumberFormat(format);
+    const QString limited = text.left(static_cast<qsizetype>(kMostListText));
+    if (isBullet(level.style)) {
+        level.style = bulletStyleOf(limited.toStdString());
+        return level;
+    }
+    static const QRegularExpression kPlace(QStringLiteral("%[1-9]"));
+    const qsizetype first = limited.indexOf(kPlace);
+    if (first < 0) return level;
+    const qsizetype last = limited.lastIndexOf(kPlace);
+    level.prefix = limited.left(first).toStdString();
+    level.suffix = limited.mid(last + 2).toStdString();
+    return level;
+}
+
+// Reads the numbering part; what it cannot read is left out.
+void readNumbering(const QByteArray& part, Numbering& out)
+{
+    QXmlStreamReader xml(part);
+    Numbering::Definition* definition = nullptr;
+    int32_t level = -1, number = -1;
+    QString format, text;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        const QStringView name = xml.name();
+        if (token == QXmlStreamReader::EndElement && name == u"lvl" && definition && level >= 0) {
+            definition->list.levels[static_cast<size_t>(level)] = levelOf(format, text);
+            level = -1;
+        }
+        if (token == QXmlStreamReader::EndElement && name == u"abstractNum") definition = nullptr;
+        if (token != QXmlStreamReader::StartElement) continue;
+        if (name == u"abstractNum") {
+            definition = nullptr;
+            level = -1;
+            if (out.definitions.size() >= kMostLists) continue;
+            definition = &out.definitions[intAttribute(xml, "w:abstractNumId")];
+            *definition = Numbering::Definition{};
+            for (int32_t l = 0; l < kListLevels; ++l)
+                definition->leftTwips[static_cast<size_t>(l)] = kListIndentTwips * (l + 1);
+        } else if (name == u"lvl" && definition) {
+            level = intAttribute(xml, "w:ilvl", -1);
+            if (level >= kListLevels) level = -1;
+            format = QStringLiteral("decimal");
+            text.clear();
+        } else if (name == u"numFmt" && level >= 0 && definition) {
+            format = xml.attributes().value(QStringLiteral("w:val")).toString();
+        } else if (name == u"lvlText" && level >= 0 && definition) {
+            text = xml.attributes().value(QStringLiteral("w:val")).toString();
+        } else if (name == u"ind" && level >= 0 && definition) {
+            const char* const key = xml.attributes().hasAttribute(QStringLiteral("w:start")) ? "w:start" : "w:left";
+            definition->leftTwips[static_cast<size_t>(level)] =
+                std::clamp(intAttribute(xml, key, kListIndentTwips * (level + 1)), -31680, 31680);
+        } else if (name == u"num") {
+            number = intAttribute(xml, "w:numId", -1);
+        } else if (name == u"abstractNumId" && number >= 0 && out.definitionOf.size() < kMostLists) {
+            out.definitionOf[number] = intAttribute(xml, "w:val", -1);
+        }
+    }
+}
+
+// Reads the paragraph styles that number their paragraphs (a list style of Word's).
+void readNumberedStyles(const QByteArray& part, Numbering& out)
+{
+    QXmlStreamReader xml(part);
+    QString style;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        const QStringView name = xml.name();
+        if (name == u"style") style = xml.attributes().value(QStringLiteral("w:styleId")).toString().left(128);
+        else if (name == u"numId" && !style.isEmpty() && out.styles.size() < kMostLists)
+            out.styles[style].number = intAttribute(xml, "w:val", -1);
+        else if (name == u"ilvl" && !style.isEmpty() && out.styles.size() < kMostLists)
+            out.styles[style].level = intAttribute(xml, "w:val", -1);
+    }
+}
+
 class DocxReader {
 public:
-    explicit DocxReader(MediaLookup media) : media_(std::move(media)) {}
+    DocxReader(MediaLookup media, const Numbering& numbering) : media_(std::move(media)), numbering_(numbering) {}
 
     ReadResult read(const QByteArray& part)
     {
@@ -126,6 +241,16 @@ private:
             paragraph_ = Paragraph{};
             paragraph_.pageBreakBefore = std::exchange(pageBreak_, false);
             inParagraph_ = true;
+            item_ = {};
+            styleItem_ = {};
+            indentLeft_.reset();
+        } else if (name == u"pStyle" && inParagraph_ && !inRun_) {
+            const auto style = numbering_.styles.find(attribute("w:val"));
+            if (style != numbering_.styles.end()) styleItem_ = style->second;
+        } else if (name == u"numId" && inParagraph_ && !inRun_) {
+            item_.number = intAttribute(xml, "w:val", -1);
+        } else if (name == u"ilvl" && inParagraph_ && !inRun_) {
+            item_.level = intAttribute(xml, "w:val", -1);
         } else if (name == u"r") {
             run_ = CharFormat{};
             inRun_ = true;
@@ -136,7 +261,9 @@ private:
                                : v == u"both" ? Align::Justify
                                               : Align::Left;
         } else if (name == u"ind" && inParagraph_ && !inRun_) {
-            paragraph_.leftIndentTwips = std::clamp(attribute("w:left").toInt(), -31680, 31680);
+            const char* const left = xml.attributes().hasAttribute(QStringLiteral("w:start")) ? "w:start" : "w:left";
+            paragraph_.leftIndentTwips = std::clamp(intAttribute(xml, left), -31680, 31680);
+            if (xml.attributes().hasAttribute(QLatin1String(left))) indentLeft_ = paragraph_.leftIndentTwips;
             paragraph_.firstIndentTwips = std::clamp(attribute("w:firstLine").toInt() - attribute("w:hanging").toInt(), -31680, 31680);
         } else if (name == u"pageBreakBefore" && inParagraph_) {
             paragraph_.pageBreakBefore = switchedOn(xml);
@@ -207,6 +334,7 @@ private:
             inRun_ = false;
         } else if (name == u"p" && inParagraph_) {
             inParagraph_ = false;
+            markListItem();
             if (tableDepth_ > 0 && !table_.rows.empty() && !table_.rows.back().empty())
                 table_.rows.back().back().push_back(std::move(paragraph_));
             else if (tableDepth_ == 0)
@@ -216,7 +344,34 @@ private:
         }
     }
 
+    // Makes the paragraph an item of the list its properties or its style name.
+    void markListItem()
+    {
+        const int32_t number = item_.number >= 0 ? item_.number : styleItem_.number;
+        const int32_t given = item_.level >= 0 ? item_.level : std::max(styleItem_.level, 0);
+        const int32_t level = std::clamp(given, 0, kListLevels - 1);
+        const auto definitionId = numbering_.definitionOf.find(number);
+        if (number <= 0 || definitionId == numbering_.definitionOf.end()) return; // numId 0: numbering taken off
+        const auto definition = numbering_.definitions.find(definitionId->second);
+        if (definition == numbering_.definitions.end()) return;
+        int32_t& list = listOfNumber_[number];
+        if (list == 0 && document_.lists.size() < kMostLists) {
+            document_.lists.push_back(definition->second.list);
+            list = static_cast<int32_t>(document_.lists.size());
+        }
+        if (list == 0) return;
+        const int32_t levelLeft = definition->second.leftTwips[static_cast<size_t>(level)];
+        paragraph_.list = list;
+        paragraph_.listLevel = level;
+        paragraph_.leftIndentTwips = listItemIndent(level, indentLeft_.value_or(levelLeft));
+        paragraph_.firstIndentTwips = 0;
+    }
+
     MediaLookup media_;
+    const Numbering& numbering_;
+    Numbering::StyleItem item_, styleItem_; // the paragraph's own numbering and its style's
+    std::optional<int32_t> indentLeft_;
+    std::map<int32_t, int32_t> listOfNumber_; // numId -> the document's list
     Run picture_;
     QString pictureId_;
     Document document_;
@@ -281,13 +436,15 @@ void writeRunText(QXmlStreamWriter& xml, const std::string& text)
     flush();
 }
 
-// The pictures of the document as they are written: each its own part under "word/media".
+// The pictures of the document as they are written: each its own part under
+// "word/media"; and how many lists the numbering part holds (items name them).
 struct Media {
     struct Item {
         QString id, target;
         QByteArray bytes;
     };
     std::vector<Item> items;
+    size_t lists = 0;
     const Item& add(const Run& run)
     {
         const QString n = QString::number(items.size() + 1);
@@ -352,17 +509,44 @@ void writePicture(QXmlStreamWriter& xml, const Run& run, Media& media)
     xml.writeEndElement(); // w:r
 }
 
+void writeEmptyWithValue(QXmlStreamWriter& xml, const QString& name, const QString& value)
+{
+    xml.writeEmptyElement(name);
+    xml.writeAttribute(QStringLiteral("w:val"), value);
+}
+
+void writeIndent(QXmlStreamWriter& xml, int32_t leftTwips, int32_t firstTwips)
+{
+    xml.writeEmptyElement(QStringLiteral("w:ind"));
+    xml.writeAttribute(QStringLiteral("w:left"), QString::number(leftTwips));
+    if (firstTwips >= 0) xml.writeAttribute(QStringLiteral("w:firstLine"), QString::number(firstTwips));
+    else xml.writeAttribute(QStringLiteral("w:hanging"), QString::number(-firstTwips));
+}
+
+// The paragraph's numbering and indent: an item of a list (numbered as its
+// list, from 1) has its level's indent unless it has a left indent of its own.
+void writeNumberingAndIndent(QXmlStreamWriter& xml, const Paragraph& p, size_t lists)
+{
+    const bool item =
+        p.list >= 1 && static_cast<size_t>(p.list) <= lists && p.listLevel >= 0 && p.listLevel < kListLevels;
+    if (!item) {
+        if (p.leftIndentTwips != 0 || p.firstIndentTwips != 0) writeIndent(xml, p.leftIndentTwips, p.firstIndentTwips);
+        return;
+    }
+    xml.writeStartElement(QStringLiteral("w:numPr"));
+    writeEmptyWithValue(xml, QStringLiteral("w:ilvl"), QString::number(p.listLevel));
+    writeEmptyWithValue(xml, QStringLiteral("w:numId"), QString::number(p.list));
+    xml.writeEndElement();
+    if (p.leftIndentTwips != 0)
+        writeIndent(xml, kListIndentTwips * (p.listLevel + 1) + p.leftIndentTwips, -kListHangTwips);
+}
+
 void writeParagraph(QXmlStreamWriter& xml, const Paragraph& p, Media& media)
 {
     xml.writeStartElement(QStringLiteral("w:p"));
     xml.writeStartElement(QStringLiteral("w:pPr"));
     if (p.pageBreakBefore) xml.writeEmptyElement(QStringLiteral("w:pageBreakBefore"));
-    if (p.leftIndentTwips != 0 || p.firstIndentTwips != 0) {
-        xml.writeEmptyElement(QStringLiteral("w:ind"));
-        xml.writeAttribute(QStringLiteral("w:left"), QString::number(p.leftIndentTwips));
-        if (p.firstIndentTwips >= 0) xml.writeAttribute(QStringLiteral("w:firstLine"), QString::number(p.firstIndentTwips));
-        else xml.writeAttribute(QStringLiteral("w:hanging"), QString::number(-p.firstIndentTwips));
-    }
+    writeNumberingAndIndent(xml, p, media.lists);
     static const char* const kAlign[] = {"left", "center", "right", "both"};
     xml.writeEmptyElement(QStringLiteral("w:jc"));
     xml.writeAttribute(QStringLiteral("w:val"), QLatin1String(kAlign[static_cast<int>(p.align)]));
@@ -439,16 +623,73 @@ QByteArray documentPart(const Document& document, Media& media)
     return out;
 }
 
-constexpr const char* kContentTypes =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-    "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-    "<Default Extension=\"png\" ContentType=\"image/png\"/>"
-    "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
-    "<Override PartName=\"/word/document.xml\" "
-    "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-    "</Types>";
+constexpr const char* kNumberingPart = "word/numbering.xml";
+
+QString numberFormatOf(ListStyle style)
+{
+    static const char* const kFormats[] = {"bullet",      "bullet",      "bullet",     "decimal",
+                                           "lowerLetter", "upperLetter", "lowerRoman", "upperRoman"};
+    return QLatin1String(kFormats[static_cast<int>(style)]);
+}
+
+// The numbering part: list n is abstractNum n - 1 and num n; each level's text
+// hangs kListHangTwips before its indent.
+QByteArray numberingPart(const std::vector<List>& lists)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeStartElement(QStringLiteral("w:numbering"));
+    xml.writeNamespace(QLatin1String(kWordNamespace), QStringLiteral("w"));
+    for (size_t n = 0; n < lists.size(); ++n) {
+        xml.writeStartElement(QStringLiteral("w:abstractNum"));
+        xml.writeAttribute(QStringLiteral("w:abstractNumId"), QString::number(n));
+        writeEmptyWithValue(xml, QStringLiteral("w:multiLevelType"), QStringLiteral("hybridMultilevel"));
+        for (int32_t l = 0; l < kListLevels; ++l) {
+            const ListLevel& level = lists[n].levels[static_cast<size_t>(l)];
+            xml.writeStartElement(QStringLiteral("w:lvl"));
+            xml.writeAttribute(QStringLiteral("w:ilvl"), QString::number(l));
+            writeEmptyWithValue(xml, QStringLiteral("w:start"), QStringLiteral("1"));
+            writeEmptyWithValue(xml, QStringLiteral("w:numFmt"), numberFormatOf(level.style));
+            const QString text = isBullet(level.style)
+                                     ? QString::fromStdString(listMarkText(level, 1))
+                                     : QString::fromStdString(level.prefix) + u'%' + QString::number(l + 1) +
+                                           QString::fromStdString(level.suffix);
+            writeEmptyWithValue(xml, QStringLiteral("w:lvlText"), text);
+            writeEmptyWithValue(xml, QStringLiteral("w:lvlJc"), QStringLiteral("left"));
+            xml.writeStartElement(QStringLiteral("w:pPr"));
+            writeIndent(xml, kListIndentTwips * (l + 1), -kListHangTwips);
+            xml.writeEndElement();
+            xml.writeEndElement();
+        }
+        xml.writeEndElement();
+    }
+    for (size_t n = 1; n <= lists.size(); ++n) {
+        xml.writeStartElement(QStringLiteral("w:num"));
+        xml.writeAttribute(QStringLiteral("w:numId"), QString::number(n));
+        writeEmptyWithValue(xml, QStringLiteral("w:abstractNumId"), QString::number(n - 1));
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+QByteArray contentTypes(bool numbering)
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                     "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+                     "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
+                     "<Override PartName=\"/word/document.xml\" "
+                     "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>";
+    if (numbering)
+        out += "<Override PartName=\"/word/numbering.xml\" "
+               "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml\"/>";
+    return out + "</Types>";
+}
 constexpr const char* kPackageRelationships =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -456,19 +697,36 @@ constexpr const char* kPackageRelationships =
     "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
     "Target=\"word/document.xml\"/></Relationships>";
 
-// Relationship id -> target (relative to "word/") of a relationships part.
-std::map<QString, QString> relationshipTargets(const QByteArray& part)
+struct Relationship {
+    QString target, type; // the target relative to "word/", or from the package's root after a "/"
+    std::string part() const
+    {
+        return target.startsWith(u'/') ? target.mid(1).toStdString() : "word/" + target.toStdString();
+    }
+};
+
+// Relationship id -> target and type of a relationships part.
+std::map<QString, Relationship> relationshipTargets(const QByteArray& part)
 {
-    std::map<QString, QString> targets;
+    std::map<QString, Relationship> targets;
     QXmlStreamReader xml(part);
     while (!xml.atEnd() && targets.size() < kMostBlocks)
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship")
-            targets[xml.attributes().value(QStringLiteral("Id")).toString()] =
-                xml.attributes().value(QStringLiteral("Target")).toString();
+            targets[xml.attributes().value(QStringLiteral("Id")).toString()] = {
+                xml.attributes().value(QStringLiteral("Target")).toString(),
+                xml.attributes().value(QStringLiteral("Type")).toString()};
     return targets;
 }
 
-QByteArray pictureRelationships(const Media& media)
+// The part a relationship of `type` ("numbering", "styles") names, else `otherwise`.
+std::string partOfType(const std::map<QString, Relationship>& targets, QStringView type, const char* otherwise)
+{
+    for (const auto& [id, relationship] : targets)
+        if (relationship.type.endsWith(u'/' + type.toString())) return relationship.part();
+    return otherwise;
+}
+
+QByteArray documentRelationships(const Media& media)
 {
     QByteArray out;
     QXmlStreamWriter xml(&out);
@@ -480,6 +738,12 @@ QByteArray pictureRelationships(const Media& media)
         xml.writeAttribute(QStringLiteral("Id"), item.id);
         xml.writeAttribute(QStringLiteral("Type"), QLatin1String(kRelationshipsNamespace) + QStringLiteral("/image"));
         xml.writeAttribute(QStringLiteral("Target"), item.target);
+    }
+    if (media.lists > 0) {
+        xml.writeEmptyElement(QStringLiteral("Relationship"));
+        xml.writeAttribute(QStringLiteral("Id"), QStringLiteral("rIdNumbering"));
+        xml.writeAttribute(QStringLiteral("Type"), QLatin1String(kRelationshipsNamespace) + QStringLiteral("/numbering"));
+        xml.writeAttribute(QStringLiteral("Target"), QStringLiteral("numbering.xml"));
     }
     xml.writeEndElement();
     xml.writeEndDocument();
@@ -510,18 +774,24 @@ ReadResult readDocx(std::span<const uint8_t> bytes)
     if (!part) return failed;
     std::string ignored;
     const std::optional<QByteArray> relationships = readPart(archive.get(), kMainRelationships, ignored);
-    const std::map<QString, QString> targets = relationships ? relationshipTargets(*relationships)
-                                                             : std::map<QString, QString>{};
+    const std::map<QString, Relationship> targets = relationships ? relationshipTargets(*relationships)
+                                                                  : std::map<QString, Relationship>{};
+    // Lists: the numbering part and the styles that number paragraphs (each part within kMostPartBytes).
+    Numbering numbering;
+    if (const auto lists = readPart(archive.get(), partOfType(targets, u"numbering", kNumberingPart).c_str(), ignored))
+        readNumbering(*lists, numbering);
+    if (const auto styles = readPart(archive.get(), partOfType(targets, u"styles", "word/styles.xml").c_str(), ignored))
+        readNumberedStyles(*styles, numbering);
     size_t mediaBytes = 0;
     return DocxReader([&](const QString& id) -> std::optional<QByteArray> {
                const auto found = targets.find(id);
                if (found == targets.end()) return std::nullopt;
                std::string why;
-               std::optional<QByteArray> picture =
-                   readPart(archive.get(), ("word/" + found->second).toStdString().c_str(), why);
+               std::optional<QByteArray> picture = readPart(archive.get(), found->second.part().c_str(), why);
                if (!picture || (mediaBytes += static_cast<size_t>(picture->size())) > kMostPartBytes) return std::nullopt;
                return picture;
-           })
+           },
+           numbering)
         .read(*part);
 }
 
@@ -543,12 +813,14 @@ std::optional<std::vector<uint8_t>> writeDocx(const Document& document, std::str
     }
     zip_error_fini(&zerror);
     Media media;
+    media.lists = document.lists.size();
     std::vector<std::pair<std::string, QByteArray>> parts{
-        {"[Content_Types].xml", QByteArray(kContentTypes)},
+        {"[Content_Types].xml", contentTypes(media.lists > 0)},
         {"_rels/.rels", QByteArray(kPackageRelationships)},
         {kMainPart, documentPart(document, media)},
-        {kMainRelationships, pictureRelationships(media)},
+        {kMainRelationships, documentRelationships(media)},
     };
+    if (media.lists > 0) parts.emplace_back(kNumberingPart, numberingPart(document.lists));
     for (const Media::Item& item : media.items) parts.emplace_back("word/" + item.target.toStdString(), item.bytes);
     for (const auto& [name, data] : parts) {
         // libzip reads the data when the archive closes; `parts` outlives that.

@@ -3,13 +3,16 @@
 // over the documents' file model (rich_text.h): paragraphs with alignment,
 // indents and page breaks, runs with fonts, sizes, colours, bold, italic,
 // underline and strike, tabs and line breaks, tables and PNG/JPEG pictures
-// (inline, each a part under "word/media"). The zip container goes through
-// libzip. Lists, styles, headers and footers are not carried (a reader keeps
-// the body's text and direct formatting).
+// (inline, each a part under "word/media") and lists (the numbering part
+// "word/numbering.xml", one abstractNum and num a list; an item names its
+// num and level, w:numPr, directly or through its paragraph style). The zip
+// container goes through libzip. Styles, headers and footers are not carried
+// (a reader keeps the body's text and direct formatting).
 //
-// The reader takes any bytes: a file that is no such package, or whose parts
-// are broken or larger than kMostPartBytes unpacked (its pictures together
-// too: those beyond are left out), gives an error, never a
+// The reader takes any bytes: a file that is no such package, or whose main
+// part is broken or larger than kMostPartBytes unpacked, gives an error; a
+// numbering or styles part beyond that is left out, as are pictures beyond it
+// together and lists beyond kMostLists. Never a
 // crash (fuzzed by tests/fuzz/docx_reader_fuzz.cpp).
 
 #include "app/documents/rich_text.h"

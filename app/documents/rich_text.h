@@ -1,12 +1,15 @@
 #pragma once
 // A document's text as the outside file formats carry it, apart from Qt:
 // blocks that are paragraphs (runs of formatted text and pictures) or tables
-// (rows of cells of paragraphs). The RTF and Office Open XML readers and
+// (rows of cells of paragraphs); paragraphs may be items of numbered or
+// bulleted lists, nested up to kListLevels deep. The RTF and Office Open XML readers and
 // writers work on it (plain C++, fuzzed); rich_text_qt.h converts it to and
 // from the documents' QTextDocument.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace relaywright::richtext {
@@ -32,11 +35,53 @@ struct Run {
 
 enum class Align : uint8_t { Left, Center, Right, Justify };
 
+// How a list level marks its items (the list styles the document pane draws).
+enum class ListStyle : uint8_t { Disc, Circle, Square, Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
+
+inline constexpr int32_t kListLevels = 9;
+
+struct ListLevel {
+    ListStyle style = ListStyle::Disc;
+    // Around a number ("1." by default); bullets have none.
+    std::string prefix, suffix = ".";
+    bool operator==(const ListLevel&) const = default;
+};
+
+// One list: the marks of its levels. Its items number on across other
+// paragraphs; a deeper level starts again after each item above it.
+struct List {
+    std::array<ListLevel, kListLevels> levels;
+    bool operator==(const List&) const = default;
+};
+
+// Where writers put a level's text: 720 twips a level in, the mark hanging 360 before it.
+inline constexpr int32_t kListIndentTwips = 720, kListHangTwips = 360;
+
+// An item's own left indent (beyond its level's) from where a file starts its
+// text; the mark keeps room to hang.
+inline int32_t listItemIndent(int32_t level, int32_t textLeftTwips)
+{
+    return (textLeftTwips > kListHangTwips ? textLeftTwips : kListHangTwips) - kListIndentTwips * (level + 1);
+}
+
+bool isBullet(ListStyle style);
+// A new list's levels as word processors mark them: bullets a disc, a circle
+// and a square in turn; numbers "1.", "a.", "i." in turn.
+List defaultList(bool numbered);
+// The bullet a level's mark text shows ("o" and "\u25e6" a circle, squares, else a disc).
+ListStyle bulletStyleOf(std::string_view markText);
+// An item's mark as a reader without lists shows it: "•", "3.", "(b)", "iv)".
+std::string listMarkText(const ListLevel& level, int32_t number);
+
 struct Paragraph {
     std::vector<Run> runs;
     Align align = Align::Left;
+    // An item of a list: its indents are its level's and then the left
+    // indent below (the first line always hangs at the mark).
     int32_t leftIndentTwips = 0, firstIndentTwips = 0;
     bool pageBreakBefore = false;
+    int32_t list = 0; // 0: not in a list, else the list's number in Document::lists (from 1)
+    int32_t listLevel = 0; // 0 to kListLevels - 1
     bool operator==(const Paragraph&) const = default;
 };
 
@@ -55,6 +100,7 @@ struct Block {
 
 struct Document {
     std::vector<Block> blocks;
+    std::vector<List> lists;
     bool operator==(const Document&) const = default;
 };
 
@@ -71,5 +117,7 @@ struct ReadResult {
 // Text limits every reader keeps, so that no file makes it allocate without bound.
 inline constexpr size_t kMostBlocks = 200000;
 inline constexpr size_t kMostNesting = 200;
+inline constexpr size_t kMostLists = 4096; // list definitions a file may hold; more are left out
+inline constexpr size_t kMostListText = 64; // characters of a level's mark text
 
 } // namespace relaywright::richtext

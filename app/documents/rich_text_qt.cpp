@@ -4,14 +4,18 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace relaywright::richtext {
@@ -60,7 +64,109 @@ Run pictureOf(const QTextImageFormat& f, const QTextDocument& text)
     return run;
 }
 
-Paragraph paragraphOf(const QTextBlock& block, const QTextDocument& text)
+// List styles by the order of ListStyle.
+constexpr QTextListFormat::Style kQtListStyles[] = {
+    QTextListFormat::ListDisc,       QTextListFormat::ListCircle,     QTextListFormat::ListSquare,
+    QTextListFormat::ListDecimal,    QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperAlpha,
+    QTextListFormat::ListLowerRoman, QTextListFormat::ListUpperRoman};
+
+ListLevel levelOf(const QTextListFormat& f)
+{
+    ListLevel level;
+    const auto* style = std::find(std::begin(kQtListStyles), std::end(kQtListStyles), f.style());
+    if (style != std::end(kQtListStyles)) level.style = static_cast<ListStyle>(style - std::begin(kQtListStyles));
+    if (isBullet(level.style)) return level;
+    if (f.hasProperty(QTextFormat::ListNumberPrefix)) level.prefix = utf8(f.numberPrefix());
+    if (f.hasProperty(QTextFormat::ListNumberSuffix)) level.suffix = utf8(f.numberSuffix());
+    return level;
+}
+
+QTextListFormat qtFormat(const ListLevel& level, int32_t index)
+{
+    QTextListFormat out;
+    out.setStyle(kQtListStyles[static_cast<int>(level.style)]);
+    out.setIndent(index + 1);
+    if (!isBullet(level.style)) {
+        out.setNumberPrefix(QString::fromStdString(level.prefix));
+        out.setNumberSuffix(QString::fromStdString(level.suffix));
+    }
+    return out;
+}
+
+// Numbers a document's QTextLists as the file model's lists: a list's indent
+// is its level; a deeper list joins the list of the items before it unless
+// that level marks its items otherwise there.
+class ListsFromQt {
+public:
+    explicit ListsFromQt(std::vector<List>& lists) : lists_(lists) {}
+
+    void mark(Paragraph& p, const QTextBlock& block)
+    {
+        const QTextList* list = block.textList();
+        if (list == nullptr) return;
+        auto known = known_.find(list);
+        if (known == known_.end()) {
+            const std::pair<int32_t, int32_t> at = place(list->format());
+            if (at.first == 0) return; // more lists than a file takes
+            known = known_.emplace(list, at).first;
+        }
+        current_ = known->second.first;
+        p.list = known->second.first;
+        p.listLevel = known->second.second;
+        p.firstIndentTwips = 0;
+    }
+
+private:
+    std::pair<int32_t, int32_t> place(const QTextListFormat& format)
+    {
+        const int32_t level = std::clamp(format.indent() - 1, 0, kListLevels - 1);
+        const ListLevel wanted = levelOf(format);
+        const uint32_t bit = 1u << level;
+        const auto fits = [&] {
+            const size_t at = static_cast<size_t>(current_ - 1);
+            return (levelsUsed_[at] & bit) == 0 || lists_[at].levels[static_cast<size_t>(level)] == wanted;
+        };
+        if (current_ == 0 || level == 0 || !fits()) {
+            if (lists_.size() >= kMostLists) return {0, 0};
+            lists_.push_back(defaultList(!isBullet(wanted.style)));
+            levelsUsed_.push_back(0);
+            current_ = static_cast<int32_t>(lists_.size());
+        }
+        lists_[static_cast<size_t>(current_ - 1)].levels[static_cast<size_t>(level)] = wanted;
+        levelsUsed_[static_cast<size_t>(current_ - 1)] |= bit;
+        return {current_, level};
+    }
+
+    std::vector<List>& lists_;
+    std::vector<uint32_t> levelsUsed_; // by list, a bit a level
+    std::map<const QTextList*, std::pair<int32_t, int32_t>> known_; // -> list, level
+    int32_t current_ = 0;                                           // the list of the last item
+};
+
+// Makes inserted blocks items of the QTextLists of their paragraphs' lists:
+// one QTextList a level, a deeper level's started again after each item above it.
+class ListsToQt {
+public:
+    explicit ListsToQt(const std::vector<List>& lists) : lists_(lists) {}
+
+    void add(QTextCursor& cursor, const Paragraph& p)
+    {
+        if (p.list < 1 || static_cast<size_t>(p.list) > lists_.size() || p.listLevel < 0 || p.listLevel >= kListLevels)
+            return;
+        auto& levels = open_[p.list];
+        std::fill(levels.begin() + p.listLevel + 1, levels.end(), nullptr);
+        QPointer<QTextList>& list = levels[static_cast<size_t>(p.listLevel)];
+        const ListLevel& level = lists_[static_cast<size_t>(p.list - 1)].levels[static_cast<size_t>(p.listLevel)];
+        if (list) list->add(cursor.block());
+        else list = cursor.createList(qtFormat(level, p.listLevel));
+    }
+
+private:
+    const std::vector<List>& lists_;
+    std::map<int32_t, std::array<QPointer<QTextList>, kListLevels>> open_;
+};
+
+Paragraph paragraphOf(const QTextBlock& block, const QTextDocument& text, ListsFromQt& lists)
 {
     Paragraph p;
     const QTextBlockFormat bf = block.blockFormat();
@@ -72,6 +178,7 @@ Paragraph paragraphOf(const QTextBlock& block, const QTextDocument& text)
     p.leftIndentTwips = twipsOf(bf.leftMargin());
     p.firstIndentTwips = twipsOf(bf.textIndent());
     p.pageBreakBefore = (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
+    lists.mark(p, block);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat cf = fragment.charFormat();
@@ -92,9 +199,7 @@ Paragraph paragraphOf(const QTextBlock& block, const QTextDocument& text)
     return p;
 }
 
-void appendFrame(Document& out, QTextFrame& frame, const QTextDocument& text);
-
-Table tableOf(QTextTable& table, const QTextDocument& text)
+Table tableOf(QTextTable& table, const QTextDocument& text, ListsFromQt& lists)
 {
     Table out;
     for (int r = 0; r < table.rows(); ++r) {
@@ -104,20 +209,21 @@ Table tableOf(QTextTable& table, const QTextDocument& text)
             const QTextTableCell at = table.cellAt(r, c);
             if (at.row() != r || at.column() != c) continue; // covered by a merged cell
             for (auto it = at.begin(); !it.atEnd(); ++it)
-                if (it.currentBlock().isValid()) cell.push_back(paragraphOf(it.currentBlock(), text));
+                if (it.currentBlock().isValid()) cell.push_back(paragraphOf(it.currentBlock(), text, lists));
         }
     }
     return out;
 }
 
-void appendFrame(Document& out, QTextFrame& frame, const QTextDocument& text)
+void appendFrame(Document& out, QTextFrame& frame, const QTextDocument& text, ListsFromQt& lists)
 {
     for (auto it = frame.begin(); !it.atEnd(); ++it) {
         if (QTextFrame* child = it.currentFrame()) {
-            if (auto* table = qobject_cast<QTextTable*>(child)) out.blocks.push_back(Block{true, {}, tableOf(*table, text)});
-            else appendFrame(out, *child, text); // a text frame's paragraphs join the flow
+            if (auto* table = qobject_cast<QTextTable*>(child))
+                out.blocks.push_back(Block{true, {}, tableOf(*table, text, lists)});
+            else appendFrame(out, *child, text, lists); // a text frame's paragraphs join the flow
         } else if (it.currentBlock().isValid()) {
-            out.blocks.push_back(Block{false, paragraphOf(it.currentBlock(), text), {}});
+            out.blocks.push_back(Block{false, paragraphOf(it.currentBlock(), text, lists), {}});
         }
     }
 }
@@ -175,15 +281,16 @@ void insertRuns(QTextCursor& cursor, const Paragraph& p)
 
 // Puts a paragraph in: into the cursor's block when `intoBlock` (which takes
 // the paragraph's format only while it is empty), else a new block.
-void insertParagraph(QTextCursor& cursor, const Paragraph& p, bool intoBlock)
+void insertParagraph(QTextCursor& cursor, const Paragraph& p, bool intoBlock, ListsToQt& lists)
 {
     if (intoBlock) {
         if (cursor.block().length() <= 1) cursor.setBlockFormat(qtFormat(p, cursor.blockFormat()));
     } else cursor.insertBlock(qtFormat(p, QTextBlockFormat()), qtFormat(p.runs.empty() ? CharFormat{} : p.runs.front().format));
+    lists.add(cursor, p);
     insertRuns(cursor, p);
 }
 
-void insertTable(QTextCursor& cursor, const Table& table)
+void insertTable(QTextCursor& cursor, const Table& table, ListsToQt& lists)
 {
     size_t columns = 1;
     for (const auto& row : table.rows) columns = std::max(columns, row.size());
@@ -198,7 +305,7 @@ void insertTable(QTextCursor& cursor, const Table& table)
         for (size_t c = 0; c < table.rows[r].size(); ++c) {
             QTextCursor cell = inserted->cellAt(static_cast<int>(r), static_cast<int>(c)).firstCursorPosition();
             bool first = true;
-            for (const Paragraph& p : table.rows[r][c]) insertParagraph(cell, p, std::exchange(first, false));
+            for (const Paragraph& p : table.rows[r][c]) insertParagraph(cell, p, std::exchange(first, false), lists);
         }
     cursor = inserted->lastCursorPosition();
     cursor.movePosition(QTextCursor::NextBlock);
@@ -209,23 +316,25 @@ void insertTable(QTextCursor& cursor, const Table& table)
 Document fromTextDocument(const QTextDocument& text)
 {
     Document out;
-    appendFrame(out, *text.rootFrame(), text);
+    ListsFromQt lists(out.lists);
+    appendFrame(out, *text.rootFrame(), text, lists);
     return out;
 }
 
 void insertAtCursor(QTextCursor& cursor, const Document& document)
 {
     cursor.beginEditBlock();
+    ListsToQt lists(document.lists);
     // The first paragraph joins the block at the cursor, as does the one after a table.
     bool intoBlock = true;
     for (const Block& block : document.blocks) {
         if (block.isTable) {
             if (block.table.rows.empty()) continue;
-            insertTable(cursor, block.table);
+            insertTable(cursor, block.table, lists);
             intoBlock = true;
             continue;
         }
-        insertParagraph(cursor, block.paragraph, std::exchange(intoBlock, false));
+        insertParagraph(cursor, block.paragraph, std::exchange(intoBlock, false), lists);
     }
     cursor.endEditBlock();
 }

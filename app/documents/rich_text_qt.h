@@ -1,7 +1,8 @@
 #pragma once
 // The documents' QTextDocument and the file model (rich_text.h): what the
 // RTF and Word writers take from a document, and how a read file's text is
-// put in at a cursor (pictures become the document's own resources).
+// put in at a cursor (pictures become the document's own resources, list
+// levels QTextLists whose indent is the level, from 1).
 
 #include "app/documents/rich_text.h"
 

@@ -11,7 +11,27 @@
 namespace relaywright::richtext {
 namespace {
 
-enum class Destination : uint8_t { Body, FontTable, ColourTable, Picture, Skip };
+enum class Destination : uint8_t {
+    Body, FontTable, ColourTable, Picture, Skip,
+    // The list table: a list's group, one of its levels, a level's mark text.
+    ListTable, ListDefinition, ListLevel, LevelText,
+    ListOverrides, ListOverride,
+    OldList, OldListText, // a paragraph's numbering without a list table ({\*\pn}) and its texts
+    MarkText,             // an item's mark as text, for readers without lists (\pntext, \listtext)
+};
+
+// Groups whose text is collected apart from the body; in them only text words count.
+bool collectsText(Destination d)
+{
+    return d == Destination::LevelText || d == Destination::OldListText || d == Destination::MarkText;
+}
+
+// A list of the list table as the reader knows it: its levels and where each level's text starts.
+struct ListDefinition {
+    List list;
+    std::array<int32_t, kListLevels> leftTwips{};
+    int32_t levels = 0; // levels read so far
+};
 
 struct State {
     Destination destination = Destination::Body;
@@ -22,6 +42,11 @@ struct State {
     Align align = Align::Left;
     int32_t leftIndent = 0, firstIndent = 0;
     bool inTable = false;
+    int32_t listOverride = 0, listLevel = 0; // \ls, \ilvl
+    // Numbering without a list table ({\*\pn}): set, its level and style.
+    bool oldNumbered = false;
+    int32_t oldLevel = 0;
+    ListStyle oldStyle = ListStyle::Decimal;
     // A picture group's properties.
     std::string pictureType;
     int32_t pictureWidth = 0, pictureHeight = 0;
@@ -58,6 +83,15 @@ int hexValue(uint8_t c)
 }
 
 bool isLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A mark's text without control characters (a number's place, tabs), which no mark shows.
+std::string shownText(std::string_view text)
+{
+    std::string out;
+    for (const char c : text)
+        if (static_cast<uint8_t>(c) >= 0x20) out += c;
+    return out;
+}
 
 class RtfReader {
 public:
@@ -118,6 +152,7 @@ private:
             finishPicture(closing);
         if (closing.destination == Destination::FontTable && state().destination != Destination::FontTable)
             pendingFontName_.clear();
+        if (closing.destination != state().destination) closeListGroup(closing);
         return true;
     }
 
@@ -208,6 +243,8 @@ private:
             return true;
         }
         if (s.destination == Destination::Picture) return pictureWord(word, value);
+        if (collectsText(s.destination)) return textWord(word, value);
+        if (s.destination != Destination::Body) return listWord(word, parameter, value);
 
         if (word == "par") endParagraph();
         else if (word == "line") text("\n", 0);
@@ -232,6 +269,8 @@ private:
         else if (word == "li") s.leftIndent = parameter.value_or(0);
         else if (word == "fi") s.firstIndent = parameter.value_or(0);
         else if (word == "intbl") s.inTable = true;
+        else if (word == "ls") s.listOverride = value;
+        else if (word == "ilvl") s.listLevel = std::clamp(value, 0, kListLevels - 1);
         else if (word == "cell") endCell();
         else if (word == "row") endRow();
         else if (word == "bin") return skipBinary(value);
@@ -242,6 +281,8 @@ private:
     bool startsDestination(const std::string& word, bool starred)
     {
         State& s = state();
+        if (s.destination == Destination::Skip) return false; // all within stays skipped
+        if (startsListDestination(word)) return true;
         if (word == "fonttbl") s.destination = Destination::FontTable;
         else if (word == "colortbl") {
             s.destination = Destination::ColourTable;
@@ -261,12 +302,165 @@ private:
         return true;
     }
 
+    // Starts a group of the list table, its override table or a paragraph's
+    // own numbering; answers whether `word` did.
+    bool startsListDestination(const std::string& word)
+    {
+        State& s = state();
+        const auto enter = [&](Destination d) {
+            s.destination = d;
+            return true;
+        };
+        switch (s.destination) {
+        case Destination::ListTable:
+            if (word != "list") return false;
+            pendingList_ = ListDefinition{};
+            pendingListId_ = 0;
+            for (int32_t level = 0; level < kListLevels; ++level)
+                pendingList_.leftTwips[static_cast<size_t>(level)] = kListIndentTwips * (level + 1);
+            return enter(Destination::ListDefinition);
+        case Destination::ListDefinition:
+            if (word == "listname") return enter(Destination::Skip);
+            if (word != "listlevel") return false;
+            pendingList_.levels = std::min(pendingList_.levels + 1, kListLevels + 1);
+            levelText_.clear();
+            return enter(Destination::ListLevel);
+        case Destination::ListLevel:
+            if (word == "levelnumbers") return enter(Destination::Skip);
+            return word == "leveltext" && enter(Destination::LevelText);
+        case Destination::ListOverrides:
+            if (word != "listoverride") return false;
+            pendingOverride_ = {0, 0};
+            return enter(Destination::ListOverride);
+        case Destination::ListOverride: return word == "lfolevel" && enter(Destination::Skip);
+        case Destination::OldList:
+            if (word != "pntxta" && word != "pntxtb") return false;
+            oldTextAfter_ = word == "pntxta";
+            (oldTextAfter_ ? pnAfter_ : pnBefore_).clear();
+            return enter(Destination::OldListText);
+        default: break;
+        }
+        if (s.destination != Destination::Body) return false; // lists start from the body only
+        if (word == "listtable") return enter(Destination::ListTable);
+        if (word == "listoverridetable") return enter(Destination::ListOverrides);
+        if (word == "pntext" || word == "listtext") {
+            markText_.clear();
+            return enter(Destination::MarkText);
+        }
+        if (word != "pn") return false;
+        s.oldLevel = 0;
+        s.oldStyle = ListStyle::Decimal;
+        pnBefore_.clear();
+        pnAfter_.clear();
+        return enter(Destination::OldList);
+    }
+
+    // A word inside the list table, the override table or a {\*\pn} group.
+    bool listWord(const std::string& word, std::optional<int32_t> parameter, int32_t value)
+    {
+        State& s = state();
+        if (word == "bin") return skipBinary(value);
+        switch (s.destination) {
+        case Destination::ListDefinition:
+            if (word == "listid") pendingListId_ = value;
+            break;
+        case Destination::ListLevel:
+            if (pendingList_.levels < 1 || pendingList_.levels > kListLevels) break;
+            if (word == "levelnfc" || word == "levelnfcn")
+                pendingList_.list.levels[static_cast<size_t>(pendingList_.levels - 1)].style = styleOfNumberCode(value);
+            else if (word == "li")
+                pendingList_.leftTwips[static_cast<size_t>(pendingList_.levels - 1)] = parameter.value_or(0);
+            break;
+        case Destination::ListOverride:
+            if (word == "listid") pendingOverride_.first = value;
+            else if (word == "ls") pendingOverride_.second = value;
+            break;
+        case Destination::OldList:
+            if (word == "pnlvlblt") {
+                s.oldLevel = 0;
+                s.oldStyle = ListStyle::Disc;
+            } else if (word == "pnlvlbody") s.oldLevel = 0;
+            else if (word == "pnlvl") s.oldLevel = std::clamp(value - 1, 0, kListLevels - 1);
+            else if (word == "pndec") s.oldStyle = ListStyle::Decimal;
+            else if (word == "pnucltr") s.oldStyle = ListStyle::UpperAlpha;
+            else if (word == "pnlcltr") s.oldStyle = ListStyle::LowerAlpha;
+            else if (word == "pnucrm") s.oldStyle = ListStyle::UpperRoman;
+            else if (word == "pnlcrm") s.oldStyle = ListStyle::LowerRoman;
+            break;
+        default: break;
+        }
+        return true;
+    }
+
+    // A word inside a group whose text is collected: only text counts.
+    bool textWord(const std::string& word, int32_t value)
+    {
+        if (word == "u") unicode(value);
+        else if (word == "uc") state().skipAfterUnicode = std::clamp(value, 0, 8);
+        else if (word == "tab") text("\t", 0);
+        else if (word == "bin") return skipBinary(value);
+        return true;
+    }
+
+    static ListStyle styleOfNumberCode(int32_t code)
+    {
+        switch (code) {
+        case 1: return ListStyle::UpperRoman;
+        case 2: return ListStyle::LowerRoman;
+        case 3: return ListStyle::UpperAlpha;
+        case 4: return ListStyle::LowerAlpha;
+        case 23: return ListStyle::Disc; // a bullet: which one its text shows
+        default: return ListStyle::Decimal;
+        }
+    }
+
+    // What ends when a group of the list tables or of a paragraph's numbering closes.
+    void closeListGroup(const State& closing)
+    {
+        switch (closing.destination) {
+        case Destination::ListDefinition:
+            if (definitions_.size() < kMostLists) definitions_[pendingListId_] = pendingList_;
+            break;
+        case Destination::ListLevel: finishLevel(); break;
+        case Destination::ListOverride:
+            if (overrides_.size() < kMostLists) overrides_[pendingOverride_.second] = pendingOverride_.first;
+            break;
+        case Destination::OldList:
+            state().oldNumbered = true;
+            state().oldLevel = closing.oldLevel;
+            state().oldStyle = closing.oldStyle;
+            break;
+        default: break;
+        }
+    }
+
+    // A level's mark text ("\'02\'00.;": its length, then the text with the
+    // number's place marked by a level's index) gives a bullet's kind or the
+    // text around the number.
+    void finishLevel()
+    {
+        if (pendingList_.levels < 1 || pendingList_.levels > kListLevels) return;
+        ListLevel& level = pendingList_.list.levels[static_cast<size_t>(pendingList_.levels - 1)];
+        std::string_view text = levelText_;
+        if (!text.empty() && static_cast<uint8_t>(text.front()) < 0x20) text.remove_prefix(1);
+        if (!text.empty() && text.back() == ';') text.remove_suffix(1);
+        if (isBullet(level.style)) {
+            level.style = bulletStyleOf(text);
+            return;
+        }
+        const auto isPlace = [](char c) { return static_cast<uint8_t>(c) < kListLevels; };
+        const auto first = std::find_if(text.begin(), text.end(), isPlace);
+        if (first == text.end()) return; // no number shown: keep the plain "1."
+        const auto last = std::find_if(text.rbegin(), text.rend(), isPlace).base();
+        level.prefix = shownText(std::string_view(text.begin(), first));
+        level.suffix = shownText(std::string_view(last, text.end()));
+    }
+
     static bool isSkippedDestination(const std::string& word)
     {
         static const char* const kSkipped[] = {
             "stylesheet", "info",    "header",   "headerl",  "headerr",  "headerf", "footer",    "footerl",
-            "footerr",    "footerf", "footnote", "listtext", "pntext",   "pntxta",  "pntxtb",    "fldinst",
-            "object",     "nonshppict", "listtable", "listoverridetable", "revtbl", "author", "operator",
+            "footerr",    "footerf", "footnote", "fldinst",  "object",   "nonshppict", "revtbl", "author", "operator",
             "title",      "subject", "comment",  "doccomm",  "keywords", "xe",      "tc",        "bkmkstart",
             "bkmkend",    "annotation", "atnid", "private"};
         return std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](const char* s) { return word == s; });
@@ -328,7 +522,9 @@ private:
             appendUtf8(out, static_cast<char32_t>(unit));
         }
         highSurrogate_ = 0;
-        appendText(out);
+        const int32_t skip = std::exchange(skipCount_, 0); // the fallback after this character
+        text(out, 0);
+        skipCount_ = skip;
     }
 
     // Text in the current destination; `raw` is the byte when it came as one.
@@ -356,13 +552,32 @@ private:
             if (raw != 0 && hexValue(raw) >= 0) pictureHex_ += static_cast<char>(raw);
             return;
         case Destination::Body:
+        case Destination::LevelText:
+        case Destination::OldListText:
+        case Destination::MarkText:
             if (skipCount_ > 0) {
                 --skipCount_;
                 return;
             }
-            appendText(utf8);
+            if (s.destination == Destination::Body) appendText(utf8);
+            else appendLimited(s.destination == Destination::LevelText ? levelText_
+                               : s.destination == Destination::MarkText ? markText_
+                               : oldTextAfter_                           ? pnAfter_
+                                                                         : pnBefore_,
+                               utf8);
             return;
+        case Destination::ListTable:
+        case Destination::ListDefinition:
+        case Destination::ListLevel:
+        case Destination::ListOverrides:
+        case Destination::ListOverride:
+        case Destination::OldList: return;
         }
+    }
+
+    static void appendLimited(std::string& to, const std::string& utf8)
+    {
+        if (to.size() < kMostListText * 4) to += utf8;
     }
 
     void appendText(const std::string& utf8)
@@ -412,6 +627,8 @@ private:
         s.align = Align::Left;
         s.leftIndent = s.firstIndent = 0;
         s.inTable = false;
+        s.listOverride = s.listLevel = 0;
+        s.oldNumbered = false;
     }
 
     Paragraph takeParagraph()
@@ -424,7 +641,68 @@ private:
         p.firstIndentTwips = s.firstIndent;
         p.pageBreakBefore = std::exchange(pageBreak_, false);
         hasParagraph_ = false;
+        markListItem(p, s);
+        if (p.list == 0 && !markText_.empty()) // a mark without its list: kept as the text it shows
+            p.runs.insert(p.runs.begin(), Run{markText_, s.format, {}, {}, 0, 0});
+        markText_.clear();
         return p;
+    }
+
+    // Makes the paragraph an item of the list its properties name, if any.
+    void markListItem(Paragraph& p, const State& s)
+    {
+        if (s.listOverride == 0 && !s.oldNumbered) {
+            oldList_ = 0;
+            return;
+        }
+        if (s.listOverride != 0) {
+            oldList_ = 0;
+            const auto override = overrides_.find(s.listOverride);
+            if (override == overrides_.end()) return;
+            const auto definition = definitions_.find(override->second);
+            if (definition == definitions_.end()) return;
+            int32_t& list = listOfOverride_[s.listOverride];
+            if (list == 0) list = addList(definition->second.list);
+            if (list == 0) return;
+            const int32_t levelLeft = definition->second.leftTwips[static_cast<size_t>(s.listLevel)];
+            makeItem(p, list, s.listLevel, s.leftIndent != 0 ? s.leftIndent : levelLeft);
+            return;
+        }
+        // Numbering without a list table: paragraphs in a row make one list.
+        ListLevel level{s.oldStyle, {}, "."};
+        if (isBullet(s.oldStyle)) level.style = bulletStyleOf(pnBefore_);
+        else {
+            level.prefix = shownText(pnBefore_);
+            level.suffix = shownText(pnAfter_);
+        }
+        const uint32_t bit = 1u << s.oldLevel;
+        const auto levelOfOldList = [&]() -> ListLevel& {
+            return document_.lists[static_cast<size_t>(oldList_ - 1)].levels[static_cast<size_t>(s.oldLevel)];
+        };
+        if (oldList_ == 0 || ((oldLevelsUsed_ & bit) != 0 && levelOfOldList() != level)) {
+            oldList_ = addList(defaultList(!isBullet(level.style)));
+            oldLevelsUsed_ = 0;
+            if (oldList_ == 0) return;
+        }
+        levelOfOldList() = level;
+        oldLevelsUsed_ |= bit;
+        makeItem(p, oldList_, s.oldLevel, s.leftIndent);
+    }
+
+    // The new list's number, 0 when the document holds as many as it may.
+    int32_t addList(const List& list)
+    {
+        if (document_.lists.size() >= kMostLists) return 0;
+        document_.lists.push_back(list);
+        return static_cast<int32_t>(document_.lists.size());
+    }
+
+    static void makeItem(Paragraph& p, int32_t list, int32_t level, int32_t textLeftTwips)
+    {
+        p.list = list;
+        p.listLevel = level;
+        p.leftIndentTwips = listItemIndent(level, textLeftTwips);
+        p.firstIndentTwips = 0;
     }
 
     void endParagraph()
@@ -483,6 +761,18 @@ private:
     bool colourSeen_ = false;
     std::string pictureHex_;
 
+    // The list table as read: definitions by list id, overrides (\ls) to list ids,
+    // and the document's list of each override used.
+    std::map<int32_t, ListDefinition> definitions_;
+    std::map<int32_t, int32_t> overrides_, listOfOverride_;
+    ListDefinition pendingList_;
+    int32_t pendingListId_ = 0;
+    std::pair<int32_t, int32_t> pendingOverride_; // list id, \ls
+    std::string levelText_, markText_, pnBefore_, pnAfter_;
+    bool oldTextAfter_ = false;
+    int32_t oldList_ = 0; // the list paragraphs numbered without a list table join
+    uint32_t oldLevelsUsed_ = 0;
+
     Document document_;
     Paragraph paragraph_;
     bool hasParagraph_ = false, pageBreak_ = false;
@@ -516,6 +806,8 @@ public:
     std::string write(const Document& document)
     {
         collect(document);
+        lists_ = &document.lists;
+        counts_.assign(document.lists.size(), {});
         std::string body;
         for (const Block& block : document.blocks) {
             if (block.isTable) writeTable(body, block.table);
@@ -529,6 +821,7 @@ public:
             out += "\\red" + std::to_string((c >> 16) & 0xFF) + "\\green" + std::to_string((c >> 8) & 0xFF) + "\\blue" +
                    std::to_string(c & 0xFF) + ";";
         out += "}\n";
+        writeListTables(out);
         out += body;
         out += "}\n";
         return out;
@@ -620,16 +913,99 @@ private:
         return out;
     }
 
-    void writeParagraph(std::string& out, const Paragraph& p, bool inTable, std::string_view end) const
+    // The list table (each list with one override of the same number) for
+    // readers that know lists.
+    void writeListTables(std::string& out) const
+    {
+        if (lists_->empty()) return;
+        out += "{\\*\\listtable\n";
+        for (size_t n = 1; n <= lists_->size(); ++n) {
+            out += "{\\list\\listtemplateid" + std::to_string(n) + "\\listhybrid\n";
+            for (int32_t l = 0; l < kListLevels; ++l)
+                writeListLevel(out, (*lists_)[n - 1].levels[static_cast<size_t>(l)], l);
+            out += "{\\listname ;}\\listid" + std::to_string(n) + "}\n";
+        }
+        out += "}{\\*\\listoverridetable";
+        for (size_t n = 1; n <= lists_->size(); ++n)
+            out += "{\\listoverride\\listid" + std::to_string(n) + "\\listoverridecount0\\ls" + std::to_string(n) + "}";
+        out += "}\n";
+    }
+
+    static void writeListLevel(std::string& out, const ListLevel& level, int32_t index)
+    {
+        static constexpr int32_t kNumberCode[] = {23, 23, 23, 0, 4, 3, 2, 1}; // by ListStyle
+        const std::string code = std::to_string(kNumberCode[static_cast<int>(level.style)]);
+        out += "{\\listlevel\\levelnfc" + code + "\\levelnfcn" + code +
+               "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1{\\leveltext";
+        if (isBullet(level.style)) {
+            out += "\\'01" + escaped(listMarkText(level, 1)) + ";}{\\levelnumbers;}";
+        } else {
+            // The text's length, the prefix, the level's number (its index), the suffix.
+            const std::string prefix = firstCodePoints(shownText(level.prefix));
+            const std::string suffix = firstCodePoints(shownText(level.suffix));
+            const size_t place = codePoints(prefix) + 1;
+            char length[8], number[8], position[8];
+            std::snprintf(length, sizeof length, "\\'%02x", static_cast<unsigned>(place + codePoints(suffix)));
+            std::snprintf(number, sizeof number, "\\'%02x", static_cast<unsigned>(index));
+            std::snprintf(position, sizeof position, "\\'%02x", static_cast<unsigned>(place));
+            out += length + escaped(prefix) + number + escaped(suffix) + ";}{\\levelnumbers" + position + ";}";
+        }
+        const int32_t left = kListIndentTwips * (index + 1);
+        out += "\\fi-" + std::to_string(kListHangTwips) + "\\li" + std::to_string(left) + "\\lin" + std::to_string(left) +
+               "}\n";
+    }
+
+    static size_t codePoints(std::string_view utf8)
+    {
+        size_t count = 0;
+        for (size_t i = 0; i < utf8.size(); ++count) nextCodePoint(utf8, i);
+        return count;
+    }
+
+    // At most kMostListText characters of a level's text, so its length fits one byte.
+    static std::string firstCodePoints(std::string_view utf8)
+    {
+        size_t i = 0;
+        for (size_t count = 0; i < utf8.size() && count < kMostListText; ++count) nextCodePoint(utf8, i);
+        return std::string(utf8.substr(0, i));
+    }
+
+    bool isListItem(const Paragraph& p) const
+    {
+        return p.list >= 1 && static_cast<size_t>(p.list) <= lists_->size() && p.listLevel >= 0 &&
+               p.listLevel < kListLevels;
+    }
+
+    // The item's mark as text, counted as a reader numbers it: on across the
+    // list, a deeper level from 1 again after each item above it.
+    std::string nextMark(const Paragraph& p)
+    {
+        auto& counts = counts_[static_cast<size_t>(p.list - 1)];
+        const int32_t number = ++counts[static_cast<size_t>(p.listLevel)];
+        std::fill(counts.begin() + p.listLevel + 1, counts.end(), 0);
+        return listMarkText((*lists_)[static_cast<size_t>(p.list - 1)].levels[static_cast<size_t>(p.listLevel)], number);
+    }
+
+    void writeParagraph(std::string& out, const Paragraph& p, bool inTable, std::string_view end)
     {
         out += "\\pard";
         if (inTable) out += "\\intbl";
         if (p.pageBreakBefore) out += "\\pagebb";
         static constexpr const char* kAlign[] = {"\\ql", "\\qc", "\\qr", "\\qj"};
         out += kAlign[static_cast<int>(p.align)];
-        if (p.leftIndentTwips != 0) out += "\\li" + std::to_string(p.leftIndentTwips);
-        if (p.firstIndentTwips != 0) out += "\\fi" + std::to_string(p.firstIndentTwips);
+        const bool item = isListItem(p);
+        if (item) {
+            out += "\\ls" + std::to_string(p.list) + "\\ilvl" + std::to_string(p.listLevel) + "\\li" +
+                   std::to_string(kListIndentTwips * (p.listLevel + 1) + p.leftIndentTwips) + "\\fi-" +
+                   std::to_string(kListHangTwips);
+        } else {
+            if (p.leftIndentTwips != 0) out += "\\li" + std::to_string(p.leftIndentTwips);
+            if (p.firstIndentTwips != 0) out += "\\fi" + std::to_string(p.firstIndentTwips);
+        }
         out += ' ';
+        if (item) // the mark for readers without lists, in the paragraph's first font
+            out += "{\\pntext" + formatWords(p.runs.empty() ? CharFormat{} : p.runs.front().format) + escaped(nextMark(p)) +
+                   "\\tab}";
         for (const Run& run : p.runs) {
             if (!run.picture.empty()) {
                 out += "{\\pict\\" + std::string(run.pictureType == "jpeg" ? "jpegblip" : "pngblip");
@@ -644,7 +1020,7 @@ private:
         out += '\n';
     }
 
-    void writeTable(std::string& out, const Table& table) const
+    void writeTable(std::string& out, const Table& table)
     {
         constexpr int32_t kTextWidth = 9360; // 6.5 inches, shared by the columns
         for (const auto& row : table.rows) {
@@ -666,6 +1042,8 @@ private:
 
     std::vector<std::string> fonts_;
     std::vector<int32_t> colours_;
+    const std::vector<List>* lists_ = nullptr;
+    std::vector<std::array<int32_t, kListLevels>> counts_; // items so far, by list and level
 };
 
 } // namespace

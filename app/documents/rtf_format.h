@@ -1,13 +1,18 @@
 #pragma once
 // Rich Text Format, our own small reader and writer over the documents' file
 // model (rich_text.h): fonts, colours, bold/italic/underline/strike, sizes,
-// paragraphs (alignment, indents, page breaks), tables and PNG/JPEG pictures.
-// Text outside ASCII goes as Windows-1252 escapes or \u with a "?" fallback.
-// Style sheets, lists, headers and footers are not carried (the body's own
+// paragraphs (alignment, indents, page breaks), tables, PNG/JPEG pictures
+// and lists. Text outside ASCII goes as Windows-1252 escapes or \u with a "?"
+// fallback. Lists go in a list table (\listtable, \listoverridetable; an item
+// names its override and level, \ls and \ilvl) with each item's mark also as
+// text (\pntext) for readers without lists; the reader also takes the older
+// paragraph numbering ({\*\pn}), and a mark text whose list is unknown stays
+// text. Style sheets, headers and footers are not carried (the body's own
 // formatting is); unknown destinations are skipped.
 //
 // The reader takes any bytes: what is not RTF, nests too deeply or is cut off
-// gives an error, never a crash (fuzzed by tests/fuzz/rtf_reader_fuzz.cpp).
+// gives an error, never a crash (fuzzed by tests/fuzz/rtf_reader_fuzz.cpp);
+// list definitions, overrides and lists beyond kMostLists are left out.
 
 #include "app/documents/rich_text.h"
 

@@ -248,6 +248,40 @@ bool writeOldDiagrams(const fs::path& folder, std::string& error)
     return true;
 }
 
+// Lists: a bulleted one with a deeper level, a numbered one ("(a)" inside)
+// running on into a table, and paragraphs numbered without a list table.
+bool writeRichTextListSeeds(const fs::path& folder, std::string& error)
+{
+    using namespace relaywright::richtext;
+    Document document;
+    List bullets, numbers;
+    bullets.levels[1].style = ListStyle::Circle;
+    numbers.levels[0].style = ListStyle::Decimal;
+    numbers.levels[1] = {ListStyle::LowerAlpha, "(", ")"};
+    document.lists = {bullets, numbers};
+    const auto item = [](const char* text, int32_t list, int32_t level) {
+        Paragraph p;
+        p.runs.push_back(Run{text, CharFormat{}, {}, {}, 0, 0});
+        p.list = list;
+        p.listLevel = level;
+        return p;
+    };
+    for (const Paragraph& p : {item("Contactor", 1, 0), item("coil", 1, 1), item("Press start", 2, 0),
+                               item("motor runs", 2, 1), item("Press stop", 2, 0)})
+        document.blocks.push_back(Block{false, p, {}});
+    document.blocks.push_back(Block{true, {}, Table{{{{item("in a cell", 2, 0)}}}}});
+    const std::string rtf = writeRtf(document);
+    const std::string numbered = "{\\rtf1\\ansi{\\fonttbl{\\f1\\fcharset2 Symbol;}}\n"
+                                 "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'B7}}\\fi-360\\li720 one\\par\n"
+                                 "\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta.}}\\fi-360\\li720 first\\par}";
+    const std::optional<std::vector<uint8_t>> docx = writeDocx(document, &error);
+    return rw::writeFileReplacing(folder / "rtf_reader" / "lists.rtf", std::vector<uint8_t>(rtf.begin(), rtf.end()),
+                                  &error) &&
+           rw::writeFileReplacing(folder / "rtf_reader" / "numbered.rtf",
+                                  std::vector<uint8_t>(numbered.begin(), numbered.end()), &error) &&
+           docx && rw::writeFileReplacing(folder / "docx_reader" / "lists.docx", *docx, &error);
+}
+
 // A small text with a formatted run and a picture in a centred paragraph and a
 // table, as RTF and as Word.
 bool writeRichTextSeeds(const fs::path& folder, std::string& error)
@@ -319,7 +353,7 @@ int main(int argc, char** argv)
         rw::writeFileReplacing(folder / "version101_file" / "small.lad",
                                relaywright::old101::write(relaywright::old101::sampleDiagram()), &error) &&
         writeCopyData(folder / "copy_data", error) &&
-        writeRichTextSeeds(folder, error) &&
+        writeRichTextSeeds(folder, error) && writeRichTextListSeeds(folder, error) &&
         rw::writeFileReplacing(folder / "manifest_text" / "small.txt", asBytes(kManifestSeed), &error);
     if (!written) std::cerr << "fuzz_seeds: " << error << "\n";
     return written ? 0 : 1;

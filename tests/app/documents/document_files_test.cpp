@@ -14,6 +14,7 @@
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "tests/app/documents/document_fixture.h"
+#include "tests/app/documents/document_lists.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/settings/settings_test_support.h"
 
@@ -199,6 +200,72 @@ TEST_F(DocumentFiles, ExportsReadBackElsewhereAndBySelf)
             EXPECT_EQ(loaded.count(QChar::ObjectReplacementCharacter), 1) << ours << ": the picture";
         }
     }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Lists made in the pane go out as lists other programs read and come back
+// the same; a Word file made elsewhere loads with its lists, which its PDF shows.
+TEST_F(DocumentFiles, ListsGoOutAndComeBackAsLists)
+{
+    QTextDocument& workbook = documentContent(kWorkbookDocumentIndex).text();
+    document_test::fillWithLists(workbook);
+    ASSERT_EQ(document_test::listLines(workbook), document_test::filledListLines());
+    const auto at = [&](const char* name) { return QString::fromStdString((fs::path(out) / name).string()); };
+    for (const auto& [kind, name] : {std::pair{6, "lists.rtf"}, std::pair{2, "lists.docx"}, std::pair{1, "lists.doc"}}) {
+        chooseToSave(name);
+        ExportDocument(kWorkbookDocumentIndex, kind);
+        ASSERT_EQ(LoadTextDocument(kNotesDocumentIndex, at(name).toStdString()), 0) << name;
+        EXPECT_EQ(document_test::listLines(documentContent(kNotesDocumentIndex).text()), document_test::filledListLines())
+            << name;
+    }
+    chooseToSave("lists.pdf");
+    ExportDocument(kNotesDocumentIndex, 3);
+    run("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", at("lists.pdf"),
+                     QString::fromStdString(::testing::TempDir() + "document_lists_loaded")});
+    // Each paragraph's numbering and its level's format as python-docx reads them.
+    const std::string docx = run("/usr/bin/python3", {"-c",
+                                                      "import docx,sys\n"
+                                                      "d=docx.Document(sys.argv[1])\n"
+                                                      "n=d.part.numbering_part.element\n"
+                                                      "for p in d.paragraphs:\n"
+                                                      "  pr=p._p.pPr\n"
+                                                      "  if pr is None or pr.numPr is None:\n"
+                                                      "    print(p.text); continue\n"
+                                                      "  i,l=pr.numPr.numId.val,pr.numPr.ilvl.val\n"
+                                                      "  a=n.num_having_numId(i).abstractNumId.val\n"
+                                                      "  f=n.xpath('w:abstractNum[@w:abstractNumId=\"%d\"]/w:lvl[@w:ilvl=\"%d\"]"
+                                                      "/w:numFmt/@w:val'%(a,l))\n"
+                                                      "  print(p.text,i,l,f[0])",
+                                                      at("lists.docx")});
+    EXPECT_EQ(docx, "Parts\nContactor 1 0 bullet\ncoil 1 1 bullet\ncontacts 1 1 bullet\nRelay 1 0 bullet\nSteps\n"
+                    "Press start 2 0 decimal\nmotor runs 2 1 lowerLetter\nbetween\nPress stop 2 0 decimal\n");
+    // A reader without lists shows each item's mark (unrtf's text shows bullets as it likes).
+    const std::string rtf = run("unrtf", {"--text", at("lists.rtf")});
+    for (const char* mark : {"1.", "(a)", "2."}) EXPECT_NE(rtf.find(mark), std::string::npos) << mark << "\n" << rtf;
+
+    ASSERT_EQ(run("/usr/bin/python3", {"-c",
+                                       "import docx,sys\n"
+                                       "d=docx.Document()\n"
+                                       "d.add_paragraph('Tools')\n"
+                                       "for t,s in (('Meter','List Bullet'),('leads','List Bullet 2'),\n"
+                                       "            ('Switch off','List Number'),('Test','List Number')):\n"
+                                       "  d.add_paragraph(t,style=s)\n"
+                                       "d.save(sys.argv[1])",
+                                       at("made.docx")}),
+              "");
+    ASSERT_EQ(LoadTextDocument(kNotesDocumentIndex, at("made.docx").toStdString()), 0);
+    QTextDocument& notes = documentContent(kNotesDocumentIndex).text();
+    EXPECT_EQ(document_test::listLines(notes),
+              (std::vector<std::string>{"Tools", "* Meter", "* leads", "1. Switch off", "2. Test"}));
+    EXPECT_GT(notes.findBlockByNumber(2).blockFormat().leftMargin(), notes.findBlockByNumber(1).blockFormat().leftMargin())
+        << "the second bullet style stands further in";
+    chooseToSave("made.pdf");
+    ExportDocument(kNotesDocumentIndex, 3);
+    const std::string pdf = run("pdftotext", {"-layout", at("made.pdf"), "-"});
+    EXPECT_NE(pdf.find("1. Switch"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("2. Test"), std::string::npos) << pdf;
+    run("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", at("made.pdf"),
+                     QString::fromStdString(::testing::TempDir() + "document_lists_pdf")});
     EXPECT_TRUE(messages.shown.empty());
 }
 

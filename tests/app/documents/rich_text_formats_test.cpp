@@ -1,9 +1,12 @@
 // Our RTF and Word readers and writers over the file model: what one writes
 // the other reads back the same, rich text written elsewhere reads with its
-// escapes, fonts and colours, and broken or hostile files give an error.
+// escapes, fonts, colours and lists, and broken or hostile files give an
+// error; lists become the document pane's QTextLists and come back.
 
 #include "app/documents/docx_format.h"
+#include "app/documents/rich_text_qt.h"
 #include "app/documents/rtf_format.h"
+#include "tests/app/documents/document_lists.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,86 @@ TEST(RichTextFormats, RtfAndWordReadBackWhatTheyWrite)
     EXPECT_EQ(word.document, written);
 }
 
+Paragraph item(std::string s, int32_t list, int32_t level)
+{
+    Paragraph p = paragraph({text(std::move(s))});
+    p.list = list;
+    p.listLevel = level;
+    return p;
+}
+
+// A bulleted list (circles inside) and a numbered one ("(a)" inside) whose
+// numbering runs on past a plain paragraph and into a table.
+Document listSample()
+{
+    Document d;
+    const List bullets = defaultList(false);
+    List numbers = defaultList(true);
+    numbers.levels[1] = {ListStyle::LowerAlpha, "(", ")"};
+    numbers.levels[2] = {ListStyle::UpperRoman, "", ""};
+    d.lists = {bullets, numbers};
+    Paragraph relay = item("Relay", 1, 0);
+    relay.leftIndentTwips = 360;
+    for (Paragraph p : {paragraph({text("Parts")}), item("Contactor", 1, 0), item("coil", 1, 1), item("contacts", 1, 2),
+                        relay, paragraph({text("Steps")}), item("Press start", 2, 0), item("motor runs", 2, 1),
+                        item("coil holds", 2, 2), paragraph({text("between")}), item("Press stop", 2, 0),
+                        item("motor stops", 2, 1)})
+        d.blocks.push_back({false, p, {}});
+    Table table;
+    table.rows = {{{item("in a cell", 2, 0)}, {paragraph({text("plain")})}}};
+    d.blocks.push_back({true, {}, table});
+    d.blocks.push_back({false, paragraph({text("end")}), {}});
+    return d;
+}
+
+TEST(RichTextFormats, ListsReadBackAsWritten)
+{
+    const Document written = listSample();
+    const ReadResult rtf = readRtf(bytesOf(writeRtf(written)));
+    ASSERT_TRUE(rtf.ok) << rtf.error;
+    EXPECT_EQ(rtf.document, written) << writeRtf(written);
+
+    std::string error;
+    const std::optional<std::vector<uint8_t>> docx = writeDocx(written, &error);
+    ASSERT_TRUE(docx) << error;
+    const ReadResult word = readDocx(*docx);
+    ASSERT_TRUE(word.ok) << word.error;
+    EXPECT_EQ(word.document, written);
+}
+
+// Each paragraph's text with its list, level and own indent.
+std::vector<std::string> listItems(const Document& d)
+{
+    std::vector<std::string> out;
+    const auto add = [&](const Paragraph& p) {
+        out.push_back(plainText(Document{{Block{false, p, {}}}, {}}) + " list " + std::to_string(p.list) + " level " +
+                      std::to_string(p.listLevel) + " indent " + std::to_string(p.leftIndentTwips));
+    };
+    for (const Block& block : d.blocks) {
+        if (!block.isTable) add(block.paragraph);
+        for (const auto& row : block.table.rows)
+            for (const auto& cell : row)
+                for (const Paragraph& p : cell) add(p);
+    }
+    return out;
+}
+
+TEST(RichTextFormats, ListsBecomeThePanesListsAndComeBack)
+{
+    const Document written = listSample();
+    QTextDocument text;
+    QTextCursor cursor(&text);
+    insertAtCursor(cursor, written);
+    // Numbers run on past plain paragraphs and start again below each item above them.
+    EXPECT_EQ(document_test::listLines(text),
+              (std::vector<std::string>{"Parts", "* Contactor", "  o coil", "    # contacts", "* Relay", "Steps",
+                                        "1. Press start", "  (a) motor runs", "    I coil holds", "between",
+                                        "2. Press stop", "  (a) motor stops", "3. in a cell", "plain", "end"}));
+    const Document back = fromTextDocument(text);
+    EXPECT_EQ(back.lists, written.lists);
+    EXPECT_EQ(listItems(back), listItems(written));
+}
+
 TEST(RichTextFormats, BothKeepPictures)
 {
     Document d;
@@ -98,6 +181,95 @@ TEST(RichTextFormats, RtfWrittenElsewhereReads)
     EXPECT_EQ(first.runs[0].format.font, "Arial");
     EXPECT_EQ(first.runs[0].format.points, 14);
     EXPECT_EQ(first.runs.back().format.colour, 0xFF0000);
+}
+
+// Lists as a word processor writes them (a list table, each item's mark as
+// text too) and as an older editor does (a paragraph's own numbering, {\*\pn});
+// a mark whose list is unknown stays text.
+TEST(RichTextFormats, RtfListsWrittenElsewhereRead)
+{
+    const std::string listTable =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f2\\fmodern Courier New;}{\\f3\\fcharset2 Symbol;}}"
+        "{\\*\\listtable{\\list\\listtemplateid-1\\listhybrid{\\listlevel\\levelnfc23\\levelnfcn23\\leveljc0\\levelfollow0"
+        "\\levelstartat1{\\leveltext\\leveltemplateid67698689\\'01\\u-3913 ?;}{\\levelnumbers;}\\f3\\fi-360\\li720\\lin720 }"
+        "{\\listlevel\\levelnfc23{\\leveltext\\'01o;}{\\levelnumbers;}\\f2\\fi-360\\li1440 }{\\listname ;}\\listid100}\n"
+        "{\\list\\listtemplateid-2{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}\\fi-360\\li720 }"
+        "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440 }\\listid200}}\n"
+        "{\\*\\listoverridetable{\\listoverride\\listid100\\listoverridecount0\\ls1}"
+        "{\\listoverride\\listid200\\listoverridecount0\\ls2}}\n"
+        "\\pard\\plain Tools\\par\n"
+        "{\\listtext\\pard\\plain\\f3 \\'b7\\tab}\\pard\\plain\\ls1\\ilvl0\\fi-360\\li720 Meter\\par\n"
+        "{\\listtext\\pard\\plain\\f2 o\\tab}\\pard\\plain\\ls1\\ilvl1\\fi-360\\li1800 leads\\par\n"
+        "{\\listtext\\pard\\plain 1)\\tab}\\pard\\plain\\ls2\\ilvl0\\fi-360\\li720 Switch off\\par\n"
+        "{\\listtext\\pard\\plain a.\\tab}\\pard\\plain\\ls2\\ilvl1\\fi-360\\li1440 lock\\par\n"
+        "{\\listtext\\pard\\plain 2)\\tab}\\pard\\plain\\ls2\\ilvl0\\fi-360\\li720 Test\\par}";
+    const ReadResult word = readRtf(bytesOf(listTable));
+    ASSERT_TRUE(word.ok) << word.error;
+    EXPECT_EQ(plainText(word.document), "Tools\nMeter\nleads\nSwitch off\nlock\nTest\n");
+    List bullets, numbers;
+    bullets.levels[1].style = ListStyle::Circle;
+    numbers.levels[0] = {ListStyle::Decimal, "", ")"};
+    numbers.levels[1] = {ListStyle::LowerAlpha, "", "."};
+    EXPECT_EQ(word.document.lists, (std::vector<List>{bullets, numbers}));
+    EXPECT_EQ(listItems(word.document),
+              (std::vector<std::string>{"Tools\n list 0 level 0 indent 0", "Meter\n list 1 level 0 indent 0",
+                                        "leads\n list 1 level 1 indent 360", "Switch off\n list 2 level 0 indent 0",
+                                        "lock\n list 2 level 1 indent 0", "Test\n list 2 level 0 indent 0"}));
+
+    const std::string paragraphNumbering =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Calibri;}{\\f1\\fnil\\fcharset2 Symbol;}}\n"
+        "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720 one\\par\n"
+        "{\\pntext\\f1\\'B7\\tab}two\\par\n"
+        "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}\\fi-360\\li720 first\\par\n"
+        "{\\pntext\\f0 2.\\tab}second\\par\n"
+        "\\pard{\\pntext\\f0 9.\\tab}orphan mark\\par}";
+    const ReadResult old = readRtf(bytesOf(paragraphNumbering));
+    ASSERT_TRUE(old.ok) << old.error;
+    EXPECT_EQ(plainText(old.document), "one\ntwo\nfirst\nsecond\n9.\torphan mark\n");
+    EXPECT_EQ(old.document.lists, (std::vector<List>{defaultList(false), defaultList(true)}));
+    EXPECT_EQ(listItems(old.document),
+              (std::vector<std::string>{"one\n list 1 level 0 indent 0", "two\n list 1 level 0 indent 0",
+                                        "first\n list 2 level 0 indent 0", "second\n list 2 level 0 indent 0",
+                                        "9.\torphan mark\n list 0 level 0 indent 0"}));
+}
+
+// A header's picture or list table, a field's instruction: groups the reader
+// skips keep all they hold out of the body.
+TEST(RichTextFormats, RtfSkippedGroupsKeepWhatTheyHold)
+{
+    const std::string rtf = "{\\rtf1{\\header {\\pict\\pngblip 89504e470d0a1a0a}{\\*\\listtable{\\list\\listid1}}}"
+                            "{\\*\\fldinst {\\pict\\pngblip 89504e47}}Body\\par}";
+    const ReadResult read = readRtf(bytesOf(rtf));
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.document.blocks.size(), 1u);
+    EXPECT_EQ(read.document.blocks[0].paragraph.runs.size(), 1u) << "no picture from a skipped group";
+    EXPECT_TRUE(read.document.lists.empty());
+    EXPECT_EQ(plainText(read.document), "Body\n");
+}
+
+// More lists than a document may hold, levels past the deepest, overrides
+// naming no list and control characters in a mark: what fits is kept, the
+// rest stays plain text.
+TEST(RichTextFormats, RtfListLimitsHold)
+{
+    const size_t many = kMostLists + 50;
+    std::string rtf = "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'03\\'0b\\'00.;}}\\listid7}}"
+                      "{\\*\\listoverridetable";
+    for (size_t n = 1; n <= many; ++n) rtf += "{\\listoverride\\listid7\\ls" + std::to_string(n) + "}";
+    rtf += "}";
+    for (size_t n = 1; n <= many; ++n) rtf += "\\pard\\ls" + std::to_string(n) + "\\ilvl99 x\\par";
+    rtf += "\\pard\\ls99999\\ilvl0{\\listtext 4.\\tab}unknown\\par}";
+    const ReadResult read = readRtf(bytesOf(rtf));
+    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_EQ(read.document.lists.size(), kMostLists);
+    EXPECT_EQ(read.document.lists[0].levels[0], (ListLevel{ListStyle::Decimal, "", "."}));
+    const auto& blocks = read.document.blocks;
+    ASSERT_EQ(blocks.size(), many + 1);
+    EXPECT_EQ(blocks[kMostLists - 1].paragraph.list, static_cast<int32_t>(kMostLists));
+    EXPECT_EQ(blocks[kMostLists - 1].paragraph.listLevel, kListLevels - 1);
+    EXPECT_EQ(blocks[kMostLists].paragraph.list, 0);
+    EXPECT_EQ(blocks.back().paragraph.list, 0);
+    EXPECT_EQ(plainText(Document{{blocks.back()}, {}}), "4.\tunknown\n");
 }
 
 TEST(RichTextFormats, BrokenFilesGiveAnError)
