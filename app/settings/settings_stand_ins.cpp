@@ -23,16 +23,9 @@ void ACCESSSOUNDEFFECTSINFO(int32_t operation, rw::SoundEffectsInfo& info)
         info = engine().soundEffects;
 }
 
-ToolWindowValues& toolWindows()
-{
-    static ToolWindowValues values;
-    return values;
-}
-
 void resetAll()
 {
     engine() = {};
-    toolWindows() = {};
 }
 
 } // namespace relaywright::standin

@@ -362,9 +362,7 @@ TEST_F(ContextMenuCommands, DialogRowsReachTheirStandInsWhichSayTheyAreNotAvaila
 {
     // The symbol menu's stand-ins of a contact.
     ASSERT_GT(place("NO CONTACT", 5, 7), 0);
-    const StandInCase symbolCases[] = {
-        {35, "frmSoundEffectSelect 10 0", "Set Sound Effect"},
-        {60, "ShowSymbolInLibrary STANDARD LIBRARY", "Show Symbol In Library"}};
+    const StandInCase symbolCases[] = {{35, "frmSoundEffectSelect 10 0", "Set Sound Effect"}};
     for (const StandInCase& c : symbolCases) {
         calls().clear();
         messages_.shown.clear();
@@ -421,11 +419,7 @@ TEST_F(ContextMenuCommands, NothingChangesWhileTheDiagramIsLockedOrPowered)
         EXPECT_EQ(std::memcmp(&contact, &contactAfter, sizeof contact), 0);
         EXPECT_EQ(std::memcmp(&wire, &wireAfter, sizeof wire), 0);
         EXPECT_FALSE(modified());
-        const Calls recorded = calls();
-        EXPECT_TRUE(std::all_of(recorded.begin(), recorded.end(), [](const std::string& call) {
-            return call.rfind("ShowSymbolInLibrary", 0) == 0;
-        }));
-        calls().clear();
+        EXPECT_TRUE(calls().empty());
     }
 }
 

@@ -17,6 +17,7 @@
 #include "app/mainwindow/second_window.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_stand_ins.h"
+#include "app/symbols/symbol_library_state.h"
 #include "engine/rw16.h"
 
 namespace relaywright::testing {
@@ -30,6 +31,7 @@ protected:
     {
         SetSettingsFolder(folder);
         standin::resetAll();
+        symbolLibraryWindowRecord() = {};
         resetFindState();
         saved = EngineValues::current();
         savedSplit = diagramDisplay().SplitScreen;
@@ -45,6 +47,7 @@ protected:
         DocumentRulerUnits() = savedRulers;
         for (int32_t d : {0, 2, 3}) SetDocumentViewModeValue(d, savedViewModes[static_cast<size_t>(d)]);
         standin::resetAll();
+        symbolLibraryWindowRecord() = {};
         resetFindState();
         SetSettingsFolder("");
     }
