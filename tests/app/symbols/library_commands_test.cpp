@@ -11,11 +11,15 @@
 #include "app/symbols/library_dialogs.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_services.h"
+#include "app/tables/global_data_file.h"
+#include "app/tables/global_values.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 #include "shared/symbol_library_file.h"
+#include "app/dialogs/form_helpers.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
+#include "tests/app/program_test_support.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <QAction>
@@ -26,6 +30,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -37,6 +43,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 #include <optional>
 
 namespace relaywright {
@@ -93,8 +100,11 @@ protected:
     {
         savedFolders_ = appFolders();
         savedSettingsFolder_ = SettingsFolder();
+        savedGlobals_ = globalValues().data;
         savedLibraryFolder_ = slot().folder;
         const fs::path program = QCoreApplication::applicationDirPath().toStdString();
+        ASSERT_EQ(readGlobalDataFile((program / rw::globaldata::kGlobalDataFileName).string(), globalValues().data),
+                  GlobalDataFileStatus::Read);
         root_ = fs::path(dir_.path().toStdString());
         for (const char* folder : {"Symbol Libraries", "Library", "Temp", "Program Files", "Other"})
             fs::create_directories(root_ / folder);
@@ -129,6 +139,7 @@ protected:
         slot().folder = savedLibraryFolder_;
         SetSettingsFolder(savedSettingsFolder_);
         setAppFolders(savedFolders_);
+        globalValues().data = savedGlobals_;
     }
 
     static FileLocation& slot() { return startupState().settings.fileLocations[kSymbolLibraryFiles]; }
@@ -192,6 +203,7 @@ protected:
     QTemporaryDir dir_;
     fs::path root_;
     AppFolders savedFolders_;
+    rw::globaldata::GlobalDataFileContent savedGlobals_;
     std::string savedSettingsFolder_, savedLibraryFolder_;
     frmSymbolLibrary* window_ = nullptr;
     testing::MessageRecorder messages_;
@@ -274,6 +286,27 @@ TEST_F(LibraryCommands, DeleteLibraryMovesEverySymbolIntoTheTrashCanAndLeavesNoL
     EXPECT_EQ(chooserEntries(), (std::vector<std::string>{"Pumps", "TRASH CAN"}));
     EXPECT_FALSE(window_->libraryMenuEnabled(lm::kEditMenu));
     EXPECT_FALSE(LibraryClipboardFilled());
+}
+
+TEST_F(LibraryCommands, ALibraryFileThatCannotBeRemovedIsToldAndItsSymbolsStayInTheTrashCan)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs a file of another user in a sticky folder";
+    // The user may add files to the folder but not remove the library, which root owns.
+    using fs::perms;
+    fs::permissions(root_, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                               perms::others_exec);
+    fs::permissions(root_ / "Symbol Libraries", perms::all | perms::sticky_bit);
+    fs::permissions(root_ / "Temp", perms::all);
+    const int32_t count = library().symbolCount;
+    {
+        program_test::AsOrdinaryFileUser user;
+        messages_.answer(msgbox::kResultYes);
+        run(lm::kDeleteLibrary);
+    }
+    ASSERT_EQ(messages_.shown.size(), 2u) << messages_.shown.back().text;
+    EXPECT_EQ(messages_.shown[1].text, "The library file 'Standard Library.SLB' could not be deleted.");
+    EXPECT_TRUE(fs::exists(root_ / "Symbol Libraries" / "Standard Library.SLB"));
+    EXPECT_EQ(static_cast<int32_t>(namesIn("TRASH_CA.SLB").size()), count);
 }
 
 TEST_F(LibraryCommands, ALockedOrBadTrashCanIsKeptOrSetAsideAndNothingIsDeleted)
@@ -613,6 +646,77 @@ TEST_F(LibraryCommands, SelectAllUnselectAndShowClassColors)
     window_->SymbolLibraryMenuOpening(lm::kViewMenu);
     EXPECT_FALSE(item(lm::kShowClassColors).isChecked());
     run(lm::kShowClassColors);
+}
+
+} // namespace
+} // namespace relaywright
+
+namespace relaywright {
+namespace {
+
+// Pictures to look at: the window with each menu open, the create dialog,
+// the chooser and the legend.
+TEST_F(LibraryCommands, PicturesOfTheMenusAndDialogs)
+{
+    window_->show();
+    window_->activateWindow();
+    QApplication::setActiveWindow(window_);
+    testing::clickLibrarySymbol(nameAt(2));
+    testing::clickLibrarySymbol(nameAt(4), Qt::ControlModifier);
+    settle();
+    const std::string folder = ::testing::TempDir();
+    for (const lm::Menu& entry : lm::menus()) {
+        QMenu* popup = window_->menu(entry.id);
+        const QRect title = window_->commandbarMainMenu->actionGeometry(popup->menuAction());
+        popup->popup(window_->commandbarMainMenu->mapToGlobal(title.bottomLeft()));
+        ASSERT_TRUE(event_pump::waitUntil([&] { return popup->isVisible(); }, event_pump::kGenerousMs));
+        settle();
+        const QImage menuImage = popup->grab().toImage();
+        QImage sheet = window_->grab().toImage();
+        {
+            QPainter painter(&sheet);
+            painter.drawImage(title.bottomLeft(), menuImage);
+        }
+        popup->close();
+        EXPECT_EQ(window_->LastPopupId, entry.id);
+        const std::string name = rw::cp1252::toLower(std::string(entry.caption).substr(1));
+        EXPECT_TRUE(sheet.save(QString::fromStdString(folder + "library_menu_" + name + ".png")));
+    }
+    EXPECT_EQ(window_->LibraryPopupWindows.size(), 4u);
+
+    frmCreateLibrary create(window_);
+    create.Setup(0, "", "");
+    create.txtFileName->setText("PUMPMOT");
+    create.txtDescription->setText("Pump Motors");
+    create.show();
+    settle();
+    EXPECT_TRUE(create.grab().save(QString::fromStdString(folder + "library_create_dialog.png")));
+    create.close();
+
+    frmSymbolLibraryBrowse chooser(window_);
+    chooser.Setup("");
+    chooser.show();
+    chooser.ctlistLibraries->setCurrentRow(1);
+    emit chooser.ctlistLibraries->itemClicked(chooser.ctlistLibraries->item(1));
+    settle();
+    EXPECT_TRUE(chooser.Command1[0]->isEnabled());
+    EXPECT_TRUE(chooser.grab().save(QString::fromStdString(folder + "library_chooser.png")));
+    chooser.close();
+
+    frmColorDescriptions legend(window_);
+    legend.show();
+    settle();
+    EXPECT_EQ(legend.SSPanel1[9]->text(), "  Multi-Position Switch Control Head");
+    // Each row's circle takes its class type's colour, as the grid's frames do.
+    const QImage legendImage = legend.grab().toImage();
+    const auto dotColour = [&](size_t row) {
+        return legendImage.pixelColor(legend.Shape1[row]->geometry().center());
+    };
+    EXPECT_EQ(dotColour(6), colorOfRgb(ClassTypeColour(7))) << "Relay Coil";
+    EXPECT_NE(dotColour(6), dotColour(3)) << "coil and contact differ";
+    EXPECT_TRUE(legend.grab().save(QString::fromStdString(folder + "library_colour_legend.png")));
+    legend.close();
+    window_->hide();
 }
 
 } // namespace
