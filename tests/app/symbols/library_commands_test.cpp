@@ -7,6 +7,7 @@
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "app/symbols/create_library_dialog.h"
+#include "app/symbols/editor/symbol_editor_openers.h"
 #include "app/symbols/library_commands.h"
 #include "app/symbols/library_dialogs.h"
 #include "app/symbols/symbol_library_loading.h"
@@ -286,6 +287,15 @@ TEST_F(LibraryCommands, DeleteLibraryMovesEverySymbolIntoTheTrashCanAndLeavesNoL
     EXPECT_EQ(chooserEntries(), (std::vector<std::string>{"Pumps", "TRASH CAN"}));
     EXPECT_FALSE(window_->libraryMenuEnabled(lm::kEditMenu));
     EXPECT_FALSE(LibraryClipboardFilled());
+
+    choose("TRASH CAN");
+    EXPECT_EQ(library().symbolCount, count);
+    messages_.answer(msgbox::kResultYes);
+    run(lm::kDeleteLibrary);
+    EXPECT_EQ(messages_.shown.back().text, "Empty the TRASH CAN?");
+    EXPECT_EQ(library().symbolCount, 0);
+    EXPECT_TRUE(namesIn("TRASH_CA.SLB").empty());
+    EXPECT_EQ(libraryName(), "TRASH CAN");
 }
 
 TEST_F(LibraryCommands, ALibraryFileThatCannotBeRemovedIsToldAndItsSymbolsStayInTheTrashCan)
@@ -646,6 +656,25 @@ TEST_F(LibraryCommands, SelectAllUnselectAndShowClassColors)
     window_->SymbolLibraryMenuOpening(lm::kViewMenu);
     EXPECT_FALSE(item(lm::kShowClassColors).isChecked());
     run(lm::kShowClassColors);
+
+    bool legendShown = false;
+    answerModal<frmColorDescriptions>([&](frmColorDescriptions& legend) {
+        legendShown = true;
+        legend.Command1->click();
+    });
+    run(lm::kColorDescriptions);
+    EXPECT_TRUE(legendShown);
+
+    // Edit Symbol opens the editor on the selected symbol; the keys and the
+    // menu refuse it with two symbols selected.
+    int edits = 0;
+    SetSymbolEditorHandler([&](frmSymbolEditor&) { ++edits; });
+    testing::clickLibrarySymbol(nameAt(1));
+    run(lm::kEditSymbol);
+    testing::clickLibrarySymbol(nameAt(2), Qt::ControlModifier);
+    run(lm::kEditSymbol);
+    SetSymbolEditorHandler(nullptr);
+    EXPECT_EQ(edits, 1);
 }
 
 } // namespace
