@@ -18,6 +18,7 @@
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
 #include "app/editing/library_edits.h"
+#include "app/help/active_help_topics.h"
 #include "app/symbols/library_commands.h"
 #include "app/symbols/library_search.h"
 #include "app/symbols/library_tool_tip_window.h"
@@ -992,13 +993,18 @@ void frmSymbolLibrary::BuildSymbolsMainMenu()
         QMenu* popup = commandbarMainMenu->addMenu(QString::fromLatin1(entry.caption));
         popup->setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
         menus_[entry.id] = popup;
+        popup->menuAction()->setData(entry.id);
         connect(popup, &QMenu::aboutToShow, this, [this, id = entry.id] { SymbolLibraryMenuOpening(id); });
+        connect(popup, &QMenu::hovered, this, [popup](QAction* action) {
+            activeHelpHover().libraryMenu.highlight(action->data().toInt(), popup);
+        });
     }
     for (const lm::Item& entry : lm::items()) {
         QMenu* popup = menus_[entry.menu];
         if (entry.beginsGroup && !popup->isEmpty()) popup->addSeparator();
         QAction* action = popup->addAction(itemText(entry.caption, entry.key));
         action->setCheckable(entry.checkable);
+        action->setData(entry.id);
         menuItems_[entry.id] = action;
         connect(action, &QAction::triggered, this, [this, id = entry.id] { RunLibraryMenuCommand(*this, id); });
         if (!*entry.key) continue;
@@ -1071,10 +1077,8 @@ void frmSymbolLibrary::applyMenuStates(const std::vector<librarymenu::ItemState>
 
 void frmSymbolLibrary::SymbolLibraryMenuOpening(int32_t menuId)
 {
-    LastPopupId = menuId;
-    if (QMenu* popup = menu(menuId);
-        popup && std::find(LibraryPopupWindows.begin(), LibraryPopupWindows.end(), popup) == LibraryPopupWindows.end())
-        LibraryPopupWindows.push_back(popup);
+    // The active help learns the menu and its popup window.
+    if (QMenu* popup = menu(menuId)) activeHelpHover().libraryMenu.highlight(menuId, popup);
     if (loading_) applyMenuStates(librarymenu::loadingStates(isDefaultLibraryFolder()));
     else applyMenuStates(librarymenu::menuStates(menuId, menuInput()));
 }

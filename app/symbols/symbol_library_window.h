@@ -135,9 +135,6 @@ public:
     void SetLibraryKeyBindings(bool on);
     QAction* menuItem(int32_t id) const;
     QMenu* menu(int32_t id) const;
-    // The last menu opened and its popup windows (for the active help).
-    int32_t LastPopupId = 0;
-    std::vector<QWidget*> LibraryPopupWindows;
     std::string PRV_LastSymbolSearchText;
 
     // Controls by their form names (tests).

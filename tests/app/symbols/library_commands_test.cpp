@@ -1,6 +1,7 @@
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/library_edits.h"
 #include "app/files/paths.h"
+#include "app/help/active_help_topics.h"
 #include "app/options/file_browser.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
@@ -134,6 +135,7 @@ protected:
     void TearDown() override
     {
         testing::resetSymbolLibrary();
+        activeHelpHover().libraryMenu.reset();
         SetFileBrowserHandler(nullptr);
         SetLibraryFileAccess({});
         SetLibraryClipboardFilled(false);
@@ -707,11 +709,11 @@ TEST_F(LibraryCommands, PicturesOfTheMenusAndDialogs)
             painter.drawImage(title.bottomLeft(), menuImage);
         }
         popup->close();
-        EXPECT_EQ(window_->LastPopupId, entry.id);
+        EXPECT_EQ(activeHelpHover().libraryMenu.lastId, entry.id);
+        EXPECT_TRUE(activeHelpHover().libraryMenu.shows(popup)) << "the active help knows the popup";
         const std::string name = rw::cp1252::toLower(std::string(entry.caption).substr(1));
         EXPECT_TRUE(sheet.save(QString::fromStdString(folder + "library_menu_" + name + ".png")));
     }
-    EXPECT_EQ(window_->LibraryPopupWindows.size(), 4u);
 
     frmCreateLibrary create(window_);
     create.Setup(0, "", "");
