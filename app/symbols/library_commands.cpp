@@ -26,7 +26,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTabBar>
 
 #include <algorithm>
 #include <cstdlib>
