@@ -23,11 +23,6 @@ std::string cellText(int32_t rung, int32_t plane, int32_t column)
 
 } // namespace
 
-void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName)
-{
-    notBuilt("Show Symbol In Library", "ShowSymbolInLibrary " + libraryDescription + "|" + symbolName);
-}
-
 void SendActionLinkToWorkbook(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action)
 {
     notBuilt("Send Simulation Action Link To Workbook", "SendActionLinkToWorkbook " + std::to_string(classType) + " " + cellText(rung, plane, column) + " " +

@@ -11,8 +11,7 @@
 
 namespace relaywright::standin {
 
-// ---- Library, workbook ------------------------------------------------------
-void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName);
+// ---- Workbook ----------------------------------------------------------------
 void SendActionLinkToWorkbook(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action);
 
 } // namespace relaywright::standin

@@ -18,6 +18,7 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
+#include "app/symbols/library_commands.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/le_codec.h"
@@ -191,8 +192,8 @@ void showInLibrary(const rw::LADINDEX& cell)
     if (cell.SymbolCode <= 0) return;
     rw::LADSYMBOL symbol{};
     GETLADSYMBOLSTRUCTURE(cell.SymbolCode, symbol);
-    standin::ShowSymbolInLibrary(std::string(symbol.LibraryName, strnlen(symbol.LibraryName, sizeof symbol.LibraryName)),
-                                 std::string(symbol.SymbolName, strnlen(symbol.SymbolName, sizeof symbol.SymbolName)));
+    ShowSymbolInLibrary(std::string(symbol.LibraryName, strnlen(symbol.LibraryName, sizeof symbol.LibraryName)),
+                        std::string(symbol.SymbolName, strnlen(symbol.SymbolName, sizeof symbol.SymbolName)));
 }
 
 // Runs the command; answers false for a number without a command.

@@ -14,6 +14,7 @@
 #include "app/settings/settings_ini.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
+#include "app/symbols/symbol_library_window.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/user/user.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -261,8 +263,13 @@ public:
         const QAction* control = bars != nullptr ? bars->control(id) : nullptr;
         return control != nullptr && control->isEnabled();
     }
-    // The library window's menus are not built: nothing is found there.
-    bool libraryMenuCommandEnabled(int32_t) override { return false; }
+    bool libraryMenuCommandEnabled(int32_t id) override
+    {
+        const frmSymbolLibrary* window = frmSymbolLibrary::existing();
+        if (window == nullptr) return false;
+        const QAction* item = window->menu(id) ? window->menu(id)->menuAction() : window->menuItem(id);
+        return item != nullptr && item->isEnabled();
+    }
     bool popupMenuCommandEnabled(int32_t id) override { return OpenContextMenuItemEnabled(id); }
     int32_t drawingToolOfItem(int32_t item) override { return DrawingToolFromToolbarItem(item); }
     // The panel buttons window is not built: never shown.

@@ -10,7 +10,7 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_text.h"
 #include "app/mainwindow/second_window.h"
-#include "app/settings/settings_stand_ins.h"
+#include "app/symbols/symbol_library_state.h"
 #include "engine/rw16.h"
 #include "platform/profile/profile.h"
 #include "shared/le_codec.h"
@@ -133,7 +133,7 @@ void loadToolWindows(ProgramSettings& settings, const ScreenMetrics& screen)
     probe.left = number("Windows", "Test Probe Left", (screen.widthTwips - probeWidth) / 2);
     probe.top = number("Windows", "Test Probe Top", (screen.heightTwips - probeHeight) / 2);
 
-    standin::toolWindows().symbolLibraryTag = text("Windows", "Symbol Library", "0");
+    symbolLibraryWindowRecord().showAtStart = text("Windows", "Symbol Library", "0");
     auto& library = windows[kSymbolLibraryWindow];
     library.width = number("Windows", "Symbol Library Width", 10320, 0, screen.widthTwips);
     library.height = number("Windows", "Symbol Library Height", 8265, 0, screen.heightTwips);
@@ -234,7 +234,7 @@ SettingsLoadResult LoadSettings(ProgramSettings& settings, const SettingsContext
 void LoadStartUpSettings(ProgramSettings& settings)
 {
     settings.app.LastDiagramName = text("Files", "Last Diagram Name", "");
-    standin::toolWindows().symbolLibrarySelectedTab = text("Symbol Library", "Tab Name", "All");
+    symbolLibraryWindowRecord().selectedTab = text("Symbol Library", "Tab Name", "All");
     settings.app.TestProbeSize = number("Test Probe", "Size", 0, 0, 1);
     setProbeValue(19, number("Test Probe", "Audio Level", 2, 0, 2));
     setProbeValue(10, number("Test Probe", "Mode", 0, 0, 1));
@@ -282,7 +282,7 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
 {
     const AppSettings& app = settings.app;
     const auto& windows = settings.toolWindows;
-    const auto& toolWindows = standin::toolWindows();
+    const SymbolLibraryWindowRecord& library = symbolLibraryWindowRecord();
     const std::string main = MainSettingsFile();
     const std::string general = GeneralSettingsFile();
 
@@ -330,7 +330,6 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     in(main, "Active Mouse Cursor");
     put("Enabled", iniBoolText(app.ActiveMouseCursor));
 
-    const auto& library = toolWindows.symbolLibrary;
     const auto& volume = windows[kSoundVolumeWindow];
     in(main, "Windows");
     put("Symbol Library", iniBoolText(library.visible));
@@ -365,7 +364,7 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     in(main, "Symbol Library");
     put("Zoom Level", iniSingleText(app.SymbolLibraryZoom));
     put("Library Name", settings.fileLocations[kSymbolLibraryFiles].name);
-    put("Tab Name", toolWindows.symbolLibrarySelectedTab);
+    put("Tab Name", library.selectedTab);
     in(main, "Drawing Layer Snap Grid");
     putInt("Snap To Grid", GETSNAPGRIDENABLED());
     putInt("Grid Width", GETSNAPGRIDVALUE(0, 1.0f));

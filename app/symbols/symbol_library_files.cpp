@@ -16,13 +16,20 @@ constexpr int32_t kLibraryHeaderType = static_cast<int32_t>(rw::FileHeaderType::
 
 } // namespace
 
+std::vector<ListedLibrary> librariesIn(const std::string& folder)
+{
+    std::vector<ListedLibrary> libraries;
+    for (const std::string& file : LibraryFilesOf(folder)) {
+        std::string name;
+        if (CheckFileHeader(JoinPath(folder, file), kLibraryHeaderType, name)) libraries.push_back({file, name});
+    }
+    return libraries;
+}
+
 std::vector<std::string> libraryNamesIn(const std::string& folder)
 {
     std::vector<std::string> names;
-    for (const std::string& file : LibraryFilesOf(folder)) {
-        std::string name;
-        if (CheckFileHeader(JoinPath(folder, file), kLibraryHeaderType, name)) names.push_back(name);
-    }
+    for (const ListedLibrary& library : librariesIn(folder)) names.push_back(library.name);
     return names;
 }
 

@@ -1,9 +1,11 @@
 #include "app/symbols/symbol_library_loading.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/editing/library_listing.h"
 #include "app/editing/library_loading.h"
 #include "app/files/paths.h"
 #include "app/settings/settings.h"
+#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "app/symbols/library_search.h"
 #include "app/symbols/symbol_library_state.h"
@@ -89,6 +91,25 @@ void showLibraryMessage(const std::string& text, int32_t icon)
 
 std::string libraryFolder() { return librarySlot().folder; }
 std::string libraryName() { return librarySlot().name; }
+
+void setLibraryFolder(const std::string& folder) { librarySlot().folder = folder; }
+
+std::string defaultLibraryFolder()
+{
+    const AppFolders& folders = appFolders();
+    return folders.symbolLibraries.empty() ? JoinPath(folders.dataRoot, kSymbolLibrariesFolderName)
+                                           : folders.symbolLibraries;
+}
+
+bool isDefaultLibraryFolder()
+{
+    const auto bare = [](std::string folder) {
+        folder = rw::le::trim(folder);
+        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        return folder;
+    };
+    return bare(libraryFolder()) == bare(defaultLibraryFolder());
+}
 
 void setShownLibrary(const std::string& name, const std::string& fileName)
 {

@@ -20,10 +20,23 @@ inline constexpr int32_t kLibraryNotLoaded = -1;
 // The folder and name of slot 3.
 std::string libraryFolder();
 std::string libraryName();
+// The library folder becomes `folder` (the window is cleared by its caller).
+void setLibraryFolder(const std::string& folder);
+// "Symbol Libraries" under the data root.
+std::string defaultLibraryFolder();
+// Whether the library folder is the default one (trailing "/" ignored).
+bool isDefaultLibraryFolder();
 // Points slot 3 at a library: its name, and its file name in the folder.
 void setShownLibrary(const std::string& name, const std::string& fileName);
 
-// The names of the libraries of `folder`, in the listing's file order.
+// A library of a folder: its file name (with its extension) and its name.
+struct ListedLibrary {
+    std::string fileName;
+    std::string name;
+};
+// The libraries of `folder`, in the listing's file order.
+std::vector<ListedLibrary> librariesIn(const std::string& folder);
+// Their names.
 std::vector<std::string> libraryNamesIn(const std::string& folder);
 // The file of the library named `name` in `folder`; "" when none.
 std::string libraryFileNamed(const std::string& name, const std::string& folder);

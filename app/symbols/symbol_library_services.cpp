@@ -9,7 +9,6 @@
 #include "app/mainwindow/main_window.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/settings/settings_stand_ins.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
@@ -76,7 +75,7 @@ void ShowSymbolLibraryWindow(int32_t show)
 {
     frmSymbolLibrary& window = frmSymbolLibrary::instance();
     symbolLibrary().visible = show != 0;
-    standin::toolWindows().symbolLibrary.visible = show != 0;
+    symbolLibraryWindowRecord().visible = show != 0;
     ignoringErrors([&] { checkViewMenuItem(show != 0); });
     if (show != 0) {
         window.setEnabled(true);
@@ -134,6 +133,14 @@ void placePickedSymbol(int32_t rung, int32_t plane, int32_t column)
     if (pickPlacement()) pickPlacement()(rung, plane, column);
 }
 
+void ReloadSymbolLibraryWindow()
+{
+    frmSymbolLibrary* window = frmSymbolLibrary::existing();
+    if (!window) return;
+    window->reloadLibrary();
+    window->SetLibraryTab(symbolLibrary().GetSelectedLibraryTabCaption());
+}
+
 void SymbolLibraryCheckForUpdate()
 {
     if (frmSymbolLibrary* window = frmSymbolLibrary::existing()) window->CheckForUpdate();
@@ -159,7 +166,7 @@ void SetUpSymbolLibraryWindow()
                   std::max(pixelsOf(static_cast<float>(record.height), tpp.y), frmSymbolLibrary::kLeastHeight));
     placeOnAScreen(window);
     // What the settings write back until the window is moved or sized.
-    auto& saved = standin::toolWindows().symbolLibrary;
+    auto& saved = symbolLibraryWindowRecord();
     saved.left = static_cast<float>(window.x() * tpp.x);
     saved.top = static_cast<float>(window.y() * tpp.y);
     saved.width = static_cast<float>(window.width() * tpp.x);
@@ -171,13 +178,13 @@ void SetUpSymbolLibraryWindow()
     if (!name.empty()) window.chooseLibrary(name);
     window.ZoomLibraryProcedure(startup.settings.app.SymbolLibraryZoom, kZoomAbsolute, 1);
     window.SetFormCaption();
-    std::string tab = rw::le::trim(standin::toolWindows().symbolLibrarySelectedTab);
+    std::string tab = rw::le::trim(symbolLibraryWindowRecord().selectedTab);
     window.SetLibraryTab(tab.empty() ? "All" : tab);
 }
 
 void ShowSymbolLibraryAtStart()
 {
-    const std::string tag = rw::le::trim(standin::toolWindows().symbolLibraryTag);
+    const std::string tag = rw::le::trim(symbolLibraryWindowRecord().showAtStart);
     const bool show = iniIsTrue(IniValue(tag)) || (LooksNumeric(tag) && LeadingNumber(tag) != 0);
     ShowSymbolLibraryWindow(show ? -1 : 0);
 }

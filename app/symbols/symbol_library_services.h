@@ -36,6 +36,11 @@ void ArmPickForCell(int32_t rung, int32_t plane, int32_t column);
 void placePickedSymbol(int32_t rung, int32_t plane, int32_t column);
 std::function<void(int32_t rung, int32_t plane, int32_t column)>& pickPlacement();
 
+// After the library shown changed on disk (a symbol saved): reloads it
+// keeping the view and re-applies the selected tab. Nothing before the
+// window is made.
+void ReloadSymbolLibraryWindow();
+
 // The poll's check: redraws the grid when a redraw is pending.
 void SymbolLibraryCheckForUpdate();
 // After a colour change: the grid waits for its redraw (the next check) and

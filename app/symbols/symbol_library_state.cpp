@@ -1,6 +1,8 @@
 #include "app/symbols/symbol_library_state.h"
 
+#include "app/colours/colour_scheme_record.h"
 #include "app/symbols/library_search.h"
+#include "app/tables/global_values.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -32,6 +34,19 @@ const LibraryTab* SymbolLibraryState::currentTab() const
 {
     if (selectedTab < 0 || selectedTab >= static_cast<int32_t>(tabs.size())) return nullptr;
     return &tabs[static_cast<size_t>(selectedTab)];
+}
+
+int32_t ClassTypeColour(int32_t classType)
+{
+    const auto& types = globalValues().data.classTypes;
+    if (classType < 0 || classType >= static_cast<int32_t>(types.size())) return kBasicColours[0];
+    return kBasicColours[static_cast<size_t>(types[static_cast<size_t>(classType)].backColour) & 15U];
+}
+
+SymbolLibraryWindowRecord& symbolLibraryWindowRecord()
+{
+    static SymbolLibraryWindowRecord record;
+    return record;
 }
 
 std::string SymbolLibraryState::GetSelectedLibraryTabCaption() const

@@ -47,6 +47,21 @@ SymbolLibraryState& symbolLibrary();
 // Back to the start state (tests).
 void resetSymbolLibraryState();
 
+// What the settings keep of the window between runs: its placement as the
+// window reports it (twips), its show-at-start text as read and the caption
+// of the selected tab ("" none). It outlives the window and its state.
+struct SymbolLibraryWindowRecord {
+    bool visible = false;
+    float left = 0, top = 0, width = 0, height = 0;
+    std::string showAtStart;
+    std::string selectedTab;
+};
+SymbolLibraryWindowRecord& symbolLibraryWindowRecord();
+
+// The base colour (0x00BBGGRR) of the class type's colour; black for a type
+// the class table does not hold.
+int32_t ClassTypeColour(int32_t classType);
+
 // The selected symbol's directory index (selection element 0), 0 none.
 int32_t CurrentLibrarySymbol();
 // The directory index of the symbol named `name` (trimmed, case ignored); 0 none.

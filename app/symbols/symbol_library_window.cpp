@@ -14,11 +14,12 @@
 #include "app/mainwindow/window_zoom.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/settings/settings_stand_ins.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
-#include "app/symbols/editor/symbol_editor_openers.h"
+#include "app/editing/library_edits.h"
+#include "app/help/active_help_topics.h"
+#include "app/symbols/library_commands.h"
 #include "app/symbols/library_search.h"
 #include "app/symbols/library_tool_tip_window.h"
 #include "app/symbols/symbol_library_loading.h"
@@ -38,10 +39,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -71,10 +75,7 @@ QPointer<frmSymbolLibrary>& instancePointer()
 
 int32_t frameColour(int32_t classType)
 {
-    const auto& types = globalValues().data.classTypes;
-    if (!symbolLibrary().showClassColors || classType < 0 || classType >= static_cast<int32_t>(types.size()))
-        return kBasicColours[0];
-    return kBasicColours[static_cast<size_t>(types[static_cast<size_t>(classType)].backColour) & 15U];
+    return symbolLibrary().showClassColors ? ClassTypeColour(classType) : kBasicColours[0];
 }
 
 const uint8_t* libraryPictures() { return reinterpret_cast<const uint8_t*>(GETLIBPICDATAARRAYPTR()); }
@@ -215,6 +216,7 @@ frmSymbolLibrary::frmSymbolLibrary(QWidget* owner)
     library.showClassColors =
         iniIsTrue(GetIniValue("", "Windows", "Symbol Library Show Class Colors", IniValue(std::string("True")), kIniText));
     BuildSymbolsToolbar();
+    BuildSymbolsMainMenu();
     connectControls();
     ApplyColors();
     SetFormCaption();
@@ -227,6 +229,10 @@ frmSymbolLibrary::~frmSymbolLibrary() = default;
 
 void frmSymbolLibrary::buildControls()
 {
+    commandbarMainMenu = new QMenuBar(this);
+    commandbarMainMenu->setObjectName(QStringLiteral("commandbarMainMenu"));
+    commandbarMainMenu->setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
+    commandbarMainMenu->setAutoFillBackground(true);
     QFrame* top = panel(QStringLiteral("picSymbolsTopBar"), this);
     top->setFrameShape(QFrame::NoFrame);
     auto* library = panel(QStringLiteral("picTextContainer1"), top);
@@ -313,6 +319,7 @@ void frmSymbolLibrary::connectControls()
     connect(&timerZoom, &QTimer::timeout, this, [this] { zoomTick(); });
     connect(SymbolsTabToolBar, &QTabBar::currentChanged, this, [this](int index) { tabSelected(index); });
     connect(txtSymbolsSearchWords, &QLineEdit::textChanged, this, [this] { searchWordsChanged(); });
+    txtSymbolsSearchWords->installEventFilter(this);
     connect(cttbSearch, &QToolButton::clicked, this, [this] { txtSymbolsSearchWords->clear(); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) { scrolled(value); });
 }
@@ -322,13 +329,15 @@ void frmSymbolLibrary::ApplyColors()
     setBackground(findChild<QWidget*>(QStringLiteral("picSymbolsTabBar")), 0);
     for (const char* name : {"picSymbolsTopBar", "picTextContainer0", "picTextContainer1", "picSymbolsSearch"})
         setBackground(findChild<QWidget*>(QString::fromLatin1(name)), 1);
+    setBackground(commandbarMainMenu, 1);
 }
 
 void frmSymbolLibrary::layOutControls()
 {
     const int w = width();
+    commandbarMainMenu->setGeometry(0, 0, w, kMenuBarHeight);
     auto* top = findChild<QWidget*>(QStringLiteral("picSymbolsTopBar"));
-    top->setGeometry(-1, 1, w + 2, kTopBarHeight);
+    top->setGeometry(-1, kMenuBarHeight + 1, w + 2, kTopBarHeight);
     auto* library = findChild<QWidget*>(QStringLiteral("picTextContainer1"));
     library->setGeometry(6, 8, 220, 28);
     findChild<QWidget*>(QStringLiteral("Label1_0"))->setGeometry(0, 0, 52, 28);
@@ -341,7 +350,7 @@ void frmSymbolLibrary::layOutControls()
     selectionLabel->setGeometry(68, 0, std::max(selection->width() - 68, 1), 28);
 
     auto* tabs = findChild<QWidget*>(QStringLiteral("picSymbolsTabBar"));
-    tabs->setGeometry(0, 1 + kTopBarHeight, w, kTabBarHeight);
+    tabs->setGeometry(0, kMenuBarHeight + 1 + kTopBarHeight, w, kTabBarHeight);
     SymbolsTabToolBar->setGeometry(0, kTabBarHeight - SymbolsTabToolBar->sizeHint().height(), w,
                                    SymbolsTabToolBar->sizeHint().height());
 
@@ -359,9 +368,10 @@ void frmSymbolLibrary::layOutControls()
     resultsLabel->setGeometry(boxRight + 8, rowTop, resultsLabel->sizeHint().width(), 22);
     lblSymbolsSearchResults->setGeometry(resultsLabel->geometry().right() + 4, rowTop, 124, 22);
 
-    const int gridHeight = std::max(height() - kHeaderHeight, 1);
-    Picture1->setGeometry(0, kHeaderHeight, std::max(w - kScrollBarWidth, 1), gridHeight);
-    VScroll1->setGeometry(w - kScrollBarWidth, kHeaderHeight, kScrollBarWidth, gridHeight);
+    const int gridTop = kMenuBarHeight + kHeaderHeight;
+    const int gridHeight = std::max(height() - gridTop, 1);
+    Picture1->setGeometry(0, gridTop, std::max(w - kScrollBarWidth, 1), gridHeight);
+    VScroll1->setGeometry(w - kScrollBarWidth, gridTop, kScrollBarWidth, gridHeight);
     Picture1->fitImage();
 }
 
@@ -634,12 +644,15 @@ void frmSymbolLibrary::LoadLibraryProcedure(const std::string& file_string, int3
     } else if (const std::string name = libraryNameOfFile(folder, file_string); !name.empty()) {
         setShownLibrary(name, file_string);
     }
+    loading_ = true;
+    setLibraryMenusEnabled(false);
     txtSymbolsSearchWords->setEnabled(false);
     zoomInButton->setEnabled(false);
     zoomOutButton->setEnabled(false);
     applyScrollBar();
     VScroll1->setEnabled(false);
     if (library.fileName.empty()) {
+        loading_ = false;
         QApplication::restoreOverrideCursor();
         showLibraryMessage("The library '" + rw::cp1252::toUpper(file_string) + "' cannot be found.",
                            msgbox::kIconWarning);
@@ -653,16 +666,7 @@ void frmSymbolLibrary::LoadLibraryProcedure(const std::string& file_string, int3
 
     std::unique_ptr<frmStatusBar> progress;
     if (!no_progressbar) {
-        progress = std::make_unique<frmStatusBar>(mainWindow());
-        progress->SetCaption("Loading Symbol Library");
-        progress->SetStyle(1);
-        progress->SetWidth(6000);
-        progress->SetDescriptionText2("", 0);
-        progress->SetTextColor(InterfaceColor(6));
-        progress->SetFillColor(InterfaceColor(5));
-        progress->SetBackColor(InterfaceColor(4));
-        progress->SetCurrentValue(0, 0);
-        progress->CenterForm(mainWindow());
+        progress = LibraryProgressWindow("Loading Symbol Library", mainWindow());
         progress->ShowWithoutActivating();
     }
     const bool upgraded = upgradeIfOld(folder, library.fileName);
@@ -671,6 +675,7 @@ void frmSymbolLibrary::LoadLibraryProcedure(const std::string& file_string, int3
     };
     if (upgraded && LoadLibraryInSymbolLibrary(nullptr, no_progressbar ? -1 : 0, 100, sink) == kLibraryLoaded &&
         !library.fileName.empty()) {
+        setLibraryMenusEnabled(true);
         txtSymbolsSearchWords->setEnabled(true);
         const LibraryZoomChange buttons = libraryZoomChange(library.grid.zoom, library.grid.zoom, kZoomAbsolute);
         zoomInButton->setEnabled(buttons.zoomInEnabled);
@@ -680,6 +685,7 @@ void frmSymbolLibrary::LoadLibraryProcedure(const std::string& file_string, int3
         else library.selection.list.front() = 0;
     }
     if (progress) progress->Unload();
+    loading_ = false;
     QApplication::restoreOverrideCursor();
     ctcomboLibraries->setEnabled(true);
     Picture1->update();
@@ -704,7 +710,9 @@ int32_t frmSymbolLibrary::LoadLibraryInSymbolLibrary(std::FILE* fh, int32_t star
 
 void frmSymbolLibrary::ClearLibrary(bool load_list)
 {
+    symbolLibrary().fileName.clear();
     ClearLibraryState();
+    setLibraryMenusEnabled(false);
     applyScrollBar();
     redrawGrid();
     DisplaySelectedSymbolName();
@@ -725,7 +733,7 @@ void frmSymbolLibrary::SetLibraryTab(const std::string& tab_caption)
     const int32_t index = FindSymbolLibraryTabByCaption(library.tabs, tab_caption);
     if (index < 0) return;
     library.selectedTab = index;
-    standin::toolWindows().symbolLibrarySelectedTab = library.tabs[static_cast<size_t>(index)].caption;
+    symbolLibraryWindowRecord().selectedTab = library.tabs[static_cast<size_t>(index)].caption;
     settingSearchBox_ = true;
     {
         const QSignalBlocker blocker(SymbolsTabToolBar);
@@ -906,7 +914,7 @@ void frmSymbolLibrary::recordPlacement()
     if (!startupState().StartupCompleted) return;
     const TwipsPerPixel& tpp = LayoutTwipsPerPixel();
     // As the start-up places it: move() to the position, resize() to the size.
-    auto& record = standin::toolWindows().symbolLibrary;
+    auto& record = symbolLibraryWindowRecord();
     record.left = static_cast<float>(x() * tpp.x);
     record.top = static_cast<float>(y() * tpp.y);
     record.width = static_cast<float>(width() * tpp.x);
@@ -948,6 +956,191 @@ void frmSymbolLibrary::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Menus and keys
+std::unique_ptr<frmStatusBar> LibraryProgressWindow(const std::string& caption, QWidget* owner)
+{
+    auto progress = std::make_unique<frmStatusBar>(owner);
+    progress->SetCaption(caption);
+    progress->SetStyle(1);
+    progress->SetWidth(6000);
+    progress->SetDescriptionText2("", 0);
+    progress->SetTextColor(InterfaceColor(6));
+    progress->SetFillColor(InterfaceColor(5));
+    progress->SetBackColor(InterfaceColor(4));
+    progress->SetCurrentValue(0, 0);
+    progress->CenterForm(mainWindow());
+    return progress;
+}
+
+namespace {
+
+QString itemText(const std::string& caption, const char* key)
+{
+    QString text = QString::fromLatin1(caption.c_str());
+    if (key && *key) text += QStringLiteral("\t") + QString::fromLatin1(key);
+    return text;
+}
+
+} // namespace
+
+void frmSymbolLibrary::BuildSymbolsMainMenu()
+{
+    namespace lm = librarymenu;
+    for (const lm::Menu& entry : lm::menus()) {
+        QMenu* popup = commandbarMainMenu->addMenu(QString::fromLatin1(entry.caption));
+        popup->setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
+        menus_[entry.id] = popup;
+        popup->menuAction()->setData(entry.id);
+        connect(popup, &QMenu::aboutToShow, this, [this, id = entry.id] { SymbolLibraryMenuOpening(id); });
+        connect(popup, &QMenu::hovered, this, [popup](QAction* action) {
+            activeHelpHover().libraryMenu.highlight(action->data().toInt(), popup);
+        });
+    }
+    for (const lm::Item& entry : lm::items()) {
+        QMenu* popup = menus_[entry.menu];
+        if (entry.beginsGroup && !popup->isEmpty()) popup->addSeparator();
+        QAction* action = popup->addAction(itemText(entry.caption, entry.key));
+        action->setCheckable(entry.checkable);
+        action->setData(entry.id);
+        menuItems_[entry.id] = action;
+        connect(action, &QAction::triggered, this, [this, id = entry.id] { RunLibraryMenuCommand(*this, id); });
+        if (!*entry.key) continue;
+        // The keys are shortcuts of their own: each command checks its rules
+        // when it runs, whatever its item showed when its menu last opened.
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(entry.key)), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, id = entry.id] { RunLibraryMenuCommand(*this, id); });
+        keyBindings_.push_back(shortcut);
+    }
+}
+
+QAction* frmSymbolLibrary::menuItem(int32_t id) const
+{
+    const auto found = menuItems_.find(id);
+    return found == menuItems_.end() ? nullptr : found->second;
+}
+
+QMenu* frmSymbolLibrary::menu(int32_t id) const
+{
+    const auto found = menus_.find(id);
+    return found == menus_.end() ? nullptr : found->second;
+}
+
+librarymenu::MenuInput frmSymbolLibrary::menuInput() const
+{
+    const SymbolLibraryState& library = symbolLibrary();
+    librarymenu::MenuInput in;
+    in.libraryChosen = ctcomboLibraries->currentIndex() >= 0;
+    in.libraryName = library.fileName.empty() ? std::string() : libraryName();
+    in.symbolCount = library.symbolCount;
+    in.defaultFolder = isDefaultLibraryFolder();
+    in.selectionCount = static_cast<int32_t>(library.selection.list.size()) - 1;
+    in.symbolSelected = library.selection.selected() > 0;
+    in.cellsShown = library.grid.displayTotal;
+    in.clipboardFilled = LibraryClipboardFilled();
+    in.showClassColors = library.showClassColors;
+    in.tabCount = static_cast<int32_t>(library.tabs.size());
+    in.allTabSelected = rw::cp1252::equalsNoCase(rw::le::trim(library.GetSelectedLibraryTabCaption()), "All");
+    return in;
+}
+
+bool frmSymbolLibrary::libraryMenuEnabled(int32_t menuId) const
+{
+    const QMenu* popup = menu(menuId);
+    return popup && popup->menuAction()->isEnabled();
+}
+
+void frmSymbolLibrary::setLibraryMenusEnabled(bool on)
+{
+    namespace lm = librarymenu;
+    for (int32_t id : {lm::kEditMenu, lm::kViewMenu, lm::kTabsMenu})
+        if (QMenu* popup = menu(id)) popup->menuAction()->setEnabled(on);
+}
+
+void frmSymbolLibrary::applyMenuStates(const std::vector<librarymenu::ItemState>& states)
+{
+    for (const librarymenu::ItemState& state : states) {
+        if (QMenu* popup = menu(state.id)) {
+            popup->menuAction()->setEnabled(state.enabled);
+            continue;
+        }
+        QAction* action = menuItem(state.id);
+        if (!action) continue;
+        action->setEnabled(state.enabled);
+        if (state.caption) action->setText(itemText(*state.caption, librarymenu::item(state.id)->key));
+        if (state.checked) action->setChecked(*state.checked);
+    }
+}
+
+void frmSymbolLibrary::SymbolLibraryMenuOpening(int32_t menuId)
+{
+    // The active help learns the menu and its popup window.
+    if (QMenu* popup = menu(menuId)) activeHelpHover().libraryMenu.highlight(menuId, popup);
+    if (loading_) applyMenuStates(librarymenu::loadingStates(isDefaultLibraryFolder()));
+    else applyMenuStates(librarymenu::menuStates(menuId, menuInput()));
+}
+
+void frmSymbolLibrary::SetLibraryKeyBindings(bool on)
+{
+    for (QShortcut* shortcut : keyBindings_) shortcut->setEnabled(on);
+}
+
+bool frmSymbolLibrary::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtSymbolsSearchWords && event->type() == QEvent::FocusIn) {
+        SetLibraryKeyBindings(false);
+        QTimer::singleShot(0, txtSymbolsSearchWords, [box = txtSymbolsSearchWords] { box->selectAll(); });
+    } else if (watched == txtSymbolsSearchWords && event->type() == QEvent::FocusOut) {
+        SetLibraryKeyBindings(true);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// What the commands change
+void frmSymbolLibrary::reloadLibrary() { LoadLibraryInSymbolLibrary(nullptr, -1, 0); }
+
+void frmSymbolLibrary::SelectAllShown()
+{
+    SymbolLibraryState& library = symbolLibrary();
+    changingSelection([&] {
+        library.selection.resetMultiple();
+        for (int32_t cell = 1; cell <= library.grid.displayTotal; ++cell)
+            library.selection.add(library.directoryIndexAt(cell));
+        library.selection.MultipleSelectionActive = true;
+    });
+}
+
+void frmSymbolLibrary::addLibraryTab(const std::string& caption)
+{
+    symbolLibrary().tabs.push_back({caption, ""});
+    const QSignalBlocker blocker(SymbolsTabToolBar);
+    SymbolsTabToolBar->addTab(qtext(caption));
+}
+
+void frmSymbolLibrary::renameLibraryTab(int32_t index, const std::string& caption)
+{
+    auto& tabs = symbolLibrary().tabs;
+    if (index < 0 || index >= static_cast<int32_t>(tabs.size())) return;
+    tabs[static_cast<size_t>(index)].caption = caption;
+    SymbolsTabToolBar->setTabText(index, qtext(caption));
+    SetLibraryTab(caption);
+}
+
+void frmSymbolLibrary::deleteLibraryTab(int32_t index)
+{
+    auto& tabs = symbolLibrary().tabs;
+    if (index < 0 || index >= static_cast<int32_t>(tabs.size())) return;
+    tabs.erase(tabs.begin() + index);
+    {
+        const QSignalBlocker blocker(SymbolsTabToolBar);
+        SymbolsTabToolBar->removeTab(index);
+    }
+    const int current = std::max(SymbolsTabToolBar->currentIndex(), 0);
+    if (current < static_cast<int>(tabs.size())) SetLibraryTab(tabs[static_cast<size_t>(current)].caption);
 }
 
 } // namespace relaywright

@@ -7,16 +7,23 @@
 // once (owned by the main window) and only hidden until the program ends.
 
 #include "app/editing/library_file.h"
+#include "app/symbols/library_menu_rules.h"
 #include "platform/gdi/gdi_types.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+class QAction;
 class QComboBox;
+class QMenu;
+class QMenuBar;
+class QShortcut;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -26,9 +33,15 @@ class QToolButton;
 
 namespace relaywright {
 
+class frmStatusBar;
 class frmSymbolLibrary;
 class LibraryToolTip;
 class ucAnimatedBorder;
+
+// The progress window of the library's loads and commands (style 1, 6000
+// twips wide, interface colours 6, 5 and 4, value 0), centred on the main
+// window and owned by `owner`; not shown yet.
+std::unique_ptr<frmStatusBar> LibraryProgressWindow(const std::string& caption, QWidget* owner);
 
 // Picture1(0): shows the grid image and hands its mouse to the window.
 class LibraryGridPicture : public QWidget {
@@ -64,6 +77,7 @@ public:
     inline static constexpr int kLeastHeight = 262;
     inline static constexpr int kHeaderHeight = 119;
     inline static constexpr int kScrollBarWidth = 21;
+    inline static constexpr int kMenuBarHeight = 25;
 
     // The window when made (nullptr before).
     static frmSymbolLibrary* existing();
@@ -101,7 +115,30 @@ public:
     // The window was closed by the program (not the user): it may hide for good.
     void allowClosing() { closingForGood_ = true; }
 
+    // Reloads the library shown without progress, keeping the view and the
+    // selection as far as they still fit.
+    void reloadLibrary();
+    // Select All: every shown symbol joins the multiple selection.
+    void SelectAllShown();
+    // The grid waits for its redraw (CheckForUpdate), which runs soon.
+    void scheduleUpdate();
+    void addLibraryTab(const std::string& caption);
+    void renameLibraryTab(int32_t index, const std::string& caption);
+    void deleteLibraryTab(int32_t index);
+
+    // The menu bar: what its rules read, whether a top-level menu is on, the
+    // states applied as menu `menuId` opens, the key bindings (off while the
+    // search box has the focus).
+    librarymenu::MenuInput menuInput() const;
+    bool libraryMenuEnabled(int32_t menuId) const;
+    void SymbolLibraryMenuOpening(int32_t menuId);
+    void SetLibraryKeyBindings(bool on);
+    QAction* menuItem(int32_t id) const;
+    QMenu* menu(int32_t id) const;
+    std::string PRV_LastSymbolSearchText;
+
     // Controls by their form names (tests).
+    QMenuBar* commandbarMainMenu = nullptr;
     QComboBox* ctcomboLibraries = nullptr;
     QToolButton* zoomInButton = nullptr;  // cttbSymbols item 1
     QToolButton* zoomOutButton = nullptr; // cttbSymbols item 2
@@ -130,6 +167,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit frmSymbolLibrary(QWidget* owner);
@@ -156,7 +194,9 @@ private:
     void zoomTick();
     void showResultCount();
     void recordPlacement();
-    void scheduleUpdate();
+    void BuildSymbolsMainMenu();
+    void setLibraryMenusEnabled(bool on);
+    void applyMenuStates(const std::vector<librarymenu::ItemState>& states);
 
     std::unique_ptr<LibraryToolTip> toolTip_;
     bool settingScrollBar_ = false;
@@ -165,6 +205,10 @@ private:
     int32_t lastHandledCell_ = 0;
     bool zoomRepeating_ = false;
     float zoomStep_ = 0;
+    bool loading_ = false;
+    std::map<int32_t, QAction*> menuItems_;
+    std::map<int32_t, QMenu*> menus_;
+    std::vector<QShortcut*> keyBindings_;
 };
 
 } // namespace relaywright

@@ -340,13 +340,6 @@ TEST_F(ContextMenuCommands, PowerPointRowsConvertAndRemoveTheSetAtTheCell)
     EXPECT_LE(GETUBPOWERPOINT(), 0);
 }
 
-// A stand-in of a command whose work is not built tells the user so, once.
-struct StandInCase {
-    int32_t id;
-    const char* call;
-    const char* command;
-};
-
 TEST_F(ContextMenuCommands, PrintOnABlockBeyondTheUsedAreaSaysNothingToPrintAndShowsNoWindow)
 {
     ASSERT_GT(place("NO CONTACT", 2, 3), 0);
@@ -358,22 +351,8 @@ TEST_F(ContextMenuCommands, PrintOnABlockBeyondTheUsedAreaSaysNothingToPrintAndS
     EXPECT_EQ(previewsShown_, 0);
 }
 
-TEST_F(ContextMenuCommands, DialogRowsReachTheirStandInsWhichSayTheyAreNotAvailable)
+TEST_F(ContextMenuCommands, TheDeleteRowRemovesTheSymbolWithItsOwnUndoStep)
 {
-    // The symbol menu's stand-ins of a contact.
-    ASSERT_GT(place("NO CONTACT", 5, 7), 0);
-    const StandInCase symbolCases[] = {
-        {60, "ShowSymbolInLibrary STANDARD LIBRARY", "Show Symbol In Library"}};
-    for (const StandInCase& c : symbolCases) {
-        calls().clear();
-        messages_.shown.clear();
-        symbolCommand(c.id, 5, 7);
-        ASSERT_EQ(calls().size(), 1u) << c.id;
-        EXPECT_EQ(calls()[0].rfind(c.call, 0), 0u) << calls()[0];
-        ASSERT_EQ(messages_.shown.size(), 1u) << c.id;
-        EXPECT_EQ(messages_.shown[0].text, commandNotAvailableText(c.command)) << c.id;
-    }
-    SETLADINDEXSYMBOLPTR(5, kHorizontal, 7, 0);
     ASSERT_GT(place("NO CONTACT", 5, 7), 0);
     calls().clear();
     EXPECT_TRUE(RunContextMenuCommand(171, 171, MenuCell{0, 5, kHorizontal, 7}));
@@ -420,11 +399,7 @@ TEST_F(ContextMenuCommands, NothingChangesWhileTheDiagramIsLockedOrPowered)
         EXPECT_EQ(std::memcmp(&contact, &contactAfter, sizeof contact), 0);
         EXPECT_EQ(std::memcmp(&wire, &wireAfter, sizeof wire), 0);
         EXPECT_FALSE(modified());
-        const Calls recorded = calls();
-        EXPECT_TRUE(std::all_of(recorded.begin(), recorded.end(), [](const std::string& call) {
-            return call.rfind("ShowSymbolInLibrary", 0) == 0;
-        }));
-        calls().clear();
+        EXPECT_TRUE(calls().empty());
     }
 }
 

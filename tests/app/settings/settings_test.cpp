@@ -36,9 +36,12 @@ protected:
     void placeSymbolLibraryWindow()
     {
         const auto& record = settings.toolWindows[kSymbolLibraryWindow];
-        standin::toolWindows().symbolLibrary = {standin::toolWindows().symbolLibraryTag == "True",
-                                                static_cast<float>(record.left), static_cast<float>(record.top),
-                                                static_cast<float>(record.width), static_cast<float>(record.height)};
+        SymbolLibraryWindowRecord& library = symbolLibraryWindowRecord();
+        library.visible = library.showAtStart == "True";
+        library.left = static_cast<float>(record.left);
+        library.top = static_cast<float>(record.top);
+        library.width = static_cast<float>(record.width);
+        library.height = static_cast<float>(record.height);
     }
 };
 
@@ -135,7 +138,7 @@ TEST_F(Settings, DefaultsWithoutFilesUseTheScreenInTwips)
     EXPECT_EQ(app.AutoSaveDelay, 5);
     EXPECT_EQ(DocumentRulerUnits(), (std::array<int32_t, 2>{2, 2}));
     EXPECT_EQ(diagramDisplay().SplitScreen, 1);
-    EXPECT_EQ(standin::toolWindows().symbolLibraryTag, "0");
+    EXPECT_EQ(symbolLibraryWindowRecord().showAtStart, "0");
 
     const auto& windows = settings.toolWindows;
     EXPECT_EQ(windows[kTestProbeWindow].left, (28800 - 200 * 15) / 2);
@@ -376,7 +379,7 @@ TEST_F(Settings, EveryKeyRoundTripsInTheWriteOrder)
     SetSettingsFolder(other.path().toStdString());
     SaveSettings(settings);
     ProgramSettings reloaded;
-    standin::resetAll();
+    symbolLibraryWindowRecord() = {};
     resetFindState();
     LoadAllSettings(reloaded, context);
     LoadStartUpSettings(reloaded);

@@ -16,7 +16,7 @@
 #include "app/mainwindow/find_text.h"
 #include "app/mainwindow/second_window.h"
 #include "app/settings/settings.h"
-#include "app/settings/settings_stand_ins.h"
+#include "app/symbols/symbol_library_state.h"
 #include "engine/rw16.h"
 
 namespace relaywright::testing {
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         SetSettingsFolder(folder);
-        standin::resetAll();
+        symbolLibraryWindowRecord() = {};
         resetFindState();
         saved = EngineValues::current();
         ACCESSSOUNDEFFECTSINFO(0, savedSound);
@@ -46,7 +46,7 @@ protected:
         SecondWindowType() = savedSecondType;
         DocumentRulerUnits() = savedRulers;
         for (int32_t d : {0, 2, 3}) SetDocumentViewModeValue(d, savedViewModes[static_cast<size_t>(d)]);
-        standin::resetAll();
+        symbolLibraryWindowRecord() = {};
         resetFindState();
         SetSettingsFolder("");
     }
