@@ -232,7 +232,7 @@ PropertiesPaneWidget::~PropertiesPaneWidget()
     modes.rebuildAssignmentPanel = nullptr;
 }
 
-// The assignment face lies over the drawing face and covers the pane; the
+// The assignment face covers the pane in place of the drawing face; the
 // interface modes show it in assignment mode alone.
 void PropertiesPaneWidget::buildAssignmentFace()
 {
