@@ -33,7 +33,7 @@ namespace {
 
 using namespace assignmode;
 
-constexpr int kTitleHeight = 20, kScrollBarWidth = 17;
+constexpr int kScrollBarWidth = 17;
 constexpr int kMargin = 10, kLineGap = 5, kToolbarLeft = 7, kToolbarTop = 3;
 // A strip holds five items of 32 pixels, 4 apart, 4 in from its left edge.
 constexpr int kToolbarWidth = 4 + 5 * (kToolbarPlaceSize + 4);
@@ -243,9 +243,14 @@ std::string PanelDescriptionLine(int32_t descriptionText)
 AssignmentPanel::AssignmentPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName("AssignmentPanel");
-    title_ = new QLabel(QString::fromUtf8("Assignments / Associations / Groups"), this);
-    title_->setStyleSheet("background: rgb(90, 110, 140); color: white; padding-left: 4px;");
+    titleBar_ = new QFrame(this);
+    titleBar_->setObjectName("picProperties17");
+    titleBar_->setFrameShape(QFrame::StyledPanel);
+    title_ = new QLabel(QString::fromUtf8("Assignments / Associations / Groups"), titleBar_);
+    title_->setObjectName("lblProperties17");
+    title_->setAlignment(Qt::AlignCenter);
     area_ = new QWidget(this);
+    area_->setObjectName("picProperties16");
     area_->setAutoFillBackground(true);
     scroll_ = new QScrollBar(Qt::Vertical, area_);
     scroll_->hide();
@@ -258,6 +263,10 @@ AssignmentPanel::AssignmentPanel(QWidget* parent) : QWidget(parent)
     QFont font(QString::fromStdString(ProgramFontName()));
     font.setPointSize(10);
     setFont(font);
+    // The title bar reads as the drawing-object face's own does.
+    QFont titleFont = QWidget::font();
+    titleFont.setBold(true);
+    title_->setFont(titleFont);
 }
 
 void AssignmentPanel::SetAssignmentPanelTitle(int32_t kind) { setTitle(QString::fromStdString(AssignmentPanelTitle(kind))); }
@@ -271,9 +280,13 @@ PanelArea AssignmentPanel::areaInTwips() const
 
 void AssignmentPanel::resizeEvent(QResizeEvent*)
 {
-    title_->setGeometry(0, 0, width(), kTitleHeight);
-    area_->setGeometry(0, kTitleHeight, width(), height() - kTitleHeight);
-    Rebuild();
+    const AssignmentPanelPlaces places = PlaceAssignmentPanel(width(), height(), kTwipsPerPixel);
+    const auto place = [](QWidget* widget, const PixelRect& r) { widget->setGeometry(r.left, r.top, r.width, r.height); };
+    place(titleBar_, places.titleBar);
+    place(title_, places.caption);
+    place(area_, places.pageArea);
+    titleBar_->raise(); // its bottom line stays over the page area's top
+    if (!rebuildsOnResize || rebuildsOnResize()) Rebuild();
 }
 
 void AssignmentPanel::resetScroll()
@@ -652,9 +665,17 @@ void AssignmentPanel::toolbarItem(const PanelPage& page, int32_t item)
 void ConnectAssignmentPanel(AssignmentPanel& panel)
 {
     AssignmentModeServices& s = assignmentModeServices();
-    s.setPanelTitle = [&panel](const std::string& title) { panel.setTitle(QString::fromStdString(title)); };
+    s.setPanelTitle = [&panel](const std::string& title) { panel.setTitle(toQt(title)); };
     s.resetPanelScroll = [&panel] { panel.resetScroll(); };
     s.rebuildPanel = [&panel] { panel.Rebuild(); };
+}
+
+void DisconnectAssignmentPanel()
+{
+    AssignmentModeServices& s = assignmentModeServices();
+    s.setPanelTitle = nullptr;
+    s.resetPanelScroll = nullptr;
+    s.rebuildPanel = nullptr;
 }
 
 } // namespace relaywright

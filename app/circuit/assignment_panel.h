@@ -3,6 +3,8 @@
 // column of pages, one for the chosen parent and one per child or group
 // member, each with a five-item toolbar. Everything shown is read from the
 // engine at each build; its options write straight back into the engine.
+// The panel covers the pane it lies in; its title bar and page area stand
+// where `PlaceAssignmentPanel` puts them.
 
 #include "app/circuit/assignment_panel_layout.h"
 #include "shared/records/ladindex.h"
@@ -10,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +71,11 @@ public:
     // The loaded element of page i (nullptr when not loaded).
     const PanelPageControls* pageControls(size_t i) const;
     size_t loadedPageCount() const;
+    QFrame* titleBar() const { return titleBar_; }
+    QLabel* titleLabel() const { return title_; }
+
+    // Whether a resize rebuilds the pages; unset: every resize does.
+    std::function<bool()> rebuildsOnResize;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -88,6 +96,7 @@ private:
     void contactOptionClicked(size_t i, int32_t option);
     void manualResetClicked(size_t i, bool ticked);
 
+    QFrame* titleBar_ = nullptr;
     QLabel* title_ = nullptr;
     QWidget* area_ = nullptr;
     QScrollBar* scroll_ = nullptr;
@@ -99,8 +108,10 @@ private:
     bool settingScroll_ = false;
 };
 
-// Points the assignment mode's panel services at the program's panel.
+// Points the assignment mode's panel services at the program's panel, and
+// takes them away again before the panel goes.
 void ConnectAssignmentPanel(AssignmentPanel& panel);
+void DisconnectAssignmentPanel();
 
 // Page texts.
 std::string PanelClassLine(int32_t symbolCode);

@@ -4,6 +4,7 @@
 #include "app/circuit/delay_time.h"
 #include "platform/rw16convert/rw16convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +33,19 @@ bool isAssociationLoad(int32_t kind) { return ISANASSOCIATIONLOADCLASSTYPE(kind)
 std::string counted(int32_t n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); }
 
 } // namespace
+
+AssignmentPanelPlaces PlaceAssignmentPanel(int32_t paneWidth, int32_t paneHeight, int32_t twipsPerPixel)
+{
+    constexpr int32_t kBarTop = 150, kBarHeight = 360, kCaptionTop = 60, kCaptionHeight = 240;
+    const auto pixels = [twipsPerPixel](int32_t twips) { return twips / std::max(1, twipsPerPixel); };
+    const int32_t width = std::max(0, paneWidth);
+    AssignmentPanelPlaces places;
+    places.titleBar = {0, pixels(kBarTop), width, pixels(kBarHeight)};
+    places.caption = {0, pixels(kCaptionTop), width, pixels(kCaptionHeight)};
+    const int32_t areaTop = places.titleBar.top + places.titleBar.height - 1;
+    places.pageArea = {0, areaTop, width, std::max(0, paneHeight - areaTop)};
+    return places;
+}
 
 bool ParentHasPage(int32_t parentKind)
 {

@@ -11,6 +11,22 @@ namespace relaywright {
 
 inline constexpr int32_t kCollapsedPageHeight = 1020;
 
+// A place in pixels.
+struct PixelRect {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The panel in the properties pane (pixels, the pane's coordinates): the
+// title bar where the drawing-object face has its own (150 twips down, 360
+// high), the caption across the bar (within it, 60 twips down, 240 high) and
+// the page area under the bar, sharing its bottom line, down to the pane's
+// bottom. Nothing is negative in a pane too small for it.
+struct AssignmentPanelPlaces {
+    PixelRect titleBar, caption, pageArea;
+};
+AssignmentPanelPlaces PlaceAssignmentPanel(int32_t paneWidth, int32_t paneHeight, int32_t twipsPerPixel);
+
 struct PanelRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
     int32_t height() const { return bottom - top; }

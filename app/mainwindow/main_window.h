@@ -132,6 +132,8 @@ public:
 
     // ---- Views of the diagram windows: split screen, scroll ranges, zoom,
     // the window toolbars and the wheel (app/mainwindow/window_views.cpp).
+    // In assignment mode it rebuilds the assignment panel once at the end;
+    // meanwhile (DiagramWindowsResizing) the panel's own resizes do not.
     void ResizeDiagramWindows(bool keepScroll, bool showSecond);
     void PositionWindowDivider();
     // Closes (true) or opens the second window.
@@ -201,5 +203,8 @@ private:
     std::unique_ptr<QObject> wheelFilter_;
     WheelNotches wheelNotches_;
 };
+
+// True while frmmain::ResizeDiagramWindows runs.
+bool DiagramWindowsResizing();
 
 } // namespace relaywright

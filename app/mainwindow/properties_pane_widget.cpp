@@ -1,8 +1,11 @@
 #include "app/mainwindow/properties_pane_widget.h"
 
+#include "app/circuit/assignment_panel.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/editing/fonts.h"
+#include "app/input/interface_modes.h"
 #include "app/mainwindow/event_watcher.h"
+#include "app/mainwindow/main_window.h"
 #include "app/text/engine_text.h"
 #include "shared/cp1252.h"
 
@@ -177,7 +180,7 @@ PropertiesPaneWidget::PropertiesPaneWidget(QWidget* parent) : QWidget(parent)
     auto* pane = new QVBoxLayout(this);
     pane->setContentsMargins(0, kTitleTop, 0, 0);
     pane->setSpacing(0);
-    auto* titleBar = new QFrame(this);
+    auto* titleBar = titleBar_ = new QFrame(this);
     titleBar->setObjectName(QStringLiteral("picProperties13"));
     titleBar->setFrameShape(QFrame::StyledPanel);
     titleBar->setFixedHeight(kTitleHeight);
@@ -216,11 +219,48 @@ PropertiesPaneWidget::PropertiesPaneWidget(QWidget* parent) : QWidget(parent)
 
     propertiesPaneView() = this;
     showFace(emptyPropertiesFace());
+    buildAssignmentFace();
 }
 
 PropertiesPaneWidget::~PropertiesPaneWidget()
 {
     if (propertiesPaneView() == this) propertiesPaneView() = nullptr;
+    DisconnectAssignmentPanel();
+    InterfaceModeServices& modes = interfaceModeServices();
+    modes.showAssignmentPanels = nullptr;
+    modes.setAssignmentPanelCaption = nullptr;
+    modes.rebuildAssignmentPanel = nullptr;
+}
+
+// The assignment face covers the pane in place of the drawing face; the
+// interface modes show it in assignment mode alone.
+void PropertiesPaneWidget::buildAssignmentFace()
+{
+    assignment_ = new AssignmentPanel(this);
+    assignment_->rebuildsOnResize = [] {
+        return InterfaceModeState().Mode == kAssignmentMode && !DiagramWindowsResizing();
+    };
+    ConnectAssignmentPanel(*assignment_);
+    InterfaceModeServices& modes = interfaceModeServices();
+    modes.showAssignmentPanels = [this](bool visible) { showAssignmentFace(visible); };
+    modes.setAssignmentPanelCaption = [this](const std::string& caption) { assignment_->setTitle(qt(caption)); };
+    modes.rebuildAssignmentPanel = [this](bool) { assignment_->Rebuild(); };
+    showAssignmentFace(InterfaceModeState().Mode == kAssignmentMode);
+}
+
+void PropertiesPaneWidget::showAssignmentFace(bool visible)
+{
+    titleBar_->setVisible(!visible);
+    scroll_->setVisible(!visible);
+    assignment_->setGeometry(rect());
+    assignment_->setVisible(visible);
+    if (visible) assignment_->raise();
+}
+
+void PropertiesPaneWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    assignment_->setGeometry(rect());
 }
 
 QFrame* PropertiesPaneWidget::addGroup(int32_t n, const QString& caption)

@@ -2,7 +2,10 @@
 // picProperties(0): the properties pane's widget. It shows a face
 // (properties_pane.h) as a title bar over a scrolling stack of group boxes,
 // only the face's groups, in its order, and reports each control to its
-// handler. While a face is being shown the handlers are not called (the
+// handler. In assignment mode the assignment panel (app/circuit) takes the
+// whole pane instead, its title bar where the face's stands; it follows the
+// pane's size, rebuilding its pages on each resize but those of a diagram
+// window layout, which rebuilds them once at its end. While a face is being shown the handlers are not called (the
 // pane's update guard); the font and size lists are disabled meanwhile.
 //
 // The size and position buttons step at the press, then repeat after
@@ -30,6 +33,8 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace relaywright {
+
+class AssignmentPanel;
 
 // A colour swatch picPropertiesColor(n): its colour, or hatched when mixed.
 class ColourSwatch : public QFrame {
@@ -80,13 +85,22 @@ public:
     QToolButton& ribSize(int32_t n) const { return *ribSize_.at(static_cast<size_t>(n)); }
     QToolButton& ribMove(int32_t n) const { return *ribMove_.at(static_cast<size_t>(n)); }
     QTimer& tmrTextEnter() const { return *textTimer_; }
+    AssignmentPanel& assignmentPanel() const { return *assignment_; }
+    QFrame& titleBar() const { return *titleBar_; }
+
+    // The assignment face (true) or the drawing-object face.
+    void showAssignmentFace(bool visible);
     QTimer& TimerDOResizeMove() const { return *repeatTimer_; }
 
     // SetResizeButtonTips and ShowResizeButtonSet.
     void SetResizeButtonTips(int32_t type, bool enabled, int32_t kind);
     void ShowResizeButtonSet(int32_t kind);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void buildAssignmentFace();
     QFrame* addGroup(int32_t n, const QString& caption);
     void buildOrderGroup();
     void buildSizeGroup();
@@ -107,8 +121,10 @@ private:
 
     PropertiesFace face_;
     bool filling_ = false;
+    QFrame* titleBar_ = nullptr;
     QLabel* title_ = nullptr;
     QScrollArea* scroll_ = nullptr;
+    AssignmentPanel* assignment_ = nullptr;
     QWidget* container_ = nullptr;
     QVBoxLayout* stack_ = nullptr;
     std::map<int32_t, QFrame*> groups_;

@@ -4,6 +4,7 @@
 
 #include "app/mainwindow/main_window.h"
 
+#include "app/circuit/assignment_mode.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/editing/drawing_tools.h"
@@ -12,6 +13,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/help/active_help_topics.h"
 #include "app/input/drag_driver.h"
+#include "app/input/interface_modes.h"
 #include "app/mainwindow/event_watcher.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/second_window.h"
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace relaywright {
 
@@ -193,9 +196,16 @@ void frmmain::UpdateWindowSyncButtons()
     }
 }
 
+namespace {
+bool windowsResizing = false;
+} // namespace
+
+bool DiagramWindowsResizing() { return windowsResizing; }
+
 void frmmain::ResizeDiagramWindows(bool keepScroll, bool /*showSecond*/)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool nested = std::exchange(windowsResizing, true);
     const bool split = diagramDisplay().SplitScreen == 1;
     if (split) PositionWindowDivider();
     if (!keepScroll) {
@@ -207,6 +217,9 @@ void frmmain::ResizeDiagramWindows(bool keepScroll, bool /*showSecond*/)
     // A shown find panel follows its window (and goes with a closed second one).
     if (FindTextPanel* find = findTextPanel(); find && find->isVisible())
         find->SetFindTextWindow(find->windowIndex(), false);
+    windowsResizing = nested;
+    if (!nested && InterfaceModeState().Mode == kAssignmentMode)
+        if (const auto& rebuild = assignmentModeServices().rebuildPanel) rebuild();
     QApplication::restoreOverrideCursor();
 }
 

@@ -28,6 +28,7 @@ public:
     frmmain* start(int32_t screenWidth = 1024, int32_t screenHeight = 768)
     {
         savedHome_ = qgetenv("HOME");
+        savedSettingsFolder_ = SettingsFolder();
         qputenv("HOME", home_.path().toUtf8());
         StartupEnvironment environment;
         environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
@@ -61,11 +62,13 @@ public:
         user::ResetKeyState();
         user::SetEscapeCancelRequest(false); // raised by the unload for the polling loops
         qputenv("HOME", savedHome_);
+        SetSettingsFolder(savedSettingsFolder_); // not the home folder about to go
     }
 
 private:
     QTemporaryDir home_;
     QByteArray savedHome_;
+    std::string savedSettingsFolder_;
 };
 
 } // namespace relaywright::program_test

@@ -46,6 +46,25 @@ TEST(AssignmentPanelLayout, FewPagesNeedNoScrollingAndGroupsHaveNoParentPage)
     EXPECT_EQ(ChildPageHeight(kRelayKind, 0, false), kCollapsedPageHeight);
 }
 
+TEST(AssignmentPanelLayout, ThePanelStandsUnderItsTitleBarOverTheRestOfThePane)
+{
+    struct Case {
+        int32_t width, height, twipsPerPixel;
+        PixelRect titleBar, caption, pageArea;
+    };
+    for (const Case& c : {
+             Case{300, 500, kPixel, {0, 10, 300, 24}, {0, 4, 300, 16}, {0, 33, 300, 467}},
+             Case{300, 20, kPixel, {0, 10, 300, 24}, {0, 4, 300, 16}, {0, 33, 300, 0}}, // shorter than the bar
+             Case{-4, 0, kPixel, {0, 10, 0, 24}, {0, 4, 0, 16}, {0, 33, 0, 0}},        // a pane not laid out yet
+             Case{300, 500, 12, {0, 12, 300, 30}, {0, 5, 300, 20}, {0, 41, 300, 459}}, // larger pixels (120 dpi)
+         }) {
+        const AssignmentPanelPlaces places = PlaceAssignmentPanel(c.width, c.height, c.twipsPerPixel);
+        EXPECT_EQ(places.titleBar, c.titleBar) << c.width << " x " << c.height;
+        EXPECT_EQ(places.caption, c.caption) << c.width << " x " << c.height;
+        EXPECT_EQ(places.pageArea, c.pageArea) << c.width << " x " << c.height << ": one line shared with the bar";
+    }
+}
+
 TEST(AssignmentPanelLayout, DelayTextsAndManualReset)
 {
     struct Case {

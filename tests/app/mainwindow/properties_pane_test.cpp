@@ -1,8 +1,11 @@
 // The properties pane in the started program: what it shows for the
 // selected drawing objects and for the current tool, and what its controls
-// write back; pictures of the pane for a line, a mixed selection and the
-// text-box tool.
+// write back; the assignment panel in its place in assignment mode; pictures
+// of the pane for a line, a mixed selection, the text-box tool and a relay
+// chosen in assignment mode.
 
+#include "app/circuit/assignment_mode.h"
+#include "app/circuit/assignment_panel.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_selection.h"
@@ -10,6 +13,7 @@
 #include "app/editing/drawing_tools.h"
 #include "app/editing/fonts.h"
 #include "app/editing/undo_service.h"
+#include "app/input/interface_modes.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/mainwindow/properties_pane_widget.h"
@@ -17,11 +21,13 @@
 #include "app/mainwindow/second_window_pane.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/program_press_support.h"
+#include "tests/engine/simulation/start_stop_circuit.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -78,6 +84,7 @@ protected:
     }
     void TearDown() override
     {
+        if (InterfaceModeState().Mode != kEditingMode) SetInterfaceMode(kEditingMode, 0, 0);
         CancelDrawingTool(0);
         SetDrawingToolDefaults();
         DiagramWindowIndex() = -1;
@@ -284,6 +291,68 @@ TEST_F(PropertiesPane, DefaultsSetWithAToolReachTheDrawnObject)
     const rw::DRAWINGOBJECT drawn = object(before + 1);
     EXPECT_EQ(drawn.ForeColor, kRed);
     EXPECT_EQ(drawn.LineWidth, 3);
+}
+
+TEST_F(PropertiesPane, AssignmentModeShowsTheAssignmentPanelUnderThePanesTitleBarUntilTheModeEnds)
+{
+    startstop::buildCircuit(1);
+    const startstop::Cell relay = startstop::copyAt(0).cr();
+    RedrawDiagramWindows();
+    PropertiesPaneWidget& properties = pane();
+    AssignmentPanel& panel = properties.assignmentPanel();
+    const QRect drawingTitleBar = properties.titleBar().geometry();
+    EXPECT_FALSE(panel.isVisible()) << "the drawing-object face while editing";
+
+    InterfaceModeItemClick(3);
+    settle();
+    ASSERT_EQ(InterfaceModeState().Mode, kAssignmentMode);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_FALSE(properties.titleBar().isVisible()) << "the drawing-object face gives way";
+    EXPECT_EQ(panel.geometry(), properties.rect());
+    EXPECT_EQ(panel.titleBar()->geometry(), drawingTitleBar) << "the title bar where the face's own stands";
+    EXPECT_EQ(panel.titleLabel()->text(), QStringLiteral("Assignments / Associations / Groups"));
+    EXPECT_EQ(panel.pageArea()->geometry(),
+              QRect(0, drawingTitleBar.bottom(), properties.width(), properties.height() - drawingTitleBar.bottom()))
+        << "under the title bar, sharing its bottom line, down to the pane's bottom";
+
+    AssignmentModeClick(0, relay.rung, relay.plane, relay.column);
+    settle();
+    EXPECT_EQ(panel.titleLabel()->text(), QStringLiteral("Relay - Contact Assignments"));
+    ASSERT_EQ(panel.items().size(), 3U) << "the relay and its two contacts";
+    ASSERT_NE(panel.pageControls(0), nullptr);
+    EXPECT_TRUE(panel.pageControls(0)->shape->isVisible());
+    savePicture("properties_assignment_mode.png");
+    EXPECT_TRUE(properties.grab().save(QString::fromStdString(::testing::TempDir() + "properties_assignment_pane.png")));
+
+    // The pane resized: the panel follows it and lays its pages out again.
+    main_->resize(main_->width() - 120, main_->height() - 80);
+    settle();
+    EXPECT_EQ(panel.geometry(), properties.rect());
+    EXPECT_EQ(panel.pageArea()->height(), properties.height() - drawingTitleBar.bottom());
+    EXPECT_EQ(panel.items()[0].right, panel.pageArea()->width() * kTwipsPerPixel) << "pages as wide as the new area";
+    EXPECT_EQ(panel.pageControls(0)->shape->width(), panel.pageArea()->width() + 1);
+
+    // A layout of the diagram windows rebuilds the pages once, at its end.
+    AssignmentModeServices& services = assignmentModeServices();
+    const std::function<void()> rebuild = services.rebuildPanel;
+    int builds = 0;
+    services.rebuildPanel = [&] {
+        EXPECT_FALSE(DiagramWindowsResizing());
+        ++builds;
+        rebuild();
+    };
+    main_->ResizeDiagramWindows(false, true);
+    EXPECT_EQ(builds, 1);
+    services.rebuildPanel = rebuild;
+
+    InterfaceModeItemClick(1);
+    settle();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_TRUE(properties.titleBar().isVisible()) << "back to the drawing-object face";
+    EXPECT_EQ(properties.lblProperties(11).text(), QStringLiteral("( No Drawing Objects Selected )"));
+    EXPECT_TRUE(panel.pageControls(0)->shape->isHidden()) << "no pages are left built";
+    main_->ResizeDiagramWindows(false, true);
+    startstop::clearCircuit();
 }
 
 } // namespace
