@@ -16,11 +16,6 @@ void notBuilt(std::string_view command, std::string text)
     CommandNotAvailable(command);
 }
 
-std::string cellText(int32_t rung, int32_t plane, int32_t column)
-{
-    return std::to_string(rung) + "," + std::to_string(plane) + "," + std::to_string(column);
-}
-
 } // namespace
 
 bool SoundEffectSelectForm(int32_t classType, int32_t& channel)
@@ -32,12 +27,6 @@ bool SoundEffectSelectForm(int32_t classType, int32_t& channel)
 void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName)
 {
     notBuilt("Show Symbol In Library", "ShowSymbolInLibrary " + libraryDescription + "|" + symbolName);
-}
-
-void SendActionLinkToWorkbook(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action)
-{
-    notBuilt("Send Simulation Action Link To Workbook", "SendActionLinkToWorkbook " + std::to_string(classType) + " " + cellText(rung, plane, column) + " " +
-           std::to_string(action));
 }
 
 } // namespace relaywright::standin

@@ -15,8 +15,7 @@ namespace relaywright::standin {
 // The sound selection; `channel` is the channel chosen when not cancelled.
 bool SoundEffectSelectForm(int32_t classType, int32_t& channel);
 
-// ---- Library, workbook ------------------------------------------------------
+// ---- Library ------------------------------------------------------------------
 void ShowSymbolInLibrary(const std::string& libraryDescription, const std::string& symbolName);
-void SendActionLinkToWorkbook(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action);
 
 } // namespace relaywright::standin

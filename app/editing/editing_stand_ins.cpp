@@ -19,24 +19,9 @@ EditingStandInState& state()
     return instance;
 }
 
-void record(std::string text) { state().calls.push_back(std::move(text)); }
-
-std::string cellText(int32_t rung, int32_t plane, int32_t column)
-{
-    return std::to_string(rung) + "," + std::to_string(plane) + "," + std::to_string(column);
-}
-
 } // namespace
 
 std::vector<std::string>& editingStandInCalls() { return state().calls; }
-
-
-void UpdateWorkbookActionLinks(int32_t, int32_t operation, int32_t rung, int32_t plane, int32_t column, int32_t,
-                               int32_t, int32_t)
-{
-    record("UpdateWorkbookActionLinks " + std::to_string(operation) + " " + cellText(rung, plane, column));
-}
-
 
 void resetEditingStandIns() { state() = EditingStandInState{}; }
 

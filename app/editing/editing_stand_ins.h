@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for what the cell press handlers, placing and removing symbols
 // need of work that is not built yet: wires drawn by a click,
-// assignments and action links of the workbook, the synchronise and zoom
+// assignments, the synchronise and zoom
 // gesture and the wire type and style combos. Each has its owner's name and signature, does
 // nothing an empty diagram would need, and records its call in
 // `editingStandInCalls()` so tests see where a press went. Replace each by
@@ -17,11 +17,6 @@
 namespace relaywright::standin {
 
 std::vector<std::string>& editingStandInCalls();
-
-// ---- Workbook action links, probe buttons ---------------------------------
-// Operation 2 re-points the links of the first cell to the second; 4 deletes them.
-void UpdateWorkbookActionLinks(int32_t document, int32_t operation, int32_t rung, int32_t plane, int32_t column,
-                               int32_t newRung, int32_t newPlane, int32_t newColumn);
 
 void resetEditingStandIns();
 
