@@ -8,6 +8,8 @@
 #include "app/tables/global_values.h"
 #include "shared/le_codec.h"
 
+#include <algorithm>
+
 namespace relaywright {
 
 namespace {
@@ -36,7 +38,8 @@ int32_t FindActionLinks(std::vector<ActionLinkMatch>& found, int32_t document, i
     for (const int32_t field : content.fieldIds()) {
         std::string data = content.fieldData(field).value_or("");
         ActionLinkGroup group;
-        const int32_t count = AccessActionLinkData(data, kCount, 0, group);
+        // As many groups as a link may hold are read.
+        const int32_t count = std::min(AccessActionLinkData(data, kCount, 0, group), kActionLinkMaxGroups);
         for (int32_t i = 1; i <= count; ++i) {
             AccessActionLinkData(data, kGet, i, group);
             if (matches(rung, group.rung) && matches(plane, group.plane) && matches(column, group.column) &&

@@ -391,6 +391,12 @@ TEST_F(DocumentLinks, FindingSkipsHyperlinksAndUpdatingMovesOrRemovesEveryAction
     EXPECT_EQ(content(kWorkbook).fieldData(lower), header() + "0,0,0,0,0");
     EXPECT_EQ(FindActionLinks(found, kWorkbook, 6, 1, 7, -1, -1), 0);
     EXPECT_EQ(FindActionLinks(found, 1, -1, -1, -1, -1, -1), 0) << "the wire labels hold no links";
+
+    // A link holds ten actions at most: an eleventh written elsewhere is never read.
+    std::string eleven = header() + "2,8,8,0,0";
+    for (int i = 0; i < 10; ++i) eleven += ",2,8,8,0,0";
+    appendLink(kWorkbook, QStringLiteral("eleven"), eleven);
+    EXPECT_EQ(FindActionLinks(found, kWorkbook, 8, 0, 8, -1, -1), 10);
 }
 
 TEST_F(DocumentLinks, InsertingEditingAndDeletingAnActionLinkGoThroughTheLinkDialog)

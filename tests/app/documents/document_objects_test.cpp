@@ -120,6 +120,23 @@ TEST_F(DocumentObjects, APictureGoesInAsTheDocumentsOwnBytesAndTheSettingsFollow
     EXPECT_NEAR(format.height(), textWidth / 4, 0.01);
     EXPECT_FALSE(format.name().contains(QLatin1Char('/'))) << "a resource of its own, never the path";
     EXPECT_FALSE(documentContent(kMain).editedText().resource(QTextDocument::ImageResource, QUrl(format.name())).isNull());
+
+    // A TIFF picture is kept as PNG: the stored pictures are PNG or JPEG.
+    QImage tiff(30, 20, QImage::Format_RGB32);
+    tiff.fill(Qt::blue);
+    ASSERT_TRUE(tiff.save(QString::fromStdString(folder + "/p.tif"), "TIFF"));
+    answer_ = {false, folder, "p.tif", 1, "tif"};
+    pane(kMain).moveCursor(QTextCursor::End);
+    InsertDocumentImage(kMain);
+    QTextCursor second(pane(kMain).document());
+    second.setPosition(2);
+    ASSERT_TRUE(second.charFormat().isImageFormat());
+    const QByteArray kept = documentContent(kMain)
+                                .editedText()
+                                .resource(QTextDocument::ImageResource, QUrl(second.charFormat().toImageFormat().name()))
+                                .toByteArray();
+    EXPECT_TRUE(kept.startsWith("\x89PNG"));
+    EXPECT_EQ(setting("Paths", "Insert Image Type"), "tif");
 }
 
 TEST_F(DocumentObjects, PictureSizesFollowTheSizeModes)
