@@ -11,6 +11,7 @@
 #include "app/documents/document_pane.h"
 #include "app/documents/document_stand_ins.h"
 #include "app/files/paths.h"
+#include "app/files/shell.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "app/options/file_browser.h"
@@ -20,18 +21,12 @@
 #include "shared/le_codec.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QDesktopServices>
 #include <QEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QUrl>
 
 namespace relaywright {
 
@@ -91,29 +86,11 @@ void showLinkMessage(std::string_view text, MessageBoxFlags icon)
     ShowMessageBox(text, msgbox::kOk | icon, kProgramTitle, nullptr, "", 0, nullptr, 0, kMessageMaxWidth);
 }
 
-bool isWebOrMailScheme(const QString& scheme)
+// The question before a link starts a program: true for Yes.
+bool askToStartProgram(const std::string& name)
 {
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp") ||
-           scheme == QLatin1String("mailto");
-}
-
-LinkTarget localTarget(const QString& path)
-{
-    const QFileInfo file(path);
-    if (!file.exists()) return {};
-    const std::string absolute = file.absoluteFilePath().toStdString();
-    if (file.isFile() && file.isExecutable()) return {LinkTargetKind::Program, absolute};
-    return {LinkTargetKind::File, absolute};
-}
-
-bool startProgramAfterAsking(const std::string& path)
-{
-    const QFileInfo program(QString::fromStdString(path));
-    const std::string question = "Start the program " + cp(program.fileName()) + "?";
-    if (ShowMessageBox(question, msgbox::kYesNo | msgbox::kIconQuestion, kProgramTitle, nullptr, "", 0, nullptr, 0,
-                       kMessageMaxWidth) != msgbox::kResultYes)
-        return true;
-    return QProcess::startDetached(program.absoluteFilePath(), {}, program.absolutePath());
+    return ShowMessageBox("Start the program " + name + "?", msgbox::kYesNo | msgbox::kIconQuestion, kProgramTitle,
+                          nullptr, "", 0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes;
 }
 
 } // namespace
@@ -288,41 +265,7 @@ void EditHyperlink(int32_t document)
     else if (answer.button == 3) removeLinkField(document, field);
 }
 
-LinkTarget classifyLinkTarget(const std::string& trimmedTarget)
-{
-    const QString target = qt(trimmedTarget);
-    if (target.isEmpty()) return {};
-    static const QRegularExpression kScheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]+):"));
-    if (const QRegularExpressionMatch scheme = kScheme.match(target); scheme.hasMatch()) {
-        const QString name = scheme.captured(1).toLower();
-        const QUrl url(target, QUrl::StrictMode);
-        if (!url.isValid()) return {};
-        if (name == QLatin1String("file")) return url.isLocalFile() ? localTarget(url.toLocalFile()) : LinkTarget{};
-        if (!isWebOrMailScheme(name) || (name != QLatin1String("mailto") && url.host().isEmpty())) return {};
-        return {LinkTargetKind::Address, url.toString().toStdString()};
-    }
-    if (target.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-        return classifyLinkTarget(rw::cp1252::fromUtf8("http://" + target.toStdString()));
-    if (const LinkTarget local = localTarget(target); local.kind != LinkTargetKind::Unknown) return local;
-    // A bare program name ("notepad") is looked for where programs are.
-    if (!target.contains(QLatin1Char('/')))
-        if (const QString program = QStandardPaths::findExecutable(target); !program.isEmpty())
-            return {LinkTargetKind::Program, program.toStdString()};
-    return {};
-}
-
-int32_t OpenLinkTarget(const std::string& target)
-{
-    const LinkTarget link = classifyLinkTarget(rw::le::trim(target));
-    const QString opened = QString::fromStdString(link.opened);
-    switch (link.kind) {
-    case LinkTargetKind::Address: return QDesktopServices::openUrl(QUrl(opened)) ? 0 : -1;
-    case LinkTargetKind::File: return QDesktopServices::openUrl(QUrl::fromLocalFile(opened)) ? 0 : -1;
-    case LinkTargetKind::Program: return startProgramAfterAsking(link.opened) ? 0 : -1;
-    case LinkTargetKind::Unknown: break;
-    }
-    return -1;
-}
+int32_t OpenLinkTarget(const std::string& target) { return OpenHyperlinkTarget(target, askToStartProgram); }
 
 void DocumentLinkClick(int32_t, const std::string& data)
 {

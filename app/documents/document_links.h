@@ -5,13 +5,14 @@
 // dialog frmHyperLink, inserting and editing hyperlinks, the fields' own
 // operations both kinds share, and what a click on a link does.
 //
-// Safe form of opening a target (no shell is ever involved): a web or mail
-// address (http, https, ftp, mailto; "www." counts as http) and an existing
-// file or folder go to the desktop's opener (QDesktopServices), which gets the
-// target as one argument; an executable file is started directly, without
-// arguments and only after the question "Start the program <name>?" is
-// answered Yes; anything else is refused ("An error occurred while trying to
-// open the link." after a click, silent from the dialog's test button).
+// Safe form of opening a target (OpenHyperlinkTarget, app/files/shell.h; no
+// shell is ever involved): a web or mail address (http, https, ftp, mailto;
+// "www." counts as http) and an existing file or folder go to the desktop's
+// opener (QDesktopServices), which gets the target as one argument; an
+// executable file is started directly, without arguments and only after the
+// question "Start the program <name>?" is answered Yes; anything else is
+// refused ("An error occurred while trying to open the link." after a click,
+// silent from the dialog's test button).
 //
 // A click on an action link shows the borders of the symbols it names while
 // the power is not on; with the power on it performs the link's actions (at
@@ -92,15 +93,8 @@ void resetDocumentLinkServices();
 void InsertHyperlink(int32_t document);
 void EditHyperlink(int32_t document);
 
-// How a target opens (plain, for the safe form above).
-enum class LinkTargetKind { Address, File, Program, Unknown };
-struct LinkTarget {
-    LinkTargetKind kind = LinkTargetKind::Unknown;
-    std::string opened; // the address or the file's absolute path (UTF-8)
-};
-LinkTarget classifyLinkTarget(const std::string& trimmedTarget);
-// Opens the trimmed target in the safe form: 0 opened (or a program the user
-// chose not to start), -1 refused or failed.
+// Opens the trimmed target in the safe form (OpenHyperlinkTarget, asking
+// before a program starts): 0 opened or declined, -1 refused or failed.
 int32_t OpenLinkTarget(const std::string& target);
 
 // A click on a link of `document` whose data is `data`.

@@ -229,35 +229,6 @@ TEST_F(DocumentLinks, EditingRewritesTheLinkAndDeleteLeavesPlainTextThatAClickDo
     EXPECT_TRUE(messages_.shown.empty());
 }
 
-TEST_F(DocumentLinks, TargetsOpenOnlyInTheSafeForms)
-{
-    QTemporaryDir dir;
-    const QString folder = dir.path();
-    QFile(folder + "/notes.txt").open(QIODevice::WriteOnly);
-    const std::string notes = (folder + "/notes.txt").toStdString();
-    struct Case {
-        std::string target;
-        LinkTargetKind kind;
-    };
-    const Case cases[] = {
-        {"https://example.com/a b", LinkTargetKind::Unknown}, // not a valid address
-        {"https://example.com/page", LinkTargetKind::Address},
-        {"HTTP://example.com", LinkTargetKind::Address},
-        {"mailto:someone@example.com", LinkTargetKind::Address},
-        {"www.example.com", LinkTargetKind::Address},
-        {"javascript:alert(1)", LinkTargetKind::Unknown},
-        {"ftp:", LinkTargetKind::Unknown},
-        {notes, LinkTargetKind::File},
-        {"file://" + notes, LinkTargetKind::File},
-        {"/bin/sh", LinkTargetKind::Program},
-        {"sh", LinkTargetKind::Program},
-        {"x; touch pwned", LinkTargetKind::Unknown},
-        {"$(touch pwned)", LinkTargetKind::Unknown},
-        {(folder + "/missing.txt").toStdString(), LinkTargetKind::Unknown},
-    };
-    for (const Case& c : cases) EXPECT_EQ(classifyLinkTarget(c.target).kind, c.kind) << c.target;
-}
-
 TEST_F(DocumentLinks, ATargetThatIsNoAddressFileOrProgramIsRefusedAndNothingRuns)
 {
     QTemporaryDir dir;
