@@ -341,6 +341,15 @@ TEST_F(DocumentObjects, WhatTheCommandsInsertSurvivesTheStoredFormAndIsPictured)
     std::vector<ActionLinkMatch> found;
     EXPECT_EQ(FindActionLinks(found, kWorkbook, 1, 1, 2, 10, 2), 1);
 
+    // A borderless table shows its grid lines, the frame its markers.
+    workbook.moveCursor(QTextCursor::End);
+    ASSERT_TRUE(insertDocumentTable(kWorkbook, 2, 2));
+    QTextTable* borderless = tableAtCaret(kWorkbook);
+    QTextTableFormat noBorder = borderless->format();
+    noBorder.setBorder(0);
+    borderless->setFormat(noBorder);
+    borderless->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("no border"));
+    documentContent(kWorkbook).frameMarkers = true;
     workbook.resize(700, 460);
     workbook.show();
     event_pump::settle();
