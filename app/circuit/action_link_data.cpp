@@ -2,8 +2,9 @@
 
 #include <QString>
 
-#include <cmath>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -90,6 +91,28 @@ rw::PBASSIGNMENT ParseActionLinkData(std::string_view text)
     }
     record.EntryCount = static_cast<int32_t>(count);
     return record;
+}
+
+rw::PBASSIGNMENT linkActionsToPerform(std::string_view text, const rw::DIAGRAMSIZE& size)
+{
+    constexpr std::array<int32_t, 5> kFamilies = {16, 2, 10, 19, 14};
+    const rw::PBASSIGNMENT parsed = ParseActionLinkData(text);
+    rw::PBASSIGNMENT kept{};
+    int32_t n = 0;
+    for (int32_t i = 1; i <= parsed.EntryCount; ++i) {
+        const bool family = std::find(kFamilies.begin(), kFamilies.end(), parsed.ClassType[i]) != kFamilies.end();
+        const bool inside = parsed.Rung[i] >= 1 && parsed.Rung[i] <= size.Rungs && parsed.Column[i] >= 1 &&
+                            parsed.Column[i] <= size.Columns && (parsed.Plane[i] == 0 || parsed.Plane[i] == 1);
+        if (!family || !inside) continue;
+        ++n;
+        kept.ClassType[n] = parsed.ClassType[i];
+        kept.Rung[n] = parsed.Rung[i];
+        kept.Column[n] = parsed.Column[i];
+        kept.Plane[n] = parsed.Plane[i];
+        kept.Action[n] = parsed.Action[i];
+    }
+    kept.EntryCount = n;
+    return kept;
 }
 
 int32_t AccessActionLinkData(std::string& text, int32_t operation, int32_t n, ActionLinkGroup& group)

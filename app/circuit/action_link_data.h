@@ -7,6 +7,7 @@
 // The text is document content, so reading it never trusts it: a text that
 // is not a valid link reads as a link without actions.
 
+#include "shared/records/ladindex.h"
 #include "shared/records/panel.h"
 
 #include <cstdint>
@@ -24,6 +25,11 @@ bool hasActionLinkHeader(std::string_view text);
 // The link's actions as a panel-button record: caption blank, entries 1..n,
 // EntryCount n; n = 0 when the text is not a valid link.
 rw::PBASSIGNMENT ParseActionLinkData(std::string_view text);
+
+// The actions a click performs: those of ParseActionLinkData that name one
+// of the five operable families (16, 2, 10, 19, 14) in a cell of a diagram of
+// `size`, in their order; the others are dropped before the engine sees them.
+rw::PBASSIGNMENT linkActionsToPerform(std::string_view text, const rw::DIAGRAMSIZE& size);
 
 // One action of a link, in the order the text stores it.
 struct ActionLinkGroup {

@@ -18,7 +18,6 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/progress_window.h"
 #include "app/editing/cell_selection.h"
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/position_window.h"
 #include "app/help/active_help.h"

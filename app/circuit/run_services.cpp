@@ -7,7 +7,6 @@
 #include "app/circuit/power_switch_rules.h"
 #include "app/circuit/run_loop.h"
 #include "app/circuit/script_list.h"
-#include "app/editing/editing_stand_ins.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/keyboard.h"
 #include "app/input/pointer_stand_ins.h"

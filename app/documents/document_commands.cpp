@@ -2,11 +2,15 @@
 
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/documents/action_links.h"
 #include "app/documents/document_dialogs.h"
 #include "app/documents/document_files.h"
 #include "app/documents/document_events.h"
 #include "app/documents/document_header_footer.h"
+#include "app/documents/document_links.h"
+#include "app/documents/document_objects.h"
 #include "app/documents/document_print_preview.h"
+#include "app/documents/document_tables.h"
 #include "app/documents/document_view_commands.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_toolbar.h"
@@ -61,16 +65,9 @@ constexpr int32_t kPageSetupFileCommand = 10;
 // Popup 200's zoom items 248..258.
 constexpr int32_t kFirstZoomItem = 248;
 
-// The popup items whose commands are built here: the clipboard, find, the
-// format dialogs and lists, the view, headers and footers, zoom, new pages.
-bool popupCommandBuilt(int32_t id)
-{
-    return id <= 217 || (id >= 239 && id <= 242) || (id >= kFirstZoomItem && id <= 258) || id == 260 || id == 264 || id == 265 ||
-           (id >= 281 && id <= 283);
-}
-
-// The toolbar buttons whose command work is not built yet, by the tool tip.
-void notAvailable(int32_t button) { CommandNotAvailable(documentToolbarTip(button)); }
+// The popup items whose commands are built here: all but Control Characters.
+constexpr int32_t kControlCharactersItem = 243;
+bool popupCommandBuilt(int32_t id) { return id != kControlCharactersItem; }
 
 void refreshAfterButton(int32_t document)
 {
@@ -102,18 +99,38 @@ void runDocumentDialog(DocumentPane& pane, int32_t kind)
     case 2: ShowDocumentTabsDialog(pane); return;
     case 3: ShowDocumentListDialog(pane); return;
     case 4: ShowDocumentStylesDialog(pane); return;
-    case 5: CommandNotAvailable("Text Frames"); return;
-    default: CommandNotAvailable("Table Properties"); return;
+    case 5: ShowTextFrameAttributes(pane.documentIndex()); return;
+    default: ShowDocumentTableProperties(pane.documentIndex()); return;
     }
+}
+
+void runTableSelect(int32_t document, int32_t part)
+{
+    if (part == 0) SelectCurrentTable(document);
+    else if (part == 1) SelectCurrentTableRow(document);
+    else SelectCurrentTableCell(document);
 }
 
 } // namespace
 
-bool RunDocumentCommand(const CommandRow& row, int32_t arg1, int32_t)
+bool RunDocumentCommand(const CommandRow& row, int32_t arg1, int32_t arg2)
 {
     const int32_t d = CurrentDocumentIndex();
     DocumentPane* pane = currentPane();
     switch (row.action) {
+    case Action::EditHyperlink: EditHyperlink(d); return true;
+    case Action::EditActionLink: EditActionLink(d); return true;
+    case Action::InsertActionLink: InsertActionLink(d, "", ""); return true;
+    case Action::DocumentImageProperties: ShowDocumentImageProperties(d); return true;
+    case Action::DocumentTableDialog: ShowDocumentTableDialog(d); return true;
+    case Action::DocumentTableInsert: InsertTableColumnOrRow(d, arg1, arg2); return true;
+    case Action::DocumentTableDelete: DeleteTablePart(d, arg1); return true;
+    case Action::DocumentTableSplit: SplitDocumentTable(d, arg1); return true;
+    case Action::DocumentTableSelect: runTableSelect(d, arg1); return true;
+    case Action::DocumentToggle:
+        if (arg1 == 0) return false; // the control characters are not drawn yet
+        ToggleDocumentMarkers(d, arg1);
+        return true;
     case Action::DocumentToolbarClick: DocumentToolbarClick(arg1, -1); return true;
     case Action::DocumentDeleteSelection:
         if (pane) deleteSelection(*pane);
@@ -185,8 +202,11 @@ void DocumentToolbarClick(int32_t button, int32_t pressed)
     case 17:
     case 18: HeaderFooterButton(button); return;
     case 19: ToggleHeaderFooterEditing(d, true); return;
+    case 11: InsertHyperlink(d); break;
+    case 12: InsertDocumentImage(d); break;
+    case 13: InsertDocumentTextFrame(d); break;
     case 14: InsertDocumentTextFile(d); break;
-    default: notAvailable(button); break; // 11 to 13
+    default: break;
     }
     refreshAfterButton(d);
 }
@@ -240,7 +260,29 @@ void RunDocumentPopupCommand(int32_t id, int32_t document)
     case 240: SetDocumentViewMode(document, kPageLayoutView); return;
     case 241: SetDocumentViewMode(document, kFloatingTextView); return;
     case 242: ToggleHeaderFooterEditing(document, false); return;
+    case 220: ShowDocumentTableDialog(document); break;
+    case 221: InsertTableColumnOrRow(document, 0, 1); break;
+    case 222: InsertTableColumnOrRow(document, 0, 2); break;
+    case 223: InsertTableColumnOrRow(document, 1, 1); break;
+    case 224: InsertTableColumnOrRow(document, 1, 2); break;
+    case 226: DeleteTablePart(document, 0); break;
+    case 227: DeleteTablePart(document, 1); break;
+    case 228: DeleteTablePart(document, 2); break;
+    case 230: SplitDocumentTable(document, 1); break;
+    case 231: SplitDocumentTable(document, 2); break;
+    case 233: runTableSelect(document, 0); return;
+    case 234: runTableSelect(document, 1); return;
+    case 235: runTableSelect(document, 2); return;
+    case 236: ToggleDocumentMarkers(document, 2); return;
+    case 237: ShowDocumentTableProperties(document); return;
     case 260: InsertDocumentTextFile(document); break;
+    case 261: InsertDocumentImage(document); break;
+    case 262: InsertDocumentTextFrame(document); break;
+    case 263: InsertHyperlink(document); break;
+    case 266: InsertActionLink(document, "", ""); break;
+    case 284: ShowDocumentImageProperties(document); return;
+    case 285: ToggleDocumentMarkers(document, 1); return;
+    case 286: ShowTextFrameAttributes(document); return;
     case 264:
     case 265: InsertDocumentPageBreak(document); return;
     default:

@@ -5,9 +5,8 @@
 // Every command that changes text asks the pane first and does nothing in a
 // pane that may not change. Views, zoom, headers and footers, page set-up and
 // printing run through document_view_commands.h, document_header_footer.h
-// and document_print_preview.h. Commands of work not built yet (links,
-// pictures, frames, tables, files) answer with the program's "not available
-// yet" message.
+// and document_print_preview.h; links, pictures, frames and tables through
+// document_links.h, action_links.h, document_objects.h and document_tables.h.
 
 #include "app/commands/command_table.h"
 

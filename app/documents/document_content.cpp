@@ -250,6 +250,25 @@ int32_t DocumentContent::fieldAt(int32_t position) const
     return at.atBlockStart() ? 0 : fieldIdOf(at.charFormat());
 }
 
+void DocumentContent::setFieldData(int32_t id, std::string data)
+{
+    std::string& stored = fields_[id];
+    if (stored == data) return;
+    stored = std::move(data);
+    if (!loading_ && document_ != kScratchDocument) SetDiagramModified();
+}
+
+std::vector<int32_t> DocumentContent::fieldIds() const
+{
+    std::vector<int32_t> ids;
+    for (QTextBlock block = text_->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (const int32_t id = fieldIdOf(it.fragment().charFormat());
+                id != 0 && fields_.count(id) != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
+                ids.push_back(id);
+    return ids;
+}
+
 DocumentContent& documentContent(int32_t document)
 {
     if (!hasDocumentContent(document)) throw std::out_of_range("Subscript out of range");

@@ -90,6 +90,10 @@ public:
     // The field at `position` of the edited text (the character after it,
     // else the one before in the same paragraph); 0 when none.
     int32_t fieldAt(int32_t position) const;
+    // Gives field `id` new data; a change marks the diagram modified.
+    void setFieldData(int32_t id, std::string data);
+    // The fields of the body in text order, each once.
+    std::vector<int32_t> fieldIds() const;
 
 private:
     void showNotice(const QString& notice);

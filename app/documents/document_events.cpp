@@ -1,7 +1,9 @@
 #include "app/documents/document_events.h"
 
 #include "app/commands/commands_stand_ins.h"
+#include "app/documents/action_links.h"
 #include "app/documents/document_commands.h"
+#include "app/documents/document_links.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_stand_ins.h"
@@ -175,8 +177,8 @@ void DocumentMousePress(DocumentPane& pane, Qt::MouseButton button, QPoint posit
         pane.setTextCursor(cursor);
         if (const int32_t field = pane.content().fieldAt(at)) {
             const std::string data = pane.content().fieldData(field).value_or("");
-            if (opensActionLinkEditor(data)) standin::EditActionLink(d);
-            else standin::EditHyperlink(d);
+            if (opensActionLinkEditor(data)) EditActionLink(d);
+            else EditHyperlink(d);
             return;
         }
     }

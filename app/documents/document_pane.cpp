@@ -1,6 +1,8 @@
 #include "app/documents/document_pane.h"
 
 #include "app/documents/document_events.h"
+#include "app/documents/document_links.h"
+#include "app/documents/document_objects.h"
 #include "app/documents/document_ruler.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -79,6 +81,7 @@ DocumentPane::DocumentPane(int32_t document, QWidget* parent) : QTextEdit(parent
         ensureCaretVisible();
         showCursorPosition();
         showRulers();
+        keepTypingOutOfLinks(*this);
         DocumentCaretMoved(document_);
     });
     connect(this, &QTextEdit::selectionChanged, this, [this] {
@@ -308,6 +311,8 @@ void DocumentPane::paintEvent(QPaintEvent*)
     const QRectF visible(offset, viewport()->size());
     if (canvas_.paged()) paintPages(painter, visible);
     else paintColumn(painter, visible);
+    painter.resetTransform();
+    paintObjectMarkers(painter, *this);
 }
 
 void DocumentPane::paintColumn(QPainter& painter, const QRectF& visible)
@@ -397,6 +402,7 @@ void DocumentPane::mousePressEvent(QMouseEvent* event)
         DocumentMousePress(*this, event->button(), event->position().toPoint());
         return;
     }
+    if (event->button() == Qt::LeftButton) leftPressedAt_ = event->position().toPoint();
     sendMapped(event, [this](QMouseEvent* e) { QTextEdit::mousePressEvent(e); });
 }
 
@@ -415,6 +421,11 @@ void DocumentPane::mouseReleaseEvent(QMouseEvent* event)
 {
     autoScroll_.stop();
     sendMapped(event, [this](QMouseEvent* e) { QTextEdit::mouseReleaseEvent(e); });
+    // A left click (no drag) on a link follows it.
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && !textCursor().hasSelection() &&
+        (at - leftPressedAt_).manhattanLength() < QApplication::startDragDistance())
+        DocumentLinkClickAt(*this, at);
 }
 
 void DocumentPane::mouseDoubleClickEvent(QMouseEvent* event)

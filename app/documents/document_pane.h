@@ -119,6 +119,8 @@ private:
     std::vector<QMetaObject::Connection> textConnections_;
     // The body's caret while an area is edited.
     QTextCursor bodyCursor_;
+    // Where the left button went down, to tell a click on a link from a drag.
+    QPoint leftPressedAt_;
 };
 
 // The pane of `document` (0, 2, 3, kScratchDocument), nullptr when there is none.

@@ -1,7 +1,5 @@
 #include "app/documents/document_stand_ins.h"
 
-#include "app/commands/commands_stand_ins.h"
-
 namespace relaywright::standin {
 
 std::vector<std::string>& documentStandInCalls()
@@ -12,16 +10,9 @@ std::vector<std::string>& documentStandInCalls()
 
 void UnloadActionLinkBorders() { documentStandInCalls().push_back("UnloadActionLinkBorders"); }
 
-void EditHyperlink(int32_t document)
+void ShowActionLinkBorders(const std::string& linkData)
 {
-    documentStandInCalls().push_back("EditHyperlink " + std::to_string(document));
-    CommandNotAvailable("Edit Hyperlink");
-}
-
-void EditActionLink(int32_t document)
-{
-    documentStandInCalls().push_back("EditActionLink " + std::to_string(document));
-    CommandNotAvailable("Edit Simulation Action Link");
+    documentStandInCalls().push_back("ShowActionLinkBorders " + linkData);
 }
 
 } // namespace relaywright::standin

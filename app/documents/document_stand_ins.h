@@ -1,8 +1,7 @@
 #pragma once
-// Stand-ins for what the documents call of work not built yet: the link
-// editors (the documents' links), the removal of an action link's borders
-// (the window overlays). Each is recorded in `documentStandInCalls()`; the
-// editors tell the user they are not available yet.
+// Stand-ins for what the documents call of work not built yet: the moving
+// borders about an action link's symbols and their removal (the window
+// overlays). Each is recorded in `documentStandInCalls()`.
 
 #include <cstdint>
 #include <string>
@@ -10,11 +9,10 @@
 
 namespace relaywright::standin {
 
-// "UnloadActionLinkBorders", "EditHyperlink <d>", "EditActionLink <d>".
+// "UnloadActionLinkBorders", "ShowActionLinkBorders <data>".
 std::vector<std::string>& documentStandInCalls();
 
 void UnloadActionLinkBorders();
-void EditHyperlink(int32_t document);
-void EditActionLink(int32_t document);
+void ShowActionLinkBorders(const std::string& linkData);
 
 } // namespace relaywright::standin

@@ -9,7 +9,6 @@
 #include "app/editing/block_walk.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/delete_drawing_objects.h"
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"

@@ -1,6 +1,6 @@
 #include "app/editing/block_move.h"
 
-#include "app/editing/editing_stand_ins.h"
+#include "app/documents/action_links.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/symbol_drag.h"
@@ -191,7 +191,7 @@ void MoveBlockActionLinks(const rw::HighlightedArea& area)
     const auto along = [dr, dc](const CellPosition& c) { return c.rung * dr + c.column * dc; };
     std::ranges::stable_sort(cells, [&](const CellPosition& a, const CellPosition& b) { return along(a) > along(b); });
     for (const CellPosition& c : cells)
-        standin::UpdateWorkbookActionLinks(kActionLinksDocument, kRepointLinks, c.rung, c.plane, c.column, c.rung + dr,
+        UpdateWorkbookActionLinks(kActionLinksDocument, kRepointLinks, c.rung, c.plane, c.column, c.rung + dr,
                                            c.plane, c.column + dc);
 }
 

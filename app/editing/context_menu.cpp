@@ -6,8 +6,6 @@
 #include "app/editing/block_wire_commands.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
-#include "app/editing/context_menu_stand_ins.h"
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/multicell_components.h"

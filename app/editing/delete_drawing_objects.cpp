@@ -1,6 +1,5 @@
 #include "app/editing/delete_drawing_objects.h"
 
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/selection_services.h"
 #include "app/input/pointer_stand_ins.h"

@@ -3,7 +3,6 @@
 #include "app/colours/colour_scheme_record.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_tool_state.h"
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/rubber_band.h"

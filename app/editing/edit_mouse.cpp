@@ -9,7 +9,6 @@
 #include "app/editing/drawing_moves.h"
 #include "app/editing/drawing_selection.h"
 #include "app/editing/drawing_tool_state.h"
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/multicell_components.h"

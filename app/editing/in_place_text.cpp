@@ -1,6 +1,5 @@
 #include "app/editing/in_place_text.h"
 
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/in_place_text_box.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"

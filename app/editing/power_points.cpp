@@ -4,7 +4,6 @@
 #include "app/circuit/test_probe.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/scroll_cell_into_view.h"
 #include "app/editing/symbol_cells.h"

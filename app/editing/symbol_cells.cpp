@@ -4,7 +4,7 @@
 #include "app/circuit/test_probe.h"
 #include "app/circuit/assignment_links.h"
 #include "app/dialogs/message_box.h"
-#include "app/editing/editing_stand_ins.h"
+#include "app/documents/action_links.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
@@ -215,7 +215,7 @@ void RemoveSymbolFromCell(int32_t rung, int32_t plane, int32_t column)
     if (code > 0 && (ISSYMBOLACLASSOF(kPanelControlGroup, symbolClass) != 0 ||
                      ISSYMBOLACLASSOF(kPanelIndicatorGroup, symbolClass) != 0))
         DELETEPANELBUTTONASSIGNMENTS(rung, plane, column, -1);
-    standin::UpdateWorkbookActionLinks(2, 4, rung, plane, column, 0, 0, 0);
+    UpdateWorkbookActionLinks(2, 4, rung, plane, column, 0, 0, 0);
     detachProbesAndClips(rung, plane, column);
     if (code != kMultiCellPart) {
         DELETEALLCELLTEXT(rung, plane, column);

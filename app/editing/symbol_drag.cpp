@@ -2,7 +2,7 @@
 
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/test_probe.h"
-#include "app/editing/editing_stand_ins.h"
+#include "app/documents/action_links.h"
 #include "app/editing/symbol_cells.h"
 #include "app/input/drag_driver.h"
 #include "app/input/pointers.h"
@@ -116,7 +116,7 @@ void MoveSymbolReferences(CellAddress3 from, CellAddress3 to, int32_t symbolClas
                             from.column, to.rung, to.plane, to.column);
     if (symbolClass > 0 && ISSYMBOLACLASSOF(kPanelControlGroup, symbolClass) != 0) {
         UPDATEPANELBUTTONASSIGNMENTS(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
-        standin::UpdateWorkbookActionLinks(kActionLinksDocument, kRepointLinks, from.rung, from.plane, from.column,
+        UpdateWorkbookActionLinks(kActionLinksDocument, kRepointLinks, from.rung, from.plane, from.column,
                                            to.rung, to.plane, to.column);
     }
     moveProbesAndClips(from, to);

@@ -8,8 +8,7 @@
 #include "app/circuit/sound_dialogs.h"
 #include "app/commands/change_rules.h"
 #include "app/dialogs/value_prompt.h"
-#include "app/editing/context_menu_stand_ins.h"
-#include "app/editing/editing_stand_ins.h"
+#include "app/documents/action_links.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/symbol_cells.h"
@@ -266,7 +265,7 @@ bool runSymbolCommand(int32_t command, int32_t window, const Cell& c, const rw::
     default: break;
     }
     if (command >= 42 && command <= 47) {
-        standin::SendActionLinkToWorkbook(classType, c.rung, c.plane, c.column, command - 42);
+        SendActionLinkToWorkbook(classType, c.rung, c.plane, c.column, command - 42);
         return true;
     }
     if (command >= 54 && command <= 59) {

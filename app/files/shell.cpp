@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 
@@ -40,6 +41,19 @@ QUrl desktopUrl(const std::string& trimmed)
 bool isProgram(const QFileInfo& file)
 {
     return file.isFile() && file.isExecutable();
+}
+
+bool isWebOrMailScheme(const QString& scheme)
+{
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp") ||
+           scheme == QLatin1String("mailto");
+}
+
+LinkTarget localLinkTarget(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists()) return {};
+    return {isProgram(file) ? LinkTargetKind::Program : LinkTargetKind::File, file.absoluteFilePath().toStdString()};
 }
 
 int32_t runProgram(const QString& program, const QStringList& arguments, bool wait,
@@ -90,11 +104,42 @@ void EndProgram(int64_t processId)
     if (processId > 0) ::kill(static_cast<pid_t>(processId), SIGKILL);
 }
 
-int32_t OpenHyperlinkTarget(std::string_view target)
+LinkTarget classifyHyperlinkTarget(std::string_view trimmedTarget)
 {
-    const std::string trimmed = rw::le::trim(target);
-    if (trimmed.empty()) return -1;
-    return QDesktopServices::openUrl(desktopUrl(trimmed)) ? 0 : -1;
+    const QString target = QString::fromStdString(rw::cp1252::toUtf8(trimmedTarget));
+    if (target.isEmpty()) return {};
+    if (isAddress(target)) {
+        const QUrl url(target, QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid()) return {};
+        if (scheme == QLatin1String("file")) return url.isLocalFile() ? localLinkTarget(url.toLocalFile()) : LinkTarget{};
+        if (!isWebOrMailScheme(scheme) || (scheme != QLatin1String("mailto") && url.host().isEmpty())) return {};
+        return {LinkTargetKind::Address, url.toString().toStdString()};
+    }
+    if (target.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        return classifyHyperlinkTarget("http://" + std::string(trimmedTarget));
+    if (const LinkTarget local = localLinkTarget(target); local.kind != LinkTargetKind::Unknown) return local;
+    if (!target.contains(QLatin1Char('/')))
+        if (const QString program = QStandardPaths::findExecutable(target); !program.isEmpty())
+            return {LinkTargetKind::Program, program.toStdString()};
+    return {};
+}
+
+int32_t OpenHyperlinkTarget(std::string_view target, const std::function<bool(const std::string& name)>& mayStart)
+{
+    const LinkTarget link = classifyHyperlinkTarget(rw::le::trim(target));
+    const QString opened = QString::fromStdString(link.opened);
+    switch (link.kind) {
+    case LinkTargetKind::Address: return QDesktopServices::openUrl(QUrl(opened)) ? 0 : -1;
+    case LinkTargetKind::File: return QDesktopServices::openUrl(QUrl::fromLocalFile(opened)) ? 0 : -1;
+    case LinkTargetKind::Program: {
+        const QFileInfo program(opened);
+        if (!mayStart || !mayStart(rw::cp1252::fromUtf8(program.fileName().toStdString()))) return 0;
+        return runProgram(program.absoluteFilePath(), {}, false) == kShellProcessStarted ? 0 : -1;
+    }
+    case LinkTargetKind::Unknown: break;
+    }
+    return -1;
 }
 
 void WaitSeconds(float seconds)

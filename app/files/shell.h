@@ -31,9 +31,21 @@ int32_t RunProgramAndWait(std::string_view program, const std::vector<std::strin
                           const std::function<void(int64_t processId)>& started = {});
 // Ends a process this program started (its id from RunProgramAndWait).
 void EndProgram(int64_t processId);
-// Opens a hyperlink's trimmed target through the desktop's handler only (a
-// link never starts a program itself): 0 on success, -1 otherwise.
-int32_t OpenHyperlinkTarget(std::string_view target);
+// How a hyperlink's (trimmed) target opens: a web or mail address (http,
+// https, ftp, mailto; "www." counts as http), an existing file or folder (a
+// path or a "file:" address), an executable file (a path, or a bare program
+// name found where programs are), or nothing.
+enum class LinkTargetKind { Address, File, Program, Unknown };
+struct LinkTarget {
+    LinkTargetKind kind = LinkTargetKind::Unknown;
+    std::string opened; // the address, or the file's absolute path (UTF-8)
+};
+LinkTarget classifyHyperlinkTarget(std::string_view trimmedTarget);
+// Opens a hyperlink's trimmed target, never through a shell: an address or
+// a file goes to the desktop's opener (as one argument); a program starts
+// directly, without arguments, only when `mayStart` (given its file name)
+// says yes. 0 opened or declined, -1 refused or failed.
+int32_t OpenHyperlinkTarget(std::string_view target, const std::function<bool(const std::string& name)>& mayStart);
 
 // Lets window messages run until `seconds` have passed (nothing for 0 or less).
 void WaitSeconds(float seconds);

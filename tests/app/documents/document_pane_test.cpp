@@ -6,6 +6,7 @@
 #include "app/documents/document_commands.h"
 #include "app/documents/document_dialogs.h"
 #include "app/documents/document_events.h"
+#include "app/documents/document_links.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_stand_ins.h"
@@ -44,12 +45,22 @@ protected:
         }
         standin::documentStandInCalls().clear();
         QApplication::clipboard()->clear();
+        // The link editors answer Cancel and say what they were given.
+        documentLinkServices().hyperlinkDialog = [this](const std::string& text, const std::string& target) {
+            editors_.push_back("hyperlink " + text + "|" + target);
+            return HyperlinkAnswer{};
+        };
+        documentLinkServices().actionLinkDialog = [this](const std::string& label, const rw::PBASSIGNMENT&, bool) {
+            editors_.push_back("action link " + label);
+            return ActionLinkEdit{};
+        };
     }
     void TearDown() override
     {
         for (int32_t flag = 2; flag <= 5; ++flag) ACCESSPERMISSIONFLAG(kSet, flag, 0);
         for (auto& pane : panes_) pane.reset();
         CurrentDocumentIndex() = -1;
+        resetDocumentLinkServices();
         standin::documentStandInCalls().clear();
         QApplication::clipboard()->clear();
     }
@@ -92,6 +103,7 @@ protected:
     std::array<std::unique_ptr<DocumentPane>, 4> panes_;
     menu_test::ScriptedMenuHost menus_;
     testing::MessageRecorder messages_;
+    std::vector<std::string> editors_;
 };
 
 TEST_F(DocumentPanes, APaneInEditModeTwoRefusesTypingPasteDropAndCommands)
@@ -147,10 +159,10 @@ TEST_F(DocumentPanes, TheToolbarAndMenuCommandsWorkOnTheCurrentDocument)
     EXPECT_EQ(pane(3).textCursor().currentList()->format().style(), QTextListFormat::ListUpperAlpha);
     EXPECT_TRUE(makeList(3, 0));
     EXPECT_EQ(pane(3).textCursor().currentList()->format().style(), QTextListFormat::ListDisc);
-    // Buttons whose work is not built say so, by their tool tip.
-    DocumentToolbarClick(12, -1);
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_NE(messages_.shown[0].text.find("Insert An Image"), std::string::npos);
+    // Button 13 puts a text frame at the caret, which goes into it.
+    DocumentToolbarClick(13, -1);
+    EXPECT_NE(pane(3).textCursor().currentFrame(), pane(3).document()->rootFrame());
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(DocumentPanes, ARightClickInsideTheSelectionKeepsItAndShowsTheTextPopup)
@@ -189,17 +201,17 @@ TEST_F(DocumentPanes, ARightClickOnALinkOpensItsEditorAndNothingHappensWhereTheD
 
     DocumentMousePress(pane(2), Qt::RightButton, pointAt(2, 5));
     DocumentMousePress(pane(2), Qt::RightButton, pointAt(2, 10));
-    EXPECT_EQ(standin::documentStandInCalls(), (std::vector<std::string>{"EditHyperlink 2", "EditActionLink 2"}));
+    EXPECT_EQ(editors_, (std::vector<std::string>{"hyperlink site|https://example.com", "action link motor"}));
     EXPECT_TRUE(menus_.shown.empty());
 
-    standin::documentStandInCalls().clear();
+    editors_.clear();
     for (int32_t flag : {1, 2}) {
         lock(2, flag);
         DocumentMousePress(pane(2), Qt::RightButton, pointAt(2, 5));
     }
     lock(2, 0);
     DocumentMousePress(pane(2), Qt::LeftButton, pointAt(2, 5));
-    EXPECT_TRUE(standin::documentStandInCalls().empty());
+    EXPECT_TRUE(editors_.empty());
     EXPECT_TRUE(menus_.shown.empty());
 }
 
@@ -241,11 +253,11 @@ TEST_F(DocumentPanes, TheWorkbookPopupAloneOffersTheActionLinkAndFloatingTextTur
         EXPECT_EQ(findIn(menus_.shown[0].items, 266) != nullptr, d == 2) << d;
         EXPECT_EQ(findIn(menus_.shown[0].items, 247)->enabled, d != 3) << d;
     }
-    // A command of later work answers with the message.
+    // Insert > Hyperlink... opens the link dialog for a new link.
     menus_.choose(263);
     DocumentMousePress(pane(0), Qt::RightButton, QPoint(5, 5));
-    ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_NE(messages_.shown[0].text.find("Hyperlink"), std::string::npos);
+    EXPECT_EQ(editors_, std::vector<std::string>{"hyperlink |"});
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(DocumentPanes, FocusTellsTheProgramAndTheLookupFindsOnlyDocumentPanes)

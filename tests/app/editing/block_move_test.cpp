@@ -5,9 +5,12 @@
 // Delete and position window. Writes block_drag_frame.png (the frame
 // mid-drag).
 
+#include "app/circuit/action_link_data.h"
 #include "app/commands/command_table.h"
 #include "app/commands/commands.h"
 #include "app/commands/menus.h"
+#include "app/documents/document_capture.h"
+#include "app/documents/document_content.h"
 #include "app/editing/block_delete.h"
 #include "app/editing/block_move.h"
 #include "app/editing/cell_selection.h"
@@ -18,6 +21,7 @@
 #include "tests/app/editing/program_press_support.h"
 
 #include <QPushButton>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <array>
@@ -76,13 +80,17 @@ protected:
         });
     }
     static Rect rectOf(std::span<const int32_t, 4> r) { return {r[0], r[1], r[2], r[3]}; }
-    static std::vector<std::string> linkCalls()
+    // A workbook action link naming the two cells, and its data afterwards.
+    static int32_t linkToCells(const std::string& groups)
     {
-        std::vector<std::string> calls;
-        for (const std::string& call : standin::editingStandInCalls())
-            if (call.rfind("UpdateWorkbookActionLinks", 0) == 0) calls.push_back(call);
-        return calls;
+        DocumentContent& workbook = documentContent(2);
+        workbook.clear();
+        QTextCharFormat link;
+        link.setProperty(kFieldIdProperty, workbook.addField(std::string(kActionLinkHeader) + groups));
+        QTextCursor(&workbook.text()).insertText(QStringLiteral("both contacts"), link);
+        return fieldIdOf(link);
     }
+    static std::string linkData(int32_t field) { return documentContent(2).fieldData(field).value_or(""); }
 };
 
 TEST_F(BlockMoves, ADragMovesTheCellsAndTheirLinksAndKeepsTheBlockSelectedAtItsNewPlace)
@@ -90,7 +98,7 @@ TEST_F(BlockMoves, ADragMovesTheCellsAndTheirLinksAndKeepsTheBlockSelectedAtItsN
     ASSERT_GT(contactAt(2, 3), 0);
     ASSERT_GT(contactAt(2, 4), 0);
     selectRow(2, 3, 2, 4);
-    standin::editingStandInCalls().clear();
+    const int32_t link = linkToCells("10,2,3,1,0,10,2,4,1,2");
     ACCESSDIAGRAMMODIFIEDFLAG(0);
 
     Rect frameMidDrag{};
@@ -122,9 +130,10 @@ TEST_F(BlockMoves, ADragMovesTheCellsAndTheirLinksAndKeepsTheBlockSelectedAtItsN
     ComputeHighlightedAreaRect(0, area, true, true);
     EXPECT_EQ(moved, rectOf(blockRect(area, 0)));
 
-    // The links of the cell furthest along the move go first.
-    EXPECT_EQ(linkCalls(), (std::vector<std::string>{"UpdateWorkbookActionLinks 2 2,1,4",
-                                                     "UpdateWorkbookActionLinks 2 2,1,3"}));
+    // The workbook's link follows both cells (the cell furthest along the move
+    // goes first, so no cell is moved twice).
+    EXPECT_EQ(linkData(link), std::string(kActionLinkHeader) + "10,4,5,1,0,10,4,6,1,2");
+    documentContent(2).clear();
 
     UndoLastEdit();
     EXPECT_TRUE(holdsSymbol(2, 3));

@@ -9,7 +9,6 @@
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/context_menu.h"
 #include "app/help/active_help_topics.h"
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/in_place_text_box.h"
@@ -48,7 +47,6 @@ namespace relaywright {
 namespace {
 
 using library_test::ShippedLibraryDiagram;
-using Calls = std::vector<std::string>;
 constexpr int32_t kHorizontal = 1;
 constexpr int32_t kReadModified = 2;
 
@@ -153,7 +151,6 @@ protected:
         area.Rows = 1;
     }
     static bool modified() { return ACCESSDIAGRAMMODIFIEDFLAG(kReadModified) != 0; }
-    static Calls& calls() { return standin::editingStandInCalls(); }
 
     undo_test::ScopedTempFolder undoFolder_;
     testing::MessageRecorder messages_;
@@ -354,7 +351,6 @@ TEST_F(ContextMenuCommands, PrintOnABlockBeyondTheUsedAreaSaysNothingToPrintAndS
 TEST_F(ContextMenuCommands, TheDeleteRowRemovesTheSymbolWithItsOwnUndoStep)
 {
     ASSERT_GT(place("NO CONTACT", 5, 7), 0);
-    calls().clear();
     EXPECT_TRUE(RunContextMenuCommand(171, 171, MenuCell{0, 5, kHorizontal, 7}));
     EXPECT_EQ(cellAt(5, 7).SymbolCode, 0);
     EXPECT_TRUE(modified());
@@ -399,7 +395,6 @@ TEST_F(ContextMenuCommands, NothingChangesWhileTheDiagramIsLockedOrPowered)
         EXPECT_EQ(std::memcmp(&contact, &contactAfter, sizeof contact), 0);
         EXPECT_EQ(std::memcmp(&wire, &wireAfter, sizeof wire), 0);
         EXPECT_FALSE(modified());
-        EXPECT_TRUE(calls().empty());
     }
 }
 

@@ -7,7 +7,6 @@
 #include "app/editing/cell_selection.h"
 #include "app/editing/context_menu.h"
 #include "app/help/active_help_topics.h"
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/symbol_cells.h"
@@ -106,7 +105,6 @@ TEST_F(EditPresses, AClickOnAnEmptyCellPlacesTheCurrentSymbolAndOnAnOccupiedStub
 
     rw::LADINDEX before{};
     GETLADINDEX(2, kHorizontal, 3, before);
-    standin::editingStandInCalls().clear();
     click(pointOfKind(2, kHorizontal, 3, 7));
     rw::LADINDEX after{};
     GETLADINDEX(2, kHorizontal, 3, after);

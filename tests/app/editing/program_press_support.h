@@ -4,7 +4,6 @@
 // reach the diagram-window poll, points of a cell's hot areas, and the
 // states the editing tests read back.
 
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/undo_service.h"
 #include "app/input/drag_driver.h"
 #include "app/input/poll_state.h"
@@ -41,7 +40,6 @@ protected:
         ASSERT_NE(main_, nullptr);
         program_test::ProgramInHome::showSingleWindow(*main_, 1000, 740);
         settle();
-        standin::resetEditingStandIns();
         ASSERT_FALSE(symbolLibrary().fileName.empty()) << "the start-up loads a library of the data root";
         ResetUndoRedo();
         ACCESSDIAGRAMMODIFIEDFLAG(0);
@@ -51,7 +49,6 @@ protected:
     void TearDown() override
     {
         testing::resetSymbolLibrary();
-        standin::resetEditingStandIns();
         program_.stop();
     }
 

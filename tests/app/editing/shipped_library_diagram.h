@@ -3,7 +3,6 @@
 // and the shipped standard library open for picking, the power off, undo and
 // redo empty and the diagram unmodified.
 
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/undo_service.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
@@ -20,7 +19,6 @@ protected:
     {
         EngineSymbolTables::SetUp();
         resetEngineToEmptyDiagram();
-        standin::resetEditingStandIns();
         testing::resetSymbolLibrary();
         SETGLBPOWERSWITCH(0);
         ASSERT_TRUE(testing::loadShippedStandardLibrary());
@@ -31,7 +29,6 @@ protected:
     {
         SETGLBPOWERSWITCH(0);
         ResetUndoRedo();
-        standin::resetEditingStandIns();
         testing::resetSymbolLibrary();
         EngineSymbolTables::TearDown();
     }

@@ -3,7 +3,6 @@
 // question.
 
 #include "app/dialogs/message_box.h"
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/connecting_wire_panel.h"

@@ -4,7 +4,6 @@
 #include "app/commands/commands.h"
 #include "app/commands/menus.h"
 #include "app/editing/connecting_lines.h"
-#include "app/editing/editing_stand_ins.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "tests/app/empty_diagram.h"

@@ -71,16 +71,53 @@ TEST(Shell, DocumentsAndAddressesGoToTheDesktopWithoutWaiting)
     EXPECT_EQ(ShellExecuteOpen("   ", "", false), ENOENT);
 }
 
-TEST(Shell, HyperlinksNeverStartAProgram)
+TEST(Shell, AHyperlinkStartsAProgramOnlyWhenAllowedAndNeverHandsItToTheDesktop)
 {
     QTemporaryDir dir;
     const std::string marker = dir.path().toStdString() + "/ran";
     const std::string program = writeScript(dir, "touch '" + marker + "'");
     DesktopRecorder desktop;
-    EXPECT_EQ(OpenHyperlinkTarget(" " + program), 0);
-    EXPECT_EQ(desktop.opened(), QUrl::fromLocalFile(QString::fromStdString(program)));
+    std::vector<std::string> asked;
+    EXPECT_EQ(OpenHyperlinkTarget(" " + program, [&](const std::string& name) {
+                  asked.push_back(name);
+                  return false;
+              }),
+              0);
+    EXPECT_EQ(asked, std::vector<std::string>{"program.sh"});
+    EXPECT_TRUE(desktop.opened().isEmpty());
     EXPECT_FALSE(fs::exists(marker));
-    EXPECT_EQ(OpenHyperlinkTarget(""), -1);
+    EXPECT_EQ(OpenHyperlinkTarget(program, {}), 0) << "no question: not started";
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(OpenHyperlinkTarget("", {}), -1);
+    const std::string document = dir.path().toStdString() + "/notes.txt";
+    std::ofstream(document) << "x";
+    EXPECT_EQ(OpenHyperlinkTarget(document, {}), 0);
+    EXPECT_EQ(desktop.opened(), QUrl::fromLocalFile(QString::fromStdString(document)));
+}
+
+TEST(Shell, HyperlinkTargetsAreAddressesFilesProgramsOrNothing)
+{
+    QTemporaryDir dir;
+    const std::string notes = dir.path().toStdString() + "/notes.txt";
+    std::ofstream(notes) << "x";
+    const std::pair<std::string, LinkTargetKind> cases[] = {
+        {"https://example.com/a b", LinkTargetKind::Unknown}, // not a valid address
+        {"https://example.com/page", LinkTargetKind::Address},
+        {"HTTP://example.com", LinkTargetKind::Address},
+        {"mailto:someone@example.com", LinkTargetKind::Address},
+        {"www.example.com", LinkTargetKind::Address},
+        {"javascript:alert(1)", LinkTargetKind::Unknown},
+        {"ftp:", LinkTargetKind::Unknown},
+        {notes, LinkTargetKind::File},
+        {"file://" + notes, LinkTargetKind::File},
+        {"/bin/sh", LinkTargetKind::Program},
+        {"sh", LinkTargetKind::Program},
+        {"x; touch pwned", LinkTargetKind::Unknown},
+        {"$(touch pwned)", LinkTargetKind::Unknown},
+        {dir.path().toStdString() + "/missing.txt", LinkTargetKind::Unknown},
+    };
+    for (const auto& [target, kind] : cases) EXPECT_EQ(classifyHyperlinkTarget(target).kind, kind) << target;
+    EXPECT_EQ(classifyHyperlinkTarget("www.example.com").opened, "http://www.example.com");
 }
 
 TEST(Shell, WaitSecondsLetsEventsRun)
