@@ -4,13 +4,18 @@
 // window and the diagram afterwards).
 #include "app/editing/library_edits.h"
 #include "app/editing/library_loading.h"
+#include "app/editing/new_diagram.h"
 #include "app/records/stored_records.h"
+#include "app/symbols/editor/property_controls.h"
+#include "app/symbols/editor/save_symbol_as.h"
 #include "app/symbols/editor/symbol_saving.h"
 #include "shared/le_codec.h"
 #include "shared/records/record_codec.h"
 #include "shared/symbol_library_file.h"
 #include "tests/app/file_bytes.h"
 #include "tests/app/symbols/editor/symbol_editor_test_support.h"
+
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +24,8 @@ namespace {
 
 namespace symlib = rw::symlib;
 using testing::LibrarySymbolEditing;
+using testing::readBytes;
+using testing::writeBytes;
 
 StoredLadDraw primitive(int32_t flowBits, int32_t displayBits = 0)
 {
@@ -212,6 +219,166 @@ TEST(StoreSymbolRecord, ANameTheLibraryHoldsKeepsItsEntryAndLosesTheOldRecord)
                                before.bytes.begin() + was.position - 1 + was.length,
                                reread->bytes.begin() + now.position - 1));
     }
+}
+
+// ---- saving from the editor ---------------------------------------------------------
+
+constexpr const char* kChangedQuestion = "The current symbol has changed. Would you like to save the changes?";
+
+bool isVersionQuestion(const std::string& text)
+{
+    return text.rfind("When a symbol is modified, the symbol's version number should also be increased", 0) == 0;
+}
+
+class SavingFromTheEditor : public LibrarySymbolEditing {
+protected:
+    void TearDown() override
+    {
+        SetLibraryFileAccess({});
+        library_test::emptySymbolTables();
+        ResetDiagramModified();
+        LibrarySymbolEditing::TearDown();
+    }
+    std::vector<uint8_t> libraryBytes() const { return readBytes(libraryPath()); }
+    // The selected symbol (entry 5) stored with `version`.
+    void storeSelectedVersion(float version)
+    {
+        auto library = ParseLibraryImage(libraryBytes());
+        ASSERT_TRUE(library);
+        const DirectoryEntry& entry = library->entries[5];
+        rw::le::storeF32(library->bytes.data() + entry.position - 1 + entry.length - 4, version);
+        writeBytes(libraryPath(), library->bytes);
+    }
+    float storedVersion(int32_t index) const { return ParseLibraryImage(libraryBytes())->version(index); }
+};
+
+TEST_F(SavingFromTheEditor, AnUnchangedVersionAsksAndNoKeepsTheEditorOpenWithTheLibraryUnchanged)
+{
+    storeSelectedVersion(0.5F);
+    const std::vector<uint8_t> before = libraryBytes();
+    editSelected([&](frmSymbolEditor& shown) {
+        EXPECT_EQ(symbolEditorShared().EditSymbolProperties.Version, 1.0F); // 0.5 reads as 1
+        shown.txtSearchTags->setText(QStringLiteral("changed words"));
+        messages.answer(msgbox::kResultYes); // save
+        messages.answer(msgbox::kResultNo);  // not without a new version
+        shown.close();
+        ASSERT_EQ(messages.shown.size(), 2u);
+        EXPECT_EQ(messages.shown[0].text, kChangedQuestion);
+        EXPECT_TRUE(isVersionQuestion(messages.shown[1].text));
+        EXPECT_TRUE(shown.isVisible());
+        EXPECT_EQ(libraryBytes(), before);
+
+        shown.ctneditPropertiesVersion->stepBy(1);
+        shown.SEDiagramMenuFileSelect(1);
+        EXPECT_EQ(messages.shown.size(), 2u); // no question for a raised version
+        shown.close();
+        EXPECT_EQ(messages.shown.size(), 2u);
+        EXPECT_FALSE(shown.isVisible());
+    });
+    EXPECT_FLOAT_EQ(storedVersion(5), 1.1F);
+    const auto library = ParseLibraryImage(libraryBytes());
+    EXPECT_EQ(library->count(), symbolLibrary().symbolCount);
+    EXPECT_EQ(rw::le::trim(library->entries[5].name), rw::le::trim(symbol.name));
+    EXPECT_EQ(rw::le::trim(library->entries[5].searchWords), "changed words");
+    EXPECT_EQ(rw::le::trim(symbolLibrary().directory[5].searchWords), "changed words"); // the window reloaded
+}
+
+TEST_F(SavingFromTheEditor, ALockedLibraryOrAFailedWriteLeavesTheLibraryAndKeepsTheEditorOpen)
+{
+    const std::vector<uint8_t> before = libraryBytes();
+    bool writable = false, writes = false;
+    SetLibraryFileAccess({[&](const std::string&) { return writable; },
+                          [&](const std::string&, std::span<const uint8_t>) { return writes; }});
+    editSelected([&](frmSymbolEditor& shown) {
+        shown.ctneditPropertiesVersion->stepBy(1);
+        int32_t error = 0;
+        messages.answer(msgbox::kResultRetry);
+        messages.answer(msgbox::kResultCancel);
+        EXPECT_FALSE(SaveSymbolToLibrary(shown, libraryPath(), symbolEditorShared().EditSymbolName, error));
+        EXPECT_EQ(error, -1);
+        ASSERT_EQ(messages.shown.size(), 2u);
+        EXPECT_EQ(messages.shown[1].text, "The library [STANDARD LIBRARY] is currently in use by another user or is "
+                                          "locked. Unable to access it at this time.");
+
+        writable = true;
+        error = 0;
+        EXPECT_FALSE(SaveSymbolToLibrary(shown, libraryPath(), symbolEditorShared().EditSymbolName, error));
+        EXPECT_EQ(error, -1);
+        ASSERT_EQ(messages.shown.size(), 3u);
+        EXPECT_EQ(messages.shown[2].text,
+                  "The symbol could not be saved into the library [STANDARD LIBRARY]. The library has been left as "
+                  "it was.");
+        EXPECT_TRUE(SymbolHasChanged(shown.buffer, symbolEditorShared()));
+
+        messages.answer(msgbox::kResultYes);
+        shown.close();
+        EXPECT_TRUE(shown.isVisible());
+        messages.answer(msgbox::kResultNo);
+        shown.close();
+        EXPECT_FALSE(shown.isVisible());
+    });
+    EXPECT_EQ(libraryBytes(), before);
+}
+
+TEST_F(SavingFromTheEditor, TheDiagramUpdateTakesTheEntryJustWritten)
+{
+    const std::string name = rw::le::trim(symbol.name);
+    LibraryLoadContext context;
+    context.shownLibraryName = "STANDARD LIBRARY";
+    int32_t inDiagram = 0;
+    ASSERT_EQ(LoadSymbolFromLibrary(libraryFolder_.path().toStdString(), symbolLibrary().fileName, 5, inDiagram, false,
+                                    context),
+              0);
+    std::vector<std::pair<int32_t, int32_t>> updates; // diagram index, library index
+    symbolSaveServices().updateDiagramSymbol = [&](const std::string&, int32_t diagram, int32_t library) {
+        updates.emplace_back(diagram, library);
+    };
+    editSelected([&](frmSymbolEditor& shown) {
+        testing::pickLibrarySymbol(rw::le::trim(symbolLibrary().directory[2].name)); // the window moves on
+        shown.ctneditPropertiesVersion->stepBy(1);
+        messages.answer(msgbox::kResultYes);
+        shown.SEDiagramMenuFileSelect(1);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, "This symbol is currently being used in the diagram. Would you like to "
+                                          "update the symbols in the diagram?");
+    });
+    EXPECT_EQ(updates, (std::vector<std::pair<int32_t, int32_t>>{{inDiagram, 5}}));
+
+    // The program's own update: the diagram's copy takes the saved version.
+    resetSymbolSaveServices();
+    testing::pickLibrarySymbol(name);
+    editSelected([&](frmSymbolEditor& shown) {
+        shown.ctneditPropertiesVersion->stepBy(1);
+        messages.answer(msgbox::kResultYes);
+        shown.SEDiagramMenuFileSelect(1);
+    });
+    rw::LADSYMBOL updated{};
+    GETLADSYMBOLSTRUCTURE(inDiagram, updated);
+    EXPECT_FLOAT_EQ(updated.Version, storedVersion(5));
+    EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0); // read
+}
+
+TEST_F(SavingFromTheEditor, SaveAsWarnsOfADiagramUseOfTheTypedName)
+{
+    const std::string used = rw::le::trim(symbolLibrary().directory[7].name);
+    LibraryLoadContext context;
+    context.shownLibraryName = "STANDARD LIBRARY";
+    int32_t inDiagram = 0;
+    ASSERT_EQ(LoadSymbolFromLibrary(libraryFolder_.path().toStdString(), symbolLibrary().fileName, 7, inDiagram, false,
+                                    context),
+              0);
+    symbolEditorShared().EditSymbolName = rw::le::trim(symbol.name); // not in the diagram
+    frmSymbolSaveAs dialog;
+    ASSERT_EQ(dialog.Setup(), 0);
+    dialog.txtSymbolName->setText(QString::fromStdString(used));
+    messages.answer(msgbox::kResultYes);
+    messages.answer(msgbox::kResultNo);
+    dialog.okClicked();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].text, "This symbol is currently being used in the diagram. If you continue, the "
+                                      "diagram will reflect the latest changes made to this symbol. Do you wish to "
+                                      "continue?");
+    EXPECT_TRUE(dialog.PRV_SymbolName.empty());
 }
 
 } // namespace
