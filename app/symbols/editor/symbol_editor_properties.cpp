@@ -51,15 +51,15 @@ const char* const kObjectCaptions[8] = {"Visible During Editing:", "Visible Duri
                                         "Visible During Printing:", "Rotate / Flip:", "Font Size:", "Text:", "",
                                         "Fill Color:"};
 
-// A white strip: its caption right-aligned left of the divider, a line between.
+// A white strip with a grey border: its caption right-aligned left of the
+// divider, a line between.
 class PropertyRow : public QFrame {
 public:
     explicit PropertyRow(QWidget* parent) : QFrame(parent)
     {
-        setFrameStyle(QFrame::Box | QFrame::Plain);
         QPalette p = palette();
         p.setColor(QPalette::Window, Qt::white);
-        p.setColor(QPalette::WindowText, QColor(0xA0, 0xA0, 0xA0));
+        p.setColor(QPalette::WindowText, Qt::black);
         setPalette(p);
         setAutoFillBackground(true);
     }
@@ -70,6 +70,7 @@ protected:
         QFrame::paintEvent(event);
         QPainter painter(this);
         painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
         painter.drawLine(kDivider, 0, kDivider, height());
     }
 };
@@ -80,9 +81,6 @@ QLabel* rowCaption(QFrame* row, const QString& text, int top = 0, int height = -
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     caption->setWordWrap(true);
     caption->setGeometry(4, top, kDivider - 10, height < 0 ? row->height() - top : height);
-    QPalette p = caption->palette();
-    p.setColor(QPalette::WindowText, Qt::black);
-    caption->setPalette(p);
     return caption;
 }
 
