@@ -31,6 +31,8 @@ class VersionBox : public QDoubleSpinBox {
 public:
     explicit VersionBox(QWidget* parent);
     void stepBy(int steps) override;
+    // Two places at most, one at least: "1.1", "1.25".
+    QString textFromValue(double value) const override;
 
 protected:
     StepEnabled stepEnabled() const override;

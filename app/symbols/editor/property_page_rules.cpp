@@ -190,15 +190,25 @@ int32_t styleRowTwips(const SymbolPropertiesLayout& layout)
     return layout.styles.size() > 2 && layout.styles[2].picture != 0 ? 2865 : 1935;
 }
 
-// Versions step in tenths; the comparisons allow for the float the record keeps.
+namespace {
+// The float the record keeps, without its last bits of noise.
+double withoutNoise(double value) { return std::round(value * 10000.0) / 10000.0; }
+} // namespace
+
 double versionSpunDown(double value)
 {
-    return value > kLeastVersion + 1e-4 ? std::round((value - 0.1) * 10.0) / 10.0 : value;
+    return value > kLeastVersion + 1e-4 ? withoutNoise(value - 0.1) : value;
 }
 
 double versionSpunUp(double value)
 {
-    return value < kMostVersion - 1e-4 ? std::round((value + 0.1) * 10.0) / 10.0 : value;
+    return value < kMostVersion - 1e-4 ? withoutNoise(value + 0.1) : value;
+}
+
+bool boxValueChanges(double shown, float stored, int32_t decimals)
+{
+    // Showing rounds by half a unit of the last place at most; a change is a whole unit.
+    return std::abs(shown - static_cast<double>(stored)) > 0.5 * std::pow(10.0, -decimals) + 1e-9;
 }
 
 double versionOnLeaving(double value) { return std::max(value, kLeastVersion); }

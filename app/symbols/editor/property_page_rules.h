@@ -108,6 +108,10 @@ inline constexpr double kMostVersion = 99.9;
 double versionSpunDown(double value);
 double versionSpunUp(double value);
 double versionOnLeaving(double value);
+// Whether a numeric box showing `shown` with `decimals` places stands for
+// another value than the stored float (a stored value the box cannot show
+// exactly is not changed by showing it).
+bool boxValueChanges(double shown, float stored, int32_t decimals);
 // A stored amperage of 0 shows, and is kept, as 1.
 float shownAmperage(float amperage);
 

@@ -224,7 +224,7 @@ void EditorColourSwatch::mousePressEvent(QMouseEvent* event)
 
 VersionBox::VersionBox(QWidget* parent) : QDoubleSpinBox(parent)
 {
-    setDecimals(1);
+    setDecimals(2);
     setRange(0.0, kMostVersion);
     setSingleStep(0.1);
     setKeyboardTracking(true);
@@ -235,6 +235,14 @@ void VersionBox::stepBy(int steps)
     double value = this->value();
     for (int i = 0; i < std::abs(steps); ++i) value = steps > 0 ? versionSpunUp(value) : versionSpunDown(value);
     if (value != this->value()) setValue(value);
+}
+
+QString VersionBox::textFromValue(double value) const
+{
+    QString text = locale().toString(value, 'f', decimals());
+    const QString point = locale().decimalPoint();
+    while (text.endsWith(QLatin1Char('0')) && text.size() > 2 && text.mid(text.size() - 2, 1) != point) text.chop(1);
+    return text;
 }
 
 QAbstractSpinBox::StepEnabled VersionBox::stepEnabled() const { return StepUpEnabled | StepDownEnabled; }
@@ -364,8 +372,10 @@ void frmSymbolEditor::buildSymbolPropertiesPage()
     ctneditPropertiesVersion = new VersionBox(version);
     ctneditPropertiesVersion->setObjectName("ctneditPropertiesVersion");
     ctneditPropertiesVersion->setGeometry(x, 4, 70, kRowHeight - 8);
-    connect(ctneditPropertiesVersion, &QDoubleSpinBox::valueChanged, this,
-            [&shared](double value) { shared.EditSymbolProperties.Version = static_cast<float>(value); });
+    connect(ctneditPropertiesVersion, &QDoubleSpinBox::valueChanged, this, [this, &shared](double value) {
+        float& stored = shared.EditSymbolProperties.Version;
+        if (boxValueChanges(value, stored, ctneditPropertiesVersion->decimals())) stored = static_cast<float>(value);
+    });
 
     QFrame* style = row(kStyleRow, twipsToPixels(2865));
     rowCaption(style, QStringLiteral("Style:"), 0, kRowHeight);
@@ -407,8 +417,10 @@ void frmSymbolEditor::buildSymbolPropertiesPage()
     ctneditPropertiesAmperage->setDecimals(1);
     ctneditPropertiesAmperage->setRange(0.0, 9999.9);
     ctneditPropertiesAmperage->setGeometry(x, 4, 80, kRowHeight - 8);
-    connect(ctneditPropertiesAmperage, &QDoubleSpinBox::valueChanged, this,
-            [&shared](double value) { shared.EditSymbolProperties.AmperageRating = static_cast<float>(value); });
+    connect(ctneditPropertiesAmperage, &QDoubleSpinBox::valueChanged, this, [this, &shared](double value) {
+        float& stored = shared.EditSymbolProperties.AmperageRating;
+        if (boxValueChanges(value, stored, ctneditPropertiesAmperage->decimals())) stored = static_cast<float>(value);
+    });
 
     QFrame* direction = row(kCountDirectionRow, kRowHeight);
     rowCaption(direction, QStringLiteral("Count Direction:"));

@@ -675,6 +675,7 @@ bool frmSymbolEditor::QueryClose()
                              msgbox::kYesNoCancel, msgbox::kIconQuestion, 0, kProgramTitle, this);
     if (answer == msgbox::kResultNo) return true;
     if (answer != msgbox::kResultYes) return false;
+    SaveCanceled = 0; // only this save's Save As may keep the window open
     SEDiagramMenuFileSelect(1);
     if (SaveCanceled == -1) {
         SaveCanceled = 0;

@@ -145,6 +145,11 @@ TEST(VersionSpin, StepsByTenthsBetweenTheBounds)
     EXPECT_DOUBLE_EQ(versionSpunUp(static_cast<float>(99.9)), static_cast<float>(99.9));
     EXPECT_EQ(versionOnLeaving(0.5), 1.0);
     EXPECT_EQ(versionOnLeaving(2.5), 2.5);
+    // Showing a stored value rounds it; only a change of a whole unit stores.
+    EXPECT_FALSE(boxValueChanges(1.1, 1.1F, 2));
+    EXPECT_FALSE(boxValueChanges(1.3, 1.25F, 1));
+    EXPECT_TRUE(boxValueChanges(1.4, 1.25F, 1));
+    EXPECT_TRUE(boxValueChanges(1.2, 1.1F, 2));
     EXPECT_EQ(shownAmperage(0.0F), 1.0F);
     EXPECT_EQ(shownAmperage(30.0F), 30.0F);
 }

@@ -16,6 +16,7 @@
 #include "tests/app/symbols/editor/symbol_editor_test_support.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -356,6 +357,21 @@ TEST_F(SavingFromTheEditor, TheDiagramUpdateTakesTheEntryJustWritten)
     GETLADSYMBOLSTRUCTURE(inDiagram, updated);
     EXPECT_FLOAT_EQ(updated.Version, storedVersion(5));
     EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0); // read
+}
+
+TEST_F(SavingFromTheEditor, ASaveAsCancelledEarlierDoesNotKeepALaterSavedEditorOpen)
+{
+    SetSaveSymbolAsHandler([](frmSymbolSaveAs& dialog) { dialog.Command1[1]->click(); });
+    editSelected([&](frmSymbolEditor& shown) {
+        shown.SEDiagramMenuFileSelect(0);
+        EXPECT_EQ(shown.SaveCanceled, -1);
+        shown.ctneditPropertiesVersion->stepBy(1);
+        messages.answer(msgbox::kResultYes);
+        shown.close();
+        EXPECT_EQ(messages.shown.size(), 1u);
+        EXPECT_FALSE(shown.isVisible());
+    });
+    EXPECT_FLOAT_EQ(storedVersion(5), symbolEditorShared().EditSymbolProperties.Version);
 }
 
 TEST_F(SavingFromTheEditor, SaveAsWarnsOfADiagramUseOfTheTypedName)
