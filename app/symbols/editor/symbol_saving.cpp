@@ -177,10 +177,13 @@ std::vector<uint8_t> EncodeEditedSymbolRecord(std::vector<rw::DRAWINGOBJECT> obj
 int32_t StoreSymbolRecord(LibraryImage& library, DirectoryEntry entry, std::span<const uint8_t> record)
 {
     int32_t replaced = 0;
-    for (int32_t i = 1; i <= library.count(); ++i)
+    for (int32_t i = 1; i <= library.count() && replaced == 0; ++i)
         if (rw::cp1252::equalsNoCase(rw::le::trim(library.entries[static_cast<size_t>(i)].name),
                                      rw::le::trim(entry.name)))
             replaced = i;
+    const int32_t objects = library.totalObjects() - (replaced > 0 ? library.upperBound(replaced) : 0) +
+                            rw::le::loadI16(record.data() + 5);
+    if (objects > symlib::kMostLibraryObjects) return 0;
     const int64_t at = library.indexHeaderStart();
     library.bytes.insert(library.bytes.begin() + at, record.begin(), record.end());
     entry.position = static_cast<int32_t>(at + 1);
@@ -235,6 +238,10 @@ bool SaveSymbolToLibrary(frmSymbolEditor& editor, const std::string& path, const
         entry.symbolClass = static_cast<int16_t>(EditSymbolClass());
         entry.searchWords = shared.EditSymbolSearchWords;
         index = StoreSymbolRecord(*library, entry, record);
+        if (index == 0)
+            return failed("The " + libraryName() +
+                          " library does not have enough free space for this symbol. Remove some of the symbols "
+                          "from the library first.");
         if (!ReplaceLibraryFile(path, library->bytes))
             return failed("The symbol could not be saved into the library [" + libraryName() +
                           "]. The library has been left as it was.");

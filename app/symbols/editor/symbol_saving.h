@@ -51,7 +51,9 @@ std::vector<uint8_t> EncodeEditedSymbolRecord(std::vector<rw::DRAWINGOBJECT> obj
 // Adds the record after the library's last record with `entry` (its position
 // and length filled in) as the new last directory entry; when an entry of
 // the same name (trimmed, case ignored) was there, the new entry takes its
-// place and the old record and entry are deleted. The new entry's index.
+// place and the old record and entry are deleted. The new entry's index; 0
+// (the library unchanged) when the library would hold more objects than a
+// library can.
 int32_t StoreSymbolRecord(LibraryImage& library, DirectoryEntry entry, std::span<const uint8_t> record);
 
 // What a save reaches outside the editor; tests replace members and put the

@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -281,6 +282,11 @@ TEST_F(ObjectPropertiesPage, ConnectionPointBoxesShowAndSetThePowerFlowBits)
     openNewSymbol(kIndicatorLightClass); // line code 1: the middle points 5 and 6
     for (int32_t point = 1; point <= 6; ++point)
         EXPECT_EQ(editor->picConnectionPoint[static_cast<size_t>(point)]->isHidden(), point < 5) << point;
+    char* description = ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 6, kIndicatorLightClass, nullptr);
+    const std::string expected = rw::le::trim(description);
+    RW16_FREESTRING(description);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(editor->Image2[6]->toolTip().toStdString(), expected);
     rw::DRAWINGOBJECT first = objectOf(kLineTool), second = objectOf(kLineTool);
     first.Spare1 = 0x20;
     selectObjects({first, second});

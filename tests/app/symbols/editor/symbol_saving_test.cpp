@@ -222,6 +222,25 @@ TEST(StoreSymbolRecord, ANameTheLibraryHoldsKeepsItsEntryAndLosesTheOldRecord)
     }
 }
 
+TEST(StoreSymbolRecord, ASymbolThatWouldOverfillTheLibraryIsRefused)
+{
+    std::vector<rw::DrawingObjectV11> many(symlib::kMostLibraryObjects - 2, library_test::lineObject(1, 0, 1));
+    auto library = ParseLibraryImage(symlib::encodeLibrary(
+        "FULL", {library_test::librarySymbol("BIG", 4, 5, many), library_test::librarySymbol("SMALL", 4, 5, {})}));
+    ASSERT_TRUE(library);
+    const std::vector<uint8_t> before = library->bytes;
+    rw::SymbolProperties properties = propertiesOfVersion(1.0F);
+    const std::vector<uint8_t> three = EncodeEditedSymbolRecord(
+        {rw::DRAWINGOBJECT{}, lineOf(1, 1), lineOf(1, 2), lineOf(1, 3)}, properties, 0, 1);
+    EXPECT_EQ(StoreSymbolRecord(*library, entryNamed("NEW"), three), 0);
+    EXPECT_EQ(library->bytes, before);
+    EXPECT_EQ(library->count(), 2);
+    // In place of a symbol with room enough it fits.
+    const std::vector<uint8_t> two =
+        EncodeEditedSymbolRecord({rw::DRAWINGOBJECT{}, lineOf(1, 1), lineOf(1, 2)}, properties, 0, 1);
+    EXPECT_EQ(StoreSymbolRecord(*library, entryNamed("SMALL"), two), 2);
+}
+
 // ---- saving from the editor ---------------------------------------------------------
 
 constexpr const char* kChangedQuestion = "The current symbol has changed. Would you like to save the changes?";
