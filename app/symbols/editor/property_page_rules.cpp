@@ -12,8 +12,6 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kNoSelection = -1;
-
 bool selected(const rw::DRAWINGOBJECT& o)
 {
     return o.Status == kObjectOnlySelected || o.Status == kObjectSelectedWithOthers;
@@ -37,10 +35,10 @@ int32_t sharedValue(const std::vector<rw::DRAWINGOBJECT>& objects, const Value& 
     for (size_t n = 1; n < objects.size(); ++n) {
         if (!selected(objects[n])) continue;
         const int32_t v = value(objects[n]);
-        if (shared && *shared != v) return kNoSelection;
+        if (shared && *shared != v) return kMixedOption;
         shared = v;
     }
-    return shared.value_or(kNoSelection);
+    return shared.value_or(kMixedOption);
 }
 
 template <class Change>
@@ -95,7 +93,7 @@ ObjectPropertiesView objectPropertiesOfSelection(const std::vector<rw::DRAWINGOB
     for (int32_t point = 1; point <= kConnectionPoints; ++point) {
         const int32_t shared =
             sharedValue(objects, [point](const rw::DRAWINGOBJECT& o) { return EXAMINEBIT(o.Spare1, point) != 0 ? 1 : 0; });
-        view.flowChecks[static_cast<size_t>(point)] = shared == kNoSelection ? kCheckGrey : shared;
+        view.flowChecks[static_cast<size_t>(point)] = shared == kMixedOption ? kCheckGrey : shared;
     }
     return view;
 }

@@ -45,7 +45,6 @@ constexpr int kSearchWordsRowHeight = 64;
 constexpr int kPanelWidth = 27;
 constexpr int kPanelHeight = 15;
 constexpr int kPointPictureWidth = 12;
-constexpr int kHiddenEditingBit = 0;
 
 const char* const kObjectCaptions[8] = {"Visible During Editing:", "Visible During Simulation:",
                                         "Visible During Printing:", "Rotate / Flip:", "Font Size:", "Text:", "",

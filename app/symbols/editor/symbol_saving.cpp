@@ -106,6 +106,31 @@ void offerDiagramUpdate(const std::string& path, const std::string& name, int32_
         symbolSaveServices().updateDiagramSymbol(path, diagramIndex, libraryIndex);
 }
 
+// Reads the library at `path`, adds or replaces the edited symbol and writes
+// the library whole: "" when written (`index` its entry), else the message.
+std::string storeEditedSymbol(const std::string& path, const std::string& symbolName, const SymbolEditBuffer& buffer,
+                              rw::SymbolProperties& properties, int32_t& index)
+{
+    std::optional<LibraryImage> library = ReadLibraryImage(path);
+    if (!library) return unknownErrorText(libraryName());
+    const std::vector<uint8_t> record = EncodeEditedSymbolRecord(buffer.EditObjects, properties,
+                                                                 GETCLASSMAPVALUE(EditSymbolClass()), buffer.FrameCount);
+    DirectoryEntry entry;
+    entry.name = symbolName;
+    entry.classType = static_cast<int16_t>(EditSymbolClassType());
+    entry.symbolClass = static_cast<int16_t>(EditSymbolClass());
+    entry.searchWords = symbolEditorShared().EditSymbolSearchWords;
+    index = StoreSymbolRecord(*library, entry, record);
+    if (index == 0)
+        return "The " + libraryName() +
+               " library does not have enough free space for this symbol. Remove some of the symbols from the "
+               "library first.";
+    if (!ReplaceLibraryFile(path, library->bytes))
+        return "The symbol could not be saved into the library [" + libraryName() +
+               "]. The library has been left as it was.";
+    return {};
+}
+
 } // namespace
 
 std::array<int32_t, 3> CollectLineBitGroups(std::span<const StoredLadDraw> primitives)
@@ -226,26 +251,12 @@ bool SaveSymbolToLibrary(frmSymbolEditor& editor, const std::string& path, const
     const std::string symbolName = rw::le::trimRight(name);
     rw::SymbolProperties properties = shared.EditSymbolProperties;
     int32_t index = 0;
+    std::string failure;
     {
         WaitPointer wait;
-        std::optional<LibraryImage> library = ReadLibraryImage(path);
-        if (!library) return failed(unknownErrorText(libraryName()));
-        const std::vector<uint8_t> record = EncodeEditedSymbolRecord(
-            buffer.EditObjects, properties, GETCLASSMAPVALUE(EditSymbolClass()), buffer.FrameCount);
-        DirectoryEntry entry;
-        entry.name = symbolName;
-        entry.classType = static_cast<int16_t>(EditSymbolClassType());
-        entry.symbolClass = static_cast<int16_t>(EditSymbolClass());
-        entry.searchWords = shared.EditSymbolSearchWords;
-        index = StoreSymbolRecord(*library, entry, record);
-        if (index == 0)
-            return failed("The " + libraryName() +
-                          " library does not have enough free space for this symbol. Remove some of the symbols "
-                          "from the library first.");
-        if (!ReplaceLibraryFile(path, library->bytes))
-            return failed("The symbol could not be saved into the library [" + libraryName() +
-                          "]. The library has been left as it was.");
+        failure = storeEditedSymbol(path, symbolName, buffer, properties, index);
     }
+    if (!failure.empty()) return failed(failure);
     shared.EditSymbolProperties = properties;
     if (symbolSaveServices().reloadLibraryWindow) symbolSaveServices().reloadLibraryWindow();
     offerDiagramUpdate(path, symbolName, index);
@@ -254,6 +265,7 @@ bool SaveSymbolToLibrary(frmSymbolEditor& editor, const std::string& path, const
     buffer.SavedSearchWords = shared.EditSymbolSearchWords;
     editor.ReDrawScreens();
     editor.DrawOriginalPreview();
+    editor.SetEditorToolBarControls();
     WaitForMouseRelease();
     return true;
 }
