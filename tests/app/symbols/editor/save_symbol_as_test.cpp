@@ -138,6 +138,30 @@ TEST_F(LibrarySymbolEditing, OkRefusesABlankNameAndAsksBeforeOverwriting)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+TEST_F(LibrarySymbolEditing, AButtonHeldBelowTheListScrollsItUntilReleased)
+{
+    frmSymbolSaveAs dialog;
+    ASSERT_EQ(dialog.Setup(), 0);
+    ASSERT_GT(dialog.list.count, 12);
+    dialog.show();
+    event_pump::settle();
+    QWidget& list = *dialog.Picture1;
+    QTest::mousePress(&list, Qt::LeftButton, {}, QPoint(10, 2));
+    EXPECT_EQ(dialog.list.selected, 0);
+    EXPECT_EQ(dialog.txtSymbolName->text().toStdString(), rw::le::trim(symbolLibrary().directory[1].name));
+    QTest::mouseMove(&list, QPoint(10, list.height() + 10)); // well below: at once, then repeated
+    EXPECT_EQ(dialog.list.top, 1);
+    EXPECT_EQ(dialog.list.selected, 9);
+    EXPECT_TRUE(event_pump::waitUntil([&] { return dialog.list.top >= 3; }, event_pump::kGenerousMs));
+    EXPECT_EQ(dialog.VScroll1->value(), dialog.list.top);
+    QTest::mouseRelease(&list, Qt::LeftButton, {}, QPoint(10, list.height() + 10));
+    const int32_t top = dialog.list.top;
+    event_pump::settle();
+    EXPECT_LE(dialog.list.top, top + 1);
+    EXPECT_EQ(dialog.txtSymbolName->text().toStdString(),
+              rw::le::trim(symbolLibrary().directory[static_cast<size_t>(dialog.list.selected + 1)].name));
+}
+
 TEST_F(LibrarySymbolEditing, ALibraryThatCannotBeReadEndsSaveAsWithItsMessage)
 {
     startupState().settings.fileLocations[kSymbolLibraryFiles].folder += "/missing";
