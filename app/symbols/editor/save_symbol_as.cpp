@@ -419,10 +419,12 @@ void frmSymbolSaveAs::okClicked()
     accept();
 }
 
-void frmSymbolSaveAs::cancelClicked()
+void frmSymbolSaveAs::cancelClicked() { reject(); }
+
+void frmSymbolSaveAs::reject()
 {
     PRV_SaveCanceled = -1;
-    reject();
+    FormDialog::reject();
 }
 
 void SetSaveSymbolAsHandler(SaveSymbolAsHandler handler) { saveAsHandler() = std::move(handler); }

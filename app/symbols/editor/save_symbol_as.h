@@ -104,6 +104,8 @@ public:
 
 protected:
     void activated() override;
+    // Cancel, Esc and the close box.
+    void reject() override;
 
 private:
     void copySelectionToNameBox();

@@ -162,6 +162,16 @@ TEST_F(LibrarySymbolEditing, AButtonHeldBelowTheListScrollsItUntilReleased)
               rw::le::trim(symbolLibrary().directory[static_cast<size_t>(dialog.list.selected + 1)].name));
 }
 
+TEST_F(LibrarySymbolEditing, EscapeCancelsLikeTheCancelButton)
+{
+    frmSymbolSaveAs dialog;
+    ASSERT_EQ(dialog.Setup(), 0);
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog.PRV_SaveCanceled, -1);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
 TEST_F(LibrarySymbolEditing, ALibraryThatCannotBeReadEndsSaveAsWithItsMessage)
 {
     startupState().settings.fileLocations[kSymbolLibraryFiles].folder += "/missing";
