@@ -3,9 +3,9 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/files/paths.h"
-#include "app/symbols/editor/editor_stand_ins.h"
 #include "app/symbols/editor/symbol_editor_canvas.h"
 #include "app/symbols/editor/symbol_editor_reading.h"
+#include "app/symbols/editor/symbol_saving.h"
 #include "app/symbols/editor/symbol_selection.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_state.h"
@@ -37,7 +37,8 @@ constexpr int kClientHeight = frmSymbolEditor::kWindowHeight - kFrameHeightAllow
 constexpr int kMenuHeight = 22;
 constexpr int kToolbarHeight = 28;
 constexpr int kToolButtonSize = 30;
-constexpr int kGridFrameSize = 351; // the grid with room for the connection points around it
+constexpr int kGridFrameWidth = 371; // the grid with room for the connection points around it
+constexpr int kGridFrameHeight = 351;
 constexpr int kPreviewFrameSize = 33;
 
 struct ToolButton {
@@ -247,17 +248,18 @@ void frmSymbolEditor::buildControls()
     const int top = kMenuHeight + kToolbarHeight + 4;
     lblInfo = new QLabel(this);
     lblInfo->setObjectName("lblInfo");
-    lblInfo->setGeometry(44, top, kGridFrameSize + 200, 18);
+    lblInfo->setGeometry(44, top, kGridFrameWidth + 40, 18);
 
     buildToolButtons();
 
     PicRungPointers = new QFrame(this);
     PicRungPointers->setObjectName("PicRungPointers");
-    PicRungPointers->setGeometry(44, top + 20, kGridFrameSize, kGridFrameSize);
+    PicRungPointers->setGeometry(44, top + 20, kGridFrameWidth, kGridFrameHeight);
     PicDrawingGrid = new SymbolDrawingGrid(*this, PicRungPointers);
-    PicDrawingGrid->move((kGridFrameSize - kGridPixels) / 2, (kGridFrameSize - kGridPixels) / 2);
+    PicDrawingGrid->move((kGridFrameWidth - kGridPixels) / 2, (kGridFrameHeight - kGridPixels) / 2);
+    buildConnectionPoints();
 
-    const int underGrid = top + 20 + kGridFrameSize + 4;
+    const int underGrid = top + 20 + kGridFrameHeight + 4;
     lblCurrentFrame = sunkenLabel(this, QRect(44, underGrid, 200, 20));
     lblCurrentFrame->setObjectName("lblCurrentFrame");
     const auto frameButton = [&](const char* tip, Qt::ArrowType arrow, int x, int32_t step) {
@@ -273,9 +275,9 @@ void frmSymbolEditor::buildControls()
     Label3 = new QLabel(this);
     Label3->setObjectName("Label3");
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label3->setGeometry(44 + kGridFrameSize - 110, underGrid, 110, 20);
+    Label3->setGeometry(44 + kGridFrameWidth - 110, underGrid, 110, 20);
 
-    const int previewLeft = 44 + kGridFrameSize + 12;
+    const int previewLeft = 44 + kGridFrameWidth + 8;
     auto* modifiedCaption = new QLabel(QStringLiteral("Edited"), this);
     modifiedCaption->setGeometry(previewLeft, top + 20, 60, 16);
     picModified = previewLabel(this, "picModified", QRect(previewLeft, top + 38, kPreviewFrameSize, kPreviewFrameSize));
@@ -285,6 +287,9 @@ void frmSymbolEditor::buildControls()
 
     lblStatus = sunkenLabel(this, QRect(4, kClientHeight - 24, kClientWidth - 8, 20));
     lblStatus->setObjectName("lblStatus");
+
+    const int propertiesLeft = previewLeft + kPreviewFrameSize + 6;
+    buildPropertiesArea(propertiesLeft, top, kClientWidth - propertiesLeft - 4, underGrid + 20 - top);
 }
 
 void frmSymbolEditor::buildToolButtons()
@@ -359,6 +364,7 @@ void frmSymbolEditor::runLoadingSteps()
         previousFrameButton->setEnabled(buffer.FrameCount > 1);
         nextFrameButton->setEnabled(buffer.FrameCount > 1);
         showClassInfo();
+        ShowConnectionPoints(EditSymbolClass(), buffer.PRV_PicSize);
         ShowObjectCount();
         SSRibbon1.at(kPointerTool)->setChecked(true);
         buffer.CurrentTool = kPointerTool;
@@ -367,6 +373,7 @@ void frmSymbolEditor::runLoadingSteps()
         ReDrawScreens();
         SetEditorToolBarControls();
         UpdateEditorStatus();
+        ShowObjectProperties(kPointerTool);
     } catch (const std::exception&) {
         ShowMessageBoxSimple("An unknown error has occured while loading the Symbol Editor. Unable to continue loading.",
                              msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, nullptr);
@@ -383,6 +390,8 @@ void frmSymbolEditor::showClassInfo()
 void frmSymbolEditor::Setup(int32_t)
 {
     buffer.defaults = ReadDrawingToolDefaults();
+    ShowPropertiesPage(0);
+    FillSymbolPropertiesPage();
 }
 
 void frmSymbolEditor::SetSymbolClassValues(int32_t class_number)
@@ -467,6 +476,7 @@ void frmSymbolEditor::SetEditorToolBarControls()
     const auto states = editToolbarStates(buffer, symbolEditorShared().SymbolEditorClipboard);
     for (size_t i = 0; i < states.size(); ++i)
         if (kEditToolbarItems[i].id != 0) editToolbarItems[i]->setEnabled(states[i]);
+    ShowObjectProperties(buffer.CurrentTool);
 }
 
 void frmSymbolEditor::SEMenuEditSelect(int32_t index)
@@ -575,10 +585,10 @@ void frmSymbolEditor::SEDiagramMenuFileSelect(int32_t index)
 {
     const std::string& name = symbolEditorShared().EditSymbolName;
     if (index == 0 || (index == 1 && name.empty())) {
-        standin::ShowSaveSymbolAs(*this);
+        SaveSymbolAs();
     } else if (index == 1) {
         int32_t error = 0;
-        standin::SaveSymbolToLibrary(*this, JoinPath(libraryFolder(), symbolLibrary().fileName), name, error);
+        SaveSymbolToLibrary(*this, JoinPath(libraryFolder(), symbolLibrary().fileName), name, error);
     } else if (index == 3) {
         close();
     }
@@ -665,12 +675,15 @@ bool frmSymbolEditor::QueryClose()
                              msgbox::kYesNoCancel, msgbox::kIconQuestion, 0, kProgramTitle, this);
     if (answer == msgbox::kResultNo) return true;
     if (answer != msgbox::kResultYes) return false;
+    SaveCanceled = 0; // only this save's Save As may keep the window open
     SEDiagramMenuFileSelect(1);
     if (SaveCanceled == -1) {
         SaveCanceled = 0;
         return false;
     }
-    return true;
+    // A save that did not take place (the version question answered No, a
+    // locked library, a failed write) leaves the symbol changed: the window stays.
+    return !SymbolHasChanged(buffer, symbolEditorShared());
 }
 
 void frmSymbolEditor::closeEvent(QCloseEvent* event)

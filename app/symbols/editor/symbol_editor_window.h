@@ -5,8 +5,10 @@
 // library window's selected symbol (read with LoadSymbolForEditing), set up
 // with Setup, shown with exec(), and unloaded with Unload, which writes the
 // drawing-tool defaults back to the settings. Closing (close box, File >
-// Exit, Alt+Q) asks to save a changed symbol; Save and Save As are their
-// owner's routines (editor_stand_ins.h until they are built).
+// Exit, Alt+Q) asks to save a changed symbol and stays open unless the save
+// took place. Beside the grid stand the properties tab bar with the Object
+// Properties and Symbol Properties pages (symbol_editor_properties.cpp, their
+// decisions in property_page_rules.h) and the class's connection points.
 
 #include "app/dialogs/form_dialog.h"
 #include "app/symbols/editor/symbol_editor_model.h"
@@ -16,11 +18,19 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+class QTabBar;
 class QMenuBar;
 class QToolBar;
 class QToolButton;
@@ -29,6 +39,8 @@ class QFrame;
 namespace relaywright {
 
 class SymbolDrawingGrid;
+class EditorColourSwatch;
+class VersionBox;
 
 class frmSymbolEditor : public FormDialog {
 public:
@@ -38,7 +50,8 @@ public:
     explicit frmSymbolEditor(QWidget* parent = nullptr);
     ~frmSymbolEditor() override;
 
-    // Reads the drawing-tool defaults (the property pages it fills are to come).
+    // Reads the drawing-tool defaults, lays out the property pages (Object
+    // Properties shown) and fills the Symbol Properties page.
     void Setup(int32_t symbol_classtype);
     void SetSymbolClassValues(int32_t class_number);
     void BuildMainMenu();
@@ -72,6 +85,16 @@ public:
     // Draws the current frame of SavedObjects into picOriginal(0).
     void DrawOriginalPreview();
 
+    // The properties area: the tab bar, the Object Properties page for the
+    // selection (tool 0) or a drawing tool's defaults, the connection points.
+    void BuildToolbar();
+    void ShowObjectProperties(int32_t tool);
+    void ShowConnectionPoints(int32_t class_number, int32_t picture_variant);
+    // Page 0 "Object Properties", 1 "Symbol Properties".
+    void ShowPropertiesPage(int32_t page);
+    // The colour dialog of the swatches (ShowColorDialog; tests answer it).
+    std::function<int32_t(int32_t initialColor)> colourChooser;
+
     SymbolEditBuffer buffer;
     std::string PRV_SymbolName;
     int32_t PRV_PicSize = 0;
@@ -98,6 +121,32 @@ public:
     QLabel* picOriginal = nullptr;
     QLabel* lblStatus = nullptr;
 
+    QWidget* picTabToolbar = nullptr;
+    QTabBar* PropertiesTabToolBar = nullptr;
+    std::array<QWidget*, 2> picPropertiesWindow{};
+    // Object Properties: rows by number, the caption shown without a selection.
+    std::array<QFrame*, 8> picProperties{};
+    QLabel* lblPropertiesCaption = nullptr;
+    QLabel* lblColorCaption = nullptr; // row 6's caption
+    std::array<QRadioButton*, 2> ctoptEditing{}, ctoptRunning{}, ctoptPrinting{}, ctoptRotate{};
+    std::array<EditorColourSwatch*, 2> lblPropertiesColor{};
+    QComboBox* ctcomboPropertiesFontSize = nullptr;
+    QLineEdit* txtPropertiesText = nullptr;
+    // Connection points 1..6 (element 0 unused).
+    std::array<QFrame*, 7> picConnectionPoint{};
+    std::array<QLabel*, 7> Image2{};
+    std::array<QCheckBox*, 7> ctcheckPowerFlowBits{};
+    // Symbol Properties: rows by number.
+    std::array<QFrame*, 8> picPropertiesSymbol{};
+    VersionBox* ctneditPropertiesVersion = nullptr;
+    std::array<QRadioButton*, 3> ctoptPropertiesStyle{};
+    std::array<QLabel*, 3> imgPropertiesStyle{};
+    QSpinBox* ctneditPropertiesMaxContacts = nullptr;
+    QCheckBox* ctcheckPropertiesMaintained = nullptr;
+    QDoubleSpinBox* ctneditPropertiesAmperage = nullptr;
+    std::array<QRadioButton*, 2> ctoptPropertiesCountDirection{}, ctoptPropertiesResetType{};
+    QLineEdit* txtSearchTags = nullptr;
+
     void ApplyColors() override;
 
 protected:
@@ -117,6 +166,20 @@ private:
     void showClassInfo();
     // The closing question: true when the window may close.
     bool QueryClose();
+    // SaveSymbolAs: the dialog, then the save under the chosen name.
+    void SaveSymbolAs();
+    void buildPropertiesArea(int left, int top, int width, int height);
+    void buildObjectPropertiesPage();
+    void buildSymbolPropertiesPage();
+    void buildConnectionPoints();
+    void FillSymbolPropertiesPage();
+    void objectOptionChosen(int32_t row, int32_t option);
+    void swatchClicked(int32_t swatch);
+    void fontSizeChosen(int index);
+    void objectTextChanged();
+    void powerFlowBoxClicked(int32_t point);
+    void afterPropertyChange();
+    bool fillingObjectPage_ = false;
     void DrawModifiedPreview();
     // The frame-full message when nothing was added; the object count.
     int32_t added(int32_t slot);

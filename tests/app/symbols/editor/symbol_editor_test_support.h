@@ -5,7 +5,10 @@
 // press, drag and click on the drawing grid with real mouse events.
 
 #include "app/settings/settings_ini.h"
-#include "app/symbols/editor/editor_stand_ins.h"
+#include "app/startup/startup.h"
+#include "app/symbols/editor/save_symbol_as.h"
+#include "app/symbols/editor/symbol_editor_openers.h"
+#include "app/symbols/editor/symbol_saving.h"
 #include "app/symbols/editor/symbol_editor_canvas.h"
 #include "app/symbols/editor/symbol_editor_model.h"
 #include "app/symbols/editor/symbol_editor_window.h"
@@ -16,13 +19,17 @@
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
+#include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace relaywright::testing {
@@ -41,7 +48,6 @@ protected:
         savedSettingsFolder_ = SettingsFolder();
         SetSettingsFolder(settingsFolder_.path().toStdString());
         symbolEditorShared() = SymbolEditorShared{};
-        standin::symbolEditorOwnerCalls() = standin::SymbolEditorOwnerCalls{};
         user::ResetKeyState();
     }
     void TearDown() override
@@ -49,7 +55,8 @@ protected:
         editor.reset();
         user::ResetKeyState();
         symbolEditorShared() = SymbolEditorShared{};
-        standin::symbolEditorOwnerCalls() = standin::SymbolEditorOwnerCalls{};
+        SetSaveSymbolAsHandler(nullptr);
+        resetSymbolSaveServices();
         SetSettingsFolder(savedSettingsFolder_);
         EditSymbolClass() = savedClass_;
         EditSymbolClassType() = savedClassType_;
@@ -93,6 +100,54 @@ private:
     rw::globaldata::GlobalDataFileContent savedGlobals_;
     int32_t savedClass_ = 0, savedClassType_ = 0;
     std::string savedSettingsFolder_;
+};
+
+// A copy of the shipped libraries in a folder of the test's own, the standard
+// library loaded into the library window and one of its symbols selected.
+class LibrarySymbolEditing : public SymbolEditorTest {
+protected:
+    void SetUp() override
+    {
+        SymbolEditorTest::SetUp();
+        savedSlot_ = startupState().settings.fileLocations[kSymbolLibraryFiles];
+        testing::resetSymbolLibrary();
+        const QDir shipped(QCoreApplication::applicationDirPath() + "/Symbol Libraries");
+        for (const QString& name : shipped.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), libraryFolder_.filePath(name)));
+        startupState().settings.fileLocations[kSymbolLibraryFiles].folder = libraryFolder_.path().toStdString();
+        frmSymbolLibrary::instance().LoadLibraryProcedure("STANDARD LIBRARY", 0, true);
+        ASSERT_GT(symbolLibrary().symbolCount, 5);
+        symbol = symbolLibrary().directory[5];
+        testing::pickLibrarySymbol(rw::le::trim(symbol.name));
+    }
+    void TearDown() override
+    {
+        SetSymbolEditorHandler(nullptr);
+        testing::resetSymbolLibrary();
+        startupState().settings.fileLocations[kSymbolLibraryFiles] = savedSlot_;
+        SymbolEditorTest::TearDown();
+    }
+    // Runs Edit Symbol with `inside` in place of the modal loop.
+    void editSelected(const std::function<void(frmSymbolEditor&)>& inside)
+    {
+        SetSymbolEditorHandler([&](frmSymbolEditor& shown) {
+            ++openings;
+            shown.show();
+            inside(shown);
+        });
+        EditSymbol();
+    }
+    std::string libraryPath() const
+    {
+        return libraryFolder_.filePath(QString::fromStdString(symbolLibrary().fileName)).toStdString();
+    }
+
+    rw::symlib::DirectoryEntry symbol;
+    int openings = 0;
+    QTemporaryDir libraryFolder_;
+
+private:
+    FileLocation savedSlot_;
 };
 
 } // namespace relaywright::testing

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace relaywright {
@@ -69,63 +70,7 @@ TEST_F(SymbolEditorTest, DrawingToolDefaultsAreClampedAndWrittenBackInOrder)
                                      "Rotate Flip=0");
 }
 
-TEST_F(SymbolEditorTest, ANewSymbolAlwaysAsksAndACancelledSaveAsKeepsItOpen)
-{
-    const std::string question = "The current symbol has changed. Would you like to save the changes?";
-    openNewSymbol(kInactiveSymbolClass);
-    messages.answer(msgbox::kResultCancel);
-    editor->close();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, question);
-    EXPECT_TRUE(editor->isVisible());
-
-    messages.answer(msgbox::kResultYes); // Save without a name runs Save As, which is cancelled
-    QTest::keyClick(editor.get(), Qt::Key_Q, Qt::AltModifier);
-    EXPECT_EQ(standin::symbolEditorOwnerCalls().saveAsDialogs, 1);
-    EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->SaveCanceled, 0);
-
-    messages.answer(msgbox::kResultNo);
-    editor->SEDiagramMenuFileSelect(3);
-    EXPECT_FALSE(editor->isVisible());
-}
-
-// The shipped standard library in the library window, one symbol selected.
-class LibrarySymbolEditing : public SymbolEditorTest {
-protected:
-    void SetUp() override
-    {
-        SymbolEditorTest::SetUp();
-        savedSlot_ = startupState().settings.fileLocations[kSymbolLibraryFiles];
-        testing::resetSymbolLibrary();
-        ASSERT_TRUE(testing::loadShippedStandardLibrary());
-        symbol = symbolLibrary().directory[5];
-        testing::pickLibrarySymbol(rw::le::trim(symbol.name));
-    }
-    void TearDown() override
-    {
-        SetSymbolEditorHandler(nullptr);
-        testing::resetSymbolLibrary();
-        startupState().settings.fileLocations[kSymbolLibraryFiles] = savedSlot_;
-        SymbolEditorTest::TearDown();
-    }
-    // Runs Edit Symbol with `inside` in place of the modal loop.
-    void editSelected(const std::function<void(frmSymbolEditor&)>& inside)
-    {
-        SetSymbolEditorHandler([&](frmSymbolEditor& shown) {
-            ++openings;
-            shown.show();
-            inside(shown);
-        });
-        EditSymbol();
-    }
-
-    rw::symlib::DirectoryEntry symbol;
-    int openings = 0;
-
-private:
-    FileLocation savedSlot_;
-};
+using testing::LibrarySymbolEditing;
 
 TEST_F(LibrarySymbolEditing, TheSelectedSymbolIsReadAndClosingAsksOnlyForComparedChanges)
 {
@@ -149,15 +94,46 @@ TEST_F(LibrarySymbolEditing, TheSelectedSymbolIsReadAndClosingAsksOnlyForCompare
 
         shown.show();
         symbolEditorShared().EditSymbolSearchWords[0] = 'x';
-        messages.answer(msgbox::kResultYes);
+        messages.answer(msgbox::kResultYes); // save
+        messages.answer(msgbox::kResultYes); // without a new version number
         shown.close();
-        ASSERT_EQ(messages.shown.size(), 2u); // the question, then the stand-in's notice
+        ASSERT_EQ(messages.shown.size(), 2u);
         EXPECT_EQ(messages.shown[0].text, "The current symbol has changed. Would you like to save the changes?");
-        ASSERT_EQ(standin::symbolEditorOwnerCalls().saves.size(), 1u);
-        EXPECT_EQ(rw::le::trim(standin::symbolEditorOwnerCalls().saves[0].name), name);
+        EXPECT_EQ(symbolLibrary().directory[static_cast<size_t>(FindLibrarySymbol(name))].searchWords[0], 'x');
         EXPECT_FALSE(shown.isVisible());
     });
     EXPECT_EQ(openings, 1);
+}
+
+TEST_F(LibrarySymbolEditing, ANewSymbolAlwaysAsksAndACancelledSaveAsKeepsItOpen)
+{
+    const std::string question = "The current symbol has changed. Would you like to save the changes?";
+    openNewSymbol(kInactiveSymbolClass);
+    messages.answer(msgbox::kResultCancel);
+    editor->close();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, question);
+    EXPECT_TRUE(editor->isVisible());
+
+    int dialogs = 0;
+    SetSaveSymbolAsHandler([&](frmSymbolSaveAs& dialog) {
+        ++dialogs;
+        dialog.Command1[1]->click();
+    });
+    messages.answer(msgbox::kResultYes); // Save without a name runs Save As, which is cancelled
+    QTest::keyClick(editor.get(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->SaveCanceled, 0);
+
+    messages.answer(msgbox::kResultYes); // and again: closing after a cancel asks again
+    editor->SEDiagramMenuFileSelect(3);
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_TRUE(editor->isVisible());
+
+    messages.answer(msgbox::kResultNo);
+    editor->SEDiagramMenuFileSelect(3);
+    EXPECT_FALSE(editor->isVisible());
 }
 
 TEST_F(LibrarySymbolEditing, ALockedLibraryOffersRetryAndCancelOpensNothing)
