@@ -162,6 +162,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     // Project commands.
     case Action::NewProject: NewProject(arg1 != 0); return;
     case Action::ProjectLogin: ProjectLoginCommand(); return;
+    case Action::RecentFile: OpenRecentFile(arg1); return;
     // End of the project commands.
     // The Components menu's power points and transformers.
     case Action::InsertPowerPointsOrTransformer: InsertPowerPointsOrTransformer(arg1); return;

@@ -15,6 +15,7 @@
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"
+#include "shared/le_codec.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -118,6 +119,16 @@ void OpenProject()
     frmLoad browser;
     browser.Setup(mainWindow(), browsermode::kOpenProject, projectLocation().folder, projectLocation().name, 1, 0);
     if (!browser.PRV_Cancel) OpenDiagram(JoinPath(browser.PRV_RetPath, browser.PRV_RetName));
+}
+
+void OpenRecentFile(int32_t entry)
+{
+    const RecentFiles& list = startupState().settings.recentFiles;
+    if (entry < 0 || static_cast<size_t>(entry) >= list.size()) return;
+    const std::string path = list[static_cast<size_t>(entry)]; // the open reorders the list
+    if (rw::le::trim(path).empty()) return;
+    if (PromptToSaveChanges() == -1) return;
+    OpenDiagram(path);
 }
 
 bool VerifyProjectPassword(const std::string& entry)

@@ -27,6 +27,9 @@ int32_t PromptToSaveChanges();
 void NewProject(bool useWizard);
 // Asks to save the changes, then opens the project the browser picks.
 void OpenProject();
+// The File menus' recent-file entry 0..3: asks to save the changes, then
+// opens the project that entry names (an empty entry does nothing).
+void OpenRecentFile(int32_t entry);
 
 // The engine's verdict on a typed password (trimmed, case ignored).
 bool VerifyProjectPassword(const std::string& entry);

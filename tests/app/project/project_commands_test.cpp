@@ -239,6 +239,31 @@ TEST_F(ProjectCommands, OpenStopsOnCancelAndOtherwiseAsksTheBrowser)
     EXPECT_EQ(browserModes, std::vector<int32_t>{browsermode::kOpenProject});
 }
 
+TEST_F(ProjectCommands, ARecentFileEntryAsksFirstThenOpensItsProject)
+{
+    nameProject("recent.lad");
+    ASSERT_EQ(SaveDiagramToPath(folder.string() + "/", "recent.lad"), 0);
+    const std::string path = (folder / "recent.lad").string();
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    nameProject("other.lad");
+    startupState().settings.recentFiles = {"", "", path, ""};
+    OpenRecentFile(1); // an empty entry
+    EXPECT_NE(startupState().settings.fileLocations[kLadderDiagramFiles].name, "recent.lad");
+
+    SetDiagramModified();
+    MessageRecorder messages;
+    messages.answer(msgbox::kResultCancel);
+    OpenRecentFile(2);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, kSaveQuestion);
+    EXPECT_NE(startupState().settings.fileLocations[kLadderDiagramFiles].name, "recent.lad");
+
+    messages.answer(msgbox::kResultNo);
+    OpenRecentFile(2);
+    EXPECT_EQ(startupState().settings.fileLocations[kLadderDiagramFiles].name, "recent.lad");
+    EXPECT_EQ(startupState().settings.recentFiles[0], path);
+}
+
 TEST_F(ProjectCommands, PasswordChecksFollowTheFlagsAndTheLoginSaysSo)
 {
     int32_t prompts = 0;
