@@ -518,10 +518,9 @@ bool CreateSymbolLibraryFile(const std::string& folder, const std::string& fileN
     return false;
 }
 
-bool WriteLibraryDescription(const std::string& folder, const std::string& fileName, const std::string& description,
+bool WriteLibraryDescription(const std::string& path, const std::string& description,
                              const std::string& currentLibraryName)
 {
-    const std::string path = JoinPath(folder, rw::le::trim(fileName) + ".SLB");
     for (;;) {
         auto bytes = CanWriteLibrary(path) ? readWholeFile(path) : std::nullopt;
         if (bytes && bytes->size() >= symlib::kFirstRecordOffset) {

@@ -107,7 +107,9 @@ bool DeleteSymbolsFromLibrary(const std::string& libraryPath, const std::vector<
 bool CreateSymbolLibraryFile(const std::string& folder, const std::string& fileName, const std::string& extension,
                              const std::string& description, bool withStarters, const std::string& starterCopyPath,
                              const LibraryEditContext& context);
-bool WriteLibraryDescription(const std::string& folder, const std::string& fileName, const std::string& description,
+// Writes a new description into the library file at `libraryPath` (its own
+// name, whatever the case of its extension). False when cancelled.
+bool WriteLibraryDescription(const std::string& libraryPath, const std::string& description,
                              const std::string& currentLibraryName);
 
 } // namespace relaywright

@@ -209,7 +209,9 @@ void frmCreateLibrary::okClicked()
     }
     const std::string folder = libraryFolder();
     if (setupType_ == 1) {
-        if (!WriteLibraryDescription(folder, fileName, description, libraryName())) return;
+        // The file keeps its own name: on a case-sensitive file system its
+        // extension may be written in either case.
+        if (!WriteLibraryDescription(JoinPath(folder, symbolLibrary().fileName), description, libraryName())) return;
     } else {
         LibraryEditContext context;
         context.libraryName = description;

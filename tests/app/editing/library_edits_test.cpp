@@ -174,7 +174,7 @@ TEST_F(LibraryEdits, LockedLibrariesAndFailedWritesChangeNothing)
                                "access it at this time.");
     EXPECT_FALSE(DeleteSymbolsFromLibrary(lib, {1}, context()));
     EXPECT_EQ(MergeSymbolLibraries(lib, source, count, folders), kMergeNotRead);
-    EXPECT_FALSE(WriteLibraryDescription(folderText(), "L", "NEW", "PUMPS"));
+    EXPECT_FALSE(WriteLibraryDescription(path("L.SLB"), "NEW", "PUMPS"));
     EXPECT_EQ(bytes(lib), before);
 
     SetLibraryFileAccess({{}, [](const std::string&, std::span<const uint8_t>) { return false; }});
@@ -194,8 +194,14 @@ TEST_F(LibraryEdits, NewLibrariesAndDescriptions)
     EXPECT_EQ(bytes(path("MINE.SLB")), symlib::encodeLibrary("My Own", {symbol("START", 2)}));
 
     const std::string fifty(50, 'D');
-    EXPECT_TRUE(WriteLibraryDescription(folderText(), "MINE", "  " + fifty + "  ", "My Own"));
+    EXPECT_TRUE(WriteLibraryDescription(path("MINE.SLB"), "  " + fifty + "  ", "My Own"));
     EXPECT_EQ(bytes(path("MINE.SLB")), symlib::encodeLibrary(fifty, {symbol("START", 2)}));
+
+    // A file whose extension is in lower case keeps its name.
+    std::filesystem::rename(path("MINE.SLB"), path("mine.slb"));
+    EXPECT_TRUE(WriteLibraryDescription(path("mine.slb"), "Renamed", fifty));
+    EXPECT_EQ(bytes(path("mine.slb")), symlib::encodeLibrary("Renamed", {symbol("START", 2)}));
+    EXPECT_FALSE(std::filesystem::exists(path("MINE.SLB")));
 }
 
 TEST_F(LibraryEdits, ShiftMovesBytesWithoutShortening)
