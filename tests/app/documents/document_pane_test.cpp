@@ -40,6 +40,7 @@ protected:
     void SetUp() override
     {
         for (int32_t d : {0, 2, 3}) {
+            savedEditModes_[static_cast<size_t>(d)] = documentContent(d).editMode;
             panes_[static_cast<size_t>(d)] = std::make_unique<DocumentPane>(d, nullptr);
             panes_[static_cast<size_t>(d)]->resize(500, 300);
         }
@@ -59,6 +60,7 @@ protected:
     {
         for (int32_t flag = 2; flag <= 5; ++flag) ACCESSPERMISSIONFLAG(kSet, flag, 0);
         for (auto& pane : panes_) pane.reset();
+        for (int32_t d : {0, 2, 3}) documentContent(d).editMode = savedEditModes_[static_cast<size_t>(d)];
         CurrentDocumentIndex() = -1;
         resetDocumentLinkServices();
         standin::documentStandInCalls().clear();
@@ -101,6 +103,7 @@ protected:
 
     document_test::ClearedDocuments cleared_;
     std::array<std::unique_ptr<DocumentPane>, 4> panes_;
+    std::array<int32_t, 4> savedEditModes_{};
     menu_test::ScriptedMenuHost menus_;
     testing::MessageRecorder messages_;
     std::vector<std::string> editors_;
