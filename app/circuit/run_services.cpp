@@ -10,7 +10,8 @@
 #include "app/editing/editing_stand_ins.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/keyboard.h"
-#include "app/input/pointer_stand_ins.h"
+#include "app/mainwindow/clip_grab.h"
+#include "app/mainwindow/hover.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
 #include "app/mainwindow/main_window.h"
@@ -124,16 +125,16 @@ RunServices defaultRunServices()
         constexpr int32_t kEmptyCellsQuiet = 0;
         if (frmmain* main = mainWindow()) MainWindowPollServices(*main).updateHoverAtPoint(window, point, kEmptyCellsQuiet);
     };
-    s.clearHoverWhenIdle = [](int32_t window) { standin::ClearHoverWhenIdle(window); };
+    s.clearHoverWhenIdle = ClearHoverWhenIdle;
     s.gesture = [](int32_t window, const gdi::POINT& point, int32_t button, int32_t powerState) {
         HandleSyncAndZoomGesture(window, point, button, powerState);
     };
     s.runAfterPass = [](std::function<void()> action) {
         QTimer::singleShot(0, QCoreApplication::instance(), std::move(action));
     };
-    s.clipGrabMode = [] { return standin::ClipGrabMode(); };
+    s.clipGrabMode = [] { return ClipGrabMode().Active != 0; };
     s.endClipGrabMode = [] { EndClipGrabMode(); };
-    s.captureDiagramArea = [](int32_t window) { standin::CaptureDiagramArea(window); };
+    s.captureDiagramArea = CaptureDiagramArea;
     s.probeWindowShown = [] { return TestProbeWindowVisible(); };
     s.probeToPowerMode = [] { SetModeSlideSwitchPosition(0); };
     s.probeButtonsChanged = [] { SetProbeButtonsState(); };

@@ -32,6 +32,7 @@
 #include "app/files/shell.h"
 #include "app/help/help_menu.h"
 #include "app/help/update_check.h"
+#include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/layer_toolbar.h"
@@ -167,6 +168,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::PdfExport: ExportLadderDiagram(ExportKind::Pdf); return;
     case Action::DrawCommand: DrawCommand(arg1); return;
     case Action::FindText: FindTextCommand(); return;
+    case Action::GrabDiagramClip: StartClipGrab(); return;
     case Action::TestProbeButton: TestProbeButtonCommand(); return;
     case Action::JumperClipCommand: JumperClipCommand(arg1); return;
     case Action::UpdateDiagramSymbols: UpdateDiagramSymbols(appFolders().symbolLibraries, ""); return;

@@ -7,6 +7,7 @@
 #include "app/documents/document_stand_ins.h"
 #include "app/documents/document_toolbar.h"
 #include "app/editing/in_place_text.h"
+#include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views.h"
 #include "app/documents/document_ruler.h"
@@ -131,7 +132,7 @@ void DocumentFocusIn(int32_t)
     RedrawDiagramWindows();
 }
 
-void DocumentFocusOut(int32_t) { standin::UnloadActionLinkBorders(); }
+void DocumentFocusOut(int32_t) { UnloadActionLinkBorders(); }
 
 void DocumentCaretMoved(int32_t document)
 {

@@ -10,8 +10,6 @@ std::vector<std::string>& documentStandInCalls()
     return calls;
 }
 
-void UnloadActionLinkBorders() { documentStandInCalls().push_back("UnloadActionLinkBorders"); }
-
 void EditHyperlink(int32_t document)
 {
     documentStandInCalls().push_back("EditHyperlink " + std::to_string(document));

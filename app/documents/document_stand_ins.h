@@ -1,8 +1,7 @@
 #pragma once
 // Stand-ins for what the documents call of work not built yet: the link
-// editors (the documents' links), the removal of an action link's borders
-// (the window overlays). Each is recorded in `documentStandInCalls()`; the
-// editors tell the user they are not available yet.
+// editors (the documents' links). Each is recorded in
+// `documentStandInCalls()` and tells the user it is not available yet.
 
 #include <cstdint>
 #include <string>
@@ -10,10 +9,9 @@
 
 namespace relaywright::standin {
 
-// "UnloadActionLinkBorders", "EditHyperlink <d>", "EditActionLink <d>".
+// "EditHyperlink <d>", "EditActionLink <d>".
 std::vector<std::string>& documentStandInCalls();
 
-void UnloadActionLinkBorders();
 void EditHyperlink(int32_t document);
 void EditActionLink(int32_t document);
 

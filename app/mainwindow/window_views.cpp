@@ -3,6 +3,7 @@
 // mouse wheel.
 
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/diagram_overlays.h"
 
 #include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
@@ -207,6 +208,7 @@ void frmmain::ResizeDiagramWindows(bool keepScroll, bool /*showSecond*/)
     // A shown find panel follows its window (and goes with a closed second one).
     if (FindTextPanel* find = findTextPanel(); find && find->isVisible())
         find->SetFindTextWindow(find->windowIndex(), false);
+    PositionScriptPromptButtons(-1, -1);
     QApplication::restoreOverrideCursor();
 }
 

@@ -259,7 +259,6 @@ TEST_F(DocumentPanes, FocusTellsTheProgramAndTheLookupFindsOnlyDocumentPanes)
     QApplication::setActiveWindow(&other);
     other.setFocus();
     ASSERT_TRUE(event_pump::waitUntil([&] { return QApplication::focusWidget() != &pane(0); }, event_pump::kGenerousMs));
-    EXPECT_EQ(standin::documentStandInCalls(), std::vector<std::string>{"UnloadActionLinkBorders"});
     EXPECT_EQ(GetDocumentIndexFromHwnd(&pane(3), -1), 3);
     EXPECT_EQ(GetDocumentIndexFromHwnd(pane(3).viewport(), 0), 3);
     EXPECT_EQ(GetDocumentIndexFromHwnd(&other, 0), -1);

@@ -8,7 +8,7 @@
 #include "app/documents/document_views.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/interface_modes.h"
-#include "app/input/pointer_stand_ins.h"
+#include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_views_stand_ins.h"
@@ -61,7 +61,7 @@ void resetViewsAndModes()
     InterfaceModeState() = InterfaceModeStateRecord{};
     resetInterfaceModeServices();
     standin::mainViewOwners() = standin::MainViewOwnerValues{};
-    standin::resetPointerStandIns();
+    ClipGrabMode() = ClipGrabModeState{};
 }
 
 // ---------------------------------------------------------------------------
