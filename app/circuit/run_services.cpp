@@ -76,12 +76,8 @@ RunHotArea hotAreaOfMainWindow(int32_t window)
 // All 0 unless rung, column and point are above 0.
 RunConnection connectionOfMainWindow(int32_t window)
 {
-    RunConnection c;
-    WindowView v;
-    if (!viewOf(window, v)) return c;
-    GETSYMBOLCONNECTIONHOTAREA(v.handle, window, 0, 0, c.rung, c.plane, c.column, c.point, v.hs, v.vs);
-    if (c.rung < 1 || c.column < 1 || c.point < 1) c = RunConnection{};
-    return c;
+    const ConnectionHotArea area = GetConnectionHotArea(window);
+    return RunConnection{area.rung, area.plane, area.column, area.connection};
 }
 
 int32_t probeOfMainWindow(int32_t window)
