@@ -20,6 +20,7 @@
 #include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
+#include "app/mainwindow/clip_grab.h"
 #include "app/symbols/symbol_library_services.h"
 #include "app/symbols/diagram_symbol_update.h"
 
@@ -32,7 +33,6 @@
 #include "app/files/shell.h"
 #include "app/help/help_menu.h"
 #include "app/help/update_check.h"
-#include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/layer_toolbar.h"

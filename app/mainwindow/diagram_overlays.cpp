@@ -264,7 +264,12 @@ void ShowScriptPromptButton(int32_t index, const std::string& caption)
     if (!o || index < 0 || index >= kScriptPromptButtons) return;
     QPushButton& button = o->prompt(index);
     button.setText(editorTextOf(caption));
-    button.resize(button.sizeHint().expandedTo(kPromptButtonSize));
+    // The stacked buttons keep one size, so each shows at the same place.
+    QSize size = kPromptButtonSize;
+    for (int32_t i = 0; i < kScriptPromptButtons; ++i)
+        if (!o->prompt(i).text().isEmpty()) size = size.expandedTo(o->prompt(i).sizeHint());
+    for (int32_t i = 0; i < kScriptPromptButtons; ++i) o->prompt(i).resize(size);
+    PositionScriptPromptButtons(-1, -1);
     button.show();
     button.raise();
 }

@@ -70,7 +70,8 @@ inline constexpr int32_t kScriptPromptButtons = 3;
 // Moves the three buttons together to the alignment (-1: the last one);
 // ResizeDiagramWindows calls it with (-1, -1).
 void PositionScriptPromptButtons(int32_t hAlign, int32_t vAlign);
-// Shows button `index` (0..2) with `caption` in front; the others stay as they are.
+// Shows button `index` (0..2) with `caption` in front (the three keep one
+// size, wide enough for every caption); the others stay as they are.
 void ShowScriptPromptButton(int32_t index, const std::string& caption);
 void HideScriptPromptButtons();
 // Button `index` visible (false without a main window).

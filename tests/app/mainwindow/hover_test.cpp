@@ -9,6 +9,7 @@
 #include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/window_furniture.h"
+#include "app/symbols/symbol_library_services.h"
 #include "tests/app/editing/program_press_support.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 
@@ -79,6 +80,21 @@ void buildHoverDiagram()
     SETRUNGUSAGEARRAY(0, 0);
 }
 
+// `shot` of the main window with the surface's tool tip drawn where it shows
+// when the pointer rests at `local`.
+QImage withToolTip(frmmain& main, DiagramSurfaceWidget& surface, const QPoint& local, QImage shot)
+{
+    QToolTip::showText(surface.mapToGlobal(local), surface.toolTip(), &surface);
+    settle();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->inherits("QTipLabel") && w->isVisible()) {
+            QPainter p(&shot);
+            p.drawImage(main.mapFromGlobal(w->pos()), w->grab().toImage());
+        }
+    QToolTip::hideText();
+    return shot;
+}
+
 class Hover : public ProgramWindowPresses {
 protected:
     void SetUp() override
@@ -145,21 +161,7 @@ protected:
     {
         ASSERT_TRUE(image.save(QString::fromStdString(::testing::TempDir() + name)));
     }
-    // The main window with the tool tip laid where it would show, at the pointer.
-    QImage windowWithTip(const QPoint& local)
-    {
-        QToolTip::showText(surface().mapToGlobal(local), surface().toolTip(), &surface());
-        QImage shot = windowPicture();
-        QWidget* label = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->inherits("QTipLabel") && w->isVisible()) label = w;
-        if (label) {
-            QPainter p(&shot);
-            p.drawImage(main_->mapFromGlobal(label->pos()), label->grab().toImage());
-        }
-        QToolTip::hideText();
-        return shot;
-    }
+    QImage windowWithTip(const QPoint& local) { return withToolTip(*main_, surface(), local, windowPicture()); }
 };
 
 TEST_F(Hover, AnEmptyCellsBoxShowsItsTextsOnlyWithTheFlag)
@@ -204,6 +206,28 @@ TEST_F(Hover, ACoilNamesItsContactsAndDrawsTheirLinksUntilThePointerLeaves)
     EXPECT_EQ(GETGLBHIGHLIGHTGROUPPTR(1), 0);
     settle();
     EXPECT_EQ(picture(), before) << "the links are gone";
+}
+
+// The picture with the shipped library's symbols: a relay coil and its
+// three contacts on the program's new diagram.
+TEST_F(ProgramWindowPresses, ATipWithItsSentenceAndLinksOverLibrarySymbols)
+{
+    pick("CR COIL");
+    placePickedSymbol(2, kH, 6);
+    pick("NO CONTACT");
+    for (const int32_t rung : {2, 3, 4}) placePickedSymbol(rung, kH, 2);
+    startstop::assign({2, kH, 6}, {{{2, kH, 2}, 0}, {{3, kH, 2}, 0}, {{4, kH, 2}, 0}});
+    SETRUNGUSAGEARRAY(0, 0);
+    RedrawDiagramWindows();
+    SetLastHotArea(-1, 0, 0, 0, 0);
+    const QPoint coil = pointOfKind(2, kH, 6, 1);
+    EXPECT_EQ(UpdateHoverAtPoint(0, gdi::POINT{}, 1), 11);
+    EXPECT_NE(surface().toolTip().toStdString().find("3 contacts assigned to it."), std::string::npos);
+    settle();
+    const QImage shot = withToolTip(*main_, surface(), coil, main_->grab().toImage());
+    EXPECT_TRUE(shot.save(QString::fromStdString(::testing::TempDir() + "hover_library_symbols_tip.png")));
+    for (int32_t n = 1; n <= 2; ++n) SETGLBHIGHLIGHTGROUPPTR(n, 0);
+    SetLastHotArea(-1, 0, 0, 0, 0);
 }
 
 TEST_F(Hover, ContactsNameTheirParentAndRungNumbersTheirValue)
@@ -332,8 +356,17 @@ TEST_F(Hover, PromptButtonsKeepTheirCornerWhenTheWindowResizes)
     main_->resize(820, 600);
     settle();
     main_->ResizeDiagramWindows(true, false);
+    RedrawDiagramWindows();
     EXPECT_EQ(button->pos(), expected()) << "(-1, -1) keeps the bottom right corner";
     EXPECT_TRUE(ScriptPromptButtonShown(1));
+    // A longer caption widens all three; they stay stacked in the corner.
+    ShowScriptPromptButton(2, "Press START and watch the motor run up to speed");
+    auto* wide = main_->findChild<QPushButton*>(QStringLiteral("ribSimulationScriptPromptButton2"));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_GT(wide->width(), 160);
+    EXPECT_EQ(button->geometry(), wide->geometry());
+    EXPECT_EQ(wide->geometry().right(), surface().width() - 21);
+    savePicture(windowPicture(), "script_prompt_button.png");
     button->click();
     EXPECT_EQ(clicked, 1);
     HideScriptPromptButtons();
