@@ -110,16 +110,10 @@ private:
     }
 };
 
-ClipGrabControls*& installedControls()
+ClipGrabControls& mainWindowClipGrabControls()
 {
-    static ClipGrabControls* controls = nullptr;
+    static MainWindowClipGrabControls controls;
     return controls;
-}
-
-ClipGrabControls& clipGrabControls()
-{
-    ClipGrabControls* installed = installedControls();
-    return installed ? *installed : mainWindowClipGrabControls();
 }
 
 bool isSyncItem(int32_t index) { return clipGrabControlOf(index).control == ClipGrabControl::SyncItem; }
@@ -177,20 +171,12 @@ void restoreInterfaceAfterClipGrab(ClipGrabControls& controls, const ClipGrabSav
         controls.setEnabled(clipGrabControlOf(i), saved[static_cast<size_t>(i)] != 0);
 }
 
-ClipGrabControls& mainWindowClipGrabControls()
-{
-    static MainWindowClipGrabControls controls;
-    return controls;
-}
-
-void SetClipGrabControls(ClipGrabControls* controls) { installedControls() = controls; }
-
 void SuspendInterfaceForClipGrab(int32_t restore)
 {
     if (restore == 0)
-        freezeInterfaceForClipGrab(clipGrabControls(), clipGrabSavedState());
+        freezeInterfaceForClipGrab(mainWindowClipGrabControls(), clipGrabSavedState());
     else
-        restoreInterfaceAfterClipGrab(clipGrabControls(), clipGrabSavedState());
+        restoreInterfaceAfterClipGrab(mainWindowClipGrabControls(), clipGrabSavedState());
 }
 
 void StartClipGrab()

@@ -71,12 +71,8 @@ void freezeInterfaceForClipGrab(ClipGrabControls& controls, ClipGrabSavedState& 
 // Gives back what `saved` holds; the synchronise items stay released.
 void restoreInterfaceAfterClipGrab(ClipGrabControls& controls, const ClipGrabSavedState& saved);
 
-// The main window's controls (nothing without a main window).
-ClipGrabControls& mainWindowClipGrabControls();
-// The controls SuspendInterfaceForClipGrab uses; nullptr restores the main window's.
-void SetClipGrabControls(ClipGrabControls* controls);
-
-// 0 freezes the interface and saves it, -1 restores it.
+// 0 freezes the main window's interface and saves it, -1 restores it
+// (nothing without a main window).
 void SuspendInterfaceForClipGrab(int32_t restore);
 
 // Command 98: starts the mode unless it is on; waits until no mouse button

@@ -313,7 +313,8 @@ TEST_F(Hover, TroubleshootingAccessRunsABorderAroundTheWholeWire)
     // A symbol gets a border 6 px around its box; a press passes through it.
     hoverOver(kCoilA);
     EXPECT_TRUE(HoverBorderShown(0));
-    EXPECT_TRUE(border->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(QApplication::widgetAt(border->mapToGlobal(border->rect().center())), &surface())
+        << "the pointer and its presses reach the window under the border";
 }
 
 TEST_F(Hover, ActionLinkBordersMarkTheNamedSymbolsOfTheirClassOnly)
