@@ -4,7 +4,8 @@
 // kinds, the status text, the tool tip and pointer kind of a cell, the
 // symbol's name line and its relation sentence with the highlight groups it
 // sets, and the rectangle the troubleshooting border runs around. hover.h
-// reads the engine and applies these.
+// reads the engine and applies these; GetDescriptionSingleLine, which the
+// run's texts share, is the one routine here that reads the engine.
 
 #include "platform/gdi/gdi_types.h"
 

@@ -189,6 +189,17 @@ TEST_F(Hover, AnEmptyCellsBoxShowsItsTextsOnlyWithTheFlag)
     EXPECT_EQ(tip(), "");
 }
 
+TEST_F(Hover, ThePollKeepsTheTextsOfWhatThePointerRestsOn)
+{
+    const QPoint coil = pointOfKind(kCoilA.rung, kCoilA.plane, kCoilA.column, 1);
+    forget();
+    send(surface(), QEvent::MouseMove, coil, Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(event_pump::waitUntil([&] { return panel(8) == "Relay Coil" || !tip().empty(); },
+                                      event_pump::kGenerousMs));
+    EXPECT_NE(tip().find("3 contacts assigned to it."), std::string::npos) << tip();
+    EXPECT_EQ(surface().cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(Hover, ACoilNamesItsContactsAndDrawsTheirLinksUntilThePointerLeaves)
 {
     const QImage before = picture();
