@@ -241,7 +241,7 @@ int32_t troubleshootingHover(HoverServices& s, int32_t window, int32_t powerStat
     return -1;
 }
 
-// The texts, links and pointer of a changed hot area of a cell.
+// The texts and links of a changed hot area of a cell.
 void showCellHover(HoverServices& s, int32_t window, const HotAreaHit& hit, int32_t reference, int32_t emptyCellFlag)
 {
     SetLastHotArea(window, hit.rung, hit.plane, hit.column, hit.kind);

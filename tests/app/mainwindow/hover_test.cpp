@@ -119,6 +119,7 @@ protected:
         UnloadActionLinkBorders();
         HideScriptAnimatedBorder();
         HideScriptPromptButtons();
+        scriptPromptButtonClicked() = nullptr;
         promptAlignment() = PromptAlignment{};
         SetLastHotArea(-1, 0, 0, 0, 0);
         ProgramWindowPresses::TearDown();
@@ -383,7 +384,6 @@ TEST_F(Hover, PromptButtonsKeepTheirCornerWhenTheWindowResizes)
     EXPECT_EQ(clicked, 1);
     HideScriptPromptButtons();
     EXPECT_FALSE(ScriptPromptButtonShown(1));
-    scriptPromptButtonClicked() = nullptr;
 }
 
 } // namespace
