@@ -223,7 +223,7 @@ void CaptureDiagramArea(int32_t window)
                 SaveDiagramAreaBitmap(number, description, JoinPath(browser.PRV_RetPath, browser.PRV_RetName), window,
                                       left, top, right, bottom);
                 if (number != 0)
-                    ShowMessageBoxSimple("The error '" + description + "' has occured while saving the bitmap file.",
+                    ShowMessageBoxSimple("The error '" + description + "' has occurred while saving the bitmap file.",
                                          msgbox::kOk, msgbox::kIconWarning, 0, "", nullptr);
                 SetStatusText(kStatusLadderDiagramDesign);
             }

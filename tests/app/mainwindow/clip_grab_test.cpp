@@ -13,7 +13,9 @@
 
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -167,6 +169,19 @@ TEST_F(ClipGrabInProgram, TheCommandFreezesOnceAndEscapeGivesTheInterfaceBack)
     SetMainMenuItemEnabled(7, true);
 }
 
+TEST_F(ClipGrabInProgram, TheClickThatChoseTheCommandIsNotTakenAsTheGrab)
+{
+    // The command chosen by a press on the menu bar whose release comes later.
+    QWidget& bar = *main_->menuBar();
+    send(bar, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_NE(GETMOUSEBUTTON(), 0);
+    QTimer::singleShot(0, &bar, [&] { send(bar, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton); });
+    StartClipGrab();
+    EXPECT_EQ(GETMOUSEBUTTON(), 0) << "the command waited for the release";
+    settle();
+    EXPECT_EQ(ClipGrabMode().Active, 1) << "still waiting for the press in a diagram window";
+}
+
 TEST_F(ClipGrabInProgram, AGrabWritesTheWindowPixelsAsABitmap)
 {
     const std::string path = bitmapPath("clip_grab.bmp");
@@ -194,6 +209,22 @@ TEST_F(ClipGrabInProgram, AGrabWritesTheWindowPixelsAsABitmap)
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window);
     EXPECT_EQ(before.convertToFormat(QImage::Format_RGB32), window) << "the band leaves nothing behind";
     EXPECT_EQ(startupState().settings.fileLocations[13].name, "clip_grab.bmp");
+
+    // A file that cannot be written: the message, and the mode ends all the same.
+    messages_.shown.clear();
+    SetFileBrowserHandler([&](const FileBrowserRequest&) {
+        FileBrowserAnswer answer;
+        answer.cancelled = false;
+        answer.folder = ::testing::TempDir() + "no such folder";
+        answer.name = "clip.bmp";
+        return answer;
+    });
+    StartClipGrab();
+    gesture({QPoint(20, 20), QPoint(80, 60)});
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_NE(messages_.shown[0].text.find("' has occurred while saving the bitmap file."), std::string::npos)
+        << messages_.shown[0].text;
+    EXPECT_EQ(ClipGrabMode().Active, 0);
 }
 
 TEST_F(ClipGrabInProgram, LightGreyTakesTheCommandLinesBackgroundColour)
