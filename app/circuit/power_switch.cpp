@@ -23,9 +23,9 @@
 #include "app/help/active_help.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/interface_modes.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/hover.h"
 #include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
@@ -115,7 +115,7 @@ PowerSwitchServices defaultServices()
         SetWindowCursor(1, 0);
     };
     s.letPaintEventsRun = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    s.hideHoverBorders = [] { standin::HideHoverBorder(-1); };
+    s.hideHoverBorders = [] { HideHoverBorder(-1); };
     s.HideInPlaceTextBoxes = [] { HideInPlaceTextBoxes(); };
     s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };
     s.enterEditingMode = [] { SetInterfaceMode(kEditingMode, 0, 0, ModeRedraw::LeftToCaller); };

@@ -4,7 +4,7 @@
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/run_script_lines.h"
 #include "app/editing/cell_context.h"
-#include "app/input/pointer_stand_ins.h"
+#include "app/mainwindow/hover.h"
 #include "engine/rw16.h"
 #include "shared/records/ladindex.h"
 #include "shared/records/symbol.h"
@@ -617,7 +617,7 @@ void RunModeMouseDown(int32_t window, int32_t button, int32_t shift, int32_t& pr
         return;
     }
     const RunHotArea area = s.hotAreaUnderCursor ? s.hotAreaUnderCursor(window) : RunHotArea{};
-    standin::SetLastHotArea(window, area.rung, area.plane, area.column, area.kind);
+    SetLastHotArea(window, area.rung, area.plane, area.column, area.kind);
     // The context menus read the pressed cell's context.
     if (area.rung > 0) currentCellContext() = GetCellContext(area.rung, area.plane, area.column);
     const auto handled = [&pressState] {

@@ -9,9 +9,10 @@
 #include "app/circuit/script_list.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/keyboard.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
+#include "app/mainwindow/clip_grab.h"
+#include "app/mainwindow/hover.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "app/tables/global_values.h"
@@ -74,12 +75,8 @@ RunHotArea hotAreaOfMainWindow(int32_t window)
 // All 0 unless rung, column and point are above 0.
 RunConnection connectionOfMainWindow(int32_t window)
 {
-    RunConnection c;
-    WindowView v;
-    if (!viewOf(window, v)) return c;
-    GETSYMBOLCONNECTIONHOTAREA(v.handle, window, 0, 0, c.rung, c.plane, c.column, c.point, v.hs, v.vs);
-    if (c.rung < 1 || c.column < 1 || c.point < 1) c = RunConnection{};
-    return c;
+    const ConnectionHotArea area = GetConnectionHotArea(window);
+    return RunConnection{area.rung, area.plane, area.column, area.connection};
 }
 
 int32_t probeOfMainWindow(int32_t window)
@@ -123,16 +120,16 @@ RunServices defaultRunServices()
         constexpr int32_t kEmptyCellsQuiet = 0;
         if (frmmain* main = mainWindow()) MainWindowPollServices(*main).updateHoverAtPoint(window, point, kEmptyCellsQuiet);
     };
-    s.clearHoverWhenIdle = [](int32_t window) { standin::ClearHoverWhenIdle(window); };
+    s.clearHoverWhenIdle = ClearHoverWhenIdle;
     s.gesture = [](int32_t window, const gdi::POINT& point, int32_t button, int32_t powerState) {
         HandleSyncAndZoomGesture(window, point, button, powerState);
     };
     s.runAfterPass = [](std::function<void()> action) {
         QTimer::singleShot(0, QCoreApplication::instance(), std::move(action));
     };
-    s.clipGrabMode = [] { return standin::ClipGrabMode(); };
+    s.clipGrabMode = [] { return ClipGrabMode().Active != 0; };
     s.endClipGrabMode = [] { EndClipGrabMode(); };
-    s.captureDiagramArea = [](int32_t window) { standin::CaptureDiagramArea(window); };
+    s.captureDiagramArea = CaptureDiagramArea;
     s.probeWindowShown = [] { return TestProbeWindowVisible(); };
     s.probeToPowerMode = [] { SetModeSlideSwitchPosition(0); };
     s.probeButtonsChanged = [] { SetProbeButtonsState(); };

@@ -8,7 +8,7 @@
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/new_diagram.h"
-#include "app/input/pointer_stand_ins.h"
+#include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
@@ -332,8 +332,8 @@ ScriptPaneServices defaultServices()
     s.drawingObjectEditor = ShowSimulationScriptDrawingObjectEditor;
     s.promptEditor = ShowSimulationScriptPromptEditor;
     s.playbackCommand = standin::ScriptPlaybackCommand;
-    s.ShowScriptAnimatedBorder = standin::ShowScriptAnimatedBorder;
-    s.HideScriptAnimatedBorder = standin::HideScriptAnimatedBorder;
+    s.ShowScriptAnimatedBorder = ShowScriptAnimatedBorder;
+    s.HideScriptAnimatedBorder = HideScriptAnimatedBorder;
     s.ClearSelectionAndRedraw = [] { relaywright::ClearSelectionAndRedraw(); };
     s.ReleaseDrawingToolButtons = [] { relaywright::ReleaseDrawingToolButtons(0); };
     s.selectScriptDrawingTool = [](int32_t toolType) { SelectDrawingTool(toolType, 1); };

@@ -7,8 +7,8 @@
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/context_menu.h"
 #include "app/editing/new_diagram.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/hover.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "app/text/text_utils.h"
@@ -130,6 +130,12 @@ std::string listedName(const Cell& cell)
     return kNoDescription;
 }
 
+bool& troubleshootingMenuShowing()
+{
+    static bool showing = false;
+    return showing;
+}
+
 } // namespace
 
 std::string replaceMenuCaption(int32_t rung, int32_t plane, int32_t column)
@@ -141,20 +147,25 @@ std::string replaceMenuCaption(int32_t rung, int32_t plane, int32_t column)
     return "Replace '" + description(cell) + "'";
 }
 
+bool IsTroubleshootingMenuOpen() { return troubleshootingMenuShowing(); }
+
 void ShowTroubleshootingMenu(int32_t /*window*/, int32_t rung, int32_t plane, int32_t column)
 {
     ContextMenuItem replace;
     replace.id = kReplaceCommand;
     replace.caption = replaceMenuCaption(rung, plane, column);
     replace.parameter = std::to_string(kReplaceCommand);
+    troubleshootingMenuShowing() = true;
     ShowContextMenuItems(
         kReplaceCommand, {replace},
         [&](int32_t id) {
+            troubleshootingMenuShowing() = false;
             if (id == kReplaceCommand) ReplaceComponent(rung, plane, column);
         },
         "Troubleshooting Context Menu");
-    standin::HideHoverBorder(-1);
-    standin::SetLastHotArea(-1, 0, 0, 0, 0);
+    troubleshootingMenuShowing() = false;
+    HideHoverBorder(-1);
+    SetLastHotArea(-1, 0, 0, 0, 0);
 }
 
 void ReplaceComponent(int32_t rung, int32_t plane, int32_t column)

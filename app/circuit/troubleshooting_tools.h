@@ -22,6 +22,8 @@ std::string replaceMenuCaption(int32_t rung, int32_t plane, int32_t column);
 // The right click's menu (id 400) on the cell; the chosen command replaces
 // the component; the hover borders go and the last hot area is forgotten.
 void ShowTroubleshootingMenu(int32_t window, int32_t rung, int32_t plane, int32_t column);
+// Whether that menu is showing now (the hover leaves its border alone then).
+bool IsTroubleshootingMenuOpen();
 
 // Asks, then clears the defect of the cell's component (a contact: of its
 // device and all the device's contacts; a fuse: shown intact again), logs the

@@ -23,6 +23,7 @@
 #include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
+#include "app/mainwindow/clip_grab.h"
 #include "app/symbols/symbol_library_services.h"
 #include "app/symbols/diagram_symbol_update.h"
 
@@ -171,6 +172,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::PdfExport: ExportLadderDiagram(ExportKind::Pdf); return;
     case Action::DrawCommand: DrawCommand(arg1); return;
     case Action::FindText: FindTextCommand(); return;
+    case Action::GrabDiagramClip: StartClipGrab(); return;
     case Action::TestProbeButton: TestProbeButtonCommand(); return;
     case Action::JumperClipCommand: JumperClipCommand(arg1); return;
     case Action::UpdateDiagramSymbols: UpdateDiagramSymbols(appFolders().symbolLibraries, ""); return;

@@ -6,9 +6,9 @@
 #include "app/documents/document_links.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
-#include "app/documents/document_stand_ins.h"
 #include "app/documents/document_toolbar.h"
 #include "app/editing/in_place_text.h"
+#include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views.h"
 #include "app/documents/document_ruler.h"
@@ -133,7 +133,7 @@ void DocumentFocusIn(int32_t)
     RedrawDiagramWindows();
 }
 
-void DocumentFocusOut(int32_t) { standin::UnloadActionLinkBorders(); }
+void DocumentFocusOut(int32_t) { UnloadActionLinkBorders(); }
 
 void DocumentCaretMoved(int32_t document)
 {

@@ -9,9 +9,9 @@
 #include "app/documents/document_content.h"
 #include "app/documents/document_files.h"
 #include "app/documents/document_pane.h"
-#include "app/documents/document_stand_ins.h"
 #include "app/files/paths.h"
 #include "app/files/shell.h"
+#include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "app/options/file_browser.h"
@@ -52,7 +52,7 @@ HyperlinkAnswer showHyperlinkDialog(const std::string& text, const std::string& 
 DocumentLinkServices defaultLinkServices()
 {
     return {showHyperlinkDialog, EditWorkbookActionLink,
-            [](const std::string& data) { standin::ShowActionLinkBorders(data); }};
+            [](const std::string& data) { ShowActionLinkBorders(data); }};
 }
 
 QTextCursor inputCursor(int32_t document)

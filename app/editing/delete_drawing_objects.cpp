@@ -2,7 +2,6 @@
 
 #include "app/editing/new_diagram.h"
 #include "app/editing/selection_services.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/mainwindow/find_text.h"
 #include "app/mainwindow/properties_pane.h"
 #include "engine/rw16.h"

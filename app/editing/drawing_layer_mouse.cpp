@@ -13,7 +13,6 @@
 #include "app/editing/rubber_band.h"
 #include "app/editing/undo_service.h"
 #include "app/help/active_help.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
 #include "app/mainwindow/diagram_surfaces.h"

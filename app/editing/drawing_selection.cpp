@@ -5,7 +5,6 @@
 #include "app/editing/new_diagram.h"
 #include "app/editing/scroll_cell_into_view.h"
 #include "app/editing/selection_services.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/properties_pane.h"
 #include "engine/rw16.h"

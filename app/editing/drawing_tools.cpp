@@ -7,7 +7,6 @@
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/highlighted_area.h"
 #include "app/help/active_help.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"

@@ -21,10 +21,10 @@
 #include "app/editing/symbol_menu.h"
 #include "app/editing/undo_service.h"
 #include "app/input/diagram_poll_driver.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/hover.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
@@ -106,7 +106,7 @@ void troubleshootingPress(const Press& press)
 {
     if (press.button != kRightButton || !gridLayerUsable()) return;
     const HotArea area = hotAreaAt(press);
-    standin::SetLastHotArea(press.window, area.rung, area.plane, area.column, area.kind);
+    SetLastHotArea(press.window, area.rung, area.plane, area.column, area.kind);
     if (area.kind != kSymbolBox) return;
     currentCellContext() = GetCellContext(area.rung, area.plane, area.column);
     ShowTroubleshootingMenu(press.window, area.rung, area.plane, area.column);
@@ -395,7 +395,7 @@ void DiagramEditMouseDown(int32_t window, const gdi::POINT& point, int32_t butto
     if (window < 0 || window > 1 || !main || diagramChangesForbidden()) return;
     const Press press{*main, window, point, button, shift != 0, main->HScrollWindow(window).value(),
                       main->VScrollWindow(window).value()};
-    standin::SetLastHotArea(window, 0, 0, 0, 0);
+    SetLastHotArea(window, 0, 0, 0, 0);
     if (HandleSyncAndZoomGesture(window, point, button, 0) != WindowGesture::None) return;
     if (ACCESSPERMISSIONFLAG(kGetPermission, kAccessModePermission, 0) != 0) {
         troubleshootingPress(press);
@@ -407,7 +407,7 @@ void DiagramEditMouseDown(int32_t window, const gdi::POINT& point, int32_t butto
     if (gridLayerUsable()) {
         if (multiCellSymbolPress(press)) return;
         at = hotAreaAt(press);
-        standin::SetLastHotArea(window, at.rung, at.plane, at.column, at.kind);
+        SetLastHotArea(window, at.rung, at.plane, at.column, at.kind);
     }
     if (at.kind == 0 || at.rung <= 0 || at.column <= 0)
         emptyPlacePress(press);

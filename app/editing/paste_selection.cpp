@@ -13,7 +13,6 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_text.h"

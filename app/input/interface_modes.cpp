@@ -11,8 +11,8 @@
 #include "app/editing/drawing_tools.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
+#include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/symbols/symbol_library_services.h"
@@ -68,7 +68,7 @@ InterfaceModeServices defaultServices()
     s.itemPressed = [](int32_t item) { return InterfaceModeState().Mode == item - 1; };
     s.inPlaceEditorFocused = [] { return FocusedInPlaceBox() != -1; };
     s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };
-    s.clipGrabOn = [] { return standin::ClipGrabMode(); };
+    s.clipGrabOn = [] { return ClipGrabMode().Active != 0; };
     s.EndClipGrabMode = [] { EndClipGrabMode(); };
     s.cellsOrObjectsSelected = cellsOrObjectsSelected;
     s.ClearSelectionAndRedraw = [] { ClearSelectionAndRedraw(); };

@@ -1,7 +1,7 @@
 #include "app/input/pointers.h"
 
 #include "app/editing/drawing_tool_state.h"
-#include "app/input/pointer_stand_ins.h"
+#include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr int kSize = 32;
 constexpr QPoint kCrossHairHotSpot(8, 23);
 
-constexpr int32_t kFirstImage = 2, kLastImage = 7;
+constexpr int32_t kFirstImage = 1, kLastImage = 7;
 constexpr int32_t kGreenProbe = 101, kGreenProbeOff = 102, kRedProbe = 103, kRedProbeOff = 104;
 constexpr int32_t kFirstClip = 105, kLastClip = 120;
 constexpr int32_t kPlusArrow = 121, kMinusArrow = 122, kNoEntryArrow = 123;
@@ -87,6 +87,20 @@ void drawArrowBox(QPainter& p, bool right)
     p.strokePath(arrow, QPen(kInk, 1.6, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
 }
 
+// The grab pointer's picture: a dashed frame with its top-left corner marked.
+void drawClipFrame(QPainter& p)
+{
+    const QRect frame(14, 2, 16, 12);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kOutline, 3));
+    p.drawRect(frame);
+    p.setPen(QPen(kInk, 1, Qt::DashLine));
+    p.drawRect(frame);
+    p.setPen(QPen(kInk, 2));
+    p.drawLine(frame.left(), frame.top(), frame.left() + 5, frame.top());
+    p.drawLine(frame.left(), frame.top(), frame.left(), frame.top() + 5);
+}
+
 void drawMagnifier(QPainter& p)
 {
     QPainterPath handle;
@@ -107,6 +121,7 @@ QImage crossHairImage(int32_t number)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     switch (number) {
+    case 1: drawClipFrame(p); break;
     case 2: drawArrowBox(p, true); break;
     case 3: drawArrowBox(p, false); break;
     case 4: drawLetter(p, QStringLiteral("S")); break;
@@ -370,10 +385,20 @@ void ResetDiagramCursors()
 
 void EndClipGrabMode()
 {
-    if (!standin::ClipGrabMode()) return;
-    standin::ClipGrabMode() = false;
+    if (ClipGrabMode().Active == 0) return;
+    ClipGrabMode().Active = 0;
+    ShowDefaultDiagramPointers();
+    SuspendInterfaceForClipGrab(-1);
+}
+
+void ShowDefaultDiagramPointers()
+{
     for (int32_t n = 0; n <= 1; ++n) diagramPointers().show(n, PointerPicture{Qt::ArrowCursor, 0});
-    standin::SuspendInterfaceForClipGrab(-1);
+}
+
+void ShowClipGrabPointers()
+{
+    for (int32_t n = 0; n <= 1; ++n) diagramPointers().show(n, PointerPicture{Qt::BitmapCursor, kClipGrabPicture});
 }
 
 void CancelDrawingTool(int32_t redraw)

@@ -1,6 +1,6 @@
 #pragma once
 // The mouse pointers of the diagram windows: which picture a pointer kind
-// (0..40) shows, the program's own pictures (cross-hair images 2..7 and the
+// (0..40) shows, the program's own pictures (the grab picture 1, cross-hair images 2..7 and the
 // pictures 101..123 of probes, jumper clips and assignment arrows) with their
 // hot spots, and the routines that set and reset the pointers of the two
 // windows.
@@ -76,6 +76,11 @@ void SetWindowCursor(int32_t window, int32_t kind);
 void ResetDiagramCursors();
 // Leaves the grab-a-diagram-clip mode when it is on.
 void EndClipGrabMode();
+// The program's picture the diagram windows show while a clip is to be grabbed.
+inline constexpr int32_t kClipGrabPicture = 1;
+// Both diagram windows: the grab pointer, or the platform's default pointer.
+void ShowClipGrabPointers();
+void ShowDefaultDiagramPointers();
 // Ends the current drawing tool; redraws the windows when `redraw` is not 0.
 void CancelDrawingTool(int32_t redraw);
 

@@ -21,9 +21,11 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/position_window.h"
 #include "app/input/diagram_polling.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
+#include "app/mainwindow/clip_grab.h"
+#include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/diagram_surfaces.h"
+#include "app/mainwindow/hover.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
@@ -159,7 +161,7 @@ std::string PollServices::moduleTextAt(int32_t window, const gdi::POINT& point, 
     rw::MULTICELLSYMBOL record{};
     GETMULTICELLSYMBOLSTRUCTURE(id, record);
     const std::string name = rw::le::trim(std::string_view(record.Name, strnlen(record.Name, sizeof record.Name)));
-    return standin::ModuleKindName(record.Kind) + " Module (" + name + ")";
+    return ModuleKindName(record.Kind) + " Module (" + name + ")";
 }
 
 int32_t PollServices::assignmentPointerKind(int32_t window, int32_t hs, int32_t vs)
@@ -193,7 +195,7 @@ int32_t PollServices::hitTestHighlightedArea(int32_t window, const gdi::POINT& p
     return HitTestHighlightedArea(window, highlightedArea(), point, hs, vs);
 }
 int32_t PollServices::drawingToolType() { return drawingToolState().ToolType; }
-bool PollServices::clipGrabMode() { return standin::ClipGrabMode(); }
+bool PollServices::clipGrabMode() { return ClipGrabMode().Active != 0; }
 int32_t PollServices::assignmentParentKind() { return AssignmentModeValues()[0]; }
 
 void PollServices::cancelAssignmentPick()
@@ -203,36 +205,23 @@ void PollServices::cancelAssignmentPick()
 
 bool PollServices::inPlaceEditorOpen() { return FocusedInPlaceBox() != -1; }
 
-int32_t PollServices::updateHoverAtPoint(int32_t window, const gdi::POINT&, int32_t emptyCellFlag)
+int32_t PollServices::updateHoverAtPoint(int32_t window, const gdi::POINT& point, int32_t emptyCellFlag)
 {
-    if (window < 0) return -1;
-    HoverInputs in;
-    in.mode = interfaceMode();
-    in.troubleshooting = ACCESSPERMISSIONFLAG(kGetPermission, kAccessModePermission, 0) == 1;
-    in.powerState = powerState();
-    in.editorOpen = inPlaceEditorOpen();
-    const HotArea area = hotAreaUnderCursor(window, in.powerState, hScrollValue(window), vScrollValue(window));
-    in.rung = area.rung;
-    in.column = area.column;
-    in.hotAreaKind = area.kind;
-    if (area.rung > 0 && area.column > 0)
-        in.symbolReference = GETLADINDEXSYMBOLPTR(area.rung, area.plane, area.column);
-    in.emptyCellFlag = emptyCellFlag;
-    return hoverPointerKind(in);
+    return UpdateHoverAtPoint(window, point, emptyCellFlag);
 }
 
 void PollServices::showHoverStatus(const std::string& text, int32_t rung, int32_t column)
 {
-    standin::ShowHoverStatus(text, rung, column);
+    ShowHoverStatus(text, rung, column);
 }
-void PollServices::clearHoverStatus() { standin::ClearHoverStatus(); }
-void PollServices::clearHoverWhenIdle(int32_t window) { standin::ClearHoverWhenIdle(window); }
+void PollServices::clearHoverStatus() { ClearHoverStatus(); }
+void PollServices::clearHoverWhenIdle(int32_t window) { ClearHoverWhenIdle(window); }
 void PollServices::setLastHotArea(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t kind)
 {
-    standin::SetLastHotArea(window, rung, plane, column, kind);
+    SetLastHotArea(window, rung, plane, column, kind);
 }
-void PollServices::hideHoverBorder(int32_t which) { standin::HideHoverBorder(which); }
-void PollServices::hideScriptAnimatedBorder() { standin::HideScriptAnimatedBorder(); }
+void PollServices::hideHoverBorder(int32_t which) { HideHoverBorder(which); }
+void PollServices::hideScriptAnimatedBorder() { HideScriptAnimatedBorder(); }
 
 void PollServices::connectingLineModeMouseMove(int32_t window, int32_t shift)
 {
@@ -246,7 +235,7 @@ void PollServices::assignmentModeMouseDown(int32_t window, int32_t shift)
 {
     AssignmentModeMouseDown(window, shift);
 }
-void PollServices::captureDiagramArea(int32_t window) { standin::CaptureDiagramArea(window); }
+void PollServices::captureDiagramArea(int32_t window) { CaptureDiagramArea(window); }
 void PollServices::drawingLayerMouseDown(int32_t window, int32_t hit, const gdi::POINT& point, int32_t button,
                                          int32_t cursorKind)
 {

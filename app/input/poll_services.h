@@ -1,7 +1,7 @@
 #pragma once
 // What the diagram-window poll and the keyboard poll ask and call outside
-// themselves. Every member defaults to the engine's call or to the named
-// stand-in of its owner (pointer_stand_ins.h); the main window's services add
+// themselves. Every member defaults to the engine's call or to its owner's
+// routine; the main window's services add
 // what needs its widgets, and the table tests override members with fakes
 // that answer given values and record the calls.
 

@@ -11,11 +11,12 @@
 #include "app/editing/in_place_text.h"
 #include "app/editing/in_place_text_box.h"
 #include "app/input/diagram_poll_driver.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/connecting_wire_panel.h"
+#include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/drawing_toolbar.h"
 #include "app/mainwindow/find_panel.h"
+#include "app/mainwindow/hover.h"
 #include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/second_window_pane.h"
 #include "app/mainwindow/spacing_toolbar.h"
@@ -252,8 +253,8 @@ void frmmain::redrawAfterScroll(int32_t n, const DiagramScrollBar& bar)
         EndInPlaceTextEdits();
         return;
     }
-    standin::HideScriptAnimatedBorder();
-    standin::HideHoverBorder(-1);
+    HideScriptAnimatedBorder();
+    HideHoverBorder(-1);
     EndInPlaceTextEdits();
     DISPLAYSCREEN(n, 1, engineValues(highlightedArea()).data());
     RequestPollTick();

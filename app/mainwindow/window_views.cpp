@@ -3,6 +3,7 @@
 // mouse wheel.
 
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/diagram_overlays.h"
 
 #include "app/circuit/assignment_mode.h"
 #include "app/commands/commands_stand_ins.h"
@@ -217,6 +218,7 @@ void frmmain::ResizeDiagramWindows(bool keepScroll, bool /*showSecond*/)
     // A shown find panel follows its window (and goes with a closed second one).
     if (FindTextPanel* find = findTextPanel(); find && find->isVisible())
         find->SetFindTextWindow(find->windowIndex(), false);
+    PositionScriptPromptButtons(-1, -1);
     windowsResizing = nested;
     if (!nested && InterfaceModeState().Mode == kAssignmentMode)
         if (const auto& rebuild = assignmentModeServices().rebuildPanel) rebuild();

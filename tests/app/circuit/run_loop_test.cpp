@@ -57,6 +57,10 @@ TEST_F(RunLoop, APressThatEndsTheRunInsideTheEventFilterIsSafe)
     QApplication::sendEvent(&target, &press);
     EXPECT_FALSE(RunActive());
     QApplication::sendEvent(&target, &press); // the filter is out of the way
+    // The release too, so no button stays down for the tests after this one.
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&target, &release);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

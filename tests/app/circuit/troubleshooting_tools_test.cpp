@@ -148,6 +148,26 @@ TEST_F(TroubleshootingTools, TheMenuNamesTheWireTheParentsClassOrItsDescription)
     EXPECT_EQ(defect(copy_.m()), 0) << "the chosen command replaced the motor";
 }
 
+// A host that notes whether the menu counts as open while it shows.
+class OpenStateHost : public menu_test::ScriptedMenuHost {
+public:
+    const ContextMenuItem* showPopup(const ContextMenuBar& bar, const MenuHighlightHandler& highlighted) override
+    {
+        openWhileShown = IsTroubleshootingMenuOpen();
+        return ScriptedMenuHost::showPopup(bar, highlighted);
+    }
+    bool openWhileShown = false;
+};
+
+TEST_F(TroubleshootingTools, TheMenuCountsAsOpenOnlyWhileItShows)
+{
+    OpenStateHost host;
+    EXPECT_FALSE(IsTroubleshootingMenuOpen());
+    ShowTroubleshootingMenu(0, copy_.m().rung, kHorizontal, copy_.m().column);
+    EXPECT_TRUE(host.openWhileShown);
+    EXPECT_FALSE(IsTroubleshootingMenuOpen());
+}
+
 TEST_F(TroubleshootingTools, TheDefectListShowsDefectiveCellsAndBlownFusesInWalkingOrder)
 {
     setDefect({copy_.top + 2, kHorizontal, 1}, 1);

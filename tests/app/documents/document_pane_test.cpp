@@ -9,7 +9,6 @@
 #include "app/documents/document_links.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
-#include "app/documents/document_stand_ins.h"
 #include "app/commands/commands_stand_ins.h"
 #include "app/mainwindow/main_views.h"
 #include "engine/rw16.h"
@@ -44,7 +43,6 @@ protected:
             panes_[static_cast<size_t>(d)] = std::make_unique<DocumentPane>(d, nullptr);
             panes_[static_cast<size_t>(d)]->resize(500, 300);
         }
-        standin::documentStandInCalls().clear();
         QApplication::clipboard()->clear();
         // The link editors answer Cancel and say what they were given.
         documentLinkServices().hyperlinkDialog = [this](const std::string& text, const std::string& target) {
@@ -63,7 +61,6 @@ protected:
         for (int32_t d : {0, 2, 3}) documentContent(d).editMode = savedEditModes_[static_cast<size_t>(d)];
         CurrentDocumentIndex() = -1;
         resetDocumentLinkServices();
-        standin::documentStandInCalls().clear();
         QApplication::clipboard()->clear();
     }
 
@@ -274,7 +271,6 @@ TEST_F(DocumentPanes, FocusTellsTheProgramAndTheLookupFindsOnlyDocumentPanes)
     QApplication::setActiveWindow(&other);
     other.setFocus();
     ASSERT_TRUE(event_pump::waitUntil([&] { return QApplication::focusWidget() != &pane(0); }, event_pump::kGenerousMs));
-    EXPECT_EQ(standin::documentStandInCalls(), std::vector<std::string>{"UnloadActionLinkBorders"});
     EXPECT_EQ(GetDocumentIndexFromHwnd(&pane(3), -1), 3);
     EXPECT_EQ(GetDocumentIndexFromHwnd(pane(3).viewport(), 0), 3);
     EXPECT_EQ(GetDocumentIndexFromHwnd(&other, 0), -1);

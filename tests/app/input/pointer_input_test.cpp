@@ -3,9 +3,9 @@
 
 #include "app/editing/drawing_tool_state.h"
 #include "app/input/diagram_poll_driver.h"
-#include "app/input/pointer_stand_ins.h"
 #include "app/input/pointers.h"
 #include "app/input/poll_state.h"
+#include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
@@ -68,7 +68,7 @@ protected:
         user::InstallQtServices();
         user::ResetKeyState();
         pollState() = PollState{};
-        standin::resetPointerStandIns();
+        ClipGrabMode() = ClipGrabModeState{};
         resetEngineToEmptyDiagram();
         SETGLBPOWERSWITCH(0);
         window_ = std::make_unique<frmmain>();
@@ -265,9 +265,9 @@ TEST_F(PointerInput, APointerPictureIsMadeOncePerWindowAndNumber)
 
 TEST_F(PointerInput, EndingTheClipGrabAndTheDrawingToolResetThePointers)
 {
-    standin::ClipGrabMode() = true;
+    ClipGrabMode().Active = 1;
     EndClipGrabMode();
-    EXPECT_FALSE(standin::ClipGrabMode());
+    EXPECT_EQ(ClipGrabMode().Active, 0);
     EXPECT_EQ(surface().cursor().shape(), Qt::ArrowCursor);
     drawingToolState().ToolType = 3;
     CancelDrawingTool(1);
@@ -297,10 +297,10 @@ TEST(PointerPictures, KindsMapToThePicturesAndHotSpots)
     EXPECT_EQ(pointerHotSpot(103), QPoint(0, 0));
     EXPECT_EQ(pointerHotSpot(110), QPoint(0, 31));
     EXPECT_EQ(pointerHotSpot(122), QPoint(4, 9));
-    EXPECT_TRUE(pointerImage(1).isNull());
+    EXPECT_TRUE(pointerImage(0).isNull());
     EXPECT_TRUE(pointerImage(124).isNull());
     // Each picture is drawn at its hot spot or right beside it.
-    for (int32_t number : {2, 3, 4, 5, 6, 7, 101, 102, 103, 104, 105, 120, 121, 122, 123}) {
+    for (int32_t number : {kClipGrabPicture, 2, 3, 4, 5, 6, 7, 101, 102, 103, 104, 105, 120, 121, 122, 123}) {
         const QImage image = pointerImage(number);
         ASSERT_EQ(image.size(), QSize(32, 32)) << number;
         const QPoint hot = pointerHotSpot(number);

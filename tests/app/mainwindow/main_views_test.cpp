@@ -9,7 +9,7 @@
 #include "app/documents/document_views.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/interface_modes.h"
-#include "app/input/pointer_stand_ins.h"
+#include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
@@ -60,7 +60,7 @@ void resetViewsAndModes()
     CurrentDocumentIndex() = -1;
     InterfaceModeState() = InterfaceModeStateRecord{};
     resetInterfaceModeServices();
-    standin::resetPointerStandIns();
+    ClipGrabMode() = ClipGrabModeState{};
 }
 
 // ---------------------------------------------------------------------------
