@@ -8,6 +8,7 @@
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/script_commands.h"
 #include "app/circuit/script_list.h"
+#include "app/circuit/script_playback.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/commands_stand_ins.h"
@@ -183,10 +184,10 @@ PowerSwitchServices defaultServices()
     s.ColorScriptLines = [] { relaywright::ColorScriptLines(); };
     s.stopScriptPlayback = [] {
         constexpr int32_t kStopCommand = 3;
-        standin::StopScriptPlaybackTimer();
+        StopScriptPlaybackTimer();
         ScriptToolbarCommand(kStopCommand, 0);
     };
-    s.RestoreScriptPaneAfterRun = [] { standin::RestoreScriptPaneAfterRun(); };
+    s.RestoreScriptPaneAfterRun = [] { relaywright::RestoreScriptPaneAfterRun(); };
     s.clearSimulationLogList = [] { ClearLogList(kSimulationLog); };
     s.simulationLogSetting = [](const char* key) {
         return iniInt(GetIniValue("", "Simulation Log", key, -1.0, kIniNumber, -1, 0));
