@@ -226,9 +226,9 @@ ScriptPlaybackServices defaultServices()
 
 std::string scriptPromptCaption(int32_t promptType, const std::string& description)
 {
-    const char* answer = promptType == prompttype::kOkButton   ? "Click Here To Continue"
+    const char* answer = promptType == prompttype::kOkButton   ? "Click To Continue"
                          : promptType == prompttype::kSpaceBar ? "Press The Space Bar To Continue"
-                                                               : "Click Here Or Press The Space Bar To Continue";
+                                                               : "Click Or Press The Space Bar";
     return description.empty() ? answer : description + "\n" + answer;
 }
 

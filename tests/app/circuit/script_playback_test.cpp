@@ -267,7 +267,7 @@ TEST_F(ScriptPlayback, ALastPromptStopsAfterItsAnswerAMiddleOneStartsTheNextWait
     start({promptStep(prompttype::kOkButton, 0), objectStep(kShow, 2), promptStep(prompttype::kBoth, 0)});
     ticks_.runFor(5000);
     ASSERT_EQ(shownPrompt, prompttype::kOkButton);
-    EXPECT_EQ(promptCaption, "Look at the motor\nClick Here To Continue");
+    EXPECT_EQ(promptCaption, "Look at the motor\nClick To Continue");
     EXPECT_TRUE(hidden(1)) << "the clock stands while the prompt waits";
 
     ScriptPromptButtonClick(prompttype::kOkButton, 1);
