@@ -264,12 +264,16 @@ void ScriptPlayer::hideBorder()
 void ScriptPlayer::prepare()
 {
     hideBorder();
-    UpdateScriptToolbarState();
     p_.PromptWait = 0;
     saveListPlace();
     p_.StepCount = scriptStepCount();
     const ScriptPlaybackServices& s = scriptPlaybackServices();
-    if (p_.StepCount == 0 || !s.autoStart || s.autoStart() == 0) return;
+    if (p_.StepCount == 0 || !s.autoStart || s.autoStart() == 0) {
+        // Stopped, also at the first run of the session: record is offered.
+        setPlaybackItems(scriptcommand::kStop);
+        UpdateScriptToolbarState();
+        return;
+    }
 
     setPlaybackItems(scriptcommand::kPlay);
     scrollListToTop();

@@ -28,6 +28,8 @@
 //   is shown.
 // - The border frames only the cell of a symbol step, and moves with the
 //   wait when an unticked line hands it to the next step.
+// - A run that does not start playing by itself starts stopped (stop down),
+//   so record is offered at the first run too.
 // - Pause keeps the remaining time of that moment; a prompt button click or
 //   space bar with no prompt waiting does nothing; a resume across midnight
 //   counts the day as 86400 s.

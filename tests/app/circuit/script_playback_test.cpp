@@ -134,7 +134,6 @@ TEST_F(ScriptPlayback, EachStateShowsItsToolbarItemsDownAndEnabled)
         SCOPED_TRACE(row.state);
         emptyScript();
         scriptToolbar() = ScriptToolbarControl{};
-        scriptToolbar().setDown(kStop, true); // as the last power-off left it
         scriptPlayer() = ScriptPlayer{};
         autoStart = 0;
         makeScript({objectStep(kShow, 5)});
