@@ -21,6 +21,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
+#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "tests/app/circuit/run_test_clock.h"
 #include "tests/app/circuit/script_playback_support.h"
@@ -87,6 +88,7 @@ class ScriptRecordAndPlay : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        savedAutoStart_ = startupState().settings.app.SimulationStartButton;
         main_ = program_.start();
         ASSERT_NE(main_, nullptr);
         program_test::ProgramInHome::showSingleWindow(*main_, 1000, 700);
@@ -122,6 +124,15 @@ protected:
         resetRunServices();
         resetScriptPaneServices();
         program_.stop();
+        // The script, its pane's state and the setting play changed go back.
+        rw::ScriptStep none{};
+        ACCESSSIMULATIONSCRIPTARRAY(1, 0, none);
+        scriptList().changed = nullptr;
+        scriptList() = ScriptListControl{};
+        scriptToolbar().changed = nullptr;
+        scriptToolbar() = ScriptToolbarControl{};
+        scriptPaneValues() = ScriptPaneValues{};
+        startupState().settings.app.SimulationStartButton = savedAutoStart_;
     }
 
     void powerOn()
@@ -174,6 +185,7 @@ protected:
     static constexpr int64_t kHoldMs = 100;
     Cell pointed_{};
     bool held_ = false;
+    int32_t savedAutoStart_ = 0;
     CellStates seen_;
     std::vector<std::string> changes_;
     std::unique_ptr<ucAnimatedBorder> border_;
