@@ -121,6 +121,7 @@ protected:
         log_.reset();
         border_.reset();
         promptButton_.reset();
+        resetRunLoop();
         resetRunServices();
         resetScriptPaneServices();
         program_.stop();
