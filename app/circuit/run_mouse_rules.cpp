@@ -101,8 +101,12 @@ MotorDefectStep scriptMotorDefectStep(int32_t action, bool running, int32_t code
         if (running && code == 2) return {0, 3, false, true, true, action};
         if (running && code == 1) return {0, 4, true, true, true, action};
         return {0, 0, false, false, true, action};
-    case 3: return running ? MotorDefectStep{2, 6, false, true, false, action} : MotorDefectStep{2, 0, false, false, false, action};
-    case 4: return running ? MotorDefectStep{1, 5, true, true, false, action} : MotorDefectStep{1, 0, false, false, false, action};
+    case 3:
+        if (running) return {2, 6, false, true, false, action};
+        return {2, 0, false, false, false, action};
+    case 4:
+        if (running) return {1, 5, true, true, false, action};
+        return {1, 0, false, false, false, action};
     default: return {-1, 0, false, false, false, action};
     }
 }

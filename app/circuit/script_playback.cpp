@@ -159,8 +159,8 @@ int32_t operateBreaker(const StepCell& s, int32_t action)
     if (action != 1 && action != 2) return 0;
     if (GETLADINDEXASSIGNMENT2PTR(s.at.rung, s.at.plane, s.at.column) == 0) return stepBreakerFrame(s.at, action == 2);
     constexpr int32_t kPanelCodeOffset = 1; // the panel coding: 0 close, 1 open
-    if (!groupPressWanted(kBreakerClassType, action - kPanelCodeOffset, GETLADINDEXFRAME(s.at.rung, s.at.plane, s.at.column)))
-        return 0;
+    const int32_t frame = GETLADINDEXFRAME(s.at.rung, s.at.plane, s.at.column);
+    if (!groupPressWanted(kBreakerClassType, action - kPanelCodeOffset, frame)) return 0;
     return pressGroup(s.at, kBreakerGroupPress);
 }
 

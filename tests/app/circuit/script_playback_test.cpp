@@ -402,7 +402,8 @@ TEST_F(ScriptPlayback, SwitchContactAndHeadStepsMoveTheirSymbols)
     PerformScriptStep(step(14, 1, "START", 0, 2, 1, 2));
     EXPECT_EQ(GETLADINDEXFRAME(2, 1, 2), 0) << "released";
 
-    for (const auto& [action, frame] : std::vector<std::pair<int32_t, int32_t>>{{5, 2}, {3, 0}, {2, 1}, {1, 0}, {0, 1}}) {
+    const std::vector<std::pair<int32_t, int32_t>> actionAndFrame{{5, 2}, {3, 0}, {2, 1}, {1, 0}, {0, 1}};
+    for (const auto& [action, frame] : actionAndFrame) {
         PerformScriptStep(step(2, action, "Selector Switch", 0, 1, 1, 2));
         EXPECT_EQ(GETLADINDEXFRAME(1, 1, 2), frame) << "switch action " << action;
     }

@@ -80,7 +80,8 @@ std::vector<std::string> withoutTimes(const std::vector<std::string>& lines)
 {
     static const QRegularExpression time(R"(h\d+:m\d+:s\d+(\.\d+)?)");
     std::vector<std::string> plain;
-    for (const std::string& line : lines) plain.push_back(QString::fromStdString(line).replace(time, "#").toStdString());
+    for (const std::string& line : lines)
+        plain.push_back(QString::fromStdString(line).replace(time, "#").toStdString());
     return plain;
 }
 
@@ -165,7 +166,8 @@ protected:
             const CellStates now = cellStates();
             for (const auto& [cell, state] : now)
                 if (seen_[cell] != state)
-                    changes_.push_back(cell + (state.second ? " on" : " off") + " frame " + std::to_string(state.first));
+                    changes_.push_back(cell + (state.second ? " on" : " off") + " frame " +
+                                       std::to_string(state.first));
             seen_ = now;
         });
     }
