@@ -10,17 +10,7 @@
 
 namespace relaywright {
 
-namespace {
-
-constexpr int32_t kGetPermission = 0, kAccessModeFlag = 10, kTroubleshootingAccess = 1;
-constexpr int32_t kSwitchGroupPress = 0, kBreakerGroupPress = 1;
-constexpr int32_t kPowerOn = 1;
-
-struct EntryCell {
-    int32_t rung = 0, plane = 0, column = 0;
-};
-
-bool insideDiagram(const EntryCell& c)
+bool cellInsideDiagram(const ActionCell& c)
 {
     rw::DIAGRAMSIZE size{};
     GETDLLDIAGRAMSIZESTRUCTURE(size);
@@ -28,23 +18,27 @@ bool insideDiagram(const EntryCell& c)
            (c.plane == 0 || c.plane == 1);
 }
 
+namespace {
+
 // Redraws the cell and lets the engine follow its new frame: non-zero on a short.
-int32_t operateCell(const EntryCell& c)
+int32_t operateCell(const ActionCell& c)
 {
     UPDATESYMBOLBYLOCATION(c.rung, c.plane, c.column);
     return CONTACTSTATECHANGED(c.rung, c.plane, c.column, 0, 1);
 }
 
-int32_t stepBreaker(const EntryCell& c, int32_t code)
+} // namespace
+
+int32_t stepBreakerFrame(const ActionCell& c, bool open)
 {
-    const int32_t moved = code == 0 ? SYMBOLPREVIOUSFRAME(c.rung, c.plane, c.column)
-                                    : SYMBOLNEXTFRAME(c.rung, c.plane, c.column);
+    const int32_t moved = open ? SYMBOLNEXTFRAME(c.rung, c.plane, c.column)
+                               : SYMBOLPREVIOUSFRAME(c.rung, c.plane, c.column);
     return moved != 0 ? operateCell(c) : 0;
 }
 
-int32_t changeSwitchFrame(const EntryCell& c, int32_t code, int32_t frame)
+int32_t changeSwitchFrame(const ActionCell& c, int32_t code)
 {
-    const FrameChange change = switchFrameChange(code, frame);
+    const FrameChange change = switchFrameChange(code, GETLADINDEXFRAME(c.rung, c.plane, c.column));
     bool moved = false;
     switch (change.kind) {
     case FrameChange::None: break;
@@ -65,7 +59,13 @@ int32_t changeSwitchFrame(const EntryCell& c, int32_t code, int32_t frame)
     return moved ? operateCell(c) : 0;
 }
 
-int32_t pressGroup(const EntryCell& c, int32_t groupType)
+namespace {
+
+constexpr int32_t kGetPermission = 0, kAccessModeFlag = 10, kTroubleshootingAccess = 1;
+constexpr int32_t kSwitchGroupPress = 0, kBreakerGroupPress = 1;
+constexpr int32_t kPowerOn = 1;
+
+int32_t pressGroup(const ActionCell& c, int32_t groupType)
 {
     int32_t shortFlag = 0;
     GROUPPRESSED(groupType, c.rung, c.plane, c.column, shortFlag);
@@ -75,8 +75,8 @@ int32_t pressGroup(const EntryCell& c, int32_t groupType)
 // Runs one entry: the short-circuit indicator (non-zero on a short).
 int32_t performEntry(const rw::PBASSIGNMENT& record, size_t i, bool troubleshooting, std::vector<int32_t>& groups)
 {
-    const EntryCell c{record.Rung[i], record.Plane[i], record.Column[i]};
-    if (!insideDiagram(c)) return 0;
+    const ActionCell c{record.Rung[i], record.Plane[i], record.Column[i]};
+    if (!cellInsideDiagram(c)) return 0;
     rw::LADINDEX cell{};
     GETLADINDEX(c.rung, c.plane, c.column, cell);
     rw::LADSYMBOL symbol{};
@@ -97,8 +97,8 @@ int32_t performEntry(const rw::PBASSIGNMENT& record, size_t i, bool troubleshoot
         groups.push_back(entry.groupNumber);
     switch (operation) {
     case PanelOperation::None: return 0;
-    case PanelOperation::BreakerFrame: return stepBreaker(c, entry.code);
-    case PanelOperation::SwitchFrame: return changeSwitchFrame(c, entry.code, entry.frame);
+    case PanelOperation::BreakerFrame: return stepBreakerFrame(c, entry.code != 0);
+    case PanelOperation::SwitchFrame: return changeSwitchFrame(c, entry.code);
     case PanelOperation::PushButton: {
         int32_t shortFlag = 0;
         PressPushButtonHead(c.rung, c.plane, c.column, shortFlag);

@@ -2,12 +2,12 @@
 
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/test_probe.h"
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/run_loop.h"
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/script_commands.h"
 #include "app/circuit/script_list.h"
+#include "app/circuit/script_playback.h"
 #include "app/circuit/sound_effects.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/commands_services.h"
@@ -182,10 +182,10 @@ PowerSwitchServices defaultServices()
     s.ColorScriptLines = [] { relaywright::ColorScriptLines(); };
     s.stopScriptPlayback = [] {
         constexpr int32_t kStopCommand = 3;
-        standin::StopScriptPlaybackTimer();
+        StopScriptPlaybackTimer();
         ScriptToolbarCommand(kStopCommand, 0);
     };
-    s.RestoreScriptPaneAfterRun = [] { standin::RestoreScriptPaneAfterRun(); };
+    s.RestoreScriptPaneAfterRun = [] { relaywright::RestoreScriptPaneAfterRun(); };
     s.clearSimulationLogList = [] { ClearLogList(kSimulationLog); };
     s.simulationLogSetting = [](const char* key) {
         return iniInt(GetIniValue("", "Simulation Log", key, -1.0, kIniNumber, -1, 0));

@@ -36,6 +36,9 @@ constexpr int32_t kGestureWhileRunning = 1, kGestureWhileTripped = 0;
 struct Held {
     int32_t rung = 0, plane = 0, column = 0, classType = 0, descriptionText = 0;
     bool indicator = false;
+    // Where the release's script line goes (as `insertPosition`); -1: a
+    // press the run-time mouse did not make records no line.
+    int32_t releaseLine = -1;
 };
 
 struct Pending {
@@ -160,10 +163,13 @@ int32_t multiPositionHead(const Target& t, int32_t button)
 
 int32_t pushButtonHead(const Target& t)
 {
-    if (frameOf(t) == 0) record(t, kActionOn);
+    // The press's line goes before the selected line, and the release's after the press's.
+    const int32_t position = insertPosition();
+    if (frameOf(t) == 0) record(t, kActionOn, position);
     int32_t shortFlag = 0;
     const int32_t d = PressPushButtonHead(t.rung, t.plane, t.column, shortFlag);
     if (shortFlag != 0) return kShortRemains;
+    if (d == kMomentaryPress && loop().held) loop().held->releaseLine = position > 0 ? position + 1 : 0;
     // A momentary head is released, with its line, by a later pass.
     if (d != kMomentaryPress && frameOf(t) == 0) record(t, kActionOff);
     return 0;
@@ -220,17 +226,7 @@ void motorDefect(const Target& t, int32_t button)
 {
     const bool running = (t.cell.RunState & 1) != 0;
     const MotorDefectStep step = motorDefectStep(button, running, defectOf(t));
-    if (step.code != 0) setDefect(t, step.code);
-    else SETLADINDEXDEFECTIVE(t.rung, t.plane, t.column, 0);
-    if (step.status != 0) SETMOTORSTATUSBITSPROCEDURE(t.rung, t.plane, t.column, step.status);
-    if (step.property1 || step.property2) {
-        float now = 0.0f;
-        TIMERDLL(now);
-        if (step.property1) SETLADINDEXPROPERTY1(t.rung, t.plane, t.column, now);
-        if (step.property2) SETLADINDEXPROPERTY2(t.rung, t.plane, t.column, now);
-    }
-    if (step.eraseStatusBox) ERASERUNNINGSTATUSBOX(t.rung, t.plane, t.column);
-    if (step.code != 0) UPDATEALLACTIVESYMBOLSTATUS();
+    ApplyMotorDefectStep(t.rung, t.plane, t.column, step);
     record(t, step.action);
 }
 
@@ -300,12 +296,8 @@ void releaseHeld()
         return;
     }
     PUSHBUTTONCONTROLHEADRELEASED(h.rung, h.plane, h.column, flag);
-    if (GETLADINDEXFRAME(h.rung, h.plane, h.column) == 0) {
-        // After the press's own line when that went after a selected line.
-        const int32_t position = insertPosition();
-        recordAction(h.rung, h.plane, h.column, h.classType, h.descriptionText, kActionOff,
-                     position > 0 ? position + 1 : 0);
-    }
+    if (h.releaseLine >= 0 && GETLADINDEXFRAME(h.rung, h.plane, h.column) == 0)
+        recordAction(h.rung, h.plane, h.column, h.classType, h.descriptionText, kActionOff, h.releaseLine);
     if (flag != 0) TripMainBreaker();
 }
 
@@ -571,6 +563,21 @@ RunScheduler& runScheduler()
     return scheduler;
 }
 
+void ApplyMotorDefectStep(int32_t rung, int32_t plane, int32_t column, const MotorDefectStep& step)
+{
+    if (step.code != 0) ACCESSLADINDEXDEFECTIVE(kWriteDefect, rung, plane, column, step.code, kContactSet1);
+    else SETLADINDEXDEFECTIVE(rung, plane, column, 0);
+    if (step.status != 0) SETMOTORSTATUSBITSPROCEDURE(rung, plane, column, step.status);
+    if (step.property1 || step.property2) {
+        float now = 0.0f;
+        TIMERDLL(now);
+        if (step.property1) SETLADINDEXPROPERTY1(rung, plane, column, now);
+        if (step.property2) SETLADINDEXPROPERTY2(rung, plane, column, now);
+    }
+    if (step.eraseStatusBox) ERASERUNNINGSTATUSBOX(rung, plane, column);
+    if (step.code != 0) UPDATEALLACTIVESYMBOLSTATUS();
+}
+
 int32_t SimulationTick()
 {
     const int32_t result = TESTALL();
@@ -592,7 +599,7 @@ int32_t PressPushButtonHead(int32_t rung, int32_t plane, int32_t column, int32_t
     // A momentary press: released by the first pass that finds the mouse button up.
     const int32_t symbolRef = GETLADINDEXSYMBOLPTR(rung, plane, column);
     const int32_t classType = symbolRef > 0 ? GETLADSYMBOLCLASSTYPE(symbolRef) : 0;
-    loop().held = Held{rung, plane, column, classType, GETLADINDEXDESCRIPTIONPTR(rung, plane, column), false};
+    loop().held = Held{rung, plane, column, classType, GETLADINDEXDESCRIPTIONPTR(rung, plane, column), false, -1};
     return kMomentaryPress;
 }
 
@@ -603,7 +610,7 @@ void PressIndicatorPushToTest(int32_t rung, int32_t plane, int32_t column, int32
     loop().acted = true;
     SETTESTALLFLAG();
     shortFlag = 0;
-    loop().held = Held{rung, plane, column, 0, 0, true};
+    loop().held = Held{rung, plane, column, 0, 0, true, -1};
 }
 
 void RunModeMouseDown(int32_t window, int32_t button, int32_t shift, int32_t& pressState)

@@ -36,6 +36,10 @@ int32_t PressPushButtonHead(int32_t rung, int32_t plane, int32_t column, int32_t
 // Presses a push-to-test indicator; it is released with the mouse button.
 void PressIndicatorPushToTest(int32_t rung, int32_t plane, int32_t column, int32_t& shortFlag);
 
+// Sets a motor's defect code (contact set 1) with its status bits, times and
+// status boxes.
+void ApplyMotorDefectStep(int32_t rung, int32_t plane, int32_t column, const MotorDefectStep& step);
+
 // Operates the symbol under the cursor in window 0 or 1 (-1 none) with the
 // button (1 left, 2 right); the press state goes to 2 once handled (1 while a
 // held action repeats on every pass).

@@ -94,6 +94,23 @@ MotorDefectStep motorDefectStep(int32_t button, bool running, int32_t code)
                 : MotorDefectStep{own, status, true, true, false, action};
 }
 
+MotorDefectStep scriptMotorDefectStep(int32_t action, bool running, int32_t code)
+{
+    switch (action) {
+    case 0:
+        if (running && code == 2) return {0, 3, false, true, true, action};
+        if (running && code == 1) return {0, 4, true, true, true, action};
+        return {0, 0, false, false, true, action};
+    case 3:
+        if (running) return {2, 6, false, true, false, action};
+        return {2, 0, false, false, false, action};
+    case 4:
+        if (running) return {1, 5, true, true, false, action};
+        return {1, 0, false, false, false, action};
+    default: return {-1, 0, false, false, false, action};
+    }
+}
+
 AlternationStep alternationStep(bool first, int32_t bitProperty, int32_t status)
 {
     const int32_t toggled = first ? 0 : 1;

@@ -75,6 +75,10 @@ struct MotorDefectStep {
     int32_t action = 0;    // the script action
 };
 MotorDefectStep motorDefectStep(int32_t button, bool running, int32_t code);
+// The motor defect a script step sets: action 0 clears it (a running motor
+// gets the status of the defect taken away), 3 loads it, 4 locks its rotor;
+// any other action none (code -1).
+MotorDefectStep scriptMotorDefectStep(int32_t action, bool running, int32_t code);
 
 // The alternation options of a class-14 coil after a Shift press: `first`
 // (Shift + left) toggles bit 0 and clears bit 1, otherwise the reverse. The

@@ -2,11 +2,11 @@
 
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/test_probe.h"
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/power_switch.h"
 #include "app/circuit/power_switch_rules.h"
 #include "app/circuit/run_loop.h"
 #include "app/circuit/script_list.h"
+#include "app/circuit/script_playback.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/keyboard.h"
 #include "app/input/pointers.h"
@@ -137,14 +137,14 @@ RunServices defaultRunServices()
     s.recordScriptAction = [](const RecordedRunAction& a) {
         constexpr float kSinceLastRecorded = -1.0f;
         constexpr int32_t kSelectAsUsual = -1;
-        standin::RecordScriptAction(a.rung, a.plane, a.column, a.classType, a.action, a.description,
-                                    kSinceLastRecorded, kSinceLastRecorded, a.insertPosition, kSelectAsUsual);
+        RecordScriptAction(a.rung, a.plane, a.column, a.classType, a.action, a.description, kSinceLastRecorded,
+                           kSinceLastRecorded, a.insertPosition, kSelectAsUsual);
     };
     s.selectedScriptLine = [] { return scriptList().ListIndex(); };
     s.classTypeName = [](int32_t classType) { return globalValues().classTypeName(classType); };
-    s.prepareScriptPlayback = [] { standin::PrepareScriptPlayback(); };
-    s.promptAnswerableBySpace = [] { return standin::ScriptPromptAnswerableBySpace(); };
-    s.answerPromptBySpace = [] { standin::ScriptPromptButtonClick(0, 1); };
+    s.prepareScriptPlayback = [] { PrepareScriptPlayback(); };
+    s.promptAnswerableBySpace = [] { return ScriptPromptAnswerableBySpace(); };
+    s.answerPromptBySpace = [] { ScriptPromptButtonClick(0, 1); };
     s.schedulePass = [](int32_t ms) { passTimer().start(ms); };
     s.cancelPass = [] { passTimer().stop(); };
     return s;

@@ -1,9 +1,9 @@
 #include "app/circuit/script_commands.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/script_editors.h"
 #include "app/circuit/script_lines.h"
 #include "app/circuit/script_list.h"
+#include "app/circuit/script_playback.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tools.h"
@@ -331,7 +331,7 @@ ScriptPaneServices defaultServices()
     s.symbolEditor = ShowSimulationScriptSymbolEditor;
     s.drawingObjectEditor = ShowSimulationScriptDrawingObjectEditor;
     s.promptEditor = ShowSimulationScriptPromptEditor;
-    s.playbackCommand = standin::ScriptPlaybackCommand;
+    s.playbackCommand = ScriptPlaybackCommand;
     s.ShowScriptAnimatedBorder = ShowScriptAnimatedBorder;
     s.HideScriptAnimatedBorder = HideScriptAnimatedBorder;
     s.ClearSelectionAndRedraw = [] { relaywright::ClearSelectionAndRedraw(); };

@@ -23,6 +23,8 @@ inline constexpr int32_t kBreakerClassType = 16;
 // Columns of a script line, separated by a line feed.
 inline constexpr int kScriptLineColumns = 6;
 inline constexpr char kScriptColumnSeparator = '\n';
+// The column that shows a step's delay (during playback its remaining wait).
+inline constexpr int kScriptDelayColumn = 2;
 inline constexpr std::string_view kNoDescription = "<No Description>";
 
 enum class ActionCoding { ScriptStep, PanelButton };

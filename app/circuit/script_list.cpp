@@ -25,7 +25,6 @@ enum ScriptOperation : int32_t {
     kRemove = -1,
 };
 
-constexpr int kDelayColumn = 2;
 
 int32_t scriptOperation(int32_t operation, int32_t n, rw::ScriptStep& step)
 {
@@ -71,6 +70,13 @@ void ScriptListControl::notify() const
 void ScriptListControl::setListIndex(int32_t index)
 {
     listIndex_ = valid(index) ? index : -1;
+    notify();
+}
+
+void ScriptListControl::bringIntoView(int32_t index)
+{
+    if (!valid(index)) return;
+    lineToShow = index;
     notify();
 }
 
@@ -260,7 +266,7 @@ void ColorScriptLines()
     for (int32_t i = 0; i < list.ListCount(); ++i) {
         const rw::ScriptStep step = readScriptStep(i + 1).value_or(rw::ScriptStep{});
         list.setColourEntry(i, scriptLineColour(power, step.Enabled != 0));
-        list.setColumnText(i, kDelayColumn, FormatDelayText(step.Delay));
+        list.setColumnText(i, kScriptDelayColumn, FormatDelayText(step.Delay));
     }
 }
 

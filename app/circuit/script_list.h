@@ -64,7 +64,13 @@ public:
     void selectIndexText(const std::string& indexes, int32_t offset);
     void selectAll(bool selected);
 
+    // Asks the view to scroll the line into view (the view takes the
+    // request; the first visible line then follows in TopIndex).
+    void bringIntoView(int32_t index);
+
     int32_t TopIndex = 0;
+    // The line the view is asked to scroll into view; -1 none.
+    int32_t lineToShow = -1;
     // "1" while the program changes the selection: the selection handler
     // does nothing.
     std::string Tag;

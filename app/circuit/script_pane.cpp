@@ -211,7 +211,7 @@ void ScriptPane::buildList()
 
 void ScriptPane::showListState()
 {
-    const ScriptListControl& model = scriptList();
+    ScriptListControl& model = scriptList();
     QTreeWidget& list = *ctlistSimulationScript;
     showing_ = true;
     while (list.topLevelItemCount() > model.ListCount()) delete list.takeTopLevelItem(list.topLevelItemCount() - 1);
@@ -237,6 +237,8 @@ void ScriptPane::showListState()
         list.selectionModel()->setCurrentIndex(current ? list.indexFromItem(current) : QModelIndex(),
                                                QItemSelectionModel::NoUpdate);
     if (list.verticalScrollBar()->value() != model.TopIndex) list.verticalScrollBar()->setValue(model.TopIndex);
+    if (QTreeWidgetItem* shown = list.topLevelItem(model.lineToShow)) list.scrollToItem(shown);
+    model.lineToShow = -1;
     showing_ = false;
 }
 

@@ -1,6 +1,5 @@
 #include "app/circuit/test_probe.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/test_probe_window.h"

@@ -280,6 +280,12 @@ void HideScriptPromptButtons()
         for (int32_t i = 0; i < kScriptPromptButtons; ++i) o->prompt(i).hide();
 }
 
+void EnableScriptPromptButtons(bool enabled)
+{
+    if (DiagramOverlays* o = overlays())
+        for (int32_t i = 0; i < kScriptPromptButtons; ++i) o->prompt(i).setEnabled(enabled);
+}
+
 bool ScriptPromptButtonShown(int32_t index)
 {
     DiagramOverlays* o = overlays();

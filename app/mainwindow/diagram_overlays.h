@@ -74,6 +74,7 @@ void PositionScriptPromptButtons(int32_t hAlign, int32_t vAlign);
 // size, wide enough for every caption); the others stay as they are.
 void ShowScriptPromptButton(int32_t index, const std::string& caption);
 void HideScriptPromptButtons();
+void EnableScriptPromptButtons(bool enabled);
 // Button `index` visible (false without a main window).
 bool ScriptPromptButtonShown(int32_t index);
 // The buttons' top-left corner in window 0's pixels.

@@ -6,7 +6,6 @@
 // cursor) and records what the run asks of it (cursors, hover, gestures,
 // script lines). Work started after a pass waits in `afterPass_`.
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/power_switch.h"
 #include "app/circuit/power_switch_rules.h"
 #include "app/circuit/run_loop.h"

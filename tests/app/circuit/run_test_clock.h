@@ -23,6 +23,7 @@ class EngineTestClock {
 public:
     static constexpr int32_t kOneOClock = 3600000; // milliseconds of the day
     static constexpr int32_t kHeld = -1, kWall = 0;
+    static constexpr int64_t kDayMs = 86400000;
 
     explicit EngineTestClock(int32_t startOfDay = kOneOClock) : start_(startOfDay) { set(0); }
     ~EngineTestClock() { SETENGINECLOCK(kWall, 0, 0, 0, 0); }
@@ -32,7 +33,8 @@ public:
     void set(int64_t sinceStart)
     {
         now_ = sinceStart;
-        SETENGINECLOCK(kHeld, 2026, 3, 7, static_cast<int32_t>(start_ + now_));
+        // Past midnight the time of day starts again (the date stays).
+        SETENGINECLOCK(kHeld, 2026, 3, 7, static_cast<int32_t>((start_ + now_) % kDayMs));
     }
     void advance(int64_t ms) { set(now_ + ms); }
     int64_t now() const { return now_; }
@@ -92,6 +94,8 @@ public:
         return -1;
     }
     bool passPending() const { return due_ >= 0; }
+    // The test time the pending pass falls due; -1 none.
+    int64_t dueAt() const { return due_; }
 
 private:
     EngineTestClock& clock_;

@@ -3,7 +3,6 @@
 // "layer_spacing_toolbars.png", "layer_toolbar.png", "find_panel_window0.png"
 // and "find_panel_window1.png" to the test temporary folder.
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
 #include "app/editing/in_place_text.h"
@@ -50,7 +49,6 @@ protected:
         StartNewDiagram(0, 0);
         ProgramWindowPresses::TearDown();
         resetFindState();
-        standin::circuitOwners() = {};
     }
 
     FindTextPanel& panel() { return *findTextPanel(); }

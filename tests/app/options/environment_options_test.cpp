@@ -4,7 +4,6 @@
 
 #include "app/options/environment_options.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/power_switch.h"
 #include "app/colours/colour_schemes.h"
 #include "app/commands/commands.h"
@@ -112,7 +111,6 @@ protected:
         handSchemeToEngine(kDisplayScheme, scheme);
         SETXOVERSELECTIONS();
         SIZELADXOVERARRAY(0, 0);
-        standin::circuitOwners() = {};
         SettingsFolderTest::TearDown();
     }
 

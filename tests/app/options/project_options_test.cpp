@@ -5,7 +5,6 @@
 
 #include "app/options/project_options.h"
 
-#include "app/circuit/circuit_stand_ins.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/commands.h"
 #include "app/commands/commands_services.h"
@@ -139,7 +138,6 @@ protected:
         SETGLBPOWERSWITCH(0);
         SetProjectLoginState(savedLogin_);
         ACCESSDIAGRAMMODIFIEDFLAG(0);
-        standin::circuitOwners() = {};
     }
     static void storePassword(const char* password)
     {
