@@ -53,7 +53,8 @@ namespace {
 using event_pump::settle;
 
 // Commands whose owners are still being built in parallel: they answer "not
-// available" until script playback / the clip grab land.
+// available" until script playback / the clip grab land. (The script
+// toolbar's play, pause, stop and record are no rows of the command table.)
 const std::set<int32_t> kMenuCommandsStillStandingIn{98 /* Grab A Diagram Clip (Ctrl+G) */};
 
 // What the walk leaves out: Exit (both menu sets) ends the program under the test.
@@ -247,6 +248,7 @@ TEST_F(CommandWalkToolbars, EveryEditToolbarButtonRuns)
 // label toolbar, clicked in each document view.
 TEST_F(CommandWalkToolbars, EveryDocumentToolbarButtonRuns)
 {
+    int32_t clicked = 0;
     for (int32_t view : {kMainDocumentView, kWireLabelsView, kWorkbookView, kNotesView}) {
         showView(view);
         std::vector<QToolBar*> bars{documentBarsHost().toolbar, documentBarsHost().formattingBar, labelToolbar()};
@@ -259,9 +261,11 @@ TEST_F(CommandWalkToolbars, EveryDocumentToolbarButtonRuns)
                                          action->toolTip().toStdString() + "\"";
                 expectAvailable(what, [&] { action->trigger(); });
                 ASSERT_TRUE(main_->isVisible()) << what;
+                ++clicked;
             }
         }
     }
+    EXPECT_GT(clicked, 0);
 }
 
 // Every item of the document popups (text and object), chosen in each
@@ -290,6 +294,7 @@ TEST_F(CommandWalkPopups, EveryDocumentPopupItemRuns)
             }
         }
     }
+    EXPECT_FALSE(menus.shown.empty());
 }
 
 // Every item of the diagram context menus built on the circuit's cells:
