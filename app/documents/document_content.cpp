@@ -79,8 +79,10 @@ std::array<DocumentContent*, 5>& contents()
     return all;
 }
 
-constexpr QTextOption::Flags kControlCharacterFlags =
-    QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+// The last paragraph's mark too (the terminator).
+constexpr QTextOption::Flags kControlCharacterFlags = QTextOption::ShowTabsAndSpaces |
+                                                      QTextOption::ShowLineAndParagraphSeparators |
+                                                      QTextOption::ShowDocumentTerminator;
 
 void showControlCharactersIn(QTextDocument& text, bool shown)
 {
