@@ -17,6 +17,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -33,9 +34,11 @@ constexpr int kMinWidth = 219, kMaxWidth = 600, kMinClientHeight = 84, kCloseMar
 // Room kept below the window's tallest size on the screen.
 constexpr int kScreenMargin = 150;
 
-std::unique_ptr<frmSoundEffectsVolume>& volumeWindow()
+// The main window owns the tool window (it goes with it); the pointer
+// empties itself then, so nothing reaches a window that is gone.
+QPointer<frmSoundEffectsVolume>& volumeWindow()
 {
-    static std::unique_ptr<frmSoundEffectsVolume> window;
+    static QPointer<frmSoundEffectsVolume> window;
     return window;
 }
 
@@ -105,7 +108,7 @@ frmSoundEffectsVolume::frmSoundEffectsVolume(QWidget* parent) : FormDialog(paren
 
 frmSoundEffectsVolume::~frmSoundEffectsVolume() = default;
 
-frmSoundEffectsVolume* frmSoundEffectsVolume::existing() { return volumeWindow().get(); }
+frmSoundEffectsVolume* frmSoundEffectsVolume::existing() { return volumeWindow().data(); }
 
 void frmSoundEffectsVolume::Setup(int32_t mode, std::span<rw::SoundChannelRecord> templateChannels)
 {
@@ -246,10 +249,10 @@ void frmSoundEffectsVolume::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------
 void ShowSoundEffectsVolumeWindow(bool show)
 {
-    std::unique_ptr<frmSoundEffectsVolume>& window = volumeWindow();
+    QPointer<frmSoundEffectsVolume>& window = volumeWindow();
     if (show) {
         if (!window) {
-            window = std::make_unique<frmSoundEffectsVolume>(mainWindow());
+            window = new frmSoundEffectsVolume(mainWindow());
             window->Setup(1);
         }
         window->show();
@@ -259,7 +262,7 @@ void ShowSoundEffectsVolumeWindow(bool show)
     } else {
         if (QWidget* main = mainWindow()) main->activateWindow();
         if (window) window->hide();
-        window.reset();
+        delete window.data();
         placement().visible = 0;
     }
     QCoreApplication::processEvents();

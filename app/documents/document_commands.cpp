@@ -1,6 +1,5 @@
 #include "app/documents/document_commands.h"
 
-#include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/documents/action_links.h"
 #include "app/documents/document_dialogs.h"
@@ -65,30 +64,10 @@ constexpr int32_t kPageSetupFileCommand = 10;
 // Popup 200's zoom items 248..258.
 constexpr int32_t kFirstZoomItem = 248;
 
-// The popup items whose commands are built here: all but Control Characters.
-constexpr int32_t kControlCharactersItem = 243;
-bool popupCommandBuilt(int32_t id) { return id != kControlCharactersItem; }
-
 void refreshAfterButton(int32_t document)
 {
     UpdateDocumentUndoButtons(document);
     UpdateDocumentClipboardButtons(document);
-}
-
-// The caption of item `id` in `items` (popups searched too).
-std::string captionOf(const ContextMenuItems& items, int32_t id)
-{
-    for (const ContextMenuItem& item : items) {
-        if (item.id == id) return item.caption;
-        if (const std::string inner = captionOf(item.items, id); !inner.empty()) return inner;
-    }
-    return "";
-}
-
-std::string stripDots(std::string caption)
-{
-    while (!caption.empty() && caption.back() == '.') caption.pop_back();
-    return caption;
 }
 
 void runDocumentDialog(DocumentPane& pane, int32_t kind)
@@ -127,10 +106,7 @@ bool RunDocumentCommand(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::DocumentTableDelete: DeleteTablePart(d, arg1); return true;
     case Action::DocumentTableSplit: SplitDocumentTable(d, arg1); return true;
     case Action::DocumentTableSelect: runTableSelect(d, arg1); return true;
-    case Action::DocumentToggle:
-        if (arg1 == 0) return false; // the control characters are not drawn yet
-        ToggleDocumentMarkers(d, arg1);
-        return true;
+    case Action::DocumentToggle: ToggleDocumentMarkers(d, arg1); return true;
     case Action::DocumentToolbarClick: DocumentToolbarClick(arg1, -1); return true;
     case Action::DocumentDeleteSelection:
         if (pane) deleteSelection(*pane);
@@ -228,10 +204,7 @@ void DocumentClipboardCommand(int32_t document, int32_t code)
 void ShowDocumentPopup(int32_t kind, int32_t document)
 {
     const ContextMenuItems items = documentContextMenuItems(kind, readDocumentState(document));
-    ShowContextMenuItems(kind, items, [&](int32_t id) {
-        if (popupCommandBuilt(id)) RunDocumentPopupCommand(id, document);
-        else CommandNotAvailable(stripDots(captionOf(items, id)));
-    });
+    ShowContextMenuItems(kind, items, [&](int32_t id) { RunDocumentPopupCommand(id, document); });
 }
 
 void RunDocumentPopupCommand(int32_t id, int32_t document)
@@ -260,6 +233,7 @@ void RunDocumentPopupCommand(int32_t id, int32_t document)
     case 240: SetDocumentViewMode(document, kPageLayoutView); return;
     case 241: SetDocumentViewMode(document, kFloatingTextView); return;
     case 242: ToggleHeaderFooterEditing(document, false); return;
+    case 243: ToggleDocumentMarkers(document, 0); return;
     case 220: ShowDocumentTableDialog(document); break;
     case 221: InsertTableColumnOrRow(document, 0, 1); break;
     case 222: InsertTableColumnOrRow(document, 0, 2); break;

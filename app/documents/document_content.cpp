@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextOption>
 
 #include <algorithm>
 #include <array>
@@ -78,6 +79,21 @@ std::array<DocumentContent*, 5>& contents()
     return all;
 }
 
+// The last paragraph's mark too (the terminator).
+constexpr QTextOption::Flags kControlCharacterFlags = QTextOption::ShowTabsAndSpaces |
+                                                      QTextOption::ShowLineAndParagraphSeparators |
+                                                      QTextOption::ShowDocumentTerminator;
+
+void showControlCharactersIn(QTextDocument& text, bool shown)
+{
+    QTextOption option = text.defaultTextOption();
+    const QTextOption::Flags flags =
+        shown ? option.flags() | kControlCharacterFlags : option.flags() & ~kControlCharacterFlags;
+    if (flags == option.flags()) return; // a new option lays the whole text out again
+    option.setFlags(flags);
+    text.setDefaultTextOption(option);
+}
+
 } // namespace
 
 DocumentContent::DocumentContent(int32_t document) : document_(document) { replaceText(makeDocumentText()); }
@@ -86,6 +102,7 @@ void DocumentContent::watchChanges(QTextDocument& text)
 {
     // The scratch pane measures label texts as its owner lays them out; the documents take our layout.
     if (document_ != kScratchDocument) prepareDocumentLayout(text);
+    showControlCharactersIn(text, controlCharacters_);
     // The document tells of changes only once it has a layout.
     text.documentLayout();
     text.setUndoRedoEnabled(true);
@@ -93,6 +110,14 @@ void DocumentContent::watchChanges(QTextDocument& text)
     QObject::connect(&text, &QTextDocument::contentsChange, [this](int, int, int) {
         if (!loading_ && document_ != kScratchDocument) SetDiagramModified();
     });
+}
+
+void DocumentContent::showControlCharacters(bool shown)
+{
+    controlCharacters_ = shown;
+    showControlCharactersIn(*text_, shown);
+    for (const auto& area : areaTexts_)
+        if (area) showControlCharactersIn(*area, shown);
 }
 
 void DocumentContent::replaceText(std::unique_ptr<QTextDocument> text)
@@ -149,7 +174,8 @@ void DocumentContent::clear()
     for (int32_t area : kAreasInOrder) setAreaText(area, nullptr);
     editingArea = area::kBody;
     kept_.reset();
-    controlCharacters = frameMarkers = false;
+    showControlCharacters(false);
+    frameMarkers = false;
     gridLines = true;
 }
 

@@ -48,7 +48,11 @@ public:
     // Edit state: 0 editable, 2 read-only (the project's permissions).
     int32_t editMode = 0;
     // Display states the menus check.
-    bool controlCharacters = false, frameMarkers = false, gridLines = true;
+    bool frameMarkers = false, gridLines = true;
+    // Paragraph marks, tabs and spaces shown in every text of the document
+    // (on screen only: printing lays out texts of its own).
+    bool controlCharacters() const { return controlCharacters_; }
+    void showControlCharacters(bool shown);
 
     // The text the pane edits: the body, or the header or footer area `editingArea`.
     int32_t editingArea = area::kBody;
@@ -108,6 +112,7 @@ private:
     std::map<int32_t, std::string> fields_;
     int32_t nextField_ = 1;
     std::array<std::unique_ptr<QTextDocument>, 4> areaTexts_; // areas 1, 2, 4, 8
+    bool controlCharacters_ = false;
     std::optional<std::vector<uint8_t>> kept_;
     bool loading_ = false;
 };

@@ -94,7 +94,7 @@ DocumentState readDocumentState(int32_t document)
     s.canPaste = pane != nullptr && pane->canPaste();
     s.viewMode = content.page.viewMode;
     s.zoom = content.page.zoom;
-    s.controlCharacters = content.controlCharacters;
+    s.controlCharacters = content.controlCharacters();
     s.frameMarkers = content.frameMarkers;
     s.gridLines = content.gridLines;
     s.headerFooterSet = content.page.headerFooterSet;

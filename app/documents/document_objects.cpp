@@ -298,8 +298,12 @@ void ToggleDocumentMarkers(int32_t document, int32_t which)
 {
     if (!hasDocumentContent(document)) return;
     DocumentContent& content = documentContent(document);
-    bool& flag = which == 1 ? content.frameMarkers : content.gridLines;
-    flag = !flag;
+    if (which == 0) {
+        content.showControlCharacters(!content.controlCharacters());
+    } else {
+        bool& flag = which == 1 ? content.frameMarkers : content.gridLines;
+        flag = !flag;
+    }
     if (DocumentPane* pane = documentPane(document)) pane->viewport()->update();
 }
 

@@ -56,7 +56,7 @@ void InsertDocumentImage(int32_t document);
 void ShowDocumentImageProperties(int32_t document);
 void InsertDocumentTextFrame(int32_t document);
 void ShowTextFrameAttributes(int32_t document);
-// 1 frame markers, 2 table grid lines: switches the display on or off.
+// 0 control characters, 1 frame markers, 2 table grid lines: switches the display on or off.
 void ToggleDocumentMarkers(int32_t document, int32_t which);
 // Draws the frame markers and grid lines the pane's content asks for.
 void paintObjectMarkers(QPainter& painter, const DocumentPane& pane);

@@ -1,7 +1,6 @@
 #include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
 #include "app/editing/in_place_text.h"
@@ -231,9 +230,10 @@ TEST_F(CommandBars, TheInterfaceRefreshReachesTheControlsThatExist)
     EXPECT_EQ(bars_->editToolbar().item(18)->toolTip(), "Reference Boxes Are Off (Click To Turn On)");
 }
 
-// The program's own procedures: a command whose work is not built says so;
-// the reference boxes toggle the engine and the button.
-TEST(MainCommands, StandInAndReferenceBoxes)
+// The program's own procedures: the view toggles show and hide their
+// windows; the reference boxes toggle the engine and the button; a locked
+// diagram refuses before the procedure.
+TEST(MainCommands, ViewTogglesAndReferenceBoxes)
 {
     QMainWindow window;
     MainCommandBars bars(window);
@@ -242,11 +242,6 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     ACCESSPERMISSIONFLAG(1, 1, 0);
     SETGLBPOWERSWITCH(0);
 
-    MainDisplayType() = 1; // a document view's menu item
-    bars.control(1144)->trigger();
-    MainDisplayType() = 0;
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, commandNotAvailableText("Control Characters"));
     const ToolWindowRecord savedPanel = startupState().settings.toolWindows[kPanelButtonsWindow];
     startupState().settings.toolWindows[kPanelButtonsWindow].visible = 0;
     bars.control(148)->trigger(); // View > Panel Buttons toggles the window
@@ -259,8 +254,7 @@ TEST(MainCommands, StandInAndReferenceBoxes)
     EXPECT_TRUE(IsSoundEffectsVolumeWindowShown());
     bars.control(149)->trigger();
     EXPECT_EQ(frmSoundEffectsVolume::existing(), nullptr);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    messages.shown.resize(1);
+    EXPECT_TRUE(messages.shown.empty());
 
     SETGLBDISPLAYOUTLINES();
     bars.editToolbar().item(18)->trigger();
@@ -273,10 +267,9 @@ TEST(MainCommands, StandInAndReferenceBoxes)
 
     messages.answer(msgbox::kResultNo);
     bars.control(203)->trigger();
-    ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[1].text, "Do you want to clear all of the LOCKED and UNLOCKED wire labels?");
-    EXPECT_EQ(messages.shown[1].title, "Clear Wire Labels");
-    messages.shown.pop_back();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Do you want to clear all of the LOCKED and UNLOCKED wire labels?");
+    EXPECT_EQ(messages.shown[0].title, "Clear Wire Labels");
 
     ACCESSPERMISSIONFLAG(1, 1, 1); // locked: refused before the procedure
     bars.control(152)->trigger();

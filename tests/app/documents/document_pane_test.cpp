@@ -3,7 +3,9 @@
 // the lookup by window; the focus notifications; find and replace, the
 // paragraph, tab and style records of the dialogs.
 
+#include "app/commands/command_table.h"
 #include "app/documents/document_commands.h"
+#include "app/documents/document_rules.h"
 #include "app/documents/document_dialogs.h"
 #include "app/documents/document_events.h"
 #include "app/documents/document_links.h"
@@ -257,6 +259,52 @@ TEST_F(DocumentPanes, TheWorkbookPopupAloneOffersTheActionLinkAndFloatingTextTur
     menus_.choose(263);
     DocumentMousePress(pane(0), Qt::RightButton, QPoint(5, 5));
     EXPECT_EQ(editors_, std::vector<std::string>{"hyperlink |"});
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+// Control Characters (menu and popup) shows paragraph marks, tabs and spaces
+// in every text of the document, the menu item checked; the other documents
+// and a cleared document show none.
+TEST_F(DocumentPanes, ControlCharactersShowInEveryTextOfTheDocumentWithTheItemChecked)
+{
+    static constexpr QTextOption::Flags kMarks = QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators;
+    const auto shown = [](const QTextDocument& text) { return (text.defaultTextOption().flags() & kMarks) == kMarks; };
+    const auto itemChecked = [](int32_t d) {
+        for (const ControlState& state : documentViewMenuRules(readDocumentState(d)))
+            if (state.item == 1144) return state.checked.value_or(false);
+        return false;
+    };
+    DocumentContent& main = documentContent(0);
+    main.page.headerFooterSet = area::kHeader;
+    QTextCursor(&main.ensureAreaText(area::kHeader)).insertText(QStringLiteral("Header"));
+    CurrentDocumentIndex() = 0;
+    type(0, QStringLiteral("a\tb c"));
+    pane(0).setTextCursor(QTextCursor(pane(0).document()));
+    settle();
+    const QImage plain = pane(0).grab().toImage();
+
+    const CommandRow& item = *findCommand(CommandBar::MainMenu, 1144);
+    EXPECT_TRUE(RunDocumentCommand(item, item.arg1, item.arg2));
+    EXPECT_TRUE(shown(main.text()));
+    EXPECT_TRUE(shown(*main.areaText(area::kHeader)));
+    EXPECT_FALSE(shown(documentContent(2).text()));
+    EXPECT_TRUE(itemChecked(0));
+    EXPECT_FALSE(itemChecked(2));
+    settle();
+    const QImage marked = pane(0).grab().toImage();
+    marked.save(QString::fromStdString(::testing::TempDir() + "document_control_characters.png"));
+    EXPECT_NE(marked, plain) << "the marks are drawn";
+
+    menus_.choose(243); // the text popup's View > Control Characters turns them off again
+    DocumentMousePress(pane(0), Qt::RightButton, QPoint(5, 5));
+    EXPECT_FALSE(shown(main.text()));
+    EXPECT_FALSE(shown(*main.areaText(area::kHeader)));
+    EXPECT_FALSE(itemChecked(0));
+
+    RunDocumentCommand(item, item.arg1, item.arg2);
+    main.clear(); // a new or loaded diagram starts without them
+    EXPECT_FALSE(shown(main.text()));
+    EXPECT_FALSE(itemChecked(0));
     EXPECT_TRUE(messages_.shown.empty());
 }
 
