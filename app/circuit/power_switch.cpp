@@ -11,7 +11,6 @@
 #include "app/circuit/sound_effects.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/commands_services.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/commands/enable_rules.h"
 #include "app/commands/menus.h"
 #include "app/dialogs/form_helpers.h"

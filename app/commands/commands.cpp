@@ -28,7 +28,6 @@
 #include "app/symbols/diagram_symbol_update.h"
 
 #include "app/commands/commands_services.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/message_box.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_events.h"
@@ -64,19 +63,6 @@
 #include <cstring>
 
 namespace relaywright {
-
-namespace {
-
-// The command's name for the stand-in: the caption without its access letter.
-std::string commandName(const CommandRow& row)
-{
-    std::string name;
-    for (char c : row.caption)
-        if (c != '&') name += c;
-    return name;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 CommandDispatch::CommandDispatch(CommandHandlers& handlers, StateReader reader)
@@ -179,7 +165,7 @@ void MainCommands::run(const CommandRow& row, int32_t arg1, int32_t arg2)
     case Action::OpenProgramFolder:
         ShellExecuteOpen(arg1 == 0 ? appFolders().programFiles : appFolders().dataRoot, "", false);
         return;
-    default: CommandNotAvailable(commandName(row)); return;
+    default: return; // popups; the document set's commands ran above
     }
 }
 

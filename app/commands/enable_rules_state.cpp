@@ -2,7 +2,6 @@
 
 #include "app/circuit/sound_volume_window.h"
 #include "app/circuit/test_probe.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/commands/enable_rules.h"
 #include "app/editing/copy_selection.h"
 #include "app/editing/highlighted_area.h"

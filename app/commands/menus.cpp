@@ -4,7 +4,6 @@
 #include "app/editing/undo_service.h"
 
 #include "app/commands/commands_services.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/commands/toolbars.h"
 #include "app/documents/document_events.h"
 #include "app/help/active_help.h"

@@ -1,6 +1,5 @@
 #include "app/documents/document_events.h"
 
-#include "app/commands/commands_stand_ins.h"
 #include "app/documents/action_links.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_links.h"

@@ -108,7 +108,7 @@ void DeleteSelection()
     }
     if (selection == kObjectsSelected || selection == kCellsAndObjectsSelected) DeleteSelectedDrawingObjects();
     RedrawDiagramWindows();
-    standin::SetCutCopyEnabled(false);
+    selection::SetCutCopyEnabled(false);
     QApplication::restoreOverrideCursor();
 }
 

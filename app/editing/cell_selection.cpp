@@ -77,7 +77,7 @@ bool selectUsedCells(bool objectsSelected)
         SETALLDRAWINGOBJECTVALUESFROMGRIDREFERENCE(window);
         WidenToFirstSelectedObject(window, area);
     }
-    standin::SetCutCopyEnabled(true);
+    selection::SetCutCopyEnabled(true);
     return true;
 }
 
@@ -92,7 +92,7 @@ int32_t SelectCellsInRubberBand(int32_t window, gdi::POINT corner1, gdi::POINT c
     GETHIGHLIGHTEDAREASIZE(0, area);
     ComputeHighlightedAreaRect(0, area, true, withDescriptions);
     ComputeHighlightedAreaRect(1, area, true, withDescriptions);
-    standin::SetCutCopyEnabled(true);
+    selection::SetCutCopyEnabled(true);
 
     std::string refusal;
     WalkHighlightedBlock(area, BlockWalkShift::DragOffsets, [&refusal](const CellPosition& cell) {
@@ -110,14 +110,14 @@ int32_t SelectCellsInRubberBand(int32_t window, gdi::POINT corner1, gdi::POINT c
 void ClearCellSelection()
 {
     RESETALLHIGHLIGHTEDCELLS(highlightedArea().Present);
-    if (!anyObjectSelected()) standin::SetCutCopyEnabled(false);
+    if (!anyObjectSelected()) selection::SetCutCopyEnabled(false);
 }
 
 void ClearAllSelections()
 {
     DeselectDrawingObjects();
     if (highlightedArea().Present != 0) ClearCellSelection();
-    standin::UpdateWindowToolbars();
+    selection::UpdateWindowToolbars();
 }
 
 void ClearSelectionAndRedraw()
@@ -132,7 +132,7 @@ void SelectAll()
     const SelectionKind before = GetSelectionKind();
     ClearAllSelections();
     if (before != kNothingSelected) {
-        standin::ResetDiagramCursors();
+        selection::ResetDiagramCursors();
         RedrawDiagramWindows();
         return;
     }
@@ -151,7 +151,7 @@ void SelectAll()
         showInformation(kNothingToSelectMessage);
         return;
     }
-    standin::UpdateWindowToolbars();
+    selection::UpdateWindowToolbars();
     RedrawDiagramWindows();
 }
 

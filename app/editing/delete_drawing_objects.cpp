@@ -15,7 +15,7 @@ void DeleteSelectedDrawingObjects()
     DELETEDOGROUPCONTAINER();
     DELETEHIGHLIGHTEDDRAWOBJECTS();
     UpdateDrawingPropertiesPanel(kEmptyPane);
-    standin::ResetDiagramCursors();
+    selection::ResetDiagramCursors();
     SetDiagramModified();
     RunFindSearch();
 }

@@ -61,7 +61,7 @@ int32_t SelectDrawingObjectsInRubberBand(int32_t window, gdi::POINT corner1, gdi
     const int32_t selected =
         SETOBJECTSINRUBBERBANDPROCEDURE(window, kDiagramObjectSet, first, second, kWholeOrTouchedMode, skipLocked ? 1 : 0);
     if (selected > 1) CREATEDOGROUPCONTAINER(window);
-    if (selected > 0) standin::SetCutCopyEnabled(true);
+    if (selected > 0) selection::SetCutCopyEnabled(true);
     return selected;
 }
 
@@ -90,11 +90,11 @@ void DeselectDrawingObjects()
     if (area.Present != 0)
         ResetWorkingRects(area);
     else
-        standin::SetCutCopyEnabled(false);
+        selection::SetCutCopyEnabled(false);
     SETSNAPGRIDVISIBLE(0);
     DELETEDOGROUPCONTAINER();
     RESETALLRESIZEFLAGSTOOFF(diagramObjects(), diagramObjectsUpper());
-    standin::UpdateWindowToolbars();
+    selection::UpdateWindowToolbars();
     UpdateDrawingPropertiesPanel(kPanelEmpty);
 }
 

@@ -138,7 +138,7 @@ bool drawingLayerPress(const Press& press)
         if (!cellsHighlighted && anyObjectSelected()) {
             DeselectDrawingObjects();
             RedrawDiagramWindows();
-            standin::ResetDiagramCursors();
+            selection::ResetDiagramCursors();
             return false;
         }
         return press.shift;
@@ -148,9 +148,9 @@ bool drawingLayerPress(const Press& press)
     if (SETDORESIZEHANDLES(press.window, object, press.shift, press.button, GETDOHIGHLIGHTEDOBJECTSLOCKED()) == -1)
         DeselectDrawingObjects();
     if (anyObjectSelected())
-        standin::SetCutCopyEnabled(true);
+        selection::SetCutCopyEnabled(true);
     else if (!cellsHighlighted)
-        standin::SetCutCopyEnabled(false);
+        selection::SetCutCopyEnabled(false);
 
     rw::DRAWINGOBJECT record{};
     ACCESSDRAWINGOBJECTSTRUCTURE(0, kDiagramObjects, object, record);
@@ -188,7 +188,7 @@ bool drawingLayerPress(const Press& press)
         UpdateDrawingPropertiesPanel(kPanelForObjects);
         RedrawDiagramWindows();
     }
-    standin::UpdateWindowToolbars();
+    selection::UpdateWindowToolbars();
     return true;
 }
 
@@ -259,7 +259,7 @@ void emptyPlacePress(const Press& press)
         selectWithRubberBand(press);
     else if (press.button == kRightButton)
         BuildContextMenu(kEmptyPlaceMenu, currentCellContext(), MenuCell{press.window});
-    standin::UpdateWindowToolbars();
+    selection::UpdateWindowToolbars();
 }
 
 void afterCellChange(int32_t rung, int32_t plane)

@@ -13,7 +13,7 @@ SelectionServiceCalls& selectionServiceCalls()
     return calls;
 }
 
-namespace standin {
+namespace selection {
 
 void SetCutCopyEnabled(bool enabled)
 {
@@ -34,5 +34,5 @@ void ResetDiagramCursors()
     relaywright::ResetDiagramCursors();
 }
 
-} // namespace standin
+} // namespace selection
 } // namespace relaywright

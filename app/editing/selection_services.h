@@ -1,6 +1,6 @@
 #pragma once
 // What selecting and clearing cells needs of other parts of the program, as
-// the selection code calls it (namespace relaywright::standin): the edit
+// the selection code calls it (namespace relaywright::selection): the edit
 // toolbar's Cut and Copy items and the diagram windows' toolbars and
 // pointers. Each counts its calls in `selectionServiceCalls()` so tests see
 // them, and passes them on to the main window when there is one.
@@ -17,7 +17,7 @@ struct SelectionServiceCalls {
 };
 SelectionServiceCalls& selectionServiceCalls();
 
-namespace standin {
+namespace selection {
 
 // Enables or disables Cut and Copy (items 9 and 10 of the edit toolbar);
 // recorded for tests and passed on to the command bars.
@@ -27,5 +27,5 @@ void UpdateWindowToolbars();
 // Sets the cross-hair pointer on both diagram windows.
 void ResetDiagramCursors();
 
-} // namespace standin
+} // namespace selection
 } // namespace relaywright

@@ -149,7 +149,7 @@ void reloadSnapshot(const std::string& path, bool clearAfter)
         SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
         WakeAutoSave();
     } else {
-        standin::SetCutCopyEnabled(false);
+        selection::SetCutCopyEnabled(false);
         ResetUndoRedo();
     }
     RedrawDiagramWindows();
@@ -188,7 +188,7 @@ void UndoLastEdit()
     if (!history.canUndo) return;
     clearSelections();
     RecordRedo(history.lastRecordedKind);
-    standin::SetCutCopyEnabled(false);
+    selection::SetCutCopyEnabled(false);
     reloadSnapshot(undoSnapshotPath(), true);
 }
 
@@ -200,7 +200,7 @@ void RedoLastEdit()
     // A paste leaves its block described; redone, it counts as selected again.
     const bool pasted = history.lastRecordedKind == kUndoPasteKind;
     if (pasted) highlightedArea().Present = 1;
-    standin::SetCutCopyEnabled(pasted);
+    selection::SetCutCopyEnabled(pasted);
     reloadSnapshot(redoSnapshotPath(), false);
 }
 

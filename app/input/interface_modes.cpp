@@ -5,7 +5,6 @@
 #include "app/circuit/script_commands.h"
 #include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/drawing_tools.h"

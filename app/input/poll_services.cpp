@@ -9,7 +9,6 @@
 #include "app/circuit/assignment_mode.h"
 #include "app/circuit/script_commands.h"
 #include "app/commands/change_rules.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/editing/block_delete.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_layer_mouse.h"

@@ -1,7 +1,6 @@
 #include "app/mainwindow/main_window.h"
 
 #include "app/circuit/script_commands.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
 #include "app/dialogs/form_helpers.h"

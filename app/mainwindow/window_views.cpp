@@ -6,7 +6,6 @@
 #include "app/mainwindow/diagram_overlays.h"
 
 #include "app/circuit/assignment_mode.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/highlighted_area.h"

@@ -9,7 +9,6 @@
 #include "app/circuit/power_switch.h"
 #include "app/commands/command_table.h"
 #include "app/commands/commands.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/commands/menus.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_content.h"
@@ -51,11 +50,6 @@ namespace relaywright {
 namespace {
 
 using event_pump::settle;
-
-// Commands whose owners are still being built in parallel: they answer "not
-// available" until script playback / the clip grab land. (The script
-// toolbar's play, pause, stop and record are no rows of the command table.)
-const std::set<int32_t> kMenuCommandsStillStandingIn{98 /* Grab A Diagram Clip (Ctrl+G) */};
 
 // What the walk leaves out: Exit (both menu sets) ends the program under the test.
 const std::set<int32_t> kMenuCommandsNotWalked{126, 1115};
@@ -198,7 +192,7 @@ protected:
         for (const CommandRow& row : commandTable()) {
             if (row.kind == CommandKind::Popup || !chosen(row)) continue;
             if (row.bar == CommandBar::MainMenu &&
-                (kMenuCommandsNotWalked.contains(row.id) || kMenuCommandsStillStandingIn.contains(row.id)))
+                kMenuCommandsNotWalked.contains(row.id))
                 continue;
             EXPECT_TRUE(runRow(row, views)) << describe(row) << " never ran";
             ASSERT_TRUE(main_->isVisible()) << describe(row) << " closed the program";
@@ -218,8 +212,8 @@ protected:
     frmmain* main_ = nullptr;
     ModalCloser closer_;
     DesktopRecorder desktop_;
-    // The tail every "not available" answer ends with.
-    const std::string notAvailableSuffix_ = commandNotAvailableText("").substr(2);
+    // What an answer of a command whose work is missing would say.
+    const std::string notAvailableSuffix_ = "is not available yet in this version";
 };
 
 // Three suites, so the test shards can take them apart.

@@ -11,7 +11,6 @@
 #include "app/documents/document_links.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/mainwindow/main_views.h"
 #include "engine/rw16.h"
 #include "tests/app/documents/document_fixture.h"

@@ -5,7 +5,6 @@
 #include "app/circuit/script_lines.h"
 #include "app/circuit/script_list.h"
 #include "app/commands/commands.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/context_menu.h"
 #include "app/help/active_help_topics.h"

@@ -1,5 +1,4 @@
 #include "app/colours/colour_schemes.h"
-#include "app/commands/commands_stand_ins.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_divider.h"
