@@ -11,6 +11,7 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/second_window.h"
+#include "app/mainwindow/window_furniture.h"
 #include "engine/rw16.h"
 
 #include <QAction>
@@ -34,6 +35,7 @@ void applyInterfaceSideEffects(const CommandState& state, const ControlStates& s
         SETLOGENABLED(kTroubleshootingLog, *log->enabled ? -1 : 0);
     ApplyConnectingWirePanelStates(states);
     ApplyLayerToolbarStates(states);
+    ApplyMainWindowStates(states);
     ApplyDocumentInterfaceStates(states);
     UpdateScriptToolbarState();
 }

@@ -42,13 +42,6 @@ void showMenuItems(ControlStates& out, std::initializer_list<int32_t> ids, bool 
     for (int32_t id : ids) out.push_back(visibleItem(control::kMainMenu, id, visible));
 }
 
-// Wires and the wire-type controls: not locked, not powered, grid layer
-// visible and unlocked, not troubleshooting.
-bool wiresUsable(const CommandState& s)
-{
-    return !s.diagramLocked() && !s.powered() && !s.gridLocked && s.gridVisible && !s.troubleshooting();
-}
-
 // The document tabs (step 11): tab index, its permission flag.
 struct TabRule {
     int32_t tab;
@@ -158,7 +151,7 @@ ControlStates interfaceStateRules(const CommandState& input, int32_t powerState,
     out.push_back(enabledItem(control::kDrawingToolbar, 0, !L && !P && layerPressed[3] && !layerPressed[4] && !TS));
 
     // 10: wire colour and wire type controls.
-    const bool W = wiresUsable(s);
+    const bool W = s.wiresUsable();
     out.push_back(enabledItem(control::kWireStyleCombo, 0, W && s.normalWireColours));
     out.push_back(enabledItem(control::kWireTypeCombo, 0, W));
     out.push_back(enabledItem(control::kWireTypeLabel, 0, W));

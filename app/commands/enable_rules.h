@@ -68,6 +68,13 @@ struct CommandState {
     bool troubleshooting() const { return flags[permission::kAccessMode] == 1; }
     bool accessModeNormal() const { return flags[permission::kAccessMode] == 0; }
     bool otherMode() const { return interfaceMode != 0; }
+    // Wires, the wire-type controls and the connecting-lines and assignment
+    // modes: not locked, not powered, grid layer visible and unlocked, not
+    // troubleshooting.
+    bool wiresUsable() const
+    {
+        return !diagramLocked() && !powered() && !gridLocked && gridVisible && !troubleshooting();
+    }
     // Saving allowed: normally by flag 0, in troubleshooting by flag 13.
     bool savingAllowed() const
     {

@@ -191,9 +191,14 @@ void dispatchPress(PollServices& s, const Tick& t)
 {
     s.setLastWindowUsed(t.window);
     const int32_t mode = s.interfaceMode();
-    if ((mode == kConnectingLinesMode || isConnectingLinesKey(t.key)) && !t.ctrl) {
+    const bool connecting = (mode == kConnectingLinesMode || isConnectingLinesKey(t.key)) && !t.ctrl;
+    const bool assigning = !connecting && (mode == kAssignmentMode || isAssignmentKey(t.key)) && !t.ctrl;
+    // Wires and assignments change the diagram: a locked diagram or the
+    // troubleshooting access takes no such press, toolbar mode or function key.
+    if ((connecting || assigning) && !s.canChangeDiagram()) return;
+    if (connecting) {
         s.connectingLineModeMouseDown(t.window, t.shift);
-    } else if ((mode == kAssignmentMode || isAssignmentKey(t.key)) && !t.ctrl) {
+    } else if (assigning) {
         s.assignmentModeMouseDown(t.window, t.shift);
     } else if (s.clipGrabMode()) {
         s.captureDiagramArea(t.window);

@@ -5,6 +5,7 @@
 #include "app/circuit/script_commands.h"
 #include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
+#include "app/commands/enable_rules.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/drawing_tools.h"
@@ -65,6 +66,7 @@ InterfaceModeServices defaultServices()
     s.panelButtonsVisible = panelButtonsWindowVisible;
     s.showPanelButtons = setPanelButtonsWindowShown;
     s.itemPressed = [](int32_t item) { return InterfaceModeState().Mode == item - 1; };
+    s.wiringModesAllowed = [] { return readCommandState().wiresUsable(); };
     s.inPlaceEditorFocused = [] { return FocusedInPlaceBox() != -1; };
     s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };
     s.clipGrabOn = [] { return ClipGrabMode().Active != 0; };
@@ -191,6 +193,7 @@ void InterfaceModeItemClick(int32_t item)
 {
     const InterfaceModeServices& s = interfaceModeServices();
     if (item < 1 || item > kInterfaceModeButtons) return;
+    if (item != kEditingMode + 1 && s.wiringModesAllowed && !s.wiringModesAllowed()) return;
     const bool cancelsHalfMadeAssignment = InterfaceModeState().Mode == kAssignmentMode && item == 3;
     if (cancelsHalfMadeAssignment) {
         if (!s.AssignmentModeValues || s.AssignmentModeValues()[0] == kIdleParent) return;

@@ -47,6 +47,9 @@ struct InterfaceModeServices {
     std::function<void(bool show)> showPanelButtons;
     // The interface-mode toolbar (steps 3 to 5).
     std::function<bool(int32_t item)> itemPressed;
+    // The connecting-lines and assignment modes may be chosen (the rule that
+    // enables their buttons); empty: always.
+    std::function<bool()> wiringModesAllowed;
     // ReleaseInterfaceModeButtons(item), press `item`, refresh the toolbar.
     std::function<void(int32_t item)> pressModeButton;
     std::function<void(int32_t mode)> ArrangeModeToolbars;

@@ -38,6 +38,16 @@ namespace relaywright {
 
 namespace {
 
+// The position of the synchronise button on a window toolbar.
+constexpr int32_t kSyncButtonPosition = 12;
+
+// The furniture of the one main window (nullptr without one).
+MainWindowFurniture*& furnitureSlot()
+{
+    static MainWindowFurniture* furniture = nullptr;
+    return furniture;
+}
+
 constexpr int32_t kAccessModeFlag = 10;
 constexpr int32_t kGetFlag = 0;
 
@@ -165,6 +175,7 @@ MainWindowFurniture::MainWindowFurniture(frmmain& window, DiagramSplitter& diagr
     for (int32_t n = 0; n <= 1; ++n) windowToolbarPanels_[static_cast<size_t>(n)] = window.windowToolbarPanel(n);
     window.setMinimumSize(layout::kMinimumWindowWidth, layout::kMinimumWindowHeight);
     mainViewHost() = this;
+    furnitureSlot() = this;
     installModeServices();
     watchEvents();
     showMainViewControls(mainViewControls(MainDisplayType(), diagramDisplay().SplitScreen), 0);
@@ -174,6 +185,7 @@ MainWindowFurniture::~MainWindowFurniture()
 {
     eventWatcher_.reset();
     if (mainViewHost() == this) mainViewHost() = nullptr;
+    if (furnitureSlot() == this) furnitureSlot() = nullptr;
     documentBarsHost() = DocumentBarsHost{};
     labelToolbar() = nullptr;
     resetInterfaceModeServices();
@@ -649,9 +661,29 @@ void MainWindowFurniture::setCurrentSymbolPicture(const QImage& picture)
 
 void MainWindowFurniture::symbolPanelClicked()
 {
-    if (InterfaceModeState().Mode != kEditingMode) return;
+    if (!panel("pnlToolBar8")->isEnabled() || InterfaceModeState().Mode != kEditingMode) return;
     if (!isPowerOff(GETGLBPOWERSWITCH()) || accessMode() != 0) return;
     if (MainCommands* commands = window_.commandBars().mainCommands()) commands->ViewCommand(4);
+}
+
+void MainWindowFurniture::applyInterfaceStates(const ControlStates& states)
+{
+    for (const ControlState& state : states) {
+        if (!state.enabled) continue;
+        if (state.control == control::kCurrentSymbolPanel) {
+            panel("pnlToolBar8")->setEnabled(*state.enabled);
+        } else if (state.control == control::kInterfaceModeToolbar) {
+            if (QAction* item = modeToolbar_->item(state.item)) item->setEnabled(*state.enabled);
+        }
+    }
+    // Window 0's synchronise button follows the access mode (UpdateWindowSyncButtons).
+    if (findControlState(states, control::kWindowToolbar0, kSyncButtonPosition) != nullptr)
+        window_.UpdateWindowSyncButtons();
+}
+
+void ApplyMainWindowStates(const ControlStates& states)
+{
+    if (MainWindowFurniture* furniture = furnitureSlot()) furniture->applyInterfaceStates(states);
 }
 
 } // namespace relaywright

@@ -7,6 +7,7 @@
 // names. The furniture is the main views' host and fills the interface-mode
 // services that need its widgets.
 
+#include "app/commands/enable_rules.h"
 #include "app/commands/toolbars.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/window_layout.h"
@@ -83,6 +84,9 @@ public:
     // The current-symbol panel's click: the symbol library, in mode 0 with
     // the power off and the diagram open to changes of access.
     void symbolPanelClicked();
+    // The interface refresh's states of the current-symbol panel, the
+    // interface-mode toolbar's items and window 0's synchronise button.
+    void applyInterfaceStates(const ControlStates& states);
     // The symbol library's selected symbol as the current-symbol picture
     // (picSymbol(0)), drawn at the picture's top-left corner.
     void setCurrentSymbolPicture(const QImage& picture);
@@ -123,5 +127,8 @@ private:
     bool symbolPanelShown_ = true;
     std::unique_ptr<QObject> eventWatcher_;
 };
+
+// applyInterfaceStates of the main window's furniture (nothing without one).
+void ApplyMainWindowStates(const ControlStates& states);
 
 } // namespace relaywright

@@ -6,6 +6,7 @@
 #include "app/mainwindow/diagram_overlays.h"
 
 #include "app/circuit/assignment_mode.h"
+#include "app/commands/enable_rules.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/highlighted_area.h"
@@ -187,12 +188,15 @@ void frmmain::PositionWindowDivider()
 void frmmain::UpdateWindowSyncButtons()
 {
     const bool split = diagramDisplay().SplitScreen == 1;
+    // In the troubleshooting access window 0 synchronises nothing.
+    const bool troubleshooting = ACCESSPERMISSIONFLAG(0, permission::kAccessMode, 0) != 0;
     for (int32_t n = 0; n <= 1; ++n) {
-        syncSeparator_[n]->setVisible(split);
+        const bool shown = split && !(n == 0 && troubleshooting);
+        syncSeparator_[n]->setVisible(shown);
         QAction* sync = windowToolbarItem(n, kSyncItem);
-        sync->setVisible(split);
+        sync->setVisible(shown);
         sync->setToolTip(QString::fromLatin1(kSyncTips[n]));
-        if (!split) sync->setChecked(false);
+        if (!shown) sync->setChecked(false);
     }
 }
 

@@ -159,6 +159,25 @@ TEST_F(Poll, APressGoesToTheFirstMatchingHandler)
     }
 }
 
+TEST_F(Poll, AWiringPressNeedsADiagramThatMayChange)
+{
+    struct Row {
+        const char* what;
+        int32_t mode, key;
+    };
+    const Row rows[] = {{"connecting lines", 1, 0}, {"F3 held", 0, 3}, {"assignment", 2, 0}, {"F2 held", 0, 2}};
+    for (const Row& row : rows) {
+        resetInput();
+        s = FakePollServices{};
+        s.mode = row.mode;
+        s.canChange = false;
+        if (row.key) hold(functionKey(row.key));
+        tick();
+        s.button = 1;
+        for (const std::string& call : tick()) EXPECT_EQ(call.find("MouseDown"), std::string::npos) << row.what;
+    }
+}
+
 TEST_F(Poll, OnePressIsOneDispatch)
 {
     s.button = 1;

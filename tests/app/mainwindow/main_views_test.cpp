@@ -4,6 +4,7 @@
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/sound_volume_window.h"
+#include "app/commands/commands_services.h"
 #include "app/commands/menus.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_views.h"
@@ -268,6 +269,28 @@ TEST_F(InterfaceModes, PressedButtonsAndTheHalfMadeAssignment)
     EXPECT_EQ(AssignmentModeValues(), (std::array<int32_t, 6>{-1, 0, 0, 0, 0, 0}));
 }
 
+TEST_F(InterfaceModes, TheWiringModesWaitForADiagramThatMayTakeWires)
+{
+    const auto clickFromEditing = [this](int32_t item) {
+        SetInterfaceMode(kEditingMode, 0, 0);
+        pressed = 1;
+        take();
+        InterfaceModeItemClick(item);
+        return InterfaceModeState().Mode;
+    };
+    ACCESSPERMISSIONFLAG(1, 1, 1); // diagram changes: none
+    EXPECT_EQ(clickFromEditing(2), kEditingMode);
+    EXPECT_EQ(clickFromEditing(3), kEditingMode);
+    EXPECT_TRUE(take().empty());
+    ACCESSPERMISSIONFLAG(1, 1, 0);
+    SETGLBDISPLAYGRIDLAYERLOCK(1);
+    EXPECT_EQ(clickFromEditing(2), kEditingMode);
+    SETGLBDISPLAYGRIDLAYERLOCK(0);
+    EXPECT_EQ(clickFromEditing(2), kConnectingLinesMode);
+    EXPECT_EQ(clickFromEditing(3), kAssignmentMode);
+    SetInterfaceMode(kEditingMode, 0, 0);
+}
+
 TEST_F(InterfaceModes, FloatingWindowsHiddenOnLeavingEditingAndShownOnReturn)
 {
     ShowSymbolLibraryWindow(-1);
@@ -464,6 +487,34 @@ TEST_F(MainWindowViews, ModeButtonsPressTheirModeAndArrangeTheLowerRow)
     }
     modes.item(1)->trigger(); // pressed already: stays pressed
     EXPECT_TRUE(modes.itemPressed(1));
+}
+
+TEST_F(MainWindowViews, TheInterfaceRefreshGreysTheModeButtonsSymbolPanelAndSyncButton)
+{
+    InterfaceModeToolbar& modes = window_->furniture().modeToolbar();
+    const auto refresh = [](int32_t flag, int32_t value) {
+        ACCESSPERMISSIONFLAG(1, flag, value);
+        UpdateInterfaceState(-1, 0);
+        settle();
+    };
+    window_->SetSplitScreen(1);
+    refresh(1, 1); // a locked diagram
+    EXPECT_TRUE(modes.item(1)->isEnabled());
+    EXPECT_FALSE(modes.item(2)->isEnabled());
+    EXPECT_FALSE(modes.item(3)->isEnabled());
+    EXPECT_FALSE(panel("pnlToolBar8")->isEnabled());
+    EXPECT_TRUE(window_->windowToolbarItem(0, 7)->isVisible());
+    refresh(1, 0);
+    EXPECT_TRUE(modes.item(2)->isEnabled() && modes.item(3)->isEnabled());
+    EXPECT_TRUE(panel("pnlToolBar8")->isEnabled());
+    refresh(10, 1); // troubleshooting: window 0 synchronises nothing
+    EXPECT_FALSE(window_->windowToolbarItem(0, 7)->isVisible());
+    EXPECT_TRUE(window_->windowToolbarItem(1, 7)->isVisible());
+    EXPECT_FALSE(modes.item(2)->isEnabled());
+    refresh(10, 0);
+    EXPECT_TRUE(window_->windowToolbarItem(0, 7)->isVisible());
+    window_->SetSplitScreen(0);
+    EXPECT_FALSE(window_->windowToolbarItem(0, 7)->isVisible());
 }
 
 TEST_F(MainWindowViews, StatusCaptionAndMinimumSize)
