@@ -293,9 +293,11 @@ void MainWindowFurniture::buildDocumentArea()
         QPalette palette = line->palette();
         palette.setColor(QPalette::Window, QColor(202, 198, 175));
         line->setPalette(palette);
+        const QString caption = n == 0 ? QStringLiteral("Text Color") : QStringLiteral("Background Color");
         QFrame* box = frame(buttonBar, QStringLiteral("picMainDocumentButtonBarColor%1").arg(n));
         box->setFrameShape(QFrame::Box);
-        auto* label = new QLabel(n == 0 ? QStringLiteral("Text Color") : QStringLiteral("Background Color"), buttonBar);
+        box->setToolTip(caption + QStringLiteral(" (Click To Change)"));
+        auto* label = new QLabel(caption, buttonBar);
         label->setObjectName(QStringLiteral("lblMainDocumentButtonBarColor%1").arg(n));
     }
     auto* statusBar = new QLabel(client_);

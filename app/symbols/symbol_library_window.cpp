@@ -165,8 +165,8 @@ void LibraryGridPicture::mousePressEvent(QMouseEvent* event) { owner_.gridPresse
 void LibraryGridPicture::mouseMoveEvent(QMouseEvent* event) { owner_.gridMoved(*event); }
 void LibraryGridPicture::mouseReleaseEvent(QMouseEvent* event) { owner_.gridReleased(*event); }
 
-// A double click with Shift or Ctrl acts as a press; editing a symbol by a
-// double click belongs to the library commands, which are not built.
+// A double click with Shift or Ctrl acts as a press; a plain one on a symbol
+// opens it in the symbol editor.
 void LibraryGridPicture::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;

@@ -429,6 +429,8 @@ TEST_F(MainWindowViews, EachTabSwitchesMenusKeysFurnitureAndFocus)
         EXPECT_EQ(furniture.documentView(tab - 1).readOnly(), tab == 2);
         EXPECT_EQ(panel("ssLabelToolbar")->isVisible(), tab == 2);
         EXPECT_EQ(panel("TXRuler1_0")->isVisible(), tab != 2);
+        EXPECT_EQ(panel("picMainDocumentButtonBarColor1")->toolTip(),
+                  QStringLiteral("Background Color (Click To Change)"));
         // The diagram's input dispatch rests in a document view.
         EXPECT_NE(window_->pollServices().mainDisplayType(), 0);
         shoot(QStringLiteral("main_view_%1.png").arg(QString::fromLatin1(names[tab])));
