@@ -3,10 +3,12 @@
 #include "app/colours/colour_scheme_record.h"
 #include "app/colours/colour_schemes.h"
 #include "app/dialogs/message_box.h"
+#include "app/editing/copy_data_file.h"
 #include "app/editing/diagram_templates.h"
 #include "app/editing/fonts.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/project_template.h"
+#include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/window_zoom.h"
 #include "app/project/diagram_loading.h"
@@ -28,6 +30,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace relaywright {
 namespace {
@@ -235,11 +238,28 @@ PreviewDrawing previewLegend(const PreviewRequest& request)
     return {kPreviewLegend, fittedToBox(drawLegend(sizes), request), {}};
 }
 
+// The rungs and columns of a template's block of cells (none for a template
+// of drawing objects only, or one that cannot be read), so that the preview
+// diagram is no larger than the block it shows.
+std::optional<std::pair<int32_t, int32_t>> templateBlock(const std::string& path)
+{
+    constexpr int64_t kLargestTemplate = 64LL << 20;
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(path, bytes, kLargestTemplate, nullptr) != 0) return std::nullopt;
+    CopyDataReadContext context;
+    context.expectedType = kPreviewTemplate;
+    const CopyDataRead read = readCopyDataFile(bytes, context);
+    if (read.status != CopyDataStatus::Ok || !read.file.cells) return std::nullopt;
+    const rw::HighlightedArea& area = read.file.cells->area;
+    return std::pair(area.RungsSpanned + 1, area.ColumnsSpanned + 1);
+}
+
 PreviewDrawing previewTemplate(const PreviewRequest& request)
 {
+    const std::optional<std::pair<int32_t, int32_t>> block = templateBlock(request.file);
     MessageSink& sink = messageSink();
     sink.collecting = true; // the system library's messages go back
-    startPreviewDiagram(request, 0, 0);
+    startPreviewDiagram(request, block ? block->first + 2 : 0, block ? block->second + 1 : 0);
     sink.collecting = false; // the paste's are answered unseen
     const bool pasted = PasteNewDiagramTemplate(request.file) != -1;
     const QImage drawing = pasted ? drawDiagram(request) : drawSymbolRow();
