@@ -375,11 +375,13 @@ TEST_F(Templates, ANewDiagramsTemplateIsPastedForcedWithNothingLeftSelected)
     clipboardState().PasteContentKind = 0; // nothing on the clipboard: a template paste is forced
     EXPECT_EQ(PasteNewDiagramTemplate(templatePath("ONE.TPL")), kCopyCells);
     EXPECT_EQ(highlightedArea().Present, 0) << "the new diagram starts without a selection";
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
     int32_t contacts = 0;
-    for (int32_t rung = 1; rung <= 10; ++rung)
-        for (int32_t column = 1; column <= 10; ++column)
+    for (int32_t rung = 1; rung <= size.Rungs; ++rung)
+        for (int32_t column = 1; column <= size.Columns; ++column)
             contacts += codeAt(rung, kHorizontal, column) == codeAt(2, kHorizontal, 1) ? 1 : 0;
-    EXPECT_EQ(contacts, 2) << "the template's contact beside the first";
+    EXPECT_EQ(contacts, 2) << "the template's contact and the first";
     EXPECT_EQ(PasteNewDiagramTemplate(templatePath("MISSING.TPL")), -1);
 }
 
