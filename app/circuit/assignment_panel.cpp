@@ -3,6 +3,7 @@
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/assignment_mode.h"
 #include "app/circuit/delay_setting_dialog.h"
+#include "app/circuit/jumper_clip_buttons.h"
 #include "app/controls/picture_toolbar.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
@@ -643,7 +644,7 @@ void AssignmentPanel::toolbarItem(const PanelPage& page, int32_t item)
         if (delayKind) ShowDelaySettingDialog(*delayKind, page.rung, page.plane, page.column);
         return Rebuild();
     }
-    case 4: return; // scrolling the diagram to the cell comes with the window zoom
+    case 4: return ScrollToAssignmentCell(page.rung, page.plane, page.column);
     default: {
         if (page.parent) {
             ShowMPContactLogicDialog(page.rung, page.plane, page.column, cellAt(page).Frame);
@@ -660,6 +661,11 @@ void AssignmentPanel::toolbarItem(const PanelPage& page, int32_t item)
         return Rebuild();
     }
     }
+}
+
+void ScrollToAssignmentCell(int32_t rung, int32_t plane, int32_t column)
+{
+    ZoomWindowToCell(rung, plane, column, true);
 }
 
 void ConnectAssignmentPanel(AssignmentPanel& panel)

@@ -111,6 +111,10 @@ private:
 // Points the assignment mode's panel services at the program's panel, and
 // takes them away again before the panel goes.
 void ConnectAssignmentPanel(AssignmentPanel& panel);
+// A page's "Show the symbol in the diagram.": diagram window 0 scrolled,
+// at its zoom, to bring the middle of the cell box's right edge to the
+// centre of the frame.
+void ScrollToAssignmentCell(int32_t rung, int32_t plane, int32_t column);
 void DisconnectAssignmentPanel();
 
 // Page texts.

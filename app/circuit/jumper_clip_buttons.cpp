@@ -105,7 +105,7 @@ void JumperClipCommand(int32_t clip)
     ZoomWindowToCell(at.rung, at.plane, at.column);
 }
 
-void ZoomWindowToCell(int32_t rung, int32_t plane, int32_t column)
+void ZoomWindowToCell(int32_t rung, int32_t plane, int32_t column, bool rightEdge)
 {
     frmmain* main = mainWindow();
     if (main == nullptr) return;
@@ -114,7 +114,7 @@ void ZoomWindowToCell(int32_t rung, int32_t plane, int32_t column)
     int32_t box[4] = {};
     GETSYMBOLBOXXY(zoom, rung, plane, column, box, 0, 0);
     main->ZoomDiagramWindow(kWindow, zoom, true, static_cast<int32_t>(ZoomAnchor::FrameCentre), 1, false, false, false,
-                            (box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
+                            rightEdge ? box[2] : (box[0] + box[2]) / 2, (box[1] + box[3]) / 2);
 }
 
 } // namespace relaywright

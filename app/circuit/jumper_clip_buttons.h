@@ -27,7 +27,8 @@ void UpdateJumperClipButtons();
 void JumperClipCommand(int32_t clip);
 
 // Scrolls diagram window 0, keeping its zoom, so that the cell's box comes
-// to the centre of the frame.
-void ZoomWindowToCell(int32_t rung, int32_t plane, int32_t column);
+// to the centre of the frame: its centre, or with `rightEdge` the middle of
+// its right edge.
+void ZoomWindowToCell(int32_t rung, int32_t plane, int32_t column, bool rightEdge = false);
 
 } // namespace relaywright

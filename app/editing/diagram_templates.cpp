@@ -93,6 +93,11 @@ void InsertDiagramTemplate(int32_t& result, const std::string& folder, const std
     if (result != -1) templateSlot() = FileLocation{name, folder, templateSlot().other};
 }
 
+int32_t PasteNewDiagramTemplate(const std::string& path)
+{
+    return PasteFromDataFile(path, kTemplateType, 0, 0, 0, true);
+}
+
 void InsertTemplateCommand()
 {
     const std::optional<FileLocation> chosen = chooseTemplate(browsermode::kLoadTemplate);

@@ -29,4 +29,9 @@ void InsertTemplateCommand();
 void InsertDiagramTemplate(int32_t& result, const std::string& folder, const std::string& name, int32_t rung,
                            int32_t column, int32_t keepSelection);
 
+// A new project's diagram template (and the file browser's preview of one):
+// pasted, forced, from the top left of the shown part, selections cleared
+// afterwards; -1 when the file could not be read.
+int32_t PasteNewDiagramTemplate(const std::string& path);
+
 } // namespace relaywright

@@ -3,9 +3,12 @@
 #include "app/colours/colour_scheme_record.h"
 #include "app/colours/colour_schemes.h"
 #include "app/dialogs/message_box.h"
+#include "app/editing/copy_data_file.h"
+#include "app/editing/diagram_templates.h"
 #include "app/editing/fonts.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/project_template.h"
+#include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/window_zoom.h"
 #include "app/project/diagram_loading.h"
@@ -27,6 +30,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace relaywright {
 namespace {
@@ -193,8 +197,7 @@ QImage drawSymbolRow()
 
 // A new, empty preview diagram (no power points, rung numbers, legend or
 // sounds) with the ten system symbols; `rungs` 0 keeps the default size.
-ProjectTemplateRecord startPreviewDiagram(const PreviewRequest& request, int32_t rungs, int32_t columns,
-                                          const std::string& templateFile, const NewDiagramWindowSteps& steps)
+void startPreviewDiagram(const PreviewRequest& request, int32_t rungs, int32_t columns)
 {
     ProjectTemplateRecord settings;
     SetProjectTemplateDefaults(settings);
@@ -206,9 +209,8 @@ ProjectTemplateRecord startPreviewDiagram(const PreviewRequest& request, int32_t
     settings.PowerType = 0;
     settings.SoundChannels = {};
     settings.LegendFileName.clear();
-    settings.DiagramTemplateFile = templateFile;
-    CreateNewDiagram(settings, "", false, {request.dataRoot, request.tempFolder, steps});
-    return settings;
+    settings.DiagramTemplateFile.clear();
+    CreateNewDiagram(settings, "", false, {request.dataRoot, request.tempFolder, {}});
 }
 
 PreviewDrawing previewDiagram(const PreviewRequest& request)
@@ -236,15 +238,30 @@ PreviewDrawing previewLegend(const PreviewRequest& request)
     return {kPreviewLegend, fittedToBox(drawLegend(sizes), request), {}};
 }
 
+// The rungs and columns of a template's block of cells (none for a template
+// of drawing objects only, or one that cannot be read), so that the preview
+// diagram is no larger than the block it shows.
+std::optional<std::pair<int32_t, int32_t>> templateBlock(const std::string& path)
+{
+    constexpr int64_t kLargestTemplate = 64LL << 20;
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(path, bytes, kLargestTemplate, nullptr) != 0) return std::nullopt;
+    CopyDataReadContext context;
+    context.expectedType = kPreviewTemplate;
+    const CopyDataRead read = readCopyDataFile(bytes, context);
+    if (read.status != CopyDataStatus::Ok || !read.file.cells) return std::nullopt;
+    const rw::HighlightedArea& area = read.file.cells->area;
+    return std::pair(area.RungsSpanned + 1, area.ColumnsSpanned + 1);
+}
+
 PreviewDrawing previewTemplate(const PreviewRequest& request)
 {
-    NewDiagramWindowSteps steps;
-    steps.pasteDiagramTemplate = previewTemplatePaste();
+    const std::optional<std::pair<int32_t, int32_t>> block = templateBlock(request.file);
     MessageSink& sink = messageSink();
-    sink.collecting = true;
-    const ProjectTemplateRecord settings = startPreviewDiagram(request, 0, 0, request.file, steps);
-    sink.collecting = false;
-    const bool pasted = steps.pasteDiagramTemplate && !settings.DiagramTemplateFile.empty();
+    sink.collecting = true; // the system library's messages go back
+    startPreviewDiagram(request, block ? block->first + 2 : 0, block ? block->second + 1 : 0);
+    sink.collecting = false; // the paste's are answered unseen
+    const bool pasted = PasteNewDiagramTemplate(request.file) != -1;
     const QImage drawing = pasted ? drawDiagram(request) : drawSymbolRow();
     return {kPreviewTemplate, fittedToBox(drawing, request), std::move(sink.collected)};
 }
@@ -279,7 +296,7 @@ PreviewDrawing previewModule(const PreviewRequest& request)
 {
     const std::optional<ModuleBlock> block = readModuleBlock(request.file);
     if (!block) return {};
-    startPreviewDiagram(request, block->height + 2, block->width + 1, "", {});
+    startPreviewDiagram(request, block->height + 2, block->width + 1);
     int32_t symbol = 0, rung = 0, column = 0;
     if (LOADMULTICELLSYMBOLDATAFILE(request.file.c_str(), block->kind, 1, 1, symbol, rung, column) != 0) return {};
     SETRUNGUSAGEARRAY(0, 0);
@@ -288,12 +305,6 @@ PreviewDrawing previewModule(const PreviewRequest& request)
 }
 
 } // namespace
-
-PreviewTemplatePaste& previewTemplatePaste()
-{
-    static PreviewTemplatePaste paste;
-    return paste;
-}
 
 bool PrepareEngineForPreview(const PreviewRequest& request)
 {

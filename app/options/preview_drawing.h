@@ -8,7 +8,9 @@
 // - a legend (type 6) through LoadLegendFile with its pictures, drawn by
 //   DISPLAYDRAWLEGENDOBJECTS, kind 6;
 // - a template (type 7): a new diagram with the ten system symbols of
-//   "SYS_LIB.SLB", then the template's paste (previewTemplatePaste), kind 7;
+//   "SYS_LIB.SLB", then the template pasted as a new project's is
+//   (PasteNewDiagramTemplate), kind 7; a template that cannot be pasted shows
+//   the system symbols side by side;
 // - a module data file (type 11: PLC I/O, terminal strip, drive, soft
 //   starter) placed by LOADMULTICELLSYMBOLDATAFILE in a diagram of its size,
 //   kind 11.
@@ -22,7 +24,6 @@
 #include <QImage>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,13 +55,5 @@ struct PreviewDrawing {
 bool PrepareEngineForPreview(const PreviewRequest& request);
 // Reads the request's file and draws it; call after PrepareEngineForPreview.
 PreviewDrawing DrawFilePreview(const PreviewRequest& request);
-
-// The template paste the preview makes after the system symbols: the
-// template file's diagram copy data placed into the preview copy, its symbol
-// references resolved against the preview copy's table; -1 when it could not
-// be read. Empty until the editing code's template paste exists: a template
-// then shows the system symbols it loaded.
-using PreviewTemplatePaste = std::function<int32_t(const std::string& path)>;
-PreviewTemplatePaste& previewTemplatePaste();
 
 } // namespace relaywright

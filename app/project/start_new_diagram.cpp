@@ -1,5 +1,6 @@
 #include "app/project/start_new_diagram.h"
 
+#include "app/editing/diagram_templates.h"
 #include "app/editing/project_template.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/legend_files.h"
@@ -36,6 +37,7 @@ int32_t StartNewDiagram(int32_t ask, int32_t layOut)
     NewDiagramWindowSteps steps = newDiagramWindowSteps();
     if (!steps.promptToSaveChanges) steps.promptToSaveChanges = PromptToSaveChanges;
     if (!steps.loadLegendFile) steps.loadLegendFile = loadLegendIntoEngine;
+    if (!steps.pasteDiagramTemplate) steps.pasteDiagramTemplate = PasteNewDiagramTemplate;
     const NewDiagramContext context{appFolders().dataRoot, appFolders().temporary, steps};
     if (CreateNewDiagram(NewProjectSettings(), "", ask != 0, context) == -1) return -1;
     LoadedFileVersion() = currentDiagramFormatVersion();

@@ -365,5 +365,25 @@ TEST_F(Templates, CopyDataRenamedAsATemplateIsNotValidAndTheFailedInsertionCanBe
     EXPECT_EQ(makeUndoCaptions().undoCaption(LastUndoKind()), "&Undo Insert Template");
 }
 
+TEST_F(Templates, ANewDiagramsTemplateIsPastedForcedWithNothingLeftSelected)
+{
+    ASSERT_GT(place("NO CONTACT", 2, 1), 0);
+    ASSERT_EQ(block_test::selectBetween({2, kHorizontal, 1}, {2, kHorizontal, 1}), 0);
+    answerBrowser("ONE.TPL");
+    SaveSelectionAsTemplate();
+    ClearAllSelections();
+    clipboardState().PasteContentKind = 0; // nothing on the clipboard: a template paste is forced
+    EXPECT_EQ(PasteNewDiagramTemplate(templatePath("ONE.TPL")), kCopyCells);
+    EXPECT_EQ(highlightedArea().Present, 0) << "the new diagram starts without a selection";
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    int32_t contacts = 0;
+    for (int32_t rung = 1; rung <= size.Rungs; ++rung)
+        for (int32_t column = 1; column <= size.Columns; ++column)
+            contacts += codeAt(rung, kHorizontal, column) == codeAt(2, kHorizontal, 1) ? 1 : 0;
+    EXPECT_EQ(contacts, 2) << "the template's contact and the first";
+    EXPECT_EQ(PasteNewDiagramTemplate(templatePath("MISSING.TPL")), -1);
+}
+
 } // namespace
 } // namespace relaywright

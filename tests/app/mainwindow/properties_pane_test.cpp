@@ -6,6 +6,7 @@
 
 #include "app/circuit/assignment_mode.h"
 #include "app/circuit/assignment_panel.h"
+#include "app/controls/picture_toolbar.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_selection.h"
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -352,6 +354,44 @@ TEST_F(PropertiesPane, AssignmentModeShowsTheAssignmentPanelUnderThePanesTitleBa
     EXPECT_EQ(properties.lblProperties(11).text(), QStringLiteral("( No Drawing Objects Selected )"));
     EXPECT_TRUE(panel.pageControls(0)->shape->isHidden()) << "no pages are left built";
     main_->ResizeDiagramWindows(false, true);
+    startstop::clearCircuit();
+}
+
+TEST_F(PropertiesPane, ShowTheSymbolBringsTheRightEdgeOfItsBoxToTheFramesCentreAtTheWindowsZoom)
+{
+    startstop::buildCircuit(1);
+    const startstop::Copy copy = startstop::copyAt(0);
+    const startstop::Cell relay = copy.cr(), contact = copy.crContact();
+    constexpr float kZoom = 3.0F;
+    main_->ZoomDiagramWindow(0, kZoom, true, 0, 1, false, false, false, -1, -1);
+    DiagramScrollBar& h = main_->HScrollWindow(0);
+    DiagramScrollBar& v = main_->VScrollWindow(0);
+    h.setValue(h.maximum());
+    v.setValue(v.maximum());
+    InterfaceModeItemClick(3);
+    AssignmentModeClick(0, relay.rung, relay.plane, relay.column);
+    settle();
+    AssignmentPanel& panel = pane().assignmentPanel();
+    ASSERT_EQ(panel.items().size(), 3U) << "the relay and its two contacts";
+
+    struct Case {
+        size_t page;
+        startstop::Cell cell;
+    };
+    for (const Case& c : {Case{2, contact}, Case{0, relay}}) {
+        ASSERT_NE(panel.pageControls(c.page), nullptr);
+        QTest::mouseClick(&panel.pageControls(c.page)->toolbar->picItem(4), Qt::LeftButton);
+        settle();
+        EXPECT_FLOAT_EQ(GETSCREENZOOMVALUE(0), kZoom) << "the zoom is kept";
+        int32_t box[4] = {};
+        GETSYMBOLBOXXY(kZoom, c.cell.rung, c.cell.plane, c.cell.column, box, 0, 0);
+        const DiagramSurfaceWidget& frame = main_->picwindow(0);
+        EXPECT_EQ(h.value(), std::clamp(box[2] - frame.width() / 2, 0, h.maximum())) << "page " << c.page;
+        EXPECT_EQ(v.value(), std::clamp((box[1] + box[3]) / 2 - frame.height() / 2, 0, v.maximum()))
+            << "page " << c.page;
+    }
+    EXPECT_GT(h.value() + v.value(), 0) << "the relay lies away from the top left at this zoom";
+    main_->ZoomDiagramWindow(0, 1.0F, true, 0, 1, false, false, false, 0, 0);
     startstop::clearCircuit();
 }
 
