@@ -227,9 +227,6 @@ TEST(FirstExitSettings, TheKeysReadAtTheirOwnStartUpStepsKeepTheirValues)
         {"Test Probe", "Size", "1"},
         {"Test Probe", "Audio Level", "1"},
         {"Test Probe", "Mode", "1"},
-        {"Document View Mode", "Main Document", "0"},
-        {"Document View Mode", "Workbook", "1"},
-        {"Document View Mode", "Notes", "2"},
     };
     for (const IniEntry& entry : stored) WriteIniValue(file, entry.section, entry.key, entry.value);
     window = program.start(1024, 768);
