@@ -231,17 +231,23 @@ SettingsLoadResult LoadSettings(ProgramSettings& settings, const SettingsContext
     return result;
 }
 
-void LoadStartUpSettings(ProgramSettings& settings)
+std::string LoadLastDiagramNameSetting() { return text("Files", "Last Diagram Name", ""); }
+
+void LoadDocumentViewModeSettings()
 {
-    settings.app.LastDiagramName = text("Files", "Last Diagram Name", "");
-    symbolLibraryWindowRecord().selectedTab = text("Symbol Library", "Tab Name", "All");
-    settings.app.TestProbeSize = number("Test Probe", "Size", 0, 0, 1);
-    setProbeValue(19, number("Test Probe", "Audio Level", 2, 0, 2));
-    setProbeValue(10, number("Test Probe", "Mode", 0, 0, 1));
     SetDocumentViewModeValue(kMainDocumentIndex, number("Document View Mode", "Main Document", 2, 0, 3));
     SetDocumentViewModeValue(kWorkbookDocumentIndex, number("Document View Mode", "Workbook", 3, 0, 3));
     SetDocumentViewModeValue(kNotesDocumentIndex, number("Document View Mode", "Notes", 3, 0, 3));
 }
+
+void LoadTestProbeSettings(AppSettings& app)
+{
+    setProbeValue(19, number("Test Probe", "Audio Level", 2, 0, 2));
+    setProbeValue(10, number("Test Probe", "Mode", 0, 0, 1));
+    app.TestProbeSize = number("Test Probe", "Size", 0, 0, 1);
+}
+
+void LoadLibraryTabSetting() { symbolLibraryWindowRecord().selectedTab = text("Symbol Library", "Tab Name", "All"); }
 
 std::string defaultFolderOf(const FolderKey& folderKey, std::string_view dataRoot)
 {

@@ -115,10 +115,13 @@ SettingsLoadResult LoadSettings(ProgramSettings& settings, const SettingsContext
 void LoadFolderSettings(ProgramSettings& settings, const SettingsContext& context);
 // The default folders of the file kinds ([Recent File Use]) under the data root.
 std::vector<std::string> DefaultFileFolders(std::string_view dataRoot);
-// The keys the start-up reads itself at its own steps: the last diagram name,
-// the library tab, the test probe's size, audio level and mode, the document
-// view modes.
-void LoadStartUpSettings(ProgramSettings& settings);
+// The keys the start-up reads itself, each at its own step: the last
+// diagram's name, the document view modes (into the documents), the test
+// probe's audio level and mode (into the engine) and size, the library tab.
+std::string LoadLastDiagramNameSetting();
+void LoadDocumentViewModeSettings();
+void LoadTestProbeSettings(AppSettings& app);
+void LoadLibraryTabSetting();
 SettingsLoadResult LoadAllSettings(ProgramSettings& settings, const SettingsContext& context);
 
 // One write of SaveSettings.

@@ -325,6 +325,7 @@ void loadTestProbeWindow(QWidget& window, ProgramSettings& settings)
     probe->move(at);
     logLine("  - accessprobesetaudiolevel");
     logLine("  - accessprobesetprobemode");
+    LoadTestProbeSettings(settings.app);
     logLine("  - SetSkinSize");
     SetSkinSize(settings.app.TestProbeSize, -1);
 }
@@ -406,6 +407,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
                            static_cast<int>(app.MainWindowWidth / tpp.x),
                            static_cast<int>(app.MainWindowHeight / tpp.y));
     logLine("Setting view modes");
+    LoadDocumentViewModeSettings();
     logLine("AccessSoundEffectsInfo");
     StartSoundEffects(appFolders().soundEffectLibraries, logLine);
     state.BitmapBackgroundColor = -1;
@@ -463,7 +465,8 @@ void openFirstDiagram(StartupState& state)
     inputs.recoveryAccepted = recovery;
     inputs.recoveryFile = recoveryFile;
     inputs.commandLine = state.commandLine;
-    inputs.lastDiagramName = iniText(GetIniValue("", "Files", "Last Diagram Name", IniValue(std::string()), kIniText));
+    state.settings.app.LastDiagramName = LoadLastDiagramNameSetting();
+    inputs.lastDiagramName = state.settings.app.LastDiagramName;
     inputs.loadLastDiagram = state.settings.app.LoadLastDiagram;
     inputs.defaultTemplate = JoinPath(appFolders().projectWizardTemplates, "Default.rpz");
     const FirstDiagramChoice choice = chooseFirstDiagram(inputs);
@@ -508,6 +511,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
         SETDLLHSCROLLGLOBALS(window.HScrollWindow(n).value(), n);
     }
     logLine("Setup symbol library");
+    LoadLibraryTabSetting();
     SetUpSymbolLibraryWindow();
     if (state.settings.toolWindows[kSoundVolumeWindow].visible != 0) ShowSoundEffectsVolumeWindow(true);
     logLine("Set log enabled");

@@ -31,6 +31,14 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
+    // The keys the start-up reads at its own steps.
+    static void loadStartUpKeys(ProgramSettings& loaded)
+    {
+        loaded.app.LastDiagramName = LoadLastDiagramNameSetting();
+        LoadDocumentViewModeSettings();
+        LoadTestProbeSettings(loaded.app);
+        LoadLibraryTabSetting();
+    }
     // What the start-up does between loading and saving: it places the symbol
     // library window from its record and shows it when its text says so.
     void placeSymbolLibraryWindow()
@@ -273,7 +281,7 @@ TEST_F(Settings, EveryKeyRoundTripsInTheWriteOrder)
                  "[Find Text]\nRecent_ 1=K1\nRecent_ 2=\nRecent_ 3=M1\n");
 
     LoadAllSettings(settings, context);
-    LoadStartUpSettings(settings);
+    loadStartUpKeys(settings);
     placeSymbolLibraryWindow();
 
     EXPECT_EQ(settings.app.CurrentWireStyle, 3);
@@ -382,7 +390,7 @@ TEST_F(Settings, EveryKeyRoundTripsInTheWriteOrder)
     symbolLibraryWindowRecord() = {};
     resetFindState();
     LoadAllSettings(reloaded, context);
-    LoadStartUpSettings(reloaded);
+    loadStartUpKeys(reloaded);
     settings = reloaded;
     placeSymbolLibraryWindow();
     std::vector<IniWrite> again = SettingsWrites(settings);
