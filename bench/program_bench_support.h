@@ -13,6 +13,7 @@
 #include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
 #include "bench/bench_support.h"
+#include "tests/app/first_start_answers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,6 +40,7 @@ public:
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         qputenv("HOME", home_.path().toUtf8());
+        relaywright::testing::answerFirstStartQuestions(home_.path());
         app_ = std::make_unique<QApplication>(argc, argv);
         relaywright::SetProgramMessageHandler([this](const relaywright::ProgramMessage& message) {
             ++messages_;

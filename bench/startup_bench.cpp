@@ -37,6 +37,7 @@ int runProgram(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
+    relaywright::testing::answerFirstStartQuestions(home.path());
     QApplication app(argc, argv);
     auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
     environment.setCurrentFolder = false;

@@ -11,6 +11,7 @@
 #include "app/startup/startup.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
+#include "tests/app/first_start_answers.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
+    relaywright::testing::answerFirstStartQuestions(home.path());
     QApplication app(argc, argv);
     int messages = 0;
     relaywright::SetProgramMessageHandler([&](const relaywright::ProgramMessage& message) {

@@ -15,6 +15,7 @@
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
+#include "tests/app/first_start_answers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,6 +68,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
+    relaywright::testing::answerFirstStartQuestions(home.path());
     QApplication app(argc, argv);
     relaywright::SetProgramMessageHandler([](const relaywright::ProgramMessage& message) {
         return relaywright::ProgramMessageAnswer{relaywright::messageDefaultResult(message.flags), 0};

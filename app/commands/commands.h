@@ -83,5 +83,6 @@ inline constexpr std::string_view kFallbackSupportAddress = "support@relaywright
 
 // The addresses of the maker's pages (home, version history, learning centre).
 std::string_view webPageAddress(int32_t page);
+inline constexpr int32_t kLearningCenterPage = 2;
 
 } // namespace relaywright

@@ -10,6 +10,7 @@
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/colours/colour_schemes.h"
 #include "app/colours/interface_colours.h"
+#include "app/commands/commands.h"
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
@@ -22,11 +23,13 @@
 #include "app/editing/project_template.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
+#include "app/files/shell.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/help/active_help.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/find_panel.h"
+#include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/second_window.h"
@@ -43,6 +46,7 @@
 #include "app/startup/shut_down.h"
 #include "app/startup/startup_checks.h"
 #include "app/startup/splash_screen.h"
+#include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_services.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
@@ -384,6 +388,8 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     EnumerateInstalledFonts();
     state.DefaultFontName = GetDefaultFontName();
     SetDefaultFontName(state.DefaultFontName);
+    if (trueTypeWarningDue(state.DefaultFontName, state.commandLine))
+        ShowPlainMessage(kNoTrueTypeFontsWarning, PlainIcon::Warning);
     logLine("Adding font names to table");
     if (!state.DefaultFontName.empty()) ADDFONTNAMETOFONTTABLE(state.DefaultFontName.c_str());
     logLine("Setting HWND parents");
@@ -513,8 +519,14 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     logLine("Setup symbol library");
     LoadLibraryTabSetting();
     SetUpSymbolLibraryWindow();
-    if (state.settings.toolWindows[kSoundVolumeWindow].visible != 0) ShowSoundEffectsVolumeWindow(true);
     logLine("Set log enabled");
+    SETLOGENABLED(kSimulationLogList, 0);
+    SETLOGENABLED(kTroubleshootingLogList, 0);
+    if (state.settings.toolWindows[kSoundVolumeWindow].visible != 0) ShowSoundEffectsVolumeWindow(true);
+    logLine("Symbol Library Path: " + libraryFolder());
+    logLine("Symbol Library Path: " + libraryName());
+    logLine("Symbol library zoom");
+    logLine("Set Library Tab: " + savedLibraryTab());
     state.MainWindowTracking = true;
     state.StartupCompleted = true;
     ERASEFLOWMAPARRAY();
@@ -550,6 +562,21 @@ void showDpiNotice(const StartupEnvironment& environment)
     ShowMessageBox(text, msgbox::kOk | msgbox::kIconInformation, "  DPI Setting", mainWindowSlot().get(),
                    "Don't Show Me This Message Again", 0, &ticked, 0, kMessageMaxWidth);
     if (ticked != 0) WriteIniValue(general, "DPI Warning Checkbox", "Result", "1");
+}
+
+// Until the user has answered it once, the start-up offers the learning
+// centre's web site; either answer is remembered.
+void offerLearningCenter()
+{
+    logLine("Learning center information");
+    const std::string general = GeneralSettingsFile();
+    if (iniInt(GetIniValue(general, "Learning Center Information", "Result", IniValue(0.0), kIniNumber, 0, 1)) != 0)
+        return;
+    const int32_t answer = ShowMessageBox(learningCenterQuestion(), msgbox::kYesNo | msgbox::kIconQuestion,
+                                          kLearningCenterTitle, mainWindowSlot().get(), "", 0, nullptr, 0,
+                                          kMessageMaxWidth);
+    WriteIniValue(general, "Learning Center Information", "Result", "1");
+    if (answer == msgbox::kResultYes) ShellExecuteOpen(webPageAddress(kLearningCenterPage), "", false);
 }
 
 void runUnexpectedErrorPath(const std::string& description)
@@ -672,6 +699,7 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
         openFirstDiagram(state);
         showDisplay(environment, state);
         showDpiNotice(environment);
+        offerLearningCenter();
         logLine("Intialize completed");
         return StartupResult::Ready;
     } catch (const StartupEnded&) {

@@ -262,6 +262,11 @@ std::string fontWarningMessage()
            "this may affect how the program appears.";
 }
 
+bool trueTypeWarningDue(std::string_view defaultFontName, const CommandLine& line)
+{
+    return rw::le::trim(defaultFontName).empty() && line.GetCommandLineSwitch("/nofontcheck").empty();
+}
+
 std::string crashRecoveryQuestion()
 {
     return std::string("Due to an unknown error or problem the Relaywright program was not properly shut down the "
@@ -270,6 +275,16 @@ std::string crashRecoveryQuestion()
            "Before shutting down though, it had automatically saved a copy of the diagram that was currently "
            "loaded." +
            kDoubleLineBreak + "Would you like to load this file now?";
+}
+
+std::string learningCenterQuestion()
+{
+    return std::string("Would you like to visit the ZPK Software Learning Center web site? The site will give you "
+                       "access to many training videos and other information designed to help you learn the "
+                       "Relaywright program quickly and easily.") +
+           kDoubleLineBreak +
+           "If you wish to wait until later you can always go to the Learning Center by going to the HELP menu "
+           "and then clicking 'Relaywright Learning Center WEB Site'.";
 }
 
 } // namespace relaywright

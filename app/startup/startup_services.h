@@ -96,7 +96,16 @@ std::string systemLibraryMessage(std::string_view path);
 std::string unexpectedErrorMessage(std::string_view description);
 inline constexpr const char* kUnableToContinueMessage = "Unable to continue loading The Relaywright.";
 std::string fontWarningMessage();
+// Without any installed font to print with, the start-up warns once (not
+// under "/nofontcheck", like the program-font warning).
+bool trueTypeWarningDue(std::string_view defaultFontName, const CommandLine& line);
+inline constexpr const char* kNoTrueTypeFontsWarning =
+    "No TrueType fonts were found. Without a TrueType font text in a printed diagram will be different from the "
+    "same text that is displayed on the screen. Installing a TrueType font is recommended before doing any "
+    "printing.";
 std::string crashRecoveryQuestion();
+std::string learningCenterQuestion();
+inline constexpr const char* kLearningCenterTitle = "Relaywright Learning Center WEB Site";
 inline constexpr const char* kLayersOffNotice = "Both the symbol grid layer and the drawing layer are currently turned off.";
 
 } // namespace relaywright

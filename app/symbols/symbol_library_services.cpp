@@ -178,8 +178,13 @@ void SetUpSymbolLibraryWindow()
     if (!name.empty()) window.chooseLibrary(name);
     window.ZoomLibraryProcedure(startup.settings.app.SymbolLibraryZoom, kZoomAbsolute, 1);
     window.SetFormCaption();
-    std::string tab = rw::le::trim(symbolLibraryWindowRecord().selectedTab);
-    window.SetLibraryTab(tab.empty() ? "All" : tab);
+    window.SetLibraryTab(savedLibraryTab());
+}
+
+std::string savedLibraryTab()
+{
+    const std::string tab = rw::le::trim(symbolLibraryWindowRecord().selectedTab);
+    return tab.empty() ? "All" : tab;
 }
 
 void ShowSymbolLibraryAtStart()

@@ -51,6 +51,8 @@ void RepaintSymbolLibraryForScheme();
 // the stored library, applies the stored zoom and tab. The window stays
 // hidden; ShowSymbolLibraryAtStart shows it when the settings say so.
 void SetUpSymbolLibraryWindow();
+// The tab the start-up selects: the saved tab name, "All" when it is blank.
+std::string savedLibraryTab();
 void ShowSymbolLibraryAtStart();
 
 // "Symbol Library Tabs.dat" in the program files folder.

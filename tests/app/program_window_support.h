@@ -10,6 +10,7 @@
 #include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
 #include "platform/user/user.h"
+#include "tests/app/first_start_answers.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -30,6 +31,7 @@ public:
         savedHome_ = qgetenv("HOME");
         savedSettingsFolder_ = SettingsFolder();
         qputenv("HOME", home_.path().toUtf8());
+        relaywright::testing::answerFirstStartQuestions(home_.path());
         StartupEnvironment environment;
         environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
         environment.setCurrentFolder = false;

@@ -6,6 +6,7 @@
 // Usage: program_screenshot <relaywright> <output folder>
 
 #include "app/colours/colour_scheme_record.h"
+#include "tests/app/first_start_answers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
 
     QTemporaryDir home;
     if (!home.isValid()) return fail("no temporary folder");
+    relaywright::testing::answerFirstStartQuestions(home.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.remove(QStringLiteral("XDG_CONFIG_HOME"));

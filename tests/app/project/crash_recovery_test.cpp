@@ -13,6 +13,7 @@
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
 #include "engine/rw16.h"
+#include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,7 @@ TEST(CrashRecovery, DISABLED_ChildEditsAutoSavesAndWaitsToBeKilled)
 TEST(CrashRecovery, AKilledProgramsAutoSaveComesBackUnnamedAndChanged)
 {
     QTemporaryDir homeFolder;
+    testing::answerFirstStartQuestions(homeFolder.path());
     const std::string home = homeFolder.path().toStdString();
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -149,6 +151,7 @@ TEST(CrashRecovery, AKilledProgramsAutoSaveComesBackUnnamedAndChanged)
 TEST(CrashRecovery, ASecondProgramWorksInAPrivateFolderWithoutRecoveryOrAutoSave)
 {
     QTemporaryDir homeFolder;
+    testing::answerFirstStartQuestions(homeFolder.path());
     const std::string temp = dataRoot(homeFolder.path().toStdString()) + "/Temp";
     fs::create_directories(temp);
     std::ofstream(temp + "/autosave.tmp") << "left by the first program";

@@ -11,6 +11,7 @@
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 #include "tests/app/x_session.h"
@@ -78,6 +79,7 @@ protected:
 
     void startProgram(const QString& home)
     {
+        relaywright::testing::answerFirstStartQuestions(home);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home);
         environment.remove(QStringLiteral("XDG_CONFIG_HOME"));

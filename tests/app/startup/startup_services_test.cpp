@@ -98,6 +98,18 @@ TEST(CommandLineSwitches, WholeArgumentsCaseInsensitiveValuesKept)
     EXPECT_EQ(files.files(), (std::vector<std::string>{"a.lad", "b.lad"}));
 }
 
+// The printing-font warning comes only when no font was found at all, and
+// "/nofontcheck" silences it as it does the program-font warning.
+TEST(CommandLineSwitches, TheTrueTypeWarningIsDueWithoutAnyFontUnlessFontChecksAreOff)
+{
+    using Arguments = std::vector<std::string>;
+    EXPECT_TRUE(trueTypeWarningDue("", CommandLine(Arguments{})));
+    EXPECT_TRUE(trueTypeWarningDue("  ", CommandLine(Arguments{"/load", "a.lad"})));
+    EXPECT_FALSE(trueTypeWarningDue("DejaVu Sans", CommandLine(Arguments{})));
+    EXPECT_FALSE(trueTypeWarningDue("", CommandLine(Arguments{"/nofontcheck"})));
+    EXPECT_FALSE(trueTypeWarningDue("", CommandLine(Arguments{"/NoFontCheck", "a.lad"})));
+}
+
 TEST(CommandLineSwitches, StripCommandLineQuotes)
 {
     EXPECT_EQ(StripCommandLineQuotes("  \"/home/ann/Mixer.lad\"  "), "/home/ann/Mixer.lad");

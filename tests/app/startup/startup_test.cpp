@@ -5,7 +5,9 @@
 #include "app/settings/settings_ini.h"
 #include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
+#include "app/startup/startup_services.h"
 #include "engine/rw16.h"
+#include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@ protected:
     {
         savedHome_ = qgetenv("HOME");
         qputenv("HOME", home_.path().toUtf8());
+        relaywright::testing::answerFirstStartQuestions(home_.path());
         environment_.programFolder = QCoreApplication::applicationDirPath().toStdString();
         environment_.setCurrentFolder = false;
         environment_.screenWidth = 1024;
@@ -83,6 +86,9 @@ TEST_F(Startup, AGoodStartShowsTheDiagramWindowsAndEndsTheLogWithItsLastLine)
     EXPECT_EQ(lines.back(), "Intialize completed");
     EXPECT_NE(std::find(lines.begin(), lines.end(), "LoadDLLDataFile Result=1"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  -no file"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Set Library Tab: All"), lines.end());
+    EXPECT_EQ(GETLOGENABLED(0), 0);
+    EXPECT_EQ(GETLOGENABLED(1), 0);
 
     EXPECT_EQ(appFolders().dataRoot, dataRoot());
     EXPECT_TRUE(std::filesystem::is_directory(appFolders().temporary));
@@ -171,6 +177,7 @@ TEST_F(Startup, AClassDataFileOfAnotherVersionEndsWithTheDataFileMessage)
 
 TEST_F(Startup, ATooSmallScreenEndsAtOnce)
 {
+    std::filesystem::remove_all(dataRoot()); // a home the program never started in
     environment_.screenWidth = 799;
     EXPECT_EQ(InitializeProgram(environment_), StartupResult::Ended);
     ASSERT_EQ(plain_.size(), 1u);
@@ -207,6 +214,31 @@ TEST_F(Startup, TheDpiNoticeAppearsUntilItsBoxIsTicked)
     messages_.shown.clear();
     ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+// Until it is answered once, the start-up's last question offers the
+// learning centre's web site; No opens nothing and is remembered as well.
+TEST_F(Startup, TheLearningCenterIsOfferedUntilTheQuestionIsAnswered)
+{
+    std::filesystem::remove(dataRoot() + "/Program Files/General.ini"); // never answered
+    messages_.answer(msgbox::kResultNo);
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].title, kLearningCenterTitle);
+    EXPECT_EQ(messages_.shown[0].text, learningCenterQuestion());
+    EXPECT_EQ(messages_.shown[0].flags, msgbox::kYesNo | msgbox::kIconQuestion);
+    EXPECT_EQ(iniText(GetIniValue(GeneralSettingsFile(), "Learning Center Information", "Result", std::string(),
+                                  kIniText)),
+              "1");
+    const std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Learning center information");
+    UnloadMainWindow();
+    ReleaseTempFolder();
+
+    messages_.shown.clear();
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    EXPECT_TRUE(messages_.shown.empty()) << "asked once";
 }
 
 TEST(SystemLibrary, NeedsThreeSymbols)

@@ -1,0 +1,23 @@
+// A home folder whose settings already hold the answer to the question a
+// first start asks once (the learning centre's web site), so that a program
+// started there by a test or a benchmark shows no question and opens no page.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+namespace relaywright::testing {
+
+inline void answerFirstStartQuestions(const QString& home)
+{
+    const QString folder = home + QStringLiteral("/Documents/ZPK Software/Relaywright/Program Files");
+    const QString general = folder + QStringLiteral("/General.ini");
+    if (QFile::exists(general)) return;
+    QDir().mkpath(folder);
+    QFile file(general);
+    if (file.open(QIODevice::WriteOnly)) file.write(QByteArrayLiteral("[Learning Center Information]\r\nResult=1\r\n"));
+}
+
+} // namespace relaywright::testing
