@@ -150,6 +150,7 @@ IniEntries expectedGeneralSettings(const std::string& dataRoot)
         {"Recent File Use", "Export Diagram DXF Path", JoinPath(dataRoot, "Exported Files/DXF Files")},
         {"Auto Save", "Enabled", "1"},
         {"Auto Save", "Delay", "5"},
+        {"Learning Center Information", "Result", "1"},
     };
     for (int n = 1; n <= 4; ++n) e.push_back({"MRUs", "Line " + std::to_string(n), ""});
     for (int n = 1; n <= 10; ++n) e.push_back({"Find Text", "Recent_ " + std::to_string(n), ""});
