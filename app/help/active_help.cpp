@@ -1,5 +1,6 @@
 #include "app/help/active_help.h"
 
+#include "app/circuit/panel_buttons_window.h"
 #include "app/commands/menus.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
@@ -272,8 +273,7 @@ public:
     }
     bool popupMenuCommandEnabled(int32_t id) override { return OpenContextMenuItemEnabled(id); }
     int32_t drawingToolOfItem(int32_t item) override { return DrawingToolFromToolbarItem(item); }
-    // The panel buttons window is not built: never shown.
-    bool panelButtonsShown() override { return false; }
+    bool panelButtonsShown() override { return panelButtonsWindowVisible(); }
     int32_t assignmentHelpIndex() override { return GetAssignmentPanelHelpTopic(under_); }
 
 private:
