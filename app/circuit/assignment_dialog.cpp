@@ -4,6 +4,7 @@
 #include "app/circuit/delay_time.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/help/active_help.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/records/ladindex.h"
@@ -148,9 +149,35 @@ frmAssignment::frmAssignment(QWidget* parent) : FormDialog(parent)
     listFont.setPointSize(10);
     list_->setFont(listFont);
     list_->header()->setFont(listFont);
+    SetAssignmentHelpTopicSource([this](const QWidget* widget) { return helpTopicAt(widget); });
 }
 
-frmAssignment::~frmAssignment() { PRV_FormLoaded = 0; }
+frmAssignment::~frmAssignment()
+{
+    SetAssignmentHelpTopicSource(nullptr);
+    PRV_FormLoaded = 0;
+}
+
+int32_t frmAssignment::helpTopicAt(const QWidget* widget) const
+{
+    if (!isVisible() || widget == nullptr) return -1;
+    const auto within = [widget](const QWidget* control) {
+        return control != nullptr && (widget == control || control->isAncestorOf(widget));
+    };
+    const auto spot = [&] {
+        using S = AssignmentHelpSpot;
+        if (widget == this) return S::Window;
+        if (within(cboGroup_)) return S::ClassBox;
+        if (within(list_)) return S::List;
+        if (widget == options_[0]) return S::FirstOption;
+        if (widget == options_[1]) return S::SecondOption;
+        if (widget == fraOn_ || widget->parentWidget() == fraOn_) return S::FirstDelayFrame;
+        if (widget == fraOff_ || widget->parentWidget() == fraOff_) return S::SecondDelayFrame;
+        if (widget->parentWidget() == this) return S::DirectChild;
+        return S::Other;
+    }();
+    return AssignmentPanelHelpTopic(kind_, cboGroup_->currentIndex(), spot);
+}
 
 QGroupBox* frmAssignment::makeDelayFrame(const char* title, Fields& fields, QPushButton*& clear, QLabel*& heading)
 {

@@ -74,6 +74,8 @@ public:
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
     const std::vector<AssignmentCandidate>& candidates() const { return candidates_; }
+    // Active help's index for the widget under the pointer (-1 while hidden).
+    int32_t helpTopicAt(const QWidget* widget) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -287,4 +287,32 @@ const char* DelayFieldRangeMessage(int field)
     return kMessages[static_cast<size_t>(field)];
 }
 
+int32_t AssignmentPanelHelpTopic(AssignmentDialogKind kind, int32_t classIndex, AssignmentHelpSpot spot)
+{
+    using K = AssignmentDialogKind;
+    using S = AssignmentHelpSpot;
+    if (kind == K::BreakerGrouping) return -1;
+    const int32_t base = kind == K::ContactAssignment    ? 0
+                         : kind == K::AssociatedReaction ? 100
+                         : kind == K::SwitchGrouping     ? 200
+                                                         : 300;
+    const auto value = [&]() -> int32_t {
+        switch (spot) {
+        case S::ClassBox:
+        case S::List: return classIndex + 1;
+        case S::Window: return kind == K::SwitchGrouping ? 0 : -1;
+        case S::FirstOption:
+            return kind == K::ContactAssignment ? classIndex * 5 + 20 : kind == K::CommonPointGroup ? 21 : -1;
+        case S::SecondOption:
+            return kind == K::ContactAssignment ? classIndex * 5 + 21 : kind == K::CommonPointGroup ? 22 : -1;
+        case S::FirstDelayFrame: return kind == K::AssociatedReaction ? 21 : 0;
+        case S::SecondDelayFrame: return kind == K::AssociatedReaction ? 22 : 0;
+        case S::DirectChild: return 0;
+        case S::Other: return -1;
+        }
+        return -1;
+    }();
+    return value < 0 ? -1 : base + value;
+}
+
 } // namespace relaywright

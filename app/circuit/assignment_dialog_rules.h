@@ -25,6 +25,17 @@ int32_t AssignmentDialogHelpTopic(AssignmentDialogKind kind);
 // Switch, breaker and common-point grouping list groups, not symbols.
 bool IsGroupKind(AssignmentDialogKind kind);
 
+// Where the pointer rests in the dialog, for active help: the dialog itself,
+// its class box or list, its first or second option button, its first or
+// second delay frame (or a control directly in it), another control directly
+// on the dialog, anything else.
+enum class AssignmentHelpSpot { Window, ClassBox, List, FirstOption, SecondOption, FirstDelayFrame, SecondDelayFrame,
+                                DirectChild, Other };
+// The active-help index of that spot (GetAssignmentPanelHelpTopic): the
+// kind's base (0, 100, 200, 300) plus the spot's value, or -1; `classIndex`
+// is the class box's selected index.
+int32_t AssignmentPanelHelpTopic(AssignmentDialogKind kind, int32_t classIndex, AssignmentHelpSpot spot);
+
 struct AssignmentGroup {
     std::string name;
     std::string classes; // two-digit class numbers separated by ","

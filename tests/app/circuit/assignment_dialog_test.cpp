@@ -8,6 +8,7 @@
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/assignment_mode.h"
 #include "app/circuit/contact_logic_dialog.h"
+#include "app/help/active_help.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
@@ -141,6 +142,43 @@ TEST_F(AssignmentDialogs, AContactOpensOnItsParentsGroupWithTheParentSelected)
         EXPECT_EQ(form.currentAssignment()->text(), child.column == 2 ? "SEL" : "CNT");
         EXPECT_FALSE(form.onFrame()->isVisibleTo(&form)) << "a contact has no delays here";
     }
+}
+
+TEST(AssignmentHelp, TopicsByKindSpotAndClass)
+{
+    using K = AssignmentDialogKind;
+    using S = AssignmentHelpSpot;
+    const std::tuple<K, S, int32_t> cases[] = {
+        {K::ContactAssignment, S::ClassBox, 4},      {K::ContactAssignment, S::List, 4},
+        {K::ContactAssignment, S::FirstOption, 35},  {K::ContactAssignment, S::SecondOption, 36},
+        {K::ContactAssignment, S::DirectChild, 0},   {K::ContactAssignment, S::Window, -1},
+        {K::ContactAssignment, S::Other, -1},        {K::AssociatedReaction, S::List, 104},
+        {K::AssociatedReaction, S::FirstDelayFrame, 121}, {K::AssociatedReaction, S::SecondDelayFrame, 122},
+        {K::AssociatedReaction, S::FirstOption, -1}, {K::SwitchGrouping, S::Window, 200},
+        {K::SwitchGrouping, S::ClassBox, 204},       {K::SwitchGrouping, S::DirectChild, 200},
+        {K::CommonPointGroup, S::FirstOption, 321},  {K::CommonPointGroup, S::SecondOption, 322},
+        {K::CommonPointGroup, S::List, 304},         {K::BreakerGrouping, S::List, -1},
+        {K::BreakerGrouping, S::Window, -1},
+    };
+    for (const auto& [kind, spot, topic] : cases)
+        EXPECT_EQ(AssignmentPanelHelpTopic(kind, 3, spot), topic)
+            << static_cast<int>(kind) << " " << static_cast<int>(spot);
+}
+
+TEST_F(AssignmentDialogs, ActiveHelpAsksTheShownDialogOnly)
+{
+    {
+        frmAssignment form;
+        open(form, kSelectorContact, 0);
+        EXPECT_EQ(GetAssignmentPanelHelpTopic(form.list()), -1) << "hidden";
+        form.show();
+        const int32_t group = form.groupCombo()->currentIndex();
+        EXPECT_EQ(GetAssignmentPanelHelpTopic(form.list()->viewport()), group + 1);
+        EXPECT_EQ(GetAssignmentPanelHelpTopic(form.groupCombo()), group + 1);
+        EXPECT_EQ(GetAssignmentPanelHelpTopic(form.okButton()), 0);
+        form.hide();
+    }
+    EXPECT_EQ(GetAssignmentPanelHelpTopic(nullptr), -1) << "the dialog is gone";
 }
 
 TEST_F(AssignmentDialogs, AContactBlockIsOfferedOnlyMultiPositionSwitches)
