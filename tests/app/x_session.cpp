@@ -1,5 +1,6 @@
 #include "tests/app/x_session.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -264,6 +265,29 @@ XSession::~XSession()
         if (!server_.waitForFinished(5000)) server_.kill();
         server_.waitForFinished(5000);
     }
+}
+
+QProcessEnvironment environmentOnXServer(const XSession& x)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), x.displayName());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    return environment;
+}
+
+std::string runTestSuiteInChild(const QString& suite, const QProcessEnvironment& environment, int timeoutMs)
+{
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + suite + QStringLiteral(".*")});
+    if (!child.waitForStarted(10000)) return "the child did not start";
+    const bool finished = child.waitForFinished(timeoutMs);
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    const bool passed = finished && child.exitCode() == 0 && output.contains(QStringLiteral("[       OK ] ") + suite + ".");
+    return passed ? std::string() : (output.isEmpty() ? std::string("the child printed nothing") : output.toStdString());
 }
 
 } // namespace relaywright::testing

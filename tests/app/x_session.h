@@ -59,4 +59,13 @@ private:
     std::string error_;
 };
 
+// The environment of a process that runs on `x`: its display, the xcb
+// platform, and leak checks off (the session bus library leaks at exit on
+// that path, outside the program; the offscreen tests check its own leaks).
+QProcessEnvironment environmentOnXServer(const XSession& x);
+// Runs this test binary's suite `suite` ("--gtest_filter=<suite>.*") in a
+// child with `environment`; "" when it passed within `timeoutMs`, else what
+// the child printed.
+std::string runTestSuiteInChild(const QString& suite, const QProcessEnvironment& environment, int timeoutMs);
+
 } // namespace relaywright::testing

@@ -265,24 +265,12 @@ TEST(LinkOpener, ADocumentGoesToTheDesktopOpenerAsOneArgumentAndNeverThroughAShe
     fs::permissions(opener, fs::perms::owner_all);
     std::ofstream(openedDocument(folder)) << "x";
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = testing::environmentOnXServer(x);
     environment.insert(QStringLiteral("PATH"), dir.path() + ":" + environment.value(QStringLiteral("PATH")));
-    environment.insert(QStringLiteral("DISPLAY"), x.displayName());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QString::fromLatin1(kOpenerFolderVariable), dir.path());
     environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-    // As for the other runs on X: the session bus library leaks at exit on the xcb path.
-    environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LinkOpenerOnXServer.*")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    const bool finished = child.waitForFinished(120000);
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    ASSERT_TRUE(finished && child.exitCode() == 0 && output.contains(QStringLiteral("[       OK ] LinkOpenerOnXServer.")))
-        << output.toStdString();
+    const std::string failure = testing::runTestSuiteInChild(QStringLiteral("LinkOpenerOnXServer"), environment, 120000);
+    ASSERT_EQ(failure, "");
     std::ifstream in(received);
     const std::string lines{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_EQ(lines, QUrl::fromLocalFile(QString::fromStdString(openedDocument(folder))).toEncoded().toStdString() + "\n");

@@ -53,23 +53,10 @@ TEST(ActiveHelpUnderX, RestingOnASymbolShowsItsPage)
     XSession x;
     ASSERT_TRUE(x.start(QString::fromStdString(folder.string()))) << x.error();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), x.displayName());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment environment = testing::environmentOnXServer(x);
     environment.insert(QString::fromLatin1(kServerVariable), x.displayName());
-    // The session bus library leaks at exit on the xcb path (outside the program).
-    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":detect_leaks=0"));
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ActiveHelpOnXServer.*")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    const bool finished = child.waitForFinished(240000);
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    const bool passed =
-        finished && child.exitCode() == 0 && output.contains(QStringLiteral("[       OK ] ActiveHelpOnXServer."));
-    EXPECT_TRUE(passed) << "the run on the X server failed:\n" << output.toStdString();
+    const std::string failure = testing::runTestSuiteInChild(QStringLiteral("ActiveHelpOnXServer"), environment, 240000);
+    EXPECT_EQ(failure, "") << "the run on the X server failed";
 }
 
 class ActiveHelpOnXServer : public ::testing::Test {

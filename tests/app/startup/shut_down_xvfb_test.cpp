@@ -80,17 +80,10 @@ protected:
     void startProgram(const QString& home)
     {
         relaywright::testing::answerFirstStartQuestions(home);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = relaywright::testing::environmentOnXServer(x_);
         environment.insert(QStringLiteral("HOME"), home);
         environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
         environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
-        environment.insert(QStringLiteral("DISPLAY"), x_.displayName());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // Under the sanitizers the session bus library leaks at exit on this
-        // path (outside the program); program.under_xvfb checks the program's
-        // own leaks.
-        const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + QStringLiteral(":detect_leaks=0"));
         program_.setProcessEnvironment(environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
         program_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/relaywright"), {});
