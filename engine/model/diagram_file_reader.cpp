@@ -944,6 +944,7 @@ void tidyAfterLoad(const StagedDiagram& d)
 {
     SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(kReferenceDisplayEntry);
     clearWireCellTexts();
+    removeGroupContainers();
     REMOVEINVALIDDRAWINGOBJECTS();
     REMOVEINVALIDDRAWINGTEXTPROCEDURE(kDiagramObjectSet);
     repairInvalidFontIndexes();
