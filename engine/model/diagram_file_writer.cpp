@@ -86,6 +86,7 @@ void tidyBeforeSave()
 }
 
 int32_t boundOf(int32_t upper) { return upper < 0 ? 0 : upper; }
+template <class T> int32_t boundOf(const EngineArray<T>& table) { return boundOf(table.upper()); }
 
 // The drawing objects a file holds: every one but the group container.
 int32_t storedDrawingObjects()
@@ -94,7 +95,6 @@ int32_t storedDrawingObjects()
     return static_cast<int32_t>(std::count_if(objects.begin(), objects.end(),
                                               [](const rw::DRAWINGOBJECT& o) { return !isGroupContainer(o); }));
 }
-template <class T> int32_t boundOf(const EngineArray<T>& table) { return boundOf(table.upper()); }
 
 // The image being built, with the places patched once their values are known
 // and the first reason the diagram does not fit the format.
