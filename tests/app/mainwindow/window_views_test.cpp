@@ -124,14 +124,15 @@ TEST_F(WindowViews, CtrlWheelNotchesKeepAGridJunctionUnderThePointer)
     };
     struct Case {
         float zoom;
-        QPoint scroll;
+        QPoint pointer; // where the view puts the junction
     };
-    for (const Case& c : {Case{1.0F, {37, 23}}, Case{1.0F, {101, 58}}, Case{2.0F, {413, 297}}, Case{0.7F, {5, 9}}}) {
+    for (const Case& c : {Case{1.0F, {97, 71}}, Case{1.0F, {160, 133}}, Case{2.0F, {121, 88}}, Case{0.7F, {101, 119}}}) {
         window_.ZoomDiagramWindow(0, c.zoom, true, 0, 2, false, false, false, 0, 0);
-        window_.HScrollWindow(0).setValue(c.scroll.x());
-        window_.VScrollWindow(0).setValue(c.scroll.y());
+        const QPoint origin = junction();
+        window_.HScrollWindow(0).setValue(origin.x() - c.pointer.x());
+        window_.VScrollWindow(0).setValue(origin.y() - c.pointer.y());
         const QPoint pointer = junction();
-        ASSERT_TRUE(surface.rect().contains(pointer)) << c.zoom;
+        ASSERT_EQ(pointer, c.pointer) << c.zoom;
         for (int notch = 0; notch < 3; ++notch) wheel(surface, pointer, -120, Qt::ControlModifier);
         EXPECT_NEAR(zoom(0), c.zoom + 0.3F, 1e-4);
         const QPoint in = junction() - pointer;
