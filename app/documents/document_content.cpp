@@ -201,6 +201,10 @@ DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes
         return foreign ? LoadResult::Foreign : LoadResult::Unreadable;
     }
     const docfile::StoredDocument& stored = *read.document;
+    // Built in a new document without a layout: the layout then follows lazily.
+    std::unique_ptr<QTextDocument> built = makeDocumentText();
+    buildBody(*built, stored);
+    replaceText(std::move(built));
     page = stored.page;
     for (const docfile::Field& field : stored.fields) fields_[field.id] = field.data;
     nextField_ = fields_.empty() ? 1 : fields_.rbegin()->first + 1;
@@ -209,12 +213,6 @@ DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes
         buildFlow(*text, stored, area.content);
         setAreaText(area.area, std::move(text));
     }
-    // The body last, into the text the panes already show and with the page
-    // they lay it out on: a new text would be laid out again by every pane
-    // taking it, a layout on the old page again on the new one.
-    loading_ = true;
-    buildBody(*text_, stored);
-    loading_ = false;
     return LoadResult::Ours;
 }
 
