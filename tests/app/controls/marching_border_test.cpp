@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 
 namespace relaywright {
 namespace {
@@ -157,6 +159,84 @@ TEST(MarchingBorder, AHiddenParentDrawsNothingAndObjectlessSettingsKeepThePoints
     EXPECT_TRUE(plain.tick(canvas.dc, kW, kH, true));
     EXPECT_EQ(canvas.image().pixel(0, 0), qRgb(0, 255, 0));
     EXPECT_EQ(canvas.image().pixel(50, 20), qRgb(255, 0, 0));
+}
+
+// Whatever its kind and sizes, a tick changes no pixel deeper in than
+// drawnDepth(): the frame the control paints again.
+TEST(MarchingBorder, ATickDrawsOnlyWithinItsDrawnDepth)
+{
+    const struct {
+        int32_t type, size, width, height;
+    } cases[] = {{0, 4, 5, 2}, {1, 4, 5, 2}, {2, 4, 5, 2}, {0, 1, 3, 6}, {1, 2, 4, 7}, {2, 8, 6, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << ", band " << c.size << ", " << c.width << " x "
+                                          << c.height);
+        MarchingBorder border;
+        border.settings = {0x000000, 0xFFFFFF, c.size, c.type, 7, c.width, c.height};
+        border.setupPlotPoints(kW, kH);
+        const int32_t depth = border.drawnDepth();
+        EXPECT_LT(depth, kH / 2);
+        gdi_test::MemoryCanvas canvas(kW, kH);
+        for (int tick = 0; tick < 9; ++tick) {
+            canvas.fill(0x0000FF);
+            ASSERT_TRUE(border.tick(canvas.dc, kW, kH, true));
+            const QImage image = canvas.image();
+            for (int y = depth; y < kH - depth; ++y)
+                for (int x = depth; x < kW - depth; ++x)
+                    ASSERT_EQ(image.pixel(x, y), qRgb(255, 0, 0)) << x << "," << y << " at tick " << tick;
+        }
+    }
+    EXPECT_EQ(callersBorder().drawnDepth(), 5) << "the callers' band of 4 and objects 2 across";
+}
+
+// A tick paints the control's frame again, not its inside, and nothing of
+// the picture beneath it.
+TEST(AnimatedBorder, ATickRepaintsOnlyTheFrameItDrew)
+{
+    QWidget window;
+    window.resize(200, 120);
+    auto* picture = new PersistentPicture(&window, 0x0000FF);
+    picture->setGeometry(0, 0, 200, 120);
+    picture->fitImage();
+    ucAnimatedBorder border(picture);
+    border.setAnimationSpeed(72);
+    border.setBorderSize(4);
+    border.setBorderObjectHeight(2);
+    border.setBorderObjectWidth(5);
+    border.setBorderObjectOffset(7);
+    border.setParentHdc(picture->dc());
+    border.setParentHwnd(picture);
+    border.setGeometry(20, 10, 38, 38);
+    border.RefreshBackground();
+    window.show();
+    border.show();
+    ASSERT_TRUE(event_pump::waitUntil([&] { return window.isVisible(); }, event_pump::kGenerousMs));
+    event_pump::settle();
+
+    struct PaintRecorder : QObject {
+        QRegion inside, beneath;
+        QObject *border = nullptr, *picture = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                const QRegion region = static_cast<QPaintEvent*>(event)->region();
+                if (watched == border) inside += region;
+                if (watched == picture) beneath += region;
+            }
+            return false;
+        }
+    } recorder;
+    recorder.border = border.BackGroundhWnd();
+    recorder.picture = picture;
+    border.BackGroundhWnd()->installEventFilter(&recorder);
+    picture->installEventFilter(&recorder);
+    border.timerAnimate_Timer();
+    ASSERT_TRUE(event_pump::waitUntil([&] { return !recorder.inside.isEmpty(); }, event_pump::kGenerousMs));
+    event_pump::settle();
+    EXPECT_TRUE(recorder.inside.contains(QPoint(0, 0)));
+    EXPECT_TRUE(recorder.inside.contains(QPoint(37, 20)));
+    EXPECT_FALSE(recorder.inside.intersects(QRect(5, 5, 28, 28))) << "the inside stays as it was";
+    EXPECT_TRUE(recorder.beneath.isEmpty()) << "the picture beneath is not painted again";
 }
 
 // The control over a picture: the copied background, and a timer that runs
