@@ -1,7 +1,7 @@
 // The program's CPU while it idles with the symbol library window open: the
 // started program (offscreen unless a platform is set), the window shown over
 // the shipped library, first with no cell marked (10 s), then with a symbol
-// selected by a click on its cell, whose marching border ticks (10 s).
+// selected (as a click on its cell selects it), whose marching border ticks (10 s).
 // Printed with the timer ticks of the border and of everything else (goal:
 // the animation's share under 0.3 % of a core, no other tick) and the pixels
 // each tick paints again beside the control's own, beside the start-up
@@ -16,7 +16,6 @@
 #include "app/symbols/symbol_library_window.h"
 #include "bench/program_bench_support.h"
 #include "tests/app/event_pump.h"
-#include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -85,8 +84,9 @@ int main(int argc, char* argv[])
     BorderWatch unmarked(&border.timerAnimate, border.BackGroundhWnd());
     const bench::IdleFigure plain = bench::idleFor(seconds * 1000);
 
-    // A symbol selected by a click: its border marches.
-    relaywright::testing::clickLibrarySymbol("CR COIL");
+    // A symbol selected, as a click on its cell selects it: its border marches.
+    relaywright::SymbolLibraryState& library = relaywright::symbolLibrary();
+    window->SetHighlightedCell(library.GetLibraryDisplayIndexFromArrayIndex(relaywright::FindLibrarySymbol("CR COIL")));
     if (!relaywright::event_pump::waitUntil([&] { return border.isVisible(); }, 5000))
         return fail("the selected cell shows no border");
     bench::idleFor(500);

@@ -14,13 +14,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QWindow>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QToolBar>
+#include <QWindow>
 
 namespace relaywright {
 
@@ -192,8 +192,8 @@ bool MainCommandBars::eventFilter(QObject*, QEvent* event)
     if (event->type() == QEvent::ShortcutOverride) {
         // As Qt finds the window a key goes to: the active window, else the focus window.
         const QWidget* active = QApplication::activeWindow();
-        const bool ours = active ? active == &window_
-                                 : QGuiApplication::focusWindow() && QGuiApplication::focusWindow() == window_.windowHandle();
+        const QWindow* focus = QGuiApplication::focusWindow();
+        const bool ours = active ? active == &window_ : focus && focus == window_.windowHandle();
         for (QShortcut* shortcut : shortcuts_) shortcut->setEnabled(ours);
     }
     return false;

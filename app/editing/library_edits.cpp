@@ -71,8 +71,6 @@ bool isFileOfType(std::span<const uint8_t> bytes, rw::FileHeaderType type)
            rw::le::floatBits(header->tag) == rw::le::floatBits(rw::kFileTag);
 }
 
-// n of the record starting at `first` (0-based) when the record lies inside
-// [first, end) and is 163 + 36 n bytes long (`length` < 0: any length); -1 otherwise.
 // The line holds its text, whatever blanks stand around it.
 bool holdsIndexHeaderLine(std::span<const uint8_t> line)
 {
@@ -80,6 +78,8 @@ bool holdsIndexHeaderLine(std::span<const uint8_t> line)
     return text.find(symlib::kIndexHeaderText) != std::string_view::npos;
 }
 
+// n of the record starting at `first` (0-based) when the record lies inside
+// [first, end) and is 163 + 36 n bytes long (`length` < 0: any length); -1 otherwise.
 int32_t checkedUpperBound(std::span<const uint8_t> bytes, int64_t first, int64_t length, int64_t end)
 {
     if (first < 0 || first + static_cast<int64_t>(symlib::kRecordHeadSize) > end) return -1;

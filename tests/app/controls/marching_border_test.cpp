@@ -161,6 +161,35 @@ TEST(MarchingBorder, AHiddenParentDrawsNothingAndObjectlessSettingsKeepThePoints
     EXPECT_EQ(canvas.image().pixel(50, 20), qRgb(255, 0, 0));
 }
 
+// A 200 x 120 red picture filling `window`.
+PersistentPicture* redPicture(QWidget& window)
+{
+    window.resize(200, 120);
+    auto* picture = new PersistentPicture(&window, 0x0000FF);
+    picture->setGeometry(0, 0, 200, 120);
+    picture->fitImage();
+    picture->clear();
+    return picture;
+}
+
+// The border set up as its callers set it (speed 70), over `picture` at
+// `place`, its background copied.
+void setUpAsTheCallers(ucAnimatedBorder& border, PersistentPicture& picture, QRect place)
+{
+    border.setAnimationSpeed(70);
+    border.setBorderSize(4);
+    border.setBorderForeColor(0);
+    border.setBorderBackColor(0xFFFFFF);
+    border.setBackgroundColor(0xFFFFFF);
+    border.setBorderObjectHeight(2);
+    border.setBorderObjectWidth(5);
+    border.setBorderObjectOffset(7);
+    border.setParentHdc(picture.dc());
+    border.setParentHwnd(&picture);
+    border.setGeometry(place);
+    border.RefreshBackground();
+}
+
 // Whatever its kind and sizes, a tick changes no pixel deeper in than
 // drawnDepth(): the frame the control paints again.
 TEST(MarchingBorder, ATickDrawsOnlyWithinItsDrawnDepth)
@@ -194,20 +223,9 @@ TEST(MarchingBorder, ATickDrawsOnlyWithinItsDrawnDepth)
 TEST(AnimatedBorder, ATickRepaintsOnlyTheFrameItDrew)
 {
     QWidget window;
-    window.resize(200, 120);
-    auto* picture = new PersistentPicture(&window, 0x0000FF);
-    picture->setGeometry(0, 0, 200, 120);
-    picture->fitImage();
+    PersistentPicture* picture = redPicture(window);
     ucAnimatedBorder border(picture);
-    border.setAnimationSpeed(72);
-    border.setBorderSize(4);
-    border.setBorderObjectHeight(2);
-    border.setBorderObjectWidth(5);
-    border.setBorderObjectOffset(7);
-    border.setParentHdc(picture->dc());
-    border.setParentHwnd(picture);
-    border.setGeometry(20, 10, 38, 38);
-    border.RefreshBackground();
+    setUpAsTheCallers(border, *picture, QRect(20, 10, 38, 38));
     window.show();
     border.show();
     ASSERT_TRUE(event_pump::waitUntil([&] { return window.isVisible(); }, event_pump::kGenerousMs));
@@ -244,24 +262,9 @@ TEST(AnimatedBorder, ATickRepaintsOnlyTheFrameItDrew)
 TEST(AnimatedBorder, CopiesThePictureUnderItAndTicksOnlyOverAVisibleParent)
 {
     QWidget window;
-    window.resize(200, 120);
-    auto* picture = new PersistentPicture(&window, 0x0000FF);
-    picture->setGeometry(0, 0, 200, 120);
-    picture->fitImage();
-    picture->clear();
+    PersistentPicture* picture = redPicture(window);
     ucAnimatedBorder border(picture);
-    border.setAnimationSpeed(70);
-    border.setBorderSize(4);
-    border.setBorderForeColor(0);
-    border.setBorderBackColor(0xFFFFFF);
-    border.setBackgroundColor(0xFFFFFF);
-    border.setBorderObjectHeight(2);
-    border.setBorderObjectWidth(5);
-    border.setBorderObjectOffset(7);
-    border.setParentHdc(picture->dc());
-    border.setParentHwnd(picture);
-    border.setGeometry(20, 10, kW, kH);
-    border.RefreshBackground();
+    setUpAsTheCallers(border, *picture, QRect(20, 10, kW, kH));
     border.setAnimationEnabled(true);
     EXPECT_EQ(border.border().points().size(), 37u)
         << "a resize, even while hidden, lays the points out";

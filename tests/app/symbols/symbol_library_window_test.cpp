@@ -1,3 +1,5 @@
+#include "app/circuit/test_probe.h"
+#include "app/circuit/test_probe_window.h"
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/library_edits.h"
 #include "app/mainwindow/find_panel.h"
@@ -322,6 +324,16 @@ TEST(SymbolLibraryInTheProgram, EachWindowsKeysActWhileItIsTheActiveWindow)
         << "Ctrl+F showed the find panel";
     QTest::keyClick(&main->picwindow(0), Qt::Key_C, Qt::ControlModifier);
     EXPECT_FALSE(LibraryClipboardFilled()) << "no symbol copied";
+
+    // A tool window without keys of its own: the main window's do nothing there.
+    findPanel->hide();
+    frmTestProbe* probe = testProbeWindow();
+    ASSERT_NE(probe, nullptr);
+    probe->show();
+    ASSERT_TRUE(activate(probe));
+    QTest::keyClick(probe, Qt::Key_F, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(findPanel->isVisible());
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
     SetLibraryClipboardFilled(false);
     program.stop();
