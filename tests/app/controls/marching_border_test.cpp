@@ -233,19 +233,19 @@ TEST(AnimatedBorder, ATickRepaintsOnlyTheFrameItDrew)
 
     struct PaintRecorder : QObject {
         QRegion inside, beneath;
-        QObject *border = nullptr, *picture = nullptr;
+        QObject *borderInside = nullptr, *pictureBeneath = nullptr;
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             if (event->type() == QEvent::Paint) {
                 const QRegion region = static_cast<QPaintEvent*>(event)->region();
-                if (watched == border) inside += region;
-                if (watched == picture) beneath += region;
+                if (watched == borderInside) inside += region;
+                if (watched == pictureBeneath) beneath += region;
             }
             return false;
         }
     } recorder;
-    recorder.border = border.BackGroundhWnd();
-    recorder.picture = picture;
+    recorder.borderInside = border.BackGroundhWnd();
+    recorder.pictureBeneath = picture;
     border.BackGroundhWnd()->installEventFilter(&recorder);
     picture->installEventFilter(&recorder);
     border.timerAnimate_Timer();

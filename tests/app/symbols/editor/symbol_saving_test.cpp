@@ -352,7 +352,6 @@ TEST_F(SavingFromTheEditor, ADamagedLibraryIsRefusedWithAMessageAndLeftByteForBy
         return bytes;
     };
     const auto withFirstLength = [&good](int32_t change) {
-        std::vector<uint8_t> bytes = good;
         auto library = ParseLibraryImage(good);
         library->entries[1].length += change;
         library->storeEntry(1);
