@@ -460,9 +460,9 @@ TEST_F(LibraryCommands, TheCreateDialogTypesNamesUpperCaseProposesAFileNameAndRe
     EXPECT_EQ(messages_.shown[0].text,
               "The library file name 'pumps' already exists. Please select another file name.");
     dialog.txtFileName->setText("PUMPMOT");
-    dialog.txtDescription->setText("standard LIBRARY");
+    dialog.txtDescription->setText("all SYMBOLS");
     dialog.Command1[0]->click();
-    EXPECT_EQ(messages_.shown.back().text, "The library description 'standard LIBRARY' already exists in another "
+    EXPECT_EQ(messages_.shown.back().text, "The library description 'all SYMBOLS' already exists in another "
                                            "library. Please select another description.");
     dialog.txtDescription->setText("Pump Motors");
     dialog.Command1[0]->click();
@@ -486,9 +486,9 @@ TEST_F(LibraryCommands, ARenameMayChangeTheCaseOfItsOwnNameOnly)
         });
         run(lm::kRenameLibrary);
     };
-    rename("STANDARD library");
+    rename("ALL symbols");
     ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].text, "The library description 'STANDARD library' already exists in another "
+    EXPECT_EQ(messages_.shown[0].text, "The library description 'ALL symbols' already exists in another "
                                        "library. Please select another description.");
     rename("PUMPS");
     EXPECT_EQ(messages_.shown.size(), 1u);
@@ -674,7 +674,7 @@ TEST_F(LibraryCommands, SetAndResetLibraryPathListTheChosenAndTheDefaultFolder)
     EXPECT_EQ(messages_.shown[0].text, "Do you want to reset the library path from:\n\n'" +
                                            (root_ / "Other").string() + "'\n\nto the default location of:\n\n" +
                                            libraryFolderText() + "?");
-    EXPECT_EQ(chooserEntries(), (std::vector<std::string>{"Pumps", "All Symbols"}));
+    EXPECT_EQ(chooserEntries(), (std::vector<std::string>{"All Symbols", "Pumps"}));
     window_->SymbolLibraryMenuOpening(lm::kFileMenu);
     EXPECT_FALSE(item(lm::kResetLibraryPath).isEnabled());
 }
