@@ -48,8 +48,14 @@ public:
         });
     }
 
-    // The temp folder's lock goes before the home folder that holds it.
-    ~ProgramRun() { relaywright::ReleaseTempFolder(); }
+    // The main window goes while the application object lives, on every path
+    // out of a benchmark (a failed one too); the temp folder's lock goes before
+    // the home folder that holds it.
+    ~ProgramRun()
+    {
+        relaywright::UnloadMainWindow();
+        relaywright::ReleaseTempFolder();
+    }
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 

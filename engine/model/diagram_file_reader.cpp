@@ -653,6 +653,14 @@ void readSectionsFrom104(DiagramParser& p, StagedDiagram& d)
     readDocuments(p, d);
 }
 
+// Some older copies wrote an empty draw range as (n, n - 1); it is kept as
+// the (0, -1) the file format stores, so a later save writes that.
+void normaliseEmptyRanges(EngineArray<rw::PTRRANGE>& ranges)
+{
+    for (rw::PTRRANGE& range : ranges)
+        if (rw::isEmptyRange(range)) range = rw::kEmptyRange;
+}
+
 void readVariablePart(DiagramParser& p, StagedDiagram& d)
 {
     Reader& in = p.in();
@@ -661,6 +669,7 @@ void readVariablePart(DiagramParser& p, StagedDiagram& d)
     readTransformers(p, d);
     readCells(p, d);
     p.records(d.drawRanges, 1, word(d, kDrawRangesWord), "symbol draw ranges");
+    normaliseEmptyRanges(d.drawRanges);
     readPrimitives(p, d);
     readSymbols(p, d);
     readCrossovers(p, d);

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace rw16::testing {
 namespace {
 
@@ -370,6 +372,19 @@ TEST_F(DiagramFile, DamagedMultiCellRangesAreClearedWithOneMessage)
     EXPECT_EQ(multiCellSymbols().at(1)->PictureRanges[2].Last, 0);
     EXPECT_EQ(multiCellSymbols().at(1)->PictureRanges[3].First, 0);
     EXPECT_EQ(multiCellSymbols().at(1)->PictureRanges[1].Last, 3);
+}
+
+TEST_F(DiagramFile, EmptyDrawRangesOfEitherFormLoadAsTheFormatStoresThem)
+{
+    buildRichDiagram();
+    drawRanges().dim(0, 4);
+    *drawRanges().at(3) = {4, 3}; // as some older copies wrote an empty range
+    *drawRanges().at(4) = {0, -1};
+    ASSERT_FALSE(loadBytes(saved("empty_ranges.rwd")).error.failed());
+    EXPECT_EQ((std::pair(drawRanges().at(1)->First, drawRanges().at(1)->Last)), (std::pair<int16_t, int16_t>(1, 2)));
+    for (int32_t n : {3, 4})
+        EXPECT_EQ((std::pair(drawRanges().at(n)->First, drawRanges().at(n)->Last)), (std::pair<int16_t, int16_t>(0, -1)))
+            << n;
 }
 
 TEST_F(DiagramFile, WireCellsLoseTheirTextPointers)
