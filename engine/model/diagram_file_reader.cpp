@@ -56,7 +56,7 @@ constexpr const char* kCorruptRangesText =
     "your diagram may have been lost due to this corruption.";
 constexpr const char* kCorruptRangesCaption = "The Relaywright Error";
 constexpr const char* kPictureFailedText =
-    "An error has occured while loading one or more of the legends picture boxes. Some of the picture boxes may "
+    "An error has occurred while loading one or more of the legends picture boxes. Some of the picture boxes may "
     "not appear correctly because of this problem.";
 // How many names after the tick count's are tried for a new temporary file.
 constexpr int32_t kTempFileNameTries = 1000;
