@@ -126,8 +126,7 @@ int32_t FindListIndexByText(const QComboBox& list, std::string_view text);
 // keys a numeric field accepts ("008,013,037,039,046,048,...,057"); 0 refuses it.
 int32_t IsNumericEntryKey(int32_t keyCode);
 // True for a key press that enters a character IsNumericEntryKey refuses
-// (keys that enter no character, like the arrows, pass, and so do Tab,
-// Shift+Tab and ESC, which the window acts on before a field sees them).
+// (keys that enter no character, like the arrows, pass).
 bool isRefusedNumericKey(const QKeyEvent& event);
 // Drops refused key presses on `field` (owned by the field).
 void InstallNumericKeyFilter(QWidget& field);
