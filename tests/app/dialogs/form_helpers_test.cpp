@@ -148,13 +148,14 @@ TEST(IsNumericEntryKey, FocusAndDialogKeysPassTheFilter)
     QTest::keyClick(first, Qt::Key_Tab);
     EXPECT_TRUE(focusOn(second)) << "Tab moved on";
     EXPECT_EQ(left, 1) << "the leave check ran";
+    QTest::keyClicks(second, QStringLiteral("7"));
     QTest::keyClick(second, Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_TRUE(focusOn(first)) << "Shift+Tab moved back";
     EXPECT_EQ(left, 2);
     QTest::keyClick(first, Qt::Key_Backtab);
     EXPECT_TRUE(focusOn(second)) << "Backtab moved on round the dialog";
     EXPECT_EQ(first->text(), QStringLiteral("42")) << "no key entered a character";
-    EXPECT_EQ(second->text(), QString());
+    EXPECT_EQ(second->text(), QStringLiteral("7"));
     QTest::keyClick(second, Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_FALSE(dialog.isVisible()) << "ESC cancelled the dialog";

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads a DXF with ezdxf (Debian's python3-ezdxf) and prints, as JSON, the
-block count and every INSERT of the model space: its block, its insertion
+block names and every INSERT of the model space: its block, its insertion
 point and the points its block's curves and lines pass through in the
 drawing (ezdxf places the block's entities itself; curves are flattened to
 within a tenth of a unit; texts are left out).
@@ -32,7 +32,7 @@ def main(file):
         inserts.append({"block": insert.dxf.name, "x": insert.dxf.insert.x, "y": insert.dxf.insert.y,
                         "points": points})
     blocks = [b.name for b in doc.blocks if not b.name.startswith("*")]
-    print(json.dumps({"blocks": len(blocks), "inserts": inserts}))
+    print(json.dumps({"blocks": blocks, "inserts": inserts}))
 
 
 if __name__ == "__main__":

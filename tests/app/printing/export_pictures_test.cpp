@@ -61,6 +61,8 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+constexpr int32_t kPowerPointSymbol = 1;
+
 // What picks a cell's picture: symbol entry, frame, plane, orientation.
 using PictureKey = std::tuple<int32_t, int32_t, int32_t, int32_t>;
 
@@ -90,17 +92,35 @@ protected:
     }
 
     QString temporary() const { return work.filePath("Temp"); }
+    static int32_t lastRung()
+    {
+        int32_t plane = 0, column = 0;
+        return GETLASTUSEDRUNG(plane, column, 0);
+    }
+    static int32_t lastColumn()
+    {
+        int32_t rung = 0, plane = 0;
+        return GETLASTUSEDCOL(rung, plane);
+    }
+    // The engine's print of the cells, 1:1 beside the drawing.
+    static QImage enginePrint(const VectorDrawing& drawing)
+    {
+        return vector_test::enginePrintOfCells(drawing.DrawingWidth + 40, drawing.DrawingHeight + 40,
+                                               static_cast<int16_t>(lastRung()), static_cast<int16_t>(lastColumn()));
+    }
 
-    // The cells showing a symbol of the table, rung by rung.
+    // The cells showing a symbol picture of the table, rung by rung (power
+    // points are drawn as lines; this circuit has no rung-number or
+    // contact-location cells).
     static std::vector<SymbolCell> symbolCells(int32_t drawingHeight)
     {
         std::vector<SymbolCell> cells;
-        for (int32_t rung = 1; rung <= GETLASTUSEDRUNG(); ++rung)
+        for (int32_t rung = 1; rung <= lastRung(); ++rung)
             for (int32_t plane = 0; plane <= 1; ++plane)
-                for (int32_t column = 1; column <= GETLASTUSEDCOL(); ++column) {
+                for (int32_t column = 1; column <= lastColumn(); ++column) {
                     rw::LADINDEX cell{};
                     GETLADINDEX(rung, plane, column, cell);
-                    if (cell.SymbolCode <= 0) continue;
+                    if (cell.SymbolCode <= kPowerPointSymbol) continue;
                     const VdBox box = boxOf(rung, plane, column);
                     cells.push_back({{cell.SymbolCode, cell.Frame, plane, cell.Rotated},
                                      {double(box[0]), drawingHeight - box[1] - 31.0},
@@ -183,9 +203,7 @@ TEST_F(ExportedSymbols, EveryDxfVersionShowsEachCellsOwnPicture)
     for (const SymbolCell& cell : cells) pictures.insert(cell.key);
     ASSERT_GE(pictures.size(), 5u) << "rails, buttons, contacts, coils, motor";
 
-    const QImage engine = vector_test::enginePrintOfCells(drawing.DrawingWidth + 40, drawing.DrawingHeight + 40,
-                                                         static_cast<int16_t>(GETLASTUSEDRUNG()),
-                                                         static_cast<int16_t>(GETLASTUSEDCOL()));
+    const QImage engine = enginePrint(drawing);
     engine.save(QString::fromStdString(::testing::TempDir() + "export_symbols_engine.png"));
 
     ExportPageLayout layout(drawing.document, kDxfExportSettingsSection);
@@ -200,7 +218,7 @@ TEST_F(ExportedSymbols, EveryDxfVersionShowsEachCellsOwnPicture)
                                          .toUtf8())
                                      .object();
         ASSERT_FALSE(read.isEmpty()) << version << ": ezdxf read nothing";
-        EXPECT_EQ(read["blocks"].toInt(), static_cast<int>(pictures.size())) << version << ": a block per picture";
+        const QStringList blocks = read["blocks"].toVariant().toStringList();
         const QJsonArray inserts = read["inserts"].toArray();
         ASSERT_EQ(inserts.size(), static_cast<qsizetype>(cells.size())) << version;
         std::map<PictureKey, QString> blockOfPicture;
@@ -210,6 +228,7 @@ TEST_F(ExportedSymbols, EveryDxfVersionShowsEachCellsOwnPicture)
             const SymbolCell* cell = cellAt(cells, insert["x"].toDouble(), insert["y"].toDouble());
             ASSERT_NE(cell, nullptr) << version << ": an insert off every cell";
             const QString block = insert["block"].toString();
+            EXPECT_TRUE(blocks.contains(block)) << version << ": " << block.toStdString();
             EXPECT_EQ(blockOfPicture.emplace(cell->key, block).first->second, block) << version;
             EXPECT_TRUE(pictureOfBlock.emplace(block, cell->key).first->second == cell->key)
                 << version << ": block " << block.toStdString() << " holds two pictures";
@@ -219,9 +238,10 @@ TEST_F(ExportedSymbols, EveryDxfVersionShowsEachCellsOwnPicture)
             for (const QJsonValue& p : points)
                 onInk += vector_test::inkNear(engine, drawing.DrawingHeight, p[0].toDouble(), p[1].toDouble());
             EXPECT_GT(points.size(), 0) << version << " " << block.toStdString();
-            EXPECT_EQ(onInk, points.size()) << version << ": block " << block.toStdString() << " at rung box ("
+            EXPECT_EQ(onInk, points.size()) << version << ": block " << block.toStdString() << " in the box at ("
                                             << cell->box[0] << ", " << cell->box[1] << ")";
         }
+        EXPECT_EQ(pictureOfBlock.size(), pictures.size()) << version << ": a block per picture";
     }
 }
 
@@ -230,9 +250,7 @@ TEST_F(ExportedSymbols, ThePdfShowsEachCellsOwnPicture)
     VectorDrawing drawing;
     ASSERT_EQ(BuildVectorDrawing(drawing), 0);
     const std::vector<SymbolCell> cells = symbolCells(drawing.DrawingHeight);
-    const QImage engine = vector_test::enginePrintOfCells(drawing.DrawingWidth + 40, drawing.DrawingHeight + 40,
-                                                         static_cast<int16_t>(GETLASTUSEDRUNG()),
-                                                         static_cast<int16_t>(GETLASTUSEDCOL()));
+    const QImage engine = enginePrint(drawing);
     // Each insert before and after the layout places the drawing on its pages.
     std::vector<cad::Point> before;
     for (const cad::Entity& e : drawing.document.entities())
