@@ -61,8 +61,13 @@ struct GeneratedDataItem {
 };
 const std::vector<GeneratedDataItem>& generatedDataItems();
 // Copies every generated item present in `programFolder` into the data root,
-// adding only what is missing there (a user's own changes stay). Answers the
-// paths it could not copy.
+// adding only what is missing there (a user's own changes stay). The copies
+// are flushed together, then a marker holding the stamp of the shipped data
+// is written; while it matches, a start copies nothing (files a user deleted
+// stay deleted). A copy cut off before the marker is completed by the next
+// start, and new shipped data (another stamp) is added. Answers the paths it
+// could not copy.
+std::string dataRootMarkerPath(std::string_view dataRoot);
 std::vector<std::string> FillDataRoot(std::string_view programFolder, std::string_view dataRoot);
 
 } // namespace relaywright
