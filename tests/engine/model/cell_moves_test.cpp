@@ -2,6 +2,7 @@
 #include "engine/model/highlighted_block.h"
 #include "engine/model/ladder_cells.h"
 #include "engine/model/setup.h"
+#include "platform/rw16convert/rw16convert.h"
 #include "tests/engine/model/circuit_editing_fixture.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <array>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 using namespace rw16;
@@ -206,7 +206,10 @@ namespace {
 void fillWithLinesAndJoints(int32_t rungs, int32_t columns)
 {
     uint32_t seed = 12345;
-    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFu; };
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFu;
+    };
     for (int32_t r = 1; r <= rungs; ++r)
         for (int32_t p = 0; p <= 1; ++p)
             for (int32_t c = 1; c <= columns; ++c) {
@@ -253,11 +256,13 @@ void moveCellByCell(const rw::HighlightedArea& area)
             PackedCell& target = *ladderCell(to);
             uint8_t top = target[rw::LadIndexOffset::LTLine], bottom = target[rw::LadIndexOffset::RBLine];
             target = moved;
-            for (auto [line, offset] : {std::pair{&top, rw::LadIndexOffset::LTLine}, {&bottom, rw::LadIndexOffset::RBLine}}) {
-                const uint8_t bits = moved[offset];
-                SETCONNECTINGLINE(*line, bits & 1, (bits >> 1) & 1, (bits >> 2) & 1, (bits >> 3) & 1, 1);
-                target[offset] = *line;
-            }
+            const auto addLines = [&](uint8_t& line, uint8_t bits) {
+                SETCONNECTINGLINE(line, bits & 1, (bits >> 1) & 1, (bits >> 2) & 1, (bits >> 3) & 1, 1);
+            };
+            addLines(top, moved[rw::LadIndexOffset::LTLine]);
+            addLines(bottom, moved[rw::LadIndexOffset::RBLine]);
+            target[rw::LadIndexOffset::LTLine] = top;
+            target[rw::LadIndexOffset::RBLine] = bottom;
             RESETSYMBOLLINESHORTBITS(target.data());
             refresh(to);
         }
