@@ -2,12 +2,12 @@
 
 #include "app/files/paths.h"
 #include "shared/cp1252.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
-#include "shared/file_replace.h"
-
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
