@@ -31,12 +31,10 @@ QString temporaryBase()
     return !folder.empty() && QFileInfo(toQtPath(folder)).isDir() ? toQtPath(folder) : QDir::tempPath();
 }
 
-// What the helper printed: "kind <n>", then "message <percent-encoded text>" lines.
-struct HelperReport {
-    int32_t kind = 0;
-    std::vector<std::string> messages;
-};
-HelperReport readReport(const QByteArray& output)
+
+} // namespace
+
+HelperReport readHelperReport(const QByteArray& output)
 {
     HelperReport report;
     for (const QByteArray& line : output.split('\n')) {
@@ -45,8 +43,6 @@ HelperReport readReport(const QByteArray& output)
     }
     return report;
 }
-
-} // namespace
 
 PreviewHelper& previewHelper()
 {
@@ -191,7 +187,7 @@ void FilePreviewPane::runFinished(QProcess* process, const QString& folder, QSiz
         timeout_.stop();
     }
     QImage picture(folder + QLatin1Char('/') + kPictureName);
-    const HelperReport result = current ? readReport(process->readAllStandardOutput()) : HelperReport{};
+    const HelperReport result = current ? readHelperReport(process->readAllStandardOutput()) : HelperReport{};
     QDir(folder).removeRecursively();
     if (!current) return;
     startWaitingHelper();

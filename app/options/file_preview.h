@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QProcess;
 class QTemporaryDir;
@@ -42,6 +43,14 @@ struct PreviewHelper {
     int timeoutMs = 5000;
 };
 PreviewHelper& previewHelper();
+
+// What a run of the helper printed: "kind <n>", then "message
+// <percent-encoded text>" lines; other lines are ignored.
+struct HelperReport {
+    int32_t kind = 0;
+    std::vector<std::string> messages;
+};
+HelperReport readHelperReport(const QByteArray& output);
 
 class FilePreviewPane : public QWidget {
 public:
