@@ -2,6 +2,7 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/files/paths.h"
+#include "app/options/preview_report.h"
 #include "app/startup/app_folders.h"
 
 #include <QCoreApplication>
@@ -31,18 +32,7 @@ QString temporaryBase()
     return !folder.empty() && QFileInfo(toQtPath(folder)).isDir() ? toQtPath(folder) : QDir::tempPath();
 }
 
-
 } // namespace
-
-HelperReport readHelperReport(const QByteArray& output)
-{
-    HelperReport report;
-    for (const QByteArray& line : output.split('\n')) {
-        if (line.startsWith("kind ")) report.kind = line.mid(5).trimmed().toInt();
-        else if (line.startsWith("message ")) report.messages.push_back(QByteArray::fromPercentEncoding(line.mid(8)).toStdString());
-    }
-    return report;
-}
 
 PreviewHelper& previewHelper()
 {

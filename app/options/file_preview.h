@@ -29,7 +29,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class QProcess;
 class QTemporaryDir;
@@ -43,14 +42,6 @@ struct PreviewHelper {
     int timeoutMs = 5000;
 };
 PreviewHelper& previewHelper();
-
-// What a run of the helper printed: "kind <n>", then "message
-// <percent-encoded text>" lines; other lines are ignored.
-struct HelperReport {
-    int32_t kind = 0;
-    std::vector<std::string> messages;
-};
-HelperReport readHelperReport(const QByteArray& output);
 
 class FilePreviewPane : public QWidget {
 public:

@@ -1,7 +1,7 @@
 // The file preview helper's report over arbitrary bytes (its kind and
 // messages, as the preview pane reads them).
 
-#include "app/options/file_preview.h"
+#include "app/options/preview_report.h"
 
 #include <cstddef>
 #include <cstdint>
