@@ -20,15 +20,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"; shift || true
 targets=("$@")
-# The fixed runs of each target (RW_FUZZ_RUNS=fixed), from its runs per second.
+# The fixed runs of each target (RW_FUZZ_RUNS=fixed): 200000 for the older
+# targets; each newer one about a minute of a loaded core (its runs per
+# second measured with 25 targets at once), so they add little to CI's time.
 declare -A fixed_runs=(
   [class_data]=200000 [sel_library]=200000 [multicell_data]=200000 [diagram_file]=200000
   [document_container]=200000 [vector_document]=200000 [legend_file]=200000 [version101_file]=200000
   [copy_data]=200000 [rtf_reader]=200000 [docx_reader]=200000 [manifest_text]=200000
-  [symbol_library]=200000 [library_copy_data]=200000 [project_template]=200000 [label_template]=200000
-  [colour_schemes]=200000 [ini_file]=200000 [global_data]=200000 [help_index]=200000
-  [library_tabs]=200000 [log_file]=200000 [export_result]=200000 [preview_report]=200000
-  [update_server]=200000
+  [symbol_library]=6000 [library_copy_data]=80000 [project_template]=17000 [label_template]=6000
+  [colour_schemes]=2500 [ini_file]=2000 [global_data]=9000 [help_index]=55000
+  [library_tabs]=4000 [log_file]=38000 [export_result]=7500 [preview_report]=43000
+  [update_server]=2000
 )
 # The longest input of a target whose reader's time grows with the input
 # faster than its coverage does.
