@@ -2,9 +2,10 @@
 # What CI runs: installs what is missing, builds once with AddressSanitizer and
 # UndefinedBehaviorSanitizer and warnings as errors (every test runs in that
 # build), runs every test through CTest, then runs each file reader's fuzz
-# target for a fixed number of runs with a fixed seed (RW_FUZZ_RUNS, default
-# 200000) from the seeds of the diagram generator, so every machine fuzzes the
-# same inputs.
+# target for a fixed number of runs with a fixed seed (RW_FUZZ_RUNS: default
+# "fixed", each target's own count from bench/fuzz.sh's table; a number gives
+# every target that many) from the seeds fuzz_seeds writes, so every machine
+# fuzzes the same inputs.
 # bench/fuzz.sh runs the fuzz targets longer; scripts/build.sh builds any
 # other tree (the plain Debug tree build-test, a Release tree for bench/).
 set -euo pipefail
@@ -19,5 +20,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DRW_SANITIZE=ON -DRW_WERROR=ON -DRW_BUILD_BENCH=OFF
 phase tests ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-export RW_FUZZ_RUNS="${RW_FUZZ_RUNS:-200000}"
+export RW_FUZZ_RUNS="${RW_FUZZ_RUNS:-fixed}"
 phase fuzz bench/fuzz.sh

@@ -1,20 +1,44 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the file readers with clang (build-fuzz) and
 # runs each for a while, all at once: bench/fuzz.sh [seconds per target,
-# default 600] [target...]. Targets: class_data sel_library multicell_data
-# diagram_file document_container vector_document legend_file version101_file copy_data
-# rtf_reader docx_reader manifest_text. The corpora start from the seeds fuzz_seeds
-# writes (made by the benchmarks' diagram generator) and are kept in
+# default 600] [target...]. Targets: the readers of the engine's and the
+# platform's files (class_data sel_library multicell_data diagram_file
+# vector_document help_index ini_file), of the program's own files
+# (document_container legend_file version101_file copy_data rtf_reader
+# docx_reader manifest_text symbol_library library_copy_data project_template
+# label_template colour_schemes global_data library_tabs log_file) and of what
+# other processes hand back (export_result preview_report update_server). The
+# corpora start from the seeds fuzz_seeds writes (made by the benchmarks'
+# diagram generator and the files' own writers) and are kept in
 # build-fuzz/corpus/<target>/; crash files land in build-fuzz/findings/<target>/.
 # Exits non-zero when a target found a fault. With RW_FUZZ_RUNS=N each target
 # instead makes exactly N runs with a fixed seed from a fresh corpus
-# (build-fuzz/fresh/<target>), so the result is the same on every machine:
-# ./test.sh runs it that way.
+# (build-fuzz/fresh/<target>), so the result is the same on every machine;
+# RW_FUZZ_RUNS=fixed gives each target its own count from the table below
+# (about the same time for each on a loaded machine): ./test.sh runs it that way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"; shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(class_data sel_library multicell_data diagram_file document_container vector_document legend_file version101_file copy_data rtf_reader docx_reader manifest_text)
+# The fixed runs of each target (RW_FUZZ_RUNS=fixed): 200000 for the older
+# targets; each newer one about a minute of a loaded core (its runs per
+# second measured with 25 targets at once), so they add little to CI's time.
+declare -A fixed_runs=(
+  [class_data]=200000 [sel_library]=200000 [multicell_data]=200000 [diagram_file]=200000
+  [document_container]=200000 [vector_document]=200000 [legend_file]=200000 [version101_file]=200000
+  [copy_data]=200000 [rtf_reader]=200000 [docx_reader]=200000 [manifest_text]=200000
+  [symbol_library]=6000 [library_copy_data]=80000 [project_template]=17000 [label_template]=6000
+  [colour_schemes]=2500 [ini_file]=2000 [global_data]=9000 [help_index]=55000
+  [library_tabs]=4000 [log_file]=38000 [export_result]=7500 [preview_report]=43000
+  [update_server]=2000
+)
+# The longest input of a target whose reader's time grows with the input
+# faster than its coverage does.
+declare -A max_len=([manifest_text]=4096)
+[ ${#targets[@]} -gt 0 ] || targets=(class_data sel_library multicell_data diagram_file document_container
+  vector_document legend_file version101_file copy_data rtf_reader docx_reader manifest_text symbol_library
+  library_copy_data project_template label_template colour_schemes ini_file global_data help_index library_tabs
+  log_file export_result preview_report update_server)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
@@ -22,11 +46,9 @@ cmake -S . -B build-fuzz -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDeb
   -DCMAKE_CXX_COMPILER=clang++ -DRW_FUZZ=ON -DRW_BUILD_TESTS=OFF >/dev/null
 cmake --build build-fuzz --target fuzz_seeds $(printf 'fuzz_%s ' "${targets[@]}")
 corpus=build-fuzz/corpus
-limit=(-max_total_time="$seconds")
 if [ -n "${RW_FUZZ_RUNS:-}" ]; then
   corpus=build-fuzz/fresh
   rm -rf "$corpus"
-  limit=(-runs="$RW_FUZZ_RUNS" -seed=1)
 fi
 build-fuzz/bin/fuzz_seeds "$corpus"
 export ASAN_OPTIONS="allocator_may_return_null=0:detect_leaks=1"
@@ -34,7 +56,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 pids=()
 for t in "${targets[@]}"; do
-  mkdir -p "build-fuzz/findings/$t"
+  limit=(-max_total_time="$seconds")
+  case "${RW_FUZZ_RUNS:-}" in
+    "") ;;
+    fixed) limit=(-runs="${fixed_runs[$t]}" -seed=1) ;;
+    *) limit=(-runs="$RW_FUZZ_RUNS" -seed=1) ;;
+  esac
+  [ -z "${max_len[$t]:-}" ] || limit+=(-max_len="${max_len[$t]}")
+  mkdir -p "build-fuzz/findings/$t" "$corpus/$t"
   "build-fuzz/bin/fuzz_$t" "${limit[@]}" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
     -artifact_prefix="build-fuzz/findings/$t/" "$corpus/$t" > "build-fuzz/fuzz_$t.log" 2>&1 &
   pids+=($!)

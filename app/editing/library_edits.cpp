@@ -96,24 +96,19 @@ void reportProgress(const LibraryEditContext& context, size_t item, size_t count
                                                     context.progressSpan);
 }
 
-// The symbols of a copy data file, checked whole.
-struct CopyItem {
-    DirectoryEntry entry;
-    std::span<const uint8_t> record;
-    int16_t upperBound = 0;
-};
+} // namespace
 
-std::optional<std::vector<CopyItem>> parseCopyData(std::span<const uint8_t> bytes)
+std::optional<std::vector<LibraryCopyItem>> ParseLibraryCopyData(std::span<const uint8_t> bytes)
 {
     if (bytes.size() < kCopyItemsOffset || !isFileOfType(bytes, rw::FileHeaderType::SymbolLibraryCopyData))
         return std::nullopt;
     const int16_t count = rw::le::loadI16(bytes.data() + symlib::kHeaderSize);
-    std::vector<CopyItem> items;
+    std::vector<LibraryCopyItem> items;
     const auto end = static_cast<int64_t>(bytes.size());
     auto at = static_cast<int64_t>(kCopyItemsOffset);
     for (int16_t i = 0; i < count; ++i) {
         if (at + static_cast<int64_t>(symlib::kEntrySize) > end) return std::nullopt;
-        CopyItem item;
+        LibraryCopyItem item;
         item.entry = symlib::decodeEntry(bytes.subspan(static_cast<size_t>(at)).first<symlib::kEntrySize>());
         at += static_cast<int64_t>(symlib::kEntrySize);
         const int32_t n = checkedUpperBound(bytes, at, -1, end);
@@ -127,6 +122,8 @@ std::optional<std::vector<CopyItem>> parseCopyData(std::span<const uint8_t> byte
     if (count > 0 && at != end) return std::nullopt;
     return items;
 }
+
+namespace {
 
 bool sameName(const std::string& a, const std::string& b)
 {
@@ -351,10 +348,10 @@ int32_t WriteLibraryCopyWithProgress(const std::string& libraryPath, const std::
 
 namespace {
 
-bool fitsIntoLibrary(const LibraryImage& library, const std::vector<CopyItem>& items)
+bool fitsIntoLibrary(const LibraryImage& library, const std::vector<LibraryCopyItem>& items)
 {
     int32_t total = library.totalObjects();
-    for (const CopyItem& item : items) total += item.upperBound;
+    for (const LibraryCopyItem& item : items) total += item.upperBound;
     return total < symlib::kMostLibraryObjects + 1;
 }
 
@@ -380,13 +377,13 @@ void showNoRoom(bool trash, const std::string& libraryName)
 
 // Opens room for the items before entry `insertBefore` (0 or beyond the last:
 // at the end) and after the last record, and writes them there.
-void pasteIntoImage(LibraryImage& library, const std::vector<CopyItem>& items, int32_t insertBefore,
+void pasteIntoImage(LibraryImage& library, const std::vector<LibraryCopyItem>& items, int32_t insertBefore,
                     const LibraryEditContext& context)
 {
     const auto count = static_cast<int64_t>(items.size());
     const int32_t oldCount = library.count();
     int64_t records = 0;
-    for (const CopyItem& item : items) records += static_cast<int64_t>(item.record.size());
+    for (const LibraryCopyItem& item : items) records += static_cast<int64_t>(item.record.size());
     const int64_t entriesSize = static_cast<int64_t>(symlib::kEntrySize) * count;
     int64_t indexHeader = library.indexHeaderStart();
     const int64_t insertion =
@@ -433,7 +430,7 @@ PasteResult PasteSymbolsIntoLibrary(const std::string& copyPath, const std::stri
         return kPasteNotOpened;
     }
     auto library = ReadLibraryImage(libraryPath);
-    const auto items = parseCopyData(*copyBytes);
+    const auto items = ParseLibraryCopyData(*copyBytes);
     if (!library || !items) {
         showWarning(kPasteReadError);
         return kPasteFailed;

@@ -49,6 +49,17 @@ std::optional<LibraryImage> ReadLibraryImage(const std::string& path);
 // was changed.
 std::string DamagedLibraryText(const std::string& libraryName);
 
+// One symbol of a library copy data file (file type 4): its entry and its
+// record's bytes inside the file, 163 + 36 n long.
+struct LibraryCopyItem {
+    DirectoryEntry entry;
+    std::span<const uint8_t> record;
+    int16_t upperBound = 0;
+};
+// The symbols of a copy data file, checked whole: nothing when the bytes are
+// not a type-4 file whose records, each the length its n makes, fill it exactly.
+std::optional<std::vector<LibraryCopyItem>> ParseLibraryCopyData(std::span<const uint8_t> bytes);
+
 // The writes of library changes; the tests replace them to reach the locked
 // and failed-write paths.
 struct LibraryFileAccess {

@@ -41,8 +41,10 @@ std::string settingText(std::string_view key)
     return iniText(GetIniValue(MainSettingsFile(), "Update", key, IniValue(std::string()), kIniText));
 }
 
-// The lines of a file of at most kMaximumTransferBytes (CR LF or LF ends a line).
-std::vector<std::string> readLines(const std::string& path)
+
+} // namespace
+
+std::vector<std::string> readServerFileLines(const std::string& path)
 {
     std::ifstream in(toFileSystemPath(path), std::ios::binary);
     std::string bytes(static_cast<size_t>(kMaximumTransferBytes), '\0');
@@ -54,8 +56,6 @@ std::vector<std::string> readLines(const std::string& path)
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
 }
-
-} // namespace
 
 ProgramVersion programVersion() { return {RW_VERSION_MAJOR, RW_VERSION_MINOR, RW_VERSION_REVISION}; }
 
@@ -158,7 +158,7 @@ std::vector<std::string> downloadServerLines(const UpdateServer& server, std::st
     }
     error = transfer.FtpDownloadFile(remotePath, local);
     std::vector<std::string> lines;
-    if (error.succeeded()) lines = readLines(local);
+    if (error.succeeded()) lines = readServerFileLines(local);
     transfer.FtpDisconnect();
     DeleteFiles(local);
     return lines;

@@ -70,6 +70,9 @@ inline constexpr std::string_view kNoUpdateServerText =
     "No update server is set, so the program cannot check for updates. The address of one can be entered as "
     "\"Server\" in the [Update] section of the settings file.";
 
+// The lines of a downloaded server file: at most its first 64 KiB are read;
+// CR LF or LF ends a line; no last empty line.
+std::vector<std::string> readServerFileLines(const std::string& path);
 // Downloads `remotePath` from the update server into a temporary file and
 // answers its lines (at most 64 KiB read), the file deleted whatever
 // happens. `error` receives the last failure (number 0 on success).

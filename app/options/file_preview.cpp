@@ -2,6 +2,7 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/files/paths.h"
+#include "app/options/preview_report.h"
 #include "app/startup/app_folders.h"
 
 #include <QCoreApplication>
@@ -37,21 +38,6 @@ QString temporaryBase()
 {
     const std::string& folder = appFolders().temporary;
     return !folder.empty() && QFileInfo(toQtPath(folder)).isDir() ? toQtPath(folder) : QDir::tempPath();
-}
-
-// What the helper printed: "kind <n>", then "message <percent-encoded text>" lines.
-struct HelperReport {
-    int32_t kind = 0;
-    std::vector<std::string> messages;
-};
-HelperReport readReport(const QByteArray& output)
-{
-    HelperReport report;
-    for (const QByteArray& line : output.split('\n')) {
-        if (line.startsWith("kind ")) report.kind = line.mid(5).trimmed().toInt();
-        else if (line.startsWith("message ")) report.messages.push_back(QByteArray::fromPercentEncoding(line.mid(8)).toStdString());
-    }
-    return report;
 }
 
 } // namespace
@@ -221,7 +207,7 @@ void FilePreviewPane::runFinished(QProcess* process, const QString& folder, QSiz
     HelperRun run = std::exchange(current_, {});
     timeout_.stop();
     run.output += process->readAllStandardOutput();
-    const HelperReport result = readReport(run.output);
+    const HelperReport result = readHelperReport(run.output);
     startWaitingHelper();
     if (!picture.isNull()) {
         picture.setDevicePixelRatio(devicePixelRatioF());

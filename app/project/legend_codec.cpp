@@ -44,6 +44,15 @@ void writeText(rw::le::Writer& writer, std::string_view text)
     writer.bytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
+// The fewest bytes the rest of a file of these counts can hold (every text
+// empty, no picture): a file shorter than that is refused before anything is
+// sized from its counts.
+size_t smallestRest(int16_t objects, int16_t texts, int16_t fonts)
+{
+    const size_t lengths = static_cast<size_t>(texts) + static_cast<size_t>(fonts);
+    return static_cast<size_t>(objects) * kObjectSize + lengths * sizeof(int16_t) + kLegendPictureTableSize;
+}
+
 bool inRange(int32_t index, size_t count) { return index >= 0 && static_cast<size_t>(index) <= count; }
 
 // At most nine picture boxes, and every index an object carries names an
@@ -95,7 +104,7 @@ LegendDecodeResult decodeLegendFile(std::span<const uint8_t> bytes)
     for (int16_t& size : c.sizes) size = reader.i16();
     reader.skip(kReservedBlockLength);
     if (!reader.ok() || objectCount < 0 || textCount < 0 || fontCount < 0 ||
-        static_cast<size_t>(objectCount) * kObjectSize > reader.remaining())
+        smallestRest(objectCount, textCount, fontCount) > reader.remaining())
         return refused(kLegendDamaged, kInputPastEnd);
 
     c.objects.resize(static_cast<size_t>(objectCount));

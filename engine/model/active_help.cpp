@@ -44,7 +44,8 @@ void appendIndexLine(std::string_view line)
     const auto [idField, nameField] = firstTwoFields(line);
     const double id = numericValue(idField);
     std::string page = rw::le::trim(nameField);
-    if (!(id > 0) || id > INT32_MAX || page.empty() || !isPlainFileName(page)) return;
+    // A topic is the rounded number: one that rounds to 0 is none.
+    if (!(id > 0.5) || id > INT32_MAX || page.empty() || !isPlainFileName(page)) return;
     page.resize(std::min(page.size(), kHelpPageNameLength));
     EngineArray<HelpIndexRecord>& index = helpIndex();
     index.redimPreserve(index.upper() + 1);

@@ -20,7 +20,7 @@ struct HelpIndexRecord {
 EngineArray<HelpIndexRecord>& helpIndex();
 
 // Reads the index from the text of the file, appending each line that has a
-// topic above 0 and a page name that is a plain file name.
+// topic above 0 (once rounded) and a page name that is a plain file name.
 void readHelpIndex(std::string_view text);
 
 } // namespace rw16

@@ -1,11 +1,25 @@
 // Our Word (.docx) reader over arbitrary bytes: a read either fails with a
-// reason or gives a document whose package, written again, reads.
+// reason or gives a document. One input in 32 (by its bytes, so a run is the
+// same on every machine) is also written as a package again, which must read:
+// the writer's deflate costs far more than the read, and the read is what the
+// fuzzing is for.
 
 #include "app/documents/docx_format.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <string_view>
+
+namespace {
+
+bool roundTripped(const uint8_t* data, size_t size)
+{
+    return std::hash<std::string_view>{}({reinterpret_cast<const char*>(data), size}) % 32 == 0;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -15,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (read.error.empty()) std::abort();
         return 0;
     }
+    if (!roundTripped(data, size)) return 0;
     const std::optional<std::vector<uint8_t>> written = writeDocx(read.document);
     if (!written || !readDocx(*written).ok) std::abort();
     return 0;

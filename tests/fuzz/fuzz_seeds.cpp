@@ -9,11 +9,16 @@
 // <folder>/version101_file/small.lad (the tests' small diagram of the oldest
 // format) and <folder>/copy_data/sample.dat and sample.tpl (a clipboard file
 // with every section and the same as a template), <folder>/manifest_text/small.txt
-// (a file manifest of two records).
+// (a file manifest of two records), and a file or two for each reader inside
+// the program that has no generator of its own (writeProgramFileSeeds).
 
+#include "app/colours/colour_scheme_record.h"
+#include "app/colours/colour_schemes.h"
 #include "app/documents/document_container.h"
+#include "app/documents/label_page.h"
 #include "app/documents/docx_format.h"
 #include "app/documents/rtf_format.h"
+#include "app/editing/project_template.h"
 #include "app/project/legend_codec.h"
 #include "tests/app/editing/copy_data_sample.h"
 #include "bench/large_diagram.h"
@@ -22,7 +27,9 @@
 #include "platform/cad/document_file.h"
 #include "platform/rw16se/sel_format.h"
 #include "shared/class_data_file.h"
+#include "shared/global_data_file.h"
 #include "shared/multicell_data_file.h"
+#include "shared/symbol_library_file.h"
 #include "tests/app/project/version101_writer.h"
 #include "tests/engine/model/old_diagram_writer.h"
 
@@ -323,6 +330,77 @@ constexpr std::string_view kManifestSeed = "\"\\a\",\"one.dat\",120,\"3/5/2026 1
 
 std::vector<uint8_t> asBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
+// Two symbols of a library: a contact of two objects and a coil of one.
+std::vector<rw::symlib::LibrarySymbol> smallSymbols()
+{
+    std::vector<rw::symlib::LibrarySymbol> symbols(2);
+    symbols[0].entry = {"Contact NO", 2, 11, 0, 0, "relay contact open"};
+    symbols[0].record.objects.resize(3);
+    symbols[0].record.objects[1][0] = 3;
+    symbols[1].entry = {"Coil", 1, 5, 0, 0, "relay coil"};
+    symbols[1].record.objects.resize(2);
+    return symbols;
+}
+
+std::vector<uint8_t> colourSchemeFile()
+{
+    std::vector<uint8_t> bytes;
+    for (const char* name : {"Standard", "High Contrast"}) {
+        relaywright::ColorScheme scheme;
+        relaywright::SetDefaultColorScheme(scheme);
+        scheme.Name = name;
+        const relaywright::ColorSchemeBytes record = relaywright::encodeColorScheme(scheme);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> projectTemplate()
+{
+    relaywright::ProjectTemplateRecord record{};
+    relaywright::SetProjectTemplateDefaults(record);
+    const auto bytes = relaywright::EncodeProjectTemplate(record);
+    return {bytes.begin(), bytes.end()};
+}
+
+// The files of the readers inside the program that have no generator of
+// their own: libraries, the library clipboard, templates, colour schemes,
+// settings, the global data, the help index, the tabs line, a log, the
+// exporter's result, the preview helper's report and the update server's files.
+bool writeProgramFileSeeds(const fs::path& folder, std::string& error)
+{
+    rw::globaldata::GlobalDataFileContent global;
+    global.values[1] = 7;
+    const struct {
+        const char* corpus;
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } seeds[] = {
+        {"symbol_library", "small.slb", rw::symlib::encodeLibrary("Seed Library", smallSymbols())},
+        {"symbol_library", "empty.slb", rw::symlib::encodeLibrary("Empty", {})},
+        {"library_copy_data", "copy.dat", rw::symlib::encodeCopyData(smallSymbols())},
+        {"project_template", "default.rpz", projectTemplate()},
+        {"label_template", "generic.rwt", relaywright::encodeLabelTemplate(relaywright::DefaultLabelPage())},
+        {"colour_schemes", "schemes.dat", colourSchemeFile()},
+        {"ini_file", "settings.ini",
+         asBytes("[Settings]\r\nKey=1\r\n; a comment\r\n[Recent Files]\r\nFile1 = C:\\a.rwd\r\nbroken line\r\n")},
+        {"global_data", "global.dat", rw::globaldata::encodeGlobalDataFile(global)},
+        {"help_index", "index.txt", asBytes("12, Relay.htm\r\n7,Motor.htm,extra\n0,None.htm\r\n")},
+        {"library_tabs", "tabs.dat", asBytes("All,;Motors,motor starter;Relays,relay coil\r\n")},
+        {"log_file", "run.log", asBytes("Step 1: K1 energized\r\nStep 2: M1 runs\r\n")},
+        {"export_result", "ok.dat", asBytes("\"\",0\r\n")},
+        {"export_result", "failed.dat", asBytes("\"The file could not be written.\",1\r\n")},
+        {"preview_report", "report.txt", asBytes("kind 3\nmessage The%20library%20is%20missing.\n")},
+        {"update_server", "index.txt", asBytes("1_2_0_1\r\nhttps://example.com/download\r\n")},
+        {"update_server", "labels.txt", asBytes("SUPPORT, help@example.com\r\nSALES,sales@example.com\n")},
+    };
+    for (const auto& seed : seeds) {
+        fs::create_directories(folder / seed.corpus);
+        if (!rw::writeFileReplacing(folder / seed.corpus / seed.name, seed.bytes, &error)) return false;
+    }
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -354,7 +432,8 @@ int main(int argc, char** argv)
                                relaywright::old101::write(relaywright::old101::sampleDiagram()), &error) &&
         writeCopyData(folder / "copy_data", error) &&
         writeRichTextSeeds(folder, error) && writeRichTextListSeeds(folder, error) &&
-        rw::writeFileReplacing(folder / "manifest_text" / "small.txt", asBytes(kManifestSeed), &error);
+        rw::writeFileReplacing(folder / "manifest_text" / "small.txt", asBytes(kManifestSeed), &error) &&
+        writeProgramFileSeeds(folder, error);
     if (!written) std::cerr << "fuzz_seeds: " << error << "\n";
     return written ? 0 : 1;
 }

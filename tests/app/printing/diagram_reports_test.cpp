@@ -167,6 +167,7 @@ protected:
         SIZEDESCRIPTIONTEXTARRAY(0);
         SIZEFONTTABLEARRAY(0);
         SIZEMULTICELLSYMBOLARRAY(0, 0);
+        SIZEDRAWINGOBJECTARRAY(0, 0);
     }
 
     int32_t addSymbol(const std::string& library, const std::string& name, int32_t classType, int32_t symbolClass,

@@ -173,6 +173,7 @@ TEST(LegendCodec, InflatedCountsAndLengthsAndExtraBytesAreRefused)
         {"a negative object count", 183, [](uint8_t* p) { rw::le::storeI16(p, -1); }},
         {"one text more", 185, [](uint8_t* p) { rw::le::storeI16(p, 2); }},
         {"one font more", 187, [](uint8_t* p) { rw::le::storeI16(p, 3); }},
+        {"the most texts and fonts", 185, [](uint8_t* p) { rw::le::storeI16(p, 32767), rw::le::storeI16(p + 2, 32767); }},
         {"a text longer than the file", 247 + 8 * 36, [](uint8_t* p) { rw::le::storeI16(p, 30000); }},
         {"a negative text length", 247 + 8 * 36, [](uint8_t* p) { rw::le::storeI16(p, -2); }},
         {"a picture one byte longer", table + 20, [](uint8_t* p) { rw::le::storeI32(p, rw::le::loadI32(p) + 1); }},

@@ -48,6 +48,7 @@ TEST_F(ActiveHelp, IndexLinesTakenAndSkipped)
     const std::string path = writeIndex("1001,Relay Coil.htm\r\n"
                                         "  1002 ,  Contact NO.htm  \r\n"
                                         "0,Zero.htm\n"
+                                        "0.4,Rounds to zero.htm\n"
                                         "-5,Negative.htm\n"
                                         "1003,   \n"
                                         "1004\n"
