@@ -1,11 +1,11 @@
 #include "app/help/help_menu.h"
 
 #include "app/commands/commands.h"
-#include "app/dialogs/about_box.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/files/paths.h"
 #include "app/files/shell.h"
+#include "app/help/about_box.h"
 #include "app/help/update_check.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"

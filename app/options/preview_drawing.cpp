@@ -1,6 +1,5 @@
 #include "app/options/preview_drawing.h"
 
-#include "app/colours/colour_scheme_record.h"
 #include "app/colours/colour_schemes.h"
 #include "app/dialogs/message_box.h"
 #include "app/editing/copy_data_file.h"
@@ -13,6 +12,7 @@
 #include "app/mainwindow/window_zoom.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/legend_files.h"
+#include "app/records/colour_scheme_record.h"
 #include "app/startup/app_folders.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"

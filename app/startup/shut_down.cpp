@@ -12,6 +12,7 @@
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/startup/app_folders.h"
+#include "app/startup/program_settings.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "platform/user/user.h"

@@ -43,6 +43,7 @@
 #include "app/startup/app_folders.h"
 #include "app/startup/first_diagram.h"
 #include "app/startup/pending_merge.h"
+#include "app/startup/program_settings.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/startup_checks.h"
 #include "app/startup/splash_screen.h"
@@ -663,6 +664,7 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
 {
     StartupState& state = startupState();
     state = StartupState{};
+    colourSchemeServices().displayScheme = [] { return startupState().settings.colorSchemes[kDisplayScheme]; };
     state.commandLine = CommandLine(environment.arguments);
     bool logOpen = false;
     try {
