@@ -2,9 +2,9 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/progress_window.h"
+#include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"

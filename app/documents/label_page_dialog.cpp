@@ -3,11 +3,11 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/documents/label_sheet_picture.h"
+#include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "shared/cp1252.h"
 

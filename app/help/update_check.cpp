@@ -1,12 +1,12 @@
 #include "app/help/update_check.h"
 
+#include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
 #include "app/help/update_transfer.h"
 #include "app/mainwindow/main_window.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"

@@ -5,8 +5,8 @@
 // pane's layout; the pointer watch's timer.
 
 #include "app/editing/drawing_tool_state.h"
+#include "app/files/app_folders.h"
 #include "app/help/active_help.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
 #include "engine/rw16.h"
