@@ -1,5 +1,6 @@
 #include "app/help/update_check.h"
 
+#include "app/dialogs/program_window.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -7,7 +8,6 @@
 #include "app/help/update_transfer.h"
 #include "app/mainwindow/main_window.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -181,7 +181,7 @@ std::string GetSupportEmailAddress(std::string_view key, std::string_view fallba
     std::string address;
     const UpdateServer server = updateServerSetting();
     if (!server.url.empty()) {
-        QWidget* window = mainWindow();
+        QWidget* window = programWindow();
         const bool wasEnabled = window != nullptr && window->isEnabled();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (window != nullptr) window->setEnabled(false);

@@ -14,6 +14,7 @@
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/documents/document_files.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/drawing_tools.h"
@@ -355,6 +356,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("Main form load started");
     mainWindowSlot() = std::make_unique<frmmain>();
     frmmain& window = *mainWindowSlot();
+    SetProgramWindow(&window);
     connectDiagramWindowSteps(window);
     logLine("Loading main form completed");
     logLine("ChangeFormsFontType");
@@ -657,6 +659,7 @@ void UnloadMainWindow()
     StopAutoSaveTimer();
     diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
     newDiagramWindowSteps() = NewDiagramWindowSteps{};
+    SetProgramWindow(nullptr);
     mainWindowSlot().reset();
 }
 
