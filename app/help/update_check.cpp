@@ -6,7 +6,6 @@
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
 #include "app/help/update_transfer.h"
-#include "app/mainwindow/main_window.h"
 #include "app/settings/settings_ini.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
