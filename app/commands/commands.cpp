@@ -346,13 +346,4 @@ std::string supportMailLinkToOpen()
     return supportMailLink(supportAddress(GetSupportEmailAddress(kSupportAddressKey, kFallbackSupportAddress)));
 }
 
-std::string_view webPageAddress(int32_t page)
-{
-    switch (page) {
-    case 1: return "https://www.relaywright.example/version-history";
-    case 2: return "https://www.relaywright.example/learning-center";
-    default: return "https://www.relaywright.example/";
-    }
-}
-
 } // namespace relaywright

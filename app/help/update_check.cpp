@@ -196,4 +196,13 @@ std::string GetSupportEmailAddress(std::string_view key, std::string_view fallba
     return address;
 }
 
+std::string_view webPageAddress(int32_t page)
+{
+    switch (page) {
+    case 1: return "https://www.relaywright.example/version-history";
+    case 2: return "https://www.relaywright.example/learning-center";
+    default: return "https://www.relaywright.example/";
+    }
+}
+
 } // namespace relaywright

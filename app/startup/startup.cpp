@@ -28,6 +28,7 @@
 #include "app/files/shell.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/help/active_help.h"
+#include "app/help/update_check.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/find_panel.h"
