@@ -31,6 +31,7 @@
 #include "app/help/update_check.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointers.h"
+#include "app/mainwindow/active_help_watch.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_views.h"
