@@ -8,7 +8,6 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
 #include "app/editing/new_diagram.h"
-#include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 

@@ -8,7 +8,6 @@
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/main_window.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"

@@ -5,7 +5,6 @@
 #include "app/dialogs/progress_window.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
-#include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"
 #include "shared/le_codec.h"

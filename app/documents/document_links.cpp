@@ -13,7 +13,6 @@
 #include "app/files/paths.h"
 #include "app/files/shell.h"
 #include "app/mainwindow/diagram_overlays.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"

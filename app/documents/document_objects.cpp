@@ -8,7 +8,6 @@
 #include "app/documents/document_page.h"
 #include "app/documents/document_pane.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/settings/settings_ini.h"
 

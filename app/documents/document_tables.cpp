@@ -4,7 +4,6 @@
 #include "app/dialogs/program_window.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_pane.h"
-#include "app/mainwindow/main_window.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -7,7 +7,6 @@
 #include "app/editing/undo_service.h"
 #include "app/help/active_help.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"

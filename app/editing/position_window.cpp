@@ -5,7 +5,6 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
 #include "app/editing/rungs_columns.h"
-#include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 
 #include <QApplication>

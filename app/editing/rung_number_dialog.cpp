@@ -6,7 +6,6 @@
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 
 #include <QApplication>

@@ -16,7 +16,6 @@
 #include "app/editing/symbol_connecting_lines_dialog.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "app/symbols/library_commands.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"

@@ -2,7 +2,6 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
-#include "app/mainwindow/main_window.h"
 #include "app/printing/print_setup_dialog.h"
 #include "app/printing/printers.h"
 #include "shared/le_codec.h"

@@ -10,7 +10,6 @@
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "app/symbols/update_results_dialog.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
