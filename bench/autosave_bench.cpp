@@ -24,7 +24,7 @@
 
 int main(int argc, char* argv[])
 {
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
     bench::ProgramRun program(argc, argv);
     bench::holdAutoSaveClock();
     if (!program.start()) return 1;

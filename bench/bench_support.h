@@ -45,6 +45,20 @@ inline double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The median time of one run of `work` in milliseconds, over `repeats` runs
+// (at least 5), each timed on its own.
+template <typename Work>
+double medianMs(int repeats, Work&& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < std::max(repeats, 5); ++i) {
+        const auto start = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    return median(times);
+}
+
 // The mean time of one run of `work` in seconds.
 template <typename Work>
 double secondsOf(int repeats, Work&& work)

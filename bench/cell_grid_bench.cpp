@@ -1,13 +1,12 @@
-// Times a full repaint of the ladder grid (DISPLAYDRAWSYMBOLS, edit view with
+// Times a repaint of the ladder grid (DISPLAYDRAWSYMBOLS, edit view with
 // outlines) of the generated 500-rung x 20-column diagram at zoom 1 into a
-// 1600 x 1000 back buffer, and the same with the power on (flow colours),
-// each beside the reference: one plain fill of a buffer of the same size on
-// a drawing context of its own, checked to have painted (every fill changes
-// the colour of the whole buffer). The reference has its own context because
-// the grid repaint leaves a clip region on the caller's context, so anything
-// drawn there after it is clipped away (mended elsewhere); until then the
-// repaints after the first run on that clipped context too, which the
-// figures should be measured again without.
+// back buffer of diagram window 0's size in the program (1246 x 701), over
+// the range of cells that window shows (as the program asks the engine for
+// it, GETDISPLAYSTARTEND), at the top and scrolled to the middle, power off
+// and on. Each figure is the median of the repeats beside the reference: the
+// median of plain fills of a buffer of the same size on a drawing context of
+// its own, checked to have painted (every fill changes the colour of the
+// whole buffer).
 // cell_grid_bench [repeats] [png]
 
 #include "app/records/colour_scheme_record.h"
@@ -27,8 +26,9 @@
 
 namespace {
 
-constexpr int kWidth = 1600;
-constexpr int kHeight = 1000;
+constexpr int kWidth = 1246;
+constexpr int kHeight = 701;
+constexpr double kGoalMs = 5;
 
 void setZoomOne()
 {
@@ -46,14 +46,26 @@ void setZoomOne()
     SETDLLSCHEMEINFO(0, relaywright::encodeColorScheme(scheme).data());
 }
 
+// The cells window 0 shows at the scroll offsets, as the engine works it out.
+struct ShownRange {
+    int32_t firstRung, lastRung, firstColumn, lastColumn;
+};
+ShownRange shownRange(int32_t hScroll, int32_t vScroll, const int32_t* client)
+{
+    std::array<uint8_t, 12> block{};
+    GETDISPLAYSTARTEND(0, hScroll, vScroll, client, block.data(), 1.0f);
+    const auto i16 = [&](size_t at) { return static_cast<int32_t>(static_cast<int16_t>(block[at] | block[at + 1] << 8)); };
+    return {i16(0), i16(2), i16(6), i16(8)};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication application(argc, argv); // the text services need it
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
-    const char* picture = argc > 2 ? argv[2] : nullptr; // PNG of the repaint, power on
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 50;
+    const char* picture = argc > 2 ? argv[2] : nullptr; // PNG of the repaint at the top, power on
     bench::loadShippedClassData(argv[0]);
     setZoomOne();
     const bench::GeneratedDiagram diagram = bench::buildLargeDiagram(500, 20);
@@ -64,7 +76,6 @@ int main(int argc, char** argv)
     const gdi::HBRUSH white = gdi::CreateSolidBrush(0xFFFFFF);
     const gdi::HGDIOBJ previousBrush = gdi::SelectObject(dc, white);
     const gdi::HGDIOBJ previousPen = gdi::SelectObject(dc, gdi::GetStockObject(gdi::NULL_PEN));
-    const auto fill = [&] { gdi::Rectangle(dc, 0, 0, kWidth + 1, kHeight + 1); };
 
     // The reference: its own context and buffer; each fill alternates the
     // colour, and the last one must show at the buffer's far corner.
@@ -82,30 +93,39 @@ int main(int argc, char** argv)
         gdi::Rectangle(fillDc, 0, 0, kWidth + 1, kHeight + 1);
     };
 
-    const int32_t clip[4] = {0, 0, kWidth, kHeight};
-    const auto repaint = [&] { DISPLAYDRAWSYMBOLS(dc, 0, clip, 1, 500, 1, 20, 0, 0, 1.0f, 0, 1); };
+    const int32_t client[4] = {0, 0, kWidth, kHeight};
+    const int32_t middle = 250 * 91; // rung 250 at the window's top
+    const ShownRange top = shownRange(0, 0, client);
+    const ShownRange scrolled = shownRange(0, middle, client);
+    const auto repaint = [&](gdi::HDC target, const ShownRange& r, int32_t vScroll) {
+        gdi::Rectangle(target, 0, 0, kWidth + 1, kHeight + 1);
+        DISPLAYDRAWSYMBOLS(target, 0, client, r.firstRung, r.lastRung, r.firstColumn, r.lastColumn, 0, vScroll, 1.0f,
+                           0, 1);
+    };
     referenceFill(); // warm both up once
-    repaint();
-    const double fillSeconds = bench::secondsOf(repeats, referenceFill);
+    repaint(dc, top, 0);
+    const double fillMs = bench::medianMs(repeats, referenceFill);
     const bool filled = gdi::GetPixel(fillDc, kWidth - 1, kHeight - 1) == fillColours[fills % 2];
-    const double repaintSeconds = bench::secondsOf(repeats, repaint);
+    const double topMs = bench::medianMs(repeats, [&] { repaint(dc, top, 0); });
+    const double middleMs = bench::medianMs(repeats, [&] { repaint(dc, scrolled, middle); });
     bench::powerOn(diagram);
-    repaint();
-    const double runningSeconds = bench::secondsOf(repeats, repaint);
+    repaint(dc, top, 0);
+    const double runningMs = bench::medianMs(repeats, [&] { repaint(dc, top, 0); });
     if (picture) {
-        // On the reference's context, which no repaint has clipped yet.
-        gdi::SelectObject(fillDc, white);
-        gdi::Rectangle(fillDc, 0, 0, kWidth + 1, kHeight + 1);
-        DISPLAYDRAWSYMBOLS(fillDc, 0, clip, 1, 500, 1, 20, 0, 0, 1.0f, 0, 1);
-        gdi::BitmapImage(fillBitmap)->save(picture);
+        repaint(dc, top, 0);
+        gdi::BitmapImage(bitmap)->save(picture);
     }
     bench::powerOff(diagram);
-    std::printf("plain fill 1600x1000 on a context of its own: %.3f ms, painted: %s\n", fillSeconds * 1e3,
+    std::printf("window 0 of %d x %d: rungs %d-%d, columns %d-%d at the top; rungs %d-%d scrolled; median of %d\n",
+                kWidth, kHeight, top.firstRung, top.lastRung, top.firstColumn, top.lastColumn, scrolled.firstRung,
+                scrolled.lastRung, std::max(repeats, 5));
+    std::printf("plain fill %d x %d on a context of its own: %.3f ms, painted: %s\n", kWidth, kHeight, fillMs,
                 filled ? "yes" : "NO");
-    bench::printFigure("grid repaint at zoom 1", repaintSeconds * 1e3, "ms", repaintSeconds / fillSeconds, "fills",
-                       "< 8 ms", repaintSeconds < 0.008);
-    bench::printFigure("grid repaint, power on", runningSeconds * 1e3, "ms", runningSeconds / fillSeconds, "fills",
-                       "< 8 ms", runningSeconds < 0.008);
+    bench::printFigure("grid repaint, top", topMs, "ms", topMs / fillMs, "fills", "< 5 ms", topMs < kGoalMs);
+    bench::printFigure("grid repaint, rung 250", middleMs, "ms", middleMs / fillMs, "fills", "< 5 ms",
+                       middleMs < kGoalMs);
+    bench::printFigure("grid repaint, power on", runningMs, "ms", runningMs / fillMs, "fills", "< 5 ms",
+                       runningMs < kGoalMs);
 
     gdi::SelectObject(fillDc, previousFillPen);
     gdi::SelectObject(fillDc, previousFillBrush);

@@ -32,12 +32,6 @@ using namespace relaywright;
 
 constexpr int32_t kFirstRung = 201, kLastRung = 300, kColumns = 20;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double msOf(const std::function<void()>& work) { return bench::secondsOf(1, work) * 1e3; }
 
 void selectBlock() { HighlightCellRange({kFirstRung, 0, 1}, {kLastRung, 1, kColumns}); }
@@ -46,7 +40,7 @@ void selectBlock() { HighlightCellRange({kFirstRung, 0, 1}, {kLastRung, 1, kColu
 
 int main(int argc, char* argv[])
 {
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
     bench::ProgramRun run(argc, argv);
     if (!run.start()) return 1;
     // Deleting the block answers Yes to its question about assignments outside it.
@@ -78,7 +72,7 @@ int main(int argc, char* argv[])
                      highlightedArea().FirstRung);
         return 1;
     }
-    const double copy = median(copies), paste = median(pastes), save = median(saves);
+    const double copy = bench::median(copies), paste = bench::median(pastes), save = bench::median(saves);
     std::printf("copy and paste of rungs %d-%d of 500 x %d (%ju bytes copied), median of %d\n", kFirstRung,
                 kLastRung, kColumns, static_cast<uintmax_t>(std::filesystem::file_size(clipboard)), repeats);
     bench::printFigure("CopyToDataFile", copy, "ms", copy / save, "save", "< 1", copy < save);

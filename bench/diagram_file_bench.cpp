@@ -1,11 +1,12 @@
 // Times SAVEDIAGRAM and LOADDIAGRAM on the generated 500-rung x 20-column
-// diagram. The save (mean of the repeats) stands beside the same bytes
-// written as the save writes them: a fresh file flushed to the disk and
-// renamed into place. The load is the first one in a fresh process (the
-// benchmark starts itself again to load the saved file once), beside that
-// process's first plain read of the same file; the mean of loads again in
-// this process follows for comparison. A second save of the loaded diagram
-// must give the same bytes.
+// diagram. The save (median of the repeats) stands beside the same bytes
+// written as the save writes them (median of as many): a fresh file flushed
+// to the disk and renamed into place. The load is the first one in a fresh
+// process (the benchmark starts itself again, 5 times, to load the saved
+// file once), beside that process's plain read of the same file made before
+// the load, so the load warms nothing for it; medians of the 5. The median
+// of loads again in this process follows for comparison. A second save of
+// the loaded diagram must give the same bytes.
 // diagram_file_bench [repeats]
 
 #include "bench/bench_support.h"
@@ -53,17 +54,17 @@ float loadDiagram(const std::string& file, int32_t& error, std::string& errorTex
                        documents[3].data(), exportName.data(), error, errorText.data());
 }
 
-// The child: the first load of this process, then the first plain read of
-// the file, in milliseconds on one line.
+// The child: the first plain read of the file, then the first load of this
+// process, in milliseconds on one line (the load's figure first).
 int firstLoad(const std::string& folder, const std::string& file)
 {
     SETDLLPATHS(folder.c_str(), folder.c_str());
     int32_t error = 0;
     std::string errorText(250, ' ');
     float version = 0;
-    const double load = bench::secondsOf(1, [&] { version = loadDiagram(file, error, errorText); });
     size_t bytes = 0;
     const double read = bench::secondsOf(1, [&] { bytes = fileBytes(file).size(); });
+    const double load = bench::secondsOf(1, [&] { version = loadDiagram(file, error, errorText); });
     if (error != 0 || version == 0.0f || bytes == 0) return 1;
     std::printf("%.6f %.6f\n", load * 1e3, read * 1e3);
     return 0;
@@ -87,7 +88,7 @@ bool firstLoadInFreshProcess(const char* self, const std::string& folder, const 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], kLoadSwitch) == 0) return firstLoad(argv[2], argv[3]);
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 20;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                          ("rw_diagram_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -98,15 +99,24 @@ int main(int argc, char** argv)
 
     int32_t reserved = 0, error = 0;
     std::string errorText(250, ' ');
-    const double save = bench::secondsOf(repeats, [&] {
+    const double save = bench::medianMs(repeats, [&] {
         SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
     });
-    double written = 0;
-    for (int i = 0; i < repeats; ++i) written += bench::flushedWriteMs(file, copy) / repeats;
-    double firstLoadMs = 0, firstReadMs = 0;
-    const bool loadedFresh = firstLoadInFreshProcess(argv[0], folder.string(), file, firstLoadMs, firstReadMs);
+    std::vector<double> writes;
+    for (int i = 0; i < repeats; ++i) writes.push_back(bench::flushedWriteMs(file, copy));
+    const double written = bench::median(writes);
+    constexpr int kFreshProcesses = 5;
+    std::vector<double> firstLoads, firstReads;
+    bool loadedFresh = true;
+    for (int i = 0; i < kFreshProcesses; ++i) {
+        double loadMs = 0, readMs = 0;
+        loadedFresh = firstLoadInFreshProcess(argv[0], folder.string(), file, loadMs, readMs) && loadedFresh;
+        firstLoads.push_back(loadMs);
+        firstReads.push_back(readMs);
+    }
+    const double firstLoadMs = bench::median(firstLoads), firstReadMs = bench::median(firstReads);
     float version = 0;
-    const double again = bench::secondsOf(repeats, [&] { version = loadDiagram(file, error, errorText); });
+    const double again = bench::medianMs(repeats, [&] { version = loadDiagram(file, error, errorText); });
     if (error != 0 || version == 0.0f || !loadedFresh) {
         std::fprintf(stderr, "diagram_file_bench: error %d: %s%s\n", error, errorText.c_str(),
                      loadedFresh ? "" : " (the first load in a fresh process failed)");
@@ -122,13 +132,12 @@ int main(int argc, char** argv)
     loadDiagram(second, error, errorText);
     SAVEDIAGRAM(third.c_str(), "", "", "", "", "", reserved, error, errorText.data());
     const bool identical = error == 0 && fileBytes(second) == fileBytes(third);
-    std::printf("diagram %dx%d, %ju bytes; save mean of %d, flushed write %.3f ms; first plain read %.3f ms\n", kRungs,
+    std::printf("diagram %dx%d, %ju bytes; medians of %d; flushed write %.3f ms; first plain read %.3f ms\n", kRungs,
                 kColumns, static_cast<uintmax_t>(bytes), repeats, written, firstReadMs);
-    bench::printFigure("save", save * 1e3, "ms", save * 1e3 / written, "writes", "< 100 ms", save < 0.1);
+    bench::printFigure("save", save, "ms", save / written, "writes", "< 1.5 x write", save < 1.5 * written);
     bench::printFigure("load, first in a process", firstLoadMs, "ms", firstLoadMs / firstReadMs, "reads", "< 100 ms",
                        firstLoadMs < 100.0);
-    bench::printFigure("load again (mean)", again * 1e3, "ms", again * 1e3 / firstReadMs, "reads", "(comparison)",
-                       true);
+    bench::printFigure("load again", again, "ms", again / firstReadMs, "reads", "< 100 ms", again < 100.0);
     std::printf("save, load, save again: %s\n", identical ? "identical bytes" : "BYTES DIFFER");
     if (identical || std::getenv("RW_BENCH_KEEP") == nullptr) std::filesystem::remove_all(folder);
     return identical ? 0 : 1;

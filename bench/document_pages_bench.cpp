@@ -34,7 +34,7 @@ int main(int argc, char* argv[])
     using namespace relaywright;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 5;
 
     DocumentContent& document = documentContent(kMainDocumentIndex);
     document_test::fillLargeDocument(document, 150, 20); // about 200 pages of Letter

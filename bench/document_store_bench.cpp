@@ -1,60 +1,129 @@
-// Times the documents' own format: writing a 100-page document with 20
-// pictures to its stored bytes and file, then reading it back into the
-// document, beside one auto-save of the generated 500 x 20 diagram (with
-// empty documents) measured in the same run in the started program:
+// Times a long document in the started program: the generated 500 x 20
+// diagram with a 200-page workbook (20 pictures) saved to a new file
+// (SaveDiagramToPath, as Save As), opened again (OpenDiagram) with the
+// workbook's tab shown and painted, and a key typed at the end of the
+// workbook to its pane painted again. References measured in the same run:
+// an auto-save of the project without documents plus a flushed write (the
+// save) or a plain read (the open) of the workbook's stored bytes. Goals: the
+// save and the open each within 3 x their reference, the key under 50 ms.
 // document_store_bench [repeats]
 
+#include "app/commands/menus.h"
 #include "app/documents/document_content.h"
+#include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
-#include "app/files/temp_folder_lock.h"
-#include "app/startup/startup.h"
+#include "app/mainwindow/main_window.h"
+#include "app/mainwindow/main_views.h"
+#include "app/project/diagram_saving.h"
 #include "bench/autosave_timing.h"
-#include "bench/bench_support.h"
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"
 #include "tests/app/documents/document_fixture.h"
+
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+namespace {
+
+using namespace relaywright;
+
+constexpr int kPages = 200;
+
+double msOf(const std::function<void()>& work) { return 1e3 * bench::secondsOf(1, work); }
+
+// The workbook's tab shown and its pane painted.
+void showWorkbook()
+{
+    mainWindow()->commandBars().tabBar().setCurrentIndex(kWorkbookView);
+    QApplication::processEvents();
+    documentPane(kWorkbookDocumentIndex)->viewport()->repaint();
+}
+
+// One key typed at the end of the workbook, to its pane painted again.
+double keyAtTheEndMs()
+{
+    DocumentPane& pane = *documentPane(kWorkbookDocumentIndex);
+    QTextCursor end = pane.textCursor();
+    end.movePosition(QTextCursor::End);
+    pane.setTextCursor(end);
+    QApplication::processEvents();
+    return msOf([&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&pane, &press);
+        QApplication::sendEvent(&pane, &release);
+        QApplication::processEvents();
+        pane.viewport()->repaint();
+    });
+}
+
+double plainReadMs(const std::string& path)
+{
+    return msOf([&] {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (bytes.empty()) std::fprintf(stderr, "document_store_bench: nothing read\n");
+    });
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
-    using namespace relaywright;
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     bench::ProgramRun program(argc, argv);
     bench::holdAutoSaveClock();
     if (!program.start()) return 1;
+    mainWindow()->resize(1000, 700);
+    mainWindow()->show();
     bench::buildLargeDiagram(500, 20);
     for (int32_t d : {0, 2, 3}) documentContent(d).clear();
-    std::vector<double> saves;
-    for (int i = 0; i < repeats; ++i) saves.push_back(bench::autoSaveMs());
+    std::vector<double> autoSaves;
+    for (int i = 0; i < repeats; ++i) autoSaves.push_back(bench::autoSaveMs());
+    const double autoSave = bench::median(autoSaves);
 
-    DocumentContent& document = documentContent(kMainDocumentIndex);
-    document_test::fillLargeDocument(document, 100, 20);
-    const std::string path = program.home() + "/document.tmp";
-    std::vector<double> writes, reads;
+    DocumentContent& workbook = documentContent(kWorkbookDocumentIndex);
+    document_test::fillLargeDocument(workbook, kPages, 20);
+    const std::string folder = program.home() + "/projects", stored = program.home() + "/workbook.doc";
+    std::filesystem::create_directories(folder);
+    documentServices().writeFile(kWorkbookDocumentIndex, stored, kOwnDocumentFormat);
+    const uintmax_t storedBytes = std::filesystem::file_size(stored);
+
+    std::vector<double> writes, reads, saves, opens, keys;
     for (int i = 0; i < repeats; ++i) {
-        writes.push_back(1e3 * bench::secondsOf(1, [&] {
-                             documentServices().writeFile(kMainDocumentIndex, path, kOwnDocumentFormat);
-                         }));
-        reads.push_back(1e3 * bench::secondsOf(1, [&] {
-                            documentServices().loadFile(kMainDocumentIndex, path, kOwnDocumentFormat);
-                        }));
+        writes.push_back(bench::flushedWriteMs(stored, program.home() + "/written.doc"));
+        reads.push_back(plainReadMs(stored));
+        const std::string name = "long" + std::to_string(i) + ".lad";
+        saves.push_back(msOf([&] { SaveDiagramToPath(folder, name); }));
+        opens.push_back(msOf([&] {
+            OpenDiagram(folder + "/" + name);
+            showWorkbook();
+        }));
+        keys.push_back(keyAtTheEndMs());
     }
-    const double write = bench::median(writes), read = bench::median(reads), store = write + read, reference = bench::median(saves);
-    std::printf("format 3 write + read of %d paragraphs with 20 pictures (%ju bytes), median of %d\n",
-                document.text().blockCount(), static_cast<uintmax_t>(std::filesystem::file_size(path)), repeats);
-    bench::printFigure("document write + read", store, "ms", store / reference, "autosave", "<= 1 x auto-save",
-                       store <= reference);
-    bench::printFigure("  of which write", write, "ms", write / reference, "autosave", "-", true);
-    bench::printFigure("  of which read", read, "ms", read / reference, "autosave", "-", true);
-    bench::printFigure("auto-save of 500 x 20", reference, "ms", 1.0, "autosave", "-", true);
-    document.clear();
-    UnloadMainWindow();
-    ReleaseTempFolder();
+    const int32_t pages = documentPane(kWorkbookDocumentIndex) ? workbook.text().pageCount() : 0;
+    const double write = bench::median(writes), read = bench::median(reads);
+    const double save = bench::median(saves), open = bench::median(opens), key = bench::median(keys);
+    const double saveReference = autoSave + write, openReference = autoSave + read;
+    std::printf("500 x 20 with a workbook of %d paragraphs (%d pages laid out, %ju bytes stored), median of %d\n",
+                workbook.text().blockCount(), pages, storedBytes, repeats);
+    std::printf("auto-save without documents %.1f ms; the workbook's bytes written %.1f ms, read %.1f ms\n", autoSave,
+                write, read);
+    bench::printFigure("save (Save As)", save, "ms", save / saveReference, "refs", "<= 3 x (auto-save + write)",
+                       save <= 3 * saveReference);
+    bench::printFigure("open, workbook shown", open, "ms", open / openReference, "refs", "<= 3 x (auto-save + read)",
+                       open <= 3 * openReference);
+    bench::printFigure("key at the end echoed", key, "ms", key / autoSave, "autosave", "< 50 ms", key < 50);
+    if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
+    for (int32_t d : {0, 2, 3}) documentContent(d).clear();
     return 0;
 }

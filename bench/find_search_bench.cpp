@@ -18,19 +18,13 @@
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double msOf(const std::function<void()>& work) { return bench::secondsOf(1, work) * 1e3; }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 25;
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 25;
     bench::ProgramRun program(argc, argv);
     if (!program.start()) return 1;
     bench::buildLargeDiagram(500, 20);
@@ -49,7 +43,7 @@ int main(int argc, char* argv[])
         searches.push_back(msOf([] { relaywright::RunFindSearch(); }));
         redraws.push_back(msOf([] { relaywright::RedrawDiagramWindows(); }));
     }
-    const double search = median(searches), redraw = median(redraws);
+    const double search = bench::median(searches), redraw = bench::median(redraws);
     const QSize size = window.picwindow(0).size();
     std::printf("RunFindSearch of \"MOTOR\" on 500 x 20 (%d hits), redraw of window 0 at %dx%d, median of %d\n", hits,
                 size.width(), size.height(), repeats);

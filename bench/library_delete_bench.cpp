@@ -40,7 +40,7 @@ void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 
 int main(int argc, char* argv[])
 {
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 9;
     const std::filesystem::path home = std::filesystem::temp_directory_path() / "library_delete_bench";
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);

@@ -1,11 +1,12 @@
 // The power switch in the running program: the generated 500-rung x
-// 20-column diagram opened in the started program (offscreen unless a
-// platform is set), a left press on the switch picture, and the time from
-// the press to the last frame of diagram window 0 it paints (the events the
-// press left pending run too), for the power-on and the power-off after it.
-// The reference is a memcpy sweep of the diagram's flow-test map measured in
-// the same run; beside it the engine's part of the power-on alone
-// (bench::powerOn), so the program's share shows.
+// 20-column diagram opened in the started program (on the X server when
+// there is one, else offscreen; it says which), a left press on the switch
+// picture, and the time from the press to the first frame of diagram window
+// 0 that shows the new state (painted with the power on, or off), for the
+// power-on and the power-off after it; medians of the repeats. The reference
+// is a memcpy sweep of the diagram's flow-test map measured in the same run;
+// beside it the engine's part of the power-on alone (bench::powerOn), so the
+// program's share shows.
 // power_switch_bench [repeats] [picture.png]
 // With a picture name it also saves the main window after the first
 // power-on.
@@ -19,7 +20,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,12 +32,6 @@
 #include <vector>
 
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 void leftPress(QWidget& widget)
 {
@@ -47,18 +44,28 @@ void leftPress(QWidget& widget)
     QApplication::sendEvent(&widget, &release);
 }
 
-// Milliseconds from the press to the last frame window 0 painted for it; -1
-// when it painted none.
-double pressToFrameMs(QWidget& powerSwitch, relaywright::DiagramSurfaceWidget& window)
+// Milliseconds from the press to the first frame of window 0 painted with
+// the power switch at `state`; -1 when none came within the event pump's
+// generous limit.
+double pressToFrameMs(QWidget& powerSwitch, relaywright::DiagramSurfaceWidget& window, int32_t state)
 {
     QElapsedTimer timer;
-    double lastFrameMs = -1;
-    window.onPainted = [&] { lastFrameMs = timer.nsecsElapsed() / 1e6; };
+    double frameMs = -1;
+    QEventLoop shown;
+    window.onPainted = [&] {
+        if (frameMs >= 0 || GETGLBPOWERSWITCH() != state) return;
+        frameMs = timer.nsecsElapsed() / 1e6;
+        shown.quit();
+    };
     timer.start();
     leftPress(powerSwitch);
-    QApplication::processEvents(); // what the press left pending
+    if (frameMs < 0) {
+        QTimer::singleShot(5000, &shown, &QEventLoop::quit);
+        shown.exec();
+    }
     window.onPainted = nullptr;
-    return lastFrameMs;
+    QApplication::processEvents(); // what else the press left pending, untimed
+    return frameMs;
 }
 
 double flowMapSweepMs()
@@ -67,7 +74,7 @@ double flowMapSweepMs()
     GETFLOWMAPTESTUBOUNDS(lastRow, lastColumn);
     const size_t bytes = static_cast<size_t>(lastRow + 1) * static_cast<size_t>(lastColumn + 1) * sizeof(int64_t);
     std::vector<unsigned char> from(bytes, 1), to(bytes);
-    return 1e3 / bench::timesPerSecond(0.25, 16, [&] {
+    return bench::medianMs(25, [&] {
         std::memcpy(to.data(), from.data(), bytes);
         from[0] = to[bytes - 1];
     });
@@ -77,7 +84,7 @@ double flowMapSweepMs()
 
 int main(int argc, char* argv[])
 {
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 9;
     bench::ProgramRun program(argc, argv);
     if (!program.start()) return 1;
     const bench::GeneratedDiagram diagram = bench::buildLargeDiagram(500, 20);
@@ -100,11 +107,11 @@ int main(int argc, char* argv[])
     double sweepMs = 0;
     int switched = 0;
     for (int i = 0; i < repeats; ++i) {
-        ons.push_back(pressToFrameMs(*powerSwitch, window));
+        ons.push_back(pressToFrameMs(*powerSwitch, window, 1));
         switched += GETGLBPOWERSWITCH() == 1;
         if (i == 0) sweepMs = flowMapSweepMs();
         if (i == 0 && argc > 2) main.grab().save(QString::fromLocal8Bit(argv[2]));
-        offs.push_back(pressToFrameMs(*powerSwitch, window));
+        offs.push_back(pressToFrameMs(*powerSwitch, window, 0));
         switched += GETGLBPOWERSWITCH() == 0;
     }
     std::vector<double> engine;
@@ -112,15 +119,17 @@ int main(int argc, char* argv[])
         engine.push_back(bench::secondsOf(1, [&] { bench::powerOn(diagram); }) * 1e3);
         bench::powerOff(diagram);
     }
-    const double onMs = median(ons), offMs = median(offs), engineMs = median(engine);
+    const double onMs = bench::median(ons), offMs = bench::median(offs), engineMs = bench::median(engine);
     const bool everyPressSwitched = switched == 2 * repeats;
     const QSize size = window.size();
     std::printf("500 x 20 in the program, window 0 %dx%d, median of %d; every press switched: %s\n", size.width(),
                 size.height(), repeats, everyPressSwitched ? "yes" : "NO");
-    bench::printFigure("power-on, press to frame", onMs, "ms", onMs / sweepMs, "sweeps", "< 20 ms",
+    bench::printFigure("power-on, press to power frame", onMs, "ms", onMs / sweepMs, "sweeps", "< 20 ms",
                        onMs >= 0 && onMs < 20.0);
-    bench::printFigure("engine's power-on alone", engineMs, "ms", engineMs / sweepMs, "sweeps", "(reference)", true);
-    bench::printFigure("power-off, press to frame", offMs, "ms", offMs / sweepMs, "sweeps", "(no target)", offMs >= 0);
+    bench::printFigure("engine's power-on alone", engineMs, "ms", engineMs / sweepMs, "sweeps", "< press to frame",
+                       engineMs < onMs);
+    bench::printFigure("power-off, press to frame", offMs, "ms", offMs / sweepMs, "sweeps", "< 20 ms",
+                       offMs >= 0 && offMs < 20.0);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();
     return everyPressSwitched ? 0 : 1;

@@ -45,29 +45,29 @@ int32_t visibleCells()
 
 int main(int argc, char* argv[])
 {
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 20;
     relaywright::resetEngineToEmptyDiagram();
     bench::buildLargeDiagram(kRungs, kColumns);
     const relaywright::CellMetrics metrics = relaywright::engineCellMetrics();
     const relaywright::LayoutInputs in = letterPage();
 
     int32_t sink = 0;
-    const double referenceMs = 1000.0 * bench::secondsOf(repeats, [&] { sink += visibleCells(); });
+    const double referenceMs = bench::medianMs(repeats, [&] { sink += visibleCells(); });
     relaywright::PageLayout individual, combined;
-    const double individualMs = 1000.0 * bench::secondsOf(repeats, [&] {
-                                    individual =
-                                        relaywright::SetIndividualPageStartStops(in, kScale, 0, 0, true, metrics);
-                                });
-    const double combinedMs = 1000.0 * bench::secondsOf(repeats, [&] {
-                                  combined = relaywright::SetCombinedPageStartStops(in, kScale, 0, 0, true, metrics);
-                              });
+    const double individualMs = bench::medianMs(repeats, [&] {
+        individual = relaywright::SetIndividualPageStartStops(in, kScale, 0, 0, true, metrics);
+    });
+    const double combinedMs = bench::medianMs(repeats, [&] {
+        combined = relaywright::SetCombinedPageStartStops(in, kScale, 0, 0, true, metrics);
+    });
 
-    std::printf("500 x 20 diagram at scale 0.5: individual %d x %d pages, combined %d x %d pages (%d cells seen)\n",
-                individual.rows, individual.columns, combined.rows, combined.columns, sink / repeats);
+    std::printf("500 x 20 diagram at scale 0.5: individual %d x %d pages, combined %d x %d pages (%d cells seen), medians of %d\n",
+                individual.rows, individual.columns, combined.rows, combined.columns, sink / std::max(repeats, 5),
+                std::max(repeats, 5));
     bench::printFigure("individual layout", individualMs, "ms", individualMs / referenceMs, "scan", "< 50 ms",
                        individualMs < 50.0);
     bench::printFigure("combined layout", combinedMs, "ms", combinedMs / referenceMs, "scan", "< 50 ms",
                        combinedMs < 50.0);
-    bench::printFigure("reference: every cell tested", referenceMs, "ms", 1.0, "scan", "", true);
+    bench::printFigure("reference: every cell tested", referenceMs, "ms", 1.0, "scan", "-", true);
     return individual.rows > 0 && combined.rows > 0 ? 0 : 1;
 }

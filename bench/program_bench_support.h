@@ -16,6 +16,7 @@
 #include "tests/app/first_start_answers.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -25,6 +26,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,11 +36,29 @@
 
 namespace bench {
 
+// The X server when there is one (DISPLAY set), else offscreen; a platform
+// set in QT_QPA_PLATFORM stands.
+inline void choosePlatform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+}
+
+// Which platform the figures were measured on.
+inline void sayPlatform()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    std::printf("platform: %s%s%s\n", qPrintable(QGuiApplication::platformName()),
+                QGuiApplication::platformName() == QLatin1String("xcb") ? " on the X server " : " (no X server)",
+                QGuiApplication::platformName() == QLatin1String("xcb") ? display.constData() : "");
+    std::fflush(stdout);
+}
+
 class ProgramRun {
 public:
     ProgramRun(int& argc, char** argv) : argc_(argc), argv_(argv)
     {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        choosePlatform();
         qputenv("HOME", home_.path().toUtf8());
         relaywright::testing::answerFirstStartQuestions(home_.path());
         app_ = std::make_unique<QApplication>(argc, argv);
@@ -48,14 +68,21 @@ public:
         });
     }
 
-    // The temp folder's lock goes before the home folder that holds it.
-    ~ProgramRun() { relaywright::ReleaseTempFolder(); }
+    // The main window goes while the application object lives, on every path
+    // out of a benchmark (a failed one too); the temp folder's lock goes before
+    // the home folder that holds it.
+    ~ProgramRun()
+    {
+        relaywright::UnloadMainWindow();
+        relaywright::ReleaseTempFolder();
+    }
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
     // Starts the program with no file to open: the arguments are the benchmark's own.
     bool start()
     {
+        sayPlatform();
         auto environment = relaywright::StartupEnvironment::ofProcess(argc_, argv_);
         environment.setCurrentFolder = false;
         environment.arguments.clear();

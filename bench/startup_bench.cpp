@@ -1,11 +1,16 @@
 // The program's start-up, from the launch of its process to the first
 // painted frame of diagram window 0: the benchmark starts itself again as a
-// child (fresh data root, offscreen unless a platform is set), which starts
-// the program and says when the frame is painted; the figure is the time
-// from the launch to that word, beside a 64 MiB memcpy sweep measured in the
-// same run. The child then lets the program idle for 5 seconds with the
-// pointer resting on diagram window 0 and reports its CPU, its timer ticks
-// and its poll ticks meanwhile (goal 0 and 0).
+// child (on the X server when there is one, else offscreen; it says which),
+// which starts the program and says when the frame is painted; a figure is
+// the time from the launch to that word. A first start runs in an empty home
+// (the data root made and filled), a warm start in a home a start has filled
+// before; each figure is the median of 5 starts, beside a 64 MiB memcpy sweep
+// (median of 5) measured in the same run. Goals: a warm start under 0.5 s, a
+// first start under 1 s and within 2 x a warm start. The last warm child then
+// lets the program idle for 5 seconds with the pointer resting on diagram
+// window 0 and reports its CPU, its timer ticks and its poll ticks meanwhile
+// (goal 0 and 0).
+// startup_bench [starts]
 
 #include "app/files/temp_folder_lock.h"
 #include "app/input/diagram_poll_driver.h"
@@ -20,24 +25,31 @@
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr const char* kChildSwitch = "--program";
+constexpr const char* kIdleSwitch = "--idle";
 constexpr const char* kShownWord = "shown";
 
-// The child: the program in this process, to its first frame and idle.
+// The child: the program in this process, to its first frame, then idle when
+// asked; in the home folder given, else in an empty one of its own.
 int runProgram(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    relaywright::testing::answerFirstStartQuestions(home.path());
+    bench::choosePlatform();
+    QTemporaryDir ownHome;
+    const bool idle = argc > 2 && std::strcmp(argv[2], kIdleSwitch) == 0;
+    const QString home = argc > 3 ? QString::fromLocal8Bit(argv[3]) : ownHome.path();
+    qputenv("HOME", home.toUtf8());
+    relaywright::testing::answerFirstStartQuestions(home);
     QApplication app(argc, argv);
     auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
     environment.setCurrentFolder = false;
@@ -60,6 +72,12 @@ int runProgram(int argc, char* argv[])
     std::fflush(stdout);
     const double inProcessMs = timer.nsecsElapsed() / 1e6;
     relaywright::mainWindow()->picwindow(0).onPainted = nullptr;
+    if (!idle) {
+        relaywright::UnloadMainWindow();
+        relaywright::ReleaseTempFolder();
+        return 0;
+    }
+    bench::sayPlatform();
 
     // The pointer comes to rest over diagram window 0: one poll tick for the
     // move, then none while it rests.
@@ -88,21 +106,17 @@ int runProgram(int argc, char* argv[])
     return idle.timerTicks == 0 && restingTicks == 0 ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// Launches the child and answers the milliseconds to its word that the
+// window is shown (-1 when it never came), with what it printed after it.
+double launchToShownMs(const QStringList& arguments, QByteArray& rest, int& exitCode)
 {
-    if (argc > 1 && std::strcmp(argv[1], kChildSwitch) == 0) return runProgram(argc, argv);
-
-    QCoreApplication app(argc, argv);
-    const double referenceMs = bench::memcpySweepMs();
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer timer;
     timer.start();
-    program.start(QCoreApplication::applicationFilePath(), {kChildSwitch});
+    program.start(QCoreApplication::applicationFilePath(), arguments);
     double shownMs = -1;
-    QByteArray rest;
+    rest.clear();
     while (program.waitForReadyRead(30000)) {
         rest += program.readAll();
         if (shownMs < 0 && rest.contains(kShownWord)) {
@@ -112,12 +126,39 @@ int main(int argc, char* argv[])
     }
     program.waitForFinished(30000);
     rest += program.readAll();
-    if (shownMs < 0) {
-        std::fprintf(stderr, "startup_bench: the program never showed its window\n");
+    exitCode = program.exitCode();
+    return shownMs;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && std::strcmp(argv[1], kChildSwitch) == 0) return runProgram(argc, argv);
+
+    QCoreApplication app(argc, argv);
+    const int starts = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
+    const double referenceMs = bench::medianMs(5, [] { bench::memcpySweepMs(); });
+    QByteArray rest;
+    int exitCode = 0;
+    std::vector<double> firsts, warms;
+    for (int i = 0; i < starts; ++i) firsts.push_back(launchToShownMs({kChildSwitch, "--shown"}, rest, exitCode));
+    QTemporaryDir warmHome;
+    const QStringList warm{kChildSwitch, "--shown", warmHome.path()};
+    launchToShownMs(warm, rest, exitCode); // fills the home, not timed
+    for (int i = 0; i < starts; ++i) warms.push_back(launchToShownMs(warm, rest, exitCode));
+    const bool shown = std::ranges::none_of(firsts, [](double ms) { return ms < 0; }) &&
+                       std::ranges::none_of(warms, [](double ms) { return ms < 0; });
+    if (!shown) {
+        std::fprintf(stderr, "startup_bench: the program did not always show its window\n");
         return 1;
     }
-    bench::printFigure("launch to the window shown", shownMs, "ms", shownMs / referenceMs, "sweeps",
-                       "(no target)", true);
+    const double firstMs = bench::median(firsts), warmMs = bench::median(warms);
+    launchToShownMs({kChildSwitch, kIdleSwitch, warmHome.path()}, rest, exitCode);
+    std::printf("launch to the window shown, median of %d starts each\n", starts);
+    bench::printFigure("first start (empty home)", firstMs, "ms", firstMs / referenceMs, "sweeps", "< 1 s, < 2 x warm",
+                       firstMs < 1000 && firstMs < 2 * warmMs);
+    bench::printFigure("warm start", warmMs, "ms", warmMs / referenceMs, "sweeps", "< 0.5 s", warmMs < 500);
     std::printf("(reference: 64 MiB memcpy %.1f ms)\n%s", referenceMs, rest.constData());
-    return program.exitCode();
+    return exitCode;
 }

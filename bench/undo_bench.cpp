@@ -26,19 +26,13 @@
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 double msOf(const std::function<void()>& work) { return bench::secondsOf(1, work) * 1e3; }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
@@ -68,7 +62,7 @@ int main(int argc, char* argv[])
         copies.push_back(bench::flushedWriteMs(snapshot, copy));
         undos.push_back(msOf([] { relaywright::UndoLastEdit(); }));
     }
-    const double record = median(records), undo = median(undos), reference = median(copies);
+    const double record = bench::median(records), undo = bench::median(undos), reference = bench::median(copies);
     std::printf("undo snapshots of 500 x 20 (%ju bytes), median of %d\n",
                 static_cast<uintmax_t>(std::filesystem::file_size(snapshot)), repeats);
     bench::printFigure("RecordUndo", record, "ms", record / reference, "copy", "< 100 ms", record < 100.0);

@@ -51,25 +51,25 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv); // text metrics and the build's message box
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 5;
     bench::loadShippedClassData(argv[0]);
     setReferenceGeometry();
     bench::buildLargeDiagram(kRungs, kColumns);
 
     const int64_t used = readEveryCell();
     int64_t sink = 0;
-    const double readSeconds = bench::secondsOf(repeats, [&] { sink += readEveryCell(); });
+    const double readMs = bench::medianMs(repeats, [&] { sink += readEveryCell(); });
     size_t entities = 0;
     int32_t result = 0;
-    const double buildSeconds = bench::secondsOf(repeats, [&] {
+    const double buildMs = bench::medianMs(repeats, [&] {
         relaywright::VectorDrawing drawing;
         result |= relaywright::BuildVectorDrawing(drawing);
         entities = drawing.document.entities().size();
     });
-    std::printf("read of every cell: %.3f ms (%lld cells used)\n", readSeconds * 1e3,
-                static_cast<long long>(sink / repeats == used ? used : -1));
+    std::printf("read of every cell: %.3f ms (%lld cells used), medians of %d\n", readMs,
+                static_cast<long long>(sink / std::max(repeats, 5) == used ? used : -1), std::max(repeats, 5));
     std::printf("vector build: %zu entities, result %d\n", entities, result);
-    bench::printFigure("vector build 500 x 20", buildSeconds * 1e3, "ms", buildSeconds / readSeconds, "reads",
-                       "< 1000 ms", buildSeconds < 1.0 && result == 0);
+    bench::printFigure("vector build 500 x 20", buildMs, "ms", buildMs / readMs, "reads", "< 1000 ms",
+                       buildMs < 1000.0 && result == 0);
     return 0;
 }

@@ -1,7 +1,9 @@
 // Times the build of the wire-labels document: 2500 labels from 100 count
-// records on a sheet of 25 labels (100 pages), beside 100 fittings of the
-// same texts (the build fits each record's text once) measured in the same
-// run: wire_labels_bench [repeats]
+// records on a sheet of 25 labels (100 pages), beside a reference measured
+// on its own in the same run: a 64 MiB memcpy sweep. The goal compares the
+// build with the 100 fittings of the same texts it makes itself (each
+// record's text once): at most 1.5 x, so the rest of the build stays small.
+// Medians of the repeats: wire_labels_bench [repeats]
 
 #include "app/documents/label_page.h"
 #include "app/documents/label_text.h"
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,7 +54,7 @@ int main(int argc, char* argv[])
     using namespace relaywright;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 5;
 
     const rw::WireLabelPage page = sheetOfTwentyFive();
     const rw::LabelTextFormat format = GetDefaultLabelTextFormat();
@@ -65,11 +68,16 @@ int main(int argc, char* argv[])
             for (int32_t r = 1; r <= kRecords; ++r) FitLabelText(page, format, textOf(r), offset, fitted);
         }));
     }
-    const double build = bench::median(builds), reference = bench::median(fittings);
+    const double build = bench::median(builds), fitting = bench::median(fittings);
+    const double reference = bench::medianMs(5, [] {
+        static std::vector<char> from(64 << 20, 1), to(64 << 20);
+        std::memcpy(to.data(), from.data(), from.size());
+    });
     std::printf("%zu pages of %d labels from %d records, median of %d\n", wireLabelsDocument().pages.size(), kLabelsEach,
                 kRecords, repeats);
-    bench::printFigure("labels document build", build, "ms", build / reference, "fittings", "<= 1.5 x 100 fittings",
-                       build <= 1.5 * reference);
-    bench::printFigure("100 fittings", reference, "ms", 1.0, "fittings", "-", true);
+    bench::printFigure("labels document build", build, "ms", build / reference, "sweeps", "<= 1.5 x 100 fittings",
+                       build <= 1.5 * fitting);
+    bench::printFigure("100 fittings (in the build)", fitting, "ms", fitting / reference, "sweeps", "-", true);
+    std::printf("(reference: 64 MiB memcpy %.1f ms)\n", reference);
     return 0;
 }

@@ -30,12 +30,6 @@
 
 namespace {
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // One Ctrl+wheel notch at the centre of window 0; milliseconds.
 double wheelStepMs(relaywright::frmmain& window, int delta)
 {
@@ -63,7 +57,7 @@ double fillMs(relaywright::frmmain& window)
 
 int main(int argc, char* argv[])
 {
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 20;
     const char* picture = argc > 2 ? argv[2] : nullptr;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
@@ -99,10 +93,10 @@ int main(int argc, char* argv[])
         fills.push_back(fillMs(window));
     }
     const QSize size = window.picwindow(0).size();
-    const double step = median(steps), fill = median(fills);
+    const double step = bench::median(steps), fill = bench::median(fills);
     std::printf("window 0 %dx%d, 500 x 20 diagram, median of %d; plain fill of its back buffer %.3f ms\n",
                 size.width(), size.height(), repeats, fill);
-    bench::printFigure("Ctrl+wheel step with redraw", step, "ms", step / fill, "fills", "< 8 ms", step < 8.0);
+    bench::printFigure("Ctrl+wheel step with redraw", step, "ms", step / fill, "fills", "< 5 ms", step < 5.0);
     relaywright::UnloadMainWindow();
     relaywright::ReleaseTempFolder();
     return 0;

@@ -28,7 +28,7 @@ int createTemporaryBeside(const std::filesystem::path& path, std::filesystem::pa
     return -1;
 }
 
-bool writeAll(int fd, std::span<const uint8_t> bytes)
+bool writeAll(int fd, std::span<const uint8_t> bytes, FileFlush flush)
 {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -37,12 +37,13 @@ bool writeAll(int fd, std::span<const uint8_t> bytes)
         if (written <= 0) return false;
         done += static_cast<size_t>(written);
     }
-    return ::fsync(fd) == 0;
+    return flush == FileFlush::Deferred || ::fsync(fd) == 0;
 }
 
 } // namespace
 
-bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error)
+bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error,
+                        FileFlush flush)
 {
     std::filesystem::path temporary;
     const int fd = createTemporaryBeside(path, temporary);
@@ -50,7 +51,7 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
         if (error) *error = "cannot write " + path.string() + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = writeAll(fd, bytes);
+    const bool written = writeAll(fd, bytes, flush);
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         if (error) *error = "cannot write " + temporary.string();
@@ -67,6 +68,14 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
         return false;
     }
     return true;
+}
+
+bool syncFileSystemOf(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::syncfs(fd) == 0;
+    return ::close(fd) == 0 && synced;
 }
 
 } // namespace rw

@@ -10,9 +10,18 @@
 
 namespace rw {
 
+// Whether the bytes reach the disk before the rename (every save), or are
+// left to the system: for a file that can be written again, whose writer
+// makes a whole batch durable at once (`syncFileSystemOf`).
+enum class FileFlush { BeforeRename, Deferred };
+
 // False when the file could not be written or replaced; the target is then
 // untouched, no temporary file is left, and `error` (when given) says why.
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                        std::string* error = nullptr);
+                        std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename);
+
+// Flushes every file written on the file system that holds `path` (syncfs);
+// false when that failed.
+bool syncFileSystemOf(const std::filesystem::path& path);
 
 } // namespace rw

@@ -361,7 +361,7 @@ int32_t IsProbePowerModeLocked()
     m.state.lockCounter = once == 1 ? m.state.lockCounter + 1 : 0;
     if (once == 1 && m.state.lockMessageShown && m.state.lockCounter <= kSilentRefusals) return -1;
     int32_t checked = once;
-    ShowMessageBox("The mode selection slide is locked in the power mode position because " + lockReason(green, red),
+    ShowMessageBox("The mode selection slide is locked in the power mode position because  " + lockReason(green, red),
                    msgbox::kOk | msgbox::kIconInformation, "Safety Warning", m.window.data(),
                    "Only show this message once per project session.", once, &checked, 0, kMessageMaxWidth);
     WriteIniValue(MainSettingsFile(), kSection, kLockKey, checked != 0 ? "1" : "0");

@@ -12,12 +12,15 @@
 #include "engine/rw16.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTabBar>
 #include <QToolBar>
+#include <QWindow>
 
 namespace relaywright {
 
@@ -176,6 +179,24 @@ void MainCommandBars::buildCtrlKeys()
         connect(shortcut, &QShortcut::activated, this, [this, key] { pressCtrlKey(key); });
         shortcuts_.push_back(shortcut);
     }
+    // Qt keeps a window's shortcuts working while one of its tool windows is
+    // active, so a key both bind (the library window's Ctrl+C) would be
+    // ambiguous and do nothing. The main window's keys act only while it is
+    // the active window: they are switched as each key comes, before Qt looks
+    // for its shortcut.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool MainCommandBars::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // As Qt finds the window a key goes to: the active window, else the focus window.
+        const QWidget* active = QApplication::activeWindow();
+        const QWindow* focus = QGuiApplication::focusWindow();
+        const bool ours = active ? active == &window_ : focus && focus == window_.windowHandle();
+        for (QShortcut* shortcut : shortcuts_) shortcut->setEnabled(ours);
+    }
+    return false;
 }
 
 bool MainCommandBars::pressCtrlKey(char letter) { return dispatch_->ExecuteCtrlKey(letter); }

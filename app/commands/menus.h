@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QEvent;
 class QMainWindow;
 class QMenu;
 class QShortcut;
@@ -65,6 +66,9 @@ public:
 
     int32_t LastPopupId = 0;
     std::vector<QWidget*> OpenPopupWindows;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildTabBar();

@@ -4,6 +4,7 @@
 #include "platform/gdi/gdi.h"
 
 #include <QMouseEvent>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -17,6 +18,8 @@ public:
     {
         setObjectName(QStringLiteral("picBackground"));
         setMouseTracking(true);
+        // Its picture covers it whole: a tick repaints nothing beneath it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 protected:
@@ -108,8 +111,13 @@ void ucAnimatedBorder::SetupPlotPoints() { border_.setupPlotPoints(width(), heig
 void ucAnimatedBorder::timerAnimate_Timer()
 {
     const bool parentVisible = parentWindow_ && parentWindow_->isVisible();
-    if (border_.tick(picBackground_->dc(), picBackground_->width(), picBackground_->height(), parentVisible))
-        picBackground_->update();
+    const int32_t w = picBackground_->width(), h = picBackground_->height();
+    if (!border_.tick(picBackground_->dc(), w, h, parentVisible)) return;
+    // Only the frame the tick drew is painted again.
+    const int32_t depth = border_.drawnDepth();
+    QRegion drawn(0, 0, w, h);
+    if (w > 2 * depth && h > 2 * depth) drawn -= QRegion(depth, depth, w - 2 * depth, h - 2 * depth);
+    picBackground_->update(drawn);
 }
 
 void ucAnimatedBorder::resizeEvent(QResizeEvent*) { fitToSize(); }

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace relaywright {
@@ -115,6 +116,13 @@ bool MarchingBorder::tick(gdi::HDC dc, int32_t width, int32_t height, bool paren
     drawObjects(dc);
     if (++phase_ >= settings.BorderObjectOffset) phase_ = 0;
     return true;
+}
+
+int32_t MarchingBorder::drawnDepth() const
+{
+    const int32_t h = std::max(settings.BorderObjectHeight, 0);
+    const int32_t pen = settings.BorderObjectType == kSlantedLines ? 2 : 1;
+    return std::max(settings.BorderSize, settings.BorderSize / 2 + h / 2 + h % 2 + pen) + 1;
 }
 
 void MarchingBorder::drawBand(gdi::HDC dc, int32_t W, int32_t H) const

@@ -57,6 +57,11 @@ public:
     // phase advances. True when it drew.
     bool tick(gdi::HDC dc, int32_t width, int32_t height, bool parentVisible);
 
+    // How far in from the edges a tick draws: the band, or the objects where
+    // they reach further across it (a slanted line's pen adds a pixel). The
+    // inside beyond this frame never changes.
+    int32_t drawnDepth() const;
+
     const std::vector<BorderPlotPoint>& points() const { return points_; } // without entry 0
     int32_t phase() const { return phase_; }
 

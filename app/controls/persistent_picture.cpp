@@ -2,6 +2,7 @@
 
 #include "platform/gdi/gdi.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -34,10 +35,10 @@ void PersistentPicture::clear()
     update();
 }
 
-void PersistentPicture::paintEvent(QPaintEvent*)
+void PersistentPicture::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (const QImage* picture = image()) painter.drawImage(0, 0, *picture);
+    if (const QImage* picture = image()) painter.drawImage(event->rect(), *picture, event->rect());
 }
 
 void PersistentPicture::resizeEvent(QResizeEvent*) { fitImage(); }

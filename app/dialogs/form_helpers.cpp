@@ -265,6 +265,10 @@ int32_t IsNumericEntryKey(int32_t keyCode)
 
 bool isRefusedNumericKey(const QKeyEvent& event)
 {
+    // The window's own keys reach a field's filter first here: Tab and
+    // Shift+Tab move the focus (the field's leave check runs), ESC cancels.
+    const int key = event.key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape) return false;
     const QString text = event.text();
     return !text.isEmpty() && IsNumericEntryKey(text.front().unicode()) == 0;
 }

@@ -271,9 +271,7 @@ bool mergeCharacterFormat(int32_t document, const QTextCharFormat& format)
 {
     DocumentPane* pane = paneOf(document);
     if (pane == nullptr || !pane->editable()) return false;
-    QTextCursor cursor = pane->textCursor();
-    if (!cursor.hasSelection()) cursor.select(QTextCursor::WordUnderCursor);
-    cursor.mergeCharFormat(format);
+    // Without a selection the word at the caret keeps its format.
     pane->mergeCurrentCharFormat(format);
     return true;
 }

@@ -32,8 +32,8 @@ void DocumentClipboardCommand(int32_t document, int32_t code);
 void ShowDocumentPopup(int32_t kind, int32_t document);
 void RunDocumentPopupCommand(int32_t id, int32_t document);
 
-// Format changes on the selection (or the word at the caret) of `document`;
-// false when the pane may not change.
+// Format changes on the selection of `document`, or, with none, on what is
+// typed next at the caret; false when the pane may not change.
 bool mergeCharacterFormat(int32_t document, const QTextCharFormat& format);
 bool setParagraphAlignment(int32_t document, Qt::Alignment alignment);
 // Numbering style 3 arabic, 4 lower-case letters, 5 upper-case letters,

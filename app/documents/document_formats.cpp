@@ -174,8 +174,7 @@ void writeDocumentPdf(const DocumentPages& pages, const std::string& path)
         QPdfWriter pdf(&buffer);
         pdf.setCreator(QStringLiteral("Relaywright"));
         pdf.setResolution(1200);
-        const QSizeF paper = pages.paperSize() / kLayoutUnitsPerInch; // inches
-        pdf.setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Inch), QPageLayout::Portrait, QMarginsF()));
+        pdf.setPageLayout(documentPageLayout(pages));
         if (!paintDocumentPages(pdf, pages, 0, std::max(0, pages.pageCount() - 1)))
             throw std::runtime_error("The pages could not be drawn");
     }

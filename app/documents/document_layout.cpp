@@ -64,6 +64,9 @@ size_t areaIndex(int32_t area)
     }
 }
 
+// Less than any line's height, more than the layout's rounding (1/64 unit).
+constexpr double kSliceInset = 0.25;
+
 constexpr std::array<int32_t, 4> kAreas{area::kHeader, area::kFirstHeader, area::kFooter, area::kFirstFooter};
 
 double textHeight(QTextDocument* text) { return text ? text->documentLayout()->documentSize().height() : 0.0; }
@@ -124,7 +127,11 @@ void drawBodySlice(QPainter& painter, QTextDocument& body, const PageFrame& fram
     // The slice, as wide as the paper: a table wider than the text shows into the margins.
     const QRectF slice(-frame.left, page * height, frame.paperWidth, height);
     painter.setClipRect(slice, Qt::IntersectClip);
-    context.clip = slice;
+    // The layout draws every line that touches its clip, and the last line of
+    // a page ends where the first of the next begins: a clip kept just inside
+    // the slice leaves the neighbours' lines out (a printer or PDF would
+    // otherwise get them, clipped but there).
+    context.clip = slice.adjusted(0, kSliceInset, 0, -kSliceInset);
     body.documentLayout()->draw(&painter, context);
     painter.restore();
 }
@@ -223,6 +230,14 @@ DocumentPagesSource SetDocumentPagesSource(int32_t document, DocumentPagesSource
 {
     if (document < 0 || document > 3) return {};
     return std::exchange(pageSources()[static_cast<size_t>(document)], std::move(source));
+}
+
+QPageLayout documentPageLayout(const DocumentPages& pages)
+{
+    const QSizeF paper = pages.paperSize() / kLayoutUnitsPerInch; // inches, as the paper lies
+    const QSizeF standing(std::min(paper.width(), paper.height()), std::max(paper.width(), paper.height()));
+    return QPageLayout(QPageSize(standing, QPageSize::Inch),
+                       pages.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
 bool paintDocumentPages(QPagedPaintDevice& device, const DocumentPages& pages, int32_t first, int32_t last)

@@ -16,6 +16,7 @@
 #include "app/documents/document_page.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPageLayout>
 
 #include <array>
 #include <functional>
@@ -113,6 +114,10 @@ std::unique_ptr<DocumentPages> documentPages(int32_t document);
 // Installs the source of a document's pages (an empty source: the default);
 // answers the one it replaces.
 DocumentPagesSource SetDocumentPagesSource(int32_t document, DocumentPagesSource source);
+
+// The paper of a document's pages as a print job or PDF takes it: their own
+// size and orientation, no margin (whatever paper the printer was set to).
+QPageLayout documentPageLayout(const DocumentPages& pages);
 
 // Paints pages `first` to `last` (from 0) on a print job or PDF, one device
 // page each, every page at its real size from the device's top-left corner;

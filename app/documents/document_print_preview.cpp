@@ -68,14 +68,6 @@ private:
     frmDocumentPrintPreview& form_;
 };
 
-QPageLayout labelSheetLayout(const DocumentPages& pages)
-{
-    const QSizeF paper = pages.paperSize() / kLayoutUnitsPerInch;
-    const QSizeF standing(std::min(paper.width(), paper.height()), std::max(paper.width(), paper.height()));
-    return QPageLayout(QPageSize(standing, QPageSize::Inch), pages.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF());
-}
-
 } // namespace
 
 void ShowDocumentPrintPreview(int32_t document)
@@ -354,8 +346,7 @@ void frmDocumentPrintPreview::printClicked()
     bool printed = false;
     if (job) {
         job->setFullPage(true);
-        // Label sheets are paper of their own size.
-        if (document_ == kWireLabelsDocumentIndex) job->setPageLayout(labelSheetLayout(*pages_));
+        job->setPageLayout(documentPageLayout(*pages_));
         printed = paintDocumentPages(*job, *pages_, first - 1, last - 1);
     }
     if (!printed) {

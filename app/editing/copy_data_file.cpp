@@ -542,7 +542,8 @@ void checkRanges(const std::vector<rw::PTRRANGE>& ranges, size_t listSize, bool 
 {
     for (size_t i = 1; i < ranges.size(); ++i) {
         const rw::PTRRANGE& r = ranges[i];
-        require(r.First >= 1 && r.Last >= r.First - (mayBeEmpty ? 1 : 0) && r.Last < static_cast<int32_t>(listSize));
+        if (mayBeEmpty && rw::isEmptyRange(r)) continue;
+        require(r.First >= 1 && r.Last >= r.First && r.Last < static_cast<int32_t>(listSize));
     }
 }
 

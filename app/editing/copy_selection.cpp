@@ -208,8 +208,7 @@ private:
                     GETLADDRAWSTRUCTURE(k, primitive);
                     out_.primitives.push_back(primitive);
                 }
-                out_.drawPointers.push_back(
-                    {static_cast<int16_t>(first), static_cast<int16_t>(first + std::max(end - start + 1, 0) - 1)});
+                out_.drawPointers.push_back(rw::rangeOf(first, end - start + 1));
             }
             out_.symbols.push_back(symbol);
             index = static_cast<int32_t>(out_.symbols.size()) - 1;

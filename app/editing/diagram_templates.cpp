@@ -27,7 +27,7 @@ namespace {
 
 constexpr int32_t kTemplateType = 7;
 constexpr std::string_view kTemplateUnknownErrorMessage =
-    "An unknown error has occured while creating the template.";
+    "An unknown error has occurred while creating the template.";
 
 FileLocation& templateSlot() { return startupState().settings.fileLocations[kTemplateFiles]; }
 

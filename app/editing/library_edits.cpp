@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <unistd.h>
 
 namespace relaywright {
@@ -68,6 +69,13 @@ bool isFileOfType(std::span<const uint8_t> bytes, rw::FileHeaderType type)
     const auto header = rw::FileHeader::decode(bytes);
     return header && header->fileType == static_cast<int16_t>(type) &&
            rw::le::floatBits(header->tag) == rw::le::floatBits(rw::kFileTag);
+}
+
+// The line holds its text, whatever blanks stand around it.
+bool holdsIndexHeaderLine(std::span<const uint8_t> line)
+{
+    const std::string_view text(reinterpret_cast<const char*>(line.data()), line.size());
+    return text.find(symlib::kIndexHeaderText) != std::string_view::npos;
 }
 
 // n of the record starting at `first` (0-based) when the record lies inside
@@ -208,7 +216,9 @@ std::optional<LibraryImage> ParseLibraryImage(std::vector<uint8_t> bytes)
                                    static_cast<int64_t>(symlib::kEntrySize) * count -
                                    static_cast<int64_t>(symlib::kCountSize);
     const int64_t recordsEnd = directoryStart - static_cast<int64_t>(symlib::kEntrySize);
-    if (count < 0 || recordsEnd < static_cast<int64_t>(symlib::kFirstRecordOffset)) return std::nullopt;
+    if (count < 0 || recordsEnd < static_cast<int64_t>(symlib::kFirstRecordOffset) ||
+        !holdsIndexHeaderLine(std::span(bytes).subspan(static_cast<size_t>(recordsEnd), symlib::kEntrySize)))
+        return std::nullopt;
     LibraryImage library;
     library.entries.resize(static_cast<size_t>(count) + 1);
     for (int16_t i = 1; i <= count; ++i) {
@@ -222,6 +232,12 @@ std::optional<LibraryImage> ParseLibraryImage(std::vector<uint8_t> bytes)
     }
     library.bytes = std::move(bytes);
     return library;
+}
+
+std::string DamagedLibraryText(const std::string& libraryName)
+{
+    return "The library [" + rw::le::trimRight(libraryName) +
+           "] could not be read: its file is damaged. Nothing was changed.";
 }
 
 std::optional<LibraryImage> ReadLibraryImage(const std::string& path)
@@ -301,11 +317,9 @@ int32_t WriteLibraryCopyWithProgress(const std::string& libraryPath, const std::
         showWarning(lockedText(context.libraryName, kUnableToAccess));
         return -1;
     }
-    const char* unknownError = "An unknown error has occurred while writing symbol data. Unable to continue with "
-                               "copy process.";
     const auto library = ReadLibraryImage(libraryPath);
     if (!library) {
-        showWarning(unknownError);
+        showWarning(DamagedLibraryText(context.libraryName));
         return -1;
     }
     rw::le::Writer out;
@@ -314,7 +328,11 @@ int32_t WriteLibraryCopyWithProgress(const std::string& libraryPath, const std::
     for (size_t i = 0; i < indexes.size(); ++i) {
         reportProgress(context, i, indexes.size());
         const int32_t index = indexes[i];
-        if (index < 1 || index > library->count()) return -1;
+        if (index < 1 || index > library->count()) {
+            showWarning("An unknown error has occurred while writing symbol data. Unable to continue with copy "
+                        "process.");
+            return -1;
+        }
         const DirectoryEntry& entry = library->entries[static_cast<size_t>(index)];
         out.bytes(symlib::encodeEntry(entry));
         out.bytes(std::span(library->bytes).subspan(static_cast<size_t>(entry.position - 1),
@@ -476,7 +494,7 @@ bool DeleteSymbolsFromLibrary(const std::string& libraryPath, const std::vector<
         "An unknown error has occurred while deleting a symbol from the library [" + context.libraryName + "].";
     auto library = ReadLibraryImage(libraryPath);
     if (!library) {
-        showWarning(failed);
+        showWarning(DamagedLibraryText(context.libraryName));
         return false;
     }
     int32_t current = currentIndex ? *currentIndex : 0;

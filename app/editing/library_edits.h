@@ -38,9 +38,16 @@ struct LibraryImage {
 };
 
 // Nothing when the bytes are not a type-3 library whose directory and records
-// lie wholly inside the file, each record 163 + 36 n bytes long.
+// lie wholly inside the file, each record 163 + 36 n bytes long, with the
+// index header line directly before the directory. The line is checked
+// (though the format never needed it) because it is what tells a miscounted
+// directory from a good one: a count off by one still fits the file.
 std::optional<LibraryImage> ParseLibraryImage(std::vector<uint8_t> bytes);
 std::optional<LibraryImage> ReadLibraryImage(const std::string& path);
+
+// What a change says when the library's file cannot be read whole: nothing
+// was changed.
+std::string DamagedLibraryText(const std::string& libraryName);
 
 // The writes of library changes; the tests replace them to reach the locked
 // and failed-write paths.

@@ -213,11 +213,10 @@ private:
             SETLADSYMBOLSTRUCTURE(number, symbol);
             for (int32_t k = 0; k < 2 * frames; ++k) {
                 const rw::PTRRANGE range = c.drawPointers[static_cast<size_t>(filePointer + k)];
-                const int32_t length = range.Last - range.First + 1;
+                const int32_t length = rw::isEmptyRange(range) ? 0 : range.Last - range.First + 1;
                 const int32_t primitiveBase = GETUBLADDRAW();
                 SIZELADDRAWARRAY(primitiveBase + length, 1);
-                SETLADDRAWPTRSSTART(pointerBase + 1 + k, primitiveBase + 1);
-                SETLADDRAWPTRSEND(pointerBase + 1 + k, primitiveBase + length);
+                SETLADDRAWPTRSSTRUCTURE(pointerBase + 1 + k, rw::rangeOf(primitiveBase + 1, length));
                 for (int32_t j = 0; j < length; ++j)
                     SETLADDRAWSTRUCTURE(primitiveBase + 1 + j, c.primitives[static_cast<size_t>(range.First + j)]);
             }

@@ -58,7 +58,7 @@ inline constexpr std::string_view kTransformers =
 inline constexpr std::string_view kObjectLimit =
     "The maximum number of drawing objects has been reached. One or more drawing objects could not be added.";
 inline constexpr std::string_view kUnknown =
-    "An unknown error has occured during the pasting process. Unable to continue the pasting process.";
+    "An unknown error has occurred during the pasting process. Unable to continue the pasting process.";
 std::string fileMissing(std::string_view path);
 std::string cannotOpen(std::string_view path);
 } // namespace pastemessage

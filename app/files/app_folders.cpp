@@ -1,13 +1,17 @@
 #include "app/files/app_folders.h"
 
-#include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "shared/cp1252.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <system_error>
 
 namespace relaywright {
@@ -20,26 +24,56 @@ AppFolders& folders()
     return value;
 }
 
-// Copies the files of `source` that `target` lacks, folder by folder.
-void copyMissing(const std::filesystem::path& source, const std::filesystem::path& target,
-                 std::vector<std::string>& failures)
+// One shipped file and its place under the data root.
+struct ShippedFile {
+    std::filesystem::path source;
+    std::filesystem::path target;
+};
+
+// The shipped files under `source` (a file or a folder), each paired with its
+// place under `target`.
+void listShipped(const std::filesystem::path& source, const std::filesystem::path& target,
+                 std::vector<ShippedFile>& files)
 {
     std::error_code error;
-    if (std::filesystem::is_directory(source, error)) {
-        std::filesystem::create_directories(target, error);
-        if (error) {
-            failures.push_back(fromFileSystemPath(target));
-            return;
-        }
-        for (const auto& entry : std::filesystem::directory_iterator(source, error))
-            copyMissing(entry.path(), target / entry.path().filename(), failures);
+    if (!std::filesystem::is_directory(source, error)) {
+        files.push_back({source, target});
         return;
     }
-    if (std::filesystem::exists(target, error)) return;
-    std::filesystem::create_directories(target.parent_path(), error);
-    std::string errorText;
-    if (cFileIO::CopyFile(fromFileSystemPath(source), fromFileSystemPath(target), errorText) != 0)
-        failures.push_back(fromFileSystemPath(target));
+    for (const auto& entry : std::filesystem::directory_iterator(source, error))
+        listShipped(entry.path(), target / entry.path().filename(), files);
+}
+
+std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return std::nullopt;
+    return bytes;
+}
+
+// A shipped file the data root lacks. An empty file where the shipped one is
+// not empty counts as missing: a copy cut off by a power loss leaves such.
+bool lacks(const ShippedFile& file)
+{
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(file.target, error);
+    if (error) return !std::filesystem::exists(file.target, error);
+    return size == 0 && std::filesystem::file_size(file.source, error) > 0 && !error;
+}
+
+// Copies one shipped file whole into its place (written aside and renamed,
+// so no half file ever stands under its name), left unflushed: the caller
+// makes the whole copy durable at once.
+bool copyShipped(const ShippedFile& file)
+{
+    std::error_code error;
+    std::filesystem::create_directories(file.target.parent_path(), error);
+    const std::optional<std::vector<uint8_t>> bytes = readWholeFile(file.source);
+    return bytes && rw::writeFileReplacing(file.target, *bytes, nullptr, rw::FileFlush::Deferred);
 }
 
 } // namespace
@@ -126,14 +160,23 @@ std::vector<std::string> FillDataRoot(std::string_view programFolder, std::strin
     std::vector<std::string> failures;
     const std::filesystem::path from = toFileSystemPath(programFolder);
     const std::filesystem::path root = toFileSystemPath(dataRoot);
+    std::vector<ShippedFile> files;
     std::error_code error;
     for (const GeneratedDataItem& item : generatedDataItems()) {
         const std::filesystem::path source = from / item.name;
         if (!std::filesystem::exists(source, error)) continue;
         const std::filesystem::path folder = root / item.destination;
         const bool isFolder = std::filesystem::is_directory(source, error);
-        copyMissing(source, isFolder ? folder : folder / item.name, failures);
+        listShipped(source, isFolder ? folder : folder / item.name, files);
     }
+    bool copied = false;
+    for (const ShippedFile& file : files) {
+        if (!lacks(file)) continue;
+        if (copyShipped(file)) copied = true;
+        else failures.push_back(fromFileSystemPath(file.target));
+    }
+    // One flush for the whole copy instead of one a file.
+    if (copied) rw::syncFileSystemOf(root);
     return failures;
 }
 

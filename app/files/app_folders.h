@@ -61,8 +61,10 @@ struct GeneratedDataItem {
 };
 const std::vector<GeneratedDataItem>& generatedDataItems();
 // Copies every generated item present in `programFolder` into the data root,
-// adding only what is missing there (a user's own changes stay). Answers the
-// paths it could not copy.
+// adding only what is missing there (a user's own changes stay; a file left
+// empty by a copy cut off is missing). Each copy is written aside and renamed,
+// and the copies are flushed together once. Answers the paths it could not
+// copy.
 std::vector<std::string> FillDataRoot(std::string_view programFolder, std::string_view dataRoot);
 
 } // namespace relaywright

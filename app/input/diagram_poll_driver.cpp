@@ -6,12 +6,14 @@
 #include "app/input/poll_state.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
+#include "platform/user/qt_services.h"
 #include "platform/user/user.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -128,6 +130,7 @@ void DiagramPollDriver::runTick()
     }
     inTick_ = true;
     PollDiagramWindows(*services_);
+    pollState().ArrowPressed = 0; // a tick that ended early drops it too
     ++ticksRun_;
     inTick_ = false;
     // The repeat timer runs only while an arrow key is held and repeating
@@ -152,6 +155,15 @@ void DiagramPollDriver::notePress(QObject* watched, QEvent* event)
     pressUnderWay_ = mouse->buttons() != Qt::NoButton;
 }
 
+// The tick this press asks for acts on it even when the key is up again
+// before the tick runs. A held key's own repeats are the ticks' business.
+void DiagramPollDriver::noteArrowPress(const QKeyEvent& key)
+{
+    if (key.isAutoRepeat() || !active()) return;
+    if (const int32_t direction = ArrowDirectionOfKey(user::virtualKeyOfQtKey(key.key())))
+        pollState().ArrowPressed = direction;
+}
+
 bool DiagramPollDriver::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
@@ -161,8 +173,11 @@ bool DiagramPollDriver::eventFilter(QObject* watched, QEvent* event)
         notePress(watched, event);
         requestTick();
         break;
-    case QEvent::MouseMove:
     case QEvent::KeyPress:
+        noteArrowPress(*static_cast<QKeyEvent*>(event));
+        requestTick();
+        break;
+    case QEvent::MouseMove:
     case QEvent::KeyRelease:
     case QEvent::Enter:
     case QEvent::Leave:

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class QKeyEvent;
 class QWidget;
 
 namespace relaywright {
@@ -81,6 +82,7 @@ private:
     void runTick();
     bool active() const;
     void notePress(QObject* watched, QEvent* event);
+    void noteArrowPress(const QKeyEvent& key);
 
     frmmain& window_;
     PollServices* services_;

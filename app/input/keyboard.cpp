@@ -3,6 +3,8 @@
 #include "app/input/poll_state.h"
 #include "platform/user/user.h"
 
+#include <utility>
+
 namespace relaywright {
 
 namespace {
@@ -90,6 +92,17 @@ int32_t GetArrowKeyDown()
     return 0;
 }
 
+int32_t ArrowDirectionOfKey(int virtualKey)
+{
+    switch (virtualKey) {
+    case user::VK_UP: return 1;
+    case user::VK_DOWN: return 2;
+    case user::VK_LEFT: return 3;
+    case user::VK_RIGHT: return 4;
+    default: return 0;
+    }
+}
+
 int32_t GetFunctionKeyDown()
 {
     for (int32_t n = 1; n <= 12; ++n)
@@ -104,6 +117,7 @@ bool PollKeyboard(PollServices& s, bool escPressed)
     // another control never acts later.
     const bool tabPressed = pressedNow(IsTabKeyDown(), state.TabLatched);
     const bool deletePressed = pressedNow(IsDeleteKeyDown(), state.DeleteLatched);
+    const int32_t arrowPressed = std::exchange(state.ArrowPressed, 0);
 
     if (!s.mainWindowInFront() || s.mainDisplayType() != 0) return false;
     if (s.focusInDocumentOrLogs()) return false;
@@ -117,10 +131,15 @@ bool PollKeyboard(PollServices& s, bool escPressed)
         (s.cellBlockHighlighted() || s.selectedDrawingObjects() > 0))
         s.deleteSelectionCommand();
 
-    const int32_t direction = GetArrowKeyDown();
+    // Every press acts at once, also one let go before this tick came (a
+    // quick tap); only a held key repeats.
+    const int32_t held = GetArrowKeyDown();
+    const int32_t direction = held != 0 ? held : arrowPressed;
     if (direction != 0 && !s.focusKeepsKeys()) {
         s.focusDrawingSurface(0);
+        if (arrowPressed != 0) state.ArrowPhase = ArrowRepeat::Idle;
         handleArrow(s, state, direction);
+        if (held == 0) state.ArrowPhase = ArrowRepeat::Idle;
         return escConsumed;
     }
     state.ArrowPhase = ArrowRepeat::Idle;

@@ -19,6 +19,9 @@ struct PollState {
 
     ArrowRepeat ArrowPhase = ArrowRepeat::Idle;
     uint32_t ArrowLastAction = 0; // milliseconds of the last arrow action
+    // The arrow (1 up, 2 down, 3 left, 4 right) pressed since the last tick,
+    // perhaps let go again already; each tick takes it.
+    int32_t ArrowPressed = 0;
 
     // A key or press that has acted stays latched until released: one press
     // is one action.

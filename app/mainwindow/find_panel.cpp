@@ -275,7 +275,10 @@ bool FindTextPanel::eventFilter(QObject* watched, QEvent* event)
     // The search text's GotFocus: its whole text is selected.
     if ((watched == text_ || watched == combo_) && event->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(text_, &QLineEdit::selectAll, Qt::QueuedConnection);
-    if (watched != text_ || event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
+    // The combo holds the focus for its text and hands keys to the text
+    // directly, past its filters: Enter is caught wherever it arrives.
+    if ((watched != text_ && watched != combo_) || event->type() != QEvent::KeyPress)
+        return QFrame::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (isEnterKey(key)) Go();
     // Enter and ESC go no further: no beep, no character, no default button.

@@ -31,7 +31,7 @@ bool validLog(int32_t log) { return log == kSimulationLogList || log == kTrouble
 
 void showFileError(const std::string& description, std::string_view action)
 {
-    ShowMessageBoxSimple("The error '" + description + "' has occured while trying to " + std::string(action) +
+    ShowMessageBoxSimple("The error '" + description + "' has occurred while trying to " + std::string(action) +
                              " the log file.",
                          msgbox::kOk, msgbox::kIconWarning, 0, "", nullptr);
 }

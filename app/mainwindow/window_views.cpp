@@ -19,6 +19,7 @@
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/second_window.h"
 #include "app/mainwindow/window_divider.h"
+#include "app/mainwindow/zoom_anchor.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 
@@ -293,12 +294,11 @@ float frmmain::ZoomDiagramWindow(int32_t window, float value, bool absolute, int
     } else if (anchor == static_cast<int32_t>(ZoomAnchor::Cursor)) {
         at = zoomCursor_.x() >= 0 ? zoomCursor_ : surface.mapFromGlobal(cursorPosition());
     }
-    const int32_t oldWidth = GETDISPLAYTOTALSIZEX(window), oldHeight = GETDISPLAYTOTALSIZEY(window);
     DiagramScrollBar& h = HScrollWindow(window);
     DiagramScrollBar& v = VScrollWindow(window);
-    const int32_t hs = h.value(), vs = v.value();
     const float old = GETSCREENZOOMVALUE(window);
     const float zoom = limitZoom(absolute ? value : old + value);
+    const QPointF kept = keptZoomAnchor().pointUnder({window, at, QPoint(h.value(), v.value()), old});
 
     h.Tag = v.Tag = "2";
     if (storePrevious) SavePreviousZoom(window, false);
@@ -313,9 +313,11 @@ float frmmain::ZoomDiagramWindow(int32_t window, float value, bool absolute, int
     EraseDiagramWindows();
     SetWindowScrollBars(0);
     SetWindowScrollBars(1);
+    const bool keepsPoint = !keepScroll && scrollX == kKeepPointUnderAnchor && scrollY == kKeepPointUnderAnchor;
     if (!keepScroll) {
-        h.setValue(anchoredScrollOffset(at.x(), hs, oldWidth, GETDISPLAYTOTALSIZEX(window), scrollX));
-        v.setValue(anchoredScrollOffset(at.y(), vs, oldHeight, GETDISPLAYTOTALSIZEY(window), scrollY));
+        const QPoint put = ZoomAnchorPoint::scrollPutting(kept, at, GETSCREENZOOMVALUE(window));
+        h.setValue(scrollX == kKeepPointUnderAnchor ? put.x() : scrollX - at.x());
+        v.setValue(scrollY == kKeepPointUnderAnchor ? put.y() : scrollY - at.y());
         SETDLLHSCROLLGLOBALS(h.value(), window);
         SETDLLVSCROLLGLOBALS(v.value(), window);
         // Seeing Tag "2" these only commit a cell text being typed.
@@ -324,6 +326,10 @@ float frmmain::ZoomDiagramWindow(int32_t window, float value, bool absolute, int
     }
     h.Tag.clear();
     v.Tag.clear();
+    if (keepsPoint)
+        keptZoomAnchor().keep({window, at, QPoint(h.value(), v.value()), GETSCREENZOOMVALUE(window)}, kept);
+    else
+        keptZoomAnchor().forget();
     if (refreshMode < 2) RedrawDiagramWindows();
     return old;
 }

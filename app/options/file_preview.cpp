@@ -11,10 +11,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 namespace relaywright {
 namespace {
 
 const QString kPictureName = QStringLiteral("preview.png");
+// The helper's first line: its engine is set up and it reads its request.
+const QByteArray kReadyLine = QByteArrayLiteral("ready\n");
+// How many runs' time a helper still setting its engine up when handed its file may take more.
+constexpr int kSetUpTimeouts = 6;
 
 QString helperProgram()
 {
@@ -94,7 +102,7 @@ void FilePreviewPane::DrawPreview()
     if (previewedFile_.empty()) return;
     const QSize size = this->size() * devicePixelRatioF();
     const bool drawn = !picture_.isNull() && pictureSize_ == size;
-    const bool coming = current_ && currentSize_ == size;
+    const bool coming = current_.process && currentSize_ == size;
     if (!drawn && !coming) start_.start();
 }
 
@@ -121,7 +129,7 @@ void FilePreviewPane::showEvent(QShowEvent* event)
 void FilePreviewPane::stopCurrentRun()
 {
     timeout_.stop();
-    if (QProcess* process = std::exchange(current_, nullptr)) process->kill();
+    if (QProcess* process = std::exchange(current_, {}).process) process->kill();
 }
 
 QString FilePreviewPane::runFolder()
@@ -144,6 +152,8 @@ void FilePreviewPane::startWaitingHelper()
     process->setArguments(
         {programFolder(), toQtPath(appFolders().dataRoot), folder, folder + QLatin1Char('/') + kPictureName});
     process->setStandardErrorFile(QProcess::nullDevice());
+    // The helper ends with the program, whatever way the program ends.
+    process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     const auto ended = [this, process, folder] {
         if (waiting_.process == process) waiting_ = {};
         process->deleteLater();
@@ -153,8 +163,21 @@ void FilePreviewPane::startWaitingHelper()
     QObject::connect(process, &QProcess::errorOccurred, this, [ended](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) ended();
     });
-    waiting_ = {process, folder};
+    QObject::connect(process, &QProcess::readyReadStandardOutput, this, [this, process] { helperSpoke(process); });
+    waiting_ = HelperRun{process, folder, {}, false};
     process->start();
+}
+
+// The helper's output so far is kept; its first line says its engine is set
+// up, from when the run's time counts.
+void FilePreviewPane::helperSpoke(QProcess* process)
+{
+    HelperRun* run = waiting_.process == process ? &waiting_ : current_.process == process ? &current_ : nullptr;
+    if (run == nullptr) return;
+    run->output += process->readAllStandardOutput();
+    if (run->ready || !run->output.startsWith(kReadyLine)) return;
+    run->ready = true;
+    if (run == &current_) timeout_.start(previewHelper().timeoutMs);
 }
 
 void FilePreviewPane::startHelper()
@@ -163,9 +186,12 @@ void FilePreviewPane::startHelper()
     const QSize size = this->size() * devicePixelRatioF();
     if (previewedFile_.empty() || size.isEmpty()) return;
     startWaitingHelper();
-    const auto [process, folder] = std::exchange(waiting_, {});
-    if (!process) return;
-    QObject::disconnect(process, nullptr, this, nullptr);
+    HelperRun run = std::exchange(waiting_, {});
+    if (!run.process) return;
+    QProcess* process = run.process;
+    const QString folder = run.folder;
+    QObject::disconnect(process, &QProcess::finished, this, nullptr);
+    QObject::disconnect(process, &QProcess::errorOccurred, this, nullptr);
     ++runs_;
     const bool report = std::exchange(reportMessages_, false);
     QObject::connect(process, &QProcess::finished, this,
@@ -173,27 +199,29 @@ void FilePreviewPane::startHelper()
     QObject::connect(process, &QProcess::errorOccurred, this, [this, process, folder, size](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart) runFinished(process, folder, size, false);
     });
-    current_ = process;
+    current_ = std::move(run);
     currentSize_ = size;
     const std::string file = toFileSystemPath(previewedFile_).native();
     process->write(QByteArray::fromStdString(file).toPercentEncoding() + '\n' + QByteArray::number(size.width()) +
                    ' ' + QByteArray::number(size.height()) + '\n');
     process->closeWriteChannel();
-    timeout_.start(previewHelper().timeoutMs);
+    // A helper still setting its engine up gets longer; its drawing then gets the run's time.
+    timeout_.start(current_.ready ? previewHelper().timeoutMs : kSetUpTimeouts * previewHelper().timeoutMs);
 }
 
+// A run ended by a newer selection, a new size or the timeout is only cleared away.
 void FilePreviewPane::runFinished(QProcess* process, const QString& folder, QSize size, bool report)
 {
     process->deleteLater();
-    const bool current = process == current_;
-    if (current) {
-        current_ = nullptr;
-        timeout_.stop();
-    }
-    QImage picture(folder + QLatin1Char('/') + kPictureName);
-    const HelperReport result = current ? readReport(process->readAllStandardOutput()) : HelperReport{};
+    const bool current = process == current_.process;
+    QImage picture;
+    if (current) picture.load(folder + QLatin1Char('/') + kPictureName);
     QDir(folder).removeRecursively();
     if (!current) return;
+    HelperRun run = std::exchange(current_, {});
+    timeout_.stop();
+    run.output += process->readAllStandardOutput();
+    const HelperReport result = readReport(run.output);
     startWaitingHelper();
     if (!picture.isNull()) {
         picture.setDevicePixelRatio(devicePixelRatioF());

@@ -16,12 +16,16 @@
 // waits for it. The next run's helper is started as soon as the pane shows
 // and again after every run, so it has set its engine up before the file is
 // selected. A newer selection, a new size, closing the browser or
-// PreviewHelper::timeoutMs (5 s) after its file was handed over end a run
-// that has not finished; a run that ends without a picture leaves the pane
-// blank, without a message. The messages the helper hands back (the system
+// PreviewHelper::timeoutMs (5 s) of drawing end a run that has not finished:
+// the time counts from when the helper has its file and has said its engine
+// is set up (a loaded machine may take longer to start it; a helper not set
+// up within six times that is ended too). A run that ends without a picture
+// leaves the pane blank, without a message. Every helper is killed when the
+// program ends, however it ends. The messages the helper hands back (the system
 // library's, for templates) are shown once per selected file, never again for
 // a redraw at a new size.
 
+#include <QByteArray>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -57,8 +61,8 @@ public:
     // The kind the helper reported for the picture shown (0 until one came).
     int32_t previewKind() const { return kind_; }
     const QImage& picture() const { return picture_; }
-    // True while a run of the helper has not finished.
-    bool drawing() const { return current_ != nullptr; }
+    // True while a run of the helper is due or has not finished.
+    bool drawing() const { return start_.isActive() || current_.process != nullptr; }
     // Runs handed a file so far.
     int runCount() const { return runs_; }
 
@@ -67,14 +71,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // A helper started, setting its engine up, not yet handed a file.
-    struct WaitingHelper {
+    // A helper started: waiting (setting its engine up, then waiting for a
+    // file) or the current run (handed the file).
+    struct HelperRun {
         QProcess* process = nullptr;
         QString folder;
+        QByteArray output; // what it printed so far
+        bool ready = false; // it said its engine is set up
     };
     void startWaitingHelper();
     void startHelper();
     void stopCurrentRun();
+    void helperSpoke(QProcess* process);
     void runFinished(QProcess* process, const QString& folder, QSize size, bool report);
     QString runFolder();
 
@@ -83,9 +91,9 @@ private:
     QImage picture_;
     QSize pictureSize_;       // the pane size, in device pixels, the picture was drawn for
     bool reportMessages_ = false;
-    QProcess* current_ = nullptr;
+    HelperRun current_;
     QSize currentSize_;
-    WaitingHelper waiting_;
+    HelperRun waiting_;
     QTimer start_;            // a layout's redraws start one run
     QTimer timeout_;
     std::unique_ptr<QTemporaryDir> privateFolder_;

@@ -28,6 +28,10 @@ namespace {
 constexpr int32_t kTechnicalMenuItem = 218;
 constexpr int32_t kGeneralMenuItem = 219;
 constexpr int32_t kFirstCountedSymbol = 8; // references up to 7 are power points and the like
+// GETTOTALOFCLASSTYPE counts cells of the class type or of the class: this
+// key matches nothing, so a count by the one leaves out the class-0 power
+// points (and a count by class the class-type-0 ones).
+constexpr int32_t kNoClassKey = -1;
 constexpr int32_t kSymbolTableLeft = 80;
 constexpr int32_t kContactTableLeft = 125;
 constexpr gdi::COLORREF kBlack = gdi::RGB(0, 0, 0);
@@ -321,7 +325,7 @@ int32_t PrintDiagramGeneralInformation()
     pages.setFont(9, kNormal);
     for (int32_t type = 0; type < rw::globaldata::kClassTypeCount; ++type) {
         const std::string name = rw::le::trim(globalValues().classTypeName(type));
-        if (!name.empty()) pages.writeLine(name + ": " + lineNumber(GETTOTALOFCLASSTYPE(type, 0)));
+        if (!name.empty()) pages.writeLine(name + ": " + lineNumber(GETTOTALOFCLASSTYPE(type, kNoClassKey)));
     }
     const Modules found = modules();
     constexpr std::array<std::string_view, 5> kUsed{"", "PLC I/O Modules Used: ", "Terminal Strips Used: ",
@@ -335,7 +339,7 @@ int32_t PrintDiagramGeneralInformation()
         for (const ClassPair pair : classPairsOf(family.pairs)) {
             progress += step;
             progressWindow.set(progress);
-            if (GETTOTALOFCLASSTYPE(0, pair.symbolClass) > 0) writeDevices(pages, family.family, pair);
+            if (GETTOTALOFCLASSTYPE(kNoClassKey, pair.symbolClass) > 0) writeDevices(pages, family.family, pair);
         }
 
     // Terminal strips (kind 2) are only counted.

@@ -210,7 +210,7 @@ LayoutInputs DiagramPrintPreview::pageInputs(int32_t W, int32_t H) const
 
 void DiagramPrintPreview::showPreviewError()
 {
-    ShowMessageBoxSimple("An error has occured while accessing the printer. Check to make sure the printer is ready.",
+    ShowMessageBoxSimple("An error has occurred while accessing the printer. Check to make sure the printer is ready.",
                          msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, nullptr);
 }
 

@@ -377,7 +377,7 @@ int32_t DiagramPrintPreview::Setup(int32_t customSettings, int32_t rungStart, in
 
 void DiagramPrintPreview::showErrorCode(int32_t number)
 {
-    exclamation("An error has occured while loading the print preview information. Report the following error "
+    exclamation("An error has occurred while loading the print preview information. Report the following error "
                 "code to ZPK Software technical support. ERROR CODE: " +
                     std::to_string(number),
                 kProgramTitle);

@@ -136,7 +136,8 @@ const VectorBuildParts& standardVectorBuildParts()
     static const VectorBuildParts parts = [] {
         VectorBuildParts p;
         p.drawSymbol = [](VectorDrawing& drawing, const VdCell& c, double) {
-            DrawVDSymbol(drawing, c.symbol, c.box[0], c.box[1], c.plane, c.cell.Frame, c.cell.Rotated);
+            DrawVDSymbol(drawing, c.symbol, c.cell.SymbolCode, c.box[0], c.box[1], c.plane, c.cell.Frame,
+                         c.cell.Rotated);
         };
         p.drawRungNumber = [](VectorDrawing& drawing, const VdCell& c, double flip) {
             DrawVDRungNumberText(drawing.document, c, flip);

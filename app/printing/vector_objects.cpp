@@ -1,5 +1,6 @@
 #include "app/printing/vector_objects.h"
 
+#include "app/editing/drawing_tool_state.h"
 #include "app/files/paths.h"
 #include "app/printing/vector_adders.h"
 #include "app/printing/vector_text.h"
@@ -226,6 +227,7 @@ void DisplayDrawVDDrawingObjects(cad::Document& document, double invertHeight)
     for (int32_t n = 1; n <= count; ++n) {
         rw::DRAWINGOBJECT o{};
         ACCESSDRAWINGOBJECTSTRUCTURE(0, kDiagramSet, n, o);
+        if (o.Status == kObjectGroupContainer) continue; // a selection's frame, not a drawing
         if (o.ObjectType != kLine) orderCorners(o);
         addObject(document, o, flippedBox(o, invertHeight), set);
     }

@@ -25,6 +25,7 @@ constexpr int32_t kVerticalPlane = 0;
 constexpr int32_t kHalfTurn = 1, kMirrorTopBottom = 4, kMirrorLeftRight = 8;
 constexpr int32_t kMostTextCharacters = 4;
 constexpr char kLibrarySeparator = '\x04';
+constexpr char kTableEntryMark = '\x05';
 
 enum PrimitiveKind : int32_t {
     kLine = 2,
@@ -291,10 +292,12 @@ uint32_t buildSymbolBlock(cad::Document& document, const std::string& name, cons
 
 } // namespace
 
-std::string VdSymbolBlockName(const rw::LADSYMBOL& symbol, int32_t frame, int32_t plane, int32_t orientation)
+std::string VdSymbolBlockName(const rw::LADSYMBOL& symbol, int32_t symbolIndex, int32_t frame, int32_t plane,
+                              int32_t orientation)
 {
-    std::string name = fieldText(symbol.SymbolName) + "_" + std::to_string(frame) + "_" + std::to_string(plane) +
-                       "_" + std::to_string(orientation);
+    std::string name = fieldText(symbol.SymbolName);
+    if (name.empty()) name = kTableEntryMark + std::to_string(symbolIndex);
+    name += "_" + std::to_string(frame) + "_" + std::to_string(plane) + "_" + std::to_string(orientation);
     const std::string library = fieldText(symbol.LibraryName);
     if (!library.empty()) name += kLibrarySeparator + library;
     for (char& c : name) {
@@ -305,13 +308,13 @@ std::string VdSymbolBlockName(const rw::LADSYMBOL& symbol, int32_t frame, int32_
     return name;
 }
 
-void DrawVDSymbol(VectorDrawing& drawing, const rw::LADSYMBOL& symbol, int32_t x, int32_t y, int32_t plane,
-                  int32_t frame, int32_t orientation)
+void DrawVDSymbol(VectorDrawing& drawing, const rw::LADSYMBOL& symbol, int32_t symbolIndex, int32_t x, int32_t y,
+                  int32_t plane, int32_t frame, int32_t orientation)
 {
     cad::Document& document = drawing.document;
     const double Y = double(drawing.DrawingHeight) - y;
     try {
-        const std::string name = VdSymbolBlockName(symbol, frame, plane, orientation);
+        const std::string name = VdSymbolBlockName(symbol, symbolIndex, frame, plane, orientation);
         std::optional<uint32_t> block = document.findBlock(name);
         if (!block) block = buildSymbolBlock(document, name, symbol, frame, plane, orientation);
         cad::Entity insert(cad::Insert{*block, {double(x), Y - kSymbolGrid}, 1, 1, 0});

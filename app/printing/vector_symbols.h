@@ -31,13 +31,19 @@ namespace relaywright {
 // the character of code 4 and the trimmed description (a symbol is known by
 // library and name, so same-named symbols of two libraries keep their own
 // pictures); every ".", "/" and "\" becomes the character of code 1, 2 or 3.
-std::string VdSymbolBlockName(const rw::LADSYMBOL& symbol, int32_t frame, int32_t plane, int32_t orientation);
+// A symbol with a blank name (older diagrams and files made elsewhere keep
+// none) is known by its entry `symbolIndex` of the symbol table instead: the
+// character of code 5 and the index take the name's place, so no typed name
+// meets it and two nameless symbols never share a picture.
+std::string VdSymbolBlockName(const rw::LADSYMBOL& symbol, int32_t symbolIndex, int32_t frame, int32_t plane,
+                              int32_t orientation);
 
-// The symbol of a cell whose box has its left at x and its top at y (engine
-// units, y down), flipped with the drawing's height. An error on the way
-// ends it quietly: the cell gets no insert (a block already made stays).
-void DrawVDSymbol(VectorDrawing& drawing, const rw::LADSYMBOL& symbol, int32_t x, int32_t y, int32_t plane,
-                  int32_t frame, int32_t orientation);
+// The symbol of entry `symbolIndex` of the table in a cell whose box has its
+// left at x and its top at y (engine units, y down), flipped with the
+// drawing's height. An error on the way ends it quietly: the cell gets no
+// insert (a block already made stays).
+void DrawVDSymbol(VectorDrawing& drawing, const rw::LADSYMBOL& symbol, int32_t symbolIndex, int32_t x, int32_t y,
+                  int32_t plane, int32_t frame, int32_t orientation);
 
 // One primitive into `block` (none: nothing) with its points moved by (x, Y)
 // after y is flipped with `flip` (arcs' end points too; polygon points are

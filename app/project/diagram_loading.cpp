@@ -77,8 +77,6 @@ std::vector<char> blankBuffer(size_t length)
 
 std::string trimmedText(const std::vector<char>& buffer) { return rw::le::trim(buffer.data()); }
 
-FileLocation& projectFile() { return startupState().settings.fileLocations[kLadderDiagramFiles]; }
-
 // The state of one load that its steps share.
 struct LoadRun {
     bool failed = false;

@@ -54,8 +54,6 @@ template <class F, class... A> void runStep(const F& step, A&&... args)
     if (step) step(std::forward<A>(args)...);
 }
 
-FileLocation& projectFile() { return startupState().settings.fileLocations[kLadderDiagramFiles]; }
-
 void setBusy(bool busy) { runStep(diagramLoadWindowSteps().setBusyCursor, busy); }
 void setStatus(int32_t code) { runStep(diagramLoadWindowSteps().SetStatusText, code); }
 

@@ -94,7 +94,7 @@ int32_t copyBlock(std::FILE* source, std::FILE* target, std::vector<char>& buffe
 
 std::string legendReadErrorMessage(const std::string& path, int32_t number)
 {
-    return "An unknown error has occured while accessing the file " + rw::cp1252::toUpper(path) +
+    return "An unknown error has occurred while accessing the file " + rw::cp1252::toUpper(path) +
            ". Error Code -" + std::to_string(number);
 }
 
@@ -132,7 +132,7 @@ void storeLegendPictures(const LegendFileContent& c, std::vector<uint8_t>& bytes
 std::string legendOpenMessage(const std::string& path, int error)
 {
     if (error == ENOENT || error == ENOTDIR) return "The path specified for the legend file is not valid.";
-    return "The following error has occured while trying to load the legend file " + rw::cp1252::toUpper(path) +
+    return "The following error has occurred while trying to load the legend file " + rw::cp1252::toUpper(path) +
            ":     " + kBlankLine + std::strerror(error);
 }
 
@@ -177,7 +177,7 @@ void LoadLegendPictures(int32_t& errorNumber, std::FILE* legendFile, int64_t byt
     }
     if (error == 0) return;
     errorNumber = -1;
-    showWarning("An error has occured while loading one or more of the legends picture boxes. Some of the picture "
+    showWarning("An error has occurred while loading one or more of the legends picture boxes. Some of the picture "
                 "boxes may not appear correctly because of this problem.");
     SETALLLEGENDBITMAPOBJECTSWITHPTRVALUETOVALUE(n, 0);
     DeleteFiles(path);
@@ -238,7 +238,7 @@ void CopyBitmapFileIntoProject(int32_t& errorNumber, const std::string& source, 
     }
     if (error == 0) return;
     errorNumber = -1;
-    if (showErrors) showWarning("An unknown error has occured while copying the bitmap file.");
+    if (showErrors) showWarning("An unknown error has occurred while copying the bitmap file.");
 }
 
 int32_t SaveDiagramBitmapObjects()

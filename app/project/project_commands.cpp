@@ -50,8 +50,6 @@ bool savingPermitted()
            (mode == 0 && flag(permission::kFileSaving) == 0);
 }
 
-const FileLocation& projectLocation() { return startupState().settings.fileLocations[kLadderDiagramFiles]; }
-
 void setStatusText(int32_t code)
 {
     if (const auto& step = diagramLoadWindowSteps().SetStatusText) step(code);
@@ -82,6 +80,10 @@ bool showPasswordPrompt(int32_t setupType)
 
 } // namespace
 
+FileLocation& projectFile() { return startupState().settings.fileLocations[kLadderDiagramFiles]; }
+
+void ForgetProjectFile() { projectFile().name.clear(); }
+
 int32_t PromptToSaveChanges()
 {
     if (ACCESSDIAGRAMMODIFIEDFLAG(2) == 0 || !savingPermitted()) return 0;
@@ -93,7 +95,7 @@ int32_t PromptToSaveChanges()
         if (answer == msgbox::kResultNo) return 0;
         if (answer != msgbox::kResultYes) return -1;
     }
-    return SaveDiagramToPath(projectLocation().folder, projectLocation().name) == -1 ? -1 : 1;
+    return SaveDiagramToPath(projectFile().folder, projectFile().name) == -1 ? -1 : 1;
 }
 
 void NewProject(bool useWizard)
@@ -117,7 +119,7 @@ void OpenProject()
     QCoreApplication::processEvents();
     if (PromptToSaveChanges() == -1) return;
     frmLoad browser;
-    browser.Setup(mainWindow(), browsermode::kOpenProject, projectLocation().folder, projectLocation().name, 1, 0);
+    browser.Setup(mainWindow(), browsermode::kOpenProject, projectFile().folder, projectFile().name, 1, 0);
     if (!browser.PRV_Cancel) OpenDiagram(JoinPath(browser.PRV_RetPath, browser.PRV_RetName));
 }
 

@@ -9,12 +9,20 @@
 // never the password, and nothing here logs or shows what was typed.
 
 #include "app/editing/project_template.h"
+#include "app/settings/settings.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace relaywright {
+
+// The open project's file: its name (empty while the project has none) and
+// folder, kept as the settings' ladder-diagram location.
+FileLocation& projectFile();
+// A new diagram has no file: Save then asks for a name, so nothing can be
+// written over the previous project's file. The folder stays the browser's.
+void ForgetProjectFile();
 
 // Asks whether to save a modified diagram (when saving is permitted): 0
 // nothing saved (unchanged, not permitted, or No), 1 saved, -1 cancelled or

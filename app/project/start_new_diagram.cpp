@@ -39,7 +39,9 @@ int32_t StartNewDiagram(int32_t ask, int32_t layOut)
     if (!steps.loadLegendFile) steps.loadLegendFile = loadLegendIntoEngine;
     if (!steps.pasteDiagramTemplate) steps.pasteDiagramTemplate = PasteNewDiagramTemplate;
     const NewDiagramContext context{appFolders().dataRoot, appFolders().temporary, steps};
-    if (CreateNewDiagram(NewProjectSettings(), "", ask != 0, context) == -1) return -1;
+    if (ask != 0 && steps.promptToSaveChanges() == -1) return -1;
+    ForgetProjectFile();
+    CreateNewDiagram(NewProjectSettings(), "", false, context);
     LoadedFileVersion() = currentDiagramFormatVersion();
     const DiagramLoadWindowSteps& windows = diagramLoadWindowSteps();
     if (windows.RefillWireColorCombo) windows.RefillWireColorCombo(startupState().settings.app.CurrentWireStyle - 1);

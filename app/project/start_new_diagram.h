@@ -13,7 +13,8 @@ namespace relaywright {
 NewDiagramWindowSteps& newDiagramWindowSteps();
 
 // With `ask` non-zero, first asks to save the changes (-1 when cancelled,
-// nothing changed). Sets LoadedFileVersion to the current format version,
+// nothing changed). The new diagram has no file name (the previous project's
+// file is forgotten before anything else changes). Sets LoadedFileVersion to the current format version,
 // refreshes the wire colour list and the command states, and lays out the
 // main window when `layOut` is non-zero. 0 when the new diagram is in place.
 int32_t StartNewDiagram(int32_t ask, int32_t layOut);

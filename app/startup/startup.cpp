@@ -16,6 +16,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
 #include "app/documents/document_files.h"
+#include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/fonts.h"
@@ -267,6 +268,7 @@ void connectDiagramWindowSteps(frmmain& window)
         else QApplication::restoreOverrideCursor();
     };
     load.SetAllScrollBarValues = [&window] { window.SetAllScrollBarValues(); };
+    load.ClearAllSelections = [] { ClearAllSelections(); };
     load.UpdateVolumeControlSettings = [] { UpdateVolumeControlSettings(); };
     load.ResetScrollBars = [&window] {
         for (int32_t n = 0; n <= 1; ++n) {

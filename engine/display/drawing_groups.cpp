@@ -18,7 +18,6 @@ namespace rw16 {
 namespace {
 
 constexpr CellField kSelectionGroup{rw::LadIndexOffset::SelectionGroup, 2};
-constexpr int32_t kContainerGroup = -1;
 constexpr int32_t kContainerColourWord = 21;
 constexpr int32_t kFarCoordinate = 999999;
 constexpr int32_t kMostGroupNumbers = 320000;
@@ -221,7 +220,7 @@ void createGroupContainer(int32_t window)
     const int32_t n = growObjectArray(diagramObjects());
     if (n == 0) return;
     rw::DRAWINGOBJECT container{};
-    container.GroupNumber = kContainerGroup;
+    container.GroupNumber = kGroupContainerNumber;
     container.Status = kObjectGroupContainer;
     container.ObjectType = kRectangleObject;
     container.X1 = box.left;

@@ -57,10 +57,13 @@ int32_t symbolBoxBottom(float zoom, int32_t rung, int32_t plane)
     return zoomed(zoom, unscaledY(r, rung, plane, r.box - 1));
 }
 
+// The reference sizes are read once for the four edges.
 PixelBox symbolBox(float zoom, int32_t rung, int32_t plane, int32_t column, int32_t hScroll, int32_t vScroll)
 {
-    return {symbolBoxLeft(zoom, column, plane) - hScroll, symbolBoxTop(zoom, rung, plane) - vScroll,
-            symbolBoxRight(zoom, column, plane) - hScroll, symbolBoxBottom(zoom, rung, plane) - vScroll};
+    const ReferenceSizes r = referenceSizes();
+    return {zoomed(zoom, unscaledX(r, column, plane, 0)) - hScroll, zoomed(zoom, unscaledY(r, rung, plane, 0)) - vScroll,
+            zoomed(zoom, unscaledX(r, column, plane, r.box - 1)) - hScroll,
+            zoomed(zoom, unscaledY(r, rung, plane, r.box - 1)) - vScroll};
 }
 
 } // namespace rw16

@@ -73,10 +73,27 @@ void addLineBits(uint8_t& line, uint8_t moved)
     SETCONNECTINGLINE(line, moved & 1, (moved >> 1) & 1, (moved >> 2) & 1, (moved >> 3) & 1, 1);
 }
 
-void refreshJoints(CellAddress a)
+// Moves one cell record into another place, its lines added to those there
+// (references to the cell are the caller's); both changes are noted for the
+// joint refresh.
+void placeCell(CellAddress from, CellAddress to, JointRefresh& joints)
 {
-    SETSYMBOLLINESHORTBITS(a.rung, a.plane, a.column);
-    SETADJOININGSYMBOLLINESHORTBITS(a.rung, a.plane, a.column);
+    const PackedCell* source = ladderCell(from);
+    PackedCell* target = ladderCell(to);
+    if (!source || !target || source == target) return;
+    const PackedCell moved = *source;
+    ERASECELLSTRUCTURE(from.rung, from.plane, from.column);
+    joints.erased(from);
+    uint8_t top = (*target)[Offset::LTLine];
+    uint8_t bottom = (*target)[Offset::RBLine];
+    *target = moved;
+    if (from.plane != to.plane) (*target)[Offset::Rotated] = mirrorForOtherPlane(moved[Offset::Rotated]);
+    addLineBits(top, moved[Offset::LTLine]);
+    addLineBits(bottom, moved[Offset::RBLine]);
+    (*target)[Offset::LTLine] = top;
+    (*target)[Offset::RBLine] = bottom;
+    RESETSYMBOLLINESHORTBITS(target->data());
+    joints.written(to);
 }
 
 // The block's rows in walk order, each row's cells left to right.
@@ -233,7 +250,7 @@ void shiftMultiCellSymbols(const rw::HighlightedArea& area, int32_t dr, int32_t 
 }
 
 // Moves one cell of the block and the references that name it.
-void moveBlockCell(CellAddress from, int32_t dr, int32_t dc)
+void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, JointRefresh& joints)
 {
     const PackedCell& cell = *ladderCell(from);
     const int32_t code = cellValue(cell, cellfield::kSymbolCode);
@@ -245,7 +262,7 @@ void moveBlockCell(CellAddress from, int32_t dr, int32_t dc)
         const uint8_t* oldByte = crossoverByte(from.rung, from.column);
         if (uint8_t* newByte = crossoverByte(to.rung, to.column)) *newByte = oldByte ? *oldByte : 0;
     }
-    MOVESYMBOL(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
+    placeCell(from, to, joints);
     if (code == kPowerPointSymbol) {
         int32_t record = 0, set = 0, terminal = 0;
         GETPOWERPOINTNUMBER(from.rung, from.plane, from.column, record, set, terminal);
@@ -272,16 +289,19 @@ void moveBlockCell(CellAddress from, int32_t dr, int32_t dc)
 }
 
 // Rows last to first when the block goes down, cells right to left when it
-// goes right, so no cell lands on one that has not moved yet.
+// goes right, so no cell lands on one that has not moved yet. The joints of
+// the moved block are refreshed once, after the last cell.
 void moveBlockCells(const rw::HighlightedArea& area, int32_t dr, int32_t dc, const CellSet& done)
 {
     std::vector<std::vector<CellAddress>> rows = blockRows(area);
     if (dr >= 1) std::reverse(rows.begin(), rows.end());
+    JointRefresh joints;
     for (std::vector<CellAddress>& row : rows) {
         if (dc >= 1) std::reverse(row.begin(), row.end());
         for (const CellAddress& a : row)
-            if (!done.contains(a)) moveBlockCell(a, dr, dc);
+            if (!done.contains(a)) moveBlockCell(a, dr, dc, joints);
     }
+    joints.apply();
 }
 
 int32_t firstMultiCellCrossing(int32_t plane, int32_t count, int32_t& symbol,
@@ -306,22 +326,9 @@ using namespace rw16;
 void MOVESYMBOL(int32_t oldRung, int32_t oldPlane, int32_t oldColumn, int32_t newRung, int32_t newPlane,
                 int32_t newColumn)
 {
-    const PackedCell* source = ladderCell(oldRung, oldPlane, oldColumn);
-    PackedCell* target = ladderCell(newRung, newPlane, newColumn);
-    if (!source || !target || source == target) return;
-    const PackedCell moved = *source;
-    ERASECELLSTRUCTURE(oldRung, oldPlane, oldColumn);
-    refreshJoints({oldRung, oldPlane, oldColumn});
-    uint8_t top = (*target)[Offset::LTLine];
-    uint8_t bottom = (*target)[Offset::RBLine];
-    *target = moved;
-    if (oldPlane != newPlane) (*target)[Offset::Rotated] = mirrorForOtherPlane(moved[Offset::Rotated]);
-    addLineBits(top, moved[Offset::LTLine]);
-    addLineBits(bottom, moved[Offset::RBLine]);
-    (*target)[Offset::LTLine] = top;
-    (*target)[Offset::RBLine] = bottom;
-    RESETSYMBOLLINESHORTBITS(target->data());
-    refreshJoints({newRung, newPlane, newColumn});
+    JointRefresh joints;
+    placeCell({oldRung, oldPlane, oldColumn}, {newRung, newPlane, newColumn}, joints);
+    joints.apply();
 }
 
 int32_t MOVEHIGHLIGHTEDCELLS(const rw::HighlightedArea& area)

@@ -56,7 +56,7 @@ constexpr const char* kCorruptRangesText =
     "your diagram may have been lost due to this corruption.";
 constexpr const char* kCorruptRangesCaption = "The Relaywright Error";
 constexpr const char* kPictureFailedText =
-    "An error has occured while loading one or more of the legends picture boxes. Some of the picture boxes may "
+    "An error has occurred while loading one or more of the legends picture boxes. Some of the picture boxes may "
     "not appear correctly because of this problem.";
 // How many names after the tick count's are tried for a new temporary file.
 constexpr int32_t kTempFileNameTries = 1000;
@@ -653,6 +653,14 @@ void readSectionsFrom104(DiagramParser& p, StagedDiagram& d)
     readDocuments(p, d);
 }
 
+// Some older copies wrote an empty draw range as (n, n - 1); it is kept as
+// the (0, -1) the file format stores, so a later save writes that.
+void normaliseEmptyRanges(EngineArray<rw::PTRRANGE>& ranges)
+{
+    for (rw::PTRRANGE& range : ranges)
+        if (rw::isEmptyRange(range)) range = rw::kEmptyRange;
+}
+
 void readVariablePart(DiagramParser& p, StagedDiagram& d)
 {
     Reader& in = p.in();
@@ -661,6 +669,7 @@ void readVariablePart(DiagramParser& p, StagedDiagram& d)
     readTransformers(p, d);
     readCells(p, d);
     p.records(d.drawRanges, 1, word(d, kDrawRangesWord), "symbol draw ranges");
+    normaliseEmptyRanges(d.drawRanges);
     readPrimitives(p, d);
     readSymbols(p, d);
     readCrossovers(p, d);
@@ -944,6 +953,7 @@ void tidyAfterLoad(const StagedDiagram& d)
 {
     SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(kReferenceDisplayEntry);
     clearWireCellTexts();
+    removeGroupContainers();
     REMOVEINVALIDDRAWINGOBJECTS();
     REMOVEINVALIDDRAWINGTEXTPROCEDURE(kDiagramObjectSet);
     repairInvalidFontIndexes();

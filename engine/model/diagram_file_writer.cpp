@@ -30,6 +30,7 @@
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -86,6 +87,14 @@ void tidyBeforeSave()
 
 int32_t boundOf(int32_t upper) { return upper < 0 ? 0 : upper; }
 template <class T> int32_t boundOf(const EngineArray<T>& table) { return boundOf(table.upper()); }
+
+// The drawing objects a file holds: every one but the group container.
+int32_t storedDrawingObjects()
+{
+    const auto objects = objectRecords(*drawingObjects(kDiagramObjectSet));
+    return static_cast<int32_t>(std::count_if(objects.begin(), objects.end(),
+                                              [](const rw::DRAWINGOBJECT& o) { return !isGroupContainer(o); }));
+}
 
 // The image being built, with the places patched once their values are known
 // and the first reason the diagram does not fit the format.
@@ -175,7 +184,7 @@ CountBlock buildCountBlock(ImageWriter& image)
         {kDescriptionTextsWord, boundOf(descriptionTexts()), "description texts"},
         {kScriptStepsWord, boundOf(scriptSteps()), "script steps"},
         {kLabelCountsWord, boundOf(wireLabelCounts()), "wire-number label counts"},
-        {kDrawingObjectsWord, boundOf(*drawingObjects(kDiagramObjectSet)), "drawing objects"},
+        {kDrawingObjectsWord, storedDrawingObjects(), "drawing objects"},
         {kDrawingTextsWord, boundOf(*drawingTexts(kDiagramObjectSet)), "drawing texts"},
         {kFontNamesWord, boundOf(fontTable()), "fonts"},
         {kMultiCellSymbolsWord, boundOf(multiCellSymbols()), "multi-cell symbols"},
@@ -257,16 +266,21 @@ void writeCrossovers(ImageWriter& image, DiagramExtent size)
         }
 }
 
+// The objects with their grid references, `objects` of them (the group
+// container left out).
 void writeDrawingObjects(ImageWriter& image, int32_t objects)
 {
     image.patchI32(kDrawingLayerPositionOffset, image.storedPosition());
     DrawingObjectArray& set0 = *drawingObjects(kDiagramObjectSet);
-    for (int32_t i = 1; i <= objects; ++i) {
-        rw::DRAWINGOBJECT* object = set0.at(i);
-        if (object) object->Spare4 = 0;
-        putRecord(image.out, object ? *object : rw::DRAWINGOBJECT{});
+    int32_t written = 0;
+    for (int32_t i = 1; i <= set0.upper() && written < objects; ++i) {
+        rw::DRAWINGOBJECT& object = *set0.at(i);
+        if (isGroupContainer(object)) continue;
+        object.Spare4 = 0;
+        putRecord(image.out, object);
         const rw::DrawingObjectGridReference* reference = gridReferences().at(i);
         putRecord(image.out, reference ? *reference : rw::DrawingObjectGridReference{});
+        ++written;
     }
 }
 

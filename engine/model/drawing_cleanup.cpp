@@ -71,6 +71,13 @@ void deletePictureFile(int32_t slot)
 }
 
 } // namespace
+
+void removeGroupContainers()
+{
+    for (int32_t n = firstDiagramObject(isGroupContainer); n != 0; n = firstDiagramObject(isGroupContainer))
+        eraseDiagramObject(n);
+}
+
 } // namespace rw16
 
 using namespace rw16;

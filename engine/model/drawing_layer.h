@@ -60,6 +60,15 @@ enum DrawingObjectStatus : int32_t {
     kObjectTextEditing = 16,
 };
 
+// The group number of the group container (real groups are positive).
+inline constexpr int32_t kGroupContainerNumber = -1;
+// The group container frames a multiple selection while it lasts and is
+// never stored. Its group number marks it also while a drag hides it.
+inline bool isGroupContainer(const rw::DRAWINGOBJECT& o)
+{
+    return o.Status == kObjectGroupContainer || o.GroupNumber == kGroupContainerNumber;
+}
+
 // `Options` bit 0: the object is hidden (set by simulation-script steps).
 inline constexpr int32_t kHiddenOptionBit = 0;
 
@@ -100,6 +109,9 @@ std::span<const rw::DRAWINGOBJECT> objectsAt(intptr_t address, int32_t count);
 // Grows the array by one; the new upper bound, or 0 (nothing changed) when it
 // would pass kMostDrawingObjects.
 int32_t growObjectArray(DrawingObjectArray& objects);
+// Removes every group container of set 0 with its grid reference (a file
+// written with one holds it as an object).
+void removeGroupContainers();
 int32_t countObjectsOfType(std::span<const rw::DRAWINGOBJECT> objects, int32_t type);
 // Pictures (type 13) whose slot is `slot`.
 int32_t countPicturesInSlot(std::span<const rw::DRAWINGOBJECT> objects, int32_t slot);

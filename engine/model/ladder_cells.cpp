@@ -173,12 +173,60 @@ void setJointBits(CellAddress address)
 void refreshAdjoiningJointBits(CellAddress address)
 {
     const DiagramExtent extent = scanExtent();
-    for (const CellAddress& neighbour : adjoiningCells(address, extent.rungs, extent.columns)) {
+    forEachAdjoiningCell(address, extent.rungs, extent.columns, [](CellAddress neighbour) {
         PackedCell* cell = ladderCell(neighbour);
-        if (!cell) continue;
+        if (!cell) return;
         clearJointBits(*cell);
         setJointBits(neighbour);
-    }
+    });
+}
+
+JointRefresh::JointRefresh()
+    : rungs_(std::max(live.rungs(), -1)), columns_(std::max(live.columns(), -1)), extent_(scanExtent()),
+      refresh_(2 * static_cast<size_t>(rungs_ + 1) * static_cast<size_t>(columns_ + 1), kNone)
+{
+}
+
+size_t JointRefresh::indexOf(CellAddress a) const
+{
+    return (static_cast<size_t>(a.column) * 2 + static_cast<size_t>(a.plane)) * static_cast<size_t>(rungs_ + 1) +
+           static_cast<size_t>(a.rung);
+}
+
+void JointRefresh::note(CellAddress a, Refresh refresh)
+{
+    if (ladderCell(a)) refresh_[indexOf(a)] = refresh;
+}
+
+void JointRefresh::noteNeighbours(CellAddress a)
+{
+    forEachAdjoiningCell(a, extent_.rungs, extent_.columns, [this](CellAddress n) { note(n, kClearFirst); });
+}
+
+void JointRefresh::erased(CellAddress a)
+{
+    note(a, kAddOnly);
+    noteNeighbours(a);
+}
+
+void JointRefresh::written(CellAddress a)
+{
+    note(a, kClearFirst);
+    noteNeighbours(a);
+}
+
+void JointRefresh::apply()
+{
+    for (int32_t column = 0; column <= columns_; ++column)
+        for (int32_t plane = kVerticalPlane; plane <= kHorizontalPlane; ++plane)
+            for (int32_t rung = 0; rung <= rungs_; ++rung) {
+                const CellAddress a{rung, plane, column};
+                const Refresh refresh = refresh_[indexOf(a)];
+                if (refresh == kNone) continue;
+                if (refresh == kClearFirst) clearJointBits(*ladderCell(a));
+                setJointBits(a);
+            }
+    std::fill(refresh_.begin(), refresh_.end(), kNone);
 }
 
 int32_t accessDefectiveValue(int32_t command, uint8_t& defect, int32_t a, int32_t b)

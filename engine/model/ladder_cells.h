@@ -120,6 +120,33 @@ void setJointBits(CellAddress cell);
 // Clears and recomputes the joint bits of the cell's neighbours.
 void refreshAdjoiningJointBits(CellAddress cell);
 
+// The joint bits after a batch of cell changes, recomputed once at its end.
+// Each change is noted as it happens; `apply` then gives every bit exactly
+// as refreshing the changed cell and its neighbours at each change would
+// (setJointBits on the cell, refreshAdjoiningJointBits), since joint bits
+// depend only on line bits, final by then: the last change near a cell
+// decides whether its bits are cleared first.
+class JointRefresh {
+public:
+    JointRefresh();
+    // The cell was erased: its joint bits are then only added to.
+    void erased(CellAddress cell);
+    // The cell was written with its joint bits cleared.
+    void written(CellAddress cell);
+    void apply();
+
+private:
+    enum Refresh : uint8_t { kNone, kAddOnly, kClearFirst };
+    void note(CellAddress cell, Refresh refresh);
+    void noteNeighbours(CellAddress cell);
+    size_t indexOf(CellAddress cell) const;
+
+    int32_t rungs_;
+    int32_t columns_;
+    DiagramExtent extent_;
+    std::vector<Refresh> refresh_;
+};
+
 // The defect byte operations: command 1 set/clear bit a; 2 store defect code
 // a as code b (1: bits 0-2, 2: bits 3-5); -1 read bit a; -2 read code a.
 int32_t accessDefectiveValue(int32_t command, uint8_t& defect, int32_t a, int32_t b);

@@ -32,16 +32,8 @@ const std::array<ExtraLineFacing, 4>& extraLineFacings(int32_t plane)
 
 std::vector<CellAddress> adjoiningCells(CellAddress cell, int32_t rungs, int32_t columns)
 {
-    const int32_t r = cell.rung;
-    const int32_t c = cell.column;
     std::vector<CellAddress> order;
-    if (cell.plane == kVerticalPlane)
-        order = {{r - 1, 1, c - 1}, {r - 1, 1, c}, {r, 1, c - 1}, {r, 1, c}};
-    else
-        order = {{r, 0, c}, {r, 0, c + 1}, {r + 1, 0, c}, {r + 1, 0, c + 1}};
-    std::erase_if(order, [&](const CellAddress& a) {
-        return a.rung < 1 || a.rung > rungs || a.column < 1 || a.column > columns;
-    });
+    forEachAdjoiningCell(cell, rungs, columns, [&](CellAddress a) { order.push_back(a); });
     return order;
 }
 

@@ -64,8 +64,20 @@ JointResult jointBits(uint8_t shortBits, CellAddress cell, int32_t rungs, int32_
     return result;
 }
 
-// The neighbours whose joint bits depend on a cell, in the order they are
-// recomputed after the cell changes.
+// The neighbours whose joint bits depend on a cell (cells of the other plane
+// inside 1..rungs, 1..columns), in the order they are recomputed after the
+// cell changes.
+template <typename Visit> void forEachAdjoiningCell(CellAddress cell, int32_t rungs, int32_t columns, Visit visit)
+{
+    const int32_t r = cell.rung;
+    const int32_t c = cell.column;
+    const bool vertical = cell.plane == 0;
+    const std::array<CellAddress, 4> order =
+        vertical ? std::array<CellAddress, 4>{{{r - 1, 1, c - 1}, {r - 1, 1, c}, {r, 1, c - 1}, {r, 1, c}}}
+                 : std::array<CellAddress, 4>{{{r, 0, c}, {r, 0, c + 1}, {r + 1, 0, c}, {r + 1, 0, c + 1}}};
+    for (const CellAddress& a : order)
+        if (a.rung >= 1 && a.rung <= rungs && a.column >= 1 && a.column <= columns) visit(a);
+}
 std::vector<CellAddress> adjoiningCells(CellAddress cell, int32_t rungs, int32_t columns);
 
 } // namespace rw16

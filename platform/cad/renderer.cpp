@@ -78,6 +78,9 @@ QPainterPath ellipsePath(const Ellipse& ellipse)
     return path;
 }
 
+// What an entity's box may miss of its drawing, as a share of the area drawn.
+constexpr double kCullSlack = 0.01;
+
 // Pictures kept at once; a document names a few (a legend's).
 constexpr size_t kMostPictures = 32;
 
@@ -113,10 +116,47 @@ public:
     void drawList(std::span<const Entity> entities, const QTransform& world)
     {
         for (const Entity& e : entities)
-            if (e.visible && !document_.layers()[e.layer].frozen) draw(e, world);
+            if (shown(e)) draw(e, world);
+    }
+
+    // The model space, less the entities wholly outside `area` (device
+    // pixels): a page of a large drawing then costs its own entities only.
+    void drawModelSpace(const QTransform& world, const QRectF& area)
+    {
+        // Widened by the widest pen and a little more (a glyph may reach past its text's cell).
+        const double margin = widestPen(world) + std::max(2.0, kCullSlack * std::max(area.width(), area.height()));
+        const QRectF widened = area.marginsAdded(QMarginsF(margin, margin, margin, margin));
+        for (const Entity& e : document_.entities()) {
+            if (!shown(e)) continue;
+            const Box box = document_.boundingBox(e);
+            if (!box.empty() && outside(world.mapRect(QRectF(box.left, box.bottom, box.width(), box.height())), widened))
+                continue;
+            draw(e, world);
+        }
     }
 
 private:
+    // Edges touching count as inside (a level line's box has no height, which QRectF calls no overlap).
+    static bool outside(const QRectF& box, const QRectF& area)
+    {
+        return box.right() < area.left() || box.left() > area.right() || box.bottom() < area.top() ||
+               box.top() > area.bottom();
+    }
+
+    bool shown(const Entity& e) const { return e.visible && !document_.layers()[e.layer].frozen; }
+
+    // Half the widest pen of the document in device pixels (a box leaves its pen out).
+    double widestPen(const QTransform& world) const
+    {
+        double widest = 0;
+        const auto widen = [&](std::span<const Entity> list) {
+            for (const Entity& e : list) widest = std::max(widest, e.penWidth);
+        };
+        widen(document_.entities());
+        for (const Block& block : document_.blocks()) widen(block.entities);
+        return widest * std::sqrt(std::abs(world.determinant())) / 2;
+    }
+
     QColor colourOf(const Colour& c) const
     {
         if (c.isRgb()) return QColor(c.red, c.green, c.blue);
@@ -250,7 +290,9 @@ void render(QPainter& painter, QSize size, const Document& document, const View&
     // Drawing units to device pixels, y turned downwards.
     const QTransform world(view.scale, 0, 0, -view.scale, size.width() / 2.0 - view.centre.x * view.scale,
                            size.height() / 2.0 + view.centre.y * view.scale);
-    EntityPainter(painter, document, options).drawList(document.entities(), world);
+    const QRectF area = painter.hasClipping() ? painter.clipBoundingRect() & QRectF(QPoint(0, 0), size)
+                                              : QRectF(QPoint(0, 0), size);
+    EntityPainter(painter, document, options).drawModelSpace(world, area);
     painter.restore();
 }
 

@@ -212,6 +212,16 @@ struct PTRRANGE {
 };
 static_assert(sizeof(PTRRANGE) == 4);
 
+inline constexpr PTRRANGE kEmptyRange{0, -1};
+// `count` items from `first`, or the empty range when there are none.
+constexpr PTRRANGE rangeOf(int32_t first, int32_t count)
+{
+    return count > 0 ? PTRRANGE{static_cast<int16_t>(first), static_cast<int16_t>(first + count - 1)} : kEmptyRange;
+}
+// Empty is any range whose last lies below its first: (0, -1) as the files
+// store it, or (n, n - 1) as some older copies wrote it.
+constexpr bool isEmptyRange(const PTRRANGE& range) { return range.Last < range.First; }
+
 template <class C, class W>
     requires std::is_same_v<std::remove_const_t<W>, PTRRANGE>
 constexpr void mapFields(C& c, W& w)

@@ -2,12 +2,13 @@
 // engine is the preview copy (preview_drawing.h). The browser starts it with
 // an argument list (never through a shell):
 //     rw16pv <program folder> <data root> <temp folder> <picture>
-// It sets its engine up, then reads its one request from standard input: a
-// line with the file's path (the file system's bytes, percent-encoded) and a
-// line "<width> <height>", the box in pixels. So the browser can start the
-// helper before a file is selected and hand it the file when one is. It draws
-// the file fitted to the box, writes the drawing as a PNG file to <picture>
-// (nothing when it drew nothing) and prints "kind <n>" and then one line
+// It sets its engine up and prints "ready", then reads its one request from
+// standard input: a line with the file's path (the file system's bytes,
+// percent-encoded) and a line "<width> <height>", the box in pixels. So the
+// browser can start the helper before a file is selected, hand it the file
+// when one is and count the run's time from "ready". It draws the file
+// fitted to the box, writes the drawing as a PNG file to <picture> (nothing
+// when it drew nothing) and prints "kind <n>" and then one line
 // "message <text>" for each message the browser is to show (the
 // Windows-1252 text percent-encoded). Input that ends before a request ends
 // the helper quietly.
@@ -39,6 +40,9 @@ int main(int argc, char* argv[])
     request.dataRoot = fromFileSystemPath(argv[2]);
     request.tempFolder = fromFileSystemPath(argv[3]);
     const bool prepared = PrepareEngineForPreview(request);
+    // The browser counts the run's time from here.
+    std::printf("ready\n");
+    std::fflush(stdout);
 
     std::string file;
     if (!std::getline(std::cin, file) || !(std::cin >> request.width >> request.height)) return 0;

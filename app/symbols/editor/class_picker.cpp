@@ -228,7 +228,7 @@ void frmClassTypes::loadPictures(const std::vector<ClassPickerItem>& items)
 {
     const std::string path =
         JoinPath(fromFileSystemPath(QCoreApplication::applicationDirPath().toStdString()),
-                 "Symbol Libraries/Standard Library.SLB");
+                 "Symbol Libraries/All Symbols.SLB");
     LibraryFile file(path, "rb");
     if (!file) return;
     std::vector<DirectoryEntry> entries;

@@ -40,11 +40,6 @@ constexpr const char* kVersionQuestion =
     "'Update Older Symbols In Diagram', which is found in the program's main <Edit> menu.\r\n\r\nDo you wish to save "
     "the symbol without changing its version number?";
 
-std::string unknownErrorText(const std::string& libraryName)
-{
-    return "An unknown error has occurred while accessing the library [" + libraryName + "].";
-}
-
 int64_t versionInTenThousandths(float version) { return std::llround(static_cast<double>(version) * 10000.0); }
 
 void reloadShownLibrary()
@@ -111,7 +106,7 @@ std::string storeEditedSymbol(const std::string& path, const std::string& symbol
                               rw::SymbolProperties& properties, int32_t& index)
 {
     std::optional<LibraryImage> library = ReadLibraryImage(path);
-    if (!library) return unknownErrorText(libraryName());
+    if (!library) return DamagedLibraryText(libraryName());
     const std::vector<uint8_t> record = EncodeEditedSymbolRecord(buffer.EditObjects, properties,
                                                                  GETCLASSMAPVALUE(EditSymbolClass()), buffer.FrameCount);
     DirectoryEntry entry;

@@ -126,7 +126,7 @@ protected:
         shiftOneColumnRight();
         const int32_t rungNumber = loadShippedSymbol("Library", "SYS_LIB.SLB", "RUNG NUMBER");
         const int32_t contactLocation =
-            loadShippedSymbol("Symbol Libraries", "Standard Library.SLB", "CONTACT LOCATION");
+            loadShippedSymbol("Symbol Libraries", "All Symbols.SLB", "CONTACT LOCATION");
         ASSERT_GT(rungNumber, 0);
         ASSERT_GT(contactLocation, 0);
         for (int32_t rung = 1; rung <= kRungs; ++rung) placeReference(rung, kRungNumberColumn, rungNumber);

@@ -102,7 +102,8 @@ protected:
 TEST_F(TestProbeMeter, TheModeSlideIsLockedWhileALeadTouchesALivePointWithTheLeadsReason)
 {
     EXPECT_EQ(tryContinuity(), 1) << "no lead attached";
-    const std::string start = "The mode selection slide is locked in the power mode position because ";
+    // Two blanks before the reason.
+    const std::string start = "The mode selection slide is locked in the power mode position because  ";
     struct Case {
         const char* name;
         bool green, red;

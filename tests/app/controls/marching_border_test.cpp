@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEvent>
+#include <QRegion>
 
 namespace relaywright {
 namespace {
@@ -159,17 +161,21 @@ TEST(MarchingBorder, AHiddenParentDrawsNothingAndObjectlessSettingsKeepThePoints
     EXPECT_EQ(canvas.image().pixel(50, 20), qRgb(255, 0, 0));
 }
 
-// The control over a picture: the copied background, and a timer that runs
-// only while the control is shown over a visible parent.
-TEST(AnimatedBorder, CopiesThePictureUnderItAndTicksOnlyOverAVisibleParent)
+// A 200 x 120 red picture filling `window`.
+PersistentPicture* redPicture(QWidget& window)
 {
-    QWidget window;
     window.resize(200, 120);
     auto* picture = new PersistentPicture(&window, 0x0000FF);
     picture->setGeometry(0, 0, 200, 120);
     picture->fitImage();
     picture->clear();
-    ucAnimatedBorder border(picture);
+    return picture;
+}
+
+// The border set up as its callers set it (speed 70), over `picture` at
+// `place`, its background copied.
+void setUpAsTheCallers(ucAnimatedBorder& border, PersistentPicture& picture, QRect place)
+{
     border.setAnimationSpeed(70);
     border.setBorderSize(4);
     border.setBorderForeColor(0);
@@ -178,10 +184,87 @@ TEST(AnimatedBorder, CopiesThePictureUnderItAndTicksOnlyOverAVisibleParent)
     border.setBorderObjectHeight(2);
     border.setBorderObjectWidth(5);
     border.setBorderObjectOffset(7);
-    border.setParentHdc(picture->dc());
-    border.setParentHwnd(picture);
-    border.setGeometry(20, 10, kW, kH);
+    border.setParentHdc(picture.dc());
+    border.setParentHwnd(&picture);
+    border.setGeometry(place);
     border.RefreshBackground();
+}
+
+// Whatever its kind and sizes, a tick changes no pixel deeper in than
+// drawnDepth(): the frame the control paints again.
+TEST(MarchingBorder, ATickDrawsOnlyWithinItsDrawnDepth)
+{
+    const struct {
+        int32_t type, size, width, height;
+    } cases[] = {{0, 4, 5, 2}, {1, 4, 5, 2}, {2, 4, 5, 2}, {0, 1, 3, 6}, {1, 2, 4, 7}, {2, 8, 6, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << ", band " << c.size << ", " << c.width << " x "
+                                          << c.height);
+        MarchingBorder border;
+        border.settings = {0x000000, 0xFFFFFF, c.size, c.type, 7, c.width, c.height};
+        border.setupPlotPoints(kW, kH);
+        const int32_t depth = border.drawnDepth();
+        EXPECT_LT(depth, kH / 2);
+        gdi_test::MemoryCanvas canvas(kW, kH);
+        for (int tick = 0; tick < 9; ++tick) {
+            canvas.fill(0x0000FF);
+            ASSERT_TRUE(border.tick(canvas.dc, kW, kH, true));
+            const QImage image = canvas.image();
+            for (int y = depth; y < kH - depth; ++y)
+                for (int x = depth; x < kW - depth; ++x)
+                    ASSERT_EQ(image.pixel(x, y), qRgb(255, 0, 0)) << x << "," << y << " at tick " << tick;
+        }
+    }
+    EXPECT_EQ(callersBorder().drawnDepth(), 5) << "the callers' band of 4 and objects 2 across";
+}
+
+// A tick paints the control's frame again, not its inside, and nothing of
+// the picture beneath it.
+TEST(AnimatedBorder, ATickRepaintsOnlyTheFrameItDrew)
+{
+    QWidget window;
+    PersistentPicture* picture = redPicture(window);
+    ucAnimatedBorder border(picture);
+    setUpAsTheCallers(border, *picture, QRect(20, 10, 38, 38));
+    window.show();
+    border.show();
+    ASSERT_TRUE(event_pump::waitUntil([&] { return window.isVisible(); }, event_pump::kGenerousMs));
+    event_pump::settle();
+
+    struct PaintRecorder : QObject {
+        QRegion inside, beneath;
+        QObject *borderInside = nullptr, *pictureBeneath = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) {
+                const QRegion region = static_cast<QPaintEvent*>(event)->region();
+                if (watched == borderInside) inside += region;
+                if (watched == pictureBeneath) beneath += region;
+            }
+            return false;
+        }
+    } recorder;
+    recorder.borderInside = border.BackGroundhWnd();
+    recorder.pictureBeneath = picture;
+    border.BackGroundhWnd()->installEventFilter(&recorder);
+    picture->installEventFilter(&recorder);
+    border.timerAnimate_Timer();
+    ASSERT_TRUE(event_pump::waitUntil([&] { return !recorder.inside.isEmpty(); }, event_pump::kGenerousMs));
+    event_pump::settle();
+    EXPECT_TRUE(recorder.inside.contains(QPoint(0, 0)));
+    EXPECT_TRUE(recorder.inside.contains(QPoint(37, 20)));
+    EXPECT_FALSE(recorder.inside.intersects(QRect(5, 5, 28, 28))) << "the inside stays as it was";
+    EXPECT_TRUE(recorder.beneath.isEmpty()) << "the picture beneath is not painted again";
+}
+
+// The control over a picture: the copied background, and a timer that runs
+// only while the control is shown over a visible parent.
+TEST(AnimatedBorder, CopiesThePictureUnderItAndTicksOnlyOverAVisibleParent)
+{
+    QWidget window;
+    PersistentPicture* picture = redPicture(window);
+    ucAnimatedBorder border(picture);
+    setUpAsTheCallers(border, *picture, QRect(20, 10, kW, kH));
     border.setAnimationEnabled(true);
     EXPECT_EQ(border.border().points().size(), 37u)
         << "a resize, even while hidden, lays the points out";

@@ -1,16 +1,20 @@
 #include "app/dialogs/form_helpers.h"
 
 #include "platform/user/user.h"
+#include "tests/app/event_pump.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace relaywright;
@@ -115,6 +119,46 @@ TEST(IsNumericEntryKey, FilterDropsRefusedCharactersOnly)
     EXPECT_EQ(field.text(), "12.5");
     QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier); // enters no character
     EXPECT_FALSE(isRefusedNumericKey(left));
+}
+
+// Tab and Shift+Tab leave a numeric field (its leave check runs, as on a
+// click elsewhere) and ESC reaches the dialog, whose Cancel it is.
+TEST(IsNumericEntryKey, FocusAndDialogKeysPassTheFilter)
+{
+    QDialog dialog;
+    auto* first = new QLineEdit(&dialog);
+    auto* second = new QLineEdit(&dialog);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    int left = 0;
+    for (QLineEdit* field : {first, second}) {
+        InstallNumericKeyFilter(*field);
+        QObject::connect(field, &QLineEdit::editingFinished, [&left] { ++left; });
+    }
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    first->setFocus();
+    const auto focusOn = [](QWidget* field) {
+        return event_pump::waitUntil([field] { return QApplication::focusWidget() == field; }, event_pump::kGenerousMs);
+    };
+    ASSERT_TRUE(focusOn(first));
+    QTest::keyClicks(first, QStringLiteral("4a2"));
+    EXPECT_EQ(first->text(), QStringLiteral("42"));
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_TRUE(focusOn(second)) << "Tab moved on";
+    EXPECT_EQ(left, 1) << "the leave check ran";
+    QTest::keyClicks(second, QStringLiteral("7"));
+    QTest::keyClick(second, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusOn(first)) << "Shift+Tab moved back";
+    EXPECT_EQ(left, 2);
+    QTest::keyClick(first, Qt::Key_Backtab);
+    EXPECT_TRUE(focusOn(second)) << "Backtab moved on round the dialog";
+    EXPECT_EQ(first->text(), QStringLiteral("42")) << "no key entered a character";
+    EXPECT_EQ(second->text(), QStringLiteral("7"));
+    QTest::keyClick(second, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible()) << "ESC cancelled the dialog";
 }
 
 TEST(FormHelpers, CentringFormsAndControls)

@@ -243,9 +243,18 @@ TEST_F(DocumentPages, TheDistanceFieldsShowWholeMillimetresAndHoldToFourInches)
     EXPECT_EQ(form.ctnMargin[1]->text(), QStringLiteral("25"));
     EXPECT_EQ(form.lblScale[0]->text(), QStringLiteral("Millimeters"));
     EXPECT_FALSE(form.ctCheck1->isChecked());
-    form.ctnMargin[0]->setText(QStringLiteral("150"));
-    emit form.ctnMargin[0]->editingFinished();
+    // Typed and left by Tab, as a keyboard user does: the distance is held.
+    QApplication::setActiveWindow(&form);
+    const auto typeAndLeave = [](QLineEdit* field, const QString& text, Qt::KeyboardModifiers modifiers) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab, modifiers);
+        return event_pump::waitUntil([field] { return !field->hasFocus(); }, event_pump::kGenerousMs);
+    };
+    EXPECT_TRUE(typeAndLeave(form.ctnMargin[0], QStringLiteral("150"), Qt::NoModifier));
     EXPECT_EQ(form.ctnMargin[0]->text(), QStringLiteral("101.6"));
+    EXPECT_TRUE(form.ctnMargin[1]->hasFocus());
     form.Command1[0]->click();
     EXPECT_FLOAT_EQ(form.PRV_HeaderValue, 4.0f);
     EXPECT_NEAR(form.PRV_FooterValue, 25 / 25.4, 1e-6);
@@ -255,9 +264,11 @@ TEST_F(DocumentPages, TheDistanceFieldsShowWholeMillimetresAndHoldToFourInches)
     EXPECT_EQ(inches.ctnMargin[0]->text(), QStringLiteral("0.5"));
     EXPECT_EQ(inches.ctnMargin[1]->text(), QStringLiteral("0.694"));
     EXPECT_TRUE(inches.ctCheck1->isChecked());
-    inches.ctnMargin[1]->setText(QStringLiteral("5"));
-    emit inches.ctnMargin[1]->editingFinished();
+    inches.show();
+    QApplication::setActiveWindow(&inches);
+    EXPECT_TRUE(typeAndLeave(inches.ctnMargin[1], QStringLiteral("5"), Qt::ShiftModifier));
     EXPECT_EQ(inches.ctnMargin[1]->text(), QStringLiteral("4"));
+    EXPECT_TRUE(inches.ctnMargin[0]->hasFocus());
 }
 
 TEST_F(DocumentPages, AreasAndTheirSetAndDistancesComeBackFromTheStoredDocument)

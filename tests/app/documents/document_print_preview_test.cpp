@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cstdlib>
 
@@ -145,10 +147,19 @@ TEST_F(DocumentPreview, AVanishedPrinterGivesOneMessageAndTheDefaultWhileTheSett
     EXPECT_FALSE(form.sspanelRange->isEnabled());
     form.ctoptRange[1]->setChecked(true);
     EXPECT_TRUE(form.sspanelRange->isEnabled());
-    form.ctnPages[0]->setText(QStringLiteral("0"));
-    emit form.ctnPages[0]->editingFinished();
-    form.ctnPages[1]->setText(QStringLiteral("9"));
-    emit form.ctnPages[1]->editingFinished();
+    // Typed and left by Tab and Shift+Tab: each field is held as it is left.
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.ctnPages[0]->setFocus();
+    ASSERT_TRUE(event_pump::waitUntil([&] { return form.ctnPages[0]->hasFocus(); }, event_pump::kGenerousMs));
+    form.ctnPages[0]->selectAll();
+    QTest::keyClicks(form.ctnPages[0], QStringLiteral("0"));
+    QTest::keyClick(form.ctnPages[0], Qt::Key_Tab);
+    EXPECT_TRUE(form.ctnPages[1]->hasFocus());
+    form.ctnPages[1]->selectAll();
+    QTest::keyClicks(form.ctnPages[1], QStringLiteral("9"));
+    QTest::keyClick(form.ctnPages[1], Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(form.ctnPages[0]->hasFocus());
     EXPECT_EQ(form.ctnPages[0]->text(), QStringLiteral("1"));
     EXPECT_EQ(form.ctnPages[1]->text(), QStringLiteral("3"));
     // A job that cannot start is reported and the preview stays.
@@ -196,11 +207,13 @@ protected:
     testing::MessageRecorder messages_;
 };
 
-TEST_F(DocumentPrinting, ThreePagesToThePdfPrinterCarryTheFirstPageHeaderOnPageOneOnly)
+// A Letter document prints on Letter though the printer is set to A4, and
+// each page carries its own lines only: none of the next page's at its foot.
+TEST_F(DocumentPrinting, ThreeLetterPagesOnAnA4PrinterEachWithItsOwnLines)
 {
     PrinterSettingsRecord pdf;
     pdf.deviceName = std::string(kPdfFilePrinterName);
-    pdf.paperIndex = 1; // Letter, the document's paper
+    pdf.paperIndex = 9; // A4
     pdf.orientation = 1;
     pdf.copies = 1;
     WriteDocumentPrinterSettings(kMainDocumentIndex, pdf);
@@ -216,26 +229,33 @@ TEST_F(DocumentPrinting, ThreePagesToThePdfPrinterCarryTheFirstPageHeaderOnPageO
 
     const QString job = QDir(jobs_).filePath(QStringLiteral("job-1.pdf"));
     ASSERT_TRUE(QFileInfo::exists(job));
-    const std::optional<QString> info = runPdfTool(QStringLiteral("pdfinfo"), {job});
-    if (!info) GTEST_SKIP() << "poppler-utils are not installed";
-    EXPECT_TRUE(info->contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n")))) << info->toStdString();
-    EXPECT_TRUE(info->contains(QStringLiteral("612 x 792 pts"))) << info->toStdString();
-    const auto pageText = [&](int page) {
-        const QString number = QString::number(page);
-        return runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number,
-                                                        job, QStringLiteral("-")})
-            .value_or(QString());
-    };
-    const QString first = pageText(1), second = pageText(2), third = pageText(3);
-    EXPECT_TRUE(first.contains(QStringLiteral("First page header: Relay logic")));
-    EXPECT_TRUE(first.contains(QStringLiteral("Lesson 1")));
-    EXPECT_FALSE(first.contains(QStringLiteral("Running header")));
-    for (const QString& later : {second, third}) {
-        EXPECT_TRUE(later.contains(QStringLiteral("Running header: Relay logic workbook")));
-        EXPECT_TRUE(later.contains(QStringLiteral("Running footer")));
-        EXPECT_FALSE(later.contains(QStringLiteral("First page header")));
+    runPdfTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), job,
+                                            QString::fromStdString(::testing::TempDir() + "document_printed")});
+    const std::optional<std::vector<testing::PdfPageWords>> pages = testing::pdfWords(job);
+    if (!pages) GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_EQ(pages->size(), 3u);
+    // "Lesson k:" and "Paragraph k.i." belong to page k.
+    static const QRegularExpression ownLine(QStringLiteral("^(\\d):$|^(\\d)\\.\\d\\.$"));
+    for (size_t p = 0; p < pages->size(); ++p) {
+        const testing::PdfPageWords& page = (*pages)[p];
+        EXPECT_NEAR(page.width, 612, 0.5) << "page " << p + 1;
+        EXPECT_NEAR(page.height, 792, 0.5) << "page " << p + 1;
+        QStringList text;
+        int ownLines = 0;
+        for (const testing::PdfWord& word : page.words) {
+            text << word.text;
+            const QRegularExpressionMatch m = ownLine.match(word.text);
+            if (!m.hasMatch()) continue;
+            ++ownLines;
+            EXPECT_EQ(m.captured(1) + m.captured(2), QString::number(p + 1))
+                << "page " << p + 1 << " holds a line of another page at y = " << word.yMin;
+        }
+        EXPECT_EQ(ownLines, 6) << "page " << p + 1 << ": its heading and five paragraphs";
+        const QString joined = text.join(' ');
+        EXPECT_EQ(joined.contains(QStringLiteral("First page header: Relay logic")), p == 0) << p + 1;
+        EXPECT_EQ(joined.contains(QStringLiteral("Running header: Relay logic workbook")), p > 0) << p + 1;
+        EXPECT_EQ(joined.contains(QStringLiteral("Running footer")), p > 0) << p + 1;
     }
-    EXPECT_TRUE(third.contains(QStringLiteral("Lesson 3")));
 }
 
 } // namespace

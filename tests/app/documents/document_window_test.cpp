@@ -26,11 +26,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontComboBox>
 #include <QMenu>
 #include <QPainter>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 namespace relaywright {
 namespace {
@@ -227,6 +231,83 @@ TEST_F(DocumentWindow, PicturesOfPageLayoutWithHeadersAtFiftyAndAHundredPercent)
     EXPECT_EQ(pane(kMainDocumentIndex).caretPage(), 1);
     savePicture(*main_, "document_page_layout_second_page_header.png");
     EndHeaderFooterEditing(kMainDocumentIndex);
+}
+
+// With no selection a format change applies to what is typed next; the word
+// at the caret keeps its format. Each change is made twice, as a user turns
+// bold on and off again: "Alpha " keeps the first format, "Bravo" takes the
+// first change and " Charlie" the second.
+TEST_F(DocumentWindow, FormatChangesWithoutASelectionApplyToWhatIsTypedNext)
+{
+    chooseTab(kNotesView);
+    DocumentPane& notes = pane(kNotesDocumentIndex);
+    ASSERT_TRUE(focusOn(notes));
+    QToolBar& bar = *documentBarsHost().formattingBar;
+    const auto click = [&bar](const QString& text) {
+        for (QAction* action : bar.actions())
+            if (action->text() == text) QTest::mouseClick(bar.widgetForAction(action), Qt::LeftButton);
+    };
+    auto* fonts = bar.findChild<QFontComboBox*>(QStringLiteral("formattingBarFont"));
+    auto* sizes = bar.findChild<QComboBox*>(QStringLiteral("formattingBarSize"));
+    ASSERT_TRUE(fonts && sizes);
+    QStringList otherFonts; // two families the text does not have yet
+    for (int i = 0; i < fonts->count() && otherFonts.size() < 2; ++i)
+        if (fonts->itemText(i) != fonts->currentText()) otherFonts << fonts->itemText(i);
+    ASSERT_EQ(otherFonts.size(), 2);
+    const QString fontA = otherFonts[0], fontB = otherFonts[1];
+    const auto colour = [](QColor chosen) {
+        QTimer::singleShot(0, [chosen] {
+            if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+                dialog->setCurrentColor(chosen);
+                dialog->accept();
+            }
+        });
+        DocumentColourCommand(kNotesDocumentIndex, 0);
+    };
+    using Read = std::function<QString(const QTextCharFormat&)>;
+    const struct {
+        const char* name;
+        std::function<void()> first, second;
+        Read read;
+        QString bravo, charlie;
+    } cases[] = {
+        {"bold", [&] { click("B"); }, [&] { click("B"); },
+         [](const QTextCharFormat& f) { return QString::number(f.fontWeight()); }, QString::number(QFont::Bold),
+         QString::number(QFont::Normal)},
+        {"italic", [&] { click("I"); }, [&] { click("I"); },
+         [](const QTextCharFormat& f) { return QString::number(f.fontItalic()); }, "1", "0"},
+        {"underline", [&] { click("U"); }, [&] { click("U"); },
+         [](const QTextCharFormat& f) { return QString::number(f.fontUnderline()); }, "1", "0"},
+        {"font", [&] { fonts->setCurrentFont(QFont(fontA)); }, [&] { fonts->setCurrentFont(QFont(fontB)); },
+         [](const QTextCharFormat& f) { return f.fontFamilies().toStringList().value(0); }, fontA, fontB},
+        {"size", [&] { sizes->setCurrentText("20"); }, [&] { sizes->setCurrentText("14"); },
+         [](const QTextCharFormat& f) { return QString::number(f.fontPointSize()); }, "20", "14"},
+        {"colour", [&] { colour(QColor(200, 0, 0)); }, [&] { colour(QColor(0, 0, 200)); },
+         [](const QTextCharFormat& f) { return f.foreground().color().name(); }, "#c80000", "#0000c8"},
+    };
+    for (const auto& c : cases) {
+        notes.clear();
+        notes.setCurrentCharFormat(QTextCharFormat());
+        settle();
+        QTest::keyClicks(&notes, QStringLiteral("Alpha "));
+        const QString before = c.read(notes.currentCharFormat());
+        c.first();
+        QTest::keyClicks(&notes, QStringLiteral("Bravo"));
+        c.second();
+        QTest::keyClicks(&notes, QStringLiteral(" Charlie"));
+        settle();
+        ASSERT_EQ(notes.toPlainText(), QStringLiteral("Alpha Bravo Charlie")) << c.name;
+        // The format of the character at `position`.
+        const auto at = [&](int position) {
+            QTextCursor cursor(notes.document());
+            cursor.setPosition(position + 1);
+            return c.read(cursor.charFormat());
+        };
+        for (int p = 0; p < 6; ++p) EXPECT_EQ(at(p), before) << c.name << " Alpha, " << p;
+        for (int p = 6; p < 11; ++p) EXPECT_EQ(at(p), c.bravo) << c.name << " Bravo, " << p;
+        for (int p = 11; p < 19; ++p) EXPECT_EQ(at(p), c.charlie) << c.name << " Charlie, " << p;
+    }
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "app/commands/commands.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/menus.h"
+#include "app/editing/copy_data_file.h"
+#include "app/editing/copy_selection.h"
+#include "app/editing/diagram_templates.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_moves.h"
 #include "app/editing/drawing_selection.h"
@@ -22,24 +25,34 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/drawing_toolbar.h"
 #include "app/mainwindow/window_zoom.h"
+#include "app/printing/vector_build.h"
+#include "app/printing/vector_drawing.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/project/start_new_diagram.h"
+#include "app/startup/startup.h"
+#include "engine/model/diagram_file_format.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "shared/vbmath.h"
 #include "tests/app/editing/program_press_support.h"
+#include "tests/app/file_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +126,22 @@ protected:
         SETDORESIZEHANDLES(0, n, 0, 1, 0);
     }
     QPoint windowPoint(int32_t x, int32_t y) { return QPoint(x - hs(), y - vs()); }
+    // A tap of an arrow key, pressed and let go before the program's poll
+    // runs (a quick finger, a busy machine), with Shift held around it when
+    // asked, each key to the widget with the focus.
+    void tapArrow(Qt::Key key, bool shift)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (shift) QTest::keyPress(focus, Qt::Key_Shift);
+        const Qt::KeyboardModifiers held = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        QKeyEvent press(QEvent::KeyPress, key, held), release(QEvent::KeyRelease, key, held);
+        QApplication::sendEvent(focus, &press);
+        QApplication::sendEvent(focus, &release);
+        settle();
+        if (shift) QTest::keyRelease(focus, Qt::Key_Shift);
+        settle();
+    }
     void savePicture(const std::string& name, bool redraw = true)
     {
         if (redraw) RedrawDiagramWindows();
@@ -368,6 +397,35 @@ TEST_F(DrawingLayer, StepsMoveTheSelectionWithinTheDrawingArea)
     EXPECT_EQ(object(1).X1, before.X1 + 10);
 }
 
+TEST_F(DrawingLayer, EveryTapOfAnArrowStepsTheSelectionAndWithShiftResizesIt)
+{
+    draw(kRectangle, {QPoint(200, 150), QPoint(260, 200)});
+    ASSERT_EQ(object(1).Status, kObjectOnlySelected);
+    surface().setFocus();
+    settle();
+    // Three taps each: without snap a tap is one pixel. Shift moves the
+    // right side and the bottom of a rectangle.
+    struct Case {
+        Qt::Key key;
+        bool shift;
+        std::array<int32_t, 4> change; // x1, y1, x2, y2
+    };
+    const Case cases[] = {
+        {Qt::Key_Right, false, {3, 0, 3, 0}}, {Qt::Key_Down, false, {0, 3, 0, 3}},
+        {Qt::Key_Left, false, {-3, 0, -3, 0}}, {Qt::Key_Up, false, {0, -3, 0, -3}},
+        {Qt::Key_Right, true, {0, 0, 3, 0}},  {Qt::Key_Down, true, {0, 0, 0, 3}},
+        {Qt::Key_Left, true, {0, 0, -3, 0}},  {Qt::Key_Up, true, {0, 0, 0, -3}},
+    };
+    for (const Case& c : cases) {
+        const rw::DRAWINGOBJECT before = object(1);
+        for (int tap = 0; tap < 3; ++tap) tapArrow(c.key, c.shift);
+        const rw::DRAWINGOBJECT after = object(1);
+        EXPECT_EQ((std::array{after.X1 - before.X1, after.Y1 - before.Y1, after.X2 - before.X2, after.Y2 - before.Y2}),
+                  c.change)
+            << QKeySequence(c.key).toString().toStdString() << (c.shift ? " with Shift" : "");
+    }
+}
+
 TEST_F(DrawingLayer, AHandleDragResizesTheObjectAndCannotBeUndone)
 {
     draw(kRectangle, {QPoint(200, 150), QPoint(300, 220)});
@@ -473,6 +531,97 @@ TEST_F(DrawingLayer, EachToolsObjectSavedAndReopenedSitsAtTheSameCells)
         EXPECT_EQ(o.ObjectType, was.ObjectType);
         EXPECT_EQ((std::array{o.X1, o.Y1, o.X2, o.Y2}), (std::array{was.X1, was.Y1, was.X2, was.Y2}));
     }
+    std::filesystem::remove_all(folder);
+}
+
+// What a reader of a diagram file finds of its drawing objects: the count
+// the file gives and each stored record's status, group and handle.
+struct StoredObject {
+    int32_t status = 0, group = 0, handle = 0;
+};
+std::vector<StoredObject> storedDrawingObjects(const std::string& path)
+{
+    using namespace rw16::diagramfile;
+    namespace le = rw::le;
+    const std::vector<uint8_t> bytes = testing::readBytes(path);
+    if (bytes.size() < kVariablePartOffset) return {};
+    const int16_t count = le::loadI16(bytes.data() + kCountBlockOffset + 2 * (kDrawingObjectsWord - 1));
+    constexpr size_t kStride = sizeof(rw::DRAWINGOBJECT) + sizeof(rw::DrawingObjectGridReference);
+    size_t at = static_cast<size_t>(le::loadI32(bytes.data() + kDrawingLayerPositionOffset)) - 1;
+    std::vector<StoredObject> stored;
+    for (int16_t n = 0; n < count && at + kStride <= bytes.size(); ++n, at += kStride) {
+        const uint8_t* o = bytes.data() + at;
+        stored.push_back({le::loadI32(o + offsetof(rw::DRAWINGOBJECT, Status)),
+                          le::loadI32(o + offsetof(rw::DRAWINGOBJECT, GroupNumber)),
+                          le::loadI32(o + offsetof(rw::DRAWINGOBJECT, Handle))});
+    }
+    EXPECT_EQ(stored.size(), static_cast<size_t>(count)) << path << " ends inside its drawing objects";
+    return stored;
+}
+
+int16_t copyDataObjectCount(const std::string& path, rw::FileHeaderType type)
+{
+    const std::vector<uint8_t> bytes = testing::readBytes(path);
+    const CopyDataRead read = readCopyDataPrologue(bytes, static_cast<int32_t>(type));
+    EXPECT_EQ(read.status, CopyDataStatus::Ok) << path;
+    return read.file.objectCount;
+}
+
+TEST_F(DrawingLayer, SeveralSelectedObjectsReachEveryFileAndTheExportWithoutTheirFrame)
+{
+    draw(kRectangle, {QPoint(200, 150), QPoint(260, 200)});
+    draw(kRectangle, {QPoint(320, 150), QPoint(380, 200)});
+    DeselectDrawingObjects();
+    RedrawDiagramWindows();
+    // A click on the first one's left side, a Shift+click on the second's.
+    click(windowPoint(object(1).X1, (object(1).Y1 + object(1).Y2) / 2));
+    holdModifiers(Qt::ShiftModifier);
+    click(windowPoint(object(2).X1, (object(2).Y1 + object(2).Y2) / 2));
+    holdModifiers(Qt::NoModifier);
+    ASSERT_EQ(objectCount(), 3);
+    ASSERT_EQ(object(3).Status, kObjectGroupContainer);
+    const auto onlyTheTwoObjects = [](const std::string& path) {
+        const std::vector<StoredObject> stored = storedDrawingObjects(path);
+        EXPECT_EQ(stored.size(), 2u) << path;
+        for (const StoredObject& o : stored) {
+            EXPECT_EQ(o.status, kObjectSelectedWithOthers) << path;
+            EXPECT_GT(o.group, -1) << path;
+            EXPECT_GT(o.handle, 0) << path;
+        }
+    };
+
+    RecordUndo(kUndoPasteKind);
+    onlyTheTwoObjects(undoSnapshotPath());
+
+    const int32_t delay = startupState().settings.app.AutoSaveDelay;
+    startupState().settings.app.AutoSaveDelay = 0;
+    SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
+    AutoSaveDiagram();
+    startupState().settings.app.AutoSaveDelay = delay;
+    onlyTheTwoObjects(autoSaveFilePath());
+
+    ASSERT_GT(CopySelection(), 0);
+    EXPECT_EQ(copyDataObjectCount(copyDataFilePath(), rw::FileHeaderType::DiagramCopyData), 2);
+    const std::string folder = ::testing::TempDir() + "drawing_layer_frame/";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(SaveTemplateFile(folder + "two.tpl"), 0);
+    EXPECT_EQ(copyDataObjectCount(folder + "two.tpl", rw::FileHeaderType::Template), 2);
+
+    VectorDrawing drawing;
+    ASSERT_EQ(BuildVectorDrawing(drawing), 0);
+    const std::optional<uint32_t> layer = drawing.document.findLayer("DrawingObjects");
+    ASSERT_TRUE(layer.has_value());
+    EXPECT_EQ(std::count_if(drawing.document.entities().begin(), drawing.document.entities().end(),
+                            [&](const cad::Entity& e) { return e.layer == *layer; }),
+              2);
+    EXPECT_EQ(objectCount(), 3) << "the selection keeps its frame through all of them";
+
+    // A save clears the selection first and stores the objects alone.
+    ASSERT_EQ(SaveDiagramToPath(folder, "two.lad"), 0);
+    EXPECT_EQ(objectCount(), 2);
+    const std::vector<StoredObject> saved = storedDrawingObjects(folder + "two.lad");
+    ASSERT_EQ(saved.size(), 2u);
+    for (const StoredObject& o : saved) EXPECT_EQ(o.status, kObjectNotSelected);
     std::filesystem::remove_all(folder);
 }
 

@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <utility>
 
 namespace relaywright {
 namespace {
@@ -91,6 +93,52 @@ TEST_F(Pasting, ASecondPasteGoesToTheNextFreePlaceAndReusesTheSymbols)
         for (int32_t k = 0; k < 2; ++k)
             EXPECT_EQ(codeAt(area.FirstRung, kHorizontal, area.FirstColumn + k), codeAt(2, kHorizontal, 1));
     EXPECT_EQ(clipboardState().PasteContentKind, kCopyCells) << "the clipboard can be pasted again";
+}
+
+// Every draw range of the engine is (0, -1) or names primitives it holds.
+void expectDrawRangesAsTheFormatStoresThem()
+{
+    for (int32_t n = 1; n <= GETUBLADDRAWPTRS(); ++n) {
+        rw::PTRRANGE r{};
+        GETLADDRAWPTRSSTRUCTURE(n, r);
+        if (rw::isEmptyRange(r)) EXPECT_EQ((std::pair(r.First, r.Last)), (std::pair<int16_t, int16_t>(0, -1))) << n;
+        else EXPECT_TRUE(r.First >= 1 && r.Last <= GETUBLADDRAW()) << n;
+    }
+}
+
+TEST_F(Pasting, EmptyDrawRangesOfEitherFormCopyAndPasteAsTheFormatStoresThem)
+{
+    copyTwoContacts();
+    CopyDataFile file = clipboard();
+    CopyDataCells& c = *file.cells;
+    ASSERT_EQ(c.symbols.size(), 2u);
+    rw::LADSYMBOL& symbol = c.symbols[1];
+    std::memcpy(symbol.SymbolName, "NO CONTACT 2", 12); // a symbol the diagram lacks, so its ranges are added
+    const size_t first = static_cast<size_t>(symbol.FirstDrawRange);
+    ASSERT_GE(c.drawPointers.size(), first + 2);
+    c.drawPointers[first + 1] = {static_cast<int16_t>(c.primitives.size()),
+                                 static_cast<int16_t>(c.primitives.size() - 1)}; // as older copies wrote it
+    writeClipboard(file);
+    ASSERT_EQ(paste(), kCopyCells);
+    expectDrawRangesAsTheFormatStoresThem();
+
+    c.drawPointers[first + 1] = rw::kEmptyRange;
+    std::memcpy(symbol.SymbolName, "NO CONTACT 3", 12);
+    ClearAllSelections();
+    writeClipboard(file);
+    ASSERT_EQ(paste(), kCopyCells);
+    expectDrawRangesAsTheFormatStoresThem();
+
+    // A copy of those cells writes the empty range as (0, -1) again.
+    ASSERT_EQ(highlightedArea().Present, 1);
+    ASSERT_EQ(CopySelection(), kCopyCells);
+    int32_t empty = 0;
+    for (const rw::PTRRANGE& r : clipboard().cells->drawPointers) {
+        if (!rw::isEmptyRange(r)) continue;
+        ++empty;
+        EXPECT_EQ((std::pair(r.First, r.Last)), (std::pair<int16_t, int16_t>(0, -1)));
+    }
+    EXPECT_GE(empty, 1);
 }
 
 TEST_F(Pasting, AHiddenGridLayerIsShownWithItsMessageAndALockedOneRefuses)

@@ -78,7 +78,7 @@ TEST_F(ShippedLibraries, StarterSymbolsAreCopyDataOfLibrarySymbols)
 TEST_F(ShippedLibraries, StandardLibraryHasASymbolForEachKindOfComponent)
 {
     std::set<int32_t> classes;
-    for (const DirectoryEntry& entry : directoryOf({standardFolder(), "Standard Library.SLB"}))
+    for (const DirectoryEntry& entry : directoryOf({standardFolder(), "All Symbols.SLB"}))
         classes.insert(entry.symbolClass);
     // Contacts, switches, relays and timers, push buttons, selectors, lamps,
     // loads, meter, motors, fuse, breaker, counters, phase monitors, common
@@ -94,12 +94,12 @@ TEST_F(ShippedLibraries, StandardLibraryHasASymbolForEachKindOfComponent)
 TEST_F(ShippedLibraries, TheMultiWireDeviceJoinsEachOfItsWiresEndToEnd)
 {
     constexpr int32_t kMultiWireDevice = 59;
-    const auto entries = directoryOf({standardFolder(), "Standard Library.SLB"});
+    const auto entries = directoryOf({standardFolder(), "All Symbols.SLB"});
     const auto found = std::find_if(entries.begin(), entries.end(),
                                     [](const DirectoryEntry& e) { return e.symbolClass == kMultiWireDevice; });
     ASSERT_NE(found, entries.end());
     int32_t index = 0;
-    ASSERT_EQ(LoadSymbolFromLibrary(standardFolder(), "Standard Library.SLB",
+    ASSERT_EQ(LoadSymbolFromLibrary(standardFolder(), "All Symbols.SLB",
                                     static_cast<int32_t>(found - entries.begin()), index, false),
               0);
     rw::LADSYMBOL symbol{};
@@ -145,7 +145,7 @@ TEST_F(ShippedLibraries, EverySymbolDrawsEachFrameInBothPlanes)
 {
     library_test::loadShippedClassData();
     const std::vector<ShippedLibrary> libraries{{libraryFolder(), "SYS_LIB.SLB"},
-                                                {standardFolder(), "Standard Library.SLB"}};
+                                                {standardFolder(), "All Symbols.SLB"}};
     QImage image(kNameWidth + 2 * kMostFrames * kCell, 90 * kCell, QImage::Format_RGB32);
     image.fill(QColor(230, 230, 230));
     int32_t row = 0;

@@ -388,6 +388,40 @@ TEST_F(Poll, ArrowsActAtPressAfterTheFirstDelayThenEvery16Milliseconds)
     }
 }
 
+TEST_F(Poll, AnArrowPressedSinceTheLastTickActsOnceEvenWhenLetGo)
+{
+    // Pressed and let go before the tick: one step, no repeat after it.
+    s.now = 1000;
+    pollState().ArrowPressed = 4;
+    PollKeyboard(s, false);
+    EXPECT_EQ(s.take(), Calls{"Nudge 4 0"});
+    EXPECT_EQ(pollState().ArrowPhase, ArrowRepeat::Idle);
+    EXPECT_EQ(pollState().ArrowPressed, 0) << "the tick took it";
+    s.now = 1200;
+    PollKeyboard(s, false);
+    EXPECT_TRUE(s.take().empty());
+
+    // A second press of a key still seen held acts at once, not after the repeat delay.
+    hold(user::VK_RIGHT);
+    pollState().ArrowPressed = 4;
+    PollKeyboard(s, false);
+    s.now = 1230;
+    PollKeyboard(s, false);
+    EXPECT_EQ(s.take(), Calls{"Nudge 4 0"}) << "held: the repeat waits";
+    pollState().ArrowPressed = 4;
+    s.now = 1240;
+    PollKeyboard(s, false);
+    EXPECT_EQ(s.take(), Calls{"Nudge 4 0"});
+
+    // A field that keeps its keys drops the press.
+    release(user::VK_RIGHT);
+    s.keepsKeys = true;
+    pollState().ArrowPressed = 1;
+    PollKeyboard(s, false);
+    EXPECT_TRUE(s.take().empty());
+    EXPECT_EQ(pollState().ArrowPressed, 0);
+}
+
 TEST(KeyTests, TheFirstArrowAndTheLowestFunctionKeyWin)
 {
     user::ResetKeyState();

@@ -258,7 +258,7 @@ TEST_F(SecondWindowRules, ALogSavedAndOpenedAgainHasTheSameLines)
     testing::MessageRecorder messages;
     EXPECT_FALSE(ReadLogFile(kSimulationLogList, dir_.filePath("missing.log").toStdString()));
     ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_NE(messages.shown[0].text.find("has occured while trying to load the log file."), std::string::npos);
+    EXPECT_NE(messages.shown[0].text.find("has occurred while trying to load the log file."), std::string::npos);
     EXPECT_EQ(log.lines(), QStringList{"kept"});
     SETLOGMAXLINES(0, savedLimit);
 }

@@ -20,6 +20,7 @@
 #include "tests/app/editing/program_press_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,12 +89,18 @@ protected:
         for (int32_t entry : {0, 1, kZoomOneEntry}) SETALLDRAWINGOBJECTVALUESFROMGRIDREFERENCE(entry);
     }
 
+    // A click in the search text, the text typed over it and Enter, each
+    // key to the widget with the focus, as the keyboard sends it.
     void search(const QString& text)
     {
         QLineEdit& field = panel().txtFindText();
+        field.setFocus(Qt::MouseFocusReason);
+        settle();
         field.selectAll();
-        QTest::keyClicks(&field, text);
-        QTest::keyClick(&field, Qt::Key_Return);
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_TRUE(keys == &field || keys == &panel().ctcomboFindText());
+        QTest::keyClicks(keys, text);
+        QTest::keyClick(keys, Qt::Key_Return);
         settle();
     }
 
@@ -219,7 +226,7 @@ TEST_F(ToolbarsAndFind, AnEmptyTextFindsNothingAndEditsUpdateTheCount)
     panel().ctcomboFindText().setFocus(Qt::TabFocusReason);
     settle();
     EXPECT_EQ(panel().txtFindText().selectedText(), QStringLiteral("motor"));
-    QTest::keyClick(&panel().txtFindText(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_TRUE(panel().isVisible());
     EXPECT_EQ(panel().txtFindText().text(), QStringLiteral("motor"));
 }

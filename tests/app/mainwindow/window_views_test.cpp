@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 using namespace relaywright;
@@ -108,6 +110,38 @@ TEST_F(WindowViews, CtrlWheelZoomsAtTheCursorAndReverseFlipsOnlyZooming)
     EXPECT_EQ(window_.VScrollWindow(0).value(), afterNotch);
     wheel(surface, cursor, 60, Qt::NoModifier);
     EXPECT_EQ(window_.VScrollWindow(0).value(), afterNotch - step);
+}
+
+TEST_F(WindowViews, CtrlWheelNotchesKeepAGridJunctionUnderThePointer)
+{
+    DiagramSurfaceWidget& surface = window_.picwindow(0);
+    constexpr int32_t kRung = 4, kColumn = 3, kHorizontal = 1;
+    // The top-left corner of a cell's symbol box, where the window shows it.
+    const auto junction = [this] {
+        const float z = zoom(0);
+        return QPoint(GETSYMBOLLC(z, kColumn, kHorizontal) - window_.HScrollWindow(0).value(),
+                      GETSYMBOLUR(z, kRung, kHorizontal) - window_.VScrollWindow(0).value());
+    };
+    struct Case {
+        float zoom;
+        QPoint pointer; // where the view puts the junction
+    };
+    for (const Case& c : {Case{1.0F, {97, 71}}, Case{1.0F, {160, 133}}, Case{2.0F, {121, 88}}, Case{0.7F, {101, 119}}}) {
+        window_.ZoomDiagramWindow(0, c.zoom, true, 0, 2, false, false, false, 0, 0);
+        const QPoint origin = junction();
+        window_.HScrollWindow(0).setValue(origin.x() - c.pointer.x());
+        window_.VScrollWindow(0).setValue(origin.y() - c.pointer.y());
+        const QPoint pointer = junction();
+        ASSERT_EQ(pointer, c.pointer) << c.zoom;
+        for (int notch = 0; notch < 3; ++notch) wheel(surface, pointer, -120, Qt::ControlModifier);
+        EXPECT_NEAR(zoom(0), c.zoom + 0.3F, 1e-4);
+        const QPoint in = junction() - pointer;
+        EXPECT_LE(std::max(std::abs(in.x()), std::abs(in.y())), 1) << c.zoom << ": " << in.x() << "," << in.y();
+        wheel(surface, pointer, 360, Qt::ControlModifier); // three notches back in one turn
+        EXPECT_NEAR(zoom(0), c.zoom, 1e-4);
+        const QPoint back = junction() - pointer;
+        EXPECT_LE(std::max(std::abs(back.x()), std::abs(back.y())), 1) << c.zoom << ": " << back.x() << "," << back.y();
+    }
 }
 
 TEST_F(WindowViews, TheWheelActsWhereTheCursorIs)

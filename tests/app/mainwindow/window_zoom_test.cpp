@@ -1,5 +1,6 @@
 #include "app/input/window_gestures.h"
 #include "app/mainwindow/window_zoom.h"
+#include "app/mainwindow/zoom_anchor.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,32 @@ TEST(WindowZoom, TheDiagramPointUnderTheAnchorStaysPut)
     EXPECT_EQ(offset + 130, 1200);
     // A given target comes under the anchor.
     EXPECT_EQ(anchoredScrollOffset(200, 999, 2000, 4000, 700), 500);
+}
+
+TEST(WindowZoom, SuccessiveStepsKeepOneUnroundedPointUnderTheAnchor)
+{
+    // Cursor at 130 px, scrolled by 470 at zoom 2: diagram point 300. At
+    // zoom 4 it is at 1200, so the view scrolls to 1070.
+    ZoomAnchorPoint anchor;
+    const QPoint cursor(130, 40);
+    const QPointF point = anchor.pointUnder({0, cursor, QPoint(470, 60), 2.0F});
+    EXPECT_EQ(point, QPointF(300, 50));
+    EXPECT_EQ(ZoomAnchorPoint::scrollPutting(point, cursor, 4.0F), QPoint(1070, 160));
+
+    // A step from the view the last one left keeps that step's unrounded
+    // point; any other view (scrolled, another anchor or window) its own.
+    const QPointF odd(301.37, 50.49);
+    const ZoomView left{0, cursor, ZoomAnchorPoint::scrollPutting(odd, cursor, 1.1F), 1.1F};
+    anchor.keep(left, odd);
+    EXPECT_EQ(anchor.pointUnder(left), odd);
+    const auto fresh = [](const ZoomView& v) { return QPointF(v.anchor + v.scroll) / double(v.zoom); };
+    ZoomView scrolled = left, moved = left, otherWindow = left;
+    scrolled.scroll += QPoint(1, 0);
+    moved.anchor += QPoint(0, 1);
+    otherWindow.window = 1;
+    for (const ZoomView& other : {scrolled, moved, otherWindow}) EXPECT_EQ(anchor.pointUnder(other), fresh(other));
+    anchor.forget();
+    EXPECT_EQ(anchor.pointUnder(left), fresh(left));
 }
 
 TEST(WindowZoom, LimitsAndTheToolbarRules)

@@ -1,7 +1,8 @@
 // The browser's preview pane in the real browser: a project, a legend, a
 // template and a PLC I/O module drawn (with a picture of each for a person
 // to look at); the program's own bitmap files untouched; a parked pane, a
-// resize, a file the helper cannot read, a helper that hangs, and the system
+// resize, a file the helper cannot read between two projects (each run's
+// helper ends), a helper slow to start, a helper that hangs, and the system
 // library's message once per selection.
 
 #include "app/options/file_preview.h"
@@ -25,7 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
+
+#include <unistd.h>
 
 namespace relaywright {
 namespace {
@@ -48,6 +52,19 @@ std::set<std::string> entriesOf(const fs::path& folder)
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
     return names;
+}
+
+// The preview helpers this process started that are still running.
+int helpersRunning()
+{
+    int running = 0;
+    const std::string parent = std::to_string(::getpid());
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string pid, name, state, ppid;
+        if (stat >> pid >> name >> state >> ppid && name == "(rw16pv)" && ppid == parent && state != "Z") ++running;
+    }
+    return running;
 }
 
 class FilePreview : public ::testing::Test {
@@ -99,14 +116,23 @@ protected:
             if (browser.File1->nameAt(i) == name) return browser.File1->selectItem(i);
         ADD_FAILURE() << name << " is not listed";
     }
-    // Selects the file and waits until its run has ended; true when a picture came.
+    // Selects the file and waits until its own run has ended; true when a picture came.
     static bool previewOf(frmLoad& browser, const std::string& path)
     {
-        select(browser, path);
         FilePreviewPane& pane = *browser.picPreview;
-        EXPECT_TRUE(waitUntil([&] { return pane.runCount() > 0 && !pane.drawing(); }, kLimitMs));
+        const int runs = pane.runCount();
+        select(browser, path);
+        EXPECT_TRUE(waitUntil([&] { return pane.runCount() > runs && !pane.drawing(); }, kLimitMs));
         event_pump::settle();
         return !pane.picture().isNull();
+    }
+    // A stand-in helper: the shell `script` (run before the real helper when it ends in exec).
+    fs::path helperScript(const std::string& script)
+    {
+        const fs::path path = folder / "helper.sh";
+        std::ofstream(path) << "#!/bin/sh\n" << script << "\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return path;
     }
 
 private:
@@ -192,15 +218,35 @@ TEST_F(FilePreview, AResizeRedrawsAtTheNewSize)
     EXPECT_EQ(pane.runCount(), runs);
 }
 
-TEST_F(FilePreview, AFileTheHelperCannotReadLeavesThePaneBlank)
+TEST_F(FilePreview, AFileTheHelperCannotReadBetweenTwoProjectsBlanksThePaneAndEachRunEnds)
 {
+    const std::string other = (folder / "other.LAD").string();
+    fs::copy_file(files.project, other);
     MessageRecorder messages;
     auto browser = open(browsermode::kOpenProject);
+    FilePreviewPane& pane = *browser->picPreview;
     ASSERT_TRUE(previewOf(*browser, files.project));
     EXPECT_FALSE(previewOf(*browser, files.damaged));
-    EXPECT_EQ(browser->picPreview->previewKind(), 0);
-    EXPECT_EQ(countDrawn(browser->picPreview->grab().toImage()), 0);
+    EXPECT_EQ(pane.previewKind(), 0);
+    EXPECT_EQ(countDrawn(pane.grab().toImage()), 0);
+    ASSERT_TRUE(previewOf(*browser, other));
+    EXPECT_EQ(pane.previewKind(), kPreviewDiagram);
+    EXPECT_GT(countDrawn(pane.grab().toImage()), 100);
+    // Each run's helper has ended; the one waiting for the next selection is all that runs.
+    EXPECT_TRUE(waitUntil([] { return helpersRunning() <= 1; }, kLimitMs)) << helpersRunning();
+    browser->Command1[1]->click();
+    EXPECT_TRUE(waitUntil([] { return helpersRunning() == 0; }, kLimitMs)) << helpersRunning();
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FilePreview, AHelperSlowToStartOnALoadedMachineStillDraws)
+{
+    // The run's time counts from when the helper has set its engine up.
+    const fs::path helper = helperScript("sleep 3\nexec '" + (programFolder() / "rw16pv").string() + "' \"$@\"");
+    previewHelper() = {QString::fromStdString(helper.string()), 2000};
+    auto browser = open(browsermode::kOpenProject);
+    ASSERT_TRUE(previewOf(*browser, files.project));
+    EXPECT_EQ(browser->picPreview->previewKind(), kPreviewDiagram);
 }
 
 TEST_F(FilePreview, AHelperThatHangsIsEndedAndThePaneStaysBlank)

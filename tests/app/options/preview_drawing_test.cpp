@@ -65,6 +65,9 @@ protected:
         if (!helper.waitForFinished(kLimitMs)) return result;
         result.exitCode = helper.exitCode();
         result.output = helper.readAllStandardOutput().toStdString();
+        // First the helper says its engine is set up; the answer follows.
+        EXPECT_EQ(result.output.substr(0, 6), "ready\n") << file;
+        result.output.erase(0, 6);
         result.picture = QImage(picture);
         for (const auto& entry : fs::directory_iterator(folder / "run")) result.files.insert(entry.path().filename());
         return result;
@@ -142,7 +145,7 @@ TEST_F(PreviewHelperRun, AHelperGivenNoFileEndsQuietly)
     helper.closeWriteChannel();
     ASSERT_TRUE(helper.waitForFinished(kLimitMs));
     EXPECT_EQ(helper.exitCode(), 0);
-    EXPECT_EQ(helper.readAllStandardOutput(), QByteArray());
+    EXPECT_EQ(helper.readAllStandardOutput(), QByteArray("ready\n"));
     EXPECT_TRUE(fs::is_empty(folder / "run"));
 }
 

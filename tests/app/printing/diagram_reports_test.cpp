@@ -132,8 +132,9 @@ protected:
         SIZELADINDEXARRAY(kRungs, kColumns);
         SETDLLDIAGRAMSIZESTRUCTURE(rw::DIAGRAMSIZE{kRungs, kColumns});
         SIZERUNGUSAGEARRAY();
-        // Entries 1..7: the power point and transformer pictures.
-        for (int32_t n = 1; n <= 7; ++n) addSymbol("System", "XFMR", 1, 1);
+        // Entries 1..7: the power point and transformer pictures, of class
+        // type 0 and class 0 as in a diagram the program makes.
+        for (int32_t n = 1; n <= 7; ++n) addSymbol("System", "XFMR", 0, 0);
 
         const char* variable = std::getenv(kPdfPrinterFolderVariable);
         savedVariable_ = variable ? std::optional<std::string>(variable) : std::nullopt;
@@ -323,6 +324,14 @@ TEST_F(DiagramReports, GeneralReportDescribesPowerSymbolsDevicesAndModules)
     ASSERT_GT(CREATEFIRSTASSIGNMENT(6, 1, 1, child(6, 3, 24, 0b10000)), 0);
     place(7, 1, button, "Start");
     place(8, 2, horn, "Alarm Horn");
+    // Two power points (class 0) on the rails: counted under no class type.
+    for (const int32_t column : {1, kColumns}) {
+        rw::LADINDEX rail{};
+        rail.SymbolCode = 1;
+        rail.Enabled = 1;
+        SETLADINDEX(1, 0, column, rail);
+    }
+    SETRUNGUSAGEARRAY(0, 0);
     SIZEMULTICELLSYMBOLARRAY(2, 0);
     rw::MULTICELLSYMBOL module{};
     std::memset(module.Name, ' ', sizeof module.Name);

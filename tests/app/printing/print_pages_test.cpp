@@ -255,7 +255,7 @@ TEST_F(PrintPages, AFailingPageShowsThePrinterMessageAndKeepsThePagesPrinted)
     preview.PrintPages();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
-              "An error has occured while accessing the printer. Check to make sure the printer is ready.");
+              "An error has occurred while accessing the printer. Check to make sure the printer is ready.");
     EXPECT_EQ(messages.shown[0].flags, msgbox::kIconWarning);
     EXPECT_EQ(jobCount(), 1);
     EXPECT_TRUE(QFileInfo(job(1)).size() > 0);

@@ -181,7 +181,7 @@ TEST_F(PrintPreviewSetup, ASecondRunTimeErrorEndsWithTheErrorCode)
     DiagramPrintPreview preview(view);
     EXPECT_EQ(preview.Setup(0, 0, 0, 0, 0), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "An error has occured while loading the print preview information. Report the "
+    EXPECT_EQ(messages.shown[0].text, "An error has occurred while loading the print preview information. Report the "
                                       "following error code to ZPK Software technical support. ERROR CODE: 11");
     EXPECT_EQ(messages.shown[0].title, "The Relaywright");
     EXPECT_EQ(messages.shown[0].flags, msgbox::kIconWarning);

@@ -247,10 +247,18 @@ TEST_F(PrintPreviewWindow, CtrlWheelZoomsShiftWheelRescalesAndTheGridFollows)
         EXPECT_FLOAT_EQ(s.options.scale, 3.0f);
         EXPECT_EQ(window.ctnScaleValue->text(), QStringLiteral("300"));
         EXPECT_EQ(window.pageGeometry().rows, s.totalRows);
+
+        // Typed and left by Tab: the scale is taken as on a click elsewhere.
+        window.ctnScaleValue->setFocus(Qt::MouseFocusReason);
+        window.ctnScaleValue->selectAll();
+        QTest::keyClicks(window.ctnScaleValue, QStringLiteral("150"));
+        QTest::keyClick(window.ctnScaleValue, Qt::Key_Tab);
+        EXPECT_FALSE(window.ctnScaleValue->hasFocus());
+        EXPECT_FLOAT_EQ(s.options.scale, 1.5f);
     });
     EXPECT_TRUE(messages_->shown.empty());
     EXPECT_EQ(setting("Zoom"), iniSingleText(zoomAtClose));
-    EXPECT_EQ(setting("Scale"), "3");
+    EXPECT_EQ(setting("Scale"), "1.5");
 }
 
 TEST_F(PrintPreviewWindow, ARungsFromAboveRungsToIsRefusedAndNoSelectedPagePrintsNothing)
@@ -276,6 +284,14 @@ TEST_F(PrintPreviewWindow, ARungsFromAboveRungsToIsRefusedAndNoSelectedPagePrint
         EXPECT_EQ(window.txtRungs[0]->text(), QStringLiteral("1"));
         EXPECT_EQ(s.specific.firstRung, 1);
         EXPECT_TRUE(window.txtRungs[0]->hasFocus()) << "the box is focused again";
+        messages_->shown.clear();
+        // Tab leaves the box as a click elsewhere does: the same check runs.
+        window.txtRungs[0]->selectAll();
+        QTest::keyClicks(window.txtRungs[0], QStringLiteral("20"));
+        QTest::keyClick(window.txtRungs[0], Qt::Key_Tab);
+        event_pump::settle();
+        ASSERT_EQ(messages_->shown.size(), 1u);
+        EXPECT_EQ(window.txtRungs[0]->text(), QStringLiteral("1"));
         messages_->shown.clear();
 
         window.toolbarItem(window.cttbToolbar, 4)->click(); // Unselect All Pages

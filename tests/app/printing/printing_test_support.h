@@ -2,7 +2,8 @@
 // The printing tests' printers: a fake collection whose printers, default,
 // capabilities and defaults a test sets, installed for the test with the
 // current printer reset; the set-up dialog answered by the test; messages
-// recorded. Also the PDF tools the report tests read their jobs with.
+// recorded. Also the PDF tools the report tests read their jobs with, and
+// the words of a PDF with their places.
 
 #include "app/printing/print_setup_dialog.h"
 #include "app/printing/printers.h"
@@ -12,12 +13,14 @@
 
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace relaywright::testing {
 
@@ -111,6 +114,36 @@ inline std::optional<QString> runPdfTool(const QString& tool, const QStringList&
     process.start(tool, arguments);
     if (!process.waitForFinished(60000)) return std::nullopt;
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The words of a PDF as `pdftotext -bbox` places them: per page its size and
+// every word with its box (points, y down from the page's top).
+struct PdfWord {
+    QString text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+struct PdfPageWords {
+    double width = 0, height = 0;
+    std::vector<PdfWord> words;
+};
+inline std::optional<std::vector<PdfPageWords>> pdfWords(const QString& pdf)
+{
+    const std::optional<QString> html = runPdfTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, "-"});
+    if (!html) return std::nullopt;
+    static const QRegularExpression tag(
+        QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+                       "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<PdfPageWords> pages;
+    for (auto it = tag.globalMatch(*html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+        } else if (!pages.empty()) {
+            pages.back().words.push_back({m.captured(7), m.captured(3).toDouble(), m.captured(4).toDouble(),
+                                          m.captured(5).toDouble(), m.captured(6).toDouble()});
+        }
+    }
+    return pages;
 }
 
 } // namespace relaywright::testing

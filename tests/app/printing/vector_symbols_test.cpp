@@ -188,7 +188,7 @@ TEST_F(VectorSymbols, PlanesAndOrientationsTurnTheBlock)
             rw::LADSYMBOL s{};
             GETLADSYMBOLSTRUCTURE(2, s);
             return s;
-        }(), 100, 100, c.plane, 0, c.orientation);
+        }(), 2, 100, 100, c.plane, 0, c.orientation);
         ASSERT_EQ(drawing.document.blocks().size(), 1u);
         const cad::Block& block = drawing.document.blocks()[0];
         ASSERT_EQ(block.entities.size(), 2u) << "the line not printed is left out";
@@ -232,13 +232,34 @@ TEST_F(VectorSymbols, BlockNamesReplaceDotsAndSlashesAndKnowTheLibrary)
         {" 1.5 A\\B/C ", "", 2, 0, 8, "1\x01" "5 A\x03" "B\x02" "C_2_0_8"},
         {"FUSE", "STANDARD LIBRARY", 1, 1, 4, "FUSE_1_1_4\x04STANDARD LIBRARY"},
         {"FUSE", "MY LIB.V2", 0, 1, 0, "FUSE_0_1_0\x04MY LIB\x01V2"},
+        // Nameless symbols are known by their table entry (12 here).
+        {"", "", 1, 0, 4, "\x05" "12_1_0_4"},
+        {"   ", "OLD.LIB", 0, 1, 0, "\x05" "12_0_1_0\x04OLD\x01LIB"},
     };
     for (const Case& c : cases) {
         rw::LADSYMBOL symbol{};
         setText(symbol.SymbolName, c.name);
         setText(symbol.LibraryName, c.library);
-        EXPECT_EQ(VdSymbolBlockName(symbol, c.frame, c.plane, c.orientation), c.block) << c.name;
+        EXPECT_EQ(VdSymbolBlockName(symbol, 12, c.frame, c.plane, c.orientation), c.block) << c.name;
     }
+}
+
+// Diagrams made elsewhere and older ones keep no symbol names: each symbol
+// still gets its own picture, and two cells of one symbol share it.
+TEST_F(VectorSymbols, NamelessSymbolsKeepTheirOwnPictures)
+{
+    loadSymbols({{"", "", {primitive(kLine, {0, 15, 10, 15})}},
+                 {"", "", {primitive(kRectangle, {10, 10, 20, 20})}}});
+    placeSymbol(2, 1, 2, 2);
+    placeSymbol(2, 1, 3, 3);
+    placeSymbol(3, 1, 2, 2);
+    const VectorDrawing drawing = built();
+    ASSERT_EQ(drawing.document.blocks().size(), 2u);
+    EXPECT_EQ(drawing.document.blocks()[0].entities[0].kind(), cad::EntityKind::Line);
+    EXPECT_EQ(drawing.document.blocks()[1].entities[0].kind(), cad::EntityKind::Rectangle);
+    std::vector<uint32_t> blocks;
+    for (const cad::Insert* insert : insertsOf(drawing.document)) blocks.push_back(insert->block);
+    EXPECT_EQ(blocks, (std::vector<uint32_t>{0, 1, 0}));
 }
 
 // A symbol is known by library and name: two same-named symbols of two

@@ -202,7 +202,7 @@ TEST_F(LegendFiles, RefusedFilesGiveTheirCodeAndMessageAndLeaveTheLegend)
                               "newer then the one you are currently running. You will need to get a more recent "
                               "version of The Relaywright before you can load this file.";
     const std::string notLegend = "The file '" + path + "' is not a legend file and cannot be loaded.";
-    const std::string damaged = "An unknown error has occured while accessing the file " + upper + ". Error Code -";
+    const std::string damaged = "An unknown error has occurred while accessing the file " + upper + ". Error Code -";
     const std::vector<Case> cases{
         {"missing", nullptr, kLegendNotFound, 48, "The file '" + path + "' could not be found."},
         {"wrong tag", [](auto& b) { rw::le::storeF32(b.data() + 129, 1.0f); }, kNotALegend, 64, notLegend},
@@ -263,7 +263,7 @@ TEST(LegendOpenMessage, AMissingPathIsInvalidAndOtherErrorsNameThemselves)
     EXPECT_EQ(legendOpenMessage("/a/b.leg", ENOENT), "The path specified for the legend file is not valid.");
     EXPECT_EQ(legendOpenMessage("/a/b.leg", ENOTDIR), "The path specified for the legend file is not valid.");
     EXPECT_EQ(legendOpenMessage("/a/b.leg", EACCES),
-              "The following error has occured while trying to load the legend file /A/B.LEG:     \r\n\r\n"
+              "The following error has occurred while trying to load the legend file /A/B.LEG:     \r\n\r\n"
               "Permission denied");
 }
 
@@ -339,7 +339,7 @@ TEST_F(LegendFiles, ABitmapFileIsCopiedWholeOverTheTarget)
     CopyBitmapFileIntoProject(error, (folder / "gone.bmp").string(), slotFile(5).string(), true);
     EXPECT_EQ(error, -1);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "An unknown error has occured while copying the bitmap file.");
+    EXPECT_EQ(messages.shown[0].text, "An unknown error has occurred while copying the bitmap file.");
     EXPECT_EQ(messages.shown[0].flags, 48);
 }
 

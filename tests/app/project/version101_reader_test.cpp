@@ -394,13 +394,13 @@ Diagram drawnDiagram()
     library_test::emptySymbolTables();
     for (int32_t member : {1, 2, 6}) {
         int32_t index = 0;
-        EXPECT_EQ(LoadSymbolFromLibrary(JoinPath(appFolders().dataRoot, "Symbol Libraries"), "Standard Library.SLB", member, index, false), 0);
+        EXPECT_EQ(LoadSymbolFromLibrary(JoinPath(appFolders().dataRoot, "Symbol Libraries"), "All Symbols.SLB", member, index, false), 0);
     }
     d.symbols.resize(5);
     for (int32_t n = 1; n <= GETUBLADSYMBOL(); ++n) {
         rw::LADSYMBOL s{};
         GETLADSYMBOLSTRUCTURE(n, s);
-        d.symbols.push_back({"STANDARD LIBRARY", rw::le::trim(std::string_view(s.SymbolName, sizeof s.SymbolName)),
+        d.symbols.push_back({"All Symbols", rw::le::trim(std::string_view(s.SymbolName, sizeof s.SymbolName)),
                              static_cast<uint8_t>(s.ClassType), static_cast<uint8_t>(s.Class),
                              static_cast<int16_t>(s.FirstDrawRange)});
     }

@@ -110,8 +110,8 @@ IniEntries expectedMainSettings(bool soundsOn)
         {"Test Probe", "Audio Level", "2"},
         {"Test Probe", "Mode", "0"},
         {"Symbol Library", "Zoom Level", "1"},
-        // No "All Symbols" library ships: the last one listed is chosen.
-        {"Symbol Library", "Library Name", "STANDARD LIBRARY"},
+        // The shipped library is the default one, "All Symbols".
+        {"Symbol Library", "Library Name", "All Symbols"},
         {"Symbol Library", "Tab Name", "All"},
         {"Drawing Layer Snap Grid", "Snap To Grid", "0"},
         {"Drawing Layer Snap Grid", "Grid Width", "5"},

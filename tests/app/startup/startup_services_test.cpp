@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -216,6 +217,36 @@ TEST(AppFoldersTest, FillDataRootAddsWhatIsMissingAndKeepsTheUsersFiles)
     EXPECT_EQ(readAll(to / "Sound Effect Libraries" / "Standard Library.sel"), "the user's");
     EXPECT_EQ(readAll(to / "Sound Effect Libraries" / "Extra" / "More.sel"), "more");
     EXPECT_FALSE(std::filesystem::exists(to / "unrelated.txt"));
+}
+
+// A copy cut off (a file missing, or left empty by a power loss) is completed
+// by the next start, newly shipped data is added, and no temporary file stays.
+TEST(AppFoldersTest, FillDataRootCompletesAnInterruptedCopy)
+{
+    QTemporaryDir program;
+    QTemporaryDir root;
+    const std::filesystem::path from = program.path().toStdString();
+    const std::filesystem::path to = root.path().toStdString();
+    std::filesystem::create_directories(from / "Library");
+    writeBytes(from / "Library" / "SYS_LIB.SLB", "system");
+    writeBytes(from / "Library" / "Motors.SLB", "motors");
+    const std::filesystem::path system = to / "Library" / "SYS_LIB.SLB";
+    const std::filesystem::path motors = to / "Library" / "Motors.SLB";
+
+    ASSERT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    std::filesystem::remove(motors);
+    writeBytes(system, "");
+    EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    EXPECT_EQ(readAll(system), "system");
+    EXPECT_EQ(readAll(motors), "motors");
+
+    writeBytes(from / "Library" / "Pumps.SLB", "pumps");
+    EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    EXPECT_EQ(readAll(to / "Library" / "Pumps.SLB"), "pumps");
+    const auto leftOver = [](const std::filesystem::directory_entry& e) {
+        return e.path().filename().string().find(".tmp") != std::string::npos;
+    };
+    EXPECT_TRUE(std::ranges::none_of(std::filesystem::directory_iterator(to / "Library"), leftOver));
 }
 
 TEST(FirstDiagram, FirstCaseThatAppliesWins)

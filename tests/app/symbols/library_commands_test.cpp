@@ -20,6 +20,7 @@
 #include "shared/symbol_library_file.h"
 #include "app/dialogs/form_helpers.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
@@ -110,8 +111,8 @@ protected:
         root_ = fs::path(dir_.path().toStdString());
         for (const char* folder : {"Symbol Libraries", "Library", "Temp", "Program Files", "Other"})
             fs::create_directories(root_ / folder);
-        fs::copy_file(program / "Symbol Libraries" / "Standard Library.SLB",
-                      root_ / "Symbol Libraries" / "Standard Library.SLB");
+        fs::copy_file(program / "Symbol Libraries" / "All Symbols.SLB",
+                      root_ / "Symbol Libraries" / "All Symbols.SLB");
         fs::copy_file(program / "Library" / "new_lib.dat", root_ / "Library" / "new_lib.dat");
         writeLibrary(root_ / "Symbol Libraries" / "PUMPS.SLB", "Pumps");
         AppFolders folders = savedFolders_;
@@ -129,7 +130,7 @@ protected:
         window_ = &frmSymbolLibrary::instance();
         window_->resize(480, 420);
         window_->fillLibraryChooser();
-        window_->chooseLibrary("standard library");
+        window_->chooseLibrary("All Symbols");
         settle();
     }
     void TearDown() override
@@ -281,9 +282,9 @@ TEST_F(LibraryCommands, DeleteLibraryMovesEverySymbolIntoTheTrashCanAndLeavesNoL
     messages_.answer(msgbox::kResultYes);
     run(lm::kDeleteLibrary);
     ASSERT_FALSE(messages_.shown.empty());
-    EXPECT_EQ(messages_.shown[0].text, "Delete the STANDARD LIBRARY library?");
+    EXPECT_EQ(messages_.shown[0].text, "Delete the All Symbols library?");
     EXPECT_EQ(messages_.shown.size(), 1u) << messages_.shown.back().text;
-    EXPECT_FALSE(fs::exists(root_ / "Symbol Libraries" / "Standard Library.SLB"));
+    EXPECT_FALSE(fs::exists(root_ / "Symbol Libraries" / "All Symbols.SLB"));
     EXPECT_EQ(static_cast<int32_t>(namesIn("TRASH_CA.SLB").size()), count);
     EXPECT_EQ(window_->windowTitle(), "Symbol Library (No Library Loaded)");
     EXPECT_EQ(chooserEntries(), (std::vector<std::string>{"Pumps", "TRASH CAN"}));
@@ -316,8 +317,8 @@ TEST_F(LibraryCommands, ALibraryFileThatCannotBeRemovedIsToldAndItsSymbolsStayIn
         run(lm::kDeleteLibrary);
     }
     ASSERT_EQ(messages_.shown.size(), 2u) << messages_.shown.back().text;
-    EXPECT_EQ(messages_.shown[1].text, "The library file 'Standard Library.SLB' could not be deleted.");
-    EXPECT_TRUE(fs::exists(root_ / "Symbol Libraries" / "Standard Library.SLB"));
+    EXPECT_EQ(messages_.shown[1].text, "The library file 'All Symbols.SLB' could not be deleted.");
+    EXPECT_TRUE(fs::exists(root_ / "Symbol Libraries" / "All Symbols.SLB"));
     EXPECT_EQ(static_cast<int32_t>(namesIn("TRASH_CA.SLB").size()), count);
 }
 
@@ -369,11 +370,34 @@ TEST_F(LibraryCommands, ALockedOrBadTrashCanIsKeptOrSetAsideAndNothingIsDeleted)
     EXPECT_TRUE(namesIn("TRASH_CA.SLB").empty()) << "a new, empty trash can";
 }
 
+// A delete reads the library whole first: a damaged one is told as such and
+// neither the library nor the trash can changes.
+TEST_F(LibraryCommands, DeletingFromADamagedLibrarySaysItCouldNotBeReadAndChangesNothing)
+{
+    const fs::path path = root_ / "Symbol Libraries" / "All Symbols.SLB";
+    auto image = ReadLibraryImage(path.string());
+    ASSERT_TRUE(image);
+    image->entries[1].length += 36; // a record length one object too long
+    image->storeEntry(1);
+    ASSERT_TRUE(rw::writeFileReplacing(path, image->bytes));
+    const std::string name = nameAt(2);
+    const int32_t before = library().symbolCount;
+    testing::clickLibrarySymbol(name);
+    messages_.answer(msgbox::kResultYes);
+    run(lm::kDelete);
+    ASSERT_EQ(messages_.shown.size(), 2u);
+    EXPECT_EQ(messages_.shown[1].text,
+              "The library [All Symbols] could not be read: its file is damaged. Nothing was changed.");
+    EXPECT_EQ(testing::readBytes(path), image->bytes);
+    EXPECT_EQ(library().symbolCount, before);
+    EXPECT_TRUE(namesIn("TRASH_CA.SLB").empty());
+}
+
 TEST_F(LibraryCommands, MergingOneSymbolTellsItUnderItsOwnTitle)
 {
     // A library of one standard symbol in another folder.
     const std::string copy = (root_ / "Temp" / "one.tmp").string();
-    ASSERT_EQ(WriteLibraryCopyWithProgress(JoinPath(libraryFolderText(), "Standard Library.SLB"), copy, {1}, {}), 0);
+    ASSERT_EQ(WriteLibraryCopyWithProgress(JoinPath(libraryFolderText(), "All Symbols.SLB"), copy, {1}, {}), 0);
     const fs::path other = root_ / "Other" / "ONE.SLB";
     writeLibrary(other, "Just One");
     ASSERT_EQ(PasteSymbolsIntoLibrary(copy, other.string(), 0, {}), kPasted);
@@ -436,9 +460,9 @@ TEST_F(LibraryCommands, TheCreateDialogTypesNamesUpperCaseProposesAFileNameAndRe
     EXPECT_EQ(messages_.shown[0].text,
               "The library file name 'pumps' already exists. Please select another file name.");
     dialog.txtFileName->setText("PUMPMOT");
-    dialog.txtDescription->setText("standard LIBRARY");
+    dialog.txtDescription->setText("all SYMBOLS");
     dialog.Command1[0]->click();
-    EXPECT_EQ(messages_.shown.back().text, "The library description 'standard LIBRARY' already exists in another "
+    EXPECT_EQ(messages_.shown.back().text, "The library description 'all SYMBOLS' already exists in another "
                                            "library. Please select another description.");
     dialog.txtDescription->setText("Pump Motors");
     dialog.Command1[0]->click();
@@ -462,9 +486,9 @@ TEST_F(LibraryCommands, ARenameMayChangeTheCaseOfItsOwnNameOnly)
         });
         run(lm::kRenameLibrary);
     };
-    rename("STANDARD library");
+    rename("ALL symbols");
     ASSERT_EQ(messages_.shown.size(), 1u);
-    EXPECT_EQ(messages_.shown[0].text, "The library description 'STANDARD library' already exists in another "
+    EXPECT_EQ(messages_.shown[0].text, "The library description 'ALL symbols' already exists in another "
                                        "library. Please select another description.");
     rename("PUMPS");
     EXPECT_EQ(messages_.shown.size(), 1u);
@@ -516,6 +540,25 @@ TEST_F(LibraryCommands, SearchWordNoticesWhenTheListIsFullOrEmptied)
               "'No Search Words'.");
     EXPECT_EQ(wordsOf(), "No Search Words");
     EXPECT_EQ(library().selection.selected(), library().directoryIndexAt(1)) << "the first cell selected";
+}
+
+// The one-time notice about search words is meant for older libraries: the
+// shipped default library, "All Symbols", never brings it.
+TEST_F(LibraryCommands, TheSearchWordsNoticeShowsOnceAndNeverForTheShippedLibrary)
+{
+    WriteIniValue(GeneralSettingsFile(), "Older Symbol Library Search Message", "Result", "1");
+    window_->show();
+    EXPECT_EQ(rw::le::trim(libraryName()), "All Symbols");
+    window_->txtSymbolsSearchWords->setText("coil");
+    EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().text;
+
+    choose("Pumps");
+    window_->txtSymbolsSearchWords->setText("pump");
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].title, "Symbol Library Search Words");
+    window_->txtSymbolsSearchWords->setText("motor");
+    EXPECT_EQ(messages_.shown.size(), 1u) << "once";
+    window_->hide();
 }
 
 TEST_F(LibraryCommands, KeysActOnTheTypedTextWhileTheSearchBoxHasTheFocus)
@@ -631,7 +674,7 @@ TEST_F(LibraryCommands, SetAndResetLibraryPathListTheChosenAndTheDefaultFolder)
     EXPECT_EQ(messages_.shown[0].text, "Do you want to reset the library path from:\n\n'" +
                                            (root_ / "Other").string() + "'\n\nto the default location of:\n\n" +
                                            libraryFolderText() + "?");
-    EXPECT_EQ(chooserEntries(), (std::vector<std::string>{"Pumps", "STANDARD LIBRARY"}));
+    EXPECT_EQ(chooserEntries(), (std::vector<std::string>{"All Symbols", "Pumps"}));
     window_->SymbolLibraryMenuOpening(lm::kFileMenu);
     EXPECT_FALSE(item(lm::kResetLibraryPath).isEnabled());
 }

@@ -53,7 +53,7 @@ protected:
             QCoreApplication::applicationDirPath().toStdString() + "/Symbol Libraries";
         window_ = &frmSymbolLibrary::instance();
         window_->fillLibraryChooser();
-        window_->chooseLibrary("standard library");
+        window_->chooseLibrary("All Symbols");
         ShowSymbolLibraryWindow(-1);
         window_->move(100, 100);
         settle();
@@ -160,7 +160,7 @@ TEST_F(LibraryToolTipWindow, PressScrollLibraryChangeHidingDialogsLeavingAndTouc
                                Qt::NoModifier, Qt::NoScrollPhase, false);
              QApplication::sendEvent(window_->Picture1, &wheel);
          }},
-        {"another library chosen", [&] { window_->chooseLibrary("standard library"); }},
+        {"another library chosen", [&] { window_->chooseLibrary("All Symbols"); }},
         {"the window hidden", [&] { ShowSymbolLibraryWindow(0); }},
         {"a modal dialog",
          [&] {

@@ -22,7 +22,7 @@ inline bool loadShippedStandardLibrary()
     frmSymbolLibrary& window = frmSymbolLibrary::instance();
     startupState().settings.fileLocations[kSymbolLibraryFiles].folder =
         QCoreApplication::applicationDirPath().toStdString() + "/Symbol Libraries";
-    window.LoadLibraryProcedure("STANDARD LIBRARY", 0, true);
+    window.LoadLibraryProcedure("All Symbols", 0, true);
     return symbolLibrary().symbolCount > 0;
 }
 

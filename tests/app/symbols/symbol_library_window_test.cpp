@@ -1,3 +1,8 @@
+#include "app/circuit/test_probe.h"
+#include "app/circuit/test_probe_window.h"
+#include "app/dialogs/value_prompt.h"
+#include "app/editing/library_edits.h"
+#include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/startup/shut_down.h"
@@ -15,8 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -41,7 +48,7 @@ protected:
             QCoreApplication::applicationDirPath().toStdString() + "/Symbol Libraries";
         window_ = &frmSymbolLibrary::instance();
         window_->fillLibraryChooser();
-        window_->chooseLibrary("standard library");
+        window_->chooseLibrary("All Symbols");
         savedPlacement_ = pickPlacement();
         pickPlacement() = [this](int32_t rung, int32_t plane, int32_t column) {
             placed.push_back({rung, plane, column});
@@ -89,7 +96,7 @@ TEST_F(SymbolLibraryWindow, LoadsTheChosenLibraryWithTheFirstSymbolSelected)
     EXPECT_EQ(library().selection.selected(), library().displayList[1]);
     EXPECT_EQ(window_->selectionLabel->text().trimmed().toStdString(),
               rw::le::trim(library().directory[static_cast<size_t>(library().displayList[1])].name));
-    EXPECT_TRUE(window_->windowTitle().startsWith("Symbol Library - STANDARD LIBRARY, "));
+    EXPECT_TRUE(window_->windowTitle().startsWith("Symbol Library - All Symbols, "));
     EXPECT_TRUE(window_->windowTitle().endsWith("% Full"));
     EXPECT_EQ(window_->lblSymbolsSearchResults->text(),
               QString("%1 symbols found").arg(library().symbolCount));
@@ -102,7 +109,7 @@ TEST_F(SymbolLibraryWindow, LoadsTheChosenLibraryWithTheFirstSymbolSelected)
     EXPECT_EQ(library().tabs[0].words, "coil");
 
     window_->chooseLibrary("no such library");
-    EXPECT_EQ(library().fileName, "Standard Library.SLB") << "the last listed library";
+    EXPECT_EQ(library().fileName, "All Symbols.SLB") << "the last listed library";
 }
 
 TEST_F(SymbolLibraryWindow, SelectionByClicksShiftAndCtrlAndEscape)
@@ -178,7 +185,7 @@ TEST_F(SymbolLibraryWindow, TheCloseBoxHidesAndTheWindowComesBackAsItWas)
     ShowSymbolLibraryWindow(-1);
     settle();
     EXPECT_TRUE(window_->isVisible());
-    EXPECT_EQ(library().fileName, "Standard Library.SLB");
+    EXPECT_EQ(library().fileName, "All Symbols.SLB");
     EXPECT_EQ(library().grid.first, first);
     EXPECT_EQ(window_->VScroll1->value(), 2);
     ShowSymbolLibraryWindow(0);
@@ -216,7 +223,7 @@ TEST(SymbolLibraryScreenshot, TheStandardLibraryAtZoomOneAndTwo)
     main->resize(1000, 700);
     frmSymbolLibrary* window = frmSymbolLibrary::existing();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(symbolLibrary().fileName, "Standard Library.SLB");
+    EXPECT_EQ(symbolLibrary().fileName, "All Symbols.SLB");
     ShowSymbolLibraryWindow(-1);
     window->resize(520, 460);
     settle();
@@ -258,6 +265,78 @@ TEST(SymbolLibraryScreenshot, TheStandardLibraryAtZoomOneAndTwo)
     MainWindowUnload();
     EXPECT_EQ(LoadSymbolLibraryTabs(symbolLibraryTabsPath()), "All,coil relay");
 
+    program.stop();
+}
+
+// Qt keeps a window's shortcuts working while one of its tool windows is
+// active: a key both windows bind did nothing at all. Each window's keys act
+// while it is the active one.
+TEST(SymbolLibraryInTheProgram, EachWindowsKeysActWhileItIsTheActiveWindow)
+{
+    program_test::ProgramInHome program;
+    frmmain* main = program.start(1280, 1024);
+    ASSERT_NE(main, nullptr);
+    testing::MessageRecorder messages;
+    main->resize(1000, 700);
+    ShowSymbolLibraryWindow(-1);
+    frmSymbolLibrary* window = frmSymbolLibrary::existing();
+    ASSERT_NE(window, nullptr);
+    window->resize(520, 460);
+    FindTextPanel* findPanel = findTextPanel();
+    ASSERT_NE(findPanel, nullptr);
+    const auto activate = [](QWidget* shown) {
+        shown->activateWindow();
+        QApplication::setActiveWindow(shown);
+        return event_pump::waitUntil([shown] { return QApplication::activeWindow() == shown; },
+                                     event_pump::kGenerousMs);
+    };
+    const auto press = [window](Qt::Key key) { QTest::keyClick(window->Picture1, key, Qt::ControlModifier); };
+
+    testing::clickLibrarySymbol("CR COIL");
+    ASSERT_TRUE(activate(window));
+    const int32_t count = symbolLibrary().symbolCount;
+    SetLibraryClipboardFilled(false);
+    press(Qt::Key_C);
+    EXPECT_TRUE(LibraryClipboardFilled()) << "Ctrl+C copied the symbol";
+    press(Qt::Key_X);
+    EXPECT_EQ(symbolLibrary().symbolCount, count - 1) << "Ctrl+X cut it";
+    press(Qt::Key_V);
+    EXPECT_EQ(symbolLibrary().symbolCount, count) << "Ctrl+V pasted it back";
+    press(Qt::Key_A);
+    EXPECT_EQ(static_cast<int32_t>(symbolLibrary().selection.list.size()) - 1, symbolLibrary().grid.displayTotal)
+        << "Ctrl+A selected every shown symbol";
+    bool prompted = false;
+    QTimer::singleShot(0, [&prompted] {
+        if (auto* prompt = dynamic_cast<frmGetValues*>(QApplication::activeModalWidget())) {
+            prompted = true;
+            prompt->Command1(1).click();
+        }
+    });
+    press(Qt::Key_F);
+    EXPECT_TRUE(prompted) << "Ctrl+F asked for the symbol's name";
+    EXPECT_FALSE(findPanel->isVisible()) << "the main window's Find Text did not run";
+
+    // The main window active: its own keys, none of the library window's.
+    ASSERT_TRUE(activate(main));
+    SetLibraryClipboardFilled(false);
+    main->picwindow(0).setFocus();
+    QTest::keyClick(&main->picwindow(0), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(event_pump::waitUntil([findPanel] { return findPanel->isVisible(); }, event_pump::kGenerousMs))
+        << "Ctrl+F showed the find panel";
+    QTest::keyClick(&main->picwindow(0), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(LibraryClipboardFilled()) << "no symbol copied";
+
+    // A tool window without keys of its own: the main window's do nothing there.
+    findPanel->hide();
+    frmTestProbe* probe = testProbeWindow();
+    ASSERT_NE(probe, nullptr);
+    probe->show();
+    ASSERT_TRUE(activate(probe));
+    QTest::keyClick(probe, Qt::Key_F, Qt::ControlModifier);
+    settle();
+    EXPECT_FALSE(findPanel->isVisible());
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    SetLibraryClipboardFilled(false);
     program.stop();
 }
 

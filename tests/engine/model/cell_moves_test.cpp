@@ -1,10 +1,13 @@
 #include "engine/model/constants.h"
+#include "engine/model/highlighted_block.h"
 #include "engine/model/ladder_cells.h"
 #include "engine/model/setup.h"
+#include "platform/rw16convert/rw16convert.h"
 #include "tests/engine/model/circuit_editing_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -194,4 +197,107 @@ TEST_F(CellMoves, SharedSymbolOfTheBlock)
     EXPECT_EQ(DOESHIGHLIGHTEDCELLBLOCKUSESAMESYMBOLPTR(planeBlock(1, 2, 2, 1, 2)), 21);
     EXPECT_EQ(DOESHIGHLIGHTEDCELLBLOCKUSESAMESYMBOLPTR(planeBlock(1, 2, 2, 1, 3)), 0);
     EXPECT_EQ(DOESHIGHLIGHTEDCELLBLOCKUSESAMESYMBOLPTR(planeBlock(1, 2, 2, 0, 3)), -32000);
+}
+
+namespace {
+
+// Cells of both planes with lines (high bits too), extra lines and stale
+// joint bits, from a fixed seed.
+void fillWithLinesAndJoints(int32_t rungs, int32_t columns)
+{
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xFFu;
+    };
+    for (int32_t r = 1; r <= rungs; ++r)
+        for (int32_t p = 0; p <= 1; ++p)
+            for (int32_t c = 1; c <= columns; ++c) {
+                PackedCell& cell = *ladderCell(r, p, c);
+                setCellValue(cell, cellfield::kSymbolCode, next() % 3 == 0 ? 0 : 21);
+                setCellValue(cell, cellfield::kLTLine, static_cast<int32_t>(next()));
+                setCellValue(cell, cellfield::kRBLine, static_cast<int32_t>(next()));
+                setCellValue(cell, cellfield::kShortBits, static_cast<int32_t>(next()));
+            }
+}
+
+std::vector<PackedCell> everyCell(int32_t rungs, int32_t columns)
+{
+    std::vector<PackedCell> cells;
+    for (int32_t r = 0; r <= rungs; ++r)
+        for (int32_t p = 0; p <= 1; ++p)
+            for (int32_t c = 0; c <= columns; ++c) cells.push_back(*ladderCell(r, p, c));
+    return cells;
+}
+
+// The cell-by-cell move: each cell's joints and its neighbours' refreshed
+// as it moves, in the block's move order.
+void moveCellByCell(const rw::HighlightedArea& area)
+{
+    std::vector<std::vector<CellAddress>> rows;
+    int32_t rowRung = -1, rowPlane = -1;
+    forEachBlockCell(area, [&](CellAddress a, PackedCell&) {
+        if (rows.empty() || a.rung != rowRung || a.plane != rowPlane) rows.emplace_back();
+        rowRung = a.rung, rowPlane = a.plane;
+        rows.back().push_back(a);
+    });
+    if (area.RungOffset >= 1) std::reverse(rows.begin(), rows.end());
+    const auto refresh = [](CellAddress a) {
+        setJointBits(a);
+        refreshAdjoiningJointBits(a);
+    };
+    for (std::vector<CellAddress>& row : rows) {
+        if (area.ColumnOffset >= 1) std::reverse(row.begin(), row.end());
+        for (const CellAddress from : row) {
+            const CellAddress to{from.rung + area.RungOffset, from.plane, from.column + area.ColumnOffset};
+            const PackedCell moved = *ladderCell(from);
+            ERASECELLSTRUCTURE(from.rung, from.plane, from.column);
+            refresh(from);
+            PackedCell& target = *ladderCell(to);
+            uint8_t top = target[rw::LadIndexOffset::LTLine], bottom = target[rw::LadIndexOffset::RBLine];
+            target = moved;
+            const auto addLines = [&](uint8_t& line, uint8_t bits) {
+                SETCONNECTINGLINE(line, bits & 1, (bits >> 1) & 1, (bits >> 2) & 1, (bits >> 3) & 1, 1);
+            };
+            addLines(top, moved[rw::LadIndexOffset::LTLine]);
+            addLines(bottom, moved[rw::LadIndexOffset::RBLine]);
+            target[rw::LadIndexOffset::LTLine] = top;
+            target[rw::LadIndexOffset::RBLine] = bottom;
+            RESETSYMBOLLINESHORTBITS(target.data());
+            refresh(to);
+        }
+    }
+}
+
+} // namespace
+
+// The block move refreshes the joints once at its end and leaves every cell
+// exactly as moving and refreshing cell by cell does: rung inserts and
+// deletes (whole rows down or up), column moves and diagonal moves.
+TEST_F(CellMoves, BatchMoveEqualsTheCellByCellMove)
+{
+    constexpr int32_t kRungs = 9, kColumns = 8;
+    struct Case {
+        int32_t firstRung, firstColumn, rungs, columns, dr, dc;
+    };
+    for (const Case m : {Case{1, 1, 8, 8, 1, 0}, Case{2, 1, 8, 8, -1, 0}, Case{2, 2, 5, 6, 0, 1},
+                         Case{3, 3, 4, 5, 0, -2}, Case{2, 2, 4, 4, 2, 2}, Case{4, 4, 3, 3, -1, -1}}) {
+        SCOPED_TRACE(std::to_string(m.dr) + "," + std::to_string(m.dc));
+        rw::HighlightedArea area{};
+        area.Present = 1;
+        area.FirstRung = m.firstRung;
+        area.FirstColumn = m.firstColumn;
+        area.Plane0Cells = area.Plane1Cells = m.columns;
+        area.Rows = 2 * m.rungs;
+        area.RungOffset = m.dr;
+        area.ColumnOffset = m.dc;
+        small_diagram::makeDiagram(kRungs, kColumns);
+        fillWithLinesAndJoints(kRungs, kColumns);
+        moveCellByCell(area);
+        const std::vector<PackedCell> expected = everyCell(kRungs, kColumns);
+        small_diagram::makeDiagram(kRungs, kColumns);
+        fillWithLinesAndJoints(kRungs, kColumns);
+        ASSERT_EQ(MOVEHIGHLIGHTEDCELLS(area), -1);
+        EXPECT_TRUE(everyCell(kRungs, kColumns) == expected);
+    }
 }

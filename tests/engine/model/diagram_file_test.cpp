@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace rw16::testing {
 namespace {
 
@@ -120,6 +122,56 @@ TEST_F(DiagramFile, EmptyDiagramStoresTheFixedSections)
     // The terminal-ID style took a font so that the style stays in the file.
     EXPECT_EQ(countWord(bytes, kTerminalStyleMarkWord), 1);
     EXPECT_EQ(loadBytes(bytes).version, kDiagramFileVersion);
+}
+
+// Objects 1 and 2 of the rich diagram selected together, framed by the
+// group container as a click and a Shift+click leave them; a third plain
+// rectangle when `frame` is false.
+void selectBothObjects(bool frame)
+{
+    DrawingObjectArray& objects = *drawingObjects(kDiagramObjectSet);
+    for (int32_t n = 1; n <= 2; ++n) objects.at(n)->Status = kObjectSelectedWithOthers;
+    objects.redimPreserve(3);
+    gridReferences().redimPreserve(3);
+    rw::DRAWINGOBJECT& third = *objects.at(3);
+    third = rw::DRAWINGOBJECT{};
+    third.ObjectType = kRectangleObject;
+    third.X2 = 40;
+    third.Y2 = 30;
+    if (!frame) return;
+    third.GroupNumber = kGroupContainerNumber;
+    third.Status = kObjectGroupContainer;
+}
+
+TEST_F(DiagramFile, TheGroupContainerOfASelectionIsNeverStoredAndAStoredOneIsDropped)
+{
+    buildRichDiagram();
+    selectBothObjects(true);
+    const std::vector<uint8_t> framed = saved("framed.rwd");
+    EXPECT_EQ(countWord(framed, kDrawingObjectsWord), 2);
+    ASSERT_EQ(drawingObjects(kDiagramObjectSet)->upper(), 3);
+    EXPECT_EQ(drawingObjects(kDiagramObjectSet)->at(3)->Status, kObjectGroupContainer) << "the selection keeps it";
+    drawingObjects(kDiagramObjectSet)->redimPreserve(2);
+    gridReferences().redimPreserve(2);
+    const std::vector<uint8_t> plain = saved("plain.rwd");
+    EXPECT_EQ(framed, plain);
+
+    // A file written with the container in it (as older saves did) opens
+    // without it.
+    selectBothObjects(false);
+    std::vector<uint8_t> older = saved("older.rwd");
+    ASSERT_EQ(countWord(older, kDrawingObjectsWord), 3);
+    const size_t third = static_cast<size_t>(le::loadI32(older.data() + kDrawingLayerPositionOffset)) - 1 +
+                         2 * (sizeof(rw::DRAWINGOBJECT) + sizeof(rw::DrawingObjectGridReference));
+    le::storeI32(older.data() + third + offsetof(rw::DRAWINGOBJECT, GroupNumber), kGroupContainerNumber);
+    le::storeI32(older.data() + third + offsetof(rw::DRAWINGOBJECT, Status), kObjectGroupContainer);
+    log->lines.clear(); // the load lists the file's log again
+    const DiagramLoadResult loaded = loadBytes(older);
+    ASSERT_FALSE(loaded.error.failed()) << loaded.error.text;
+    EXPECT_EQ(drawingObjects(kDiagramObjectSet)->upper(), 2);
+    EXPECT_EQ(gridReferences().upper(), 2);
+    EXPECT_EQ(drawingObjects(kDiagramObjectSet)->at(2)->ObjectType, kTextBoxObject);
+    EXPECT_EQ(countWord(saved("reopened.rwd"), kDrawingObjectsWord), 2);
 }
 
 TEST_F(DiagramFile, MissingTemporaryDocumentChangesNothing)
@@ -370,6 +422,19 @@ TEST_F(DiagramFile, DamagedMultiCellRangesAreClearedWithOneMessage)
     EXPECT_EQ(multiCellSymbols().at(1)->PictureRanges[2].Last, 0);
     EXPECT_EQ(multiCellSymbols().at(1)->PictureRanges[3].First, 0);
     EXPECT_EQ(multiCellSymbols().at(1)->PictureRanges[1].Last, 3);
+}
+
+TEST_F(DiagramFile, EmptyDrawRangesOfEitherFormLoadAsTheFormatStoresThem)
+{
+    buildRichDiagram();
+    drawRanges().dim(0, 4);
+    *drawRanges().at(3) = {4, 3}; // as some older copies wrote an empty range
+    *drawRanges().at(4) = {0, -1};
+    ASSERT_FALSE(loadBytes(saved("empty_ranges.rwd")).error.failed());
+    EXPECT_EQ((std::pair(drawRanges().at(1)->First, drawRanges().at(1)->Last)), (std::pair<int16_t, int16_t>(1, 2)));
+    for (int32_t n : {3, 4})
+        EXPECT_EQ((std::pair(drawRanges().at(n)->First, drawRanges().at(n)->Last)), (std::pair<int16_t, int16_t>(0, -1)))
+            << n;
 }
 
 TEST_F(DiagramFile, WireCellsLoseTheirTextPointers)

@@ -178,7 +178,7 @@ TEST_F(LibrarySymbolEditing, ALibraryThatCannotBeReadEndsSaveAsWithItsMessage)
     frmSymbolSaveAs dialog;
     EXPECT_EQ(dialog.Setup(), -1);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "Error reading the library [STANDARD LIBRARY].");
+    EXPECT_EQ(messages.shown[0].text, "Error reading the library [All Symbols].");
 }
 
 } // namespace

@@ -120,7 +120,7 @@ TEST_F(SymbolEditorEndToEnd, ANewIndicatorLightIsSavedListedPlacedAndLights)
     // Placed between the rails of one rung, it lights when the rung is powered.
     startstop::startDiagram(1, {});
     LibraryLoadContext context;
-    context.shownLibraryName = "STANDARD LIBRARY";
+    context.shownLibraryName = "All Symbols";
     int32_t lamp = 0;
     ASSERT_EQ(LoadSymbolFromLibrary(libraryFolder_.path().toStdString(), symbolLibrary().fileName, index, lamp, false,
                                     context),

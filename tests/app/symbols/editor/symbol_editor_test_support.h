@@ -115,7 +115,7 @@ protected:
         for (const QString& name : shipped.entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(shipped.filePath(name), libraryFolder_.filePath(name)));
         startupState().settings.fileLocations[kSymbolLibraryFiles].folder = libraryFolder_.path().toStdString();
-        frmSymbolLibrary::instance().LoadLibraryProcedure("STANDARD LIBRARY", 0, true);
+        frmSymbolLibrary::instance().LoadLibraryProcedure("All Symbols", 0, true);
         ASSERT_GT(symbolLibrary().symbolCount, 5);
         symbol = symbolLibrary().directory[5];
         testing::pickLibrarySymbol(rw::le::trim(symbol.name));

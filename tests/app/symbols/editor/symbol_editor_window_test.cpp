@@ -144,7 +144,7 @@ TEST_F(LibrarySymbolEditing, ALockedLibraryOffersRetryAndCancelOpensNothing)
     editSelected([](frmSymbolEditor&) {});
     EXPECT_EQ(openings, 0);
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[1].text, "The library [STANDARD LIBRARY] is in use by another user or is locked.");
+    EXPECT_EQ(messages.shown[1].text, "The library [All Symbols] is in use by another user or is locked.");
 }
 
 TEST_F(LibrarySymbolEditing, ASymbolTheFileDoesNotHoldIsAnUnknownErrorAndOpensNothing)

@@ -317,7 +317,7 @@ TEST_F(SavingFromTheEditor, ALockedLibraryOrAFailedWriteLeavesTheLibraryAndKeeps
         EXPECT_FALSE(SaveSymbolToLibrary(shown, libraryPath(), symbolEditorShared().EditSymbolName, error));
         EXPECT_EQ(error, -1);
         ASSERT_EQ(messages.shown.size(), 2u);
-        EXPECT_EQ(messages.shown[1].text, "The library [STANDARD LIBRARY] is currently in use by another user or is "
+        EXPECT_EQ(messages.shown[1].text, "The library [All Symbols] is currently in use by another user or is "
                                           "locked. Unable to access it at this time.");
 
         writable = true;
@@ -326,7 +326,7 @@ TEST_F(SavingFromTheEditor, ALockedLibraryOrAFailedWriteLeavesTheLibraryAndKeeps
         EXPECT_EQ(error, -1);
         ASSERT_EQ(messages.shown.size(), 3u);
         EXPECT_EQ(messages.shown[2].text,
-                  "The symbol could not be saved into the library [STANDARD LIBRARY]. The library has been left as "
+                  "The symbol could not be saved into the library [All Symbols]. The library has been left as "
                   "it was.");
         EXPECT_TRUE(SymbolHasChanged(shown.buffer, symbolEditorShared()));
 
@@ -340,11 +340,58 @@ TEST_F(SavingFromTheEditor, ALockedLibraryOrAFailedWriteLeavesTheLibraryAndKeeps
     EXPECT_EQ(libraryBytes(), before);
 }
 
+// Damage that leaves a count, a position or a length pointing at the wrong
+// bytes: a save refuses with one message and leaves the file as it was.
+TEST_F(SavingFromTheEditor, ADamagedLibraryIsRefusedWithAMessageAndLeftByteForByte)
+{
+    const std::vector<uint8_t> good = libraryBytes();
+    const auto withCount = [&good](int16_t change) {
+        std::vector<uint8_t> bytes = good;
+        uint8_t* count = bytes.data() + bytes.size() - 2;
+        rw::le::storeI16(count, static_cast<int16_t>(rw::le::loadI16(count) + change));
+        return bytes;
+    };
+    const auto withFirstLength = [&good](int32_t change) {
+        auto library = ParseLibraryImage(good);
+        library->entries[1].length += change;
+        library->storeEntry(1);
+        return library->bytes;
+    };
+    const struct {
+        const char* damage;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"the count one short", withCount(-1)},
+        {"the count one over", withCount(1)},
+        {"the last byte cut off", {good.begin(), good.end() - 1}},
+        {"the last entry and count cut off", {good.begin(), good.end() - 239}},
+        {"a record length one object long", withFirstLength(36)},
+    };
+    editSelected([&](frmSymbolEditor& shown) {
+        shown.ctneditPropertiesVersion->stepBy(1);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.damage);
+            writeBytes(libraryPath(), c.bytes);
+            messages.shown.clear();
+            int32_t error = 0;
+            EXPECT_FALSE(SaveSymbolToLibrary(shown, libraryPath(), symbolEditorShared().EditSymbolName, error));
+            EXPECT_EQ(error, -1);
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text,
+                      "The library [All Symbols] could not be read: its file is damaged. Nothing was changed.");
+            EXPECT_EQ(libraryBytes(), c.bytes);
+        }
+        writeBytes(libraryPath(), good);
+        messages.answer(msgbox::kResultNo);
+        shown.close();
+    });
+}
+
 TEST_F(SavingFromTheEditor, TheDiagramUpdateTakesTheEntryJustWritten)
 {
     const std::string name = rw::le::trim(symbol.name);
     LibraryLoadContext context;
-    context.shownLibraryName = "STANDARD LIBRARY";
+    context.shownLibraryName = "All Symbols";
     int32_t inDiagram = 0;
     ASSERT_EQ(LoadSymbolFromLibrary(libraryFolder_.path().toStdString(), symbolLibrary().fileName, 5, inDiagram, false,
                                     context),
@@ -397,7 +444,7 @@ TEST_F(SavingFromTheEditor, SaveAsWarnsOfADiagramUseOfTheTypedName)
 {
     const std::string used = rw::le::trim(symbolLibrary().directory[7].name);
     LibraryLoadContext context;
-    context.shownLibraryName = "STANDARD LIBRARY";
+    context.shownLibraryName = "All Symbols";
     int32_t inDiagram = 0;
     ASSERT_EQ(LoadSymbolFromLibrary(libraryFolder_.path().toStdString(), symbolLibrary().fileName, 7, inDiagram, false,
                                     context),
