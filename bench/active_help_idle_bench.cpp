@@ -13,6 +13,7 @@
 //     active_help_idle_bench [file.lad]
 
 #include "app/help/active_help.h"
+#include "app/mainwindow/active_help_watch.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"

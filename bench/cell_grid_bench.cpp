@@ -9,7 +9,7 @@
 // whole buffer).
 // cell_grid_bench [repeats] [png]
 
-#include "app/colours/colour_scheme_record.h"
+#include "app/records/colour_scheme_record.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"

@@ -8,13 +8,13 @@
 // of the same run (goal: each export under 2 s and under 10 builds).
 // export_bench [repeats]
 
+#include "app/files/app_folders.h"
 #include "app/files/shell.h"
 #include "app/printing/export_page_layout.h"
 #include "app/printing/export_run.h"
 #include "app/printing/export_window_rules.h"
 #include "app/printing/vector_build.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"
 #include "platform/cad/document_file.h"

@@ -5,9 +5,8 @@
 #include "app/circuit/symbol_action_picker.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/editing/new_diagram.h"
-#include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -379,14 +378,14 @@ void frmPanelButtonAssignment::done(int result)
 // ---------------------------------------------------------------------------
 void ShowPanelButtonEditor(int32_t button)
 {
-    frmPanelButtonAssignment form(mainWindow());
+    frmPanelButtonAssignment form(programWindow());
     form.SetupPanelButton(button);
     form.exec();
 }
 
 ActionLinkEdit EditWorkbookActionLink(const std::string& label, const rw::PBASSIGNMENT& actions, bool existingLink)
 {
-    frmPanelButtonAssignment form(mainWindow());
+    frmPanelButtonAssignment form(programWindow());
     form.SetupWorkbookAction(label, actions, existingLink);
     form.exec();
     return {form.PRV_RetButtonIndex, form.PRV_RetString, form.PRV_RetButtonLabel};

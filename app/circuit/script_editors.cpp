@@ -6,9 +6,8 @@
 #include "app/circuit/symbol_action_picker.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/editing/new_diagram.h"
-#include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 
@@ -52,7 +51,7 @@ constexpr const char* kPlacementSection = "Script Symbol Action Assignment";
 template <class Form>
 int32_t showEditor(int32_t n)
 {
-    Form form(mainWindow()); // centred over the main window, not in the task bar
+    Form form(programWindow()); // centred over the main window, not in the task bar
     form.Setup(n);
     form.exec();
     return form.PRV_RetArrayIndex;

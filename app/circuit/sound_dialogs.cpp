@@ -4,12 +4,11 @@
 #include "app/circuit/sound_volume_window.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
+#include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/main_window.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"
 #include "platform/rw16se/sel_format.h"
@@ -440,7 +439,7 @@ void frmSoundEffectSelect::playSample()
 void ShowSoundEffectsSetup()
 {
     {
-        frmSoundEffectsSetup dialog(mainWindow());
+        frmSoundEffectsSetup dialog(programWindow());
         dialog.Setup(1);
         dialog.exec();
     }
@@ -449,14 +448,14 @@ void ShowSoundEffectsSetup()
 
 void SetupTemplateSoundChannels(std::span<rw::SoundChannelRecord> channels)
 {
-    frmSoundEffectsSetup dialog(mainWindow());
+    frmSoundEffectsSetup dialog(programWindow());
     dialog.Setup(0, channels);
     dialog.exec();
 }
 
 bool ChooseSymbolSoundChannel(int32_t classType, int32_t& channel)
 {
-    frmSoundEffectSelect dialog(mainWindow());
+    frmSoundEffectSelect dialog(programWindow());
     dialog.Setup(classType, channel);
     dialog.exec();
     if (dialog.PRV_Canceled == -1 || dialog.result() != QDialog::Accepted) return false;

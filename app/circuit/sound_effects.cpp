@@ -1,11 +1,10 @@
 #include "app/circuit/sound_effects.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/dialogs/progress_window.h"
+#include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
-#include "app/mainwindow/main_window.h"
-#include "app/startup/app_folders.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"
 #include "shared/le_codec.h"
@@ -57,7 +56,7 @@ std::string loadChannel(int32_t set, int32_t channel)
 
 void showSoundError(const std::string& text)
 {
-    ShowMessageBoxSimple(text, msgbox::kOk, msgbox::kIconInformation, 0, kSoundErrorTitle, mainWindow());
+    ShowMessageBoxSimple(text, msgbox::kOk, msgbox::kIconInformation, 0, kSoundErrorTitle, programWindow());
 }
 
 } // namespace
@@ -216,7 +215,7 @@ void LoadSoundEffectChannels()
 {
     if (!soundEffectsActive()) return;
     constexpr float kNoHold = 0.0F;
-    HeldProgress progress("Initializing sound effects...", mainWindow(), kNoHold);
+    HeldProgress progress("Initializing sound effects...", programWindow(), kNoHold);
     size_t done = 0;
     const auto total = static_cast<size_t>(std::max(GETTOTALSOUNDEFFECTCHANNELSUSED(0), 1));
     for (int32_t channel = 1; channel <= kSoundChannels; ++channel) {

@@ -3,7 +3,6 @@
 #include "app/colours/interface_colours.h"
 #include "app/files/paths.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 
@@ -158,9 +157,18 @@ void MakeSchemeColorsDisplayable(ColorScheme& scheme)
     for (int32_t& colour : scheme.Palette) colour = GetDisplayedColor(colour);
 }
 
+ColourSchemeServices& colourSchemeServices()
+{
+    static ColourSchemeServices services;
+    return services;
+}
+
+void resetColourSchemeServices() { colourSchemeServices() = {}; }
+
 ColorScheme currentDisplayScheme()
 {
-    ColorScheme scheme = startupState().settings.colorSchemes[kDisplayScheme];
+    const auto& displayScheme = colourSchemeServices().displayScheme;
+    ColorScheme scheme = displayScheme ? displayScheme() : ColorScheme{};
     if (scheme.Name.empty()) applyDefaultColorScheme(scheme);
     return scheme;
 }

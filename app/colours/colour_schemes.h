@@ -6,9 +6,10 @@
 // file whose length is not a whole number of records is treated as damaged:
 // every reader answers -1 and nothing is read from it.
 
-#include "app/colours/colour_scheme_record.h"
+#include "app/records/colour_scheme_record.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,15 @@ int32_t displayedColourAtDepth(int32_t colour, int depth);
 // Background and palette replaced by the colours the screen shows.
 void MakeSchemeColorsDisplayable(ColorScheme& scheme);
 
-// The display scheme the program uses now (the built-in one before any was chosen).
+// The display scheme the program uses now (the built-in one before any was
+// chosen). It lives in the program's settings, which the start-up holds: the
+// start-up installs `displayScheme`; while it is empty the built-in scheme
+// answers. Tests that replace it call resetColourSchemeServices().
+struct ColourSchemeServices {
+    std::function<ColorScheme()> displayScheme;
+};
+ColourSchemeServices& colourSchemeServices();
+void resetColourSchemeServices();
 ColorScheme currentDisplayScheme();
 
 // SETDLLSCHEMEINFO with the scheme's 256-byte record.

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/colours/colour_scheme_record.h"
+#include "app/records/colour_scheme_record.h"
 
 namespace relaywright {
 

@@ -32,6 +32,7 @@
 #include "app/documents/document_commands.h"
 #include "app/documents/document_events.h"
 #include "app/documents/wire_number_dialog.h"
+#include "app/files/app_folders.h"
 #include "app/files/shell.h"
 #include "app/help/help_menu.h"
 #include "app/help/update_check.h"
@@ -49,7 +50,6 @@
 #include "app/printing/printer_selection.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
@@ -344,15 +344,6 @@ std::string supportMailLink(std::string_view address)
 std::string supportMailLinkToOpen()
 {
     return supportMailLink(supportAddress(GetSupportEmailAddress(kSupportAddressKey, kFallbackSupportAddress)));
-}
-
-std::string_view webPageAddress(int32_t page)
-{
-    switch (page) {
-    case 1: return "https://www.relaywright.example/version-history";
-    case 2: return "https://www.relaywright.example/learning-center";
-    default: return "https://www.relaywright.example/";
-    }
 }
 
 } // namespace relaywright

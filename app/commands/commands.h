@@ -79,10 +79,5 @@ std::string supportMailLink(std::string_view address);
 // The link the support command opens, from the stored address.
 std::string supportMailLinkToOpen();
 inline constexpr std::string_view kSupportAddressKey = "ZPKSOFTWARETECH";
-inline constexpr std::string_view kFallbackSupportAddress = "support@relaywright.example";
-
-// The addresses of the maker's pages (home, version history, learning centre).
-std::string_view webPageAddress(int32_t page);
-inline constexpr int32_t kLearningCenterPage = 2;
 
 } // namespace relaywright

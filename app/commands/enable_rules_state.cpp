@@ -7,7 +7,6 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
 #include "app/input/interface_modes.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"

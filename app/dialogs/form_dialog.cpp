@@ -1,7 +1,6 @@
 #include "app/dialogs/form_dialog.h"
 
 #include "app/dialogs/form_helpers.h"
-#include "app/symbols/symbol_library_window.h"
 
 #include <QEvent>
 #include <QPushButton>
@@ -13,6 +12,14 @@ namespace {
 constexpr double kDesignFontPoints = 8.25;
 
 } // namespace
+
+FormDialogServices& formDialogServices()
+{
+    static FormDialogServices services;
+    return services;
+}
+
+void resetFormDialogServices() { formDialogServices() = {}; }
 
 FormDialog::FormDialog(QWidget* parent) : QDialog(parent)
 {
@@ -51,7 +58,7 @@ void FormDialog::addOkCancelButtons(QPushButton*& okButton, QPushButton*& cancel
 bool FormDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        frmSymbolLibrary::ResetToolTip();
+        if (const auto& reset = formDialogServices().resetLibraryToolTip) reset();
         activated();
     }
     return QDialog::event(event);

@@ -8,7 +8,8 @@
 //   by the opener afterwards;
 // - treats its close box like its Cancel button: both end in reject() unless
 //   the dialog says otherwise;
-// - hides the symbol library's tool tip whenever it is activated.
+// - hides the symbol library's tool tip whenever it is activated (through
+//   FormDialogServices, which the library window fills in when it is made).
 
 #include <QDialog>
 
@@ -17,6 +18,15 @@
 class QPushButton;
 
 namespace relaywright {
+
+// What every dialog's activation asks of the rooms above: the symbol library
+// window installs `resetLibraryToolTip` when it is made. An empty member is
+// skipped; tests that replace one restore them with resetFormDialogServices().
+struct FormDialogServices {
+    std::function<void()> resetLibraryToolTip;
+};
+FormDialogServices& formDialogServices();
+void resetFormDialogServices();
 
 class FormDialog : public QDialog {
 public:

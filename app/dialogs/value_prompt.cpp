@@ -1,8 +1,8 @@
 #include "app/dialogs/value_prompt.h"
 
 #include "app/dialogs/form_helpers.h"
-#include "app/editing/search_words.h"
 #include "app/settings/settings_ini.h"
+#include "app/text/search_words.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"

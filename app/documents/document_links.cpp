@@ -5,6 +5,7 @@
 #include "app/circuit/run_loop.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/documents/document_capture.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_files.h"
@@ -12,8 +13,6 @@
 #include "app/files/paths.h"
 #include "app/files/shell.h"
 #include "app/mainwindow/diagram_overlays.h"
-#include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "app/options/file_browser.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
@@ -43,7 +42,7 @@ std::string trimmed(const QLineEdit* edit) { return rw::le::trim(cp(edit->text()
 
 HyperlinkAnswer showHyperlinkDialog(const std::string& text, const std::string& target)
 {
-    frmHyperLink form(mainWindow());
+    frmHyperLink form(programWindow());
     form.Setup(text, target);
     form.exec();
     return {form.PRV_RetButtonIndex, form.PRV_RetDesc, form.PRV_RetPath};

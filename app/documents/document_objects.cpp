@@ -2,13 +2,12 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_files.h"
 #include "app/documents/document_page.h"
 #include "app/documents/document_pane.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "app/options/file_browser.h"
 #include "app/settings/settings_ini.h"
 
@@ -216,7 +215,7 @@ void InsertDocumentImage(int32_t document)
                            "Portable Network Graphics [*.png]|*.png|JPEG File Interchange Format [*.jpg]|*.jpg|"
                            "JPEG File Interchange Format [*.jpeg]|*.jpeg|Graphics Interchange Format [*.gif]|*.gif",
                            setting(kImageTypeKey, "*.jpg"), 0, "Ok", "Cancel", true, false);
-    browser.Setup(mainWindow(), browsermode::kCustom, setting(kImagePathKey, programFolder()), "", 0, 0);
+    browser.Setup(programWindow(), browsermode::kCustom, setting(kImagePathKey, programFolder()), "", 0, 0);
     if (browser.PRV_Cancel) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -243,7 +242,7 @@ void ShowDocumentImageProperties(int32_t document)
     QImage image;
     image.loadFromData(content->editedText().resource(QTextDocument::ImageResource, QUrl(picture->name())).toByteArray());
     const QSizeF natural = image.isNull() ? QSizeF(picture->width(), picture->height()) : naturalPictureSize(image);
-    frmDocumentImageProperties form(mainWindow());
+    frmDocumentImageProperties form(programWindow());
     form.Setup(natural, QSizeF(picture->width(), picture->height()), readImageModes());
     form.exec();
     if (!form.PRV_Ok) return;
@@ -280,7 +279,7 @@ void ShowTextFrameAttributes(int32_t document)
     const int32_t position = format.position() == QTextFrameFormat::FloatLeft    ? 1
                              : format.position() == QTextFrameFormat::FloatRight ? 2
                                                                                  : 0;
-    frmTextFrameAttributes form(mainWindow());
+    frmTextFrameAttributes form(programWindow());
     form.Setup(inches(format.width(), 2000.0 / 1440), inches(format.height(), 1000.0 / 1440),
                static_cast<int32_t>(std::lround(format.border())), position);
     form.exec();

@@ -1,10 +1,9 @@
 #include "app/documents/document_tables.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/dialogs/program_window.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_pane.h"
-#include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -104,7 +103,7 @@ void frmMainDocumentTableDialog::resizeEvent(QResizeEvent* event)
 void ShowDocumentTableDialog(int32_t document)
 {
     if (!mayChange(document)) return;
-    frmMainDocumentTableDialog form(mainWindow());
+    frmMainDocumentTableDialog form(programWindow());
     form.Setup(document);
     form.exec();
 }
@@ -204,7 +203,7 @@ void ShowDocumentTableProperties(int32_t document)
     QTextTable* table = inputCursorOf(document).currentTable();
     if (table == nullptr) return;
     QTextTableFormat format = table->format();
-    frmTableProperties form(mainWindow());
+    frmTableProperties form(programWindow());
     form.Setup(static_cast<int32_t>(std::lround(format.border())), static_cast<int32_t>(std::lround(format.cellPadding())));
     form.exec();
     if (!form.PRV_Ok) return;

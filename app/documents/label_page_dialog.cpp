@@ -2,13 +2,12 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/documents/label_sheet_picture.h"
+#include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
-#include "app/startup/app_folders.h"
-#include "app/startup/startup.h"
 #include "shared/cp1252.h"
 
 #include <QApplication>
@@ -430,7 +429,7 @@ std::string frmWireLabelPageOptions::SaveLabelTemplate()
     frmLoad browser;
     browser.CustomSettings("Save A Wire Label Template", kBrowserSave, kShowFoldersAndFiles, 6,
                            "Wire Label Template Files [*.rwt]|*.rwt", "rwt", 0, "Ok", "Cancel", true, true);
-    QWidget* owner = mainWindow();
+    QWidget* owner = programWindow();
     browser.Setup(owner ? owner : this, browsermode::kCustom, folder, "", 0, 0);
     if (browser.PRV_Cancel) return {};
     const std::string name = browser.PRV_RetName;

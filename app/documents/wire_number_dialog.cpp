@@ -2,12 +2,11 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
 #include "app/help/active_help.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -314,7 +313,7 @@ void frmGenerateWireNumbers::done(int result)
 
 void ShowGenerateWireNumbers()
 {
-    frmGenerateWireNumbers form(mainWindow());
+    frmGenerateWireNumbers form(programWindow());
     form.exec();
     ShowActiveHelpTopic(GETACTIVEHELPID(kHelpWiresMenu, 0, kHelpGenerateItem, 0, 0));
 }

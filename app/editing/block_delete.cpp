@@ -4,6 +4,7 @@
 #include "app/circuit/test_probe.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/dialogs/progress_window.h"
 #include "app/documents/document_events.h"
 #include "app/editing/block_walk.h"
@@ -17,8 +18,6 @@
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views.h"
-#include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 
@@ -54,7 +53,7 @@ void deleteCell(const CellPosition& cell)
 void deleteBlockCells(rw::HighlightedArea& area, bool showProgress)
 {
     std::unique_ptr<HeldProgress> progress;
-    if (showProgress) progress = std::make_unique<HeldProgress>("Deleting...", mainWindow(), kDeleteProgressSeconds);
+    if (showProgress) progress = std::make_unique<HeldProgress>("Deleting...", programWindow(), kDeleteProgressSeconds);
     // The records of the multi-cell symbols the block holds; their covered
     // cells go in the walk.
     DELETEHIGHLIGHTEDMULTICELLSYMBOLS();

@@ -1,7 +1,7 @@
 #include "app/editing/copy_data_file.h"
 
-#include "app/colours/colour_scheme_record.h"
 #include "app/editing/block_walk.h"
+#include "app/records/colour_scheme_record.h"
 #include "app/records/stored_records.h"
 #include "app/records/stored_records_versions.h"
 #include "engine/rw16.h"

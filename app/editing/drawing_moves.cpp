@@ -1,6 +1,5 @@
 #include "app/editing/drawing_moves.h"
 
-#include "app/colours/colour_scheme_record.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/highlighted_area.h"
@@ -13,6 +12,7 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_text.h"
 #include "app/mainwindow/main_window.h"
+#include "app/records/colour_scheme_record.h"
 #include "app/startup/startup.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"

@@ -1,8 +1,8 @@
 #include "app/editing/drawing_tool_state.h"
 
-#include "app/colours/colour_scheme_record.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/editing/fonts.h"
+#include "app/records/colour_scheme_record.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"

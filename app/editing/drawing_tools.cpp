@@ -1,7 +1,6 @@
 #include "app/editing/drawing_tools.h"
 
 #include "app/circuit/script_commands.h"
-#include "app/colours/colour_scheme_record.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_tool_state.h"
@@ -11,6 +10,7 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/properties_pane.h"
+#include "app/records/colour_scheme_record.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"

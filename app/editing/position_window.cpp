@@ -3,9 +3,8 @@
 #include "app/commands/change_rules.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/editing/rungs_columns.h"
-#include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 
 #include <QApplication>
@@ -160,7 +159,7 @@ void ShowPositionWindow()
         s.form->ctnEdit1->setFocus();
         return;
     }
-    s.form = new frmGetPosition(mainWindow());
+    s.form = new frmGetPosition(programWindow());
     s.handle = kOpenHandle;
     s.form->Setup();
     s.form->show();

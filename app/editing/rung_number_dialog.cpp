@@ -2,11 +2,10 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 
 #include <QApplication>
@@ -166,7 +165,7 @@ void frmSetRungNumber::okClicked()
 
 void ShowRungNumberOptions(int32_t rung, int32_t plane, int32_t column)
 {
-    frmSetRungNumber form(mainWindow());
+    frmSetRungNumber form(programWindow());
     form.Setup(rung, plane, column);
     if (form.exec() != QDialog::Accepted) return;
     SetDiagramModified();

@@ -7,6 +7,7 @@
 #include "app/circuit/script_list.h"
 #include "app/circuit/sound_dialogs.h"
 #include "app/commands/change_rules.h"
+#include "app/dialogs/program_window.h"
 #include "app/dialogs/value_prompt.h"
 #include "app/documents/action_links.h"
 #include "app/editing/in_place_text.h"
@@ -15,8 +16,6 @@
 #include "app/editing/symbol_connecting_lines_dialog.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "app/symbols/library_commands.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -319,7 +318,7 @@ void EditSymbolCounterValue(int32_t rung, int32_t plane, int32_t column)
     rw::LADSYMBOL symbol{};
     GETLADSYMBOLSTRUCTURE(cell.SymbolCode, symbol);
     const int32_t mode = symbol.Setting2 != 0 ? valueprompt::kCountDown : valueprompt::kCountUp;
-    frmGetValues prompt(mainWindow());
+    frmGetValues prompt(programWindow());
     prompt.Setup(rung, plane, column, mode, valueprompt::kDigits, "");
     prompt.exec();
     if (!prompt.PRV_FormCanceled) StoreCounterPreset(rung, plane, column, prompt.PRV_TextBoxValue);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <QFile>
@@ -316,6 +319,16 @@ std::string ReadFirstTextItem(std::string_view path)
         return line.substr(start + 1, close == std::string::npos ? std::string::npos : close - start - 1);
     }
     return rw::le::trimRight(line.substr(start, line.find(',', start) - start));
+}
+
+std::string MakeTimeStampFolderName(std::string_view dataRoot)
+{
+    for (;;) {
+        std::string name = timeStampFolderName(QDateTime::currentDateTime(), QLocale::system());
+        if (!cFileIO::FolderExists(JoinPath(dataRoot, name))) return name;
+        // The name changes with the clock's next second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 } // namespace relaywright

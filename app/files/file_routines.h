@@ -101,4 +101,8 @@ std::string ReadFirstTextItem(std::string_view path);
 // character, "*.*" everything), compared by the Windows-1252 case rule.
 bool matchesWildcard(std::string_view name, std::string_view pattern);
 
+// timeStampFolderName of the current time, built again while a folder of that
+// name exists in `dataRoot`.
+std::string MakeTimeStampFolderName(std::string_view dataRoot);
+
 } // namespace relaywright

@@ -13,6 +13,9 @@
 
 namespace relaywright {
 
+// The auto-save file's name in the temporary folder.
+inline constexpr const char* kAutoSaveFileName = "autosave.tmp";
+
 // The full path of a free "<tick>.<extension>" name in `folder` ("tmp" for a
 // blank extension); with `create` the empty file is made (mode 0600). Empty
 // when the folder does not exist or the name could not be formed or created.

@@ -1,7 +1,7 @@
 #include "app/files/temp_folder_lock.h"
 
 #include "app/files/paths.h"
-#include "app/project/diagram_saving.h"
+#include "app/files/temp_files.h"
 
 #include <QDir>
 #include <QLockFile>

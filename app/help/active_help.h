@@ -1,11 +1,8 @@
 #pragma once
 // Active help: the pane `picActiveHelp` with its read-only text `txActiveHelp`
-// shows a short page about what lies under the pointer. One application
-// event filter restarts the single-shot `timerActiveHelp` (250 ms) on every
-// pointer move over the program's windows, unless a drawing tool is chosen or
-// drawing objects are dragged or drawn; when it fires, `UpdateActiveHelp`
-// finds the place under the pointer and shows its topic. Nothing runs while
-// the pointer rests.
+// shows a short page about what lies under the pointer. The watch that finds
+// the place under the pointer over the program's windows and shows its topic
+// is the main window's (app/mainwindow/active_help_watch.h).
 //
 // Topic files are "<name>.txw" in the data root's "Active Help" folder, HTML
 // in Qt's rich-text subset; the engine maps topic numbers to names from
@@ -20,9 +17,7 @@
 #include <string>
 #include <string_view>
 
-class QMainWindow;
 class QTextDocument;
-class QTimer;
 class QWidget;
 
 namespace relaywright {
@@ -51,21 +46,6 @@ void ShowActiveHelpTopic(int32_t topic);
 // light green panel with the text 180 twips from its left edge and the
 // debug label.
 QWidget* CreateActiveHelpPane(QWidget* parent);
-
-// No drawing tool chosen, no drag of drawing objects, no drawing-layer mouse
-// operation.
-bool IsActiveHelpAllowed();
-// Finds the topic for the pointer's place and shows it, or leaves the pane.
-void UpdateActiveHelp();
-
-// Starts watching the pointer over the program's windows; the watch ends
-// with `owner`.
-void InstallActiveHelp(QWidget& owner);
-// The start-up's step: the three menu window lists emptied, the main
-// window's menu bar the first of the main list, the watch installed.
-void SetUpActiveHelp(QMainWindow& window);
-// The timer of the installed watch, nullptr without one.
-QTimer* activeHelpTimer();
 
 // The trimmed names of the index lines that count, 1-based in `names`;
 // the count, or -1 when the file cannot be read.

@@ -1,13 +1,12 @@
 #include "app/help/help_menu.h"
 
-#include "app/commands/commands.h"
-#include "app/dialogs/about_box.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/files/paths.h"
 #include "app/files/shell.h"
+#include "app/help/about_box.h"
 #include "app/help/update_check.h"
-#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 
 #include <QCoreApplication>
@@ -44,7 +43,7 @@ void CheckForUpdatesCommand()
     QCoreApplication::processEvents();
     const UpdateServer server = updateServerSetting();
     if (server.url.empty()) {
-        ShowMessageBoxSimple(kNoUpdateServerText, msgbox::kOk, msgbox::kIconInformation, 0, "", mainWindow());
+        ShowMessageBoxSimple(kNoUpdateServerText, msgbox::kOk, msgbox::kIconInformation, 0, "", programWindow());
         return;
     }
     std::string errorText;
@@ -53,7 +52,7 @@ void CheckForUpdatesCommand()
     const UpdateNotice notice = updateNotice(result, errorText);
     if (notice.text.empty()) return;
     const int32_t answer = ShowMessageBoxSimple(notice.text, notice.flags & msgbox::kButtonSetMask,
-                                                notice.flags & msgbox::kIconMask, 0, notice.title, mainWindow());
+                                                notice.flags & msgbox::kIconMask, 0, notice.title, programWindow());
     if (answer == msgbox::kResultYes && !notice.page.empty()) openPage(notice.page);
 }
 
@@ -63,7 +62,7 @@ void HelpMenuCommand(int32_t item)
     case 0: openPage(helpPagePath()); break;
     case 2: CheckForUpdatesCommand(); break;
     case 4: {
-        frmAbout about(mainWindow());
+        frmAbout about(programWindow());
         about.Setup(0);
         about.exec();
         break;

@@ -1,13 +1,12 @@
 #include "app/help/update_check.h"
 
+#include "app/dialogs/program_window.h"
+#include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
 #include "app/help/update_transfer.h"
-#include "app/mainwindow/main_window.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
-#include "app/startup/startup.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -181,7 +180,7 @@ std::string GetSupportEmailAddress(std::string_view key, std::string_view fallba
     std::string address;
     const UpdateServer server = updateServerSetting();
     if (!server.url.empty()) {
-        QWidget* window = mainWindow();
+        QWidget* window = programWindow();
         const bool wasEnabled = window != nullptr && window->isEnabled();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (window != nullptr) window->setEnabled(false);
@@ -195,6 +194,15 @@ std::string GetSupportEmailAddress(std::string_view key, std::string_view fallba
         address = rw::le::trim(iniText(GetIniValue(MainSettingsFile(), kSection, sought, IniValue(std::string(fallback)), kIniText)));
     WriteIniValue(MainSettingsFile(), kSection, sought, address);
     return address;
+}
+
+std::string_view webPageAddress(int32_t page)
+{
+    switch (page) {
+    case 1: return "https://www.relaywright.example/version-history";
+    case 2: return "https://www.relaywright.example/learning-center";
+    default: return "https://www.relaywright.example/";
+    }
 }
 
 } // namespace relaywright

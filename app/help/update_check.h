@@ -87,5 +87,11 @@ std::string CheckForUpdates(std::string& errorText, int32_t timeoutSeconds,
 // The support address for `key` from the server's label file; without it the
 // [Email Address] setting, else `fallback`; written back to the setting.
 std::string GetSupportEmailAddress(std::string_view key, std::string_view fallback);
+// The support address when none better is known.
+inline constexpr std::string_view kFallbackSupportAddress = "support@relaywright.example";
+
+// The addresses of the maker's pages (home, version history, learning centre).
+std::string_view webPageAddress(int32_t page);
+inline constexpr int32_t kLearningCenterPage = 2;
 
 } // namespace relaywright

@@ -8,8 +8,8 @@
 // - the convert-to-scheme-colours box takes effect at once and stays.
 // It writes no file: the settings are written at exit.
 
-#include "app/colours/colour_scheme_record.h"
 #include "app/dialogs/form_dialog.h"
+#include "app/records/colour_scheme_record.h"
 
 #include <array>
 #include <cstdint>

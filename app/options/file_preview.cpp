@@ -1,9 +1,9 @@
 #include "app/options/file_preview.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/options/preview_report.h"
-#include "app/startup/app_folders.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "app/printing/export_run.h"
 
+#include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/shell.h"
 #include "app/files/temp_files.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "platform/cad/document_file.h"
 #include "shared/le_codec.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/files/app_folders.h"
 #include "app/files/export_file_name.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -14,7 +15,6 @@
 #include "app/printing/pdf_page_options_dialog.h"
 #include "app/printing/vector_build.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/cad/renderer.h"

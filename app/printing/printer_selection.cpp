@@ -1,10 +1,9 @@
 #include "app/printing/printer_selection.h"
 
 #include "app/dialogs/message_box.h"
-#include "app/mainwindow/main_window.h"
+#include "app/dialogs/program_window.h"
 #include "app/printing/print_setup_dialog.h"
 #include "app/printing/printers.h"
-#include "app/startup/startup.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -83,7 +82,7 @@ void PrinterSetupForPurpose(PrinterPurpose purpose)
     const std::string_view section = printerSection(purpose);
     PrinterSettingsRecord record;
     ReadPrinterSettings(section, record);
-    if (ShowPrinterSetupDialog(mainWindow(), record)) WritePrinterSettings(section, record);
+    if (ShowPrinterSetupDialog(programWindow(), record)) WritePrinterSettings(section, record);
 }
 
 bool GetCurrentPrinterSettings(PrinterSettingsRecord& record)

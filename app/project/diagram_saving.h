@@ -8,13 +8,13 @@
 // Window steps (status text, selections, caption, busy pointer) go through
 // `diagramLoadWindowSteps()`, so all of this runs headless.
 
+#include "app/files/temp_files.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace relaywright {
-
-inline constexpr const char* kAutoSaveFileName = "autosave.tmp";
 
 // The auto-save file of this run's temporary folder.
 std::string autoSaveFilePath();

@@ -2,10 +2,10 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/editing/new_diagram.h"
+#include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/project/diagram_loading.h"
-#include "app/startup/app_folders.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"

@@ -2,10 +2,10 @@
 
 #include "app/editing/diagram_templates.h"
 #include "app/editing/project_template.h"
+#include "app/files/app_folders.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/legend_files.h"
 #include "app/project/project_commands.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 
 #include <algorithm>

@@ -1,14 +1,16 @@
 #pragma once
 // The program's settings: the values kept in "Relaywright.ini" and
-// "General.ini", loaded once at start-up (LoadAllSettings) and written back at
-// exit (SaveSettings). Every key with its kind, default and bounds is listed
-// in settings.cpp in the order it is read.
+// "General.ini" as plain records. The start-up loads them once
+// (LoadAllSettings) and the shut-down writes them back (SaveSettings); both
+// are in app/startup/program_settings.h, since they reach every room whose
+// values the settings hold.
 
-#include "app/colours/colour_scheme_record.h"
+#include "app/records/colour_scheme_record.h"
 #include "app/settings/settings_ini.h"
 #include "shared/global_data_file.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -99,47 +101,10 @@ struct ProgramSettings {
     ColorSchemes colorSchemes{};
 };
 
-struct SettingsContext {
-    ScreenMetrics screen;
-    std::string dataRoot;   // the data root, parent of the default folders
-    int32_t wireStyleUpperBound = 1; // upper bound of the wire-style table
-};
-
-// What LoadSettings reports: a message to show the user ("" none), e.g. a
-// damaged colour scheme file.
-struct SettingsLoadResult {
-    std::string message;
-};
-
-SettingsLoadResult LoadSettings(ProgramSettings& settings, const SettingsContext& context);
-void LoadFolderSettings(ProgramSettings& settings, const SettingsContext& context);
-// The default folders of the file kinds ([Recent File Use]) under the data root.
-std::vector<std::string> DefaultFileFolders(std::string_view dataRoot);
-// The keys the start-up reads itself, each at its own step: the last
-// diagram's name, the document view modes (into the documents), the test
-// probe's audio level and mode (into the engine) and size, the library tab.
-std::string LoadLastDiagramNameSetting();
-void LoadDocumentViewModeSettings();
-void LoadTestProbeSettings(AppSettings& app);
-void LoadLibraryTabSetting();
-SettingsLoadResult LoadAllSettings(ProgramSettings& settings, const SettingsContext& context);
-
-// One write of SaveSettings.
-struct IniWrite {
-    std::string file;
-    std::string section;
-    std::string key;
-    std::string value;
-    bool operator==(const IniWrite&) const = default;
-};
-// The writes of SaveSettings, in the order it makes them.
-std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings);
-void SaveSettings(const ProgramSettings& settings);
+// The buffer of the settings' folder and name reads (255 characters).
+inline constexpr std::size_t kSettingsNameBuffer = 255;
 
 std::string LoadSoundBrowserLibraryName();
 void SaveSoundBrowserLibraryName(std::string_view name);
-
-// The number of find-text entries kept in [Find Text].
-inline constexpr int32_t kFindTextEntries = 10;
 
 } // namespace relaywright

@@ -2,10 +2,10 @@
 
 #include "app/editing/library_merge.h"
 #include "app/editing/library_messages.h"
+#include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup_services.h"
 #include "shared/le_codec.h"
 

@@ -14,6 +14,7 @@
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/documents/document_files.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tool_state.h"
@@ -22,13 +23,16 @@
 #include "app/editing/library_file.h"
 #include "app/editing/paste_status.h"
 #include "app/editing/project_template.h"
+#include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/shell.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/help/active_help.h"
+#include "app/help/update_check.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointers.h"
+#include "app/mainwindow/active_help_watch.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_views.h"
@@ -41,9 +45,9 @@
 #include "app/project/start_new_diagram.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/first_diagram.h"
 #include "app/startup/pending_merge.h"
+#include "app/startup/program_settings.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/startup_checks.h"
 #include "app/startup/splash_screen.h"
@@ -356,6 +360,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("Main form load started");
     mainWindowSlot() = std::make_unique<frmmain>();
     frmmain& window = *mainWindowSlot();
+    SetProgramWindow(&window);
     connectDiagramWindowSteps(window);
     logLine("Loading main form completed");
     logLine("ChangeFormsFontType");
@@ -658,6 +663,7 @@ void UnloadMainWindow()
     StopAutoSaveTimer();
     diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
     newDiagramWindowSteps() = NewDiagramWindowSteps{};
+    SetProgramWindow(nullptr);
     mainWindowSlot().reset();
 }
 
@@ -665,6 +671,7 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
 {
     StartupState& state = startupState();
     state = StartupState{};
+    colourSchemeServices().displayScheme = [] { return startupState().settings.colorSchemes[kDisplayScheme]; };
     state.commandLine = CommandLine(environment.arguments);
     bool logOpen = false;
     try {

@@ -1,16 +1,15 @@
 #include "app/symbols/diagram_symbol_update.h"
 
+#include "app/dialogs/program_window.h"
 #include "app/editing/library_edits.h"
 #include "app/editing/library_listing.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/library_messages.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
+#include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
-#include "app/startup/app_folders.h"
-#include "app/startup/startup.h"
 #include "app/symbols/update_results_dialog.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
@@ -176,7 +175,7 @@ void UpdateDiagramSymbols(const std::string& libraryFolder, const std::string& l
     const std::string report = UpdateReportText(counts);
     if (!report.empty()) ShowCaptionedMessage(report, "  Update Diagram Symbols", kMessageOk | kMessageIconInformation);
     if (counts.failedList.empty()) return;
-    frmUpdateDiagramSymbolsResults results(mainWindow());
+    frmUpdateDiagramSymbolsResults results(programWindow());
     for (const auto& [symbol, library] : counts.failedList) results.AddItem(symbol, library);
     results.exec();
 }

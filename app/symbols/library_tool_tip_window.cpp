@@ -1,11 +1,11 @@
 #include "app/symbols/library_tool_tip_window.h"
 
-#include "app/colours/colour_scheme_record.h"
 #include "app/colours/colour_schemes.h"
 #include "app/controls/animated_border.h"
 #include "app/controls/persistent_picture.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/files/paths.h"
+#include "app/records/colour_scheme_record.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_state.h"
 #include "app/symbols/symbol_library_window.h"

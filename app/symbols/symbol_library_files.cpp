@@ -4,8 +4,8 @@
 #include "app/editing/library_listing.h"
 #include "app/editing/library_messages.h"
 #include "app/editing/library_upgrade.h"
+#include "app/files/app_folders.h"
 #include "app/files/paths.h"
-#include "app/startup/app_folders.h"
 #include "app/symbols/symbol_library_loading.h"
 
 namespace relaywright {

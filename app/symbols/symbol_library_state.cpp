@@ -1,6 +1,6 @@
 #include "app/symbols/symbol_library_state.h"
 
-#include "app/colours/colour_scheme_record.h"
+#include "app/records/colour_scheme_record.h"
 #include "app/symbols/library_search.h"
 #include "app/tables/global_values.h"
 #include "shared/cp1252.h"

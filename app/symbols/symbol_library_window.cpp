@@ -2,19 +2,20 @@
 
 #include "app/symbols/editor/symbol_editor_openers.h"
 
-#include "app/colours/colour_scheme_record.h"
 #include "app/colours/colour_schemes.h"
 #include "app/controls/animated_border.h"
+#include "app/dialogs/form_dialog.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/progress_window.h"
+#include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/mainwindow/window_zoom.h"
+#include "app/records/colour_scheme_record.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
 #include "app/editing/library_edits.h"
@@ -204,6 +205,7 @@ frmSymbolLibrary::frmSymbolLibrary(QWidget* owner)
 {
     setObjectName(QStringLiteral("frmSymbolLibrary"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    formDialogServices().resetLibraryToolTip = &frmSymbolLibrary::ResetToolTip;
     setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
     setMinimumSize(kLeastWidth, kLeastHeight);
     buildControls();

@@ -1,10 +1,7 @@
 #include "app/text/date_values.h"
 
 #include <array>
-#include <thread>
 
-#include "app/files/file_routines.h"
-#include "app/files/paths.h"
 #include "shared/cp1252.h"
 
 namespace relaywright {
@@ -54,16 +51,6 @@ std::string timeStampFolderName(const QDateTime& now, const QLocale& locale)
     const QDate date = now.date();
     return rw::cp1252::fromUtf8(
         QStringLiteral("%1-%2-%3 [%4]").arg(date.year()).arg(date.month()).arg(date.day()).arg(time).toStdString());
-}
-
-std::string MakeTimeStampFolderName(std::string_view dataRoot)
-{
-    for (;;) {
-        std::string name = timeStampFolderName(QDateTime::currentDateTime(), QLocale::system());
-        if (!cFileIO::FolderExists(JoinPath(dataRoot, name))) return name;
-        // The name changes with the clock's next second.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
 }
 
 } // namespace relaywright

@@ -29,8 +29,5 @@ std::string generalDateText(const QDateTime& dateTime, const QLocale& locale = Q
 // year-month-day [time] with no leading zeros and "-" for every ":" of the
 // time (2024-3-5 [10-15-30 AM]).
 std::string timeStampFolderName(const QDateTime& now, const QLocale& locale);
-// timeStampFolderName of the current time, built again while a folder of that
-// name exists in `dataRoot`.
-std::string MakeTimeStampFolderName(std::string_view dataRoot);
 
 } // namespace relaywright

@@ -2,7 +2,7 @@
 // schemes.txt (its header documents the syntax).
 //   schemes_gen <schemes.txt> <scheme file>
 
-#include "app/colours/colour_scheme_record.h"
+#include "app/records/colour_scheme_record.h"
 #include "shared/file_replace.h"
 
 #include <charconv>

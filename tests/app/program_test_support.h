@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/editing/fonts.h"
-#include "app/startup/app_folders.h"
+#include "app/files/app_folders.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"

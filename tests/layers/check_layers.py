@@ -9,6 +9,13 @@
   inside librw16.so).
 - Nothing below app/ includes a Qt widget header.
 - No two engine modules include each other (a module is a .h with its .cpp).
+- The rooms of app/ (its folders) stand in the order docs/ARCHITECTURE.md
+  declares, bottom to top: a room includes its own headers and those of the
+  rooms its line names ("Uses: ..."), all of them below it. The reaching-up
+  includes that remain are listed in room_reach_ups.txt beside this file, each
+  room pair with its count of includes; the list is exact and only shrinks (a
+  new pair or a higher count fails, and so does a pair whose count fell until
+  the list says so).
 
 Usage: check_layers.py SOURCE_ROOT [QT_WIDGETS_INCLUDE_DIR]
 Prints every broken rule and exits 1, or exits 0.
@@ -28,6 +35,12 @@ ALLOWED = {
 # The one engine header the program may include.
 ENGINE_INTERFACE = "engine/rw16.h"
 PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# The declared order of the rooms: "N. `room` — what it owns. Uses: a, b." or
+# "Uses: nothing." or "Uses: every room below."
+ROOM_LINE = re.compile(r'^(\d+)\. `([a-z]+)` — .*Uses: ([^.]*)\.\s*$')
+ARCHITECTURE = os.path.join("docs", "ARCHITECTURE.md")
+REACH_UPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "room_reach_ups.txt")
+REACH_UP_LINE = re.compile(r'^([a-z]+) -> ([a-z]+): (\d+)$')
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
 
 
@@ -38,12 +51,12 @@ def sources(root, layer):
                 yield os.path.join(folder, name)
 
 
-def includes(path):
+def includes(path, with_lines=False):
     project, system = [], []
     with open(path, encoding="utf-8", errors="replace") as f:
-        for line in f:
+        for number, line in enumerate(f, 1):
             if m := PROJECT_INCLUDE.match(line):
-                project.append(m.group(1))
+                project.append((m.group(1), number) if with_lines else m.group(1))
             elif m := SYSTEM_INCLUDE.match(line):
                 system.append(m.group(1))
     return project, system
@@ -88,11 +101,96 @@ def check(root, widgets_dir):
     return faults
 
 
+def declared_rooms(root):
+    """The rooms in their declared order (bottom first), each with the rooms it
+    may use, and the faults of the declaration itself."""
+    order, uses, faults = [], {}, []
+    with open(os.path.join(root, ARCHITECTURE), encoding="utf-8") as f:
+        for line in f:
+            if m := ROOM_LINE.match(line):
+                room, named = m.group(2), m.group(3).strip()
+                if int(m.group(1)) != len(order) + 1:
+                    faults.append(f"{ARCHITECTURE}: room {room} is numbered {m.group(1)}, not {len(order) + 1}")
+                if named == "every room below":
+                    allowed = set(order)
+                elif named == "nothing":
+                    allowed = set()
+                else:
+                    allowed = {name.strip() for name in named.split(",")}
+                    for name in sorted(allowed - set(order)):
+                        faults.append(f"{ARCHITECTURE}: room {room} uses {name}, which is not below it")
+                order.append(room)
+                uses[room] = allowed
+    present = sorted(name for name in os.listdir(os.path.join(root, "app"))
+                     if os.path.isdir(os.path.join(root, "app", name)))
+    for room in present:
+        if room not in uses:
+            faults.append(f"{ARCHITECTURE}: the room app/{room}/ has no place in the declared order")
+    for room in order:
+        if room not in present:
+            faults.append(f"{ARCHITECTURE}: the declared room {room} is not a folder of app/")
+    return order, uses, faults
+
+
+def known_reach_ups():
+    known = {}
+    if os.path.exists(REACH_UPS):
+        with open(REACH_UPS, encoding="utf-8") as f:
+            for line in f:
+                if m := REACH_UP_LINE.match(line.strip()):
+                    known[(m.group(1), m.group(2))] = int(m.group(3))
+    return known
+
+
+def check_rooms(root):
+    """Every include from one room of app/ into another against the order."""
+    order, uses, faults = declared_rooms(root)
+    if faults or not order:
+        return faults or [f"{ARCHITECTURE}: no declared order of the rooms"]
+    rank = {room: n for n, room in enumerate(order)}
+    reach_ups, other = {}, []
+    for path in sources(root, "app"):
+        rel = os.path.relpath(path, root)
+        room = rel.split(os.sep)[1]
+        if room not in rank:
+            continue
+        for inc, number in includes(path, with_lines=True)[0]:
+            parts = inc.split("/")
+            if len(parts) < 3 or parts[0] != "app" or parts[1] == room or parts[1] not in rank:
+                continue
+            target = parts[1]
+            where = f"{rel}:{number}: includes {inc}"
+            if rank[target] > rank[room]:
+                reach_ups.setdefault((room, target), []).append(where)
+            elif target not in uses[room]:
+                other.append(f"{where} ({room} may use only {', '.join(sorted(uses[room])) or 'nothing'})")
+    faults.extend(other)
+    known = known_reach_ups()
+    listed = os.path.relpath(REACH_UPS, root)
+    for pair, places in sorted(reach_ups.items()):
+        room, target = pair
+        allowed = known.get(pair, 0)
+        if len(places) > allowed:
+            for where in places:
+                faults.append(f"{where} (reaches up: {room} stands below {target})")
+            if allowed:
+                faults.append(f"{listed}: {room} -> {target} now has {len(places)} includes, more than the {allowed} listed")
+    for pair, allowed in sorted(known.items()):
+        count = len(reach_ups.get(pair, []))
+        if count < allowed:
+            faults.append(f"{listed}: {pair[0]} -> {pair[1]} now has {count} includes: "
+                          f"set its count to {count}" + (" (remove the line)" if count == 0 else ""))
+    if not known and os.path.exists(REACH_UPS):
+        faults.append(f"{listed}: the list is empty: delete it")
+    return faults
+
+
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
     faults = check(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
+    faults += check_rooms(sys.argv[1])
     for fault in faults:
         print(fault)
     return 1 if faults else 0

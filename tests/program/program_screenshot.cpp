@@ -5,7 +5,7 @@
 //
 // Usage: program_screenshot <relaywright> <output folder>
 
-#include "app/colours/colour_scheme_record.h"
+#include "app/records/colour_scheme_record.h"
 #include "tests/app/first_start_answers.h"
 
 #include <QCoreApplication>

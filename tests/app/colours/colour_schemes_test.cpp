@@ -191,3 +191,22 @@ TEST(ShippedSchemes, TheBuildWritesTheThreeSchemes)
     EXPECT_LT(dark.Background & 0xFF, 64);
     EXPECT_GT(dark.ConnectingLines & 0xFF, 192);
 }
+
+// The display scheme comes from where the start-up keeps it; without that
+// source, and while the source's scheme has no name, the built-in one answers.
+TEST(CurrentDisplayScheme, AnswersTheInstalledSchemeOrTheBuiltInOne)
+{
+    const ColourSchemeServices saved = colourSchemeServices();
+    resetColourSchemeServices();
+    EXPECT_EQ(currentDisplayScheme(), defaultScheme());
+
+    ColorScheme installed = defaultScheme();
+    installed.Name = "Installed";
+    installed.Background = 0x102030;
+    colourSchemeServices().displayScheme = [&] { return installed; };
+    EXPECT_EQ(currentDisplayScheme(), installed);
+    installed.Name.clear();
+    EXPECT_EQ(currentDisplayScheme().Name, kDefaultColorSchemeName);
+    EXPECT_EQ(currentDisplayScheme().Background, defaultScheme().Background);
+    colourSchemeServices() = saved;
+}

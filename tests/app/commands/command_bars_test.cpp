@@ -5,6 +5,7 @@
 #include "app/commands/toolbars.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/in_place_text_box.h"
+#include "app/help/update_check.h"
 #include "app/mainwindow/main_views.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"

@@ -1,5 +1,6 @@
 #include "app/commands/command_table.h"
 #include "app/commands/commands.h"
+#include "app/help/update_check.h"
 #include "command_test_support.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 
 #include "app/documents/document_formats.h"
 #include "app/documents/document_services.h"
+#include "app/files/app_folders.h"
 #include "app/options/file_browser.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"

@@ -8,10 +8,10 @@
 
 #include "app/documents/document_layout.h"
 #include "app/documents/document_services.h"
+#include "app/files/app_folders.h"
 #include "app/options/file_browser.h"
 #include "app/options/page_options.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "shared/le_codec.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"

@@ -7,7 +7,7 @@
 #include "app/documents/label_page.h"
 #include "app/documents/label_page_dialog.h"
 #include "app/documents/label_sheet_picture.h"
-#include "app/startup/app_folders.h"
+#include "app/files/app_folders.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/settings/settings_test_support.h"

@@ -9,7 +9,7 @@
 #include "app/editing/paste_selection.h"
 #include "app/editing/paste_status.h"
 #include "app/editing/symbol_cells.h"
-#include "app/startup/app_folders.h"
+#include "app/files/app_folders.h"
 #include "app/tables/global_values.h"
 #include "platform/user/user.h"
 #include "tests/app/editing/block_test_support.h"

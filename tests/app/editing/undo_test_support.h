@@ -2,7 +2,7 @@
 // A temporary folder of the test's own for the undo snapshots, put in place
 // of the program's and taken away again.
 
-#include "app/startup/app_folders.h"
+#include "app/files/app_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // command table and context menus.
 
 #include "app/commands/command_table.h"
+#include "app/files/app_folders.h"
 #include "app/help/active_help.h"
-#include "app/startup/app_folders.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/help/help_topic_walk.h"

@@ -4,9 +4,8 @@
 // label shows "topic, name"; the index rule; the two maintenance lists; the
 // pane's layout; the pointer watch's timer.
 
-#include "app/editing/drawing_tool_state.h"
+#include "app/files/app_folders.h"
 #include "app/help/active_help.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
 #include "engine/rw16.h"
@@ -181,47 +180,6 @@ TEST_F(ActiveHelpTopics, MaintenanceListsNameUnresolvedNamesAndUnusedFiles)
     EXPECT_TRUE(fs::exists(folder_ / "Old Page.txw"));
     fs::remove(folder_ / "Active Help Index.dat");
     EXPECT_EQ(ReadActiveHelpIndex(names), -1);
-}
-
-TEST(ActiveHelpWatch, APointerMoveRestartsTheTimerUnlessADrawingToolOrObjectDragIsBusy)
-{
-    QWidget owner;
-    owner.resize(100, 80);
-    owner.show();
-    InstallActiveHelp(owner);
-    QTimer* timer = activeHelpTimer();
-    ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(timer->interval(), kActiveHelpDelayMs);
-    EXPECT_TRUE(timer->isSingleShot());
-    EXPECT_FALSE(timer->isActive()) << "nothing runs before the pointer moves";
-    QWindow* window = owner.windowHandle();
-    ASSERT_NE(window, nullptr);
-    int x = 10;
-    const auto moveTo = [window](int at) {
-        QMouseEvent event(QEvent::MouseMove, QPointF(at, 10), QPointF(at, 10), Qt::NoButton, Qt::NoButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &event);
-    };
-    moveTo(++x);
-    EXPECT_TRUE(timer->isActive());
-    EXPECT_TRUE(event_pump::waitUntil([timer] { return !timer->isActive(); }, event_pump::kGenerousMs))
-        << "the single shot ends by itself";
-    moveTo(x);
-    EXPECT_FALSE(timer->isActive()) << "a move repeated at the same place is no move";
-    drawingToolState().ToolType = kLineObject;
-    moveTo(++x);
-    EXPECT_FALSE(timer->isActive()) << "a chosen drawing tool keeps active help quiet";
-    drawingToolState().ToolType = kNoDrawingTool;
-    drawingLayerActivity().DraggingDrawingObjects = true;
-    moveTo(++x);
-    EXPECT_FALSE(timer->isActive());
-    drawingLayerActivity().DraggingDrawingObjects = false;
-    drawingLayerActivity().ResizingDrawingObject = true;
-    moveTo(++x);
-    EXPECT_FALSE(timer->isActive());
-    drawingLayerActivity().ResizingDrawingObject = false;
-    moveTo(++x);
-    EXPECT_TRUE(timer->isActive());
 }
 
 } // namespace

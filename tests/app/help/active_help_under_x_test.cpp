@@ -10,6 +10,7 @@
 // test temporary folder. Skipped where no Xvfb or no X11 headers exist.
 
 #include "app/help/active_help.h"
+#include "app/mainwindow/active_help_watch.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/second_window.h"

@@ -9,6 +9,7 @@
 #include "app/commands/commands.h"
 #include "app/help/active_help.h"
 #include "app/options/environment_rules.h"
+#include "app/startup/program_settings.h"
 #include "app/startup/startup.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"

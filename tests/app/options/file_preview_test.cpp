@@ -7,11 +7,11 @@
 
 #include "app/options/file_preview.h"
 
+#include "app/files/app_folders.h"
 #include "app/options/file_browser.h"
 #include "app/options/file_browser_panes.h"
 #include "app/options/preview_drawing.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"

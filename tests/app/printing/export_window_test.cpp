@@ -6,11 +6,11 @@
 // Pictures: export_window_pdf.png, export_window_dxf.png and
 // pdf_document_settings_mm.png in the test temporary folder.
 
+#include "app/files/app_folders.h"
 #include "app/options/file_browser.h"
 #include "app/printing/export_window.h"
 #include "app/printing/pdf_page_options_dialog.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"

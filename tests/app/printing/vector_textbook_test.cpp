@@ -3,11 +3,11 @@
 // inside its box, the legend's picture saved, and the pictures of both
 // drawings saved for a person to look at.
 
+#include "app/files/app_folders.h"
 #include "app/printing/vector_build.h"
 #include "app/printing/vector_cell_texts.h"
 #include "app/printing/vector_objects.h"
 #include "app/files/paths.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/shut_down.h"
 #include "platform/cad/geometry.h"
 #include "platform/cad/renderer.h"

@@ -5,11 +5,11 @@
 // a clock it moves itself, says it is ready and waits to be killed.
 
 #include "app/editing/new_diagram.h"
+#include "app/files/app_folders.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_views.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
 #include "engine/rw16.h"

@@ -6,6 +6,7 @@
 
 #include "app/editing/fonts.h"
 #include "app/editing/new_diagram.h"
+#include "app/files/app_folders.h"
 #include "app/files/temp_files.h"
 #include "app/options/file_browser.h"
 #include "app/options/new_project.h"
@@ -14,7 +15,6 @@
 #include "app/project/diagram_saving.h"
 #include "app/project/start_new_diagram.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/startup.h"
 #include "app/tables/global_values.h"

@@ -8,12 +8,12 @@
 
 #include "app/documents/document_services.h"
 #include "app/editing/library_loading.h"
+#include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/options/file_browser.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/project_commands.h"
 #include "app/project/start_new_diagram.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"

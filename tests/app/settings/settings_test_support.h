@@ -7,6 +7,7 @@
 
 #include <array>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/documents/document_ruler.h"
@@ -16,6 +17,7 @@
 #include "app/mainwindow/find_text.h"
 #include "app/mainwindow/second_window.h"
 #include "app/settings/settings.h"
+#include "app/startup/program_settings.h"
 #include "app/symbols/symbol_library_state.h"
 #include "engine/rw16.h"
 
@@ -104,6 +106,42 @@ private:
     };
     EngineValues saved{};
     rw::SoundEffectsInfo savedSound{};
+};
+
+// The settings records and context the tests load into, on a 1920 x 1080
+// screen at 96 DPI.
+class Settings : public SettingsFolderTest {
+protected:
+    ProgramSettings settings;
+    SettingsContext context{ScreenMetrics{28800, 16200, 15, 15}, "/data", 5}; // 15 twips per pixel
+
+    std::string readAll(const std::string& name) const
+    {
+        std::ifstream in(toFileSystemPath(JoinPath(folder, name)), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // The keys the start-up reads at its own steps.
+    static void loadStartUpKeys(ProgramSettings& loaded)
+    {
+        loaded.app.LastDiagramName = LoadLastDiagramNameSetting();
+        LoadDocumentViewModeSettings();
+        LoadTestProbeSettings(loaded.app);
+        LoadLibraryTabSetting();
+    }
+    // What the start-up does between loading and saving: it places the symbol
+    // library window from its record and shows it when its text says so.
+    void placeSymbolLibraryWindow()
+    {
+        const auto& record = settings.toolWindows[kSymbolLibraryWindow];
+        SymbolLibraryWindowRecord& library = symbolLibraryWindowRecord();
+        library.visible = library.showAtStart == "True";
+        library.left = static_cast<float>(record.left);
+        library.top = static_cast<float>(record.top);
+        library.width = static_cast<float>(record.width);
+        library.height = static_cast<float>(record.height);
+    }
 };
 
 } // namespace relaywright::testing

@@ -4,10 +4,10 @@
 // (the screen 1024 × 768 pixels at 15 twips a pixel), nothing missing and
 // nothing else.
 
+#include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/main_window.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "app/startup/shut_down.h"
 #include "engine/rw16.h"
 #include "tests/app/event_pump.h"

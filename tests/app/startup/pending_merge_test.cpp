@@ -1,8 +1,8 @@
 #include "app/startup/pending_merge.h"
 
 #include "app/editing/library_edits.h"
+#include "app/files/app_folders.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/app_folders.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "app/startup/app_folders.h"
+#include "app/files/app_folders.h"
 #include "app/startup/first_diagram.h"
 #include "app/startup/startup_services.h"
 #include "shared/le_codec.h"

@@ -1,4 +1,4 @@
-#include "app/dialogs/about_box.h"
+#include "app/help/about_box.h"
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/program_pictures.h"

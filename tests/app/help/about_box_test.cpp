@@ -1,4 +1,4 @@
-#include "app/dialogs/about_box.h"
+#include "app/help/about_box.h"
 #include "app/help/update_check.h"
 #include "engine/rw16.h"
 

@@ -1,4 +1,4 @@
-#include "app/editing/search_words.h"
+#include "app/text/search_words.h"
 
 #include "shared/le_codec.h"
 

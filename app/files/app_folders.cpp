@@ -1,4 +1,4 @@
-#include "app/startup/app_folders.h"
+#include "app/files/app_folders.h"
 
 #include "app/files/paths.h"
 #include "shared/cp1252.h"

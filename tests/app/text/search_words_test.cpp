@@ -1,6 +1,6 @@
 // The normal form of search-word lists.
 
-#include "app/editing/search_words.h"
+#include "app/text/search_words.h"
 
 #include <gtest/gtest.h>
 
