@@ -28,15 +28,6 @@ int dividerPlacedLeft(int savedLeft, int innerWidth)
     return std::min(savedLeft, innerWidth - divider::kSavedRightMargin);
 }
 
-int32_t anchoredScrollOffset(int32_t anchor, int32_t scroll, int32_t oldTotal, int32_t newTotal,
-                             int32_t target)
-{
-    if (target != kKeepPointUnderAnchor) return target - anchor;
-    if (oldTotal <= 0) return scroll;
-    const double point = static_cast<double>(anchor + scroll) * newTotal / oldTotal;
-    return static_cast<int32_t>(std::lround(point)) - anchor;
-}
-
 std::array<PreviousView, 2>& PreviousZoom()
 {
     static std::array<PreviousView, 2> views{};

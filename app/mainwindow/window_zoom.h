@@ -43,11 +43,8 @@ int dividerPlacedLeft(int savedLeft, int innerWidth);
 
 // ZoomDiagramWindow's anchors.
 enum class ZoomAnchor : int32_t { TopLeft = 0, FrameCentre = 1, Cursor = 2 };
+// A scroll target that keeps the diagram point under the anchor where it is.
 inline constexpr int32_t kKeepPointUnderAnchor = -1;
-// The new scroll offset along one axis: the diagram point under the anchor
-// stays under it (target -1), or the target coordinate comes under it.
-int32_t anchoredScrollOffset(int32_t anchor, int32_t scroll, int32_t oldTotal, int32_t newTotal,
-                             int32_t target);
 
 // PreviousZoom of one window: the diagram point at the frame's centre and
 // the zoom; a zoom of 0 holds no view.

@@ -6,16 +6,6 @@
 
 using namespace relaywright;
 
-TEST(WindowZoom, TheDiagramPointUnderTheAnchorStaysPut)
-{
-    // Cursor at 130 px, scrolled by 470: diagram point 600 at a total of 2000.
-    // The diagram doubles: point 1200 must come under the cursor again.
-    const int32_t offset = anchoredScrollOffset(130, 470, 2000, 4000, kKeepPointUnderAnchor);
-    EXPECT_EQ(offset + 130, 1200);
-    // A given target comes under the anchor.
-    EXPECT_EQ(anchoredScrollOffset(200, 999, 2000, 4000, 700), 500);
-}
-
 TEST(WindowZoom, SuccessiveStepsKeepOneUnroundedPointUnderTheAnchor)
 {
     // Cursor at 130 px, scrolled by 470 at zoom 2: diagram point 300. At
