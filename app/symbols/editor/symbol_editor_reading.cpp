@@ -85,7 +85,7 @@ int32_t LoadSymbolForEditing(frmSymbolEditor& editor)
     try {
         readSymbol(file.get(), editor);
     } catch (const ReadFailed&) {
-        ShowMessageBoxSimple("An unknown error has occured while accessing the library [" + fileName + "].",
+        ShowMessageBoxSimple("An unknown error has occurred while accessing the library [" + fileName + "].",
                              msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, nullptr);
         return 1;
     }

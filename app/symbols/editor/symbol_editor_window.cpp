@@ -375,7 +375,7 @@ void frmSymbolEditor::runLoadingSteps()
         UpdateEditorStatus();
         ShowObjectProperties(kPointerTool);
     } catch (const std::exception&) {
-        ShowMessageBoxSimple("An unknown error has occured while loading the Symbol Editor. Unable to continue loading.",
+        ShowMessageBoxSimple("An unknown error has occurred while loading the Symbol Editor. Unable to continue loading.",
                              msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, nullptr);
         LoadFailed = true;
     }

@@ -154,7 +154,7 @@ TEST_F(LibrarySymbolEditing, ASymbolTheFileDoesNotHoldIsAnUnknownErrorAndOpensNo
     EXPECT_EQ(openings, 0);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
-              "An unknown error has occured while accessing the library [" + symbolLibrary().fileName + "].");
+              "An unknown error has occurred while accessing the library [" + symbolLibrary().fileName + "].");
 }
 
 TEST_F(LibrarySymbolEditing, ADoubleClickOnASymbolCellEditsIt)
