@@ -3,6 +3,7 @@
 // back; stopping unloads it and gives HOME back.
 #pragma once
 
+#include "app/editing/copy_selection.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
@@ -59,6 +60,7 @@ public:
         UnloadMainWindow();
         diagramDisplay() = DiagramDisplayState{}; // the split screen and window flags the run set
         resetSecondWindow();                       // and the second window's tabs
+        clipboardState() = {};                     // its file goes with the home folder
         ReleaseTempFolder();
         SetPlainMessageHandler(nullptr);
         user::ResetKeyState();

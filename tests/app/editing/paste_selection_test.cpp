@@ -133,7 +133,8 @@ TEST_F(Pasting, EmptyDrawRangesOfEitherFormCopyAndPasteAsTheFormatStoresThem)
     ASSERT_EQ(highlightedArea().Present, 1);
     ASSERT_EQ(CopySelection(), kCopyCells);
     int32_t empty = 0;
-    for (const rw::PTRRANGE& r : clipboard().cells->drawPointers) {
+    const CopyDataFile copied = clipboard();
+    for (const rw::PTRRANGE& r : copied.cells->drawPointers) {
         if (!rw::isEmptyRange(r)) continue;
         ++empty;
         EXPECT_EQ((std::pair(r.First, r.Last)), (std::pair<int16_t, int16_t>(0, -1)));

@@ -3,6 +3,7 @@
 // (Ctrl+N, the wizard, an open that fails), followed by a paste or a template
 // insert, then Ctrl+S, the toolbar's Save button or the auto-save.
 
+#include "app/commands/command_table.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
 #include "app/editing/copy_selection.h"
@@ -49,7 +50,14 @@ enum class SaveWay { CtrlS, ToolbarSave, AutoSave };
 constexpr const char* kProjectName = "g05src.LAD";
 constexpr const char* kTemplateName = "block.TPL";
 constexpr const char* kDamagedName = "damaged.LAD";
-constexpr int32_t kToolbarSavePosition = 6;
+constexpr int32_t kSaveButtonId = 6;
+
+int32_t saveButtonPosition()
+{
+    for (int32_t position = 1; position <= kEditToolbarPositions; ++position)
+        if (editToolbarIdAt(position) == kSaveButtonId) return position;
+    return 0;
+}
 
 float clockAtNoon() { return 12.0f * 3600.0f; }
 float clockAnHourLater() { return 13.0f * 3600.0f; }
@@ -82,12 +90,10 @@ protected:
         if (main_) program_.stop();
     }
 
-    // The start/stop circuit saved as the project, a block of it saved as a template.
+    // The start/stop circuit saved as the project.
     void writeProjectAndTemplate()
     {
         startstop::buildCircuit(1, startstop::Operation::PushButtons);
-        selectTwoCells();
-        ASSERT_EQ(SaveTemplateFile(JoinPath(folder_, kTemplateName)), 0);
         ASSERT_EQ(SaveDiagramToPath(folder_, kProjectName), 0);
         projectBytes_ = testing::readBytes(projectPath());
         projectTime_ = fs::last_write_time(projectPath());
@@ -114,7 +120,8 @@ protected:
         settle();
     }
 
-    // The saved project open again, a block of it copied with Ctrl+C.
+    // The saved project open again, a block of it copied with Ctrl+C (and
+    // saved as a template the first time).
     void openProjectAndCopy()
     {
         OpenDiagram(projectPath());
@@ -122,6 +129,9 @@ protected:
         selectTwoCells();
         pressCtrl(Qt::Key_C);
         ASSERT_EQ(clipboardState().PasteContentKind, kCopyCells);
+        if (!fs::exists(JoinPath(folder_, kTemplateName))) {
+            ASSERT_EQ(SaveTemplateFile(JoinPath(folder_, kTemplateName)), 0);
+        }
     }
 
     void startNewDiagram(NewDiagramWay way)
@@ -150,14 +160,16 @@ protected:
 
     void edit(Edit kind)
     {
+        MessageRecorder messages;
         const int32_t cellsBefore = usedCells();
         switch (kind) {
         case Edit::Paste: pressCtrl(Qt::Key_V); break;
         case Edit::Template:
             pick_ = kTemplateName;
-            main_->commandBars().dispatch().Execute(CommandBar::MainMenu, 136, 0); // Insert Diagram Template...
+            ASSERT_TRUE(main_->commandBars().dispatch().Execute(CommandBar::MainMenu, 136, 0)); // Insert Diagram Template...
             break;
         }
+        for (const ProgramMessage& m : messages.shown) ADD_FAILURE() << m.text;
         ASSERT_GT(usedCells(), cellsBefore) << "the edit added cells";
         ASSERT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
     }
@@ -178,7 +190,7 @@ protected:
         switch (way) {
         case SaveWay::CtrlS: pressCtrl(Qt::Key_S); break;
         case SaveWay::ToolbarSave: {
-            QAction* button = main_->commandBars().editToolbar().item(kToolbarSavePosition);
+            QAction* button = main_->commandBars().editToolbar().item(saveButtonPosition());
             ASSERT_NE(button, nullptr);
             ASSERT_EQ(button->toolTip(), "Save Project");
             QTest::mouseClick(main_->commandBars().editToolbar().widgetForAction(button), Qt::LeftButton);

@@ -427,7 +427,7 @@ TEST_F(DiagramFile, DamagedMultiCellRangesAreClearedWithOneMessage)
 TEST_F(DiagramFile, EmptyDrawRangesOfEitherFormLoadAsTheFormatStoresThem)
 {
     buildRichDiagram();
-    drawRanges().dim(0, 4);
+    sizeTable(drawRanges(), 4, true);
     *drawRanges().at(3) = {4, 3}; // as some older copies wrote an empty range
     *drawRanges().at(4) = {0, -1};
     ASSERT_FALSE(loadBytes(saved("empty_ranges.rwd")).error.failed());
