@@ -12,7 +12,7 @@
 // (a file manifest of two records), and a file or two for each reader inside
 // the program that has no generator of its own (writeProgramFileSeeds).
 
-#include "app/colours/colour_scheme_record.h"
+#include "app/records/colour_scheme_record.h"
 #include "app/colours/colour_schemes.h"
 #include "app/documents/document_container.h"
 #include "app/documents/label_page.h"
