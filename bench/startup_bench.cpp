@@ -46,7 +46,7 @@ int runProgram(int argc, char* argv[])
 {
     bench::choosePlatform();
     QTemporaryDir ownHome;
-    const bool idle = argc > 2 && std::strcmp(argv[2], kIdleSwitch) == 0;
+    const bool idleAsked = argc > 2 && std::strcmp(argv[2], kIdleSwitch) == 0;
     const QString home = argc > 3 ? QString::fromLocal8Bit(argv[3]) : ownHome.path();
     qputenv("HOME", home.toUtf8());
     relaywright::testing::answerFirstStartQuestions(home);
@@ -72,7 +72,7 @@ int runProgram(int argc, char* argv[])
     std::fflush(stdout);
     const double inProcessMs = timer.nsecsElapsed() / 1e6;
     relaywright::mainWindow()->picwindow(0).onPainted = nullptr;
-    if (!idle) {
+    if (!idleAsked) {
         relaywright::UnloadMainWindow();
         relaywright::ReleaseTempFolder();
         return 0;
