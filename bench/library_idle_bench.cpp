@@ -81,8 +81,13 @@ int main(int argc, char* argv[])
     // No cell marked.
     window->SetHighlightedCell(0);
     bench::idleFor(500);
-    BorderWatch unmarked(&border.timerAnimate, border.BackGroundhWnd());
-    const bench::IdleFigure plain = bench::idleFor(seconds * 1000);
+    long otherPlain = 0;
+    bench::IdleFigure plain;
+    {
+        const BorderWatch unmarked(&border.timerAnimate, border.BackGroundhWnd());
+        plain = bench::idleFor(seconds * 1000);
+        otherPlain = plain.timerTicks - unmarked.ticks;
+    }
 
     // A symbol selected, as a click on its cell selects it: its border marches.
     relaywright::SymbolLibraryState& library = relaywright::symbolLibrary();
@@ -93,7 +98,6 @@ int main(int argc, char* argv[])
     BorderWatch marked(&border.timerAnimate, border.BackGroundhWnd());
     const bench::IdleFigure selected = bench::idleFor(seconds * 1000);
 
-    const long otherPlain = plain.timerTicks - unmarked.ticks;
     const long otherSelected = selected.timerTicks - marked.ticks;
     const double share = selected.cpuPercent - plain.cpuPercent;
     const long long controlPixels = static_cast<long long>(border.width()) * border.height();
