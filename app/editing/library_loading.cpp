@@ -178,14 +178,9 @@ bool appendToEngine(const LoadedSymbol& symbol, int32_t& newIndex)
     SETLADSYMBOLSTRUCTURE(newIndex, symbolEntry(symbol, ranges + 1));
     int32_t range = ranges, draw = draws;
     for (const auto& run : runs) {
-        ++range;
-        if (run.empty()) {
-            SETLADDRAWPTRSSTRUCTURE(range, rw::PTRRANGE{0, -1});
-            continue;
-        }
         const int32_t first = draw + 1;
         for (const rw::DRAWINGOBJECT* object : run) SETLADDRAWSTRUCTURE(++draw, engineDraw(*object));
-        SETLADDRAWPTRSSTRUCTURE(range, rw::PTRRANGE{static_cast<int16_t>(first), static_cast<int16_t>(draw)});
+        SETLADDRAWPTRSSTRUCTURE(++range, rw::rangeOf(first, draw - first + 1));
     }
     return true;
 }
@@ -293,7 +288,7 @@ void LoadLibraryPicturesIntoEngine(std::FILE* library, double progressBase, doub
     }
     total = std::min<int64_t>(total, kLargestDrawIndex);
     SIZELIBPICDATAARRAY(static_cast<int32_t>(total), 0);
-    ranges.assign(static_cast<size_t>(std::max(count, 0)) + 1, rw::PTRRANGE{0, -1});
+    ranges.assign(static_cast<size_t>(std::max(count, 0)) + 1, rw::kEmptyRange);
     int32_t place = 0;
     for (int32_t i = 1; i <= count; ++i) {
         if (progress && progressBase >= 0) progress(progressBase + static_cast<double>(i) / count * progressSpan);
@@ -301,7 +296,7 @@ void LoadLibraryPicturesIntoEngine(std::FILE* library, double progressBase, doub
         if (picture.empty() || place + static_cast<int64_t>(picture.size()) > total) continue;
         const int32_t first = place + 1;
         for (const rw::DRAWINGOBJECT& object : picture) SETLIBPICDATASTRUCTURE(++place, engineDraw(object));
-        ranges[static_cast<size_t>(i)] = rw::PTRRANGE{static_cast<int16_t>(first), static_cast<int16_t>(place)};
+        ranges[static_cast<size_t>(i)] = rw::rangeOf(first, place - first + 1);
     }
 }
 

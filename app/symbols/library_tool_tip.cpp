@@ -79,8 +79,7 @@ int32_t LoadSymbolFramesInAnimationArray(const std::string& full_path, int32_t i
             if (object.GroupNumber == f && object.Flags == kFirstVariant && object.Status == 0)
                 frames.drawList.push_back(UnpackLadDraw(PackDrawingObject(object)));
         const int32_t last = static_cast<int32_t>(frames.drawList.size()) - 1;
-        frames.frames.push_back(last >= first ? rw::PTRRANGE{static_cast<int16_t>(first), static_cast<int16_t>(last)}
-                                              : rw::PTRRANGE{0, -1});
+        frames.frames.push_back(rw::rangeOf(first, last - first + 1));
     }
     return 0;
 }

@@ -26,7 +26,7 @@ inline constexpr int32_t kToolTipWatchMs = 50;
 // 1..F, the first and last index of its records (0 and -1 when it has none).
 struct SymbolAnimationFrames {
     std::vector<rw::SYMBOLDRAWINGOBJECT> drawList{rw::SYMBOLDRAWINGOBJECT{}};
-    std::vector<rw::PTRRANGE> frames{rw::PTRRANGE{0, -1}};
+    std::vector<rw::PTRRANGE> frames{rw::kEmptyRange};
     int32_t frameCount() const { return static_cast<int32_t>(frames.size()) - 1; }
     void clear() { *this = SymbolAnimationFrames{}; }
 };

@@ -121,7 +121,7 @@ void ClearLibraryState()
 {
     SymbolLibraryState& library = symbolLibrary();
     library.directory.assign(1, rw::symlib::DirectoryEntry{});
-    library.pictureRanges.assign(1, rw::PTRRANGE{0, -1});
+    library.pictureRanges.assign(1, rw::kEmptyRange);
     library.displayList.assign(1, 0);
     library.symbolCount = 0;
     library.percentFull = 0;
