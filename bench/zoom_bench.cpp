@@ -1,25 +1,22 @@
 // Times one Ctrl+wheel zoom step over diagram window 0, with its full
 // redraw, on the generated 500-rung x 20-column diagram in the started
-// program, beside a plain fill of the same back buffer:
+// program (one diagram window, 1246 x 701 in a 1280 x 900 main window when
+// the screen holds it; on the X server when there is one, else offscreen;
+// it says which), beside a plain fill of the same back buffer:
 // zoom_bench [repeats] [picture.png]
 // With a picture name it also saves the main window split, the left window
 // at zoom 1 and the right one at zoom 2.
 
-#include "app/dialogs/message_box.h"
-#include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
-#include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
-#include "bench/bench_support.h"
 #include "bench/large_diagram.h"
+#include "bench/program_bench_support.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
-#include "tests/app/first_start_answers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -53,39 +50,38 @@ double fillMs(relaywright::frmmain& window)
     return timer.nsecsElapsed() / 1e6;
 }
 
+void savePicture(relaywright::frmmain& window, const char* picture)
+{
+    relaywright::startupState().settings.app.DividerLeft = window.width() / 2 * 15; // twips
+    window.SetSplitScreen(1);
+    QApplication::processEvents();
+    window.ResizeDiagramWindows(false, true);
+    window.ZoomDiagramWindow(0, 1.0F, true, 0, 1, false, false, true, 0, 0);
+    window.ZoomDiagramWindow(1, 2.0F, true, 0, 1, false, false, true, 0, 0);
+    QApplication::processEvents();
+    window.grab().save(QString::fromLocal8Bit(picture));
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 20;
     const char* picture = argc > 2 ? argv[2] : nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    relaywright::testing::answerFirstStartQuestions(home.path());
-    QApplication app(argc, argv);
-    relaywright::SetProgramMessageHandler([](const relaywright::ProgramMessage& message) {
-        return relaywright::ProgramMessageAnswer{relaywright::messageDefaultResult(message.flags), 0};
-    });
-    auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
-    environment.setCurrentFolder = false;
-    environment.arguments.clear();
-    if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
-    relaywright::HideSplashScreen(); // as a click on it would: its timer is no idle tick
+    bench::ProgramRun program(argc, argv);
+    if (!program.start()) return 1;
 
     bench::buildLargeDiagram(500, 20);
-    const std::string file = home.path().toStdString() + "/large.lad";
+    const std::string file = program.home() + "/large.lad";
     if (!bench::saveDiagramTo(file)) return 1;
     relaywright::OpenDiagram(file);
     relaywright::frmmain& window = *relaywright::mainWindow();
     window.resize(1280, 900);
-    relaywright::startupState().settings.app.DividerLeft = window.width() / 2 * 15; // twips
-    window.SetSplitScreen(1);
+    window.SetSplitScreen(0);
     QApplication::processEvents();
     window.ResizeDiagramWindows(false, true);
-    window.ZoomDiagramWindow(1, 2.0F, true, 0, 1, false, false, true, 0, 0);
+    window.ZoomDiagramWindow(0, 1.0F, true, 0, 1, false, false, true, 0, 0);
     QApplication::processEvents();
-    if (picture) window.grab().save(QString::fromLocal8Bit(picture));
 
     std::vector<double> steps, fills;
     for (int i = 0; i < repeats; ++i) {
@@ -97,7 +93,7 @@ int main(int argc, char* argv[])
     std::printf("window 0 %dx%d, 500 x 20 diagram, median of %d; plain fill of its back buffer %.3f ms\n",
                 size.width(), size.height(), repeats, fill);
     bench::printFigure("Ctrl+wheel step with redraw", step, "ms", step / fill, "fills", "< 5 ms", step < 5.0);
-    relaywright::UnloadMainWindow();
-    relaywright::ReleaseTempFolder();
+    if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
+    if (picture) savePicture(window, picture);
     return 0;
 }

@@ -133,6 +133,10 @@ public:
     void bytes(std::span<const uint8_t> data) { buf_.insert(buf_.end(), data.begin(), data.end()); }
     void fill(uint8_t value, size_t len) { buf_.insert(buf_.end(), len, value); }
 
+    // Room for `total` bytes in all, taken once so that a large image is not
+    // moved (and its pages touched again) each time the buffer grows.
+    void reserve(size_t total) { buf_.reserve(total); }
+
     const std::vector<uint8_t>& data() const { return buf_; }
     std::vector<uint8_t> take() { return std::move(buf_); }
     size_t size() const { return buf_.size(); }

@@ -16,6 +16,10 @@
 #include "platform/gdi/gdi.h"
 #include "platform/rw16convert/rw16convert.h"
 
+#include <QImage>
+
+#include <array>
+
 namespace relaywright {
 
 namespace {
@@ -36,16 +40,75 @@ void setButtonPressed(int32_t item, bool pressed)
     if (const DrawingToolButtons& buttons = drawingToolButtons(); buttons.setPressed) buttons.setPressed(item, pressed);
 }
 
-// A tile bitmap of the window's snap-grid size, made like window 0's back buffer.
-void createSnapGridBitmap(int32_t window, int32_t (&record)[3])
+// A tile bitmap of `width` x `height`, made like window 0's back buffer.
+void createSnapGridBitmap(int32_t width, int32_t height, int32_t (&record)[3])
 {
     const gdi::HDC reference = DisplayBitmaps()[0].DeviceContext;
     const gdi::HDC dc = gdi::CreateCompatibleDC(reference);
-    const gdi::HBITMAP bitmap =
-        gdi::CreateCompatibleBitmap(reference, GETSNAPGRIDBITMAPSIZE(window, 0), GETSNAPGRIDBITMAPSIZE(window, 1));
+    const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(reference, width, height);
     record[0] = bitmap;
     record[1] = dc;
     record[2] = gdi::SelectObject(dc, bitmap);
+}
+
+bool bitmapHolds(int32_t bitmap, int32_t width, int32_t height)
+{
+    const QImage* image = gdi::BitmapImage(bitmap);
+    return image && image->width() >= width && image->height() >= height;
+}
+
+// The window's tile and mask, new only when the present ones are too small
+// for the size the engine holds. New ones get one spacing to spare each way,
+// so the zoom steps that follow draw on them again until the spacing doubles.
+void provideSnapGridBitmaps(int32_t window, int32_t (&tile)[3], int32_t (&mask)[3])
+{
+    const int32_t width = GETSNAPGRIDBITMAPSIZE(window, 0), height = GETSNAPGRIDBITMAPSIZE(window, 1);
+    GETSNAPGRIDBITMAPSTRUCTURE(window, tile);
+    GETSNAPGRIDBITMAPMASKSTRUCTURE(window, mask);
+    if (bitmapHolds(tile[0], width, height) && bitmapHolds(mask[0], width, height)) return;
+    DELETESNAPGRIDBITMAP(window);
+    const float zoom = GETSCREENZOOMVALUE(window);
+    const int32_t spareWidth = width + GETSNAPGRIDVALUE(0, zoom), spareHeight = height + GETSNAPGRIDVALUE(1, zoom);
+    createSnapGridBitmap(spareWidth, spareHeight, tile);
+    SETSNAPGRIDBITMAPSTRUCTURE(window, tile);
+    createSnapGridBitmap(spareWidth, spareHeight, mask);
+    SETSNAPGRIDBITMAPMASKSTRUCTURE(window, mask);
+}
+
+// What a window's tile and mask were last drawn with, down to their pixels'
+// version: a rebuild that would draw them the same again (the other window's,
+// on a zoom step) leaves them be.
+struct SnapGridDrawing {
+    int32_t tile = 0, mask = 0, width = 0, height = 0, spacingX = 0, spacingY = 0, colour = 0;
+    qint64 tilePixels = 0, maskPixels = 0;
+    bool operator==(const SnapGridDrawing&) const = default;
+};
+
+// The version of a bitmap's pixels: it changes with every change of them.
+qint64 pixelsVersion(int32_t bitmap)
+{
+    const QImage* image = gdi::BitmapImage(bitmap);
+    return image ? image->cacheKey() : 0;
+}
+
+SnapGridDrawing snapGridDrawing(int32_t window, const int32_t (&tile)[3], const int32_t (&mask)[3])
+{
+    const float zoom = GETSCREENZOOMVALUE(window);
+    return {tile[0],
+            mask[0],
+            GETSNAPGRIDBITMAPSIZE(window, 0),
+            GETSNAPGRIDBITMAPSIZE(window, 1),
+            GETSNAPGRIDVALUE(0, zoom),
+            GETSNAPGRIDVALUE(1, zoom),
+            GETSNAPGRIDCOLOR(),
+            pixelsVersion(tile[0]),
+            pixelsVersion(mask[0])};
+}
+
+std::array<SnapGridDrawing, 2>& lastSnapGridDrawings()
+{
+    static std::array<SnapGridDrawing, 2> drawings;
+    return drawings;
 }
 
 } // namespace
@@ -138,14 +201,13 @@ void RebuildSnapGridBitmaps()
         const QWidget& surface = main->picwindow(window);
         SETSNAPGRIDBITMAPSIZESTRUCTURE(window, surface.width() + GETSNAPGRIDVALUE(0, zoom),
                                        surface.height() + GETSNAPGRIDVALUE(1, zoom));
-        DELETESNAPGRIDBITMAP(window);
         int32_t tile[3] = {}, mask[3] = {};
-        createSnapGridBitmap(window, tile);
-        SETSNAPGRIDBITMAPSTRUCTURE(window, tile);
+        provideSnapGridBitmaps(window, tile, mask);
+        SnapGridDrawing& drawn = lastSnapGridDrawings()[static_cast<size_t>(window)];
+        if (snapGridDrawing(window, tile, mask) == drawn) continue;
         DRAWSNAPGRIDONBITMAP(tile[1], window, GETSNAPGRIDCOLOR(), kBlack);
-        createSnapGridBitmap(window, mask);
-        SETSNAPGRIDBITMAPMASKSTRUCTURE(window, mask);
         DRAWSNAPGRIDONBITMAP(mask[1], window, kBlack, kWhite);
+        drawn = snapGridDrawing(window, tile, mask);
     }
 }
 

@@ -325,7 +325,8 @@ void DISPLAYSCREEN(int32_t window, int32_t refresh, int32_t* area)
     const VisibleRange range = computeVisibleRange(horizontalScroll(window), verticalScroll(window),
                                                    {rect[0], rect[1], rect[2], rect[3]}, zoomFactor(window));
     encodeVisibleRange(range, visibleRanges.at(window)->data());
-    DISPLAYDRAW(buffer->dc, window, range.firstRung, range.lastRung, range.firstColumn, range.lastColumn, 1, rect,
+    // The whole buffer is erased already, so the draw need not erase its cells again.
+    DISPLAYDRAW(buffer->dc, window, range.firstRung, range.lastRung, range.firstColumn, range.lastColumn, 0, rect,
                 horizontalScroll(window), verticalScroll(window), area, 0, 0, 1);
     if (refresh != 0) DISPLAYREFRESH(window);
 }

@@ -92,7 +92,7 @@ void placeCell(CellAddress from, CellAddress to, JointRefresh& joints)
     addLineBits(bottom, moved[Offset::RBLine]);
     (*target)[Offset::LTLine] = top;
     (*target)[Offset::RBLine] = bottom;
-    RESETSYMBOLLINESHORTBITS(target->data());
+    clearJointBits(*target);
     joints.written(to);
 }
 
@@ -186,17 +186,20 @@ bool isInsideDiagram(CellAddress a)
 // no symbol (the test SETXFMR makes of the window it tries first).
 bool transformersFitMovedPlace(const rw::HighlightedArea& area, int32_t dr, int32_t dc)
 {
-    CellSet block;
+    std::vector<CellAddress> block;
     std::vector<CellAddress> middles;
     forEachBlockCell(area, [&](CellAddress a, PackedCell& cell) {
-        block.insert(a);
+        block.push_back(a);
         if (isTransformerMiddle(cell) && transformerAt(a) != 0) middles.push_back(a);
     });
+    if (middles.empty()) return true;
+    if (!std::is_sorted(block.begin(), block.end(), CellLess{})) std::sort(block.begin(), block.end(), CellLess{});
+    const auto inBlock = [&](CellAddress a) { return std::binary_search(block.begin(), block.end(), a, CellLess{}); };
     for (const CellAddress& middle : middles)
         for (const CellAddress& own : transformerCells(middle)) {
             const CellAddress to = shifted(own, dr, dc);
             if (!isInsideDiagram(to)) return false;
-            if (!block.contains(to) && cellValue(*ladderCell(to), cellfield::kSymbolCode) != 0) return false;
+            if (!inBlock(to) && cellValue(*ladderCell(to), cellfield::kSymbolCode) != 0) return false;
         }
     return true;
 }
@@ -206,15 +209,34 @@ struct MarkedAttachments {
     std::array<bool, kClipCount + 1> clips{};
 };
 
-void markAttachmentsAt(CellAddress a, MarkedAttachments& marked)
+// The cells the probe leads and jumper clips sit on, read once for a move.
+struct AttachmentCells {
+    std::array<CellAddress, kProbeCount> probes{};
+    std::array<CellAddress, kClipCount + 1> clips{};
+};
+
+template <class Access> CellAddress attachmentCell(Access access, int32_t n)
 {
-    int32_t rung = a.rung, plane = a.plane, column = a.column, v4 = 0, v5 = 0;
+    CellAddress a{};
+    int32_t v4 = 0, v5 = 0;
+    access(kReadPlacement, n, a.rung, a.plane, a.column, v4, v5);
+    return a;
+}
+
+AttachmentCells attachmentCells()
+{
+    AttachmentCells cells;
+    for (int32_t probe = 0; probe < kProbeCount; ++probe) cells.probes[probe] = attachmentCell(&ACCESSPROBE, probe);
+    for (int32_t clip = 1; clip <= kClipCount; ++clip) cells.clips[clip] = attachmentCell(&ACCESSJUMPER, clip);
+    return cells;
+}
+
+void markAttachmentsAt(CellAddress a, const AttachmentCells& cells, MarkedAttachments& marked)
+{
     for (int32_t probe = 0; probe < kProbeCount; ++probe)
-        if (!marked.probes[probe] && ACCESSPROBE(kProbeAtCell, probe, rung, plane, column, v4, v5) != 0)
-            marked.probes[probe] = true;
+        if (cells.probes[probe] == a) marked.probes[probe] = true;
     for (int32_t clip = 1; clip <= kClipCount; ++clip)
-        if (!marked.clips[clip] && ACCESSJUMPER(kJumperAtCell, clip, rung, plane, column, v4, v5) != 0)
-            marked.clips[clip] = true;
+        if (cells.clips[clip] == a) marked.clips[clip] = true;
 }
 
 template <class Access> void moveAttachment(Access access, int32_t n, int32_t dr, int32_t dc)
@@ -336,11 +358,12 @@ int32_t MOVEHIGHLIGHTEDCELLS(const rw::HighlightedArea& area)
     const int32_t dr = area.RungOffset;
     const int32_t dc = area.ColumnOffset;
     if (!transformersFitMovedPlace(area, dr, dc)) return 0;
+    const AttachmentCells attached = attachmentCells();
     MarkedAttachments marked;
     CellSet done;
     std::vector<SavedTransformer> saved;
     forEachBlockCell(area, [&](CellAddress a, PackedCell& cell) {
-        markAttachmentsAt(a, marked);
+        markAttachmentsAt(a, attached, marked);
         if (!done.contains(a) && isTransformerMiddle(cell) && transformerAt(a) != 0)
             saved.push_back(saveAndDeleteTransformer(a, dr, dc, done));
     });

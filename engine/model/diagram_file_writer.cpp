@@ -210,6 +210,46 @@ CountBlock buildCountBlock(ImageWriter& image)
 
 int32_t count(const CountBlock& counts, CountWord word) { return counts[word]; }
 
+constexpr size_t kCellPlaceBytes = 5; // rung, plane, column before the listed cells
+
+uintmax_t fileBytes(const std::string& path)
+{
+    std::error_code ignored;
+    const uintmax_t bytes = isBlank(path) ? 0 : std::filesystem::file_size(rw::le::trim(path), ignored);
+    return ignored ? 0 : bytes;
+}
+
+// The occupied cells in file order: rungs, columns, then the two planes.
+template <class Visit> void forEachOccupiedCell(DiagramExtent size, Visit visit)
+{
+    for (int32_t r = 1; r <= size.rungs; ++r)
+        for (int32_t c = 1; c <= size.columns; ++c)
+            for (int32_t p : {kVerticalPlane, kHorizontalPlane})
+                if (const PackedCell* cell = ladderCell(r, p, c); cell && isOccupied(*cell)) visit(r, p, c, *cell);
+}
+
+size_t occupiedCells(DiagramExtent size)
+{
+    size_t occupied = 0;
+    forEachOccupiedCell(size, [&](int32_t, int32_t, int32_t, const PackedCell&) { ++occupied; });
+    return occupied;
+}
+
+// The bytes of the image's large parts as the counts say: the listed cells,
+// the crossover bytes, the drawing objects with their grid references and the
+// documents. Reserved up front; the small tables and texts grow the buffer a
+// step at most.
+size_t expectedImageBytes(const CountBlock& counts, DiagramExtent size, const DiagramDocumentPaths& documents)
+{
+    const size_t crossovers =
+        static_cast<size_t>(std::max(size.rungs, 0)) * static_cast<size_t>(std::max(size.columns, 0));
+    const size_t objects = static_cast<size_t>(std::max(count(counts, kDrawingObjectsWord), 0));
+    size_t bytes = occupiedCells(size) * (kCellPlaceBytes + sizeof(PackedCell)) + crossovers +
+                   objects * (rw::kPackedSize<rw::DRAWINGOBJECT> + sizeof(rw::DrawingObjectGridReference));
+    for (const std::string& document : documents) bytes += fileBytes(document);
+    return std::min<size_t>(bytes, kMostDiagramFileBytes);
+}
+
 void writeFixedPart(ImageWriter& image, const CountBlock& counts, DiagramExtent size)
 {
     Writer& out = image.out;
@@ -240,16 +280,12 @@ void writeCells(ImageWriter& image, DiagramExtent size)
     const size_t countAt = image.position();
     image.out.i16(0);
     std::vector<const PackedCell*> listed;
-    for (int32_t r = 1; r <= size.rungs; ++r)
-        for (int32_t c = 1; c <= size.columns; ++c)
-            for (int32_t p : {kVerticalPlane, kHorizontalPlane}) {
-                const PackedCell* cell = ladderCell(r, p, c);
-                if (!cell || !isOccupied(*cell)) continue;
-                image.out.i16(static_cast<int16_t>(r));
-                image.out.u8(static_cast<uint8_t>(p));
-                image.out.i16(static_cast<int16_t>(c));
-                listed.push_back(cell);
-            }
+    forEachOccupiedCell(size, [&](int32_t r, int32_t p, int32_t c, const PackedCell& cell) {
+        image.out.i16(static_cast<int16_t>(r));
+        image.out.u8(static_cast<uint8_t>(p));
+        image.out.i16(static_cast<int16_t>(c));
+        listed.push_back(&cell);
+    });
     if (listed.size() > static_cast<size_t>(kLargestCount))
         image.refuse("The diagram holds " + std::to_string(listed.size()) + " occupied cells, more than the " +
                      std::to_string(kLargestCount) + " a diagram file can store.");
@@ -430,6 +466,7 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
         image.refuse("The diagram of " + std::to_string(size.rungs) + " rungs and " + std::to_string(size.columns) +
                      " columns is larger than a diagram file can store.");
     const CountBlock counts = buildCountBlock(image);
+    image.out.reserve(expectedImageBytes(counts, size, documents));
     writeFixedPart(image, counts, size);
     if (const int32_t error = writeVariablePart(image, counts, size, documents, exportName)) return fileError(error);
     if (image.out.size() > kMostDiagramFileBytes)

@@ -48,26 +48,6 @@ int32_t codeShift(int32_t code) { return code == 1 ? 0 : code == 2 ? kSecondCode
 
 } // namespace
 
-int32_t cellValue(const PackedCell& cell, CellField field)
-{
-    const uint8_t* p = cell.data() + field.offset;
-    switch (field.width) {
-    case 1: return rw::le::loadU8(p);
-    case 2: return rw::le::loadI16(p);
-    default: return rw::le::loadI32(p);
-    }
-}
-
-void setCellValue(PackedCell& cell, CellField field, int32_t value)
-{
-    uint8_t* p = cell.data() + field.offset;
-    switch (field.width) {
-    case 1: rw::le::storeU8(p, static_cast<uint8_t>(value)); break;
-    case 2: rw::le::storeI16(p, static_cast<int16_t>(value)); break;
-    default: rw::le::storeI32(p, value); break;
-    }
-}
-
 float cellFloat(const PackedCell& cell, size_t offset) { return rw::le::loadF32(cell.data() + offset); }
 void setCellFloat(PackedCell& cell, size_t offset, float value) { rw::le::storeF32(cell.data() + offset, value); }
 

@@ -6,6 +6,7 @@
 
 #include "engine/model/configuration.h"
 #include "engine/model/ladder_joints.h"
+#include "shared/le_codec.h"
 #include "shared/records/ladindex.h"
 
 #include <array>
@@ -46,9 +47,26 @@ inline constexpr CellField kBitProperty{O::BitProperty, 2};
 inline constexpr CellField kSoundEffectIndex{O::SoundEffectIndex, 1};
 } // namespace cellfield
 
-int32_t cellValue(const PackedCell& cell, CellField field);
+// Inline: the grid painting and the block moves read fields of every cell.
+inline int32_t cellValue(const PackedCell& cell, CellField field)
+{
+    const uint8_t* p = cell.data() + field.offset;
+    switch (field.width) {
+    case 1: return rw::le::loadU8(p);
+    case 2: return rw::le::loadI16(p);
+    default: return rw::le::loadI32(p);
+    }
+}
 // Stores the low 8 or 16 bits of the value, as the field is wide.
-void setCellValue(PackedCell& cell, CellField field, int32_t value);
+inline void setCellValue(PackedCell& cell, CellField field, int32_t value)
+{
+    uint8_t* p = cell.data() + field.offset;
+    switch (field.width) {
+    case 1: rw::le::storeU8(p, static_cast<uint8_t>(value)); break;
+    case 2: rw::le::storeI16(p, static_cast<int16_t>(value)); break;
+    default: rw::le::storeI32(p, value); break;
+    }
+}
 float cellFloat(const PackedCell& cell, size_t offset);
 void setCellFloat(PackedCell& cell, size_t offset, float value);
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <functional>
+#include <vector>
 
 namespace gdi::detail {
 
@@ -34,14 +35,25 @@ public:
     void paintCoverage(const Coverage& coverage);
     // Runs a step on a plain painter (clip region only) and reports `extent`.
     void paintPlain(const QRect& extent, const std::function<void(QPainter&)>& draw);
+    // Copies `colour` over `rect` within the clip region: straight into
+    // image() when there is one, else by a plain painter.
+    void fillRect(const QRect& rect, QRgb colour);
+    // Writes `colour` on the points within the clip region, or inverts them
+    // under R2_NOT; image() must be set and the points must differ.
+    void paintPoints(const std::vector<QPoint>& points, QRgb colour);
     // Reports pixels changed directly in image().
     void touched(const QRect& area);
 
 private:
     void paint(const QRect& area, const std::function<void(QPainter&)>& draw);
+    // Calls putRun(y, left, right, colour) for every run of pixels of `area`
+    // that the coverage paints in one colour.
+    template <typename PutRun>
+    void forEachPaintedRun(const Coverage& coverage, const QRect& area, PutRun putRun) const;
     // The colours of the covered pixels of `area` (transparent where nothing is painted).
     QImage colouredPixels(const Coverage& coverage, const QRect& area) const;
-    void invert(const QImage& painted, const QRect& area);
+    void writePixels(const Coverage& coverage, const QRect& area);
+    void writeRun(int y, int left, int right, QRgb colour, bool invert);
 
     DcObject& dc_;
     QImage* image_ = nullptr;

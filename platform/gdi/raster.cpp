@@ -118,7 +118,17 @@ void Coverage::mark(int x, int y, Paint paint)
     if (!bounds_.contains(x, y)) return;
     Paint& cell = cells_[static_cast<std::size_t>(y - bounds_.top()) * bounds_.width() + (x - bounds_.left())];
     cell = std::max(cell, paint);
-    if (paint != Paint::None) marked_ |= QRect(x, y, 1, 1);
+    if (paint != Paint::None) extendMarked(x, y, x, y);
+}
+
+void Coverage::extendMarked(int left, int top, int right, int bottom)
+{
+    if (marked_.isEmpty()) {
+        marked_ = QRect(QPoint(left, top), QPoint(right, bottom));
+        return;
+    }
+    marked_.setCoords(std::min(marked_.left(), left), std::min(marked_.top(), top), std::max(marked_.right(), right),
+                      std::max(marked_.bottom(), bottom));
 }
 
 void Coverage::mark(const Span& span, Paint paint)
@@ -129,7 +139,7 @@ void Coverage::mark(const Span& span, Paint paint)
     if (left > right) return;
     Paint* row = &cells_[static_cast<std::size_t>(span.y - bounds_.top()) * bounds_.width()];
     for (int x = left; x <= right; ++x) row[x - bounds_.left()] = std::max(row[x - bounds_.left()], paint);
-    marked_ |= QRect(QPoint(left, span.y), QPoint(right, span.y));
+    extendMarked(left, span.y, right, span.y);
 }
 
 Paint Coverage::at(int x, int y) const
@@ -266,6 +276,27 @@ std::vector<QPoint> outlinePixels(const Spans& area, const QPoint& centre2)
     return outline;
 }
 
+std::vector<QPoint> rectangleOutline(const QRect& box)
+{
+    const QPoint centre2(2 * box.left() + box.width() - 1, 2 * box.top() + box.height() - 1);
+    // A box under 3 pixels wide or high has pixels on one ray from its centre,
+    // which the sort keeps in row order.
+    if (box.width() < 3 || box.height() < 3) return outlinePixels(rectangleSpans(box), centre2);
+    // Counter-clockwise on the screen from three o'clock: up the right side from
+    // the centre row (or the row just above it), along the top leftwards, down
+    // the left side, along the bottom rightwards and up the right side again.
+    const int left = box.left(), top = box.top(), right = box.right(), bottom = box.bottom();
+    const int startRow = static_cast<int>(floorDiv(centre2.y(), 2));
+    std::vector<QPoint> outline;
+    outline.reserve(static_cast<std::size_t>(2 * (box.width() + box.height()) - 4));
+    for (int y = startRow; y >= top; --y) outline.emplace_back(right, y);
+    for (int x = right - 1; x >= left; --x) outline.emplace_back(x, top);
+    for (int y = top + 1; y <= bottom; ++y) outline.emplace_back(left, y);
+    for (int x = left + 1; x <= right; ++x) outline.emplace_back(x, bottom);
+    for (int y = bottom - 1; y > startRow; --y) outline.emplace_back(right, y);
+    return outline;
+}
+
 Spans interiorSpans(const Spans& area)
 {
     Spans inside;
@@ -276,6 +307,22 @@ Spans interiorSpans(const Spans& area)
     return inside;
 }
 
+std::vector<Paint> dashMarks(std::size_t pixels, const PenShape& pen)
+{
+    std::vector<Paint> marks(pixels, Paint::Ink);
+    if (pen.dashes.empty()) return marks;
+    std::size_t dash = 0;
+    int left = pen.dashes[0];
+    for (Paint& mark : marks) {
+        if (dash % 2 == 1) mark = pen.opaqueGaps ? Paint::Gap : Paint::None;
+        if (--left == 0) {
+            dash = (dash + 1) % pen.dashes.size();
+            left = pen.dashes[dash];
+        }
+    }
+    return marks;
+}
+
 void strokePath(Coverage& coverage, const std::vector<QPoint>& path, const PenShape& pen, const Lean& lean)
 {
     if (pen.width > 1) {
@@ -283,16 +330,9 @@ void strokePath(Coverage& coverage, const std::vector<QPoint>& path, const PenSh
         for (const QPoint& p : path) stampDisc(coverage, p, disc, pen.width, lean);
         return;
     }
-    std::size_t dash = 0;
-    int left = pen.dashes.empty() ? 0 : pen.dashes[0];
-    for (const QPoint& p : path) {
-        if (dash % 2 == 0) coverage.mark(p, Paint::Ink);
-        else if (pen.opaqueGaps) coverage.mark(p, Paint::Gap);
-        if (!pen.dashes.empty() && --left == 0) {
-            dash = (dash + 1) % pen.dashes.size();
-            left = pen.dashes[dash];
-        }
-    }
+    const std::vector<Paint> marks = dashMarks(path.size(), pen);
+    for (std::size_t i = 0; i < path.size(); ++i)
+        if (marks[i] != Paint::None) coverage.mark(path[i], marks[i]);
 }
 
 // The tile is Qt's diagonal cross pattern, so hatches look as they always have.

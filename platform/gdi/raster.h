@@ -51,6 +51,8 @@ public:
     const QRect& marked() const { return marked_; }
 
 private:
+    void extendMarked(int left, int top, int right, int bottom);
+
     QRect bounds_;
     QRect marked_;
     std::vector<Paint> cells_;
@@ -74,6 +76,9 @@ Spans polygonSpans(const std::vector<QPoint>& points);
 // pixels with a 4-neighbour outside it, in order around `centre2` (twice the
 // centre, device pixels) counter-clockwise from three o'clock as the screen shows it.
 std::vector<QPoint> outlinePixels(const Spans& area, const QPoint& centre2);
+// The outline of the rectangle `box` in the order outlinePixels gives about its
+// centre, walked along the sides instead of sorted by angle.
+std::vector<QPoint> rectangleOutline(const QRect& box);
 // The pixels of a box figure's area that are not on its outline.
 Spans interiorSpans(const Spans& area);
 
@@ -89,6 +94,10 @@ struct Lean {
     bool outward = false; // away from `centre2` (figures); otherwise down-right (lines)
     QPoint centre2;
 };
+
+// The mark a one-pixel pen puts on each pixel of a path of `pixels`, in path
+// order: Ink on its dashes, on its gaps Gap when they are opaque, else None.
+std::vector<Paint> dashMarks(std::size_t pixels, const PenShape& pen);
 
 // Strokes an ordered one-pixel path: dashes run along it in order; a wider pen
 // is solid and stamps its disc on every pixel.

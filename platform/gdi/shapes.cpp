@@ -127,7 +127,9 @@ bool drawBoxFigure(DcObject& dc, const QRect& box, AreaOf areaOf, int cornerWidt
     } else {
         fill(coverage, interiorSpans(figure.area));
         const QPoint centre2 = doubledCentre(box);
-        strokePath(coverage, outlinePixels(figure.area, centre2), *figure.pen, Lean{true, centre2});
+        const std::vector<QPoint> outline =
+            areaOf == rectangleArea ? rectangleOutline(box) : outlinePixels(figure.area, centre2);
+        strokePath(coverage, outline, *figure.pen, Lean{true, centre2});
     }
     return paintOn(dc, coverage);
 }
@@ -186,17 +188,38 @@ bool drawArcFigure(DcObject& dc, const QRect& box, const QPoint& start, const QP
 
 bool isFlat(const QRect& box) { return box.width() < 2 || box.height() < 2; }
 
-// A rectangle with a solid brush (or none) and a thin solid pen (or none)
-// under a copying raster operation is a few plain fills. The figure path
-// marks and colours every pixel one by one, which a window's background
-// erase would pay on every redraw.
-bool isPlainRectangle(const DcObject& dc)
+QRgb penColour(const DcObject& dc)
+{
+    const PenObject* pen = objects().find<PenObject>(dc.pen);
+    return toQRgb(pen ? pen->color : 0);
+}
+
+// Paints the path of a one-pixel pen straight onto the pixels of the canvas
+// (which must have them): ink on the dashes, the background on opaque gaps.
+void strokeOnto(Canvas& canvas, const DcObject& dc, const std::vector<QPoint>& path, const PenShape& pen)
+{
+    const std::vector<Paint> marks = dashMarks(path.size(), pen);
+    std::vector<QPoint> inked, gaps;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (marks[i] == Paint::Ink) inked.push_back(path[i]);
+        else if (marks[i] == Paint::Gap) gaps.push_back(path[i]);
+    }
+    canvas.paintPoints(inked, penColour(dc));
+    canvas.paintPoints(gaps, toQRgb(dc.bkColor));
+}
+
+// A rectangle with a solid brush (or none) and a one-pixel pen (or none)
+// under a copying raster operation is a few plain fills and, for a dashed pen
+// on a canvas with pixels, its outline's pixels. The figure path marks and
+// colours every pixel of the box one by one, which a window's redraw would
+// pay for every text box it outlines.
+bool isPlainRectangle(DcObject& dc)
 {
     if (dc.rop2 == R2_NOT) return false;
     const BrushObject* brush = objects().find<BrushObject>(dc.brush);
     if (brush && brush->style == BrushStyle::Hatched) return false;
-    const PenObject* pen = objects().find<PenObject>(dc.pen);
-    return !pen || pen->style == PS_NULL || (pen->style == PS_SOLID && deviceWidth(dc, *pen) == 1);
+    const std::optional<PenShape> pen = penShape(dc);
+    return !pen || (pen->width == 1 && (pen->dashes.empty() || Canvas(dc).image()));
 }
 
 bool drawPlainRectangle(DcObject& dc, const QRect& box)
@@ -204,21 +227,24 @@ bool drawPlainRectangle(DcObject& dc, const QRect& box)
     Canvas canvas(dc);
     if (!canvas.valid()) return false;
     const BrushObject* brush = objects().find<BrushObject>(dc.brush);
-    const PenObject* pen = objects().find<PenObject>(dc.pen);
+    const std::optional<PenShape> pen = penShape(dc);
     const bool filled = brush && brush->style == BrushStyle::Solid;
-    const bool outlined = pen && pen->style != PS_NULL;
-    // Without a pen the fill stops one pixel short on the right and bottom.
-    const QRect fillBox = outlined ? box : box.adjusted(0, 0, -1, -1);
-    if ((!filled || fillBox.isEmpty()) && !outlined) return true;
-    canvas.paintPlain(outlined ? box : fillBox, [&](QPainter& painter) {
-        if (filled && !fillBox.isEmpty()) painter.fillRect(fillBox, QColor(toQRgb(brush->color)));
-        if (!outlined) return;
-        const QColor ink(toQRgb(pen->color));
-        painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), ink);
-        painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), ink);
-        painter.fillRect(QRect(box.left(), box.top(), 1, box.height()), ink);
-        painter.fillRect(QRect(box.right(), box.top(), 1, box.height()), ink);
-    });
+    // Without a pen the fill stops one pixel short on the right and bottom; a
+    // dashed pen leaves its gaps unfilled.
+    const QRect fillBox = !pen                 ? box.adjusted(0, 0, -1, -1)
+                          : pen->dashes.empty() ? box
+                                                : box.adjusted(1, 1, -1, -1);
+    if (filled && !fillBox.isEmpty()) canvas.fillRect(fillBox, toQRgb(brush->color));
+    if (!pen) return true;
+    if (!pen->dashes.empty()) {
+        strokeOnto(canvas, dc, rectangleOutline(box), *pen);
+        return true;
+    }
+    const QRgb ink = penColour(dc);
+    canvas.fillRect(QRect(box.left(), box.top(), box.width(), 1), ink);
+    canvas.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), ink);
+    canvas.fillRect(QRect(box.left(), box.top(), 1, box.height()), ink);
+    canvas.fillRect(QRect(box.right(), box.top(), 1, box.height()), ink);
     return true;
 }
 
@@ -328,7 +354,15 @@ BOOL LineTo(HDC dcHandle, int x, int y)
     const std::optional<PenShape> pen = penShape(*dc);
     if (!pen || from == to) return 1;
     std::vector<QPoint> path = linePixels(from, to);
-    if (pen->width == 1) path.pop_back();
+    if (pen->width == 1) {
+        path.pop_back();
+        // Its pixels straight onto the canvas's: a box of coverage around a
+        // long slanted line would be mostly empty.
+        if (Canvas canvas(*dc); canvas.image()) {
+            strokeOnto(canvas, *dc, path, *pen);
+            return 1;
+        }
+    }
     Coverage coverage = coverageAround(QRect(from, to).normalized(), pen->width);
     strokePath(coverage, path, *pen, Lean{});
     return paintOn(*dc, coverage);

@@ -34,6 +34,7 @@
 #include "app/startup/startup.h"
 #include "engine/model/diagram_file_format.h"
 #include "engine/rw16.h"
+#include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 #include "shared/vbmath.h"
 #include "tests/app/editing/program_press_support.h"
@@ -220,6 +221,32 @@ TEST_F(DrawingLayer, TheEllipseBandStopsTwoThousandPixelsOutTheRectangleDoesNot)
         else
             EXPECT_GT(windowWidth, 2200);
     }
+}
+
+// A zoom step keeps the window's snap-grid tile when it is big enough and
+// draws the dots at the new spacing on it.
+TEST_F(DrawingLayer, AZoomStepDrawsTheSnapGridTileAgainAtTheNewSpacing)
+{
+    const auto tileOf = [] {
+        int32_t tile[3] = {};
+        GETSNAPGRIDBITMAPSTRUCTURE(0, tile);
+        return tile[0];
+    };
+    const float zoom = GETSCREENZOOMVALUE(0);
+    zoomWindow(1.0F);
+    const int32_t tile = tileOf();
+    ASSERT_EQ(GETSNAPGRIDVALUE(0, 1.0F), 10);
+    zoomWindow(1.2F);
+    ASSERT_EQ(GETSNAPGRIDVALUE(0, 1.2F), 12);
+    EXPECT_EQ(tileOf(), tile);
+    // The mask: black dots on white.
+    const gdi::HDC dc = GETSNAPGRIDBITMAPMASKHDC(0);
+    const gdi::COLORREF dot = gdi::RGB(0, 0, 0);
+    EXPECT_EQ(gdi::GetPixel(dc, 12, 0), dot);
+    EXPECT_EQ(gdi::GetPixel(dc, 24, 12), dot);
+    EXPECT_NE(gdi::GetPixel(dc, 10, 0), dot);
+    EXPECT_NE(gdi::GetPixel(dc, 20, 10), dot);
+    zoomWindow(zoom);
 }
 
 TEST_F(DrawingLayer, SnappedCornersLieOnTheDiagramsGridWithAnOddScrollAndOnCellsWithCtrl)

@@ -3,6 +3,7 @@
 // and agree with each other; lines do not depend on their direction.
 
 #include "gdi_test_support.h"
+#include "platform/gdi/raster.h"
 
 #include <gtest/gtest.h>
 
@@ -351,6 +352,38 @@ TEST(NotOperation, EveryFigureTwiceRestoresInBothModes)
                         ASSERT_EQ(canvas.image(), before) << figure.name << " " << size << " width " << penWidth;
                     }
                 SetROP2(canvas.dc, R2_COPYPEN);
+            }
+}
+
+// A rectangle's outline is walked along its sides rather than sorted by angle;
+// the walk keeps the angle order, so every dash pattern starts and runs where
+// it always did.
+TEST(FigureRules, RectangleOutlineWalkKeepsTheAngleOrder)
+{
+    for (const QPoint origin : {QPoint(0, 0), QPoint(7, 3), QPoint(-9, -4)})
+        for (int height = 1; height <= 14; ++height)
+            for (int width = 1; width <= 14; ++width) {
+                const QRect box(origin, QSize(width, height));
+                const QPoint centre2(2 * box.left() + width - 1, 2 * box.top() + height - 1);
+                ASSERT_EQ(detail::rectangleOutline(box), detail::outlinePixels(detail::rectangleSpans(box), centre2))
+                    << width << " x " << height << " at " << origin.x() << "," << origin.y();
+            }
+    MemoryCanvas walked(kCanvas, kCanvas), sorted(kCanvas, kCanvas);
+    for (int style : {PS_DOT, PS_DASHDOTDOT})
+        for (int mode : {TRANSPARENT, OPAQUE})
+            for (int size : {4, 9, 17, 30}) {
+                const QRect box(kOrigin, kOrigin, size + 5, size);
+                Tools walkedTools(walked.dc, CreatePen(style, 1, kBlack), CreateSolidBrush(kRed));
+                Tools sortedTools(sorted.dc, CreatePen(style, 1, kBlack), CreateSolidBrush(kRed));
+                for (MemoryCanvas* canvas : {&walked, &sorted}) {
+                    canvas->fill(kWhite);
+                    SetBkMode(canvas->dc, mode);
+                    SetBkColor(canvas->dc, RGB(0, 0, 255));
+                }
+                Rectangle(walked.dc, box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+                // Corners too small to round: the same box through the angle sort.
+                RoundRect(sorted.dc, box.left(), box.top(), box.right() + 1, box.bottom() + 1, 0, 0);
+                ASSERT_EQ(walked.image(), sorted.image()) << "style " << style << " mode " << mode << " size " << size;
             }
 }
 
