@@ -1,13 +1,21 @@
 // The program's CPU while it idles with the symbol library window open: the
-// started program (offscreen unless a platform is set), the window shown over
-// the shipped library, first with no cell marked (10 s), then with a symbol
-// selected (as a click on its cell selects it), whose marching border ticks (10 s).
+// started program (on the X server when there is one, else offscreen), the
+// window shown over the shipped library, in three states taken in turn, five
+// slices each, so a load that changes meanwhile weighs on all alike: no cell
+// marked; no cell marked with a timer of the border's interval that does
+// nothing (what the wake-ups alone cost on this machine); a symbol selected
+// (as a click on its cell selects it), whose marching border ticks.
 // Printed with the timer ticks of the border and of everything else (goal:
-// the animation's share under 0.3 % of a core, no other tick) and the pixels
-// each tick paints again beside the control's own, beside the start-up
-// bench's reference (a 64 MiB memcpy sweep measured in the same run).
+// the animation's share under 0.3 % of a core, no other tick; Qt's own cache
+// upkeep counted apart) and the pixels each tick paints again beside the
+// control's own, beside the start-up bench's reference (a 64 MiB memcpy
+// sweep measured in the same run).
 //
-//     library_idle_bench [seconds]
+//     library_idle_bench [seconds of each state, 10 unless given] [picture.png]
+//
+// With a picture name it also saves, after the timing, the library window
+// at two ticks of the border running one after the other, each beside the
+// selected cell enlarged eight times (picture-1.png, picture-2.png).
 
 #include "app/controls/animated_border.h"
 #include "app/mainwindow/main_window.h"
@@ -18,7 +26,9 @@
 #include "tests/app/event_pump.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 
 #include <algorithm>
@@ -62,11 +72,46 @@ int fail(const char* what)
     return 1;
 }
 
+// The window as shown, and beside it the border's cell enlarged eight times.
+void savePictureAt(QWidget& window, const relaywright::ucAnimatedBorder& border, const QString& name)
+{
+    const QImage shown = window.grab().toImage();
+    const QRect cell(border.mapTo(&window, QPoint(0, 0)) - QPoint(4, 4), border.size() + QSize(8, 8));
+    const QImage enlarged = shown.copy(cell).scaled(cell.size() * 8, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QImage both(shown.width() + enlarged.width() + 8, std::max(shown.height(), enlarged.height()),
+                QImage::Format_RGB32);
+    both.fill(Qt::gray);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, shown);
+    painter.drawImage(shown.width() + 8, 0, enlarged);
+    painter.end();
+    both.save(name);
+}
+
+// One state's idle slices added up, with the ticks of the timer watched.
+struct StateFigure {
+    bench::IdleFigure idle;
+    long watchedTicks = 0, paints = 0;
+    long long paintedPixels = 0;
+
+    void idleFor(int ms, QObject* timer, QObject* picture)
+    {
+        const BorderWatch watch(timer, picture);
+        idle += bench::idleFor(ms);
+        watchedTicks += watch.ticks;
+        paints += watch.paints;
+        paintedPixels += watch.paintedPixels;
+    }
+    long otherTicks() const { return idle.timerTicks - watchedTicks; }
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    constexpr int kSlices = 5;
+    const int sliceMs = seconds * 1000 / kSlices;
     bench::ProgramRun program(argc, argv);
     const double referenceMs = bench::memcpySweepMs();
     if (!program.start()) return fail("the program did not start");
@@ -77,40 +122,63 @@ int main(int argc, char* argv[])
     if (!window || relaywright::symbolLibrary().symbolCount < 5) return fail("no library shown");
     window->resize(520, 460);
     relaywright::ucAnimatedBorder& border = *window->ucAnimatedBorderSymbolSelection;
-
-    // No cell marked.
-    window->SetHighlightedCell(0);
-    bench::idleFor(500);
-    long otherPlain = 0;
-    bench::IdleFigure plain;
-    {
-        const BorderWatch unmarked(&border.timerAnimate, border.BackGroundhWnd());
-        plain = bench::idleFor(seconds * 1000);
-        otherPlain = plain.timerTicks - unmarked.ticks;
+    relaywright::SymbolLibraryState& library = relaywright::symbolLibrary();
+    const int32_t coil = library.GetLibraryDisplayIndexFromArrayIndex(relaywright::FindLibrarySymbol("CR COIL"));
+    // A symbol selected, as a click on its cell selects it: its border marches.
+    const auto select = [&] {
+        window->SetHighlightedCell(coil);
+        return relaywright::event_pump::waitUntil([&] { return border.isVisible(); }, 5000);
+    };
+    if (!select()) return fail("the selected cell shows no border");
+    const int interval = border.AnimationSpeed();
+    StateFigure unmarked, wakeUps, selected;
+    for (int slice = 0; slice < kSlices; ++slice) {
+        window->SetHighlightedCell(0);
+        bench::idleFor(300);
+        unmarked.idleFor(sliceMs, &border.timerAnimate, border.BackGroundhWnd());
+        {
+            QTimer empty;
+            empty.setInterval(interval);
+            QObject::connect(&empty, &QTimer::timeout, [] {});
+            empty.start();
+            wakeUps.idleFor(sliceMs, &empty, nullptr);
+        }
+        if (!select()) return fail("the selected cell shows no border");
+        bench::idleFor(300);
+        selected.idleFor(sliceMs, &border.timerAnimate, border.BackGroundhWnd());
     }
 
-    // A symbol selected, as a click on its cell selects it: its border marches.
-    relaywright::SymbolLibraryState& library = relaywright::symbolLibrary();
-    window->SetHighlightedCell(library.GetLibraryDisplayIndexFromArrayIndex(relaywright::FindLibrarySymbol("CR COIL")));
-    if (!relaywright::event_pump::waitUntil([&] { return border.isVisible(); }, 5000))
-        return fail("the selected cell shows no border");
-    bench::idleFor(500);
-    BorderWatch marked(&border.timerAnimate, border.BackGroundhWnd());
-    const bench::IdleFigure selected = bench::idleFor(seconds * 1000);
+    if (argc > 2) {
+        const QString base = QString::fromLocal8Bit(argv[2]).remove(QStringLiteral(".png"));
+        for (int tick = 1; tick <= 2; ++tick) {
+            const int before = border.border().phase();
+            relaywright::event_pump::waitUntil([&] { return border.border().phase() != before; }, 5000);
+            savePictureAt(*window, border, base + QStringLiteral("-%1.png").arg(tick));
+        }
+    }
 
-    const long otherSelected = selected.timerTicks - marked.ticks;
-    const double share = selected.cpuPercent - plain.cpuPercent;
+
+    const double share = selected.idle.cpuPercent - unmarked.idle.cpuPercent;
+    const double wakeUpShare = wakeUps.idle.cpuPercent - unmarked.idle.cpuPercent;
     const long long controlPixels = static_cast<long long>(border.width()) * border.height();
-    std::printf("idle CPU over %d s, library window open, no cell marked: %.2f %% (timer ticks: %ld)\n", seconds,
-                plain.cpuPercent, otherPlain);
-    std::printf("idle CPU over %d s, a symbol selected: %.2f %% (border ticks: %ld every %d ms, other ticks: %ld)\n",
-                seconds, selected.cpuPercent, marked.ticks, border.AnimationSpeed(), otherSelected);
-    std::printf("the animation's share: %.2f %% of a core (goal under 0.30 %%)\n", share);
+    const long otherTicks = unmarked.otherTicks() + wakeUps.otherTicks() + selected.otherTicks();
+    std::printf("idle CPU over %d s each (%d slices in turn), library window open:\n", seconds, kSlices);
+    std::printf("  no cell marked: %.2f %% (timer ticks: %ld)\n", unmarked.idle.cpuPercent, unmarked.otherTicks());
+    std::printf("  no cell marked, an empty timer every %d ms: %.2f %% (its ticks: %ld, other ticks: %ld)\n", interval,
+                wakeUps.idle.cpuPercent, wakeUps.watchedTicks, wakeUps.otherTicks());
+    std::printf("  a symbol selected: %.2f %% (border ticks: %ld every %d ms, other ticks: %ld)\n",
+                selected.idle.cpuPercent, selected.watchedTicks, interval, selected.otherTicks());
+    std::printf("the animation's share: %.2f %% of a core (goal under 0.30 %%); the wake-ups of a timer as "
+                "frequent: %.2f %%; the border's own work: %.2f %%\n",
+                share, wakeUpShare, share - wakeUpShare);
     std::printf("pixels painted a tick: %.0f of the control's %lld (%ld paints)\n",
-                marked.paints > 0 ? static_cast<double>(marked.paintedPixels) / static_cast<double>(marked.paints) : 0.0,
-                controlPixels, marked.paints);
+                selected.paints > 0 ? static_cast<double>(selected.paintedPixels) / static_cast<double>(selected.paints)
+                                    : 0.0,
+                controlPixels, selected.paints);
+    std::printf("Qt's own cache upkeep (no program timer): %ld ticks\n",
+                unmarked.idle.qtUpkeepTicks + wakeUps.idle.qtUpkeepTicks + selected.idle.qtUpkeepTicks);
     std::printf("reference: 64 MiB memcpy %.1f ms\n", referenceMs);
-    const bool met = share < 0.3 && otherPlain == 0 && otherSelected == 0;
+    const bool met = share < 0.3 && otherTicks == 0;
     std::printf("%s\n", met ? "met" : "MISSED");
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace bench {
@@ -136,8 +137,18 @@ inline double cpuSeconds()
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// Whether `receiver` is a cache of Qt's own that ages its entries on a timer
+// of its own (the font cache every 10 s while it holds more than its least
+// size, the pixmap cache once after use): no program timer, so counted apart.
+inline bool isQtCacheUpkeep(const QObject* receiver)
+{
+    const char* name = typeid(*receiver).name();
+    return std::strstr(name, "QFontCache") != nullptr || std::strstr(name, "QPMCache") != nullptr;
+}
+
 // Counts the timer events every object of the process receives while it
-// lives, but those of the one timer it is told to leave out.
+// lives, but those of the one timer it is told to leave out; Qt's cache
+// upkeep is counted apart.
 class TimerTicks : public QObject {
 public:
     explicit TimerTicks(const QObject* leftOut) : leftOut_(leftOut)
@@ -146,25 +157,30 @@ public:
     }
     ~TimerTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
     long count() const { return count_; }
+    long qtUpkeep() const { return qtUpkeep_; }
 
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (event->type() == QEvent::Timer && receiver != leftOut_) ++count_;
+        if (event->type() != QEvent::Timer || receiver == leftOut_) return false;
+        ++(isQtCacheUpkeep(receiver) ? qtUpkeep_ : count_);
         return false;
     }
 
 private:
     const QObject* leftOut_;
     long count_ = 0;
+    long qtUpkeep_ = 0;
 };
 
 // The event loop left to itself for `ms`: how long it ran, in seconds, the
 // share of that time the process used the CPU, in percent, and the timer
-// ticks of the program meanwhile (the timer that ends the wait left out).
+// ticks of the program meanwhile (the timer that ends the wait left out),
+// with Qt's cache upkeep apart.
 struct IdleFigure {
     double seconds = 0;
     double cpuPercent = 0;
     long timerTicks = 0;
+    long qtUpkeepTicks = 0;
 };
 inline IdleFigure idleFor(int ms)
 {
@@ -181,7 +197,18 @@ inline IdleFigure idleFor(int ms)
     end.start(ms);
     loop.exec();
     const double seconds = idle.nsecsElapsed() / 1e9;
-    return {seconds, 100.0 * (cpuSeconds() - cpuBefore) / seconds, ticks.count()};
+    return {seconds, 100.0 * (cpuSeconds() - cpuBefore) / seconds, ticks.count(), ticks.qtUpkeep()};
+}
+
+// The sum of several idle figures.
+inline IdleFigure& operator+=(IdleFigure& sum, const IdleFigure& part)
+{
+    const double cpuSecondsOfBoth = sum.cpuPercent * sum.seconds + part.cpuPercent * part.seconds;
+    sum.seconds += part.seconds;
+    sum.cpuPercent = sum.seconds > 0 ? cpuSecondsOfBoth / sum.seconds : 0;
+    sum.timerTicks += part.timerTicks;
+    sum.qtUpkeepTicks += part.qtUpkeepTicks;
+    return sum;
 }
 
 // The time of one 64 MiB memcpy, in milliseconds.

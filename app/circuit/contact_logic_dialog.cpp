@@ -19,46 +19,16 @@ namespace relaywright {
 namespace {
 
 constexpr const char* kPlacementSection = "MP Config Settings";
-constexpr int32_t kDefaultWidth = 14460, kDefaultHeight = 9000, kLeast = 3000, kOnScreen = 600;
+constexpr int32_t kDefaultWidth = 14460, kDefaultHeight = 9000;
 constexpr int kMinimumWidth = 450, kMinimumHeight = 350; // pixels
 constexpr int kFixedColumns = 4;
 const QColor kFixedColumnColour(230, 230, 230);
 
 QString qt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 
-int32_t placementKey(const char* key, double fallback, IniBound least, IniBound most)
-{
-    return iniInt(GetIniValue("", kPlacementSection, key, fallback, kIniNumber, least, most));
-}
-
 int pixelsOf(int32_t twips) { return static_cast<int>(twips / kTwipsPerPixel); }
 
 } // namespace
-
-ContactLogicPlacement ReadContactLogicPlacement()
-{
-    const ScreenMetrics screen = ScreenMetrics::ofPrimaryScreen();
-    ContactLogicPlacement p;
-    p.state = placementKey("Form State", 0, kNotSet, kNotSet);
-    if (p.state == 1) p.state = 2; // a window closed minimised comes back maximised
-    p.left = placementKey("Form Left", std::floor((screen.widthTwips - kDefaultWidth) / 2.0), 0,
-                          screen.widthTwips - kOnScreen);
-    p.top = placementKey("Form Top", std::floor((screen.heightTwips - kDefaultHeight) / 2.0), 0,
-                         screen.heightTwips - kOnScreen);
-    p.width = placementKey("Form Width", kDefaultWidth, kLeast, screen.widthTwips);
-    p.height = placementKey("Form Height", kDefaultHeight, kLeast, screen.heightTwips);
-    return p;
-}
-
-void WriteContactLogicPlacement(const ContactLogicPlacement& p)
-{
-    const std::string file = MainSettingsFile();
-    WriteIniValue(file, kPlacementSection, "Form State", iniIntText(p.state));
-    WriteIniValue(file, kPlacementSection, "Form Left", iniIntText(p.left));
-    WriteIniValue(file, kPlacementSection, "Form Top", iniIntText(p.top));
-    WriteIniValue(file, kPlacementSection, "Form Width", iniIntText(p.width));
-    WriteIniValue(file, kPlacementSection, "Form Height", iniIntText(p.height));
-}
 
 frmMPContactLogic::frmMPContactLogic(QWidget* parent) : FormDialog(parent)
 {
@@ -127,8 +97,8 @@ void frmMPContactLogic::Setup(int32_t rung, int32_t plane, int32_t column)
     addColumns();
     if (contents_.contacts <= 0) return;
     setWindowTitle(qt("MP Switch Contact Configuration (" + contents_.switchDescription + ")"));
-    placement_ = ReadContactLogicPlacement();
-    const ContactLogicPlacement saved = placement_;
+    placement_ = ReadCentredFormPlacement(kPlacementSection, ScreenMetrics::ofPrimaryScreen());
+    const FormPlacement saved = placement_;
     resize(std::max(pixelsOf(saved.width) - kFrameWidthAllowance, kMinimumWidth),
            std::max(pixelsOf(saved.height) - kFrameHeightAllowance, kMinimumHeight));
     move(pixelsOf(saved.left), pixelsOf(saved.top));
@@ -195,7 +165,7 @@ void frmMPContactLogic::changeEvent(QEvent* event)
 void frmMPContactLogic::done(int result)
 {
     PRV_FormLoaded = 0;
-    if (placed_) WriteContactLogicPlacement(placement_);
+    if (placed_) WriteFormPlacement(kPlacementSection, placement_);
     FormDialog::done(result);
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/circuit/contact_logic_grid.h"
 #include "app/dialogs/form_dialog.h"
+#include "app/dialogs/form_placement.h"
 
 #include <cstdint>
 
@@ -14,13 +15,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace relaywright {
-
-// The window's place in twips and its state (0 normal, 2 maximised).
-struct ContactLogicPlacement {
-    int32_t state = 0, left = 0, top = 0, width = 0, height = 0;
-};
-ContactLogicPlacement ReadContactLogicPlacement();
-void WriteContactLogicPlacement(const ContactLogicPlacement& placement);
 
 class frmMPContactLogic : public FormDialog {
 public:
@@ -38,7 +32,7 @@ public:
     // A click on a cell (columns counted from 1, as the grid shows them).
     void cellClicked(int row, int column);
     bool modified() const { return modified_; }
-    const ContactLogicPlacement& placement() const { return placement_; }
+    const FormPlacement& placement() const { return placement_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,7 +49,7 @@ private:
     QTableWidget* grid_ = nullptr;
     QPushButton *ok_ = nullptr, *cancel_ = nullptr;
     ContactLogicGrid contents_;
-    ContactLogicPlacement placement_;
+    FormPlacement placement_;
     bool modified_ = false, placed_ = false;
 };
 

@@ -623,7 +623,7 @@ void RunModeMouseDown(int32_t window, int32_t button, int32_t shift, int32_t& pr
         pressState = kPressHandled;
         return;
     }
-    const RunHotArea area = s.hotAreaUnderCursor ? s.hotAreaUnderCursor(window) : RunHotArea{};
+    const DiagramHotArea area = s.hotAreaUnderCursor ? s.hotAreaUnderCursor(window) : DiagramHotArea{};
     SetLastHotArea(window, area.rung, area.plane, area.column, area.kind);
     // The context menus read the pressed cell's context.
     if (area.rung > 0) currentCellContext() = GetCellContext(area.rung, area.plane, area.column);

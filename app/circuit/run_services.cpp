@@ -60,16 +60,11 @@ int32_t windowUnderCursorOfMainWindow(gdi::POINT& point)
     return services.windowUnderCursor(point);
 }
 
-RunHotArea hotAreaOfMainWindow(int32_t window)
+DiagramHotArea hotAreaOfMainWindow(int32_t window)
 {
-    RunHotArea area;
     WindowView v;
-    if (!viewOf(window, v)) return area;
-    int32_t rect[4] = {};
-    constexpr int32_t kStubsAsDrawn = 0;
-    GETHOTAREA(v.handle, window, powerswitch::kOn, area.rung, area.plane, area.column, area.kind, rect, v.hs, v.vs,
-               kStubsAsDrawn);
-    return area;
+    if (!viewOf(window, v)) return {};
+    return HotAreaUnderCursor(v.handle, window, powerswitch::kOn, v.hs, v.vs);
 }
 
 // All 0 unless rung, column and point are above 0.

@@ -6,6 +6,7 @@
 // defaults to its owner's routine (or the owner's stand-in while it is not
 // built) and is safe without a main window; tests replace members.
 
+#include "app/circuit/hot_area.h"
 #include "platform/gdi/gdi_types.h"
 
 #include <cstdint>
@@ -13,10 +14,6 @@
 #include <string>
 
 namespace relaywright {
-
-struct RunHotArea {
-    int32_t rung = 0, plane = 0, column = 0, kind = 0; // kind 1: a symbol's operating area
-};
 
 // A symbol's connection point under the cursor; point 0: none.
 struct RunConnection {
@@ -41,7 +38,7 @@ struct RunServices {
     // The diagram window under the cursor (0, 1; -1 neither) and the cursor
     // in its client pixels.
     std::function<int32_t(gdi::POINT& point)> windowUnderCursor;
-    std::function<RunHotArea(int32_t window)> hotAreaUnderCursor;
+    std::function<DiagramHotArea(int32_t window)> hotAreaUnderCursor;
     std::function<RunConnection(int32_t window)> connectionUnderCursor;
     // The probe lead (0 green, 1 red; -1 none) and the jumper clip (1..4; 0
     // none) under the cursor.

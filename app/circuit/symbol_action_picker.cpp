@@ -24,11 +24,6 @@ enum Role { kClassTypeRole = Qt::UserRole, kClassRole, kRungRole, kPlaneRole, kC
 
 QString qt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 
-int32_t placementKey(const char* section, const char* key, double fallback, IniBound least, IniBound most)
-{
-    return iniInt(GetIniValue("", section, key, fallback, kIniNumber, least, most));
-}
-
 } // namespace
 
 QString planeName(int32_t plane) { return plane != 0 ? QStringLiteral("Horizontal") : QStringLiteral("Vertical"); }
@@ -125,23 +120,23 @@ void fillActionChoices(QComboBox& box, const QTreeWidget& list, ActionCoding cod
 }
 
 // ---------------------------------------------------------------------------
-EditorPlacement readEditorPlacement(const char* section, const ScreenMetrics& screen, bool keepOnScreen)
+FormPlacement readEditorPlacement(const char* section, const ScreenMetrics& screen, bool keepOnScreen)
 {
-    EditorPlacement p;
-    p.state = placementKey(section, "Form State", 0, kNotSet, kNotSet);
+    FormPlacement p;
+    p.state = ReadPlacementKey(section, "Form State", 0, kNotSet, kNotSet);
     if (p.state == 1) p.state = 0; // a window closed minimised comes back normal
-    p.width = placementKey(section, "Form Width", std::floor(screen.widthTwips * 0.75), 718.0 * kTwipsPerPixel,
+    p.width = ReadPlacementKey(section, "Form Width", std::floor(screen.widthTwips * 0.75), 718.0 * kTwipsPerPixel,
                            screen.widthTwips);
-    p.height = placementKey(section, "Form Height", std::floor(screen.heightTwips * 0.75), 530.0 * kTwipsPerPixel,
+    p.height = ReadPlacementKey(section, "Form Height", std::floor(screen.heightTwips * 0.75), 530.0 * kTwipsPerPixel,
                             screen.heightTwips);
     const IniBound mostLeft = keepOnScreen ? IniBound(screen.widthTwips - 600) : kNotSet;
     const IniBound mostTop = keepOnScreen ? IniBound(screen.heightTwips - 600) : kNotSet;
-    p.left = placementKey(section, "Form Left", std::floor((screen.widthTwips - p.width) / 2.0), 0, mostLeft);
-    p.top = placementKey(section, "Form Top", std::floor((screen.heightTwips - p.height) / 2.0), 0, mostTop);
+    p.left = ReadPlacementKey(section, "Form Left", std::floor((screen.widthTwips - p.width) / 2.0), 0, mostLeft);
+    p.top = ReadPlacementKey(section, "Form Top", std::floor((screen.heightTwips - p.height) / 2.0), 0, mostTop);
     return p;
 }
 
-void applyEditorPlacement(QDialog& editor, const EditorPlacement& p)
+void applyEditorPlacement(QDialog& editor, const FormPlacement& p)
 {
     editor.setGeometry(p.left / kTwipsPerPixel, p.top / kTwipsPerPixel, p.width / kTwipsPerPixel - kFrameWidthAllowance,
                        p.height / kTwipsPerPixel - kFrameHeightAllowance);

@@ -11,6 +11,7 @@
 // user sees.
 
 #include "app/circuit/script_lines.h"
+#include "app/dialogs/form_placement.h"
 
 #include <QString>
 
@@ -24,7 +25,6 @@ class QWidget;
 
 namespace relaywright {
 
-struct ScreenMetrics;
 
 enum SymbolListColumn { kFamilyColumn, kDescriptionColumn, kRungColumn, kColumnColumn, kPlaneColumn, kActionColumn };
 
@@ -55,17 +55,14 @@ int findSymbolRow(const QTreeWidget& list, int32_t rung, int32_t plane, int32_t 
 void fillActionChoices(QComboBox& box, const QTreeWidget& list, ActionCoding coding);
 
 // ---- The place and size of a sizeable editor (twips), in its settings section.
-struct EditorPlacement {
-    int32_t state = 0, left = 0, top = 0, width = 0, height = 0;
-};
 // "Form State" (a stored 1, minimised, reads 0), "Form Width" and "Form
 // Height" (3/4 of the screen by default, at least 718 x 530 pixels, at most
 // the screen), "Form Left" and "Form Top" (centred by default, 0 or more;
 // with `keepOnScreen` at most 600 twips short of the screen's right and
 // bottom edges).
-EditorPlacement readEditorPlacement(const char* section, const ScreenMetrics& screen, bool keepOnScreen);
+FormPlacement readEditorPlacement(const char* section, const ScreenMetrics& screen, bool keepOnScreen);
 // Places the editor (maximised for state 2).
-void applyEditorPlacement(QDialog& editor, const EditorPlacement& placement);
+void applyEditorPlacement(QDialog& editor, const FormPlacement& placement);
 // The end of an editor's loading: placed as its section says, then waiting,
 // with events running, until no mouse button is down.
 void placeAndWaitForMouseRelease(QDialog& editor, const char* section, bool keepOnScreen);

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -187,16 +189,44 @@ void MainCommandBars::buildCtrlKeys()
     QCoreApplication::instance()->installEventFilter(this);
 }
 
+namespace {
+
+// The menu of `window`'s own menu bar whose letter (Alt and the letter) the
+// key is; nullptr for any other key or window.
+QAction* ownMenuOfKey(const QWidget* window, const QKeyEvent& key)
+{
+    if (!window || !(key.modifiers() & Qt::AltModifier)) return nullptr;
+    const auto* bar = window->findChild<QMenuBar*>();
+    if (!bar || !bar->isVisible()) return nullptr;
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction* action : bar->actions())
+        if (action->menu() && action->isVisible() && action->isEnabled() &&
+            QKeySequence::mnemonic(action->text()) == pressed)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
 bool MainCommandBars::eventFilter(QObject*, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        // As Qt finds the window a key goes to: the active window, else the focus window.
-        const QWidget* active = QApplication::activeWindow();
-        const QWindow* focus = QGuiApplication::focusWindow();
-        const bool ours = active ? active == &window_ : focus && focus == window_.windowHandle();
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+    // As Qt finds the window a key goes to: the active window, else the focus window.
+    QWidget* active = QApplication::activeWindow();
+    const QWindow* focus = QGuiApplication::focusWindow();
+    const bool ours = active ? active == &window_ : focus && focus == window_.windowHandle();
+    if (event->type() == QEvent::ShortcutOverride)
         for (QShortcut* shortcut : shortcuts_) shortcut->setEnabled(ours);
-    }
-    return false;
+    if (ours) return false;
+    // The main window's menu letters stay live while a tool window of it is
+    // active, so Alt and a letter both menu bars have opened either menu: the
+    // active window's own opens. The override keeps Qt's shortcuts out; the
+    // press opens the menu.
+    QAction* menu = ownMenuOfKey(active, *static_cast<QKeyEvent*>(event));
+    if (!menu) return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress) active->findChild<QMenuBar*>()->setActiveAction(menu);
+    return true;
 }
 
 bool MainCommandBars::pressCtrlKey(char letter) { return dispatch_->ExecuteCtrlKey(letter); }

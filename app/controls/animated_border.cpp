@@ -4,7 +4,6 @@
 #include "platform/gdi/gdi.h"
 
 #include <QMouseEvent>
-#include <QRegion>
 
 #include <algorithm>
 
@@ -104,20 +103,20 @@ void ucAnimatedBorder::ClearBackground()
 {
     picBackground_->setBackground(backgroundColour_);
     picBackground_->clear();
+    border_.pictureRedrawn();
 }
 
 void ucAnimatedBorder::SetupPlotPoints() { border_.setupPlotPoints(width(), height()); }
 
+// Only the pixels the tick changed are painted again, at once: an update
+// would post a request and wake the event loop a second time.
 void ucAnimatedBorder::timerAnimate_Timer()
 {
     const bool parentVisible = parentWindow_ && parentWindow_->isVisible();
-    const int32_t w = picBackground_->width(), h = picBackground_->height();
-    if (!border_.tick(picBackground_->dc(), w, h, parentVisible)) return;
-    // Only the frame the tick drew is painted again.
-    const int32_t depth = border_.drawnDepth();
-    QRegion drawn(0, 0, w, h);
-    if (w > 2 * depth && h > 2 * depth) drawn -= QRegion(depth, depth, w - 2 * depth, h - 2 * depth);
-    picBackground_->update(drawn);
+    QImage* pixels = picBackground_->pixels();
+    if (!pixels) return;
+    const QRegion painted = border_.tick(*pixels, parentVisible);
+    if (!painted.isEmpty()) picBackground_->repaint(painted);
 }
 
 void ucAnimatedBorder::resizeEvent(QResizeEvent*) { fitToSize(); }

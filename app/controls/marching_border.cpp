@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace relaywright {
 
@@ -70,6 +72,45 @@ private:
     gdi::HGDIOBJ oldPen_, oldBrush_;
 };
 
+// A device context over a copy of some pixels, for a drawing made once.
+struct ScratchCanvas {
+    explicit ScratchCanvas(const QImage& start)
+        : surface(std::make_shared<gdi::ImageSurface>(start.width(), start.height())),
+          dc(gdi::CreateSurfaceDC(surface))
+    {
+        *surface->image() = start.copy();
+    }
+    ~ScratchCanvas() { gdi::DeleteDC(dc); }
+    ScratchCanvas(const ScratchCanvas&) = delete;
+    ScratchCanvas& operator=(const ScratchCanvas&) = delete;
+    const QImage& pixels() const { return *surface->image(); }
+
+    const std::shared_ptr<gdi::ImageSurface> surface;
+    const gdi::HDC dc;
+};
+
+QRgb gdiColour(int32_t colour)
+{
+    return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+// `area` of `from` into the same place of `to` (both 32-bit, the same size).
+void copyPixels(const QImage& from, QImage& to, const QRect& area)
+{
+    const size_t bytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
+    for (int y = area.top(); y <= area.bottom() && !area.isEmpty(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(to.scanLine(y)) + area.left(),
+                    reinterpret_cast<const QRgb*>(from.constScanLine(y)) + area.left(), bytes);
+}
+
+void stamp(const BorderStamp& stamp, const BorderPlotPoint& point, QImage& picture)
+{
+    for (const QPoint& offset : stamp.ink) {
+        const int x = point.x + offset.x(), y = point.y + offset.y();
+        if (picture.valid(x, y)) reinterpret_cast<QRgb*>(picture.scanLine(y))[x] = stamp.colour;
+    }
+}
+
 } // namespace
 
 BorderPathRect borderPathRect(int32_t borderSize, int32_t width, int32_t height)
@@ -107,15 +148,24 @@ void MarchingBorder::setupPlotPoints(int32_t width, int32_t height)
     evenTheSeam(points_, path, s.BorderObjectOffset);
 }
 
-bool MarchingBorder::tick(gdi::HDC dc, int32_t width, int32_t height, bool parentVisible)
+QRegion MarchingBorder::tick(QImage& picture, bool parentVisible)
 {
-    if (!parentVisible) return false;
-    const BorderPathRect path = borderPathRect(settings.BorderSize, width, height);
-    for (BorderPlotPoint& point : points_) advancePlotPoint(point, path);
-    drawBand(dc, width, height);
-    drawObjects(dc);
+    if (!parentVisible) return {};
+    const BorderPathRect path = borderPathRect(settings.BorderSize, picture.width(), picture.height());
+    QRegion painted;
+    if (base_.isNull() || base_.size() != picture.size() || !(drawnWith_ == settings)) {
+        advanceAll(path);
+        painted = drawWhole(picture);
+    } else {
+        painted = moveObjects(picture, path);
+    }
     if (++phase_ >= settings.BorderObjectOffset) phase_ = 0;
-    return true;
+    return painted;
+}
+
+void MarchingBorder::advanceAll(const BorderPathRect& path)
+{
+    for (BorderPlotPoint& point : points_) advancePlotPoint(point, path);
 }
 
 int32_t MarchingBorder::drawnDepth() const
@@ -123,6 +173,76 @@ int32_t MarchingBorder::drawnDepth() const
     const int32_t h = std::max(settings.BorderObjectHeight, 0);
     const int32_t pen = settings.BorderObjectType == kSlantedLines ? 2 : 1;
     return std::max(settings.BorderSize, settings.BorderSize / 2 + h / 2 + h % 2 + pen) + 1;
+}
+
+// The band over the picture as it is now becomes the base; the stamps are
+// drawn for the present settings; every object goes onto the picture.
+QRegion MarchingBorder::drawWhole(QImage& picture)
+{
+    {
+        ScratchCanvas canvas(picture);
+        drawBand(canvas.dc, picture.width(), picture.height());
+        base_ = canvas.pixels();
+    }
+    drawnWith_ = settings;
+    along_ = makeStamp(kTop);
+    across_ = makeStamp(kRight);
+    const QRect frame = picture.rect();
+    copyPixels(base_, picture, frame);
+    for (const BorderPlotPoint& point : points_) stamp(stampOf(point), point, picture);
+    const int32_t depth = drawnDepth();
+    QRegion painted(frame);
+    if (frame.width() > 2 * depth && frame.height() > 2 * depth) painted -= frame.adjusted(depth, depth, -depth, -depth);
+    return painted;
+}
+
+// Every object's old place gets the base back, then every object is stamped
+// at its new place: what a whole drawing would show, for a few pixels.
+QRegion MarchingBorder::moveObjects(QImage& picture, const BorderPathRect& path)
+{
+    const QRect frame = picture.rect();
+    QRect sides[4];
+    const auto place = [&](const BorderPlotPoint& point) {
+        const QRect box = stampOf(point).box.translated(point.x, point.y) & frame;
+        sides[point.side - 1] |= box;
+        return box;
+    };
+    for (const BorderPlotPoint& point : points_) copyPixels(base_, picture, place(point));
+    advanceAll(path);
+    for (const BorderPlotPoint& point : points_) {
+        place(point);
+        stamp(stampOf(point), point, picture);
+    }
+    QRegion painted;
+    for (const QRect& side : sides) painted += side;
+    return painted;
+}
+
+const BorderStamp& MarchingBorder::stampOf(const BorderPlotPoint& point) const
+{
+    return point.side == kRight || point.side == kLeft ? across_ : along_;
+}
+
+// One object drawn on a side of the given lie, about a point with room round
+// it on a canvas of a colour the object does not have.
+BorderStamp MarchingBorder::makeStamp(int32_t side) const
+{
+    const int32_t reach = std::max(std::abs(settings.BorderObjectWidth), std::abs(settings.BorderObjectHeight)) + 2;
+    QImage blank(2 * reach + 1, 2 * reach + 1, QImage::Format_RGB32);
+    const QRgb unused = ~gdiColour(settings.BorderForeColor) | 0xFF000000;
+    blank.fill(unused);
+    ScratchCanvas canvas(blank);
+    drawObject(canvas.dc, {reach, reach, side});
+    BorderStamp made;
+    const QImage& drawn = canvas.pixels();
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.pixel(x, y) == unused) continue;
+            made.colour = drawn.pixel(x, y);
+            made.ink.emplace_back(x - reach, y - reach);
+            made.box |= QRect(x - reach, y - reach, 1, 1);
+        }
+    return made;
 }
 
 void MarchingBorder::drawBand(gdi::HDC dc, int32_t W, int32_t H) const
@@ -135,25 +255,23 @@ void MarchingBorder::drawBand(gdi::HDC dc, int32_t W, int32_t H) const
     gdi::Rectangle(dc, 0, B, B, H - B - a);
 }
 
-void MarchingBorder::drawObjects(gdi::HDC dc) const
+void MarchingBorder::drawObject(gdi::HDC dc, const BorderPlotPoint& point) const
 {
     const int32_t type = settings.BorderObjectType;
     const GdiTools tools(dc, type == kSlantedLines ? 2 : 1, settings.BorderForeColor);
     const int32_t w1 = settings.BorderObjectWidth / 2, w2 = w1 + settings.BorderObjectWidth % 2;
     const int32_t h1 = settings.BorderObjectHeight / 2, h2 = h1 + settings.BorderObjectHeight % 2;
-    for (const BorderPlotPoint& point : points_) {
-        // The width always lies along the path.
-        const bool across = point.side == kRight || point.side == kLeft;
-        const int32_t left = point.x - (across ? h1 : w1), right = point.x + (across ? h2 : w2);
-        const int32_t top = point.y - (across ? w1 : h1), bottom = point.y + (across ? w2 : h2);
-        if (type == kSlantedLines) {
-            gdi::MoveToEx(dc, left, top, nullptr);
-            gdi::LineTo(dc, right, bottom);
-        } else if (type == kEllipses) {
-            gdi::Ellipse(dc, left, top, right, bottom);
-        } else {
-            gdi::Rectangle(dc, left, top, right, bottom);
-        }
+    // The width always lies along the path.
+    const bool across = point.side == kRight || point.side == kLeft;
+    const int32_t left = point.x - (across ? h1 : w1), right = point.x + (across ? h2 : w2);
+    const int32_t top = point.y - (across ? w1 : h1), bottom = point.y + (across ? w2 : h2);
+    if (type == kSlantedLines) {
+        gdi::MoveToEx(dc, left, top, nullptr);
+        gdi::LineTo(dc, right, bottom);
+    } else if (type == kEllipses) {
+        gdi::Ellipse(dc, left, top, right, bottom);
+    } else {
+        gdi::Rectangle(dc, left, top, right, bottom);
     }
 }
 

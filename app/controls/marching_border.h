@@ -2,7 +2,9 @@
 // The marching border as plain state: a band along the four edges of a
 // W x H picture on which small objects travel clockwise, one pixel a tick.
 // ucAnimatedBorder (animated_border.h) owns one, gives it its picture and its
-// timer; everything here runs headless on a gdi device context.
+// timer; everything here runs headless on a picture's pixels. The band and one
+// object of each lie are drawn through the drawing services at a whole
+// drawing; a tick then only copies pixels, so it costs next to nothing.
 //
 // Plot points are the objects' centres on the path rectangle (the band's
 // middle line, BorderSize \ 2 inside the edges); a point's side is 1 top
@@ -11,6 +13,11 @@
 // of the points keeps the objects where the animation had moved them.
 
 #include "platform/gdi/gdi_types.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QRegion>
 
 #include <cstdint>
 #include <vector>
@@ -26,6 +33,7 @@ struct MarchingBorderSettings {
     int32_t BorderObjectOffset = 0;
     int32_t BorderObjectWidth = 0;  // along the path
     int32_t BorderObjectHeight = 0; // across it
+    bool operator==(const MarchingBorderSettings&) const = default;
 };
 
 struct BorderPlotPoint {
@@ -45,6 +53,14 @@ int32_t borderEdgeAdjust(int32_t borderSize);
 // One pixel clockwise; past a corner the point turns onto the next side.
 void advancePlotPoint(BorderPlotPoint& point, const BorderPathRect& path);
 
+// An object's pixels as offsets from its plot point, drawn once through the
+// drawing services; a tick copies them instead of drawing the object again.
+struct BorderStamp {
+    std::vector<QPoint> ink;
+    QRgb colour = 0;
+    QRect box; // the offsets' bounding box
+};
+
 class MarchingBorder {
 public:
     MarchingBorderSettings settings;
@@ -53,9 +69,16 @@ public:
     // when the object sizes or the offset do not allow any.
     void setupPlotPoints(int32_t width, int32_t height);
     // One tick: nothing at all while the parent is hidden; else every point
-    // moves on, the band and the objects are drawn into `dc` (W x H) and the
-    // phase advances. True when it drew.
-    bool tick(gdi::HDC dc, int32_t width, int32_t height, bool parentVisible);
+    // moves on, `picture` (32-bit RGB) shows the band with the objects at
+    // their new places, and the phase advances. Answers the pixels it
+    // painted: the whole frame the first time, after pictureRedrawn() and
+    // after a change of size or settings (the band is drawn over the picture
+    // as it is then); else only the stretch of each side where objects left
+    // or arrived (a thin rectangle a side), the band and the picture beneath
+    // kept from that whole drawing.
+    QRegion tick(QImage& picture, bool parentVisible);
+    // The picture under the border was drawn again: the next tick draws whole.
+    void pictureRedrawn() { base_ = QImage(); }
 
     // How far in from the edges a tick draws: the band, or the objects where
     // they reach further across it (a slanted line's pen adds a pixel). The
@@ -66,11 +89,22 @@ public:
     int32_t phase() const { return phase_; }
 
 private:
+    void advanceAll(const BorderPathRect& path);
+    QRegion drawWhole(QImage& picture);
+    QRegion moveObjects(QImage& picture, const BorderPathRect& path);
+    const BorderStamp& stampOf(const BorderPlotPoint& point) const;
     void drawBand(gdi::HDC dc, int32_t width, int32_t height) const;
-    void drawObjects(gdi::HDC dc) const;
+    void drawObject(gdi::HDC dc, const BorderPlotPoint& point) const;
+    BorderStamp makeStamp(int32_t side) const;
 
     std::vector<BorderPlotPoint> points_;
     int32_t phase_ = 0;
+    // What the last whole drawing left: the picture with the band and no
+    // objects, the settings it was drawn with, and an object along a side
+    // (top, bottom) and across one (right, left).
+    QImage base_;
+    MarchingBorderSettings drawnWith_;
+    BorderStamp along_, across_;
 };
 
 } // namespace relaywright

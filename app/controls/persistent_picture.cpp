@@ -22,6 +22,9 @@ PersistentPicture::~PersistentPicture() { release(); }
 
 const QImage* PersistentPicture::image() const { return bitmap_ != 0 ? gdi::BitmapImage(bitmap_) : nullptr; }
 
+// The bitmap is this picture's own, made and deleted here: its pixels may be written.
+QImage* PersistentPicture::pixels() { return const_cast<QImage*>(image()); }
+
 void PersistentPicture::clear()
 {
     const gdi::HBRUSH brush = gdi::CreateSolidBrush(static_cast<gdi::COLORREF>(background_));

@@ -21,6 +21,8 @@ public:
 
     gdi::HDC dc() const { return dc_; }
     const QImage* image() const;
+    // The same pixels, for a caller that writes them itself and repaints what it wrote.
+    QImage* pixels();
     // The colour (0x00BBGGRR) a clear and a resize fill it with.
     void setBackground(int32_t colour) { background_ = colour; }
     void clear();

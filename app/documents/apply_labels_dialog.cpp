@@ -150,8 +150,8 @@ frmApplyWireNumberLabels::frmApplyWireNumberLabels(QWidget* parent) : FormDialog
     if (const QScreen* shown = screen()) setMaximumWidth(shown->geometry().width() + 8);
     buildControls();
     finishLoading();
-    placement_ = ReadPreviewPlacement(ScreenMetrics::ofPrimaryScreen(), kPlacementSection);
-    placeForm(*this, placement_);
+    placement_ = ReadCentredFormPlacement(kPlacementSection, ScreenMetrics::ofPrimaryScreen());
+    PlaceForm(*this, placement_);
     placed_ = true;
     Setup();
     const LabelStartPosition& last = LastLabelStartPosition();
@@ -302,7 +302,7 @@ void frmApplyWireNumberLabels::layOutControls()
 void frmApplyWireNumberLabels::resizeEvent(QResizeEvent* event)
 {
     FormDialog::resizeEvent(event);
-    if (placed_) rememberFormPlacement(*this, placement_);
+    if (placed_) CaptureFormPlacement(*this, placement_);
     layOutControls();
     HiTime1->start();
 }
@@ -318,7 +318,7 @@ void frmApplyWireNumberLabels::moveEvent(QMoveEvent* event)
                           std::clamp(y(), 0, std::max(0, area.height() - 50)));
         if (held != pos()) move(held);
     }
-    if (placed_) rememberFormPlacement(*this, placement_);
+    if (placed_) CaptureFormPlacement(*this, placement_);
 }
 
 void frmApplyWireNumberLabels::relayOutEntries()
@@ -534,8 +534,8 @@ void frmApplyWireNumberLabels::activated()
 void frmApplyWireNumberLabels::done(int result)
 {
     if (result != QDialog::Accepted) PRV_Cancel = -1;
-    if (placed_) rememberFormPlacement(*this, placement_);
-    WritePreviewPlacement(placement_, kPlacementSection);
+    if (placed_) CaptureFormPlacement(*this, placement_);
+    WriteFormPlacement(kPlacementSection, placement_);
     FormDialog::done(result);
 }
 

@@ -11,6 +11,7 @@
 // PRV_RetStartingColumn and PRV_RetStartingRow.
 
 #include "app/dialogs/form_dialog.h"
+#include "app/dialogs/form_placement.h"
 #include "app/documents/apply_labels_rules.h"
 #include "app/documents/document_preview_rules.h"
 #include "app/documents/wire_labels_layout.h"
@@ -145,7 +146,7 @@ private:
     int32_t gridColumns_ = 1, gridRows_ = 1;
     LabelEntryGrid shownGrid_{};
     int32_t shownScroll_ = -1;
-    PreviewPlacement placement_;
+    FormPlacement placement_;
     bool placed_ = false;
     bool filling_ = false;
 };

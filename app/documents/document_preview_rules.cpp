@@ -9,40 +9,6 @@
 
 namespace relaywright {
 
-namespace {
-
-int32_t placementKey(const char* section, const char* key, double fallback, IniBound least, IniBound most)
-{
-    return iniInt(GetIniValue("", section, key, fallback, kIniNumber, least, most));
-}
-
-} // namespace
-
-PreviewPlacement ReadPreviewPlacement(const ScreenMetrics& screen, const char* section)
-{
-    PreviewPlacement p;
-    p.state = placementKey(section, "Form State", 0, kNotSet, kNotSet);
-    if (p.state == 1) p.state = 2; // a window closed minimised comes back maximised
-    p.left = placementKey(section, "Form Left", std::floor((screen.widthTwips - 14460) / 2.0), 0,
-                          screen.widthTwips - 600);
-    p.top = placementKey(section, "Form Top", std::floor((screen.heightTwips - 9000) / 2.0), 0,
-                         screen.heightTwips - 600);
-    p.width = placementKey(section, "Form Width", 14460, 3000, screen.widthTwips);
-    p.height = placementKey(section, "Form Height", 9000, 3000, screen.heightTwips);
-    return p;
-}
-
-void WritePreviewPlacement(const PreviewPlacement& p, const char* section)
-{
-    const std::string file = MainSettingsFile();
-    const char* kSection = section;
-    WriteIniValue(file, kSection, "Form State", iniIntText(p.state));
-    WriteIniValue(file, kSection, "Form Left", iniIntText(p.left));
-    WriteIniValue(file, kSection, "Form Top", iniIntText(p.top));
-    WriteIniValue(file, kSection, "Form Width", iniIntText(p.width));
-    WriteIniValue(file, kSection, "Form Height", iniIntText(p.height));
-}
-
 QSize previewPageArea(QSize inner, int32_t infoPanelWidth, int32_t buttonHeight)
 {
     return {std::max(0, inner.width() - infoPanelWidth), std::max(0, inner.height() - buttonHeight - 480)};

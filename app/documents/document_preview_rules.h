@@ -17,18 +17,9 @@
 
 namespace relaywright {
 
-// [Document Print Preview] in the main settings file.
-struct PreviewPlacement {
-    int32_t state = 0; // 0 normal, 2 maximised (a stored 1, minimised, reads as 2)
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    bool operator==(const PreviewPlacement&) const = default;
-};
-// The placement keys of a resizable form's section ("Form State", "Form
-// Left", "Form Top", "Form Width", "Form Height": centred 14460 × 9000 twips
-// by default); the preview's section unless another is named.
+// The preview's placement (app/dialogs/form_placement.h, the centred one) in
+// the main settings file.
 inline constexpr const char* kDocumentPreviewSection = "Document Print Preview";
-PreviewPlacement ReadPreviewPlacement(const ScreenMetrics& screen, const char* section = kDocumentPreviewSection);
-void WritePreviewPlacement(const PreviewPlacement& placement, const char* section = kDocumentPreviewSection);
 
 // The page area: the window's inner size less the information panel's width
 // across and less the print button's height and 480 down (never below 0).

@@ -84,8 +84,8 @@ frmDocumentPrintPreview::frmDocumentPrintPreview(QWidget* parent) : FormDialog(p
     setMinimumSize(665, 375);
     build();
     finishLoading();
-    placement_ = ReadPreviewPlacement(ScreenMetrics::ofPrimaryScreen());
-    placeForm(*this, placement_);
+    placement_ = ReadCentredFormPlacement(kDocumentPreviewSection, ScreenMetrics::ofPrimaryScreen());
+    PlaceForm(*this, placement_);
     placed_ = true;
 }
 
@@ -360,28 +360,9 @@ void frmDocumentPrintPreview::printClicked()
 }
 
 // ---------------------------------------------------------------------------
-void placeForm(QWidget& form, const PreviewPlacement& placement)
-{
-    form.setGeometry(placement.left / kTwipsPerPixel, placement.top / kTwipsPerPixel, placement.width / kTwipsPerPixel,
-                     placement.height / kTwipsPerPixel);
-    if (placement.state == 2) form.setWindowState(Qt::WindowMaximized);
-}
-
-void rememberFormPlacement(const QWidget& form, PreviewPlacement& placement)
-{
-    const Qt::WindowStates state = form.windowState();
-    placement.state = (state & Qt::WindowMaximized) ? 2 : (state & Qt::WindowMinimized) ? 1 : 0;
-    if (placement.state != 0) return;
-    const QRect frame = form.geometry();
-    placement.left = frame.x() * kTwipsPerPixel;
-    placement.top = frame.y() * kTwipsPerPixel;
-    placement.width = frame.width() * kTwipsPerPixel;
-    placement.height = frame.height() * kTwipsPerPixel;
-}
-
 void frmDocumentPrintPreview::rememberPlacement()
 {
-    if (placed_) rememberFormPlacement(*this, placement_);
+    if (placed_) CaptureFormPlacement(*this, placement_);
 }
 
 void frmDocumentPrintPreview::resizeEvent(QResizeEvent* event)
@@ -400,7 +381,7 @@ void frmDocumentPrintPreview::moveEvent(QMoveEvent* event)
 void frmDocumentPrintPreview::done(int result)
 {
     rememberPlacement();
-    WritePreviewPlacement(placement_);
+    WriteFormPlacement(kDocumentPreviewSection, placement_);
     FormDialog::done(result);
 }
 

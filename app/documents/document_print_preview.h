@@ -8,6 +8,7 @@
 // and what prints.
 
 #include "app/dialogs/form_dialog.h"
+#include "app/dialogs/form_placement.h"
 #include "app/documents/document_layout.h"
 #include "app/documents/document_preview_rules.h"
 #include "app/printing/printer_settings.h"
@@ -27,11 +28,6 @@ namespace relaywright {
 // Toolbar 8, File 1100..1103 and 103..106: the preview of document
 // `document` (0..3), shown modally when its set-up succeeds.
 void ShowDocumentPrintPreview(int32_t document);
-
-// A resizable form placed as its settings say, and its placement taken back
-// (the size and place only in the normal state).
-void placeForm(QWidget& form, const PreviewPlacement& placement);
-void rememberFormPlacement(const QWidget& form, PreviewPlacement& placement);
 
 class frmDocumentPrintPreview : public FormDialog {
 public:
@@ -95,7 +91,7 @@ private:
     PrinterSettingsRecord record_;
     int32_t page_ = 1;
     QSize paperTwips_;
-    PreviewPlacement placement_;
+    FormPlacement placement_;
     bool placed_ = false;
 };
 

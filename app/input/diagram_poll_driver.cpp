@@ -130,7 +130,7 @@ void DiagramPollDriver::runTick()
     }
     inTick_ = true;
     PollDiagramWindows(*services_);
-    pollState().ArrowPressed = 0; // a tick that ended early drops it too
+    dropNotedPresses(); // a tick that ended early drops them too
     ++ticksRun_;
     inTick_ = false;
     // The repeat timer runs only while an arrow key is held and repeating
@@ -157,11 +157,22 @@ void DiagramPollDriver::notePress(QObject* watched, QEvent* event)
 
 // The tick this press asks for acts on it even when the key is up again
 // before the tick runs. A held key's own repeats are the ticks' business.
-void DiagramPollDriver::noteArrowPress(const QKeyEvent& key)
+void DiagramPollDriver::noteKeyPress(const QKeyEvent& key)
 {
     if (key.isAutoRepeat() || !active()) return;
-    if (const int32_t direction = ArrowDirectionOfKey(user::virtualKeyOfQtKey(key.key())))
-        pollState().ArrowPressed = direction;
+    PollState& state = pollState();
+    const int virtualKey = user::virtualKeyOfQtKey(key.key());
+    if (const int32_t direction = ArrowDirectionOfKey(virtualKey)) state.ArrowPressed = direction;
+    if (virtualKey == user::VK_TAB) state.TabPressed = true;
+    if (virtualKey == user::VK_DELETE) state.DeletePressed = true;
+}
+
+void DiagramPollDriver::dropNotedPresses()
+{
+    PollState& state = pollState();
+    state.ArrowPressed = 0;
+    state.TabPressed = false;
+    state.DeletePressed = false;
 }
 
 bool DiagramPollDriver::eventFilter(QObject* watched, QEvent* event)
@@ -174,7 +185,7 @@ bool DiagramPollDriver::eventFilter(QObject* watched, QEvent* event)
         requestTick();
         break;
     case QEvent::KeyPress:
-        noteArrowPress(*static_cast<QKeyEvent*>(event));
+        noteKeyPress(*static_cast<QKeyEvent*>(event));
         requestTick();
         break;
     case QEvent::MouseMove:

@@ -82,7 +82,8 @@ private:
     void runTick();
     bool active() const;
     void notePress(QObject* watched, QEvent* event);
-    void noteArrowPress(const QKeyEvent& key);
+    void noteKeyPress(const QKeyEvent& key);
+    void dropNotedPresses();
 
     frmmain& window_;
     PollServices* services_;

@@ -115,8 +115,10 @@ bool PollKeyboard(PollServices& s, bool escPressed)
     PollState& state = pollState();
     // Latched before anything else, so a press made where the keys belong to
     // another control never acts later.
-    const bool tabPressed = pressedNow(IsTabKeyDown(), state.TabLatched);
-    const bool deletePressed = pressedNow(IsDeleteKeyDown(), state.DeleteLatched);
+    // A press let go before this tick came (a quick tap) acts as one still held.
+    const bool tabPressed = pressedNow(IsTabKeyDown(), state.TabLatched) | std::exchange(state.TabPressed, false);
+    const bool deletePressed =
+        pressedNow(IsDeleteKeyDown(), state.DeleteLatched) | std::exchange(state.DeletePressed, false);
     const int32_t arrowPressed = std::exchange(state.ArrowPressed, 0);
 
     if (!s.mainWindowInFront() || s.mainDisplayType() != 0) return false;

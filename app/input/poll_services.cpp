@@ -7,6 +7,7 @@
 
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/assignment_mode.h"
+#include "app/circuit/hot_area.h"
 #include "app/circuit/script_commands.h"
 #include "app/commands/change_rules.h"
 #include "app/editing/block_delete.h"
@@ -41,22 +42,13 @@ namespace relaywright {
 
 namespace {
 
-struct HotArea {
-    int32_t rung = 0, plane = 0, column = 0, kind = 0;
-};
-
 // The engine's hot area under the cursor in diagram window `window` (nothing
 // without a main window: the engine reads the cursor against its surface).
-HotArea hotAreaUnderCursor(int32_t window, int32_t powerState, int32_t hs, int32_t vs)
+DiagramHotArea hotAreaUnderCursor(int32_t window, int32_t powerState, int32_t hs, int32_t vs)
 {
-    HotArea area;
     frmmain* main = mainWindow();
-    if (!main) return area;
-    int32_t rect[4] = {};
-    constexpr int32_t kStubsAsDrawn = 0;
-    GETHOTAREA(main->picwindow(window).hwnd(), window, powerState, area.rung, area.plane,
-               area.column, area.kind, rect, hs, vs, kStubsAsDrawn);
-    return area;
+    if (!main) return {};
+    return HotAreaUnderCursor(main->picwindow(window).hwnd(), window, powerState, hs, vs);
 }
 
 constexpr int32_t kDiagramObjects = 0;
@@ -166,7 +158,7 @@ std::string PollServices::moduleTextAt(int32_t window, const gdi::POINT& point, 
 int32_t PollServices::assignmentPointerKind(int32_t window, int32_t hs, int32_t vs)
 {
     constexpr int32_t kPickable = 38, kRemovable = 39, kNotHere = 40;
-    const HotArea area = hotAreaUnderCursor(window, 0, hs, vs);
+    const DiagramHotArea area = hotAreaUnderCursor(window, 0, hs, vs);
     if (area.kind != kSymbolBoxArea) return kNotHere;
     rw::LADINDEX cell{};
     GETLADINDEX(area.rung, area.plane, area.column, cell);

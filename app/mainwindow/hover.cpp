@@ -50,17 +50,12 @@ QLabel* statusPanel(int n)
 
 QString numberOrEmpty(int32_t value) { return value == 0 ? QString() : QString::number(value); }
 
-HotAreaHit engineHotArea(int32_t window, int32_t powerState)
+DiagramHotArea engineHotArea(int32_t window, int32_t powerState)
 {
-    HotAreaHit hit;
     frmmain* main = mainWindow();
-    if (!main || window < 0 || window > 1) return hit;
-    int32_t rect[4] = {};
-    constexpr int32_t kStubsAsDrawn = 0;
-    GETHOTAREA(main->picwindow(window).hwnd(), window, powerState, hit.rung, hit.plane, hit.column, hit.kind, rect,
-               main->HScrollWindow(window).value(), main->VScrollWindow(window).value(), kStubsAsDrawn);
-    hit.rect = gdi::RECT{rect[0], rect[1], rect[2], rect[3]};
-    return hit;
+    if (!main || window < 0 || window > 1) return {};
+    return HotAreaUnderCursor(main->picwindow(window).hwnd(), window, powerState, main->HScrollWindow(window).value(),
+                              main->VScrollWindow(window).value());
 }
 
 std::string engineText(int32_t k, int32_t (*lengthOf)(int32_t), void (*textOf)(int32_t, char*))
@@ -177,7 +172,7 @@ HoverServices defaultHoverServices()
     return s;
 }
 
-bool sameAsLast(const HotAreaHit& hit)
+bool sameAsLast(const DiagramHotArea& hit)
 {
     const HotAreaRecord& last = LastHotArea();
     return hit.rung == last.Rung && hit.plane == last.Plane && hit.column == last.Column && hit.kind == last.Kind;
@@ -185,7 +180,7 @@ bool sameAsLast(const HotAreaHit& hit)
 
 void resetLastHotArea() { SetLastHotArea(-1, 0, 0, 0, 0); }
 
-HoverInputs pointerInputs(int32_t mode, int32_t powerState, const HotAreaHit& hit,
+HoverInputs pointerInputs(int32_t mode, int32_t powerState, const DiagramHotArea& hit,
                           int32_t symbolReference, int32_t emptyCellFlag)
 {
     HoverInputs in;
@@ -203,7 +198,7 @@ HoverInputs pointerInputs(int32_t mode, int32_t powerState, const HotAreaHit& hi
 int32_t connectingLinesHover(HoverServices& s, int32_t window, int32_t powerState)
 {
     constexpr int32_t kDrawLinePointer = 15;
-    const HotAreaHit hit = s.hotArea(window, powerState);
+    const DiagramHotArea hit = s.hotArea(window, powerState);
     if (!hit.isCell()) {
         resetLastHotArea();
         s.clearStatus();
@@ -220,7 +215,7 @@ int32_t connectingLinesHover(HoverServices& s, int32_t window, int32_t powerStat
 // pointer, no texts; the border stays while the troubleshooting menu is open.
 int32_t troubleshootingHover(HoverServices& s, int32_t window, int32_t powerState)
 {
-    const HotAreaHit hit = s.hotArea(window, powerState);
+    const DiagramHotArea hit = s.hotArea(window, powerState);
     const bool menuOpen = s.troubleshootingMenuOpen();
     if (hit.isCell() && !menuOpen) {
         if (sameAsLast(hit)) return -1;
@@ -242,7 +237,7 @@ int32_t troubleshootingHover(HoverServices& s, int32_t window, int32_t powerStat
 }
 
 // The texts and links of a changed hot area of a cell.
-void showCellHover(HoverServices& s, int32_t window, const HotAreaHit& hit, int32_t reference, int32_t emptyCellFlag)
+void showCellHover(HoverServices& s, int32_t window, const DiagramHotArea& hit, int32_t reference, int32_t emptyCellFlag)
 {
     SetLastHotArea(window, hit.rung, hit.plane, hit.column, hit.kind);
     if (reference <= 0 || hit.kind != hotarea::kSymbolBox) {
@@ -295,7 +290,7 @@ int32_t UpdateHoverAtPoint(int32_t window, const gdi::POINT& /*point*/, int32_t 
     if (s.troubleshootingAccess() && isPowerOff(powerState)) return troubleshootingHover(s, window, powerState);
     if (s.inPlaceEditorOpen() || !isPowerOff(powerState)) return -1;
 
-    const HotAreaHit hit = s.hotArea(window, powerState);
+    const DiagramHotArea hit = s.hotArea(window, powerState);
     const int32_t reference = hit.isCell() ? s.symbolReference(hit.rung, hit.plane, hit.column) : 0;
     const int32_t pointer = hoverPointerKind(pointerInputs(mode, powerState, hit, reference, emptyCellFlag));
     if (sameAsLast(hit)) return pointer;

@@ -12,6 +12,7 @@
 // whose members default to the engine and the main window's widgets; tests
 // wrap or replace members and put them back with resetHoverServices().
 
+#include "app/circuit/hot_area.h"
 #include "app/mainwindow/hover_texts.h"
 #include "platform/gdi/gdi_types.h"
 #include "shared/records/ladindex.h"
@@ -31,15 +32,8 @@ struct HotAreaRecord {
 };
 HotAreaRecord& LastHotArea();
 
-// The engine's hot area under the cursor and its rectangle (window pixels).
-struct HotAreaHit {
-    int32_t rung = 0, plane = 0, column = 0, kind = 0;
-    gdi::RECT rect{};
-    bool isCell() const { return rung > 0 && column > 0; }
-};
-
 struct HoverServices {
-    std::function<HotAreaHit(int32_t window, int32_t powerState)> hotArea;
+    std::function<DiagramHotArea(int32_t window, int32_t powerState)> hotArea;
     std::function<int32_t()> interfaceMode;
     std::function<int32_t()> powerState;
     std::function<bool()> troubleshootingAccess;

@@ -148,10 +148,7 @@ void frmCreatePDF::setUpWindow(const char* section)
     const ScreenMetrics screen = ScreenMetrics::ofPrimaryScreen();
     setMaximumWidth(static_cast<int>(screen.widthTwips / screen.twipsPerPixelX) + 8);
     placement_ = ReadExportWindowPlacement(SettingsSection, screen);
-    setGeometry(twipsToPixels(placement_.left), twipsToPixels(placement_.top), twipsToPixels(placement_.width),
-                twipsToPixels(placement_.height));
-    if (!QGuiApplication::screenAt(geometry().center())) CenterFormOnScreen(*this);
-    if (placement_.state == 2) setWindowState(Qt::WindowMaximized);
+    PlaceForm(*this, placement_);
     placed_ = true;
     placeControls();
 }
@@ -590,15 +587,7 @@ void frmCreatePDF::moveEvent(QMoveEvent* event)
 
 void frmCreatePDF::rememberPlacement()
 {
-    if (!placed_) return;
-    const Qt::WindowStates state = windowState();
-    placement_.state = (state & Qt::WindowMaximized) ? 2 : (state & Qt::WindowMinimized) ? 1 : 0;
-    if (placement_.state != 0) return;
-    const QRect frame = geometry();
-    placement_.left = frame.x() * kTwipsPerPixel;
-    placement_.top = frame.y() * kTwipsPerPixel;
-    placement_.width = frame.width() * kTwipsPerPixel;
-    placement_.height = frame.height() * kTwipsPerPixel;
+    if (placed_) CaptureFormPlacement(*this, placement_);
 }
 
 void frmCreatePDF::keyPressEvent(QKeyEvent* event)
@@ -633,7 +622,7 @@ void frmCreatePDF::writeSettings()
     }
     drawing_.document.removeSelection("Temp");
     drawing_.document.removeSelection("TempLegend");
-    WriteExportWindowPlacement(SettingsSection, placement_);
+    WriteFormPlacement(SettingsSection, placement_);
 }
 
 void frmCreatePDF::done(int result)

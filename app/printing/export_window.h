@@ -169,7 +169,7 @@ private:
     VectorDrawing drawing_;
     std::unique_ptr<ExportPageLayout> layout_;
     PdfWindowSettings pdf_;
-    ExportWindowPlacement placement_;
+    FormPlacement placement_{2}; // maximised until read
     HoldRepeat zoomRepeat_, scaleRepeat_, legendRepeat_, moveRepeat_;
     ExportCancel* cancel_ = nullptr;
     cad::Point tipPoint_;

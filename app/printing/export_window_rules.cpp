@@ -40,25 +40,16 @@ std::string shortest(float value) { return iniSingleText(value); }
 
 } // namespace
 
-ExportWindowPlacement ReadExportWindowPlacement(std::string_view section, const ScreenMetrics& screen)
+FormPlacement ReadExportWindowPlacement(std::string_view section, const ScreenMetrics& screen)
 {
-    ExportWindowPlacement p;
-    p.state = whole(section, "Form State", 2, 0, 2);
+    FormPlacement p;
+    p.state = ReadPlacementKey(section, "Form State", 2, 0, 2);
     if (p.state == 1) p.state = 2;
-    p.left = whole(section, "Form Left", (screen.widthTwips - kDefaultWidthTwips) / 2, 0, kNotSet);
-    p.top = whole(section, "Form Top", (screen.heightTwips - kCentringHeightTwips) / 2, 0, kNotSet);
-    p.width = whole(section, "Form Width", kDefaultWidthTwips, kSmallestFormTwips, screen.widthTwips);
-    p.height = whole(section, "Form Height", kDefaultHeightTwips, kSmallestFormTwips, screen.heightTwips);
+    p.left = ReadPlacementKey(section, "Form Left", (screen.widthTwips - kDefaultWidthTwips) / 2, 0, kNotSet);
+    p.top = ReadPlacementKey(section, "Form Top", (screen.heightTwips - kCentringHeightTwips) / 2, 0, kNotSet);
+    p.width = ReadPlacementKey(section, "Form Width", kDefaultWidthTwips, kSmallestFormTwips, screen.widthTwips);
+    p.height = ReadPlacementKey(section, "Form Height", kDefaultHeightTwips, kSmallestFormTwips, screen.heightTwips);
     return p;
-}
-
-void WriteExportWindowPlacement(std::string_view section, const ExportWindowPlacement& placement)
-{
-    write(section, "Form State", iniIntText(placement.state));
-    write(section, "Form Left", iniIntText(placement.left));
-    write(section, "Form Top", iniIntText(placement.top));
-    write(section, "Form Width", iniIntText(placement.width));
-    write(section, "Form Height", iniIntText(placement.height));
 }
 
 PdfWindowSettings ReadPdfWindowSettings()

@@ -6,6 +6,7 @@
 // page drag. Plain functions over plain values.
 
 #include "app/printing/export_page_layout.h"
+#include "app/dialogs/form_placement.h"
 #include "app/settings/settings.h"
 
 #include <array>
@@ -30,16 +31,9 @@ inline constexpr int32_t kExportWindowMinimumPixels = 350;
 
 // --- settings ------------------------------------------------------------------
 
-// The window's placement in twips; state 0 normal, 2 maximised (a stored 1,
-// minimised, reads as 2).
-struct ExportWindowPlacement {
-    int32_t state = 2;
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    bool operator==(const ExportWindowPlacement&) const = default;
-};
-ExportWindowPlacement ReadExportWindowPlacement(std::string_view section, const ScreenMetrics& screen);
-// "Form State", "Form Left", "Form Top", "Form Width", "Form Height".
-void WriteExportWindowPlacement(std::string_view section, const ExportWindowPlacement& placement);
+// The window's placement (app/dialogs/form_placement.h): maximised by
+// default, state 0 or 2 (a stored 1, minimised, reads as 2).
+FormPlacement ReadExportWindowPlacement(std::string_view section, const ScreenMetrics& screen);
 
 // The PDF window's own choices.
 struct PdfWindowSettings {

@@ -78,10 +78,7 @@ frmDiagramPrintPreview::frmDiagramPrintPreview(QWidget* parent)
     const ScreenMetrics screen = ScreenMetrics::ofPrimaryScreen();
     setMaximumWidth(static_cast<int>(screen.widthTwips / screen.twipsPerPixelX) + 8);
     placement_ = ReadPrintPreviewPlacement(screen);
-    setGeometry(placement_.left / kTwipsPerPixel, placement_.top / kTwipsPerPixel, placement_.width / kTwipsPerPixel,
-                placement_.height / kTwipsPerPixel);
-    if (!QGuiApplication::screenAt(geometry().center())) CenterFormOnScreen(*this);
-    if (placement_.state == 2) setWindowState(Qt::WindowMaximized);
+    PlaceForm(*this, placement_);
     placed_ = true;
     warnOfWhitePowerFlow();
 }
@@ -116,15 +113,7 @@ void frmDiagramPrintPreview::showEvent(QShowEvent* event)
 
 void frmDiagramPrintPreview::rememberPlacement()
 {
-    if (!placed_) return;
-    const Qt::WindowStates state = windowState();
-    placement_.state = (state & Qt::WindowMaximized) ? 2 : (state & Qt::WindowMinimized) ? 1 : 0;
-    if (placement_.state != 0) return;
-    const QRect frame = geometry();
-    placement_.left = frame.x() * kTwipsPerPixel;
-    placement_.top = frame.y() * kTwipsPerPixel;
-    placement_.width = frame.width() * kTwipsPerPixel;
-    placement_.height = frame.height() * kTwipsPerPixel;
+    if (placed_) CaptureFormPlacement(*this, placement_);
 }
 
 void frmDiagramPrintPreview::warnOfWhitePowerFlow()

@@ -170,7 +170,7 @@ private:
     HoldRepeat zoomRepeat_;
     HoldRepeat scaleRepeat_;
     WheelNotches wheelNotches_;
-    PrintPreviewPlacement placement_;
+    FormPlacement placement_;
     QString rangeTextOnFocus_;
     QPoint tipPoint_;
     int32_t busyDepth_ = 0;

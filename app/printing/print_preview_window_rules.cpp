@@ -27,11 +27,6 @@ float hundredths(double value) { return static_cast<float>(std::round(value * 10
 
 int32_t gridExtent(int32_t pages, int32_t thumb, int32_t gap) { return (pages - 1) * (thumb + gap) + thumb; }
 
-int32_t placementKey(const char* key, double fallback, IniBound least, IniBound most)
-{
-    return iniInt(GetIniValue("", kPrintOptionsSection, key, fallback, kIniNumber, least, most));
-}
-
 } // namespace
 
 QRect OverviewGeometry::pageRect(int32_t row, int32_t column, int32_t hScroll, int32_t vScroll) const
@@ -197,19 +192,22 @@ std::string pageTipText(int32_t row, int32_t column, bool selected)
                      : ", Click on the page to select it for printing.");
 }
 
-PrintPreviewPlacement ReadPrintPreviewPlacement(const ScreenMetrics& screen)
+FormPlacement ReadPrintPreviewPlacement(const ScreenMetrics& screen)
 {
-    PrintPreviewPlacement p;
-    p.state = placementKey("Form State", 0, kNotSet, kNotSet);
+    const std::string_view section = kPrintOptionsSection;
+    FormPlacement p;
+    p.state = ReadPlacementKey(section, "Form State", 0, kNotSet, kNotSet);
     if (p.state == 1) p.state = 0; // a window closed minimised comes back normal
-    p.width = placementKey("Form Width", 0.75 * screen.widthTwips, kNarrowestWindow * kTwips, screen.widthTwips);
-    p.height = placementKey("Form Height", 0.75 * screen.heightTwips, kLowestWindow * kTwips, screen.heightTwips);
-    p.left = placementKey("Form Left", (screen.widthTwips - p.width) / 2.0, 0, kNotSet);
-    p.top = placementKey("Form Top", (screen.heightTwips - p.height) / 2.0, 0, kNotSet);
+    p.width =
+        ReadPlacementKey(section, "Form Width", 0.75 * screen.widthTwips, kNarrowestWindow * kTwips, screen.widthTwips);
+    p.height = ReadPlacementKey(section, "Form Height", 0.75 * screen.heightTwips, kLowestWindow * kTwips,
+                                screen.heightTwips);
+    p.left = ReadPlacementKey(section, "Form Left", (screen.widthTwips - p.width) / 2.0, 0, kNotSet);
+    p.top = ReadPlacementKey(section, "Form Top", (screen.heightTwips - p.height) / 2.0, 0, kNotSet);
     return p;
 }
 
-void WritePrintPreviewSettings(const PrintOptions& options, const PrintPreviewPlacement& placement)
+void WritePrintPreviewSettings(const PrintOptions& options, const FormPlacement& placement)
 {
     const std::string file = MainSettingsFile();
     const auto put = [&file](const char* key, const std::string& value) {
@@ -218,11 +216,7 @@ void WritePrintPreviewSettings(const PrintOptions& options, const PrintPreviewPl
     put("Scale", iniSingleText(options.scale));
     put("Zoom", iniSingleText(options.zoom));
     put("Pen Width", iniIntText(options.penWidth));
-    put("Form State", iniIntText(placement.state));
-    put("Form Left", iniIntText(placement.left));
-    put("Form Top", iniIntText(placement.top));
-    put("Form Width", iniIntText(placement.width));
-    put("Form Height", iniIntText(placement.height));
+    WriteFormPlacement(kPrintOptionsSection, placement);
 }
 
 PrintOptionsEnabling printOptionsEnabling(int32_t pageUsage, bool hasLegend)

@@ -7,6 +7,7 @@
 // Ok writes. Plain functions over plain values; pixels unless said otherwise.
 
 #include "app/printing/print_preview.h"
+#include "app/dialogs/form_placement.h"
 #include "app/settings/settings.h"
 
 #include <QPoint>
@@ -106,15 +107,11 @@ int32_t rangeBoxValue(const CellRange& range, RangeBox box);
 // The tip over page (row, column).
 std::string pageTipText(int32_t row, int32_t column, bool selected);
 
-// [Print Options] placement of the window, twips.
-struct PrintPreviewPlacement {
-    int32_t state = 0; // 0 normal, 2 maximised (a stored 1, minimised, reads as 0)
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    bool operator==(const PrintPreviewPlacement&) const = default;
-};
-PrintPreviewPlacement ReadPrintPreviewPlacement(const ScreenMetrics& screen);
+// [Print Options] placement of the window (app/dialogs/form_placement.h): 3/4
+// of the screen, centred, by default; a stored 1 (minimised) reads as 0.
+FormPlacement ReadPrintPreviewPlacement(const ScreenMetrics& screen);
 // What Close writes: "Scale", "Zoom", "Pen Width" and the placement.
-void WritePrintPreviewSettings(const PrintOptions& options, const PrintPreviewPlacement& placement);
+void WritePrintPreviewSettings(const PrintOptions& options, const FormPlacement& placement);
 
 // The options dialog's controls enabled for a page usage, with and without
 // legend objects, and the legend frame's caption.

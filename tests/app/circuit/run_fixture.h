@@ -171,7 +171,7 @@ protected:
     bool shift_ = false, ctrl_ = false, esc_ = false, space_ = false, sync_ = false, clipGrab_ = false;
     bool probeShown_ = false, promptWaiting_ = false;
     gdi::POINT point_{10, 10};
-    RunHotArea area_;
+    DiagramHotArea area_;
     RunConnection connection_;
     int32_t leadUnder_ = -1, clipUnder_ = 0;
     int32_t selectedLine_ = -1;

@@ -112,7 +112,7 @@ protected:
             return 0;
         };
         r.hotAreaUnderCursor = [this](int32_t) {
-            return RunHotArea{pointed_.rung, pointed_.plane, pointed_.column, kOperatingArea};
+            return DiagramHotArea{pointed_.rung, pointed_.plane, pointed_.column, kOperatingArea};
         };
         log_.emplace();
     }

@@ -69,7 +69,7 @@ protected:
         r.escKey = [] { return false; };
         r.windowUnderCursor = [](gdi::POINT&) { return 0; };
         r.hotAreaUnderCursor = [this](int32_t) {
-            return RunHotArea{pointed_.rung, pointed_.plane, pointed_.column, kOperatingArea};
+            return DiagramHotArea{pointed_.rung, pointed_.plane, pointed_.column, kOperatingArea};
         };
         r.redrawDiagramWindows = nullptr;
         r.recordScriptAction = nullptr;

@@ -76,7 +76,7 @@ protected:
         r.ctrlHeld = [] { return false; };
         r.escKey = [] { return false; };
         r.windowUnderCursor = [](gdi::POINT&) { return 0; };
-        r.hotAreaUnderCursor = [this](int32_t) { return RunHotArea{pointed_.rung, pointed_.plane, pointed_.column, 1}; };
+        r.hotAreaUnderCursor = [this](int32_t) { return DiagramHotArea{pointed_.rung, pointed_.plane, pointed_.column, 1}; };
         r.connectionUnderCursor = [this](int32_t) { return connection_; };
         r.redrawDiagramWindows = nullptr;
         r.recordScriptAction = nullptr;

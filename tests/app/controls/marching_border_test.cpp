@@ -3,7 +3,6 @@
 #include "app/controls/persistent_picture.h"
 #include "platform/gdi/gdi.h"
 #include "tests/app/event_pump.h"
-#include "tests/platform/gdi/gdi_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +14,14 @@ namespace relaywright {
 namespace {
 
 constexpr int kW = 100, kH = 40;
-constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kRed = 0xFFFF0000;
+
+QImage redPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(kRed);
+    return picture;
+}
 
 // The callers' settings: band 4, objects 5 x 2 every 7 pixels, black on white.
 MarchingBorder callersBorder()
@@ -65,7 +71,7 @@ TEST(MarchingBorder, PathInsetAndEdgeAdjustFollowTheBandWidth)
 TEST(MarchingBorder, PointsStartAtThePhaseAndKeepTheirSpacingRoundTheCorners)
 {
     MarchingBorder border = callersBorder();
-    gdi_test::MemoryCanvas canvas(kW, kH);
+    QImage picture = redPicture(kW, kH);
     const BorderPathRect path = borderPathRect(4, kW, kH);
     const int32_t perimeter = 2 * (path.right - path.left) + 2 * (path.bottom - path.top);
     for (int32_t phase = 0; phase < 7; ++phase) {
@@ -84,7 +90,7 @@ TEST(MarchingBorder, PointsStartAtThePhaseAndKeepTheirSpacingRoundTheCorners)
         const int32_t seam = perimeter - alongPath(points.back(), path) + alongPath(points.front(), path);
         EXPECT_GE(seam, 7) << phase;
         EXPECT_LE(seam, 8) << phase;
-        border.tick(canvas.dc, kW, kH, true);
+        border.tick(picture, true);
     }
     EXPECT_EQ(border.phase(), 0) << "back to 0 after 7 ticks";
 }
@@ -107,10 +113,9 @@ TEST(MarchingBorder, ObjectsLieAlongThePathOverTheBand)
 {
     MarchingBorder border = callersBorder();
     border.setupPlotPoints(kW, kH);
-    gdi_test::MemoryCanvas canvas(kW, kH);
-    canvas.fill(gdi_test::kWhite);
-    ASSERT_TRUE(border.tick(canvas.dc, kW, kH, true));
-    const QImage image = canvas.image();
+    QImage image(kW, kH, QImage::Format_RGB32);
+    image.fill(kWhite);
+    ASSERT_FALSE(border.tick(image, true).isEmpty());
     int checkedTop = 0, checkedSide = 0;
     for (const BorderPlotPoint& point : border.points()) {
         const bool topOrBottom = point.side == 1 || point.side == 3;
@@ -124,24 +129,24 @@ TEST(MarchingBorder, ObjectsLieAlongThePathOverTheBand)
     EXPECT_GT(checkedSide, 2);
     // The band is white; with an even band the last column and row keep what was there.
     EXPECT_EQ(image.pixel(0, 20), kWhite);
-    canvas.fill(0x0000FF);
-    border.tick(canvas.dc, kW, kH, true);
-    EXPECT_EQ(canvas.image().pixel(kW - 2, 20), kWhite);
-    EXPECT_EQ(canvas.image().pixel(kW - 1, 20), qRgb(255, 0, 0));
-    EXPECT_EQ(canvas.image().pixel(50, 20), qRgb(255, 0, 0)) << "the inside is left alone";
+    QImage red = redPicture(kW, kH);
+    border.pictureRedrawn();
+    border.tick(red, true);
+    EXPECT_EQ(red.pixel(kW - 2, 20), kWhite);
+    EXPECT_EQ(red.pixel(kW - 1, 20), kRed);
+    EXPECT_EQ(red.pixel(50, 20), kRed) << "the inside is left alone";
 }
 
 TEST(MarchingBorder, AHiddenParentDrawsNothingAndObjectlessSettingsKeepThePoints)
 {
     MarchingBorder border = callersBorder();
     border.setupPlotPoints(kW, kH);
-    gdi_test::MemoryCanvas canvas(kW, kH);
-    canvas.fill(0x0000FF);
+    QImage picture = redPicture(kW, kH);
     const auto points = border.points();
-    EXPECT_FALSE(border.tick(canvas.dc, kW, kH, false));
+    EXPECT_TRUE(border.tick(picture, false).isEmpty());
     EXPECT_EQ(border.phase(), 0);
     EXPECT_EQ(border.points(), points);
-    EXPECT_EQ(canvas.image().pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(0, 0), kRed);
 
     for (auto unset : {&MarchingBorderSettings::BorderObjectOffset, &MarchingBorderSettings::BorderObjectWidth,
                        &MarchingBorderSettings::BorderObjectHeight}) {
@@ -156,13 +161,14 @@ TEST(MarchingBorder, AHiddenParentDrawsNothingAndObjectlessSettingsKeepThePoints
     plain.settings.BorderBackColor = 0x00FF00;
     plain.setupPlotPoints(kW, kH);
     EXPECT_TRUE(plain.points().empty());
-    EXPECT_TRUE(plain.tick(canvas.dc, kW, kH, true));
-    EXPECT_EQ(canvas.image().pixel(0, 0), qRgb(0, 255, 0));
-    EXPECT_EQ(canvas.image().pixel(50, 20), qRgb(255, 0, 0));
+    EXPECT_FALSE(plain.tick(picture, true).isEmpty());
+    EXPECT_EQ(picture.pixel(0, 0), qRgb(0, 255, 0));
+    EXPECT_EQ(picture.pixel(50, 20), kRed);
+    EXPECT_TRUE(plain.tick(picture, true).isEmpty()) << "nothing moves on a plain band";
 }
 
 // A 200 x 120 red picture filling `window`.
-PersistentPicture* redPicture(QWidget& window)
+PersistentPicture* redPictureIn(QWidget& window)
 {
     window.resize(200, 120);
     auto* picture = new PersistentPicture(&window, 0x0000FF);
@@ -205,25 +211,91 @@ TEST(MarchingBorder, ATickDrawsOnlyWithinItsDrawnDepth)
         border.setupPlotPoints(kW, kH);
         const int32_t depth = border.drawnDepth();
         EXPECT_LT(depth, kH / 2);
-        gdi_test::MemoryCanvas canvas(kW, kH);
         for (int tick = 0; tick < 9; ++tick) {
-            canvas.fill(0x0000FF);
-            ASSERT_TRUE(border.tick(canvas.dc, kW, kH, true));
-            const QImage image = canvas.image();
+            QImage image = redPicture(kW, kH);
+            border.pictureRedrawn();
+            ASSERT_FALSE(border.tick(image, true).isEmpty());
             for (int y = depth; y < kH - depth; ++y)
                 for (int x = depth; x < kW - depth; ++x)
-                    ASSERT_EQ(image.pixel(x, y), qRgb(255, 0, 0)) << x << "," << y << " at tick " << tick;
+                    ASSERT_EQ(image.pixel(x, y), kRed) << x << "," << y << " at tick " << tick;
         }
     }
     EXPECT_EQ(callersBorder().drawnDepth(), 5) << "the callers' band of 4 and objects 2 across";
 }
 
-// A tick paints the control's frame again, not its inside, and nothing of
-// the picture beneath it.
-TEST(AnimatedBorder, ATickRepaintsOnlyTheFrameItDrew)
+int64_t pixelCount(const QRegion& region)
+{
+    int64_t count = 0;
+    for (const QRect& rect : region) count += static_cast<int64_t>(rect.width()) * rect.height();
+    return count;
+}
+
+// Whether every pixel that differs between the two pictures lies in `region`.
+bool changesLieIn(const QImage& before, const QImage& after, const QRegion& region)
+{
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y) && !region.contains(QPoint(x, y))) return false;
+    return true;
+}
+
+// A picture of stripes, so a pixel copied from the wrong place shows.
+QImage stripedPicture(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.setPixel(x, y, qRgb((x * 40) & 0xFF, (y * 30) & 0xFF, 128));
+    return picture;
+}
+
+// After the first tick draws the band whole, a tick copies only the objects'
+// old and new places: the picture shows what a whole drawing of the same
+// points shows, and every pixel it changed lies in the area it answers.
+TEST(MarchingBorder, ATickAfterTheFirstShowsWhatAWholeDrawingShowsAndNamesWhatItChanged)
+{
+    const struct {
+        int32_t type, size, offset, width, height, w, h;
+    } cases[] = {{0, 4, 7, 5, 2, 38, 38}, {0, 4, 7, 5, 2, kW, kH}, {1, 4, 7, 5, 2, 38, 38}, {2, 4, 7, 5, 2, 38, 38},
+                 {2, 8, 9, 6, 3, kW, kH},  {0, 1, 5, 3, 6, 30, 50},  {1, 2, 6, 4, 7, kW, kH}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << ", band " << c.size << ", " << c.width << " x "
+                                          << c.height << " every " << c.offset << " on " << c.w << " x " << c.h);
+        MarchingBorder border;
+        border.settings = {0x000000, 0xFFFFFF, c.size, c.type, c.offset, c.width, c.height};
+        border.setupPlotPoints(c.w, c.h);
+        QImage picture = stripedPicture(c.w, c.h);
+        border.tick(picture, true);
+        for (int tick = 1; tick <= 2 * (c.w + c.h); ++tick) {
+            MarchingBorder whole = border;
+            const QImage before = picture;
+            const QRegion painted = border.tick(picture, true);
+            ASSERT_TRUE(changesLieIn(before, picture, painted)) << "tick " << tick;
+            whole.pictureRedrawn();
+            QImage drawnWhole = stripedPicture(c.w, c.h);
+            whole.tick(drawnWhole, true);
+            ASSERT_EQ(picture, drawnWhole) << "tick " << tick;
+        }
+    }
+}
+
+// The callers' border on a library cell: a tick paints again far fewer pixels
+// than the band it moves on.
+TEST(MarchingBorder, ATickOnACellPaintsAThinStripOfEachSide)
+{
+    MarchingBorder border = callersBorder();
+    border.setupPlotPoints(38, 38);
+    QImage picture = redPicture(38, 38);
+    EXPECT_EQ(pixelCount(border.tick(picture, true)), 38 * 38 - 28 * 28) << "the first draws the frame whole";
+    for (int tick = 0; tick < 20; ++tick) EXPECT_LE(pixelCount(border.tick(picture, true)), 4 * 38 * 2) << tick;
+}
+
+// A tick paints again, at once, only what it changed: the first the control's
+// frame, the next a strip of each side; never its inside, nor anything of the
+// picture beneath it.
+TEST(AnimatedBorder, ATickRepaintsAtOnceOnlyWhatItChanged)
 {
     QWidget window;
-    PersistentPicture* picture = redPicture(window);
+    PersistentPicture* picture = redPictureIn(window);
     ucAnimatedBorder border(picture);
     setUpAsTheCallers(border, *picture, QRect(20, 10, 38, 38));
     window.show();
@@ -249,11 +321,17 @@ TEST(AnimatedBorder, ATickRepaintsOnlyTheFrameItDrew)
     border.BackGroundhWnd()->installEventFilter(&recorder);
     picture->installEventFilter(&recorder);
     border.timerAnimate_Timer();
-    ASSERT_TRUE(event_pump::waitUntil([&] { return !recorder.inside.isEmpty(); }, event_pump::kGenerousMs));
-    event_pump::settle();
     EXPECT_TRUE(recorder.inside.contains(QPoint(0, 0)));
     EXPECT_TRUE(recorder.inside.contains(QPoint(37, 20)));
     EXPECT_FALSE(recorder.inside.intersects(QRect(5, 5, 28, 28))) << "the inside stays as it was";
+
+    recorder.inside = QRegion();
+    const QImage before = *border.picture();
+    border.timerAnimate_Timer();
+    EXPECT_TRUE(changesLieIn(before, *border.picture(), recorder.inside));
+    EXPECT_FALSE(recorder.inside.isEmpty());
+    EXPECT_LT(pixelCount(recorder.inside), (38 * 38 - 28 * 28) / 2);
+    event_pump::settle();
     EXPECT_TRUE(recorder.beneath.isEmpty()) << "the picture beneath is not painted again";
 }
 
@@ -262,7 +340,7 @@ TEST(AnimatedBorder, ATickRepaintsOnlyTheFrameItDrew)
 TEST(AnimatedBorder, CopiesThePictureUnderItAndTicksOnlyOverAVisibleParent)
 {
     QWidget window;
-    PersistentPicture* picture = redPicture(window);
+    PersistentPicture* picture = redPictureIn(window);
     ucAnimatedBorder border(picture);
     setUpAsTheCallers(border, *picture, QRect(20, 10, kW, kH));
     border.setAnimationEnabled(true);

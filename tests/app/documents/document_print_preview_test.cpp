@@ -39,9 +39,10 @@ TEST(DocumentPreviewRules, ThePlacementHasItsDefaultsAndRangesAndAMinimisedWindo
     ScreenMetrics screen;
     screen.widthTwips = 28800;
     screen.heightTwips = 16200;
-    EXPECT_EQ(ReadPreviewPlacement(screen), (PreviewPlacement{0, (28800 - 14460) / 2, (16200 - 9000) / 2, 14460, 9000}));
-    WritePreviewPlacement({1, -50, 99999, 100, 99999});
-    EXPECT_EQ(ReadPreviewPlacement(screen), (PreviewPlacement{2, 0, 16200 - 600, 3000, 16200}));
+    EXPECT_EQ(ReadCentredFormPlacement(kDocumentPreviewSection, screen),
+              (FormPlacement{0, (28800 - 14460) / 2, (16200 - 9000) / 2, 14460, 9000}));
+    WriteFormPlacement(kDocumentPreviewSection, {1, -50, 99999, 100, 99999});
+    EXPECT_EQ(ReadCentredFormPlacement(kDocumentPreviewSection, screen), (FormPlacement{2, 0, 16200 - 600, 3000, 16200}));
     SetSettingsFolder("");
 }
 

@@ -127,20 +127,21 @@ protected:
         SETDORESIZEHANDLES(0, n, 0, 1, 0);
     }
     QPoint windowPoint(int32_t x, int32_t y) { return QPoint(x - hs(), y - vs()); }
-    // A tap of an arrow key, pressed and let go before the program's poll
-    // runs (a quick finger, a busy machine), with Shift held around it when
+    // A tap of a key, pressed and let go before the program's poll runs (a
+    // quick finger, a busy machine), with Shift or Ctrl held around it when
     // asked, each key to the widget with the focus.
-    void tapArrow(Qt::Key key, bool shift)
+    void tap(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier)
     {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
-        if (shift) QTest::keyPress(focus, Qt::Key_Shift);
-        const Qt::KeyboardModifiers held = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        if (held & Qt::ShiftModifier) QTest::keyPress(focus, Qt::Key_Shift);
+        if (held & Qt::ControlModifier) QTest::keyPress(focus, Qt::Key_Control, held & Qt::ShiftModifier);
         QKeyEvent press(QEvent::KeyPress, key, held), release(QEvent::KeyRelease, key, held);
         QApplication::sendEvent(focus, &press);
         QApplication::sendEvent(focus, &release);
         settle();
-        if (shift) QTest::keyRelease(focus, Qt::Key_Shift);
+        if (held & Qt::ControlModifier) QTest::keyRelease(focus, Qt::Key_Control, held & Qt::ShiftModifier);
+        if (held & Qt::ShiftModifier) QTest::keyRelease(focus, Qt::Key_Shift);
         settle();
     }
     void savePicture(const std::string& name, bool redraw = true)
@@ -445,12 +446,26 @@ TEST_F(DrawingLayer, EveryTapOfAnArrowStepsTheSelectionAndWithShiftResizesIt)
     };
     for (const Case& c : cases) {
         const rw::DRAWINGOBJECT before = object(1);
-        for (int tap = 0; tap < 3; ++tap) tapArrow(c.key, c.shift);
+        for (int n = 0; n < 3; ++n) tap(c.key, c.shift ? Qt::ShiftModifier : Qt::NoModifier);
         const rw::DRAWINGOBJECT after = object(1);
         EXPECT_EQ((std::array{after.X1 - before.X1, after.Y1 - before.Y1, after.X2 - before.X2, after.Y2 - before.Y2}),
                   c.change)
             << QKeySequence(c.key).toString().toStdString() << (c.shift ? " with Shift" : "");
     }
+}
+
+TEST_F(DrawingLayer, ATapOfCtrlTabOrDeleteLetGoBeforeThePollStillActs)
+{
+    for (int i = 0; i < 2; ++i) draw(kRectangle, {QPoint(200 + 80 * i, 150), QPoint(260 + 80 * i, 200)});
+    ASSERT_EQ(objectCount(), 2);
+    selectOnly(1);
+    surface().setFocus();
+    settle();
+    tap(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(object(1).Status, kObjectNotSelected);
+    EXPECT_EQ(object(2).Status, kObjectOnlySelected) << "Ctrl+Tab selects the next object";
+    tap(Qt::Key_Delete);
+    EXPECT_EQ(objectCount(), 1) << "Delete deletes the selected object";
 }
 
 TEST_F(DrawingLayer, AHandleDragResizesTheObjectAndCannotBeUndone)

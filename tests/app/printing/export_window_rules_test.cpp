@@ -32,7 +32,7 @@ protected:
 TEST_F(ExportWindowSettingsTest, NoSectionGivesTheDefaults)
 {
     EXPECT_EQ(ReadExportWindowPlacement(kPdfExportSettingsSection, screen),
-              (ExportWindowPlacement{2, (19200 - 14460) / 2, (14400 - 9000) / 2, 14460, 11730}));
+              (FormPlacement{2, (19200 - 14460) / 2, (14400 - 9000) / 2, 14460, 11730}));
     EXPECT_EQ(ReadPdfWindowSettings(), PdfWindowSettings{});
     EXPECT_TRUE(ReadOpenPdfViewer());
     EXPECT_EQ(ReadDxfVersion(), "2013");
@@ -57,7 +57,7 @@ TEST_F(ExportWindowSettingsTest, StoredValuesAreHeldToTheirRanges)
     EXPECT_EQ(read.pageOutputType, 0);
     EXPECT_FALSE(ReadOpenPdfViewer());
     EXPECT_EQ(LoadPageSettings(kPdfExportSettingsSection).PRV_LeftMargin, 4.125f);
-    const ExportWindowPlacement placement = ReadExportWindowPlacement(kPdfExportSettingsSection, screen);
+    const FormPlacement placement = ReadExportWindowPlacement(kPdfExportSettingsSection, screen);
     EXPECT_EQ(placement.state, 2) << "a minimised window opens maximised";
     EXPECT_EQ(placement.width, 3000);
     EXPECT_EQ(placement.height, 14400);
@@ -78,7 +78,7 @@ TEST_F(ExportWindowSettingsTest, CloseWritesItsKeysInOrder)
     settings.alignHorizontal = 3;
     settings.alignVertical = 0;
     WritePdfWindowSettings(settings);
-    WriteExportWindowPlacement(kPdfExportSettingsSection, {0, 150, 300, 9000, 8000});
+    WriteFormPlacement(kPdfExportSettingsSection, {0, 150, 300, 9000, 8000});
     const std::vector<std::string> expected{
         "[PDF Export Settings]", "Scale Legend=0.25",  "Scale=1.5",     "Zoom=0.5",       "Page Output Type=0",
         "Page Align Horizontal=3", "Page Align Vertical=0", "Form State=0", "Form Left=150", "Form Top=300",

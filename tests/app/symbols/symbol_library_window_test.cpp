@@ -7,6 +7,7 @@
 #include "app/mainwindow/window_furniture.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/startup.h"
+#include "app/symbols/library_menu_rules.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
@@ -15,10 +16,13 @@
 #include "tests/app/program_window_support.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -268,28 +272,56 @@ TEST(SymbolLibraryScreenshot, TheStandardLibraryAtZoomOneAndTwo)
     program.stop();
 }
 
+// The program started, its main window and the library window shown.
+struct ProgramWithLibrary {
+    program_test::ProgramInHome program;
+    frmmain* main = nullptr;
+    frmSymbolLibrary* window = nullptr;
+
+    bool start()
+    {
+        main = program.start(1280, 1024);
+        if (!main) return false;
+        main->resize(1000, 700);
+        ShowSymbolLibraryWindow(-1);
+        window = frmSymbolLibrary::existing();
+        if (window) window->resize(520, 460);
+        return window != nullptr;
+    }
+    void stop() { program.stop(); }
+};
+
+// Makes `shown` the active window; false when it did not become it in time.
+bool activate(QWidget* shown)
+{
+    shown->activateWindow();
+    QApplication::setActiveWindow(shown);
+    return event_pump::waitUntil([shown] { return QApplication::activeWindow() == shown; }, event_pump::kGenerousMs);
+}
+
+// The menu Alt and `letter` pressed on `target` opens (closed again), or nullptr.
+QWidget* menuOpenedByAlt(QWidget* target, Qt::Key letter)
+{
+    QTest::keyClick(target, letter, Qt::AltModifier);
+    event_pump::waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, event_pump::kGenerousMs);
+    QWidget* opened = QApplication::activePopupWidget();
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    settle();
+    return opened;
+}
+
 // Qt keeps a window's shortcuts working while one of its tool windows is
 // active: a key both windows bind did nothing at all. Each window's keys act
 // while it is the active one.
 TEST(SymbolLibraryInTheProgram, EachWindowsKeysActWhileItIsTheActiveWindow)
 {
-    program_test::ProgramInHome program;
-    frmmain* main = program.start(1280, 1024);
-    ASSERT_NE(main, nullptr);
+    ProgramWithLibrary program;
+    ASSERT_TRUE(program.start());
+    frmmain* main = program.main;
+    frmSymbolLibrary* window = program.window;
     testing::MessageRecorder messages;
-    main->resize(1000, 700);
-    ShowSymbolLibraryWindow(-1);
-    frmSymbolLibrary* window = frmSymbolLibrary::existing();
-    ASSERT_NE(window, nullptr);
-    window->resize(520, 460);
     FindTextPanel* findPanel = findTextPanel();
     ASSERT_NE(findPanel, nullptr);
-    const auto activate = [](QWidget* shown) {
-        shown->activateWindow();
-        QApplication::setActiveWindow(shown);
-        return event_pump::waitUntil([shown] { return QApplication::activeWindow() == shown; },
-                                     event_pump::kGenerousMs);
-    };
     const auto press = [window](Qt::Key key) { QTest::keyClick(window->Picture1, key, Qt::ControlModifier); };
 
     testing::clickLibrarySymbol("CR COIL");
@@ -337,6 +369,42 @@ TEST(SymbolLibraryInTheProgram, EachWindowsKeysActWhileItIsTheActiveWindow)
     EXPECT_FALSE(findPanel->isVisible());
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
     SetLibraryClipboardFilled(false);
+    program.stop();
+}
+
+// Both windows have a File, an Edit and a View menu: Alt and the letter open
+// the active window's own.
+TEST(SymbolLibraryInTheProgram, AltAndAMenusLetterOpenTheActiveWindowsOwnMenu)
+{
+    ProgramWithLibrary program;
+    ASSERT_TRUE(program.start());
+    frmmain* main = program.main;
+    frmSymbolLibrary* window = program.window;
+    testing::MessageRecorder messages;
+    const auto mainMenu = [main](const QString& caption) -> QWidget* {
+        for (QAction* action : main->menuBar()->actions())
+            if (action->text() == caption) return action->menu();
+        return nullptr;
+    };
+    const struct {
+        Qt::Key letter;
+        int32_t libraryMenu;
+        QString caption;
+    } menus[] = {{Qt::Key_F, librarymenu::kFileMenu, "&File"},
+                 {Qt::Key_E, librarymenu::kEditMenu, "&Edit"},
+                 {Qt::Key_V, librarymenu::kViewMenu, "&View"}};
+
+    for (const auto& m : menus) {
+        ASSERT_NE(mainMenu(m.caption), nullptr) << m.caption.toStdString();
+        ASSERT_TRUE(activate(window));
+        EXPECT_EQ(menuOpenedByAlt(window->Picture1, m.letter), window->menu(m.libraryMenu)) << m.caption.toStdString();
+    }
+    for (const auto& m : menus) {
+        ASSERT_TRUE(activate(main));
+        main->picwindow(0).setFocus();
+        EXPECT_EQ(menuOpenedByAlt(&main->picwindow(0), m.letter), mainMenu(m.caption)) << m.caption.toStdString();
+    }
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
     program.stop();
 }
 
