@@ -12,9 +12,9 @@
 //
 //     active_help_idle_bench [file.lad]
 
+#include "app/display/diagram_surfaces.h"
 #include "app/help/active_help.h"
 #include "app/mainwindow/active_help_watch.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/startup/startup.h"

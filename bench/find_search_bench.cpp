@@ -3,8 +3,8 @@
 // of diagram window 0 measured in the same run:
 // find_search_bench [repeats]
 
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/find_text.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/editing/find_text.h"
 #include "app/mainwindow/main_window.h"
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"

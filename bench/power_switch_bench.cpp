@@ -11,7 +11,7 @@
 // With a picture name it also saves the main window after the first
 // power-on.
 
-#include "app/mainwindow/diagram_surfaces.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
 #include "bench/large_diagram.h"

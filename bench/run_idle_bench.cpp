@@ -11,8 +11,8 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/circuit/run_loop.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/input/diagram_poll_driver.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/startup/startup.h"

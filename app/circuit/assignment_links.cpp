@@ -1,7 +1,7 @@
 #include "app/circuit/assignment_links.h"
 
 #include "app/dialogs/message_box.h"
-#include "app/editing/new_diagram.h"
+#include "app/display/diagram_modified.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/circuit/assignment_links.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
 #include "app/input/pointers.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 
@@ -30,7 +30,7 @@ AssignmentModeServices defaultServices()
     AssignmentModeServices s;
     s.hitTest = [](int32_t window) {
         AssignmentHit hit;
-        frmmain* main = mainWindow();
+        DiagramSurfaces* main = diagramWindows();
         if (!main) return hit;
         int32_t rect[4] = {};
         constexpr int32_t kSearchMode = 0, kLineFlag = 1;

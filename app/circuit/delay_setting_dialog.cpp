@@ -4,7 +4,7 @@
 #include "app/circuit/delay_timing_charts.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
-#include "app/editing/new_diagram.h"
+#include "app/display/diagram_modified.h"
 #include "engine/rw16.h"
 
 #include <QEvent>

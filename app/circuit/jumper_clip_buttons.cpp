@@ -5,9 +5,8 @@
 #include "app/commands/commands_services.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
-#include "app/mainwindow/window_zoom.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/window_zoom.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 
@@ -107,7 +106,7 @@ void JumperClipCommand(int32_t clip)
 
 void ZoomWindowToCell(int32_t rung, int32_t plane, int32_t column, bool rightEdge)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (main == nullptr) return;
     constexpr int32_t kWindow = 0;
     const float zoom = GETSCREENZOOMVALUE(kWindow);

@@ -3,10 +3,10 @@
 #include "app/circuit/panel_button_actions.h"
 #include "app/circuit/panel_button_editor.h"
 #include "app/circuit/run_loop.h"
-#include "app/commands/change_rules.h"
 #include "app/commands/menus.h"
 #include "app/dialogs/form_helpers.h"
-#include "app/mainwindow/main_window.h"
+#include "app/dialogs/program_window.h"
+#include "app/display/change_rules.h"
 #include "app/settings/settings.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
@@ -59,11 +59,11 @@ ToolWindowRecord& savedPlacement() { return startupState().settings.toolWindows[
 
 void checkViewMenuItem(bool checked)
 {
-    frmmain* main = mainWindow();
-    if (!main) return;
+    MainCommandBars* bars = programWindow() ? activeCommandBars() : nullptr;
+    if (!bars) return;
     ControlState item{control::kMainMenu, kPanelButtonsMenuItem};
     item.checked = checked;
-    main->commandBars().apply({item});
+    bars->apply({item});
 }
 
 rw::PBASSIGNMENT panelButtonRecord(int32_t n)
@@ -77,7 +77,7 @@ rw::PBASSIGNMENT panelButtonRecord(int32_t n)
 frmPanelButtons& loadWindow()
 {
     if (frmPanelButtons* window = windowPointer()) return *window;
-    auto* window = new frmPanelButtons(mainWindow());
+    auto* window = new frmPanelButtons(programWindow());
     windowPointer() = window;
     RefreshPanelButtonCaptions();
     ToolWindowRecord& saved = savedPlacement();
@@ -199,7 +199,7 @@ void ShowPanelButtonsWindow(int32_t show)
         return;
     }
     ignoringErrors([] { checkViewMenuItem(false); });
-    if (frmmain* main = mainWindow(); main && main->isEnabled()) main->activateWindow();
+    if (QWidget* main = programWindow(); main && main->isEnabled()) main->activateWindow();
     if (frmPanelButtons* window = panelButtonsWindow()) window->hide();
     savedPlacement().visible = 0;
 }

@@ -1,7 +1,6 @@
 #include "app/circuit/power_switch.h"
 
 #include "app/circuit/jumper_clip_buttons.h"
-#include "app/circuit/test_probe.h"
 #include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/run_loop.h"
 #include "app/circuit/run_probes_and_clips.h"
@@ -9,25 +8,26 @@
 #include "app/circuit/script_list.h"
 #include "app/circuit/script_playback.h"
 #include "app/circuit/sound_effects.h"
+#include "app/circuit/test_probe.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/commands_services.h"
 #include "app/commands/enable_rules.h"
 #include "app/commands/menus.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/dialogs/progress_window.h"
+#include "app/display/diagram_poll.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/main_view_state.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/position_window.h"
 #include "app/help/active_help.h"
-#include "app/input/diagram_poll_driver.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointers.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/log_lists.h"
-#include "app/mainwindow/main_views.h"
-#include "app/mainwindow/main_window.h"
 #include "app/project/diagram_saving.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
@@ -94,10 +94,10 @@ PowerSwitchServices defaultServices()
 {
     PowerSwitchServices s;
     s.enablePolling = [](bool on) {
-        if (frmmain* window = mainWindow()) window->pollDriver().setEnabled(on);
+        if (programWindow()) SetDiagramPolling(on);
     };
     s.focusMainWindow = [] {
-        if (frmmain* window = mainWindow()) window->activateWindow();
+        if (QWidget* window = programWindow()) window->activateWindow();
     };
     s.hourglass = [](bool on) {
         static bool shown = false;
@@ -109,7 +109,7 @@ PowerSwitchServices defaultServices()
             QApplication::restoreOverrideCursor();
     };
     s.defaultDiagramCursors = [] {
-        if (mainWindow() == nullptr) return;
+        if (programWindow() == nullptr) return;
         SetWindowCursor(0, 0);
         SetWindowCursor(1, 0);
     };
@@ -135,7 +135,7 @@ PowerSwitchServices defaultServices()
     };
     s.openProgress = [](const std::string& caption, int32_t percent) {
         auto& window = progressWindow();
-        window = std::make_unique<frmStatusBar>(mainWindow());
+        window = std::make_unique<frmStatusBar>(programWindow());
         window->SetCaption(caption);
         window->SetStyle(1);
         window->SetWidth(kProgressWidthTwips);
@@ -143,8 +143,8 @@ PowerSwitchServices defaultServices()
         window->SetFillColor(InterfaceColor(kProgressFillEntry));
         window->SetBackColor(InterfaceColor(kProgressBackEntry));
         window->SetCurrentValue(static_cast<float>(percent), 0.0f);
-        window->CenterForm(mainWindow());
-        window->SetFormVisible(true, 0, mainWindow());
+        window->CenterForm(programWindow());
+        window->SetFormVisible(true, 0, programWindow());
     };
     s.setProgress = [](int32_t percent) {
         if (progressWindow()) progressWindow()->SetCurrentValue(static_cast<float>(percent), 0.0f);

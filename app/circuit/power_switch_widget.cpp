@@ -1,7 +1,6 @@
 #include "app/circuit/power_switch_widget.h"
 
 #include "app/circuit/power_switch.h"
-#include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 
 #include <QEvent>
@@ -131,7 +130,7 @@ void followIndicator(QLabel& indicator)
     indicator.update();
 }
 
-void InstallPowerSwitch(frmmain& window)
+void InstallPowerSwitch(QWidget& window)
 {
     QWidget* placeholder = window.findChild<QWidget*>(QStringLiteral("imgPowerSwitchImage0"));
     QLabel* indicator = window.findChild<QLabel*>(QStringLiteral("lblColor0"));

@@ -14,8 +14,6 @@ class QLabel;
 
 namespace relaywright {
 
-class frmmain;
-
 // Picture n (1..8) of imagelistPowerButton, `side` pixels square; pictures
 // 1..4 label the positions "ON" / "OFF", 5..8 "I" / "O"; 0 is blank.
 QImage powerSwitchPicture(int32_t n, int side);
@@ -37,6 +35,6 @@ void followIndicator(QLabel& indicator);
 // Puts the switch into the main window's power switch panel (in place of its
 // placeholder), shows the current state, and switches a running circuit off
 // when the window closes.
-void InstallPowerSwitch(frmmain& window);
+void InstallPowerSwitch(QWidget& window);
 
 } // namespace relaywright

@@ -1,19 +1,20 @@
 #include "app/circuit/run_services.h"
 
 #include "app/circuit/jumper_clip_buttons.h"
-#include "app/circuit/test_probe.h"
 #include "app/circuit/power_switch.h"
 #include "app/circuit/power_switch_rules.h"
 #include "app/circuit/run_loop.h"
 #include "app/circuit/script_list.h"
 #include "app/circuit/script_playback.h"
+#include "app/circuit/test_probe.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
+#include "app/display/key_state.h"
 #include "app/input/diagram_poll_driver.h"
-#include "app/input/keyboard.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
 #include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/hover.h"
-#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
@@ -45,7 +46,7 @@ struct WindowView {
 
 bool viewOf(int32_t window, WindowView& view)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main || window < 0 || window > 1) return false;
     view = {main->picwindow(window).hwnd(), main->HScrollWindow(window).value(), main->VScrollWindow(window).value()};
     return true;
@@ -54,7 +55,7 @@ bool viewOf(int32_t window, WindowView& view)
 int32_t windowUnderCursorOfMainWindow(gdi::POINT& point)
 {
     point = gdi::POINT{};
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main) return -1;
     MainWindowPollServices services(*main);
     return services.windowUnderCursor(point);
@@ -102,18 +103,18 @@ RunServices defaultRunServices()
     s.probeUnderCursor = [](int32_t window) { return probeOfMainWindow(window); };
     s.clipUnderCursor = [](int32_t window) { return clipOfMainWindow(window); };
     s.syncButtonPressed = [](int32_t window) {
-        frmmain* main = mainWindow();
+        DiagramSurfaces* main = diagramWindows();
         return main && MainWindowPollServices(*main).syncButtonPressed(window);
     };
     s.setWindowCursor = [](int32_t window, int32_t kind) {
-        if (mainWindow()) SetWindowCursor(window, kind);
+        if (diagramWindows()) SetWindowCursor(window, kind);
     };
     s.redrawDiagramWindows = [] {
         if (const auto& redraw = powerSwitchServices().RedrawDiagramWindows) redraw();
     };
     s.updateHover = [](int32_t window, const gdi::POINT& point) {
         constexpr int32_t kEmptyCellsQuiet = 0;
-        if (frmmain* main = mainWindow()) MainWindowPollServices(*main).updateHoverAtPoint(window, point, kEmptyCellsQuiet);
+        if (DiagramSurfaces* main = diagramWindows()) MainWindowPollServices(*main).updateHoverAtPoint(window, point, kEmptyCellsQuiet);
     };
     s.clearHoverWhenIdle = ClearHoverWhenIdle;
     s.gesture = [](int32_t window, const gdi::POINT& point, int32_t button, int32_t powerState) {

@@ -3,7 +3,7 @@
 #include "app/circuit/run_script_lines.h"
 #include "app/circuit/script_commands.h"
 #include "app/circuit/script_lines.h"
-#include "app/editing/new_diagram.h"
+#include "app/display/diagram_modified.h"
 #include "engine/rw16.h"
 
 #include <algorithm>

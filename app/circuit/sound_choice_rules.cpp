@@ -1,7 +1,7 @@
 #include "app/circuit/sound_choice_rules.h"
 
 #include "app/circuit/sound_effects.h"
-#include "app/editing/new_diagram.h"
+#include "app/display/diagram_modified.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/class_list.h"
 #include "platform/rw16se/rw16se.h"

@@ -5,9 +5,9 @@
 #include "app/circuit/test_probe_window.h"
 #include "app/commands/commands_services.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/help/active_help_topics.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
@@ -320,7 +320,7 @@ void ShowTestProbeWindow(int32_t n, int32_t size)
         SetProbePlacingMode(0, 0);
     } else if (n == 0) {
         setMenuChecks(false, size);
-        if (frmmain* main = mainWindow()) main->activateWindow();
+        if (QWidget* main = programWindow()) main->activateWindow();
         if (w != nullptr) w->hide();
         setShownMark(false);
         probeOp(kShowLeads, 0, 0);

@@ -8,6 +8,8 @@
 #include "app/circuit/sound_volume_window.h"
 #include "app/circuit/test_probe.h"
 #include "app/circuit/troubleshooting_tools.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_window_widgets.h"
 #include "app/editing/block_delete.h"
 #include "app/editing/block_wire_commands.h"
 #include "app/editing/cell_selection.h"
@@ -17,18 +19,18 @@
 #include "app/editing/drawing_tools.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/multicell_components.h"
-#include "app/editing/new_diagram.h"
 #include "app/editing/paste_selection.h"
 #include "app/editing/position_window.h"
 #include "app/editing/power_points.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/clip_grab.h"
-#include "app/symbols/symbol_library_services.h"
 #include "app/symbols/diagram_symbol_update.h"
+#include "app/symbols/symbol_library_services.h"
 
 #include "app/commands/commands_services.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_events.h"
 #include "app/documents/wire_number_dialog.h"
@@ -36,10 +38,8 @@
 #include "app/files/shell.h"
 #include "app/help/help_menu.h"
 #include "app/help/update_check.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/layer_toolbar.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/diagram_options.h"
 #include "app/options/diagram_size.h"
 #include "app/options/environment_options.h"
@@ -203,7 +203,7 @@ void MainCommands::EditCommand(int32_t code, int32_t forceDiagram)
 {
     // A focused editable document takes the clipboard commands (and Delete) itself.
     if (forceDiagram != 0 && GetDocumentIndexFromHwnd(QApplication::focusWidget(), 0) != -1)
-        if (frmmain* main = mainWindow()) main->picwindow(0).setFocus(Qt::OtherFocusReason);
+        if (DiagramSurfaces* main = diagramWindows()) main->picwindow(0).setFocus(Qt::OtherFocusReason);
     if (code >= 2 && code <= 5)
         if (const int32_t d = GetDocumentIndexFromHwnd(QApplication::focusWidget(), -1); d >= 0) {
             DocumentClipboardCommand(d, code);

@@ -1,21 +1,21 @@
 #include "app/documents/document_commands.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/display/main_view_state.h"
 #include "app/documents/action_links.h"
 #include "app/documents/document_dialogs.h"
-#include "app/documents/document_files.h"
 #include "app/documents/document_events.h"
+#include "app/documents/document_files.h"
 #include "app/documents/document_header_footer.h"
 #include "app/documents/document_links.h"
 #include "app/documents/document_objects.h"
+#include "app/documents/document_pane.h"
 #include "app/documents/document_print_preview.h"
 #include "app/documents/document_tables.h"
-#include "app/documents/document_view_commands.h"
-#include "app/documents/document_pane.h"
 #include "app/documents/document_toolbar.h"
+#include "app/documents/document_view_commands.h"
 #include "app/documents/wire_label_commands.h"
 #include "app/editing/context_menu.h"
-#include "app/mainwindow/main_views.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

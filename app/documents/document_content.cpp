@@ -1,9 +1,9 @@
 #include "app/documents/document_content.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/display/diagram_modified.h"
 #include "app/documents/document_capture.h"
 #include "app/documents/document_services.h"
-#include "app/editing/new_diagram.h"
 
 #include <QApplication>
 #include <QTextBlock>

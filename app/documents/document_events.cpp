@@ -1,16 +1,16 @@
 #include "app/documents/document_events.h"
 
+#include "app/display/diagram_surfaces.h"
 #include "app/documents/action_links.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_links.h"
 #include "app/documents/document_pane.h"
+#include "app/documents/document_ruler.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
 #include "app/editing/in_place_text.h"
 #include "app/mainwindow/diagram_overlays.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_views.h"
-#include "app/documents/document_ruler.h"
 #include "engine/rw16.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,6 +1,8 @@
 #include "app/documents/document_files.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
+#include "app/display/main_view_state.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_formats.h"
 #include "app/documents/document_layout.h"
@@ -11,8 +13,6 @@
 #include "app/documents/wire_labels_document.h"
 #include "app/files/export_file_name.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/main_views.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/project/diagram_saving.h"
 #include "app/settings/settings_ini.h"
@@ -217,7 +217,7 @@ std::string ExportDocument(int32_t document, int32_t kind)
     frmLoad browser;
     browser.CustomSettings("Export Document", kBrowserSave, kShowFoldersAndFiles, 6,
                            std::string(k.fileType) + "|*." + k.extension, k.extension, 0, "Ok", "Cancel", true, true);
-    browser.Setup(mainWindow(), browsermode::kCustom, folder, proposed, 0, 0);
+    browser.Setup(programWindow(), browsermode::kCustom, folder, proposed, 0, 0);
     if (browser.PRV_Cancel) return {};
     BusyCursor busy;
     WriteIniValue(MainSettingsFile(), kPathsSection, kExportPathKey, browser.PRV_RetPath);
@@ -243,7 +243,7 @@ void InsertDocumentTextFile(int32_t document)
     browser.CustomSettings("Insert Text File", kBrowserOpen, kShowFoldersAndFiles, 6144,
                            documentFilterString(insertableDocumentTypes()), pathSetting(kInsertTypeKey, "txt"), 0, "Ok",
                            "Cancel", true, false);
-    browser.Setup(mainWindow(), browsermode::kCustom, pathSetting(kInsertPathKey, programFolder()), "", 0, 0);
+    browser.Setup(programWindow(), browsermode::kCustom, pathSetting(kInsertPathKey, programFolder()), "", 0, 0);
     if (browser.PRV_Cancel) return;
     BusyCursor busy;
     try {

@@ -1,11 +1,11 @@
 #include "app/documents/document_header_footer.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/main_view_state.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
-#include "app/editing/new_diagram.h"
-#include "app/mainwindow/main_views.h"
 #include "app/startup/startup.h"
 
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "app/documents/document_toolbar.h"
 
+#include "app/display/main_view_state.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_events.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_rules.h"
 #include "app/documents/wire_label_commands.h"
-#include "app/mainwindow/main_views.h"
 
 #include <QAction>
 #include <QComboBox>

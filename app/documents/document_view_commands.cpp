@@ -1,5 +1,6 @@
 #include "app/documents/document_view_commands.h"
 
+#include "app/display/diagram_modified.h"
 #include "app/documents/document_events.h"
 #include "app/documents/document_header_footer.h"
 #include "app/documents/document_pane.h"
@@ -7,7 +8,6 @@
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
 #include "app/documents/wire_label_commands.h"
-#include "app/editing/new_diagram.h"
 #include "app/options/page_options.h"
 #include "app/startup/startup.h"
 

@@ -2,12 +2,12 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/documents/document_files.h"
 #include "app/documents/document_formats.h"
 #include "app/documents/document_layout.h"
 #include "app/documents/document_services.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/options/page_options.h"
 #include "app/settings/settings_ini.h"
@@ -246,7 +246,7 @@ void WizardDocumentPage::browseClicked()
     frmLoad browser;
     browser.CustomSettings("Include Document In Project", kBrowserOpen, kShowFoldersAndFiles, 6144,
                            documentFilterString(insertableDocumentTypes()), type, 0, "Ok", "Cancel", false, false);
-    QWidget* main = mainWindow();
+    QWidget* main = programWindow();
     browser.Setup(main ? main : window(), browsermode::kCustom, folder, "", 0, 0);
     if (browser.PRV_Cancel) return;
     const std::string chosen = rw::le::trim(JoinPath(browser.PRV_RetPath, browser.PRV_RetName));

@@ -6,6 +6,8 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
 #include "app/dialogs/progress_window.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/main_view_state.h"
 #include "app/documents/document_events.h"
 #include "app/editing/block_walk.h"
 #include "app/editing/cell_selection.h"
@@ -16,8 +18,6 @@
 #include "app/editing/selection_services.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_views.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 

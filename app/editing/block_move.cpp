@@ -1,15 +1,15 @@
 #include "app/editing/block_move.h"
 
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
+#include "app/display/drag_driver.h"
 #include "app/documents/action_links.h"
+#include "app/editing/find_text.h"
 #include "app/editing/highlighted_area.h"
-#include "app/editing/new_diagram.h"
 #include "app/editing/symbol_drag.h"
 #include "app/editing/undo_service.h"
 #include "app/files/shell.h"
-#include "app/input/drag_driver.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/find_text.h"
-#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/records/display.h"
@@ -126,7 +126,7 @@ int32_t IsBlockTargetFree(const rw::HighlightedArea& area, int32_t targetRung, i
 
 void DragHighlightedBlock(int32_t window, const gdi::POINT& point)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main || window < 0 || window > 1) return;
     rw::HighlightedArea& area = highlightedArea();
     RecordUndo(kUndoMoveBlock);

@@ -1,9 +1,9 @@
 #include "app/editing/block_wire_commands.h"
 
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/highlighted_area.h"
-#include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "engine/rw16.h"
 
 namespace relaywright {

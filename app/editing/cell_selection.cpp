@@ -2,11 +2,11 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/block_walk.h"
 #include "app/editing/drawing_selection.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/selection_services.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"

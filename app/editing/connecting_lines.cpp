@@ -1,12 +1,12 @@
 #include "app/editing/connecting_lines.h"
 
-#include "app/editing/new_diagram.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_poll.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
+#include "app/display/drag_driver.h"
 #include "app/editing/undo_service.h"
-#include "app/input/diagram_poll_driver.h"
-#include "app/input/drag_driver.h"
 #include "app/mainwindow/connecting_wire_panel.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/user/user.h"
@@ -81,9 +81,9 @@ void refreshAfterLineChange()
 }
 
 // The main window whose poll calls the mode's handlers.
-frmmain* pollingWindow()
+DiagramSurfaces* pollingWindow()
 {
-    DiagramPollDriver* driver = diagramPollDriver();
+    DiagramPoll* driver = diagramPoll();
     return driver ? &driver->window() : nullptr;
 }
 
@@ -91,7 +91,7 @@ frmmain* pollingWindow()
 LineHit lineHitUnderCursor(int32_t window)
 {
     LineHit hit;
-    frmmain* main = pollingWindow();
+    DiagramSurfaces* main = pollingWindow();
     if (!main || window < 0 || window > 1) return hit;
     int32_t rect[4] = {};
     GETHOTAREA(main->picwindow(window).hwnd(), window, GETGLBPOWERSWITCH(), hit.rung, hit.plane, hit.column, hit.kind,
@@ -304,7 +304,7 @@ void ConnectingLineModeMouseMove(int32_t window, int32_t erase)
 void ConnectingLineModeMouseDown(int32_t window, int32_t erase)
 {
     clearLineHighlight();
-    frmmain* main = pollingWindow();
+    DiagramSurfaces* main = pollingWindow();
     const LineHit press = lineHitUnderCursor(window);
     if (!main || !isCell(press)) {
         RedrawDiagramWindows();

@@ -1,15 +1,17 @@
 #include "app/editing/context_menu.h"
 
-#include "app/commands/change_rules.h"
 #include "app/commands/menus.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/dialogs/program_window.h"
+#include "app/display/change_rules.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/block_wire_commands.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/multicell_components.h"
-#include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"
 #include "app/editing/rung_number_dialog.h"
 #include "app/editing/rungs_columns.h"
@@ -19,8 +21,6 @@
 #include "app/editing/transformer_dialogs.h"
 #include "app/editing/undo_service.h"
 #include "app/help/active_help_topics.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "app/printing/print_preview.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_window.h"
@@ -125,7 +125,8 @@ void changeCell(const MenuCell& at, void (*change)(rw::LADINDEX&))
 // The Edit menu's rows run cut, copy, delete, paste and the templates.
 void runEditRow(int32_t menuId)
 {
-    if (frmmain* main = mainWindow()) main->commandBars().dispatch().Execute(CommandBar::MainMenu, menuId);
+    MainCommandBars* bars = programWindow() ? activeCommandBars() : nullptr;
+    if (bars) bars->dispatch().Execute(CommandBar::MainMenu, menuId);
 }
 
 void deleteSymbol(const MenuCell& at)

@@ -2,11 +2,11 @@
 
 #include "app/commands/commands_services.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/main_view_state.h"
 #include "app/editing/block_delete.h"
 #include "app/editing/highlighted_area.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/main_views.h"
 #include "app/records/stored_records.h"
 #include "app/tables/global_values.h"
 #include "app/text/engine_text_read.h"

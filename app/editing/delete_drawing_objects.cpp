@@ -1,8 +1,8 @@
 #include "app/editing/delete_drawing_objects.h"
 
-#include "app/editing/new_diagram.h"
+#include "app/display/diagram_modified.h"
+#include "app/editing/find_text.h"
 #include "app/editing/selection_services.h"
-#include "app/mainwindow/find_text.h"
 #include "app/mainwindow/properties_pane.h"
 #include "engine/rw16.h"
 

@@ -1,16 +1,16 @@
 #include "app/editing/diagram_templates.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/main_view_state.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/copy_selection.h"
-#include "app/editing/new_diagram.h"
 #include "app/editing/paste_selection.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/connecting_wire_panel.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_views.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/startup/startup.h"
 #include "app/tables/global_values.h"
@@ -36,7 +36,7 @@ std::optional<FileLocation> chooseTemplate(int32_t mode)
 {
     const FileLocation& slot = templateSlot();
     frmLoad browser;
-    browser.Setup(mainWindow(), mode, slot.folder, slot.name, -1, 0);
+    browser.Setup(programWindow(), mode, slot.folder, slot.name, -1, 0);
     if (browser.PRV_Cancel) return std::nullopt;
     return FileLocation{browser.PRV_RetName, browser.PRV_RetPath, slot.other};
 }

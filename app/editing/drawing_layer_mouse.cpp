@@ -2,21 +2,21 @@
 
 #include "app/circuit/script_commands.h"
 #include "app/circuit/script_list.h"
-#include "app/commands/change_rules.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/change_rules.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_moves.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/in_place_text.h"
-#include "app/editing/new_diagram.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/undo_service.h"
 #include "app/help/active_help.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
@@ -125,7 +125,7 @@ void showNewObject(int32_t window, int32_t n, int32_t type, int32_t hScroll, int
     RedrawDiagramWindows();
 }
 
-void createObject(frmmain& main, int32_t window, gdi::POINT& point, int32_t button)
+void createObject(DiagramSurfaces& main, int32_t window, gdi::POINT& point, int32_t button)
 {
     const int32_t hScroll = main.HScrollWindow(window).value(), vScroll = main.VScrollWindow(window).value();
     if (HandleSyncAndZoomGesture(window, point, button, 0) != WindowGesture::None || button != kLeftButton) return;
@@ -188,7 +188,7 @@ void moveOrResize(int32_t window, int32_t hit, gdi::POINT point, int32_t handle)
 
 void DrawingLayerMouseDown(int32_t window, int32_t hit, gdi::POINT& point, int32_t button, int32_t handle)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     // The poll calls with button 0 while a tool waits for its press.
     if (!main || button == 0 || GETGLBDISPLAYDRAWINGLAYER() == 0 || window < 0 || window > 1 || !CanChangeDiagram())
         return;

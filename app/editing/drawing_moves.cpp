@@ -1,17 +1,17 @@
 #include "app/editing/drawing_moves.h"
 
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
+#include "app/display/drag_driver.h"
+#include "app/display/key_state.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_tool_state.h"
+#include "app/editing/find_text.h"
 #include "app/editing/highlighted_area.h"
-#include "app/editing/new_diagram.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/undo_service.h"
 #include "app/help/active_help.h"
-#include "app/input/drag_driver.h"
-#include "app/input/keyboard.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/find_text.h"
-#include "app/mainwindow/main_window.h"
 #include "app/records/colour_scheme_record.h"
 #include "app/startup/startup.h"
 #include "app/tables/global_values.h"
@@ -111,7 +111,7 @@ int32_t roundToStep(int32_t value, int32_t step)
 // The outline of the dragged selection, drawn inverted into the back buffer.
 class SelectionDrag {
 public:
-    SelectionDrag(frmmain& main, int32_t window, const rw::DRAWINGOBJECT& carrier, gdi::POINT press, bool snap)
+    SelectionDrag(DiagramSurfaces& main, int32_t window, const rw::DRAWINGOBJECT& carrier, gdi::POINT press, bool snap)
         : main_(main), window_(window), carrier_(carrier), snap_(snap)
     {
         const int32_t overlap = std::min(GETDISPLAYOVERLAPSIZE(window), GETDISPLAYOVERLAPSIZE(kBaseGeometry));
@@ -215,7 +215,7 @@ private:
         INVALIDATEDISPLAYRECT(window_, whole, 0);
     }
 
-    frmmain& main_;
+    DiagramSurfaces& main_;
     int32_t window_;
     rw::DRAWINGOBJECT carrier_;
     bool snap_;
@@ -262,7 +262,7 @@ void afterStep()
 
 bool DragDrawingObjects(int32_t window, int32_t object, gdi::POINT point, bool snap)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main || window < 0 || window > 1 || object <= 0 || object > diagramObjectsUpper()) return false;
     ActivityFlag dragging(drawingLayerActivity().DraggingDrawingObjects);
     const rw::DRAWINGOBJECT oldBase = objectAt(kBaseGeometry, object);
@@ -291,7 +291,7 @@ bool DragDrawingObjects(int32_t window, int32_t object, gdi::POINT point, bool s
 
 bool ResizeDrawingObjectWithHandle(int32_t window, int32_t object, int32_t handle, bool snap)
 {
-    if (!mainWindow() || window < 0 || window > 1 || object <= 0 || object > diagramObjectsUpper() || handle < 1 ||
+    if (!diagramWindows() || window < 0 || window > 1 || object <= 0 || object > diagramObjectsUpper() || handle < 1 ||
         handle > 8)
         return false;
     ActivityFlag resizing(drawingLayerActivity().ResizingDrawingObject);

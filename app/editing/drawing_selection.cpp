@@ -1,13 +1,15 @@
 #include "app/editing/drawing_selection.h"
 
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/highlighted_area.h"
-#include "app/editing/new_diagram.h"
 #include "app/editing/scroll_cell_into_view.h"
 #include "app/editing/selection_services.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/properties_pane.h"
 #include "engine/rw16.h"
+
+#include <cstdlib>
 
 namespace relaywright {
 
@@ -110,6 +112,17 @@ void SendDrawingObjectsToBack()
     MOVEHIGHLIGHTEDDRAWINGOBJECTTOBOTTOM();
     RedrawDiagramWindows();
     SetDiagramModified();
+}
+
+int32_t DrawingObjectAt(int32_t window, const gdi::POINT& point, int32_t hs, int32_t vs, int32_t& objectType)
+{
+    constexpr int32_t kHitPenWidth = 9;
+    const int32_t hit = GETDRAWINGOBJECTINDEX(window, hitTestSurface(), point.x, point.y, hs, vs, 1.0f, kHitPenWidth);
+    if (hit == 0) return 0;
+    rw::DRAWINGOBJECT object{};
+    ACCESSDRAWINGOBJECTSTRUCTURE(0, kDiagramObjectSet, std::abs(hit), object);
+    objectType = object.ObjectType;
+    return std::abs(hit);
 }
 
 } // namespace relaywright

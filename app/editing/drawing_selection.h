@@ -33,5 +33,8 @@ void DeselectDrawingObjects();
 // in their own order; the diagram is marked modified (no undo).
 void BringDrawingObjectsToFront();
 void SendDrawingObjectsToBack();
+// The diagram's drawing object at a client point of the window (scroll values
+// hs, vs) with its type; 0 when none is there.
+int32_t DrawingObjectAt(int32_t window, const gdi::POINT& point, int32_t hs, int32_t vs, int32_t& objectType);
 
 } // namespace relaywright

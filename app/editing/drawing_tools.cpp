@@ -1,14 +1,14 @@
 #include "app/editing/drawing_tools.h"
 
 #include "app/circuit/script_commands.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/highlighted_area.h"
 #include "app/help/active_help.h"
 #include "app/input/pointers.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/records/colour_scheme_record.h"
 #include "app/startup/startup.h"
@@ -145,7 +145,7 @@ void SelectDrawingTool(int32_t type, int32_t scriptStep)
     ClearSelectionAndRedraw();
     if (GETSNAPGRIDENABLED() != 0) {
         SETSNAPGRIDVISIBLE(1);
-        if (frmmain* main = mainWindow())
+        if (DiagramSurfaces* main = diagramWindows())
             for (int32_t window = 0; window <= 1; ++window)
                 DISPLAYSNAPGRIDPROCEDURE(window, main->HScrollWindow(window).value(),
                                          main->VScrollWindow(window).value());
@@ -192,7 +192,7 @@ void SetSnapToGrid(bool on)
 
 void RebuildSnapGridBitmaps()
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main || DisplayBitmaps()[0].DeviceContext == 0) return;
     constexpr int32_t kBlack = kBasicColours[0], kWhite = kBasicColours[15];
     for (int32_t window = 0; window <= 1; ++window) {

@@ -2,6 +2,9 @@
 
 #include "app/circuit/troubleshooting_tools.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
 #include "app/editing/block_move.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
@@ -12,7 +15,6 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/multicell_components.h"
-#include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/selection_services.h"
@@ -20,12 +22,9 @@
 #include "app/editing/symbol_drag.h"
 #include "app/editing/symbol_menu.h"
 #include "app/editing/undo_service.h"
-#include "app/input/diagram_poll_driver.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/hover.h"
-#include "app/mainwindow/main_window.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
@@ -83,7 +82,7 @@ int32_t diagramObjectsUpper() { return GETUBDRAWINGOBJECTS(kDiagramObjects); }
 bool anyObjectSelected() { return GETTOTALRESIZEFLAGSSET(diagramObjects(), diagramObjectsUpper()) > 0; }
 
 struct Press {
-    frmmain& main;
+    DiagramSurfaces& main;
     int32_t window;
     gdi::POINT point;
     int32_t button;
@@ -130,8 +129,7 @@ bool drawingLayerPress(const Press& press)
 {
     if (drawingToolState().ToolType != kNoDrawingTool || !drawingLayerUsable()) return false;
     int32_t objectType = 0;
-    const int32_t object =
-        press.main.pollServices().drawingObjectAt(press.window, press.point, press.hScroll, press.vScroll, objectType);
+    const int32_t object = DrawingObjectAt(press.window, press.point, press.hScroll, press.vScroll, objectType);
     rw::HighlightedArea& area = highlightedArea();
     const bool cellsHighlighted = area.Present != 0;
     if (object == 0) {
@@ -391,7 +389,7 @@ void cellPress(const Press& press, const HotArea& at)
 
 void DiagramEditMouseDown(int32_t window, const gdi::POINT& point, int32_t button, int32_t shift)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (window < 0 || window > 1 || !main || diagramChangesForbidden()) return;
     const Press press{*main, window, point, button, shift != 0, main->HScrollWindow(window).value(),
                       main->VScrollWindow(window).value()};
@@ -417,7 +415,7 @@ void DiagramEditMouseDown(int32_t window, const gdi::POINT& point, int32_t butto
 
 void HighlightedAreaMouseDown(int32_t window, const gdi::POINT& point, int32_t button, int32_t hit)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     rw::HighlightedArea& area = highlightedArea();
     if (window < 0 || window > 1 || !main || area.Present == 0) return;
     const int32_t hScroll = main->HScrollWindow(window).value();

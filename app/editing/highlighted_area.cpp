@@ -4,7 +4,6 @@
 #include "engine/rw16.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace relaywright {
@@ -116,20 +115,6 @@ bool insideShifted(const int32_t* rect, gdi::POINT p, int32_t hScroll, int32_t v
 }
 
 } // namespace
-
-rw::HighlightedArea& highlightedArea()
-{
-    static rw::HighlightedArea area{};
-    return area;
-}
-
-HighlightedAreaValues engineValues(const rw::HighlightedArea& area)
-{
-    static_assert(sizeof(HighlightedAreaValues) == sizeof(rw::HighlightedArea));
-    HighlightedAreaValues values{};
-    std::memcpy(values.data(), &area, sizeof area);
-    return values;
-}
 
 std::span<int32_t, 4> blockRect(rw::HighlightedArea& area, int32_t window) { return rectOf(area.FillRect, window); }
 std::span<int32_t, 4> workingRect(rw::HighlightedArea& area, int32_t window) { return rectOf(area.FrameRect, window); }

@@ -16,21 +16,15 @@
 // The engine draws the marker from this record (RedrawDiagramWindows hands it
 // over), so every change is seen at the next redraw.
 
+#include "app/display/highlight_marker.h"
 #include "shared/records/drawing_object.h"
 #include "shared/records/highlighted_area.h"
 #include "platform/gdi/gdi_types.h"
 
-#include <array>
 #include <cstdint>
 #include <span>
 
 namespace relaywright {
-
-rw::HighlightedArea& highlightedArea();
-
-// The record as the 38 values the engine's display calls take (DISPLAYSCREEN).
-using HighlightedAreaValues = std::array<int32_t, 38>;
-HighlightedAreaValues engineValues(const rw::HighlightedArea& area);
 
 // One window's rectangle or extensions (left, top, right, bottom); window 0 or 1.
 std::span<int32_t, 4> blockRect(rw::HighlightedArea& area, int32_t window);

@@ -1,12 +1,12 @@
 #include "app/editing/in_place_text.h"
 
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_poll.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/editing/find_text.h"
 #include "app/editing/in_place_text_box.h"
-#include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
-#include "app/input/diagram_poll_driver.h"
 #include "app/input/pointers.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/find_text.h"
 #include "app/text/engine_text_read.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -277,7 +277,7 @@ void InPlaceBoxLostFocus(int32_t index, bool byMouse)
     else
         storeCellText(text);
     if (byMouse) {
-        const DiagramPollDriver* driver = diagramPollDriver();
+        const DiagramPoll* driver = diagramPoll();
         pressThatEndedAnEdit() = driver ? driver->pressesSeen() + 1 : -1;
     }
     releaseSpecialFont(*box);
@@ -286,7 +286,7 @@ void InPlaceBoxLostFocus(int32_t index, bool byMouse)
 
 bool PressEndedAnInPlaceEdit()
 {
-    const DiagramPollDriver* driver = diagramPollDriver();
+    const DiagramPoll* driver = diagramPoll();
     return driver && driver->pressUnderWay() && driver->pressesSeen() == pressThatEndedAnEdit();
 }
 

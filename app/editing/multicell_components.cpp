@@ -2,18 +2,18 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/main_view_state.h"
 #include "app/editing/block_delete.h"
 #include "app/editing/cell_selection.h"
+#include "app/editing/find_text.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/scroll_cell_into_view.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/find_text.h"
-#include "app/mainwindow/main_views.h"
 #include "app/options/file_browser.h"
-#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
@@ -94,7 +94,7 @@ void InsertMultiCellComponent(int32_t kind)
     QApplication::processEvents();
     FileLocation& slot = startupState().settings.fileLocations[static_cast<size_t>(module->fileSlot)];
     frmLoad browser;
-    browser.Setup(mainWindow(), module->browserMode, slot.folder, slot.name, -1, 0);
+    browser.Setup(programWindow(), module->browserMode, slot.folder, slot.name, -1, 0);
     if (browser.PRV_Cancel) return;
 
     RecordUndo(module->undoKind);

@@ -4,6 +4,7 @@
 #include "app/circuit/script_list.h"
 #include "app/circuit/sound_effects.h"
 #include "app/circuit/sound_volume_window.h"
+#include "app/editing/find_text.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/undo_service.h"
@@ -12,7 +13,6 @@
 #include "app/files/temp_files.h"
 #include "app/help/active_help.h"
 #include "app/mainwindow/diagram_spacing.h"
-#include "app/mainwindow/find_text.h"
 #include "app/project/diagram_saving.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
@@ -235,19 +235,6 @@ std::string GetBitmapTempFileName(int32_t n) { return "bitmap_" + std::to_string
 
 int32_t ProjectLoginState() { return loginState; }
 void SetProjectLoginState(int32_t state) { loginState = state; }
-
-void SetDiagramModified()
-{
-    ACCESSDIAGRAMMODIFIEDFLAG(1);
-    SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
-    WakeAutoSave();
-}
-
-void ResetDiagramModified()
-{
-    ACCESSDIAGRAMMODIFIEDFLAG(0);
-    RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
-}
 
 void ClearLegendData(const NewDiagramContext& context)
 {

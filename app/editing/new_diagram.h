@@ -9,6 +9,7 @@
 // `NewDiagramWindowSteps`, which the main window fills; a step left empty is
 // skipped, so the engine side runs and tests headless.
 
+#include "app/display/diagram_modified.h"
 #include "app/editing/project_template.h"
 
 #include <array>
@@ -64,9 +65,6 @@ int32_t CreateNewDiagram(ProjectTemplateRecord& settings, const std::string& nam
 // Empties every diagram table of the engine; the font table holds the default font.
 void ClearDiagramData(const NewDiagramContext& context);
 void ClearLegendData(const NewDiagramContext& context);
-
-void SetDiagramModified();
-void ResetDiagramModified();
 
 // "bitmap_<n>.tmp"
 std::string GetBitmapTempFileName(int32_t n);

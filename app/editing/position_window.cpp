@@ -1,9 +1,9 @@
 #include "app/editing/position_window.h"
 
-#include "app/commands/change_rules.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/display/change_rules.h"
 #include "app/editing/rungs_columns.h"
 #include "engine/rw16.h"
 

@@ -4,16 +4,16 @@
 #include "app/circuit/test_probe.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
+#include "app/display/drag_driver.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/scroll_cell_into_view.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/transformer_dialogs.h"
 #include "app/editing/undo_service.h"
-#include "app/input/drag_driver.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/connecting_wire_panel.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -313,7 +313,7 @@ bool IsTransformerTargetFree(CellAddress3 current, CellAddress3 target)
 
 int32_t DragPowerPointCells(int32_t window, int32_t transformer, int32_t& rung, int32_t& plane, int32_t& column)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main || window < 0 || window > 1 || transformer < 1 || transformer > GETUBXFMR()) return 0;
     rw::XFMR record{};
     ACCESSXFMRSTRUCTURE(transformer, record, 0);

@@ -1,10 +1,10 @@
 #include "app/editing/rubber_band.h"
 
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
+#include "app/display/drag_driver.h"
+#include "app/display/key_state.h"
 #include "app/editing/drawing_tool_state.h"
-#include "app/input/drag_driver.h"
-#include "app/input/keyboard.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -71,7 +71,7 @@ bool samePoint(gdi::POINT a, gdi::POINT b) { return a.x == b.x && a.y == b.y; }
 
 class BandTracker {
 public:
-    BandTracker(frmmain& main, const BandSpec& spec)
+    BandTracker(DiagramSurfaces& main, const BandSpec& spec)
         : main_(main), spec_(spec), pressed_(spec.start), start_(spec.start), current_(spec.start),
           zoom_(GETSCREENZOOMVALUE(spec.window))
     {
@@ -214,7 +214,7 @@ public:
         if (drawn_) invertBand();
     }
 
-    frmmain& main_;
+    DiagramSurfaces& main_;
     const BandSpec& spec_;
     gdi::POINT pressed_; // the press, moved along with the window's scrolling
     gdi::POINT start_;
@@ -227,7 +227,7 @@ public:
 
 int32_t trackBand(const BandSpec& spec, gdi::POINT& corner1, gdi::POINT& corner2)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main || spec.window < 0 || spec.window > 1) return kRubberBandNotDrawn;
     BandTracker band(*main, spec);
     DragDriver::run(&main->picwindow(spec.window), [&band] { band.step(); });
@@ -277,7 +277,7 @@ int32_t TrackRubberBand(int32_t window, bool snap, gdi::POINT start, bool autoSc
 
 int32_t TrackShapeBand(const ShapeBand& band, gdi::POINT& corner1, gdi::POINT& corner2)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main || band.window < 0 || band.window > 1) return kRubberBandNotDrawn;
     BandSpec spec;
     spec.window = band.window;

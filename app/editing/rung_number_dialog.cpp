@@ -3,9 +3,9 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
-#include "app/editing/new_diagram.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "engine/rw16.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "app/editing/scroll_cell_into_view.h"
 
-#include "app/mainwindow/main_window.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 
@@ -51,7 +52,7 @@ std::vector<int32_t> cellScrollSteps(int32_t value, int32_t distance, int32_t ma
 
 void ScrollCellIntoView(int32_t window, int32_t rung, int32_t plane, int32_t column)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main || window < 0 || window > 1) return;
     DiagramScrollBar& hBar = main->HScrollWindow(window);
     DiagramScrollBar& vBar = main->VScrollWindow(window);

@@ -1,8 +1,8 @@
 #include "app/editing/selection_services.h"
 
 #include "app/commands/commands_services.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/input/pointers.h"
-#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 
 namespace relaywright {
@@ -24,7 +24,7 @@ void SetCutCopyEnabled(bool enabled)
 void UpdateWindowToolbars()
 {
     ++selectionServiceCalls().toolbarRefreshes;
-    if (frmmain* main = mainWindow())
+    if (DiagramSurfaces* main = diagramWindows())
         for (int32_t n = 0; n <= 1; ++n) main->UpdateWindowToolbar(n);
 }
 

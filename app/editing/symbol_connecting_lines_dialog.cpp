@@ -2,9 +2,9 @@
 
 #include "app/colours/colour_schemes.h"
 #include "app/dialogs/form_helpers.h"
-#include "app/editing/new_diagram.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"

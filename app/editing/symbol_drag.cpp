@@ -2,13 +2,13 @@
 
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/test_probe.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
+#include "app/display/drag_driver.h"
 #include "app/documents/action_links.h"
+#include "app/editing/find_text.h"
 #include "app/editing/symbol_cells.h"
-#include "app/input/drag_driver.h"
 #include "app/input/pointers.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/find_text.h"
-#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -75,7 +75,7 @@ bool isCellDropArea(int32_t kind)
 gdi::POINT dragPointerPoint(int32_t window)
 {
     gdi::POINT point{};
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main || window < 0 || window > 1) return point;
     DiagramSurfaceWidget& surface = main->picwindow(window);
     DiagramScrollBar& hBar = main->HScrollWindow(window);
@@ -94,7 +94,7 @@ gdi::POINT dragPointerPoint(int32_t window)
 DragPointerCell dragPointerCell(int32_t window)
 {
     DragPointerCell at;
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main || window < 0 || window > 1) return at;
     dragPointerPoint(window);
     int32_t rect[4] = {};
@@ -125,7 +125,7 @@ void MoveSymbolReferences(CellAddress3 from, CellAddress3 to, int32_t symbolClas
 
 int32_t DragSymbolToCell(int32_t window, CellAddress3 start, CellAddress3& moved)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main || window < 0 || window > 1) return 0;
     rw::LADINDEX record{};
     GETLADINDEX(start.rung, start.plane, start.column, record);

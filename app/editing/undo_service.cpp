@@ -2,11 +2,11 @@
 
 #include "app/commands/commands_services.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/selection_services.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/settings/settings.h"

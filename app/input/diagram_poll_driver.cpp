@@ -1,11 +1,11 @@
 #include "app/input/diagram_poll_driver.h"
 
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
+#include "app/display/drag_driver.h"
 #include "app/input/diagram_polling.h"
-#include "app/input/drag_driver.h"
 #include "app/input/keyboard.h"
 #include "app/input/poll_state.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "platform/user/qt_services.h"
 #include "platform/user/user.h"
 
@@ -47,7 +47,7 @@ int32_t MainWindowPollServices::surfaceIndex(const QWidget* widget) const
 
 bool MainWindowPollServices::mainWindowInFront()
 {
-    return window_.isActiveWindow() && window_.isEnabled() && window_.isVisible();
+    return window_.frame().isActiveWindow() && window_.frame().isEnabled() && window_.frame().isVisible();
 }
 
 bool MainWindowPollServices::pressBelongsToDiagram()
@@ -77,7 +77,7 @@ void MainWindowPollServices::focusDrawingSurface(int32_t window) { window_.picwi
 bool MainWindowPollServices::syncButtonPressed(int32_t window) { return window_.SyncButtonPressed(window); }
 
 // ---------------------------------------------------------------------------
-DiagramPollDriver::DiagramPollDriver(frmmain& window, MainWindowPollServices& services)
+DiagramPollDriver::DiagramPollDriver(DiagramSurfaces& window, MainWindowPollServices& services)
     : window_(window), services_(&services), pressTracker_(&services)
 {
     repeatTimer_.setInterval(static_cast<int>(kArrowRepeatMs));
@@ -87,7 +87,7 @@ DiagramPollDriver::DiagramPollDriver(frmmain& window, MainWindowPollServices& se
 
 DiagramPollDriver::~DiagramPollDriver()
 {
-    if (currentDriver == this) currentDriver = nullptr;
+    if (currentDriver == this) setDiagramPollDriver(nullptr);
 }
 
 bool DiagramPollDriver::setEnabled(bool on)
@@ -100,7 +100,7 @@ bool DiagramPollDriver::setEnabled(bool on)
 
 bool DiagramPollDriver::active() const
 {
-    return enabled_ && diagramDisplay().DisplayReady && window_.isActiveWindow();
+    return enabled_ && diagramDisplay().DisplayReady && window_.frame().isActiveWindow();
 }
 
 void DiagramPollDriver::requestTick()
@@ -202,15 +202,10 @@ bool DiagramPollDriver::eventFilter(QObject* watched, QEvent* event)
 
 // ---------------------------------------------------------------------------
 DiagramPollDriver* diagramPollDriver() { return currentDriver; }
-void setDiagramPollDriver(DiagramPollDriver* driver) { currentDriver = driver; }
-
-void RequestPollTick()
+void setDiagramPollDriver(DiagramPollDriver* driver)
 {
-    if (currentDriver) currentDriver->requestTick();
+    currentDriver = driver;
+    SetDiagramPoll(driver);
 }
-
-bool SetDiagramPolling(bool on) { return currentDriver ? currentDriver->setEnabled(on) : false; }
-
-bool PollTickWouldReachTail() { return currentDriver && currentDriver->tickWouldReachTail(); }
 
 } // namespace relaywright

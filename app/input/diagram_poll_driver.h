@@ -6,6 +6,7 @@
 // tick never runs inside another (a press handler's drag lets events run):
 // a tick asked for meanwhile runs once the first one has ended.
 
+#include "app/display/diagram_poll.h"
 #include "app/input/poll_services.h"
 
 #include <QObject>
@@ -18,12 +19,11 @@ class QWidget;
 
 namespace relaywright {
 
-class frmmain;
 
 // The main window's side of the poll services: its windows, focus and scroll bars.
 class MainWindowPollServices : public PollServices {
 public:
-    explicit MainWindowPollServices(frmmain& window) : window_(window) {}
+    explicit MainWindowPollServices(DiagramSurfaces& window) : window_(window) {}
 
     bool mainWindowInFront() override;
     bool pressBelongsToDiagram() override;
@@ -39,35 +39,35 @@ public:
 
 private:
     int32_t surfaceIndex(const QWidget* widget) const;
-    frmmain& window_;
+    DiagramSurfaces& window_;
 };
 
 // Whether a widget with the keyboard focus takes Delete and the arrow keys
 // itself: a text field, a spin box, an editable combo box or a scroll bar.
 bool keepsKeysItself(const QWidget* focus);
 
-class DiagramPollDriver : public QObject {
+class DiagramPollDriver : public QObject, public DiagramPoll {
 public:
-    DiagramPollDriver(frmmain& window, MainWindowPollServices& services);
+    DiagramPollDriver(DiagramSurfaces& window, MainWindowPollServices& services);
     ~DiagramPollDriver() override;
 
     // Switches the poll on or off (the run loop, drags of their own); answers
     // the state it replaces.
-    bool setEnabled(bool on);
+    bool setEnabled(bool on) override;
     bool enabled() const { return enabled_; }
     // Posts one tick (several requests before it runs make one tick).
-    void requestTick();
+    void requestTick() override;
     // Whether a tick now would reach its tail: the diagram is the main view,
     // the poll is on and no press or drag is under way.
-    bool tickWouldReachTail() const;
+    bool tickWouldReachTail() const override;
     // Whether a mouse button is held since a press the program saw.
-    bool pressUnderWay() const { return pressUnderWay_; }
+    bool pressUnderWay() const override { return pressUnderWay_; }
     // How many presses (first buttons down on a widget) the program has seen.
-    int64_t pressesSeen() const { return pressesSeen_; }
+    int64_t pressesSeen() const override { return pressesSeen_; }
     // Ticks run so far (benchmarks and tests).
     int64_t ticksRun() const { return ticksRun_; }
     // The main window whose diagram windows the ticks poll.
-    frmmain& window() const { return window_; }
+    DiagramSurfaces& window() const override { return window_; }
     // The services the ticks use; they also learn where presses begin.
     void useServices(MainWindowPollServices& services)
     {
@@ -85,7 +85,7 @@ private:
     void noteKeyPress(const QKeyEvent& key);
     void dropNotedPresses();
 
-    frmmain& window_;
+    DiagramSurfaces& window_;
     PollServices* services_;
     MainWindowPollServices* pressTracker_ = nullptr;
     QTimer repeatTimer_;
@@ -101,10 +101,5 @@ private:
 // The main window's driver (nullptr while there is no main window).
 DiagramPollDriver* diagramPollDriver();
 void setDiagramPollDriver(DiagramPollDriver* driver);
-// Shortcuts through the main window's driver; without one they do nothing
-// (and PollTickWouldReachTail answers false).
-void RequestPollTick();
-bool SetDiagramPolling(bool on);
-bool PollTickWouldReachTail();
 
 } // namespace relaywright

@@ -1,6 +1,6 @@
 #include "app/input/diagram_polling.h"
 
-#include "app/commands/change_rules.h"
+#include "app/display/change_rules.h"
 #include "app/input/keyboard.h"
 #include "app/input/pointers.h"
 

@@ -1,15 +1,17 @@
 #include "app/input/poll_services.h"
 
+#include "app/display/diagram_window_widgets.h"
+#include "app/display/main_view_state.h"
 #include "app/editing/connecting_lines.h"
 #include "app/editing/in_place_text.h"
 #include "app/input/interface_modes.h"
-#include "app/mainwindow/main_views.h"
 
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/assignment_mode.h"
 #include "app/circuit/hot_area.h"
 #include "app/circuit/script_commands.h"
-#include "app/commands/change_rules.h"
+#include "app/display/change_rules.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/block_delete.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_layer_mouse.h"
@@ -24,9 +26,7 @@
 #include "app/input/pointers.h"
 #include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/diagram_overlays.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/hover.h"
-#include "app/mainwindow/main_window.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
@@ -46,7 +46,7 @@ namespace {
 // without a main window: the engine reads the cursor against its surface).
 DiagramHotArea hotAreaUnderCursor(int32_t window, int32_t powerState, int32_t hs, int32_t vs)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main) return {};
     return HotAreaUnderCursor(main->picwindow(window).hwnd(), window, powerState, hs, vs);
 }
@@ -63,16 +63,6 @@ constexpr int32_t kSymbolBoxArea = 1;
 constexpr int32_t kGroupParentKinds[] = {2, 16};
 
 } // namespace
-
-gdi::HDC hitTestSurface()
-{
-    static gdi::HDC dc = [] {
-        const gdi::HDC memory = gdi::CreateCompatibleDC(0);
-        gdi::SelectObject(memory, gdi::CreateCompatibleBitmap(memory, 1, 1));
-        return memory;
-    }();
-    return dc;
-}
 
 int32_t PollServices::mainDisplayType() { return MainDisplayType(); }
 
@@ -136,13 +126,7 @@ int32_t PollServices::resizeHandleAt(int32_t window, const gdi::POINT& point, in
 int32_t PollServices::drawingObjectAt(int32_t window, const gdi::POINT& point, int32_t hs, int32_t vs,
                                       int32_t& objectType)
 {
-    constexpr int32_t kHitPenWidth = 9;
-    const int32_t hit = GETDRAWINGOBJECTINDEX(window, hitTestSurface(), point.x, point.y, hs, vs, 1.0f, kHitPenWidth);
-    if (hit == 0) return 0;
-    rw::DRAWINGOBJECT object{};
-    ACCESSDRAWINGOBJECTSTRUCTURE(kGetOperation, kDiagramObjects, std::abs(hit), object);
-    objectType = object.ObjectType;
-    return std::abs(hit);
+    return DrawingObjectAt(window, point, hs, vs, objectType);
 }
 
 std::string PollServices::moduleTextAt(int32_t window, const gdi::POINT& point, int32_t hs, int32_t vs)

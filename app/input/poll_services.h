@@ -12,10 +12,6 @@
 
 namespace relaywright {
 
-// A 1 x 1 memory surface the engine draws a probe pixel into (the hit tests
-// of drawing objects, probe leads and jumper clips).
-gdi::HDC hitTestSurface();
-
 class PollServices {
 public:
     virtual ~PollServices() = default;

@@ -1,9 +1,12 @@
 #include "app/input/window_gestures.h"
 
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
+#include "app/display/drag_driver.h"
+#include "app/display/window_zoom.h"
+#include "app/display/zoom_anchor.h"
 #include "app/editing/rubber_band.h"
-#include "app/input/drag_driver.h"
 #include "app/input/keyboard.h"
-#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 
@@ -17,12 +20,12 @@ constexpr int32_t kLeft = 1;
 constexpr int32_t kRight = 2;
 constexpr int32_t kTrippedPowerState = 3;
 
-bool syncPressed(const frmmain& main, int32_t window)
+bool syncPressed(const DiagramSurfaces& main, int32_t window)
 {
     return main.SyncButtonPressed(window) || (IsCtrlKeyDown() && IsShiftKeyDown());
 }
 
-void syncDrag(frmmain& main, int32_t window)
+void syncDrag(DiagramSurfaces& main, int32_t window)
 {
     const int32_t other = 1 - window;
     const int32_t width = GETDISPLAYTOTALSIZEX(window);
@@ -44,7 +47,7 @@ void syncDrag(frmmain& main, int32_t window)
     });
 }
 
-bool bandZoom(frmmain& main, int32_t window, gdi::POINT point, int32_t powerState)
+bool bandZoom(DiagramSurfaces& main, int32_t window, gdi::POINT point, int32_t powerState)
 {
     gdi::POINT corner1{}, corner2{};
     const int32_t result = TrackRubberBand(window, false, point, true, RubberBandBounds{}, corner1, corner2,
@@ -64,7 +67,7 @@ bool bandZoom(frmmain& main, int32_t window, gdi::POINT point, int32_t powerStat
 }
 
 // False when the power state changed while the button was held.
-bool previousView(frmmain& main, int32_t window, int32_t powerState)
+bool previousView(DiagramSurfaces& main, int32_t window, int32_t powerState)
 {
     const PreviousView view = PreviousZoom().at(window);
     if (view.held())
@@ -87,7 +90,7 @@ int32_t syncedScrollValue(int32_t scroll, int32_t cursor, double ratio, int32_t 
 
 WindowGesture HandleSyncAndZoomGesture(int32_t window, gdi::POINT point, int32_t button, int32_t powerState)
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (powerState == kTrippedPowerState) powerState = 0;
     if (!main || window < 0 || window > 1 || button == 0) return WindowGesture::None;
     if (syncPressed(*main, window)) {

@@ -2,10 +2,10 @@
 
 #include "app/commands/enable_rules.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/fonts.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/spacing_toolbar.h"
 #include "app/startup/startup.h"

@@ -1,10 +1,10 @@
 #include "app/mainwindow/find_panel.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/display/window_zoom.h"
+#include "app/editing/find_text.h"
 #include "app/input/diagram_poll_driver.h"
-#include "app/mainwindow/find_text.h"
 #include "app/mainwindow/main_window.h"
-#include "app/mainwindow/window_zoom.h"
 #include "app/project/diagram_loading.h"
 #include "app/startup/startup.h"
 #include "app/text/engine_text.h"
@@ -67,11 +67,13 @@ FindTextPanel::FindTextPanel(frmmain& window, QWidget& parent) : QFrame(&parent)
     buildControls();
     hide();
     panelSlot() = this;
+    findResultView() = this;
 }
 
 FindTextPanel::~FindTextPanel()
 {
     if (panelSlot() == this) panelSlot() = nullptr;
+    if (findResultView() == this) findResultView() = nullptr;
 }
 
 void FindTextPanel::buildControls()

@@ -9,7 +9,7 @@
 // and decides is in find_text.h; a hit gone to fills 90 % of the window's
 // smaller side.
 
-#include "app/mainwindow/find_text.h"
+#include "app/editing/find_text.h"
 
 #include <QFrame>
 
@@ -28,7 +28,7 @@ namespace relaywright {
 
 class frmmain;
 
-class FindTextPanel : public QFrame {
+class FindTextPanel : public QFrame, public FindResultView {
 public:
     // Built hidden inside `parent` (the main window's client area).
     FindTextPanel(frmmain& window, QWidget& parent);
@@ -50,8 +50,8 @@ public:
     bool GoToFoundItem(int32_t n);
 
     // The find state on the panel's controls.
-    void showResultCount(int32_t count);
-    void showAreaOptions();
+    void showResultCount(int32_t count) override;
+    void showAreaOptions() override;
     void showRecentTexts();
 
     // Parts by their form names (tests).

@@ -1,11 +1,11 @@
 #include "app/mainwindow/hover.h"
 
 #include "app/circuit/troubleshooting_tools.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/in_place_text.h"
 #include "app/input/diagram_polling.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/diagram_overlays.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/startup/startup.h"

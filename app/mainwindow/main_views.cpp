@@ -4,13 +4,12 @@
 #include "app/circuit/sound_volume_window.h"
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
 #include "app/editing/position_window.h"
-#include "app/files/temp_folder_lock.h"
 #include "app/input/interface_modes.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/startup/startup.h"
@@ -73,31 +72,7 @@ void buildWireLabelsDocumentOnce()
     documents.setLabelsBuilt(documents.BuildWireLabelsDocument(page, format, 1, 1, true));
 }
 
-std::string& statusPanelText()
-{
-    static std::string text;
-    return text;
-}
-
 } // namespace
-
-int32_t& MainDisplayType()
-{
-    static int32_t type = kLadderDiagramView;
-    return type;
-}
-
-int32_t& CurrentDocumentIndex()
-{
-    static int32_t index = -1;
-    return index;
-}
-
-MainViewHost*& mainViewHost()
-{
-    static MainViewHost* host = nullptr;
-    return host;
-}
 
 int32_t mainViewOfTabCaption(std::string_view caption)
 {
@@ -177,35 +152,5 @@ void SetMainCaption(const std::string&, const std::string& name)
     const std::string caption = mainCaptionText(name);
     if (MainViewHost* host = mainViewHost()) host->setCaption(caption);
 }
-
-std::string_view statusText(int32_t code)
-{
-    static constexpr std::string_view kTexts[] = {"Ladder Diagram Design",
-                                                  "Circuit energized",
-                                                  "Sizing windows...",
-                                                  "Main breaker tripped",
-                                                  "Loading file...",
-                                                  "Saving file...",
-                                                  "Compiling circuit...",
-                                                  "Compressing file...",
-                                                  "Decompressing file...",
-                                                  "Loading template...",
-                                                  "Saving template...",
-                                                  "Analyzing short circuit...",
-                                                  "Auto Saving...",
-                                                  "Troubleshooting"};
-    constexpr int32_t kCount = static_cast<int32_t>(std::size(kTexts));
-    return code >= 0 && code < kCount ? kTexts[code] : std::string_view{};
-}
-
-void SetStatusText(int32_t code)
-{
-    statusPanelText() = std::string(statusText(code));
-    // A second running program says that it neither auto-saves nor recovers.
-    if (code == 0 && TempFolderIsPrivate()) statusPanelText() += kPrivateTempFolderNote;
-    if (MainViewHost* host = mainViewHost()) host->setStatusPanelText(statusPanelText());
-}
-
-const std::string& StatusPanelText() { return statusPanelText(); }
 
 } // namespace relaywright

@@ -3,8 +3,9 @@
 // with their scroll bars, drawn by the engine through their back buffers.
 
 #include "app/colours/interface_colours.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/window_zoom.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
+#include "app/display/window_zoom.h"
 #include "platform/user/standard_windows.h"
 #include "platform/user/user.h"
 
@@ -31,61 +32,15 @@ class SecondWindowPane;
 class DiagramPollDriver;
 class MainWindowPollServices;
 
-// A diagram window's drawing surface: a registered window whose pixels the
-// engine copies its back buffer to, repainted from the back buffer.
-class DiagramSurfaceWidget : public QWidget {
-public:
-    DiagramSurfaceWidget(int32_t index, QWidget* parent);
-    ~DiagramSurfaceWidget() override;
-
-    int32_t index() const { return index_; }
-    user::HWND hwnd() const { return hwnd_; }
-    const user::BackBuffer& backBuffer() const { return buffer_; }
-    const QImage& pixels() const { return *window_->surface().image(); }
-
-    void createDisplayBitmap();
-    void recreateDisplayBitmap();
-
-    // Called after each repaint from the back buffer (benchmarks, tests).
-    std::function<void()> onPainted;
-    // Called after a size change re-created the back buffer.
-    std::function<void()> onResized;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    // The poll takes the presses (see diagram_polling.h); the surface only
-    // keeps them from reaching the windows around it.
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-private:
-    void handToEngine();
-
-    int32_t index_;
-    std::shared_ptr<user::SurfaceWindow> window_;
-    user::HWND hwnd_ = 0;
-    user::BackBuffer buffer_;
-    bool copying_ = false;
-};
-
-// A scroll bar of a diagram window, with its Tag and its growing small change.
-class DiagramScrollBar : public QScrollBar {
-public:
-    DiagramScrollBar(Qt::Orientation orientation, QWidget* parent);
-    std::string Tag;
-    // Sets the value with Tag "2", so the change handler ignores it.
-    void setValueQuietly(int value);
-};
-
 class frmmain : public QMainWindow, public DiagramSurfaces, public ProgramColourSurface {
 public:
     frmmain();
     ~frmmain() override;
 
-    DiagramSurfaceWidget& picwindow(int32_t n) { return *picwindow_.at(n); }
-    DiagramScrollBar& VScrollWindow(int32_t n) { return *vScroll_.at(n); }
-    DiagramScrollBar& HScrollWindow(int32_t n) { return *hScroll_.at(n); }
+    QWidget& frame() override { return *this; }
+    DiagramSurfaceWidget& picwindow(int32_t n) override { return *picwindow_.at(n); }
+    DiagramScrollBar& VScrollWindow(int32_t n) override { return *vScroll_.at(n); }
+    DiagramScrollBar& HScrollWindow(int32_t n) override { return *hScroll_.at(n); }
     // The in-place text box over diagram window n (app/editing/in_place_text.h).
     InPlaceTextBox& Text1(int32_t n) { return *text1_.at(n); }
 
@@ -94,7 +49,7 @@ public:
 
     // Ranges and large changes from the diagram's size and the client sizes;
     // hands the values to the engine.
-    void SetAllScrollBarValues();
+    void SetAllScrollBarValues() override;
     // Shows the second window when the screen is split.
     void SetSplitScreen(int32_t split);
 
@@ -134,26 +89,27 @@ public:
     // the window toolbars and the wheel (app/mainwindow/window_views.cpp).
     // In assignment mode it rebuilds the assignment panel once at the end;
     // meanwhile (DiagramWindowsResizing) the panel's own resizes do not.
-    void ResizeDiagramWindows(bool keepScroll, bool showSecond);
+    void ResizeDiagramWindows(bool keepScroll, bool showSecond) override;
     void PositionWindowDivider();
     // Closes (true) or opens the second window.
     void SetSecondWindowClosed(bool close);
     void SetHScrollRange(int32_t n);
     void SetVScrollRange(int32_t n);
     void SetWindowScrollBars(int32_t n);
-    void ResetScrollBars();
+    void ResetScrollBars() override;
     void UpdateWindowSyncButtons();
     float ZoomDiagramWindow(int32_t window, float value, bool absolute, int32_t anchor, int32_t refreshMode,
-                            bool keepScroll, bool skipRange, bool storePrevious, int32_t scrollX, int32_t scrollY);
+                            bool keepScroll, bool skipRange, bool storePrevious, int32_t scrollX,
+                            int32_t scrollY) override;
     void SavePreviousZoom(int32_t window, bool clear);
-    void UpdateWindowToolbar(int32_t window);
+    void UpdateWindowToolbar(int32_t window) override;
     // A window toolbar command by item id (1..9), `button` 1 a press of the left button.
     void RunWindowToolbarCommand(int32_t window, int32_t id, int32_t button);
     // The toolbar above diagram window n and its items by id.
     QToolBar& cttbWindow(int32_t n) { return *windowToolbar_.at(n); }
     QAction* windowToolbarItem(int32_t n, int32_t id) const;
     // The synchronise item of window n's toolbar is pressed.
-    bool SyncButtonPressed(int32_t n) const;
+    bool SyncButtonPressed(int32_t n) const override;
     // The wheel over the main window: true when it was taken.
     bool HandleMouseWheel(QObject* target, QWheelEvent& event);
     DiagramSplitter& diagramSplitter() { return *splitter_; }

@@ -2,6 +2,7 @@
 
 #include "app/commands/commands.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/drawing_moves.h"
 #include "app/editing/drawing_selection.h"
 #include "app/editing/fonts.h"
@@ -9,7 +10,6 @@
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
 #include "app/input/poll_state.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/second_window.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"

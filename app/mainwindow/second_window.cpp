@@ -3,7 +3,7 @@
 #include "app/circuit/troubleshooting_tools.h"
 #include "app/commands/enable_rules.h"
 #include "app/dialogs/message_box.h"
-#include "app/mainwindow/diagram_surfaces.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"

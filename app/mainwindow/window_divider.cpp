@@ -1,9 +1,9 @@
 #include "app/mainwindow/window_divider.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/window_zoom.h"
 #include "app/input/diagram_poll_driver.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/window_zoom.h"
 
 #include <QMouseEvent>
 #include <QToolButton>

@@ -1,9 +1,9 @@
 #include "app/mainwindow/window_furniture.h"
 
-#include "app/commands/change_rules.h"
 #include "app/commands/commands.h"
 #include "app/commands/menus.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/display/change_rules.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_ruler.h"

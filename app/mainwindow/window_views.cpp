@@ -2,24 +2,24 @@
 // the scroll ranges, the zoom with its toolbar above each window, and the
 // mouse wheel.
 
-#include "app/mainwindow/main_window.h"
 #include "app/mainwindow/diagram_overlays.h"
+#include "app/mainwindow/main_window.h"
 
 #include "app/circuit/assignment_mode.h"
 #include "app/commands/enable_rules.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/display/drag_driver.h"
+#include "app/display/zoom_anchor.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/symbol_cells.h"
 #include "app/help/active_help_topics.h"
-#include "app/input/drag_driver.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/event_watcher.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/second_window.h"
 #include "app/mainwindow/window_divider.h"
-#include "app/mainwindow/zoom_anchor.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 

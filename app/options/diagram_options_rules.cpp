@@ -1,8 +1,8 @@
 #include "app/options/diagram_options_rules.h"
 
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/fonts.h"
 #include "app/editing/symbol_cells.h"
-#include "app/mainwindow/main_window.h"
 #include "app/project/legend_files.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
@@ -117,7 +117,7 @@ DiagramOptionsApplySteps defaultDiagramOptionsApplySteps()
     s.saveDiagramBitmapObjects = [] { SaveDiagramBitmapObjects(); };
     s.setTerminalIdBoxSizes = [] { SetTerminalIdBoxSizes(); };
     s.setAllScrollBarValues = [] {
-        if (frmmain* main = mainWindow()) main->SetAllScrollBarValues();
+        if (DiagramSurfaces* main = diagramWindows()) main->SetAllScrollBarValues();
     };
     s.refreshMultiCellSymbolPictures = [] { RefreshMultiCellSymbolPictures(); };
     s.markDiagramModified = [] { ACCESSDIAGRAMMODIFIEDFLAG(1); };

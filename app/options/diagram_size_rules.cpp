@@ -1,11 +1,10 @@
 #include "app/options/diagram_size_rules.h"
 
-#include "app/editing/new_diagram.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/diagram_spacing.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 
@@ -67,7 +66,7 @@ public:
     }
     void layOutWindows() override
     {
-        if (frmmain* main = mainWindow()) {
+        if (DiagramSurfaces* main = diagramWindows()) {
             main->ResetScrollBars();
             main->ResizeDiagramWindows(false, true);
         }

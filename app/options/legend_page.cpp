@@ -4,10 +4,10 @@
 #include "app/controls/persistent_picture.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/options/file_browser_rules.h"
 #include "app/project/diagram_loading.h"
@@ -93,7 +93,7 @@ std::string describeDecodeError(int32_t number)
 // The browsers of "Save As..." and "Change Picture..." belong to the main window.
 QWidget* mainOwner(QWidget* fallback)
 {
-    QWidget* main = mainWindow();
+    QWidget* main = programWindow();
     return main ? main : fallback;
 }
 

@@ -4,6 +4,7 @@
 #include "app/circuit/sound_volume_window.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/documents/document_services.h"
 #include "app/documents/wizard_document_page.h"
 #include "app/documents/wizard_label_page.h"
@@ -11,7 +12,6 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/help/active_help.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/options/new_project_rules.h"
 #include "app/settings/settings_ini.h"
@@ -647,7 +647,7 @@ bool frmNewProject::takeChosenPath(QLineEdit* box, const std::string& path)
 void frmNewProject::browseDiagramTemplate()
 {
     frmLoad browser;
-    QWidget* main = mainWindow();
+    QWidget* main = programWindow();
     browser.Setup(main ? main : this, browsermode::kLoadTemplate,
                   startupState().settings.fileLocations[kTemplateFiles].folder, "", -1, 0);
     if (!browser.PRV_Cancel)
@@ -703,7 +703,7 @@ std::string frmNewProject::WriteTemplateFile(const std::string& folder, const st
         frmLoad browser;
         browser.CustomSettings("Save A Project Wizard Template", kBrowserSave, kShowFoldersAndFiles, 6,
                                "Project Wizard Template Files [*.rpz]|*.rpz", "rpz", 0, "Ok", "Cancel", true, true);
-        QWidget* main = mainWindow();
+        QWidget* main = programWindow();
         browser.Setup(main ? main : this, browsermode::kCustom, folder, name, 0, 0);
         if (browser.PRV_Cancel) return {};
         where = browser.PRV_RetPath;
@@ -797,7 +797,7 @@ NewProjectWizardHandler SetNewProjectWizardHandler(NewProjectWizardHandler handl
 NewProjectWizardAnswer ShowNewProjectWizard(const ProjectTemplateContext& context)
 {
     if (installedWizardHandler()) return installedWizardHandler()();
-    frmNewProject wizard(NewProjectSettings(), context, mainWindow());
+    frmNewProject wizard(NewProjectSettings(), context, programWindow());
     wizard.exec();
     return {wizard.PRV_Cancel == -1, wizard.PRV_RetPath};
 }

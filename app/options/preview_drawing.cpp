@@ -2,6 +2,7 @@
 
 #include "app/colours/colour_schemes.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/window_zoom.h"
 #include "app/editing/copy_data_file.h"
 #include "app/editing/diagram_templates.h"
 #include "app/editing/fonts.h"
@@ -10,7 +11,6 @@
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/window_zoom.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/legend_files.h"
 #include "app/records/colour_scheme_record.h"

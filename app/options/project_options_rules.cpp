@@ -1,9 +1,9 @@
 #include "app/options/project_options_rules.h"
 
 #include "app/commands/commands_services.h"
-#include "app/editing/new_diagram.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/main_view_state.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/main_views.h"
 #include "app/project/project_commands.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"

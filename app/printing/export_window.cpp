@@ -2,14 +2,14 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
+#include "app/display/drag_driver.h"
+#include "app/display/key_state.h"
 #include "app/files/app_folders.h"
 #include "app/files/export_file_name.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
-#include "app/input/drag_driver.h"
-#include "app/input/keyboard.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/printing/export_page_placement.h"
 #include "app/printing/pdf_page_options_dialog.h"
@@ -648,7 +648,7 @@ void ExportLadderDiagram(ExportKind kind)
     DeleteUnusedTempFiles(folder, pdf ? "pdf" : "dxf");
     const std::string name = GetUniqueTempFileName(folder, pdf ? "pdf" : "dxf", true);
     {
-        frmCreatePDF window(mainWindow());
+        frmCreatePDF window(programWindow());
         const bool nothing = pdf ? window.SetupPDF(name, true) : window.SetupDXF(name, true);
         if (!nothing) window.exec();
     }

@@ -3,8 +3,8 @@
 #include "app/printing/print_preview.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/cell_selection.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/printing/print_preview_window.h"
 #include "app/printing/print_preview_window_rules.h"
 #include "app/printing/printer_selection.h"

@@ -21,7 +21,7 @@
 
 #include "app/controls/hold_repeat.h"
 #include "app/dialogs/form_dialog.h"
-#include "app/mainwindow/window_zoom.h"
+#include "app/display/window_zoom.h"
 #include "app/printing/print_preview.h"
 #include "app/printing/print_preview_window_rules.h"
 

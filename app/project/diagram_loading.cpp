@@ -1,6 +1,7 @@
 #include "app/project/diagram_loading.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/documents/document_services.h"
 #include "app/documents/label_page.h"
 #include "app/editing/fonts.h"
@@ -10,7 +11,6 @@
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"

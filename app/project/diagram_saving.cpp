@@ -3,15 +3,15 @@
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/enable_rules.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_poll.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/documents/document_services.h"
-#include "app/editing/new_diagram.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/temp_folder_lock.h"
-#include "app/input/diagram_poll_driver.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/project_commands.h"
@@ -157,7 +157,7 @@ std::string proposedName()
 void askForName(std::string& folder, std::string& name)
 {
     frmLoad browser;
-    browser.Setup(mainWindow(), browsermode::kSaveProject, projectFile().folder, proposedName(), -1, 0);
+    browser.Setup(programWindow(), browsermode::kSaveProject, projectFile().folder, proposedName(), -1, 0);
     if (browser.PRV_Cancel) return;
     folder = rw::le::trim(browser.PRV_RetPath);
     name = rw::le::trim(browser.PRV_RetName);
@@ -354,6 +354,7 @@ std::optional<int> AutoSaveTimerInterval()
 
 void StartAutoSaveTimer()
 {
+    SetAfterDiagramModified(WakeAutoSave);
     auto& timer = autoSaveTimer();
     timer = std::make_unique<QTimer>();
     timer->setSingleShot(true);

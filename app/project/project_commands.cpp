@@ -2,10 +2,10 @@
 
 #include "app/commands/enable_rules.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/editing/new_diagram.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/options/new_project.h"
 #include "app/options/password_prompt.h"
@@ -69,7 +69,7 @@ bool showPasswordPrompt(int32_t setupType)
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     bool entered = false;
     {
-        frmPassword prompt(mainWindow());
+        frmPassword prompt(programWindow());
         prompt.Setup(setupType, VerifyProjectPassword);
         prompt.exec();
         entered = !prompt.PRV_Canceled;
@@ -119,7 +119,7 @@ void OpenProject()
     QCoreApplication::processEvents();
     if (PromptToSaveChanges() == -1) return;
     frmLoad browser;
-    browser.Setup(mainWindow(), browsermode::kOpenProject, projectFile().folder, projectFile().name, 1, 0);
+    browser.Setup(programWindow(), browsermode::kOpenProject, projectFile().folder, projectFile().name, 1, 0);
     if (!browser.PRV_Cancel) OpenDiagram(JoinPath(browser.PRV_RetPath, browser.PRV_RetName));
 }
 

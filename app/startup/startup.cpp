@@ -15,6 +15,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/documents/document_files.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tool_state.h"
@@ -49,8 +50,8 @@
 #include "app/startup/pending_merge.h"
 #include "app/startup/program_settings.h"
 #include "app/startup/shut_down.h"
-#include "app/startup/startup_checks.h"
 #include "app/startup/splash_screen.h"
+#include "app/startup/startup_checks.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_services.h"
 #include "app/tables/global_values.h"
@@ -361,6 +362,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     mainWindowSlot() = std::make_unique<frmmain>();
     frmmain& window = *mainWindowSlot();
     SetProgramWindow(&window);
+    SetDiagramWindows(&window);
     connectDiagramWindowSteps(window);
     logLine("Loading main form completed");
     logLine("ChangeFormsFontType");
@@ -664,6 +666,7 @@ void UnloadMainWindow()
     diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
     newDiagramWindowSteps() = NewDiagramWindowSteps{};
     SetProgramWindow(nullptr);
+    SetDiagramWindows(nullptr);
     mainWindowSlot().reset();
 }
 

@@ -2,12 +2,12 @@
 
 #include "app/commands/enable_rules.h"
 #include "app/commands/menus.h"
+#include "app/dialogs/program_window.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/main_window.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
@@ -41,11 +41,11 @@ template <class F> void ignoringErrors(F&& step)
 
 void checkViewMenuItem(bool checked)
 {
-    frmmain* main = mainWindow();
-    if (!main) return;
+    MainCommandBars* bars = programWindow() ? activeCommandBars() : nullptr;
+    if (!bars) return;
     ControlState item{control::kMainMenu, kSymbolLibraryMenuItem};
     item.checked = checked;
-    main->commandBars().apply({item});
+    bars->apply({item});
 }
 
 void placeIntoCell(int32_t rung, int32_t plane, int32_t column)
@@ -85,7 +85,7 @@ void ShowSymbolLibraryWindow(int32_t show)
         window.CheckForUpdate();
         return;
     }
-    frmmain* main = mainWindow();
+    QWidget* main = programWindow();
     if (main && !main->isMinimized() && main->isEnabled()) {
         main->activateWindow();
         QApplication::setActiveWindow(main);

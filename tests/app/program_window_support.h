@@ -3,9 +3,9 @@
 // back; stopping unloads it and gives HOME back.
 #pragma once
 
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/copy_selection.h"
 #include "app/files/temp_folder_lock.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/second_window.h"
 #include "app/startup/splash_screen.h"

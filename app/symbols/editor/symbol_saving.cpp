@@ -2,11 +2,11 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/library_loading.h"
-#include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/symbols/editor/symbol_editor_window.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_services.h"

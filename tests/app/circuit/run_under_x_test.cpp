@@ -11,7 +11,7 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/circuit/run_loop.h"
-#include "app/mainwindow/diagram_surfaces.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
 #include "engine/rw16.h"

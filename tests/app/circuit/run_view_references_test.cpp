@@ -4,10 +4,10 @@
 // the rungs of their contacts, in place of the symbols' pictures.
 
 #include "app/circuit/power_switch.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/library_file.h"
 #include "app/editing/library_loading.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
 #include "engine/rw16.h"

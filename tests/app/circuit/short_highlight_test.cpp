@@ -6,7 +6,7 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/circuit/run_loop.h"
-#include "app/mainwindow/diagram_surfaces.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"

@@ -9,8 +9,8 @@
 
 #include "app/commands/commands.h"
 #include "app/commands/menus.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
 #include "engine/rw16.h"

@@ -9,6 +9,7 @@
 #include "app/commands/command_table.h"
 #include "app/commands/commands.h"
 #include "app/commands/menus.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/documents/document_capture.h"
 #include "app/documents/document_content.h"
 #include "app/editing/block_delete.h"
@@ -17,7 +18,6 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/position_window.h"
 #include "app/editing/symbol_cells.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "tests/app/editing/program_press_support.h"
 
 #include <QPushButton>

@@ -5,11 +5,11 @@
 // block drawn in both windows.
 
 #include "app/colours/colour_schemes.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/block_walk.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/selection_services.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"

@@ -4,12 +4,12 @@
 
 #include "app/editing/connecting_lines.h"
 
+#include "app/display/diagram_surfaces.h"
+#include "app/display/drag_driver.h"
 #include "app/editing/undo_service.h"
-#include "app/input/drag_driver.h"
 #include "app/input/interface_modes.h"
 #include "app/input/poll_state.h"
 #include "app/mainwindow/connecting_wire_panel.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "tests/app/empty_diagram.h"
 #include "app/tables/global_values.h"

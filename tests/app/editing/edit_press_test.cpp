@@ -4,16 +4,16 @@
 // diagram with a contact and a coil; the real context menus of a contact, a
 // wire stub and a block.
 
+#include "app/display/diagram_surfaces.h"
+#include "app/display/drag_driver.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/context_menu.h"
-#include "app/help/active_help_topics.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
-#include "app/input/drag_driver.h"
+#include "app/help/active_help_topics.h"
 #include "app/input/poll_state.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/startup/startup.h"

@@ -6,6 +6,7 @@
 #include "app/commands/command_table.h"
 #include "app/commands/commands.h"
 #include "app/commands/menus.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/copy_selection.h"
 #include "app/editing/highlighted_area.h"
@@ -13,7 +14,6 @@
 #include "app/editing/paste_selection.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "tests/app/editing/program_press_support.h"
 
 #include <gtest/gtest.h>

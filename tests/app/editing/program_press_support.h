@@ -4,8 +4,8 @@
 // reach the diagram-window poll, points of a cell's hot areas, and the
 // states the editing tests read back.
 
+#include "app/display/drag_driver.h"
 #include "app/editing/undo_service.h"
-#include "app/input/drag_driver.h"
 #include "app/input/poll_state.h"
 #include "app/mainwindow/main_window.h"
 #include "app/symbols/symbol_library_state.h"

@@ -9,9 +9,9 @@
 // one skips. Writes the screen with the pane to active_help_pane.png in the
 // test temporary folder. Skipped where no Xvfb or no X11 headers exist.
 
+#include "app/display/diagram_surfaces.h"
 #include "app/help/active_help.h"
 #include "app/mainwindow/active_help_watch.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"

@@ -1,12 +1,12 @@
 // The poll in the real main window: input events, focus, the repeat timer
 // and the pointers of the drawing surfaces.
 
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/pointers.h"
 #include "app/input/poll_state.h"
 #include "app/mainwindow/clip_grab.h"
-#include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "tests/app/empty_diagram.h"

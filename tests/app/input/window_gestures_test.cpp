@@ -4,7 +4,7 @@
 // the split screen at two zooms.
 
 #include "app/dialogs/form_helpers.h"
-#include "app/input/drag_driver.h"
+#include "app/display/drag_driver.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"

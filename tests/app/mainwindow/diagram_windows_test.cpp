@@ -1,5 +1,5 @@
 #include "app/colours/colour_schemes.h"
-#include "app/mainwindow/diagram_surfaces.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
@@ -10,18 +10,6 @@
 #include <QApplication>
 
 using namespace relaywright;
-
-TEST(DiagramScrollRules, TagTwoIgnoresAndTheSmallChangeGrows)
-{
-    EXPECT_TRUE(scrollChangeIgnored("2"));
-    EXPECT_TRUE(scrollChangeIgnored(" 2.0"));
-    EXPECT_FALSE(scrollChangeIgnored(""));
-    EXPECT_FALSE(scrollChangeIgnored("1"));
-    int32_t step = 1;
-    std::vector<int32_t> steps;
-    for (int i = 0; i < 9; ++i) steps.push_back(step = acceleratedSmallChange(step));
-    EXPECT_EQ(steps, (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 31, 31}));
-}
 
 namespace {
 

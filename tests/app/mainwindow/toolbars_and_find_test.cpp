@@ -5,12 +5,12 @@
 
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
+#include "app/editing/find_text.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/symbol_cells.h"
 #include "app/files/paths.h"
 #include "app/help/active_help.h"
 #include "app/mainwindow/find_panel.h"
-#include "app/mainwindow/find_text.h"
 #include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/spacing_toolbar.h"
 #include "app/mainwindow/window_furniture.h"

@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include "app/display/diagram_surfaces.h"
 #include "app/documents/document_ruler.h"
 #include "app/documents/document_view_commands.h"
+#include "app/editing/find_text.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/diagram_surfaces.h"
-#include "app/mainwindow/find_text.h"
 #include "app/mainwindow/second_window.h"
 #include "app/settings/settings.h"
 #include "app/startup/program_settings.h"

@@ -1,11 +1,17 @@
-#include "app/mainwindow/diagram_surfaces.h"
+#include "app/display/diagram_surfaces.h"
 
-#include "app/editing/highlighted_area.h"
-#include "app/input/diagram_poll_driver.h"
+#include "app/display/diagram_poll.h"
+#include "app/display/highlight_marker.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
+#include "platform/gdi/gdi.h"
 
 namespace relaywright {
+namespace {
+
+DiagramSurfaces* currentWindows = nullptr;
+
+} // namespace
 
 DiagramDisplayState& diagramDisplay()
 {
@@ -17,6 +23,19 @@ std::array<rw::DisplayBitmap, 2>& DisplayBitmaps()
 {
     static std::array<rw::DisplayBitmap, 2> bitmaps{};
     return bitmaps;
+}
+
+DiagramSurfaces* diagramWindows() { return currentWindows; }
+void SetDiagramWindows(DiagramSurfaces* windows) { currentWindows = windows; }
+
+gdi::HDC hitTestSurface()
+{
+    static gdi::HDC dc = [] {
+        const gdi::HDC memory = gdi::CreateCompatibleDC(0);
+        gdi::SelectObject(memory, gdi::CreateCompatibleBitmap(memory, 1, 1));
+        return memory;
+    }();
+    return dc;
 }
 
 void RedrawDiagramWindows()

@@ -1,6 +1,5 @@
-#include "app/mainwindow/find_text.h"
+#include "app/editing/find_text.h"
 
-#include "app/mainwindow/find_panel.h"
 #include "engine/rw16.h"
 
 #include <algorithm>
@@ -122,6 +121,12 @@ FindState& findState()
 
 void resetFindState() { findState() = FindState{}; }
 
+FindResultView*& findResultView()
+{
+    static FindResultView* view = nullptr;
+    return view;
+}
+
 int32_t RunFindSearch()
 {
     // The engine hands the text back trimmed and upper-cased: it gets a copy,
@@ -136,7 +141,7 @@ int32_t RunFindSearch()
 
 void UpdateFindResultCount()
 {
-    if (FindTextPanel* panel = findTextPanel()) panel->showResultCount(FoundItemCount());
+    if (FindResultView* panel = findResultView()) panel->showResultCount(FoundItemCount());
 }
 
 bool UpdateFindAreaOptions()
@@ -147,7 +152,7 @@ bool UpdateFindAreaOptions()
 bool UpdateFindAreaOptionsFor(bool gridShown, bool drawingShown)
 {
     const bool moved = updateFindAreaOptions(findState().areas, gridShown, drawingShown);
-    if (FindTextPanel* panel = findTextPanel()) panel->showAreaOptions();
+    if (FindResultView* panel = findResultView()) panel->showAreaOptions();
     return moved;
 }
 

@@ -74,6 +74,16 @@ FindState& findState();
 // Back to the start-up state (tests).
 void resetFindState();
 
+// What the find panel shows of the search; the main window's panel sets
+// itself while it exists.
+class FindResultView {
+public:
+    virtual ~FindResultView() = default;
+    virtual void showResultCount(int32_t count) = 0;
+    virtual void showAreaOptions() = 0;
+};
+FindResultView*& findResultView();
+
 // Searches `LastFindText` in the chosen area and shows the count; the number of hits.
 int32_t RunFindSearch();
 // The engine's number of hits on the panel, with the step buttons enabled by it.

@@ -1,4 +1,4 @@
-#include "app/input/drag_driver.h"
+#include "app/display/drag_driver.h"
 
 #include "platform/user/user.h"
 

@@ -1,4 +1,4 @@
-#include "app/mainwindow/zoom_anchor.h"
+#include "app/display/zoom_anchor.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/commands/change_rules.h"
+#include "app/display/change_rules.h"
 
 #include "engine/rw16.h"
 

@@ -1,6 +1,6 @@
 #include "app/input/window_gestures.h"
-#include "app/mainwindow/window_zoom.h"
-#include "app/mainwindow/zoom_anchor.h"
+#include "app/display/window_zoom.h"
+#include "app/display/zoom_anchor.h"
 
 #include <gtest/gtest.h>
 

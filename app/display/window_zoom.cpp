@@ -1,4 +1,4 @@
-#include "app/mainwindow/window_zoom.h"
+#include "app/display/window_zoom.h"
 
 #include <algorithm>
 #include <cmath>

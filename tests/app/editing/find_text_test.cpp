@@ -2,7 +2,7 @@
 // the layers come and go, stepping through the hits, the recent list, the
 // count's text and the panel's place.
 
-#include "app/mainwindow/find_text.h"
+#include "app/editing/find_text.h"
 
 #include <gtest/gtest.h>
 
