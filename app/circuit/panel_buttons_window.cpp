@@ -5,12 +5,12 @@
 #include "app/circuit/run_loop.h"
 #include "app/commands/change_rules.h"
 #include "app/commands/menus.h"
+#include "app/dialogs/form_dialog.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/dialogs/program_window.h"
 #include "app/mainwindow/main_window.h"
 #include "app/settings/settings.h"
 #include "app/startup/startup.h"
-#include "app/startup/startup_services.h"
-#include "app/symbols/symbol_library_window.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/vbmath.h"
@@ -55,7 +55,7 @@ PanelButtonEditorOpener& editorOpener()
     return opener;
 }
 
-ToolWindowRecord& savedPlacement() { return startupState().settings.toolWindows[kPanelButtonsWindow]; }
+ToolWindowRecord& savedPlacement() { return programSettings().toolWindows[kPanelButtonsWindow]; }
 
 void checkViewMenuItem(bool checked)
 {
@@ -77,7 +77,7 @@ rw::PBASSIGNMENT panelButtonRecord(int32_t n)
 frmPanelButtons& loadWindow()
 {
     if (frmPanelButtons* window = windowPointer()) return *window;
-    auto* window = new frmPanelButtons(mainWindow());
+    auto* window = new frmPanelButtons(programWindow());
     windowPointer() = window;
     RefreshPanelButtonCaptions();
     ToolWindowRecord& saved = savedPlacement();
@@ -177,7 +177,7 @@ void frmPanelButtons::moveEvent(QMoveEvent* event)
 
 void frmPanelButtons::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) frmSymbolLibrary::ResetToolTip();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ResetLibraryToolTip();
     QWidget::changeEvent(event);
 }
 
@@ -199,7 +199,7 @@ void ShowPanelButtonsWindow(int32_t show)
         return;
     }
     ignoringErrors([] { checkViewMenuItem(false); });
-    if (frmmain* main = mainWindow(); main && main->isEnabled()) main->activateWindow();
+    if (QWidget* main = programWindow(); main && main->isEnabled()) main->activateWindow();
     if (frmPanelButtons* window = panelButtonsWindow()) window->hide();
     savedPlacement().visible = 0;
 }

@@ -15,6 +15,7 @@
 #include "app/commands/menus.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/dialogs/progress_window.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/in_place_text.h"
@@ -29,6 +30,7 @@
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_saving.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
@@ -97,7 +99,7 @@ PowerSwitchServices defaultServices()
         if (frmmain* window = mainWindow()) window->pollDriver().setEnabled(on);
     };
     s.focusMainWindow = [] {
-        if (frmmain* window = mainWindow()) window->activateWindow();
+        if (QWidget* window = programWindow()) window->activateWindow();
     };
     s.hourglass = [](bool on) {
         static bool shown = false;
@@ -109,7 +111,7 @@ PowerSwitchServices defaultServices()
             QApplication::restoreOverrideCursor();
     };
     s.defaultDiagramCursors = [] {
-        if (mainWindow() == nullptr) return;
+        if (programWindow() == nullptr) return;
         SetWindowCursor(0, 0);
         SetWindowCursor(1, 0);
     };
@@ -135,7 +137,7 @@ PowerSwitchServices defaultServices()
     };
     s.openProgress = [](const std::string& caption, int32_t percent) {
         auto& window = progressWindow();
-        window = std::make_unique<frmStatusBar>(mainWindow());
+        window = std::make_unique<frmStatusBar>(programWindow());
         window->SetCaption(caption);
         window->SetStyle(1);
         window->SetWidth(kProgressWidthTwips);
@@ -143,8 +145,8 @@ PowerSwitchServices defaultServices()
         window->SetFillColor(InterfaceColor(kProgressFillEntry));
         window->SetBackColor(InterfaceColor(kProgressBackEntry));
         window->SetCurrentValue(static_cast<float>(percent), 0.0f);
-        window->CenterForm(mainWindow());
-        window->SetFormVisible(true, 0, mainWindow());
+        window->CenterForm(programWindow());
+        window->SetFormVisible(true, 0, programWindow());
     };
     s.setProgress = [](int32_t percent) {
         if (progressWindow()) progressWindow()->SetCurrentValue(static_cast<float>(percent), 0.0f);
@@ -389,7 +391,7 @@ PowerSwitchControls& powerSwitchControls()
 
 PowerSwitchSettings powerSwitchSettings()
 {
-    const AppSettings& app = startupState().settings.app;
+    const AppSettings& app = programSettings().app;
     return {app.PowerSwitchLabelType, app.PowerSwitchIndicatorType};
 }
 

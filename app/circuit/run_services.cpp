@@ -7,6 +7,7 @@
 #include "app/circuit/run_loop.h"
 #include "app/circuit/script_list.h"
 #include "app/circuit/script_playback.h"
+#include "app/dialogs/program_window.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/keyboard.h"
 #include "app/input/pointers.h"
@@ -111,7 +112,7 @@ RunServices defaultRunServices()
         return main && MainWindowPollServices(*main).syncButtonPressed(window);
     };
     s.setWindowCursor = [](int32_t window, int32_t kind) {
-        if (mainWindow()) SetWindowCursor(window, kind);
+        if (programWindow()) SetWindowCursor(window, kind);
     };
     s.redrawDiagramWindows = [] {
         if (const auto& redraw = powerSwitchServices().RedrawDiagramWindows) redraw();

@@ -3,12 +3,11 @@
 #include "app/circuit/sound_choice_rules.h"
 #include "app/circuit/sound_effects.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/dialogs/program_window.h"
 #include "app/editing/new_diagram.h"
 #include "app/files/app_folders.h"
 #include "app/mainwindow/main_window.h"
 #include "app/settings/settings.h"
-#include "app/startup/startup.h"
-#include "app/startup/startup_services.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"
 
@@ -42,7 +41,7 @@ QPointer<frmSoundEffectsVolume>& volumeWindow()
     return window;
 }
 
-ToolWindowRecord& placement() { return startupState().settings.toolWindows[kSoundVolumeWindow]; }
+ToolWindowRecord& placement() { return programSettings().toolWindows[kSoundVolumeWindow]; }
 
 void setRowEnabled(QLabel* percent, QSlider* slider, QLabel* description, bool enabled)
 {
@@ -138,7 +137,7 @@ void frmSoundEffectsVolume::Setup(int32_t mode, std::span<rw::SoundChannelRecord
     } else {
         setWindowTitle(" New Diagram Sound Effects Volume");
         resize(limits.maxWidth, maximumHeight());
-        const QWidget* owner = mainWindow();
+        const QWidget* owner = programWindow();
         const QScreen* holder = owner != nullptr ? owner->screen() : screen;
         const QRect area = holder != nullptr ? holder->geometry() : screenArea;
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
@@ -252,7 +251,7 @@ void ShowSoundEffectsVolumeWindow(bool show)
     QPointer<frmSoundEffectsVolume>& window = volumeWindow();
     if (show) {
         if (!window) {
-            window = new frmSoundEffectsVolume(mainWindow());
+            window = new frmSoundEffectsVolume(programWindow());
             window->Setup(1);
         }
         window->show();
@@ -260,7 +259,7 @@ void ShowSoundEffectsVolumeWindow(bool show)
         window->activateWindow();
         placement().visible = -1;
     } else {
-        if (QWidget* main = mainWindow()) main->activateWindow();
+        if (QWidget* main = programWindow()) main->activateWindow();
         if (window) window->hide();
         delete window.data();
         placement().visible = 0;
@@ -285,7 +284,7 @@ void ToggleSoundEffectsVolumeWindow() { ShowSoundEffectsVolumeWindow(placement()
 
 void SetupTemplateSoundVolume(std::span<rw::SoundChannelRecord> channels)
 {
-    frmSoundEffectsVolume dialog(mainWindow());
+    frmSoundEffectsVolume dialog(programWindow());
     dialog.Setup(0, channels);
     dialog.exec();
 }

@@ -4,13 +4,14 @@
 #include "app/circuit/run_script_lines.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/context_menu.h"
 #include "app/editing/new_diagram.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 
@@ -216,7 +217,7 @@ std::string defectiveListLine(const DefectiveSymbolRow& row)
 
 void ShowDefectiveSymbolList()
 {
-    frmDefectiveList list(mainWindow());
+    frmDefectiveList list(programWindow());
     list.exec();
 }
 
@@ -234,13 +235,13 @@ std::optional<int32_t> logSizeFromEntry(std::string_view text)
 void ShowLogSizeDialog(int32_t log)
 {
     if (log != 0 && log != 1) return;
-    frmGetValues prompt(mainWindow());
+    frmGetValues prompt(programWindow());
     prompt.Setup(log, 0, 0, valueprompt::kLogSize, valueprompt::kDigits, "");
     prompt.exec();
     if (prompt.PRV_FormCanceled) return;
     const std::optional<int32_t> size = logSizeFromEntry(prompt.PRV_TextboxText);
     if (!size) return;
-    startupState().settings.logMaxLines[static_cast<size_t>(log)] = *size;
+    programSettings().logMaxLines[static_cast<size_t>(log)] = *size;
     SETLOGMAXLINES(log, *size);
 }
 

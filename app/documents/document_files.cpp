@@ -1,6 +1,7 @@
 #include "app/documents/document_files.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_formats.h"
 #include "app/documents/document_layout.h"
@@ -15,8 +16,8 @@
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/project/diagram_saving.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 
@@ -212,12 +213,12 @@ std::string ExportDocument(int32_t document, int32_t kind)
 {
     const DocumentExportKind& k = documentExportKind(kind);
     const std::string folder = pathSetting(kExportPathKey, programFolder());
-    const std::string proposed = MakeExportFileName(startupState().settings.fileLocations[kLadderDiagramFiles].name,
+    const std::string proposed = MakeExportFileName(programSettings().fileLocations[kLadderDiagramFiles].name,
                                                     document + 1, folder, k.extension, false, false, false);
     frmLoad browser;
     browser.CustomSettings("Export Document", kBrowserSave, kShowFoldersAndFiles, 6,
                            std::string(k.fileType) + "|*." + k.extension, k.extension, 0, "Ok", "Cancel", true, true);
-    browser.Setup(mainWindow(), browsermode::kCustom, folder, proposed, 0, 0);
+    browser.Setup(programWindow(), browsermode::kCustom, folder, proposed, 0, 0);
     if (browser.PRV_Cancel) return {};
     BusyCursor busy;
     WriteIniValue(MainSettingsFile(), kPathsSection, kExportPathKey, browser.PRV_RetPath);
@@ -243,7 +244,7 @@ void InsertDocumentTextFile(int32_t document)
     browser.CustomSettings("Insert Text File", kBrowserOpen, kShowFoldersAndFiles, 6144,
                            documentFilterString(insertableDocumentTypes()), pathSetting(kInsertTypeKey, "txt"), 0, "Ok",
                            "Cancel", true, false);
-    browser.Setup(mainWindow(), browsermode::kCustom, pathSetting(kInsertPathKey, programFolder()), "", 0, 0);
+    browser.Setup(programWindow(), browsermode::kCustom, pathSetting(kInsertPathKey, programFolder()), "", 0, 0);
     if (browser.PRV_Cancel) return;
     BusyCursor busy;
     try {

@@ -1,12 +1,13 @@
 #include "app/documents/wire_labels_document.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/dialogs/progress_window.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_layout.h"
 #include "app/documents/label_text.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
+#include "app/settings/program_state.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -139,7 +140,7 @@ std::function<void()> setWireLabelsViewRefresh(std::function<void()> refresh)
 
 int32_t labelAlignmentSwitch()
 {
-    const std::string value = startupState().commandLine.GetCommandLineSwitch("Label Alignment");
+    const std::string value = programState().commandLine.GetCommandLineSwitch("Label Alignment");
     return static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
 }
 
@@ -190,7 +191,7 @@ int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTe
     LastDocumentError() = 0;
     const bool alignmentAid = labelAlignmentSwitch() != 0;
     d.built = false;
-    QWidget* main = mainWindow();
+    QWidget* main = programWindow();
     const bool wasEnabled = main != nullptr && main->isEnabled();
     if (main) main->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/documents/document_files.h"
 #include "app/documents/document_formats.h"
 #include "app/documents/document_layout.h"
@@ -10,8 +11,8 @@
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/options/page_options.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -246,7 +247,7 @@ void WizardDocumentPage::browseClicked()
     frmLoad browser;
     browser.CustomSettings("Include Document In Project", kBrowserOpen, kShowFoldersAndFiles, 6144,
                            documentFilterString(insertableDocumentTypes()), type, 0, "Ok", "Cancel", false, false);
-    QWidget* main = mainWindow();
+    QWidget* main = programWindow();
     browser.Setup(main ? main : window(), browsermode::kCustom, folder, "", 0, 0);
     if (browser.PRV_Cancel) return;
     const std::string chosen = rw::le::trim(JoinPath(browser.PRV_RetPath, browser.PRV_RetName));
@@ -276,7 +277,7 @@ void WizardDocumentPage::optionsClicked()
 {
     frmNewProjectPageOptions form(window());
     DocumentPageRecord& r = record_;
-    form.Setup(startupState().settings.app.MeasurementScale, r.PageWidth, r.PageHeight, r.PageOrientation, r.LeftMargin,
+    form.Setup(programSettings().app.MeasurementScale, r.PageWidth, r.PageHeight, r.PageOrientation, r.LeftMargin,
                r.RightMargin, r.TopMargin, r.BottomMargin, r.ViewMode);
     form.exec();
     if (form.PRV_Cancel == -1) return;

@@ -1,6 +1,7 @@
 #include "app/editing/diagram_templates.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/copy_selection.h"
 #include "app/editing/new_diagram.h"
@@ -12,7 +13,7 @@
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 
@@ -29,14 +30,14 @@ constexpr int32_t kTemplateType = 7;
 constexpr std::string_view kTemplateUnknownErrorMessage =
     "An unknown error has occurred while creating the template.";
 
-FileLocation& templateSlot() { return startupState().settings.fileLocations[kTemplateFiles]; }
+FileLocation& templateSlot() { return programSettings().fileLocations[kTemplateFiles]; }
 
 // The browser in `mode` at the remembered template; nullopt when cancelled.
 std::optional<FileLocation> chooseTemplate(int32_t mode)
 {
     const FileLocation& slot = templateSlot();
     frmLoad browser;
-    browser.Setup(mainWindow(), mode, slot.folder, slot.name, -1, 0);
+    browser.Setup(programWindow(), mode, slot.folder, slot.name, -1, 0);
     if (browser.PRV_Cancel) return std::nullopt;
     return FileLocation{browser.PRV_RetName, browser.PRV_RetPath, slot.other};
 }

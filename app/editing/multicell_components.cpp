@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/editing/block_delete.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/new_diagram.h"
@@ -14,7 +15,7 @@
 #include "app/mainwindow/main_views.h"
 #include "app/options/file_browser.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
@@ -92,9 +93,9 @@ void InsertMultiCellComponent(int32_t kind)
     const std::optional<MultiCellComponentKind> module = multiCellComponentKind(kind);
     if (!module) return;
     QApplication::processEvents();
-    FileLocation& slot = startupState().settings.fileLocations[static_cast<size_t>(module->fileSlot)];
+    FileLocation& slot = programSettings().fileLocations[static_cast<size_t>(module->fileSlot)];
     frmLoad browser;
-    browser.Setup(mainWindow(), module->browserMode, slot.folder, slot.name, -1, 0);
+    browser.Setup(programWindow(), module->browserMode, slot.folder, slot.name, -1, 0);
     if (browser.PRV_Cancel) return;
 
     RecordUndo(module->undoKind);

@@ -1,6 +1,7 @@
 #include "app/options/diagram_options.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/dialogs/program_window.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/fonts.h"
 #include "app/help/active_help.h"
@@ -9,7 +10,7 @@
 #include "app/mainwindow/properties_pane_widget.h"
 #include "app/options/radio_tabs.h"
 #include "app/options/legend_page.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 
@@ -420,7 +421,7 @@ void ShowDiagramOptions(int32_t tab)
         form.Setup(tab);
         form.exec();
     }
-    if (frmmain* main = mainWindow()) main->activateWindow();
+    if (QWidget* main = programWindow()) main->activateWindow();
 }
 
 } // namespace relaywright

@@ -2,10 +2,10 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/dialogs/progress_window.h"
 #include "app/editing/cell_selection.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -135,7 +135,7 @@ void frmPreviewSize::okClicked()
 void ShowDiagramSizeDialog()
 {
     ClearSelectionAndRedraw();
-    frmmain* main = mainWindow();
+    QWidget* main = programWindow();
     const std::unique_ptr<DiagramResizeTarget> target = engineResizeTarget();
     {
         frmPreviewSize dialog(*target, main);

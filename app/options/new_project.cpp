@@ -4,6 +4,7 @@
 #include "app/circuit/sound_volume_window.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/documents/document_services.h"
 #include "app/documents/wizard_document_page.h"
 #include "app/documents/wizard_label_page.h"
@@ -14,8 +15,8 @@
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/options/new_project_rules.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -647,9 +648,9 @@ bool frmNewProject::takeChosenPath(QLineEdit* box, const std::string& path)
 void frmNewProject::browseDiagramTemplate()
 {
     frmLoad browser;
-    QWidget* main = mainWindow();
+    QWidget* main = programWindow();
     browser.Setup(main ? main : this, browsermode::kLoadTemplate,
-                  startupState().settings.fileLocations[kTemplateFiles].folder, "", -1, 0);
+                  programSettings().fileLocations[kTemplateFiles].folder, "", -1, 0);
     if (!browser.PRV_Cancel)
         takeChosenPath(txtDiagramTemplate, rw::le::trim(JoinPath(browser.PRV_RetPath, browser.PRV_RetName)));
 }
@@ -703,7 +704,7 @@ std::string frmNewProject::WriteTemplateFile(const std::string& folder, const st
         frmLoad browser;
         browser.CustomSettings("Save A Project Wizard Template", kBrowserSave, kShowFoldersAndFiles, 6,
                                "Project Wizard Template Files [*.rpz]|*.rpz", "rpz", 0, "Ok", "Cancel", true, true);
-        QWidget* main = mainWindow();
+        QWidget* main = programWindow();
         browser.Setup(main ? main : this, browsermode::kCustom, folder, name, 0, 0);
         if (browser.PRV_Cancel) return {};
         where = browser.PRV_RetPath;
@@ -797,7 +798,7 @@ NewProjectWizardHandler SetNewProjectWizardHandler(NewProjectWizardHandler handl
 NewProjectWizardAnswer ShowNewProjectWizard(const ProjectTemplateContext& context)
 {
     if (installedWizardHandler()) return installedWizardHandler()();
-    frmNewProject wizard(NewProjectSettings(), context, mainWindow());
+    frmNewProject wizard(NewProjectSettings(), context, programWindow());
     wizard.exec();
     return {wizard.PRV_Cancel == -1, wizard.PRV_RetPath};
 }

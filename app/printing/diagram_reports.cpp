@@ -4,13 +4,14 @@
 #include "app/commands/commands_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/dialogs/progress_window.h"
 #include "app/mainwindow/main_window.h"
 #include "app/printing/diagram_report_page.h"
 #include "app/printing/diagram_report_texts.h"
 #include "app/printing/printers.h"
 #include "app/project/diagram_loading.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
@@ -48,7 +49,7 @@ constexpr ReportPages::FontStyle kItalicUnderlined{false, true, true};
 // "Printing Diagram Information", shown while a report prints.
 class ReportProgress {
 public:
-    explicit ReportProgress(float percent) : window_(mainWindow())
+    explicit ReportProgress(float percent) : window_(programWindow())
     {
         window_.SetCaption("Printing Diagram Information");
         window_.SetStyle(1);
@@ -57,7 +58,7 @@ public:
         window_.SetFillColor(InterfaceColor(5));
         window_.SetBackColor(InterfaceColor(4));
         window_.SetCurrentValue(percent, 0.0f);
-        window_.CenterForm(mainWindow());
+        window_.CenterForm(programWindow());
         window_.SetFormVisible(true, 0, nullptr);
     }
     ~ReportProgress() { window_.Unload(); }
@@ -72,7 +73,7 @@ private:
 
 // --- what the reports read of the diagram ----------------------------------------
 
-std::string projectFileName() { return rw::le::trim(startupState().settings.fileLocations[kLadderDiagramFiles].name); }
+std::string projectFileName() { return rw::le::trim(programSettings().fileLocations[kLadderDiagramFiles].name); }
 
 std::string fileFormatText()
 {

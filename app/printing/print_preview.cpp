@@ -4,13 +4,14 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/editing/cell_selection.h"
+#include "app/files/program_logs.h"
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/printing/print_preview_window.h"
 #include "app/printing/print_preview_window_rules.h"
 #include "app/printing/printer_selection.h"
 #include "app/printing/printers.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup_services.h"
 #include "engine/rw16.h"
 #include "shared/vbmath.h"
 

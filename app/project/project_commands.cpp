@@ -2,6 +2,7 @@
 
 #include "app/commands/enable_rules.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/program_window.h"
 #include "app/editing/new_diagram.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
@@ -12,7 +13,7 @@
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/start_new_diagram.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"
 #include "shared/le_codec.h"
@@ -69,7 +70,7 @@ bool showPasswordPrompt(int32_t setupType)
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     bool entered = false;
     {
-        frmPassword prompt(mainWindow());
+        frmPassword prompt(programWindow());
         prompt.Setup(setupType, VerifyProjectPassword);
         prompt.exec();
         entered = !prompt.PRV_Canceled;
@@ -80,7 +81,7 @@ bool showPasswordPrompt(int32_t setupType)
 
 } // namespace
 
-FileLocation& projectFile() { return startupState().settings.fileLocations[kLadderDiagramFiles]; }
+FileLocation& projectFile() { return programSettings().fileLocations[kLadderDiagramFiles]; }
 
 void ForgetProjectFile() { projectFile().name.clear(); }
 
@@ -119,13 +120,13 @@ void OpenProject()
     QCoreApplication::processEvents();
     if (PromptToSaveChanges() == -1) return;
     frmLoad browser;
-    browser.Setup(mainWindow(), browsermode::kOpenProject, projectFile().folder, projectFile().name, 1, 0);
+    browser.Setup(programWindow(), browsermode::kOpenProject, projectFile().folder, projectFile().name, 1, 0);
     if (!browser.PRV_Cancel) OpenDiagram(JoinPath(browser.PRV_RetPath, browser.PRV_RetName));
 }
 
 void OpenRecentFile(int32_t entry)
 {
-    const RecentFiles& list = startupState().settings.recentFiles;
+    const RecentFiles& list = programSettings().recentFiles;
     if (entry < 0 || static_cast<size_t>(entry) >= list.size()) return;
     const std::string path = list[static_cast<size_t>(entry)]; // the open reorders the list
     if (rw::le::trim(path).empty()) return;

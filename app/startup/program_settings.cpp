@@ -10,6 +10,7 @@
 #include "app/mainwindow/diagram_surfaces.h"
 #include "app/mainwindow/find_text.h"
 #include "app/mainwindow/second_window.h"
+#include "app/settings/settings.h"
 #include "app/symbols/symbol_library_state.h"
 #include "engine/rw16.h"
 #include "platform/profile/profile.h"
