@@ -2,7 +2,6 @@
 
 #include "app/circuit/assignment_dialog_rules.h"
 #include "app/circuit/run_script_lines.h"
-#include "app/printing/diagram_report_texts.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "shared/records/assignment.h"
@@ -14,6 +13,9 @@ namespace relaywright {
 namespace {
 
 constexpr int32_t kMaskBits = 8;
+constexpr int32_t kSwitchWithContact = 44;
+constexpr int32_t kFirstSelectorSwitch = 37;
+constexpr int32_t kLastSelectorSwitch = 43;
 
 bool hasBit(int32_t mask, int32_t position) { return ((mask >> (position - 1)) & 1) != 0; }
 
@@ -25,6 +27,12 @@ std::string cellText(int32_t contactClass, const rw::LADASSIGNMENT& record, int3
 }
 
 } // namespace
+
+int32_t GetSwitchPositionCount(int32_t symbolClass)
+{
+    if (symbolClass >= kFirstSelectorSwitch && symbolClass <= kLastSelectorSwitch) return symbolClass - 35;
+    return symbolClass == kSwitchWithContact ? 3 : 0;
+}
 
 ContactLogicGrid ReadContactLogicGrid(int32_t rung, int32_t plane, int32_t column)
 {

@@ -13,6 +13,10 @@
 namespace relaywright {
 
 inline constexpr int32_t kTwoContactBlockClass = 71;
+
+// Positions of a multi-position switch class: 37..43 give 2..8, 44 gives 3,
+// any other class 0.
+int32_t GetSwitchPositionCount(int32_t symbolClass);
 inline constexpr const char* kContactActivated = "Activated";
 inline constexpr const char* kFirstContactClosed = "#1 Closed";
 inline constexpr const char* kSecondContactClosed = "#2 Closed";

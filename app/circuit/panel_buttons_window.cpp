@@ -4,13 +4,12 @@
 #include "app/circuit/panel_button_editor.h"
 #include "app/circuit/run_loop.h"
 #include "app/commands/menus.h"
+#include "app/dialogs/form_dialog.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/program_window.h"
 #include "app/display/change_rules.h"
 #include "app/settings/settings.h"
 #include "app/startup/startup.h"
-#include "app/startup/startup_services.h"
-#include "app/symbols/symbol_library_window.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/vbmath.h"
@@ -55,7 +54,7 @@ PanelButtonEditorOpener& editorOpener()
     return opener;
 }
 
-ToolWindowRecord& savedPlacement() { return startupState().settings.toolWindows[kPanelButtonsWindow]; }
+ToolWindowRecord& savedPlacement() { return programSettings().toolWindows[kPanelButtonsWindow]; }
 
 void checkViewMenuItem(bool checked)
 {
@@ -177,7 +176,7 @@ void frmPanelButtons::moveEvent(QMoveEvent* event)
 
 void frmPanelButtons::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) frmSymbolLibrary::ResetToolTip();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) ResetLibraryToolTip();
     QWidget::changeEvent(event);
 }
 

@@ -29,6 +29,7 @@
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/log_lists.h"
 #include "app/project/diagram_saving.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
@@ -389,7 +390,7 @@ PowerSwitchControls& powerSwitchControls()
 
 PowerSwitchSettings powerSwitchSettings()
 {
-    const AppSettings& app = startupState().settings.app;
+    const AppSettings& app = programSettings().app;
     return {app.PowerSwitchLabelType, app.PowerSwitchIndicatorType};
 }
 

@@ -10,6 +10,7 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
 #include "app/display/key_state.h"
+#include "app/dialogs/program_window.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"

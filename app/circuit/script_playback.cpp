@@ -10,7 +10,7 @@
 #include "app/circuit/script_list.h"
 #include "app/circuit/script_toolbar_rules.h"
 #include "app/mainwindow/diagram_overlays.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/records/ladindex.h"
@@ -222,8 +222,8 @@ ScriptPlaybackServices defaultServices()
     scriptPromptButtonClicked() = [](int32_t index) { ScriptPromptButtonClick(index, 1); };
     s.TripMainBreaker = [] { relaywright::TripMainBreaker(); };
     s.runInput = [] { NoteRunInput(); };
-    s.autoStart = [] { return startupState().settings.app.SimulationStartButton; };
-    s.setAutoStart = [](int32_t value) { startupState().settings.app.SimulationStartButton = value; };
+    s.autoStart = [] { return programSettings().app.SimulationStartButton; };
+    s.setAutoStart = [](int32_t value) { programSettings().app.SimulationStartButton = value; };
     return s;
 }
 

@@ -7,8 +7,6 @@
 #include "app/display/diagram_modified.h"
 #include "app/files/app_folders.h"
 #include "app/settings/settings.h"
-#include "app/startup/startup.h"
-#include "app/startup/startup_services.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"
 
@@ -42,7 +40,7 @@ QPointer<frmSoundEffectsVolume>& volumeWindow()
     return window;
 }
 
-ToolWindowRecord& placement() { return startupState().settings.toolWindows[kSoundVolumeWindow]; }
+ToolWindowRecord& placement() { return programSettings().toolWindows[kSoundVolumeWindow]; }
 
 void setRowEnabled(QLabel* percent, QSlider* slider, QLabel* description, bool enabled)
 {

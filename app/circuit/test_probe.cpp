@@ -7,10 +7,10 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/files/program_logs.h"
 #include "app/help/active_help_topics.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
-#include "app/startup/startup_services.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "platform/rw16se/rw16se.h"
@@ -166,7 +166,7 @@ void zoomToLead(int32_t lead)
 
 void setShownMark(bool shown)
 {
-    startupState().settings.toolWindows[kTestProbeWindowEntry].visible = shown ? 1 : 0;
+    programSettings().toolWindows[kTestProbeWindowEntry].visible = shown ? 1 : 0;
 }
 
 void setMenuChecks(bool shown, int32_t size)
@@ -231,7 +231,7 @@ void SetSkinSize(int32_t size, int32_t)
     frmTestProbe& w = *m.window;
     startupLog("    - skin_size = " + std::to_string(size));
     m.state.skinSize = size;
-    startupState().settings.app.TestProbeSize = size;
+    programSettings().app.TestProbeSize = size;
     startupLog(size == 1 ? "    - setting Meter68" : "    - setting Meter100");
     w.applySkin(size);
     startupLog("    - create ISkinVisual object");
@@ -334,7 +334,7 @@ void ShowTestProbeWindow(int32_t n, int32_t size)
 
 bool TestProbeWindowVisible() { return windowVisible(); }
 
-bool TestProbeWindowMarkedShown() { return startupState().settings.toolWindows[kTestProbeWindowEntry].visible != 0; }
+bool TestProbeWindowMarkedShown() { return programSettings().toolWindows[kTestProbeWindowEntry].visible != 0; }
 
 void TestProbeMenuCommand(int32_t size)
 {
@@ -349,7 +349,7 @@ void TestProbeButtonCommand()
     if (windowVisible())
         ShowTestProbeWindow(0, 0);
     else
-        ShowTestProbeWindow(1, startupState().settings.app.TestProbeSize);
+        ShowTestProbeWindow(1, programSettings().app.TestProbeSize);
 }
 
 int32_t IsProbePowerModeLocked()

@@ -10,7 +10,7 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/context_menu.h"
 #include "app/mainwindow/hover.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 
@@ -240,7 +240,7 @@ void ShowLogSizeDialog(int32_t log)
     if (prompt.PRV_FormCanceled) return;
     const std::optional<int32_t> size = logSizeFromEntry(prompt.PRV_TextboxText);
     if (!size) return;
-    startupState().settings.logMaxLines[static_cast<size_t>(log)] = *size;
+    programSettings().logMaxLines[static_cast<size_t>(log)] = *size;
     SETLOGMAXLINES(log, *size);
 }
 

@@ -25,6 +25,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/clip_grab.h"
+#include "app/settings/settings.h"
 #include "app/symbols/diagram_symbol_update.h"
 #include "app/symbols/symbol_library_services.h"
 
@@ -178,7 +179,7 @@ void MainCommands::FileCommand(int32_t code)
     // Saving and the auto-save recovery.
     case 4: SaveDiagramFile("", ""); return;
     case 5: {
-        const FileLocation& project = startupState().settings.fileLocations[kLadderDiagramFiles];
+        const FileLocation& project = programSettings().fileLocations[kLadderDiagramFiles];
         SaveDiagramToPath(project.folder, project.name);
         return;
     }

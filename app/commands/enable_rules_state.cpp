@@ -8,7 +8,7 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
 #include "app/input/interface_modes.h"
-#include "app/startup/startup.h"
+#include "app/project/diagram_saving.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 
@@ -70,7 +70,7 @@ CommandState readCommandState()
     s.cellsHighlighted = highlightedArea().Present != 0;
     s.drawingObjectsSelected = anyDrawingObjectSelected();
     s.loginState = ProjectLoginState();
-    s.autoSaveFileExists = startupState().AutoSaveFileFound;
+    s.autoSaveFileExists = autoSaveStatus().AutoSaveFileFound;
     rw::DIAGRAMSIZE size{};
     GETDLLDIAGRAMSIZESTRUCTURE(size);
     s.rungs = size.Rungs;

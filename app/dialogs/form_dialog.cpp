@@ -21,6 +21,11 @@ FormDialogServices& formDialogServices()
 
 void resetFormDialogServices() { formDialogServices() = {}; }
 
+void ResetLibraryToolTip()
+{
+    if (const auto& reset = formDialogServices().resetLibraryToolTip) reset();
+}
+
 FormDialog::FormDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -58,7 +63,7 @@ void FormDialog::addOkCancelButtons(QPushButton*& okButton, QPushButton*& cancel
 bool FormDialog::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        if (const auto& reset = formDialogServices().resetLibraryToolTip) reset();
+        ResetLibraryToolTip();
         activated();
     }
     return QDialog::event(event);

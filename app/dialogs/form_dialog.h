@@ -27,6 +27,9 @@ struct FormDialogServices {
 };
 FormDialogServices& formDialogServices();
 void resetFormDialogServices();
+// Hides the symbol library's tool tip (nothing before the window is made);
+// dialogs, tool windows and menus call it when they come to the front.
+void ResetLibraryToolTip();
 
 class FormDialog : public QDialog {
 public:

@@ -7,7 +7,6 @@
 #include "app/documents/label_text.h"
 #include "app/documents/wire_labels_document.h"
 #include "app/settings/settings.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -246,7 +245,7 @@ void frmApplyWireNumberLabels::Setup()
 {
     filling_ = true;
     entries_ = ReadLabelEntries();
-    const int32_t scale = startupState().settings.app.MeasurementScale;
+    const int32_t scale = programSettings().app.MeasurementScale;
     ACCESSLABELDOCUMENT(0, page_);
     ACCESSLABELDOCUMENTFONTINFO(0, format_);
     if (ValidateLabelPage(scale, page_, 0) != 1) page_ = GetDefaultLabelPage();

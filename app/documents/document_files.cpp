@@ -15,8 +15,8 @@
 #include "app/files/paths.h"
 #include "app/options/file_browser.h"
 #include "app/project/diagram_saving.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 
@@ -212,7 +212,7 @@ std::string ExportDocument(int32_t document, int32_t kind)
 {
     const DocumentExportKind& k = documentExportKind(kind);
     const std::string folder = pathSetting(kExportPathKey, programFolder());
-    const std::string proposed = MakeExportFileName(startupState().settings.fileLocations[kLadderDiagramFiles].name,
+    const std::string proposed = MakeExportFileName(programSettings().fileLocations[kLadderDiagramFiles].name,
                                                     document + 1, folder, k.extension, false, false, false);
     frmLoad browser;
     browser.CustomSettings("Export Document", kBrowserSave, kShowFoldersAndFiles, 6,

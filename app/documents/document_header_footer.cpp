@@ -6,7 +6,7 @@
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -25,7 +25,7 @@ namespace {
 constexpr double kMillimetresPerInch = 25.4;
 constexpr double kMostInches = 4;
 
-int32_t measurementScale() { return startupState().settings.app.MeasurementScale; }
+int32_t measurementScale() { return programSettings().app.MeasurementScale; }
 
 void setButton19(bool pressed)
 {

@@ -9,7 +9,7 @@
 #include "app/documents/document_toolbar.h"
 #include "app/documents/wire_label_commands.h"
 #include "app/options/page_options.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -39,7 +39,7 @@ void SetDocumentZoom(int32_t document, int32_t zoomPercent)
 
 void SetDocumentMeasurementUnits(int32_t scale)
 {
-    startupState().settings.app.MeasurementScale = scale == 1 ? 1 : 0;
+    programSettings().app.MeasurementScale = scale == 1 ? 1 : 0;
     const int32_t units = scale == 1 ? kRulerMetric : kRulerInches;
     DocumentRulerUnits() = {units, units};
     for (int32_t d : {kMainDocumentIndex, kWorkbookDocumentIndex, kNotesDocumentIndex}) refreshDocumentPane(d);
@@ -69,7 +69,7 @@ void ShowDocumentPageSetup(int32_t document)
     DocumentContent& c = documentContent(document);
     DocumentPane* pane = documentPane(document);
     frmNewProjectPageOptions form(pane ? pane->window() : nullptr);
-    form.Setup(startupState().settings.app.MeasurementScale, c.page.width, c.page.height, c.page.landscape, c.page.left,
+    form.Setup(programSettings().app.MeasurementScale, c.page.width, c.page.height, c.page.landscape, c.page.left,
                c.page.right, c.page.top, c.page.bottom, c.page.viewMode);
     form.exec();
     if (form.PRV_Cancel == -1) return;

@@ -13,7 +13,7 @@
 #include "app/documents/label_page_dialog.h"
 #include "app/documents/label_text.h"
 #include "app/mainwindow/main_views.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 
@@ -159,7 +159,7 @@ void WireLabelTemplateSetup()
     ACCESSLABELDOCUMENT(kGet, page);
     ACCESSLABELDOCUMENTFONTINFO(kGet, format);
     const int32_t viewMode = page.ViewMode;
-    const int32_t scale = startupState().settings.app.MeasurementScale;
+    const int32_t scale = programSettings().app.MeasurementScale;
     if (ValidateLabelPage(scale, page, 0) != 1) page = GetDefaultLabelPage();
     frmWireLabelPageOptions form(QApplication::activeWindow());
     form.SetupPage(scale, page);

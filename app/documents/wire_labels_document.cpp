@@ -6,7 +6,7 @@
 #include "app/documents/document_content.h"
 #include "app/documents/document_layout.h"
 #include "app/documents/label_text.h"
-#include "app/startup/startup.h"
+#include "app/settings/program_state.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -139,7 +139,7 @@ std::function<void()> setWireLabelsViewRefresh(std::function<void()> refresh)
 
 int32_t labelAlignmentSwitch()
 {
-    const std::string value = startupState().commandLine.GetCommandLineSwitch("Label Alignment");
+    const std::string value = programState().commandLine.GetCommandLineSwitch("Label Alignment");
     return static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10));
 }
 

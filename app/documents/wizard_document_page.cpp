@@ -10,8 +10,8 @@
 #include "app/files/paths.h"
 #include "app/options/file_browser.h"
 #include "app/options/page_options.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -276,7 +276,7 @@ void WizardDocumentPage::optionsClicked()
 {
     frmNewProjectPageOptions form(window());
     DocumentPageRecord& r = record_;
-    form.Setup(startupState().settings.app.MeasurementScale, r.PageWidth, r.PageHeight, r.PageOrientation, r.LeftMargin,
+    form.Setup(programSettings().app.MeasurementScale, r.PageWidth, r.PageHeight, r.PageOrientation, r.LeftMargin,
                r.RightMargin, r.TopMargin, r.BottomMargin, r.ViewMode);
     form.exec();
     if (form.PRV_Cancel == -1) return;

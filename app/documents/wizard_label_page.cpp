@@ -4,7 +4,7 @@
 #include "app/documents/label_page.h"
 #include "app/documents/label_page_dialog.h"
 #include "app/documents/label_sheet_picture.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "shared/cp1252.h"
 
 #include <QEvent>
@@ -80,7 +80,7 @@ void WizardLabelPage::selectClicked()
 {
     const rw::WireLabelPage& p = labelPage_;
     frmWireLabelPageOptions form(this);
-    form.Setup(startupState().settings.app.MeasurementScale, std::string(p.TemplateName, sizeof p.TemplateName),
+    form.Setup(programSettings().app.MeasurementScale, std::string(p.TemplateName, sizeof p.TemplateName),
                p.PageWidth, p.PageHeight, p.Orientation, p.LeftMargin, p.RightMargin, p.TopMargin, p.BottomMargin,
                p.LabelWidth, p.LabelHeight, p.ColumnSpace, p.RowSpace, p.TopTapeHeight, p.BottomTapeHeight,
                p.LeftTapeWidth, p.RightTapeWidth, p.ViewMode);

@@ -1,6 +1,7 @@
 #include "app/editing/context_menu.h"
 
 #include "app/commands/menus.h"
+#include "app/dialogs/form_dialog.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/program_window.h"
 #include "app/display/change_rules.h"
@@ -23,7 +24,6 @@
 #include "app/help/active_help_topics.h"
 #include "app/printing/print_preview.h"
 #include "app/startup/startup.h"
-#include "app/symbols/symbol_library_window.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/cp1252.h"
@@ -307,7 +307,7 @@ int32_t ShowContextMenuItems(int32_t kind, ContextMenuItems items, const std::fu
 
 void ContextMenuItemHighlighted(const ContextMenuItem& item, QWidget* window)
 {
-    frmSymbolLibrary::ResetToolTip();
+    ResetLibraryToolTip();
     activeHelpHover().popupMenu.highlight(item.id, window);
 }
 

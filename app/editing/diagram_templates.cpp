@@ -12,7 +12,7 @@
 #include "app/files/paths.h"
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "app/options/file_browser.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 
@@ -29,7 +29,7 @@ constexpr int32_t kTemplateType = 7;
 constexpr std::string_view kTemplateUnknownErrorMessage =
     "An unknown error has occurred while creating the template.";
 
-FileLocation& templateSlot() { return startupState().settings.fileLocations[kTemplateFiles]; }
+FileLocation& templateSlot() { return programSettings().fileLocations[kTemplateFiles]; }
 
 // The browser in `mode` at the remembered template; nullopt when cancelled.
 std::optional<FileLocation> chooseTemplate(int32_t mode)

@@ -14,7 +14,7 @@
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
 #include "app/options/file_browser.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
@@ -92,7 +92,7 @@ void InsertMultiCellComponent(int32_t kind)
     const std::optional<MultiCellComponentKind> module = multiCellComponentKind(kind);
     if (!module) return;
     QApplication::processEvents();
-    FileLocation& slot = startupState().settings.fileLocations[static_cast<size_t>(module->fileSlot)];
+    FileLocation& slot = programSettings().fileLocations[static_cast<size_t>(module->fileSlot)];
     frmLoad browser;
     browser.Setup(programWindow(), module->browserMode, slot.folder, slot.name, -1, 0);
     if (browser.PRV_Cancel) return;

@@ -10,7 +10,6 @@
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/settings/settings.h"
-#include "app/startup/startup.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
@@ -76,7 +75,7 @@ std::string saveSnapshot(const std::string& path)
     const UnitZoom unitZoom;
     SETALLDRAWINGOBJECTVALUESFROMGRIDREFERENCE(0);
     SETALLDRAWINGOBJECTVALUESFROMGRIDREFERENCE(1);
-    const std::string exportName = rw::le::trim(startupState().settings.fileLocations[kPdfExportFiles].name);
+    const std::string exportName = rw::le::trim(programSettings().fileLocations[kPdfExportFiles].name);
     int32_t unused = 0;
     int32_t resultCode = 0;
     std::vector<char> errorText(kErrorTextLength + 1, ' ');

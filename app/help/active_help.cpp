@@ -5,8 +5,8 @@
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
+#include "app/settings/program_state.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/user/user.h"
@@ -63,7 +63,7 @@ std::string activeHelpPath(std::string_view name) { return JoinPath(appFolders()
 
 bool debugActiveHelp()
 {
-    return LeadingNumber(startupState().commandLine.GetCommandLineSwitch("Debug Active Help")) > 0;
+    return LeadingNumber(programState().commandLine.GetCommandLineSwitch("Debug Active Help")) > 0;
 }
 
 // The file's text, or false when it cannot be read.

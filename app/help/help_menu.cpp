@@ -7,7 +7,7 @@
 #include "app/files/shell.h"
 #include "app/help/about_box.h"
 #include "app/help/update_check.h"
-#include "app/startup/startup.h"
+#include "app/settings/program_state.h"
 
 #include <QCoreApplication>
 
@@ -36,7 +36,7 @@ PageOpener SetPageOpener(PageOpener opener)
     return std::exchange(pageOpener(), std::move(opener));
 }
 
-std::string helpPagePath() { return JoinPath(startupState().ProgramFolder, kHelpPageName); }
+std::string helpPagePath() { return JoinPath(programState().ProgramFolder, kHelpPageName); }
 
 void CheckForUpdatesCommand()
 {

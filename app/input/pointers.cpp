@@ -3,7 +3,7 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/mainwindow/clip_grab.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 
 #include <QPainter>
@@ -368,7 +368,7 @@ DiagramPointers& diagramPointers()
 bool activePointersShown()
 {
     constexpr int32_t kGetPermission = 0, kAccessModePermission = 10, kTroubleshooting = 1;
-    return startupState().settings.app.ActiveMouseCursor &&
+    return programSettings().app.ActiveMouseCursor &&
            ACCESSPERMISSIONFLAG(kGetPermission, kAccessModePermission, 0) != kTroubleshooting;
 }
 

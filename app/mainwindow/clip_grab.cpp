@@ -16,6 +16,8 @@
 #include "app/mainwindow/properties_pane.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/options/file_browser.h"
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
@@ -56,7 +58,7 @@ public:
     void showLibrary(bool show) override { ShowSymbolLibraryWindow(show ? -1 : 0); }
     bool positionWindowOpen() override { return GetPositionWindowState() != 0; }
     void showPositionWindow(bool show) override { SetPositionWindowShown(show); }
-    bool toolBarDisplayed() override { return startupState().settings.app.ToolbarDisplay != 0; }
+    bool toolBarDisplayed() override { return programSettings().app.ToolbarDisplay != 0; }
     void placeToolBar() override
     {
         frmmain* main = mainWindow();
@@ -211,7 +213,7 @@ void CaptureDiagramArea(int32_t window)
         const int32_t top = std::min(first.y, second.y) - vs, bottom = std::max(first.y, second.y) - vs;
         const bool drawn = tracked == kRubberBandDone || tracked == kRubberBandUnmoved;
         if (drawn && right > left && bottom > top && mode.Purpose == kSaveToFile) {
-            FileLocation& slot = startupState().settings.fileLocations[kCapturedBitmapsSlot];
+            FileLocation& slot = programSettings().fileLocations[kCapturedBitmapsSlot];
             frmLoad browser;
             browser.Setup(main, browsermode::kSaveBitmap, slot.folder, slot.name, 0, 0);
             if (!browser.PRV_Cancel) {
@@ -253,7 +255,7 @@ void SaveDiagramAreaBitmap(int32_t& errorNumber, std::string& errorDescription, 
     for (int y = inside.top(); y <= inside.bottom(); ++y)
         for (int x = inside.left(); x <= inside.right(); ++x)
             clip.setPixel(x - area.left(), y - area.top(), picture.pixel(x, y) | 0xFF000000u);
-    const int32_t background = startupState().BitmapBackgroundColor;
+    const int32_t background = programState().BitmapBackgroundColor;
     if (background >= 0) {
         const QRgb replacement = qRgb(background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF);
         for (int y = 0; y < clip.height(); ++y)

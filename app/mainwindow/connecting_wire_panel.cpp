@@ -2,7 +2,7 @@
 
 #include "app/project/diagram_loading.h"
 #include "app/project/start_new_diagram.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 
 #include <QComboBox>
@@ -23,7 +23,7 @@ ConnectingWirePanel*& panelSlot()
     return panel;
 }
 
-int32_t lastStyleSetting() { return std::max(startupState().settings.app.CurrentWireStyle, 1); }
+int32_t lastStyleSetting() { return std::max(programSettings().app.CurrentWireStyle, 1); }
 
 } // namespace
 

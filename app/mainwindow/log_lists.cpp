@@ -4,6 +4,7 @@
 #include "app/files/paths.h"
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
+#include "app/settings/settings.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/file_replace.h"
@@ -36,7 +37,7 @@ void showFileError(const std::string& description, std::string_view action)
                          msgbox::kOk, msgbox::kIconWarning, 0, "", nullptr);
 }
 
-FileLocation& logFilesLocation() { return startupState().settings.fileLocations[kLogFilesSlot]; }
+FileLocation& logFilesLocation() { return programSettings().fileLocations[kLogFilesSlot]; }
 
 class WaitCursor {
 public:

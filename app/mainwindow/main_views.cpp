@@ -12,7 +12,7 @@
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
@@ -51,7 +51,7 @@ bool isDocumentView(int32_t type) { return type >= kMainDocumentView && type <= 
 void showFloatingWindowsForView(int32_t type)
 {
     ignoringErrors([&] { ShowSymbolLibraryForMainView(type == kLadderDiagramView); });
-    const bool panelButtonsSaved = startupState().settings.toolWindows[kPanelButtonsWindow].visible != 0;
+    const bool panelButtonsSaved = programSettings().toolWindows[kPanelButtonsWindow].visible != 0;
     ignoringErrors([&] { setPanelButtonsWindowShown(type == kLadderDiagramView && panelButtonsSaved); });
     ignoringErrors([&] { ShowVolumeWindowForView(type == kLadderDiagramView); });
     SetPositionWindowShown(type == kLadderDiagramView);

@@ -18,8 +18,8 @@
 #include "app/mainwindow/second_window.h"
 #include "app/mainwindow/second_window_pane.h"
 #include "app/mainwindow/window_divider.h"
-#include "app/startup/startup.h"
-#include "app/startup/startup_services.h"
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 
@@ -614,8 +614,7 @@ void MainWindowFurniture::centreSpacingLabel(QWidget* box)
 
 void MainWindowFurniture::windowPositionChanged()
 {
-    StartupState& startup = startupState();
-    if (!startup.MainWindowTracking) return;
+    if (!programState().MainWindowTracking) return;
     RepaintMainWindowBars();
     const QRect now = window_.geometry();
     const WindowPlacement placed{now.x(), now.y(), now.width(), now.height()};
@@ -626,7 +625,7 @@ void MainWindowFurniture::windowPositionChanged()
         window_.setGeometry(allowed.x, allowed.y, allowed.width, allowed.height);
         return; // the change comes back through here
     }
-    AppSettings& app = startup.settings.app;
+    AppSettings& app = programSettings().app;
     const Qt::WindowStates state = window_.windowState();
     app.MainWindowState = state.testFlag(Qt::WindowMinimized) ? 1 : state.testFlag(Qt::WindowMaximized) ? 2 : 0;
     if (app.MainWindowState != 0 || state.testFlag(Qt::WindowFullScreen)) return;
@@ -639,7 +638,7 @@ void MainWindowFurniture::windowPositionChanged()
 
 void MainWindowFurniture::RepaintMainWindowBars()
 {
-    if (!window_.isVisible() || !startupState().StartupCompleted) return;
+    if (!window_.isVisible() || !programState().StartupCompleted) return;
     const auto bars = mainWindowBarsToRepaint(MainDisplayType(), diagramDisplay().SplitScreen,
                                               SecondWindowType());
     for (std::string_view name : bars)

@@ -20,7 +20,7 @@
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/second_window.h"
 #include "app/mainwindow/window_divider.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 
 #include <QAbstractButton>
@@ -178,7 +178,7 @@ void frmmain::PositionWindowDivider()
     if (diagramDisplay().SplitScreen != 1) return;
     // Before the window is shown the splitter has no width of its own yet.
     if (!splitter_->isVisible()) return;
-    AppSettings& app = startupState().settings.app;
+    AppSettings& app = programSettings().app;
     const int inner = splitter_->width();
     const int saved = twipsToPixels(app.DividerLeft);
     const int left = dividerPlacedLeft(saved, inner);
@@ -384,7 +384,7 @@ void frmmain::setUpWindowViews()
         RedrawDiagramWindows();
     };
     if (WindowDivider* d = splitter_->divider()) d->onDragEnded = [this](int left) {
-        startupState().settings.app.DividerLeft = innerDividerTwips(left);
+        programSettings().app.DividerLeft = innerDividerTwips(left);
         ResizeDiagramWindows(false, false);
         RedrawDiagramWindows();
     };
@@ -545,7 +545,7 @@ bool frmmain::HandleMouseWheel(QObject* target, QWheelEvent& event)
     if (direction == 0) return true;
     if (event.modifiers() & Qt::ControlModifier) {
         // Toward the user zooms in, unless the setting reverses it.
-        const int zoomDirection = startupState().settings.app.ReverseMouseWheel ? -direction : direction;
+        const int zoomDirection = programSettings().app.ReverseMouseWheel ? -direction : direction;
         zoomCursor_ = picwindow(window).mapFromGlobal(event.globalPosition().toPoint());
         for (int i = 0; i < std::abs(direction); ++i)
             ZoomDiagramWindow(window, zoomDirection > 0 ? kZoomStep : -kZoomStep, false,

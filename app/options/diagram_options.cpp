@@ -9,7 +9,7 @@
 #include "app/mainwindow/properties_pane_widget.h"
 #include "app/options/legend_page.h"
 #include "app/options/radio_tabs.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 

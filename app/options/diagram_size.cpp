@@ -5,7 +5,6 @@
 #include "app/dialogs/program_window.h"
 #include "app/dialogs/progress_window.h"
 #include "app/editing/cell_selection.h"
-#include "app/startup/startup.h"
 
 #include <QApplication>
 #include <QGroupBox>

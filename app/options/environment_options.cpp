@@ -5,11 +5,13 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/dialogs/program_window.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tools.h"
 #include "app/help/active_help.h"
 #include "app/mainwindow/main_window.h"
 #include "app/options/environment_rules.h"
+#include "app/settings/settings.h"
 #include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
@@ -308,7 +310,7 @@ void frmSetup::buildMousePage(QWidget& page)
 
 void frmSetup::loadValues()
 {
-    const AppSettings& app = startupState().settings.app;
+    const AppSettings& app = programSettings().app;
     ctoptPowerSwitchLabel[app.PowerSwitchLabelType != 0 ? 1 : 0]->setChecked(true);
     ctoptPowerIndLight[app.PowerSwitchIndicatorType != 0 ? 1 : 0]->setChecked(true);
     ctoptLoadDiagram[app.LoadLastDiagram ? 1 : 0]->setChecked(true);
@@ -329,7 +331,7 @@ void frmSetup::loadValues()
 
     ctchkReverseMouseWheel->setChecked(app.ReverseMouseWheel);
     ctchkActiveCursor->setChecked(app.ActiveMouseCursor);
-    working_ = saved_ = startupState().settings.colorSchemes[kDisplayScheme];
+    working_ = saved_ = programSettings().colorSchemes[kDisplayScheme];
     ctcomboSchemes->setEnabled(false);
     FillSchemeCombo(*ctcomboSchemes, ColorSchemeFile(), rw::le::trim(working_.Name));
     ctcomboSchemes->setEnabled(true);
@@ -424,7 +426,7 @@ void frmSetup::drawGridSample()
 void frmSetup::showScheme(const ColorScheme& scheme)
 {
     handSchemeToEngine(kDisplayScheme, scheme);
-    startupState().settings.colorSchemes[kDisplayScheme] = scheme;
+    programSettings().colorSchemes[kDisplayScheme] = scheme;
     RepaintSymbolLibraryForScheme();
     RedrawDiagramWindows();
 }
@@ -462,7 +464,7 @@ bool frmSetup::extensionAccepted()
     selectPage(0);
     ShowMessageBox(kExtensionMessage, msgbox::kOk | msgbox::kIconInformation, kProgramTitle, this, "", 0, nullptr, 0,
                    kMessageMaxWidth);
-    txtFileNameExtension->setText(toQt(startupState().settings.app.DiagramFileExtension));
+    txtFileNameExtension->setText(toQt(programSettings().app.DiagramFileExtension));
     txtFileNameExtension->setFocus();
     return false;
 }
@@ -470,7 +472,7 @@ bool frmSetup::extensionAccepted()
 void frmSetup::okClicked()
 {
     if (!extensionAccepted()) return;
-    AppSettings& app = startupState().settings.app;
+    AppSettings& app = programSettings().app;
     // A running or tripped circuit keeps the pictures of its state.
     const int32_t power = GETGLBPOWERSWITCH();
     const bool running = power == powerswitch::kOn || power == powerswitch::kTripped;
@@ -523,7 +525,7 @@ void frmSetup::done(int result)
 void ShowEnvironmentOptions()
 {
     ClearSelectionAndRedraw();
-    frmmain* main = mainWindow();
+    QWidget* main = programWindow();
     if (main) main->setEnabled(false);
     frmSetup form(main);
     if (main) main->setEnabled(true);

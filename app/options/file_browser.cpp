@@ -8,8 +8,8 @@
 #include "app/editing/position_window.h"
 #include "app/options/file_browser_panes.h"
 #include "app/options/file_preview.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_window.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -375,7 +375,7 @@ void frmLoad::applyMode(int32_t setupType)
 {
     std::string diagramExtension;
     if (setupType == browsermode::kSaveProject || setupType == browsermode::kOpenProject)
-        diagramExtension = startupState().settings.app.DiagramFileExtension;
+        diagramExtension = programSettings().app.DiagramFileExtension;
     BrowserModeSettings mode;
     std::string acceptCaption, cancelCaption;
     if (setupType == browsermode::kCustom) {

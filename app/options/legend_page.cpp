@@ -12,7 +12,7 @@
 #include "app/options/file_browser_rules.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/legend_files.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/cp1252.h"
@@ -494,7 +494,7 @@ void LegendPage::changePictureClicked()
     if (selected_ <= 0) return;
     const size_t n = static_cast<size_t>(selected_);
     const QRect box = hot_[n - 1];
-    FileLocation& pictures = startupState().settings.fileLocations[kImageFiles];
+    FileLocation& pictures = programSettings().fileLocations[kImageFiles];
     frmLoad browser;
     browser.Setup(mainOwner(this), browsermode::kLoadPicture, pictures.folder, "", 0, 0);
     if (browser.PRV_Cancel) return;
@@ -505,7 +505,7 @@ void LegendPage::changePictureClicked()
         return;
     }
     if (picture.width() > box.width() || picture.height() > box.height()) {
-        ShowMessageBoxSimple(imageTooLargeMessage(box.width(), box.height(), startupState().settings.app.MeasurementScale),
+        ShowMessageBoxSimple(imageTooLargeMessage(box.width(), box.height(), programSettings().app.MeasurementScale),
                              msgbox::kOk, msgbox::kIconInformation, 0, "Image Too Large", nullptr);
         return;
     }

@@ -14,8 +14,8 @@
 #include "app/help/active_help.h"
 #include "app/options/file_browser.h"
 #include "app/options/new_project_rules.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -649,7 +649,7 @@ void frmNewProject::browseDiagramTemplate()
     frmLoad browser;
     QWidget* main = programWindow();
     browser.Setup(main ? main : this, browsermode::kLoadTemplate,
-                  startupState().settings.fileLocations[kTemplateFiles].folder, "", -1, 0);
+                  programSettings().fileLocations[kTemplateFiles].folder, "", -1, 0);
     if (!browser.PRV_Cancel)
         takeChosenPath(txtDiagramTemplate, rw::le::trim(JoinPath(browser.PRV_RetPath, browser.PRV_RetName)));
 }

@@ -10,6 +10,7 @@
 #include "app/options/radio_tabs.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
+#include "app/settings/settings.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
@@ -392,7 +393,7 @@ void frmProjectOptions::okClicked()
         const int32_t answer = ShowMessageBox(kUnsavableQuestion, msgbox::kYesNoCancel | msgbox::kIconQuestion,
                                               "Save Project File", this, "", 0, nullptr, 0, kMessageMaxWidth);
         if (answer != msgbox::kResultYes && answer != msgbox::kResultNo) return;
-        const FileLocation& project = startupState().settings.fileLocations[kLadderDiagramFiles];
+        const FileLocation& project = programSettings().fileLocations[kLadderDiagramFiles];
         if (answer == msgbox::kResultYes && SaveDiagramFile(project.folder, project.name) != 0) return;
     }
     PRV_Canceled = false;

@@ -1,5 +1,6 @@
 #include "app/printing/diagram_report_texts.h"
 
+#include "app/circuit/contact_logic_grid.h"
 #include "app/settings/settings_ini.h"
 #include "shared/le_codec.h"
 
@@ -9,9 +10,6 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kSwitchWithContact = 44;
-constexpr int32_t kFirstSelectorSwitch = 37;
-constexpr int32_t kLastSelectorSwitch = 43;
 constexpr int32_t kStandardRelay = 7;
 constexpr int32_t kSwitchNormallyClosed = 2;
 constexpr int32_t kContactNormallyClosed = 23;
@@ -35,12 +33,6 @@ std::string placeText(const ReportCell& cell)
 }
 
 } // namespace
-
-int32_t GetSwitchPositionCount(int32_t symbolClass)
-{
-    if (symbolClass >= kFirstSelectorSwitch && symbolClass <= kLastSelectorSwitch) return symbolClass - 35;
-    return symbolClass == kSwitchWithContact ? 3 : 0;
-}
 
 const std::array<ReportFamilyPairs, 5>& reportFamilies()
 {

@@ -15,10 +15,6 @@
 
 namespace relaywright {
 
-// Positions of a multi-position switch class: 37..43 give 2..8, 44 gives 3,
-// any other class 0.
-int32_t GetSwitchPositionCount(int32_t symbolClass);
-
 enum class ReportFamily : uint8_t { Relays, Loads, PushButtons, MultiPositionSwitches, Counters };
 
 struct ClassPair {

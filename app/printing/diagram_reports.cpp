@@ -10,7 +10,7 @@
 #include "app/printing/diagram_report_texts.h"
 #include "app/printing/printers.h"
 #include "app/project/diagram_loading.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
@@ -72,7 +72,7 @@ private:
 
 // --- what the reports read of the diagram ----------------------------------------
 
-std::string projectFileName() { return rw::le::trim(startupState().settings.fileLocations[kLadderDiagramFiles].name); }
+std::string projectFileName() { return rw::le::trim(programSettings().fileLocations[kLadderDiagramFiles].name); }
 
 std::string fileFormatText()
 {

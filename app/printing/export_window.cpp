@@ -14,8 +14,8 @@
 #include "app/printing/export_page_placement.h"
 #include "app/printing/pdf_page_options_dialog.h"
 #include "app/printing/vector_build.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/cad/renderer.h"
 #include "shared/le_codec.h"
@@ -306,7 +306,7 @@ void frmCreatePDF::zoomToExtents()
 void frmCreatePDF::drawingWheel(int32_t delta)
 {
     if (ExportType != ExportKind::Pdf) return;
-    const std::optional<bool> in = wheelZoomsIn(delta, startupState().settings.app.ReverseMouseWheel);
+    const std::optional<bool> in = wheelZoomsIn(delta, programSettings().app.ReverseMouseWheel);
     if (!in) return;
     cad::View& v = view();
     if (*in && canZoomIn(v.scale)) v.scale *= kZoomWheelFactor;
@@ -523,10 +523,10 @@ bool frmCreatePDF::SaveDXFDocument() { return exportTo(46, kDxfExportFiles, "dxf
 bool frmCreatePDF::exportTo(int32_t browserMode, FileKind files, const char* extension, const std::string& version)
 {
     const bool pdf = ExportType == ExportKind::Pdf;
-    FileLocation& remembered = startupState().settings.fileLocations[files];
+    FileLocation& remembered = programSettings().fileLocations[files];
     std::string proposal = rw::le::trim(remembered.name);
     if (proposal.empty()) {
-        const std::string& project = startupState().settings.fileLocations[kLadderDiagramFiles].name;
+        const std::string& project = programSettings().fileLocations[kLadderDiagramFiles].name;
         proposal = MakeExportFileName(project, kLadderDiagramPart, remembered.folder, extension, false, false, false);
     }
     frmLoad browser(this);

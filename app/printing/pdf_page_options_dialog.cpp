@@ -3,7 +3,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/options/page_options_rules.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "shared/vbmath.h"
 
 #include <QApplication>
@@ -136,7 +136,7 @@ void frmCreatePDFPageOptions::Setup()
     txtAuthor->setText(QString::fromStdString(texts.author));
     txtSubject->setText(QString::fromStdString(texts.subject));
     page = ReadPdfPageValues();
-    millimetres_ = startupState().settings.app.MeasurementScale == 1;
+    millimetres_ = programSettings().app.MeasurementScale == 1;
 
     ctcomboPaperStyles->setProperty("tag", QStringLiteral("1"));
     ctcomboPaperStyles->clear();

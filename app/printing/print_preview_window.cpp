@@ -5,8 +5,8 @@
 #include "app/files/paths.h"
 #include "app/printing/print_options_dialog.h"
 #include "app/printing/printer_selection.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/cp1252.h"
@@ -475,7 +475,7 @@ bool frmDiagramPrintPreview::wheel(QObject* watched, QWheelEvent& event)
     }
     const QPoint delta = event.angleDelta();
     const int notches = wheelNotches_.add(delta.y() != 0 ? delta.y() : delta.x());
-    const bool reverse = startupState().settings.app.ReverseMouseWheel;
+    const bool reverse = programSettings().app.ReverseMouseWheel;
     for (int i = 0; i < std::abs(notches); ++i) {
         if (event.modifiers() & Qt::ControlModifier) {
             ZoomItem(wheelItem(notches, reverse));

@@ -2,7 +2,7 @@
 
 #include "app/colours/colour_schemes.h"
 #include "app/printing/vector_adders.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "shared/vbmath.h"
@@ -83,7 +83,7 @@ public:
 private:
     static int32_t schemeLineColour()
     {
-        ColorScheme scheme = startupState().settings.colorSchemes[kDisplayScheme];
+        ColorScheme scheme = programSettings().colorSchemes[kDisplayScheme];
         if (scheme.Name.empty()) applyDefaultColorScheme(scheme);
         return scheme.ConnectingLines;
     }

@@ -16,7 +16,7 @@
 #include "app/project/recent_files.h"
 #include "app/project/start_new_diagram.h"
 #include "app/project/version101_reader.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -178,7 +178,7 @@ void nameProject(const std::string& path)
     }
     projectFile().name = parts.file;
     projectFile().folder = parts.folder;
-    startupState().settings.app.LastDiagramName = path;
+    programSettings().app.LastDiagramName = path;
     AddRecentFile(path);
 }
 
@@ -215,7 +215,7 @@ void installDiagram(const std::string& path, const DiagramLoadWindowSteps& w)
     SETGLBDISPLAYOUTLINES();
     runStep(w.setMainCaption, mainCaptionText(projectFile().name));
     for (int32_t window = 0; window <= 1; ++window) SETSCREENZOOMVALUE(window, GETSCREENZOOMVALUE(window));
-    runStep(w.RefillWireColorCombo, startupState().settings.app.CurrentWireStyle - 1);
+    runStep(w.RefillWireColorCombo, programSettings().app.CurrentWireStyle - 1);
     runStep(w.UpdateSpacingDisplays);
     runStep(w.FillScriptList);
     rw::ScriptStep noStep{};
@@ -264,7 +264,7 @@ void loadWireLabelsDocument(LoadRun& run, const DiagramLoadWindowSteps& w)
     documentStatement(run, [&] { documents.ShowLabelTemplateCaption(templateName); });
     // A sheet the file holds that fails the checks cannot be built on.
     const bool usable = !templateName.empty() &&
-                        ValidateLabelPage(startupState().settings.app.MeasurementScale, page, 0) == 1;
+                        ValidateLabelPage(programSettings().app.MeasurementScale, page, 0) == 1;
     if (!usable) {
         documentStatement(run, [&] { documents.ShowNoLabelTemplateText(); });
         return;
@@ -419,7 +419,7 @@ float LoadDiagramData(const std::string& path, DiagramDataRead& read)
     if (read.resultCode == 0) {
         for (size_t d = 0; d < documents.size(); ++d) read.documents[d] = trimmedText(documents[d]);
         read.exportName = trimmedText(exportName);
-        startupState().settings.fileLocations[kPdfExportFiles].name = read.exportName;
+        programSettings().fileLocations[kPdfExportFiles].name = read.exportName;
         return version;
     }
     read.errorText = trimmedText(errorText);

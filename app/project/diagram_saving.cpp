@@ -16,7 +16,8 @@
 #include "app/project/diagram_loading.h"
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
+#include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -121,7 +122,7 @@ std::string writeProjectFile(const std::string& path)
     } catch (const std::exception& error) {
         return rw::le::trim(error.what());
     }
-    const std::string exportName = rw::le::trim(startupState().settings.fileLocations[kPdfExportFiles].name);
+    const std::string exportName = rw::le::trim(programSettings().fileLocations[kPdfExportFiles].name);
     int32_t unread = 0;
     int32_t resultCode = 0;
     std::vector<char> errorText(kErrorTextLength + 1, ' ');
@@ -149,7 +150,7 @@ std::string proposedName()
 {
     const std::string name = rw::le::trim(projectFile().name);
     if (rw::cp1252::toUpper(cFileIO::GetExtension(name)) != "RWB") return name;
-    std::string extension = rw::le::trim(startupState().settings.app.DiagramFileExtension);
+    std::string extension = rw::le::trim(programSettings().app.DiagramFileExtension);
     if (extension.empty()) extension = "LAD";
     return cFileIO::GetBaseName(name) + "." + extension;
 }
@@ -202,7 +203,7 @@ void RestartAutoSaveDelay()
 
 bool AutoSaveDelayRunOut()
 {
-    const float delay = static_cast<float>(startupState().settings.app.AutoSaveDelay) * 60.0f;
+    const float delay = static_cast<float>(programSettings().app.AutoSaveDelay) * 60.0f;
     float remaining = 0;
     return ELAPSED2(autoSaveTimeOfDay(), static_cast<float>(AutoSaveStartTime()), delay, remaining) != 0;
 }
@@ -269,7 +270,7 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
         } else {
             LoadedFileVersion() = currentDiagramFormatVersion();
             runStep(w.setMainCaption, mainCaptionText(name));
-            startupState().settings.app.LastDiagramName = path;
+            programSettings().app.LastDiagramName = path;
             ResetDiagramModified();
             AddRecentFile(path);
             result = 0;
@@ -295,10 +296,10 @@ void AutoSaveDiagram()
     if (!failure.empty()) {
         // Off for this run only: the setting keeps the user's choice.
         status.switchedOffForRun = true;
-        startupState().AutoSaveFileFound = false;
+        autoSaveStatus().AutoSaveFileFound = false;
         showSaveWarning(autoSaveFailureMessage(failure));
     } else {
-        startupState().AutoSaveFileFound = true;
+        autoSaveStatus().AutoSaveFileFound = true;
     }
     setStatus(kStatusLadderDiagramDesign);
     status.InProgress = false;
@@ -307,7 +308,7 @@ void AutoSaveDiagram()
 
 bool AutoSaveActive()
 {
-    return startupState().settings.app.AutoSaveEnabled != 0 && !autoSaveStatus().switchedOffForRun &&
+    return programSettings().app.AutoSaveEnabled != 0 && !autoSaveStatus().switchedOffForRun &&
            !TempFolderIsPrivate();
 }
 
@@ -320,7 +321,7 @@ void AutoSaveTimerTick()
 std::optional<int> AutoSaveWaitMs()
 {
     if (!AutoSaveActive() || GETAUTOSAVEDIAGRAMMODIFIEDFLAG() == 0 || GETGLBPOWERSWITCH() != 0) return std::nullopt;
-    const float delay = static_cast<float>(startupState().settings.app.AutoSaveDelay) * 60.0f;
+    const float delay = static_cast<float>(programSettings().app.AutoSaveDelay) * 60.0f;
     float remaining = 0;
     if (ELAPSED2(autoSaveTimeOfDay(), static_cast<float>(AutoSaveStartTime()), delay, remaining) != 0) return 0;
     return static_cast<int>(std::ceil(std::max(remaining, 0.0f) * 1000.0f));

@@ -25,6 +25,7 @@ struct AutoSaveStatus {
     std::string ProjectName;       // entry 1's name at the last auto-save
     std::string TimeStamp;         // "<time> on <date>" of the last auto-save
     bool switchedOffForRun = false; // a failure switched it off until the next start
+    bool AutoSaveFileFound = false; // an auto-save file lies in the temporary folder (found at start or written)
 };
 AutoSaveStatus& autoSaveStatus();
 

@@ -8,11 +8,11 @@
 #include "app/files/paths.h"
 #include "app/options/file_browser.h"
 #include "app/options/new_project.h"
-#include "app/options/password_prompt.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
+#include "app/project/password_prompt.h"
 #include "app/project/start_new_diagram.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"
 #include "shared/le_codec.h"
@@ -80,7 +80,7 @@ bool showPasswordPrompt(int32_t setupType)
 
 } // namespace
 
-FileLocation& projectFile() { return startupState().settings.fileLocations[kLadderDiagramFiles]; }
+FileLocation& projectFile() { return programSettings().fileLocations[kLadderDiagramFiles]; }
 
 void ForgetProjectFile() { projectFile().name.clear(); }
 
@@ -125,7 +125,7 @@ void OpenProject()
 
 void OpenRecentFile(int32_t entry)
 {
-    const RecentFiles& list = startupState().settings.recentFiles;
+    const RecentFiles& list = programSettings().recentFiles;
     if (entry < 0 || static_cast<size_t>(entry) >= list.size()) return;
     const std::string path = list[static_cast<size_t>(entry)]; // the open reorders the list
     if (rw::le::trim(path).empty()) return;

@@ -1,7 +1,7 @@
 #include "app/project/recent_files.h"
 
 #include "app/files/paths.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -77,8 +77,8 @@ void UpdateRecentFileMenu(RecentFiles& list)
     }
 }
 
-void AddRecentFile(std::string_view path) { AddRecentFile(startupState().settings.recentFiles, path); }
+void AddRecentFile(std::string_view path) { AddRecentFile(programSettings().recentFiles, path); }
 
-void UpdateRecentFileMenu() { UpdateRecentFileMenu(startupState().settings.recentFiles); }
+void UpdateRecentFileMenu() { UpdateRecentFileMenu(programSettings().recentFiles); }
 
 } // namespace relaywright

@@ -6,7 +6,7 @@
 #include "app/project/diagram_loading.h"
 #include "app/project/legend_files.h"
 #include "app/project/project_commands.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 
 #include <algorithm>
 
@@ -44,7 +44,7 @@ int32_t StartNewDiagram(int32_t ask, int32_t layOut)
     CreateNewDiagram(NewProjectSettings(), "", false, context);
     LoadedFileVersion() = currentDiagramFormatVersion();
     const DiagramLoadWindowSteps& windows = diagramLoadWindowSteps();
-    if (windows.RefillWireColorCombo) windows.RefillWireColorCombo(startupState().settings.app.CurrentWireStyle - 1);
+    if (windows.RefillWireColorCombo) windows.RefillWireColorCombo(programSettings().app.CurrentWireStyle - 1);
     if (windows.UpdateInterfaceState) windows.UpdateInterfaceState(-1, 0);
     if (layOut != 0 && windows.layOutMainWindow) windows.layOutMainWindow();
     return 0;

@@ -29,6 +29,29 @@ ScreenMetrics ScreenMetrics::ofPrimaryScreen()
     return metrics;
 }
 
+TwipsPerPixel screenTwipsPerPixel(int32_t dpiX, int32_t dpiY)
+{
+    // Only the horizontal value picks the two fixed cases.
+    if (dpiX == 144) return {10.6, 10.6};
+    if (dpiX == 120) return {12, 12.5};
+    if (dpiX <= 0 || dpiY <= 0) return {};
+    return {1440.0 / dpiX, 1440.0 / dpiY};
+}
+
+TwipsPerPixel& LayoutTwipsPerPixel()
+{
+    static TwipsPerPixel factors;
+    return factors;
+}
+
+void SetScreenTwipsPerPixel(int32_t dpiX, int32_t dpiY) { LayoutTwipsPerPixel() = screenTwipsPerPixel(dpiX, dpiY); }
+
+ProgramSettings& programSettings()
+{
+    static ProgramSettings settings;
+    return settings;
+}
+
 std::string LoadSoundBrowserLibraryName()
 {
     return profile::readString(toFileSystemPath(MainSettingsFile()), "Sound Effects Browser", "Library Name", "",

@@ -30,6 +30,17 @@ struct ScreenMetrics {
     double pixelsToTwipsY(double pixels) const { return pixels * twipsPerPixelY; }
 };
 
+// The main window's layout factors for the screen's dots per inch (twips a
+// pixel; 15 at 96 dpi), set by the start-up.
+struct TwipsPerPixel {
+    double x = 15;
+    double y = 15;
+    bool operator==(const TwipsPerPixel&) const = default;
+};
+TwipsPerPixel screenTwipsPerPixel(int32_t dpiX, int32_t dpiY);
+TwipsPerPixel& LayoutTwipsPerPixel();
+void SetScreenTwipsPerPixel(int32_t dpiX, int32_t dpiY);
+
 // Global values of the main program (positions and sizes in twips).
 struct AppSettings {
     int32_t MainWindowState = 0; // 0 normal, 2 maximised
@@ -100,6 +111,9 @@ struct ProgramSettings {
     RecentFiles recentFiles{};
     ColorSchemes colorSchemes{};
 };
+// The program's settings of this run: loaded by the start-up, written back
+// by the shut-down.
+ProgramSettings& programSettings();
 
 // The buffer of the settings' folder and name reads (255 characters).
 inline constexpr std::size_t kSettingsNameBuffer = 255;

@@ -1,6 +1,7 @@
 #include "app/startup/first_diagram.h"
 
 #include "app/files/file_routines.h"
+#include "app/settings/program_state.h"
 #include "shared/le_codec.h"
 
 namespace relaywright {

@@ -1,8 +1,8 @@
+#include "app/settings/program_state.h"
 #pragma once
 // The choice of the first diagram at start-up: recovery file, a file named on
 // the command line, "/load", the default project template or the last diagram.
 
-#include "app/startup/startup_services.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "app/files/paths.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup_services.h"
+#include "app/text/text_utils.h"
 #include "shared/le_codec.h"
 
 namespace relaywright {

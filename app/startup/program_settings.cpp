@@ -10,6 +10,7 @@
 #include "app/editing/find_text.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/second_window.h"
+#include "app/settings/settings.h"
 #include "app/symbols/symbol_library_state.h"
 #include "engine/rw16.h"
 #include "platform/profile/profile.h"

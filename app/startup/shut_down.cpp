@@ -12,8 +12,9 @@
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "app/startup/program_settings.h"
-#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "platform/user/user.h"
 
@@ -84,14 +85,13 @@ void InstallShutDown(QWidget& window) { window.installEventFilter(new ShutDownWa
 
 void MainWindowUnload()
 {
-    StartupState& state = startupState();
-    state.MainWindowTracking = false;
+    programState().MainWindowTracking = false;
     ResetPasteStatusCheck();
     if (const auto& hide = diagramLoadWindowSteps().hideFindPanel) hide();
     // Any loop still polling ESC (GETESCKEY) stops; no key event is sent.
     user::SetEscapeCancelRequest(true);
-    if (state.StartupCompleted) {
-        SaveSettings(state.settings);
+    if (programState().StartupCompleted) {
+        SaveSettings(programSettings());
         SaveSymbolLibraryTabs();
     }
     DeleteTempFiles(appFolders().temporary);

@@ -27,6 +27,7 @@
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
+#include "app/files/program_logs.h"
 #include "app/files/shell.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/help/active_help.h"
@@ -44,6 +45,7 @@
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
 #include "app/project/start_new_diagram.h"
+#include "app/settings/program_state.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/first_diagram.h"
@@ -169,7 +171,7 @@ void prepareDataRoot(const AppFolders& f, const std::string& programFolder)
     }
 }
 
-void fixFolders(const StartupEnvironment& environment, StartupState& state)
+void fixFolders(const StartupEnvironment& environment)
 {
     const std::string userDocuments = specialFolder(0x8005);
     const std::string common = specialFolder(0x802E);
@@ -183,7 +185,7 @@ void fixFolders(const StartupEnvironment& environment, StartupState& state)
         throw StartupEnded{};
     }
     AppFolders folders =
-        makeAppFolders(base, state.commandLine.GetCommandLineSwitch("Export Folder Path"), environment.programFolder);
+        makeAppFolders(base, programState().commandLine.GetCommandLineSwitch("Export Folder Path"), environment.programFolder);
     folders.installMarker = marker;
     prepareDataRoot(folders, environment.programFolder);
     setAppFolders(std::move(folders));
@@ -207,7 +209,7 @@ void claimTempFolder(const AppFolders& f, const std::string& programFolder)
     SETDLLTEMPPATH(folder.c_str());
 }
 
-void checkFolderAndFiles(const StartupEnvironment&, StartupState& state)
+void checkFolderAndFiles()
 {
     const AppFolders& f = appFolders();
     ignoringErrors([&] {
@@ -226,14 +228,14 @@ void checkFolderAndFiles(const StartupEnvironment&, StartupState& state)
             throw StartupEnded{};
         }
     });
-    claimTempFolder(f, state.ProgramFolder);
+    claimTempFolder(f, programState().ProgramFolder);
     ignoringErrors([&] {
         const LibraryCheck check = checkLibraryVersions(GETDLLVERSION(), rw16convert::GETDLLVERSION());
         if (check != LibraryCheck::Ok) endWith(libraryCheckMessage(check), PlainIcon::Warning);
     });
     ignoringErrors([&] {
         for (const char* name : {"RW16KZTGLB.DAT", "RW16KZTXYDLL.DAT"}) {
-            if (CheckDataFileVersion(state.ProgramFolder, name, 1.0f) != 1)
+            if (CheckDataFileVersion(programState().ProgramFolder, name, 1.0f) != 1)
                 endWith(outdatedFileMessage(name), PlainIcon::Warning);
         }
     });
@@ -245,7 +247,7 @@ void checkFolderAndFiles(const StartupEnvironment&, StartupState& state)
     ignoringErrors([&] { logLine("Dimension arrays"); });
     ignoringErrors([&] {
         logLine("LoadDLLDataFile");
-        const int32_t result = LOADDLLDATAFILE(JoinPath(state.ProgramFolder, "RW16KZTXYDLL.DAT").c_str());
+        const int32_t result = LOADDLLDATAFILE(JoinPath(programState().ProgramFolder, "RW16KZTXYDLL.DAT").c_str());
         logLine("LoadDLLDataFile Result=" + std::to_string(result));
         if (result != 1) {
             logLine("Error loading DLL data file");
@@ -380,7 +382,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("ACCESSDIAGRAMWIRESTYLEARRAY");
     ACCESSDIAGRAMWIRESTYLEARRAY(1, 21);
     logLine("Loading Global Values");
-    if (!LoadGlobalValues(state.ProgramFolder)) throw StartupEnded{};
+    if (!LoadGlobalValues(programState().ProgramFolder)) throw StartupEnded{};
 
     logLine("Reading Sys_Lib");
     const std::string& library = appFolders().systemLibrary;
@@ -397,7 +399,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     EnumerateInstalledFonts();
     state.DefaultFontName = GetDefaultFontName();
     SetDefaultFontName(state.DefaultFontName);
-    if (trueTypeWarningDue(state.DefaultFontName, state.commandLine))
+    if (trueTypeWarningDue(state.DefaultFontName, programState().commandLine))
         ShowPlainMessage(kNoTrueTypeFontsWarning, PlainIcon::Warning);
     logLine("Adding font names to table");
     if (!state.DefaultFontName.empty()) ADDFONTNAMETOFONTTABLE(state.DefaultFontName.c_str());
@@ -405,17 +407,17 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
 
     diagramDisplay().SplitScreen = 1;
     logLine("Loading diagram ini");
-    const SettingsLoadResult loaded = LoadAllSettings(state.settings, settingsContext(environment));
+    const SettingsLoadResult loaded = LoadAllSettings(programSettings(), settingsContext(environment));
     if (!loaded.message.empty())
         ShowMessageBoxSimple(loaded.message, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, nullptr);
     logLine("Loading project template file");
     ReadProjectTemplate("", NewProjectSettings(), projectTemplateContext());
     logLine("Setting DLL scheme info");
-    handSchemeToEngine(0, state.settings.colorSchemes[0]);
+    handSchemeToEngine(0, programSettings().colorSchemes[0]);
     logLine("Setting printing colors");
-    SetPrintingScheme(state.settings.colorSchemes[1]);
+    SetPrintingScheme(programSettings().colorSchemes[1]);
     logLine("setting frmmain size");
-    const AppSettings& app = state.settings.app;
+    const AppSettings& app = programSettings().app;
     const TwipsPerPixel& tpp = LayoutTwipsPerPixel();
     if (app.MainWindowWidth > 0 && app.MainWindowHeight > 0)
         window.setGeometry(static_cast<int>(app.MainWindowLeft / tpp.x), static_cast<int>(app.MainWindowTop / tpp.y),
@@ -425,7 +427,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     LoadDocumentViewModeSettings();
     logLine("AccessSoundEffectsInfo");
     StartSoundEffects(appFolders().soundEffectLibraries, logLine);
-    state.BitmapBackgroundColor = -1;
+    programState().BitmapBackgroundColor = -1;
     logLine("Set MRU");
     UpdateRecentFileMenu();
     logLine("Set powerswitch to off");
@@ -441,18 +443,18 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
     InstallPowerSwitch(window);
     InstallShutDown(window);
-    loadTestProbeWindow(window, state.settings);
+    loadTestProbeWindow(window, programSettings());
     logLine("Setting power switch disabled");
     UpdateInterfaceState(-1, 0);
     logLine("Setting drawing tool info");
     SetDrawingToolDefaults();
 }
 
-bool offerCrashRecovery(StartupState& state, std::string& recoveryFile)
+bool offerCrashRecovery(std::string& recoveryFile)
 {
     recoveryFile = JoinPath(appFolders().temporary, "autosave.tmp");
     if (!IsExistingFile(recoveryFile)) return false;
-    state.AutoSaveFileFound = true;
+    autoSaveStatus().AutoSaveFileFound = true;
     return ShowMessageBox(crashRecoveryQuestion(), msgbox::kYesNo | msgbox::kIconQuestion, kProgramTitle, nullptr,
                           "", 0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes;
 }
@@ -466,10 +468,10 @@ void setDefaultLayers()
     SETGLBDISPLAYGRIDLAYERLOCK(0);
 }
 
-void openFirstDiagram(StartupState& state)
+void openFirstDiagram()
 {
     std::string recoveryFile;
-    const bool recovery = offerCrashRecovery(state, recoveryFile);
+    const bool recovery = offerCrashRecovery(recoveryFile);
     logLine("PreInitializeAllSoundEffectChannels");
     PreInitializeAllSoundEffectChannels();
     logLine("InitializeTestProbeSoundEffectChannel");
@@ -479,10 +481,10 @@ void openFirstDiagram(StartupState& state)
     FirstDiagramInputs inputs;
     inputs.recoveryAccepted = recovery;
     inputs.recoveryFile = recoveryFile;
-    inputs.commandLine = state.commandLine;
-    state.settings.app.LastDiagramName = LoadLastDiagramNameSetting();
-    inputs.lastDiagramName = state.settings.app.LastDiagramName;
-    inputs.loadLastDiagram = state.settings.app.LoadLastDiagram;
+    inputs.commandLine = programState().commandLine;
+    programSettings().app.LastDiagramName = LoadLastDiagramNameSetting();
+    inputs.lastDiagramName = programSettings().app.LastDiagramName;
+    inputs.loadLastDiagram = programSettings().app.LoadLastDiagram;
     inputs.defaultTemplate = JoinPath(appFolders().projectWizardTemplates, "Default.rpz");
     const FirstDiagramChoice choice = chooseFirstDiagram(inputs);
     for (const std::string& line : choice.logLines) logLine(line);
@@ -493,14 +495,14 @@ void openFirstDiagram(StartupState& state)
     } else {
         StartNewDiagram(0, 0);
         OpenDiagram(choice.path);
-        const bool opened = !state.settings.fileLocations[kLadderDiagramFiles].name.empty();
+        const bool opened = !programSettings().fileLocations[kLadderDiagramFiles].name.empty();
         if (choice.kind != FirstDiagramCase::LastDiagram || !opened) setDefaultLayers();
     }
-    const std::string colour = state.commandLine.GetCommandLineSwitch("/ChangeBitmapBackgroundColor");
-    if (!colour.empty()) state.BitmapBackgroundColor = static_cast<int32_t>(LeadingNumber(colour));
+    const std::string colour = programState().commandLine.GetCommandLineSwitch("/ChangeBitmapBackgroundColor");
+    if (!colour.empty()) programState().BitmapBackgroundColor = static_cast<int32_t>(LeadingNumber(colour));
 }
 
-void showDisplay(const StartupEnvironment& environment, StartupState& state)
+void showDisplay(const StartupEnvironment& environment)
 {
     frmmain& window = *mainWindowSlot();
     logLine("Screen zoom/display");
@@ -531,13 +533,13 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     logLine("Set log enabled");
     SETLOGENABLED(kSimulationLogList, 0);
     SETLOGENABLED(kTroubleshootingLogList, 0);
-    if (state.settings.toolWindows[kSoundVolumeWindow].visible != 0) ShowSoundEffectsVolumeWindow(true);
+    if (programSettings().toolWindows[kSoundVolumeWindow].visible != 0) ShowSoundEffectsVolumeWindow(true);
     logLine("Symbol Library Path: " + libraryFolder());
     logLine("Symbol Library Path: " + libraryName());
     logLine("Symbol library zoom");
     logLine("Set Library Tab: " + savedLibraryTab());
-    state.MainWindowTracking = true;
-    state.StartupCompleted = true;
+    programState().MainWindowTracking = true;
+    programState().StartupCompleted = true;
     ERASEFLOWMAPARRAY();
     ERASEFLOWMAPTESTARRAY();
     StartPasteStatusCheck();
@@ -556,7 +558,7 @@ void showDisplay(const StartupEnvironment& environment, StartupState& state)
     RestartAutoSaveDelay();
     if (!TempFolderIsPrivate()) StartAutoSaveTimer();
     ShowSymbolLibraryAtStart();
-    if (state.settings.toolWindows[kPanelButtonsWindow].visible != 0) ShowPanelButtonsWindow(-1);
+    if (programSettings().toolWindows[kPanelButtonsWindow].visible != 0) ShowPanelButtonsWindow(-1);
 }
 
 void showDpiNotice(const StartupEnvironment& environment)
@@ -674,21 +676,24 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
 {
     StartupState& state = startupState();
     state = StartupState{};
-    colourSchemeServices().displayScheme = [] { return startupState().settings.colorSchemes[kDisplayScheme]; };
-    state.commandLine = CommandLine(environment.arguments);
+    programState() = ProgramState{};
+    programSettings() = ProgramSettings{};
+    autoSaveStatus().AutoSaveFileFound = false;
+    colourSchemeServices().displayScheme = [] { return programSettings().colorSchemes[kDisplayScheme]; };
+    programState().commandLine = CommandLine(environment.arguments);
     bool logOpen = false;
     try {
         ignoringErrors([&] {
             const std::string problem = screenSizeMessage(environment.screenWidth, environment.screenHeight);
             if (!problem.empty()) endWith(problem, PlainIcon::Information);
         });
-        state.ProgramFolder = environment.programFolder;
-        if (environment.setCurrentFolder) std::filesystem::current_path(toFileSystemPath(state.ProgramFolder));
+        programState().ProgramFolder = environment.programFolder;
+        if (environment.setCurrentFolder) std::filesystem::current_path(toFileSystemPath(programState().ProgramFolder));
         for (int32_t i = 0; i < 16; ++i) SETDLLQBCOLORS(i, kBasicColours[static_cast<size_t>(i)]);
         BuildInterfaceColors();
-        fixFolders(environment, state);
+        fixFolders(environment);
         const AppFolders& f = appFolders();
-        SETDLLPATHS(state.ProgramFolder.c_str(), f.temporary.c_str());
+        SETDLLPATHS(programState().ProgramFolder.c_str(), f.temporary.c_str());
         SETDLLTEMPPATH(f.temporary.c_str());
         SETSOUNDEFFECTLIBRARYFOLDER(f.soundEffectLibraries.c_str());
         RouteEngineMessageBoxes();
@@ -700,16 +705,16 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
         logOpen = true;
         logLine(logDateTimeLine());
         logLine("Font Test");
-        ignoringErrors([&] { SetProgramFontName(chooseProgramFont(state.commandLine)); });
+        ignoringErrors([&] { SetProgramFontName(chooseProgramFont(programState().commandLine)); });
         ignoringErrors([] {
             SETSCREENZOOMVALUE(0, 1.0f);
             SETSCREENZOOMVALUE(1, 1.0f);
         });
-        checkFolderAndFiles(environment, state);
+        checkFolderAndFiles();
 
         loadMainWindow(environment, state);
-        openFirstDiagram(state);
-        showDisplay(environment, state);
+        openFirstDiagram();
+        showDisplay(environment);
         showDpiNotice(environment);
         offerLearningCenter();
         logLine("Intialize completed");

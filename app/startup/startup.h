@@ -33,16 +33,10 @@ struct StartupEnvironment {
     static StartupEnvironment ofProcess(int argc, char* argv[]);
 };
 
-// Values the start-up establishes for the rest of the program.
+// What only the start-up keeps; what it establishes for the other rooms is
+// programState() (app/settings/program_state.h) and programSettings().
 struct StartupState {
-    std::string ProgramFolder;
     std::string DefaultFontName;
-    bool StartupCompleted = false;
-    bool MainWindowTracking = false;
-    bool AutoSaveFileFound = false;
-    int32_t BitmapBackgroundColor = -1;
-    CommandLine commandLine;
-    ProgramSettings settings;
 };
 StartupState& startupState();
 

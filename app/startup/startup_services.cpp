@@ -6,8 +6,6 @@
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
-#include <QDateTime>
-
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -17,115 +15,9 @@ namespace relaywright {
 
 namespace {
 
-std::string& logFolder()
-{
-    static std::string folder;
-    return folder;
-}
-
-std::array<bool, 4>& logFailed()
-{
-    static std::array<bool, 4> failed{};
-    return failed;
-}
-
 std::string hyphenLine() { return std::string(83, '-'); }
 
-// The switches of the program; any other argument is a value or a file (paths
-// start with "/" too, so a leading "/" alone makes no switch).
-bool isSwitch(std::string_view argument)
-{
-    static constexpr std::array<const char*, 7> kSwitches = {
-        "/load",           "/noautoload",       "/nofontcheck",   "/ChangeBitmapBackgroundColor",
-        "Export Folder Path", "Debug Active Help", "Label Alignment"};
-    for (const char* name : kSwitches)
-        if (rw::cp1252::equalsNoCase(argument, name)) return true;
-    return false;
-}
-
-bool takesNoValue(std::string_view name)
-{
-    return rw::cp1252::equalsNoCase(name, "/noautoload") || rw::cp1252::equalsNoCase(name, "/nofontcheck");
-}
-
 } // namespace
-
-// ---------------------------------------------------------------------------
-std::string logFileName(int32_t kind)
-{
-    switch (kind) {
-    case kStartupLog: return "Relaywright Startup Log.txt";
-    case kPrintLog: return "Relaywright Print Log.txt";
-    case kLoadProjectLog: return "Relaywright Load Project Log.txt";
-    default: return {};
-    }
-}
-
-void SetLogFolder(std::string_view folder) { logFolder() = std::string(folder); }
-
-std::string logDateTimeLine()
-{
-    const auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    return twoDigits(d.month()) + "-" + twoDigits(d.day()) + "-" + std::to_string(d.year()) + ", " +
-           twoDigits(t.hour()) + ":" + twoDigits(t.minute()) + ":" + twoDigits(t.second());
-}
-
-void AppendLogLine(int32_t kind, std::string_view text, bool truncate)
-{
-    if (kind < kStartupLog || kind > kLoadProjectLog) return;
-    const std::string line = rw::le::trimRight(text);
-    if (line.empty() || logFailed()[kind]) return;
-    std::ofstream file(toFileSystemPath(JoinPath(logFolder(), logFileName(kind))),
-                       std::ios::binary | (truncate ? std::ios::trunc : std::ios::app));
-    if (file) file << line << kLineBreak;
-    if (file) file.close();
-    if (!file) logFailed()[kind] = true;
-}
-
-void ResetLogFailures() { logFailed().fill(false); }
-
-// ---------------------------------------------------------------------------
-CommandLine::CommandLine(std::vector<std::string> arguments)
-{
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (!isSwitch(argument)) {
-            files_.push_back(argument);
-            continue;
-        }
-        hasSwitches_ = true;
-        Switch entry{argument, {}};
-        if (!takesNoValue(argument)) {
-            while (i + 1 < arguments.size() && !isSwitch(arguments[i + 1])) {
-                if (!entry.value.empty()) entry.value += ' ';
-                entry.value += arguments[++i];
-            }
-        }
-        switches_.push_back(std::move(entry));
-    }
-}
-
-std::string CommandLine::GetCommandLineSwitch(std::string_view name) const
-{
-    for (const Switch& entry : switches_) {
-        if (!rw::cp1252::equalsNoCase(entry.name, name)) continue;
-        const std::string value = rw::le::trim(entry.value);
-        return value.empty() ? "1" : value;
-    }
-    return {};
-}
-
-std::string StripCommandLineQuotes(std::string_view text)
-{
-    std::string result = rw::le::trim(text);
-    const auto isQuote = [](char c) { return c == '\'' || c == '"'; };
-    if (!result.empty() && isQuote(result.front())) result.erase(0, 1);
-    if (!result.empty() && isQuote(result.back())) result.pop_back();
-    return result;
-}
 
 // ---------------------------------------------------------------------------
 std::string TestTempFolder(std::string_view tempFolder)
@@ -172,23 +64,6 @@ std::string screenSizeMessage(int32_t widthPixels, int32_t heightPixels)
            std::to_string(widthPixels) + "x" + std::to_string(heightPixels) +
            ". Please change your screen resolution to 800x600 or greater and then restart the program.";
 }
-
-TwipsPerPixel screenTwipsPerPixel(int32_t dpiX, int32_t dpiY)
-{
-    // Only the horizontal value picks the two fixed cases.
-    if (dpiX == 144) return {10.6, 10.6};
-    if (dpiX == 120) return {12, 12.5};
-    if (dpiX <= 0 || dpiY <= 0) return {};
-    return {1440.0 / dpiX, 1440.0 / dpiY};
-}
-
-TwipsPerPixel& LayoutTwipsPerPixel()
-{
-    static TwipsPerPixel factors;
-    return factors;
-}
-
-void SetScreenTwipsPerPixel(int32_t dpiX, int32_t dpiY) { LayoutTwipsPerPixel() = screenTwipsPerPixel(dpiX, dpiY); }
 
 std::string dpiNoticeText(double twipsPerPixelX, double twipsPerPixelY, bool suppressed)
 {

@@ -6,7 +6,6 @@
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/settings/settings.h"
-#include "app/startup/startup.h"
 #include "app/symbols/library_search.h"
 #include "app/symbols/symbol_library_state.h"
 #include "engine/rw16.h"
@@ -25,7 +24,7 @@ namespace {
 constexpr float kNewestLibraryVersion = 1.1F;
 constexpr int32_t kMostLibraryObjects = 32767;
 
-FileLocation& librarySlot() { return startupState().settings.fileLocations[kSymbolLibraryFiles]; }
+FileLocation& librarySlot() { return programSettings().fileLocations[kSymbolLibraryFiles]; }
 
 void showLibraryWarning(const std::string& text) { showLibraryMessage(text, msgbox::kIconWarning); }
 

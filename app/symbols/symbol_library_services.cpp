@@ -11,7 +11,6 @@
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
-#include "app/startup/startup_services.h"
 #include "app/symbols/library_search.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/tables/global_values.h"
@@ -158,8 +157,7 @@ void SetUpSymbolLibraryWindow()
     frmSymbolLibrary::destroy();
     resetSymbolLibraryState();
     frmSymbolLibrary& window = frmSymbolLibrary::instance();
-    const StartupState& startup = startupState();
-    const auto& record = startup.settings.toolWindows[kSymbolLibraryWindow];
+    const auto& record = programSettings().toolWindows[kSymbolLibraryWindow];
     const TwipsPerPixel& tpp = LayoutTwipsPerPixel();
     window.move(pixelsOf(static_cast<float>(record.left), tpp.x), pixelsOf(static_cast<float>(record.top), tpp.y));
     window.resize(std::max(pixelsOf(static_cast<float>(record.width), tpp.x), frmSymbolLibrary::kLeastWidth),
@@ -176,7 +174,7 @@ void SetUpSymbolLibraryWindow()
     window.CheckForUpdate();
     const std::string name = libraryName();
     if (!name.empty()) window.chooseLibrary(name);
-    window.ZoomLibraryProcedure(startup.settings.app.SymbolLibraryZoom, kZoomAbsolute, 1);
+    window.ZoomLibraryProcedure(programSettings().app.SymbolLibraryZoom, kZoomAbsolute, 1);
     window.SetFormCaption();
     window.SetLibraryTab(savedLibraryTab());
 }

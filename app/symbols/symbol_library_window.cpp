@@ -1,5 +1,7 @@
 #include "app/symbols/symbol_library_window.h"
 
+#include "app/dialogs/program_window.h"
+#include "app/settings/program_state.h"
 #include "app/symbols/editor/symbol_editor_openers.h"
 
 #include "app/colours/colour_schemes.h"
@@ -19,7 +21,6 @@
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
-#include "app/startup/startup_services.h"
 #include "app/symbols/library_commands.h"
 #include "app/symbols/library_search.h"
 #include "app/symbols/library_tool_tip_window.h"
@@ -189,7 +190,7 @@ frmSymbolLibrary* frmSymbolLibrary::existing() { return instancePointer().data()
 
 frmSymbolLibrary& frmSymbolLibrary::instance()
 {
-    if (!instancePointer()) instancePointer() = new frmSymbolLibrary(mainWindow());
+    if (!instancePointer()) instancePointer() = new frmSymbolLibrary(programWindow());
     return *instancePointer();
 }
 
@@ -407,7 +408,7 @@ float frmSymbolLibrary::ZoomLibraryProcedure(float zoom_value, int32_t value_typ
     const float previous = grid.zoom;
     grid.zoom = change.zoom;
     grid.box = cellBoxForZoom(change.zoom);
-    startupState().settings.app.SymbolLibraryZoom = change.zoom;
+    programSettings().app.SymbolLibraryZoom = change.zoom;
     grid.fitTo(Picture1->width(), Picture1->height());
     grid.normalise();
     applyScrollBar();
@@ -668,7 +669,7 @@ void frmSymbolLibrary::LoadLibraryProcedure(const std::string& file_string, int3
 
     std::unique_ptr<frmStatusBar> progress;
     if (!no_progressbar) {
-        progress = LibraryProgressWindow("Loading Symbol Library", mainWindow());
+        progress = LibraryProgressWindow("Loading Symbol Library", programWindow());
         progress->ShowWithoutActivating();
     }
     const bool upgraded = upgradeIfOld(folder, library.fileName);
@@ -913,7 +914,7 @@ void frmSymbolLibrary::moveEvent(QMoveEvent*) { recordPlacement(); }
 
 void frmSymbolLibrary::recordPlacement()
 {
-    if (!startupState().StartupCompleted) return;
+    if (!programState().StartupCompleted) return;
     const TwipsPerPixel& tpp = LayoutTwipsPerPixel();
     // As the start-up places it: move() to the position, resize() to the size.
     auto& record = symbolLibraryWindowRecord();
@@ -973,7 +974,7 @@ std::unique_ptr<frmStatusBar> LibraryProgressWindow(const std::string& caption, 
     progress->SetFillColor(InterfaceColor(5));
     progress->SetBackColor(InterfaceColor(4));
     progress->SetCurrentValue(0, 0);
-    progress->CenterForm(mainWindow());
+    progress->CenterForm(programWindow());
     return progress;
 }
 

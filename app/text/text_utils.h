@@ -9,6 +9,9 @@
 
 namespace relaywright {
 
+inline constexpr const char* kLineBreak = "\r\n";
+inline constexpr const char* kDoubleLineBreak = "\r\n\r\n";
+
 // The text before the first NUL (the whole text without one).
 std::string TrimAtNull(std::string_view text);
 // Every occurrence of `sought` replaced, pass after pass, until a pass changes

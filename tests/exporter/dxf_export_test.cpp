@@ -63,14 +63,14 @@ TEST_P(DxfExportRun, EzdxfReadsTheDrawing)
     ASSERT_TRUE(cad::saveDocument(drawingDocument(dir.filePath("legend picture.png").toStdString()), project.toStdString()));
     Arguments a = commonArguments(project, target, result, 2);
     a.set("ExportVersion", version);
-    const ProgramRun run = runExporter(a.list());
+    const ProgramState run = runExporter(a.list());
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(readText(result), "");
     const QString kept = QString::fromStdString(::testing::TempDir()) + "exporter_drawing_" + version + ".dxf";
     QFile::remove(kept);
     QFile::copy(target, kept);
 
-    const ProgramRun read = runProgram(kSystemPython, {RW_EXPORTER_TEST_DIR "/read_dxf.py", target});
+    const ProgramState read = runProgram(kSystemPython, {RW_EXPORTER_TEST_DIR "/read_dxf.py", target});
     ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
     const QJsonObject dxf = QJsonDocument::fromJson(read.out.toUtf8()).object();
     const char* acad[] = {"AC1009", "AC1014", "AC1015", "AC1018", "AC1021", "AC1024", "AC1027"};

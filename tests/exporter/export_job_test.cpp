@@ -23,7 +23,7 @@ protected:
     // once on stderr and quoted in the result file.
     void expectRefused(const QStringList& arguments, int exitCode, const std::string& reason)
     {
-        const ProgramRun run = runExporter(arguments);
+        const ProgramState run = runExporter(arguments);
         EXPECT_EQ(run.exitCode, exitCode) << reason;
         EXPECT_EQ(run.err.toStdString(), "Relaywright Export: " + reason + "\n");
         EXPECT_EQ(readText(result), "\"" + reason + "\"\r\n");
@@ -50,7 +50,7 @@ TEST_F(ExportJob, BadArgumentsExitTwo)
     // Without a result file the reason goes to stderr alone; ShowErrors False hushes it.
     Arguments noResult = pdfArguments(project, target, result, 1, 2);
     noResult.remove("ReturnResultsFilePath");
-    const ProgramRun run = runExporter(noResult.list());
+    const ProgramState run = runExporter(noResult.list());
     EXPECT_EQ(run.exitCode, kExitBadArguments);
     EXPECT_EQ(run.err.toStdString(), "Relaywright Export: Item 'ReturnResultsFilePath' is missing.\n");
     noResult.set("ShowErrors", "False");
@@ -70,7 +70,7 @@ TEST_F(ExportJob, FailedExportsExitOneAndLeaveNoFile)
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("RWVECTOR\x01");
     damaged.close();
-    const ProgramRun run = runExporter(pdfArguments(project, target, result, 1, 2).list());
+    const ProgramState run = runExporter(pdfArguments(project, target, result, 1, 2).list());
     EXPECT_EQ(run.exitCode, kExitFailed);
     EXPECT_EQ(readText(result).rfind("\"The document '" + project.toStdString() + "' could not be read: ", 0), 0u)
         << readText(result);
@@ -78,7 +78,7 @@ TEST_F(ExportJob, FailedExportsExitOneAndLeaveNoFile)
 
     ASSERT_TRUE(cad::saveDocument(pagedDocument(1, 2, {2}), project.toStdString()));
     const QString nowhere = dir.filePath("no folder/out.pdf");
-    const ProgramRun unwritable = runExporter(pdfArguments(project, nowhere, result, 1, 2).list());
+    const ProgramState unwritable = runExporter(pdfArguments(project, nowhere, result, 1, 2).list());
     EXPECT_EQ(unwritable.exitCode, kExitFailed);
     EXPECT_EQ(readText(result).rfind("\"The file '" + nowhere.toStdString() + "' could not be written: ", 0), 0u);
 
@@ -95,7 +95,7 @@ TEST_F(ExportJob, ShowParamsListsTheItems)
 {
     Arguments a = pdfArguments(project, target, result, 1, 2);
     a.set("ShowParams", "True");
-    const ProgramRun run = runExporter(a.list());
+    const ProgramState run = runExporter(a.list());
     EXPECT_EQ(run.exitCode, kExitWritten) << run.err.toStdString();
     EXPECT_EQ(run.out.split('\n', Qt::SkipEmptyParts), a.list());
 }

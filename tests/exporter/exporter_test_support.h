@@ -23,7 +23,7 @@ namespace exporter_test {
 // Debian's own Python, which has python3-ezdxf (another one on the PATH may not).
 inline const QString kSystemPython = "/usr/bin/python3";
 
-struct ProgramRun {
+struct ProgramState {
     int exitCode = -1;
     QString out;
     QString err;
@@ -31,11 +31,11 @@ struct ProgramRun {
 
 // Runs `program` to its end (two minutes at most, for a loaded machine
 // running sanitised code).
-inline ProgramRun runProgram(const QString& program, const QStringList& arguments)
+inline ProgramState runProgram(const QString& program, const QStringList& arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    ProgramRun run;
+    ProgramState run;
     if (!process.waitForStarted() || !process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished();
@@ -48,7 +48,7 @@ inline ProgramRun runProgram(const QString& program, const QStringList& argument
     return run;
 }
 
-inline ProgramRun runExporter(const QStringList& arguments) { return runProgram(RW_EXPORTER_PROGRAM, arguments); }
+inline ProgramState runExporter(const QStringList& arguments) { return runProgram(RW_EXPORTER_PROGRAM, arguments); }
 
 // The arguments of a run, by key, in the program's order.
 class Arguments {

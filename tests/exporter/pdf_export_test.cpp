@@ -40,7 +40,7 @@ protected:
     QString target = dir.filePath("Plant (Ladder Diagram).pdf");
     QString result = dir.filePath("2.dat");
 
-    ProgramRun exportPdf(const cad::Document& d, const Arguments& arguments)
+    ProgramState exportPdf(const cad::Document& d, const Arguments& arguments)
     {
         EXPECT_TRUE(cad::saveDocument(d, project.toStdString()));
         return runExporter(arguments.list());
@@ -49,7 +49,7 @@ protected:
     // The "key: value" lines pdfinfo prints.
     std::map<std::string, std::string> pdfInfo(const QStringList& options = {})
     {
-        const ProgramRun info = runProgram("pdfinfo", options + QStringList{target});
+        const ProgramState info = runProgram("pdfinfo", options + QStringList{target});
         std::map<std::string, std::string> fields;
         for (const QString& line : info.out.split('\n')) {
             const qsizetype colon = line.indexOf(':');
@@ -93,7 +93,7 @@ TEST_F(PdfExportRun, MarkedPagesOnLetterWithRealTextAndTheDocumentTexts)
 {
     Arguments a = pdfArguments(project, target, result, 2, 2);
     a.set("PDFTitleText", "Plant \"North\", line 2");
-    const ProgramRun run = exportPdf(pagedDocument(2, 2, {1, 4}), a);
+    const ProgramState run = exportPdf(pagedDocument(2, 2, {1, 4}), a);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err.toStdString(), "");
     EXPECT_EQ(readText(result), "");
@@ -143,7 +143,7 @@ TEST_F(PdfExportRun, LandscapeTurnsThePaperAndItsMarginsFollowTheLayout)
     cad::Entity bar = on(cad::Rectangle{{0, 0}, 1, 7.5}, grid);
     bar.filled = true;
     d.add(bar);
-    const ProgramRun run = exportPdf(d, a);
+    const ProgramState run = exportPdf(d, a);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(pdfInfo()["Page size"].rfind("792 x 612 pts", 0), 0u);
     const QString picture = QString::fromStdString(::testing::TempDir()) + "exporter_pdf_landscape";

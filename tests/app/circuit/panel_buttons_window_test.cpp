@@ -4,7 +4,6 @@
 
 #include "app/circuit/panel_buttons_window.h"
 #include "app/settings/settings.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/event_pump.h"
@@ -28,7 +27,7 @@ class PanelButtonsWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = startupState().settings.toolWindows[kPanelButtonsWindow];
+        saved_ = programSettings().toolWindows[kPanelButtonsWindow];
         SIZEPANELBUTTONASSIGNMENTARRAY(19);
         for (int32_t n = 0; n < kPanelButtonCount; ++n) SETPANELBUTTONSTRUCTURE(n, rw::PBASSIGNMENT{});
         previousOpener_ = SetPanelButtonEditorOpener([this](int32_t n) { opened_.push_back(n); });
@@ -43,7 +42,7 @@ protected:
         ACCESSPERMISSIONFLAG(kSet, kDiagramChangesFlag, 0);
         ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
         SETGLBPOWERSWITCH(0);
-        startupState().settings.toolWindows[kPanelButtonsWindow] = saved_;
+        programSettings().toolWindows[kPanelButtonsWindow] = saved_;
     }
 
     // Button n given a label and `count` actions on a cell that is not there.
@@ -149,7 +148,7 @@ TEST_F(PanelButtonsWindow, APressOpensTheEditorOnlyWithThePowerOffAndTheDiagramO
 
 TEST_F(PanelButtonsWindow, TheCloseBoxHidesAndTheViewCommandToggles)
 {
-    ToolWindowRecord& record = startupState().settings.toolWindows[kPanelButtonsWindow];
+    ToolWindowRecord& record = programSettings().toolWindows[kPanelButtonsWindow];
     record.left = 300;
     record.top = 450;
     ShowPanelButtonsWindow(-1);
@@ -173,7 +172,7 @@ TEST_F(PanelButtonsWindow, TheCloseBoxHidesAndTheViewCommandToggles)
 
 TEST_F(PanelButtonsWindow, ASavedPlaceOnNoScreenIsReplacedByTheScreensCentre)
 {
-    ToolWindowRecord& record = startupState().settings.toolWindows[kPanelButtonsWindow];
+    ToolWindowRecord& record = programSettings().toolWindows[kPanelButtonsWindow];
     record.left = 900000;
     record.top = 900000;
     frmPanelButtons& window = shownWindow();

@@ -3,7 +3,7 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/circuit/power_switch_widget.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 
 #include <QDir>
 #include <QLabel>
@@ -18,7 +18,7 @@ constexpr int kPanelWidth = 64, kPanelHeight = 72, kLabelHeight = 14, kScale = 2
 
 TEST(PowerSwitchPicture, FourStatesInBothLabelSets)
 {
-    const AppSettings saved = startupState().settings.app;
+    const AppSettings saved = programSettings().app;
     QWidget panel;
     panel.resize(kPanelWidth, kPanelHeight);
     auto* indicator = new QLabel(&panel);
@@ -36,7 +36,7 @@ TEST(PowerSwitchPicture, FourStatesInBothLabelSets)
     sheetPainter.setRenderHint(QPainter::SmoothPixmapTransform);
     std::array<std::array<QImage, 4>, 2> pictures;
     for (int set = 0; set < 2; ++set) {
-        startupState().settings.app.PowerSwitchLabelType = set == 0 ? 0 : -1;
+        programSettings().app.PowerSwitchLabelType = set == 0 ? 0 : -1;
         for (int32_t state = 0; state <= 3; ++state) {
             ShowPowerSwitchImage(state);
             ShowPowerIndicatorColor(state);
@@ -50,7 +50,7 @@ TEST(PowerSwitchPicture, FourStatesInBothLabelSets)
     }
     sheetPainter.end();
     powerSwitchControls() = PowerSwitchControls{};
-    startupState().settings.app = saved;
+    programSettings().app = saved;
 
     // Every state and label set has a picture of its own.
     for (size_t a = 0; a < 8; ++a)

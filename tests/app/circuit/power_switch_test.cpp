@@ -6,7 +6,7 @@
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/commands/command_table.h"
 #include "app/commands/commands.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
@@ -42,7 +42,7 @@ protected:
         SETGLBPOWERSWITCH(powerswitch::kOff);
         powerSwitchControls() = PowerSwitchControls{};
         ClearTroubleshootingSnapshot();
-        savedSettings_ = startupState().settings.app;
+        savedSettings_ = programSettings().app;
 
         PowerSwitchServices& s = powerSwitchServices();
         s.openProgress = [this](const std::string& caption, int32_t percent) {
@@ -65,7 +65,7 @@ protected:
         resetPowerSwitchServices();
         powerSwitchControls() = PowerSwitchControls{};
         ClearTroubleshootingSnapshot();
-        startupState().settings.app = savedSettings_;
+        programSettings().app = savedSettings_;
         ERASEFLOWMAPARRAY();
         ERASEFLOWMAPTESTARRAY();
         RESETALLCIRCUITRUNARRAYS();
@@ -321,8 +321,8 @@ TEST_F(PowerSwitchSequences, LargeDiagramBringsTheProgressWindowToTheFront)
 
 TEST_F(PowerSwitchSequences, SettingsChoosePicturesAndColours)
 {
-    startupState().settings.app.PowerSwitchLabelType = -1;
-    startupState().settings.app.PowerSwitchIndicatorType = -1;
+    programSettings().app.PowerSwitchLabelType = -1;
+    programSettings().app.PowerSwitchIndicatorType = -1;
     int32_t enabled = -1;
     powerSwitchServices().enableCommand = [&](bool on) { enabled = on ? 1 : 0; };
     SetPowerSwitchState(powerswitch::kOff);

@@ -9,7 +9,6 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/circuit/run_window_points.h"

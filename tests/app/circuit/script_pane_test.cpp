@@ -14,8 +14,9 @@
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/start_new_diagram.h"
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "tests/app/circuit/script_test_support.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
@@ -192,8 +193,9 @@ protected:
         program_test::TestFolders prepared = program_test::prepareProgramTest("script_saving_");
         folder = prepared.folder;
         program_test::useFolders(prepared);
-        startupState() = StartupState{};
-        startupState().settings.app.DiagramFileExtension = "LAD";
+        programState() = ProgramState{};
+        programSettings() = ProgramSettings{};
+        programSettings().app.DiagramFileExtension = "LAD";
         installDocumentServices(nullptr);
         SETGLBPOWERSWITCH(0);
         SetSettingsFolder(folder.string());

@@ -21,7 +21,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "tests/app/circuit/run_test_clock.h"
 #include "tests/app/circuit/script_playback_support.h"
@@ -89,7 +89,7 @@ class ScriptRecordAndPlay : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedAutoStart_ = startupState().settings.app.SimulationStartButton;
+        savedAutoStart_ = programSettings().app.SimulationStartButton;
         main_ = program_.start();
         ASSERT_NE(main_, nullptr);
         program_test::ProgramInHome::showSingleWindow(*main_, 1000, 700);
@@ -134,7 +134,7 @@ protected:
         scriptToolbar().changed = nullptr;
         scriptToolbar() = ScriptToolbarControl{};
         scriptPaneValues() = ScriptPaneValues{};
-        startupState().settings.app.SimulationStartButton = savedAutoStart_;
+        programSettings().app.SimulationStartButton = savedAutoStart_;
     }
 
     void powerOn()

@@ -8,7 +8,6 @@
 #include "app/circuit/run_loop.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"

@@ -10,8 +10,6 @@
 #include "app/editing/new_diagram.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
-#include "app/startup/startup_services.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/sel_format.h"
 #include "tests/app/circuit/run_test_clock.h"
@@ -339,7 +337,7 @@ TEST_F(SoundDialogs, Screenshots)
     setChannel(7, "Standard Library.sel", 12, 80); // set, not loaded
     setChannel(8, "Standard Library.sel", 13, 100);
 
-    ToolWindowRecord& place = startupState().settings.toolWindows[kSoundVolumeWindow];
+    ToolWindowRecord& place = programSettings().toolWindows[kSoundVolumeWindow];
     const ToolWindowRecord savedPlace = place;
     const TwipsPerPixel& tpp = LayoutTwipsPerPixel();
     place.left = static_cast<int32_t>(120 * tpp.x);

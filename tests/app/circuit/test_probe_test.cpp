@@ -6,8 +6,8 @@
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/test_probe.h"
 #include "app/circuit/test_probe_window.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "tests/app/circuit/run_fixture.h"
 #include "tests/app/message_recorder.h"
 
@@ -57,8 +57,8 @@ protected:
     {
         RunFixture::SetUp();
         SetSettingsFolder(settings_.path().toStdString());
-        savedProbeWindow_ = startupState().settings.toolWindows[2];
-        savedSize_ = startupState().settings.app.TestProbeSize;
+        savedProbeWindow_ = programSettings().toolWindows[2];
+        savedSize_ = programSettings().app.TestProbeSize;
         savedAudio_ = probeValue(20);
         savedMode_ = probeValue(11);
         runServices().probeButtonsChanged = SetProbeButtonsState;
@@ -70,8 +70,8 @@ protected:
         UnloadTestProbeWindow();
         setProbeValue(19, savedAudio_);
         setProbeValue(10, savedMode_);
-        startupState().settings.toolWindows[2] = savedProbeWindow_;
-        startupState().settings.app.TestProbeSize = savedSize_;
+        programSettings().toolWindows[2] = savedProbeWindow_;
+        programSettings().app.TestProbeSize = savedSize_;
         SetSettingsFolder("");
         RunFixture::TearDown();
     }

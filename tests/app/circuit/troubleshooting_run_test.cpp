@@ -11,7 +11,7 @@
 #include "app/circuit/test_probe.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/circuit/troubleshooting_tools.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
 #include "tests/app/circuit/run_test_clock.h"
@@ -85,8 +85,8 @@ protected:
         listId_ = user::RegisterWindow(log_);
         SETLOGHWNDS(1, listId_, 0);
         SETLOGMAXLINES(1, 200);
-        savedProbeWindow_ = startupState().settings.toolWindows[2];
-        startupState().settings.toolWindows[2].visible = 1; // the meter comes with the power
+        savedProbeWindow_ = programSettings().toolWindows[2];
+        programSettings().toolWindows[2].visible = 1; // the meter comes with the power
         LoadTestProbeWindow(nullptr);
         SetSkinSize(0, 0);
 
@@ -100,7 +100,7 @@ protected:
     {
         if (GETGLBPOWERSWITCH() != powerswitch::kOff) PowerSwitchPress();
         UnloadTestProbeWindow();
-        startupState().settings.toolWindows[2] = savedProbeWindow_;
+        programSettings().toolWindows[2] = savedProbeWindow_;
         for (int32_t clip = 1; clip <= 4; ++clip) {
             int32_t v[5] = {};
             ACCESSJUMPER(1, clip, v[0], v[1], v[2], v[3], v[4]);

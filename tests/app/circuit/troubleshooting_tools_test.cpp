@@ -7,7 +7,7 @@
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/circuit/troubleshooting_tools.h"
 #include "app/dialogs/value_prompt.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
 #include "tests/app/editing/context_menu_test_support.h"
@@ -54,12 +54,12 @@ protected:
         SETLOGHWNDS(1, listId_, 0);
         SETLOGMAXLINES(1, 100);
         SETLOGENABLED(1, -1);
-        savedMaxLines_ = startupState().settings.logMaxLines;
+        savedMaxLines_ = programSettings().logMaxLines;
         ACCESSDIAGRAMMODIFIEDFLAG(0);
     }
     void TearDown() override
     {
-        startupState().settings.logMaxLines = savedMaxLines_;
+        programSettings().logMaxLines = savedMaxLines_;
         ACCESSDIAGRAMMODIFIEDFLAG(0);
         SETLOGMAXLINES(0, engineMaxLines_[0]);
         SETLOGMAXLINES(1, engineMaxLines_[1]);
@@ -212,11 +212,11 @@ TEST_F(TroubleshootingTools, TheLogSizePromptKeepsOneTo99999AndRefusesANonNumber
     };
     answer("0");
     ShowLogSizeDialog(0);
-    EXPECT_EQ(startupState().settings.logMaxLines[0], 1);
+    EXPECT_EQ(programSettings().logMaxLines[0], 1);
     EXPECT_EQ(GETLOGMAXLINES(0), 1);
     answer("750");
     ShowLogSizeDialog(1);
-    EXPECT_EQ(startupState().settings.logMaxLines[1], 750);
+    EXPECT_EQ(programSettings().logMaxLines[1], 750);
     EXPECT_EQ(GETLOGMAXLINES(1), 750);
 }
 

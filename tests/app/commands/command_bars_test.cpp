@@ -7,8 +7,8 @@
 #include "app/editing/in_place_text_box.h"
 #include "app/help/update_check.h"
 #include "app/mainwindow/main_views.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "command_test_support.h"
 #include "engine/rw16.h"
 #include "tests/app/message_recorder.h"
@@ -243,14 +243,14 @@ TEST(MainCommands, ViewTogglesAndReferenceBoxes)
     ACCESSPERMISSIONFLAG(1, 1, 0);
     SETGLBPOWERSWITCH(0);
 
-    const ToolWindowRecord savedPanel = startupState().settings.toolWindows[kPanelButtonsWindow];
-    startupState().settings.toolWindows[kPanelButtonsWindow].visible = 0;
+    const ToolWindowRecord savedPanel = programSettings().toolWindows[kPanelButtonsWindow];
+    programSettings().toolWindows[kPanelButtonsWindow].visible = 0;
     bars.control(148)->trigger(); // View > Panel Buttons toggles the window
     EXPECT_TRUE(panelButtonsWindowVisible());
     bars.control(148)->trigger();
     EXPECT_FALSE(panelButtonsWindowVisible());
     destroyPanelButtonsWindow();
-    startupState().settings.toolWindows[kPanelButtonsWindow] = savedPanel;
+    programSettings().toolWindows[kPanelButtonsWindow] = savedPanel;
     bars.control(149)->trigger(); // View > Volume Controls: shown, then hidden and released
     EXPECT_TRUE(IsSoundEffectsVolumeWindowShown());
     bars.control(149)->trigger();

@@ -9,8 +9,8 @@
 #include "app/documents/document_services.h"
 #include "app/files/app_folders.h"
 #include "app/options/file_browser.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "tests/app/documents/document_fixture.h"
@@ -85,7 +85,7 @@ protected:
         testing::SettingsFolderTest::TearDown();
     }
 
-    static FileLocation& project() { return startupState().settings.fileLocations[kLadderDiagramFiles]; }
+    static FileLocation& project() { return programSettings().fileLocations[kLadderDiagramFiles]; }
     static std::string pathSetting(const char* key)
     {
         return iniText(GetIniValue("", "Paths", key, std::string("(none)"), kIniText));

@@ -14,7 +14,7 @@
 #include "app/documents/document_view_commands.h"
 #include "app/editing/new_diagram.h"
 #include "app/options/page_options.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/event_pump.h"
@@ -50,11 +50,11 @@ protected:
         pane_->resize(700, 500);
         pane_->show();
         CurrentDocumentIndex() = kMainDocumentIndex;
-        savedScale_ = startupState().settings.app.MeasurementScale;
+        savedScale_ = programSettings().app.MeasurementScale;
     }
     void TearDown() override
     {
-        startupState().settings.app.MeasurementScale = savedScale_;
+        programSettings().app.MeasurementScale = savedScale_;
         pane_.reset();
         CurrentDocumentIndex() = -1;
     }

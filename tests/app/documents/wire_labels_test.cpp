@@ -22,7 +22,8 @@
 #include "app/documents/wire_labels_view.h"
 #include "app/files/app_folders.h"
 #include "app/printing/printer_selection.h"
-#include "app/startup/startup.h"
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "tests/app/documents/document_fixture.h"
@@ -296,9 +297,9 @@ protected:
         folders.wireLabelTemplates = folder + "/Wire Label Templates";
         std::filesystem::create_directories(folders.wireLabelTemplates);
         setAppFolders(folders);
-        savedCommandLine_ = startupState().commandLine;
-        savedScale_ = startupState().settings.app.MeasurementScale;
-        startupState().settings.app.MeasurementScale = kMeasureInches;
+        savedCommandLine_ = programState().commandLine;
+        savedScale_ = programSettings().app.MeasurementScale;
+        programSettings().app.MeasurementScale = kMeasureInches;
         setPage(GetDefaultLabelPage());
         rw::LabelTextFormat format = GetDefaultLabelTextFormat();
         ACCESSLABELDOCUMENTFONTINFO(1, format);
@@ -316,8 +317,8 @@ protected:
         ACCESSDIAGRAMMODIFIEDFLAG(0);
         wireLabelsDocument() = WireLabelsDocument{};
         LastLabelStartPosition() = {};
-        startupState().commandLine = savedCommandLine_;
-        startupState().settings.app.MeasurementScale = savedScale_;
+        programState().commandLine = savedCommandLine_;
+        programSettings().app.MeasurementScale = savedScale_;
         setAppFolders(savedFolders_);
         testing::SettingsFolderTest::TearDown();
     }
@@ -726,7 +727,7 @@ TEST_F(WireLabelPrinting, FortyNineLabelsPrintOnTwoSheetsWithOutlinesOnlyWithThe
     EXPECT_GT(outlineDarkness(plain, QStringLiteral("wire_labels_printed")).value_or(0), 245);
     EXPECT_EQ(wireLabelsDocument().outlineWidth, 15); // the screen keeps its outlines
 
-    startupState().commandLine = CommandLine({"Label Alignment", "1"});
+    programState().commandLine = CommandLine({"Label Alignment", "1"});
     const QString aligned = print(2);
     EXPECT_LT(outlineDarkness(aligned, QStringLiteral("wire_labels_printed_aligned")).value_or(255), 160);
 }

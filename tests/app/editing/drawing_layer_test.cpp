@@ -31,7 +31,7 @@
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/project/start_new_diagram.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/model/diagram_file_format.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -635,11 +635,11 @@ TEST_F(DrawingLayer, SeveralSelectedObjectsReachEveryFileAndTheExportWithoutThei
     RecordUndo(kUndoPasteKind);
     onlyTheTwoObjects(undoSnapshotPath());
 
-    const int32_t delay = startupState().settings.app.AutoSaveDelay;
-    startupState().settings.app.AutoSaveDelay = 0;
+    const int32_t delay = programSettings().app.AutoSaveDelay;
+    programSettings().app.AutoSaveDelay = 0;
     SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
     AutoSaveDiagram();
-    startupState().settings.app.AutoSaveDelay = delay;
+    programSettings().app.AutoSaveDelay = delay;
     onlyTheTwoObjects(autoSaveFilePath());
 
     ASSERT_GT(CopySelection(), 0);

@@ -16,7 +16,6 @@
 #include "app/input/poll_state.h"
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/editing/context_menu_test_support.h"

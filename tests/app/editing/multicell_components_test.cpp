@@ -10,6 +10,7 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/multicell_components.h"
 #include "app/options/file_browser.h"
+#include "app/settings/settings.h"
 #include "tests/app/editing/program_press_support.h"
 
 #include <QCoreApplication>
@@ -96,7 +97,7 @@ TEST_F(Modules, EveryShippedKindIsInsertedSelectedAndScrolledIntoView)
         GETMULTICELLSYMBOLSTRUCTURE(symbol, record);
         EXPECT_EQ(area.FirstRung, record.StartRung);
         EXPECT_NE(ISENTIREMULTICELLSYMBOLHIGHLIGHTED(symbol), 0);
-        const FileLocation& slot = startupState().settings.fileLocations[static_cast<size_t>(
+        const FileLocation& slot = programSettings().fileLocations[static_cast<size_t>(
             multiCellComponentKind(module.browserMode - 26)->fileSlot)];
         EXPECT_EQ(slot.name, module.file);
         // It shows in window 0 (its outline meets the window).
@@ -119,7 +120,7 @@ TEST_F(Modules, AFileOfAnotherKindIsRefusedAndACancelledBrowserRecordsNothing)
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].text, "This is not a valid PLC I/O file.");
     EXPECT_EQ(GETUBMULTICELLSYMBOLS(), 0);
-    const FileLocation& plc = startupState().settings.fileLocations[kPlcIoModuleFiles];
+    const FileLocation& plc = programSettings().fileLocations[kPlcIoModuleFiles];
     EXPECT_NE(plc.name, "Terminal Strip - 4 Terminals.TIO") << "a refused file is not remembered";
 
     ResetUndoRedo();
@@ -127,7 +128,7 @@ TEST_F(Modules, AFileOfAnotherKindIsRefusedAndACancelledBrowserRecordsNothing)
     ASSERT_TRUE(runMenu(199));
     EXPECT_FALSE(CurrentUndoHistory().canUndo);
     EXPECT_EQ(GETUBMULTICELLSYMBOLS(), 0);
-    EXPECT_EQ(requests_.back().folder, startupState().settings.fileLocations[kTerminalStripFiles].folder)
+    EXPECT_EQ(requests_.back().folder, programSettings().fileLocations[kTerminalStripFiles].folder)
         << "the browser opens at the remembered folder";
 }
 

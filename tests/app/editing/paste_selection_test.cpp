@@ -13,7 +13,7 @@
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
 #include "app/options/file_browser.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
@@ -348,11 +348,11 @@ protected:
     void SetUp() override
     {
         Pasting::SetUp();
-        savedSlot_ = startupState().settings.fileLocations[kTemplateFiles];
+        savedSlot_ = programSettings().fileLocations[kTemplateFiles];
     }
     void TearDown() override
     {
-        startupState().settings.fileLocations[kTemplateFiles] = savedSlot_;
+        programSettings().fileLocations[kTemplateFiles] = savedSlot_;
         Pasting::TearDown();
     }
     std::string templatePath(const char* name) const { return (temporary_.temp() / name).string(); }
@@ -374,7 +374,7 @@ TEST_F(Templates, NothingSelectedWritesHeaderAndPrologueAndInsertingItHasNothing
     const std::vector<uint8_t> bytes = fileBytes(templatePath("EMPTY.TPL"));
     ASSERT_EQ(bytes.size(), rw::FileHeader::kSize + static_cast<size_t>(kCopyDataPrologueSize));
     EXPECT_EQ(rw::le::loadI16(bytes.data() + 73), 7);
-    EXPECT_EQ(startupState().settings.fileLocations[kTemplateFiles].name, "EMPTY.TPL");
+    EXPECT_EQ(programSettings().fileLocations[kTemplateFiles].name, "EMPTY.TPL");
 
     messages_.shown.clear();
     InsertTemplateCommand();
@@ -405,11 +405,11 @@ TEST_F(Templates, CopyDataRenamedAsATemplateIsNotValidAndTheFailedInsertionCanBe
     copyTwoContacts();
     std::filesystem::copy_file(copyDataFilePath(), templatePath("COPY.TPL"));
     answerBrowser("COPY.TPL");
-    startupState().settings.fileLocations[kTemplateFiles] = {"KEPT.TPL", "/kept", ""};
+    programSettings().fileLocations[kTemplateFiles] = {"KEPT.TPL", "/kept", ""};
     InsertTemplateCommand();
     EXPECT_EQ(messageTexts(), std::vector<std::string>{std::string(pastemessage::kNotValid)});
     EXPECT_EQ(clipboardState().PasteContentKind, kCopyCells) << "a broken template leaves the clipboard alone";
-    EXPECT_EQ(startupState().settings.fileLocations[kTemplateFiles].name, "KEPT.TPL");
+    EXPECT_EQ(programSettings().fileLocations[kTemplateFiles].name, "KEPT.TPL");
     EXPECT_TRUE(CurrentUndoHistory().canUndo);
     EXPECT_EQ(makeUndoCaptions().undoCaption(LastUndoKind()), "&Undo Insert Template");
 }

@@ -17,7 +17,6 @@
 #include "app/input/poll_state.h"
 #include "app/mainwindow/connecting_wire_panel.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/event_pump.h"

@@ -6,8 +6,7 @@
 
 #include "app/files/app_folders.h"
 #include "app/help/active_help.h"
-#include "app/startup/startup.h"
-#include "app/startup/startup_services.h"
+#include "app/settings/program_state.h"
 #include "engine/rw16.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
@@ -43,7 +42,7 @@ protected:
     void SetUp() override
     {
         savedFolders_ = appFolders();
-        savedCommandLine_ = startupState().commandLine;
+        savedCommandLine_ = programState().commandLine;
         folder_ = fs::path(::testing::TempDir()) / "active_help_topics";
         fs::remove_all(folder_);
         fs::create_directories(folder_);
@@ -62,7 +61,7 @@ protected:
     {
         ShowActiveHelpTopic(-1);
         RW16_FREESTRING(LOADACTIVEHELPINDEXFILE((folder_ / "none.dat").c_str()));
-        startupState().commandLine = savedCommandLine_;
+        programState().commandLine = savedCommandLine_;
         setAppFolders(savedFolders_);
         fs::remove_all(folder_);
     }
@@ -119,13 +118,13 @@ TEST_F(ActiveHelpTopics, TheDebugSwitchShowsTopicAndNameEvenWithoutAnEntry)
     ASSERT_NE(label, nullptr);
     ShowActiveHelpTopic(1007);
     EXPECT_TRUE(label->isHidden()) << "without the switch";
-    startupState().commandLine = CommandLine({"Debug Active Help", "1"});
+    programState().commandLine = CommandLine({"Debug Active Help", "1"});
     ShowActiveHelpTopic(1008);
     EXPECT_EQ(label->text().toStdString(), "1008, Relay");
     EXPECT_FALSE(label->isHidden());
     ShowActiveHelpTopic(4444);
     EXPECT_EQ(label->text().toStdString(), "4444, ");
-    startupState().commandLine = CommandLine({"Debug Active Help", "0"});
+    programState().commandLine = CommandLine({"Debug Active Help", "0"});
     ShowActiveHelpTopic(2007);
     EXPECT_TRUE(label->isHidden()) << "a value of 0 shows nothing";
 }

@@ -2,8 +2,8 @@
 #include "app/help/help_menu.h"
 #include "app/help/update_check.h"
 #include "app/help/update_transfer.h"
+#include "app/settings/program_state.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 
@@ -134,11 +134,11 @@ TEST(HelpMenu, IndexOpensTheHelpPageBesideTheProgram)
 {
     std::vector<std::string> pages;
     PageOpener previous = SetPageOpener([&](const std::string& page) { pages.push_back(page); });
-    const std::string savedFolder = std::exchange(startupState().ProgramFolder,
+    const std::string savedFolder = std::exchange(programState().ProgramFolder,
                                                   QCoreApplication::applicationDirPath().toStdString());
     HelpMenuCommand(0);
     HelpMenuCommand(1);
-    startupState().ProgramFolder = savedFolder;
+    programState().ProgramFolder = savedFolder;
     SetPageOpener(std::move(previous));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(pages[0].ends_with("/Relaywright Help.html"));

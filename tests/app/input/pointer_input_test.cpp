@@ -8,7 +8,7 @@
 #include "app/input/poll_state.h"
 #include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "platform/user/qt_services.h"
@@ -235,7 +235,7 @@ TEST_F(PointerInput, PollingCanBeSwitchedOffAndTheTailAsked)
 
 TEST_F(PointerInput, APointerPictureIsMadeOncePerWindowAndNumber)
 {
-    startupState().settings.app.ActiveMouseCursor = true;
+    programSettings().app.ActiveMouseCursor = true;
     for (int32_t kind : {14, 14, 0, 14}) SetWindowCursor(0, kind);
     EXPECT_EQ(diagramPointers().picturesMade(0), 1);
     EXPECT_EQ(diagramPointers().customCursorId(0), 4);
@@ -248,10 +248,10 @@ TEST_F(PointerInput, APointerPictureIsMadeOncePerWindowAndNumber)
     EXPECT_EQ(diagramPointers().picturesMade(0), 2);
     EXPECT_EQ(diagramPointers().customCursorId(0), 7);
 
-    startupState().settings.app.ActiveMouseCursor = false;
+    programSettings().app.ActiveMouseCursor = false;
     SetWindowCursor(0, 14);
     EXPECT_EQ(surface().cursor().shape(), Qt::ArrowCursor);
-    startupState().settings.app.ActiveMouseCursor = true;
+    programSettings().app.ActiveMouseCursor = true;
     ACCESSPERMISSIONFLAG(1, 10, 1); // troubleshooting access mode
     SetWindowCursor(0, 15);
     EXPECT_EQ(surface().cursor().shape(), Qt::ArrowCursor);
@@ -260,7 +260,7 @@ TEST_F(PointerInput, APointerPictureIsMadeOncePerWindowAndNumber)
     SetWindowCursor(0, 9);
     ResetDiagramCursors();
     EXPECT_EQ(surface().cursor().shape(), Qt::CrossCursor);
-    startupState().settings.app.ActiveMouseCursor = false;
+    programSettings().app.ActiveMouseCursor = false;
 }
 
 TEST_F(PointerInput, EndingTheClipGrabAndTheDrawingToolResetThePointers)

@@ -7,7 +7,7 @@
 #include "app/display/drag_driver.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/program_window_support.h"
@@ -34,7 +34,7 @@ protected:
         ASSERT_NE(main_, nullptr);
         program_test::ProgramInHome::showSingleWindow(*main_, 1100, 760);
         settle();
-        startupState().settings.app.DividerLeft = 520 * kTwipsPerPixel;
+        programSettings().app.DividerLeft = 520 * kTwipsPerPixel;
         main_->SetSplitScreen(1);
         settle();
         main_->ResizeDiagramWindows(false, true);

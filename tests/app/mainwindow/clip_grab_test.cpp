@@ -8,7 +8,8 @@
 #include "app/input/pointers.h"
 #include "app/mainwindow/clip_grab.h"
 #include "app/options/file_browser.h"
-#include "app/startup/startup.h"
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "tests/app/editing/program_press_support.h"
 
 #include <QImage>
@@ -124,7 +125,7 @@ protected:
         SetFileBrowserHandler(nullptr);
         EndClipGrabMode();
         ClipGrabMode() = ClipGrabModeState{};
-        startupState().BitmapBackgroundColor = -1;
+        programState().BitmapBackgroundColor = -1;
         ProgramWindowPresses::TearDown();
     }
     void tapEscape()
@@ -208,7 +209,7 @@ TEST_F(ClipGrabInProgram, AGrabWritesTheWindowPixelsAsABitmap)
     const QImage window = surface().pixels().copy(QRect(10, 10, 100, 60)).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), window);
     EXPECT_EQ(before.convertToFormat(QImage::Format_RGB32), window) << "the band leaves nothing behind";
-    EXPECT_EQ(startupState().settings.fileLocations[13].name, "clip_grab.bmp");
+    EXPECT_EQ(programSettings().fileLocations[13].name, "clip_grab.bmp");
 
     // A file that cannot be written: the message, and the mode ends all the same.
     messages_.shown.clear();
@@ -230,7 +231,7 @@ TEST_F(ClipGrabInProgram, AGrabWritesTheWindowPixelsAsABitmap)
 TEST_F(ClipGrabInProgram, LightGreyTakesTheCommandLinesBackgroundColour)
 {
     const std::string path = bitmapPath("clip_colour.bmp");
-    startupState().BitmapBackgroundColor = 0x00FF0000; // blue, as 0x00BBGGRR
+    programState().BitmapBackgroundColor = 0x00FF0000; // blue, as 0x00BBGGRR
     int32_t error = -5;
     std::string description;
     SaveDiagramAreaBitmap(error, description, path, 0, 0, 0, 39, 29);

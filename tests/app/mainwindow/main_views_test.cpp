@@ -17,8 +17,8 @@
 #include "app/mainwindow/window_furniture.h"
 #include "app/mainwindow/window_layout.h"
 #include "app/project/diagram_loading.h"
-#include "app/startup/startup.h"
-#include "app/startup/startup_services.h"
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "tests/app/empty_diagram.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
@@ -532,12 +532,13 @@ TEST_F(MainWindowViews, StatusCaptionAndMinimumSize)
 
 TEST_F(MainWindowViews, WindowPositionHookKeepsTheLimitsAndRemembersThePlacement)
 {
-    StartupState& startup = startupState();
-    const StartupState saved = startup;
+    ProgramState& run = programState();
+    const ProgramState savedState = run;
+    const ProgramSettings savedSettings = programSettings();
     window_->resize(640, 300); // before the start-up is complete: left alone
     settle();
     EXPECT_EQ(window_->size(), QSize(700, 350)); // the minimum size holds anyway
-    startup.MainWindowTracking = startup.StartupCompleted = true;
+    run.MainWindowTracking = run.StartupCompleted = true;
     const int screenWidth = window_->screen()->size().width();
     window_->resize(screenWidth + 100, 500);
     settle();
@@ -546,10 +547,11 @@ TEST_F(MainWindowViews, WindowPositionHookKeepsTheLimitsAndRemembersThePlacement
     settle();
     EXPECT_GE(window_->geometry().y(), 0);
     const TwipsPerPixel& tpp = LayoutTwipsPerPixel();
-    EXPECT_EQ(startup.settings.app.MainWindowLeft, static_cast<int32_t>(window_->geometry().x() * tpp.x));
-    EXPECT_EQ(startup.settings.app.MainWindowWidth, static_cast<int32_t>(window_->width() * tpp.x));
-    EXPECT_EQ(startup.settings.app.MainWindowState, 0);
-    startup = saved;
+    EXPECT_EQ(programSettings().app.MainWindowLeft, static_cast<int32_t>(window_->geometry().x() * tpp.x));
+    EXPECT_EQ(programSettings().app.MainWindowWidth, static_cast<int32_t>(window_->width() * tpp.x));
+    EXPECT_EQ(programSettings().app.MainWindowState, 0);
+    run = savedState;
+    programSettings() = savedSettings;
 }
 
 TEST_F(MainWindowViews, SymbolPanelOpensTheLibraryOnlyWhenTheDiagramMayChange)

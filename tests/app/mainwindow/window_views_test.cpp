@@ -2,7 +2,7 @@
 #include "app/input/diagram_poll_driver.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_divider.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
@@ -43,7 +43,7 @@ protected:
         window_.show();
         QApplication::processEvents();
         for (int32_t n = 0; n <= 1; ++n) window_.CreateDisplayBitmap(n);
-        startupState().settings.app.DividerLeft = 400 * 15;
+        programSettings().app.DividerLeft = 400 * 15;
         window_.SetSplitScreen(1);
         QApplication::processEvents();
         diagramDisplay().DisplayReady = true;
@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         for (int32_t n = 0; n <= 1; ++n) SETSCREENZOOMVALUE(n, 1.0F);
-        startupState().settings.app = AppSettings{};
+        programSettings().app = AppSettings{};
         PreviousZoom() = {};
         diagramDisplay() = DiagramDisplayState{};
         // A press whose release a test leaves out (the divider's) stays down
@@ -94,7 +94,7 @@ TEST_F(WindowViews, CtrlWheelZoomsAtTheCursorAndReverseFlipsOnlyZooming)
                 pointX, 1.0 / width);
     EXPECT_TRUE(PreviousZoom()[0].held());
 
-    startupState().settings.app.ReverseMouseWheel = true;
+    programSettings().app.ReverseMouseWheel = true;
     wheel(surface, cursor, -120, Qt::ControlModifier);
     EXPECT_NEAR(zoom(0), 2.0F, 1e-4);
 
@@ -290,14 +290,14 @@ TEST_F(WindowViews, TheDividerKeepsItsLimitsAndOnlyDragsWhileSplit)
     EXPECT_EQ(splitter.sizes().at(0), 150);
     drag(2000);
     EXPECT_EQ(splitter.sizes().at(0), splitter.width() - divider::kDragRightMargin);
-    EXPECT_EQ(startupState().settings.app.DividerLeft, splitter.sizes().at(0) * 15);
+    EXPECT_EQ(programSettings().app.DividerLeft, splitter.sizes().at(0) * 15);
 
     // A saved place beyond 80 px before the right edge is pulled back and saved.
-    startupState().settings.app.DividerLeft = 5000 * 15;
+    programSettings().app.DividerLeft = 5000 * 15;
     window_.resize(window_.width() - 30, window_.height());
     QApplication::processEvents();
     EXPECT_EQ(splitter.sizes().at(0), splitter.width() - divider::kSavedRightMargin);
-    EXPECT_EQ(startupState().settings.app.DividerLeft, splitter.sizes().at(0) * 15);
+    EXPECT_EQ(programSettings().app.DividerLeft, splitter.sizes().at(0) * 15);
 
     // Closed: the divider waits at the right edge with "<<" and does not drag.
     QTest::mousePress(&divider.closeButton(), Qt::LeftButton);

@@ -20,7 +20,7 @@
 #include "app/options/file_browser.h"
 #include "app/options/legend_page.h"
 #include "app/project/legend_files.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/le_codec.h"
@@ -123,7 +123,7 @@ protected:
             GETDLLTERMINALIDSTRUCTURE(window, keptWindowStyles_[window][2]);
         }
         for (int32_t entry = 0; entry < 3; ++entry) GETDLLSYMBOLSIZESTRUCTURE(keptSizes_[entry], entry);
-        keptSettings_ = startupState().settings;
+        keptSettings_ = programSettings();
         // The three styles in the default font at 10 points.
         const int32_t font = ADDFONTNAMETOFONTTABLE(DefaultFontName().c_str());
         DiagramTextStyles styles = keptStyles_;
@@ -153,7 +153,7 @@ protected:
             SETDLLTERMINALIDSTRUCTURE(window, keptWindowStyles_[window][2]);
             SETSCREENZOOMVALUE(window, keptZoom_[window]);
         }
-        startupState().settings = keptSettings_;
+        programSettings() = keptSettings_;
         ACCESSDIAGRAMMODIFIEDFLAG(0);
         fs::remove_all(folder);
     }
@@ -358,7 +358,7 @@ TEST_F(DiagramOptions, AnEmptyLegendOffersOnlyToAddOne)
 TEST_F(DiagramOptions, APictureOfItsBoxSizeIsTakenAndOnePixelWiderRefused)
 {
     const std::string legend = writeLegend("fixture.LEG", legend_test::fixtureWorkingCopy());
-    startupState().settings.app.MeasurementScale = 0;
+    programSettings().app.MeasurementScale = 0;
     frmDiagramOptions form;
     form.Setup(2);
     addLegend(form, legend);
@@ -389,7 +389,7 @@ TEST_F(DiagramOptions, APictureOfItsBoxSizeIsTakenAndOnePixelWiderRefused)
     EXPECT_EQ(page.picturePanel(2).pixel(25, 20), qRgb(30, 200, 30));
     EXPECT_EQ(page.picLegend->image()->pixel(box.center()), qRgb(30, 200, 30));
     EXPECT_FALSE(page.cmdClearPicture->isHidden());
-    EXPECT_EQ(startupState().settings.fileLocations[kImageFiles].folder, (folder / "Pictures").string());
+    EXPECT_EQ(programSettings().fileLocations[kImageFiles].folder, (folder / "Pictures").string());
 
     chooseFile(folder / "Pictures" / "not a picture.wmf");
     testing::writeBytes((folder / "Pictures" / "not a picture.wmf").string(), {1, 2, 3});

@@ -9,8 +9,8 @@
 #include "app/commands/commands.h"
 #include "app/help/active_help.h"
 #include "app/options/environment_rules.h"
+#include "app/settings/settings.h"
 #include "app/startup/program_settings.h"
-#include "app/startup/startup.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "platform/profile/profile.h"
@@ -83,20 +83,20 @@ protected:
     void SetUp() override
     {
         SettingsFolderTest::SetUp();
-        savedSettings_ = startupState().settings;
+        savedSettings_ = programSettings();
         resetEngineToEmptyDiagram();
         SIZELADXOVERARRAY(6, 6);
         ColorScheme beta = namedScheme("Beta", rgbColour(0, 0, 64));
         beta.Palette[5] = kMarker;
         writeSchemes({namedScheme("Alpha", rgbColour(10, 10, 10)), beta});
-        AppSettings& app = startupState().settings.app;
+        AppSettings& app = programSettings().app;
         app = AppSettings{};
         app.DiagramFileExtension = "LAD";
         app.AutoSaveEnabled = 1;
         app.AutoSaveDelay = 5;
         app.ActiveMouseCursor = true;
-        startupState().settings.colorSchemes[kDisplayScheme] = namedScheme("Alpha", rgbColour(10, 10, 10));
-        handSchemeToEngine(kDisplayScheme, startupState().settings.colorSchemes[kDisplayScheme]);
+        programSettings().colorSchemes[kDisplayScheme] = namedScheme("Alpha", rgbColour(10, 10, 10));
+        handSchemeToEngine(kDisplayScheme, programSettings().colorSchemes[kDisplayScheme]);
         SETXOVERCONNECTION(0);
         SETXOVERNOCONNECTION(0);
         SETXOVERSELECTIONS();
@@ -106,7 +106,7 @@ protected:
     }
     void TearDown() override
     {
-        startupState().settings = savedSettings_;
+        programSettings() = savedSettings_;
         ColorScheme scheme;
         applyDefaultColorScheme(scheme);
         handSchemeToEngine(kDisplayScheme, scheme);
@@ -185,10 +185,10 @@ TEST_F(EnvironmentOptions, AChosenSchemeShowsAtOnceCancelPutsTheOldOneBackOkKeep
         frmSetup form;
         EXPECT_EQ(form.ctcomboSchemes->currentText(), "Alpha");
         choose(*form.ctcomboSchemes, "Beta");
-        EXPECT_EQ(rw::le::trim(startupState().settings.colorSchemes[kDisplayScheme].Name), "Beta");
+        EXPECT_EQ(rw::le::trim(programSettings().colorSchemes[kDisplayScheme].Name), "Beta");
         EXPECT_EQ(GETSCHEMEBASICCOLORINDEXFROMCOLOR(kMarker), 5) << "the engine draws with it";
         form.cmdCancel->click();
-        EXPECT_EQ(rw::le::trim(startupState().settings.colorSchemes[kDisplayScheme].Name), "Alpha");
+        EXPECT_EQ(rw::le::trim(programSettings().colorSchemes[kDisplayScheme].Name), "Alpha");
         EXPECT_NE(GETSCHEMEBASICCOLORINDEXFROMCOLOR(kMarker), 5);
     }
     {
@@ -196,13 +196,13 @@ TEST_F(EnvironmentOptions, AChosenSchemeShowsAtOnceCancelPutsTheOldOneBackOkKeep
         form.show();
         choose(*form.ctcomboSchemes, "Beta");
         form.close(); // the close box
-        EXPECT_EQ(rw::le::trim(startupState().settings.colorSchemes[kDisplayScheme].Name), "Alpha");
+        EXPECT_EQ(rw::le::trim(programSettings().colorSchemes[kDisplayScheme].Name), "Alpha");
     }
     frmSetup form;
     choose(*form.ctcomboSchemes, "Beta");
     form.cmdOk->click();
-    EXPECT_EQ(rw::le::trim(startupState().settings.colorSchemes[kDisplayScheme].Name), "Beta");
-    EXPECT_EQ(startupState().settings.colorSchemes[kDisplayScheme].Background, rgbColour(0, 0, 64));
+    EXPECT_EQ(rw::le::trim(programSettings().colorSchemes[kDisplayScheme].Name), "Beta");
+    EXPECT_EQ(programSettings().colorSchemes[kDisplayScheme].Background, rgbColour(0, 0, 64));
     EXPECT_EQ(GETSCHEMEBASICCOLORINDEXFROMCOLOR(kMarker), 5);
 }
 
@@ -217,7 +217,7 @@ TEST_F(EnvironmentOptions, AnUnreadableSchemeGivesTheMessageAndTheDefaultColours
               "An error occurred while loading the color scheme 'Beta'. Default colors will be loaded instead.");
     EXPECT_EQ(messages.shown[0].title, "Color Scheme Error");
     EXPECT_EQ(messages.shown[0].flags, msgbox::kOk | msgbox::kIconInformation);
-    EXPECT_EQ(rw::le::trim(startupState().settings.colorSchemes[kDisplayScheme].Name), kDefaultColorSchemeName);
+    EXPECT_EQ(rw::le::trim(programSettings().colorSchemes[kDisplayScheme].Name), kDefaultColorSchemeName);
 }
 
 TEST_F(EnvironmentOptions, NumberBoxesHoldTheirRanges)
@@ -249,7 +249,7 @@ TEST_F(EnvironmentOptions, NumberBoxesHoldTheirRanges)
     typeInto(minutes, "0");
     EXPECT_EQ(minutes.value(), 1);
     form.cmdOk->click();
-    EXPECT_EQ(startupState().settings.app.AutoSaveDelay, 1);
+    EXPECT_EQ(programSettings().app.AutoSaveDelay, 1);
     EXPECT_EQ(GETSNAPGRIDVALUE(0, 1.0f), 2);
     EXPECT_EQ(GETSNAPGRIDVALUE(1, 1.0f), 50);
 }
@@ -267,11 +267,11 @@ TEST_F(EnvironmentOptions, AnExtensionOtherThanOneToThreeLettersOrDigitsIsRefuse
     EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
     EXPECT_TRUE(form.Picture2[0]->isVisible()) << "on the General page";
     EXPECT_EQ(form.txtFileNameExtension->text(), "LAD") << "the old extension is put back";
-    EXPECT_EQ(startupState().settings.app.DiagramFileExtension, "LAD");
+    EXPECT_EQ(programSettings().app.DiagramFileExtension, "LAD");
 
     form.txtFileNameExtension->setText(" rw ");
     form.cmdOk->click();
-    EXPECT_EQ(startupState().settings.app.DiagramFileExtension, "rw");
+    EXPECT_EQ(programSettings().app.DiagramFileExtension, "rw");
 }
 
 TEST_F(EnvironmentOptions, AfterOkTheSettingsWrittenAtExitHoldEveryValue)
@@ -306,7 +306,7 @@ TEST_F(EnvironmentOptions, AfterOkTheSettingsWrittenAtExitHoldEveryValue)
 
     EXPECT_EQ(powerSwitchControls().pictureIndex, powerSwitchPictureIndex(powerswitch::kOff, -1))
         << "the switch shows the I/O pictures";
-    SaveSettings(startupState().settings);
+    SaveSettings(programSettings());
     EXPECT_EQ(mainKey("Power Switch", "Label Type"), "-1");
     EXPECT_EQ(mainKey("Power Switch", "Indicator Type"), "-1");
     EXPECT_EQ(mainKey("Wire Connection", "Dot"), "1");

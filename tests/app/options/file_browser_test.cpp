@@ -6,8 +6,8 @@
 #include "app/options/file_browser_panes.h"
 #include "app/options/file_preview.h"
 #include "app/options/folder_listing.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 
@@ -51,7 +51,7 @@ protected:
         AppFolders folders = savedFolders_;
         folders.dataRoot = folder;
         setAppFolders(folders);
-        savedExtension_ = std::exchange(startupState().settings.app.DiagramFileExtension, "LAD");
+        savedExtension_ = std::exchange(programSettings().app.DiagramFileExtension, "LAD");
         for (const char* name : {"plan.LAD", "other.lad", "notes.txt", ".hidden.lad", "legend.LEG"}) touch(name);
         QDir(files).mkdir(QStringLiteral("sub"));
         QImage picture(64, 40, QImage::Format_RGB32);
@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        startupState().settings.app.DiagramFileExtension = savedExtension_;
+        programSettings().app.DiagramFileExtension = savedExtension_;
         setAppFolders(savedFolders_);
         SetSettingsFolder("");
     }

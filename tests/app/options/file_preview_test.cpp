@@ -12,8 +12,8 @@
 #include "app/options/file_browser.h"
 #include "app/options/file_browser_panes.h"
 #include "app/options/preview_drawing.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/options/preview_test_support.h"
@@ -87,13 +87,13 @@ protected:
         folders.dataRoot = files.dataRoot;
         folders.temporary = (folder / "Temp").string();
         setAppFolders(folders);
-        savedExtension_ = std::exchange(startupState().settings.app.DiagramFileExtension, "LAD");
+        savedExtension_ = std::exchange(programSettings().app.DiagramFileExtension, "LAD");
         savedHelper_ = previewHelper();
     }
     void TearDown() override
     {
         previewHelper() = savedHelper_;
-        startupState().settings.app.DiagramFileExtension = savedExtension_;
+        programSettings().app.DiagramFileExtension = savedExtension_;
         setAppFolders(savedFolders_);
         SetSettingsFolder("");
         fs::remove_all(folder);

@@ -15,7 +15,7 @@
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/project/start_new_diagram.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
@@ -410,19 +410,19 @@ protected:
         program_test::TestFolders prepared = program_test::prepareProgramTest("project_options_");
         folder_ = prepared.folder;
         program_test::useFolders(prepared);
-        savedSettings_ = startupState().settings;
-        startupState().settings.app.DiagramFileExtension = "LAD";
+        savedSettings_ = programSettings();
+        programSettings().app.DiagramFileExtension = "LAD";
         installDocumentServices(nullptr);
         ASSERT_EQ(StartNewDiagram(0, 0), 0);
         ProjectOptions::SetUp();
-        FileLocation& project = startupState().settings.fileLocations[kLadderDiagramFiles];
+        FileLocation& project = programSettings().fileLocations[kLadderDiagramFiles];
         project.folder = folder_.string() + "/";
         project.name = "locked.lad";
     }
     void TearDown() override
     {
         ProjectOptions::TearDown();
-        startupState().settings = savedSettings_;
+        programSettings() = savedSettings_;
         installDocumentServices(nullptr);
         SIZELADINDEXARRAY(0, 0);
         library_test::emptySymbolTables();
@@ -475,7 +475,7 @@ TEST_F(ProjectOptionsSaving, TheSettingsSurviveSaveAndReopen)
     form.cmdOk->click();
     ASSERT_TRUE(messages.shown.empty());
     const PermissionFlags written = readPermissionFlags();
-    ASSERT_EQ(SaveDiagramFile(startupState().settings.fileLocations[kLadderDiagramFiles].folder, "kept.lad"), 0);
+    ASSERT_EQ(SaveDiagramFile(programSettings().fileLocations[kLadderDiagramFiles].folder, "kept.lad"), 0);
 
     clearProjectAccess();
     OpenDiagram((folder_ / "kept.lad").string());

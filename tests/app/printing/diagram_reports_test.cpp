@@ -4,7 +4,7 @@
 #include "app/printing/diagram_report_texts.h"
 #include "app/printing/diagram_reports.h"
 #include "app/project/diagram_loading.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/tables/global_data_file.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
@@ -31,12 +31,6 @@ using relaywright::testing::runPdfTool;
 namespace {
 
 // --- the texts -------------------------------------------------------------------
-
-TEST(DiagramReportTexts, SwitchPositionsByClass)
-{
-    const std::pair<int32_t, int32_t> cases[] = {{36, 0}, {37, 2}, {40, 5}, {43, 8}, {44, 3}, {45, 0}, {0, 0}};
-    for (const auto& [symbolClass, positions] : cases) EXPECT_EQ(GetSwitchPositionCount(symbolClass), positions);
-}
 
 TEST(DiagramReportTexts, EveryFamilyPairIsReadIncludingTheLastOfAText)
 {
@@ -122,9 +116,9 @@ protected:
         const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
         ASSERT_EQ(readGlobalDataFile(programFolder + "/" + rw::globaldata::kGlobalDataFileName, globalValues().data),
                   GlobalDataFileStatus::Read);
-        savedFileName_ = startupState().settings.fileLocations[kLadderDiagramFiles].name;
+        savedFileName_ = programSettings().fileLocations[kLadderDiagramFiles].name;
         savedVersion_ = LoadedFileVersion();
-        startupState().settings.fileLocations[kLadderDiagramFiles].name = "Pump Station.lad";
+        programSettings().fileLocations[kLadderDiagramFiles].name = "Pump Station.lad";
         LoadedFileVersion() = 1.14f;
         GETDLLDIAGRAMSIZESTRUCTURE(savedSize_);
         savedModified_ = ACCESSDIAGRAMMODIFIEDFLAG(2);
@@ -151,7 +145,7 @@ protected:
         SIZELADINDEXARRAY(0, 0);
         SIZERUNGUSAGEARRAY();
         globalValues().data = savedGlobals_;
-        startupState().settings.fileLocations[kLadderDiagramFiles].name = savedFileName_;
+        programSettings().fileLocations[kLadderDiagramFiles].name = savedFileName_;
         LoadedFileVersion() = savedVersion_;
         SETDLLDIAGRAMSIZESTRUCTURE(savedSize_);
         ACCESSDIAGRAMMODIFIEDFLAG(savedModified_);

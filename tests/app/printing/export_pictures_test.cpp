@@ -11,6 +11,7 @@
 #include "app/printing/export_run.h"
 #include "app/files/temp_files.h"
 #include "app/project/diagram_loading.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "platform/cad/renderer.h"
 #include "tests/app/printing/vector_build_fixture.h"
@@ -77,7 +78,7 @@ protected:
     void SetUp() override
     {
         ExportPictures::SetUp();
-        savedExportName_ = startupState().settings.fileLocations[kPdfExportFiles].name;
+        savedExportName_ = programSettings().fileLocations[kPdfExportFiles].name;
         ASSERT_TRUE(QDir().mkpath(temporary()));
         DiagramDataRead read;
         ASSERT_GT(LoadDiagramData(RW_TEST_DATA_DIR "/run/start_stop_timer.lad", read), 0.0f);
@@ -87,7 +88,7 @@ protected:
     }
     void TearDown() override
     {
-        startupState().settings.fileLocations[kPdfExportFiles].name = savedExportName_;
+        programSettings().fileLocations[kPdfExportFiles].name = savedExportName_;
         ExportPictures::TearDown();
     }
 

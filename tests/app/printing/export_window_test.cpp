@@ -10,8 +10,8 @@
 #include "app/options/file_browser.h"
 #include "app/printing/export_window.h"
 #include "app/printing/pdf_page_options_dialog.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
@@ -305,7 +305,7 @@ TEST_F(ExportWindow, ScaleFieldsZoomAndThePageSettings)
 {
     bench::buildLargeDiagram(20, 6);
     settings("[PDF Export Settings]\nPage Output Type=0\n"); // one page at any scale
-    AppSettings& app = startupState().settings.app;
+    AppSettings& app = programSettings().app;
     const AppSettings saved = app;
     app.MeasurementScale = 1;
     runExport("Portable Document Format (.pdf)...", [&](frmCreatePDF& window) {

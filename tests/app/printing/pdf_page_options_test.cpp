@@ -1,6 +1,6 @@
 #include "app/printing/pdf_page_options_dialog.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/settings/settings_test_support.h"
 
@@ -23,11 +23,11 @@ protected:
     void SetUp() override
     {
         SettingsFolderTest::SetUp();
-        savedScale_ = startupState().settings.app.MeasurementScale;
+        savedScale_ = programSettings().app.MeasurementScale;
     }
     void TearDown() override
     {
-        startupState().settings.app.MeasurementScale = savedScale_;
+        programSettings().app.MeasurementScale = savedScale_;
         SettingsFolderTest::TearDown();
     }
 
@@ -150,7 +150,7 @@ TEST_F(PdfPageOptionsTest, CustomBeforeAnySizeIsRefused)
 
 TEST_F(PdfPageOptionsTest, MillimetresShowA4)
 {
-    startupState().settings.app.MeasurementScale = 1;
+    programSettings().app.MeasurementScale = 1;
     frmCreatePDFPageOptions dialog;
     dialog.Setup();
     dialog.ctcomboPaperStyles->setCurrentIndex(8);

@@ -6,10 +6,10 @@
 
 #include "app/colours/colour_schemes.h"
 #include "app/editing/fonts.h"
+#include "app/files/program_logs.h"
 #include "app/printing/print_preview.h"
 #include "tests/app/printing/recording_preview_view.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup_services.h"
 #include "tests/app/empty_diagram.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"

@@ -8,8 +8,8 @@
 #include "app/printing/print_options_dialog.h"
 #include "app/printing/print_preview_window.h"
 #include "app/printing/printers.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "shared/vbmath.h"
@@ -74,11 +74,11 @@ protected:
         ASSERT_NE(main_, nullptr);
         program_test::ProgramInHome::showSingleWindow(*main_, 1000, 700);
         messages_.emplace();
-        savedReverse_ = startupState().settings.app.ReverseMouseWheel;
+        savedReverse_ = programSettings().app.ReverseMouseWheel;
     }
     void TearDown() override
     {
-        startupState().settings.app.ReverseMouseWheel = savedReverse_;
+        programSettings().app.ReverseMouseWheel = savedReverse_;
         SIZELEGENDOBJECTARRAY(0);
         for (int32_t which = 1; which <= 4; ++which) ACCESSLEGENDSIZE(1, which, 0);
         messages_.reset();
@@ -218,7 +218,7 @@ TEST_F(PrintPreviewWindow, CtrlWheelZoomsShiftWheelRescalesAndTheGridFollows)
         wheel(window.picOverview1, -120, Qt::ControlModifier); // towards the user
         EXPECT_FLOAT_EQ(s.options.zoom, 0.51f);
         EXPECT_EQ(window.lblZoomValue->text(), QStringLiteral("51%"));
-        startupState().settings.app.ReverseMouseWheel = true;
+        programSettings().app.ReverseMouseWheel = true;
         wheel(window.picOverview1, -120, Qt::ControlModifier);
         wheel(window.picOverview1, -120, Qt::ControlModifier);
         EXPECT_FLOAT_EQ(s.options.zoom, 0.49f);
@@ -233,7 +233,7 @@ TEST_F(PrintPreviewWindow, CtrlWheelZoomsShiftWheelRescalesAndTheGridFollows)
         EXPECT_FALSE(window.timerZoom.isActive());
         zoomAtClose = s.options.zoom;
 
-        startupState().settings.app.ReverseMouseWheel = false;
+        programSettings().app.ReverseMouseWheel = false;
         const int32_t rowsBefore = s.totalRows;
         wheel(window.picOverview1, 50 * 120, Qt::ShiftModifier); // 50 notches away: scale 0.5
         EXPECT_FLOAT_EQ(s.options.scale, 0.5f);

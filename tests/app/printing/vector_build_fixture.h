@@ -8,9 +8,9 @@
 #include "app/printing/vector_build.h"
 #include "app/printing/vector_cells.h"
 #include "app/printing/vector_text.h"
+#include "app/settings/settings.h"
 #include "platform/cad/renderer.h"
 #include "platform/gdi/gdi.h"
-#include "app/startup/startup.h"
 #include "app/tables/global_values.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
@@ -95,7 +95,7 @@ protected:
         savedWireColours_ = ACCESSGLBWIRECOLORSENABLED(0, 0);
         savedLegendHeight_ = ACCESSLEGENDSIZE(0, 2, 0);
         savedWireStyles_ = globalValues().wireStyles;
-        savedSchemes_ = startupState().settings.colorSchemes;
+        savedSchemes_ = programSettings().colorSchemes;
 
         clearDiagramTables();
         SETDLLSYMBOLSIZESTRUCTURE(kReferenceSize, 2);
@@ -107,7 +107,7 @@ protected:
         SETGLBDISPLAYDRAWINGLAYER(1);
         ACCESSGLBWIRECOLORSENABLED(1, 0);
         ACCESSLEGENDSIZE(1, 2, 0);
-        startupState().settings.colorSchemes = {};
+        programSettings().colorSchemes = {};
     }
 
     void TearDown() override
@@ -124,7 +124,7 @@ protected:
         ACCESSGLBWIRECOLORSENABLED(1, savedWireColours_);
         ACCESSLEGENDSIZE(1, 2, savedLegendHeight_);
         globalValues().wireStyles = savedWireStyles_;
-        startupState().settings.colorSchemes = savedSchemes_;
+        programSettings().colorSchemes = savedSchemes_;
     }
 
     // No cells, symbols, power points, transformers, multi-cell symbols, texts,

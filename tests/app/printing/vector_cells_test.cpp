@@ -2,6 +2,7 @@
 
 #include "app/printing/vector_adders.h"
 
+#include "app/settings/settings.h"
 #include "tests/app/printing/vector_build_fixture.h"
 
 #include <gtest/gtest.h>
@@ -130,8 +131,8 @@ TEST_F(VectorCells, ExtraStubsAtTheFourCorners)
 TEST_F(VectorCells, ColoursAndDashes)
 {
     globalValues().wireStyles = makeStandardWireStyles();
-    startupState().settings.colorSchemes[0].Name = "Test";
-    startupState().settings.colorSchemes[0].ConnectingLines = 0x332211;
+    programSettings().colorSchemes[0].Name = "Test";
+    programSettings().colorSchemes[0].ConnectingLines = 0x332211;
     setCell(2, 1, 2, {-1, 1, 1, 0x01, 1 << 5, 2, 3});
     setCell(2, 1, 3, {1, 1, 1, 0, (1 << 4) | (1 << 5)});
     const auto build = [] {

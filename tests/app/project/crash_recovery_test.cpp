@@ -10,6 +10,7 @@
 #include "app/mainwindow/main_views.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
+#include "app/settings/settings.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
 #include "engine/rw16.h"
@@ -94,7 +95,7 @@ TEST(CrashRecovery, DISABLED_ChildEditsAutoSavesAndWaitsToBeKilled)
     SetDiagramModified();
     childTime += 6 * 60; // past the 5 minutes of the default delay
     WakeAutoSave();      // the timer slept for the delay on the clock as it stood
-    ASSERT_TRUE(waitFor([] { return startupState().AutoSaveFileFound; }, 30000)) << "the auto-save timer never saved";
+    ASSERT_TRUE(waitFor([] { return autoSaveStatus().AutoSaveFileFound; }, 30000)) << "the auto-save timer never saved";
     std::ofstream(readyMarker(home)) << "ready";
     waitFor([] { return false; }, 120000); // killed long before this ends
     FAIL() << "the child was not killed";
@@ -138,7 +139,7 @@ TEST(CrashRecovery, AKilledProgramsAutoSaveComesBackUnnamedAndChanged)
     ASSERT_GE(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, crashRecoveryQuestion());
     EXPECT_EQ(editedSymbol(), kEditedSymbol);
-    EXPECT_EQ(startupState().settings.fileLocations[kLadderDiagramFiles].name, "");
+    EXPECT_EQ(programSettings().fileLocations[kLadderDiagramFiles].name, "");
     EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
     EXPECT_EQ(StatusPanelText(), "Ladder Diagram Design");
 

@@ -16,7 +16,8 @@
 #include "app/files/app_folders.h"
 #include "app/project/project_commands.h"
 #include "app/project/start_new_diagram.h"
-#include "app/startup/startup.h"
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -112,7 +113,8 @@ protected:
         program_test::TestFolders prepared = program_test::prepareProgramTest("diagram_loading_");
         folder = prepared.folder;
         program_test::useFolders(prepared);
-        startupState() = StartupState{};
+        programState() = ProgramState{};
+        programSettings() = ProgramSettings{};
         auto recording = std::make_unique<RecordingDocuments>();
         documents = recording.get();
         installDocumentServices(std::move(recording));
@@ -185,9 +187,9 @@ protected:
         SetDiagramModified();
         SETGLBDISPLAYGRIDLAYER(0);
         SETGLBDISPLAYDRAWINGLAYERLOCK(1);
-        startupState().settings.app.LastDiagramName = "/old/previous.lad";
-        startupState().settings.recentFiles = {"/old/previous.lad", "", "", ""};
-        startupState().settings.fileLocations[kLadderDiagramFiles] = {"previous.lad", "/old/", ""};
+        programSettings().app.LastDiagramName = "/old/previous.lad";
+        programSettings().recentFiles = {"/old/previous.lad", "", "", ""};
+        programSettings().fileLocations[kLadderDiagramFiles] = {"previous.lad", "/old/", ""};
     }
 
     // The messages shown, but for the fonts the engine names that this
@@ -210,7 +212,7 @@ protected:
     {
         rw::DIAGRAMSIZE size{};
         GETDLLDIAGRAMSIZESTRUCTURE(size);
-        return startupState().settings.fileLocations[kLadderDiagramFiles].name.empty() && size.Rungs == 50 &&
+        return programSettings().fileLocations[kLadderDiagramFiles].name.empty() && size.Rungs == 50 &&
                size.Columns == 15 && GETUBLADSYMBOL() == 10;
     }
 
@@ -268,12 +270,12 @@ TEST_F(DiagramLoading, AFullProjectOpensWithEverythingInPlace)
 
     EXPECT_TRUE(shown().empty()) << shownTexts();
     EXPECT_EQ(caption, "The Relaywright     Project File - [ Full Project.lad ]");
-    const StartupState& state = startupState();
-    EXPECT_EQ(state.settings.fileLocations[kLadderDiagramFiles].name, "Full Project.lad");
-    EXPECT_EQ(state.settings.fileLocations[kLadderDiagramFiles].folder, folder.string() + "/");
-    EXPECT_EQ(state.settings.fileLocations[kPdfExportFiles].name, "report.pdf");
-    EXPECT_EQ(state.settings.app.LastDiagramName, path);
-    EXPECT_EQ(state.settings.recentFiles, (RecentFiles{path, "/old/previous.lad", "", ""}));
+    const ProgramSettings& settings = programSettings();
+    EXPECT_EQ(settings.fileLocations[kLadderDiagramFiles].name, "Full Project.lad");
+    EXPECT_EQ(settings.fileLocations[kLadderDiagramFiles].folder, folder.string() + "/");
+    EXPECT_EQ(settings.fileLocations[kPdfExportFiles].name, "report.pdf");
+    EXPECT_EQ(settings.app.LastDiagramName, path);
+    EXPECT_EQ(settings.recentFiles, (RecentFiles{path, "/old/previous.lad", "", ""}));
     EXPECT_EQ(LoadedFileVersion(), 1.14f);
     EXPECT_EQ(ProjectLoginState(), 1);
     EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
@@ -344,9 +346,9 @@ TEST_F(DiagramLoading, TheAutoSaveFileLoadsUnnamedInAnyCase)
         LoadDiagramFile(file(name));
         EXPECT_TRUE(shown().empty()) << name << shownTexts();
         EXPECT_EQ(caption, "The Relaywright     Project File - [ New Project ]") << name;
-        EXPECT_EQ(startupState().settings.fileLocations[kLadderDiagramFiles].name, "") << name;
-        EXPECT_EQ(startupState().settings.app.LastDiagramName, "/old/previous.lad") << name;
-        EXPECT_EQ(startupState().settings.recentFiles, (RecentFiles{"/old/previous.lad", "", "", ""})) << name;
+        EXPECT_EQ(programSettings().fileLocations[kLadderDiagramFiles].name, "") << name;
+        EXPECT_EQ(programSettings().app.LastDiagramName, "/old/previous.lad") << name;
+        EXPECT_EQ(programSettings().recentFiles, (RecentFiles{"/old/previous.lad", "", "", ""})) << name;
         EXPECT_EQ(GETUBLEGENDOBJECTS(), 2) << name; // the diagram itself was read
         fs::remove(file(name));
     }
@@ -416,7 +418,7 @@ TEST_F(DiagramLoading, EachResultCodeShowsItsMessageAndLeavesANewDiagram)
         EXPECT_EQ(message.owner, nullptr);
         EXPECT_TRUE(isNewUnnamedDiagram()) << c.code;
         EXPECT_EQ(caption, "The Relaywright     Project File - [ New Project ]");
-        EXPECT_EQ(startupState().settings.app.LastDiagramName, "/old/previous.lad");
+        EXPECT_EQ(programSettings().app.LastDiagramName, "/old/previous.lad");
         EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
     }
     // Codes without a message of their own show none.
@@ -506,7 +508,7 @@ TEST_F(DiagramLoading, AFailingDocumentStepIsNamedAndTheOthersStillLoad)
                                       "Document:\r\n\r\nInvalid property value.");
     EXPECT_EQ(documents->pagesSet, 1); // the statements after the failed one ran
     for (int32_t d : {2, 3}) EXPECT_TRUE(documents->contents(d).has_value()) << d;
-    EXPECT_EQ(startupState().settings.fileLocations[kLadderDiagramFiles].name, "labels.lad");
+    EXPECT_EQ(programSettings().fileLocations[kLadderDiagramFiles].name, "labels.lad");
 
     // A blank template name gives the placeholder page and leaves the page settings alone.
     messages.shown.clear();
@@ -542,7 +544,7 @@ TEST_F(DiagramLoading, AnErrorInTheLoadStepsLeavesANewDiagramWithoutTheSaveQuest
                                       "Overflow.\r\n\r\nThe file could not be loaded.");
     EXPECT_FALSE(asked);
     EXPECT_TRUE(isNewUnnamedDiagram());
-    EXPECT_EQ(startupState().settings.app.LastDiagramName, "/old/previous.lad");
+    EXPECT_EQ(programSettings().app.LastDiagramName, "/old/previous.lad");
     EXPECT_EQ(enabledStates, (std::vector<bool>{false, true})); // the final steps ran
     EXPECT_FALSE(CurrentUndoHistory().canUndo);
 }
@@ -581,7 +583,7 @@ TEST_F(DiagramLoading, AProtectedProjectAsksForItsPasswordAsItsFlagsSay)
         if (c.prompts > 0) {
             EXPECT_EQ(setupType, c.requiredToLoad);
         }
-        EXPECT_EQ(startupState().settings.fileLocations[kLadderDiagramFiles].name.empty(), !c.loaded);
+        EXPECT_EQ(programSettings().fileLocations[kLadderDiagramFiles].name.empty(), !c.loaded);
         if (!c.loaded) {
             EXPECT_TRUE(isNewUnnamedDiagram());
             EXPECT_EQ(ProjectLoginState(), 1); // the new diagram has no password
@@ -613,7 +615,7 @@ TEST_F(DiagramLoading, DamagedAndHostileFilesNeverCrashAndLeaveAUsableDiagram)
         writeBytes(file("hostile.lad"), variants[v]);
         messages.shown.clear();
         LoadDiagramFile(file("hostile.lad"));
-        const bool named = !startupState().settings.fileLocations[kLadderDiagramFiles].name.empty();
+        const bool named = !programSettings().fileLocations[kLadderDiagramFiles].name.empty();
         if (named) continue; // the changes left a readable diagram
         EXPECT_TRUE(isNewUnnamedDiagram()) << v;
         EXPECT_FALSE(shown().empty()) << v;

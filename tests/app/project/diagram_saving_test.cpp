@@ -14,7 +14,8 @@
 #include "app/options/file_browser.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/start_new_diagram.h"
-#include "app/startup/startup.h"
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
@@ -57,10 +58,11 @@ protected:
         program_test::TestFolders prepared = program_test::prepareProgramTest("diagram_saving_");
         folder = prepared.folder;
         program_test::useFolders(prepared);
-        startupState() = StartupState{};
-        startupState().settings.app.AutoSaveEnabled = 1;
-        startupState().settings.app.AutoSaveDelay = 5;
-        startupState().settings.app.DiagramFileExtension = "LAD";
+        programState() = ProgramState{};
+        programSettings() = ProgramSettings{};
+        programSettings().app.AutoSaveEnabled = 1;
+        programSettings().app.AutoSaveDelay = 5;
+        programSettings().app.DiagramFileExtension = "LAD";
         autoSaveStatus() = AutoSaveStatus{};
         installDocumentServices(nullptr);
         ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
@@ -94,7 +96,7 @@ protected:
 
     std::string file(const std::string& name) const { return (folder / name).string(); }
     std::string projectFolder() const { return folder.string() + "/"; }
-    const FileLocation& project() const { return startupState().settings.fileLocations[kLadderDiagramFiles]; }
+    const FileLocation& project() const { return programSettings().fileLocations[kLadderDiagramFiles]; }
 
     // The three saved documents hold these bytes (the labels document is never saved).
     void loadDocuments()
@@ -131,8 +133,8 @@ TEST_F(DiagramSaving, SaveOpenSaveGivesTheSameBytesWithTheDocuments)
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(project().name, "first.lad");
     EXPECT_EQ(project().folder, projectFolder());
-    EXPECT_EQ(startupState().settings.app.LastDiagramName, file("first.lad"));
-    EXPECT_EQ(startupState().settings.recentFiles, (RecentFiles{file("first.lad"), file("seed.lad"), "", ""}));
+    EXPECT_EQ(programSettings().app.LastDiagramName, file("first.lad"));
+    EXPECT_EQ(programSettings().recentFiles, (RecentFiles{file("first.lad"), file("seed.lad"), "", ""}));
     EXPECT_EQ(caption, "The Relaywright     Project File - [ first.lad ]");
     EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
     EXPECT_EQ(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0);
@@ -178,8 +180,8 @@ TEST_F(DiagramSaving, AnOlderFileWarnsOnceAndANewDiagramNever)
 
 TEST_F(DiagramSaving, TheNamePromptProposesADiagramNameAndItsCancelChangesNothing)
 {
-    startupState().settings.fileLocations[kLadderDiagramFiles] = {"Motor.rwb", projectFolder(), ""};
-    startupState().settings.app.DiagramFileExtension = "DGM";
+    programSettings().fileLocations[kLadderDiagramFiles] = {"Motor.rwb", projectFolder(), ""};
+    programSettings().app.DiagramFileExtension = "DGM";
     browserAnswer = {}; // cancelled
     EXPECT_EQ(SaveDiagramFile("", ""), -1);
     ASSERT_EQ(prompts.size(), 1u);
@@ -193,7 +195,7 @@ TEST_F(DiagramSaving, TheNamePromptProposesADiagramNameAndItsCancelChangesNothin
     EXPECT_TRUE(statuses.empty());
 
     // Save As always asks; a plain name is proposed as it is.
-    startupState().settings.fileLocations[kLadderDiagramFiles].name = "Pump.lad";
+    programSettings().fileLocations[kLadderDiagramFiles].name = "Pump.lad";
     browserAnswer = {false, " " + projectFolder() + "sub/ ", " Chosen.lad "};
     fs::create_directories(folder / "sub");
     EXPECT_EQ(SaveDiagramFile("", ""), 0);
@@ -313,7 +315,7 @@ TEST_F(DiagramSaving, AutoSaveWaitsForPowerOffAChangeAndTheDelayAcrossMidnight)
     EXPECT_TRUE(autoSaved()) << "the first check after power-off";
     EXPECT_EQ(statuses, (std::vector<int32_t>{12, 0}));
     EXPECT_EQ(AutoSaveStartTime(), at(0, 3, 0));
-    EXPECT_TRUE(startupState().AutoSaveFileFound);
+    EXPECT_TRUE(autoSaveStatus().AutoSaveFileFound);
     EXPECT_FALSE(autoSaveStatus().InProgress);
 
     runOutTheDelay();
@@ -364,7 +366,7 @@ TEST_F(DiagramSaving, AnAutoSaveFailureSwitchesItOffForThisRunOnly)
     fs::create_directories(autoSaveFilePath()); // nothing can replace a folder
     SetDiagramModified();
     runOutTheDelay();
-    startupState().AutoSaveFileFound = true;
+    autoSaveStatus().AutoSaveFileFound = true;
     AutoSaveDiagram();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
@@ -375,8 +377,8 @@ TEST_F(DiagramSaving, AnAutoSaveFailureSwitchesItOffForThisRunOnly)
                   "program is started again.");
     EXPECT_EQ(messages.shown[0].title, "Save Diagram");
     EXPECT_FALSE(AutoSaveActive());
-    EXPECT_EQ(startupState().settings.app.AutoSaveEnabled, 1); // the user's choice stays
-    EXPECT_FALSE(startupState().AutoSaveFileFound);
+    EXPECT_EQ(programSettings().app.AutoSaveEnabled, 1); // the user's choice stays
+    EXPECT_FALSE(autoSaveStatus().AutoSaveFileFound);
     EXPECT_TRUE(fs::is_empty(autoSaveFilePath()));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder / "Temp"), fs::directory_iterator()), 1);
 }

@@ -10,7 +10,6 @@
 #include "app/editing/project_template.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/start_new_diagram.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/cp1252.h"

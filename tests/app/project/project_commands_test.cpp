@@ -10,13 +10,14 @@
 #include "app/files/temp_files.h"
 #include "app/options/file_browser.h"
 #include "app/options/new_project.h"
-#include "app/options/password_prompt.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
+#include "app/project/password_prompt.h"
 #include "app/project/start_new_diagram.h"
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/shut_down.h"
-#include "app/startup/startup.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
@@ -58,8 +59,9 @@ protected:
         prepared.folders.projectWizardTemplates = (folder / "Templates").string();
         prepared.folders.soundEffectLibraries = prepared.program + "/Sound Effect Libraries";
         program_test::useFolders(prepared);
-        startupState() = StartupState{};
-        startupState().settings.app.DiagramFileExtension = "LAD";
+        programState() = ProgramState{};
+        programSettings() = ProgramSettings{};
+        programSettings().app.DiagramFileExtension = "LAD";
         autoSaveStatus() = AutoSaveStatus{};
         SETGLBPOWERSWITCH(0);
         diagramLoadWindowSteps().SetStatusText = [this](int32_t code) { statuses.push_back(code); };
@@ -95,7 +97,7 @@ protected:
     }
     void nameProject(const std::string& name)
     {
-        FileLocation& project = startupState().settings.fileLocations[kLadderDiagramFiles];
+        FileLocation& project = programSettings().fileLocations[kLadderDiagramFiles];
         project.folder = folder.string() + "/";
         project.name = name;
     }
@@ -246,9 +248,9 @@ TEST_F(ProjectCommands, ARecentFileEntryAsksFirstThenOpensItsProject)
     const std::string path = (folder / "recent.lad").string();
     ASSERT_EQ(StartNewDiagram(0, 0), 0);
     nameProject("other.lad");
-    startupState().settings.recentFiles = {"", "", path, ""};
+    programSettings().recentFiles = {"", "", path, ""};
     OpenRecentFile(1); // an empty entry
-    EXPECT_NE(startupState().settings.fileLocations[kLadderDiagramFiles].name, "recent.lad");
+    EXPECT_NE(programSettings().fileLocations[kLadderDiagramFiles].name, "recent.lad");
 
     SetDiagramModified();
     MessageRecorder messages;
@@ -256,12 +258,12 @@ TEST_F(ProjectCommands, ARecentFileEntryAsksFirstThenOpensItsProject)
     OpenRecentFile(2);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, kSaveQuestion);
-    EXPECT_NE(startupState().settings.fileLocations[kLadderDiagramFiles].name, "recent.lad");
+    EXPECT_NE(programSettings().fileLocations[kLadderDiagramFiles].name, "recent.lad");
 
     messages.answer(msgbox::kResultNo);
     OpenRecentFile(2);
-    EXPECT_EQ(startupState().settings.fileLocations[kLadderDiagramFiles].name, "recent.lad");
-    EXPECT_EQ(startupState().settings.recentFiles[0], path);
+    EXPECT_EQ(programSettings().fileLocations[kLadderDiagramFiles].name, "recent.lad");
+    EXPECT_EQ(programSettings().recentFiles[0], path);
 }
 
 TEST_F(ProjectCommands, PasswordChecksFollowTheFlagsAndTheLoginSaysSo)
@@ -362,7 +364,7 @@ TEST_F(ProjectCommands, CancellingARequiredPasswordWindowLeavesANewDiagram)
     });
     MessageRecorder messages;
     OpenDiagram((folder / "locked.lad").string());
-    EXPECT_TRUE(startupState().settings.fileLocations[kLadderDiagramFiles].name.empty());
+    EXPECT_TRUE(programSettings().fileLocations[kLadderDiagramFiles].name.empty());
     EXPECT_EQ(ProjectLoginState(), 1);
     EXPECT_FALSE(ProjectHasPassword());
 }

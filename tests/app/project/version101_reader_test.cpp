@@ -14,7 +14,8 @@
 #include "app/project/diagram_loading.h"
 #include "app/project/project_commands.h"
 #include "app/project/start_new_diagram.h"
-#include "app/startup/startup.h"
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "tests/app/file_bytes.h"
@@ -150,7 +151,8 @@ protected:
         program_test::TestFolders prepared = program_test::prepareProgramTest("version101_");
         folder = prepared.folder;
         program_test::useFolders(prepared);
-        startupState() = StartupState{};
+        programState() = ProgramState{};
+        programSettings() = ProgramSettings{};
         installDocumentServices(std::make_unique<DocumentStore>());
         diagramLoadWindowSteps().setMainCaption = [this](const std::string& text) { caption = text; };
         ASSERT_EQ(StartNewDiagram(0, 0), 0);

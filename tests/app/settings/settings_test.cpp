@@ -102,3 +102,12 @@ TEST_F(Settings, SoundBrowserLibraryName)
 
 // Every key the settings read, with a value that is not its default; SaveSettings
 // must write back exactly these texts in its order.
+
+TEST(ScreenTwips, LayoutFactorsOfTheScreensDotsPerInch)
+{
+    EXPECT_EQ(screenTwipsPerPixel(96, 96), (TwipsPerPixel{15, 15}));
+    EXPECT_EQ(screenTwipsPerPixel(144, 144), (TwipsPerPixel{10.6, 10.6}));
+    EXPECT_EQ(screenTwipsPerPixel(120, 120), (TwipsPerPixel{12, 12.5}));
+    EXPECT_EQ(screenTwipsPerPixel(120, 96), (TwipsPerPixel{12, 12.5})); // only the horizontal value decides
+    EXPECT_EQ(screenTwipsPerPixel(192, 192), (TwipsPerPixel{7.5, 7.5}));
+}

@@ -2,8 +2,9 @@
 // poll reads the key as held (also after the key state is reset when the
 // window loses the focus), while no window receives a key event.
 
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "app/startup/shut_down.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/program_test_support.h"
@@ -34,7 +35,8 @@ TEST(ShutDown, TheUnloadHoldsEscForPollingLoopsWithoutAKeyEvent)
 {
     const program_test::TestFolders t = program_test::prepareProgramTest("shut_down_");
     program_test::useFolders(t);
-    startupState() = StartupState{}; // a start-up that never completed: no settings written
+    programState() = ProgramState{}; // a start-up that never completed: no settings written
+    programSettings() = ProgramSettings{};
     user::ResetKeyState();
     ASSERT_EQ(GETESCKEY(), 0);
 

@@ -1,4 +1,5 @@
 #include "app/files/app_folders.h"
+#include "app/settings/program_state.h"
 #include "app/startup/first_diagram.h"
 #include "app/startup/startup_services.h"
 #include "shared/le_codec.h"
@@ -26,78 +27,7 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class Logs : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SetLogFolder(folder_.path().toStdString());
-        ResetLogFailures();
-    }
-    void TearDown() override
-    {
-        SetLogFolder("");
-        ResetLogFailures();
-    }
-    std::filesystem::path file(int kind) const { return folder_.path().toStdString() + "/" + logFileName(kind); }
-    QTemporaryDir folder_;
-};
-
 } // namespace
-
-TEST_F(Logs, LinesAreTrimmedAndEndInCrLfAndBadKindsOrBlankTextsWriteNothing)
-{
-    AppendLogLine(kStartupLog, "first  ", true);
-    AppendLogLine(kStartupLog, "second");
-    AppendLogLine(kStartupLog, "   ");
-    AppendLogLine(4, "kind four");
-    AppendLogLine(0, "kind zero");
-    EXPECT_EQ(readAll(file(kStartupLog)), "first\r\nsecond\r\n");
-    AppendLogLine(kStartupLog, "anew", true);
-    EXPECT_EQ(readAll(file(kStartupLog)), "anew\r\n");
-    EXPECT_EQ(logFileName(kPrintLog), "Relaywright Print Log.txt");
-    EXPECT_EQ(logFileName(kLoadProjectLog), "Relaywright Load Project Log.txt");
-}
-
-TEST_F(Logs, ALogThatFailedOnceStaysSilentWhileOtherKindsGoOn)
-{
-    // A folder where the log file should be: the first write fails.
-    std::filesystem::create_directory(file(kStartupLog));
-    AppendLogLine(kStartupLog, "lost", true);
-    std::filesystem::remove(file(kStartupLog));
-    AppendLogLine(kStartupLog, "still lost");
-    EXPECT_FALSE(std::filesystem::exists(file(kStartupLog)));
-    AppendLogLine(kPrintLog, "printed", true);
-    EXPECT_EQ(readAll(file(kPrintLog)), "printed\r\n");
-}
-
-TEST(CommandLineSwitches, WholeArgumentsCaseInsensitiveValuesKept)
-{
-    struct Case {
-        std::vector<std::string> arguments;
-        const char* name;
-        const char* value;
-    };
-    const Case cases[] = {
-        {{"/noautoload"}, "/noautoload", "1"},
-        {{"/NoAutoLoad"}, "/noautoload", "1"},
-        {{}, "/load", ""},
-        {{"/load"}, "/load", "1"},
-        {{"/load", "/home/ann/Mixer.lad", "/noautoload"}, "/load", "/home/ann/Mixer.lad"},
-        {{"/load", "/home/ann/Mixer.lad", "/noautoload"}, "/noautoload", "1"},
-        {{"/load", "My", "Plans.lad"}, "/load", "My Plans.lad"},
-        {{"/ChangeBitmapBackgroundColor", "16777215", "/noautoload"}, "/changebitmapbackgroundcolor", "16777215"},
-        {{"Export Folder Path", "/srv/out"}, "Export Folder Path", "/srv/out"}, // a path is no switch
-        {{"Export Folder Path", "Out Folder"}, "export folder path", "Out Folder"},
-        {{"/loader"}, "/load", ""}, // whole arguments: no match inside a longer one
-        {{"/load", "/noautoload"}, "/load", "1"},
-    };
-    for (const Case& c : cases) {
-        const CommandLine line(c.arguments);
-        EXPECT_EQ(line.GetCommandLineSwitch(c.name), c.value) << c.name;
-    }
-    const CommandLine files({"/nofontcheck", "a.lad", "b.lad"});
-    EXPECT_EQ(files.files(), (std::vector<std::string>{"a.lad", "b.lad"}));
-}
 
 // The printing-font warning comes only when no font was found at all, and
 // "/nofontcheck" silences it as it does the program-font warning.
@@ -109,14 +39,6 @@ TEST(CommandLineSwitches, TheTrueTypeWarningIsDueWithoutAnyFontUnlessFontChecksA
     EXPECT_FALSE(trueTypeWarningDue("DejaVu Sans", CommandLine(Arguments{})));
     EXPECT_FALSE(trueTypeWarningDue("", CommandLine(Arguments{"/nofontcheck"})));
     EXPECT_FALSE(trueTypeWarningDue("", CommandLine(Arguments{"/NoFontCheck", "a.lad"})));
-}
-
-TEST(CommandLineSwitches, StripCommandLineQuotes)
-{
-    EXPECT_EQ(StripCommandLineQuotes("  \"/home/ann/Mixer.lad\"  "), "/home/ann/Mixer.lad");
-    EXPECT_EQ(StripCommandLineQuotes("\"/home/ann/Mixer.lad"), "/home/ann/Mixer.lad");
-    EXPECT_EQ(StripCommandLineQuotes("'a'"), "a");
-    EXPECT_EQ(StripCommandLineQuotes("\""), "");
 }
 
 TEST(StartupChecks, TempFolderWriteTest)
@@ -143,17 +65,11 @@ TEST(StartupChecks, DataFileVersion)
     EXPECT_EQ(CheckDataFileVersion(dir, "missing.dat", 1.0f), 0);
 }
 
-TEST(StartupChecks, ScreenSizeAndTwipsAndDpiNotice)
+TEST(StartupChecks, ScreenSizeAndDpiNotice)
 {
     EXPECT_EQ(screenSizeMessage(800, 590), "");
     EXPECT_NE(screenSizeMessage(799, 590).find("Your current resolution setting is 799x590."), std::string::npos);
     EXPECT_NE(screenSizeMessage(800, 589), "");
-
-    EXPECT_EQ(screenTwipsPerPixel(96, 96), (TwipsPerPixel{15, 15}));
-    EXPECT_EQ(screenTwipsPerPixel(144, 144), (TwipsPerPixel{10.6, 10.6}));
-    EXPECT_EQ(screenTwipsPerPixel(120, 120), (TwipsPerPixel{12, 12.5}));
-    EXPECT_EQ(screenTwipsPerPixel(120, 96), (TwipsPerPixel{12, 12.5})); // only the horizontal value decides
-    EXPECT_EQ(screenTwipsPerPixel(192, 192), (TwipsPerPixel{7.5, 7.5}));
 
     EXPECT_EQ(dpiNoticeText(15, 15, false), "");
     const std::string notice = dpiNoticeText(12, 12.5, false);

@@ -3,6 +3,9 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/project/diagram_loading.h"
+#include "app/project/diagram_saving.h"
+#include "app/settings/program_state.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
@@ -93,7 +96,7 @@ TEST_F(Startup, AGoodStartShowsTheDiagramWindowsAndEndsTheLogWithItsLastLine)
     EXPECT_EQ(appFolders().dataRoot, dataRoot());
     EXPECT_TRUE(std::filesystem::is_directory(appFolders().temporary));
     EXPECT_TRUE(std::filesystem::exists(appFolders().colourSchemeFile)); // filled from the build
-    EXPECT_TRUE(startupState().StartupCompleted);
+    EXPECT_TRUE(programState().StartupCompleted);
     for (const char* section : {"Diagram Printer", "Document Printer", "Workbook Printer", "Notes Printer",
                                 "Labels Printer"})
         EXPECT_EQ(iniText(GetIniValue(MainSettingsFile(), section, "Copies", std::string(), kIniText)), "1") << section;
@@ -142,7 +145,7 @@ TEST_F(Startup, TheDividerTakesItsSavedPlaceOrTheDefault)
 TEST_F(Startup, TheDefaultFoldersOfTheFileKindsAreCreated)
 {
     ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
-    const FileLocations& locations = startupState().settings.fileLocations;
+    const FileLocations& locations = programSettings().fileLocations;
     EXPECT_EQ(locations[kLadderDiagramFiles].folder, dataRoot() + "/Sample Ladder Diagrams");
     for (const FileKind kind : {kLadderDiagramFiles, kDocumentFiles, kTemplateFiles, kImageFiles, kDxfExportFiles,
                                 kPlcIoModuleFiles, kTerminalStripFiles, kVariableSpeedDriveFiles, kSoftStarterFiles,
@@ -196,7 +199,7 @@ TEST_F(Startup, ALeftOverAutoSaveFileBringsTheRecoveryQuestion)
     EXPECT_EQ(messages_.shown[0].flags, msgbox::kYesNo | msgbox::kIconQuestion);
     // The recovery file is opened: this one is no diagram.
     EXPECT_NE(messages_.shown[1].text.find("access the file 'autosave.tmp'"), std::string::npos);
-    EXPECT_TRUE(startupState().AutoSaveFileFound);
+    EXPECT_TRUE(autoSaveStatus().AutoSaveFileFound);
     const std::vector<std::string> lines = logLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  -file_name:" + dataRoot() + "/Temp/autosave.tmp"),
               lines.end());
@@ -310,7 +313,7 @@ TEST_F(Startup, AFileNamedOnTheCommandLineOrLastWorkedOnIsOpened)
         ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready) << c.logLine;
         for (const ProgramMessage& shown : messages_.shown)
             EXPECT_EQ(shown.text.rfind("The diagram being loaded is using the font", 0), 0u) << shown.text;
-        const ProgramSettings& settings = startupState().settings;
+        const ProgramSettings& settings = programSettings();
         EXPECT_EQ(settings.fileLocations[kLadderDiagramFiles].name, "Pump Station.lad") << c.logLine;
         EXPECT_EQ(settings.recentFiles[0], path) << c.logLine;
         EXPECT_EQ(mainWindow()->windowTitle().toStdString(),

@@ -6,7 +6,6 @@
 #include "app/options/file_browser.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "app/symbols/create_library_dialog.h"
 #include "app/symbols/editor/symbol_editor_openers.h"
 #include "app/symbols/library_commands.h"
@@ -146,7 +145,7 @@ protected:
         globalValues().data = savedGlobals_;
     }
 
-    static FileLocation& slot() { return startupState().settings.fileLocations[kSymbolLibraryFiles]; }
+    static FileLocation& slot() { return programSettings().fileLocations[kSymbolLibraryFiles]; }
     static void writeLibrary(const fs::path& path, const std::string& name,
                              const std::vector<rw::symlib::LibrarySymbol>& symbols = {})
     {

@@ -2,6 +2,7 @@
 #include "app/controls/persistent_picture.h"
 #include "app/dialogs/form_dialog.h"
 #include "app/mainwindow/main_window.h"
+#include "app/settings/settings.h"
 #include "app/symbols/library_tool_tip_window.h"
 #include "app/symbols/symbol_library_services.h"
 #include "tests/app/editing/library_test_support.h"
@@ -49,7 +50,7 @@ protected:
     {
         library_test::loadShippedClassData();
         testing::resetSymbolLibrary();
-        startupState().settings.fileLocations[kSymbolLibraryFiles].folder =
+        programSettings().fileLocations[kSymbolLibraryFiles].folder =
             QCoreApplication::applicationDirPath().toStdString() + "/Symbol Libraries";
         window_ = &frmSymbolLibrary::instance();
         window_->fillLibraryChooser();

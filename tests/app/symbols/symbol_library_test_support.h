@@ -3,7 +3,6 @@
 // library without the start-up, choosing a symbol, clicking its cell.
 
 #include "app/settings/settings.h"
-#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_services.h"
 
@@ -20,7 +19,7 @@ namespace relaywright::testing {
 inline bool loadShippedStandardLibrary()
 {
     frmSymbolLibrary& window = frmSymbolLibrary::instance();
-    startupState().settings.fileLocations[kSymbolLibraryFiles].folder =
+    programSettings().fileLocations[kSymbolLibraryFiles].folder =
         QCoreApplication::applicationDirPath().toStdString() + "/Symbol Libraries";
     window.LoadLibraryProcedure("All Symbols", 0, true);
     return symbolLibrary().symbolCount > 0;

@@ -5,8 +5,8 @@
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_furniture.h"
+#include "app/settings/settings.h"
 #include "app/startup/shut_down.h"
-#include "app/startup/startup.h"
 #include "app/symbols/library_menu_rules.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         testing::resetSymbolLibrary();
-        startupState().settings.fileLocations[kSymbolLibraryFiles].folder =
+        programSettings().fileLocations[kSymbolLibraryFiles].folder =
             QCoreApplication::applicationDirPath().toStdString() + "/Symbol Libraries";
         window_ = &frmSymbolLibrary::instance();
         window_->fillLibraryChooser();

@@ -1,5 +1,6 @@
 // The Save Symbol As dialog: its list (keys, focus, the held button's
 // scrolling) and its Ok checks.
+#include "app/settings/settings.h"
 #include "app/symbols/editor/save_symbol_as.h"
 #include "tests/app/symbols/editor/symbol_editor_test_support.h"
 
@@ -174,7 +175,7 @@ TEST_F(LibrarySymbolEditing, EscapeCancelsLikeTheCancelButton)
 
 TEST_F(LibrarySymbolEditing, ALibraryThatCannotBeReadEndsSaveAsWithItsMessage)
 {
-    startupState().settings.fileLocations[kSymbolLibraryFiles].folder += "/missing";
+    programSettings().fileLocations[kSymbolLibraryFiles].folder += "/missing";
     frmSymbolSaveAs dialog;
     EXPECT_EQ(dialog.Setup(), -1);
     ASSERT_EQ(messages.shown.size(), 1u);

@@ -4,8 +4,8 @@
 // editor's shared values at their start; all put back afterwards. Helpers
 // press, drag and click on the drawing grid with real mouse events.
 
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "app/symbols/editor/save_symbol_as.h"
 #include "app/symbols/editor/symbol_editor_openers.h"
 #include "app/symbols/editor/symbol_saving.h"
@@ -109,12 +109,12 @@ protected:
     void SetUp() override
     {
         SymbolEditorTest::SetUp();
-        savedSlot_ = startupState().settings.fileLocations[kSymbolLibraryFiles];
+        savedSlot_ = programSettings().fileLocations[kSymbolLibraryFiles];
         testing::resetSymbolLibrary();
         const QDir shipped(QCoreApplication::applicationDirPath() + "/Symbol Libraries");
         for (const QString& name : shipped.entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(shipped.filePath(name), libraryFolder_.filePath(name)));
-        startupState().settings.fileLocations[kSymbolLibraryFiles].folder = libraryFolder_.path().toStdString();
+        programSettings().fileLocations[kSymbolLibraryFiles].folder = libraryFolder_.path().toStdString();
         frmSymbolLibrary::instance().LoadLibraryProcedure("All Symbols", 0, true);
         ASSERT_GT(symbolLibrary().symbolCount, 5);
         symbol = symbolLibrary().directory[5];
@@ -124,7 +124,7 @@ protected:
     {
         SetSymbolEditorHandler(nullptr);
         testing::resetSymbolLibrary();
-        startupState().settings.fileLocations[kSymbolLibraryFiles] = savedSlot_;
+        programSettings().fileLocations[kSymbolLibraryFiles] = savedSlot_;
         SymbolEditorTest::TearDown();
     }
     // Runs Edit Symbol with `inside` in place of the modal loop.

@@ -1,7 +1,7 @@
 // The editor window: its texts, the drawing-tool defaults in the settings,
 // closing with the unsaved-changes question, and opening it for a library
 // symbol (also by a double click on the library grid).
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "app/symbols/editor/symbol_editor_openers.h"
 #include "tests/app/symbols/editor/symbol_editor_test_support.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
@@ -138,7 +138,7 @@ TEST_F(LibrarySymbolEditing, ANewSymbolAlwaysAsksAndACancelledSaveAsKeepsItOpen)
 
 TEST_F(LibrarySymbolEditing, ALockedLibraryOffersRetryAndCancelOpensNothing)
 {
-    startupState().settings.fileLocations[kSymbolLibraryFiles].folder += "/missing";
+    programSettings().fileLocations[kSymbolLibraryFiles].folder += "/missing";
     messages.answer(msgbox::kResultRetry);
     messages.answer(msgbox::kResultCancel);
     editSelected([](frmSymbolEditor&) {});

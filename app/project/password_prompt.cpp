@@ -1,4 +1,4 @@
-#include "app/options/password_prompt.h"
+#include "app/project/password_prompt.h"
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
