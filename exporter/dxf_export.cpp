@@ -8,12 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QTemporaryFile>
 
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -108,6 +108,58 @@ std::vector<cad::Point> outlineOf(const cad::Shape& shape)
     return points;
 }
 
+// dxflib's own writer formats every value into a file stream and flushes
+// the file after every number; this one keeps the drawing in memory, in the
+// very same text, and the export writes it to its target once whole.
+class MemoryDxfWriter : public DL_WriterA {
+public:
+    // The base's file stream is never opened: nothing goes through it.
+    explicit MemoryDxfWriter(DL_Codes::version form) : DL_WriterA("", form) {}
+
+    const std::string& text() const { return text_; }
+
+    // Fixed notation (6 decimals for minimal R12, else 16), its trailing
+    // zeros cut but one decimal kept: "12.5", "3.0".
+    void dxfReal(int gc, double value) const override
+    {
+        char digits[400]; // the longest double in fixed notation fits
+        const int decimals = version == DL_Codes::AC1009_MIN ? 6 : 16;
+        const char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+        std::string_view number(digits, static_cast<size_t>(end - digits));
+        if (const size_t dot = number.find('.'); dot != std::string_view::npos)
+            number = number.substr(0, std::max(dot + 2, number.find_last_not_of('0') + 1));
+        line(gc, number);
+    }
+    void dxfInt(int gc, int value) const override
+    {
+        char digits[16];
+        const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        line(gc, std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    // Upper-case hexadecimal digits of the value's bits.
+    void dxfHex(int gc, int value) const override
+    {
+        char digits[16];
+        char* end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(value), 16).ptr;
+        std::transform(digits, end, digits, [](char c) { return c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c; });
+        line(gc, std::string_view(digits, static_cast<size_t>(end - digits)));
+    }
+    void dxfString(int gc, const char* value) const override { line(gc, value ? value : ""); }
+    void dxfString(int gc, const std::string& value) const override { line(gc, value); }
+
+private:
+    // A group: its code right-aligned in three places, then the value, a line each.
+    void line(int gc, std::string_view value) const
+    {
+        char code[16];
+        const char* end = std::to_chars(code, code + sizeof code, gc).ptr;
+        text_.append(gc < 10 ? "  " : gc < 100 ? " " : "");
+        text_.append(code, static_cast<size_t>(end - code)).append(1, '\n').append(value).append(1, '\n');
+    }
+
+    mutable std::string text_;
+};
+
 class DxfWriter {
 public:
     DxfWriter(const cad::Document& document, const DxfVersion& version,
@@ -121,13 +173,15 @@ public:
         for (const cad::Block& block : document.blocks()) blocks_.add(block.name);
     }
 
-    // False when the file could not be opened.
-    bool write(const QString& path)
+    // The whole file's text.
+    std::string write()
     {
-        std::unique_ptr<DL_WriterA> out(dxf_.out(QFile::encodeName(path).constData(), version_.r12 ? DL_Codes::AC1009
-                                                                                                     : DL_Codes::AC1015));
-        if (!out) return false;
-        dw_ = out.get();
+        const DL_Codes::version form = version_.r12 ? DL_Codes::AC1009 : DL_Codes::AC1015;
+        // dxflib takes the form of its entities from the writer it opens: the
+        // one opened here on the null device only sets that form.
+        delete dxf_.out("/dev/null", form);
+        MemoryDxfWriter out(form);
+        dw_ = &out;
         header();
         tables();
         blocks();
@@ -140,8 +194,8 @@ public:
             dxf_.writeObjectsEnd(*dw_);
         }
         dw_->dxfEOF();
-        dw_->close();
-        return true;
+        dw_ = nullptr;
+        return out.text();
     }
 
 private:
@@ -475,14 +529,8 @@ QString writeDxf(const cad::Document& document, const QString& target, const QSt
     const std::map<std::string, PictureCopy> pictures =
         version->r12 ? std::map<std::string, PictureCopy>{} : picturesFor(document, target);
 
-    // dxflib writes to a file of its own choosing: a private one, read back whole.
-    QTemporaryFile scratch(QDir::temp().filePath("relaywright-export-XXXXXX.dxf"));
-    if (!scratch.open()) return notWritten(target, "no temporary file could be made: " + scratch.errorString());
-    DxfWriter writer(document, *version, pictures);
-    if (!writer.write(scratch.fileName())) return notWritten(target, "the drawing could not be started");
-    QFile written(scratch.fileName());
-    const QByteArray bytes = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
-    if (!bytes.endsWith("EOF\n")) return notWritten(target, "the drawing could not be written whole");
+    const std::string text = DxfWriter(document, *version, pictures).write();
+    const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
 
     std::vector<QString> copied;
     QString error = copyPictures(pictures, copied);

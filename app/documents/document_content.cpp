@@ -201,7 +201,8 @@ DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes
         return foreign ? LoadResult::Foreign : LoadResult::Unreadable;
     }
     const docfile::StoredDocument& stored = *read.document;
-    // Built in a new document without a layout: the layout then follows lazily.
+    // Built in a new text without a layout: the layout then follows once, a
+    // step at a time as the text is shown.
     std::unique_ptr<QTextDocument> built = makeDocumentText();
     buildBody(*built, stored);
     replaceText(std::move(built));

@@ -98,7 +98,8 @@ DocumentState readDocumentState(int32_t document)
     s.gridLines = content.gridLines;
     s.headerFooterSet = content.page.headerFooterSet;
     s.editingPart = content.editingArea;
-    s.pages = documentPageCount(content);
+    // The pages the pane shows so far: the state never waits for a long text's whole layout.
+    s.pages = pane && pane->canvas().paged() ? pane->canvas().pages : documentPageCount(content);
     if (const int32_t field = content.fieldAt(cursor.position()))
         if (const std::optional<std::string> data = content.fieldData(field)) {
             s.caretInField = true;

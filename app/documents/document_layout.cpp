@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <utility>
 
 namespace relaywright {
@@ -71,15 +72,28 @@ constexpr std::array<int32_t, 4> kAreas{area::kHeader, area::kFirstHeader, area:
 
 double textHeight(QTextDocument* text) { return text ? text->documentLayout()->documentSize().height() : 0.0; }
 
+// The size a text's layout last reported, kept on the layout itself.
+const char* const kReportedSize = "relaywrightReportedSize";
+
 } // namespace
 
 void prepareDocumentLayout(QTextDocument& text)
 {
-    text.documentLayout()->setPaintDevice(&layoutDevice());
+    // The margin and metrics first: on a text without a layout yet they lay nothing out.
     text.setDocumentMargin(0);
     QTextOption option = text.defaultTextOption();
-    option.setUseDesignMetrics(true);
-    text.setDefaultTextOption(option);
+    if (!option.useDesignMetrics()) {
+        option.setUseDesignMetrics(true);
+        text.setDefaultTextOption(option); // lays the whole text out again
+    }
+    QAbstractTextDocumentLayout* layout = text.documentLayout();
+    if (layout->paintDevice() == &layoutDevice()) return; // readied before
+    // Qt lays a long text out a step at a time and reports its size as it
+    // grows; a view that keeps to the reported size never waits for the
+    // whole text.
+    QObject::connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, layout,
+                     [layout](const QSizeF& size) { layout->setProperty(kReportedSize, size); });
+    layout->setPaintDevice(&layoutDevice());
 }
 
 void layOutInPages(QTextDocument& text, const PageFrame& frame)
@@ -95,6 +109,15 @@ void layOutContinuously(QTextDocument& text, double width)
 }
 
 int32_t laidOutPageCount(QTextDocument& text) { return std::max(1, text.pageCount()); }
+
+QSizeF reportedTextSize(QTextDocument& text) { return text.documentLayout()->property(kReportedSize).toSizeF(); }
+
+int32_t reportedPageCount(QTextDocument& text)
+{
+    const double pageHeight = text.pageSize().height();
+    if (!(pageHeight > 0)) return 1;
+    return std::max(1, static_cast<int32_t>(std::ceil(reportedTextSize(text).height() / pageHeight - 1e-9)));
+}
 
 QTextDocument* PageAreas::text(int32_t area) const { return (areaSet & area) ? texts[areaIndex(area)] : nullptr; }
 
@@ -158,13 +181,13 @@ DocumentCanvas layOutForView(DocumentContent& content, QSizeF viewport, double s
     if (canvas.paged()) {
         canvas.frame = layOutPageAreas(content.page, content.pageAreas());
         layOutInPages(body, canvas.frame);
-        canvas.pages = laidOutPageCount(body);
+        canvas.pages = reportedPageCount(body);
         return canvas;
     }
     const double width = canvas.viewMode == kFloatingTextView ? (viewport.width() - 2 * kTextPad) / canvas.scale
                                                                : pageFrame(content.page, 0, 0).textWidth();
     layOutContinuously(body, width);
-    canvas.textSize = body.documentLayout()->documentSize();
+    canvas.textSize = reportedTextSize(body);
     return canvas;
 }
 

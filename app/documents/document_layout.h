@@ -31,14 +31,21 @@ namespace relaywright {
 class DocumentContent;
 
 // Readies a new document for our layout (its device, no margin, design
-// metrics). Run before its undo history is cleared: the margin is a format
-// change the history would keep.
+// metrics); a second time does nothing. Run before its undo history is
+// cleared: the margin is a format change the history would keep. A text
+// built before it is readied is laid out once, a step at a time as it is
+// shown (built into a text with a layout, it is laid out whole at once).
 void prepareDocumentLayout(QTextDocument& text);
 // The body laid out in pages of `frame`, or continuously at `width` (layout units).
 void layOutInPages(QTextDocument& text, const PageFrame& frame);
 void layOutContinuously(QTextDocument& text, double width);
 // The number of pages of a body laid out in pages (its layout finished first).
 int32_t laidOutPageCount(QTextDocument& text);
+// The size and (laid out in pages) the number of pages of a text as its
+// layout last reported them: a long text's grow as Qt lays it out a step at
+// a time, without waiting for the whole text.
+QSizeF reportedTextSize(QTextDocument& text);
+int32_t reportedPageCount(QTextDocument& text);
 
 // The header and footer areas of a document with the frame of its pages.
 struct PageAreas {
@@ -56,7 +63,9 @@ QPointF areaOrigin(const PageFrame& frame, int32_t area, const QTextDocument& te
 
 // Lays a document's body (and in page layout its areas) out for its view
 // mode and answers the canvas a pane of `viewport` (view pixels) on a screen
-// of `screenDpi` shows it on. Floating text wraps at the viewport at 100 %.
+// of `screenDpi` shows it on, as far as the body's layout has reported (the
+// pane lays out again at each report). Floating text wraps at the viewport
+// at 100 %.
 DocumentCanvas layOutForView(DocumentContent& content, QSizeF viewport, double screenDpi);
 // The number of pages the document has in page layout (1 in the other views).
 int32_t documentPageCount(DocumentContent& content);

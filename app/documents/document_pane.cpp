@@ -156,6 +156,7 @@ void DocumentPane::relayOut(bool keepCentre)
     }
     viewport()->update();
     showRulers();
+    if (caretAhead_) ensureCaretVisible();
 }
 
 void DocumentPane::placeScrollBars()
@@ -270,6 +271,9 @@ int32_t DocumentPane::caretPage() const
 void DocumentPane::ensureCaretVisible()
 {
     if (horizontal_ == nullptr) return;
+    const double caretBottom = QRectF(cursorRect(textCursor())).translated(editOffset()).bottom();
+    const double laidOut = !canvas_.paged() ? canvas_.textSize.height() : canvas_.pages * canvas_.frame.bodyHeight();
+    caretAhead_ = content().editingArea == area::kBody && caretBottom > laidOut + 1;
     const QRectF caret = viewRectOfCursor(textCursor());
     const double width = canvas_.viewport.width(), height = canvas_.viewport.height();
     if (caret.top() < 0) vertical_->setValue(vertical_->value() + static_cast<int>(std::floor(caret.top())));

@@ -116,6 +116,9 @@ private:
     QTimer blink_, autoScroll_;
     bool caretOn_ = false;
     bool placing_ = false, relayingOut_ = false;
+    // The caret lies beyond the canvas laid out so far (sent to the end of a
+    // text still being laid out): the view follows it as the canvas grows.
+    bool caretAhead_ = false;
     std::vector<QMetaObject::Connection> textConnections_;
     // The body's caret while an area is edited.
     QTextCursor bodyCursor_;

@@ -22,6 +22,8 @@ namespace {
 const QString kPictureName = QStringLiteral("preview.png");
 // The helper's first line: its engine is set up and it reads its request.
 const QByteArray kReadyLine = QByteArrayLiteral("ready\n");
+// The helper's last line: its report is whole.
+const QByteArray kEndLine = QByteArrayLiteral("\nend\n");
 // How many runs' time a helper still setting its engine up when handed its file may take more.
 constexpr int kSetUpTimeouts = 6;
 
@@ -155,12 +157,17 @@ void FilePreviewPane::startWaitingHelper()
 }
 
 // The helper's output so far is kept; its first line says its engine is set
-// up, from when the run's time counts.
+// up, from when the run's time counts; the current run's last line, that
+// its report is whole.
 void FilePreviewPane::helperSpoke(QProcess* process)
 {
     HelperRun* run = waiting_.process == process ? &waiting_ : current_.process == process ? &current_ : nullptr;
     if (run == nullptr) return;
     run->output += process->readAllStandardOutput();
+    if (run == &current_ && run->output.endsWith(kEndLine)) {
+        takeReport();
+        return;
+    }
     if (run->ready || !run->output.startsWith(kReadyLine)) return;
     run->ready = true;
     if (run == &current_) timeout_.start(previewHelper().timeoutMs);
@@ -179,14 +186,13 @@ void FilePreviewPane::startHelper()
     QObject::disconnect(process, &QProcess::finished, this, nullptr);
     QObject::disconnect(process, &QProcess::errorOccurred, this, nullptr);
     ++runs_;
-    const bool report = std::exchange(reportMessages_, false);
-    QObject::connect(process, &QProcess::finished, this,
-                     [this, process, folder, size, report] { runFinished(process, folder, size, report); });
-    QObject::connect(process, &QProcess::errorOccurred, this, [this, process, folder, size](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) runFinished(process, folder, size, false);
+    QObject::connect(process, &QProcess::finished, this, [this, process, folder] { runEnded(process, folder); });
+    QObject::connect(process, &QProcess::errorOccurred, this, [this, process, folder](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) runEnded(process, folder);
     });
     current_ = std::move(run);
     currentSize_ = size;
+    currentReports_ = std::exchange(reportMessages_, false);
     const std::string file = toFileSystemPath(previewedFile_).native();
     process->write(QByteArray::fromStdString(file).toPercentEncoding() + '\n' + QByteArray::number(size.width()) +
                    ' ' + QByteArray::number(size.height()) + '\n');
@@ -195,28 +201,34 @@ void FilePreviewPane::startHelper()
     timeout_.start(current_.ready ? previewHelper().timeoutMs : kSetUpTimeouts * previewHelper().timeoutMs);
 }
 
-// A run ended by a newer selection, a new size or the timeout is only cleared away.
-void FilePreviewPane::runFinished(QProcess* process, const QString& folder, QSize size, bool report)
+// A run ended by a newer selection, a new size or the timeout is only
+// cleared away; the current run's helper ended before its report was whole
+// reports what it said.
+void FilePreviewPane::runEnded(QProcess* process, const QString& folder)
 {
     process->deleteLater();
-    const bool current = process == current_.process;
-    QImage picture;
-    if (current) picture.load(folder + QLatin1Char('/') + kPictureName);
+    if (process == current_.process) takeReport();
     QDir(folder).removeRecursively();
-    if (!current) return;
+}
+
+// The current run's picture and messages are taken; its helper is left to end.
+void FilePreviewPane::takeReport()
+{
     HelperRun run = std::exchange(current_, {});
     timeout_.stop();
-    run.output += process->readAllStandardOutput();
+    run.output += run.process->readAllStandardOutput();
+    QImage picture;
+    picture.load(run.folder + QLatin1Char('/') + kPictureName);
     const HelperReport result = readHelperReport(run.output);
     startWaitingHelper();
     if (!picture.isNull()) {
         picture.setDevicePixelRatio(devicePixelRatioF());
         picture_ = picture;
-        pictureSize_ = size;
+        pictureSize_ = currentSize_;
         kind_ = result.kind;
         update();
     }
-    if (report)
+    if (currentReports_)
         for (const std::string& message : result.messages)
             ShowMessageBoxSimple(message, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, window());
 }

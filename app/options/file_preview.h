@@ -12,8 +12,9 @@
 // engine is the preview copy), started with the program and data folders and
 // a run folder inside a private temporary folder of the pane's; it is handed
 // the file and the pane's size in pixels, and the pane shows the PNG picture
-// the helper writes into the run folder when it comes: the browser never
-// waits for it. The next run's helper is started as soon as the pane shows
+// the helper writes into the run folder when it comes (as soon as the
+// helper's report is whole, not when its process has ended): the browser
+// never waits for it. The next run's helper is started as soon as the pane shows
 // and again after every run, so it has set its engine up before the file is
 // selected. A newer selection, a new size, closing the browser or
 // PreviewHelper::timeoutMs (5 s) of drawing end a run that has not finished:
@@ -83,7 +84,8 @@ private:
     void startHelper();
     void stopCurrentRun();
     void helperSpoke(QProcess* process);
-    void runFinished(QProcess* process, const QString& folder, QSize size, bool report);
+    void runEnded(QProcess* process, const QString& folder);
+    void takeReport();
     QString runFolder();
 
     std::string previewedFile_;
@@ -93,6 +95,7 @@ private:
     bool reportMessages_ = false;
     HelperRun current_;
     QSize currentSize_;
+    bool currentReports_ = false; // the current run's messages are shown
     HelperRun waiting_;
     QTimer start_;            // a layout's redraws start one run
     QTimer timeout_;

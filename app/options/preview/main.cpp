@@ -10,8 +10,9 @@
 // fitted to the box, writes the drawing as a PNG file to <picture> (nothing
 // when it drew nothing) and prints "kind <n>" and then one line
 // "message <text>" for each message the browser is to show (the
-// Windows-1252 text percent-encoded). Input that ends before a request ends
-// the helper quietly.
+// Windows-1252 text percent-encoded), and last "end": the report is whole
+// and the browser need not wait for the process to end. Input that ends
+// before a request ends the helper quietly.
 
 #include "app/files/paths.h"
 #include "app/options/preview_drawing.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     std::printf("kind %d\n", drawing.kind);
     for (const std::string& message : drawing.messages)
         std::printf("message %s\n", QByteArray::fromStdString(message).toPercentEncoding().constData());
+    std::printf("end\n");
     // The answer is complete: nothing of this process needs tearing down.
     std::fflush(stdout);
     std::_Exit(0);

@@ -38,7 +38,9 @@
 namespace relaywright {
 namespace {
 
+using event_pump::kGenerousMs;
 using event_pump::settle;
+using event_pump::waitUntil;
 
 class DocumentPages : public ::testing::Test {
 protected:
@@ -91,7 +93,7 @@ TEST_F(DocumentPages, ThePaginatorAndThePageLayoutViewBreakThePagesAlikeAtEveryZ
     ASSERT_GT(paged.pageCount(), 4);
     for (int32_t zoom : {10, 50, 100, 250, 400}) {
         SetDocumentZoom(kMainDocumentIndex, zoom);
-        EXPECT_EQ(pane().canvas().pages, paged.pageCount()) << zoom;
+        EXPECT_TRUE(waitUntil([&] { return pane().canvas().pages == paged.pageCount(); }, kGenerousMs)) << zoom;
         EXPECT_EQ(pane().canvas().frame, paged.frame()) << zoom;
         EXPECT_DOUBLE_EQ(pane().canvas().scale, zoom / 100.0 * pane().logicalDpiY() / 96.0);
     }
@@ -102,6 +104,38 @@ TEST_F(DocumentPages, ThePaginatorAndThePageLayoutViewBreakThePagesAlikeAtEveryZ
     SetDocumentZoom(kMainDocumentIndex, 200);
     EXPECT_EQ(main().text().documentLayout()->documentSize(), size);
     EXPECT_DOUBLE_EQ(size.width(), paged.frame().textWidth());
+}
+
+// A long stored document shows without waiting for its whole layout: the
+// pane grows to every page as Qt lays the text out, and a caret sent to the
+// end at once is shown there.
+TEST_F(DocumentPages, ALongDocumentShowsAtOnceAndGrowsToAllItsPages)
+{
+    document_test::fillLargeDocument(main(), 40, 2);
+    main().page.viewMode = kPageLayoutView;
+    const int32_t pages = PagedDocument(main()).pageCount();
+    ASSERT_GT(pages, 30);
+    const std::optional<std::vector<uint8_t>> bytes = main().save();
+    ASSERT_TRUE(bytes.has_value());
+    ASSERT_EQ(main().load(*bytes), DocumentContent::LoadResult::Ours);
+    pane().refresh(); // as an open does
+    EXPECT_LT(pane().canvas().pages, pages) << "the pane waited for the whole layout";
+    EXPECT_TRUE(waitUntil([&] { return pane().canvas().pages == pages; }, kGenerousMs));
+    QScrollBar& bar = pane().canvasScrollBar(Qt::Vertical);
+    EXPECT_GE(bar.maximum() + bar.pageStep(), static_cast<int>(pane().canvas().paperRect(pages - 1).bottom()));
+    EXPECT_EQ(readDocumentState(kMainDocumentIndex).pages, pages);
+
+    ASSERT_EQ(main().load(*bytes), DocumentContent::LoadResult::Ours);
+    pane().refresh();
+    pane().setFocus();
+    QTest::keyClick(&pane(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QRectF caret = pane().viewRectOfCursor(pane().textCursor());
+            return caret.top() >= 0 && caret.bottom() <= pane().viewport()->height();
+        },
+        kGenerousMs))
+        << "the caret at the end is shown";
 }
 
 TEST_F(DocumentPages, ANewPageStartsTheRestOfItsParagraphOnTheNextPageAndEnterCarriesNoBreak)

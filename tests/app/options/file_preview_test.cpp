@@ -2,8 +2,9 @@
 // template and a PLC I/O module drawn (with a picture of each for a person
 // to look at); the program's own bitmap files untouched; a parked pane, a
 // resize, a file the helper cannot read between two projects (each run's
-// helper ends), a helper slow to start, a helper that hangs, and the system
-// library's message once per selection.
+// helper ends), a helper slow to start, a helper that hangs, a picture taken
+// as soon as the report is whole, and the system library's message once per
+// selection.
 
 #include "app/options/file_preview.h"
 
@@ -244,6 +245,16 @@ TEST_F(FilePreview, AHelperSlowToStartOnALoadedMachineStillDraws)
     // The run's time counts from when the helper has set its engine up.
     const fs::path helper = helperScript("sleep 3\nexec '" + (programFolder() / "rw16pv").string() + "' \"$@\"");
     previewHelper() = {QString::fromStdString(helper.string()), 2000};
+    auto browser = open(browsermode::kOpenProject);
+    ASSERT_TRUE(previewOf(*browser, files.project));
+    EXPECT_EQ(browser->picPreview->previewKind(), kPreviewDiagram);
+}
+
+TEST_F(FilePreview, ThePictureShowsOnceTheReportIsWholeWhileTheHelperStillEnds)
+{
+    // The report's last line is the pane's cue: a helper slow to end keeps no picture waiting.
+    const fs::path helper = helperScript("'" + (programFolder() / "rw16pv").string() + "' \"$@\"\nexec sleep 600");
+    previewHelper() = {QString::fromStdString(helper.string()), 4 * kLimitMs};
     auto browser = open(browsermode::kOpenProject);
     ASSERT_TRUE(previewOf(*browser, files.project));
     EXPECT_EQ(browser->picPreview->previewKind(), kPreviewDiagram);

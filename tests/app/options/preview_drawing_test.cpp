@@ -65,9 +65,11 @@ protected:
         if (!helper.waitForFinished(kLimitMs)) return result;
         result.exitCode = helper.exitCode();
         result.output = helper.readAllStandardOutput().toStdString();
-        // First the helper says its engine is set up; the answer follows.
+        // First the helper says its engine is set up; the answer follows, and last "end".
         EXPECT_EQ(result.output.substr(0, 6), "ready\n") << file;
         result.output.erase(0, 6);
+        EXPECT_TRUE(result.output.ends_with("end\n")) << file;
+        if (result.output.ends_with("end\n")) result.output.erase(result.output.size() - 4);
         result.picture = QImage(picture);
         for (const auto& entry : fs::directory_iterator(folder / "run")) result.files.insert(entry.path().filename());
         return result;
