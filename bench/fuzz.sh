@@ -51,7 +51,10 @@ if [ -n "${RW_FUZZ_RUNS:-}" ]; then
   rm -rf "$corpus"
 fi
 build-fuzz/bin/fuzz_seeds "$corpus"
-export ASAN_OPTIONS="allocator_may_return_null=0:detect_leaks=1"
+# A quarantine of 16 MB instead of ASan's 256 MB: a run's freed blocks stay
+# poisoned for far longer than a run lasts, and the large default made every
+# target spend most of its time faulting in fresh pages.
+export ASAN_OPTIONS="allocator_may_return_null=0:detect_leaks=1:quarantine_size_mb=16"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 pids=()

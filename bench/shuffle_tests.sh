@@ -5,8 +5,8 @@
 # finds the fixtures that leave something behind for a later test. Each run
 # has the environment CTest gives the suites and a temporary folder of its
 # own; at most RW_SHUFFLE_JOBS runs (default 3) at once, under nice. Prints
-# one line per binary and seed and the failed tests; exits non-zero when one
-# failed. A failure repeats with
+# one line per binary and seed, the failed tests and what tests left behind
+# (RW_TEST_LEFTOVERS); exits non-zero when one failed. A failure repeats with
 #   <tree>/bin/<binary> --gtest_shuffle --gtest_random_seed=<seed>
 # in that environment (the line printed says it).
 set -uo pipefail
@@ -25,7 +25,7 @@ work="/tmp/relaywright-shuffle-$$"
 run() {
   local binary="$1" seed="$2" tmp="$work/$1.$2"
   mkdir -p "$tmp"
-  TEST_TMPDIR="$tmp" QT_QPA_PLATFORM=offscreen RW16_FLOW_CHECK=1 \
+  TEST_TMPDIR="$tmp" QT_QPA_PLATFORM=offscreen RW16_FLOW_CHECK=1 RW_TEST_LEFTOVERS=1 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
     nice "$tree/bin/$binary" --gtest_shuffle --gtest_random_seed="$seed" >"$logs/$binary.$seed.log" 2>&1
   echo $? >"$logs/$binary.$seed.status"
@@ -50,6 +50,7 @@ for binary in "${binaries[@]}"; do
       grep -E '^\[  FAILED  \] [A-Za-z]' "$log" | sort -u | head -20
       grep -E 'ERROR: (Address|Leak|Undefined)Sanitizer' "$log" | head -3
     fi
+    grep -E '^\[ LEFTOVER \]' "$log" | sort -u | head -20
   done
 done
 rm -rf "$work"

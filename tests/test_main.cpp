@@ -9,15 +9,52 @@
 //
 // TEST_TMPDIR (CTest sets one per shard) is GoogleTest's TempDir(); it is
 // made here when missing.
+//
+// RW_TEST_LEFTOVERS=1 (bench/shuffle_tests.sh sets it) prints, after each
+// test, what it left behind for the next one: a window shown, a popup or
+// modal window open, a mouse button held, an override cursor, a file in the
+// current folder.
 
 #include <QApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
 namespace {
+
+// What a test leaves for the next: the visible windows (by class and name),
+// the files of the current folder and the application's pointer state.
+std::set<std::string> leftoverState()
+{
+    std::set<std::string> state;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            state.insert(std::string("window ") + widget->metaObject()->className() + " \"" +
+                         widget->objectName().toStdString() + "\"");
+    if (QApplication::activePopupWidget()) state.insert("a popup open");
+    if (QApplication::activeModalWidget()) state.insert("a modal window open");
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) state.insert("a mouse button held");
+    if (QGuiApplication::overrideCursor()) state.insert("an override cursor");
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::current_path(), error))
+        state.insert("file " + entry.path().filename().string());
+    return state;
+}
+
+class LeftoverReporter : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { before_ = leftoverState(); }
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        for (const std::string& item : leftoverState())
+            if (before_.count(item) == 0)
+                std::printf("[ LEFTOVER ] %s.%s left %s\n", test.test_suite_name(), test.name(), item.c_str());
+    }
+    std::set<std::string> before_;
+};
 
 // The filter that selects shard `index` of `count`; empty when the value is
 // not of the form i/n.
@@ -62,5 +99,7 @@ int main(int argc, char** argv)
         }
         GTEST_FLAG_SET(filter, filter);
     }
+    if (qEnvironmentVariableIntValue("RW_TEST_LEFTOVERS") != 0)
+        ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoverReporter);
     return RUN_ALL_TESTS();
 }

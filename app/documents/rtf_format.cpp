@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace relaywright::richtext {
@@ -225,7 +226,7 @@ private:
         }
     }
 
-    bool apply(const std::string& word, std::optional<int32_t> parameter, bool atGroupStart)
+    bool apply(std::string_view word, std::optional<int32_t> parameter, bool atGroupStart)
     {
         const bool starred = std::exchange(starredGroup_, false);
         State& s = state();
@@ -278,7 +279,7 @@ private:
     }
 
     // A group's first word may open a destination; answers whether it did.
-    bool startsDestination(const std::string& word, bool starred)
+    bool startsDestination(std::string_view word, bool starred)
     {
         State& s = state();
         if (s.destination == Destination::Skip) return false; // all within stays skipped
@@ -304,7 +305,7 @@ private:
 
     // Starts a group of the list table, its override table or a paragraph's
     // own numbering; answers whether `word` did.
-    bool startsListDestination(const std::string& word)
+    bool startsListDestination(std::string_view word)
     {
         State& s = state();
         const auto enter = [&](Destination d) {
@@ -356,7 +357,7 @@ private:
     }
 
     // A word inside the list table, the override table or a {\*\pn} group.
-    bool listWord(const std::string& word, std::optional<int32_t> parameter, int32_t value)
+    bool listWord(std::string_view word, std::optional<int32_t> parameter, int32_t value)
     {
         State& s = state();
         if (word == "bin") return skipBinary(value);
@@ -393,7 +394,7 @@ private:
     }
 
     // A word inside a group whose text is collected: only text counts.
-    bool textWord(const std::string& word, int32_t value)
+    bool textWord(std::string_view word, int32_t value)
     {
         if (word == "u") unicode(value);
         else if (word == "uc") state().skipAfterUnicode = std::clamp(value, 0, 8);
@@ -456,7 +457,7 @@ private:
         level.suffix = shownText(std::string_view(last, text.end()));
     }
 
-    static bool isSkippedDestination(const std::string& word)
+    static bool isSkippedDestination(std::string_view word)
     {
         static const char* const kSkipped[] = {
             "stylesheet", "info",    "header",   "headerl",  "headerr",  "headerf", "footer",    "footerl",
@@ -476,7 +477,7 @@ private:
         return true;
     }
 
-    bool pictureWord(const std::string& word, int32_t value)
+    bool pictureWord(std::string_view word, int32_t value)
     {
         State& s = state();
         if (word == "pngblip") s.pictureType = "png";

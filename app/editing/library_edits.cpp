@@ -222,7 +222,8 @@ std::optional<LibraryImage> ParseLibraryImage(std::vector<uint8_t> bytes)
         const auto offset = static_cast<size_t>(directoryStart) + symlib::kEntrySize * static_cast<size_t>(i - 1);
         DirectoryEntry entry = symlib::decodeEntry(std::span(bytes).subspan(offset).first<symlib::kEntrySize>());
         const int64_t first = static_cast<int64_t>(entry.position) - 1;
-        if (first < static_cast<int64_t>(symlib::kFirstRecordOffset) ||
+        // A negative length would pass as "any length": the entry must give its record's.
+        if (first < static_cast<int64_t>(symlib::kFirstRecordOffset) || entry.length < 0 ||
             checkedUpperBound(bytes, first, entry.length, recordsEnd) < 0)
             return std::nullopt;
         library.entries[static_cast<size_t>(i)] = std::move(entry);

@@ -13,9 +13,11 @@
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace rw16 {
 namespace {
@@ -27,6 +29,20 @@ void eraseDiagramObject(int32_t n)
 {
     diagramObjects().erase(n, 1);
     gridReferences().erase(n, 1);
+}
+
+// Removes the objects of set 0 from 1 on that match, with their grid
+// references, in one pass (erasing them one by one moves every later object
+// for each, which a diagram of many such objects pays for on every load).
+template <typename Matches> void eraseDiagramObjectsWhere(Matches matches)
+{
+    std::vector<int32_t> matching;
+    for (int32_t n = 1; n <= diagramObjects().upper(); ++n)
+        if (matches(*diagramObjects().at(n))) matching.push_back(n);
+    if (matching.empty()) return;
+    const auto removed = [&](int32_t n) { return std::binary_search(matching.begin(), matching.end(), n); };
+    diagramObjects().eraseWhere(removed);
+    gridReferences().eraseWhere(removed);
 }
 
 template <typename Matches> int32_t firstDiagramObject(Matches matches)
@@ -72,11 +88,7 @@ void deletePictureFile(int32_t slot)
 
 } // namespace
 
-void removeGroupContainers()
-{
-    for (int32_t n = firstDiagramObject(isGroupContainer); n != 0; n = firstDiagramObject(isGroupContainer))
-        eraseDiagramObject(n);
-}
+void removeGroupContainers() { eraseDiagramObjectsWhere(isGroupContainer); }
 
 } // namespace rw16
 
@@ -103,8 +115,7 @@ void DELETEHIGHLIGHTEDDRAWOBJECTS()
 
 void REMOVEINVALIDDRAWINGOBJECTS()
 {
-    const auto isInvalid = [](const rw::DRAWINGOBJECT& o) { return o.ObjectType < 1; };
-    for (int32_t n = firstDiagramObject(isInvalid); n != 0; n = firstDiagramObject(isInvalid)) eraseDiagramObject(n);
+    eraseDiagramObjectsWhere([](const rw::DRAWINGOBJECT& o) { return o.ObjectType < 1; });
 }
 
 int32_t REMOVEINVALIDDRAWINGTEXT(intptr_t objects, int32_t pool)

@@ -48,6 +48,21 @@ public:
         upper_ -= static_cast<int32_t>(to - from);
     }
 
+    // Removes the elements whose index `removed` accepts, moving the others
+    // down in order: one pass however many go.
+    template <typename Removed>
+    void eraseWhere(Removed removed)
+    {
+        size_t kept = 0;
+        for (size_t i = 0; i < items_.size(); ++i) {
+            if (removed(lower_ + static_cast<int32_t>(i))) continue;
+            if (kept != i) items_[kept] = std::move(items_[i]);
+            ++kept;
+        }
+        upper_ -= static_cast<int32_t>(items_.size() - kept);
+        items_.resize(kept);
+    }
+
     bool contains(int32_t index) const { return index >= lower_ && index <= upper_ && !items_.empty(); }
 
     T* at(int32_t index) { return contains(index) ? &items_[static_cast<size_t>(index - lower_)] : nullptr; }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <limits>
 #include <new>
-#include <vector>
 
 namespace rw16 {
 namespace {
@@ -21,18 +20,13 @@ bool validDimensions(int32_t rungs, int32_t columns)
     return rungs >= 0 && columns >= 0 && rungs <= kLargestDimension && columns <= kLargestDimension;
 }
 
-// Allocates `count` zeroed elements; an allocation failure leaves `items` empty.
+// `count` zeroed elements, filled in one pass (an element-by-element fill of
+// a large cell table costs several times as much); null when the allocation
+// fails.
 template <typename T>
-bool assignZeroed(std::vector<T>& items, size_t count)
+std::unique_ptr<T[]> allocateZeroed(size_t count)
 {
-    try {
-        items.assign(count, T{});
-        return true;
-    } catch (const std::bad_alloc&) {
-        items.clear();
-        items.shrink_to_fit();
-        return false;
-    }
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
 }
 
 bool validBit(int32_t bit) { return bit >= 0 && bit <= 7; }
@@ -61,10 +55,10 @@ bool CellTables::createCells(int32_t rungs, int32_t columns)
 {
     rungs_ = -1;
     columns_ = -1;
-    cells_.clear();
+    cells_.reset();
     if (!validDimensions(rungs, columns)) return false;
-    const size_t count = 2 * static_cast<size_t>(rungs + 1) * static_cast<size_t>(columns + 1);
-    if (!assignZeroed(cells_, count)) return false;
+    cells_ = allocateZeroed<PackedCell>(2 * static_cast<size_t>(rungs + 1) * static_cast<size_t>(columns + 1));
+    if (!cells_) return false;
     rungs_ = rungs;
     columns_ = columns;
     return true;
@@ -74,9 +68,10 @@ bool CellTables::createCrossovers(int32_t rungs, int32_t columns)
 {
     crossoverRungs_ = 0;
     crossoverColumns_ = 0;
-    crossovers_.clear();
+    crossovers_.reset();
     if (!validDimensions(rungs, columns)) return false;
-    if (!assignZeroed(crossovers_, static_cast<size_t>(rungs) * static_cast<size_t>(columns))) return false;
+    crossovers_ = allocateZeroed<uint8_t>(static_cast<size_t>(rungs) * static_cast<size_t>(columns));
+    if (!crossovers_) return false;
     crossoverRungs_ = rungs;
     crossoverColumns_ = columns;
     return true;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace rw16 {
@@ -99,11 +100,11 @@ private:
     // (r, p, c) is element r + p (R + 1) + c 2 (R + 1).
     int32_t rungs_ = -1;
     int32_t columns_ = -1;
-    std::vector<PackedCell> cells_;
+    std::unique_ptr<PackedCell[]> cells_;
     // (r, c) at (r - 1) + (c - 1) R.
     int32_t crossoverRungs_ = 0;
     int32_t crossoverColumns_ = 0;
-    std::vector<uint8_t> crossovers_;
+    std::unique_ptr<uint8_t[]> crossovers_;
 };
 
 // Exchanges the engine's cell and crossover tables with the given ones.

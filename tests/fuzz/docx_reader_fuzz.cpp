@@ -5,21 +5,11 @@
 // fuzzing is for.
 
 #include "app/documents/docx_format.h"
+#include "tests/fuzz/fuzz_share.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
-#include <string_view>
-
-namespace {
-
-bool roundTripped(const uint8_t* data, size_t size)
-{
-    return std::hash<std::string_view>{}({reinterpret_cast<const char*>(data), size}) % 32 == 0;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -29,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (read.error.empty()) std::abort();
         return 0;
     }
-    if (!roundTripped(data, size)) return 0;
+    if (!fuzz::chosenOneIn(data, size, 32)) return 0;
     const std::optional<std::vector<uint8_t>> written = writeDocx(read.document);
     if (!written || !readDocx(*written).ok) std::abort();
     return 0;

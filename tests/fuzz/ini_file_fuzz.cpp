@@ -7,12 +7,11 @@
 
 #include "platform/profile/profile.h"
 #include "tests/fuzz/fuzz_file.h"
+#include "tests/fuzz/fuzz_share.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
-#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -21,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (void)profile::sectionKeys(path, section);
         (void)profile::readString(path, section, "Key", "fallback");
     }
-    if (std::hash<std::string_view>{}({reinterpret_cast<const char*>(data), size}) % 16 != 0) return 0;
+    if (!fuzz::chosenOneIn(data, size, 16)) return 0;
     if (!profile::writeString(path, "Settings", "Key", "value")) return 0;
     if (profile::readString(path, "Settings", "Key") != "value") std::abort();
     (void)profile::writeString(path, "Settings", "Key", std::nullopt);

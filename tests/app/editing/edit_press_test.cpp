@@ -256,10 +256,23 @@ TEST_F(EditPresses, ABandReleasedWhereItBeganGivesThePressPointAsBothCorners)
     EXPECT_EQ(corner2.y, corner1.y);
 
     send(*main_, QEvent::MouseButtonPress, atStart, Qt::LeftButton, Qt::LeftButton);
-    QTimer::singleShot(20, [&] { send(surface(), QEvent::MouseMove, start + QPoint(30, 20), Qt::NoButton, Qt::LeftButton); });
-    QTimer::singleShot(60, [&] {
+    // The move once the band's drag loop runs (a move sent before it, on a
+    // busy machine, would be lost and the band left unmoved), the release on
+    // a later tick, after the loop has stepped to the move.
+    QTimer pointer;
+    pointer.setInterval(5);
+    bool moved = false;
+    QObject::connect(&pointer, &QTimer::timeout, [&] {
+        if (!DragDriver::underWay()) return;
+        if (!moved) {
+            send(surface(), QEvent::MouseMove, start + QPoint(30, 20), Qt::NoButton, Qt::LeftButton);
+            moved = true;
+            return;
+        }
+        pointer.stop();
         send(surface(), QEvent::MouseButtonRelease, start + QPoint(30, 20), Qt::LeftButton, Qt::NoButton);
     });
+    pointer.start();
     ASSERT_EQ(TrackRubberBand(0, false, {start.x(), start.y()}, true, RubberBandBounds{}, corner1, corner2, 2, 1, 0),
               kRubberBandDone);
     EXPECT_EQ(corner1.x, start.x() + hs);

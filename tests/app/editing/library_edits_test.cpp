@@ -63,6 +63,23 @@ protected:
     }
 };
 
+// A directory entry's length must be its record's: a negative one is no
+// wildcard (one let a damaged library be read far outside its bytes).
+TEST_F(LibraryEdits, AnEntryWhoseLengthIsNotItsRecordsIsADamagedLibrary)
+{
+    const std::vector<uint8_t> good = symlib::encodeLibrary(kDescription, {symbol("PUMP", 2), symbol("VALVE", 1)});
+    ASSERT_TRUE(ParseLibraryImage(good));
+    const size_t firstEntry = good.size() - symlib::kCountSize - 2 * symlib::kEntrySize;
+    for (const int32_t length : {-1, -16776981, 0, 1000}) {
+        std::vector<uint8_t> bytes = good;
+        symlib::DirectoryEntry entry = symlib::decodeEntry(std::span(bytes).subspan(firstEntry).first<symlib::kEntrySize>());
+        entry.length = length;
+        const auto encoded = symlib::encodeEntry(entry);
+        std::copy(encoded.begin(), encoded.end(), bytes.begin() + static_cast<std::ptrdiff_t>(firstEntry));
+        EXPECT_FALSE(ParseLibraryImage(bytes)) << length;
+    }
+}
+
 TEST_F(LibraryEdits, PastedNamesAreMadeUniqueAndRecordsAppended)
 {
     const auto pump = symbol("PUMP", 2), valve = symbol("VALVE", 1);

@@ -14,6 +14,7 @@
 #include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/second_window.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/mainwindow/window_layout.h"
 #include "app/project/diagram_loading.h"
@@ -62,6 +63,7 @@ void resetViewsAndModes()
     InterfaceModeState() = InterfaceModeStateRecord{};
     resetInterfaceModeServices();
     ClipGrabMode() = ClipGrabModeState{};
+    resetSecondWindow();
 }
 
 // ---------------------------------------------------------------------------
