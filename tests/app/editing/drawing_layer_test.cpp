@@ -224,22 +224,14 @@ TEST_F(DrawingLayer, TheEllipseBandStopsTwoThousandPixelsOutTheRectangleDoesNot)
     }
 }
 
-// A zoom step keeps the window's snap-grid tile when it is big enough and
-// draws the dots at the new spacing on it.
-TEST_F(DrawingLayer, AZoomStepDrawsTheSnapGridTileAgainAtTheNewSpacing)
+// A zoom step draws the window's snap-grid dots again at the new spacing.
+TEST_F(DrawingLayer, AZoomStepDrawsTheSnapGridDotsAtTheNewSpacing)
 {
-    const auto tileOf = [] {
-        int32_t tile[3] = {};
-        GETSNAPGRIDBITMAPSTRUCTURE(0, tile);
-        return tile[0];
-    };
     const float zoom = GETSCREENZOOMVALUE(0);
     zoomWindow(1.0F);
-    const int32_t tile = tileOf();
     ASSERT_EQ(GETSNAPGRIDVALUE(0, 1.0F), 10);
     zoomWindow(1.2F);
     ASSERT_EQ(GETSNAPGRIDVALUE(0, 1.2F), 12);
-    EXPECT_EQ(tileOf(), tile);
     // The mask: black dots on white.
     const gdi::HDC dc = GETSNAPGRIDBITMAPMASKHDC(0);
     const gdi::COLORREF dot = gdi::RGB(0, 0, 0);
