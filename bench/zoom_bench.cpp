@@ -52,7 +52,7 @@ double fillMs(relaywright::frmmain& window)
 
 void savePicture(relaywright::frmmain& window, const char* picture)
 {
-    relaywright::startupState().settings.app.DividerLeft = window.width() / 2 * 15; // twips
+    relaywright::programSettings().app.DividerLeft = window.width() / 2 * 15; // twips
     window.SetSplitScreen(1);
     QApplication::processEvents();
     window.ResizeDiagramWindows(false, true);
