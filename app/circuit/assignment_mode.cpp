@@ -5,7 +5,6 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
 #include "app/input/pointers.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 
 #include <QApplication>

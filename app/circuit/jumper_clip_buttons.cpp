@@ -7,7 +7,6 @@
 #include "app/commands/toolbars.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/window_zoom.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 
 #include <array>

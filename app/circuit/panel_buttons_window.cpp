@@ -9,7 +9,6 @@
 #include "app/dialogs/program_window.h"
 #include "app/display/change_rules.h"
 #include "app/settings/settings.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/vbmath.h"

@@ -16,7 +16,6 @@
 #include "app/input/window_gestures.h"
 #include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/hover.h"
-#include "app/startup/startup.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 

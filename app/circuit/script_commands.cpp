@@ -11,7 +11,6 @@
 #include "app/editing/drawing_tools.h"
 #include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 
 #include <Qt>

@@ -51,7 +51,6 @@
 #include "app/printing/printer_selection.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 

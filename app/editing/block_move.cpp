@@ -10,7 +10,6 @@
 #include "app/editing/symbol_drag.h"
 #include "app/editing/undo_service.h"
 #include "app/files/shell.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/records/display.h"
 

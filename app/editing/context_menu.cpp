@@ -23,7 +23,6 @@
 #include "app/editing/undo_service.h"
 #include "app/help/active_help_topics.h"
 #include "app/printing/print_preview.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/cp1252.h"

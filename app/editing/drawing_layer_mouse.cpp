@@ -18,7 +18,6 @@
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
 #include "app/mainwindow/properties_pane.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/vbmath.h"

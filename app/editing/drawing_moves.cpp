@@ -13,7 +13,6 @@
 #include "app/editing/undo_service.h"
 #include "app/help/active_help.h"
 #include "app/records/colour_scheme_record.h"
-#include "app/startup/startup.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"

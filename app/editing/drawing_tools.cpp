@@ -11,7 +11,6 @@
 #include "app/input/pointers.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/records/colour_scheme_record.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "platform/rw16convert/rw16convert.h"

@@ -26,7 +26,6 @@
 #include "app/input/window_gestures.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/properties_pane.h"
-#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"

@@ -14,7 +14,6 @@
 #include "app/editing/undo_service.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/connecting_wire_panel.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 

@@ -5,7 +5,6 @@
 #include "app/display/drag_driver.h"
 #include "app/display/key_state.h"
 #include "app/editing/drawing_tool_state.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "platform/rw16convert/rw16convert.h"

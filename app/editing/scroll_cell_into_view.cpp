@@ -2,7 +2,6 @@
 
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 
 #include <cstdlib>

@@ -3,7 +3,6 @@
 #include "app/commands/commands_services.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/input/pointers.h"
-#include "app/startup/startup.h"
 
 namespace relaywright {
 

@@ -9,7 +9,6 @@
 #include "app/editing/find_text.h"
 #include "app/editing/symbol_cells.h"
 #include "app/input/pointers.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/user/user.h"

@@ -28,7 +28,6 @@
 #include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/properties_pane.h"
-#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"

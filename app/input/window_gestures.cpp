@@ -7,7 +7,6 @@
 #include "app/display/zoom_anchor.h"
 #include "app/editing/rubber_band.h"
 #include "app/input/keyboard.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 
 #include <cmath>

@@ -9,7 +9,6 @@
 #include "app/help/active_help.h"
 #include "app/input/poll_services.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_window.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"

@@ -18,7 +18,6 @@
 #include "app/options/file_browser.h"
 #include "app/settings/program_state.h"
 #include "app/settings/settings.h"
-#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"

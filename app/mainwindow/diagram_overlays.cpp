@@ -3,7 +3,6 @@
 #include "app/circuit/action_link_data.h"
 #include "app/controls/animated_border.h"
 #include "app/mainwindow/main_window.h"
-#include "app/startup/startup.h"
 #include "app/text/engine_text.h"
 #include "engine/rw16.h"
 #include "shared/records/display.h"

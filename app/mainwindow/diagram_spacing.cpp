@@ -8,7 +8,6 @@
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/spacing_toolbar.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 
 #include <algorithm>

@@ -6,7 +6,6 @@
 #include "app/input/diagram_poll_driver.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
-#include "app/startup/startup.h"
 #include "app/text/engine_text.h"
 #include "shared/le_codec.h"
 

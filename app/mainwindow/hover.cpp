@@ -8,7 +8,6 @@
 #include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_furniture.h"
-#include "app/startup/startup.h"
 #include "app/tables/global_values.h"
 #include "app/text/engine_text.h"
 #include "engine/rw16.h"

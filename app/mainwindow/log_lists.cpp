@@ -5,7 +5,6 @@
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/settings/settings.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/file_replace.h"
 

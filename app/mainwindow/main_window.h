@@ -163,4 +163,9 @@ private:
 // True while frmmain::ResizeDiagramWindows runs.
 bool DiagramWindowsResizing();
 
+// The main window once loaded (nullptr before and after); the start-up, which
+// owns it, sets it after building it and clears it before releasing it.
+frmmain* mainWindow();
+void SetMainWindow(frmmain* window);
+
 } // namespace relaywright

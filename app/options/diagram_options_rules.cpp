@@ -4,7 +4,7 @@
 #include "app/editing/fonts.h"
 #include "app/editing/symbol_cells.h"
 #include "app/project/legend_files.h"
-#include "app/startup/startup.h"
+#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "shared/vbmath.h"
 

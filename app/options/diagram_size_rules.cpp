@@ -5,7 +5,6 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/diagram_spacing.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 
 #include <algorithm>

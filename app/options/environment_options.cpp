@@ -12,7 +12,6 @@
 #include "app/mainwindow/main_window.h"
 #include "app/options/environment_rules.h"
 #include "app/settings/settings.h"
-#include "app/startup/startup.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"

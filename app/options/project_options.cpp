@@ -11,7 +11,6 @@
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/settings/settings.h"
-#include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"

@@ -363,6 +363,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     logLine("Main form load started");
     mainWindowSlot() = std::make_unique<frmmain>();
     frmmain& window = *mainWindowSlot();
+    SetMainWindow(&window);
     SetProgramWindow(&window);
     SetDiagramWindows(&window);
     connectDiagramWindowSteps(window);
@@ -659,7 +660,6 @@ StartupState& startupState()
     return state;
 }
 
-frmmain* mainWindow() { return mainWindowSlot().get(); }
 
 void UnloadMainWindow()
 {
@@ -669,6 +669,7 @@ void UnloadMainWindow()
     newDiagramWindowSteps() = NewDiagramWindowSteps{};
     SetProgramWindow(nullptr);
     SetDiagramWindows(nullptr);
+    SetMainWindow(nullptr);
     mainWindowSlot().reset();
 }
 

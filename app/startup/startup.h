@@ -40,9 +40,6 @@ struct StartupState {
 };
 StartupState& startupState();
 
-// The main window once loaded (nullptr before and after).
-frmmain* mainWindow();
-
 // The system library must open, read and hold at least 3 symbols.
 // What reading the system library's directory gave.
 struct LibraryDirectoryRead {

@@ -10,7 +10,6 @@
 #include "app/files/paths.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "app/symbols/library_search.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/tables/global_values.h"

@@ -20,7 +20,6 @@
 #include "app/records/colour_scheme_record.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/startup/startup.h"
 #include "app/symbols/library_commands.h"
 #include "app/symbols/library_search.h"
 #include "app/symbols/library_tool_tip_window.h"

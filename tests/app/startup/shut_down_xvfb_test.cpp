@@ -8,6 +8,7 @@
 
 #include "app/project/diagram_saving.h"
 #include "app/project/start_new_diagram.h"
+#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
