@@ -58,7 +58,7 @@ bool bitmapHolds(int32_t bitmap, int32_t width, int32_t height)
 
 // The window's tile and mask, new only when the present ones are too small
 // for the size the engine holds. New ones get one spacing to spare each way,
-// so the zoom steps that follow draw on them again until the spacing doubles.
+// so a zoom step that grows the tile by less than that draws on them again.
 void provideSnapGridBitmaps(int32_t window, int32_t (&tile)[3], int32_t (&mask)[3])
 {
     const int32_t width = GETSNAPGRIDBITMAPSIZE(window, 0), height = GETSNAPGRIDBITMAPSIZE(window, 1);

@@ -228,4 +228,11 @@ void frmmain::layOutMainWindow()
     furniture_->LayoutDocumentArea();
 }
 
+namespace {
+frmmain* loadedMainWindow = nullptr;
+} // namespace
+
+frmmain* mainWindow() { return loadedMainWindow; }
+void SetMainWindow(frmmain* window) { loadedMainWindow = window; }
+
 } // namespace relaywright

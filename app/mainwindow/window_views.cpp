@@ -207,13 +207,6 @@ bool windowsResizing = false;
 
 bool DiagramWindowsResizing() { return windowsResizing; }
 
-namespace {
-frmmain* loadedMainWindow = nullptr;
-} // namespace
-
-frmmain* mainWindow() { return loadedMainWindow; }
-void SetMainWindow(frmmain* window) { loadedMainWindow = window; }
-
 void frmmain::ResizeDiagramWindows(bool keepScroll, bool /*showSecond*/)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
