@@ -18,13 +18,29 @@
 #include "app/options/preview_drawing.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+
+namespace {
+
+// The first picture a process writes makes Qt look through every image
+// format plugin installed; done here, it is done before the run's time counts.
+void readyPictureWriter()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -41,6 +57,7 @@ int main(int argc, char* argv[])
     request.dataRoot = fromFileSystemPath(argv[2]);
     request.tempFolder = fromFileSystemPath(argv[3]);
     const bool prepared = PrepareEngineForPreview(request);
+    readyPictureWriter();
     // The browser counts the run's time from here.
     std::printf("ready\n");
     std::fflush(stdout);

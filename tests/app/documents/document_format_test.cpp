@@ -83,6 +83,9 @@ TEST_F(DocumentFormat, TheFixtureComesBackWithItsTextFormatsFieldsAndPageAndSave
     EXPECT_EQ(after.lists, before.lists);
     EXPECT_EQ(after.pictures, before.pictures);
     EXPECT_EQ(after.body, before.body) << "runs, formats, the table, the frame and the links";
+    // Its picture is held decoded: a layout pass or a paint decodes nothing.
+    const QUrl picture(QString::fromStdString(before.pictures.front().name));
+    EXPECT_EQ(workbook.text().resource(QTextDocument::ImageResource, picture).userType(), QMetaType::QImage);
 
     // The two links stay two, each with its data.
     const QTextBlock lastBlock = workbook.text().lastBlock();
