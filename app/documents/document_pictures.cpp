@@ -7,7 +7,8 @@ namespace relaywright {
 namespace {
 
 // Where the file bytes sit beside the image: a name of a scheme of its own.
-QUrl fileBytesUrl(const QUrl& image) { return QUrl(QStringLiteral("rw-picture-file:") + image.toString()); }
+const QString kFileBytesScheme = QStringLiteral("rw-picture-file");
+QUrl fileBytesUrl(const QUrl& image) { return QUrl(kFileBytesScheme + QLatin1Char(':') + image.toString()); }
 
 QVariant keptBytes(const QTextDocument& document, const QUrl& image)
 {
@@ -28,7 +29,8 @@ QImage decoded(const QByteArray& encoded)
 
 QVariant OwnPicturesText::loadResource(int type, const QUrl& name)
 {
-    if (type != QTextDocument::ImageResource) return {};
+    // File bytes that are not there are never looked for beside themselves.
+    if (type != QTextDocument::ImageResource || name.scheme() == kFileBytesScheme) return {};
     const QVariant kept = keptBytes(*this, name);
     if (!kept.isValid()) return {};
     const QImage image = decoded(kept.toByteArray());

@@ -2,11 +2,12 @@
 // engine is the preview copy (preview_drawing.h). The browser starts it with
 // an argument list (never through a shell):
 //     rw16pv <program folder> <data root> <temp folder> <picture>
-// It sets its engine up and prints "ready", then reads its one request from
-// standard input: a line with the file's path (the file system's bytes,
-// percent-encoded) and a line "<width> <height>", the box in pixels. So the
-// browser can start the helper before a file is selected, hand it the file
-// when one is and count the run's time from "ready". It draws the file
+// It sets its engine up, readies its picture writer and prints "ready", then
+// reads its one request from standard input: a line with the file's path
+// (the file system's bytes, percent-encoded) and a line "<width> <height>",
+// the box in pixels. So the browser can start the helper before a file is
+// selected, hand it the file when one is and count the run's time from
+// "ready". It draws the file
 // fitted to the box, writes the drawing as a PNG file to <picture> (nothing
 // when it drew nothing) and prints "kind <n>" and then one line
 // "message <text>" for each message the browser is to show (the
