@@ -7,13 +7,12 @@
 // (the file system's bytes, percent-encoded) and a line "<width> <height>",
 // the box in pixels. So the browser can start the helper before a file is
 // selected, hand it the file when one is and count the run's time from
-// "ready". It draws the file
-// fitted to the box, writes the drawing as a PNG file to <picture> (nothing
-// when it drew nothing) and prints "kind <n>" and then one line
-// "message <text>" for each message the browser is to show (the
-// Windows-1252 text percent-encoded), and last "end": the report is whole
-// and the browser need not wait for the process to end. Input that ends
-// before a request ends the helper quietly.
+// "ready". It draws the file fitted to the box, writes the drawing as a PNG
+// file to <picture> (nothing when it drew nothing) and prints "kind <n>" and
+// then one line "message <text>" for each message the browser is to show
+// (the Windows-1252 text percent-encoded), and last "end": the report is
+// whole and the browser need not wait for the process to end. Input that
+// ends before a request ends the helper quietly.
 
 #include "app/files/paths.h"
 #include "app/options/preview_drawing.h"
