@@ -31,6 +31,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 
 #include <sys/resource.h>
 #include <time.h>
@@ -111,10 +112,11 @@ int fail(const char* what)
     return 1;
 }
 
-// The window as shown, and beside it the border's cell enlarged eight times.
+// The window as the screen shows it (what its backing store handed on, not
+// a fresh drawing), and beside it the border's cell enlarged eight times.
 void savePictureAt(QWidget& window, const relaywright::ucAnimatedBorder& border, const QString& name)
 {
-    const QImage shown = window.grab().toImage();
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
     const QRect cell(border.mapTo(&window, QPoint(0, 0)) - QPoint(4, 4), border.size() + QSize(8, 8));
     const QImage enlarged = shown.copy(cell).scaled(cell.size() * 8, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QImage both(shown.width() + enlarged.width() + 8, std::max(shown.height(), enlarged.height()),
