@@ -436,7 +436,7 @@ void frmSymbolLibrary::scheduleUpdate()
 
 void frmSymbolLibrary::redrawGrid()
 {
-    ucAnimatedBorderSymbolSelection->hide();
+    SetHighlightedCell(0);
     const gdi::HDC dc = Picture1->dc();
     if (dc == 0) return;
     fillRect(dc, 0, 0, Picture1->width() - 1, Picture1->height() - 1, currentDisplayScheme().Background);
@@ -444,14 +444,6 @@ void frmSymbolLibrary::redrawGrid()
     if (grid.first > 0)
         for (int32_t cell = grid.first; cell <= grid.last; ++cell) drawCell(cell);
     Picture1->update();
-    markSelectedSymbolAgain();
-}
-
-void frmSymbolLibrary::markSelectedSymbolAgain()
-{
-    const SymbolLibraryState& library = symbolLibrary();
-    const int32_t cell = library.GetLibraryDisplayIndexFromArrayIndex(library.selection.selected());
-    if (selectionMarked_ && cell > 0) markCell(cell);
 }
 
 void frmSymbolLibrary::drawCell(int32_t displayPosition)
@@ -529,7 +521,6 @@ void frmSymbolLibrary::SetHighlightedCell(int32_t display_pointer)
     SymbolLibraryState& library = symbolLibrary();
     if (display_pointer < 0) changingSelection([&] { library.selection.resetMultiple(); });
     if (display_pointer <= 0) {
-        selectionMarked_ = false;
         ucAnimatedBorderSymbolSelection->hide();
         return;
     }
@@ -542,7 +533,6 @@ void frmSymbolLibrary::SetHighlightedCell(int32_t display_pointer)
 void frmSymbolLibrary::markCell(int32_t displayPosition)
 {
     ucAnimatedBorder& border = *ucAnimatedBorderSymbolSelection;
-    selectionMarked_ = true;
     int32_t x = 0, y = 0;
     if (!symbolLibrary().grid.cellOrigin(displayPosition, x, y)) {
         border.hide();

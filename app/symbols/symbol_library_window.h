@@ -184,9 +184,6 @@ private:
     void drawCell(int32_t displayPosition);
     // The selection border around a visible cell (hidden for another).
     void markCell(int32_t displayPosition);
-    // The border back round the selected symbol's cell after a redraw, when
-    // it marked the selection before and the symbol is still shown.
-    void markSelectedSymbolAgain();
     void buildSelectionBorder();
     // Redraws the visible cells whose highlight differs from `before`.
     template <class F> void changingSelection(F&& change);
@@ -206,10 +203,6 @@ private:
     bool settingSearchBox_ = false;
     bool closingForGood_ = false;
     int32_t lastHandledCell_ = 0;
-    // The border marks the selected symbol (a selection put it there; only
-    // SetHighlightedCell with 0 or less takes it away): every redraw of the
-    // grid hides it first and brings it back round the symbol's cell.
-    bool selectionMarked_ = false;
     bool zoomRepeating_ = false;
     float zoomStep_ = 0;
     bool loading_ = false;

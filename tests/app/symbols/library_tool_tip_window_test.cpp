@@ -220,11 +220,10 @@ TEST_F(LibraryToolTipWindow, TheBorderMarksTheSelectedCellAndHandsItsMouseToTheG
     tip().watch();
     EXPECT_TRUE(tipShown()) << "the border counts as the grid";
 
-    // A redraw of the rows brings it back round the selected cell, at its new size.
+    // A redraw of the rows hides it until the next selection.
     window_->ZoomLibraryProcedure(2.0F, kZoomAbsolute, 0);
-    library().grid.cellOrigin(6, x, y);
-    EXPECT_EQ(border.geometry(), QRect(x + 1, y + 1, library().grid.box, library().grid.box));
-    EXPECT_TRUE(border.timerAnimate.isActive());
+    EXPECT_FALSE(border.isVisible());
+    EXPECT_FALSE(border.timerAnimate.isActive());
 }
 
 // The program started against a fresh home folder: the tip over a symbol with

@@ -1,6 +1,5 @@
 #include "app/circuit/test_probe.h"
 #include "app/circuit/test_probe_window.h"
-#include "app/controls/animated_border.h"
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/library_edits.h"
 #include "app/mainwindow/find_panel.h"
@@ -142,53 +141,6 @@ TEST_F(SymbolLibraryWindow, SelectionByClicksShiftAndCtrlAndEscape)
     library().grid.cellOrigin(3, x, y);
     QTest::mouseClick(window_->Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(x + library().grid.box - 1, y + 5));
     EXPECT_EQ(library().selection.selected(), library().directoryIndexAt(9));
-}
-
-// Every redraw of the grid (a resize, a scroll, a zoom, a search) hides the
-// border first; while the symbol stays selected and in view, the border
-// comes back round its cell at the cell's new place.
-TEST_F(SymbolLibraryWindow, TheSelectedCellsBorderComesBackAfterEveryRedrawOfTheGrid)
-{
-    ShowSymbolLibraryWindow(-1);
-    settle();
-    const ucAnimatedBorder& border = *window_->ucAnimatedBorderSymbolSelection;
-    clickCell(9);
-    const auto markedAtItsCell = [&] {
-        int32_t x = 0, y = 0;
-        const int32_t cell = library().GetLibraryDisplayIndexFromArrayIndex(library().selection.selected());
-        return border.isVisible() && library().grid.cellOrigin(cell, x, y) && border.pos() == QPoint(x + 1, y + 1) &&
-               border.width() == library().grid.box;
-    };
-    ASSERT_TRUE(markedAtItsCell());
-
-    const QSize size = window_->size();
-    window_->resize(size.width() + 3 * library().grid.box, size.height());
-    EXPECT_TRUE(event_pump::waitUntil([&] { return markedAtItsCell() && !library().SymbolLibraryRedrawPending; },
-                                           event_pump::kGenerousMs))
-        << "after a resize that moves the cell";
-
-    window_->ZoomLibraryProcedure(2.0F, kZoomAbsolute, 0);
-    settle();
-    EXPECT_TRUE(markedAtItsCell()) << "after a zoom";
-
-    ASSERT_TRUE(window_->VScroll1->isEnabled());
-    window_->VScroll1->setValue(window_->VScroll1->maximum());
-    settle();
-    EXPECT_FALSE(border.isVisible()) << "scrolled out of view";
-    window_->VScroll1->setValue(0);
-    settle();
-    EXPECT_TRUE(markedAtItsCell()) << "scrolled back";
-
-    testing::clickLibrarySymbol("CR COIL");
-    window_->txtSymbolsSearchWords->setText("coil");
-    settle();
-    EXPECT_TRUE(markedAtItsCell()) << "after a search that keeps it";
-
-    window_->SetHighlightedCell(0);
-    window_->resize(size);
-    settle();
-    EXPECT_FALSE(border.isVisible()) << "a border hidden on purpose stays hidden";
-    ShowSymbolLibraryWindow(0);
 }
 
 TEST_F(SymbolLibraryWindow, APickForACellPlacesAPlainClickAndHidesTheWindow)
