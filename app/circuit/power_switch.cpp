@@ -20,18 +20,13 @@
 #include "app/display/diagram_poll.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
-#include "app/editing/cell_selection.h"
-#include "app/editing/in_place_text.h"
-#include "app/editing/position_window.h"
 #include "app/help/active_help.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointers.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/log_lists.h"
-#include "app/project/diagram_saving.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
 #include <QApplication>
@@ -115,11 +110,8 @@ PowerSwitchServices defaultServices()
     };
     s.letPaintEventsRun = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     s.hideHoverBorders = [] { HideHoverBorder(-1); };
-    s.HideInPlaceTextBoxes = [] { HideInPlaceTextBoxes(); };
-    s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };
     s.enterEditingMode = [] { SetInterfaceMode(kEditingMode, 0, 0, ModeRedraw::LeftToCaller); };
     s.SetStatusText = [](int32_t code) { SetStatusText(code); };
-    s.ClearAllSelections = [] { ClearAllSelections(); };
     s.UpdateInterfaceState = [](int32_t power, int32_t layers) { UpdateInterfaceState(power, layers); };
     s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };
     s.refreshDiagramScreens = [] { REFRESHALLSCREENS(); };
@@ -163,8 +155,6 @@ PowerSwitchServices defaultServices()
         if (frmPanelButtons* window = panelButtonsWindow()) window->SetDisplayMode(mode);
     };
     s.clearPanelButtonHeldFlags = [] { panelButtonHeldFlags().fill(0); };
-    s.libraryVisible = [] { return IsSymbolLibraryWindowVisible(); };
-    s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
     s.probeMarkedShown = [] { return TestProbeWindowMarkedShown(); };
     s.showProbeWindow = [] { ShowTestProbeWindow(1, std::max(0, testProbeState().skinSize)); };
     s.hideProbeWindow = [] { ShowTestProbeWindow(-1, 0); };
@@ -176,8 +166,6 @@ PowerSwitchServices defaultServices()
     s.resetPowerModeLockMessages = [] { ResetPowerModeLockCount(); };
     s.UpdateJumperClipButtons = [] { UpdateJumperClipButtons(); };
     s.LoadSoundEffectChannels = [] { relaywright::LoadSoundEffectChannels(); };
-    s.positionWindowMarkedShown = [] { return GetPositionWindowState() != 0; };
-    s.showPositionWindow = [](bool show) { SetPositionWindowShown(show); };
     s.ColorScriptLines = [] { relaywright::ColorScriptLines(); };
     s.stopScriptPlayback = [] {
         constexpr int32_t kStopCommand = 3;
@@ -192,7 +180,6 @@ PowerSwitchServices defaultServices()
     s.showActiveHelp = [](int32_t topic) { ShowActiveHelpTopic(topic); };
     s.RunSimulationLoop = [] { relaywright::RunSimulationLoop(); };
     s.TrippedStateLoop = [] { relaywright::TrippedStateLoop(); };
-    s.wakeAutoSave = [] { WakeAutoSave(); };
     return s;
 }
 

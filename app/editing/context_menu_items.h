@@ -5,7 +5,7 @@
 // of item groups chosen by the bits of the symbol class's menu information.
 
 #include "app/commands/enable_rules.h"
-#include "app/editing/cell_context.h"
+#include "app/display/cell_context.h"
 
 #include <cstdint>
 #include <string>
