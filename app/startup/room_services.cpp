@@ -22,9 +22,7 @@
 
 namespace relaywright {
 
-namespace {
-
-void fillPowerSwitchServices(PowerSwitchServices& s)
+void FillPowerSwitchServices(PowerSwitchServices& s)
 {
     s.HideInPlaceTextBoxes = [] { HideInPlaceTextBoxes(); };
     s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };
@@ -35,6 +33,8 @@ void fillPowerSwitchServices(PowerSwitchServices& s)
     s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
     s.wakeAutoSave = [] { WakeAutoSave(); };
 }
+
+namespace {
 
 void fillScriptPaneServices(ScriptPaneServices& s)
 {
@@ -57,7 +57,7 @@ void FillEditServices(EditServices& s)
 
 void FillRoomServices()
 {
-    fillPowerSwitchServices(powerSwitchServices());
+    FillPowerSwitchServices(powerSwitchServices());
     fillScriptPaneServices(scriptPaneServices());
     FillEditServices(editServices());
     SetFileBrowserWindow(ShowFileBrowser);

@@ -7,6 +7,7 @@
 namespace relaywright {
 
 struct EditServices;
+struct PowerSwitchServices;
 
 // Fills the members the higher rooms own of the power switch's, the script
 // pane's and the edits' services records, sets the file browser window as the
@@ -14,8 +15,9 @@ struct EditServices;
 // commands' and the documents' pages as the wizard's.
 void FillRoomServices();
 
-// Its step for the edits' record (tests of the edits that reach the
-// documents take the program's steps from here).
+// Its steps for the power switch's and the edits' records (tests that reach
+// those rooms through them take the program's steps from here).
+void FillPowerSwitchServices(PowerSwitchServices& services);
 void FillEditServices(EditServices& services);
 
 } // namespace relaywright
