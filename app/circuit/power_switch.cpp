@@ -21,16 +21,11 @@
 #include "app/display/interface_mode_state.h"
 #include "app/display/main_view_state.h"
 #include "app/display/pointers.h"
-#include "app/editing/cell_selection.h"
-#include "app/editing/in_place_text.h"
-#include "app/editing/position_window.h"
 #include "app/help/active_help.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/log_lists.h"
-#include "app/project/diagram_saving.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
 #include <QApplication>
@@ -109,14 +104,11 @@ PowerSwitchServices defaultServices()
     };
     s.letPaintEventsRun = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     s.hideHoverBorders = [] { HideHoverBorder(-1); };
-    s.HideInPlaceTextBoxes = [] { HideInPlaceTextBoxes(); };
-    s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };
     s.enterEditingMode = [] {
         constexpr bool kRedrawLeftToCaller = false;
         if (const auto& enter = inputServices().setInterfaceMode) enter(kEditingMode, 0, 0, kRedrawLeftToCaller);
     };
     s.SetStatusText = [](int32_t code) { SetStatusText(code); };
-    s.ClearAllSelections = [] { ClearAllSelections(); };
     s.UpdateInterfaceState = [](int32_t power, int32_t layers) { UpdateInterfaceState(power, layers); };
     s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };
     s.refreshDiagramScreens = [] { REFRESHALLSCREENS(); };
@@ -156,8 +148,6 @@ PowerSwitchServices defaultServices()
         if (frmPanelButtons* window = panelButtonsWindow()) window->SetDisplayMode(mode);
     };
     s.clearPanelButtonHeldFlags = [] { panelButtonHeldFlags().fill(0); };
-    s.libraryVisible = [] { return IsSymbolLibraryWindowVisible(); };
-    s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
     s.probeMarkedShown = [] { return TestProbeWindowMarkedShown(); };
     s.showProbeWindow = [] { ShowTestProbeWindow(1, std::max(0, testProbeState().skinSize)); };
     s.hideProbeWindow = [] { ShowTestProbeWindow(-1, 0); };
@@ -169,8 +159,6 @@ PowerSwitchServices defaultServices()
     s.resetPowerModeLockMessages = [] { ResetPowerModeLockCount(); };
     s.UpdateJumperClipButtons = [] { UpdateJumperClipButtons(); };
     s.LoadSoundEffectChannels = [] { relaywright::LoadSoundEffectChannels(); };
-    s.positionWindowMarkedShown = [] { return GetPositionWindowState() != 0; };
-    s.showPositionWindow = [](bool show) { SetPositionWindowShown(show); };
     s.ColorScriptLines = [] { relaywright::ColorScriptLines(); };
     s.stopScriptPlayback = [] {
         constexpr int32_t kStopCommand = 3;
@@ -185,7 +173,6 @@ PowerSwitchServices defaultServices()
     s.showActiveHelp = [](int32_t topic) { ShowActiveHelpTopic(topic); };
     s.RunSimulationLoop = [] { relaywright::RunSimulationLoop(); };
     s.TrippedStateLoop = [] { relaywright::TrippedStateLoop(); };
-    s.wakeAutoSave = [] { WakeAutoSave(); };
     return s;
 }
 

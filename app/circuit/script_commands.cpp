@@ -7,8 +7,6 @@
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
-#include "app/editing/cell_selection.h"
-#include "app/editing/drawing_tools.h"
 #include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
@@ -333,9 +331,6 @@ ScriptPaneServices defaultServices()
     s.playbackCommand = ScriptPlaybackCommand;
     s.ShowScriptAnimatedBorder = ShowScriptAnimatedBorder;
     s.HideScriptAnimatedBorder = HideScriptAnimatedBorder;
-    s.ClearSelectionAndRedraw = [] { relaywright::ClearSelectionAndRedraw(); };
-    s.ReleaseDrawingToolButtons = [] { relaywright::ReleaseDrawingToolButtons(0); };
-    s.selectScriptDrawingTool = [](int32_t toolType) { SelectDrawingTool(toolType, 1); };
     s.RedrawDiagramWindows = [] { relaywright::RedrawDiagramWindows(); };
     s.startEditTimer = [] {
         if (frmmain* main = mainWindow()) main->StartUtilityTimer("1");

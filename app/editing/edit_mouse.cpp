@@ -1,6 +1,5 @@
 #include "app/editing/edit_mouse.h"
 
-#include "app/circuit/troubleshooting_tools.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
@@ -14,6 +13,7 @@
 #include "app/editing/drawing_moves.h"
 #include "app/editing/drawing_selection.h"
 #include "app/editing/drawing_tool_state.h"
+#include "app/editing/edit_services.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/multicell_components.h"
@@ -23,10 +23,10 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_drag.h"
 #include "app/editing/symbol_menu.h"
+#include "app/editing/troubleshooting_menu.h"
 #include "app/editing/undo_service.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/properties_pane.h"
-#include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 
@@ -107,7 +107,9 @@ void troubleshootingPress(const Press& press)
     SetLastHotArea(press.window, area.rung, area.plane, area.column, area.kind);
     if (area.kind != kSymbolBox) return;
     currentCellContext() = GetCellContext(area.rung, area.plane, area.column);
-    ShowTroubleshootingMenu(press.window, area.rung, area.plane, area.column);
+    ShowTroubleshootingMenu(area.rung, area.plane, area.column);
+    HideHoverBorder(-1);
+    SetLastHotArea(-1, 0, 0, 0, 0);
 }
 
 void beginTextBoxEdit(const Press& press, int32_t objectSet, int32_t object)
@@ -289,7 +291,7 @@ void rightPressOnCell(const Press& press, const HotArea& at, const rw::LADINDEX&
             EraseWireCell(at.rung, at.plane, at.column);
             RedrawDiagramWindows();
         } else if (cell.SymbolCode == kEmptyCell) {
-            ArmPickForCell(at.rung, at.plane, at.column);
+            if (const auto& arm = editServices().armLibraryPick) arm(at.rung, at.plane, at.column);
         }
         break;
     case kDescriptionBox: menu(kDescriptionMenu); break;
@@ -319,7 +321,8 @@ void dragSymbol(const Press& press, const HotArea& at)
 
 void placeCurrentSymbol(const HotArea& at)
 {
-    if (CurrentLibrarySymbol() <= 0) return;
+    const auto& selected = editServices().librarySymbolSelected;
+    if (!selected || !selected()) return;
     if (PlaceSymbolInCell(at.rung, at.plane, at.column, 0, true) == 0) return;
     ResetUndoRedo();
     afterCellChange(at.rung, at.plane);

@@ -1,9 +1,9 @@
 #include "app/mainwindow/hover.h"
 
-#include "app/circuit/troubleshooting_tools.h"
 #include "app/display/change_rules.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/in_place_text.h"
+#include "app/editing/troubleshooting_menu.h"
 #include "app/input/diagram_polling.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/diagram_overlays.h"

@@ -51,6 +51,7 @@
 #include "app/startup/first_diagram.h"
 #include "app/startup/pending_merge.h"
 #include "app/startup/program_settings.h"
+#include "app/startup/room_services.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/splash_screen.h"
 #include "app/startup/startup_checks.h"
@@ -688,6 +689,7 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
     programSettings() = ProgramSettings{};
     autoSaveStatus().AutoSaveFileFound = false;
     colourSchemeServices().displayScheme = [] { return programSettings().colorSchemes[kDisplayScheme]; };
+    FillRoomServices();
     programState().commandLine = CommandLine(environment.arguments);
     bool logOpen = false;
     try {
