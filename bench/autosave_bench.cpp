@@ -44,7 +44,8 @@ int main(int argc, char* argv[])
     const double save = bench::median(saves), reference = bench::median(copies);
     std::printf("auto-save of 500 x 20 (%ju bytes), median of %d\n",
                 static_cast<uintmax_t>(std::filesystem::file_size(file)), repeats);
-    bench::printFigure("AutoSaveDiagram", save, "ms", save / reference, "copy", "< 100 ms", save < 100.0);
+    bench::printFigure("AutoSaveDiagram", save, "ms", save / reference, "copy", "< 100 ms, <= 1.5 x copy",
+                       save < 100.0 && save <= 1.5 * reference);
     bench::printFigure("flushed write of the bytes", reference, "ms", 1.0, "copy", "-", reference >= 0);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();

@@ -1,6 +1,7 @@
-// Times a repaint of the ladder grid (DISPLAYDRAWSYMBOLS, edit view with
-// outlines) of the generated 500-rung x 20-column diagram at zoom 1 into a
-// back buffer of diagram window 0's size in the program (1246 x 701), over
+// Times a repaint of the ladder grid (the buffer cleared, then
+// DISPLAYDRAWSYMBOLS, edit view with outlines) of the generated 500-rung x
+// 20-column diagram at zoom 1 into a back buffer of diagram window 0's size
+// in the program (1246 x 701), over
 // the range of cells that window shows (as the program asks the engine for
 // it, GETDISPLAYSTARTEND), at the top and scrolled to the middle, power off
 // and on. Each figure is the median of the repeats beside the reference: the

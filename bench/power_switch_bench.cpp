@@ -2,8 +2,9 @@
 // 20-column diagram opened in the started program (on the X server when
 // there is one, else offscreen; it says which), a left press on the switch
 // picture, and the time from the press to the first frame of diagram window
-// 0 that shows the new state (painted with the power on, or off), for the
-// power-on and the power-off after it; medians of the repeats. The reference
+// 0 that shows the new state (painted with the power on, or off, and its
+// pixels changed), for the power-on and the power-off after it; medians of
+// the repeats. The reference
 // is a memcpy sweep of the diagram's flow-test map measured in the same run;
 // beside it the engine's part of the power-on alone (bench::powerOn), so the
 // program's share shows.
@@ -45,16 +46,20 @@ void leftPress(QWidget& widget)
 }
 
 // Milliseconds from the press to the first frame of window 0 painted with
-// the power switch at `state`; -1 when none came within the event pump's
-// generous limit.
+// the power switch at `state` whose pixels show the change (they differ from
+// the frame before the press; the comparison follows the time taken); -1
+// when none came within the event pump's generous limit.
 double pressToFrameMs(QWidget& powerSwitch, relaywright::DiagramSurfaceWidget& window, int32_t state)
 {
+    const QImage before = window.pixels().copy();
     QElapsedTimer timer;
     double frameMs = -1;
     QEventLoop shown;
     window.onPainted = [&] {
         if (frameMs >= 0 || GETGLBPOWERSWITCH() != state) return;
-        frameMs = timer.nsecsElapsed() / 1e6;
+        const double ms = timer.nsecsElapsed() / 1e6;
+        if (window.pixels() == before) return;
+        frameMs = ms;
         shown.quit();
     };
     timer.start();

@@ -64,9 +64,10 @@ int main(int argc, char* argv[])
     std::printf("500 x 20 diagram at scale 0.5: individual %d x %d pages, combined %d x %d pages (%d cells seen), medians of %d\n",
                 individual.rows, individual.columns, combined.rows, combined.columns, sink / std::max(repeats, 5),
                 std::max(repeats, 5));
-    bench::printFigure("individual layout", individualMs, "ms", individualMs / referenceMs, "scan", "< 50 ms",
+    // Microseconds: the individual layout is arithmetic over the page counts.
+    bench::printFigure("individual layout", individualMs * 1e3, "us", individualMs / referenceMs, "scan", "< 50 ms",
                        individualMs < 50.0);
-    bench::printFigure("combined layout", combinedMs, "ms", combinedMs / referenceMs, "scan", "< 50 ms",
+    bench::printFigure("combined layout", combinedMs * 1e3, "us", combinedMs / referenceMs, "scan", "< 50 ms",
                        combinedMs < 50.0);
     bench::printFigure("reference: every cell tested", referenceMs, "ms", 1.0, "scan", "-", true);
     return individual.rows > 0 && combined.rows > 0 ? 0 : 1;

@@ -4,9 +4,10 @@
 // which starts the program and says when the frame is painted; a figure is
 // the time from the launch to that word. A first start runs in an empty home
 // (the data root made and filled), a warm start in a home a start has filled
-// before; each figure is the median of 5 starts, beside a 64 MiB memcpy sweep
-// (median of 5) measured in the same run. Goals: a warm start under 0.5 s, a
-// first start under 1 s and within 2 x a warm start. The last warm child then
+// before; each figure is the median of the starts (at least 5), beside a
+// 64 MiB memcpy sweep (median of 5) measured in the same run. Goals: a warm
+// start under 0.5 s, a first start under 1 s and within 2 x a warm start; a
+// child whose window never paints fails the run. The last warm child then
 // lets the program idle for 5 seconds with the pointer resting on diagram
 // window 0 and reports its CPU, its timer ticks and its poll ticks meanwhile
 // (goal 0 and 0).
@@ -63,11 +64,16 @@ int runProgram(int argc, char* argv[])
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &firstFrame, &QEventLoop::quit);
-    relaywright::mainWindow()->picwindow(0).onPainted = [&] { firstFrame.quit(); };
+    bool painted = false;
+    relaywright::mainWindow()->picwindow(0).onPainted = [&] {
+        painted = true;
+        firstFrame.quit();
+    };
     relaywright::mainWindow()->picwindow(0).update();
     limit.start(5000);
-    firstFrame.exec();
+    if (!painted) firstFrame.exec();
     limit.stop();
+    if (!painted) return 1; // the parent sees no word: the window never showed
     std::printf("%s\n", kShownWord);
     std::fflush(stdout);
     const double inProcessMs = timer.nsecsElapsed() / 1e6;

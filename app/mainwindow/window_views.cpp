@@ -310,7 +310,9 @@ float frmmain::ZoomDiagramWindow(int32_t window, float value, bool absolute, int
     ExtendHighlightedAreaToObjects(1);
     if (!skipRange) SetWindowScrollBars(window);
     RefreshMultiCellSymbolPictures();
-    EraseDiagramWindows();
+    // The redraw below erases the back buffers itself.
+    const bool redraws = refreshMode < 2 && diagramDisplay().DisplayReady;
+    if (!redraws) EraseDiagramWindows();
     SetWindowScrollBars(0);
     SetWindowScrollBars(1);
     const bool keepsPoint = !keepScroll && scrollX == kKeepPointUnderAnchor && scrollY == kKeepPointUnderAnchor;
@@ -330,7 +332,7 @@ float frmmain::ZoomDiagramWindow(int32_t window, float value, bool absolute, int
         keptZoomAnchor().keep({window, at, QPoint(h.value(), v.value()), GETSCREENZOOMVALUE(window)}, kept);
     else
         keptZoomAnchor().forget();
-    if (refreshMode < 2) RedrawDiagramWindows();
+    if (redraws) RedrawDiagramWindows();
     return old;
 }
 

@@ -192,20 +192,33 @@ int32_t GETTOTALCELLSINRUBBERBAND(int32_t window, const int32_t* corner1, const 
     return scanRubberBand(window, corner1, corner2, [](int32_t, int32_t, int32_t) {});
 }
 
+// The first highlighted cell in rung, plane, column order. The table keeps
+// the rungs of one plane and column next to each other, so the scan walks
+// down each column (in memory order) and stops each walk at the best rung
+// found so far.
 void GETHIGHLIGHTEDAREAUPPERLEFT(int32_t group, int32_t& rung, int32_t& plane, int32_t& column)
 {
     const DiagramExtent extent = scanExtent();
-    for (int32_t r = 1; r <= extent.rungs; ++r)
+    int32_t bestRung = extent.rungs + 1, bestPlane = 0, bestColumn = 0;
+    for (int32_t c = 1; c <= extent.columns; ++c)
         for (int32_t p = 0; p <= 1; ++p)
-            for (int32_t c = 1; c <= extent.columns; ++c) {
+            for (int32_t r = 1; r <= std::min(bestRung, extent.rungs); ++r) {
                 const PackedCell& cell = *ladderCell(r, p, c);
                 if (cellValue(cell, cellfield::kHighlight) != 1) continue;
                 if (group != 0 && cellValue(cell, kSelectionGroupField) != group) continue;
-                rung = r;
-                plane = p;
-                column = c;
-                return;
+                // A later column wins only on an earlier rung, or the same rung's
+                // vertical plane over a horizontal cell found before.
+                if (r < bestRung || p < bestPlane) {
+                    bestRung = r;
+                    bestPlane = p;
+                    bestColumn = c;
+                }
+                break;
             }
+    if (bestColumn == 0) return;
+    rung = bestRung;
+    plane = bestPlane;
+    column = bestColumn;
 }
 
 void GETHIGHLIGHTEDAREASIZE(int32_t group, rw::HighlightedArea& area)

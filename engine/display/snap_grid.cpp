@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace rw16 {
 namespace {
@@ -15,11 +16,27 @@ namespace {
 constexpr int32_t kWindows = 2;
 constexpr int32_t kSmallestSpacing = 3;
 
+// One drawing of the dots on a tile or a mask, with the size, spacings and
+// colours it was asked with.
+struct TileDrawing {
+    int32_t dc = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t spacingX = 0;
+    int32_t spacingY = 0;
+    int32_t dot = 0;
+    int32_t background = 0;
+};
+
+// The drawings of a window's own tile and mask wait, in order, until the dots
+// are laid on a window: a zoom step or a resize while the grid is hidden (as
+// it mostly is) then costs nothing.
 struct WindowGrid {
     int32_t width = 0;
     int32_t height = 0;
     SnapGridBitmap tile;
     SnapGridBitmap mask;
+    std::vector<TileDrawing> pending;
 };
 
 std::array<WindowGrid, kWindows>& windowGrids()
@@ -49,8 +66,56 @@ bool dotsShowAt(float zoom)
 // at every scroll position.
 int32_t patternOrigin(int32_t offset, int32_t scroll, int32_t spacing) { return offset - scroll % spacing; }
 
-void releaseBitmap(SnapGridBitmap& b)
+void drawTile(const TileDrawing& d)
 {
+    RECTANGLEFILLABS(d.dc, 0, 0, d.width, d.height, d.background, d.background, gdi::PS_SOLID, 1, 0);
+    for (int32_t x = 0; x <= d.width; x += d.spacingX) gdi::SetPixel(d.dc, x, 0, static_cast<gdi::COLORREF>(d.dot));
+    for (int32_t y = d.spacingY; y <= d.height; y += d.spacingY)
+        gdi::BitBlt(d.dc, 0, y, d.width, 1, d.dc, 0, 0, gdi::SRCCOPY);
+}
+
+bool ownsDc(const WindowGrid& grid, int32_t dc) { return dc != 0 && (dc == grid.tile.dc || dc == grid.mask.dc); }
+
+// A later drawing that covers an earlier one on the same context leaves
+// nothing of it.
+void queueDrawing(WindowGrid& grid, const TileDrawing& d)
+{
+    std::erase_if(grid.pending, [&](const TileDrawing& earlier) {
+        return earlier.dc == d.dc && earlier.width <= d.width && earlier.height <= d.height;
+    });
+    grid.pending.push_back(d);
+}
+
+// Draws what waits on the context (every context: 0), in the order asked.
+void drawPending(WindowGrid& grid, int32_t dc)
+{
+    std::erase_if(grid.pending, [&](const TileDrawing& d) {
+        if (dc != 0 && d.dc != dc) return false;
+        drawTile(d);
+        return true;
+    });
+}
+
+void drawPendingOn(int32_t dc)
+{
+    for (WindowGrid& grid : windowGrids()) drawPending(grid, dc);
+}
+
+void dropPending(WindowGrid& grid, int32_t dc)
+{
+    std::erase_if(grid.pending, [&](const TileDrawing& d) { return d.dc == dc; });
+}
+
+// A bitmap put in another's place keeps the drawings asked of it.
+void replaceBitmap(WindowGrid& grid, SnapGridBitmap& held, const SnapGridBitmap& next)
+{
+    if (held.dc != next.dc) drawPending(grid, held.dc);
+    held = next;
+}
+
+void releaseBitmap(WindowGrid& grid, SnapGridBitmap& b)
+{
+    dropPending(grid, b.dc);
     if (b.dc != 0) {
         gdi::SelectObject(b.dc, b.previous);
         gdi::DeleteDC(b.dc);
@@ -150,7 +215,8 @@ int32_t GETSNAPGRIDBITMAPSIZE(int32_t window, int32_t which)
 
 void SETSNAPGRIDBITMAPSTRUCTURE(int32_t window, const int32_t* record)
 {
-    if (WindowGrid* grid = windowGrid(window); grid && record) grid->tile = {record[0], record[1], record[2]};
+    if (WindowGrid* grid = windowGrid(window); grid && record)
+        replaceBitmap(*grid, grid->tile, {record[0], record[1], record[2]});
 }
 
 void GETSNAPGRIDBITMAPSTRUCTURE(int32_t window, int32_t* record)
@@ -164,7 +230,8 @@ void GETSNAPGRIDBITMAPSTRUCTURE(int32_t window, int32_t* record)
 
 void SETSNAPGRIDBITMAPMASKSTRUCTURE(int32_t window, const int32_t* record)
 {
-    if (WindowGrid* grid = windowGrid(window); grid && record) grid->mask = {record[0], record[1], record[2]};
+    if (WindowGrid* grid = windowGrid(window); grid && record)
+        replaceBitmap(*grid, grid->mask, {record[0], record[1], record[2]});
 }
 
 void GETSNAPGRIDBITMAPMASKSTRUCTURE(int32_t window, int32_t* record)
@@ -190,20 +257,25 @@ int32_t GETSNAPGRIDBITMAPMASKHDC(int32_t window)
 
 void DRAWSNAPGRIDONBITMAP(int32_t dc, int32_t window, int32_t dot, int32_t background)
 {
-    const WindowGrid* grid = windowGrid(window);
+    WindowGrid* grid = windowGrid(window);
     const float zoom = zoomFactor(window);
     const int32_t sx = spacingAt(0, zoom);
     const int32_t sy = spacingAt(1, zoom);
     if (!grid || sx < kSmallestSpacing || sy < kSmallestSpacing) return;
-    RECTANGLEFILLABS(dc, 0, 0, grid->width, grid->height, background, background, gdi::PS_SOLID, 1, 0);
-    for (int32_t x = 0; x <= grid->width; x += sx) gdi::SetPixel(dc, x, 0, static_cast<gdi::COLORREF>(dot));
-    for (int32_t y = sy; y <= grid->height; y += sy) gdi::BitBlt(dc, 0, y, grid->width, 1, dc, 0, 0, gdi::SRCCOPY);
+    const TileDrawing drawing{dc, grid->width, grid->height, sx, sy, dot, background};
+    if (ownsDc(*grid, dc)) {
+        queueDrawing(*grid, drawing);
+        return;
+    }
+    drawPendingOn(dc);
+    drawTile(drawing);
 }
 
 void DISPLAYSNAPGRID(int32_t dc, int32_t window, int32_t x, int32_t y)
 {
-    const WindowGrid* grid = windowGrid(window);
+    WindowGrid* grid = windowGrid(window);
     if (!grid) return;
+    drawPending(*grid, 0);
     gdi::BitBlt(dc, x, y, grid->width, grid->height, grid->mask.dc, 0, 0, gdi::SRCAND);
     gdi::BitBlt(dc, x, y, grid->width, grid->height, grid->tile.dc, 0, 0, gdi::SRCINVERT);
 }
@@ -222,8 +294,8 @@ void DISPLAYSNAPGRIDPROCEDURE(int32_t window, int32_t hScroll, int32_t vScroll)
 void DELETESNAPGRIDBITMAP(int32_t window)
 {
     if (WindowGrid* grid = windowGrid(window)) {
-        releaseBitmap(grid->tile);
-        releaseBitmap(grid->mask);
+        releaseBitmap(*grid, grid->tile);
+        releaseBitmap(*grid, grid->mask);
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The snap grid of the drawing layer: its settings (spacings at 100 %, shown,
 // snapping on, dot colour), per diagram window a tile and a mask bitmap with
-// the dots rendered once, the painting of the dots into a device context, and
-// the rounding of a coordinate to the grid.
+// the dots rendered once (drawn when the dots are first laid on a window
+// after they were asked for), the painting of the dots into a device context,
+// and the rounding of a coordinate to the grid.
 
 #include <cstdint>
 

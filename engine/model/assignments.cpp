@@ -173,6 +173,31 @@ int32_t GETTOTALASSIGNMENTS(int32_t rung, int32_t plane, int32_t column)
     return std::max(last - first + 1, 0);
 }
 
+std::vector<std::pair<CellAddress, int32_t>> rw16::childRecordsByCell()
+{
+    std::vector<std::pair<CellAddress, int32_t>> records;
+    for (int32_t parent = 1; parent <= parentCount(); ++parent) {
+        const auto [first, last] = childrenOf(parent);
+        for (int32_t n = first; n <= last; ++n) records.emplace_back(childCell(childRecord(n)), n);
+    }
+    // The search finds the first record of a cell in this order.
+    std::ranges::stable_sort(records, {}, [](const auto& record) { return record.first; });
+    const auto repeated = std::ranges::unique(records, {}, [](const auto& record) { return record.first; });
+    records.erase(repeated.begin(), repeated.end());
+    return records;
+}
+
+void rw16::setChildCell(int32_t n, CellAddress to)
+{
+    rw::LadAssignmentPacked* packed = assignmentTable().at(n);
+    if (!packed) return;
+    rw::LADASSIGNMENT child = childRecord(n);
+    child.ChildRung = to.rung;
+    child.ChildPlane = to.plane;
+    child.ChildColumn = to.column;
+    rw::narrow(child, *packed);
+}
+
 int32_t GETASSIGNMENTINDEXFROMCHILDPOSITION(int32_t rung, int32_t plane, int32_t column)
 {
     const CellAddress wanted{rung, plane, column};
@@ -210,12 +235,7 @@ void UPDATECHILDASSIGNMENTPOSITION(int32_t oldRung, int32_t oldPlane, int32_t ol
                                    int32_t newPlane, int32_t newColumn)
 {
     const int32_t n = GETASSIGNMENTINDEXFROMCHILDPOSITION(oldRung, oldPlane, oldColumn);
-    if (n == 0) return;
-    rw::LADASSIGNMENT child = childRecord(n);
-    child.ChildRung = newRung;
-    child.ChildPlane = newPlane;
-    child.ChildColumn = newColumn;
-    rw::narrow(child, *assignmentTable().at(n));
+    if (n != 0) setChildCell(n, {newRung, newPlane, newColumn});
 }
 
 int32_t ISCHILDNOTHIGHLIGHTED(const rw::HighlightedArea& area)

@@ -8,10 +8,13 @@
 // AssignmentLink for common points).
 
 #include "engine/model/engine_array.h"
+#include "engine/model/ladder_joints.h"
 #include "shared/records/assignment.h"
 #include "shared/records/symbol.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace rw16 {
 
@@ -30,5 +33,12 @@ GroupKind groupKindOf(int32_t type);
 
 EngineArray<rw::GROUPMEMBER>& groupMembers(GroupKind kind); // switch or breaker
 EngineArray<rw::PTRRANGE>& groupRanges(GroupKind kind);     // all three kinds
+
+// Each cell a child record names with the record GETASSIGNMENTINDEXFROMCHILDPOSITION
+// finds for it, sorted by cell: a block move looks its cells up here instead
+// of searching the table once per cell.
+std::vector<std::pair<CellAddress, int32_t>> childRecordsByCell();
+// Child record n names the cell `to`.
+void setChildCell(int32_t n, CellAddress to);
 
 } // namespace rw16

@@ -5,6 +5,7 @@
 // queries the editing asks before such moves and before inserting or deleting
 // rungs and columns.
 
+#include "engine/model/assignments.h"
 #include "engine/model/cell_editing.h"
 #include "engine/model/circuit_tables.h"
 #include "engine/model/configuration.h"
@@ -12,6 +13,7 @@
 #include "engine/model/highlighted_block.h"
 #include "engine/model/ladder_cells.h"
 #include "engine/model/multicell_symbols.h"
+#include "engine/model/panel_buttons.h"
 #include "engine/model/power_point_sets.h"
 #include "engine/model/symbol_table.h"
 #include "engine/model/transformer_editing.h"
@@ -22,7 +24,6 @@
 #include <array>
 #include <cstring>
 #include <set>
-#include <tuple>
 #include <vector>
 
 namespace rw16 {
@@ -43,13 +44,7 @@ constexpr int32_t kClipCount = 4;
 constexpr uint8_t kMirrorAcrossRung = 0x04; // bit 2 of Rotated
 constexpr uint8_t kMirrorAlongRung = 0x08;  // bit 3 of Rotated
 
-struct CellLess {
-    bool operator()(const CellAddress& a, const CellAddress& b) const
-    {
-        return std::tie(a.rung, a.plane, a.column) < std::tie(b.rung, b.plane, b.column);
-    }
-};
-using CellSet = std::set<CellAddress, CellLess>;
+using CellSet = std::set<CellAddress>;
 
 CellAddress shifted(CellAddress a, int32_t dr, int32_t dc) { return {a.rung + dr, a.plane, a.column + dc}; }
 
@@ -96,16 +91,24 @@ void placeCell(CellAddress from, CellAddress to, JointRefresh& joints)
     joints.written(to);
 }
 
-// The block's rows in walk order, each row's cells left to right.
-std::vector<std::vector<CellAddress>> blockRows(const rw::HighlightedArea& area)
+// One row of the block: its cells from `first` rightwards.
+struct BlockRow {
+    CellAddress first;
+    int32_t cells = 0;
+};
+
+// The block's rows in walk order.
+std::vector<BlockRow> blockRows(const rw::HighlightedArea& area)
 {
-    std::vector<std::vector<CellAddress>> rows;
-    int32_t rowRung = -1, rowPlane = -1;
+    std::vector<BlockRow> rows;
     forEachBlockCell(area, [&](CellAddress a, PackedCell&) {
-        if (rows.empty() || a.rung != rowRung || a.plane != rowPlane) rows.emplace_back();
-        rowRung = a.rung;
-        rowPlane = a.plane;
-        rows.back().push_back(a);
+        BlockRow* row = rows.empty() ? nullptr : &rows.back();
+        if (row && a.rung == row->first.rung && a.plane == row->first.plane &&
+            a.column == row->first.column + row->cells) {
+            ++row->cells;
+            return;
+        }
+        rows.push_back({a, 1});
     });
     return rows;
 }
@@ -181,20 +184,18 @@ bool isInsideDiagram(CellAddress a)
            ladderCell(a) != nullptr;
 }
 
-// Every transformer of the block can go back exactly at its moved place: its
-// three moved cells lie inside the diagram and are cells of the block or hold
-// no symbol (the test SETXFMR makes of the window it tries first).
-bool transformersFitMovedPlace(const rw::HighlightedArea& area, int32_t dr, int32_t dc)
+// Every transformer of the block (its middle cells in walk order) can go back
+// exactly at its moved place: its three moved cells lie inside the diagram and
+// are cells of the block or hold no symbol (the test SETXFMR makes of the
+// window it tries first).
+bool transformersFitMovedPlace(const rw::HighlightedArea& area, const std::vector<CellAddress>& middles, int32_t dr,
+                               int32_t dc)
 {
-    std::vector<CellAddress> block;
-    std::vector<CellAddress> middles;
-    forEachBlockCell(area, [&](CellAddress a, PackedCell& cell) {
-        block.push_back(a);
-        if (isTransformerMiddle(cell) && transformerAt(a) != 0) middles.push_back(a);
-    });
     if (middles.empty()) return true;
-    if (!std::is_sorted(block.begin(), block.end(), CellLess{})) std::sort(block.begin(), block.end(), CellLess{});
-    const auto inBlock = [&](CellAddress a) { return std::binary_search(block.begin(), block.end(), a, CellLess{}); };
+    std::vector<CellAddress> block;
+    forEachBlockCell(area, [&](CellAddress a, PackedCell&) { block.push_back(a); });
+    if (!std::ranges::is_sorted(block)) std::ranges::sort(block);
+    const auto inBlock = [&](CellAddress a) { return std::ranges::binary_search(block, a); };
     for (const CellAddress& middle : middles)
         for (const CellAddress& own : transformerCells(middle)) {
             const CellAddress to = shifted(own, dr, dc);
@@ -230,6 +231,22 @@ AttachmentCells attachmentCells()
     for (int32_t clip = 1; clip <= kClipCount; ++clip) cells.clips[clip] = attachmentCell(&ACCESSJUMPER, clip);
     return cells;
 }
+
+// What a block move reads of the tables once, before it moves a cell: the
+// cells the panel buttons name and the child record of each child cell.
+// Cells move in an order that never lands one on a cell not yet moved, so a
+// cell's old place is named just as it was before the move began.
+struct BlockMoveLookups {
+    std::vector<CellAddress> panelButtonCells = cellsNamedByPanelButtons();
+    std::vector<std::pair<CellAddress, int32_t>> childRecords = childRecordsByCell();
+
+    bool namedByPanelButton(CellAddress a) const { return std::ranges::binary_search(panelButtonCells, a); }
+    int32_t childRecordAt(CellAddress a) const
+    {
+        const auto found = std::ranges::lower_bound(childRecords, a, {}, [](const auto& r) { return r.first; });
+        return found != childRecords.end() && found->first == a ? found->second : 0;
+    }
+};
 
 void markAttachmentsAt(CellAddress a, const AttachmentCells& cells, MarkedAttachments& marked)
 {
@@ -272,7 +289,7 @@ void shiftMultiCellSymbols(const rw::HighlightedArea& area, int32_t dr, int32_t 
 }
 
 // Moves one cell of the block and the references that name it.
-void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, JointRefresh& joints)
+void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, const BlockMoveLookups& lookups, JointRefresh& joints)
 {
     const PackedCell& cell = *ladderCell(from);
     const int32_t code = cellValue(cell, cellfield::kSymbolCode);
@@ -295,7 +312,7 @@ void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, JointRefresh& joint
             markDiagramModified();
         }
     } else if (assignment < 0) {
-        UPDATECHILDASSIGNMENTPOSITION(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
+        if (const int32_t n = lookups.childRecordAt(from); n != 0) setChildCell(n, to);
     } else if (symbolClass == kCommonPointClass) {
         UPDATECOMMONPOINTPOSITION(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
     }
@@ -306,7 +323,7 @@ void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, JointRefresh& joint
             UPDATESWITCHGROUPPOSITION(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
     }
     if ((ISANYTYPEOFCONTACTCLASS(symbolClass) != 0 || ISAMPCONTROLHEADCLASS(symbolClass) != 0) &&
-        ISASSIGNEDTOPANELBUTTON(from.rung, from.plane, from.column) != 0)
+        lookups.namedByPanelButton(from))
         UPDATEPANELBUTTONASSIGNMENTS(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
 }
 
@@ -315,14 +332,15 @@ void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, JointRefresh& joint
 // the moved block are refreshed once, after the last cell.
 void moveBlockCells(const rw::HighlightedArea& area, int32_t dr, int32_t dc, const CellSet& done)
 {
-    std::vector<std::vector<CellAddress>> rows = blockRows(area);
+    std::vector<BlockRow> rows = blockRows(area);
     if (dr >= 1) std::reverse(rows.begin(), rows.end());
+    const BlockMoveLookups lookups;
     JointRefresh joints;
-    for (std::vector<CellAddress>& row : rows) {
-        if (dc >= 1) std::reverse(row.begin(), row.end());
-        for (const CellAddress& a : row)
-            if (!done.contains(a)) moveBlockCell(a, dr, dc, joints);
-    }
+    for (const BlockRow& row : rows)
+        for (int32_t k = 0; k < row.cells; ++k) {
+            const CellAddress a = shifted(row.first, 0, dc >= 1 ? row.cells - 1 - k : k);
+            if (!done.contains(a)) moveBlockCell(a, dr, dc, lookups, joints);
+        }
     joints.apply();
 }
 
@@ -357,16 +375,18 @@ int32_t MOVEHIGHLIGHTEDCELLS(const rw::HighlightedArea& area)
 {
     const int32_t dr = area.RungOffset;
     const int32_t dc = area.ColumnOffset;
-    if (!transformersFitMovedPlace(area, dr, dc)) return 0;
     const AttachmentCells attached = attachmentCells();
     MarkedAttachments marked;
-    CellSet done;
-    std::vector<SavedTransformer> saved;
+    std::vector<CellAddress> middles;
     forEachBlockCell(area, [&](CellAddress a, PackedCell& cell) {
         markAttachmentsAt(a, attached, marked);
-        if (!done.contains(a) && isTransformerMiddle(cell) && transformerAt(a) != 0)
-            saved.push_back(saveAndDeleteTransformer(a, dr, dc, done));
+        if (isTransformerMiddle(cell) && transformerAt(a) != 0) middles.push_back(a);
     });
+    if (!transformersFitMovedPlace(area, middles, dr, dc)) return 0;
+    CellSet done;
+    std::vector<SavedTransformer> saved;
+    for (const CellAddress& middle : middles)
+        if (!done.contains(middle)) saved.push_back(saveAndDeleteTransformer(middle, dr, dc, done));
     shiftMultiCellSymbols(area, dr, dc);
     moveBlockCells(area, dr, dc, done);
     for (const SavedTransformer& transformer : saved) restoreTransformer(transformer);

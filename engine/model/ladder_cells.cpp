@@ -170,7 +170,10 @@ size_t JointRefresh::indexOf(CellAddress a) const
 
 void JointRefresh::note(CellAddress a, Refresh refresh)
 {
-    if (ladderCell(a)) refresh_[indexOf(a)] = refresh;
+    // The bounds of the table the refresh was made for, as ladderCell's.
+    const bool inTable = a.rung >= 0 && a.rung <= rungs_ && a.column >= 0 && a.column <= columns_ &&
+                         (a.plane == kVerticalPlane || a.plane == kHorizontalPlane);
+    if (inTable) refresh_[indexOf(a)] = refresh;
 }
 
 void JointRefresh::noteNeighbours(CellAddress a)

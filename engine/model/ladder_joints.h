@@ -18,6 +18,8 @@ struct CellAddress {
     int32_t plane = 0;
     int32_t column = 0;
     bool operator==(const CellAddress&) const = default;
+    // Rung, then plane, then column.
+    auto operator<=>(const CellAddress&) const = default;
 };
 
 // One extra line of a cell and the extra line of the other plane it faces.

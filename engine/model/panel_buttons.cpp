@@ -88,6 +88,21 @@ EngineArray<rw::PbAssignmentPacked>& panelButtons()
     return buttons;
 }
 
+std::vector<CellAddress> cellsNamedByPanelButtons()
+{
+    std::vector<CellAddress> cells;
+    for (int32_t n = 0; n <= kLastPanelButton; ++n) {
+        const rw::PbAssignmentPacked* packed = panelButtons().at(n);
+        if (!packed) continue;
+        rw::PBASSIGNMENT b{};
+        rw::widen(*packed, b);
+        for (int32_t i = 1; i <= entriesInUse(b); ++i) cells.push_back({b.Rung[i], b.Plane[i], b.Column[i]});
+    }
+    std::ranges::sort(cells);
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+}
+
 } // namespace rw16
 
 using namespace rw16;

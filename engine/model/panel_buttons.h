@@ -4,9 +4,11 @@
 // reach the tables through these functions; the exports are in engine/rw16.h.
 
 #include "engine/model/engine_array.h"
+#include "engine/model/ladder_joints.h"
 #include "shared/records/panel.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace rw16 {
 
@@ -20,5 +22,9 @@ EngineArray<rw::PbAssignmentPacked>& panelButtons();
 EngineArray<rw::ScriptStep>& scriptSteps();
 
 bool isDrawingObjectStep(const rw::ScriptStep& step);
+
+// Every cell an entry of a panel button names, sorted, each once: a block
+// move asks this of each cell it moves.
+std::vector<CellAddress> cellsNamedByPanelButtons();
 
 } // namespace rw16

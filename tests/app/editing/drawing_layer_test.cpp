@@ -225,9 +225,12 @@ TEST_F(DrawingLayer, TheEllipseBandStopsTwoThousandPixelsOutTheRectangleDoesNot)
 }
 
 // A zoom step draws the window's snap-grid dots again at the new spacing.
+// The grid shows (as with a drawing tool): the zoom's redraw lays the dots.
 TEST_F(DrawingLayer, AZoomStepDrawsTheSnapGridDotsAtTheNewSpacing)
 {
     const float zoom = GETSCREENZOOMVALUE(0);
+    SETSNAPGRIDENABLED(-1);
+    SETSNAPGRIDVISIBLE(1);
     zoomWindow(1.0F);
     ASSERT_EQ(GETSNAPGRIDVALUE(0, 1.0F), 10);
     zoomWindow(1.2F);

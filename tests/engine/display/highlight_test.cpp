@@ -196,6 +196,29 @@ TEST_F(Highlight, UpperLeftHonoursTheSelectionGroupAndResetClearsEverything)
     EXPECT_EQ(GETLADINDEXLTLINE(2, 1, 1), 0x21);
 }
 
+TEST_F(Highlight, UpperLeftIsTheFirstMarkedCellByRungThenPlaneThenColumn)
+{
+    struct Case {
+        const char* name;
+        Addresses cells;
+        Address first;
+    };
+    const std::vector<Case> cases{
+        {"an earlier rung in a later column", {{3, 0, 1}, {2, 1, kColumns}}, {2, 1, kColumns}},
+        {"the vertical plane of a later column", {{4, 1, 1}, {4, 0, 5}}, {4, 0, 5}},
+        {"the earlier column on one rung and plane", {{5, 1, 4}, {5, 1, 2}, {6, 0, 1}}, {5, 1, 2}},
+        {"the last cell of the table", {{kRungs, 1, kColumns}}, {kRungs, 1, kColumns}},
+        {"the first cell", {{1, 0, 1}, {1, 0, 2}, {kRungs, 0, 1}}, {1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SIZELADINDEXARRAY(kRungs, kColumns);
+        mark(c.cells);
+        int32_t r = -1, p = -1, col = -1;
+        GETHIGHLIGHTEDAREAUPPERLEFT(0, r, p, col);
+        EXPECT_EQ(Address(r, p, col), c.first) << c.name;
+    }
+}
+
 TEST_F(Highlight, BoundingRectangleOfFourCells)
 {
     const int32_t cells[4][3] = {{2, 0, 2}, {3, 1, 3}, {2, 1, 1}, {2, 0, 2}};

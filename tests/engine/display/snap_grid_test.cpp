@@ -152,3 +152,29 @@ TEST_F(SnapGrid, PatternFollowsTheScrollAndLeavesTheRestAlone)
         for (int x = 0; x < image.width(); ++x) dots += image.pixel(x, y) == rgbOf(kDotColour);
     EXPECT_EQ(dots, 5 * 3);
 }
+
+// The window's own tile and mask are drawn when the dots are laid, as they
+// would have been when asked: two drawings at different sizes and spacings
+// leave the pixels drawing them at once leaves.
+TEST_F(SnapGrid, TileDrawnWhenLaidEqualsTheTileDrawnAtOnce)
+{
+    const std::array<int32_t, 2> spacing{10, 10};
+    SETSNAPGRIDVALUESTRUCTURE(spacing.data());
+    MemoryBitmap tile(40, 30), mask(40, 30), atOnce(40, 30);
+    for (const int32_t dc : {tile.dc, mask.dc, atOnce.dc}) RECTANGLEFILLABS(dc, 0, 0, 40, 30, kPaper, kPaper, 0, 1, 0);
+    const auto tileRecord = tile.handOver();
+    const auto maskRecord = mask.handOver();
+    SETSNAPGRIDBITMAPSTRUCTURE(0, tileRecord.data());
+    SETSNAPGRIDBITMAPMASKSTRUCTURE(0, maskRecord.data());
+    const auto drawBoth = [&](float zoom, int32_t width, int32_t height) {
+        SETSCREENZOOMVALUE(0, zoom);
+        SETSNAPGRIDBITMAPSIZESTRUCTURE(0, width, height);
+        DRAWSNAPGRIDONBITMAP(tileRecord[1], 0, kDotColour, 0);
+        DRAWSNAPGRIDONBITMAP(atOnce.dc, 0, kDotColour, 0);
+    };
+    drawBoth(1.0f, 38, 28);
+    drawBoth(0.5f, 20, 12);
+    MemoryBitmap window(40, 30);
+    DISPLAYSNAPGRID(window.dc, 0, 0, 0);
+    EXPECT_EQ(*gdi::BitmapImage(tileRecord[0]), *gdi::BitmapImage(atOnce.bitmap));
+}

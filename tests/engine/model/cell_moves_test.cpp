@@ -1,4 +1,5 @@
 #include "engine/model/constants.h"
+#include "engine/model/panel_buttons.h"
 #include "engine/model/highlighted_block.h"
 #include "engine/model/ladder_cells.h"
 #include "engine/model/setup.h"
@@ -299,5 +300,71 @@ TEST_F(CellMoves, BatchMoveEqualsTheCellByCellMove)
         fillWithLinesAndJoints(kRungs, kColumns);
         ASSERT_EQ(MOVEHIGHLIGHTEDCELLS(area), -1);
         EXPECT_TRUE(everyCell(kRungs, kColumns) == expected);
+    }
+}
+
+// Child records and panel-button entries name their cells after a block move
+// (rows down as a rung insert does, up as a delete does, right as a column
+// insert does); what names a cell outside the block stays.
+TEST_F(CellMoves, ChildRecordsAndPanelButtonsFollowTheirCells)
+{
+    int32_t contactClass = 1;
+    while (ISANYTYPEOFCONTACTCLASS(contactClass) == 0) ++contactClass;
+    constexpr int32_t kContact = 11;
+    struct Case {
+        const char* name;
+        rw::HighlightedArea block;
+        std::vector<CellAddress> inside;
+        CellAddress outside;
+    };
+    const std::vector<Case> cases{
+        {"rows down", planeBlock(1, 2, 1, 4, 5, 1, 0), {{2, 1, 2}, {4, 1, 3}, {5, 1, 5}}, {1, 1, 4}},
+        {"rows up", planeBlock(1, 3, 1, 4, 5, -1, 0), {{3, 1, 1}, {6, 1, 3}}, {2, 1, 6}},
+        {"columns right", planeBlock(1, 1, 1, 6, 5, 0, 1), {{1, 1, 1}, {6, 1, 5}, {3, 1, 2}}, {4, 1, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        small_diagram::makeDiagram(6, 6);
+        small_diagram::setSymbolClasses({{1, contactClass}});
+        SIZEPANELBUTTONASSIGNMENTARRAY(kLastPanelButton);
+        std::vector<CellAddress> named = c.inside;
+        named.push_back(c.outside);
+        rw::PBASSIGNMENT button{};
+        for (size_t i = 0; i < named.size(); ++i) {
+            const CellAddress a = named[i];
+            occupy(a.rung, a.plane, a.column, kContact);
+            rw::LADASSIGNMENT child{};
+            child.ChildRung = a.rung, child.ChildPlane = a.plane, child.ChildColumn = a.column;
+            if (i == 0) CREATEFIRSTASSIGNMENT(6, 0, 6, child);
+            else APPENDASSIGNMENT(child);
+            // The entries in the other order; two buttons name every cell.
+            const size_t e = named.size() - i;
+            button.Rung[e] = a.rung, button.Plane[e] = a.plane, button.Column[e] = a.column;
+        }
+        button.EntryCount = static_cast<int32_t>(named.size());
+        SETPANELBUTTONSTRUCTURE(0, button);
+        SETPANELBUTTONSTRUCTURE(7, button);
+
+        ASSERT_EQ(MOVEHIGHLIGHTEDCELLS(c.block), -1);
+        std::vector<CellAddress> expected;
+        for (const CellAddress& a : c.inside)
+            expected.push_back({a.rung + c.block.RungOffset, a.plane, a.column + c.block.ColumnOffset});
+        expected.push_back(c.outside);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            rw::LADASSIGNMENT child{};
+            GETLADASSIGNMENTSTRUCTURE(static_cast<int32_t>(i + 1), child);
+            EXPECT_EQ((CellAddress{child.ChildRung, child.ChildPlane, child.ChildColumn}), expected[i]) << i;
+        }
+        for (const int32_t b : {0, 7}) {
+            rw::PBASSIGNMENT moved{};
+            GETPANELBUTTONSTRUCTURE(b, moved);
+            for (size_t i = 0; i < expected.size(); ++i) {
+                const size_t e = expected.size() - i;
+                EXPECT_EQ((CellAddress{moved.Rung[e], moved.Plane[e], moved.Column[e]}), expected[i]) << b << " " << i;
+            }
+        }
+        SIZELADASSIGNMENTARRAY(0, 0);
+        SIZELADASSIGNMENTPTRSARRAY(0, 0);
+        panelButtons() = {};
     }
 }
