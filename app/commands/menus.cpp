@@ -6,6 +6,7 @@
 #include "app/commands/commands_services.h"
 #include "app/commands/toolbars.h"
 #include "app/documents/document_events.h"
+#include "app/editing/wire_colour_items.h"
 #include "app/help/active_help.h"
 #include "app/mainwindow/drawing_toolbar.h"
 #include "app/mainwindow/main_views.h"
@@ -321,7 +322,7 @@ void MainCommandBars::refreshWireColourItems(const CommandState& state)
 {
     QMenu* menu = popup(138);
     menu->clear();
-    for (const WireColourItem& item : wireColourItems(state)) {
+    for (const WireColourItem& item : wireColourItems(state.wireStyleNames)) {
         QAction* action = menu->addAction(latin1(item.caption));
         action->setData(item.styleIndex);
         action->setObjectName(QStringLiteral("command%1").arg(kWireColourItemId));

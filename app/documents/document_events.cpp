@@ -1,5 +1,6 @@
 #include "app/documents/document_events.h"
 
+#include "app/display/change_rules.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/documents/action_links.h"
 #include "app/documents/document_commands.h"
@@ -8,9 +9,11 @@
 #include "app/documents/document_ruler.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
+#include "app/documents/label_page.h"
 #include "app/editing/in_place_text.h"
 #include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/main_views.h"
+#include "app/project/diagram_saving.h"
 #include "engine/rw16.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -74,10 +77,9 @@ DocumentState readDocumentState(int32_t document)
 {
     DocumentState s;
     s.document = document;
-    const CommandState program = readCommandState();
-    s.powerOffOrDisabled = program.powerState == power::kOff || program.powerState == power::kDisabled;
-    s.autoSaveFileExists = program.autoSaveFileExists;
-    s.labelTemplateSet = program.labelTemplateSet;
+    s.powerOffOrDisabled = isPowerOff(GETGLBPOWERSWITCH());
+    s.autoSaveFileExists = autoSaveStatus().AutoSaveFileFound;
+    s.labelTemplateSet = diagramLabelTemplateSet();
     s.labelsPermission = CheckDocumentPermission(kWireLabelsDocumentIndex, -1);
     s.rulerUnits = DocumentRulerUnits()[0];
     if (document < 0) return s;

@@ -5,6 +5,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/settings/settings_ini.h"
+#include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
@@ -154,6 +155,14 @@ rw::WireLabelPage GetDefaultLabelPage()
     page.ColumnSpace = page.RowSpace = 360;
     page.BottomTapeHeight = 720;
     return page;
+}
+
+bool diagramLabelTemplateSet()
+{
+    constexpr int32_t kGet = 0;
+    rw::WireLabelPage page{};
+    ACCESSLABELDOCUMENT(kGet, page);
+    return !labelTemplateName(page).empty();
 }
 
 std::string labelTemplateName(const rw::WireLabelPage& page)

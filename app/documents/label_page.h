@@ -41,6 +41,8 @@ rw::WireLabelPage GetDefaultLabelPage();
 // The trimmed template name.
 std::string labelTemplateName(const rw::WireLabelPage& page);
 void setLabelTemplateName(rw::WireLabelPage& page, const std::string& name);
+// Whether the open diagram's label sheet names a template.
+bool diagramLabelTemplateSet();
 
 // 0 with `page` read when the file is exactly 112 bytes long, else -1 (any
 // other length, or a file that cannot be opened or read); `page` is then

@@ -1,6 +1,6 @@
 #include "app/editing/context_menu.h"
 
-#include "app/commands/menus.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/form_dialog.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/program_window.h"
@@ -124,8 +124,7 @@ void changeCell(const MenuCell& at, void (*change)(rw::LADINDEX&))
 // The Edit menu's rows run cut, copy, delete, paste and the templates.
 void runEditRow(int32_t menuId)
 {
-    MainCommandBars* bars = programWindow() ? activeCommandBars() : nullptr;
-    if (bars) bars->dispatch().Execute(CommandBar::MainMenu, menuId);
+    if (programWindow()) RunMainMenuCommand(menuId);
 }
 
 void deleteSymbol(const MenuCell& at)

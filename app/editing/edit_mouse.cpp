@@ -5,6 +5,8 @@
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
+#include "app/display/input_services.h"
+#include "app/display/pointers.h"
 #include "app/editing/block_move.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
@@ -22,8 +24,6 @@
 #include "app/editing/symbol_drag.h"
 #include "app/editing/symbol_menu.h"
 #include "app/editing/undo_service.h"
-#include "app/input/pointers.h"
-#include "app/input/window_gestures.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/symbols/symbol_library_services.h"
@@ -393,7 +393,7 @@ void DiagramEditMouseDown(int32_t window, const gdi::POINT& point, int32_t butto
     const Press press{*main, window, point, button, shift != 0, main->HScrollWindow(window).value(),
                       main->VScrollWindow(window).value()};
     SetLastHotArea(window, 0, 0, 0, 0);
-    if (HandleSyncAndZoomGesture(window, point, button, 0) != WindowGesture::None) return;
+    if (TryWindowGesture(window, point, button, 0) != WindowGesture::None) return;
     if (ACCESSPERMISSIONFLAG(kGetPermission, kAccessModePermission, 0) != 0) {
         troubleshootingPress(press);
         return;

@@ -1,6 +1,6 @@
 #include "app/editing/undo_service.h"
 
-#include "app/commands/commands_services.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/highlighted_area.h"

@@ -5,11 +5,12 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/display/pointers.h"
+#include "app/editing/drawing_tool_state.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/position_window.h"
 #include "app/editing/rubber_band.h"
 #include "app/files/paths.h"
-#include "app/input/pointers.h"
 #include "app/mainwindow/drawing_toolbar.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
@@ -170,6 +171,14 @@ void restoreInterfaceAfterClipGrab(ClipGrabControls& controls, const ClipGrabSav
     if (saved[kToolBarFlag]) controls.placeToolBar();
     for (int32_t i = kFirstControlFlag; i <= kLastControlFlag; ++i)
         controls.setEnabled(clipGrabControlOf(i), saved[static_cast<size_t>(i)] != 0);
+}
+
+void EndClipGrabMode()
+{
+    if (ClipGrabMode().Active == 0) return;
+    ClipGrabMode().Active = 0;
+    ShowDefaultDiagramPointers();
+    SuspendInterfaceForClipGrab(-1);
 }
 
 void SuspendInterfaceForClipGrab(int32_t restore)

@@ -4,7 +4,7 @@
 // diagram window drags a rectangle over it and that part of the window's
 // picture is saved as a bitmap file the user names. The mode ends with the
 // capture, ESC, a change of main view or interface mode, the run loops and
-// the window's closing (EndClipGrabMode, app/input/pointers.h); the
+// the window's closing (EndClipGrabMode); the
 // interface comes back as it was: windows open before are open again, a
 // control disabled before stays disabled.
 //
@@ -74,6 +74,8 @@ void restoreInterfaceAfterClipGrab(ClipGrabControls& controls, const ClipGrabSav
 // 0 freezes the main window's interface and saves it, -1 restores it
 // (nothing without a main window).
 void SuspendInterfaceForClipGrab(int32_t restore);
+// Leaves the grab-a-diagram-clip mode when it is on.
+void EndClipGrabMode();
 
 // Command 98: starts the mode unless it is on; waits until no mouse button
 // is down, so the click that chose the command is not taken as the grab.

@@ -1,9 +1,9 @@
 #include "app/project/diagram_saving.h"
 
 #include "app/circuit/troubleshooting_snapshot.h"
-#include "app/commands/enable_rules.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/display/change_rules.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_poll.h"
 #include "app/display/diagram_surfaces.h"

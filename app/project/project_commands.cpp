@@ -1,8 +1,8 @@
 #include "app/project/project_commands.h"
 
-#include "app/commands/enable_rules.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/display/change_rules.h"
 #include "app/editing/new_diagram.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"

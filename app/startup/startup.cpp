@@ -32,8 +32,8 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/help/active_help.h"
 #include "app/help/update_check.h"
+#include "app/input/input_services.h"
 #include "app/input/interface_modes.h"
-#include "app/input/pointers.h"
 #include "app/mainwindow/active_help_watch.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/log_lists.h"
@@ -673,8 +673,15 @@ void UnloadMainWindow()
     mainWindowSlot().reset();
 }
 
+void InstallRoomServices()
+{
+    InstallCommandBarServices();
+    InstallInputServices();
+}
+
 StartupResult InitializeProgram(const StartupEnvironment& environment)
 {
+    InstallRoomServices();
     StartupState& state = startupState();
     state = StartupState{};
     programState() = ProgramState{};

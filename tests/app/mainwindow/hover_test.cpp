@@ -5,7 +5,6 @@
 
 #include "app/controls/animated_border.h"
 #include "app/documents/document_events.h"
-#include "app/input/pointers.h"
 #include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/window_furniture.h"
