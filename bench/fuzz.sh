@@ -35,6 +35,10 @@ declare -A fixed_runs=(
 # The longest input of a target whose reader's time grows with the input
 # faster than its coverage does.
 declare -A max_len=([manifest_text]=4096)
+# The targets whose reader costs less than libFuzzer's entropic bookkeeping
+# (the frequencies of rare features, kept per feature of every run): the plain
+# schedule makes 1.6 to 3 times their runs per second.
+declare -A plain_schedule=([copy_data]=1 [rtf_reader]=1 [library_tabs]=1)
 [ ${#targets[@]} -gt 0 ] || targets=(class_data sel_library multicell_data diagram_file document_container
   vector_document legend_file version101_file copy_data rtf_reader docx_reader manifest_text symbol_library
   library_copy_data project_template label_template colour_schemes ini_file global_data help_index library_tabs
@@ -57,6 +61,15 @@ build-fuzz/bin/fuzz_seeds "$corpus"
 export ASAN_OPTIONS="allocator_may_return_null=0:detect_leaks=1:quarantine_size_mb=16"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
+# One target with its arguments: its output in build-fuzz/fuzz_<target>.log,
+# its user and system CPU seconds in build-fuzz/fuzz_<target>.cpu.
+runTarget() {
+  local t="$1" TIMEFORMAT="%U %S"
+  shift
+  { time "build-fuzz/bin/fuzz_$t" "$@" > "build-fuzz/fuzz_$t.log" 2>&1; } 2> "build-fuzz/fuzz_$t.cpu"
+}
+# -reload=0: a corpus has one process, and rereading its folder every second
+# (to pick up another process's finds) cost a tenth of a target's time.
 pids=()
 for t in "${targets[@]}"; do
   limit=(-max_total_time="$seconds")
@@ -66,17 +79,27 @@ for t in "${targets[@]}"; do
     *) limit=(-runs="$RW_FUZZ_RUNS" -seed=1) ;;
   esac
   [ -z "${max_len[$t]:-}" ] || limit+=(-max_len="${max_len[$t]}")
+  [ -z "${plain_schedule[$t]:-}" ] || limit+=(-entropic=0)
   mkdir -p "build-fuzz/findings/$t" "$corpus/$t"
-  "build-fuzz/bin/fuzz_$t" "${limit[@]}" -rss_limit_mb=2048 -malloc_limit_mb=1024 \
-    -artifact_prefix="build-fuzz/findings/$t/" "$corpus/$t" > "build-fuzz/fuzz_$t.log" 2>&1 &
+  runTarget "$t" "${limit[@]}" -reload=0 -rss_limit_mb=2048 -malloc_limit_mb=1024 -artifact_prefix="build-fuzz/findings/$t/" \
+    "$corpus/$t" &
   pids+=($!)
 done
+# ", N runs per CPU second" from the target's run count and its CPU time
+# (the machine is shared: wall time says little).
+perCpuSecond() {
+  local count cpu
+  count=$(grep -oE "[0-9]+" <<<"$2" | head -1)
+  cpu=$(tail -1 "build-fuzz/fuzz_$1.cpu" 2>/dev/null | awk '{print $1 + $2}')
+  [ -n "$count" ] && [ -n "$cpu" ] || return 0
+  awk -v n="$count" -v s="$cpu" 'BEGIN { if (s > 0) printf ", %.1f CPU s, %d runs per CPU second", s, n / s }'
+}
 failed=0
 for i in "${!targets[@]}"; do
   t="${targets[$i]}"
   if wait "${pids[$i]}"; then status=clean; else status=FAULT; failed=1; fi
   runs=$(grep -oE "Done [0-9]+ runs in [0-9]+ second" "build-fuzz/fuzz_$t.log" | tail -1 || true)
-  echo "fuzz_$t: $status, ${runs:-no run count} (log build-fuzz/fuzz_$t.log)"
+  echo "fuzz_$t: $status, ${runs:-no run count}$(perCpuSecond "$t" "$runs") (log build-fuzz/fuzz_$t.log)"
   [ "$status" = clean ] || grep -E "ERROR|SUMMARY|artifact" "build-fuzz/fuzz_$t.log" | head -5
 done
 exit $failed

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test binary of a built tree whole, in shuffled order, once per
 # seed: bench/shuffle_tests.sh [tree, default build-asan] [seed...] (default
-# seeds 1 2 3). CI runs the suites in their fixed order (in shards); this
-# finds the fixtures that leave something behind for a later test. Each run
+# seeds 1 2 3); RW_SHUFFLE_BINARIES="app_tests ..." runs only those. CI runs
+# the suites in their fixed order (in shards); this finds the fixtures that
+# leave something behind for a later test. Each run
 # has the environment CTest gives the suites and a temporary folder of its
 # own; at most RW_SHUFFLE_JOBS runs (default 3) at once, under nice. Prints
 # one line per binary and seed, the failed tests and what tests left behind
@@ -17,6 +18,7 @@ seeds=("$@")
 jobs="${RW_SHUFFLE_JOBS:-3}"
 binaries=(app_tests gdi_tests engine_tests engine_abi_tests shared_tests user_tests rw16convert_tests
   rw16se_tests profile_tests cad_tests exporter_tests)
+[ -z "${RW_SHUFFLE_BINARIES:-}" ] || read -r -a binaries <<<"$RW_SHUFFLE_BINARIES"
 logs="$tree/shuffle"
 rm -rf "$logs"
 mkdir -p "$logs"

@@ -5,8 +5,9 @@
 #include "shared/le_codec.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
-#include <new>
+#include <type_traits>
 
 namespace rw16 {
 namespace {
@@ -20,13 +21,15 @@ bool validDimensions(int32_t rungs, int32_t columns)
     return rungs >= 0 && columns >= 0 && rungs <= kLargestDimension && columns <= kLargestDimension;
 }
 
-// `count` zeroed elements, filled in one pass (an element-by-element fill of
-// a large cell table costs several times as much); null when the allocation
-// fails.
+// `count` zeroed elements; null when the allocation fails. calloc hands a
+// large table out as fresh pages of the system, zero already: no pass fills
+// it, and a load touches only the pages of the cells it reads.
 template <typename T>
-std::unique_ptr<T[]> allocateZeroed(size_t count)
+ZeroedTable<T> allocateZeroed(size_t count)
 {
-    return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
+    // One element at least: calloc may answer null for none.
+    return ZeroedTable<T>(static_cast<T*>(std::calloc(std::max<size_t>(count, 1), sizeof(T))));
 }
 
 bool validBit(int32_t bit) { return bit >= 0 && bit <= 7; }

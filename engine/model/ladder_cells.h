@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,13 @@ void setCellFloat(PackedCell& cell, size_t offset, float value);
 // A cell is occupied when it has a connecting line or a symbol code.
 bool isOccupied(const PackedCell& cell);
 
+// A table allocated zeroed by calloc, freed by free.
+struct FreeDeleter {
+    void operator()(void* block) const { std::free(block); }
+};
+template <typename T>
+using ZeroedTable = std::unique_ptr<T[], FreeDeleter>;
+
 // A cell table with its crossover bytes, built aside and swapped in whole:
 // the diagram reader fills one from a file and swaps it in only once the
 // whole file was read. The engine's own tables are one of these.
@@ -100,11 +108,11 @@ private:
     // (r, p, c) is element r + p (R + 1) + c 2 (R + 1).
     int32_t rungs_ = -1;
     int32_t columns_ = -1;
-    std::unique_ptr<PackedCell[]> cells_;
+    ZeroedTable<PackedCell> cells_;
     // (r, c) at (r - 1) + (c - 1) R.
     int32_t crossoverRungs_ = 0;
     int32_t crossoverColumns_ = 0;
-    std::unique_ptr<uint8_t[]> crossovers_;
+    ZeroedTable<uint8_t> crossovers_;
 };
 
 // Exchanges the engine's cell and crossover tables with the given ones.

@@ -1,6 +1,6 @@
 // The whole program started offscreen for window tests: a fresh data root in
 // a home folder of the test's own, plain messages silenced, the main window
-// back; stopping unloads it and gives HOME back.
+// back; stopping unloads it and gives HOME and the pointer's place back.
 #pragma once
 
 #include "app/display/diagram_surfaces.h"
@@ -31,6 +31,7 @@ public:
     {
         savedHome_ = qgetenv("HOME");
         savedSettingsFolder_ = SettingsFolder();
+        user::GetCursorPos(&savedPointer_);
         qputenv("HOME", home_.path().toUtf8());
         relaywright::testing::answerFirstStartQuestions(home_.path());
         StartupEnvironment environment;
@@ -67,12 +68,16 @@ public:
         user::SetEscapeCancelRequest(false); // raised by the unload for the polling loops
         qputenv("HOME", savedHome_);
         SetSettingsFolder(savedSettingsFolder_); // not the home folder about to go
+        // The tests point at cells; the next program's window opens at the
+        // same place, where a pointer left over a symbol changes its pointer.
+        user::SetCursorPos(savedPointer_.x, savedPointer_.y);
     }
 
 private:
     QTemporaryDir home_;
     QByteArray savedHome_;
     std::string savedSettingsFolder_;
+    gdi::POINT savedPointer_{};
 };
 
 } // namespace relaywright::program_test

@@ -37,7 +37,8 @@ std::string readAll(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// What another program prints for a file.
+// What another program prints for a file (unrtf is told --nopict: it would
+// write the pictures it meets into the current folder).
 std::string run(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -184,7 +185,7 @@ TEST_F(DocumentFiles, ExportsReadBackElsewhereAndBySelf)
     EXPECT_NE(docx.find("R3C2"), std::string::npos) << docx;
     EXPECT_NE(docx.find("pictures: 1"), std::string::npos) << docx;
     for (const char* rtf : {"w.rtf", "w.doc"}) {
-        const std::string text = run("unrtf", {"--text", at(rtf)});
+        const std::string text = run("unrtf", {"--nopict", "--text", at(rtf)});
         EXPECT_NE(text.find("Motor starter: a workbook"), std::string::npos) << rtf << "\n" << text;
         EXPECT_NE(text.find("R2C1"), std::string::npos) << rtf;
     }
@@ -240,7 +241,7 @@ TEST_F(DocumentFiles, ListsGoOutAndComeBackAsLists)
     EXPECT_EQ(docx, "Parts\nContactor 1 0 bullet\ncoil 1 1 bullet\ncontacts 1 1 bullet\nRelay 1 0 bullet\nSteps\n"
                     "Press start 2 0 decimal\nmotor runs 2 1 lowerLetter\nbetween\nPress stop 2 0 decimal\n");
     // A reader without lists shows each item's mark (unrtf's text shows bullets as it likes).
-    const std::string rtf = run("unrtf", {"--text", at("lists.rtf")});
+    const std::string rtf = run("unrtf", {"--nopict", "--text", at("lists.rtf")});
     for (const char* mark : {"1.", "(a)", "2."}) EXPECT_NE(rtf.find(mark), std::string::npos) << mark << "\n" << rtf;
 
     ASSERT_EQ(run("/usr/bin/python3", {"-c",

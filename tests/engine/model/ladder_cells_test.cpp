@@ -67,6 +67,28 @@ TEST_F(LadderCells, TableBoundsAndBadAddresses)
     EXPECT_EQ(GETLADINDEXSYMBOLPTR(0, 0, 0), 0);
 }
 
+// A table made again over one that was written starts empty, small or large
+// (a large one comes from fresh pages); a crossover table of no cells exists.
+TEST(CellTablesCreate, EveryCreatedTableStartsEmpty)
+{
+    const PackedCell empty{};
+    for (const int32_t size : {3, 600}) {
+        CellTables tables;
+        ASSERT_TRUE(tables.create(size, size));
+        tables.cell(size, 1, size)->fill(0x5A);
+        *tables.crossover(size, size) = 7;
+        ASSERT_TRUE(tables.create(size, size));
+        for (int32_t r = 0; r <= size; ++r)
+            for (int32_t c = 0; c <= size; ++c)
+                for (int32_t p : {0, 1}) ASSERT_EQ(*tables.cell(r, p, c), empty) << size << ": " << r << "," << c;
+        EXPECT_EQ(*tables.crossover(size, size), 0) << size;
+    }
+    CellTables none;
+    EXPECT_TRUE(none.create(0, 5));
+    EXPECT_NE(none.cell(0, 1, 5), nullptr);
+    EXPECT_EQ(none.crossover(1, 1), nullptr);
+}
+
 TEST_F(LadderCells, FieldsStoreTheirPackedWidth)
 {
     struct Case {
