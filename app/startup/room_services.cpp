@@ -2,6 +2,7 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/circuit/script_commands.h"
+#include "app/commands/commands_services.h"
 #include "app/dialogs/file_chooser.h"
 #include "app/documents/action_links.h"
 #include "app/documents/document_events.h"
@@ -11,6 +12,7 @@
 #include "app/editing/edit_services.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/position_window.h"
+#include "app/input/input_services.h"
 #include "app/options/file_browser.h"
 #include "app/options/new_project.h"
 #include "app/printing/print_preview.h"
@@ -21,6 +23,12 @@
 #include <QApplication>
 
 namespace relaywright {
+
+void InstallRoomServices()
+{
+    InstallCommandBarServices();
+    InstallInputServices();
+}
 
 void FillPowerSwitchServices(PowerSwitchServices& s)
 {

@@ -9,6 +9,12 @@ namespace relaywright {
 struct EditServices;
 struct PowerSwitchServices;
 
+// Fills in what the higher rooms offer the lower ones through the records
+// that work without a main window (the command bars' and the input room's)
+// and are never emptied; the start-up's first step, and what a test that runs
+// a lower room alone starts from.
+void InstallRoomServices();
+
 // Fills the members the higher rooms own of the power switch's, the script
 // pane's and the edits' services records, sets the file browser window as the
 // chooser of every room (ChooseFile), the new-project wizard as the project

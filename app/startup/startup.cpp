@@ -674,12 +674,6 @@ void UnloadMainWindow()
     mainWindowSlot().reset();
 }
 
-void InstallRoomServices()
-{
-    InstallCommandBarServices();
-    InstallInputServices();
-}
-
 StartupResult InitializeProgram(const StartupEnvironment& environment)
 {
     InstallRoomServices();

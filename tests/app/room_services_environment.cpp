@@ -4,7 +4,7 @@
 // a lower room's routine alone reaches them as the program does; a test that
 // replaces a member puts it back.
 
-#include "app/startup/startup.h"
+#include "app/startup/room_services.h"
 
 #include <gtest/gtest.h>
 
