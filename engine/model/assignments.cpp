@@ -182,8 +182,8 @@ std::vector<std::pair<CellAddress, int32_t>> rw16::childRecordsByCell()
     }
     // The search finds the first record of a cell in this order.
     std::ranges::stable_sort(records, {}, [](const auto& record) { return record.first; });
-    const auto repeated = std::ranges::unique(records, {}, [](const auto& record) { return record.first; });
-    records.erase(repeated.begin(), repeated.end());
+    const auto sameCell = [](const auto& a, const auto& b) { return a.first == b.first; };
+    records.erase(std::unique(records.begin(), records.end(), sameCell), records.end());
     return records;
 }
 
