@@ -1,6 +1,8 @@
 #include "app/circuit/power_switch.h"
 
+#include "app/circuit/diagram_overlays.h"
 #include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/log_lists.h"
 #include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/run_loop.h"
 #include "app/circuit/run_probes_and_clips.h"
@@ -26,8 +28,6 @@
 #include "app/help/active_help.h"
 #include "app/input/interface_modes.h"
 #include "app/input/pointers.h"
-#include "app/mainwindow/hover.h"
-#include "app/mainwindow/log_lists.h"
 #include "app/project/diagram_saving.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
@@ -114,7 +114,7 @@ PowerSwitchServices defaultServices()
         SetWindowCursor(1, 0);
     };
     s.letPaintEventsRun = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    s.hideHoverBorders = [] { HideHoverBorder(-1); };
+    s.hideHoverBorders = [] { HideHoverBorders(-1); };
     s.HideInPlaceTextBoxes = [] { HideInPlaceTextBoxes(); };
     s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };
     s.enterEditingMode = [] { SetInterfaceMode(kEditingMode, 0, 0, ModeRedraw::LeftToCaller); };

@@ -1,5 +1,6 @@
 #include "app/circuit/run_services.h"
 
+#include "app/circuit/hot_area.h"
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/power_switch.h"
 #include "app/circuit/power_switch_rules.h"
@@ -7,15 +8,14 @@
 #include "app/circuit/script_list.h"
 #include "app/circuit/script_playback.h"
 #include "app/circuit/test_probe.h"
+#include "app/dialogs/program_window.h"
+#include "app/display/clip_grab_mode.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
 #include "app/display/key_state.h"
-#include "app/dialogs/program_window.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
-#include "app/mainwindow/clip_grab.h"
-#include "app/mainwindow/hover.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 
@@ -116,7 +116,6 @@ RunServices defaultRunServices()
         constexpr int32_t kEmptyCellsQuiet = 0;
         if (DiagramSurfaces* main = diagramWindows()) MainWindowPollServices(*main).updateHoverAtPoint(window, point, kEmptyCellsQuiet);
     };
-    s.clearHoverWhenIdle = ClearHoverWhenIdle;
     s.gesture = [](int32_t window, const gdi::POINT& point, int32_t button, int32_t powerState) {
         HandleSyncAndZoomGesture(window, point, button, powerState);
     };

@@ -1,5 +1,6 @@
 #include "app/circuit/script_commands.h"
 
+#include "app/circuit/diagram_overlays.h"
 #include "app/circuit/script_editors.h"
 #include "app/circuit/script_lines.h"
 #include "app/circuit/script_list.h"
@@ -9,8 +10,6 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tools.h"
-#include "app/mainwindow/diagram_overlays.h"
-#include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 
 #include <Qt>
@@ -337,9 +336,6 @@ ScriptPaneServices defaultServices()
     s.ReleaseDrawingToolButtons = [] { relaywright::ReleaseDrawingToolButtons(0); };
     s.selectScriptDrawingTool = [](int32_t toolType) { SelectDrawingTool(toolType, 1); };
     s.RedrawDiagramWindows = [] { relaywright::RedrawDiagramWindows(); };
-    s.startEditTimer = [] {
-        if (frmmain* main = mainWindow()) main->StartUtilityTimer("1");
-    };
     return s;
 }
 

@@ -1,6 +1,8 @@
 #include "app/circuit/troubleshooting_tools.h"
 
 #include "app/circuit/defective_list.h"
+#include "app/circuit/diagram_overlays.h"
+#include "app/circuit/hot_area.h"
 #include "app/circuit/run_script_lines.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/dialogs/message_box.h"
@@ -9,7 +11,6 @@
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/context_menu.h"
-#include "app/mainwindow/hover.h"
 #include "app/settings/settings.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
@@ -164,7 +165,7 @@ void ShowTroubleshootingMenu(int32_t /*window*/, int32_t rung, int32_t plane, in
         },
         "Troubleshooting Context Menu");
     troubleshootingMenuShowing() = false;
-    HideHoverBorder(-1);
+    HideHoverBorders(-1);
     SetLastHotArea(-1, 0, 0, 0, 0);
 }
 

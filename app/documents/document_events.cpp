@@ -1,6 +1,8 @@
 #include "app/documents/document_events.h"
 
+#include "app/circuit/diagram_overlays.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/display/main_view_state.h"
 #include "app/documents/action_links.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_links.h"
@@ -9,8 +11,6 @@
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
 #include "app/editing/in_place_text.h"
-#include "app/mainwindow/diagram_overlays.h"
-#include "app/mainwindow/main_views.h"
 #include "engine/rw16.h"
 
 #include <QAbstractTextDocumentLayout>

@@ -1,5 +1,6 @@
 #include "app/editing/edit_mouse.h"
 
+#include "app/circuit/hot_area.h"
 #include "app/circuit/troubleshooting_tools.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/display/diagram_modified.h"
@@ -12,6 +13,7 @@
 #include "app/editing/drawing_moves.h"
 #include "app/editing/drawing_selection.h"
 #include "app/editing/drawing_tool_state.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/multicell_components.h"
@@ -24,8 +26,6 @@
 #include "app/editing/undo_service.h"
 #include "app/input/pointers.h"
 #include "app/input/window_gestures.h"
-#include "app/mainwindow/hover.h"
-#include "app/mainwindow/properties_pane.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"

@@ -1,8 +1,8 @@
 #include "app/input/pointers.h"
 
+#include "app/display/clip_grab_mode.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/drawing_tool_state.h"
-#include "app/mainwindow/clip_grab.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
 
