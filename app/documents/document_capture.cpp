@@ -1,5 +1,7 @@
 #include "app/documents/document_capture.h"
 
+#include "app/documents/document_pictures.h"
+
 #include <QBrush>
 #include <QBuffer>
 #include <QImage>
@@ -432,17 +434,7 @@ CapturedDocument captureDocument(const QTextDocument& document, const std::vecto
 
 std::vector<uint8_t> pictureBytes(const QTextDocument& document, const QString& name)
 {
-    const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
-    QByteArray bytes;
-    if (resource.userType() == QMetaType::QByteArray) {
-        bytes = resource.toByteArray();
-    } else if (resource.canConvert<QImage>()) {
-        const QImage image = resource.value<QImage>();
-        if (image.isNull()) return {};
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-    }
+    const QByteArray bytes = pictureFileBytes(document, name);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
@@ -474,9 +466,9 @@ void build(QTextDocument& document, const docfile::StoredDocument& stored, const
     document.clear();
     for (const docfile::Picture& picture : stored.pictures)
         if (pictureNames == nullptr || pictureNames->count(picture.name))
-            document.addResource(QTextDocument::ImageResource, QUrl(fromUtf8(picture.name)),
-                                 QByteArray(reinterpret_cast<const char*>(picture.bytes.data()),
-                                            static_cast<qsizetype>(picture.bytes.size())));
+            addPicture(document, fromUtf8(picture.name),
+                       QByteArray(reinterpret_cast<const char*>(picture.bytes.data()),
+                                  static_cast<qsizetype>(picture.bytes.size())));
     QTextCursor cursor(&document);
     // One edit: the layout hears of the whole build once.
     cursor.beginEditBlock();

@@ -3,6 +3,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_modified.h"
 #include "app/documents/document_capture.h"
+#include "app/documents/document_pictures.h"
 #include "app/documents/document_services.h"
 
 #include <QApplication>
@@ -58,16 +59,9 @@ QString keptNotice(size_t bytes, const std::string& reason)
     return notice;
 }
 
-// A document's pictures are its own resources only: a picture name that is a
-// path or address (from a stored document or pasted text) is never read.
-class OwnResourcesDocument : public QTextDocument {
-protected:
-    QVariant loadResource(int, const QUrl&) override { return {}; }
-};
-
 } // namespace
 
-std::unique_ptr<QTextDocument> makeDocumentText() { return std::make_unique<OwnResourcesDocument>(); }
+std::unique_ptr<QTextDocument> makeDocumentText() { return std::make_unique<OwnPicturesText>(); }
 
 namespace {
 

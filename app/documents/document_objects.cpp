@@ -7,6 +7,7 @@
 #include "app/documents/document_files.h"
 #include "app/documents/document_page.h"
 #include "app/documents/document_pane.h"
+#include "app/documents/document_pictures.h"
 #include "app/files/paths.h"
 #include "app/options/file_browser.h"
 #include "app/settings/settings_ini.h"
@@ -193,7 +194,7 @@ void insertPictureFile(QTextCursor& cursor, const std::string& path, const Image
     if (image.isNull()) throw std::runtime_error("The file is not a picture this program can read.");
     const QByteArray kept = keptPictureBytes(bytes, format, image, modes.saving);
     const QString name = pictureName(kept);
-    cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), kept);
+    addPicture(*cursor.document(), name, kept);
     const QSizeF size = fittedPictureSize(naturalPictureSize(image), modes.size, area);
     QTextImageFormat picture;
     picture.setName(name);
@@ -239,8 +240,7 @@ void ShowDocumentImageProperties(int32_t document)
     QTextCursor cursor = inputCursorOf(document);
     const std::optional<QTextImageFormat> picture = selectedPicture(cursor);
     if (!picture) return;
-    QImage image;
-    image.loadFromData(content->editedText().resource(QTextDocument::ImageResource, QUrl(picture->name())).toByteArray());
+    const QImage image = pictureImage(content->editedText(), picture->name());
     const QSizeF natural = image.isNull() ? QSizeF(picture->width(), picture->height()) : naturalPictureSize(image);
     frmDocumentImageProperties form(programWindow());
     form.Setup(natural, QSizeF(picture->width(), picture->height()), readImageModes());

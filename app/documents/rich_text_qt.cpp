@@ -1,6 +1,7 @@
 #include "app/documents/rich_text_qt.h"
 
 #include "app/documents/document_page.h"
+#include "app/documents/document_pictures.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -46,9 +47,8 @@ CharFormat charFormatOf(const QTextCharFormat& f, const QTextDocument& text)
 Run pictureOf(const QTextImageFormat& f, const QTextDocument& text)
 {
     Run run;
-    const QVariant resource = text.resource(QTextDocument::ImageResource, QUrl(f.name()));
-    QByteArray bytes = resource.userType() == QMetaType::QByteArray ? resource.toByteArray() : QByteArray();
-    const QImage image = resource.userType() == QMetaType::QByteArray ? QImage::fromData(bytes) : resource.value<QImage>();
+    QByteArray bytes = pictureFileBytes(text, f.name());
+    const QImage image = pictureImage(text, f.name());
     if (image.isNull()) return run;
     const bool png = bytes.startsWith("\x89PNG"), jpeg = bytes.startsWith("\xFF\xD8");
     if (!png && !jpeg) {
@@ -267,7 +267,7 @@ void insertRuns(QTextCursor& cursor, const Paragraph& p)
             if (QImage::fromData(bytes).isNull()) continue; // a broken picture is left out
             QTextImageFormat image;
             image.setName(pictureName(*cursor.document()));
-            cursor.document()->addResource(QTextDocument::ImageResource, QUrl(image.name()), bytes);
+            addPicture(*cursor.document(), image.name(), bytes);
             if (run.widthTwips > 0) image.setWidth(unitsOf(run.widthTwips));
             if (run.heightTwips > 0) image.setHeight(unitsOf(run.heightTwips));
             cursor.insertImage(image);

@@ -2,29 +2,45 @@
 // engine is the preview copy (preview_drawing.h). The browser starts it with
 // an argument list (never through a shell):
 //     rw16pv <program folder> <data root> <temp folder> <picture>
-// It sets its engine up and prints "ready", then reads its one request from
-// standard input: a line with the file's path (the file system's bytes,
-// percent-encoded) and a line "<width> <height>", the box in pixels. So the
-// browser can start the helper before a file is selected, hand it the file
-// when one is and count the run's time from "ready". It draws the file
-// fitted to the box, writes the drawing as a PNG file to <picture> (nothing
-// when it drew nothing) and prints "kind <n>" and then one line
-// "message <text>" for each message the browser is to show (the
-// Windows-1252 text percent-encoded), and last "end": the report is whole
-// and the browser need not wait for the process to end. Input that ends
-// before a request ends the helper quietly.
+// It sets its engine up, readies its picture writer and prints "ready", then
+// reads its one request from standard input: a line with the file's path
+// (the file system's bytes, percent-encoded) and a line "<width> <height>",
+// the box in pixels. So the browser can start the helper before a file is
+// selected, hand it the file when one is and count the run's time from
+// "ready". It draws the file fitted to the box, writes the drawing as a PNG
+// file to <picture> (nothing when it drew nothing) and prints "kind <n>" and
+// then one line "message <text>" for each message the browser is to show
+// (the Windows-1252 text percent-encoded), and last "end": the report is
+// whole and the browser need not wait for the process to end. Input that
+// ends before a request ends the helper quietly.
 
 #include "app/files/paths.h"
 #include "app/options/preview_drawing.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+
+namespace {
+
+// The first picture a process writes makes Qt look through every image
+// format plugin installed; done here, it is done before the run's time counts.
+void readyPictureWriter()
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -41,6 +57,7 @@ int main(int argc, char* argv[])
     request.dataRoot = fromFileSystemPath(argv[2]);
     request.tempFolder = fromFileSystemPath(argv[3]);
     const bool prepared = PrepareEngineForPreview(request);
+    readyPictureWriter();
     // The browser counts the run's time from here.
     std::printf("ready\n");
     std::fflush(stdout);

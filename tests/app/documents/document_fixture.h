@@ -7,6 +7,7 @@
 
 #include "app/documents/document_capture.h"
 #include "app/documents/document_content.h"
+#include "app/documents/document_pictures.h"
 #include "app/editing/new_diagram.h"
 
 #include <QBuffer>
@@ -34,7 +35,7 @@ inline QByteArray picturePng(int width, int height, QColor colour)
 
 inline void insertPicture(QTextCursor& cursor, const QString& name, const QByteArray& png, double width, double height)
 {
-    cursor.document()->addResource(QTextDocument::ImageResource, QUrl(name), png);
+    addPicture(*cursor.document(), name, png);
     QTextImageFormat image;
     image.setName(name);
     image.setWidth(width);

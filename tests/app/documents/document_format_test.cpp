@@ -6,6 +6,7 @@
 
 #include "app/documents/document_container.h"
 #include "app/documents/document_content.h"
+#include "app/documents/document_pictures.h"
 #include "app/documents/document_services.h"
 #include "app/files/paths.h"
 #include "engine/rw16.h"
@@ -83,6 +84,9 @@ TEST_F(DocumentFormat, TheFixtureComesBackWithItsTextFormatsFieldsAndPageAndSave
     EXPECT_EQ(after.lists, before.lists);
     EXPECT_EQ(after.pictures, before.pictures);
     EXPECT_EQ(after.body, before.body) << "runs, formats, the table, the frame and the links";
+    // Its picture is held decoded: a layout pass or a paint decodes nothing.
+    const QUrl picture(QString::fromStdString(before.pictures.front().name));
+    EXPECT_EQ(workbook.text().resource(QTextDocument::ImageResource, picture).userType(), QMetaType::QImage);
 
     // The two links stay two, each with its data.
     const QTextBlock lastBlock = workbook.text().lastBlock();
@@ -174,6 +178,28 @@ TEST_F(DocumentFormat, APictureNamedByAPathIsNeverReadFromDisk)
         documentContent(kNotesDocumentIndex).text().documentLayout(); // drawn once
         EXPECT_TRUE(documentContent(kNotesDocumentIndex).stored().pictures.empty()) << target;
     }
+}
+
+TEST_F(DocumentFormat, APictureIsDecodedOnceAndKeepsItsFileBytes)
+{
+    const std::unique_ptr<QTextDocument> text = makeDocumentText();
+    const QByteArray png = document_test::picturePng(40, 30, Qt::red);
+    addPicture(*text, QStringLiteral("kept.img"), png);
+    const QVariant first = text->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("kept.img")));
+    ASSERT_EQ(first.userType(), QMetaType::QImage);
+    EXPECT_EQ(first.value<QImage>().size(), QSize(40, 30));
+    EXPECT_EQ(text->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("kept.img"))).value<QImage>().cacheKey(),
+              first.value<QImage>().cacheKey())
+        << "decoded once";
+    EXPECT_EQ(pictureFileBytes(*text, QStringLiteral("kept.img")), png) << "the bytes as added, not encoded again";
+
+    // Bytes that are no picture are kept as they are; bytes added as Qt's own resource are found too.
+    addPicture(*text, QStringLiteral("broken.img"), QByteArrayLiteral("not a picture"));
+    EXPECT_TRUE(pictureImage(*text, QStringLiteral("broken.img")).isNull());
+    EXPECT_EQ(pictureFileBytes(*text, QStringLiteral("broken.img")), QByteArrayLiteral("not a picture"));
+    text->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("plain.img")), png);
+    EXPECT_EQ(pictureFileBytes(*text, QStringLiteral("plain.img")), png);
+    EXPECT_TRUE(pictureFileBytes(*text, QStringLiteral("absent.img")).isEmpty());
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "app/documents/document_objects.h"
 #include "app/documents/document_page.h"
 #include "app/documents/document_pane.h"
+#include "app/documents/document_pictures.h"
 #include "app/documents/document_tables.h"
 #include "app/mainwindow/main_views.h"
 #include "app/options/file_browser.h"
@@ -131,10 +132,8 @@ TEST_F(DocumentObjects, APictureGoesInAsTheDocumentsOwnBytesAndTheSettingsFollow
     QTextCursor second(pane(kMain).document());
     second.setPosition(2);
     ASSERT_TRUE(second.charFormat().isImageFormat());
-    const QByteArray kept = documentContent(kMain)
-                                .editedText()
-                                .resource(QTextDocument::ImageResource, QUrl(second.charFormat().toImageFormat().name()))
-                                .toByteArray();
+    const QByteArray kept =
+        pictureFileBytes(documentContent(kMain).editedText(), second.charFormat().toImageFormat().name());
     EXPECT_TRUE(kept.startsWith("\x89PNG"));
     EXPECT_EQ(setting("Paths", "Insert Image Type"), "tif");
 }
