@@ -17,11 +17,12 @@ namespace {
 constexpr std::string_view kMainWindow = "frmmain";
 constexpr std::string_view kBackground = "background";
 
-// The palette roles a part stands for; none for a part we do not draw.
-std::vector<QPalette::ColorRole> rolesOf(std::string_view part)
+// The palette roles a part stands for on `widget`; none for a part we do
+// not draw.
+std::vector<QPalette::ColorRole> rolesOf(std::string_view part, const QWidget& widget)
 {
-    if (part == kBackground || part == "colour part 0" || part == "colour part 1" || part == "colour part 2")
-        return {QPalette::Window};
+    if (part == kBackground) return {widget.backgroundRole()};
+    if (part == "colour part 0" || part == "colour part 1" || part == "colour part 2") return {QPalette::Window};
     if (part == "button background" || part == "tab face" || part == "colour slot 15") return {QPalette::Button};
     if (part == "colour slot 30") return {QPalette::Window};
     if (part == "text") return {QPalette::Text, QPalette::ButtonText};
@@ -67,9 +68,10 @@ bool MainWindowColours::set(const ColourTarget& target, int32_t value)
         return true;
     }
     QWidget* found = control(target);
-    const std::vector<QPalette::ColorRole> roles = rolesOf(target.part);
-    if (!found || roles.empty()) return false;
+    if (!found) return false;
     QWidget& painted = target.part == kBackground ? paintedWidget(*found) : *found;
+    const std::vector<QPalette::ColorRole> roles = rolesOf(target.part, painted);
+    if (roles.empty()) return false;
     const bool buttons = target.part == "button background" || target.part == "tab face" ||
                          target.part == "colour slot 15";
     for (const QPalette::ColorRole role : roles) {

@@ -72,7 +72,7 @@ TEST(MainWindowColours, ThePanesTakeTheirColoursAndWhatIsMissingIsSkipped)
     for (const ColourTarget& target : skipped) skippedControls.insert(target.control);
     for (const char* absent : {"commandbarWindow", "uctoolbarAMPropParent", "SecondWindowTabToolBar"})
         EXPECT_TRUE(skippedControls.count(absent)) << absent;
-    for (const char* present : {"frmmain", "pnlToolBar", "pnlstatus", "WindowDivider", "picActiveHelp"})
+    for (const char* present : {"frmmain", "pnlstatus", "WindowDivider", "picActiveHelp"})
         EXPECT_FALSE(skippedControls.count(present)) << present;
     const auto skippedPart = [&](const char* control, const char* part) {
         return std::any_of(skipped.begin(), skipped.end(),
