@@ -7,9 +7,10 @@
 // (as a click on its cell selects it), whose marching border ticks.
 // Printed with the timer ticks of the border and of everything else (goal:
 // the animation's share under 0.3 % of a core, no other tick; Qt's own cache
-// upkeep counted apart) and the pixels each tick paints again beside the
-// control's own, beside the start-up bench's reference (a 64 MiB memcpy
-// sweep measured in the same run).
+// upkeep counted apart), the pixels each tick paints again beside the
+// control's own, how often the process wakes, and one tick's own CPU time
+// beside an empty tick's, beside the start-up bench's reference (a 64 MiB
+// memcpy sweep measured in the same run).
 //
 //     library_idle_bench [seconds of each state, 10 unless given] [picture.png]
 //
@@ -25,34 +26,73 @@
 #include "bench/program_bench_support.h"
 #include "tests/app/event_pump.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
-// The timer ticks one object receives and the pixels another one paints.
+// The CPU time the calling thread used so far, in nanoseconds.
+long long threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+// How often the process's threads went to sleep so far (each sleep ends in
+// a wake-up): the main thread's and those of all threads.
+struct Sleeps {
+    long mainThread = 0, allThreads = 0;
+    static Sleeps now()
+    {
+        rusage thread{}, process{};
+        getrusage(RUSAGE_THREAD, &thread);
+        getrusage(RUSAGE_SELF, &process);
+        return {thread.ru_nvcsw, process.ru_nvcsw};
+    }
+};
+
+// The timer ticks one object receives and the pixels another one paints;
+// with the CPU time the main thread spends from each tick's timer event until
+// the event loop next goes to sleep (the tick's own work, with what Qt does
+// after it, without the cost of the wake-up itself).
 class BorderWatch : public QObject {
 public:
     BorderWatch(QObject* timer, QObject* picture) : timer_(timer), picture_(picture)
     {
         QCoreApplication::instance()->installEventFilter(this);
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (tickStart_ == 0) return;
+            tickNs.push_back(threadCpuNs() - tickStart_);
+            tickStart_ = 0;
+        });
     }
     ~BorderWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
     long ticks = 0;
     long paints = 0;
     long long paintedPixels = 0;
+    std::vector<long long> tickNs;
 
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (event->type() == QEvent::Timer && receiver == timer_) ++ticks;
+        if (event->type() == QEvent::Timer && receiver == timer_) {
+            ++ticks;
+            tickStart_ = threadCpuNs();
+        }
         if (event->type() == QEvent::Paint && receiver == picture_) {
             ++paints;
             for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
@@ -64,6 +104,7 @@ public:
 private:
     QObject* timer_;
     QObject* picture_;
+    long long tickStart_ = 0;
 };
 
 int fail(const char* what)
@@ -72,10 +113,11 @@ int fail(const char* what)
     return 1;
 }
 
-// The window as shown, and beside it the border's cell enlarged eight times.
+// The window as the screen shows it (what its backing store handed on, not
+// a fresh drawing), and beside it the border's cell enlarged eight times.
 void savePictureAt(QWidget& window, const relaywright::ucAnimatedBorder& border, const QString& name)
 {
-    const QImage shown = window.grab().toImage();
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
     const QRect cell(border.mapTo(&window, QPoint(0, 0)) - QPoint(4, 4), border.size() + QSize(8, 8));
     const QImage enlarged = shown.copy(cell).scaled(cell.size() * 8, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     QImage both(shown.width() + enlarged.width() + 8, std::max(shown.height(), enlarged.height()),
@@ -93,16 +135,34 @@ struct StateFigure {
     bench::IdleFigure idle;
     long watchedTicks = 0, paints = 0;
     long long paintedPixels = 0;
+    std::vector<double> tickNs;
+    Sleeps wakeUps;
 
     void idleFor(int ms, QObject* timer, QObject* picture)
     {
         const BorderWatch watch(timer, picture);
+        const Sleeps before = Sleeps::now();
         idle += bench::idleFor(ms);
+        const Sleeps after = Sleeps::now();
         watchedTicks += watch.ticks;
         paints += watch.paints;
         paintedPixels += watch.paintedPixels;
+        tickNs.insert(tickNs.end(), watch.tickNs.begin(), watch.tickNs.end());
+        wakeUps.mainThread += after.mainThread - before.mainThread;
+        wakeUps.allThreads += after.allThreads - before.allThreads;
     }
     long otherTicks() const { return idle.timerTicks - watchedTicks; }
+    // The median: a tick that draws the border whole (after a selection) is rare.
+    double microsecondsATick() const { return tickNs.empty() ? 0.0 : bench::median(tickNs) / 1e3; }
+    // "N wake-ups a second, M of all threads".
+    std::string wakeUpRates() const
+    {
+        char text[96];
+        std::snprintf(text, sizeof text, "%.1f wake-ups a second, %.1f of all threads",
+                      static_cast<double>(wakeUps.mainThread) / idle.seconds,
+                      static_cast<double>(wakeUps.allThreads) / idle.seconds);
+        return text;
+    }
 };
 
 } // namespace
@@ -163,11 +223,15 @@ int main(int argc, char* argv[])
     const long long controlPixels = static_cast<long long>(border.width()) * border.height();
     const long otherTicks = unmarked.otherTicks() + wakeUps.otherTicks() + selected.otherTicks();
     std::printf("idle CPU over %d s each (%d slices in turn), library window open:\n", seconds, kSlices);
-    std::printf("  no cell marked: %.2f %% (timer ticks: %ld)\n", unmarked.idle.cpuPercent, unmarked.otherTicks());
-    std::printf("  no cell marked, an empty timer every %d ms: %.2f %% (its ticks: %ld, other ticks: %ld)\n", interval,
-                wakeUps.idle.cpuPercent, wakeUps.watchedTicks, wakeUps.otherTicks());
-    std::printf("  a symbol selected: %.2f %% (border ticks: %ld every %d ms, other ticks: %ld)\n",
-                selected.idle.cpuPercent, selected.watchedTicks, interval, selected.otherTicks());
+    std::printf("  no cell marked: %.2f %% (timer ticks: %ld; %s)\n", unmarked.idle.cpuPercent, unmarked.otherTicks(),
+                unmarked.wakeUpRates().c_str());
+    std::printf("  no cell marked, an empty timer every %d ms: %.2f %% (its ticks: %ld, %.0f us each; other ticks: "
+                "%ld; %s)\n",
+                interval, wakeUps.idle.cpuPercent, wakeUps.watchedTicks, wakeUps.microsecondsATick(),
+                wakeUps.otherTicks(), wakeUps.wakeUpRates().c_str());
+    std::printf("  a symbol selected: %.2f %% (border ticks: %ld every %d ms, %.0f us each; other ticks: %ld; %s)\n",
+                selected.idle.cpuPercent, selected.watchedTicks, interval, selected.microsecondsATick(),
+                selected.otherTicks(), selected.wakeUpRates().c_str());
     std::printf("the animation's share: %.2f %% of a core (goal under 0.30 %%); the wake-ups of a timer as "
                 "frequent: %.2f %%; the border's own work: %.2f %%\n",
                 share, wakeUpShare, share - wakeUpShare);

@@ -4,7 +4,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
-#include "app/input/pointers.h"
+#include "app/display/pointers.h"
 #include "engine/rw16.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/assignment_mode.h"
+#include "app/circuit/contact_logic_dialog.h"
 #include "app/circuit/delay_setting_dialog.h"
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/controls/picture_toolbar.h"
@@ -9,7 +10,6 @@
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
-#include "app/editing/symbol_menu.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"

@@ -1,9 +1,12 @@
 #include "app/circuit/contact_logic_dialog.h"
 
 #include "app/dialogs/form_helpers.h"
-#include "app/editing/new_diagram.h"
+#include "app/display/diagram_modified.h"
+#include "app/display/diagram_surfaces.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
+#include "engine/rw16.h"
+#include "platform/rw16convert/rw16convert.h"
 #include "shared/cp1252.h"
 
 #include <QEvent>
@@ -174,6 +177,26 @@ void ShowContactLogicForm(int32_t rung, int32_t plane, int32_t column)
     frmMPContactLogic form;
     form.Setup(rung, plane, column);
     form.exec();
+}
+
+void ShowMPContactLogicDialog(int32_t rung, int32_t plane, int32_t column, int32_t frame)
+{
+    ShowContactLogicForm(rung, plane, column);
+    rw::LADINDEX cell{};
+    GETLADINDEX(rung, plane, column, cell);
+    const int32_t symbolClass = cell.SymbolCode > 0 ? GETLADSYMBOLCLASS(cell.SymbolCode) : 0;
+    MoveMultiPositionContacts(rung, plane, column, symbolClass, frame);
+}
+
+void MoveMultiPositionContacts(int32_t rung, int32_t plane, int32_t column, int32_t symbolClass, int32_t frame)
+{
+    constexpr int32_t kMultiPositionControl = 3;
+    if (ISSYMBOLACLASSOF(kMultiPositionControl, symbolClass) == 0) return;
+    DEACTIVATEMPNCAUXCONTACTS(rung, plane, column, frame);
+    DEACTIVATEMPNOAUXCONTACTS(rung, plane, column, frame);
+    ACTIVATEMPNCAUXCONTACTS(rung, plane, column, frame);
+    ACTIVATEMPNOAUXCONTACTS(rung, plane, column, frame);
+    RedrawDiagramWindows();
 }
 
 } // namespace relaywright

@@ -55,5 +55,11 @@ private:
 
 // Loads the dialog, runs Setup, shows it modally and releases it.
 void ShowContactLogicForm(int32_t rung, int32_t plane, int32_t column);
+// The dialog of the switch in the cell, then its auxiliary contacts put to
+// the position `frame` (MoveMultiPositionContacts).
+void ShowMPContactLogicDialog(int32_t rung, int32_t plane, int32_t column, int32_t frame);
+// Moves the auxiliary contacts of a multi-position switch (class group 3) to
+// the position `frame` and redraws; a symbol of another class is left alone.
+void MoveMultiPositionContacts(int32_t rung, int32_t plane, int32_t column, int32_t symbolClass, int32_t frame);
 
 } // namespace relaywright

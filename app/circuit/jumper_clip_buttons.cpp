@@ -2,9 +2,7 @@
 
 #include "app/circuit/power_switch_rules.h"
 #include "app/circuit/run_probes_and_clips.h"
-#include "app/commands/commands_services.h"
-#include "app/commands/menus.h"
-#include "app/commands/toolbars.h"
+#include "app/controls/command_bar_services.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/window_zoom.h"
 #include "engine/rw16.h"
@@ -73,13 +71,9 @@ ClipButtonState clipButtonState(int32_t clip)
 
 void UpdateJumperClipButtons()
 {
-    MainCommandBars* bars = activeCommandBars();
-    if (bars == nullptr || !bars->editToolbarBuilt()) return;
-    EditToolbar& toolbar = bars->editToolbar();
     for (int32_t clip = 1; clip <= kClips; ++clip) {
         const ClipButtonLook look = clipButtonLook(clip, clipButtonState(clip));
-        toolbar.setItemIcon(look.position, clipButtonIcon(look.image, look.hotImage, kIconSize));
-        toolbar.setItemTip(look.position, look.tip);
+        ShowEditToolbarPicture(look.position, look.image, look.hotImage, kIconSize, look.tip);
     }
 }
 

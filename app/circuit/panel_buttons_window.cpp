@@ -3,7 +3,7 @@
 #include "app/circuit/panel_button_actions.h"
 #include "app/circuit/panel_button_editor.h"
 #include "app/circuit/run_loop.h"
-#include "app/commands/menus.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/form_dialog.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/program_window.h"
@@ -57,11 +57,7 @@ ToolWindowRecord& savedPlacement() { return programSettings().toolWindows[kPanel
 
 void checkViewMenuItem(bool checked)
 {
-    MainCommandBars* bars = programWindow() ? activeCommandBars() : nullptr;
-    if (!bars) return;
-    ControlState item{control::kMainMenu, kPanelButtonsMenuItem};
-    item.checked = checked;
-    bars->apply({item});
+    if (programWindow()) SetMainMenuItemChecked(kPanelButtonsMenuItem, checked);
 }
 
 rw::PBASSIGNMENT panelButtonRecord(int32_t n)

@@ -12,26 +12,20 @@
 #include "app/circuit/sound_effects.h"
 #include "app/circuit/test_probe.h"
 #include "app/circuit/troubleshooting_snapshot.h"
-#include "app/commands/commands_services.h"
-#include "app/commands/enable_rules.h"
-#include "app/commands/menus.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
 #include "app/dialogs/progress_window.h"
 #include "app/display/diagram_poll.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/display/input_services.h"
+#include "app/display/interface_mode_state.h"
 #include "app/display/main_view_state.h"
-#include "app/editing/cell_selection.h"
-#include "app/editing/in_place_text.h"
-#include "app/editing/position_window.h"
+#include "app/display/pointers.h"
 #include "app/help/active_help.h"
-#include "app/input/interface_modes.h"
-#include "app/input/pointers.h"
-#include "app/project/diagram_saving.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
 #include <QApplication>
@@ -85,11 +79,6 @@ rw::DIAGRAMSIZE diagramSize()
     return size;
 }
 
-void applyToPowerCommand(const ControlState& state)
-{
-    if (MainCommandBars* bars = activeCommandBars()) bars->apply({state});
-}
-
 PowerSwitchServices defaultServices()
 {
     PowerSwitchServices s;
@@ -115,24 +104,20 @@ PowerSwitchServices defaultServices()
     };
     s.letPaintEventsRun = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     s.hideHoverBorders = [] { HideHoverBorders(-1); };
-    s.HideInPlaceTextBoxes = [] { HideInPlaceTextBoxes(); };
-    s.EndInPlaceTextEdits = [] { EndInPlaceTextEdits(); };
-    s.enterEditingMode = [] { SetInterfaceMode(kEditingMode, 0, 0, ModeRedraw::LeftToCaller); };
+    s.enterEditingMode = [] {
+        constexpr bool kRedrawLeftToCaller = false;
+        if (const auto& enter = inputServices().setInterfaceMode) enter(kEditingMode, 0, 0, kRedrawLeftToCaller);
+    };
     s.SetStatusText = [](int32_t code) { SetStatusText(code); };
-    s.ClearAllSelections = [] { ClearAllSelections(); };
     s.UpdateInterfaceState = [](int32_t power, int32_t layers) { UpdateInterfaceState(power, layers); };
     s.RedrawDiagramWindows = [] { RedrawDiagramWindows(); };
     s.refreshDiagramScreens = [] { REFRESHALLSCREENS(); };
     s.setCommandCaption = [](const std::string& caption) {
         ControlState state{control::kMainMenu, kPowerCommandId};
         state.caption = caption;
-        applyToPowerCommand(state);
+        ApplyMainControlStates({state});
     };
-    s.enableCommand = [](bool enabled) {
-        ControlState state{control::kMainMenu, kPowerCommandId};
-        state.enabled = enabled;
-        applyToPowerCommand(state);
-    };
+    s.enableCommand = [](bool enabled) { SetMainMenuItemEnabled(kPowerCommandId, enabled); };
     s.openProgress = [](const std::string& caption, int32_t percent) {
         auto& window = progressWindow();
         window = std::make_unique<frmStatusBar>(programWindow());
@@ -163,8 +148,6 @@ PowerSwitchServices defaultServices()
         if (frmPanelButtons* window = panelButtonsWindow()) window->SetDisplayMode(mode);
     };
     s.clearPanelButtonHeldFlags = [] { panelButtonHeldFlags().fill(0); };
-    s.libraryVisible = [] { return IsSymbolLibraryWindowVisible(); };
-    s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
     s.probeMarkedShown = [] { return TestProbeWindowMarkedShown(); };
     s.showProbeWindow = [] { ShowTestProbeWindow(1, std::max(0, testProbeState().skinSize)); };
     s.hideProbeWindow = [] { ShowTestProbeWindow(-1, 0); };
@@ -176,8 +159,6 @@ PowerSwitchServices defaultServices()
     s.resetPowerModeLockMessages = [] { ResetPowerModeLockCount(); };
     s.UpdateJumperClipButtons = [] { UpdateJumperClipButtons(); };
     s.LoadSoundEffectChannels = [] { relaywright::LoadSoundEffectChannels(); };
-    s.positionWindowMarkedShown = [] { return GetPositionWindowState() != 0; };
-    s.showPositionWindow = [](bool show) { SetPositionWindowShown(show); };
     s.ColorScriptLines = [] { relaywright::ColorScriptLines(); };
     s.stopScriptPlayback = [] {
         constexpr int32_t kStopCommand = 3;
@@ -192,7 +173,6 @@ PowerSwitchServices defaultServices()
     s.showActiveHelp = [](int32_t topic) { ShowActiveHelpTopic(topic); };
     s.RunSimulationLoop = [] { relaywright::RunSimulationLoop(); };
     s.TrippedStateLoop = [] { relaywright::TrippedStateLoop(); };
-    s.wakeAutoSave = [] { WakeAutoSave(); };
     return s;
 }
 

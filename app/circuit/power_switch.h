@@ -14,7 +14,10 @@
 //
 // What the sequences reach in other windows and subsystems goes through
 // `PowerSwitchServices`: each member defaults to the owner's routine or its
-// stand-in; tests replace members to record.
+// stand-in; tests replace members to record. The steps of the rooms above the
+// circuit (the editing's in-place text, selections and position window, the
+// symbol library window, the auto-save) start empty and the start-up fills
+// them in (FillRoomServices, app/startup/room_services.h).
 
 #include "app/circuit/power_switch_rules.h"
 

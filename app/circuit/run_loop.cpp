@@ -4,7 +4,7 @@
 #include "app/circuit/power_switch.h"
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/run_script_lines.h"
-#include "app/editing/cell_context.h"
+#include "app/display/cell_context.h"
 #include "engine/rw16.h"
 #include "shared/records/ladindex.h"
 #include "shared/records/symbol.h"

@@ -12,10 +12,9 @@
 #include "app/display/clip_grab_mode.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
+#include "app/display/input_services.h"
 #include "app/display/key_state.h"
-#include "app/input/diagram_poll_driver.h"
-#include "app/input/pointers.h"
-#include "app/input/window_gestures.h"
+#include "app/display/pointers.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 
@@ -50,15 +49,6 @@ bool viewOf(int32_t window, WindowView& view)
     if (!main || window < 0 || window > 1) return false;
     view = {main->picwindow(window).hwnd(), main->HScrollWindow(window).value(), main->VScrollWindow(window).value()};
     return true;
-}
-
-int32_t windowUnderCursorOfMainWindow(gdi::POINT& point)
-{
-    point = gdi::POINT{};
-    DiagramSurfaces* main = diagramWindows();
-    if (!main) return -1;
-    MainWindowPollServices services(*main);
-    return services.windowUnderCursor(point);
 }
 
 DiagramHotArea hotAreaOfMainWindow(int32_t window)
@@ -97,15 +87,12 @@ RunServices defaultRunServices()
     s.ctrlHeld = [] { return IsCtrlKeyDown(); };
     s.escKey = [] { return GETESCKEY() != 0; };
     s.spaceHeld = [] { return IsSpaceKeyDown(); };
-    s.windowUnderCursor = [](gdi::POINT& point) { return windowUnderCursorOfMainWindow(point); };
+    s.windowUnderCursor = [](gdi::POINT& point) { return MainWindowUnderCursor(point); };
     s.hotAreaUnderCursor = [](int32_t window) { return hotAreaOfMainWindow(window); };
     s.connectionUnderCursor = [](int32_t window) { return connectionOfMainWindow(window); };
     s.probeUnderCursor = [](int32_t window) { return probeOfMainWindow(window); };
     s.clipUnderCursor = [](int32_t window) { return clipOfMainWindow(window); };
-    s.syncButtonPressed = [](int32_t window) {
-        DiagramSurfaces* main = diagramWindows();
-        return main && MainWindowPollServices(*main).syncButtonPressed(window);
-    };
+    s.syncButtonPressed = [](int32_t window) { return MainWindowSyncButtonPressed(window); };
     s.setWindowCursor = [](int32_t window, int32_t kind) {
         if (diagramWindows()) SetWindowCursor(window, kind);
     };
@@ -114,10 +101,10 @@ RunServices defaultRunServices()
     };
     s.updateHover = [](int32_t window, const gdi::POINT& point) {
         constexpr int32_t kEmptyCellsQuiet = 0;
-        if (DiagramSurfaces* main = diagramWindows()) MainWindowPollServices(*main).updateHoverAtPoint(window, point, kEmptyCellsQuiet);
+        UpdateMainWindowHover(window, point, kEmptyCellsQuiet);
     };
     s.gesture = [](int32_t window, const gdi::POINT& point, int32_t button, int32_t powerState) {
-        HandleSyncAndZoomGesture(window, point, button, powerState);
+        TryWindowGesture(window, point, button, powerState);
     };
     s.runAfterPass = [](std::function<void()> action) {
         QTimer::singleShot(0, QCoreApplication::instance(), std::move(action));

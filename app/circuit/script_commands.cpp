@@ -8,8 +8,6 @@
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
-#include "app/editing/cell_selection.h"
-#include "app/editing/drawing_tools.h"
 #include "engine/rw16.h"
 
 #include <Qt>
@@ -332,9 +330,6 @@ ScriptPaneServices defaultServices()
     s.playbackCommand = ScriptPlaybackCommand;
     s.ShowScriptAnimatedBorder = ShowScriptAnimatedBorder;
     s.HideScriptAnimatedBorder = HideScriptAnimatedBorder;
-    s.ClearSelectionAndRedraw = [] { relaywright::ClearSelectionAndRedraw(); };
-    s.ReleaseDrawingToolButtons = [] { relaywright::ReleaseDrawingToolButtons(0); };
-    s.selectScriptDrawingTool = [](int32_t toolType) { SelectDrawingTool(toolType, 1); };
     s.RedrawDiagramWindows = [] { relaywright::RedrawDiagramWindows(); };
     return s;
 }

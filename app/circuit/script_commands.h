@@ -7,7 +7,9 @@
 // `ShowSelectedScriptObject` and the handlers the list's widget calls.
 //
 // What reaches windows and other rooms goes through `ScriptPaneServices`;
-// tests replace members and call resetScriptPaneServices().
+// tests replace members and call resetScriptPaneServices(). The editing's
+// steps (selections, drawing tools) start empty and the start-up fills them
+// in (FillRoomServices, app/startup/room_services.h).
 //
 // Deliberate differences from the plain reading of the design:
 // - Ticking or unticking a line, and a line added by AddScriptLine (the

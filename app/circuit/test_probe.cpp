@@ -3,7 +3,7 @@
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/test_probe_window.h"
-#include "app/commands/commands_services.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
 #include "app/display/diagram_surfaces.h"

@@ -10,7 +10,6 @@
 #include "app/dialogs/value_prompt.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
-#include "app/editing/context_menu.h"
 #include "app/settings/settings.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
@@ -26,7 +25,6 @@ namespace {
 constexpr int32_t kWire = -1;
 constexpr int32_t kContactClassType = 10, kPushButtonClassType = 14;
 constexpr int32_t kFuseClass = 66;
-constexpr int32_t kReplaceCommand = 400;
 constexpr int32_t kReplacedEvent = 6;
 // Defect byte access: store a code, read a code; contact set 1.
 constexpr int32_t kStoreDefectCode = 2, kReadDefectCode = -2, kContactSet1 = 1;
@@ -131,12 +129,6 @@ std::string listedName(const Cell& cell)
     return kNoDescription;
 }
 
-bool& troubleshootingMenuShowing()
-{
-    static bool showing = false;
-    return showing;
-}
-
 } // namespace
 
 std::string replaceMenuCaption(int32_t rung, int32_t plane, int32_t column)
@@ -146,27 +138,6 @@ std::string replaceMenuCaption(int32_t rung, int32_t plane, int32_t column)
     if (cell.fields.AssignmentLink < 0) cell = parentOf(cell);
     if (!described(cell)) return "Replace The " + commonClassName(cell);
     return "Replace '" + description(cell) + "'";
-}
-
-bool IsTroubleshootingMenuOpen() { return troubleshootingMenuShowing(); }
-
-void ShowTroubleshootingMenu(int32_t /*window*/, int32_t rung, int32_t plane, int32_t column)
-{
-    ContextMenuItem replace;
-    replace.id = kReplaceCommand;
-    replace.caption = replaceMenuCaption(rung, plane, column);
-    replace.parameter = std::to_string(kReplaceCommand);
-    troubleshootingMenuShowing() = true;
-    ShowContextMenuItems(
-        kReplaceCommand, {replace},
-        [&](int32_t id) {
-            troubleshootingMenuShowing() = false;
-            if (id == kReplaceCommand) ReplaceComponent(rung, plane, column);
-        },
-        "Troubleshooting Context Menu");
-    troubleshootingMenuShowing() = false;
-    HideHoverBorders(-1);
-    SetLastHotArea(-1, 0, 0, 0, 0);
 }
 
 void ReplaceComponent(int32_t rung, int32_t plane, int32_t column)

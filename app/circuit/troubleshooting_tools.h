@@ -1,10 +1,9 @@
 #pragma once
-// The trainee's tools under troubleshooting access: the edit-mode context
-// menu with its one replace command, the replacement itself (a device is
+// The trainee's tools under troubleshooting access: the caption of the
+// edit-mode context menu's one replace command (the menu is
+// app/editing/troubleshooting_menu.h), the replacement itself (a device is
 // made whole again and the log says so), the list of defective symbols and
 // the prompt that sets a log's size.
-
-#include "app/editing/cell_context.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,12 +17,6 @@ namespace relaywright {
 // cell (a child: its parent) "Replace The " + its class's common name when it
 // has no description, else "Replace '" + the description on one line + "'".
 std::string replaceMenuCaption(int32_t rung, int32_t plane, int32_t column);
-
-// The right click's menu (id 400) on the cell; the chosen command replaces
-// the component; the hover borders go and the last hot area is forgotten.
-void ShowTroubleshootingMenu(int32_t window, int32_t rung, int32_t plane, int32_t column);
-// Whether that menu is showing now (the hover leaves its border alone then).
-bool IsTroubleshootingMenuOpen();
 
 // Asks, then clears the defect of the cell's component (a contact: of its
 // device and all the device's contacts; a fuse: shown intact again), logs the

@@ -31,6 +31,7 @@
 #include "app/symbols/symbol_library_services.h"
 
 #include "app/commands/commands_services.h"
+#include "app/commands/document_rows.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/documents/document_commands.h"

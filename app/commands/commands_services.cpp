@@ -19,8 +19,61 @@ namespace relaywright {
 namespace {
 constexpr int32_t kCutPosition = 9, kCopyPosition = 10, kReferenceBoxesPosition = 18;
 constexpr int32_t kTroubleshootingLog = 1;
-constexpr int32_t kUndoItem = 127, kRedoItem = 128;
+
+// The one interface refresh: the command bars' own with a main window, else
+// the rules' side effects alone.
+void refreshInterfaceState(int32_t powerState, int32_t layerReset)
+{
+    if (MainCommandBars* bars = activeCommandBars()) {
+        bars->UpdateInterfaceState(powerState, layerReset);
+    } else {
+        const CommandState state = readCommandState();
+        applyInterfaceSideEffects(state, interfaceStateRules(state, powerState, layerReset,
+                                                             {false, state.gridVisible, state.gridLocked,
+                                                              state.drawingVisible, state.drawingLocked}));
+    }
+    // The second window's tabs and menu follow the permissions.
+    SetSecondaryWindowTabsVisible();
+    if (diagramDisplay().SplitScreen != 0) BuildSecondaryWindowMenu(SecondWindowType());
+}
+
+void applyToCommandBars(const ControlStates& states)
+{
+    if (MainCommandBars* bars = activeCommandBars()) bars->apply(states);
+}
+
+void runMenuCommand(int32_t id)
+{
+    if (MainCommandBars* bars = activeCommandBars()) bars->dispatch().Execute(CommandBar::MainMenu, id);
+}
+
+void enableCutCopyButtons(bool enabled)
+{
+    MainCommandBars* bars = activeCommandBars();
+    if (bars == nullptr || bars->editToolbarBuilt() == false) return;
+    bars->editToolbar().setItemEnabled(kCutPosition, enabled);
+    bars->editToolbar().setItemEnabled(kCopyPosition, enabled);
+}
+
+void showPictureButton(int32_t position, int32_t image, int32_t hotImage, int32_t size, const std::string& tip)
+{
+    MainCommandBars* bars = activeCommandBars();
+    if (bars == nullptr || !bars->editToolbarBuilt()) return;
+    bars->editToolbar().setItemIcon(position, clipButtonIcon(image, hotImage, size));
+    bars->editToolbar().setItemTip(position, tip);
+}
+
 } // namespace
+
+void InstallCommandBarServices()
+{
+    CommandBarServices& s = commandBarServices();
+    s.updateInterfaceState = refreshInterfaceState;
+    s.apply = applyToCommandBars;
+    s.runMenuCommand = runMenuCommand;
+    s.setCutCopyButtonsEnabled = enableCutCopyButtons;
+    s.showPictureButton = showPictureButton;
+}
 
 CommandWindowSteps& commandWindowSteps()
 {
@@ -45,32 +98,9 @@ void applyInterfaceSideEffects(const CommandState& state, const ControlStates& s
     UpdateScriptToolbarState();
 }
 
-void UpdateInterfaceState(int32_t powerState, int32_t layerReset)
-{
-    if (MainCommandBars* bars = activeCommandBars()) {
-        bars->UpdateInterfaceState(powerState, layerReset);
-    } else {
-        const CommandState state = readCommandState();
-        applyInterfaceSideEffects(state, interfaceStateRules(state, powerState, layerReset,
-                                                             {false, state.gridVisible, state.gridLocked,
-                                                              state.drawingVisible, state.drawingLocked}));
-    }
-    // The second window's tabs and menu follow the permissions.
-    SetSecondaryWindowTabsVisible();
-    if (diagramDisplay().SplitScreen != 0) BuildSecondaryWindowMenu(SecondWindowType());
-}
-
 void SetMenusForDisplayType(int32_t displayType)
 {
     if (MainCommandBars* bars = activeCommandBars()) bars->SetMenusForDisplayType(displayType);
-}
-
-void SetCutCopyButtonsEnabled(bool enabled)
-{
-    MainCommandBars* bars = activeCommandBars();
-    if (bars == nullptr || bars->editToolbarBuilt() == false) return;
-    bars->editToolbar().setItemEnabled(kCutPosition, enabled);
-    bars->editToolbar().setItemEnabled(kCopyPosition, enabled);
 }
 
 void SetReferenceBoxesButtonPressed(bool pressed)
@@ -91,37 +121,6 @@ bool IsMainMenuItemEnabled(int32_t id)
     MainCommandBars* bars = activeCommandBars();
     const QAction* action = bars ? bars->control(id) : nullptr;
     return action != nullptr && action->isEnabled();
-}
-
-void SetMainMenuItemEnabled(int32_t id, bool enabled)
-{
-    MainCommandBars* bars = activeCommandBars();
-    if (bars == nullptr) return;
-    ControlState state(control::kMainMenu, id);
-    state.enabled = enabled;
-    bars->apply({state});
-}
-
-void SetMainMenuItemChecked(int32_t id, bool checked)
-{
-    MainCommandBars* bars = activeCommandBars();
-    if (bars == nullptr) return;
-    ControlState state(control::kMainMenu, id);
-    state.checked = checked;
-    bars->apply({state});
-}
-
-void ShowUndoRedoMenuItems(const std::string& undoCaption, bool undoEnabled, const std::string& redoCaption,
-                           bool redoEnabled)
-{
-    MainCommandBars* bars = activeCommandBars();
-    if (bars == nullptr) return;
-    ControlStates states{ControlState(control::kMainMenu, kUndoItem), ControlState(control::kMainMenu, kRedoItem)};
-    states[0].caption = undoCaption;
-    states[0].enabled = undoEnabled;
-    states[1].caption = redoCaption;
-    states[1].enabled = redoEnabled;
-    bars->apply(states);
 }
 
 void CloseMainWindow()

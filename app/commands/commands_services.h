@@ -1,10 +1,12 @@
 #pragma once
-// What the main window's command bars offer the rest of the program: the one
-// interface refresh, the menus of a main view, and the few control states
-// other subsystems set. Each acts on the main window's command bars; with no
-// main window (headless tests) the control changes are skipped.
+// What the main window's command bars offer the rooms above them: the menus
+// of a main view and the few control states other subsystems set, beside
+// what they offer every room (app/controls/command_bar_services.h, filled in
+// by InstallCommandBarServices). Each acts on the main window's command bars;
+// with no main window (headless tests) the control changes are skipped.
 
 #include "app/commands/enable_rules.h"
+#include "app/controls/command_bar_services.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,11 +30,8 @@ struct CommandWindowSteps {
 };
 CommandWindowSteps& commandWindowSteps();
 
-// The one refresh of the command states after a change of power state,
-// interface mode, main view, layer state or permissions. powerState: 0..2 as
-// the caller knows it, -1 to read it; layerReset: -1 only after the project
-// options were applied, else 0.
-void UpdateInterfaceState(int32_t powerState, int32_t layerReset);
+// Fills in commandBarServices() with the command bars' routines.
+void InstallCommandBarServices();
 
 // The engine's side of the refresh, from the rules' results: the power
 // switch's new state, the troubleshooting log and the paste-status check.
@@ -41,10 +40,6 @@ void applyInterfaceSideEffects(const CommandState& state, const ControlStates& s
 // Shows the menu set of main view t (0 diagram, 1..4 the documents) and binds
 // its Ctrl keys.
 void SetMenusForDisplayType(int32_t displayType);
-
-// The edit toolbar's Cut and Copy buttons, which follow the selection (the
-// highlighted block and the selected drawing objects).
-void SetCutCopyButtonsEnabled(bool enabled);
 
 // The reference-boxes button of the edit toolbar, with its tool tip.
 void SetReferenceBoxesButtonPressed(bool pressed);
@@ -55,15 +50,6 @@ void EnableDrawingTools(bool on);
 
 // Whether menu item `id` is enabled now (false when there is no such item).
 bool IsMainMenuItemEnabled(int32_t id);
-// Enables or disables menu item `id` (nothing without a main window).
-void SetMainMenuItemEnabled(int32_t id, bool enabled);
-void SetMainMenuItemChecked(int32_t id, bool checked);
-
-// The Edit menu's Undo (127) and Redo (128) items: captions and enabled
-// states as the undo service holds them.
-void ShowUndoRedoMenuItems(const std::string& undoCaption, bool undoEnabled, const std::string& redoCaption,
-                           bool redoEnabled);
-
 // Closes the main window, which runs the program's closing sequence.
 void CloseMainWindow();
 

@@ -1,9 +1,9 @@
 #include "app/commands/enable_rules.h"
 
 #include "app/circuit/power_switch_rules.h"
-#include "shared/le_codec.h"
 
-#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace relaywright {
 
@@ -65,14 +65,6 @@ TabRule documentTabRule(const CommandState& s, int32_t tab)
 }
 
 } // namespace
-
-const ControlState* findControlState(const ControlStates& states, std::string_view control, int32_t item)
-{
-    const auto found = std::find_if(states.begin(), states.end(), [&](const ControlState& state) {
-        return state.control == control && state.item == item;
-    });
-    return found == states.end() ? nullptr : &*found;
-}
 
 // ---------------------------------------------------------------------------
 ControlStates interfaceStateRules(const CommandState& input, int32_t powerState, int32_t layerReset,
@@ -222,16 +214,6 @@ ControlStates editMenuRules(const CommandState& s)
     }
     out.push_back(selectItem);
     return out;
-}
-
-std::vector<WireColourItem> wireColourItems(const CommandState& s)
-{
-    std::vector<WireColourItem> items;
-    for (size_t i = 1; i < s.wireStyleNames.size(); ++i) {
-        std::string name = rw::le::trim(s.wireStyleNames[i]);
-        if (!name.empty()) items.push_back({std::move(name), static_cast<int32_t>(i)});
-    }
-    return items;
 }
 
 ControlStates viewMenuRules(const CommandState& s)

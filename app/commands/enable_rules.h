@@ -6,28 +6,16 @@
 // uses the guards (the part of the rules that reads the power state, the
 // project permissions and the interface mode) before every command.
 
+#include "app/controls/control_states.h"
+#include "app/display/change_rules.h"
+
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace relaywright {
-
-// Project permission flags (ACCESSPERMISSIONFLAG operation 0).
-namespace permission {
-inline constexpr int32_t kFileSaving = 0;      // 0 allowed, 1 none
-inline constexpr int32_t kDiagramChanges = 1;  // 0 allowed
-inline constexpr int32_t kMainDocument = 2;    // 2..5: 0 normal, 1 locked, 2 hidden
-inline constexpr int32_t kWireLabels = 3;
-inline constexpr int32_t kWorkbook = 4;
-inline constexpr int32_t kNotes = 5;
-inline constexpr int32_t kSimulation = 6;      // 0 allowed
-inline constexpr int32_t kAccessMode = 10;     // 1 troubleshooting
-inline constexpr int32_t kTroubleshootingSaving = 13; // 1 allowed
-inline constexpr int32_t kCount = 14;
-} // namespace permission
 
 // Power switch states.
 namespace power {
@@ -88,44 +76,6 @@ struct CommandState {
 // Reads the state from the engine and the program's owners.
 CommandState readCommandState();
 
-// One control's new state; only the fields set change.
-struct ControlState {
-    ControlState(std::string_view controlName, int32_t itemNumber) : control(controlName), item(itemNumber) {}
-    std::string_view control; // the control's name ("commandbarMainMenu", "cttoolbarEdit", ...)
-    int32_t item = 0;         // menu id, toolbar id or position, tab index
-    std::optional<bool> enabled, visible, checked; // checked = pressed for toolbar buttons
-    std::optional<std::string> caption, tip;
-    std::optional<int32_t> value; // a numeric setting (edit mode, selected entry)
-};
-using ControlStates = std::vector<ControlState>;
-
-// Names of the controls the rules address.
-namespace control {
-inline constexpr std::string_view kMainMenu = "commandbarMainMenu";
-inline constexpr std::string_view kEditToolbar = "cttoolbarEdit"; // items by position
-inline constexpr std::string_view kLayerToolbar = "cttoolbarLayers";
-inline constexpr std::string_view kDrawingToolbar = "cttoolbarDrawing";
-inline constexpr std::string_view kSpacingToolbar = "cttoolbarSpacing";
-inline constexpr std::string_view kTabBar = "MainTabToolBar";         // items: tab index
-inline constexpr std::string_view kDocumentText = "txMainDocument";   // value: edit mode 0 / 2
-inline constexpr std::string_view kWindowToolbar0 = "cttbWindow(0)";
-inline constexpr std::string_view kCurrentSymbolPanel = "pnlToolBar(8)";
-inline constexpr std::string_view kWireStyleCombo = "ctcomboWireStyles";
-inline constexpr std::string_view kWireTypeCombo = "ctcomboConnectingWireTypes";
-inline constexpr std::string_view kWireTypeLabel = "lblConnectingWires";
-inline constexpr std::string_view kInterfaceModeToolbar = "cttoolbarInterfaceModes";
-inline constexpr std::string_view kSecondWindowMenu = "commandbarWindow";
-inline constexpr std::string_view kPowerSwitch = "imgPowerSwitchImage(0)"; // value: the switch state
-inline constexpr std::string_view kTroubleshootingLog = "TroubleshootingLog"; // enabled
-inline constexpr std::string_view kBorderSizeCombo = "ctcomboPropertiesBorderSize";
-inline constexpr std::string_view kBorderSizeLabel = "lblProperties(18)";
-inline constexpr std::string_view kSpacingLabelX = "lblDiagramSpacingX";
-inline constexpr std::string_view kSpacingLabelY = "lblDiagramSpacingY";
-} // namespace control
-
-// The first state for (control, item) in the list, or nullptr.
-const ControlState* findControlState(const ControlStates& states, std::string_view control, int32_t item);
-
 // ---------------------------------------------------------------------------
 // UpdateInterfaceState. powerState is 0..2 as the caller knows it, or -1 to
 // read it (state.powerState); layerReset is -1 only after the project options
@@ -140,14 +90,6 @@ ControlStates editMenuRules(const CommandState& state);
 ControlStates viewMenuRules(const CommandState& state);
 ControlStates optionsMenuRules(const CommandState& state);
 ControlStates wireColorsMenuRules(const CommandState& state);
-
-// The items of the "Change The Wire Color" popup: the trimmed name of each
-// named wire style with its index.
-struct WireColourItem {
-    std::string caption;
-    int32_t styleIndex = 0;
-};
-std::vector<WireColourItem> wireColourItems(const CommandState& state);
 
 ControlStates enableDrawingToolsRules(bool on);
 ControlStates layerToolbarTips(const CommandState& state);

@@ -3,14 +3,15 @@
 #include "app/circuit/sound_volume_window.h"
 #include "app/circuit/test_probe.h"
 #include "app/commands/enable_rules.h"
+#include "app/display/interface_mode_state.h"
 #include "app/display/main_view_state.h"
+#include "app/documents/label_page.h"
 #include "app/editing/copy_selection.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
-#include "app/input/interface_modes.h"
+#include "app/editing/wire_colour_items.h"
 #include "app/project/diagram_saving.h"
 #include "engine/rw16.h"
-#include "shared/le_codec.h"
 
 namespace relaywright {
 
@@ -24,25 +25,6 @@ bool anyDrawingObjectSelected()
     const intptr_t objects = GETDRAWINGOBJECTARRAYPTR(kDiagramObjects);
     const int32_t upper = GETUBDRAWINGOBJECTS(kDiagramObjects);
     return objects != 0 && upper > 0 && FINDOBJECTWITHSTATUS(objects, upper, 0, kSelected | kGroupContainer, 0) != 0;
-}
-
-std::vector<std::string> wireStyleNames()
-{
-    std::vector<std::string> names(1);
-    const int32_t upper = ACCESSDIAGRAMWIRESTYLEARRAY(kGet, 0);
-    for (int32_t i = 1; i <= upper; ++i) {
-        rw::WireStyleEntry entry{};
-        ACCESSDIAGRAMWIRESTYLESTRUCTUREINARRAY(kGet, i, entry);
-        names.push_back(rw::le::trimRight(std::string_view(entry.Name, sizeof entry.Name)));
-    }
-    return names;
-}
-
-bool labelTemplateSet()
-{
-    rw::WireLabelPage page{};
-    ACCESSLABELDOCUMENT(kGet, page);
-    return !rw::le::trim(std::string_view(page.TemplateName, sizeof page.TemplateName)).empty();
 }
 
 } // namespace
@@ -75,12 +57,12 @@ CommandState readCommandState()
     GETDLLDIAGRAMSIZESTRUCTURE(size);
     s.rungs = size.Rungs;
     s.columns = size.Columns;
-    s.labelTemplateSet = labelTemplateSet();
+    s.labelTemplateSet = diagramLabelTemplateSet();
     for (int32_t clip = 1; clip <= 4; ++clip) {
         int32_t v[5]{};
         s.clipPlaced[clip] = ACCESSJUMPER(14, clip, v[0], v[1], v[2], v[3], v[4]) != 0;
     }
-    s.wireStyleNames = wireStyleNames();
+    s.wireStyleNames = readWireStyleNames();
     return s;
 }
 

@@ -7,6 +7,7 @@
 #include "app/commands/toolbars.h"
 #include "app/display/main_view_state.h"
 #include "app/documents/document_events.h"
+#include "app/editing/wire_colour_items.h"
 #include "app/help/active_help.h"
 #include "engine/rw16.h"
 
@@ -322,7 +323,7 @@ void MainCommandBars::refreshWireColourItems(const CommandState& state)
 {
     QMenu* menu = popup(138);
     menu->clear();
-    for (const WireColourItem& item : wireColourItems(state)) {
+    for (const WireColourItem& item : wireColourItems(state.wireStyleNames)) {
         QAction* action = menu->addAction(latin1(item.caption));
         action->setData(item.styleIndex);
         action->setObjectName(QStringLiteral("command%1").arg(kWireColourItemId));

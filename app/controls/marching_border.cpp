@@ -94,20 +94,39 @@ QRgb gdiColour(int32_t colour)
     return qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-// `area` of `from` into the same place of `to` (both 32-bit, the same size).
-void copyPixels(const QImage& from, QImage& to, const QRect& area)
+// The rows of a 32-bit picture, reached without a per-row or per-pixel call:
+// a tick touches a few hundred pixels, so the calls would cost more than the
+// copying.
+class PixelRows {
+public:
+    explicit PixelRows(QImage& picture)
+        : first_(reinterpret_cast<QRgb*>(picture.bits())), stride_(picture.bytesPerLine() / sizeof(QRgb)),
+          width_(picture.width()), height_(picture.height())
+    {
+    }
+    QRgb* row(int y) const { return first_ + y * stride_; }
+    bool holds(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+
+private:
+    QRgb* first_;
+    qsizetype stride_;
+    int width_, height_;
+};
+
+// `area` of `from` into the same place of `to` (both the same size).
+void copyPixels(const PixelRows& from, const PixelRows& to, const QRect& area)
 {
+    if (area.isEmpty()) return;
     const size_t bytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
-    for (int y = area.top(); y <= area.bottom() && !area.isEmpty(); ++y)
-        std::memcpy(reinterpret_cast<QRgb*>(to.scanLine(y)) + area.left(),
-                    reinterpret_cast<const QRgb*>(from.constScanLine(y)) + area.left(), bytes);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(to.row(y) + area.left(), from.row(y) + area.left(), bytes);
 }
 
-void stamp(const BorderStamp& stamp, const BorderPlotPoint& point, QImage& picture)
+void stamp(const BorderStamp& stamp, const BorderPlotPoint& point, const PixelRows& picture)
 {
     for (const QPoint& offset : stamp.ink) {
         const int x = point.x + offset.x(), y = point.y + offset.y();
-        if (picture.valid(x, y)) reinterpret_cast<QRgb*>(picture.scanLine(y))[x] = stamp.colour;
+        if (picture.holds(x, y)) picture.row(y)[x] = stamp.colour;
     }
 }
 
@@ -188,8 +207,9 @@ QRegion MarchingBorder::drawWhole(QImage& picture)
     along_ = makeStamp(kTop);
     across_ = makeStamp(kRight);
     const QRect frame = picture.rect();
-    copyPixels(base_, picture, frame);
-    for (const BorderPlotPoint& point : points_) stamp(stampOf(point), point, picture);
+    const PixelRows to(picture);
+    copyPixels(PixelRows(base_), to, frame);
+    for (const BorderPlotPoint& point : points_) stamp(stampOf(point), point, to);
     const int32_t depth = drawnDepth();
     QRegion painted(frame);
     if (frame.width() > 2 * depth && frame.height() > 2 * depth) painted -= frame.adjusted(depth, depth, -depth, -depth);
@@ -201,17 +221,18 @@ QRegion MarchingBorder::drawWhole(QImage& picture)
 QRegion MarchingBorder::moveObjects(QImage& picture, const BorderPathRect& path)
 {
     const QRect frame = picture.rect();
+    const PixelRows from(base_), to(picture);
     QRect sides[4];
     const auto place = [&](const BorderPlotPoint& point) {
         const QRect box = stampOf(point).box.translated(point.x, point.y) & frame;
         sides[point.side - 1] |= box;
         return box;
     };
-    for (const BorderPlotPoint& point : points_) copyPixels(base_, picture, place(point));
+    for (const BorderPlotPoint& point : points_) copyPixels(from, to, place(point));
     advanceAll(path);
     for (const BorderPlotPoint& point : points_) {
         place(point);
-        stamp(stampOf(point), point, picture);
+        stamp(stampOf(point), point, to);
     }
     QRegion painted;
     for (const QRect& side : sides) painted += side;

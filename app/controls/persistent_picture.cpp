@@ -40,8 +40,47 @@ void PersistentPicture::clear()
 
 void PersistentPicture::paintEvent(QPaintEvent* event)
 {
+    const QImage* picture = image();
+    if (!picture || copyIntoPaintDevice(*picture, event->region())) return;
     QPainter painter(this);
-    if (const QImage* picture = image()) painter.drawImage(event->rect(), *picture, event->rect());
+    painter.drawImage(event->rect(), *picture, event->rect());
+}
+
+namespace {
+
+// 32 bits a pixel, where an opaque pixel reads the same in every format.
+bool opaqueAlike(QImage::Format format)
+{
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+} // namespace
+
+// The pixels of `region` copied straight into the image the widget paints
+// into (its window's backing store), when that is a plain 32-bit image at
+// one pixel a pixel: a painter's set-up and end cost far more than the
+// copy of the few strips a marching border repaints every tick. False, with
+// nothing copied, when the widget paints anywhere else (a shared painter, a
+// pixmap, a scaled screen): the caller paints through a painter.
+bool PersistentPicture::copyIntoPaintDevice(const QImage& picture, const QRegion& region)
+{
+    QPoint offset;
+    QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
+    if (!device || device->devType() != QInternal::Image) return false;
+    QImage& target = *static_cast<QImage*>(device);
+    const QRegion painted = region & picture.rect();
+    if (picture.format() != QImage::Format_RGB32 || !opaqueAlike(target.format()) ||
+        picture.devicePixelRatio() != 1.0 || target.devicePixelRatio() != 1.0 ||
+        !target.rect().contains(painted.boundingRect().translated(-offset)))
+        return false;
+    for (const QRect& rect : painted)
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + rect.left();
+            QRgb* to = reinterpret_cast<QRgb*>(target.scanLine(y - offset.y())) + rect.left() - offset.x();
+            for (int x = 0; x < rect.width(); ++x) to[x] = from[x] | 0xFF000000;
+        }
+    return true;
 }
 
 void PersistentPicture::resizeEvent(QResizeEvent*) { fitImage(); }

@@ -35,6 +35,7 @@ protected:
 
 private:
     void release();
+    bool copyIntoPaintDevice(const QImage& picture, const QRegion& region);
 
     int32_t background_;
     gdi::HDC dc_ = 0;

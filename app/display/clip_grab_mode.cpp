@@ -1,5 +1,7 @@
 #include "app/display/clip_grab_mode.h"
 
+#include "app/display/pointers.h"
+
 namespace relaywright {
 
 ClipGrabModeState& ClipGrabMode()
@@ -27,6 +29,14 @@ void CaptureDiagramArea(int32_t window)
 void SuspendInterfaceForClipGrab(int32_t restore)
 {
     if (const auto& suspend = clipGrabSteps().suspendInterface) suspend(restore);
+}
+
+void EndClipGrabMode()
+{
+    if (ClipGrabMode().Active == 0) return;
+    ClipGrabMode().Active = 0;
+    ShowDefaultDiagramPointers();
+    SuspendInterfaceForClipGrab(-1);
 }
 
 } // namespace relaywright

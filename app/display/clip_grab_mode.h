@@ -31,5 +31,8 @@ void StartClipGrab();
 void CaptureDiagramArea(int32_t window);
 // 0 freezes the main window's interface and saves it, -1 restores it.
 void SuspendInterfaceForClipGrab(int32_t restore);
+// Leaves the grab-a-diagram-clip mode when it is on: the default pointers
+// come back and the interface is restored.
+void EndClipGrabMode();
 
 } // namespace relaywright

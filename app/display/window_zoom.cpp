@@ -86,4 +86,9 @@ bool ZoomRepeat::tick()
     return true;
 }
 
+int32_t syncedScrollValue(int32_t scroll, int32_t cursor, double ratio, int32_t otherFrameSize)
+{
+    return static_cast<int32_t>(std::lround((scroll + cursor) * ratio)) - otherFrameSize / 2;
+}
+
 } // namespace relaywright

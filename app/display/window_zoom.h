@@ -101,4 +101,9 @@ struct ZoomRepeat {
     bool tick();
 };
 
+// A synchronised drag: where the other window scrolls so that the diagram
+// point under the cursor (`scroll` + `cursor` in this window) comes to its
+// centre; `ratio` is the other window's total size over this one's.
+int32_t syncedScrollValue(int32_t scroll, int32_t cursor, double ratio, int32_t otherFrameSize);
+
 } // namespace relaywright

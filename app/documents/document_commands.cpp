@@ -83,63 +83,45 @@ void runDocumentDialog(DocumentPane& pane, int32_t kind)
     }
 }
 
-void runTableSelect(int32_t document, int32_t part)
+} // namespace
+
+void DeleteCurrentDocumentSelection()
+{
+    if (DocumentPane* pane = currentPane()) deleteSelection(*pane);
+}
+
+void SelectAllOfCurrentDocument()
+{
+    if (DocumentPane* pane = currentPane()) pane->selectAll();
+}
+
+void ShowCurrentDocumentFindDialog(bool replace)
+{
+    if (DocumentPane* pane = currentPane()) ShowDocumentFindDialog(*pane, replace);
+}
+
+void ShowCurrentDocumentDialog(int32_t kind)
+{
+    if (DocumentPane* pane = currentPane()) runDocumentDialog(*pane, kind);
+}
+
+void SelectDocumentTablePart(int32_t document, int32_t part)
 {
     if (part == 0) SelectCurrentTable(document);
     else if (part == 1) SelectCurrentTableRow(document);
     else SelectCurrentTableCell(document);
 }
 
-} // namespace
-
-bool RunDocumentCommand(const CommandRow& row, int32_t arg1, int32_t arg2)
+bool DocumentFileMenuCommand(int32_t command)
 {
     const int32_t d = CurrentDocumentIndex();
-    DocumentPane* pane = currentPane();
-    switch (row.action) {
-    case Action::EditHyperlink: EditHyperlink(d); return true;
-    case Action::EditActionLink: EditActionLink(d); return true;
-    case Action::InsertActionLink: InsertActionLink(d, "", ""); return true;
-    case Action::DocumentImageProperties: ShowDocumentImageProperties(d); return true;
-    case Action::DocumentTableDialog: ShowDocumentTableDialog(d); return true;
-    case Action::DocumentTableInsert: InsertTableColumnOrRow(d, arg1, arg2); return true;
-    case Action::DocumentTableDelete: DeleteTablePart(d, arg1); return true;
-    case Action::DocumentTableSplit: SplitDocumentTable(d, arg1); return true;
-    case Action::DocumentTableSelect: runTableSelect(d, arg1); return true;
-    case Action::DocumentToggle: ToggleDocumentMarkers(d, arg1); return true;
-    case Action::DocumentToolbarClick: DocumentToolbarClick(arg1, -1); return true;
-    case Action::DocumentDeleteSelection:
-        if (pane) deleteSelection(*pane);
+    if (const int32_t kind = exportKindOfFileCommand(command); kind > 0) {
+        if (d >= 0) ExportDocument(d, kind);
         return true;
-    case Action::DocumentSelectAll:
-        if (pane) pane->selectAll();
-        return true;
-    case Action::DocumentFindDialog:
-        if (pane) ShowDocumentFindDialog(*pane, arg1 == 1);
-        return true;
-    case Action::DocumentDialog:
-        if (pane) runDocumentDialog(*pane, arg1);
-        return true;
-    case Action::DocumentNumbering: makeList(d, arg1); return true;
-    case Action::DocumentColour: DocumentColourCommand(d, arg1); return true;
-    case Action::DocumentViewMode: SetDocumentViewMode(d, arg1); return true;
-    case Action::DocumentZoom: SetDocumentZoom(d, arg1); return true;
-    case Action::DocumentMeasurementUnits: SetDocumentMeasurementUnits(arg1); return true;
-    case Action::DocumentHeaderFooter: ToggleHeaderFooterEditing(d, true); return true;
-    case Action::DocumentNewSection:
-    case Action::DocumentNewPage: InsertDocumentPageBreak(d); return true;
-    case Action::DocumentPrintPreview: ShowDocumentPrintPreview(arg1); return true;
-    case Action::LabelToolbarClick: LabelToolbarClick(arg1, 1); return true;
-    case Action::DocumentFileMenuCommand:
-        if (const int32_t kind = exportKindOfFileCommand(arg1); kind > 0) {
-            if (d >= 0) ExportDocument(d, kind);
-            return true;
-        }
-        if (arg1 != kPageSetupFileCommand) return false;
-        ShowDocumentPageSetup(d);
-        return true;
-    default: return false;
     }
+    if (command != kPageSetupFileCommand) return false;
+    ShowDocumentPageSetup(d);
+    return true;
 }
 
 void DocumentToolbarClick(int32_t button, int32_t pressed)
@@ -244,9 +226,9 @@ void RunDocumentPopupCommand(int32_t id, int32_t document)
     case 228: DeleteTablePart(document, 2); break;
     case 230: SplitDocumentTable(document, 1); break;
     case 231: SplitDocumentTable(document, 2); break;
-    case 233: runTableSelect(document, 0); return;
-    case 234: runTableSelect(document, 1); return;
-    case 235: runTableSelect(document, 2); return;
+    case 233: SelectDocumentTablePart(document, 0); return;
+    case 234: SelectDocumentTablePart(document, 1); return;
+    case 235: SelectDocumentTablePart(document, 2); return;
     case 236: ToggleDocumentMarkers(document, 2); return;
     case 237: ShowDocumentTableProperties(document); return;
     case 260: InsertDocumentTextFile(document); break;

@@ -8,8 +8,6 @@
 // and document_print_preview.h; links, pictures, frames and tables through
 // document_links.h, action_links.h, document_objects.h and document_tables.h.
 
-#include "app/commands/command_table.h"
-
 #include <QTextCharFormat>
 
 #include <cstdint>
@@ -18,9 +16,19 @@ namespace relaywright {
 
 class DocumentPane;
 
-// Runs a document command of the main window's table on the current
-// document; false for an action that is not the documents' own here.
-bool RunDocumentCommand(const CommandRow& row, int32_t arg1, int32_t arg2);
+// The document set's menu commands on the current document (the command
+// dispatch runs its rows through these): Delete, Select All, Find (or
+// Replace), the Format dialogs (0 character, 1 paragraph, 2 tabs, 3 list
+// attributes, 4 styles, 5 text frame, 6 table).
+void DeleteCurrentDocumentSelection();
+void SelectAllOfCurrentDocument();
+void ShowCurrentDocumentFindDialog(bool replace);
+void ShowCurrentDocumentDialog(int32_t kind);
+// Selects the table (0), the row (1) or the cell (2) at the caret of `document`.
+void SelectDocumentTablePart(int32_t document, int32_t part);
+// The document File menu's exports and Page Setup on the current document;
+// false for another command of that menu.
+bool DocumentFileMenuCommand(int32_t command);
 
 // ribDocumentToolbar's click: `pressed` 1 or 0 from the button, -1 from a menu.
 void DocumentToolbarClick(int32_t button, int32_t pressed);

@@ -1,6 +1,7 @@
 #include "app/documents/document_events.h"
 
 #include "app/circuit/diagram_overlays.h"
+#include "app/display/change_rules.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
 #include "app/documents/action_links.h"
@@ -10,7 +11,9 @@
 #include "app/documents/document_ruler.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
+#include "app/documents/label_page.h"
 #include "app/editing/in_place_text.h"
+#include "app/project/diagram_saving.h"
 #include "engine/rw16.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -74,10 +77,9 @@ DocumentState readDocumentState(int32_t document)
 {
     DocumentState s;
     s.document = document;
-    const CommandState program = readCommandState();
-    s.powerOffOrDisabled = program.powerState == power::kOff || program.powerState == power::kDisabled;
-    s.autoSaveFileExists = program.autoSaveFileExists;
-    s.labelTemplateSet = program.labelTemplateSet;
+    s.powerOffOrDisabled = isPowerOff(GETGLBPOWERSWITCH());
+    s.autoSaveFileExists = autoSaveStatus().AutoSaveFileFound;
+    s.labelTemplateSet = diagramLabelTemplateSet();
     s.labelsPermission = CheckDocumentPermission(kWireLabelsDocumentIndex, -1);
     s.rulerUnits = DocumentRulerUnits()[0];
     if (document < 0) return s;

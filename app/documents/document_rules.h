@@ -4,7 +4,7 @@
 // functions of one snapshot of the current document's pane
 // (`DocumentState`), and the right-click decision of a pane.
 
-#include "app/commands/enable_rules.h"
+#include "app/controls/control_states.h"
 #include "app/editing/context_menu_items.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 // of the document set. The main window builds the bars and registers them;
 // the refreshes apply the rules (document_rules.h) to what is registered.
 
-#include "app/commands/enable_rules.h"
+#include "app/controls/control_states.h"
 
 #include <QToolBar>
 

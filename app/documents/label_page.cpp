@@ -5,6 +5,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/settings/settings_ini.h"
+#include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
@@ -141,29 +142,12 @@ constexpr CustomKey kCustomKeys[] = {
 
 } // namespace
 
-rw::WireLabelPage GetDefaultLabelPage()
+bool diagramLabelTemplateSet()
 {
+    constexpr int32_t kGet = 0;
     rw::WireLabelPage page{};
-    setLabelTemplateName(page, "Generic Labels");
-    page.PageWidth = 12240;
-    page.PageHeight = 15840;
-    page.LeftMargin = 881;
-    page.RightMargin = page.TopMargin = page.BottomMargin = 720;
-    page.LabelWidth = 1440;
-    page.LabelHeight = 720;
-    page.ColumnSpace = page.RowSpace = 360;
-    page.BottomTapeHeight = 720;
-    return page;
-}
-
-std::string labelTemplateName(const rw::WireLabelPage& page)
-{
-    return rw::le::trim(std::string_view(page.TemplateName, sizeof page.TemplateName));
-}
-
-void setLabelTemplateName(rw::WireLabelPage& page, const std::string& name)
-{
-    rw::le::storeText(reinterpret_cast<uint8_t*>(page.TemplateName), name, sizeof page.TemplateName);
+    ACCESSLABELDOCUMENT(kGet, page);
+    return !labelTemplateName(page).empty();
 }
 
 int32_t ReadLabelTemplateFile(const std::string& path, rw::WireLabelPage& page)

@@ -16,6 +16,7 @@
 //   file with hostile numbers cannot make a picture or a build loop for ever.
 
 #include "app/documents/document_page.h"
+#include "app/records/wire_label_page.h"
 #include "shared/records/wire.h"
 
 #include <cstdint>
@@ -34,13 +35,8 @@ inline constexpr int32_t kLabelPixelTwips = 15;
 // MeasurementScale: how the dialogs show lengths.
 enum MeasurementScale : int32_t { kMeasureInches = 0, kMeasureMillimetres = 1 };
 
-// "Generic Labels": Letter, 6 × 8 labels of 1 × 0.5 inch with half an inch of
-// tape below each, view mode 0.
-rw::WireLabelPage GetDefaultLabelPage();
-
-// The trimmed template name.
-std::string labelTemplateName(const rw::WireLabelPage& page);
-void setLabelTemplateName(rw::WireLabelPage& page, const std::string& name);
+// Whether the open diagram's label sheet names a template.
+bool diagramLabelTemplateSet();
 
 // 0 with `page` read when the file is exactly 112 bytes long, else -1 (any
 // other length, or a file that cannot be opened or read); `page` is then

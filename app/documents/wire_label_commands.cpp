@@ -1,6 +1,6 @@
 #include "app/documents/wire_label_commands.h"
 
-#include "app/commands/commands_services.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_modified.h"

@@ -8,7 +8,7 @@
 // Mend: the template set-up and the removal mark the diagram modified, as
 // applying the wire numbers does (they change what the diagram file keeps).
 
-#include "app/commands/enable_rules.h"
+#include "app/controls/control_states.h"
 #include "shared/records/wire.h"
 
 #include <QToolBar>

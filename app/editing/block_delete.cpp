@@ -8,10 +8,10 @@
 #include "app/dialogs/progress_window.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
-#include "app/documents/document_events.h"
 #include "app/editing/block_walk.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/delete_drawing_objects.h"
+#include "app/editing/edit_services.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/power_points.h"
@@ -72,7 +72,11 @@ void deleteBlockCells(rw::HighlightedArea& area, bool showProgress)
     RefreshMultiCellSymbolPictures();
 }
 
-bool documentHasFocus() { return GetDocumentIndexFromHwnd(QApplication::focusWidget(), 0) != -1; }
+bool documentHasFocus()
+{
+    const auto& focused = editServices().documentHasFocus;
+    return focused && focused();
+}
 
 } // namespace
 

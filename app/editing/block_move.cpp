@@ -4,7 +4,7 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
 #include "app/display/drag_driver.h"
-#include "app/documents/action_links.h"
+#include "app/editing/edit_services.h"
 #include "app/editing/find_text.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/symbol_drag.h"
@@ -177,7 +177,8 @@ void MoveBlockDrawingObjects(int32_t window, const rw::HighlightedArea& area)
 void MoveBlockActionLinks(const rw::HighlightedArea& area)
 {
     const int32_t dr = area.RungOffset, dc = area.ColumnOffset;
-    if (dr == 0 && dc == 0) return;
+    const auto& repoint = editServices().UpdateWorkbookActionLinks;
+    if ((dr == 0 && dc == 0) || !repoint) return;
     // Links name symbols; an empty cell has none to carry. The cells have
     // moved already, so a symbol is looked for at its new place.
     std::vector<CellPosition> cells;
@@ -190,8 +191,7 @@ void MoveBlockActionLinks(const rw::HighlightedArea& area)
     const auto along = [dr, dc](const CellPosition& c) { return c.rung * dr + c.column * dc; };
     std::ranges::stable_sort(cells, [&](const CellPosition& a, const CellPosition& b) { return along(a) > along(b); });
     for (const CellPosition& c : cells)
-        UpdateWorkbookActionLinks(kActionLinksDocument, kRepointLinks, c.rung, c.plane, c.column, c.rung + dr,
-                                           c.plane, c.column + dc);
+        repoint(kActionLinksDocument, kRepointLinks, c.rung, c.plane, c.column, c.rung + dr, c.plane, c.column + dc);
 }
 
 int32_t HighlightCellRange(CellPosition first, CellPosition last)

@@ -1,6 +1,6 @@
 #include "app/editing/context_menu.h"
 
-#include "app/commands/menus.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/form_dialog.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/program_window.h"
@@ -10,6 +10,7 @@
 #include "app/editing/block_wire_commands.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
+#include "app/editing/edit_services.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/multicell_components.h"
@@ -22,7 +23,6 @@
 #include "app/editing/transformer_dialogs.h"
 #include "app/editing/undo_service.h"
 #include "app/help/active_help_topics.h"
-#include "app/printing/print_preview.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/cp1252.h"
@@ -124,8 +124,7 @@ void changeCell(const MenuCell& at, void (*change)(rw::LADINDEX&))
 // The Edit menu's rows run cut, copy, delete, paste and the templates.
 void runEditRow(int32_t menuId)
 {
-    MainCommandBars* bars = programWindow() ? activeCommandBars() : nullptr;
-    if (bars) bars->dispatch().Execute(CommandBar::MainMenu, menuId);
+    if (programWindow()) RunMainMenuCommand(menuId);
 }
 
 void deleteSymbol(const MenuCell& at)
@@ -154,9 +153,8 @@ void runPowerPointCommand(int32_t id, const MenuCell& at)
 void printBlock()
 {
     const rw::HighlightedArea& a = highlightedArea();
-    int32_t rungStart = a.FirstRung, rungEnd = a.FirstRung + a.RungsSpanned - 1;
-    int32_t columnStart = a.FirstColumn, columnEnd = a.FirstColumn + a.ColumnsSpanned - 1;
-    ShowDiagramPrintPreview(1, rungStart, rungEnd, columnStart, columnEnd);
+    if (const auto& preview = editServices().previewBlock)
+        preview(a.FirstRung, a.FirstRung + a.RungsSpanned - 1, a.FirstColumn, a.FirstColumn + a.ColumnsSpanned - 1);
 }
 
 void changeWireColours(const MenuCell& at)

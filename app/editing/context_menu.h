@@ -5,7 +5,7 @@
 // the symbol menu's choice is left in ContextMenuChoice for the caller to run
 // (symbol_menu.h).
 
-#include "app/editing/cell_context.h"
+#include "app/display/cell_context.h"
 #include "app/editing/context_menu_items.h"
 
 #include <cstdint>

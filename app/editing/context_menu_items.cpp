@@ -1,5 +1,7 @@
 #include "app/editing/context_menu_items.h"
 
+#include "app/display/change_rules.h"
+#include "app/editing/copy_selection.h"
 #include "app/editing/highlighted_area.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
@@ -14,6 +16,12 @@ namespace {
 
 constexpr int32_t kWireCellReference = -1;
 constexpr int32_t kScriptPermission = 9; // permission flag of the simulation script
+
+int32_t permissionFlag(int32_t flag)
+{
+    constexpr int32_t kGet = 0;
+    return ACCESSPERMISSIONFLAG(kGet, flag, 0);
+}
 
 // Builder of one item: item(id, caption).group().check(c).param(p).
 struct Item {
@@ -447,13 +455,12 @@ ContextMenuValues readContextMenuValues(int32_t kind, const CellContext& c, int3
 {
     ContextMenuValues v;
     v.plane = plane;
-    const CommandState state = readCommandState();
     switch (kind) {
     case menukind::kSymbol: {
         SymbolMenuValues& s = v.symbol;
         s.menuBits = static_cast<uint64_t>(GETCLASSMENUINFO(c.symbolClass));
-        s.workbookPermitted = state.flags[permission::kWorkbook] == 0;
-        s.scriptPermitted = state.flags[kScriptPermission] == 0;
+        s.workbookPermitted = permissionFlag(permission::kWorkbook) == 0;
+        s.scriptPermitted = permissionFlag(kScriptPermission) == 0;
         s.classTypeName = rw::le::trim(globalValues().classTypeName(c.classType));
         s.maxFrames = GETCLASSMAXFRAMES(c.symbolClass);
         s.normallyClosedClass = ISSYMBOLACLASSOF(12, c.symbolClass) != 0;
@@ -464,9 +471,9 @@ ContextMenuValues readContextMenuValues(int32_t kind, const CellContext& c, int3
     }
     case menukind::kBlock:
         v.blockLineStyle = GETHIGHLIGHTEDCELLSCONNECTINGLINESTYLE(highlightedArea());
-        v.wireColours = wireColourItems(state);
+        v.wireColours = wireColourItems(readWireStyleNames());
         break;
-    case menukind::kEmptyPlace: v.pasteContentKind = state.pasteContentKind; break;
+    case menukind::kEmptyPlace: v.pasteContentKind = clipboardState().PasteContentKind; break;
     case menukind::kPowerPoint: {
         int32_t record = 0, set = 0, terminal = 0;
         GETPOWERPOINTNUMBER(rung, plane, column, record, set, terminal);

@@ -4,8 +4,8 @@
 // group lines, check marks and parameters. The symbol menu (kind 47) is made
 // of item groups chosen by the bits of the symbol class's menu information.
 
-#include "app/commands/enable_rules.h"
-#include "app/editing/cell_context.h"
+#include "app/display/cell_context.h"
+#include "app/editing/wire_colour_items.h"
 
 #include <cstdint>
 #include <string>

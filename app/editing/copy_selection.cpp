@@ -1,6 +1,6 @@
 #include "app/editing/copy_selection.h"
 
-#include "app/commands/commands_services.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/main_view_state.h"
 #include "app/editing/block_delete.h"

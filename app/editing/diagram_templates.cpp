@@ -1,5 +1,6 @@
 #include "app/editing/diagram_templates.h"
 
+#include "app/dialogs/file_chooser.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
 #include "app/display/diagram_modified.h"
@@ -11,7 +12,6 @@
 #include "app/editing/paste_selection.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
-#include "app/options/file_browser.h"
 #include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
@@ -35,10 +35,9 @@ FileLocation& templateSlot() { return programSettings().fileLocations[kTemplateF
 std::optional<FileLocation> chooseTemplate(int32_t mode)
 {
     const FileLocation& slot = templateSlot();
-    frmLoad browser;
-    browser.Setup(programWindow(), mode, slot.folder, slot.name, -1, 0);
-    if (browser.PRV_Cancel) return std::nullopt;
-    return FileLocation{browser.PRV_RetName, browser.PRV_RetPath, slot.other};
+    const FileBrowserAnswer answer = ChooseFile(programWindow(), {mode, slot.folder, slot.name, -1, 0});
+    if (answer.cancelled) return std::nullopt;
+    return FileLocation{answer.name, answer.folder, slot.other};
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
+#include "app/display/input_services.h"
 #include "app/editing/drawing_geometry.h"
 #include "app/editing/drawing_moves.h"
 #include "app/editing/drawing_tool_state.h"
@@ -16,8 +17,6 @@
 #include "app/editing/rubber_band.h"
 #include "app/editing/undo_service.h"
 #include "app/help/active_help.h"
-#include "app/input/pointers.h"
-#include "app/input/window_gestures.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/vbmath.h"
@@ -127,7 +126,7 @@ void showNewObject(int32_t window, int32_t n, int32_t type, int32_t hScroll, int
 void createObject(DiagramSurfaces& main, int32_t window, gdi::POINT& point, int32_t button)
 {
     const int32_t hScroll = main.HScrollWindow(window).value(), vScroll = main.VScrollWindow(window).value();
-    if (HandleSyncAndZoomGesture(window, point, button, 0) != WindowGesture::None || button != kLeftButton) return;
+    if (TryWindowGesture(window, point, button, 0) != WindowGesture::None || button != kLeftButton) return;
     const float zoom = GETSCREENZOOMVALUE(window);
     point = pointOnCells(cellPointOf(window, point, hScroll, vScroll), zoom, hScroll, vScroll);
     DrawingToolState& tool = drawingToolState();

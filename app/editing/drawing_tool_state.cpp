@@ -1,6 +1,8 @@
 #include "app/editing/drawing_tool_state.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/pointers.h"
 #include "app/editing/fonts.h"
 #include "app/records/colour_scheme_record.h"
 #include "app/tables/global_values.h"
@@ -60,6 +62,14 @@ std::string DrawingObjectTypeName(int32_t type)
     std::string name = description ? std::string(description) : std::string();
     RW16_FREESTRING(description);
     return rw::le::trim(name);
+}
+
+void CancelDrawingTool(int32_t redraw)
+{
+    drawingToolState().ToolType = kNoDrawingTool;
+    if (GETSNAPGRIDENABLED() != 0) SETSNAPGRIDVISIBLE(0);
+    if (redraw != 0) RedrawDiagramWindows();
+    ResetDiagramCursors();
 }
 
 } // namespace relaywright

@@ -68,6 +68,9 @@ struct DrawingPen {
 };
 DrawingPen toolPen(const DrawingToolState& tool);
 
+// Ends the current drawing tool; redraws the windows when `redraw` is not 0.
+void CancelDrawingTool(int32_t redraw);
+
 // The start-up defaults: no tool, black lines on white fills (colours 0 and
 // 15 of the printing set), a solid pen of 1 pixel, both anchors, and the text
 // defaults.

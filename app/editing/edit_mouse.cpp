@@ -1,11 +1,13 @@
 #include "app/editing/edit_mouse.h"
 
+#include "app/circuit/diagram_overlays.h"
 #include "app/circuit/hot_area.h"
-#include "app/circuit/troubleshooting_tools.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
+#include "app/display/input_services.h"
+#include "app/display/pointers.h"
 #include "app/editing/block_move.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
@@ -13,6 +15,7 @@
 #include "app/editing/drawing_moves.h"
 #include "app/editing/drawing_selection.h"
 #include "app/editing/drawing_tool_state.h"
+#include "app/editing/edit_services.h"
 #include "app/editing/editing_window_steps.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
@@ -23,10 +26,8 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_drag.h"
 #include "app/editing/symbol_menu.h"
+#include "app/editing/troubleshooting_menu.h"
 #include "app/editing/undo_service.h"
-#include "app/input/pointers.h"
-#include "app/input/window_gestures.h"
-#include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 
@@ -107,7 +108,9 @@ void troubleshootingPress(const Press& press)
     SetLastHotArea(press.window, area.rung, area.plane, area.column, area.kind);
     if (area.kind != kSymbolBox) return;
     currentCellContext() = GetCellContext(area.rung, area.plane, area.column);
-    ShowTroubleshootingMenu(press.window, area.rung, area.plane, area.column);
+    ShowTroubleshootingMenu(area.rung, area.plane, area.column);
+    HideHoverBorders(-1);
+    SetLastHotArea(-1, 0, 0, 0, 0);
 }
 
 void beginTextBoxEdit(const Press& press, int32_t objectSet, int32_t object)
@@ -289,7 +292,7 @@ void rightPressOnCell(const Press& press, const HotArea& at, const rw::LADINDEX&
             EraseWireCell(at.rung, at.plane, at.column);
             RedrawDiagramWindows();
         } else if (cell.SymbolCode == kEmptyCell) {
-            ArmPickForCell(at.rung, at.plane, at.column);
+            if (const auto& arm = editServices().armLibraryPick) arm(at.rung, at.plane, at.column);
         }
         break;
     case kDescriptionBox: menu(kDescriptionMenu); break;
@@ -319,7 +322,8 @@ void dragSymbol(const Press& press, const HotArea& at)
 
 void placeCurrentSymbol(const HotArea& at)
 {
-    if (CurrentLibrarySymbol() <= 0) return;
+    const auto& selected = editServices().librarySymbolSelected;
+    if (!selected || !selected()) return;
     if (PlaceSymbolInCell(at.rung, at.plane, at.column, 0, true) == 0) return;
     ResetUndoRedo();
     afterCellChange(at.rung, at.plane);
@@ -393,7 +397,7 @@ void DiagramEditMouseDown(int32_t window, const gdi::POINT& point, int32_t butto
     const Press press{*main, window, point, button, shift != 0, main->HScrollWindow(window).value(),
                       main->VScrollWindow(window).value()};
     SetLastHotArea(window, 0, 0, 0, 0);
-    if (HandleSyncAndZoomGesture(window, point, button, 0) != WindowGesture::None) return;
+    if (TryWindowGesture(window, point, button, 0) != WindowGesture::None) return;
     if (ACCESSPERMISSIONFLAG(kGetPermission, kAccessModePermission, 0) != 0) {
         troubleshootingPress(press);
         return;

@@ -1,5 +1,6 @@
 #include "app/editing/multicell_components.h"
 
+#include "app/dialogs/file_chooser.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
@@ -13,7 +14,6 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
-#include "app/options/file_browser.h"
 #include "app/settings/settings.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
@@ -93,15 +93,14 @@ void InsertMultiCellComponent(int32_t kind)
     if (!module) return;
     QApplication::processEvents();
     FileLocation& slot = programSettings().fileLocations[static_cast<size_t>(module->fileSlot)];
-    frmLoad browser;
-    browser.Setup(programWindow(), module->browserMode, slot.folder, slot.name, -1, 0);
-    if (browser.PRV_Cancel) return;
+    const FileBrowserAnswer chosen = ChooseFile(programWindow(), {module->browserMode, slot.folder, slot.name, -1, 0});
+    if (chosen.cancelled) return;
 
     RecordUndo(module->undoKind);
     int32_t symbol = 0, rung = 0, column = 0;
     const int32_t result =
-        LoadMultiCellSymbolFile(browser.PRV_RetPath, browser.PRV_RetName, module->fileKind, 0, 0, symbol, rung, column);
-    if (result == 1) slot = FileLocation{browser.PRV_RetName, browser.PRV_RetPath, ""};
+        LoadMultiCellSymbolFile(chosen.folder, chosen.name, module->fileKind, 0, 0, symbol, rung, column);
+    if (result == 1) slot = FileLocation{chosen.name, chosen.folder, ""};
     UpdateRungUsage(0, 0);
     if (result == 1 && symbol > 0 && symbol <= GETUBMULTICELLSYMBOLS()) {
         ClearSelectionAndRedraw();

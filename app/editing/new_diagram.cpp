@@ -13,7 +13,6 @@
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
 #include "app/help/active_help.h"
-#include "app/project/diagram_saving.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"

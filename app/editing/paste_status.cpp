@@ -1,6 +1,6 @@
 #include "app/editing/paste_status.h"
 
-#include "app/commands/commands_services.h"
+#include "app/controls/command_bar_services.h"
 #include "app/editing/copy_data_file.h"
 #include "app/editing/copy_selection.h"
 #include "app/files/paths.h"

@@ -1,8 +1,8 @@
 #include "app/editing/project_template.h"
 
-#include "app/documents/label_page.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
+#include "app/records/wire_label_page.h"
 #include "engine/rw16.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"

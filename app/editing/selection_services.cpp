@@ -1,8 +1,8 @@
 #include "app/editing/selection_services.h"
 
-#include "app/commands/commands_services.h"
+#include "app/controls/command_bar_services.h"
 #include "app/display/diagram_surfaces.h"
-#include "app/input/pointers.h"
+#include "app/display/pointers.h"
 
 namespace relaywright {
 

@@ -4,14 +4,11 @@
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/test_probe.h"
 #include "app/dialogs/message_box.h"
-#include "app/documents/action_links.h"
+#include "app/editing/edit_services.h"
 #include "app/editing/editing_window_steps.h"
 #include "app/editing/find_text.h"
-#include "app/editing/library_loading.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/undo_service.h"
-#include "app/symbols/symbol_library_loading.h"
-#include "app/symbols/symbol_library_state.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/cp1252.h"
@@ -102,20 +99,8 @@ std::string fieldText(const char* field, size_t size)
 // when it is not there yet); 0 when there is none or it failed.
 int32_t currentSymbolIndex()
 {
-    const SymbolLibraryState& library = symbolLibrary();
-    const int32_t index = CurrentLibrarySymbol();
-    if (library.fileName.empty() || index <= 0 || index >= static_cast<int32_t>(library.directory.size())) return 0;
-    const std::string name = library.directory[static_cast<size_t>(index)].name;
-    const std::string shownName = libraryName();
-    const int32_t loaded = ISSYMBOLLOADEDINLADSYMBOLARRAY(shownName.c_str(), name.c_str());
-    if (loaded > 0) return loaded;
-    int32_t appended = 0;
-    LibraryLoadContext context;
-    context.shownLibraryName = shownName;
-    constexpr bool kCheckRecord = false;
-    if (LoadSymbolFromLibrary(libraryFolder(), library.fileName, index, appended, kCheckRecord, context) != 0)
-        return 0;
-    return appended;
+    const auto& selected = editServices().selectedLibrarySymbol;
+    return selected ? selected() : 0;
 }
 
 } // namespace
@@ -215,7 +200,7 @@ void RemoveSymbolFromCell(int32_t rung, int32_t plane, int32_t column)
     if (code > 0 && (ISSYMBOLACLASSOF(kPanelControlGroup, symbolClass) != 0 ||
                      ISSYMBOLACLASSOF(kPanelIndicatorGroup, symbolClass) != 0))
         DELETEPANELBUTTONASSIGNMENTS(rung, plane, column, -1);
-    UpdateWorkbookActionLinks(2, 4, rung, plane, column, 0, 0, 0);
+    if (const auto& removeLinks = editServices().UpdateWorkbookActionLinks) removeLinks(2, 4, rung, plane, column, 0, 0, 0);
     detachProbesAndClips(rung, plane, column);
     if (code != kMultiCellPart) {
         DELETEALLCELLTEXT(rung, plane, column);

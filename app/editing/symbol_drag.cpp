@@ -5,10 +5,10 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
 #include "app/display/drag_driver.h"
-#include "app/documents/action_links.h"
+#include "app/display/pointers.h"
+#include "app/editing/edit_services.h"
 #include "app/editing/find_text.h"
 #include "app/editing/symbol_cells.h"
-#include "app/input/pointers.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/user/user.h"
@@ -115,8 +115,9 @@ void MoveSymbolReferences(CellAddress3 from, CellAddress3 to, int32_t symbolClas
                             from.column, to.rung, to.plane, to.column);
     if (symbolClass > 0 && ISSYMBOLACLASSOF(kPanelControlGroup, symbolClass) != 0) {
         UPDATEPANELBUTTONASSIGNMENTS(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
-        UpdateWorkbookActionLinks(kActionLinksDocument, kRepointLinks, from.rung, from.plane, from.column,
-                                           to.rung, to.plane, to.column);
+        if (const auto& repoint = editServices().UpdateWorkbookActionLinks)
+            repoint(kActionLinksDocument, kRepointLinks, from.rung, from.plane, from.column, to.rung, to.plane,
+                    to.column);
     }
     moveProbesAndClips(from, to);
     RunFindSearch();

@@ -11,12 +11,11 @@
 #include "app/display/change_rules.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
-#include "app/documents/action_links.h"
+#include "app/editing/edit_services.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_connecting_lines_dialog.h"
 #include "app/editing/undo_service.h"
-#include "app/symbols/library_commands.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/le_codec.h"
@@ -34,7 +33,7 @@ namespace {
 constexpr int32_t kGetPermission = 0;
 constexpr int32_t kWorkbookPermission = 4, kScriptPermission = 9;
 constexpr int32_t kStoreDefectCode = 2, kDefectField = 1, kMaintainedField = 2;
-constexpr int32_t kAuxContactsFollowFrame = 5, kMultiPositionControl = 3; // class groups
+constexpr int32_t kAuxContactsFollowFrame = 5; // a class group
 constexpr int32_t kAnyReaction = 0;
 constexpr int32_t kRetriggerBit = 1, kTriggersOnPowerAppliedBit = 4;
 
@@ -79,16 +78,6 @@ void toggleBitProperty(const Cell& c, int32_t bit)
     changeBitProperty(c, bit, (cell.BitProperty & bit) == 0);
 }
 
-void moveMultiPositionContacts(const Cell& c, int32_t symbolClass, int32_t frame)
-{
-    if (ISSYMBOLACLASSOF(kMultiPositionControl, symbolClass) == 0) return;
-    DEACTIVATEMPNCAUXCONTACTS(c.rung, c.plane, c.column, frame);
-    DEACTIVATEMPNOAUXCONTACTS(c.rung, c.plane, c.column, frame);
-    ACTIVATEMPNCAUXCONTACTS(c.rung, c.plane, c.column, frame);
-    ACTIVATEMPNOAUXCONTACTS(c.rung, c.plane, c.column, frame);
-    RedrawDiagramWindows();
-}
-
 void deactivateAuxContacts(const Cell& c)
 {
     DEACTIVATENCAUXCONTACTS(c.rung, c.plane, c.column, kAnyReaction);
@@ -102,7 +91,7 @@ void nextFrame(const Cell& c, int32_t frame, int32_t symbolClass)
         ACTIVATENCAUXCONTACTS(c.rung, c.plane, c.column, kAnyReaction);
         ACTIVATENOAUXCONTACTS(c.rung, c.plane, c.column, kAnyReaction);
     } else {
-        moveMultiPositionContacts(c, symbolClass, frame + 1);
+        MoveMultiPositionContacts(c.rung, c.plane, c.column, symbolClass, frame + 1);
     }
 }
 
@@ -112,7 +101,7 @@ void previousFrame(const Cell& c, int32_t frame, int32_t symbolClass)
     if (ISSYMBOLACLASSOF(kAuxContactsFollowFrame, symbolClass) != 0)
         deactivateAuxContacts(c);
     else
-        moveMultiPositionContacts(c, symbolClass, frame - 1);
+        MoveMultiPositionContacts(c.rung, c.plane, c.column, symbolClass, frame - 1);
 }
 
 std::array<uint8_t, 6> wireStyles(const rw::LADINDEX& cell)
@@ -187,11 +176,12 @@ void chooseSoundEffect(const Cell& c, int32_t classType)
 
 void showInLibrary(const rw::LADINDEX& cell)
 {
-    if (cell.SymbolCode <= 0) return;
+    const auto& show = editServices().showSymbolInLibrary;
+    if (cell.SymbolCode <= 0 || !show) return;
     rw::LADSYMBOL symbol{};
     GETLADSYMBOLSTRUCTURE(cell.SymbolCode, symbol);
-    ShowSymbolInLibrary(std::string(symbol.LibraryName, strnlen(symbol.LibraryName, sizeof symbol.LibraryName)),
-                        std::string(symbol.SymbolName, strnlen(symbol.SymbolName, sizeof symbol.SymbolName)));
+    show(std::string(symbol.LibraryName, strnlen(symbol.LibraryName, sizeof symbol.LibraryName)),
+         std::string(symbol.SymbolName, strnlen(symbol.SymbolName, sizeof symbol.SymbolName)));
 }
 
 // Runs the command; answers false for a number without a command.
@@ -264,7 +254,7 @@ bool runSymbolCommand(int32_t command, int32_t window, const Cell& c, const rw::
     default: break;
     }
     if (command >= 42 && command <= 47) {
-        SendActionLinkToWorkbook(classType, c.rung, c.plane, c.column, command - 42);
+        if (const auto& send = editServices().SendActionLinkToWorkbook) send(classType, c.rung, c.plane, c.column, command - 42);
         return true;
     }
     if (command >= 54 && command <= 59) {
@@ -299,15 +289,6 @@ void ShowAssignmentDialog(int32_t rung, int32_t plane, int32_t column, int32_t c
                           int32_t setType)
 {
     ShowAssignmentForm(rung, plane, column, classType, symbolClass, setType);
-}
-
-void ShowMPContactLogicDialog(int32_t rung, int32_t plane, int32_t column, int32_t frame)
-{
-    ShowContactLogicForm(rung, plane, column);
-    rw::LADINDEX cell{};
-    GETLADINDEX(rung, plane, column, cell);
-    const int32_t symbolClass = cell.SymbolCode > 0 ? GETLADSYMBOLCLASS(cell.SymbolCode) : 0;
-    moveMultiPositionContacts({rung, plane, column}, symbolClass, frame);
 }
 
 void EditSymbolCounterValue(int32_t rung, int32_t plane, int32_t column)

@@ -22,7 +22,6 @@ bool SymbolCommandAllowed(int32_t command);
 
 void ShowAssignmentDialog(int32_t rung, int32_t plane, int32_t column, int32_t classType, int32_t symbolClass,
                           int32_t setType);
-void ShowMPContactLogicDialog(int32_t rung, int32_t plane, int32_t column, int32_t frame);
 void EditSymbolCounterValue(int32_t rung, int32_t plane, int32_t column);
 // Stores the preset (the prompt's whole number) as the cell's property 1 and
 // marks the diagram modified.

@@ -1,14 +1,14 @@
 #include "app/editing/undo_service.h"
 
-#include "app/commands/commands_services.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/editing/diagram_data.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/selection_services.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
-#include "app/project/diagram_loading.h"
-#include "app/project/diagram_saving.h"
 #include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
@@ -27,7 +27,6 @@ UndoHistory history;
 const std::string kBlankLine = "\r\n\r\n";
 constexpr size_t kErrorTextLength = 250;
 constexpr int32_t kDiagramObjectSet = 0;
-constexpr int32_t kMarkModified = 1;
 constexpr size_t kAccessBlockSize = 96;
 
 const UndoCaptions& captions()
@@ -140,13 +139,11 @@ void reloadSnapshot(const std::string& path, bool clearAfter)
         const UnitZoom unitZoom;
         const KeptAccessSettings access;
         DiagramDataRead read;
-        loaded = LoadDiagramData(path, read) != 0.0f;
+        loaded = ReadDiagramData(path, read) != 0.0f;
         if (clearAfter || !loaded) clearSelections();
     }
     if (loaded) {
-        ACCESSDIAGRAMMODIFIEDFLAG(kMarkModified);
-        SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
-        WakeAutoSave();
+        SetDiagramModified();
     } else {
         selection::SetCutCopyEnabled(false);
         ResetUndoRedo();

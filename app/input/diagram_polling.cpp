@@ -2,7 +2,6 @@
 
 #include "app/display/change_rules.h"
 #include "app/input/keyboard.h"
-#include "app/input/pointers.h"
 
 namespace relaywright {
 

@@ -8,13 +8,13 @@
 #include "app/commands/enable_rules.h"
 #include "app/display/clip_grab_mode.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/display/pointers.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/editing_window_steps.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
-#include "app/input/pointers.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
@@ -145,12 +145,6 @@ void resetAssignmentMode(int32_t mode, const InterfaceModeServices& s)
 }
 
 } // namespace
-
-InterfaceModeStateRecord& InterfaceModeState()
-{
-    static InterfaceModeStateRecord state;
-    return state;
-}
 
 std::string interfaceModeButtonTip(int32_t item)
 {

@@ -7,29 +7,14 @@
 // `InterfaceModeServices`: each member defaults to the owner's routine or its
 // stand-in, and tests replace members to record the order of the steps.
 
+#include "app/display/interface_mode_state.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace relaywright {
-
-enum InterfaceMode : int32_t {
-    kEditingMode = 0,
-    kConnectingLinesMode = 1,
-    kAssignmentMode = 2,
-};
-
-struct InterfaceModeStateRecord {
-    int32_t Mode = 0;      // the current InterfaceMode
-    int32_t Momentary = 0; // non-zero while a held function key holds the mode
-    int32_t HeldKey = 0;   // 3 or 11 (mode 1), 2 or 12 (mode 2), else 0
-    // Written when mode 0 is left, cleared when it is entered again.
-    int16_t LibraryWasVisible = 0;
-    int16_t PanelButtonsWasVisible = 0;
-    bool VolumeWasOpen = false;
-};
-InterfaceModeStateRecord& InterfaceModeState();
 
 // The interface-mode toolbar's buttons: button n stands for mode n - 1.
 inline constexpr int32_t kInterfaceModeButtons = 3;

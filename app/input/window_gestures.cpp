@@ -9,8 +9,6 @@
 #include "app/input/keyboard.h"
 #include "engine/rw16.h"
 
-#include <cmath>
-
 namespace relaywright {
 
 namespace {
@@ -81,11 +79,6 @@ bool previousView(DiagramSurfaces& main, int32_t window, int32_t powerState)
 }
 
 } // namespace
-
-int32_t syncedScrollValue(int32_t scroll, int32_t cursor, double ratio, int32_t otherFrameSize)
-{
-    return static_cast<int32_t>(std::lround((scroll + cursor) * ratio)) - otherFrameSize / 2;
-}
 
 WindowGesture HandleSyncAndZoomGesture(int32_t window, gdi::POINT point, int32_t button, int32_t powerState)
 {

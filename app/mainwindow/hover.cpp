@@ -1,9 +1,10 @@
 #include "app/mainwindow/hover.h"
 
 #include "app/circuit/diagram_overlays.h"
-#include "app/circuit/troubleshooting_tools.h"
+#include "app/display/change_rules.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/in_place_text.h"
+#include "app/editing/troubleshooting_menu.h"
 #include "app/input/diagram_polling.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/main_window.h"
@@ -37,8 +38,6 @@ constexpr int32_t kLastSpecialReference = 7;
 constexpr const char* kNoDescription = "<No Description>";
 // The RW16Convert class groups the parent sentence names, in the order they are tried.
 constexpr int32_t kParentClassGroups[] = {13, 14, 5, 3};
-
-bool isPowerOff(int32_t state) { return state == 0 || state == 3; }
 
 QLabel* statusPanel(int n)
 {

@@ -41,12 +41,6 @@ constexpr int kLabelWidth = 58;
 // Interface colour entries the browser paints with.
 constexpr int kColourFace = 0, kColourBar = 1, kColourDragged = 9, kColourHoverText = 11, kColourBarHover = 15;
 
-FileBrowserHandler& browserHandler()
-{
-    static FileBrowserHandler handler;
-    return handler;
-}
-
 QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
@@ -110,11 +104,6 @@ void place(QWidget& widget, const Box& box) { widget.setGeometry(box.x, box.y, b
 std::string colourName(int entry) { return InterfaceColor(entry).name().toStdString(); }
 
 } // namespace
-
-FileBrowserHandler SetFileBrowserHandler(FileBrowserHandler handler)
-{
-    return std::exchange(browserHandler(), std::move(handler));
-}
 
 // ---- BrowserBar ------------------------------------------------------------
 
@@ -316,9 +305,8 @@ void frmLoad::CustomSettings(const std::string& caption, int32_t dialog_type, in
 void frmLoad::Setup(QWidget* hwnd, int32_t setup_type, const std::string& temp_path, const std::string& temp_name,
                     int32_t disable_windows, int32_t canreturnempty_flag)
 {
-    if (browserHandler()) {
-        const FileBrowserAnswer answer =
-            browserHandler()({setup_type, temp_path, temp_name, disable_windows, canreturnempty_flag});
+    if (const FileBrowserHandler& handler = fileBrowserHandler()) {
+        const FileBrowserAnswer answer = handler({setup_type, temp_path, temp_name, disable_windows, canreturnempty_flag});
         PRV_Cancel = answer.cancelled;
         PRV_RetPath = answer.folder;
         PRV_RetName = answer.name;
@@ -333,6 +321,18 @@ void frmLoad::Setup(QWidget* hwnd, int32_t setup_type, const std::string& temp_p
     else
         CenterFormOnScreen(*this);
     exec();
+}
+
+FileBrowserAnswer ShowFileBrowser(QWidget* owner, const FileBrowserRequest& request)
+{
+    frmLoad browser;
+    if (const std::optional<BrowserCustomSettings>& c = request.custom)
+        browser.CustomSettings(c->caption, c->dialogType, c->displayItems, c->flags, c->filterString, c->defaultFilter,
+                               c->validFileType, c->button1Caption, c->button2Caption, c->allowUserActions,
+                               c->mustUseDefaultExt);
+    browser.Setup(owner, request.mode, request.folder, request.name, request.disableToolWindows, request.allowEmpty);
+    return {browser.PRV_Cancel, browser.PRV_RetPath, browser.PRV_RetName, browser.PRV_RetFileFormatIndex,
+            browser.PRV_DefaultExt};
 }
 
 void frmLoad::prepare(int32_t setup_type, const std::string& temp_path, const std::string& temp_name,

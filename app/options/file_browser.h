@@ -14,8 +14,10 @@
 // is shown. The window's size, view style and dividers are kept in the
 // "Browser" section of the main settings file from one opening to the next.
 //
-// Tests of the callers answer through SetFileBrowserHandler instead of a
-// window; tests of the browser call prepare() and show it themselves.
+// Rooms below this one reach it through ChooseFile (app/dialogs/file_chooser.h),
+// which the start-up points at ShowFileBrowser. Tests of the callers answer
+// through SetFileBrowserHandler instead of a window; tests of the browser
+// call prepare() and show it themselves.
 
 #include "app/dialogs/form_dialog.h"
 #include "app/options/file_browser_rules.h"
@@ -39,28 +41,6 @@ namespace relaywright {
 class FileList;
 class FilePreviewPane;
 class FolderTree;
-
-// What the browser is asked to show.
-struct FileBrowserRequest {
-    int32_t mode = 0;
-    std::string folder;
-    std::string name;
-    int32_t disableToolWindows = 0;
-    int32_t allowEmpty = 0;
-};
-
-// What the user chose.
-struct FileBrowserAnswer {
-    bool cancelled = true;
-    std::string folder; // with or without the trailing "/"
-    std::string name;
-    int16_t typeIndex = -1;  // the chosen file type's list position
-    std::string defaultExt{}; // the chosen type's extension
-};
-
-using FileBrowserHandler = std::function<FileBrowserAnswer(const FileBrowserRequest&)>;
-// Replaces the window by `handler` (nullptr: the window again); answers the previous one.
-FileBrowserHandler SetFileBrowserHandler(FileBrowserHandler handler);
 
 // The horizontal bar between tree and list and the vertical divider left of
 // the preview: a bar in interface colours that follows a left-button drag.
@@ -202,5 +182,9 @@ private:
     std::optional<bool> panelButtonsWereEnabled_;
     bool unloaded_ = false;
 };
+
+// ChooseFile's window (set by the start-up): frmLoad with the request's
+// custom settings (mode 31), shown over `owner`, its results as the answer.
+FileBrowserAnswer ShowFileBrowser(QWidget* owner, const FileBrowserRequest& request);
 
 } // namespace relaywright

@@ -5,6 +5,8 @@
 // listed name, when accept is possible, the default-extension rule, the
 // overwrite question and the layout of the window.
 
+#include "app/dialogs/file_chooser.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,38 +15,6 @@
 #include <vector>
 
 namespace relaywright {
-
-// FileBrowserMode values (the setup_type of frmLoad::Setup).
-namespace browsermode {
-inline constexpr int32_t kSaveProject = 1;
-inline constexpr int32_t kSaveLegend = 3;
-inline constexpr int32_t kSelectLegend = 5;
-inline constexpr int32_t kLoadPicture = 11;
-inline constexpr int32_t kSaveTemplate = 12;
-inline constexpr int32_t kLoadTemplate = 13;
-inline constexpr int32_t kSavePdf = 15;
-inline constexpr int32_t kSaveBitmap = 20;
-inline constexpr int32_t kSaveLog = 21;
-inline constexpr int32_t kOpenLog = 22;
-inline constexpr int32_t kLoadPlcModule = 26;
-inline constexpr int32_t kLoadTerminalStrip = 27;
-inline constexpr int32_t kLoadSpeedDrive = 28;
-inline constexpr int32_t kLoadSoftStarter = 29;
-inline constexpr int32_t kCustom = 31;
-inline constexpr int32_t kOpenProject = 34;
-inline constexpr int32_t kSaveDxf = 46;
-} // namespace browsermode
-
-// Option flags.
-inline constexpr int32_t kBrowserAskOverwrite = 0x2;
-inline constexpr int32_t kBrowserListedFileOnly = 0x1000;
-
-// Dialog kinds and display items.
-inline constexpr int32_t kBrowserOpen = 0;
-inline constexpr int32_t kBrowserSave = 1;
-inline constexpr int32_t kShowFoldersOnly = 1;
-inline constexpr int32_t kShowFilesOnly = 2;
-inline constexpr int32_t kShowFoldersAndFiles = 3;
 
 // What a mode fixes. `startType` is the extension whose type is selected at
 // start (empty: none); `defaultExt` is PRV_DefaultExt after the start.
@@ -62,21 +32,6 @@ struct BrowserModeSettings {
 // option's diagram file name extension (modes 1 and 34; blank gives "LAD").
 // nullopt for a value that is no built-in mode (31 is the caller's).
 std::optional<BrowserModeSettings> builtInBrowserMode(int32_t mode, std::string_view diagramExtension);
-
-// The eleven values of frmLoad::CustomSettings (valid_filetype is not used).
-struct BrowserCustomSettings {
-    std::string caption;
-    int32_t dialogType = kBrowserOpen;
-    int32_t displayItems = kShowFoldersAndFiles;
-    int32_t flags = 0;
-    std::string filterString;
-    std::string defaultFilter;
-    int32_t validFileType = 0;
-    std::string button1Caption;
-    std::string button2Caption;
-    bool allowUserActions = true;
-    bool mustUseDefaultExt = false;
-};
 
 // The settings mode 31 takes from the custom settings: the default filter
 // selects the start type and is the default extension, but "*" gives none.

@@ -5,9 +5,6 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
-#include "app/documents/document_services.h"
-#include "app/documents/wizard_document_page.h"
-#include "app/documents/wizard_label_page.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -61,56 +58,6 @@ void paint(QWidget* widget, const QColor& colour)
     widget->setAutoFillBackground(true);
 }
 
-// The wire-label page of the documents room as a content page: it writes the
-// record as the user chooses, so it has nothing to commit.
-class LabelContentPage : public WizardContentPage {
-public:
-    LabelContentPage(rw::WireLabelPage& page, QWidget* parent) : page_(new WizardLabelPage(page, parent)) {}
-    QWidget* widget() override { return page_; }
-    void ShowPage() override { page_->ShowPage(); }
-    void TemplateLoaded() override { page_->TemplateLoaded(); }
-    void commit() override {}
-
-private:
-    WizardLabelPage* page_;
-};
-
-// A document page of the documents room (2, 4, 5) as a content page.
-class DocumentContentPage : public WizardContentPage {
-public:
-    DocumentContentPage(int32_t document, DocumentPageRecord& record, QWidget* parent)
-        : page_(new WizardDocumentPage(document, record, parent))
-    {
-    }
-    QWidget* widget() override { return page_; }
-    void ShowPage() override { page_->ShowPage(); }
-    void TemplateLoaded() override { page_->TemplateLoaded(); }
-    void commit() override { page_->commit(); }
-
-private:
-    WizardDocumentPage* page_;
-};
-
-std::unique_ptr<WizardContentPage> defaultContentPage(int32_t page, ProjectTemplateRecord& record, QWidget* parent)
-{
-    switch (page) {
-    case wizard::kMainDocumentPage:
-        return std::make_unique<DocumentContentPage>(kMainDocumentIndex, record.MainDocument, parent);
-    case wizard::kLabelsPage: return std::make_unique<LabelContentPage>(record.LabelPage, parent);
-    case wizard::kWorkbookPage:
-        return std::make_unique<DocumentContentPage>(kWorkbookDocumentIndex, record.WorkbookDocument, parent);
-    case wizard::kNotesPage:
-        return std::make_unique<DocumentContentPage>(kNotesDocumentIndex, record.NotesDocument, parent);
-    default: return nullptr;
-    }
-}
-
-NewProjectWizardHandler& installedWizardHandler()
-{
-    static NewProjectWizardHandler handler;
-    return handler;
-}
-
 // The template files of the folder as the directory lists them (not sorted).
 std::vector<std::string> templateFilesIn(const std::string& folder)
 {
@@ -149,7 +96,6 @@ NewProjectWizardServices& newProjectWizardServices()
 {
     static NewProjectWizardServices services = [] {
         NewProjectWizardServices defaults;
-        defaults.makePage = defaultContentPage;
         defaults.setupSoundChannels = setupTemplateChannels;
         defaults.setupSoundVolume = setupTemplateVolume;
         return defaults;
@@ -160,7 +106,7 @@ NewProjectWizardServices& newProjectWizardServices()
 void resetNewProjectWizardServices()
 {
     NewProjectWizardServices& services = newProjectWizardServices();
-    services.makePage = defaultContentPage;
+    services.makePage = nullptr;
     services.setupSoundChannels = setupTemplateChannels;
     services.setupSoundVolume = setupTemplateVolume;
 }
@@ -787,16 +733,8 @@ void frmNewProject::closeEvent(QCloseEvent* event)
 
 // ---------------------------------------------------------------------------
 
-NewProjectWizardHandler SetNewProjectWizardHandler(NewProjectWizardHandler handler)
-{
-    NewProjectWizardHandler previous = std::move(installedWizardHandler());
-    installedWizardHandler() = std::move(handler);
-    return previous;
-}
-
 NewProjectWizardAnswer ShowNewProjectWizard(const ProjectTemplateContext& context)
 {
-    if (installedWizardHandler()) return installedWizardHandler()();
     frmNewProject wizard(NewProjectSettings(), context, programWindow());
     wizard.exec();
     return {wizard.PRV_Cancel == -1, wizard.PRV_RetPath};

@@ -18,6 +18,7 @@
 
 #include "app/dialogs/form_dialog.h"
 #include "app/editing/project_template.h"
+#include "app/project/project_commands.h"
 
 #include <QSpinBox>
 
@@ -64,6 +65,8 @@ using WizardPageFactory =
 // What the wizard opens of other rooms; tests replace members and put the
 // defaults back with resetNewProjectWizardServices().
 struct NewProjectWizardServices {
+    // Empty by default: the pages are the documents room's, which the
+    // start-up sets here (MakeWizardContentPage, FillRoomServices).
     WizardPageFactory makePage;
     // frmSoundEffectsSetup and frmSoundEffectsVolume in set-up type 0.
     std::function<void(ProjectTemplateRecord& record)> setupSoundChannels;
@@ -183,16 +186,9 @@ private:
     bool closing_ = false;
 };
 
-// The File command "New Project Wizard...": the wizard shown modally over the
-// main window. The template path Finish wrote (possibly empty), or nullopt
-// when the user closed the wizard. Tests install an answer (nullptr: the
-// window again).
-struct NewProjectWizardAnswer {
-    bool cancelled = true;
-    std::string path;
-};
-using NewProjectWizardHandler = std::function<NewProjectWizardAnswer()>;
-NewProjectWizardHandler SetNewProjectWizardHandler(NewProjectWizardHandler handler);
+// The wizard of the File command "New Project Wizard...", shown modally over
+// the main window (the start-up makes it the project commands' window,
+// SetNewProjectWizardWindow).
 NewProjectWizardAnswer ShowNewProjectWizard(const ProjectTemplateContext& context);
 
 } // namespace relaywright

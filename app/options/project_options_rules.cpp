@@ -1,6 +1,6 @@
 #include "app/options/project_options_rules.h"
 
-#include "app/commands/commands_services.h"
+#include "app/controls/command_bar_services.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/main_view_state.h"
 #include "app/editing/undo_service.h"

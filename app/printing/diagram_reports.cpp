@@ -1,7 +1,7 @@
 #include "app/printing/diagram_reports.h"
 
 #include "app/circuit/run_script_lines.h"
-#include "app/commands/commands_services.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"

@@ -37,9 +37,6 @@ constexpr float kHandedBackVersion = 1.01f;
 constexpr float kLastVersionWithoutPictures = 1.02f;
 constexpr int32_t kFirstPictureSlot = 1;
 constexpr int32_t kLastPictureSlot = 9;
-// Linux paths: a temporary document path cut short would lose the document.
-constexpr size_t kPathBufferLength = 4096;
-constexpr size_t kTextBufferLength = 255;
 constexpr const char* kSystemLibraryFile = "SYS_LIB.SLB";
 constexpr const char* kTransformerSymbolName = "XFMR 1P, DWPP, DWPS";
 constexpr int32_t kFirstTransformerSymbol = 7;
@@ -61,21 +58,6 @@ template <class F, class... A> void runStep(const F& step, A&&... args)
 
 std::string errorDescription(const std::exception& error) { return rw::le::trim(error.what()); }
 
-void showLoadMessage(const std::string& text)
-{
-    ShowMessageBox(text, msgbox::kOk | msgbox::kIconWarning, kProgramTitle, nullptr, "", 0, nullptr, 0,
-                   kMessageMaxWidth);
-}
-
-// A buffer of `length` blanks, zero-terminated, as the engine's text results need.
-std::vector<char> blankBuffer(size_t length)
-{
-    std::vector<char> buffer(length + 1, ' ');
-    buffer.back() = '\0';
-    return buffer;
-}
-
-std::string trimmedText(const std::vector<char>& buffer) { return rw::le::trim(buffer.data()); }
 
 // The state of one load that its steps share.
 struct LoadRun {
@@ -89,14 +71,14 @@ void setBusy(bool busy) { runStep(diagramLoadWindowSteps().setBusyCursor, busy);
 void showDiagramLoadError(const std::string& description)
 {
     setBusy(false);
-    showLoadMessage("The following error has occurred while trying to load the diagram:" + kBlankLine +
+    ShowDiagramLoadWarning("The following error has occurred while trying to load the diagram:" + kBlankLine +
                     description + "." + kBlankLine + "The file could not be loaded.");
 }
 
 void showDocumentLoadError(int32_t documentIndex, const std::string& description)
 {
     setBusy(false);
-    showLoadMessage("The following error has occurred while trying to load the " +
+    ShowDiagramLoadWarning("The following error has occurred while trying to load the " +
                     GetDocumentKindName(documentIndex) + ":" + kBlankLine + description + ".");
 }
 
@@ -376,57 +358,9 @@ void LoadDiagramLegendPictures(float version)
             LoadLegendBitmapObject(JoinPath(appFolders().temporary, GetBitmapTempFileName(n)), n);
 }
 
-std::string diagramLoadMessage(int32_t code, const std::string& path, const std::string& errorText)
-{
-    switch (code) {
-    case 1:
-        return "The following error has occurred while trying to access the file '" + SplitPath(path).file + "':" +
-               kBlankLine + rw::le::trim(errorText) + ".";
-    case 2:
-        return "The file '" + path + "' is not a ladder diagram and cannot be loaded.";
-    case 3:
-        return "The diagram size indicated in this file is not valid. This may be due to the file being corrupted "
-               "or that the file is not a ladder diagram file. Unable to continue loading.";
-    case 4:
-        return "The file '" + path + "' could not be found.";
-    case 5:
-        return "The file you are trying to load was created with a version of The Relaywright that is newer then "
-               "the one you are currently running. You will need to get a more recent version of The Relaywright "
-               "before you can load this file.";
-    case 6:
-        return "This version of The Relaywright will not load older beta version files.";
-    case 7:
-        return "The file " + rw::cp1252::toUpper(path) +
-               " was created with a DOS version of The Relaywright and cannot be loaded with this version of the "
-               "program.";
-    default:
-        return "";
-    }
-}
-
 float LoadDiagramData(const std::string& path, DiagramDataRead& read)
 {
-    std::vector<char> pathBuffer(path.begin(), path.end());
-    pathBuffer.push_back('\0');
-    std::vector<char> errorText = blankBuffer(kTextBufferLength);
-    std::vector<char> exportName = blankBuffer(kTextBufferLength);
-    std::array<std::vector<char>, 4> documents;
-    for (auto& buffer : documents) buffer = blankBuffer(kPathBufferLength);
-    read.resultCode = 0;
-    const float version = LOADDIAGRAM(pathBuffer.data(), read.fileType, read.reserved, documents[0].data(),
-                                      documents[1].data(), documents[2].data(), documents[3].data(),
-                                      exportName.data(), read.resultCode, errorText.data());
-    if (read.resultCode == 0) {
-        for (size_t d = 0; d < documents.size(); ++d) read.documents[d] = trimmedText(documents[d]);
-        read.exportName = trimmedText(exportName);
-        programSettings().fileLocations[kPdfExportFiles].name = read.exportName;
-        return version;
-    }
-    read.errorText = trimmedText(errorText);
-    setBusy(false);
-    const std::string message = diagramLoadMessage(read.resultCode, path, read.errorText);
-    if (!message.empty()) showLoadMessage(message);
-    return 0.0f;
+    return ReadDiagramData(path, read, [] { setBusy(false); });
 }
 
 void LoadDiagramFile(const std::string& rawPath)

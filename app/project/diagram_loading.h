@@ -11,6 +11,7 @@
 
 #include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/script_list.h"
+#include "app/editing/diagram_data.h"
 
 #include <array>
 #include <cstdint>
@@ -70,22 +71,8 @@ float currentDiagramFormatVersion();
 // The main window caption for a project name ("New Project" when blank).
 std::string mainCaptionText(const std::string& projectName);
 
-// What LoadDiagramData hands back besides the version.
-struct DiagramDataRead {
-    int32_t fileType = 0;
-    int32_t reserved = 0;
-    std::array<std::string, 4> documents; // main, labels (always blank), workbook, notes; trimmed
-    std::string exportName;               // trimmed
-    int32_t resultCode = 0;               // 0 read; 1..7 the engine's failures
-    std::string errorText;                // for code 1
-};
-
-// The message of an engine result code; "" for a code without one.
-std::string diagramLoadMessage(int32_t code, const std::string& path, const std::string& errorText);
-
-// Reads the file through the engine and reports a failure. Answers the
-// file's version, or 0 when the result code is not 0. The temporary document
-// files are left for the caller to delete.
+// ReadDiagramData (app/editing/diagram_data.h) as a load runs it: a failure
+// takes the load's busy pointer away before its message.
 float LoadDiagramData(const std::string& path, DiagramDataRead& read);
 
 // The whole load of a project file. Every failure is reported and leaves a

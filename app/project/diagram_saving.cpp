@@ -1,9 +1,10 @@
 #include "app/project/diagram_saving.h"
 
 #include "app/circuit/troubleshooting_snapshot.h"
-#include "app/commands/enable_rules.h"
+#include "app/dialogs/file_chooser.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/display/change_rules.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_poll.h"
 #include "app/display/diagram_surfaces.h"
@@ -12,7 +13,6 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/temp_folder_lock.h"
-#include "app/options/file_browser.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
@@ -157,11 +157,11 @@ std::string proposedName()
 
 void askForName(std::string& folder, std::string& name)
 {
-    frmLoad browser;
-    browser.Setup(programWindow(), browsermode::kSaveProject, projectFile().folder, proposedName(), -1, 0);
-    if (browser.PRV_Cancel) return;
-    folder = rw::le::trim(browser.PRV_RetPath);
-    name = rw::le::trim(browser.PRV_RetName);
+    const FileBrowserAnswer answer =
+        ChooseFile(programWindow(), {browsermode::kSaveProject, projectFile().folder, proposedName(), -1, 0});
+    if (answer.cancelled) return;
+    folder = rw::le::trim(answer.folder);
+    name = rw::le::trim(answer.name);
 }
 
 std::string localTimeStamp()

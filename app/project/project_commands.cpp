@@ -1,13 +1,12 @@
 #include "app/project/project_commands.h"
 
-#include "app/commands/enable_rules.h"
+#include "app/dialogs/file_chooser.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/display/change_rules.h"
 #include "app/editing/new_diagram.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
-#include "app/options/file_browser.h"
-#include "app/options/new_project.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/password_prompt.h"
@@ -20,6 +19,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <utility>
 
 namespace relaywright {
 
@@ -34,6 +34,18 @@ constexpr int32_t kTroubleshootingAutoSave = 11;
 constexpr int32_t kStatusLadderDiagramDesign = 0;
 
 int32_t flag(int32_t number) { return ACCESSPERMISSIONFLAG(kGet, number, 0); }
+
+NewProjectWizardHandler& wizardHandler()
+{
+    static NewProjectWizardHandler handler;
+    return handler;
+}
+
+NewProjectWizardWindow& wizardWindow()
+{
+    static NewProjectWizardWindow window;
+    return window;
+}
 
 // Takes an engine text and frees it.
 std::string engineText(char* text)
@@ -98,6 +110,20 @@ int32_t PromptToSaveChanges()
     return SaveDiagramToPath(projectFile().folder, projectFile().name) == -1 ? -1 : 1;
 }
 
+NewProjectWizardHandler SetNewProjectWizardHandler(NewProjectWizardHandler handler)
+{
+    return std::exchange(wizardHandler(), std::move(handler));
+}
+
+void SetNewProjectWizardWindow(NewProjectWizardWindow window) { wizardWindow() = std::move(window); }
+
+NewProjectWizardAnswer AskNewProjectWizard(const ProjectTemplateContext& context)
+{
+    if (wizardHandler()) return wizardHandler()();
+    if (wizardWindow()) return wizardWindow()(context);
+    return {};
+}
+
 void NewProject(bool useWizard)
 {
     if (ShowMessageBoxSimple("Are you sure you want to start a new project?", msgbox::kYesNo, msgbox::kIconQuestion,
@@ -105,7 +131,7 @@ void NewProject(bool useWizard)
         return;
     std::string templatePath = JoinPath(appFolders().projectWizardTemplates, "Default.rpz");
     if (useWizard) {
-        const NewProjectWizardAnswer answer = ShowNewProjectWizard(projectTemplateContext());
+        const NewProjectWizardAnswer answer = AskNewProjectWizard(projectTemplateContext());
         if (answer.cancelled) return;
         templatePath = answer.path;
     }
@@ -118,9 +144,9 @@ void OpenProject()
 {
     QCoreApplication::processEvents();
     if (PromptToSaveChanges() == -1) return;
-    frmLoad browser;
-    browser.Setup(programWindow(), browsermode::kOpenProject, projectFile().folder, projectFile().name, 1, 0);
-    if (!browser.PRV_Cancel) OpenDiagram(JoinPath(browser.PRV_RetPath, browser.PRV_RetName));
+    const FileBrowserAnswer answer =
+        ChooseFile(programWindow(), {browsermode::kOpenProject, projectFile().folder, projectFile().name, 1, 0});
+    if (!answer.cancelled) OpenDiagram(JoinPath(answer.folder, answer.name));
 }
 
 void OpenRecentFile(int32_t entry)

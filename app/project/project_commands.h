@@ -29,6 +29,23 @@ void ForgetProjectFile();
 // the save failed.
 int32_t PromptToSaveChanges();
 
+// The new-project wizard shown modally over the main window: the template
+// path Finish wrote (possibly empty), or cancelled when the user closed it.
+struct NewProjectWizardAnswer {
+    bool cancelled = true;
+    std::string path;
+};
+// Tests install an answer (nullptr: the window again); answers the previous one.
+using NewProjectWizardHandler = std::function<NewProjectWizardAnswer()>;
+NewProjectWizardHandler SetNewProjectWizardHandler(NewProjectWizardHandler handler);
+// The wizard window is the options room's (ShowNewProjectWizard); the
+// start-up sets it.
+using NewProjectWizardWindow = std::function<NewProjectWizardAnswer(const ProjectTemplateContext& context)>;
+void SetNewProjectWizardWindow(NewProjectWizardWindow window);
+// The handler's answer when a test set one, else the window's; cancelled
+// when there is neither.
+NewProjectWizardAnswer AskNewProjectWizard(const ProjectTemplateContext& context);
+
 // After "Are you sure you want to start a new project?": reads the default
 // template (or the one the wizard wrote; nothing happens when the wizard is
 // closed) and starts a new diagram, which asks to save the changes first.

@@ -7,7 +7,7 @@
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
-#include "app/input/pointers.h"
+#include "app/mainwindow/clip_grab.h"
 #include "app/printing/vector_objects.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"

@@ -33,8 +33,8 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/help/active_help.h"
 #include "app/help/update_check.h"
+#include "app/input/input_services.h"
 #include "app/input/interface_modes.h"
-#include "app/input/pointers.h"
 #include "app/mainwindow/active_help_watch.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/main_views.h"
@@ -52,6 +52,7 @@
 #include "app/startup/first_diagram.h"
 #include "app/startup/pending_merge.h"
 #include "app/startup/program_settings.h"
+#include "app/startup/room_services.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/splash_screen.h"
 #include "app/startup/startup_checks.h"
@@ -676,14 +677,22 @@ void UnloadMainWindow()
     mainWindowSlot().reset();
 }
 
+void InstallRoomServices()
+{
+    InstallCommandBarServices();
+    InstallInputServices();
+}
+
 StartupResult InitializeProgram(const StartupEnvironment& environment)
 {
+    InstallRoomServices();
     StartupState& state = startupState();
     state = StartupState{};
     programState() = ProgramState{};
     programSettings() = ProgramSettings{};
     autoSaveStatus().AutoSaveFileFound = false;
     colourSchemeServices().displayScheme = [] { return programSettings().colorSchemes[kDisplayScheme]; };
+    FillRoomServices();
     programState().commandLine = CommandLine(environment.arguments);
     bool logOpen = false;
     try {

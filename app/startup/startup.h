@@ -50,6 +50,11 @@ struct LibraryDirectoryRead {
 LibraryDirectoryRead readSystemLibraryDirectory(const std::string& path);
 bool systemLibraryUsable(const LibraryDirectoryRead& read);
 
+// Fills in what the higher rooms offer the lower ones through their
+// services records (the command bars' and the input room's); the start-up's
+// first step, and what a test that runs a lower room alone starts from.
+void InstallRoomServices();
+
 enum class StartupResult { Ready, Ended };
 // Runs the start-up. Ended: a check failed after its message (or an
 // unexpected error); the caller ends the process without shut-down.

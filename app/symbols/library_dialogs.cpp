@@ -1,8 +1,8 @@
 #include "app/symbols/library_dialogs.h"
 
+#include "app/dialogs/file_chooser.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/files/paths.h"
-#include "app/options/file_browser.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_state.h"
 #include "shared/cp1252.h"
@@ -91,11 +91,12 @@ void frmColorDescriptions::ApplyColors()
 // The folder choice
 std::optional<std::string> BrowseForLibraryFolder(QWidget* owner, const std::string& start)
 {
-    frmLoad browser(owner);
-    browser.CustomSettings("Library Path", kBrowserOpen, kShowFoldersOnly, 0, "", "", 0, "Ok", "Cancel", false, false);
-    browser.Setup(owner, browsermode::kCustom, start, "", 0, 0);
-    if (browser.PRV_Cancel) return std::nullopt;
-    std::string folder = rw::le::trim(browser.PRV_RetPath);
+    FileBrowserRequest request{browsermode::kCustom, start, "", 0, 0};
+    request.custom = BrowserCustomSettings{"Library Path", kBrowserOpen, kShowFoldersOnly, 0, "", "", 0, "Ok", "Cancel",
+                                           false, false};
+    const FileBrowserAnswer answer = ChooseFile(owner, request);
+    if (answer.cancelled) return std::nullopt;
+    std::string folder = rw::le::trim(answer.folder);
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
 }

@@ -116,6 +116,24 @@ void setShownLibrary(const std::string& name, const std::string& fileName)
     symbolLibrary().fileName = fileName;
 }
 
+int32_t SelectedLibrarySymbolInDiagram()
+{
+    const SymbolLibraryState& library = symbolLibrary();
+    const int32_t index = CurrentLibrarySymbol();
+    if (library.fileName.empty() || index <= 0 || index >= static_cast<int32_t>(library.directory.size())) return 0;
+    const std::string name = library.directory[static_cast<size_t>(index)].name;
+    const std::string shownName = libraryName();
+    const int32_t loaded = ISSYMBOLLOADEDINLADSYMBOLARRAY(shownName.c_str(), name.c_str());
+    if (loaded > 0) return loaded;
+    int32_t appended = 0;
+    LibraryLoadContext context;
+    context.shownLibraryName = shownName;
+    constexpr bool kCheckRecord = false;
+    if (LoadSymbolFromLibrary(libraryFolder(), library.fileName, index, appended, kCheckRecord, context) != 0)
+        return 0;
+    return appended;
+}
+
 void ClearLibraryState()
 {
     SymbolLibraryState& library = symbolLibrary();

@@ -48,6 +48,10 @@ bool upgradeIfOld(const std::string& folder, const std::string& fileName);
 // The program's message box with an OK button, titled "The Relaywright".
 void showLibraryMessage(const std::string& text, int32_t icon);
 
+// The library's selected symbol in the diagram symbol table (loaded when it
+// is not there yet); 0 when there is none or it failed.
+int32_t SelectedLibrarySymbolInDiagram();
+
 // Empties the loaded library (directory, pictures, display list, selection)
 // and sizes the engine's picture table to 0.
 void ClearLibraryState();

@@ -1,7 +1,6 @@
 #include "app/symbols/symbol_library_services.h"
 
-#include "app/commands/enable_rules.h"
-#include "app/commands/menus.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/program_window.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/symbol_cells.h"
@@ -39,11 +38,7 @@ template <class F> void ignoringErrors(F&& step)
 
 void checkViewMenuItem(bool checked)
 {
-    MainCommandBars* bars = programWindow() ? activeCommandBars() : nullptr;
-    if (!bars) return;
-    ControlState item{control::kMainMenu, kSymbolLibraryMenuItem};
-    item.checked = checked;
-    bars->apply({item});
+    if (programWindow()) SetMainMenuItemChecked(kSymbolLibraryMenuItem, checked);
 }
 
 void placeIntoCell(int32_t rung, int32_t plane, int32_t column)

@@ -11,6 +11,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/progress_window.h"
 #include "app/display/window_zoom.h"
+#include "app/editing/edit_services.h"
 #include "app/editing/library_edits.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
@@ -65,6 +66,17 @@ constexpr int kSearchRowHeight = frmSymbolLibrary::kHeaderHeight - 1 - kTopBarHe
 constexpr int kZoomRepeatFirst = 500;
 constexpr int kZoomRepeatNext = 50;
 constexpr const char* kSearchTip = "Type \"All\" or leave blank to display the entire library.";
+
+// What the edits take of the library (their record starts empty; the window
+// fills it in once it exists, as the start-up makes it).
+void offerLibraryToEdits()
+{
+    EditServices& edits = editServices();
+    edits.librarySymbolSelected = [] { return CurrentLibrarySymbol() > 0; };
+    edits.selectedLibrarySymbol = SelectedLibrarySymbolInDiagram;
+    edits.armLibraryPick = ArmPickForCell;
+    edits.showSymbolInLibrary = ShowSymbolInLibrary;
+}
 
 QPointer<frmSymbolLibrary>& instancePointer()
 {
@@ -204,6 +216,7 @@ frmSymbolLibrary::frmSymbolLibrary(QWidget* owner)
     setObjectName(QStringLiteral("frmSymbolLibrary"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     formDialogServices().resetLibraryToolTip = &frmSymbolLibrary::ResetToolTip;
+    offerLibraryToEdits();
     setFont(QFont(QStringLiteral("Microsoft Sans Serif"), 10));
     setMinimumSize(kLeastWidth, kLeastHeight);
     buildControls();

@@ -7,6 +7,7 @@
 #include "app/commands/command_table.h"
 #include "app/commands/commands.h"
 #include "app/settings/settings.h"
+#include "app/startup/room_services.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
@@ -45,6 +46,7 @@ protected:
         savedSettings_ = programSettings().app;
 
         PowerSwitchServices& s = powerSwitchServices();
+        FillPowerSwitchServices(s); // the library window, in-place text and selections, as the start-up gives them
         s.openProgress = [this](const std::string& caption, int32_t percent) {
             progressCaption_ = caption;
             progress_.push_back(percent);

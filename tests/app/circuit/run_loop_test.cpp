@@ -7,7 +7,7 @@
 #include "tests/app/circuit/run_fixture.h"
 
 #include "app/circuit/run_script_lines.h"
-#include "app/editing/cell_context.h"
+#include "app/display/cell_context.h"
 #include "tests/app/message_recorder.h"
 
 #include <QApplication>

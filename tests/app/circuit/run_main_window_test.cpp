@@ -7,7 +7,7 @@
 #include "app/circuit/run_loop.h"
 #include "app/commands/menus.h"
 #include "app/display/diagram_surfaces.h"
-#include "app/input/pointers.h"
+#include "app/display/pointers.h"
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"

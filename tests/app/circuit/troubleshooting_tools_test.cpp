@@ -7,6 +7,7 @@
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/circuit/troubleshooting_tools.h"
 #include "app/dialogs/value_prompt.h"
+#include "app/editing/troubleshooting_menu.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
@@ -140,7 +141,7 @@ TEST_F(TroubleshootingTools, TheMenuNamesTheWireTheParentsClassOrItsDescription)
     setDefect(copy_.m(), 1);
     host.choose(400);
     messages.answer(msgbox::kResultYes);
-    ShowTroubleshootingMenu(0, copy_.m().rung, kHorizontal, copy_.m().column);
+    ShowTroubleshootingMenu(copy_.m().rung, kHorizontal, copy_.m().column);
     ASSERT_EQ(host.shown.size(), 1u);
     EXPECT_EQ(host.shown[0].title, "Troubleshooting Context Menu");
     ASSERT_EQ(host.shown[0].items.size(), 1u);
@@ -163,7 +164,7 @@ TEST_F(TroubleshootingTools, TheMenuCountsAsOpenOnlyWhileItShows)
 {
     OpenStateHost host;
     EXPECT_FALSE(IsTroubleshootingMenuOpen());
-    ShowTroubleshootingMenu(0, copy_.m().rung, kHorizontal, copy_.m().column);
+    ShowTroubleshootingMenu(copy_.m().rung, kHorizontal, copy_.m().column);
     EXPECT_TRUE(host.openWhileShown);
     EXPECT_FALSE(IsTroubleshootingMenuOpen());
 }

@@ -1,4 +1,5 @@
 #include "app/commands/enable_rules.h"
+#include "app/editing/wire_colour_items.h"
 #include "command_test_support.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +203,7 @@ TEST(PopupRules, EditMenuItems)
     EXPECT_EQ(findControlState(states, control::kMainMenu, 127), nullptr); // undo belongs to the undo code
 
     state.wireStyleNames = {"", "Red Wire                        ", "                                ", " Blue"};
-    const std::vector<WireColourItem> items = wireColourItems(state);
+    const std::vector<WireColourItem> items = wireColourItems(state.wireStyleNames);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].caption, "Red Wire");
     EXPECT_EQ(items[0].styleIndex, 1);

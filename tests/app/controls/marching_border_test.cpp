@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QScreen>
 
 namespace relaywright {
 namespace {
@@ -333,6 +334,35 @@ TEST(AnimatedBorder, ATickRepaintsAtOnceOnlyWhatItChanged)
     EXPECT_LT(pixelCount(recorder.inside), (38 * 38 - 28 * 28) / 2);
     event_pump::settle();
     EXPECT_TRUE(recorder.beneath.isEmpty()) << "the picture beneath is not painted again";
+}
+
+// What the window shows (its backing store, grabbed from the screen) is what
+// the control drew, tick after tick: the strips a tick repaints reach the
+// window at the control's place, and nothing else changes there.
+TEST(AnimatedBorder, TheWindowShowsEveryTickAsTheControlDrewIt)
+{
+    QWidget window;
+    PersistentPicture* picture = redPictureIn(window);
+    picture->move(3, 2); // the control lies off the window's origin twice over
+    ucAnimatedBorder border(picture);
+    setUpAsTheCallers(border, *picture, QRect(20, 10, 38, 38));
+    window.show();
+    border.show();
+    ASSERT_TRUE(event_pump::waitUntil([&] { return window.isVisible(); }, event_pump::kGenerousMs));
+    event_pump::settle();
+    const auto shownMatchesDrawn = [&] {
+        const QRect place(border.mapTo(&window, QPoint(0, 0)), border.size());
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage().copy(place);
+        const QImage& drawn = *border.picture();
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (shown.pixel(x, y) != drawn.pixel(x, y)) return false;
+        return true;
+    };
+    for (int tick = 0; tick < 9; ++tick) {
+        border.timerAnimate_Timer();
+        ASSERT_TRUE(event_pump::waitUntil(shownMatchesDrawn, event_pump::kGenerousMs)) << "tick " << tick;
+    }
 }
 
 // The control over a picture: the copied background, and a timer that runs

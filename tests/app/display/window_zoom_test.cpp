@@ -1,4 +1,3 @@
-#include "app/input/window_gestures.h"
 #include "app/display/window_zoom.h"
 #include "app/display/zoom_anchor.h"
 

@@ -12,7 +12,9 @@
 #include "app/documents/document_capture.h"
 #include "app/documents/document_links.h"
 #include "app/documents/document_pane.h"
+#include "app/editing/edit_services.h"
 #include "app/editing/symbol_cells.h"
+#include "app/startup/room_services.h"
 #include "app/dialogs/message_box.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/library_test_support.h"
@@ -431,9 +433,12 @@ protected:
         startstop::buildCircuit(1);
         SYMBOLPREVIOUSFRAME(start_.rung, start_.plane, start_.column); // START open
         powerSwitchServices().UpdateInterfaceState = nullptr;
+        savedEditServices_ = editServices();
+        FillEditServices(editServices()); // the workbook's links, as the start-up gives them to the edits
     }
     void TearDown() override
     {
+        editServices() = savedEditServices_;
         resetRunLoop();
         resetPowerSwitchServices();
         startstop::powerOff(startstop::kRungsPerCopy);
@@ -446,6 +451,7 @@ protected:
                "," + std::to_string(start_.plane) + ",0";
     }
     const startstop::Cell start_ = startstop::copyAt(0).start();
+    EditServices savedEditServices_;
 };
 
 TEST_F(ActionLinkClicks, PowerOffShowsTheBordersAndPowerOnPerformsTheActionsOnce)

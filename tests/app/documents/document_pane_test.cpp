@@ -3,13 +3,13 @@
 // the lookup by window; the focus notifications; find and replace, the
 // paragraph, tab and style records of the dialogs.
 
-#include "app/commands/command_table.h"
+#include "app/commands/document_rows.h"
 #include "app/documents/document_commands.h"
-#include "app/documents/document_rules.h"
 #include "app/documents/document_dialogs.h"
 #include "app/documents/document_events.h"
 #include "app/documents/document_links.h"
 #include "app/documents/document_pane.h"
+#include "app/documents/document_rules.h"
 #include "app/documents/document_services.h"
 #include "app/mainwindow/main_views.h"
 #include "engine/rw16.h"

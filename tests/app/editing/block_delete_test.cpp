@@ -7,9 +7,11 @@
 #include "app/documents/document_pane.h"
 #include "app/editing/block_delete.h"
 #include "app/editing/cell_selection.h"
+#include "app/editing/edit_services.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
+#include "app/startup/room_services.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/block_test_support.h"
 #include "tests/app/event_pump.h"
@@ -164,6 +166,8 @@ TEST_F(BlockDeletes, NothingIsDeletedWhileADocumentHasTheFocusOrNothingIsSelecte
     EXPECT_FALSE(CurrentUndoHistory().canUndo) << "no undo step of a delete of nothing";
 
     ASSERT_EQ(selectBetween({4, kHorizontal, 4}, {4, kHorizontal, 4}), 0);
+    const EditServices saved = editServices();
+    FillEditServices(editServices()); // the documents' focus, as the start-up gives it
     DocumentPane document(0, nullptr);
     document.show();
     QApplication::setActiveWindow(&document);
@@ -173,6 +177,7 @@ TEST_F(BlockDeletes, NothingIsDeletedWhileADocumentHasTheFocusOrNothingIsSelecte
     EXPECT_GT(GETLADINDEXSYMBOLPTR(4, kHorizontal, 4), 0);
     EXPECT_NE(highlightedArea().Present, 0);
     EXPECT_FALSE(CurrentUndoHistory().canUndo);
+    editServices() = saved;
 }
 
 } // namespace

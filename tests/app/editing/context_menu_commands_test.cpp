@@ -7,6 +7,7 @@
 #include "app/commands/commands.h"
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/context_menu.h"
+#include "app/editing/edit_services.h"
 #include "app/help/active_help_topics.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
@@ -14,6 +15,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_menu.h"
 #include "app/editing/undo_service.h"
+#include "app/startup/room_services.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/context_menu_test_support.h"
@@ -340,7 +342,10 @@ TEST_F(ContextMenuCommands, PrintOnABlockBeyondTheUsedAreaSaysNothingToPrintAndS
 {
     ASSERT_GT(place("NO CONTACT", 2, 3), 0);
     selectRow(6, 2, 3);
+    const EditServices saved = editServices();
+    FillEditServices(editServices()); // the print preview, as the start-up gives it
     EXPECT_TRUE(RunContextMenuCommand(149, 149, MenuCell{0, 6, kHorizontal, 2}));
+    editServices() = saved;
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].title, "Nothing To Print");
     EXPECT_EQ(previewsLoaded_, 1) << "the window is loaded, as the opening always does";

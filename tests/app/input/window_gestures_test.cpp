@@ -5,7 +5,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/display/drag_driver.h"
-#include "app/input/pointers.h"
+#include "app/display/pointers.h"
 #include "app/mainwindow/main_window.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"

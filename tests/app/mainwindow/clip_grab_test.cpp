@@ -5,7 +5,7 @@
 #include "app/commands/commands_services.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
-#include "app/input/pointers.h"
+#include "app/display/pointers.h"
 #include "app/mainwindow/clip_grab.h"
 #include "app/options/file_browser.h"
 #include "app/settings/program_state.h"

@@ -6,7 +6,6 @@
 #include "app/circuit/diagram_overlays.h"
 #include "app/controls/animated_border.h"
 #include "app/documents/document_events.h"
-#include "app/input/pointers.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/symbols/symbol_library_services.h"

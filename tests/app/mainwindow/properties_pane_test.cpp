@@ -16,7 +16,6 @@
 #include "app/editing/fonts.h"
 #include "app/editing/undo_service.h"
 #include "app/input/interface_modes.h"
-#include "app/input/pointers.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/mainwindow/properties_pane_widget.h"
 #include "app/mainwindow/second_window.h"

@@ -3,6 +3,7 @@
 // the number fields' limits, the messages, and pictures of pages 0 and 1.
 
 #include "app/circuit/sound_dialogs.h"
+#include "app/documents/wizard_content_pages.h"
 #include "app/options/new_project.h"
 
 #include "app/files/paths.h"
@@ -52,6 +53,7 @@ protected:
         program_test::useFolders(prepared);
         SetSettingsFolder(folder.string());
         SetProjectTemplateDefaults(record);
+        newProjectWizardServices().makePage = MakeWizardContentPage; // as the start-up sets it
         SetFileBrowserHandler([this](const FileBrowserRequest& request) {
             browserModes.push_back(request.mode);
             return browserAnswer;

@@ -77,6 +77,7 @@ protected:
         SetFileBrowserHandler(nullptr);
         SetPasswordPrompt(nullptr);
         SetNewProjectWizardHandler(nullptr);
+        SetNewProjectWizardWindow(nullptr);
         SetSettingsFolder("");
         SetProjectTemplateDefaults(NewProjectSettings());
         diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
@@ -180,6 +181,7 @@ TEST_F(ProjectCommands, NewProjectAsksFirstAndNoChangesNothing)
 TEST_F(ProjectCommands, TheWizardsFinishGivesTheDiagramItSetUp)
 {
     SetSettingsFolder(folder.string());
+    SetNewProjectWizardWindow(ShowNewProjectWizard); // as the start-up sets it
     bool driven = false;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&driven] {

@@ -1,7 +1,7 @@
-// help_page_gen OUTPUT [TOPICS...]: writes the help page (app/help/help_page.h)
+// help_page_gen OUTPUT [TOPICS...]: writes the help page (app/commands/help_page.h)
 // from the hand-written help pages of the files given, in their order.
 
-#include "app/help/help_page.h"
+#include "app/commands/help_page.h"
 #include "shared/file_replace.h"
 
 #include <cstdint>

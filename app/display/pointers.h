@@ -74,14 +74,10 @@ bool activePointersShown();
 void SetWindowCursor(int32_t window, int32_t kind);
 // The cross-hair on both diagram windows.
 void ResetDiagramCursors();
-// Leaves the grab-a-diagram-clip mode when it is on.
-void EndClipGrabMode();
 // The program's picture the diagram windows show while a clip is to be grabbed.
 inline constexpr int32_t kClipGrabPicture = 1;
 // Both diagram windows: the grab pointer, or the platform's default pointer.
 void ShowClipGrabPointers();
 void ShowDefaultDiagramPointers();
-// Ends the current drawing tool; redraws the windows when `redraw` is not 0.
-void CancelDrawingTool(int32_t redraw);
 
 } // namespace relaywright

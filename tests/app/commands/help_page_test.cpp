@@ -1,4 +1,4 @@
-#include "app/help/help_page.h"
+#include "app/commands/help_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/editing/cell_context.h"
+#include "app/display/cell_context.h"
 
 #include "engine/rw16.h"
 #include "shared/le_codec.h"

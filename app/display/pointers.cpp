@@ -1,8 +1,5 @@
-#include "app/input/pointers.h"
+#include "app/display/pointers.h"
 
-#include "app/display/clip_grab_mode.h"
-#include "app/display/diagram_surfaces.h"
-#include "app/editing/drawing_tool_state.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
 
@@ -383,14 +380,6 @@ void ResetDiagramCursors()
     for (int32_t n = 0; n <= 1; ++n) diagramPointers().show(n, PointerPicture{Qt::CrossCursor, 0});
 }
 
-void EndClipGrabMode()
-{
-    if (ClipGrabMode().Active == 0) return;
-    ClipGrabMode().Active = 0;
-    ShowDefaultDiagramPointers();
-    SuspendInterfaceForClipGrab(-1);
-}
-
 void ShowDefaultDiagramPointers()
 {
     for (int32_t n = 0; n <= 1; ++n) diagramPointers().show(n, PointerPicture{Qt::ArrowCursor, 0});
@@ -399,14 +388,6 @@ void ShowDefaultDiagramPointers()
 void ShowClipGrabPointers()
 {
     for (int32_t n = 0; n <= 1; ++n) diagramPointers().show(n, PointerPicture{Qt::BitmapCursor, kClipGrabPicture});
-}
-
-void CancelDrawingTool(int32_t redraw)
-{
-    drawingToolState().ToolType = kNoDrawingTool;
-    if (GETSNAPGRIDENABLED() != 0) SETSNAPGRIDVISIBLE(0);
-    if (redraw != 0) RedrawDiagramWindows();
-    ResetDiagramCursors();
 }
 
 } // namespace relaywright

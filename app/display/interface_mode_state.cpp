@@ -1,0 +1,11 @@
+#include "app/display/interface_mode_state.h"
+
+namespace relaywright {
+
+InterfaceModeStateRecord& InterfaceModeState()
+{
+    static InterfaceModeStateRecord state;
+    return state;
+}
+
+} // namespace relaywright
