@@ -4,7 +4,7 @@
 // diagram window drags a rectangle over it and that part of the window's
 // picture is saved as a bitmap file the user names. The mode ends with the
 // capture, ESC, a change of main view or interface mode, the run loops and
-// the window's closing (EndClipGrabMode); the
+// the window's closing (EndClipGrabMode, app/display/clip_grab_mode.h); the
 // interface comes back as it was: windows open before are open again, a
 // control disabled before stays disabled.
 //
