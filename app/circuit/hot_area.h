@@ -1,6 +1,7 @@
 #pragma once
 // The engine's hot area under the cursor in a diagram window: the one lookup
-// the poll, the run and the hover share.
+// the poll, the run and the hover share, with the hot area of the last change
+// the hover compares against, and the symbol connection under the cursor.
 
 #include "platform/gdi/gdi_types.h"
 
@@ -18,5 +19,24 @@ struct DiagramHotArea {
 // drawing surface is `handle`, scrolled to hs and vs, for power state
 // `powerState`, stubs taken as drawn; nothing for another window or handle 0.
 DiagramHotArea HotAreaUnderCursor(int32_t handle, int32_t window, int32_t powerState, int32_t hs, int32_t vs);
+
+// The hot area of the last change the hover, the edit press and the run saw.
+struct HotAreaRecord {
+    int32_t Rung = 0;
+    int32_t Column = 0;
+    int32_t Plane = 0;
+    int32_t Kind = 0;
+    int32_t Window = -1;
+};
+HotAreaRecord& LastHotArea();
+void SetLastHotArea(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t kind);
+
+// The symbol connection under the cursor: rung, plane, column, connection;
+// all 0 unless rung, column and connection are above 0 (and for window -1).
+struct ConnectionHotArea {
+    int32_t rung = 0, plane = 0, column = 0, connection = 0;
+    bool operator==(const ConnectionHotArea&) const = default;
+};
+ConnectionHotArea GetConnectionHotArea(int32_t window);
 
 } // namespace relaywright

@@ -1,6 +1,8 @@
 #include "app/circuit/power_switch.h"
 
+#include "app/circuit/diagram_overlays.h"
 #include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/log_lists.h"
 #include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/run_loop.h"
 #include "app/circuit/run_probes_and_clips.h"
@@ -22,8 +24,6 @@
 #include "app/display/main_view_state.h"
 #include "app/display/pointers.h"
 #include "app/help/active_help.h"
-#include "app/mainwindow/hover.h"
-#include "app/mainwindow/log_lists.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
@@ -103,7 +103,7 @@ PowerSwitchServices defaultServices()
         SetWindowCursor(1, 0);
     };
     s.letPaintEventsRun = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
-    s.hideHoverBorders = [] { HideHoverBorder(-1); };
+    s.hideHoverBorders = [] { HideHoverBorders(-1); };
     s.enterEditingMode = [] {
         constexpr bool kRedrawLeftToCaller = false;
         if (const auto& enter = inputServices().setInterfaceMode) enter(kEditingMode, 0, 0, kRedrawLeftToCaller);

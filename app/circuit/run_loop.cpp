@@ -1,10 +1,10 @@
 #include "app/circuit/run_loop.h"
 
+#include "app/circuit/hot_area.h"
 #include "app/circuit/power_switch.h"
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/run_script_lines.h"
 #include "app/display/cell_context.h"
-#include "app/mainwindow/hover.h"
 #include "engine/rw16.h"
 #include "shared/records/ladindex.h"
 #include "shared/records/symbol.h"

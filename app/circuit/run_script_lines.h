@@ -3,7 +3,7 @@
 // description on one line, or the name of the cell's class type in angle
 // brackets when it has none.
 
-#include "app/mainwindow/hover_texts.h"
+#include "app/circuit/hover_texts.h"
 
 #include <cstdint>
 #include <string>

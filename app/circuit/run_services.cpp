@@ -1,5 +1,6 @@
 #include "app/circuit/run_services.h"
 
+#include "app/circuit/hot_area.h"
 #include "app/circuit/jumper_clip_buttons.h"
 #include "app/circuit/power_switch.h"
 #include "app/circuit/power_switch_rules.h"
@@ -8,13 +9,12 @@
 #include "app/circuit/script_playback.h"
 #include "app/circuit/test_probe.h"
 #include "app/dialogs/program_window.h"
+#include "app/display/clip_grab_mode.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
 #include "app/display/input_services.h"
 #include "app/display/key_state.h"
 #include "app/display/pointers.h"
-#include "app/mainwindow/clip_grab.h"
-#include "app/mainwindow/hover.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 
@@ -103,7 +103,6 @@ RunServices defaultRunServices()
         constexpr int32_t kEmptyCellsQuiet = 0;
         UpdateMainWindowHover(window, point, kEmptyCellsQuiet);
     };
-    s.clearHoverWhenIdle = ClearHoverWhenIdle;
     s.gesture = [](int32_t window, const gdi::POINT& point, int32_t button, int32_t powerState) {
         TryWindowGesture(window, point, button, powerState);
     };

@@ -47,7 +47,8 @@ struct RunServices {
     std::function<bool(int32_t window)> syncButtonPressed;
     std::function<void(int32_t window, int32_t kind)> setWindowCursor;
     std::function<void()> redrawDiagramWindows;
-    // The hover text at a point; once the cursor rests, its idle clearing.
+    // The hover text at a point; once the cursor rests, its idle clearing
+    // (the main window's hover, which sets it as the window is built).
     std::function<void(int32_t window, const gdi::POINT& point)> updateHover;
     std::function<void(int32_t window)> clearHoverWhenIdle;
     // The synchronise-and-zoom gesture of a press (its power-state argument).

@@ -1,5 +1,6 @@
 #include "app/circuit/script_commands.h"
 
+#include "app/circuit/diagram_overlays.h"
 #include "app/circuit/script_editors.h"
 #include "app/circuit/script_lines.h"
 #include "app/circuit/script_list.h"
@@ -7,8 +8,6 @@
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
-#include "app/mainwindow/diagram_overlays.h"
-#include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 
 #include <Qt>
@@ -332,9 +331,6 @@ ScriptPaneServices defaultServices()
     s.ShowScriptAnimatedBorder = ShowScriptAnimatedBorder;
     s.HideScriptAnimatedBorder = HideScriptAnimatedBorder;
     s.RedrawDiagramWindows = [] { relaywright::RedrawDiagramWindows(); };
-    s.startEditTimer = [] {
-        if (frmmain* main = mainWindow()) main->StartUtilityTimer("1");
-    };
     return s;
 }
 

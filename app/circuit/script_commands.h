@@ -82,7 +82,8 @@ struct ScriptPaneServices {
     std::function<void()> ReleaseDrawingToolButtons;
     std::function<void(int32_t toolType)> selectScriptDrawingTool;
     std::function<void()> RedrawDiagramWindows;
-    // The main window's utility timer with Tag "1": its tick edits the current line.
+    // The main window's utility timer with Tag "1": its tick edits the current
+    // line. The main window sets it when it builds the timer; empty until then.
     std::function<void()> startEditTimer;
 };
 ScriptPaneServices& scriptPaneServices();

@@ -4,7 +4,7 @@
 #include "app/circuit/script_lines.h"
 #include "app/circuit/script_list.h"
 #include "app/dialogs/form_helpers.h"
-#include "app/mainwindow/drawing_toolbar.h"
+#include "app/dialogs/program_pictures.h"
 #include "shared/cp1252.h"
 
 #include <QAction>

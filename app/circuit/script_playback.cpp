@@ -1,5 +1,6 @@
 #include "app/circuit/script_playback.h"
 
+#include "app/circuit/diagram_overlays.h"
 #include "app/circuit/panel_button_actions.h"
 #include "app/circuit/panel_button_rules.h"
 #include "app/circuit/power_switch.h"
@@ -9,7 +10,6 @@
 #include "app/circuit/script_lines.h"
 #include "app/circuit/script_list.h"
 #include "app/circuit/script_toolbar_rules.h"
-#include "app/mainwindow/diagram_overlays.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"

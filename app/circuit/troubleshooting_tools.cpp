@@ -1,6 +1,8 @@
 #include "app/circuit/troubleshooting_tools.h"
 
 #include "app/circuit/defective_list.h"
+#include "app/circuit/diagram_overlays.h"
+#include "app/circuit/hot_area.h"
 #include "app/circuit/run_script_lines.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/dialogs/message_box.h"

@@ -8,10 +8,8 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/documents/document_toolbar.h"
 #include "app/editing/paste_status.h"
-#include "app/mainwindow/connecting_wire_panel.h"
 #include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/second_window.h"
-#include "app/mainwindow/window_furniture.h"
 #include "engine/rw16.h"
 
 #include <QAction>
@@ -77,6 +75,12 @@ void InstallCommandBarServices()
     s.showPictureButton = showPictureButton;
 }
 
+CommandWindowSteps& commandWindowSteps()
+{
+    static CommandWindowSteps steps;
+    return steps;
+}
+
 void applyInterfaceSideEffects(const CommandState& state, const ControlStates& states)
 {
     UpdatePasteStatusTimer(!state.diagramLocked() && !state.powered() && (state.drawingVisible || state.gridVisible));
@@ -86,9 +90,10 @@ void applyInterfaceSideEffects(const CommandState& state, const ControlStates& s
     ApplyTroubleshootingAccess(ACCESSPERMISSIONFLAG(0, permission::kAccessMode, 0));
     if (const ControlState* log = findControlState(states, control::kTroubleshootingLog, 0))
         SETLOGENABLED(kTroubleshootingLog, *log->enabled ? -1 : 0);
-    ApplyConnectingWirePanelStates(states);
+    const CommandWindowSteps& window = commandWindowSteps();
+    if (window.applyWirePanelStates) window.applyWirePanelStates(states);
     ApplyLayerToolbarStates(states);
-    ApplyMainWindowStates(states);
+    if (window.applyFurnitureStates) window.applyFurnitureStates(states);
     ApplyDocumentInterfaceStates(states);
     UpdateScriptToolbarState();
 }

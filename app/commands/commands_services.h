@@ -9,9 +9,26 @@
 #include "app/controls/command_bar_services.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace relaywright {
+
+// What the command bars and the interface refresh reach of the main window's
+// own bars and panels, which the main window hands in as it is built; an
+// empty member is skipped, so the bars run headless.
+struct CommandWindowSteps {
+    // The interface rules' states on the connecting-wire panel and on the
+    // window's furniture.
+    std::function<void(const ControlStates& states)> applyWirePanelStates;
+    std::function<void(const ControlStates& states)> applyFurnitureStates;
+    // A state of the drawing toolbar (control::kDrawingToolbar).
+    std::function<void(const ControlState& state)> applyDrawingToolbarState;
+    // The main tab bar's choice changed (its caption), the bar shown or not.
+    std::function<void(std::string_view caption, bool tabBarVisible)> mainTabSelected;
+};
+CommandWindowSteps& commandWindowSteps();
 
 // Fills in commandBarServices() with the command bars' routines.
 void InstallCommandBarServices();

@@ -5,11 +5,10 @@
 
 #include "app/commands/commands_services.h"
 #include "app/commands/toolbars.h"
+#include "app/display/main_view_state.h"
 #include "app/documents/document_events.h"
 #include "app/editing/wire_colour_items.h"
 #include "app/help/active_help.h"
-#include "app/mainwindow/drawing_toolbar.h"
-#include "app/mainwindow/main_views.h"
 #include "engine/rw16.h"
 
 #include <QAction>
@@ -116,7 +115,8 @@ void MainCommandBars::buildTabBar()
     tabToolBar_->addWidget(tabBar_);
     window_.addToolBar(Qt::TopToolBarArea, tabToolBar_);
     connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
-        MainTabSelectedChanged(tabBar_->tabText(index).toStdString(), tabToolBar_->isVisible());
+        if (const auto& selected = commandWindowSteps().mainTabSelected)
+            selected(tabBar_->tabText(index).toStdString(), tabToolBar_->isVisible());
     });
 }
 
@@ -265,7 +265,8 @@ size_t MainCommandBars::apply(const ControlStates& states)
     size_t applied = 0;
     for (const ControlState& state : states) {
         QAction* action = nullptr;
-        if (ApplyDrawingToolbarState(state)) {
+        if (state.control == control::kDrawingToolbar) {
+            if (const auto& apply = commandWindowSteps().applyDrawingToolbarState) apply(state);
             ++applied;
             continue;
         }

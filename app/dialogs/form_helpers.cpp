@@ -196,6 +196,12 @@ QFont makeFont(std::string_view name, double points, int32_t styleBits)
     return font;
 }
 
+void RefreshEntireForm(QWidget& form)
+{
+    form.update();
+    for (QWidget* child : form.findChildren<QWidget*>()) child->update();
+}
+
 int32_t GetFontTextHeight(std::string_view fontName, double points, int32_t styleBits)
 {
     // The height of a line of text ("Wg" reaches from ascent to descent).

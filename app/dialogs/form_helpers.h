@@ -94,6 +94,8 @@ void ChangeFormsFontType(QWidget& form, std::string_view oldName, std::string_vi
 // What every window runs when it loads: the design font replaced by the
 // program font.
 void ApplyProgramFont(QWidget& form);
+// Redraws a form and every control on it (after the colour scheme changed).
+void RefreshEntireForm(QWidget& form);
 
 // Style bits of GetFontTextHeight.
 inline constexpr int32_t kFontStyleBold = 16;

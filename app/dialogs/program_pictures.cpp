@@ -1,5 +1,7 @@
 #include "app/dialogs/program_pictures.h"
 
+#include "app/dialogs/form_helpers.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +24,32 @@ void drawRung(QPainter& painter, double x0, double x1, double y, double size)
     painter.drawArc(arcs, 125 * 16, 110 * 16);
     painter.drawArc(arcs, -55 * 16, 110 * 16);
     painter.drawLine(QPointF(coil + half, y), QPointF(x1, y));
+}
+
+void drawToolPicture(QPainter& p, int32_t item)
+{
+    p.setPen(QPen(QColor(30, 30, 30), 1.4));
+    p.setBrush(Qt::NoBrush);
+    switch (item) {
+    case 1: p.drawLine(QPointF(3, 16), QPointF(17, 4)); break;
+    case 2: p.drawEllipse(QRectF(3, 3, 14, 14)); break;
+    case 3: p.drawEllipse(QRectF(1.5, 5, 17, 10)); break;
+    case 4: p.drawRect(QRectF(3, 3, 14, 14)); break;
+    case 5: p.drawRect(QRectF(1.5, 5, 17, 10)); break;
+    case 6: p.drawRoundedRect(QRectF(3, 3, 14, 14), 4, 4); break;
+    case 7: p.drawRoundedRect(QRectF(1.5, 5, 17, 10), 4, 4); break;
+    default: {
+        p.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
+        p.drawRect(QRectF(1.5, 2.5, 17, 15));
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(12);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(QColor(30, 30, 30));
+        p.drawText(QRectF(1.5, 2.5, 17, 15), Qt::AlignCenter, QStringLiteral("A"));
+        break;
+    }
+    }
 }
 
 } // namespace
@@ -76,6 +104,11 @@ QPixmap splashPicture()
     painter.drawText(QRectF(138, 112, kWidth - 150, 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      QStringLiteral("Ladder diagrams for teaching"));
     return picture;
+}
+
+QIcon drawingToolIcon(int32_t item, int size)
+{
+    return drawnIcon(size, [item](QPainter& p) { drawToolPicture(p, item); });
 }
 
 } // namespace relaywright

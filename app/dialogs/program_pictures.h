@@ -1,8 +1,12 @@
 #pragma once
-// The program's own pictures drawn in code: the logo of the About box and the
-// splash picture of the start-up.
+// The program's own pictures drawn in code: the logo of the About box, the
+// splash picture of the start-up and the pictures of the drawing tools (the
+// drawing toolbar's and the script toolbar's).
 
+#include <QIcon>
 #include <QPixmap>
+
+#include <cstdint>
 
 namespace relaywright {
 
@@ -13,5 +17,11 @@ QPixmap programLogo();
 // 480 x 300: the program's name over a faint ladder diagram, a light strip
 // at the bottom for the version.
 QPixmap splashPicture();
+
+// The drawing tools, items 1..8: line, circle, ellipse, box, rectangle, the
+// two rounded ones and the text box.
+inline constexpr int32_t kDrawingToolbarItems = 8;
+// The picture of a drawing tool's item, drawn at `size` pixels.
+QIcon drawingToolIcon(int32_t item, int size);
 
 } // namespace relaywright

@@ -322,6 +322,16 @@ SelectionColours documentSelectionColours(int32_t document)
     return out;
 }
 
+void UpdateDocumentColorButtons(int32_t doc)
+{
+    if (doc < 0) return;
+    const SelectionColours colours = documentSelectionColours(doc);
+    const auto colour = [](int32_t rgb) { return rgb >= 0 ? colorOfRgb(rgb) : InterfaceColor(0); };
+    const QColor text = colour(colours.text);
+    const QColor back = colour(colours.background);
+    if (MainViewHost* host = mainViewHost()) host->setDocumentColourBoxes(text, back);
+}
+
 void DocumentColourCommand(int32_t document, int32_t which)
 {
     DocumentPane* pane = paneOf(document);

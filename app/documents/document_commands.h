@@ -56,5 +56,8 @@ struct SelectionColours {
     int32_t background = 0xFFFFFF;
 };
 SelectionColours documentSelectionColours(int32_t document);
+// Shows the text and background colours of the selection of document `doc`
+// in the document button bar's colour boxes; nothing for doc < 0.
+void UpdateDocumentColorButtons(int32_t doc);
 
 } // namespace relaywright

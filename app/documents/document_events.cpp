@@ -1,7 +1,9 @@
 #include "app/documents/document_events.h"
 
+#include "app/circuit/diagram_overlays.h"
 #include "app/display/change_rules.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/display/main_view_state.h"
 #include "app/documents/action_links.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_links.h"
@@ -11,8 +13,6 @@
 #include "app/documents/document_toolbar.h"
 #include "app/documents/label_page.h"
 #include "app/editing/in_place_text.h"
-#include "app/mainwindow/diagram_overlays.h"
-#include "app/mainwindow/main_views.h"
 #include "app/project/diagram_saving.h"
 #include "engine/rw16.h"
 

@@ -1,6 +1,7 @@
 #include "app/documents/document_links.h"
 
 #include "app/circuit/action_link_data.h"
+#include "app/circuit/diagram_overlays.h"
 #include "app/circuit/panel_button_actions.h"
 #include "app/circuit/run_loop.h"
 #include "app/dialogs/form_helpers.h"
@@ -12,7 +13,6 @@
 #include "app/documents/document_pane.h"
 #include "app/files/paths.h"
 #include "app/files/shell.h"
-#include "app/mainwindow/diagram_overlays.h"
 #include "app/options/file_browser.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"

@@ -1,9 +1,9 @@
 #include "app/editing/delete_drawing_objects.h"
 
 #include "app/display/diagram_modified.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/find_text.h"
 #include "app/editing/selection_services.h"
-#include "app/mainwindow/properties_pane.h"
 #include "engine/rw16.h"
 
 namespace relaywright {

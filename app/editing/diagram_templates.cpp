@@ -8,10 +8,10 @@
 #include "app/display/main_view_state.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/copy_selection.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/paste_selection.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/connecting_wire_panel.h"
 #include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
@@ -86,7 +86,7 @@ void InsertDiagramTemplate(int32_t& result, const std::string& folder, const std
     SetStatusText(kStatusLoadingTemplate);
     result = PasteFromDataFile(JoinPath(folder, name), kTemplateType, rung, column, keepSelection, true);
     if (result > 0) SetDiagramModified();
-    if (ConnectingWirePanel* panel = connectingWirePanel()) panel->refillWireStyles(panel->wireStyles().currentIndex());
+    RefillWireStyleCombo();
     RedrawDiagramWindows();
     SetStatusText(kStatusLadderDiagramDesign);
     if (result != -1) templateSlot() = FileLocation{name, folder, templateSlot().other};

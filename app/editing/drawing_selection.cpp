@@ -3,10 +3,10 @@
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/drawing_tool_state.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/scroll_cell_into_view.h"
 #include "app/editing/selection_services.h"
-#include "app/mainwindow/properties_pane.h"
 #include "engine/rw16.h"
 
 #include <cstdlib>

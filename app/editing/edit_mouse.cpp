@@ -1,5 +1,7 @@
 #include "app/editing/edit_mouse.h"
 
+#include "app/circuit/diagram_overlays.h"
+#include "app/circuit/hot_area.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
@@ -14,6 +16,7 @@
 #include "app/editing/drawing_selection.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/edit_services.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/multicell_components.h"
@@ -25,8 +28,6 @@
 #include "app/editing/symbol_menu.h"
 #include "app/editing/troubleshooting_menu.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/hover.h"
-#include "app/mainwindow/properties_pane.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 
@@ -108,7 +109,7 @@ void troubleshootingPress(const Press& press)
     if (area.kind != kSymbolBox) return;
     currentCellContext() = GetCellContext(area.rung, area.plane, area.column);
     ShowTroubleshootingMenu(area.rung, area.plane, area.column);
-    HideHoverBorder(-1);
+    HideHoverBorders(-1);
     SetLastHotArea(-1, 0, 0, 0, 0);
 }
 

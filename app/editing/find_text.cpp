@@ -127,6 +127,11 @@ FindResultView*& findResultView()
     return view;
 }
 
+void FindTextCommand()
+{
+    if (FindResultView* view = findResultView()) view->showOverWindowUnderCursor();
+}
+
 int32_t RunFindSearch()
 {
     // The engine hands the text back trimmed and upper-cased: it gets a copy,

@@ -81,8 +81,14 @@ public:
     virtual ~FindResultView() = default;
     virtual void showResultCount(int32_t count) = 0;
     virtual void showAreaOptions() = 0;
+    // Shows the panel over the diagram window under the cursor (window 0
+    // when the cursor is over neither).
+    virtual void showOverWindowUnderCursor() = 0;
 };
 FindResultView*& findResultView();
+// The Edit menu's "Find Text": the panel over the window under the cursor
+// (nothing without the panel).
+void FindTextCommand();
 
 // Searches `LastFindText` in the chosen area and shows the count; the number of hits.
 int32_t RunFindSearch();

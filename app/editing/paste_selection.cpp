@@ -9,6 +9,7 @@
 #include "app/editing/connecting_lines.h"
 #include "app/editing/copy_data_file.h"
 #include "app/editing/copy_selection.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/find_text.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
@@ -16,9 +17,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/connecting_wire_panel.h"
 #include "app/mainwindow/layer_toolbar.h"
-#include "app/mainwindow/properties_pane.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/le_codec.h"
@@ -876,7 +875,7 @@ void PasteCopyData()
     RedrawDiagramWindows();
     if (PasteFromDataFile(copyDataFilePath(), kCopyDataType, 0, 0, 1, false) > 0) SetDiagramModified();
     SetCutCopyButtonsEnabled(true);
-    if (ConnectingWirePanel* panel = connectingWirePanel()) panel->refillWireStyles(panel->wireStyles().currentIndex());
+    RefillWireStyleCombo();
     RedrawDiagramWindows();
     QApplication::restoreOverrideCursor();
 }

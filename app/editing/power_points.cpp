@@ -8,12 +8,12 @@
 #include "app/display/diagram_window_widgets.h"
 #include "app/display/drag_driver.h"
 #include "app/display/pointers.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/scroll_cell_into_view.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/transformer_dialogs.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/connecting_wire_panel.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 

@@ -7,6 +7,7 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/display/pointers.h"
 #include "app/editing/drawing_tool_state.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/position_window.h"
 #include "app/editing/rubber_band.h"
@@ -122,12 +123,6 @@ bool isSyncItem(int32_t index) { return clipGrabControlOf(index).control == Clip
 
 } // namespace
 
-ClipGrabModeState& ClipGrabMode()
-{
-    static ClipGrabModeState state;
-    return state;
-}
-
 ClipGrabSavedState& clipGrabSavedState()
 {
     static ClipGrabSavedState saved{};
@@ -173,15 +168,9 @@ void restoreInterfaceAfterClipGrab(ClipGrabControls& controls, const ClipGrabSav
         controls.setEnabled(clipGrabControlOf(i), saved[static_cast<size_t>(i)] != 0);
 }
 
-void EndClipGrabMode()
-{
-    if (ClipGrabMode().Active == 0) return;
-    ClipGrabMode().Active = 0;
-    ShowDefaultDiagramPointers();
-    SuspendInterfaceForClipGrab(-1);
-}
+namespace {
 
-void SuspendInterfaceForClipGrab(int32_t restore)
+void suspendMainWindowForClipGrab(int32_t restore)
 {
     if (restore == 0)
         freezeInterfaceForClipGrab(mainWindowClipGrabControls(), clipGrabSavedState());
@@ -189,18 +178,18 @@ void SuspendInterfaceForClipGrab(int32_t restore)
         restoreInterfaceAfterClipGrab(mainWindowClipGrabControls(), clipGrabSavedState());
 }
 
-void StartClipGrab()
+void startClipGrab()
 {
     ClipGrabModeState& mode = ClipGrabMode();
     if (mode.Active != 0) return;
     mode.Purpose = kSaveToFile;
-    SuspendInterfaceForClipGrab(0);
+    suspendMainWindowForClipGrab(0);
     ShowClipGrabPointers();
     mode.Active = 1;
     WaitForMouseRelease();
 }
 
-void CaptureDiagramArea(int32_t window)
+void captureDiagramArea(int32_t window)
 {
     ClipGrabModeState& mode = ClipGrabMode();
     mode.Active = 0;
@@ -241,7 +230,17 @@ void CaptureDiagramArea(int32_t window)
     } else {
         ShowDefaultDiagramPointers();
     }
-    SuspendInterfaceForClipGrab(-1);
+    suspendMainWindowForClipGrab(-1);
+}
+
+} // namespace
+
+void InstallClipGrabSteps()
+{
+    ClipGrabSteps& steps = clipGrabSteps();
+    steps.start = startClipGrab;
+    steps.capture = captureDiagramArea;
+    steps.suspendInterface = suspendMainWindowForClipGrab;
 }
 
 void SaveDiagramAreaBitmap(int32_t& errorNumber, std::string& errorDescription, const std::string& path,

@@ -4,13 +4,15 @@
 // diagram window drags a rectangle over it and that part of the window's
 // picture is saved as a bitmap file the user names. The mode ends with the
 // capture, ESC, a change of main view or interface mode, the run loops and
-// the window's closing (EndClipGrabMode); the
+// the window's closing (EndClipGrabMode, app/display/clip_grab_mode.h); the
 // interface comes back as it was: windows open before are open again, a
 // control disabled before stays disabled.
 //
-// What freezing saves and restores is plain over ClipGrabControls; the main
-// window's controls are one implementation, tests give another.
+// The mode itself is app/display/clip_grab_mode.h. What freezing saves and
+// restores is plain over ClipGrabControls; the main window's controls are
+// one implementation, tests give another.
 
+#include "app/display/clip_grab_mode.h"
 #include "platform/gdi/gdi_types.h"
 
 #include <array>
@@ -18,12 +20,6 @@
 #include <string>
 
 namespace relaywright {
-
-struct ClipGrabModeState {
-    int16_t Active = 0;  // non-zero while the mode is on
-    int16_t Purpose = 0; // 1: ask for a bitmap file and save the clip there
-};
-ClipGrabModeState& ClipGrabMode();
 
 // ClipGrabSavedState: 0 library window visible, 1 insert/delete window open,
 // 2 tool bar displayed, 3..17 the enabled states of the controls below (-1
@@ -71,19 +67,10 @@ void freezeInterfaceForClipGrab(ClipGrabControls& controls, ClipGrabSavedState& 
 // Gives back what `saved` holds; the synchronise items stay released.
 void restoreInterfaceAfterClipGrab(ClipGrabControls& controls, const ClipGrabSavedState& saved);
 
-// 0 freezes the main window's interface and saves it, -1 restores it
-// (nothing without a main window).
-void SuspendInterfaceForClipGrab(int32_t restore);
-// Leaves the grab-a-diagram-clip mode when it is on.
-void EndClipGrabMode();
-
-// Command 98: starts the mode unless it is on; waits until no mouse button
-// is down, so the click that chose the command is not taken as the grab.
-void StartClipGrab();
-
-// The press in diagram window `window` while the mode is on: the rubber
-// band from the cursor, the file browser, the bitmap; the mode ends in any case.
-void CaptureDiagramArea(int32_t window);
+// The grab's steps over the main window (StartClipGrab, CaptureDiagramArea
+// and SuspendInterfaceForClipGrab of app/display/clip_grab_mode.h run them);
+// the main window hands them in as it is built.
+void InstallClipGrabSteps();
 
 // Saves the inclusive rectangle (window pixels) of window `window`'s picture
 // as a bitmap file at `path`; with BitmapBackgroundColor 0 or more, light

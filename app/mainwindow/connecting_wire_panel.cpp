@@ -1,21 +1,17 @@
 #include "app/mainwindow/connecting_wire_panel.h"
 
+#include "app/editing/editing_window_steps.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/start_new_diagram.h"
-#include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include <algorithm>
-
 namespace relaywright {
 
 namespace {
-
-constexpr int32_t kWireTypes = 4;
 
 ConnectingWirePanel*& panelSlot()
 {
@@ -23,27 +19,7 @@ ConnectingWirePanel*& panelSlot()
     return panel;
 }
 
-int32_t lastStyleSetting() { return std::max(programSettings().app.CurrentWireStyle, 1); }
-
 } // namespace
-
-int32_t& ConnectingWireType()
-{
-    static int32_t type = 0;
-    return type;
-}
-
-void SetConnectingWireType(int32_t position)
-{
-    if (position >= 1 && position <= kWireTypes) ConnectingWireType() = position - 1;
-}
-
-int32_t GetCurrentWireStyle()
-{
-    const ConnectingWirePanel* panel = connectingWirePanel();
-    if (!panel || panel->wireStyles().currentIndex() < 0) return lastStyleSetting();
-    return panel->wireStyles().currentData().toInt();
-}
 
 ConnectingWirePanel::ConnectingWirePanel(QWidget& frame) : QWidget(&frame)
 {
@@ -76,11 +52,21 @@ ConnectingWirePanel::ConnectingWirePanel(QWidget& frame) : QWidget(&frame)
         wireStyles_->setCurrentIndex(0);
     });
     panelSlot() = this;
+    EditingWindowSteps& steps = editingWindowSteps();
+    steps.selectedWireStyle = [this]() -> std::optional<int32_t> {
+        if (wireStyles_->currentIndex() < 0) return std::nullopt;
+        return wireStyles_->currentData().toInt();
+    };
+    steps.refillWireStyles = [this] { refillWireStyles(wireStyles_->currentIndex()); };
 }
 
 ConnectingWirePanel::~ConnectingWirePanel()
 {
-    if (panelSlot() == this) panelSlot() = nullptr;
+    if (panelSlot() != this) return;
+    panelSlot() = nullptr;
+    EditingWindowSteps& steps = editingWindowSteps();
+    steps.selectedWireStyle = nullptr;
+    steps.refillWireStyles = nullptr;
 }
 
 void ConnectingWirePanel::refillWireStyles(int32_t position)
@@ -107,7 +93,7 @@ void ApplyConnectingWirePanelStates(const ControlStates& states)
 void InstallConnectingWirePanel(QWidget& frame)
 {
     auto* panel = new ConnectingWirePanel(frame);
-    panel->refillWireStyles(lastStyleSetting() - 1);
+    panel->refillWireStyles(lastWireStyleSetting() - 1);
     diagramLoadWindowSteps().RefillWireColorCombo = [](int32_t position) {
         if (ConnectingWirePanel* shown = connectingWirePanel()) shown->refillWireStyles(position);
     };

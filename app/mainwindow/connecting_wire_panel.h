@@ -3,8 +3,8 @@
 // type combo ctcomboConnectingWireTypes ("Solid", "Dashed", "Defective
 // Solid", "Defective Dashed") and the wire colour combo ctcomboWireStyles,
 // whose selected entry is the wire style new connections take. The type and
-// style values are readable without the panel, so the editing code runs
-// headless.
+// style values are the editing code's (app/editing/editing_window_steps.h):
+// the panel writes the type and hands in its style steps while it exists.
 
 #include "app/commands/enable_rules.h"
 
@@ -16,15 +16,6 @@ class QComboBox;
 class QLabel;
 
 namespace relaywright {
-
-// The type new connecting lines get: 0 solid, 1 dashed, 2 defective solid,
-// 3 defective dashed.
-int32_t& ConnectingWireType();
-// The wire type combo's choice (list position 1..4); other positions change nothing.
-void SetConnectingWireType(int32_t position);
-// The wire style of the selected entry of the main window's wire colour combo;
-// without the panel (or with nothing selected) the setting "Last Style".
-int32_t GetCurrentWireStyle();
 
 class ConnectingWirePanel : public QWidget {
 public:

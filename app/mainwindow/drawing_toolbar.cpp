@@ -30,32 +30,6 @@ DrawingToolbar*& toolbarSlot()
 
 bool validItem(int32_t item) { return item >= 1 && item <= kDrawingToolbarItems; }
 
-void drawToolPicture(QPainter& p, int32_t item)
-{
-    p.setPen(QPen(QColor(30, 30, 30), 1.4));
-    p.setBrush(Qt::NoBrush);
-    switch (item) {
-    case 1: p.drawLine(QPointF(3, 16), QPointF(17, 4)); break;
-    case 2: p.drawEllipse(QRectF(3, 3, 14, 14)); break;
-    case 3: p.drawEllipse(QRectF(1.5, 5, 17, 10)); break;
-    case 4: p.drawRect(QRectF(3, 3, 14, 14)); break;
-    case 5: p.drawRect(QRectF(1.5, 5, 17, 10)); break;
-    case 6: p.drawRoundedRect(QRectF(3, 3, 14, 14), 4, 4); break;
-    case 7: p.drawRoundedRect(QRectF(1.5, 5, 17, 10), 4, 4); break;
-    default: {
-        p.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
-        p.drawRect(QRectF(1.5, 2.5, 17, 15));
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(12);
-        font.setBold(true);
-        p.setFont(font);
-        p.setPen(QColor(30, 30, 30));
-        p.drawText(QRectF(1.5, 2.5, 17, 15), Qt::AlignCenter, QStringLiteral("A"));
-        break;
-    }
-    }
-}
-
 // A tool button that draws itself released while its pressed look is off.
 class DrawingToolButton : public QToolButton {
 public:
@@ -216,17 +190,16 @@ void InstallDrawingToolbar(QWidget& frame)
     buttons.setPressed = [toolbar](int32_t n, bool pressed) { toolbar->setItemPressed(n, pressed); };
 }
 
-bool ApplyDrawingToolbarState(const ControlState& state)
+void ApplyDrawingToolbarState(const ControlState& state)
 {
-    if (state.control != control::kDrawingToolbar) return false;
     DrawingToolbar* toolbar = drawingToolbar();
-    if (!toolbar) return true;
+    if (state.control != control::kDrawingToolbar || !toolbar) return;
     if (state.item == 0) {
         if (state.enabled) toolbar->setEnabled(*state.enabled);
-        return true;
+        return;
     }
     QAction* action = toolbar->item(state.item);
-    if (!action) return true;
+    if (!action) return;
     // A pressed button the rules release ends its tool, as a click would.
     if (state.checked && !*state.checked && toolbar->itemPressed(state.item)) {
         toolbar->setItemPressed(state.item, false);
@@ -235,12 +208,6 @@ bool ApplyDrawingToolbarState(const ControlState& state)
         toolbar->setItemPressed(state.item, *state.checked);
     }
     if (state.enabled) action->setEnabled(*state.enabled);
-    return true;
-}
-
-QIcon drawingToolIcon(int32_t item, int size)
-{
-    return drawnIcon(size, [item](QPainter& p) { drawToolPicture(p, item); });
 }
 
 } // namespace relaywright

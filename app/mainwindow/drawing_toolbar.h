@@ -12,6 +12,7 @@
 // pointer lets go or leaves it.
 
 #include "app/commands/enable_rules.h"
+#include "app/dialogs/program_pictures.h"
 
 #include <QToolBar>
 
@@ -21,8 +22,6 @@ class QToolButton;
 #include <cstdint>
 
 namespace relaywright {
-
-inline constexpr int32_t kDrawingToolbarItems = 8;
 
 // The pressed-look rules of the items, as plain state.
 class DrawingToolbarLook {
@@ -70,10 +69,7 @@ DrawingToolbar* drawingToolbar();
 // Builds the toolbar inside its frame and hands its buttons to the tools.
 void InstallDrawingToolbar(QWidget& frame);
 // An enabled or pressed state the interface rules give the toolbar (item 0
-// the whole toolbar, 1..8 a button); false when it is not the toolbar's.
-bool ApplyDrawingToolbarState(const ControlState& state);
-
-// The picture of a drawing tool's item, drawn at `size` pixels.
-QIcon drawingToolIcon(int32_t item, int size);
+// the whole toolbar, 1..8 a button); another control's state changes nothing.
+void ApplyDrawingToolbarState(const ControlState& state);
 
 } // namespace relaywright

@@ -260,6 +260,16 @@ void FindTextPanel::showAreaOptions()
     }
 }
 
+void FindTextPanel::showOverWindowUnderCursor()
+{
+    int32_t window = 0;
+    for (int32_t n = 0; n <= 1; ++n) {
+        const DiagramSurfaceWidget& surface = main_.picwindow(n);
+        if (surface.isVisible() && surface.rect().contains(surface.mapFromGlobal(QCursor::pos()))) window = n;
+    }
+    SetFindTextWindow(window);
+}
+
 void FindTextPanel::showRecentTexts()
 {
     const QString typed = text_->text();
@@ -335,17 +345,5 @@ void ToggleFindPanel(int32_t window)
     else panel->SetFindTextWindow(window);
 }
 
-void FindTextCommand()
-{
-    FindTextPanel* panel = findTextPanel();
-    frmmain* main = mainWindow();
-    if (!panel || !main) return;
-    int32_t window = 0;
-    for (int32_t n = 0; n <= 1; ++n) {
-        const DiagramSurfaceWidget& surface = main->picwindow(n);
-        if (surface.isVisible() && surface.rect().contains(surface.mapFromGlobal(QCursor::pos()))) window = n;
-    }
-    panel->SetFindTextWindow(window);
-}
 
 } // namespace relaywright

@@ -52,6 +52,7 @@ public:
     // The find state on the panel's controls.
     void showResultCount(int32_t count) override;
     void showAreaOptions() override;
+    void showOverWindowUnderCursor() override;
     void showRecentTexts();
 
     // Parts by their form names (tests).
@@ -102,8 +103,5 @@ void HideFindPanel();
 // The window toolbar's find item: hides the panel shown over that window,
 // else shows it there.
 void ToggleFindPanel(int32_t window);
-// The Edit menu's "Find Text": the panel over the diagram window under the
-// cursor, over window 0 when the cursor is over neither.
-void FindTextCommand();
 
 } // namespace relaywright

@@ -1,12 +1,12 @@
 #include "app/mainwindow/hover.h"
 
+#include "app/circuit/diagram_overlays.h"
 #include "app/display/change_rules.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/troubleshooting_menu.h"
 #include "app/input/diagram_polling.h"
 #include "app/input/interface_modes.h"
-#include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/tables/global_values.h"
@@ -261,12 +261,6 @@ void showCellHover(HoverServices& s, int32_t window, const DiagramHotArea& hit, 
 
 } // namespace
 
-HotAreaRecord& LastHotArea()
-{
-    static HotAreaRecord record;
-    return record;
-}
-
 HoverServices& hoverServices()
 {
     static HoverServices services = defaultHoverServices();
@@ -307,11 +301,6 @@ int32_t UpdateHoverAtPoint(int32_t window, const gdi::POINT& /*point*/, int32_t 
     return pointer;
 }
 
-void SetLastHotArea(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t kind)
-{
-    LastHotArea() = HotAreaRecord{rung, column, plane, kind, window};
-}
-
 void ShowHoverStatus(const std::string& text, int32_t rung, int32_t column)
 {
     QLabel* textPanel = statusPanel(8);
@@ -342,17 +331,5 @@ void ClearHoverWhenIdle(int32_t window)
 }
 
 void HideHoverBorder(int32_t which) { hoverServices().hideHoverBorder(which); }
-
-ConnectionHotArea GetConnectionHotArea(int32_t window)
-{
-    frmmain* main = mainWindow();
-    if (window < 0 || window > 1 || !main) return {};
-    ConnectionHotArea area;
-    GETSYMBOLCONNECTIONHOTAREA(main->picwindow(window).hwnd(), window, 0, 0, area.rung, area.plane, area.column,
-                               area.connection, main->HScrollWindow(window).value(),
-                               main->VScrollWindow(window).value());
-    if (area.rung <= 0 || area.column <= 0 || area.connection <= 0) return {};
-    return area;
-}
 
 } // namespace relaywright

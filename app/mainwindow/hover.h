@@ -4,7 +4,7 @@
 // panels 6 to 8, the engine's assignment and group links) and the poll gets
 // the pointer kind that fits; in troubleshooting access a marching border
 // runs around the wire or symbol under the pointer instead, with no texts.
-// `LastHotArea` is the hot area of the last change: over the same hot area
+// `LastHotArea` (hot_area.h) is the hot area of the last change: over the same hot area
 // the hover compares and returns, reading no record, writing no text and
 // redrawing nothing. The texts themselves are plain (hover_texts.h).
 //
@@ -13,7 +13,7 @@
 // wrap or replace members and put them back with resetHoverServices().
 
 #include "app/circuit/hot_area.h"
-#include "app/mainwindow/hover_texts.h"
+#include "app/circuit/hover_texts.h"
 #include "platform/gdi/gdi_types.h"
 #include "shared/records/ladindex.h"
 
@@ -22,15 +22,6 @@
 #include <string>
 
 namespace relaywright {
-
-struct HotAreaRecord {
-    int32_t Rung = 0;
-    int32_t Column = 0;
-    int32_t Plane = 0;
-    int32_t Kind = 0;
-    int32_t Window = -1;
-};
-HotAreaRecord& LastHotArea();
 
 struct HoverServices {
     std::function<DiagramHotArea(int32_t window, int32_t powerState)> hotArea;
@@ -66,7 +57,6 @@ void resetHoverServices();
 // cells without texts.
 int32_t UpdateHoverAtPoint(int32_t window, const gdi::POINT& point, int32_t emptyCellFlag);
 
-void SetLastHotArea(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t kind);
 // pnlstatus(8) the text, (6) the rung and (7) the column ("" for 0).
 void ShowHoverStatus(const std::string& text, int32_t rung, int32_t column);
 // Empties the tool tips of both drawing surfaces and, when the rung panel
@@ -77,13 +67,5 @@ void ClearHoverStatus();
 void ClearHoverWhenIdle(int32_t window);
 // Hides and stops the hover border of window 0, 1 or both (-1).
 void HideHoverBorder(int32_t which);
-
-// The symbol connection under the cursor: rung, plane, column, connection;
-// all 0 unless rung, column and connection are above 0 (and for window -1).
-struct ConnectionHotArea {
-    int32_t rung = 0, plane = 0, column = 0, connection = 0;
-    bool operator==(const ConnectionHotArea&) const = default;
-};
-ConnectionHotArea GetConnectionHotArea(int32_t window);
 
 } // namespace relaywright

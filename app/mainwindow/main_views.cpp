@@ -137,16 +137,6 @@ void MainTabSelectedChanged(std::string_view caption, bool tabBarVisible)
         if (MainViewHost* host = mainViewHost()) ignoringErrors([&] { host->focusDocument(CurrentDocumentIndex()); });
 }
 
-void UpdateDocumentColorButtons(int32_t doc)
-{
-    if (doc < 0) return;
-    const SelectionColours colours = documentSelectionColours(doc);
-    const auto colour = [](int32_t rgb) { return rgb >= 0 ? colorOfRgb(rgb) : InterfaceColor(0); };
-    const QColor text = colour(colours.text);
-    const QColor back = colour(colours.background);
-    if (MainViewHost* host = mainViewHost()) host->setDocumentColourBoxes(text, back);
-}
-
 void SetMainCaption(const std::string&, const std::string& name)
 {
     const std::string caption = mainCaptionText(name);

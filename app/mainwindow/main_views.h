@@ -29,10 +29,6 @@ void SetMainDisplayType(int32_t displayType);
 // bar is not visible (it is hidden while it is built).
 void MainTabSelectedChanged(std::string_view caption, bool tabBarVisible);
 
-// Shows the text and background colours of the selection of document `doc`
-// in the document button bar's colour boxes; nothing for doc < 0.
-void UpdateDocumentColorButtons(int32_t doc);
-
 // The caption of the main window: the program title and the trimmed project
 // name ("New Project" when blank). `path` is not shown.
 void SetMainCaption(const std::string& path, const std::string& name);

@@ -1,26 +1,33 @@
 #include "app/mainwindow/main_window.h"
 
+#include "app/circuit/diagram_overlays.h"
+#include "app/circuit/run_services.h"
 #include "app/circuit/script_commands.h"
+#include "app/commands/commands_services.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/pointers.h"
 #include "app/editing/drawing_tools.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/in_place_text_box.h"
 #include "app/input/diagram_poll_driver.h"
+#include "app/mainwindow/clip_grab.h"
 #include "app/mainwindow/connecting_wire_panel.h"
-#include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/drawing_toolbar.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/layer_toolbar.h"
+#include "app/mainwindow/main_views.h"
+#include "app/mainwindow/properties_pane.h"
 #include "app/mainwindow/second_window_pane.h"
 #include "app/mainwindow/spacing_toolbar.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/mainwindow/window_furniture.h"
+#include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 
@@ -64,12 +71,45 @@ frmmain::frmmain()
     resize(1000, 700);
     commandBars_ = std::make_unique<MainCommandBars>(*this);
     setUpPointerInput();
+    handInWindowSteps();
 }
 
 frmmain::~frmmain()
 {
+    takeBackWindowSteps();
     releasePointerInput();
     secondWindow_.reset();
+}
+
+// The steps the rooms below ask of the main window (the panels hand in their
+// own as they are installed).
+void frmmain::handInWindowSteps()
+{
+    editingWindowSteps().fillDrawingPropertiesPanel = FillDrawingPropertiesPanel;
+    InstallClipGrabSteps();
+    scriptPaneServices().startEditTimer = [this] { StartUtilityTimer("1"); };
+    runServices().clearHoverWhenIdle = ClearHoverWhenIdle;
+    CurrentSymbolBox& symbolBox = currentSymbolBox();
+    symbolBox.size = [this]() -> std::optional<QSize> {
+        if (const QWidget* box = furniture_->panel("picSymbol0")) return box->size();
+        return std::nullopt;
+    };
+    symbolBox.show = [this](const QImage& picture) { furniture_->setCurrentSymbolPicture(picture); };
+    CommandWindowSteps& bars = commandWindowSteps();
+    bars.applyWirePanelStates = ApplyConnectingWirePanelStates;
+    bars.applyFurnitureStates = ApplyMainWindowStates;
+    bars.applyDrawingToolbarState = ApplyDrawingToolbarState;
+    bars.mainTabSelected = MainTabSelectedChanged;
+}
+
+void frmmain::takeBackWindowSteps()
+{
+    editingWindowSteps() = EditingWindowSteps{};
+    clipGrabSteps() = ClipGrabSteps{};
+    scriptPaneServices().startEditTimer = nullptr;
+    runServices().clearHoverWhenIdle = nullptr;
+    currentSymbolBox() = CurrentSymbolBox{};
+    commandWindowSteps() = CommandWindowSteps{};
 }
 
 void frmmain::setUpUtilityTimer()
@@ -197,10 +237,17 @@ void frmmain::releasePointerInput()
     for (int32_t n = 0; n <= 1; ++n) diagramPointers().detach(picwindow_[n]);
 }
 
-// The panes that take the interface colours are not built yet: every step
-// reports its control missing.
-bool frmmain::set(const ColourTarget&, int32_t) { return false; }
-std::optional<int32_t> frmmain::get(const ColourTarget&) const { return std::nullopt; }
+void frmmain::setFormBackground(const QColor& colour)
+{
+    formBackground_ = colour;
+    update();
+}
+
+void frmmain::paintEvent(QPaintEvent* event)
+{
+    if (formBackground_.isValid()) QPainter(this).fillRect(event->rect(), formBackground_);
+    QMainWindow::paintEvent(event);
+}
 
 // ---------------------------------------------------------------------------
 // Command bars.
@@ -208,12 +255,6 @@ void frmmain::BuildMainMenu()
 {
     commandBars_->BuildMainMenu();
     if (commandBars_->editToolbarBuilt()) furniture_->adoptEditToolbar(commandBars_->editToolbar());
-}
-
-void frmmain::RefreshEntireForm()
-{
-    update();
-    for (QWidget* child : findChildren<QWidget*>()) child->update();
 }
 
 // ---------------------------------------------------------------------------

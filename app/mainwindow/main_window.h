@@ -2,13 +2,13 @@
 // The main window frmmain: for now the two diagram windows (picwindow 0 and 1)
 // with their scroll bars, drawn by the engine through their back buffers.
 
-#include "app/colours/interface_colours.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
 #include "app/display/window_zoom.h"
 #include "platform/user/standard_windows.h"
 #include "platform/user/user.h"
 
+#include <QColor>
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QTimer>
@@ -32,7 +32,7 @@ class SecondWindowPane;
 class DiagramPollDriver;
 class MainWindowPollServices;
 
-class frmmain : public QMainWindow, public DiagramSurfaces, public ProgramColourSurface {
+class frmmain : public QMainWindow, public DiagramSurfaces {
 public:
     frmmain();
     ~frmmain() override;
@@ -58,15 +58,15 @@ public:
     void RedrawAfterVScroll(int32_t n);
     void RedrawAfterHScroll(int32_t n);
 
-    bool set(const ColourTarget& target, int32_t value) override;
-    std::optional<int32_t> get(const ColourTarget& target) const override;
+    // The window's own background, where no pane covers it (ApplyProgramColors);
+    // an invalid colour while none is set.
+    void setFormBackground(const QColor& colour);
+    QColor formBackground() const { return formBackground_; }
 
     // Command bars: the menu bar, the main tab bar, the edit toolbar and the
     // Ctrl keys (app/commands/menus.h), built once by BuildMainMenu.
     void BuildMainMenu();
     MainCommandBars& commandBars() { return *commandBars_; }
-    // Redraws the whole window (after the colour scheme changed).
-    void RefreshEntireForm();
     // Pointer input of the diagram windows: the poll's services and driver.
     MainWindowPollServices& pollServices() { return *pollServices_; }
     DiagramPollDriver& pollDriver() { return *pollDriver_; }
@@ -121,6 +121,9 @@ public:
     void StartUtilityTimer(const std::string& tag);
     QTimer& timerUtility() { return *timerUtility_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QWidget* makePane(int32_t n);
     void setUpUtilityTimer();
@@ -128,6 +131,8 @@ private:
     void redrawAfterScroll(int32_t n, const DiagramScrollBar& bar);
     void setUpPointerInput();
     void releasePointerInput();
+    void handInWindowSteps();
+    void takeBackWindowSteps();
 
     std::unique_ptr<MainWindowPollServices> pollServices_;
     std::unique_ptr<DiagramPollDriver> pollDriver_;
@@ -145,6 +150,7 @@ private:
     std::unique_ptr<SecondWindowPane> secondWindow_;
     QTimer* timerUtility_ = nullptr;
     std::string utilityTag_;
+    QColor formBackground_;
 
     // Views of the diagram windows.
     void setUpWindowViews();

@@ -55,7 +55,7 @@ void selectionChanged()
     RedrawDiagramWindows();
 }
 
-void refreshPane() { UpdateDrawingPropertiesPanel(1); }
+void refreshPane() { FillDrawingPropertiesPanel(1); }
 
 // Every selected text box measures its text again in its own font.
 void remeasureSelectedTextBoxes()
@@ -255,7 +255,7 @@ PropertiesFace propertiesFace(const DrawingProperties& v)
     return f;
 }
 
-void UpdateDrawingPropertiesPanel(int32_t show)
+void FillDrawingPropertiesPanel(int32_t show)
 {
     PropertiesPaneView* view = propertiesPaneView();
     if (show == 0 || highlightedArea().Present != 0) {

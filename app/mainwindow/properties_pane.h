@@ -108,10 +108,11 @@ BorderSizeChoice borderSizeChoice(int32_t style, int32_t width);
 // selected and nothing proportional.
 bool secondAnchorOffered(int32_t anchor0, bool grouped, int32_t groupsSelected, int32_t proportional);
 
-// UpdateDrawingPropertiesPanel: show 0 empties the pane (and gives the second
+// What UpdateDrawingPropertiesPanel (app/editing/editing_window_steps.h)
+// does with the main window: show 0 empties the pane (and gives the second
 // window back to the tab chosen before); any other fills it from the
-// selection or the current tool.
-void UpdateDrawingPropertiesPanel(int32_t show);
+// selection or the current tool. The main window hands it in as that step.
+void FillDrawingPropertiesPanel(int32_t show);
 
 // The widget of the pane; nullptr while there is none.
 class PropertiesPaneView {

@@ -12,6 +12,7 @@
 // 0.35 s every 0.01 s while held (TimerDOResizeMove); the text field's
 // typing reaches the selected text boxes once it rests (tmrTextEnter).
 
+#include "app/controls/colour_swatch.h"
 #include "app/mainwindow/properties_pane.h"
 
 #include <QFrame>
@@ -35,26 +36,6 @@ class QVBoxLayout;
 namespace relaywright {
 
 class AssignmentPanel;
-
-// A colour swatch picPropertiesColor(n): its colour, or hatched when mixed.
-class ColourSwatch : public QFrame {
-public:
-    ColourSwatch(int32_t index, QWidget* parent);
-    void showColour(int32_t colour); // -1 mixed
-    int32_t colour() const { return colour_; }
-    std::function<void()> onPressed;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    int32_t colour_ = -1;
-};
-
-// The font size list's values, 1-based (element 0 unused); empty for an
-// empty list (ReadFontSizeList).
-std::vector<int32_t> ReadFontSizeList(const QComboBox& combo);
 
 class PropertiesPaneWidget : public QWidget, public PropertiesPaneView {
 public:

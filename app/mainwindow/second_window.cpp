@@ -1,16 +1,21 @@
 #include "app/mainwindow/second_window.h"
 
+#include "app/circuit/log_lists.h"
 #include "app/circuit/troubleshooting_tools.h"
 #include "app/commands/enable_rules.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_surfaces.h"
-#include "app/mainwindow/log_lists.h"
+#include "app/files/paths.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
+#include "app/options/file_browser.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <exception>
@@ -31,6 +36,40 @@ const std::array<SecondWindowTabText, kSecondWindowTabCount> kSecondWindowTabs{{
 namespace {
 
 constexpr const char* kTabsSection = "Secondary Window Tabs";
+constexpr size_t kLogFilesSlot = 14;
+
+FileLocation& logFilesLocation() { return programSettings().fileLocations[kLogFilesSlot]; }
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// A log file through the file browser (modes 21 and 22, the log files'
+// folder and name), then the write or read.
+void SaveLogFile(int32_t log)
+{
+    const FileLocation& slot = logFilesLocation();
+    frmLoad browser;
+    browser.Setup(mainWindow(), browsermode::kSaveLog, slot.folder, slot.name, 0, -1);
+    if (browser.PRV_Cancel) return;
+    const WaitCursor busy;
+    WriteLogFile(log, JoinPath(browser.PRV_RetPath, browser.PRV_RetName));
+}
+
+void OpenLogFile(int32_t log)
+{
+    const FileLocation& slot = logFilesLocation();
+    frmLoad browser;
+    browser.Setup(mainWindow(), browsermode::kOpenLog, slot.folder, slot.name, -1, 0);
+    if (browser.PRV_Cancel) return;
+    const WaitCursor busy;
+    ReadLogFile(log, JoinPath(browser.PRV_RetPath, browser.PRV_RetName));
+}
+
 constexpr const char* kLogSection = "Simulation Log";
 constexpr int32_t kHidden = 2;
 

@@ -1,12 +1,12 @@
 #include "app/mainwindow/second_window_pane.h"
 
+#include "app/circuit/log_lists.h"
 #include "app/circuit/script_pane.h"
 #include "app/display/drag_driver.h"
 #include "app/documents/document_views.h"
 #include "app/editing/highlighted_area.h"
 #include "app/help/active_help.h"
 #include "app/mainwindow/event_watcher.h"
-#include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/properties_pane_widget.h"

@@ -1,7 +1,10 @@
 #include "app/mainwindow/spacing_toolbar.h"
 
+#include "app/display/diagram_surfaces.h"
 #include "app/editing/cell_selection.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/in_place_text.h"
+#include "app/editing/undo_service.h"
 #include "app/help/active_help.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/start_new_diagram.h"
@@ -162,6 +165,7 @@ void InstallSpacingToolbar(QWidget& frame, QLabel& columnPercent, QLabel& rungPe
 {
     new SpacingToolbar(frame, columnPercent, rungPercent, sizeText);
     UpdateSpacingDisplays();
+    editingWindowSteps().showDiagramSizeText = ShowDiagramSizeText;
     ShowDiagramSizeStatus();
     diagramLoadWindowSteps().ShowDiagramSizeStatus = [](int32_t, int32_t) { ShowDiagramSizeStatus(); };
     diagramLoadWindowSteps().UpdateSpacingDisplays = UpdateSpacingDisplays;
@@ -206,6 +210,25 @@ void ApplySpacingToolbarStates(const ControlStates& states)
 void ShowDiagramSizeText(const std::string& text)
 {
     if (SpacingToolbar* toolbar = spacingToolbar()) toolbar->sizeLabel().setText(QString::fromLatin1(text.c_str()));
+}
+
+bool SpacingStep(int32_t command)
+{
+    ResetUndoRedo(); // a spacing change cannot be undone
+    const GridSpacing next = steppedSpacing(command, currentDiagramSpacing());
+    if (SetDiagramSpacing(next.column, next.rung) != 0) return false;
+    UpdateSpacingDisplays();
+    RedrawDiagramWindows();
+    return true;
+}
+
+void UpdateSpacingDisplays()
+{
+    const GridSpacing now = currentDiagramSpacing();
+    ControlStates states = spacingDisplayRules(0, now.column);
+    const ControlStates rung = spacingDisplayRules(1, now.rung);
+    states.insert(states.end(), rung.begin(), rung.end());
+    ApplySpacingToolbarStates(states);
 }
 
 } // namespace relaywright

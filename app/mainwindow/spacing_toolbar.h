@@ -9,7 +9,7 @@
 // the rungs and columns.
 
 #include "app/commands/enable_rules.h"
-#include "app/mainwindow/diagram_spacing.h"
+#include "app/editing/diagram_spacing.h"
 
 #include <QWidget>
 
@@ -70,6 +70,13 @@ void StopSpacingRepeat();
 void ApplySpacingToolbarStates(const ControlStates& states);
 // The size panel's caption.
 void ShowDiagramSizeText(const std::string& text);
+// One step of the held spacing button (timerSizeGrid's tick): undo and redo
+// are emptied, the spacing steps and is applied; the toolbar's displays and
+// both windows follow. False when the spacing was refused.
+bool SpacingStep(int32_t command);
+// The spacing percentages and the tool tips of the spacing toolbar
+// (UpdateColumnSpacingDisplay and UpdateRungSpacingDisplay).
+void UpdateSpacingDisplays();
 
 // The picture of a spacing button, drawn at `size` pixels.
 QIcon spacingToolbarIcon(int32_t position, int size);

@@ -2,10 +2,10 @@
 // the scroll ranges, the zoom with its toolbar above each window, and the
 // mouse wheel.
 
-#include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/main_window.h"
 
 #include "app/circuit/assignment_mode.h"
+#include "app/circuit/diagram_overlays.h"
 #include "app/commands/enable_rules.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/display/drag_driver.h"

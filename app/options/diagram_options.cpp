@@ -1,12 +1,12 @@
 #include "app/options/diagram_options.h"
 
+#include "app/controls/colour_swatch.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/program_window.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/fonts.h"
 #include "app/help/active_help.h"
-#include "app/mainwindow/properties_pane_widget.h"
 #include "app/options/legend_page.h"
 #include "app/options/radio_tabs.h"
 #include "app/settings/settings.h"

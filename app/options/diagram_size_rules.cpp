@@ -2,9 +2,9 @@
 
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/editing/diagram_spacing.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/diagram_spacing.h"
 #include "engine/rw16.h"
 
 #include <algorithm>

@@ -9,7 +9,6 @@
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tools.h"
 #include "app/help/active_help.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/environment_rules.h"
 #include "app/settings/settings.h"
 #include "app/symbols/symbol_library_services.h"
@@ -488,7 +487,7 @@ void frmSetup::okClicked()
         ShowPowerIndicatorColor(running ? power : powerswitch::kOff);
     }
     if (rw::le::trim(working_.Name) != rw::le::trim(saved_.Name))
-        if (frmmain* main = mainWindow()) main->RefreshEntireForm();
+        if (QWidget* main = programWindow()) RefreshEntireForm(*main);
     app.DiagramFileExtension = rw::le::trim(fromQt(txtFileNameExtension->text()));
 
     int32_t spacing[2] = {snapX_, snapY_};

@@ -1,12 +1,12 @@
 #include "app/project/version101_reader.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/editing/diagram_spacing.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/new_diagram.h"
 #include "app/editing/symbol_cells.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
-#include "app/mainwindow/diagram_spacing.h"
 #include "app/project/version101_format.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"

@@ -1,6 +1,7 @@
 #include "app/startup/startup.h"
 
 #include "app/circuit/jumper_clip_buttons.h"
+#include "app/circuit/log_lists.h"
 #include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/power_switch_widget.h"
 #include "app/circuit/sound_effects.h"
@@ -36,9 +37,9 @@
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/active_help_watch.h"
 #include "app/mainwindow/find_panel.h"
-#include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/main_window.h"
+#include "app/mainwindow/program_colours.h"
 #include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
@@ -508,6 +509,8 @@ void showDisplay(const StartupEnvironment& environment)
 {
     frmmain& window = *mainWindowSlot();
     logLine("Screen zoom/display");
+    MainWindowColours colours(window);
+    ApplyProgramColors(colours, InterfaceColors(), currentDisplayScheme());
     // Shown (still disabled) first, so the diagram windows have their sizes.
     window.show();
     for (int32_t n = 0; n <= 1; ++n) {

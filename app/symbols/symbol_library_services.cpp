@@ -64,6 +64,12 @@ void placeOnAScreen(QWidget& window)
 
 } // namespace
 
+CurrentSymbolBox& currentSymbolBox()
+{
+    static CurrentSymbolBox box;
+    return box;
+}
+
 void ShowSymbolLibraryWindow(int32_t show)
 {
     frmSymbolLibrary& window = frmSymbolLibrary::instance();

@@ -7,11 +7,25 @@
 #include "app/symbols/symbol_library_state.h"
 #include "app/symbols/symbol_library_window.h"
 
+#include <QImage>
+#include <QSize>
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace relaywright {
+
+// The main window's current-symbol box picSymbol0, where the selected
+// symbol's picture shows: its size (nullopt without the box) and the picture
+// shown in it. The main window sets both as it is built; while they are
+// empty no picture is drawn.
+struct CurrentSymbolBox {
+    std::function<std::optional<QSize>()> size;
+    std::function<void(const QImage& picture)> show;
+};
+CurrentSymbolBox& currentSymbolBox();
 
 // show non-zero: checks View > "Symbol Library", shows, enables and focuses
 // the window and records it as visible; 0: unchecks the item, hides the

@@ -16,8 +16,6 @@
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/help/active_help_topics.h"
-#include "app/mainwindow/main_window.h"
-#include "app/mainwindow/window_furniture.h"
 #include "app/records/colour_scheme_record.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
@@ -601,11 +599,11 @@ void frmSymbolLibrary::DisplaySelectedSymbolName()
 
 void frmSymbolLibrary::DisplaySelectedSymbolPicture()
 {
-    frmmain* main = mainWindow();
-    QWidget* frame = main ? main->furniture().panel("picSymbol0") : nullptr;
-    if (!frame) return;
+    const CurrentSymbolBox& box = currentSymbolBox();
+    const std::optional<QSize> boxSize = box.size ? box.size() : std::nullopt;
+    if (!boxSize || !box.show) return;
     const SymbolLibraryState& library = symbolLibrary();
-    const QSize size = frame->size().expandedTo(QSize(1, 1));
+    const QSize size = boxSize->expandedTo(QSize(1, 1));
     const gdi::HDC dc = gdi::CreateCompatibleDC(0);
     const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(dc, size.width(), size.height());
     const gdi::HGDIOBJ previous = gdi::SelectObject(dc, bitmap);
@@ -620,7 +618,7 @@ void frmSymbolLibrary::DisplaySelectedSymbolPicture()
     gdi::SelectObject(dc, previous);
     gdi::DeleteDC(dc);
     gdi::DeleteObject(bitmap);
-    main->furniture().setCurrentSymbolPicture(picture);
+    box.show(picture);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // The log files' reader over arbitrary bytes: the lines a file holds, which
 // written as a log file again read as the same lines.
 
-#include "app/mainwindow/log_lists.h"
+#include "app/circuit/log_lists.h"
 
 #include <cstddef>
 #include <cstdint>

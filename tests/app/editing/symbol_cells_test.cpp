@@ -3,10 +3,9 @@
 // question.
 
 #include "app/dialogs/message_box.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
-#include "app/mainwindow/connecting_wire_panel.h"
-#include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/cp1252.h"
@@ -14,6 +13,7 @@
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/editing/undo_test_support.h"
+#include "tests/app/empty_diagram.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <gtest/gtest.h>

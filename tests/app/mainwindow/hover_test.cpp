@@ -3,9 +3,9 @@
 // and script borders and the script's prompt buttons. Pictures of what a
 // person would look at go to the test's temporary folder.
 
+#include "app/circuit/diagram_overlays.h"
 #include "app/controls/animated_border.h"
 #include "app/documents/document_events.h"
-#include "app/mainwindow/diagram_overlays.h"
 #include "app/mainwindow/hover.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/symbols/symbol_library_services.h"

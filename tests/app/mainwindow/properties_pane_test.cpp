@@ -12,6 +12,7 @@
 #include "app/editing/drawing_selection.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/drawing_tools.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/fonts.h"
 #include "app/editing/undo_service.h"
 #include "app/input/interface_modes.h"

@@ -2,16 +2,16 @@
 // the user chose, the menu bar per pane and its commands, the log files;
 // then the panes in the started program, with a picture of each.
 
+#include "app/circuit/log_lists.h"
 #include "app/commands/enable_rules.h"
 #include "app/dialogs/message_box.h"
+#include "app/documents/document_views.h"
 #include "app/mainwindow/drawing_toolbar.h"
-#include "app/mainwindow/log_lists.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/properties_pane_widget.h"
 #include "app/mainwindow/second_window.h"
 #include "app/mainwindow/second_window_pane.h"
 #include "app/mainwindow/window_furniture.h"
-#include "app/documents/document_views.h"
 #include "app/options/file_browser.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"

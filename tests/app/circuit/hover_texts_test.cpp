@@ -1,8 +1,8 @@
 // The hover's texts, sentences and border rectangles as plain functions, and
 // the placement of the overlays, as tables.
 
-#include "app/mainwindow/diagram_overlays.h"
-#include "app/mainwindow/hover_texts.h"
+#include "app/circuit/diagram_overlays.h"
+#include "app/circuit/hover_texts.h"
 
 #include <gtest/gtest.h>
 

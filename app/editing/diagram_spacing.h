@@ -4,7 +4,7 @@
 // vertical one) set the grid at zoom 1; the engine derives the diagram's size
 // in pixels, the text boxes and the drawing objects' places from them. The
 // spacing toolbar steps them one pixel at a time while its button is held
-// (`SpacingRepeat`), the new diagram sets them once; both go through
+// (`SpacingRepeat`, app/mainwindow/spacing_toolbar.h), the new diagram sets them once; both go through
 // `SetDiagramSpacing`, which refuses a spacing that would make the diagram too
 // large to display. `SetDiagramSize` sets the rungs and columns in the engine
 // and shows them on the size panel pnlToolBar(5).
@@ -50,11 +50,6 @@ GridSpacing currentDiagramSpacing();
 // than the display takes (nothing changes then). The caller redraws.
 int32_t SetDiagramSpacing(int32_t columnSpacing, int32_t rungSpacing);
 
-// One step of the held spacing button (timerSizeGrid's tick): undo and redo
-// are emptied, the spacing steps and is applied; the toolbar's displays and
-// both windows follow. False when the spacing was refused.
-bool SpacingStep(int32_t command);
-
 // The repeat of a held spacing button: a step at the press, the next 500 ms
 // later, another 500 ms after that, then one every 50 ms until the release.
 // A refused step ends the repeat, so a held button shows its message once.
@@ -98,8 +93,5 @@ std::string diagramSizeText(int32_t rungs, int32_t columns);
 void SetDiagramSize(int32_t rungs, int32_t columns);
 // The engine's diagram size on the size panel (nothing without the panel).
 void ShowDiagramSizeStatus();
-// The spacing percentages and the tool tips of the spacing toolbar
-// (UpdateColumnSpacingDisplay and UpdateRungSpacingDisplay).
-void UpdateSpacingDisplays();
 
 } // namespace relaywright

@@ -1,13 +1,10 @@
-#include "app/mainwindow/diagram_spacing.h"
+#include "app/editing/diagram_spacing.h"
 
-#include "app/commands/enable_rules.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/editing/editing_window_steps.h"
 #include "app/editing/fonts.h"
 #include "app/editing/symbol_cells.h"
-#include "app/editing/undo_service.h"
-#include "app/mainwindow/main_window.h"
-#include "app/mainwindow/spacing_toolbar.h"
 #include "engine/rw16.h"
 
 #include <algorithm>
@@ -34,7 +31,7 @@ void refuse(const char* message)
 
 void setAllScrollBarValues()
 {
-    if (frmmain* main = mainWindow()) main->SetAllScrollBarValues();
+    if (DiagramSurfaces* main = diagramWindows()) main->SetAllScrollBarValues();
 }
 
 } // namespace
@@ -82,16 +79,6 @@ int32_t SetDiagramSpacing(int32_t columnSpacing, int32_t rungSpacing)
     SETDONONAUTORESIZINGGRIDREFERENCEFROMVALUES();
     RESETALLPROPORTIONALDRAWINGOBJECTSXYS();
     return 0;
-}
-
-bool SpacingStep(int32_t command)
-{
-    ResetUndoRedo(); // a spacing change cannot be undone
-    const GridSpacing next = steppedSpacing(command, currentDiagramSpacing());
-    if (SetDiagramSpacing(next.column, next.rung) != 0) return false;
-    UpdateSpacingDisplays();
-    RedrawDiagramWindows();
-    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -150,16 +137,7 @@ void ShowDiagramSizeStatus()
 {
     rw::DIAGRAMSIZE size{};
     GETDLLDIAGRAMSIZESTRUCTURE(size);
-    ShowDiagramSizeText(diagramSizeText(size.Rungs, size.Columns));
-}
-
-void UpdateSpacingDisplays()
-{
-    const GridSpacing now = currentDiagramSpacing();
-    ControlStates states = spacingDisplayRules(0, now.column);
-    const ControlStates rung = spacingDisplayRules(1, now.rung);
-    states.insert(states.end(), rung.begin(), rung.end());
-    ApplySpacingToolbarStates(states);
+    if (const auto& show = editingWindowSteps().showDiagramSizeText) show(diagramSizeText(size.Rungs, size.Columns));
 }
 
 } // namespace relaywright

@@ -39,9 +39,5 @@ bool WriteLogFile(int32_t log, const std::string& path);
 // Fills the list of `log` from `path`, raising the log's line limit to the
 // lines read; false after the error's message (the list is left alone).
 bool ReadLogFile(int32_t log, const std::string& path);
-// The file browser (modes 21 and 22, log files' folder and name), then the
-// write or read.
-void SaveLogFile(int32_t log);
-void OpenLogFile(int32_t log);
 
 } // namespace relaywright

@@ -1,4 +1,4 @@
-#include "app/mainwindow/hover_texts.h"
+#include "app/circuit/hover_texts.h"
 
 #include "engine/rw16.h"
 #include "shared/le_codec.h"

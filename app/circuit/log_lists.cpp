@@ -1,14 +1,9 @@
-#include "app/mainwindow/log_lists.h"
+#include "app/circuit/log_lists.h"
 
 #include "app/dialogs/message_box.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/main_window.h"
-#include "app/options/file_browser.h"
-#include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "shared/file_replace.h"
-
-#include <QApplication>
 
 #include <array>
 #include <fstream>
@@ -18,8 +13,6 @@
 namespace relaywright {
 
 namespace {
-
-constexpr size_t kLogFilesSlot = 14;
 
 std::array<user::HWND, 2>& listWindows()
 {
@@ -35,16 +28,6 @@ void showFileError(const std::string& description, std::string_view action)
                              " the log file.",
                          msgbox::kOk, msgbox::kIconWarning, 0, "", nullptr);
 }
-
-FileLocation& logFilesLocation() { return programSettings().fileLocations[kLogFilesSlot]; }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -124,26 +107,6 @@ bool ReadLogFile(int32_t log, const std::string& path)
     const auto count = static_cast<int32_t>(lines.size());
     if (GETLOGMAXLINES(log) < count) SETLOGMAXLINES(log, count);
     return true;
-}
-
-void SaveLogFile(int32_t log)
-{
-    const FileLocation& slot = logFilesLocation();
-    frmLoad browser;
-    browser.Setup(mainWindow(), browsermode::kSaveLog, slot.folder, slot.name, 0, -1);
-    if (browser.PRV_Cancel) return;
-    const WaitCursor busy;
-    WriteLogFile(log, JoinPath(browser.PRV_RetPath, browser.PRV_RetName));
-}
-
-void OpenLogFile(int32_t log)
-{
-    const FileLocation& slot = logFilesLocation();
-    frmLoad browser;
-    browser.Setup(mainWindow(), browsermode::kOpenLog, slot.folder, slot.name, -1, 0);
-    if (browser.PRV_Cancel) return;
-    const WaitCursor busy;
-    ReadLogFile(log, JoinPath(browser.PRV_RetPath, browser.PRV_RetName));
 }
 
 } // namespace relaywright

@@ -1,7 +1,7 @@
 // The spacing steps and the held button's repeat on a clock of the test's
 // own; the size panel's text.
 
-#include "app/mainwindow/diagram_spacing.h"
+#include "app/editing/diagram_spacing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "app/mainwindow/diagram_overlays.h"
+#include "app/circuit/diagram_overlays.h"
 
 #include "app/circuit/action_link_data.h"
 #include "app/controls/animated_border.h"
-#include "app/mainwindow/main_window.h"
+#include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
 #include "app/text/engine_text.h"
 #include "engine/rw16.h"
 #include "shared/records/display.h"
@@ -59,7 +60,7 @@ void hideBorder(ucAnimatedBorder& border)
 }
 
 // Window 0's border rectangle around a cell.
-gdi::RECT window0CellRect(frmmain& main, int32_t rung, int32_t plane, int32_t column)
+gdi::RECT window0CellRect(DiagramSurfaces& main, int32_t rung, int32_t plane, int32_t column)
 {
     const float zoom = GETSCREENZOOMVALUE(kWindow0);
     rw::SymbolSize size{};
@@ -77,7 +78,7 @@ int32_t symbolClassTypeAt(int32_t rung, int32_t plane, int32_t column)
 // The overlay widgets of one main window, made on first use.
 class DiagramOverlays : public QObject {
 public:
-    explicit DiagramOverlays(frmmain& main) : QObject(&main), main_(main)
+    explicit DiagramOverlays(DiagramSurfaces& main) : QObject(&main.frame()), main_(main)
     {
         setObjectName(QStringLiteral("diagramOverlays"));
         for (int32_t n = 0; n <= 1; ++n) {
@@ -98,7 +99,7 @@ public:
         }
     }
 
-    frmmain& main() { return main_; }
+    DiagramSurfaces& main() { return main_; }
     ucAnimatedBorder& hover(int32_t n) { return *hover_.at(static_cast<size_t>(n)); }
     ucAnimatedBorder& script() { return *script_; }
     QPushButton& prompt(int32_t i) { return *prompts_.at(static_cast<size_t>(i)); }
@@ -126,7 +127,7 @@ private:
         return border;
     }
 
-    frmmain& main_;
+    DiagramSurfaces& main_;
     std::array<ucAnimatedBorder*, 2> hover_{};
     ucAnimatedBorder* script_ = nullptr;
     std::vector<ucAnimatedBorder*> links_;
@@ -135,9 +136,9 @@ private:
 
 DiagramOverlays* overlays()
 {
-    frmmain* main = mainWindow();
+    DiagramSurfaces* main = diagramWindows();
     if (!main) return nullptr;
-    if (auto* made = main->findChild<DiagramOverlays*>(QStringLiteral("diagramOverlays"), Qt::FindDirectChildrenOnly))
+    if (auto* made = main->frame().findChild<DiagramOverlays*>(QStringLiteral("diagramOverlays"), Qt::FindDirectChildrenOnly))
         return made;
     return new DiagramOverlays(*main);
 }
@@ -211,8 +212,8 @@ void ShowActionLinkBorders(const std::string& linkData)
 
 void UnloadActionLinkBorders()
 {
-    if (frmmain* main = mainWindow())
-        if (auto* o = main->findChild<DiagramOverlays*>(QStringLiteral("diagramOverlays"), Qt::FindDirectChildrenOnly))
+    if (DiagramSurfaces* main = diagramWindows())
+        if (auto* o = main->frame().findChild<DiagramOverlays*>(QStringLiteral("diagramOverlays"), Qt::FindDirectChildrenOnly))
             o->unloadLinkBorders();
 }
 
