@@ -2,6 +2,7 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/dialogs/wait_cursor.h"
 #include "app/display/main_view_state.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_formats.h"
@@ -57,19 +58,6 @@ std::string pathSetting(const char* key, const std::string& fallback)
 {
     return iniText(GetIniValue("", kPathsSection, key, fallback, kIniText));
 }
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { restore(); }
-    void restore()
-    {
-        if (std::exchange(shown_, false)) QApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool shown_ = true;
-};
 
 void showWarning(const std::string& text)
 {
@@ -197,7 +185,7 @@ int32_t LoadTextDocument(int32_t document, const std::string& path)
         return -2;
     }
     try {
-        BusyCursor busy;
+        WaitCursor busy;
         documentServices().loadFile(document, trimmed, type);
         return 0;
     } catch (const std::exception& error) {
@@ -219,7 +207,7 @@ std::string ExportDocument(int32_t document, int32_t kind)
                            std::string(k.fileType) + "|*." + k.extension, k.extension, 0, "Ok", "Cancel", true, true);
     browser.Setup(programWindow(), browsermode::kCustom, folder, proposed, 0, 0);
     if (browser.PRV_Cancel) return {};
-    BusyCursor busy;
+    WaitCursor busy;
     WriteIniValue(MainSettingsFile(), kPathsSection, kExportPathKey, browser.PRV_RetPath);
     try {
         if (!writeExport(document, k, JoinPath(browser.PRV_RetPath, browser.PRV_RetName))) {
@@ -245,7 +233,7 @@ void InsertDocumentTextFile(int32_t document)
                            "Cancel", true, false);
     browser.Setup(programWindow(), browsermode::kCustom, pathSetting(kInsertPathKey, programFolder()), "", 0, 0);
     if (browser.PRV_Cancel) return;
-    BusyCursor busy;
+    WaitCursor busy;
     try {
         QTextCursor cursor = pane ? pane->textCursor() : QTextCursor(&documentContent(document).editedText());
         cursor.beginEditBlock();

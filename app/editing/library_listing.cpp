@@ -1,5 +1,6 @@
 #include "app/editing/library_listing.h"
 
+#include "app/dialogs/wait_cursor.h"
 #include "app/editing/library_messages.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -19,21 +20,6 @@ namespace relaywright {
 namespace {
 
 constexpr int32_t kLibraryHeaderType = static_cast<int32_t>(rw::FileHeaderType::SymbolLibrary);
-
-// Shows the hourglass while it lives, also when the listing fails.
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qGuiApp) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~WaitCursor()
-    {
-        if (qGuiApp) QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 int32_t textWidth(gdi::HDC dc, const std::string& text)
 {

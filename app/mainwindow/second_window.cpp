@@ -4,6 +4,7 @@
 #include "app/circuit/troubleshooting_tools.h"
 #include "app/commands/enable_rules.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/wait_cursor.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/main_views.h"
@@ -39,14 +40,6 @@ constexpr const char* kTabsSection = "Secondary Window Tabs";
 constexpr size_t kLogFilesSlot = 14;
 
 FileLocation& logFilesLocation() { return programSettings().fileLocations[kLogFilesSlot]; }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // A log file through the file browser (modes 21 and 22, the log files'
 // folder and name), then the write or read.
