@@ -2,7 +2,9 @@
 // The steps of higher rooms that the services records of lower rooms call:
 // a lower room's record leaves them empty (it may not include a room above
 // it), and the start-up fills them in at every start, before the main window
-// loads. A lower room's tests set the members they need themselves.
+// loads. The records that work headless are installed once for every app test
+// too (tests/app/room_services_environment.cpp); for the others a lower
+// room's tests set the members they need themselves.
 
 namespace relaywright {
 
