@@ -346,6 +346,12 @@ void SetSecondaryWindowTabsVisible()
     SavedSecondWindowTab() = GetSelectedSecondWindowTab();
 }
 
+void RefreshSecondWindowForPermissions()
+{
+    SetSecondaryWindowTabsVisible();
+    if (diagramDisplay().SplitScreen != 0) BuildSecondaryWindowMenu(SecondWindowType());
+}
+
 int32_t GetSecondaryWindowFirstVisibleTab() { return tabAfterVisibilityChange(-1, tabs().visible); }
 int32_t GetSecondaryWindowSelectedTab() { return tabs().selected; }
 

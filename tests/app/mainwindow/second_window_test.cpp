@@ -4,6 +4,7 @@
 
 #include "app/circuit/log_lists.h"
 #include "app/commands/enable_rules.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/message_box.h"
 #include "app/documents/document_views.h"
 #include "app/mainwindow/drawing_toolbar.h"
@@ -143,6 +144,17 @@ TEST_F(SecondWindowRules, AHiddenSelectedTabGivesWayToTheFirstVisible)
     EXPECT_EQ(GetSecondaryWindowSelectedTab(), 0);
     EXPECT_EQ(SecondWindowType(), kSecondLadderDiagram);
     EXPECT_EQ(SavedSecondWindowTab(), "Ladder Diagram");
+}
+
+TEST_F(SecondWindowRules, TheInterfaceRefreshTakesAwayATabItsPermissionHides)
+{
+    WriteIniValue(MainSettingsFile(), "Secondary Window Tabs", "Workbook", "-1");
+    setFlag(permission::kWorkbook, 0);
+    UpdateInterfaceState(-1, 0);
+    EXPECT_TRUE(IsSecondWindowTabVisible("Workbook"));
+    setFlag(permission::kWorkbook, 2);
+    UpdateInterfaceState(-1, 0);
+    EXPECT_FALSE(IsSecondWindowTabVisible("Workbook"));
 }
 
 TEST_F(SecondWindowRules, OnlyAUsersTabChoiceIsRemembered)
