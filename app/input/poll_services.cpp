@@ -41,15 +41,6 @@ namespace relaywright {
 
 namespace {
 
-// The engine's hot area under the cursor in diagram window `window` (nothing
-// without a main window: the engine reads the cursor against its surface).
-DiagramHotArea hotAreaUnderCursor(int32_t window, int32_t powerState, int32_t hs, int32_t vs)
-{
-    DiagramSurfaces* main = diagramWindows();
-    if (!main) return {};
-    return HotAreaUnderCursor(main->picwindow(window).hwnd(), window, powerState, hs, vs);
-}
-
 constexpr int32_t kDiagramObjects = 0;
 constexpr int32_t kGetOperation = 0;
 constexpr int32_t kGetPermission = 0;
@@ -141,7 +132,7 @@ std::string PollServices::moduleTextAt(int32_t window, const gdi::POINT& point, 
 int32_t PollServices::assignmentPointerKind(int32_t window, int32_t hs, int32_t vs)
 {
     constexpr int32_t kPickable = 38, kRemovable = 39, kNotHere = 40;
-    const DiagramHotArea area = hotAreaUnderCursor(window, 0, hs, vs);
+    const DiagramHotArea area = HotAreaUnderCursor(window, 0, hs, vs);
     if (area.kind != kSymbolBoxArea) return kNotHere;
     rw::LADINDEX cell{};
     GETLADINDEX(area.rung, area.plane, area.column, cell);
