@@ -81,7 +81,7 @@ RunServices defaultRunServices()
     s.escKey = [] { return GETESCKEY() != 0; };
     s.spaceHeld = [] { return IsSpaceKeyDown(); };
     s.windowUnderCursor = [](gdi::POINT& point) { return MainWindowUnderCursor(point); };
-    s.hotAreaUnderCursor = [](int32_t window) { return HotAreaUnderCursor(window, powerswitch::kOn); };
+    s.hotAreaUnderCursor = [](int32_t window) { return HotAreaUnderCursor(window, kPowerOn); };
     s.connectionUnderCursor = [](int32_t window) { return connectionOfMainWindow(window); };
     s.probeUnderCursor = [](int32_t window) { return probeOfMainWindow(window); };
     s.clipUnderCursor = [](int32_t window) { return clipOfMainWindow(window); };

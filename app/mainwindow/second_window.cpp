@@ -301,7 +301,7 @@ void SecondWindowMenuCommand(int32_t id)
     case kClearSimulationLog: clearLogAfterQuestion(kSimulationLog); return;
     case kClearTroubleshootingLog: clearLogAfterQuestion(kTroubleshootingLog); return;
     case kStartLogging:
-        SETLOGENABLED(kSimulationLog, GETGLBPOWERSWITCH() == power::kOn && !checked ? kLogOn : kLogOff);
+        SETLOGENABLED(kSimulationLog, GETGLBPOWERSWITCH() == kPowerOn && !checked ? kLogOn : kLogOff);
         writeSetting(kLogSection, "Enabled", !checked);
         return;
     case kClearAtStart: writeSetting(kLogSection, "Clear", !checked); return;

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/change_rules.h"
 #include "app/files/paths.h"
 #include "app/printing/print_options_dialog.h"
 #include "app/printing/printer_selection.h"
@@ -42,7 +43,6 @@ constexpr int kDrawDelayMs = 50;
 constexpr int kSelectionDelayMs = 350;
 constexpr int kTipDelayMs = 250;
 constexpr int32_t kMessageSliceMs = 50;
-constexpr int32_t kPowerOn = 1, kPowerTripped = 2;
 constexpr int32_t kWhiteFlow = 15;
 constexpr const char* kWhiteFlowKey = "Transformer White Color";
 

@@ -209,12 +209,12 @@ TEST_F(SecondWindowRules, StartLoggingActsAtOnceOnlyWhileTheCircuitRuns)
     const int32_t savedPower = GETGLBPOWERSWITCH();
     SETLOGENABLED(0, 0);
     WriteIniValue(MainSettingsFile(), "Simulation Log", "Enabled", "0");
-    SETGLBPOWERSWITCH(power::kOn);
+    SETGLBPOWERSWITCH(kPowerOn);
     SecondWindowMenuCommand(30);
     EXPECT_NE(GETLOGENABLED(0), 0);
     EXPECT_EQ(setting("Simulation Log", "Enabled"), "-1");
 
-    SETGLBPOWERSWITCH(power::kOff);
+    SETGLBPOWERSWITCH(kPowerOff);
     SETLOGENABLED(0, 0);
     WriteIniValue(MainSettingsFile(), "Simulation Log", "Enabled", "0");
     SecondWindowMenuCommand(30);
