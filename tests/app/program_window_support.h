@@ -25,6 +25,17 @@
 
 namespace relaywright::program_test {
 
+// Ends a started program as its close does and puts back the program-wide
+// state the run changed, so the next test starts as this one did.
+inline void unloadProgram()
+{
+    HideSplashScreen(); // as a click on it would
+    UnloadMainWindow();
+    diagramDisplay() = DiagramDisplayState{}; // the split screen and window flags the run set
+    resetSecondWindow();                       // and the second window's tabs
+    clipboardState() = {};                     // its file goes with the home folder
+}
+
 class ProgramInHome {
 public:
     // Points HOME at the test's folder and runs the start-up; null when it
@@ -61,10 +72,7 @@ public:
     // before the test's home folder goes.
     void stop()
     {
-        UnloadMainWindow();
-        diagramDisplay() = DiagramDisplayState{}; // the split screen and window flags the run set
-        resetSecondWindow();                       // and the second window's tabs
-        clipboardState() = {};                     // its file goes with the home folder
+        unloadProgram();
         ReleaseTempFolder();
         SetPlainMessageHandler(nullptr);
         user::ResetKeyState();

@@ -9,10 +9,10 @@
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
-#include "app/startup/splash_screen.h"
 #include "engine/rw16.h"
 #include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
+#include "tests/app/program_window_support.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        HideSplashScreen(); // as a click on it would, so no later test finds it
-        UnloadMainWindow();
+        program_test::unloadProgram();
         ReleaseTempFolder(); // before the home folder goes
         SetPlainMessageHandler(nullptr);
         qputenv("HOME", savedHome_);
