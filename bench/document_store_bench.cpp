@@ -52,7 +52,7 @@ void showWorkbook()
 double keyAtTheEndMs()
 {
     DocumentPane& pane = *documentPane(kWorkbookDocumentIndex);
-    QTextCursor end = pane.textCursor();
+    QTextCursor end(&documentContent(kWorkbookDocumentIndex).text());
     end.movePosition(QTextCursor::End);
     pane.setTextCursor(end);
     QApplication::processEvents();
