@@ -154,12 +154,15 @@ struct DocumentContent::PendingBuild {
     PendingBuild(const PendingBuild&) = delete;
     PendingBuild& operator=(const PendingBuild&) = delete;
     // The timer may be the one whose step ends the build.
-    ~PendingBuild() { steps->deleteLater(); }
+    ~PendingBuild()
+    {
+        if (steps) steps->deleteLater();
+    }
 
     docfile::StoredDocument stored;
     std::unique_ptr<QTextDocument> whole = makeDocumentText();
     FlowBuild build{*whole, stored, stored.body};
-    QTimer* steps = new QTimer;
+    QPointer<QTimer> steps = new QTimer(QCoreApplication::instance()); // gone with the application
 };
 
 DocumentContent::DocumentContent(int32_t document) : document_(document) { replaceText(makeDocumentText()); }
@@ -195,7 +198,7 @@ void DocumentContent::finishBuild() const
     if (!pending_) return;
     auto& self = const_cast<DocumentContent&>(*this);
     const std::unique_ptr<PendingBuild> pending = std::move(self.pending_);
-    pending->steps->stop();
+    if (pending->steps) pending->steps->stop();
     pending->build.step(pending->stored.body.size());
     // The pane goes on with the whole text where its caret stood.
     DocumentPane* pane = documentPane(document_);
