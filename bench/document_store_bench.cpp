@@ -1,12 +1,14 @@
 // Times a long document in the started program: the generated 500 x 20
 // diagram with a 200-page workbook (20 pictures) saved to a new file
 // (SaveDiagramToPath, as Save As), opened again (OpenDiagram) with the
-// workbook's tab shown and painted, and a key typed at the end of the
-// workbook to its pane painted again. References measured in the same run:
-// an auto-save of the project without documents plus a flushed write (the
-// save) or a plain read (the open) of the workbook's stored bytes. Goals: the
-// save and the open each within 3 x their reference, the key under 50 ms.
-// document_store_bench [repeats]
+// workbook's tab shown and painted, a key typed right after the open and one
+// at the end of the workbook, each to its pane painted again. References
+// measured in the same run: an auto-save of the project without documents
+// plus a flushed write (the save) or a plain read (the open) of the
+// workbook's stored bytes. Goals: the save and the open each within 3 x their
+// reference, each key under 50 ms.
+// document_store_bench [repeats] [copy.lad]: with a path, the last project
+// saved is copied there (to compare the bytes one version writes with another's).
 
 #include "app/commands/menus.h"
 #include "app/documents/document_content.h"
@@ -48,14 +50,10 @@ void showWorkbook()
     documentPane(kWorkbookDocumentIndex)->viewport()->repaint();
 }
 
-// One key typed at the end of the workbook, to its pane painted again.
-double keyAtTheEndMs()
+// One key typed at the workbook's caret, to its pane painted again.
+double keyTypedMs()
 {
     DocumentPane& pane = *documentPane(kWorkbookDocumentIndex);
-    QTextCursor end = pane.textCursor();
-    end.movePosition(QTextCursor::End);
-    pane.setTextCursor(end);
-    QApplication::processEvents();
     return msOf([&] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
@@ -64,6 +62,16 @@ double keyAtTheEndMs()
         QApplication::processEvents();
         pane.viewport()->repaint();
     });
+}
+
+// One key typed at the end of the workbook.
+double keyAtTheEndMs()
+{
+    QTextCursor end(&documentContent(kWorkbookDocumentIndex).text());
+    end.movePosition(QTextCursor::End);
+    documentPane(kWorkbookDocumentIndex)->setTextCursor(end);
+    QApplication::processEvents();
+    return keyTypedMs();
 }
 
 double plainReadMs(const std::string& path)
@@ -98,21 +106,26 @@ int main(int argc, char* argv[])
     documentServices().writeFile(kWorkbookDocumentIndex, stored, kOwnDocumentFormat);
     const uintmax_t storedBytes = std::filesystem::file_size(stored);
 
-    std::vector<double> writes, reads, saves, opens, keys;
+    std::vector<double> writes, reads, saves, opens, firstKeys, keys;
     for (int i = 0; i < repeats; ++i) {
         writes.push_back(bench::flushedWriteMs(stored, program.home() + "/written.doc"));
         reads.push_back(plainReadMs(stored));
         const std::string name = "long" + std::to_string(i) + ".lad";
         saves.push_back(msOf([&] { SaveDiagramToPath(folder, name); }));
+        if (i == repeats - 1 && argc > 2)
+            std::filesystem::copy_file(folder + "/" + name, argv[2], std::filesystem::copy_options::overwrite_existing);
         opens.push_back(msOf([&] {
             OpenDiagram(folder + "/" + name);
             showWorkbook();
         }));
+        // At once, at the caret on the first page: a text still being built is finished first.
+        firstKeys.push_back(keyTypedMs());
         keys.push_back(keyAtTheEndMs());
     }
     const int32_t pages = documentPane(kWorkbookDocumentIndex) ? workbook.text().pageCount() : 0;
     const double write = bench::median(writes), read = bench::median(reads);
-    const double save = bench::median(saves), open = bench::median(opens), key = bench::median(keys);
+    const double save = bench::median(saves), open = bench::median(opens), key = bench::median(keys),
+                 firstKey = bench::median(firstKeys);
     const double saveReference = autoSave + write, openReference = autoSave + read;
     std::printf("500 x 20 with a workbook of %d paragraphs (%d pages laid out, %ju bytes stored), median of %d\n",
                 workbook.text().blockCount(), pages, storedBytes, repeats);
@@ -122,6 +135,8 @@ int main(int argc, char* argv[])
                        save <= 3 * saveReference);
     bench::printFigure("open, workbook shown", open, "ms", open / openReference, "refs", "<= 3 x (auto-save + read)",
                        open <= 3 * openReference);
+    bench::printFigure("key after the open echoed", firstKey, "ms", firstKey / autoSave, "autosave", "< 50 ms",
+                       firstKey < 50);
     bench::printFigure("key at the end echoed", key, "ms", key / autoSave, "autosave", "< 50 ms", key < 50);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     for (int32_t d : {0, 2, 3}) documentContent(d).clear();

@@ -5,6 +5,7 @@
 #include <QBrush>
 #include <QBuffer>
 #include <QImage>
+#include <QStringEncoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace relaywright {
 
@@ -236,33 +238,56 @@ public:
     }
 
 private:
+    // A format of the document in stored form, with what a fragment of it holds.
+    struct Format {
+        docfile::Properties properties;
+        int32_t field = 0;
+        std::optional<QString> pictureName;
+    };
     std::map<const QTextList*, int32_t> listIndex_;
-    std::map<int, docfile::Properties> formats_; // by the document's format index
+    std::map<int, Format> formats_; // by the document's format index
+    QStringEncoder toUtf8_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 
-    const docfile::Properties& formatAt(const QTextFormat& format, int index)
+    // The format `index`, read from `format()` the first time it is met.
+    template <typename Read> const Format& formatAt(int index, Read format)
     {
         auto found = formats_.find(index);
-        if (found == formats_.end()) found = formats_.emplace(index, captureProperties(format)).first;
-        return found->second;
+        if (found != formats_.end()) return found->second;
+        const QTextFormat read = format();
+        Format captured{captureProperties(read), fieldIdOf(read), std::nullopt};
+        if (read.isImageFormat()) captured.pictureName = read.toImageFormat().name();
+        return formats_.emplace(index, std::move(captured)).first->second;
+    }
+
+    std::string utf8Of(QStringView text)
+    {
+        std::string bytes(static_cast<size_t>(toUtf8_.requiredSpace(text.size())), '\0');
+        char* end = toUtf8_.appendToBuffer(bytes.data(), text);
+        bytes.resize(static_cast<size_t>(end - bytes.data()));
+        return bytes;
     }
 
     docfile::Block block(const QTextBlock& b)
     {
         docfile::Block stored;
-        stored.format = formatAt(b.blockFormat(), b.blockFormatIndex());
-        stored.charFormat = formatAt(b.charFormat(), b.charFormatIndex());
+        stored.format = formatAt(b.blockFormatIndex(), [&] { return b.blockFormat(); }).properties;
+        stored.charFormat = formatAt(b.charFormatIndex(), [&] { return b.charFormat(); }).properties;
         if (const QTextList* list = b.textList()) {
             const auto [found, added] = listIndex_.try_emplace(list, static_cast<int32_t>(out.lists.size()));
             if (added) out.lists.push_back(captureProperties(list->format()));
             stored.list = found->second;
         }
+        // The block's text once; each fragment is a slice of it.
+        const QString text = b.text();
+        const int start = b.position();
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;
-            const QTextCharFormat format = fragment.charFormat();
-            if (const int32_t field = fieldIdOf(format)) out.fieldIds.insert(field);
-            if (format.isImageFormat()) pictureNames.insert(format.toImageFormat().name());
-            stored.fragments.push_back({utf8(fragment.text()), formatAt(format, fragment.charFormatIndex())});
+            const Format& format = formatAt(fragment.charFormatIndex(), [&] { return fragment.charFormat(); });
+            if (format.field != 0) out.fieldIds.insert(format.field);
+            if (format.pictureName) pictureNames.insert(*format.pictureName);
+            stored.fragments.push_back(
+                {utf8Of(QStringView(text).mid(fragment.position() - start, fragment.length())), format.properties});
         }
         return stored;
     }
@@ -291,6 +316,26 @@ private:
 };
 
 // ---- build -------------------------------------------------------------------
+// The Qt formats of stored properties, the last few kept: a long text repeats
+// a few formats, and one Qt format object reused keeps the hash Qt looks it up by.
+template <typename QtFormat> class MadeFormats {
+public:
+    QtFormat of(const docfile::Properties& properties)
+    {
+        for (const auto& [stored, made] : made_)
+            if (*stored == properties) return made;
+        QtFormat format;
+        applyProperties(properties, format);
+        if (made_.size() == kKept) made_.pop_back();
+        made_.insert(made_.begin(), {&properties, format});
+        return format;
+    }
+
+private:
+    static constexpr size_t kKept = 8;
+    std::vector<std::pair<const docfile::Properties*, QtFormat>> made_;
+};
+
 class Build {
 public:
     explicit Build(const docfile::StoredDocument& stored) : stored_(stored), lists_(stored.lists.size(), nullptr) {}
@@ -299,39 +344,42 @@ public:
     void flow(QTextCursor& cursor, const docfile::FlowItems& items)
     {
         bool freshBlock = true;
-        for (const docfile::FlowItem& item : items) {
-            switch (item.type) {
-            case docfile::FlowItem::Type::Block:
-                block(cursor, item.block, freshBlock);
-                freshBlock = false;
-                break;
-            case docfile::FlowItem::Type::Table: {
-                QTextTable* table = insertTable(cursor, item.table);
-                cursor.setPosition(table->lastPosition() + 1);
-                freshBlock = true;
-                break;
-            }
-            case docfile::FlowItem::Type::Frame: {
-                QTextFrameFormat format;
-                applyProperties(item.frame.format, format);
-                QTextFrame* frame = cursor.insertFrame(format);
-                QTextCursor inner = frame->firstCursorPosition();
-                flow(inner, item.frame.content);
-                cursor.setPosition(frame->lastPosition() + 1);
-                freshBlock = true;
-                break;
-            }
-            }
+        for (const docfile::FlowItem& item : items) flowItem(cursor, item, freshBlock);
+    }
+
+    // One item of a flow at `cursor`; `freshBlock` says the cursor stands in an
+    // empty block made for what follows, and is left saying so for the next item.
+    void flowItem(QTextCursor& cursor, const docfile::FlowItem& item, bool& freshBlock)
+    {
+        switch (item.type) {
+        case docfile::FlowItem::Type::Block:
+            block(cursor, item.block, freshBlock);
+            freshBlock = false;
+            return;
+        case docfile::FlowItem::Type::Table: {
+            QTextTable* table = insertTable(cursor, item.table);
+            cursor.setPosition(table->lastPosition() + 1);
+            freshBlock = true;
+            return;
+        }
+        case docfile::FlowItem::Type::Frame: {
+            QTextFrameFormat format;
+            applyProperties(item.frame.format, format);
+            QTextFrame* frame = cursor.insertFrame(format);
+            QTextCursor inner = frame->firstCursorPosition();
+            flow(inner, item.frame.content);
+            cursor.setPosition(frame->lastPosition() + 1);
+            freshBlock = true;
+            return;
+        }
         }
     }
 
 private:
     void block(QTextCursor& cursor, const docfile::Block& stored, bool freshBlock)
     {
-        QTextBlockFormat format;
-        applyProperties(stored.format, format);
-        QTextCharFormat charFormat;
-        applyProperties(stored.charFormat, charFormat);
+        const QTextBlockFormat format = blockFormats_.of(stored.format);
+        const QTextCharFormat charFormat = charFormats_.of(stored.charFormat);
         if (freshBlock) {
             cursor.setBlockFormat(format);
             cursor.setBlockCharFormat(charFormat);
@@ -349,11 +397,8 @@ private:
                 list = cursor.createList(listFormat);
             }
         }
-        for (const docfile::Fragment& fragment : stored.fragments) {
-            QTextCharFormat fragmentFormat;
-            applyProperties(fragment.format, fragmentFormat);
-            cursor.insertText(fragmentText(fragment.text), fragmentFormat);
-        }
+        for (const docfile::Fragment& fragment : stored.fragments)
+            cursor.insertText(fragmentText(fragment.text), charFormats_.of(fragment.format));
     }
 
     QTextTable* insertTable(QTextCursor& cursor, const docfile::Table& stored)
@@ -378,6 +423,8 @@ private:
 
     const docfile::StoredDocument& stored_;
     std::vector<QTextList*> lists_;
+    MadeFormats<QTextBlockFormat> blockFormats_;
+    MadeFormats<QTextCharFormat> charFormats_;
 };
 
 } // namespace
@@ -458,8 +505,19 @@ void collectPictureNames(const docfile::FlowItems& flow, std::set<std::string>& 
     }
 }
 
-void build(QTextDocument& document, const docfile::StoredDocument& stored, const docfile::FlowItems& flow,
-           const std::set<std::string>* pictureNames)
+} // namespace
+
+struct FlowBuild::State {
+    State(QTextDocument& document, const docfile::StoredDocument& stored) : build(stored), cursor(&document) {}
+    Build build;
+    QTextCursor cursor;
+    bool freshBlock = true;
+    bool undo = false;
+};
+
+FlowBuild::FlowBuild(QTextDocument& document, const docfile::StoredDocument& stored, const docfile::FlowItems& flow,
+                     const std::set<std::string>* pictureNames)
+    : document_(document), flow_(flow)
 {
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
@@ -469,27 +527,46 @@ void build(QTextDocument& document, const docfile::StoredDocument& stored, const
             addPicture(document, fromUtf8(picture.name),
                        QByteArray(reinterpret_cast<const char*>(picture.bytes.data()),
                                   static_cast<qsizetype>(picture.bytes.size())));
-    QTextCursor cursor(&document);
-    // One edit: the layout hears of the whole build once.
-    cursor.beginEditBlock();
-    Build(stored).flow(cursor, flow);
-    cursor.endEditBlock();
-    document.setUndoRedoEnabled(undo);
-    document.clearUndoRedoStacks();
+    state_ = std::make_unique<State>(document, stored);
+    state_->undo = undo;
+    if (flow_.empty()) finish();
 }
 
-} // namespace
+FlowBuild::~FlowBuild()
+{
+    if (state_) finish();
+}
+
+bool FlowBuild::step(size_t items)
+{
+    if (!state_) return true;
+    // One edit a step: the layout, if any, hears of the step once.
+    state_->cursor.beginEditBlock();
+    for (const size_t end = next_ + std::min(items, flow_.size() - next_); next_ < end; ++next_)
+        state_->build.flowItem(state_->cursor, flow_[next_], state_->freshBlock);
+    state_->cursor.endEditBlock();
+    if (next_ == flow_.size()) finish();
+    return done();
+}
+
+void FlowBuild::finish()
+{
+    const bool undo = state_->undo;
+    state_.reset();
+    document_.setUndoRedoEnabled(undo);
+    document_.clearUndoRedoStacks();
+}
 
 void buildBody(QTextDocument& document, const docfile::StoredDocument& stored)
 {
-    build(document, stored, stored.body, nullptr);
+    FlowBuild(document, stored, stored.body).step(stored.body.size());
 }
 
 void buildFlow(QTextDocument& document, const docfile::StoredDocument& stored, const docfile::FlowItems& flow)
 {
     std::set<std::string> names;
     collectPictureNames(flow, names);
-    build(document, stored, flow, &names);
+    FlowBuild(document, stored, flow, &names).step(flow.size());
 }
 
 } // namespace relaywright

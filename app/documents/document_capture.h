@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <map>
+#include <memory>
 #include <set>
 
 class QTextDocument;
@@ -41,6 +42,35 @@ CapturedDocument captureDocument(const QTextDocument& document, const std::vecto
 // The stored picture bytes of `name` in `document`'s resources (PNG when the
 // resource is an image without its file bytes); empty when there is none.
 std::vector<uint8_t> pictureBytes(const QTextDocument& document, const QString& name);
+
+// Builds a stored flow into `document` a number of top-level items at a
+// time: the contents are replaced at once by the stored pictures (all of
+// them, or those named), then each step appends items in one edit with the
+// undo off; once the whole flow is built the undo history is empty. The
+// document and the stored form must outlive the build.
+class FlowBuild {
+public:
+    FlowBuild(QTextDocument& document, const docfile::StoredDocument& stored, const docfile::FlowItems& flow,
+              const std::set<std::string>* pictureNames = nullptr);
+    FlowBuild(const FlowBuild&) = delete;
+    FlowBuild& operator=(const FlowBuild&) = delete;
+    ~FlowBuild();
+
+    // Builds up to `items` more items; true once the whole flow is built.
+    bool step(size_t items);
+    bool done() const { return !state_; }
+    // The items built so far.
+    size_t built() const { return next_; }
+
+private:
+    void finish();
+
+    struct State;
+    QTextDocument& document_;
+    const docfile::FlowItems& flow_;
+    std::unique_ptr<State> state_;
+    size_t next_ = 0;
+};
 
 // Replaces the contents of `document` with the stored body, lists and
 // pictures; the undo history is empty afterwards.

@@ -94,13 +94,29 @@ constexpr PropertySpec kSpecs[] = {
 };
 
 // ---- writing ------------------------------------------------------------------
-void writeText(rw::le::Writer& w, const std::string& text)
+// Every writer below writes to an rw::le::Writer or counts into a ByteCount:
+// the container is sized first and its bytes written once.
+class ByteCount {
+public:
+    void u8(uint8_t) { bytes_ += 1; }
+    void u16(uint16_t) { bytes_ += 2; }
+    void u32(uint32_t) { bytes_ += 4; }
+    void i32(int32_t) { bytes_ += 4; }
+    void u64(uint64_t) { bytes_ += 8; }
+    void bytes(std::span<const uint8_t> data) { bytes_ += data.size(); }
+    size_t size() const { return bytes_; }
+
+private:
+    size_t bytes_ = 0;
+};
+
+template <typename Out> void writeText(Out& w, const std::string& text)
 {
     w.u32(static_cast<uint32_t>(text.size()));
     w.bytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
-void writeReal(rw::le::Writer& w, double value)
+template <typename Out> void writeReal(Out& w, double value)
 {
     uint64_t bits = 0;
     static_assert(sizeof bits == sizeof value);
@@ -108,13 +124,13 @@ void writeReal(rw::le::Writer& w, double value)
     w.u64(bits);
 }
 
-void writeLength(rw::le::Writer& w, const Length& length)
+template <typename Out> void writeLength(Out& w, const Length& length)
 {
     w.u8(length.type);
     writeReal(w, length.value);
 }
 
-void writeProperties(rw::le::Writer& w, const Properties& properties)
+template <typename Out> void writeProperties(Out& w, const Properties& properties)
 {
     w.u16(static_cast<uint16_t>(properties.size()));
     for (const Property& p : properties) {
@@ -147,9 +163,9 @@ void writeProperties(rw::le::Writer& w, const Properties& properties)
     }
 }
 
-void writeFlow(rw::le::Writer& w, const FlowItems& flow);
+template <typename Out> void writeFlow(Out& w, const FlowItems& flow);
 
-void writeBlock(rw::le::Writer& w, const Block& block)
+template <typename Out> void writeBlock(Out& w, const Block& block)
 {
     writeProperties(w, block.format);
     writeProperties(w, block.charFormat);
@@ -161,7 +177,7 @@ void writeBlock(rw::le::Writer& w, const Block& block)
     }
 }
 
-void writeTable(rw::le::Writer& w, const Table& table)
+template <typename Out> void writeTable(Out& w, const Table& table)
 {
     w.u32(table.rows);
     w.u32(table.columns);
@@ -177,7 +193,7 @@ void writeTable(rw::le::Writer& w, const Table& table)
     }
 }
 
-void writeFlow(rw::le::Writer& w, const FlowItems& flow)
+template <typename Out> void writeFlow(Out& w, const FlowItems& flow)
 {
     w.u32(static_cast<uint32_t>(flow.size()));
     for (const FlowItem& item : flow) {
@@ -193,20 +209,45 @@ void writeFlow(rw::le::Writer& w, const FlowItems& flow)
     }
 }
 
-void writeSection(rw::le::Writer& out, uint32_t sectionTag, const rw::le::Writer& payload)
+template <typename Out> void writePage(Out& w, const PageSettings& p)
 {
-    out.u32(sectionTag);
-    out.u32(static_cast<uint32_t>(payload.size()));
-    out.bytes(payload.data());
-}
-
-rw::le::Writer pagePayload(const PageSettings& p)
-{
-    rw::le::Writer w;
     for (int32_t value : {p.width, p.height, p.left, p.right, p.top, p.bottom, p.landscape, p.viewMode, p.zoom,
                           p.headerFooterSet, p.headerDistance, p.footerDistance, p.background})
         w.i32(value);
-    return w;
+}
+
+// Calls `section(tag, payload)` for each section in order, where
+// `payload(out)` writes the section's payload to either kind of writer.
+template <typename Visit> void forEachSection(const StoredDocument& document, Visit section)
+{
+    section(kPageTag, [&](auto& w) { writePage(w, document.page); });
+    section(kListTag, [&](auto& w) {
+        w.u32(static_cast<uint32_t>(document.lists.size()));
+        for (const Properties& list : document.lists) writeProperties(w, list);
+    });
+    section(kBodyTag, [&](auto& w) { writeFlow(w, document.body); });
+    for (const Area& area : document.areas)
+        section(kAreaTag, [&](auto& w) {
+            w.u8(area.area);
+            writeFlow(w, area.content);
+        });
+    if (!document.fields.empty())
+        section(kFieldTag, [&](auto& w) {
+            w.u32(static_cast<uint32_t>(document.fields.size()));
+            for (const Field& field : document.fields) {
+                w.i32(field.id);
+                writeText(w, field.data);
+            }
+        });
+    if (!document.pictures.empty())
+        section(kPictureTag, [&](auto& w) {
+            w.u32(static_cast<uint32_t>(document.pictures.size()));
+            for (const Picture& picture : document.pictures) {
+                writeText(w, picture.name);
+                w.u32(static_cast<uint32_t>(picture.bytes.size()));
+                w.bytes(picture.bytes);
+            }
+        });
 }
 
 // ---- reading ------------------------------------------------------------------
@@ -547,46 +588,25 @@ const PropertySpec* propertySpec(uint16_t id)
 
 std::vector<uint8_t> writeContainer(const StoredDocument& document)
 {
+    std::vector<uint32_t> sizes;
+    forEachSection(document, [&](uint32_t, const auto& payload) {
+        ByteCount count;
+        payload(count);
+        sizes.push_back(static_cast<uint32_t>(count.size()));
+    });
+    size_t total = kMagic.size() + 4;
+    for (uint32_t size : sizes) total += 8 + size;
     rw::le::Writer out;
-    out.bytes(kMagic);
+    out.reserve(total);
+    for (uint8_t byte : kMagic) out.u8(byte);
     out.u16(kContainerVersion);
-    uint16_t sections = 3 + static_cast<uint16_t>(document.areas.size());
-    if (!document.fields.empty()) ++sections;
-    if (!document.pictures.empty()) ++sections;
-    out.u16(sections);
-    writeSection(out, kPageTag, pagePayload(document.page));
-    rw::le::Writer lists;
-    lists.u32(static_cast<uint32_t>(document.lists.size()));
-    for (const Properties& list : document.lists) writeProperties(lists, list);
-    writeSection(out, kListTag, lists);
-    rw::le::Writer body;
-    writeFlow(body, document.body);
-    writeSection(out, kBodyTag, body);
-    for (const Area& area : document.areas) {
-        rw::le::Writer payload;
-        payload.u8(area.area);
-        writeFlow(payload, area.content);
-        writeSection(out, kAreaTag, payload);
-    }
-    if (!document.fields.empty()) {
-        rw::le::Writer payload;
-        payload.u32(static_cast<uint32_t>(document.fields.size()));
-        for (const Field& field : document.fields) {
-            payload.i32(field.id);
-            writeText(payload, field.data);
-        }
-        writeSection(out, kFieldTag, payload);
-    }
-    if (!document.pictures.empty()) {
-        rw::le::Writer payload;
-        payload.u32(static_cast<uint32_t>(document.pictures.size()));
-        for (const Picture& picture : document.pictures) {
-            writeText(payload, picture.name);
-            payload.u32(static_cast<uint32_t>(picture.bytes.size()));
-            payload.bytes(picture.bytes);
-        }
-        writeSection(out, kPictureTag, payload);
-    }
+    out.u16(static_cast<uint16_t>(sizes.size()));
+    size_t section = 0;
+    forEachSection(document, [&](uint32_t sectionTag, const auto& payload) {
+        out.u32(sectionTag);
+        out.u32(sizes[section++]);
+        payload(out);
+    });
     return out.take();
 }
 

@@ -3,13 +3,16 @@
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_modified.h"
 #include "app/documents/document_capture.h"
+#include "app/documents/document_pane.h"
 #include "app/documents/document_pictures.h"
 #include "app/documents/document_services.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextOption>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -88,9 +91,127 @@ void showControlCharactersIn(QTextDocument& text, bool shown)
     text.setDefaultTextOption(option);
 }
 
+// A long stored text shows at once by its first items, about this much text
+// (a window of pages at any zoom); the rest is built a step of items at a
+// time while the program waits for input.
+constexpr size_t kFirstPartBytes = 32 * 1024;
+constexpr size_t kItemsPerStep = 400;
+// What a table or a text frame counts towards the first part.
+constexpr size_t kNestedItemBytes = 4 * 1024;
+
+size_t firstPartItems(const docfile::FlowItems& body)
+{
+    size_t bytes = 0, items = 0;
+    while (items < body.size() && bytes < kFirstPartBytes) {
+        const docfile::FlowItem& item = body[items++];
+        if (item.type != docfile::FlowItem::Type::Block) {
+            bytes += kNestedItemBytes;
+            continue;
+        }
+        for (const docfile::Fragment& fragment : item.block.fragments) bytes += fragment.text.size();
+    }
+    return items;
+}
+
+// Any key, click, drop or menu the program receives finishes the builds
+// first, so nothing the user does meets a text still being built.
+class InputFinishesBuilds : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            for (const DocumentContent* content : contents())
+                if (content) content->finishBuild();
+            break;
+        default: break;
+        }
+        return false;
+    }
+};
+
+void finishBuildsOnInput()
+{
+    static QPointer<QObject> filter;
+    if (filter || !QCoreApplication::instance()) return;
+    filter = new InputFinishesBuilds(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
+}
+
 } // namespace
 
+// The whole text being built apart from the one shown.
+struct DocumentContent::PendingBuild {
+    explicit PendingBuild(docfile::StoredDocument document) : stored(std::move(document)) {}
+    PendingBuild(const PendingBuild&) = delete;
+    PendingBuild& operator=(const PendingBuild&) = delete;
+    // The timer may be the one whose step ends the build.
+    ~PendingBuild()
+    {
+        if (steps) steps->deleteLater();
+    }
+
+    docfile::StoredDocument stored;
+    std::unique_ptr<QTextDocument> whole = makeDocumentText();
+    FlowBuild build{*whole, stored, stored.body};
+    QPointer<QTimer> steps = new QTimer(QCoreApplication::instance()); // gone with the application
+};
+
 DocumentContent::DocumentContent(int32_t document) : document_(document) { replaceText(makeDocumentText()); }
+
+DocumentContent::~DocumentContent() = default;
+
+QTextDocument& DocumentContent::shownEditedText() const
+{
+    QTextDocument* area = editingArea == area::kBody ? nullptr : areaText(editingArea);
+    return area ? *area : *text_;
+}
+
+void DocumentContent::showStoredBody(docfile::StoredDocument stored)
+{
+    std::unique_ptr<QTextDocument> shown = makeDocumentText();
+    const size_t first = firstPartItems(stored.body);
+    relaywright::FlowBuild(*shown, stored, stored.body).step(first);
+    replaceText(std::move(shown));
+    if (first == stored.body.size()) return;
+    pending_ = std::make_unique<PendingBuild>(std::move(stored));
+    QObject::connect(pending_->steps, &QTimer::timeout, [this] { buildStep(); });
+    pending_->steps->start(0);
+    finishBuildsOnInput();
+}
+
+void DocumentContent::buildStep()
+{
+    if (pending_ && pending_->build.step(kItemsPerStep)) finishBuild();
+}
+
+void DocumentContent::finishBuild() const
+{
+    if (!pending_) return;
+    auto& self = const_cast<DocumentContent&>(*this);
+    const std::unique_ptr<PendingBuild> pending = std::move(self.pending_);
+    if (pending->steps) pending->steps->stop();
+    pending->build.step(pending->stored.body.size());
+    // The pane goes on with the whole text where its caret stood.
+    DocumentPane* pane = documentPane(document_);
+    const QTextCursor caret = pane && pane->document() == text_.get() ? pane->textCursor() : QTextCursor();
+    self.replaceText(std::move(pending->whole));
+    refreshDocumentPane(document_);
+    if (!caret.isNull() && pane->document() == text_.get()) {
+        QTextCursor moved(text_.get());
+        moved.setPosition(caret.anchor());
+        moved.setPosition(caret.position(), QTextCursor::KeepAnchor);
+        pane->setTextCursor(moved);
+    }
+}
 
 void DocumentContent::watchChanges(QTextDocument& text)
 {
@@ -131,8 +252,8 @@ void DocumentContent::setAreaText(int32_t area, std::unique_ptr<QTextDocument> t
 
 QTextDocument& DocumentContent::editedText()
 {
-    QTextDocument* area = editingArea == area::kBody ? nullptr : areaText(editingArea);
-    return area ? *area : *text_;
+    finishBuild();
+    return shownEditedText();
 }
 
 const QTextDocument& DocumentContent::editedText() const { return const_cast<DocumentContent*>(this)->editedText(); }
@@ -155,6 +276,7 @@ PageAreas DocumentContent::pageAreas() const
 
 void DocumentContent::clear()
 {
+    pending_.reset();
     loading_ = true;
     text_->clear();
     text_->clearUndoRedoStacks();
@@ -194,12 +316,7 @@ DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes
         showNotice(keptNotice(bytes.size(), reason));
         return foreign ? LoadResult::Foreign : LoadResult::Unreadable;
     }
-    const docfile::StoredDocument& stored = *read.document;
-    // Built in a new text without a layout: the layout then follows once, a
-    // step at a time as the text is shown.
-    std::unique_ptr<QTextDocument> built = makeDocumentText();
-    buildBody(*built, stored);
-    replaceText(std::move(built));
+    docfile::StoredDocument& stored = *read.document;
     page = stored.page;
     for (const docfile::Field& field : stored.fields) fields_[field.id] = field.data;
     nextField_ = fields_.empty() ? 1 : fields_.rbegin()->first + 1;
@@ -208,11 +325,15 @@ DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes
         buildFlow(*text, stored, area.content);
         setAreaText(area.area, std::move(text));
     }
+    // Built in a new text without a layout: the layout then follows once, a
+    // step at a time as the text is shown.
+    showStoredBody(std::move(stored));
     return LoadResult::Ours;
 }
 
 void DocumentContent::takeText(std::unique_ptr<QTextDocument> text)
 {
+    pending_.reset();
     replaceText(std::move(text));
     fields_.clear();
     nextField_ = 1;
@@ -225,7 +346,7 @@ docfile::StoredDocument DocumentContent::stored() const
     std::vector<AreaText> areas;
     for (int32_t area : kAreasInOrder)
         if (const QTextDocument* text = areaText(area)) areas.push_back({static_cast<uint8_t>(area), text});
-    CapturedDocument captured = captureDocument(*text_, areas);
+    CapturedDocument captured = captureDocument(text(), areas);
     docfile::StoredDocument d;
     d.page = page;
     d.lists = std::move(captured.lists);
@@ -262,7 +383,7 @@ std::optional<std::string> DocumentContent::fieldData(int32_t id) const
 
 int32_t DocumentContent::fieldAt(int32_t position) const
 {
-    QTextDocument& text = const_cast<DocumentContent*>(this)->editedText();
+    QTextDocument& text = shownEditedText();
     QTextCursor at(&text);
     at.setPosition(std::clamp(position, 0, std::max(0, text.characterCount() - 1)));
     QTextCursor after = at;
@@ -282,7 +403,7 @@ void DocumentContent::setFieldData(int32_t id, std::string data)
 std::vector<int32_t> DocumentContent::fieldIds() const
 {
     std::vector<int32_t> ids;
-    for (QTextBlock block = text_->begin(); block.isValid(); block = block.next())
+    for (QTextBlock block = text().begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
             if (const int32_t id = fieldIdOf(it.fragment().charFormat());
                 id != 0 && fields_.count(id) != 0 && std::find(ids.begin(), ids.end(), id) == ids.end())

@@ -36,12 +36,34 @@ inline constexpr int16_t kUnreadableDocument = 1;
 class DocumentContent {
 public:
     explicit DocumentContent(int32_t document);
+    ~DocumentContent();
     DocumentContent(const DocumentContent&) = delete;
     DocumentContent& operator=(const DocumentContent&) = delete;
 
     int32_t document() const { return document_; }
-    QTextDocument& text() { return *text_; }
-    const QTextDocument& text() const { return *text_; }
+    // The whole text. A long stored text is shown at once by its first pages
+    // and built whole while the program waits for input; every use of the
+    // text but drawing it finishes that build first, here or in editedText()
+    // (as does any key, click or drop the program receives meanwhile).
+    QTextDocument& text()
+    {
+        finishBuild();
+        return *text_;
+    }
+    const QTextDocument& text() const
+    {
+        finishBuild();
+        return *text_;
+    }
+    // The text as it is drawn now, perhaps only the first pages of a text
+    // still being built: for the pane's drawing and layout alone.
+    QTextDocument& shownText() const { return *text_; }
+    // The edited text as it is drawn now (see shownText).
+    QTextDocument& shownEditedText() const;
+    // True while the text shown is the first part of a text still being built.
+    bool building() const { return pending_ != nullptr; }
+    // Builds the rest of the text now and shows it in the pane.
+    void finishBuild() const;
 
     docfile::PageSettings page;
     int32_t widthPixels = 0;
@@ -91,8 +113,8 @@ public:
     int32_t addField(std::string data);
     // The data of field `id`; nullopt when there is none.
     std::optional<std::string> fieldData(int32_t id) const;
-    // The field at `position` of the edited text (the character after it,
-    // else the one before in the same paragraph); 0 when none.
+    // The field at `position` of the edited text as the pane shows it (the
+    // character after it, else the one before in the same paragraph); 0 when none.
     int32_t fieldAt(int32_t position) const;
     // Gives field `id` new data; a change marks the diagram modified.
     void setFieldData(int32_t id, std::string data);
@@ -100,7 +122,10 @@ public:
     std::vector<int32_t> fieldIds() const;
 
 private:
+    struct PendingBuild;
     void showNotice(const QString& notice);
+    void showStoredBody(docfile::StoredDocument stored);
+    void buildStep();
     // Takes `text` as the document's text; the previous one goes once the
     // event loop runs again (panes are refreshed onto the new one first).
     void replaceText(std::unique_ptr<QTextDocument> text);
@@ -115,6 +140,7 @@ private:
     bool controlCharacters_ = false;
     std::optional<std::vector<uint8_t>> kept_;
     bool loading_ = false;
+    std::unique_ptr<PendingBuild> pending_;
 };
 
 // A new, empty text of a document (prepareDocumentLayout readies it). Its

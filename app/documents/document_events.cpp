@@ -87,7 +87,8 @@ DocumentState readDocumentState(int32_t document)
     if (!hasDocumentContent(document)) return s;
     DocumentContent& content = documentContent(document);
     const DocumentPane* pane = documentPane(document);
-    const QTextDocument& text = content.editedText();
+    // The pane as it stands: a long text still being built shows its first pages.
+    const QTextDocument& text = content.shownEditedText();
     const QTextCursor cursor = pane ? pane->textCursor() : QTextCursor(const_cast<QTextDocument*>(&text));
     s.canUndo = text.isUndoAvailable();
     s.canRedo = text.isRedoAvailable();

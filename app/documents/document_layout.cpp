@@ -177,7 +177,7 @@ DocumentCanvas layOutForView(DocumentContent& content, QSizeF viewport, double s
     canvas.viewMode = content.page.viewMode;
     canvas.viewport = viewport;
     canvas.scale = zoomScale(canvas.viewMode == kFloatingTextView ? 100 : content.page.zoom, screenDpi);
-    QTextDocument& body = content.text();
+    QTextDocument& body = content.shownText();
     if (canvas.paged()) {
         canvas.frame = layOutPageAreas(content.page, content.pageAreas());
         layOutInPages(body, canvas.frame);

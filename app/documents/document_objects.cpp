@@ -310,7 +310,7 @@ void paintObjectMarkers(QPainter& painter, const DocumentPane& pane)
 {
     const DocumentContent& content = pane.content();
     if (!content.frameMarkers && !content.gridLines) return;
-    const QTextDocument& text = content.editedText();
+    const QTextDocument& text = content.shownEditedText();
     QAbstractTextDocumentLayout* layout = text.documentLayout();
     painter.save();
     painter.setBrush(Qt::NoBrush);

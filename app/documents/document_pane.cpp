@@ -103,9 +103,9 @@ DocumentPane::~DocumentPane()
 void DocumentPane::showEditedText()
 {
     DocumentContent& c = content();
-    QTextDocument* text = &c.editedText();
+    QTextDocument* text = &c.shownEditedText();
     if (document() == text) return;
-    if (document() == &c.text()) bodyCursor_ = textCursor();
+    if (document() == &c.shownText()) bodyCursor_ = textCursor();
     for (const QMetaObject::Connection& connection : textConnections_) disconnect(connection);
     textConnections_.clear();
     setDocument(text);
@@ -118,7 +118,7 @@ void DocumentPane::showEditedText()
                                        qOverload<>(&QWidget::update)));
     textConnections_.push_back(connect(text->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                                        [this] { relayOut(); }));
-    if (text == &c.text() && !bodyCursor_.isNull() && bodyCursor_.document() == text) setTextCursor(bodyCursor_);
+    if (text == &c.shownText() && !bodyCursor_.isNull() && bodyCursor_.document() == text) setTextCursor(bodyCursor_);
 }
 
 void DocumentPane::refresh()
@@ -141,7 +141,7 @@ void DocumentPane::relayOut(bool keepCentre)
     keepCentre = keepCentre && !canvas_.viewport.isEmpty();
     canvas_ = layOutForView(content(), viewport()->size(), logicalDpiY());
     // QTextEdit lays the text out at this width whenever it takes a text: near enough to ours.
-    const int width = static_cast<int>(std::lround(content().text().pageSize().width()));
+    const int width = static_cast<int>(std::lround(content().shownText().pageSize().width()));
     if (width > 0 && lineWrapColumnOrWidth() != width) {
         setLineWrapColumnOrWidth(width);
         canvas_ = layOutForView(content(), viewport()->size(), logicalDpiY());
@@ -219,7 +219,7 @@ int32_t DocumentPane::editedAreaPage() const
 QPointF DocumentPane::editedAreaOrigin() const
 {
     const DocumentContent& c = content();
-    return areaOrigin(canvas_.frame, c.editingArea, c.editedText());
+    return areaOrigin(canvas_.frame, c.editingArea, c.shownEditedText());
 }
 
 QPointF DocumentPane::editedToCanvas(QPointF edited) const
@@ -232,7 +232,7 @@ QPointF DocumentPane::canvasToEdited(QPointF point) const
 {
     const DocumentContent& c = content();
     if (c.editingArea == area::kBody || !canvas_.paged()) return canvas_.canvasToBody(point);
-    const double height = c.editedText().documentLayout()->documentSize().height();
+    const double height = c.shownEditedText().documentLayout()->documentSize().height();
     return canvas_.canvasToArea(editedAreaOrigin(), height, editedAreaPage(), point);
 }
 
@@ -327,7 +327,7 @@ void DocumentPane::paintColumn(QPainter& painter, const QRectF& visible)
     painter.scale(canvas_.scale, canvas_.scale);
     QAbstractTextDocumentLayout::PaintContext context = editContext();
     context.clip = QRectF((visible.topLeft() - QPointF(kTextPad, kTextPad)) / canvas_.scale, visible.size() / canvas_.scale);
-    c.text().documentLayout()->draw(&painter, context);
+    c.shownText().documentLayout()->draw(&painter, context);
 }
 
 void DocumentPane::paintPages(QPainter& painter, const QRectF& visible)
@@ -351,10 +351,10 @@ void DocumentPane::paintPages(QPainter& painter, const QRectF& visible)
             drawArea(painter, *text, canvas_.frame, band);
         }
         painter.setOpacity(bandEdited ? kDimmed : 1.0);
-        drawBodySlice(painter, c.text(), canvas_.frame, page,
+        drawBodySlice(painter, c.shownText(), canvas_.frame, page,
                       bandEdited ? QAbstractTextDocumentLayout::PaintContext() : editContext());
         painter.setOpacity(1.0);
-        if (page == editedPage) drawArea(painter, c.editedText(), canvas_.frame, c.editingArea, editContext());
+        if (page == editedPage) drawArea(painter, c.shownEditedText(), canvas_.frame, c.editingArea, editContext());
         painter.restore();
         if (page == editedPage) paintBandFrame(painter);
     }
@@ -363,7 +363,7 @@ void DocumentPane::paintPages(QPainter& painter, const QRectF& visible)
 void DocumentPane::paintBandFrame(QPainter& painter)
 {
     const DocumentContent& c = content();
-    const double height = std::max(1.0, c.editedText().documentLayout()->documentSize().height());
+    const double height = std::max(1.0, c.shownEditedText().documentLayout()->documentSize().height());
     const QPointF origin = editedAreaOrigin();
     const QPointF topLeft = canvas_.areaToCanvas(origin, editedAreaPage(), QPointF(0, 0));
     const QRectF band(topLeft, QSizeF(canvas_.frame.textWidth(), height) * canvas_.scale);

@@ -91,7 +91,10 @@ bool DocumentStore::writeFile(int32_t document, const std::string& path, int32_t
     const std::optional<std::vector<uint8_t>> bytes = documentContent(document).save();
     if (!bytes) return false;
     std::string reason;
-    if (!rw::writeFileReplacing(toFileSystemPath(path), *bytes, &reason)) throw std::runtime_error(reason);
+    // The stored form goes to the engine, which reads it back at once into the
+    // diagram file it makes durable itself: this file need not reach the disk.
+    if (!rw::writeFileReplacing(toFileSystemPath(path), *bytes, &reason, rw::FileFlush::Deferred))
+        throw std::runtime_error(reason);
     return true;
 }
 

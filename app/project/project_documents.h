@@ -37,6 +37,8 @@ public:
     virtual void clear(int32_t document) = 0;
     virtual void loadFile(int32_t document, const std::string& path, int32_t format) = 0;
     // Writes the document to `path`; false when it holds nothing to write.
+    // The own format (3) is a file handed to the engine's save or auto-save,
+    // which reads it back at once: it is written without waiting for the disk.
     virtual bool writeFile(int32_t document, const std::string& path, int32_t format) = 0;
     virtual int32_t controlWidthPixels(int32_t document) const = 0;
     virtual void setControlWidthPixels(int32_t document, int32_t pixels) = 0;

@@ -1,0 +1,139 @@
+// A long stored text: the pane shows its first pages at once and the whole
+// text is built while the program waits; whatever reads the text, and any key
+// the user types meanwhile, meets the whole text, and the stored bytes come
+// back unchanged.
+
+#include "app/documents/document_content.h"
+#include "app/documents/document_pane.h"
+#include "app/documents/document_services.h"
+#include "engine/rw16.h"
+#include "tests/app/documents/document_fixture.h"
+#include "tests/app/event_pump.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextList>
+
+#include <memory>
+
+namespace relaywright {
+namespace {
+
+using event_pump::kGenerousMs;
+using event_pump::waitUntil;
+
+constexpr int32_t kReadModified = 2;
+
+// About 12 pages of paragraphs, a numbered list running over where the first
+// pages end, a table at the end.
+void fillLongText(DocumentContent& content)
+{
+    document_test::fillLargeDocument(content, 12, 2);
+    QTextDocument& text = content.text();
+    QTextCursor cursor(text.findBlockByNumber(100));
+    QTextList* list = cursor.createList(QTextListFormat::ListDecimal);
+    for (int n = 101; n < 450; ++n) list->add(text.findBlockByNumber(n));
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertTable(2, 2);
+    text.clearUndoRedoStacks();
+}
+
+class LongText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fillLongText(workbook_);
+        stored_ = *workbook_.save();
+        blocks_ = workbook_.text().blockCount();
+        workbook_.clear();
+        pane_ = std::make_unique<DocumentPane>(kWorkbookDocumentIndex, nullptr);
+        pane_->resize(500, 300);
+    }
+    void TearDown() override { ACCESSDIAGRAMMODIFIEDFLAG(0); }
+
+    // As the project's open loads it.
+    void load()
+    {
+        ACCESSDIAGRAMMODIFIEDFLAG(0);
+        ASSERT_EQ(workbook_.load(stored_), DocumentContent::LoadResult::Ours);
+        refreshDocumentPane(kWorkbookDocumentIndex);
+    }
+    bool paneShowsTheWholeText() const
+    {
+        return !workbook_.building() && pane_->document() == &workbook_.shownText() &&
+               workbook_.shownText().blockCount() == blocks_;
+    }
+
+    document_test::ClearedDocuments cleared_;
+    DocumentContent& workbook_ = documentContent(kWorkbookDocumentIndex);
+    std::unique_ptr<DocumentPane> pane_;
+    std::vector<uint8_t> stored_;
+    int blocks_ = 0;
+};
+
+TEST_F(LongText, ShowsItsFirstPagesAtOnceAndWhateverReadsTheTextGetsItWhole)
+{
+    load();
+    ASSERT_TRUE(workbook_.building()) << "long enough to show by its first pages";
+    EXPECT_EQ(pane_->document(), &workbook_.shownText());
+    EXPECT_LT(workbook_.shownText().blockCount(), blocks_);
+
+    EXPECT_EQ(workbook_.save(), stored_) << "the save reads the whole text";
+    EXPECT_TRUE(paneShowsTheWholeText());
+    EXPECT_FALSE(workbook_.text().isUndoAvailable());
+    EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(kReadModified), 0) << "a load is not a change";
+}
+
+TEST_F(LongText, TheBuildEndsWhileTheProgramWaitsAndThePaneKeepsItsSelection)
+{
+    load();
+    ASSERT_TRUE(workbook_.building());
+    QTextCursor selection = pane_->textCursor();
+    selection.setPosition(30);
+    selection.setPosition(12, QTextCursor::KeepAnchor);
+    pane_->setTextCursor(selection);
+
+    ASSERT_TRUE(waitUntil([&] { return !workbook_.building(); }, kGenerousMs));
+    EXPECT_TRUE(paneShowsTheWholeText());
+    EXPECT_EQ(pane_->textCursor().anchor(), 30);
+    EXPECT_EQ(pane_->textCursor().position(), 12);
+    EXPECT_EQ(workbook_.save(), stored_);
+    EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(kReadModified), 0);
+}
+
+TEST_F(LongText, AKeyTypedBeforeTheBuildEndsGoesIntoTheWholeTextAndUndoes)
+{
+    load();
+    ASSERT_TRUE(workbook_.building());
+    pane_->show();
+    pane_->setFocus();
+    QTest::keyClick(pane_.get(), Qt::Key_X);
+
+    EXPECT_TRUE(paneShowsTheWholeText());
+    EXPECT_TRUE(workbook_.text().begin().text().startsWith(QStringLiteral("xParagraph 0")));
+    EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(kReadModified), 0);
+    QTest::keyClick(pane_.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(workbook_.save(), stored_);
+}
+
+TEST_F(LongText, AClearOrANewLoadDropsTheBuildUnderWay)
+{
+    load();
+    ASSERT_TRUE(workbook_.building());
+    workbook_.clear();
+    EXPECT_FALSE(workbook_.building());
+    event_pump::settle();
+    EXPECT_TRUE(workbook_.text().isEmpty());
+    EXPECT_EQ(pane_->document(), &workbook_.text());
+
+    load();
+    load();
+    ASSERT_TRUE(waitUntil([&] { return !workbook_.building(); }, kGenerousMs));
+    EXPECT_TRUE(paneShowsTheWholeText());
+    EXPECT_EQ(workbook_.save(), stored_);
+}
+
+} // namespace
+} // namespace relaywright
