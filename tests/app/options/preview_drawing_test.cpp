@@ -199,7 +199,8 @@ TEST_F(PreviewHelperRun, OneHelperServesRequestsInTurnAsAFreshOneWould)
                                      {&files.plcModule, "kind 11\n"}, {&files.legend, "kind 6\n"},
                                      {&files.project, "kind 1\n"}};
     std::map<std::string, QImage> fresh;
-    for (const Case& c : cases) fresh[*c.file] = run(*c.file, 240, 180).picture;
+    for (const Case& c : cases)
+        if (!fresh.contains(*c.file)) fresh[*c.file] = run(*c.file, 240, 180).picture;
 
     fs::remove_all(folder / "run");
     fs::create_directories(folder / "run");
