@@ -2,8 +2,10 @@
 // engine is the preview copy (preview_drawing.h). The browser starts it with
 // an argument list (never through a shell):
 //     rw16pv <program folder> <data root> <temp folder> <picture>
-// It sets its engine up and prints "ready", then serves requests from
-// standard input, one after the other, for as long as the browser keeps it:
+// It sets its engine up and prints "ready", warms its drawing up with a
+// diagram of its own unless a request is already waiting, then serves
+// requests from standard input, one after the other, for as long as the
+// browser keeps it:
 // a request is a line with the file's path (the file system's bytes,
 // percent-encoded) and a line "<width> <height>", the box in pixels. So the
 // browser can start the helper before a file is selected, hand it each file
@@ -25,6 +27,7 @@
 #include <QFile>
 
 #include <malloc.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -82,6 +85,12 @@ void removeLeftovers(const fs::path& folder, const std::set<fs::path>& kept)
     }
 }
 
+bool inputWaiting()
+{
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0;
+}
+
 // The next request; false when the input ends first.
 bool readRequest(relaywright::PreviewRequest& request)
 {
@@ -121,11 +130,15 @@ int main(int argc, char* argv[])
     const fs::path tempFolder = toFileSystemPath(request.tempFolder);
     const std::set<fs::path> before = entriesOf(tempFolder);
     const bool prepared = PrepareEngineForPreview(request);
-    if (prepared) WarmUpPreview(request);
-    removeLeftovers(tempFolder, before);
     // The browser counts the run's time from here.
     std::printf("ready\n");
     std::fflush(stdout);
+    // Until the first request comes (a helper started late, on a loaded
+    // machine, finds it waiting and serves it at once).
+    if (prepared && !inputWaiting()) {
+        WarmUpPreview(request);
+        removeLeftovers(tempFolder, before);
+    }
 
     while (readRequest(request)) {
         removeLeftovers(tempFolder, before);
