@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +29,19 @@ namespace {
 constexpr int kLimitMs = 30000;
 constexpr int kPauseMs = 500; // between two selections
 
+// Lets the event loop wait (idle, as a user's program between two events)
+// until `done` or `ms` have passed: a loop polling for it would take the
+// core from the helper it waits for.
+template <typename Done>
+void waitIdle(int ms, Done done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QTimer deadline; // wakes the wait when nothing else does
+    deadline.start(ms);
+    while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 // Milliseconds from selecting list item `item` to the pane painted with its picture; -1 when none came.
 double selectionToPaintedMs(relaywright::frmLoad& browser, int32_t item)
 {
@@ -35,8 +49,7 @@ double selectionToPaintedMs(relaywright::frmLoad& browser, int32_t item)
     QElapsedTimer timer;
     timer.start();
     browser.File1->selectItem(item);
-    while ((pane.drawing() || pane.picture().isNull()) && timer.elapsed() < kLimitMs)
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    waitIdle(kLimitMs, [&] { return !pane.drawing() && !pane.picture().isNull(); });
     if (pane.picture().isNull()) return -1;
     pane.repaint();
     return timer.nsecsElapsed() / 1e6;
@@ -67,18 +80,14 @@ int main(int argc, char* argv[])
     browser.prepare(relaywright::browsermode::kOpenProject, folder, "", 0, 0);
     browser.resize(900, 600);
     browser.show();
-    QElapsedTimer listing;
-    listing.start();
-    while (browser.File1->count() < 2 && listing.elapsed() < kLimitMs) QApplication::processEvents();
+    waitIdle(kLimitMs, [&] { return browser.File1->count() >= 2; });
     if (browser.File1->count() < 2) {
         std::fprintf(stderr, "preview_bench: the files were not listed\n");
         return 1;
     }
     std::vector<double> previews;
     for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer pause;
-        pause.start();
-        while (pause.elapsed() < kPauseMs) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        waitIdle(kPauseMs, [] { return false; });
         const double ms = selectionToPaintedMs(browser, i % 2);
         if (ms < 0) {
             std::fprintf(stderr, "preview_bench: no picture came for the selection\n");

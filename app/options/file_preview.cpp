@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
@@ -19,7 +20,7 @@
 namespace relaywright {
 namespace {
 
-const QString kPictureName = QStringLiteral("preview.png");
+const QString kPictureName = QStringLiteral("preview.pic");
 // The helper's first line: its engine is set up and it reads its request.
 const QByteArray kReadyLine = QByteArrayLiteral("ready\n");
 // The helper's last line: its report is whole.
@@ -34,6 +35,12 @@ QString helperProgram()
 }
 
 QString programFolder() { return QCoreApplication::applicationDirPath(); }
+
+QImage readPicture(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? decodeHelperPicture(file.readAll()) : QImage();
+}
 
 // The folder the private temporary folders are made in: the program's own.
 QString temporaryBase()
@@ -129,7 +136,8 @@ QString FilePreviewPane::runFolder()
     return QDir().mkdir(folder) ? folder : QString();
 }
 
-// Until it is handed a file, a helper that ends is only cleared away.
+// One helper serves the selections one after the other; it is started
+// before the first, so it has set its engine up by then.
 void FilePreviewPane::startWaitingHelper()
 {
     if (waiting_.process || released_) return;
@@ -142,14 +150,9 @@ void FilePreviewPane::startWaitingHelper()
     process->setStandardErrorFile(QProcess::nullDevice());
     // The helper ends with the program, whatever way the program ends.
     process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-    const auto ended = [this, process, folder] {
-        if (waiting_.process == process) waiting_ = {};
-        process->deleteLater();
-        QDir(folder).removeRecursively();
-    };
-    QObject::connect(process, &QProcess::finished, this, ended);
-    QObject::connect(process, &QProcess::errorOccurred, this, [ended](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) ended();
+    QObject::connect(process, &QProcess::finished, this, [this, process, folder] { helperEnded(process, folder); });
+    QObject::connect(process, &QProcess::errorOccurred, this, [this, process, folder](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) helperEnded(process, folder);
     });
     QObject::connect(process, &QProcess::readyReadStandardOutput, this, [this, process] { helperSpoke(process); });
     waiting_ = HelperRun{process, folder, {}, false};
@@ -179,48 +182,53 @@ void FilePreviewPane::startHelper()
     const QSize size = this->size() * devicePixelRatioF();
     if (previewedFile_.empty() || size.isEmpty()) return;
     startWaitingHelper();
-    HelperRun run = std::exchange(waiting_, {});
-    if (!run.process) return;
-    QProcess* process = run.process;
-    const QString folder = run.folder;
-    QObject::disconnect(process, &QProcess::finished, this, nullptr);
-    QObject::disconnect(process, &QProcess::errorOccurred, this, nullptr);
+    if (!waiting_.process) return;
     ++runs_;
-    QObject::connect(process, &QProcess::finished, this, [this, process, folder] { runEnded(process, folder); });
-    QObject::connect(process, &QProcess::errorOccurred, this, [this, process, folder](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) runEnded(process, folder);
-    });
-    current_ = std::move(run);
+    current_ = std::exchange(waiting_, {});
     currentSize_ = size;
     currentReports_ = std::exchange(reportMessages_, false);
     const std::string file = toFileSystemPath(previewedFile_).native();
-    process->write(QByteArray::fromStdString(file).toPercentEncoding() + '\n' + QByteArray::number(size.width()) +
-                   ' ' + QByteArray::number(size.height()) + '\n');
-    process->closeWriteChannel();
+    current_.process->write(QByteArray::fromStdString(file).toPercentEncoding() + '\n' +
+                            QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + '\n');
     // A helper still setting its engine up gets longer; its drawing then gets the run's time.
     timeout_.start(current_.ready ? previewHelper().timeoutMs : kSetUpTimeouts * previewHelper().timeoutMs);
 }
 
-// A run ended by a newer selection, a new size or the timeout is only
-// cleared away; the current run's helper ended before its report was whole
-// reports what it said.
-void FilePreviewPane::runEnded(QProcess* process, const QString& folder)
+// A helper ended: one waiting, or one whose run a newer selection, a new
+// size or the timeout ended, is only cleared away; the current run's helper
+// ended before its report was whole reports what it said.
+void FilePreviewPane::helperEnded(QProcess* process, const QString& folder)
 {
     process->deleteLater();
+    if (process == waiting_.process) waiting_ = {};
     if (process == current_.process) takeReport();
     QDir(folder).removeRecursively();
 }
 
-// The current run's picture and messages are taken; its helper is left to end.
+// The helper of a run that reported waits for the next selection while it
+// runs; else (or when one waits already) a helper is started for it.
+void FilePreviewPane::keepWaiting(HelperRun run)
+{
+    const bool running = run.process->state() == QProcess::Running;
+    if (running && !waiting_.process && !released_) {
+        run.output.clear();
+        waiting_ = std::move(run);
+        return;
+    }
+    if (running) run.process->closeWriteChannel(); // its input ends, and so does it
+    startWaitingHelper();
+}
+
+// The current run's picture and messages are taken; its helper, still
+// running, waits for the next selection, else a new one is started.
 void FilePreviewPane::takeReport()
 {
     HelperRun run = std::exchange(current_, {});
     timeout_.stop();
     run.output += run.process->readAllStandardOutput();
-    QImage picture;
-    picture.load(run.folder + QLatin1Char('/') + kPictureName);
+    QImage picture = readPicture(run.folder + QLatin1Char('/') + kPictureName);
     const HelperReport result = readHelperReport(run.output);
-    startWaitingHelper();
+    keepWaiting(std::move(run));
     if (!picture.isNull()) {
         picture.setDevicePixelRatio(devicePixelRatioF());
         picture_ = picture;

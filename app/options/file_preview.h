@@ -10,21 +10,23 @@
 // The pane never reads the file itself. Each preview is a run of the preview
 // helper rw16pv (app/options/preview_drawing.h: a process of its own whose
 // engine is the preview copy), started with the program and data folders and
-// a run folder inside a private temporary folder of the pane's; it is handed
-// the file and the pane's size in pixels, and the pane shows the PNG picture
+// a run folder inside a private temporary folder of the pane's; a run hands
+// it the file and the pane's size in pixels, and the pane shows the picture
 // the helper writes into the run folder when it comes (as soon as the
-// helper's report is whole, not when its process has ended): the browser
-// never waits for it. The next run's helper is started as soon as the pane shows
-// and again after every run, so it has set its engine up before the file is
-// selected. A newer selection, a new size, closing the browser or
-// PreviewHelper::timeoutMs (5 s) of drawing end a run that has not finished:
-// the time counts from when the helper has its file and has said its engine
-// is set up (a loaded machine may take longer to start it; a helper not set
-// up within six times that is ended too). A run that ends without a picture
-// leaves the pane blank, without a message. Every helper is killed when the
-// program ends, however it ends. The messages the helper hands back (the system
-// library's, for templates) are shown once per selected file, never again for
-// a redraw at a new size.
+// helper's report is whole): the browser never waits for it. The helper is
+// started when the pane shows, so it has set its engine up before the first
+// file is selected, and serves one selection after the other: the preview
+// copy lives from one preview to the next. A newer selection, a new size,
+// closing the browser or PreviewHelper::timeoutMs (5 s) of drawing end a run
+// that has not finished, and its helper with it (a new one is started for
+// the next run): the time counts from when the helper has its file and has
+// said its engine is set up (a loaded machine may take longer to start it; a
+// helper not set up within six times that is ended too). A run that ends
+// without a picture leaves the pane blank, without a message. Every helper
+// is killed when the browser closes and when the program ends, however it
+// ends. The messages the helper hands back (the system library's, for
+// templates) are shown once per selected file, never again for a redraw at
+// a new size.
 
 #include <QByteArray>
 #include <QImage>
@@ -72,8 +74,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // A helper started: waiting (setting its engine up, then waiting for a
-    // file) or the current run (handed the file).
+    // A helper started: waiting (setting its engine up, or waiting for the
+    // next file) or the current run (handed the file).
     struct HelperRun {
         QProcess* process = nullptr;
         QString folder;
@@ -84,8 +86,9 @@ private:
     void startHelper();
     void stopCurrentRun();
     void helperSpoke(QProcess* process);
-    void runEnded(QProcess* process, const QString& folder);
+    void helperEnded(QProcess* process, const QString& folder);
     void takeReport();
+    void keepWaiting(HelperRun run);
     QString runFolder();
 
     std::string previewedFile_;

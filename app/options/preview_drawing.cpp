@@ -1,5 +1,7 @@
 #include "app/options/preview_drawing.h"
 
+#include "app/options/preview_report.h"
+
 #include "app/colours/colour_schemes.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/window_zoom.h"
@@ -328,6 +330,19 @@ bool PrepareEngineForPreview(const PreviewRequest& request)
     SETDLLFORMATTEXTHWNDS(formattingTextBox, 0);
     SETXOVERSELECTIONS();
     return true;
+}
+
+void WarmUpPreview(const PreviewRequest& request)
+{
+    constexpr int32_t kWarmUpRungs = 100, kWarmUpColumns = 20, kWarmUpSide = 256;
+    startPreviewDiagram(request, kWarmUpRungs, kWarmUpColumns);
+    PreviewRequest warmUp = request;
+    warmUp.file = JoinPath(request.tempFolder, "warm-up.lad");
+    warmUp.width = warmUp.height = kWarmUpSide;
+    int32_t reserved = 0, error = 0;
+    std::string errorText(255, ' ');
+    SAVEDIAGRAM(warmUp.file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    if (error == 0) (void)encodeHelperPicture(DrawFilePreview(warmUp).image);
 }
 
 PreviewDrawing DrawFilePreview(const PreviewRequest& request)

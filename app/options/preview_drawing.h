@@ -53,6 +53,10 @@ struct PreviewDrawing {
 // Sets this process's engine up for previews (colours, folders, class and
 // global data, fonts, the formatting text box); false when it cannot draw.
 bool PrepareEngineForPreview(const PreviewRequest& request);
+// Previews a diagram of its own (saved in the request's temporary folder and
+// left there), so that the first file selected finds the reading and drawing
+// code and its fonts ready; after PrepareEngineForPreview.
+void WarmUpPreview(const PreviewRequest& request);
 // Reads the request's file and draws it; call after PrepareEngineForPreview.
 PreviewDrawing DrawFilePreview(const PreviewRequest& request);
 

@@ -1,9 +1,14 @@
 #pragma once
-// What a run of the file preview helper (rw16pv) prints for the preview pane:
-// "kind <n>", then "message <percent-encoded text>" lines; other lines are
-// ignored.
+// What a run of the file preview helper (rw16pv) hands the preview pane:
+// - on its standard output, "kind <n>", then "message <percent-encoded text>"
+//   lines; other lines are ignored;
+// - its picture in a file, uncompressed so that neither side spends the run's
+//   time on an image codec: the tag "RWPV", the width and the height (int32),
+//   then the rows top to bottom, each pixel 0xffRRGGBB (uint32); every value
+//   little-endian.
 
 #include <QByteArray>
+#include <QImage>
 
 #include <cstdint>
 #include <string>
@@ -16,5 +21,10 @@ struct HelperReport {
     std::vector<std::string> messages;
 };
 HelperReport readHelperReport(const QByteArray& output);
+
+// The picture file's bytes; empty for a null picture.
+QByteArray encodeHelperPicture(const QImage& picture);
+// A null picture for bytes that are not a whole picture file.
+QImage decodeHelperPicture(const QByteArray& bytes);
 
 } // namespace relaywright

@@ -19,6 +19,7 @@
 #include "app/documents/docx_format.h"
 #include "app/documents/rtf_format.h"
 #include "app/editing/project_template.h"
+#include "app/options/preview_report.h"
 #include "app/project/legend_codec.h"
 #include "tests/app/editing/copy_data_sample.h"
 #include "bench/large_diagram.h"
@@ -363,6 +364,15 @@ std::vector<uint8_t> projectTemplate()
     return {bytes.begin(), bytes.end()};
 }
 
+// A small picture as the preview helper hands it back.
+std::vector<uint8_t> previewPicture()
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(qRgb(10, 20, 30));
+    const QByteArray bytes = relaywright::encodeHelperPicture(image);
+    return {bytes.begin(), bytes.end()};
+}
+
 // The files of the readers inside the program that have no generator of
 // their own: libraries, the library clipboard, templates, colour schemes,
 // settings, the global data, the help index, the tabs line, a log, the
@@ -391,6 +401,7 @@ bool writeProgramFileSeeds(const fs::path& folder, std::string& error)
         {"export_result", "ok.dat", asBytes("\"\",0\r\n")},
         {"export_result", "failed.dat", asBytes("\"The file could not be written.\",1\r\n")},
         {"preview_report", "report.txt", asBytes("kind 3\nmessage The%20library%20is%20missing.\n")},
+        {"preview_report", "picture.pic", previewPicture()},
         {"update_server", "index.txt", asBytes("1_2_0_1\r\nhttps://example.com/download\r\n")},
         {"update_server", "labels.txt", asBytes("SUPPORT, help@example.com\r\nSALES,sales@example.com\n")},
     };

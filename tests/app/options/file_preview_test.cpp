@@ -1,8 +1,9 @@
 // The browser's preview pane in the real browser: a project, a legend, a
 // template and a PLC I/O module drawn (with a picture of each for a person
 // to look at); the program's own bitmap files untouched; a parked pane, a
-// resize, a file the helper cannot read between two projects (each run's
-// helper ends), a helper slow to start, a helper that hangs, a picture taken
+// resize, a file the helper cannot read between two projects (one helper
+// serves them), a newer selection ending a run still drawing with its
+// helper, a helper slow to start, a helper that hangs, a picture taken
 // as soon as the report is whole, and the system library's message once per
 // selection.
 
@@ -55,18 +56,22 @@ std::set<std::string> entriesOf(const fs::path& folder)
     return names;
 }
 
-// The preview helpers this process started that are still running.
-int helpersRunning()
+// The processes named `name` this process started that are still running.
+std::set<std::string> childrenRunning(const std::string& name)
 {
-    int running = 0;
+    std::set<std::string> running;
     const std::string parent = std::to_string(::getpid());
     for (const auto& entry : fs::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
-        std::string pid, name, state, ppid;
-        if (stat >> pid >> name >> state >> ppid && name == "(rw16pv)" && ppid == parent && state != "Z") ++running;
+        std::string pid, comm, state, ppid;
+        if (stat >> pid >> comm >> state >> ppid && comm == "(" + name + ")" && ppid == parent && state != "Z")
+            running.insert(pid);
     }
     return running;
 }
+
+// The preview helpers this process started that are still running.
+int helpersRunning() { return static_cast<int>(childrenRunning("rw16pv").size()); }
 
 class FilePreview : public ::testing::Test {
 protected:
@@ -233,11 +238,32 @@ TEST_F(FilePreview, AFileTheHelperCannotReadBetweenTwoProjectsBlanksThePaneAndEa
     ASSERT_TRUE(previewOf(*browser, other));
     EXPECT_EQ(pane.previewKind(), kPreviewDiagram);
     EXPECT_GT(countDrawn(pane.grab().toImage()), 100);
-    // Each run's helper has ended; the one waiting for the next selection is all that runs.
+    // One helper serves the runs and waits for the next selection: it is all that runs.
     EXPECT_TRUE(waitUntil([] { return helpersRunning() <= 1; }, kLimitMs)) << helpersRunning();
     browser->Command1[1]->click();
     EXPECT_TRUE(waitUntil([] { return helpersRunning() == 0; }, kLimitMs)) << helpersRunning();
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(FilePreview, ANewerSelectionEndsTheRunStillDrawingWithItsHelper)
+{
+    // A stand-in that takes its request and never answers.
+    const fs::path helper = helperScript("echo ready\nread file\nread size\nexec sleep 600");
+    previewHelper() = {QString::fromStdString(helper.string()), 4 * kLimitMs};
+    const std::string other = (folder / "other.LAD").string();
+    fs::copy_file(files.project, other);
+    auto browser = open(browsermode::kOpenProject);
+    select(*browser, files.project);
+    ASSERT_TRUE(waitUntil([] { return childrenRunning("sleep").size() == 1; }, kLimitMs));
+    const std::set<std::string> first = childrenRunning("sleep");
+    select(*browser, other);
+    // The first run's helper is gone; a new one has the newer file.
+    EXPECT_TRUE(waitUntil([&] {
+        const std::set<std::string> now = childrenRunning("sleep");
+        return now.size() == 1 && now != first;
+    }, kLimitMs));
+    EXPECT_EQ(browser->picPreview->runCount(), 2);
+    EXPECT_TRUE(browser->picPreview->drawing());
 }
 
 TEST_F(FilePreview, AHelperSlowToStartOnALoadedMachineStillDraws)

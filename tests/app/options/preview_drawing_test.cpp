@@ -1,21 +1,26 @@
 // The preview helper rw16pv as the browser starts it: each kind of file drawn
 // fitted to the box with its kind, the legend's pictures written to the
 // helper's own folder only, the system library's message once, files it
-// cannot read left undrawn, and a helper whose input ends before a request.
+// cannot read left undrawn, one helper serving requests in turn as fresh
+// ones would, and a helper whose input ends before a request.
 
 #include "app/options/preview_drawing.h"
+
+#include "app/options/preview_report.h"
 
 #include "tests/app/options/preview_test_support.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace relaywright {
@@ -33,6 +38,68 @@ struct HelperRun {
     std::set<std::string> files; // what the run left in its folder
 };
 
+std::set<std::string> entriesOf(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
+
+// One helper as the browser keeps it: started on `runFolder`, then handed
+// requests one after the other.
+class Helper {
+public:
+    Helper(const fs::path& runFolder, const std::string& dataRoot) : folder_(runFolder)
+    {
+        process_.start(QCoreApplication::applicationDirPath() + "/rw16pv",
+                       {QCoreApplication::applicationDirPath(), QString::fromStdString(dataRoot),
+                        QString::fromStdString(folder_.string()), QString::fromStdString(picturePath().string())});
+        // First the helper says its engine is set up.
+        EXPECT_EQ(readUntil("ready\n"), "ready\n");
+    }
+    ~Helper()
+    {
+        process_.kill();
+        process_.waitForFinished(kLimitMs);
+    }
+
+    // The answer to one request ("end" taken off), its picture and what its folder holds.
+    HelperRun request(const std::string& file, int width, int height)
+    {
+        process_.write(QByteArray::fromStdString(file).toPercentEncoding() + "\n" + QByteArray::number(width) + " " +
+                       QByteArray::number(height) + "\n");
+        HelperRun result;
+        result.output = readUntil("end\n");
+        EXPECT_TRUE(result.output.ends_with("end\n")) << file;
+        if (result.output.ends_with("end\n")) result.output.erase(result.output.size() - 4);
+        QFile picture(QString::fromStdString(picturePath().string()));
+        if (picture.open(QIODevice::ReadOnly)) result.picture = decodeHelperPicture(picture.readAll());
+        result.files = entriesOf(folder_);
+        return result;
+    }
+    // Its input ends: the exit code, -1 when it did not end.
+    int end()
+    {
+        process_.closeWriteChannel();
+        return process_.waitForFinished(kLimitMs) && process_.exitStatus() == QProcess::NormalExit
+                   ? process_.exitCode()
+                   : -1;
+    }
+
+private:
+    fs::path picturePath() const { return folder_ / "preview.pic"; }
+    std::string readUntil(const std::string& last)
+    {
+        std::string output;
+        while (!output.ends_with(last) && process_.waitForReadyRead(kLimitMs))
+            output += process_.readAllStandardOutput().toStdString();
+        return output;
+    }
+
+    fs::path folder_;
+    QProcess process_;
+};
+
 class PreviewHelperRun : public ::testing::Test {
 protected:
     fs::path folder;
@@ -48,30 +115,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
+    // A helper of its own for one request, whose input then ends.
     HelperRun run(const std::string& file, int width, int height, const std::string& dataRoot = "")
     {
         fs::remove_all(folder / "run");
         fs::create_directories(folder / "run");
-        const QString picture = QString::fromStdString((folder / "run" / "preview.png").string());
-        QProcess helper;
-        helper.start(QCoreApplication::applicationDirPath() + "/rw16pv",
-                     {QCoreApplication::applicationDirPath(),
-                      QString::fromStdString(dataRoot.empty() ? files.dataRoot : dataRoot),
-                      QString::fromStdString((folder / "run").string()), picture});
-        helper.write(QByteArray::fromStdString(file).toPercentEncoding() + "\n" + QByteArray::number(width) + " " +
-                     QByteArray::number(height) + "\n");
-        helper.closeWriteChannel();
-        HelperRun result;
-        if (!helper.waitForFinished(kLimitMs)) return result;
-        result.exitCode = helper.exitCode();
-        result.output = helper.readAllStandardOutput().toStdString();
-        // First the helper says its engine is set up; the answer follows, and last "end".
-        EXPECT_EQ(result.output.substr(0, 6), "ready\n") << file;
-        result.output.erase(0, 6);
-        EXPECT_TRUE(result.output.ends_with("end\n")) << file;
-        if (result.output.ends_with("end\n")) result.output.erase(result.output.size() - 4);
-        result.picture = QImage(picture);
-        for (const auto& entry : fs::directory_iterator(folder / "run")) result.files.insert(entry.path().filename());
+        Helper helper(folder / "run", dataRoot.empty() ? files.dataRoot : dataRoot);
+        HelperRun result = helper.request(file, width, height);
+        result.exitCode = helper.end();
         return result;
     }
 };
@@ -96,7 +147,7 @@ TEST_F(PreviewHelperRun, ALegendsPicturesGoToTheHelpersFolderOnly)
 {
     const HelperRun result = run(files.legend, 600, 400);
     EXPECT_EQ(result.output, "kind 6\n");
-    EXPECT_EQ(result.files, (std::set<std::string>{"bitmap_2.tmp", "bitmap_5.tmp", "preview.png"}));
+    EXPECT_EQ(result.files, (std::set<std::string>{"bitmap_2.tmp", "bitmap_5.tmp", "preview.pic"}));
     // At its own size (300 x 120, centred in the box): both pictures, 50 x 60 each.
     EXPECT_EQ(countColour(result.picture, kPicture2), 50 * 60 - 1);
     EXPECT_EQ(countColour(result.picture, kPicture5), 50 * 60 - 1);
@@ -137,13 +188,44 @@ TEST_F(PreviewHelperRun, FilesItCannotReadAreNotDrawn)
     }
 }
 
+TEST_F(PreviewHelperRun, OneHelperServesRequestsInTurnAsAFreshOneWould)
+{
+    struct Case {
+        const std::string* file;
+        const char* kind;
+    };
+    const std::vector<Case> cases = {{&files.legend, "kind 6\n"},   {&files.project, "kind 1\n"},
+                                     {&files.damaged, "kind 0\n"},  {&files.templateFile, "kind 7\n"},
+                                     {&files.plcModule, "kind 11\n"}, {&files.legend, "kind 6\n"},
+                                     {&files.project, "kind 1\n"}};
+    std::map<std::string, QImage> fresh;
+    for (const Case& c : cases)
+        if (!fresh.contains(*c.file)) fresh[*c.file] = run(*c.file, 240, 180).picture;
+
+    fs::remove_all(folder / "run");
+    fs::create_directories(folder / "run");
+    writeBytes(folder / "run" / "before.txt", {1, 2, 3}); // there before the helper: never its to remove
+    Helper helper(folder / "run", files.dataRoot);
+    for (const Case& c : cases) {
+        const HelperRun result = helper.request(*c.file, 240, 180);
+        EXPECT_EQ(result.output, c.kind) << *c.file;
+        EXPECT_EQ(result.picture, fresh[*c.file]) << *c.file;
+        // Nothing of an earlier run is left: the legend's pictures only beside a legend, no picture of the file before.
+        std::set<std::string> expected{"before.txt"};
+        if (*c.file == files.legend) expected.insert({"bitmap_2.tmp", "bitmap_5.tmp"});
+        if (!fresh[*c.file].isNull()) expected.insert("preview.pic");
+        EXPECT_EQ(result.files, expected) << *c.file;
+    }
+    EXPECT_EQ(helper.end(), 0);
+}
+
 TEST_F(PreviewHelperRun, AHelperGivenNoFileEndsQuietly)
 {
     QProcess helper;
     helper.start(QCoreApplication::applicationDirPath() + "/rw16pv",
                  {QCoreApplication::applicationDirPath(), QString::fromStdString(files.dataRoot),
                   QString::fromStdString((folder / "run").string()),
-                  QString::fromStdString((folder / "run" / "preview.png").string())});
+                  QString::fromStdString((folder / "run" / "preview.pic").string())});
     helper.closeWriteChannel();
     ASSERT_TRUE(helper.waitForFinished(kLimitMs));
     EXPECT_EQ(helper.exitCode(), 0);
