@@ -5,9 +5,9 @@
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
-#include <QPainter>
 
 #include <algorithm>
 
@@ -114,10 +114,10 @@ bool PersistentPicture::showAtOnce(const QRegion& region)
     QWindow* handle = top->windowHandle();
     QBackingStore* store = backingStore();
     // Pixels written past the paint cycle reach the screen only through the
-    // top-level window's own raster surface; painted widgets above this one
-    // keep their pixels.
+    // exposed top-level window's own raster surface; painted widgets above
+    // this one keep their pixels.
     if (directFlush_ == DirectFlush::Lost || !flushShowsTheImageWritten() || !picture || !handle || !store ||
-        !isVisible() || !updatesEnabled() || nativeParentWidget() != top ||
+        !handle->isExposed() || !isVisible() || !updatesEnabled() || nativeParentWidget() != top ||
         handle->surfaceType() != QSurface::RasterSurface || !store->paintDevice() ||
         store->paintDevice()->devType() != QInternal::Image)
         return false;
