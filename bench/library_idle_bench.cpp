@@ -7,7 +7,7 @@
 // (as a click on its cell selects it), whose marching border ticks.
 // Printed with the timer ticks of the border and of everything else (goal:
 // the animation's share under 0.3 % of a core, no other tick; Qt's own cache
-// upkeep counted apart), the pixels each tick paints again beside the
+// upkeep counted apart), the pixels each tick shows again beside the
 // control's own, how often the process wakes, and one tick's own CPU time
 // beside an empty tick's, beside the start-up bench's reference (a 64 MiB
 // memcpy sweep measured in the same run).
