@@ -7,7 +7,7 @@
 // (as a click on its cell selects it), whose marching border ticks.
 // Printed with the timer ticks of the border and of everything else (goal:
 // the animation's share under 0.3 % of a core, no other tick; Qt's own cache
-// upkeep counted apart), the pixels each tick paints again beside the
+// upkeep counted apart), the pixels each tick shows again beside the
 // control's own, how often the process wakes, and one tick's own CPU time
 // beside an empty tick's, beside the start-up bench's reference (a 64 MiB
 // memcpy sweep measured in the same run).
@@ -29,7 +29,6 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QImage>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
@@ -66,19 +65,23 @@ struct Sleeps {
     }
 };
 
-// The timer ticks one object receives and the pixels another one paints;
-// with the CPU time the main thread spends from each tick's timer event until
+// The timer ticks one object receives and the pixels the border showed again
+// each tick (straight from its picture, or repainted); with the CPU time the main thread spends from each tick's timer event until
 // the event loop next goes to sleep (the tick's own work, with what Qt does
 // after it, without the cost of the wake-up itself).
 class BorderWatch : public QObject {
 public:
-    BorderWatch(QObject* timer, QObject* picture) : timer_(timer), picture_(picture)
+    BorderWatch(QObject* timer, const relaywright::ucAnimatedBorder* border) : timer_(timer), border_(border)
     {
         QCoreApplication::instance()->installEventFilter(this);
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
             if (tickStart_ == 0) return;
             tickNs.push_back(threadCpuNs() - tickStart_);
             tickStart_ = 0;
+            if (!border_) return;
+            ++paints;
+            for (const QRect& rect : border_->lastTickPainted())
+                paintedPixels += static_cast<long long>(rect.width()) * rect.height();
         });
     }
     ~BorderWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -93,17 +96,12 @@ public:
             ++ticks;
             tickStart_ = threadCpuNs();
         }
-        if (event->type() == QEvent::Paint && receiver == picture_) {
-            ++paints;
-            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
-                paintedPixels += static_cast<long long>(rect.width()) * rect.height();
-        }
         return false;
     }
 
 private:
     QObject* timer_;
-    QObject* picture_;
+    const relaywright::ucAnimatedBorder* border_;
     long long tickStart_ = 0;
 };
 
@@ -138,9 +136,9 @@ struct StateFigure {
     std::vector<double> tickNs;
     Sleeps wakeUps;
 
-    void idleFor(int ms, QObject* timer, QObject* picture)
+    void idleFor(int ms, QObject* timer, const relaywright::ucAnimatedBorder* border)
     {
-        const BorderWatch watch(timer, picture);
+        const BorderWatch watch(timer, border);
         const Sleeps before = Sleeps::now();
         idle += bench::idleFor(ms);
         const Sleeps after = Sleeps::now();
@@ -195,7 +193,7 @@ int main(int argc, char* argv[])
     for (int slice = 0; slice < kSlices; ++slice) {
         window->SetHighlightedCell(0);
         bench::idleFor(300);
-        unmarked.idleFor(sliceMs, &border.timerAnimate, border.BackGroundhWnd());
+        unmarked.idleFor(sliceMs, &border.timerAnimate, &border);
         {
             QTimer empty;
             empty.setInterval(interval);
@@ -205,7 +203,7 @@ int main(int argc, char* argv[])
         }
         if (!select()) return fail("the selected cell shows no border");
         bench::idleFor(300);
-        selected.idleFor(sliceMs, &border.timerAnimate, border.BackGroundhWnd());
+        selected.idleFor(sliceMs, &border.timerAnimate, &border);
     }
 
     if (argc > 2) {
@@ -235,7 +233,7 @@ int main(int argc, char* argv[])
     std::printf("the animation's share: %.2f %% of a core (goal under 0.30 %%); the wake-ups of a timer as "
                 "frequent: %.2f %%; the border's own work: %.2f %%\n",
                 share, wakeUpShare, share - wakeUpShare);
-    std::printf("pixels painted a tick: %.0f of the control's %lld (%ld paints)\n",
+    std::printf("pixels shown again a tick: %.0f of the control's %lld (over %ld ticks)\n",
                 selected.paints > 0 ? static_cast<double>(selected.paintedPixels) / static_cast<double>(selected.paints)
                                     : 0.0,
                 controlPixels, selected.paints);

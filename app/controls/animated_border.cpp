@@ -108,15 +108,17 @@ void ucAnimatedBorder::ClearBackground()
 
 void ucAnimatedBorder::SetupPlotPoints() { border_.setupPlotPoints(width(), height()); }
 
-// Only the pixels the tick changed are painted again, at once: an update
-// would post a request and wake the event loop a second time.
+// Only the pixels the tick changed are shown again, at once: handed to the
+// screen straight from the picture where the window allows, else repainted
+// (an update would post a request and wake the event loop a second time).
 void ucAnimatedBorder::timerAnimate_Timer()
 {
     const bool parentVisible = parentWindow_ && parentWindow_->isVisible();
     QImage* pixels = picBackground_->pixels();
     if (!pixels) return;
-    const QRegion painted = border_.tick(*pixels, parentVisible);
-    if (!painted.isEmpty()) picBackground_->repaint(painted);
+    lastTickPainted_ = border_.tick(*pixels, parentVisible);
+    if (!lastTickPainted_.isEmpty() && !picBackground_->showAtOnce(lastTickPainted_))
+        picBackground_->repaint(lastTickPainted_);
 }
 
 void ucAnimatedBorder::resizeEvent(QResizeEvent*) { fitToSize(); }

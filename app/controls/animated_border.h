@@ -18,6 +18,7 @@
 #include "platform/gdi/gdi_types.h"
 
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -83,6 +84,8 @@ public:
 
     // timerAnimate's tick.
     void timerAnimate_Timer();
+    // The pixels the last tick showed again (tests and benches).
+    const QRegion& lastTickPainted() const { return lastTickPainted_; }
     const MarchingBorder& border() const { return border_; }
     // The inside as drawn (tests and pictures).
     const QImage* picture() const;
@@ -107,6 +110,7 @@ private:
     gdi::HDC parentDc_ = 0;
     QPointer<QWidget> parentWindow_;
     QSize fittedSize_;
+    QRegion lastTickPainted_;
 };
 
 } // namespace relaywright

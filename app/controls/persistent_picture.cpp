@@ -2,8 +2,12 @@
 
 #include "platform/gdi/gdi.h"
 
+#include <QBackingStore>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -55,6 +59,38 @@ bool opaqueAlike(QImage::Format format)
            format == QImage::Format_ARGB32_Premultiplied;
 }
 
+// The pixels of `region` of the picture copied, opaque, into `target` at
+// `place` (where the picture's origin lies in it), when both are plain
+// 32-bit images at one pixel a pixel and the region lies inside the target.
+// False, with nothing copied, otherwise.
+bool copyOpaque(const QImage& picture, QImage& target, const QRegion& region, QPoint place)
+{
+    const QRegion painted = region & picture.rect();
+    if (picture.format() != QImage::Format_RGB32 || !opaqueAlike(target.format()) ||
+        picture.devicePixelRatio() != 1.0 || target.devicePixelRatio() != 1.0 ||
+        !target.rect().contains(painted.boundingRect().translated(place)))
+        return false;
+    for (const QRect& rect : painted)
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + rect.left();
+            QRgb* to = reinterpret_cast<QRgb*>(target.scanLine(y + place.y())) + rect.left() + place.x();
+            for (int x = 0; x < rect.width(); ++x) to[x] = from[x] | 0xFF000000;
+        }
+    return true;
+}
+
+// The platforms whose windows show one backing-store image as it stands
+// when flushed: X (whose server reads the image from memory it shares with
+// the program, unless the connection cannot share it: the first flush is
+// checked) and the offscreen one. Elsewhere a flush may hand over another
+// buffer than the one written.
+bool flushShowsTheImageWritten()
+{
+    static const bool shows = QGuiApplication::platformName() == QStringLiteral("xcb") ||
+                              QGuiApplication::platformName() == QStringLiteral("offscreen");
+    return shows;
+}
+
 } // namespace
 
 // The pixels of `region` copied straight into the image the widget paints
@@ -68,18 +104,48 @@ bool PersistentPicture::copyIntoPaintDevice(const QImage& picture, const QRegion
     QPoint offset;
     QPaintDevice* device = sharedPainter() ? nullptr : redirected(&offset);
     if (!device || device->devType() != QInternal::Image) return false;
-    QImage& target = *static_cast<QImage*>(device);
-    const QRegion painted = region & picture.rect();
-    if (picture.format() != QImage::Format_RGB32 || !opaqueAlike(target.format()) ||
-        picture.devicePixelRatio() != 1.0 || target.devicePixelRatio() != 1.0 ||
-        !target.rect().contains(painted.boundingRect().translated(-offset)))
+    return copyOpaque(picture, *static_cast<QImage*>(device), region, -offset);
+}
+
+bool PersistentPicture::showAtOnce(const QRegion& region)
+{
+    const QImage* picture = image();
+    QWidget* top = window();
+    QWindow* handle = top->windowHandle();
+    QBackingStore* store = backingStore();
+    // Pixels written past the paint cycle reach the screen only through the
+    // exposed top-level window's own raster surface; painted widgets above
+    // this one keep their pixels.
+    if (directFlush_ == DirectFlush::Lost || !flushShowsTheImageWritten() || !picture || !handle || !store ||
+        !handle->isExposed() || !isVisible() || !updatesEnabled() || nativeParentWidget() != top ||
+        handle->surfaceType() != QSurface::RasterSurface || !store->paintDevice() ||
+        store->paintDevice()->devType() != QInternal::Image)
         return false;
-    for (const QRect& rect : painted)
-        for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + rect.left();
-            QRgb* to = reinterpret_cast<QRgb*>(target.scanLine(y - offset.y())) + rect.left() - offset.x();
-            for (int x = 0; x < rect.width(); ++x) to[x] = from[x] | 0xFF000000;
-        }
+    QImage& target = *static_cast<QImage*>(store->paintDevice());
+    const QPoint place = mapTo(top, QPoint(0, 0));
+    const QRegion shown = region & visibleRegion();
+    if (!copyOpaque(*picture, target, shown, place)) return false;
+    store->flush(shown.translated(place), handle);
+    if (directFlush_ == DirectFlush::Untried)
+        directFlush_ = flushedPixelsShow(*picture, shown) ? DirectFlush::Shows : DirectFlush::Lost;
+    return directFlush_ == DirectFlush::Shows;
+}
+
+// Whether the screen shows the pixels of `shown` as the picture holds them
+// (read back from the window once: an X connection without shared memory
+// uploads only what Qt's own paint cycle marked).
+bool PersistentPicture::flushedPixelsShow(const QImage& picture, const QRegion& shown)
+{
+    const QRect bounds = shown.boundingRect();
+    const QPoint place = mapTo(window(), QPoint(0, 0));
+    const QImage screen = window()->windowHandle()->screen()->grabWindow(
+        window()->winId(), bounds.x() + place.x(), bounds.y() + place.y(), bounds.width(), bounds.height()).toImage();
+    if (screen.size() != bounds.size()) return false;
+    for (const QRect& rect : shown)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                if ((screen.pixel(x - bounds.x(), y - bounds.y()) | 0xFF000000) != (picture.pixel(x, y) | 0xFF000000))
+                    return false;
     return true;
 }
 

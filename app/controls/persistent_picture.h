@@ -28,6 +28,12 @@ public:
     void clear();
     // A fresh picture when the widget's size differs from the picture's.
     void fitImage();
+    // The pixels of `region` handed to the screen at once, written straight
+    // into the window's backing store and flushed, without a paint cycle (on
+    // X that cycle first waits for the server to finish with the pixels it
+    // last sent). False, with nothing done, where that would not reach the
+    // screen: the caller repaints `region` instead.
+    bool showAtOnce(const QRegion& region);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,6 +42,12 @@ protected:
 private:
     void release();
     bool copyIntoPaintDevice(const QImage& picture, const QRegion& region);
+    bool flushedPixelsShow(const QImage& picture, const QRegion& shown);
+
+    // Whether pixels flushed past the paint cycle were seen to reach the
+    // screen: tried once, on the first flush.
+    enum class DirectFlush { Untried, Shows, Lost };
+    DirectFlush directFlush_ = DirectFlush::Untried;
 
     int32_t background_;
     gdi::HDC dc_ = 0;

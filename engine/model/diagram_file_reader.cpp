@@ -19,6 +19,7 @@
 #include "engine/model/file_routines.h"
 #include "engine/model/file_signatures.h"
 #include "engine/model/ladder_cells.h"
+#include "engine/model/ladder_joints.h"
 #include "engine/model/multicell_symbols.h"
 #include "engine/model/panel_buttons.h"
 #include "engine/model/project_access.h"
@@ -80,6 +81,9 @@ struct StagedDiagram {
     EngineArray<rw::POWERPOINT> powerPoints;
     EngineArray<rw::XfmrPacked> transformers;
     CellTables cells;
+    // The cells the file lists, in its order: every other cell of the table
+    // stays zeroed, so the tidy-up after the load visits only these.
+    std::vector<CellAddress> listedCells;
     EngineArray<rw::PTRRANGE> drawRanges;
     EngineArray<rw::SymbolDrawingObjectPacked> primitives;
     EngineArray<rw::LadSymbolPacked> symbols;
@@ -175,12 +179,18 @@ public:
         check(what);
     }
 
+    // The table grows as its texts are read: a count the file claims costs
+    // no more than the texts it holds.
     void texts(TextArray& table, int32_t count, const char* what)
     {
         if (!ok()) return;
         if (count < 0 || !fits(count, 2)) return fail(what);
-        table.dim(0, count);
-        for (int32_t i = 1; i <= count && ok(); ++i) *table.at(i) = countedText(what);
+        table.dim(0, 0);
+        for (int32_t i = 1; i <= count && ok(); ++i) {
+            std::string text = countedText(what);
+            table.redimPreserve(i);
+            *table.at(i) = std::move(text);
+        }
     }
 
     std::string countedText(const char* what)
@@ -344,17 +354,14 @@ void readCells(DiagramParser& p, StagedDiagram& d)
     const int16_t listed = in.i16();
     if (listed < 0 || !p.fits(listed, kOccupiedCellEntrySize + cellSize)) return p.fail("occupied cells");
     if (!d.cells.create(d.size.rungs, d.size.columns)) throw std::bad_alloc();
-    std::vector<PackedCell*> targets;
-    targets.reserve(static_cast<size_t>(listed));
+    d.listedCells.reserve(static_cast<size_t>(listed));
     for (int16_t i = 0; i < listed; ++i) {
-        const int16_t rung = in.i16();
-        const uint8_t plane = in.u8();
-        const int16_t column = in.i16();
-        PackedCell* cell = rung >= 1 && column >= 1 ? d.cells.cell(rung, plane, column) : nullptr;
-        if (!cell) return p.fail("occupied-cell list");
-        targets.push_back(cell);
+        const CellAddress place{in.i16(), in.u8(), in.i16()};
+        if (place.rung < 1 || place.column < 1 || !d.cells.cell(place.rung, place.plane, place.column))
+            return p.fail("occupied-cell list");
+        d.listedCells.push_back(place);
     }
-    for (PackedCell* cell : targets) readCell(in, d, *cell);
+    for (const CellAddress& place : d.listedCells) readCell(in, d, *d.cells.cell(place.rung, place.plane, place.column));
     p.check("cells");
 }
 
@@ -922,21 +929,19 @@ void repairInvalidFontIndexes()
     if (fontIndexUsers().multiCellSymbolObjects) fontIndexUsers().multiCellSymbolObjects(repair);
 }
 
-// Wire cells outside multi-cell symbols hold no text pointers.
-void clearWireCellTexts()
+// Wire cells outside multi-cell symbols hold no text pointers. Only a
+// listed cell can be a wire: the others are zeroed.
+void clearWireCellTexts(const std::vector<CellAddress>& listedCells)
 {
-    const DiagramExtent size = scanExtent();
-    for (int32_t r = 0; r <= size.rungs; ++r)
-        for (int32_t c = 0; c <= size.columns; ++c)
-            for (int32_t p : {kVerticalPlane, kHorizontalPlane}) {
-                PackedCell* cell = ladderCell(r, p, c);
-                if (!cell || cellValue(*cell, cellfield::kSymbolCode) != -1) continue;
-                int32_t symbol = 0;
-                if (ISCELLPARTOFMULTICELLSYMBOL(r, p, c, symbol) != 0) continue;
-                for (CellField field : {cellfield::kWireIdText1, cellfield::kWireIdText2, cellfield::kIdBoxText1,
-                                        cellfield::kIdBoxText2})
-                    setCellValue(*cell, field, -1);
-            }
+    for (const CellAddress& place : listedCells) {
+        PackedCell* cell = ladderCell(place.rung, place.plane, place.column);
+        if (!cell || cellValue(*cell, cellfield::kSymbolCode) != -1) continue;
+        int32_t symbol = 0;
+        if (ISCELLPARTOFMULTICELLSYMBOL(place.rung, place.plane, place.column, symbol) != 0) continue;
+        for (CellField field :
+             {cellfield::kWireIdText1, cellfield::kWireIdText2, cellfield::kIdBoxText1, cellfield::kIdBoxText2})
+            setCellValue(*cell, field, -1);
+    }
 }
 
 // What older files lack or hold in another form, made current in the
@@ -952,7 +957,7 @@ void upgradeInstalledTables(const StagedDiagram& d)
 void tidyAfterLoad(const StagedDiagram& d)
 {
     SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(kReferenceDisplayEntry);
-    clearWireCellTexts();
+    clearWireCellTexts(d.listedCells);
     removeGroupContainers();
     REMOVEINVALIDDRAWINGOBJECTS();
     REMOVEINVALIDDRAWINGTEXTPROCEDURE(kDiagramObjectSet);

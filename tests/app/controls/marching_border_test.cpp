@@ -3,13 +3,20 @@
 #include "app/controls/persistent_picture.h"
 #include "platform/gdi/gdi.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/x_session.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QProcessEnvironment>
 #include <QRegion>
 #include <QScreen>
+#include <QTest>
+
+#include <filesystem>
+#include <string>
 
 namespace relaywright {
 namespace {
@@ -290,10 +297,10 @@ TEST(MarchingBorder, ATickOnACellPaintsAThinStripOfEachSide)
     for (int tick = 0; tick < 20; ++tick) EXPECT_LE(pixelCount(border.tick(picture, true)), 4 * 38 * 2) << tick;
 }
 
-// A tick paints again, at once, only what it changed: the first the control's
+// A tick shows again, at once, only what it changed: the first the control's
 // frame, the next a strip of each side; never its inside, nor anything of the
 // picture beneath it.
-TEST(AnimatedBorder, ATickRepaintsAtOnceOnlyWhatItChanged)
+TEST(AnimatedBorder, ATickShowsAtOnceOnlyWhatItChanged)
 {
     QWidget window;
     PersistentPicture* picture = redPictureIn(window);
@@ -305,41 +312,37 @@ TEST(AnimatedBorder, ATickRepaintsAtOnceOnlyWhatItChanged)
     event_pump::settle();
 
     struct PaintRecorder : QObject {
-        QRegion inside, beneath;
-        QObject *borderInside = nullptr, *pictureBeneath = nullptr;
-        bool eventFilter(QObject* watched, QEvent* event) override
+        QRegion beneath;
+        bool eventFilter(QObject*, QEvent* event) override
         {
-            if (event->type() == QEvent::Paint) {
-                const QRegion region = static_cast<QPaintEvent*>(event)->region();
-                if (watched == borderInside) inside += region;
-                if (watched == pictureBeneath) beneath += region;
-            }
+            if (event->type() == QEvent::Paint) beneath += static_cast<QPaintEvent*>(event)->region();
             return false;
         }
     } recorder;
-    recorder.borderInside = border.BackGroundhWnd();
-    recorder.pictureBeneath = picture;
-    border.BackGroundhWnd()->installEventFilter(&recorder);
     picture->installEventFilter(&recorder);
+    const auto shown = [&] { return window.screen()->grabWindow(window.winId()).toImage(); };
     border.timerAnimate_Timer();
-    EXPECT_TRUE(recorder.inside.contains(QPoint(0, 0)));
-    EXPECT_TRUE(recorder.inside.contains(QPoint(37, 20)));
-    EXPECT_FALSE(recorder.inside.intersects(QRect(5, 5, 28, 28))) << "the inside stays as it was";
+    EXPECT_TRUE(border.lastTickPainted().contains(QPoint(0, 0)));
+    EXPECT_TRUE(border.lastTickPainted().contains(QPoint(37, 20)));
+    EXPECT_FALSE(border.lastTickPainted().intersects(QRect(5, 5, 28, 28))) << "the inside stays as it was";
 
-    recorder.inside = QRegion();
     const QImage before = *border.picture();
+    const QImage windowBefore = shown();
     border.timerAnimate_Timer();
-    EXPECT_TRUE(changesLieIn(before, *border.picture(), recorder.inside));
-    EXPECT_FALSE(recorder.inside.isEmpty());
-    EXPECT_LT(pixelCount(recorder.inside), (38 * 38 - 28 * 28) / 2);
+    const QRegion painted = border.lastTickPainted();
+    EXPECT_TRUE(changesLieIn(before, *border.picture(), painted));
+    EXPECT_FALSE(painted.isEmpty());
+    EXPECT_LT(pixelCount(painted), (38 * 38 - 28 * 28) / 2);
+    EXPECT_TRUE(changesLieIn(windowBefore, shown(), painted.translated(border.mapTo(&window, QPoint(0, 0)))))
+        << "the window changes only there, before the event loop runs";
     event_pump::settle();
     EXPECT_TRUE(recorder.beneath.isEmpty()) << "the picture beneath is not painted again";
 }
 
-// What the window shows (its backing store, grabbed from the screen) is what
-// the control drew, tick after tick: the strips a tick repaints reach the
-// window at the control's place, and nothing else changes there.
-TEST(AnimatedBorder, TheWindowShowsEveryTickAsTheControlDrewIt)
+// What the window shows (grabbed from the screen) is what the control drew,
+// tick after tick: the strips a tick shows reach the window at the control's
+// place, and nothing else changes there.
+void expectTheWindowShowsEveryTickAsTheControlDrewIt()
 {
     QWidget window;
     PersistentPicture* picture = redPictureIn(window);
@@ -349,6 +352,7 @@ TEST(AnimatedBorder, TheWindowShowsEveryTickAsTheControlDrewIt)
     window.show();
     border.show();
     ASSERT_TRUE(event_pump::waitUntil([&] { return window.isVisible(); }, event_pump::kGenerousMs));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     event_pump::settle();
     const auto shownMatchesDrawn = [&] {
         const QRect place(border.mapTo(&window, QPoint(0, 0)), border.size());
@@ -363,6 +367,40 @@ TEST(AnimatedBorder, TheWindowShowsEveryTickAsTheControlDrewIt)
         border.timerAnimate_Timer();
         ASSERT_TRUE(event_pump::waitUntil(shownMatchesDrawn, event_pump::kGenerousMs)) << "tick " << tick;
     }
+}
+
+TEST(AnimatedBorder, TheWindowShowsEveryTickAsTheControlDrewIt) { expectTheWindowShowsEveryTickAsTheControlDrewIt(); }
+
+// The same on an X server, whose screen shows the window's pixels once the
+// server has them: with the memory it shares with the program, and without
+// (a connection that cannot share it, such as a remote display). This test
+// process's own Qt runs offscreen, so the check runs in a child on the
+// server; run alone, that child's suite skips.
+constexpr const char* kBorderServerVariable = "RW_BORDER_ON_X_SERVER";
+
+TEST(AnimatedBorderUnderX, TheScreenShowsEveryTickWithAndWithoutSharedMemory)
+{
+    if (const std::string reason = testing::XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "animated_border_under_x";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    testing::XSession x;
+    ASSERT_TRUE(x.start(QString::fromStdString(folder.string()))) << x.error();
+    QProcessEnvironment environment = testing::environmentOnXServer(x);
+    environment.insert(QString::fromLatin1(kBorderServerVariable), x.displayName());
+    environment.remove(QStringLiteral("QT_XCB_NO_MITSHM"));
+    EXPECT_EQ(testing::runTestSuiteInChild(QStringLiteral("AnimatedBorderOnXServer"), environment, 120000), "")
+        << "with shared memory";
+    environment.insert(QStringLiteral("QT_XCB_NO_MITSHM"), QStringLiteral("1"));
+    EXPECT_EQ(testing::runTestSuiteInChild(QStringLiteral("AnimatedBorderOnXServer"), environment, 120000), "")
+        << "without shared memory";
+}
+
+TEST(AnimatedBorderOnXServer, TheScreenShowsEveryTickAsTheControlDrewIt)
+{
+    if (qEnvironmentVariableIsEmpty(kBorderServerVariable) || QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "runs on the X server AnimatedBorderUnderX starts";
+    expectTheWindowShowsEveryTickAsTheControlDrewIt();
 }
 
 // The control over a picture: the copied background, and a timer that runs
