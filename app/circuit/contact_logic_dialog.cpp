@@ -29,8 +29,6 @@ const QColor kFixedColumnColour(230, 230, 230);
 
 QString qt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 
-int pixelsOf(int32_t twips) { return static_cast<int>(twips / kTwipsPerPixel); }
-
 } // namespace
 
 frmMPContactLogic::frmMPContactLogic(QWidget* parent) : FormDialog(parent)
@@ -39,7 +37,7 @@ frmMPContactLogic::frmMPContactLogic(QWidget* parent) : FormDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     setWindowTitle(QStringLiteral("  Multi-Position Switch Contact Configuration"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
-    resize(pixelsOf(kDefaultWidth) - kFrameWidthAllowance, pixelsOf(kDefaultHeight) - kFrameHeightAllowance);
+    resize(twipsToPixels(kDefaultWidth) - kFrameWidthAllowance, twipsToPixels(kDefaultHeight) - kFrameHeightAllowance);
     grid_ = new QTableWidget(this);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -100,14 +98,7 @@ void frmMPContactLogic::Setup(int32_t rung, int32_t plane, int32_t column)
     addColumns();
     if (contents_.contacts <= 0) return;
     setWindowTitle(qt("MP Switch Contact Configuration (" + contents_.switchDescription + ")"));
-    placement_ = ReadCentredFormPlacement(kPlacementSection, ScreenMetrics::ofPrimaryScreen());
-    const FormPlacement saved = placement_;
-    resize(std::max(pixelsOf(saved.width) - kFrameWidthAllowance, kMinimumWidth),
-           std::max(pixelsOf(saved.height) - kFrameHeightAllowance, kMinimumHeight));
-    move(pixelsOf(saved.left), pixelsOf(saved.top));
-    if (saved.state == 2) setWindowState(Qt::WindowMaximized);
-    placement_ = saved;
-    placed_ = true;
+    placement_.restore(ReadCentredFormPlacement(kPlacementSection, ScreenMetrics::ofPrimaryScreen()));
     for (const ContactLogicRow& row : contents_.rows) addRow(row);
     grid_->resizeColumnsToContents();
     for (int c = kFixedColumns; c < kFixedColumns + contents_.positions; ++c)
@@ -133,42 +124,18 @@ void frmMPContactLogic::ok()
     accept();
 }
 
-void frmMPContactLogic::rememberPlacement()
-{
-    placement_.state = isMaximized() ? 2 : isMinimized() ? 1 : 0;
-    if (!placed_ || placement_.state != 0) return;
-    const QRect frame = frameGeometry();
-    placement_.left = frame.x() * kTwipsPerPixel;
-    placement_.top = frame.y() * kTwipsPerPixel;
-    placement_.width = (width() + kFrameWidthAllowance) * kTwipsPerPixel;
-    placement_.height = (height() + kFrameHeightAllowance) * kTwipsPerPixel;
-}
-
 void frmMPContactLogic::resizeEvent(QResizeEvent* event)
 {
     FormDialog::resizeEvent(event);
-    rememberPlacement();
     constexpr int kButtonGap = 15, kBottom = 15, kAboveButtons = 20; // 225 and 300 twips
     CenterButtonPair(*this, *ok_, *cancel_, kButtonGap, kBottom);
     grid_->setGeometry(0, 0, width(), std::max(ok_->y() - kAboveButtons, 0));
 }
 
-void frmMPContactLogic::moveEvent(QMoveEvent* event)
-{
-    FormDialog::moveEvent(event);
-    rememberPlacement();
-}
-
-void frmMPContactLogic::changeEvent(QEvent* event)
-{
-    FormDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) rememberPlacement();
-}
-
 void frmMPContactLogic::done(int result)
 {
     PRV_FormLoaded = 0;
-    if (placed_) WriteFormPlacement(kPlacementSection, placement_);
+    if (placement_.placed()) placement_.write(kPlacementSection);
     FormDialog::done(result);
 }
 

@@ -32,25 +32,21 @@ public:
     // A click on a cell (columns counted from 1, as the grid shows them).
     void cellClicked(int row, int column);
     bool modified() const { return modified_; }
-    const FormPlacement& placement() const { return placement_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void done(int result) override;
 
 private:
     void addColumns();
     void addRow(const ContactLogicRow& row);
-    void rememberPlacement();
     void ok();
 
     QTableWidget* grid_ = nullptr;
     QPushButton *ok_ = nullptr, *cancel_ = nullptr;
     ContactLogicGrid contents_;
-    FormPlacement placement_;
-    bool modified_ = false, placed_ = false;
+    KeptFormPlacement placement_{*this, kOutsidePlacement};
+    bool modified_ = false;
 };
 
 // Loads the dialog, runs Setup, shows it modally and releases it.

@@ -15,10 +15,13 @@ struct DiagramHotArea {
     bool isCell() const { return rung > 0 && column > 0; }
 };
 
-// The hot area under the cursor over diagram window `window` (0 or 1), whose
-// drawing surface is `handle`, scrolled to hs and vs, for power state
-// `powerState`, stubs taken as drawn; nothing for another window or handle 0.
-DiagramHotArea HotAreaUnderCursor(int32_t handle, int32_t window, int32_t powerState, int32_t hs, int32_t vs);
+// The hot area under the cursor over the main window's diagram window
+// `window` (0 or 1, diagramWindows()) scrolled to hs and vs, for power state
+// `powerState`, stubs taken as drawn; nothing without a main window or for
+// another window.
+DiagramHotArea HotAreaUnderCursor(int32_t window, int32_t powerState, int32_t hs, int32_t vs);
+// The same at the window's own scroll positions.
+DiagramHotArea HotAreaUnderCursor(int32_t window, int32_t powerState);
 
 // The hot area of the last change the hover, the edit press and the run saw.
 struct HotAreaRecord {

@@ -66,7 +66,7 @@ ClipButtonLook clipButtonLook(int32_t clip, ClipButtonState state)
 ClipButtonState clipButtonState(int32_t clip)
 {
     if (readClip(clip).rung < 1) return ClipButtonState::Loose;
-    return GETGLBPOWERSWITCH() == powerswitch::kTripped ? ClipButtonState::AttachedTripped : ClipButtonState::Attached;
+    return GETGLBPOWERSWITCH() == kPowerTripped ? ClipButtonState::AttachedTripped : ClipButtonState::Attached;
 }
 
 void UpdateJumperClipButtons()
@@ -86,11 +86,11 @@ void JumperClipCommand(int32_t clip)
         SetJumperPlacingMode(clip, 1);
         return;
     }
-    if (GETGLBPOWERSWITCH() == powerswitch::kTripped) {
+    if (GETGLBPOWERSWITCH() == kPowerTripped) {
         int32_t zero[5] = {};
         ACCESSJUMPER(kClipAttach, clip, zero[0], zero[1], zero[2], zero[3], zero[4]);
         UpdateJumperClipButtons();
-        UpdateInterfaceState(powerswitch::kTripped, 0);
+        UpdateInterfaceState(kPowerTripped, 0);
         RedrawDiagramWindows();
         return;
     }

@@ -63,7 +63,6 @@ namespace {
 
 constexpr int32_t kGetPermission = 0, kAccessModeFlag = 10, kTroubleshootingAccess = 1;
 constexpr int32_t kSwitchGroupPress = 0, kBreakerGroupPress = 1;
-constexpr int32_t kPowerOn = 1;
 
 int32_t pressGroup(const ActionCell& c, int32_t groupType)
 {

@@ -167,7 +167,7 @@ frmPanelButtonAssignment::frmPanelButtonAssignment(QWidget* parent) : FormDialog
     updateItemButtons();
     finishLoading();
     ApplyColors();
-    placeAndWaitForMouseRelease(*this, kPlacementSection, true);
+    placeAndWaitForMouseRelease(placement_, kPlacementSection, true);
 }
 
 frmPanelButtonAssignment::~frmPanelButtonAssignment() = default;
@@ -371,7 +371,7 @@ bool frmPanelButtonAssignment::eventFilter(QObject* watched, QEvent* event)
 
 void frmPanelButtonAssignment::done(int result)
 {
-    saveEditorPlacement(*this, kPlacementSection);
+    placement_.write(kPlacementSection);
     FormDialog::done(result);
 }
 

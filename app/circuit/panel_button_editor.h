@@ -11,6 +11,7 @@
 // stored again. Its place and size are kept in section "Action Assignment".
 
 #include "app/dialogs/form_dialog.h"
+#include "app/dialogs/form_placement.h"
 #include "shared/records/panel.h"
 
 #include <array>
@@ -70,6 +71,7 @@ private:
 
     enum class Mode { PanelButton = 1, Link = 2 } mode_ = Mode::PanelButton;
     int32_t button_ = 0;
+    KeptFormPlacement placement_{*this, kOutsideSizePlacement};
 };
 
 // Opens the Panel Button Editor for button 0..19 modally.

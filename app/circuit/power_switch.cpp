@@ -196,7 +196,7 @@ void eraseRunData()
     ERASEFLOWMAPARRAY();
     ERASEFLOWMAPTESTARRAY();
     RESETALLCIRCUITRUNARRAYS();
-    SETGLBPOWERSWITCH(powerswitch::kOff);
+    SETGLBPOWERSWITCH(kPowerOff);
 }
 
 // Every cell gets back the frame and defect byte saved at power-on.
@@ -269,13 +269,13 @@ void powerOnSequence(const PowerSwitchServices& s)
     RESETINVALIDXOVERS();
     SETLADINDEXRESETVALUES();
 
-    showState(s, powerswitch::kOn);
+    showState(s, kPowerOn);
     call(s.UpdateJumperClipButtons);
-    call(s.UpdateInterfaceState, powerswitch::kOn, 0);
+    call(s.UpdateInterfaceState, kPowerOn, 0);
 
     compileCircuit(s);
 
-    SETGLBPOWERSWITCH(powerswitch::kOn);
+    SETGLBPOWERSWITCH(kPowerOn);
     markScriptObjects();
     call(s.ColorScriptLines);
 
@@ -296,16 +296,16 @@ void powerOnSequence(const PowerSwitchServices& s)
 
 void powerOffSequence(const PowerSwitchServices& s, int32_t state)
 {
-    if (state == powerswitch::kOn) ADDLINETOSIMULATIONLOG(kNoComponent, kEventDeEnergized, 0, 1, kTimeNow);
+    if (state == kPowerOn) ADDLINETOSIMULATIONLOG(kNoComponent, kEventDeEnergized, 0, 1, kTimeNow);
     eraseRunData();
     SETLOGENABLED(kSimulationLog, kLogOff);
     SETLOGENABLED(kTroubleshootingLog, troubleshootingLogValue());
     call(s.ColorScriptLines);
 
-    showState(s, powerswitch::kOff);
+    showState(s, kPowerOff);
     call(s.SetStatusText, kStatusLadderDiagramDesign);
     call(s.UpdateJumperClipButtons);
-    call(s.UpdateInterfaceState, powerswitch::kOff, 0);
+    call(s.UpdateInterfaceState, kPowerOff, 0);
 
     if (ask(s.panelButtonsLoaded)) call(s.SetDisplayMode, 0);
 
@@ -327,11 +327,11 @@ void troubleshootingPowerOffSequence(const PowerSwitchServices& s)
     eraseRunData();
     SETLOGENABLED(kTroubleshootingLog, kLogOn);
 
-    showState(s, powerswitch::kOff);
+    showState(s, kPowerOff);
     call(s.stopScriptPlayback);
     call(s.stopProbeAndJumperPlacing);
     call(s.SetStatusText, kStatusLadderDiagramDesign);
-    call(s.UpdateInterfaceState, powerswitch::kOff, 0);
+    call(s.UpdateInterfaceState, kPowerOff, 0);
 
     restorePreRunCells();
     RestoreManualDeviceStates(snapshot.ManualDevices);
@@ -350,12 +350,12 @@ void pressTail(const PowerSwitchServices& s)
     call(s.focusMainWindow);
 
     const int32_t state = GETGLBPOWERSWITCH();
-    if (state == powerswitch::kOn) call(s.RunSimulationLoop);
-    if (state == powerswitch::kTripped) call(s.TrippedStateLoop);
+    if (state == kPowerOn) call(s.RunSimulationLoop);
+    if (state == kPowerTripped) call(s.TrippedStateLoop);
     call(s.showActiveHelp, GETACTIVEHELPID(kPowerStateHelp, 0, GETGLBPOWERSWITCH(), 0, 0));
     // While the circuit runs or is tripped, the run handling owns the input.
     const int32_t now = GETGLBPOWERSWITCH();
-    if (now != powerswitch::kOn && now != powerswitch::kTripped) call(s.enablePolling, true);
+    if (now != kPowerOn && now != kPowerTripped) call(s.enablePolling, true);
     call(s.wakeAutoSave);
 }
 
@@ -401,23 +401,23 @@ void SetPowerSwitchState(int32_t state)
     SETGLBPOWERSWITCH(state);
     ShowPowerSwitchImage(state);
     ShowPowerIndicatorColor(state);
-    call(powerSwitchServices().enableCommand, state != powerswitch::kDisabled);
+    call(powerSwitchServices().enableCommand, state != kPowerDisabled);
     call(powerSwitchServices().wakeAutoSave);
 }
 
 void PowerSwitchPress()
 {
     const int32_t state = GETGLBPOWERSWITCH();
-    if (state == powerswitch::kDisabled || !powerSwitchControls().pictureEnabled) return;
-    if (state == powerswitch::kOff &&
+    if (state == kPowerDisabled || !powerSwitchControls().pictureEnabled) return;
+    if (state == kPowerOff &&
         !simulationPermitted(permissionFlag(kSimulationPermission), permissionFlag(kAccessPermission)))
         return;
     const PowerSwitchServices& s = powerSwitchServices();
     pressHead(s);
     const int32_t now = GETGLBPOWERSWITCH();
-    if (now == powerswitch::kOff)
+    if (now == kPowerOff)
         powerOnSequence(s);
-    else if (now == powerswitch::kOn || now == powerswitch::kTripped)
+    else if (now == kPowerOn || now == kPowerTripped)
         troubleshootingAccess() ? troubleshootingPowerOffSequence(s) : powerOffSequence(s, now);
     pressTail(s);
 }
@@ -432,20 +432,20 @@ void PowerCommand()
 void PowerOffBeforeClosing()
 {
     const int32_t state = GETGLBPOWERSWITCH();
-    if (state == powerswitch::kOn || state == powerswitch::kTripped) PowerSwitchPress();
+    if (state == kPowerOn || state == kPowerTripped) PowerSwitchPress();
 }
 
 void TripMainBreaker()
 {
     const PowerSwitchServices& s = powerSwitchServices();
-    SETGLBPOWERSWITCH(powerswitch::kTripped);
+    SETGLBPOWERSWITCH(kPowerTripped);
     ADDLINETOSIMULATIONLOG(kNoComponent, kEventBreakerTripped, 0, 1, kTimeNow);
     SETLOGENABLED(kSimulationLog, kLogOff);
     SETLOGENABLED(kTroubleshootingLog, troubleshootingLogValue());
 
-    showState(s, powerswitch::kTripped);
+    showState(s, kPowerTripped);
     call(s.stopScriptPlayback);
-    call(s.UpdateInterfaceState, powerswitch::kTripped, 0);
+    call(s.UpdateInterfaceState, kPowerTripped, 0);
     call(s.stopProbeAndJumperPlacing);
 
     call(s.SetStatusText, kStatusMainBreakerTripped);

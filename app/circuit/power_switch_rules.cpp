@@ -6,7 +6,7 @@ namespace {
 constexpr int32_t kLabelSetOffset = 4;
 constexpr int32_t kRed = 12, kGreen = 10, kYellow = 14, kGrey = 8, kBlack = 0;
 
-bool isSwitchState(int32_t state) { return state >= powerswitch::kOff && state <= powerswitch::kDisabled; }
+bool isSwitchState(int32_t state) { return state >= kPowerOff && state <= kPowerDisabled; }
 } // namespace
 
 int32_t powerSwitchPictureIndex(int32_t state, int32_t labelType)
@@ -18,10 +18,10 @@ int32_t powerSwitchPictureIndex(int32_t state, int32_t labelType)
 std::optional<std::string_view> powerSwitchTip(int32_t state)
 {
     switch (state) {
-    case powerswitch::kOn: return "Main Power Switch (Power Is ON)";
-    case powerswitch::kOff: return "Main Power Switch (Power Is OFF)";
-    case powerswitch::kTripped: return "Main Power Switch (Power Is OFF, Switch Is TRIPPED)";
-    case powerswitch::kDisabled: return "Main Power Switch (Power Is Disabled)";
+    case kPowerOn: return "Main Power Switch (Power Is ON)";
+    case kPowerOff: return "Main Power Switch (Power Is OFF)";
+    case kPowerTripped: return "Main Power Switch (Power Is OFF, Switch Is TRIPPED)";
+    case kPowerDisabled: return "Main Power Switch (Power Is Disabled)";
     default: return std::nullopt;
     }
 }
@@ -30,10 +30,10 @@ int32_t powerIndicatorColourNumber(int32_t state, int32_t indicatorType)
 {
     const bool swapped = indicatorType != 0;
     switch (state) {
-    case powerswitch::kOn: return swapped ? kGreen : kRed;
-    case powerswitch::kOff: return swapped ? kRed : kGreen;
-    case powerswitch::kTripped: return kYellow;
-    case powerswitch::kDisabled: return kGrey;
+    case kPowerOn: return swapped ? kGreen : kRed;
+    case kPowerOff: return swapped ? kRed : kGreen;
+    case kPowerTripped: return kYellow;
+    case kPowerDisabled: return kGrey;
     default: return kBlack;
     }
 }
@@ -52,8 +52,8 @@ QColor powerIndicatorColour(int32_t state, int32_t indicatorType)
 std::string_view powerCommandCaption(int32_t state)
 {
     switch (state) {
-    case powerswitch::kOn: return "Powe&r Off";
-    case powerswitch::kTripped: return "Powe&r Reset";
+    case kPowerOn: return "Powe&r Off";
+    case kPowerTripped: return "Powe&r Reset";
     default: return "Powe&r On";
     }
 }
@@ -62,11 +62,11 @@ std::optional<int32_t> refreshedPowerSwitchState(int32_t requestedState, int32_t
                                                  int32_t accessFlag, bool gridVisible)
 {
     // A hidden grid layer disables the switch whatever the state.
-    if (!gridVisible) return powerswitch::kDisabled;
+    if (!gridVisible) return kPowerDisabled;
     if (requestedState != -1) return std::nullopt;
-    const bool stopped = currentState != powerswitch::kOn && currentState != powerswitch::kTripped;
+    const bool stopped = currentState != kPowerOn && currentState != kPowerTripped;
     if (!stopped) return std::nullopt;
-    return simulationPermitted(simulationFlag, accessFlag) ? powerswitch::kOff : powerswitch::kDisabled;
+    return simulationPermitted(simulationFlag, accessFlag) ? kPowerOff : kPowerDisabled;
 }
 
 } // namespace relaywright

@@ -4,6 +4,8 @@
 // "Power Switch" settings and the project's permissions, so they test
 // without a window.
 
+#include "app/display/change_rules.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -12,12 +14,9 @@
 
 namespace relaywright {
 
-// PowerSwitchState, held by the engine (GETGLBPOWERSWITCH / SETGLBPOWERSWITCH).
+// The states (kPowerOff, kPowerOn, kPowerTripped, kPowerDisabled) are
+// app/display's (change_rules.h), held by the engine (GETGLBPOWERSWITCH).
 namespace powerswitch {
-inline constexpr int32_t kOff = 0;      // design
-inline constexpr int32_t kOn = 1;       // simulating
-inline constexpr int32_t kTripped = 2;  // main breaker opened by a short; power is off
-inline constexpr int32_t kDisabled = 3; // the switch cannot be used
 inline constexpr int32_t kPictures = 8;
 } // namespace powerswitch
 

@@ -46,14 +46,14 @@ void drawPlate(QPainter& p, const PictureLooks& looks)
 // band that shows the trip.
 void drawHandle(QPainter& p, const PictureLooks& looks, int32_t state)
 {
-    const qreal top = state == powerswitch::kOn ? 7 : state == powerswitch::kTripped ? 18.5 : 30;
+    const qreal top = state == kPowerOn ? 7 : state == kPowerTripped ? 18.5 : 30;
     const QRectF handle(7.5, top, 15, 11);
     p.setPen(QPen(looks.handleEdge, 1));
     p.setBrush(looks.handle);
     p.drawRoundedRect(handle, 2.5, 2.5);
     p.setPen(QPen(looks.handleEdge, 1));
     for (const qreal y : {top + 4.0, top + 7.0}) p.drawLine(QPointF(10, y), QPointF(20, y));
-    if (state == powerswitch::kTripped) {
+    if (state == kPowerTripped) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xd8, 0x2a, 0x20));
         p.drawRect(QRectF(8.5, top + 1, 13, 2.5));
@@ -81,7 +81,7 @@ QImage powerSwitchPicture(int32_t n, int side)
     if (n < 1 || n > powerswitch::kPictures) return image;
     const int32_t state = (n - 1) % kPicturesPerSet;
     const bool symbols = n > kPicturesPerSet;
-    const PictureLooks looks = looksFor(state == powerswitch::kDisabled);
+    const PictureLooks looks = looksFor(state == kPowerDisabled);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

@@ -289,7 +289,7 @@ void releaseHeld()
     const Held h = *l.held;
     l.held.reset();
     l.acted = true;
-    if (powerState() != powerswitch::kOn) return;
+    if (powerState() != kPowerOn) return;
     int32_t flag = 0;
     if (h.indicator) {
         INDICATORPUSHTOTESTRELEASED(h.rung, h.plane, h.column, flag);
@@ -374,7 +374,7 @@ void endRun()
     l.repeat = nullptr;
     l.pressState = 0;
     runScheduler().stop();
-    if (powerState() == powerswitch::kTripped) TrippedStateLoop();
+    if (powerState() == kPowerTripped) TrippedStateLoop();
     else if (!l.tripped) removeEventFilter();
 }
 
@@ -497,7 +497,7 @@ PassActivity runPass()
 {
     LoopState& l = loop();
     const RunServices& s = runServices();
-    if (powerState() != powerswitch::kOn) {
+    if (powerState() != kPowerOn) {
         endRun();
         return PassActivity::Settled;
     }
@@ -509,7 +509,7 @@ PassActivity runPass()
     if (r.window >= 0) ShowRunCursor(r.window, r.ctrl, held(s.shiftHeld));
     SimulationTick();
     if (held(s.escKey)) StopPlacingOnEsc();
-    if (powerState() == powerswitch::kOn) {
+    if (powerState() == kPowerOn) {
         // A new press means the button went up since the last pass saw it down.
         if (r.newPress) {
             releaseHeld();
@@ -523,7 +523,7 @@ PassActivity runPass()
         }
         repeatWhileRightButtonDown(r.liveButton);
     }
-    if (powerState() != powerswitch::kOn) {
+    if (powerState() != kPowerOn) {
         endRun();
         return PassActivity::Settled;
     }
@@ -539,7 +539,7 @@ PassActivity trippedPass()
 {
     LoopState& l = loop();
     const RunServices& s = runServices();
-    if (powerState() != powerswitch::kTripped) {
+    if (powerState() != kPowerTripped) {
         leaveTrippedState();
         return PassActivity::Settled;
     }
@@ -674,7 +674,7 @@ void TrippedStateLoop()
     l.running = false;
     l.pending.reset();
     l.pressState = 0;
-    l.tripped = powerState() == powerswitch::kTripped;
+    l.tripped = powerState() == kPowerTripped;
     if (l.tripped) installEventFilter();
     else removeEventFilter();
 }
@@ -690,7 +690,7 @@ void NoteRunPress(int32_t window, int32_t button, bool shift)
 void NoteRunInput()
 {
     LoopState& l = loop();
-    if (l.tripped && powerState() != powerswitch::kTripped) {
+    if (l.tripped && powerState() != kPowerTripped) {
         leaveTrippedState();
         return;
     }

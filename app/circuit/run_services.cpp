@@ -37,8 +37,8 @@ QTimer& passTimer()
     return *timer;
 }
 
-// The main window's diagram window `window` as the engine's hot-area calls
-// take it: its handle and scroll positions.
+// The main window's diagram window `window` as the engine's probe and clip
+// hit tests take it: its handle and scroll positions.
 struct WindowView {
     int32_t handle = 0, hs = 0, vs = 0;
 };
@@ -49,13 +49,6 @@ bool viewOf(int32_t window, WindowView& view)
     if (!main || window < 0 || window > 1) return false;
     view = {main->picwindow(window).hwnd(), main->HScrollWindow(window).value(), main->VScrollWindow(window).value()};
     return true;
-}
-
-DiagramHotArea hotAreaOfMainWindow(int32_t window)
-{
-    WindowView v;
-    if (!viewOf(window, v)) return {};
-    return HotAreaUnderCursor(v.handle, window, powerswitch::kOn, v.hs, v.vs);
 }
 
 // All 0 unless rung, column and point are above 0.
@@ -88,7 +81,7 @@ RunServices defaultRunServices()
     s.escKey = [] { return GETESCKEY() != 0; };
     s.spaceHeld = [] { return IsSpaceKeyDown(); };
     s.windowUnderCursor = [](gdi::POINT& point) { return MainWindowUnderCursor(point); };
-    s.hotAreaUnderCursor = [](int32_t window) { return hotAreaOfMainWindow(window); };
+    s.hotAreaUnderCursor = [](int32_t window) { return HotAreaUnderCursor(window, kPowerOn); };
     s.connectionUnderCursor = [](int32_t window) { return connectionOfMainWindow(window); };
     s.probeUnderCursor = [](int32_t window) { return probeOfMainWindow(window); };
     s.clipUnderCursor = [](int32_t window) { return clipOfMainWindow(window); };

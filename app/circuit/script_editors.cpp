@@ -222,7 +222,7 @@ frmSimulationScriptSymbolEditor::frmSimulationScriptSymbolEditor(QWidget* parent
     fillOperableSymbols(*ctlistSelections, ActionCoding::ScriptStep);
     finishLoading();
     ApplyColors();
-    placeAndWaitForMouseRelease(*this, kPlacementSection, false);
+    placeAndWaitForMouseRelease(placement_, kPlacementSection, false);
 }
 
 frmSimulationScriptSymbolEditor::~frmSimulationScriptSymbolEditor() = default;
@@ -302,7 +302,7 @@ bool frmSimulationScriptSymbolEditor::eventFilter(QObject* watched, QEvent* even
 
 void frmSimulationScriptSymbolEditor::done(int result)
 {
-    saveEditorPlacement(*this, kPlacementSection);
+    placement_.write(kPlacementSection);
     ScriptStepEditor::done(result);
 }
 

@@ -13,6 +13,7 @@
 //   delay and description.
 
 #include "app/dialogs/form_dialog.h"
+#include "app/dialogs/form_placement.h"
 #include "shared/records/panel.h"
 
 #include <array>
@@ -83,6 +84,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
+private:
+    KeptFormPlacement placement_{*this, kOutsideSizePlacement};
 };
 
 class frmSimulationScriptDrawingObjectEditor : public ScriptStepEditor {

@@ -25,7 +25,6 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kPowerOn = 1;
 constexpr int32_t kGetPermission = 0, kScriptPermission = 9, kScriptNormal = 0;
 constexpr int32_t kNextEnabledStep = 8, kHideStepObjects = 9, kSetDoneMarks = 6;
 constexpr int32_t kFindObjectByHandle = 3, kSetObjectOption = 1, kHiddenBit = 0, kHideAction = 1;

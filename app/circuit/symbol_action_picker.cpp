@@ -136,16 +136,9 @@ FormPlacement readEditorPlacement(const char* section, const ScreenMetrics& scre
     return p;
 }
 
-void applyEditorPlacement(QDialog& editor, const FormPlacement& p)
+void placeAndWaitForMouseRelease(KeptFormPlacement& placement, const char* section, bool keepOnScreen)
 {
-    editor.setGeometry(p.left / kTwipsPerPixel, p.top / kTwipsPerPixel, p.width / kTwipsPerPixel - kFrameWidthAllowance,
-                       p.height / kTwipsPerPixel - kFrameHeightAllowance);
-    if (p.state == 2) editor.setWindowState(Qt::WindowMaximized);
-}
-
-void placeAndWaitForMouseRelease(QDialog& editor, const char* section, bool keepOnScreen)
-{
-    applyEditorPlacement(editor, readEditorPlacement(section, ScreenMetrics::ofPrimaryScreen(), keepOnScreen));
+    placement.restore(readEditorPlacement(section, ScreenMetrics::ofPrimaryScreen(), keepOnScreen));
     WaitForMouseRelease();
 }
 
@@ -156,17 +149,6 @@ void makeSizeable(QDialog& editor, int leastWidth, int leastHeight)
     editor.setMinimumSize(leastWidth - kFrameWidthAllowance, leastHeight - kFrameHeightAllowance);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         editor.setMaximumWidth(screen->geometry().width() + 8 - kFrameWidthAllowance);
-}
-
-void saveEditorPlacement(const QDialog& editor, const char* section)
-{
-    const QRect frame = editor.normalGeometry();
-    const std::string file = MainSettingsFile();
-    WriteIniValue(file, section, "Form State", iniIntText(editor.isMaximized() ? 2 : 0));
-    WriteIniValue(file, section, "Form Width", iniIntText((frame.width() + kFrameWidthAllowance) * kTwipsPerPixel));
-    WriteIniValue(file, section, "Form Height", iniIntText((frame.height() + kFrameHeightAllowance) * kTwipsPerPixel));
-    WriteIniValue(file, section, "Form Left", iniIntText(frame.left() * kTwipsPerPixel));
-    WriteIniValue(file, section, "Form Top", iniIntText(frame.top() * kTwipsPerPixel));
 }
 
 } // namespace relaywright

@@ -61,15 +61,12 @@ void fillActionChoices(QComboBox& box, const QTreeWidget& list, ActionCoding cod
 // with `keepOnScreen` at most 600 twips short of the screen's right and
 // bottom edges).
 FormPlacement readEditorPlacement(const char* section, const ScreenMetrics& screen, bool keepOnScreen);
-// Places the editor (maximised for state 2).
-void applyEditorPlacement(QDialog& editor, const FormPlacement& placement);
-// The end of an editor's loading: placed as its section says, then waiting,
-// with events running, until no mouse button is down.
-void placeAndWaitForMouseRelease(QDialog& editor, const char* section, bool keepOnScreen);
+// The end of an editor's loading: placed as its section says (its stored size
+// the outside's, kOutsideSizePlacement), then waiting, with events running,
+// until no mouse button is down.
+void placeAndWaitForMouseRelease(KeptFormPlacement& placement, const char* section, bool keepOnScreen);
 // A sizeable editor with a maximise box: at least `leastWidth` x `leastHeight`
 // pixels outside, at most the screen width + 8 pixels wide.
 void makeSizeable(QDialog& editor, int leastWidth, int leastHeight);
-// Writes the editor's normal place and size and its state.
-void saveEditorPlacement(const QDialog& editor, const char* section);
 
 } // namespace relaywright

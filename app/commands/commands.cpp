@@ -32,6 +32,7 @@
 
 #include "app/commands/commands_services.h"
 #include "app/commands/document_rows.h"
+#include "app/commands/layer_toolbar.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/documents/document_commands.h"
@@ -41,7 +42,6 @@
 #include "app/files/shell.h"
 #include "app/help/help_menu.h"
 #include "app/help/update_check.h"
-#include "app/mainwindow/layer_toolbar.h"
 #include "app/options/diagram_options.h"
 #include "app/options/diagram_size.h"
 #include "app/options/environment_options.h"

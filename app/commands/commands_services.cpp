@@ -3,13 +3,12 @@
 #include "app/circuit/power_switch.h"
 #include "app/circuit/script_commands.h"
 #include "app/circuit/troubleshooting_snapshot.h"
+#include "app/commands/layer_toolbar.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
-#include "app/display/diagram_surfaces.h"
 #include "app/documents/document_toolbar.h"
 #include "app/editing/paste_status.h"
-#include "app/mainwindow/layer_toolbar.h"
-#include "app/mainwindow/second_window.h"
+#include "app/commands/layer_toolbar.h"
 #include "engine/rw16.h"
 
 #include <QAction>
@@ -32,9 +31,7 @@ void refreshInterfaceState(int32_t powerState, int32_t layerReset)
                                                              {false, state.gridVisible, state.gridLocked,
                                                               state.drawingVisible, state.drawingLocked}));
     }
-    // The second window's tabs and menu follow the permissions.
-    SetSecondaryWindowTabsVisible();
-    if (diagramDisplay().SplitScreen != 0) BuildSecondaryWindowMenu(SecondWindowType());
+    if (const auto& refreshSecondWindow = interfaceRefreshSteps().refreshSecondWindow) refreshSecondWindow();
 }
 
 void applyToCommandBars(const ControlStates& states)
@@ -73,11 +70,21 @@ void InstallCommandBarServices()
     s.runMenuCommand = runMenuCommand;
     s.setCutCopyButtonsEnabled = enableCutCopyButtons;
     s.showPictureButton = showPictureButton;
+    s.pressLayerButton = [](int32_t item) {
+        SetLayerToolbarItemPressed(item, true);
+        LayerToolbarCommand(item);
+    };
 }
 
 CommandWindowSteps& commandWindowSteps()
 {
     static CommandWindowSteps steps;
+    return steps;
+}
+
+InterfaceRefreshSteps& interfaceRefreshSteps()
+{
+    static InterfaceRefreshSteps steps;
     return steps;
 }
 

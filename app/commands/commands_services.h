@@ -30,6 +30,16 @@ struct CommandWindowSteps {
 };
 CommandWindowSteps& commandWindowSteps();
 
+// What the interface refresh reaches of the second window (app/mainwindow),
+// whose state runs headless too: the start-up fills it in beside the command
+// bars' services (InstallRoomServices) and never empties it; an empty member
+// is skipped.
+struct InterfaceRefreshSteps {
+    // The second window's tabs and menu follow the permissions.
+    std::function<void()> refreshSecondWindow;
+};
+InterfaceRefreshSteps& interfaceRefreshSteps();
+
 // Fills in commandBarServices() with the command bars' routines.
 void InstallCommandBarServices();
 

@@ -133,7 +133,7 @@ ControlStates interfaceStateRules(const CommandState& input, int32_t powerState,
     toolbar(20, P && s.probeSkinLoaded);
     constexpr std::array<int32_t, 4> kClipPositions{22, 23, 25, 26};
     for (int32_t clip = 1; clip <= 4; ++clip)
-        toolbar(kClipPositions[clip - 1], s.powerState == power::kOn || (s.powerState == power::kTripped && s.clipPlaced[clip]));
+        toolbar(kClipPositions[clip - 1], s.powerState == kPowerOn || (s.powerState == kPowerTripped && s.clipPlaced[clip]));
     toolbar(15, !L && !P && !TS && !M);
     toolbar(16, GV && !M);
     toolbar(18, E && !TS);

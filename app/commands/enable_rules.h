@@ -17,17 +17,9 @@
 
 namespace relaywright {
 
-// Power switch states.
-namespace power {
-inline constexpr int32_t kOff = 0;
-inline constexpr int32_t kOn = 1;
-inline constexpr int32_t kTripped = 2;
-inline constexpr int32_t kDisabled = 3;
-} // namespace power
-
 // Everything the rules read, taken fresh before each use.
 struct CommandState {
-    int32_t powerState = power::kOff;
+    int32_t powerState = kPowerOff; // kPower... (app/display/change_rules.h)
     std::array<int32_t, permission::kCount> flags{};
     int32_t interfaceMode = 0;     // 0 normal editing
     int32_t mainDisplayType = 0;   // 0 diagram, 1..4 the documents
@@ -49,8 +41,8 @@ struct CommandState {
     std::array<bool, 5> clipPlaced{};    // jumper clips 1..4
     std::vector<std::string> wireStyleNames; // entries 1..n of the wire style table (element 0 unused)
 
-    bool powered() const { return powerState == power::kOn || powerState == power::kTripped; }
-    bool tripped() const { return powerState == power::kTripped; }
+    bool powered() const { return powerState == kPowerOn || powerState == kPowerTripped; }
+    bool tripped() const { return powerState == kPowerTripped; }
     bool powerOff() const { return !powered(); }
     bool diagramLocked() const { return flags[permission::kDiagramChanges] != 0; }
     bool troubleshooting() const { return flags[permission::kAccessMode] == 1; }

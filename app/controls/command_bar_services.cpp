@@ -54,6 +54,8 @@ void ShowUndoRedoMenuItems(const std::string& undoCaption, bool undoEnabled, con
     ApplyMainControlStates(states);
 }
 
+void PressLayerToolbarButton(int32_t item) { callService(commandBarServices().pressLayerButton, item); }
+
 void ShowEditToolbarPicture(int32_t position, int32_t image, int32_t hotImage, int32_t size, const std::string& tip)
 {
     callService(commandBarServices().showPictureButton, position, image, hotImage, size, tip);

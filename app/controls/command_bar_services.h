@@ -6,6 +6,7 @@
 // (InstallCommandBarServices, called by the start-up's InstallRoomServices);
 // until then every call does nothing. Each filled member acts on the command
 // bars and skips the controls when there is no main window (headless tests).
+// The layer toolbar keeps its buttons' states without a main window too.
 
 #include "app/controls/control_states.h"
 
@@ -14,6 +15,16 @@
 #include <string>
 
 namespace relaywright {
+
+// The layer toolbar's buttons (app/commands/layer_toolbar.h); a pressed
+// button means visible or locked.
+inline constexpr int32_t kLayerToolbarItems = 4;
+enum LayerToolbarItem : int32_t {
+    kGridVisibleItem = 1,
+    kGridLockedItem = 2,
+    kDrawingVisibleItem = 3,
+    kDrawingLockedItem = 4,
+};
 
 struct CommandBarServices {
     // The interface refresh (see UpdateInterfaceState).
@@ -27,6 +38,8 @@ struct CommandBarServices {
     // index, with the hot picture shown under the pointer) with its tip.
     std::function<void(int32_t position, int32_t image, int32_t hotImage, int32_t size, const std::string& tip)>
         showPictureButton;
+    // A layer toolbar button pressed and its command run.
+    std::function<void(int32_t item)> pressLayerButton;
 };
 CommandBarServices& commandBarServices();
 
@@ -54,6 +67,10 @@ void SetMainMenuItemChecked(int32_t id, bool checked);
 // states as the undo service holds them.
 void ShowUndoRedoMenuItems(const std::string& undoCaption, bool undoEnabled, const std::string& redoCaption,
                            bool redoEnabled);
+
+// Presses layer toolbar button `item` (LayerToolbarItem) and runs its
+// command, as a click on the released button does: a hidden layer is shown.
+void PressLayerToolbarButton(int32_t item);
 
 // The edit toolbar's button at `position` drawn from program picture `image`
 // (`hotImage` under the pointer) at `size` pixels, with its tool tip.

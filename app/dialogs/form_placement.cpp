@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -46,24 +47,65 @@ void WriteFormPlacement(std::string_view section, const FormPlacement& p)
     WriteIniValue(file, section, "Form Height", iniIntText(p.height));
 }
 
-void PlaceForm(QWidget& form, const FormPlacement& placement)
+void PlaceForm(QWidget& form, const FormPlacement& placement, PlacementFrame frame)
 {
-    form.setGeometry(twipsToPixels(placement.left), twipsToPixels(placement.top), twipsToPixels(placement.width),
-                     twipsToPixels(placement.height));
+    const QPoint place(twipsToPixels(placement.left), twipsToPixels(placement.top));
+    const QSize size(twipsToPixels(placement.width) - frame.width, twipsToPixels(placement.height) - frame.height);
+    if (frame.framePlace) {
+        form.resize(size);
+        form.move(place);
+    } else {
+        form.setGeometry(QRect(place, size));
+    }
     if (!QGuiApplication::screenAt(form.geometry().center())) CenterFormOnScreen(form);
     if (placement.state == 2) form.setWindowState(Qt::WindowMaximized);
 }
 
-void CaptureFormPlacement(const QWidget& form, FormPlacement& placement)
+void CaptureFormPlacement(const QWidget& form, FormPlacement& placement, PlacementFrame frame)
 {
     const Qt::WindowStates state = form.windowState();
     placement.state = (state & Qt::WindowMaximized) ? 2 : (state & Qt::WindowMinimized) ? 1 : 0;
     if (placement.state != 0) return;
-    const QRect frame = form.geometry();
-    placement.left = frame.x() * kTwipsPerPixel;
-    placement.top = frame.y() * kTwipsPerPixel;
-    placement.width = frame.width() * kTwipsPerPixel;
-    placement.height = frame.height() * kTwipsPerPixel;
+    const QRect inside = form.geometry();
+    const QPoint place = frame.framePlace ? form.frameGeometry().topLeft() : inside.topLeft();
+    placement.left = place.x() * kTwipsPerPixel;
+    placement.top = place.y() * kTwipsPerPixel;
+    placement.width = (inside.width() + frame.width) * kTwipsPerPixel;
+    placement.height = (inside.height() + frame.height) * kTwipsPerPixel;
+}
+
+KeptFormPlacement::KeptFormPlacement(QWidget& form, PlacementFrame frame, FormPlacement before)
+    : form_(form), frame_(frame), placement_(before)
+{
+}
+
+void KeptFormPlacement::restore(const FormPlacement& placement)
+{
+    placement_ = placement;
+    PlaceForm(form_, placement_, frame_);
+    if (!placed_) form_.installEventFilter(this);
+    placed_ = true;
+}
+
+const FormPlacement& KeptFormPlacement::current()
+{
+    capture();
+    return placement_;
+}
+
+void KeptFormPlacement::write(std::string_view section) { WriteFormPlacement(section, current()); }
+
+bool KeptFormPlacement::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == &form_ && (type == QEvent::Resize || type == QEvent::Move || type == QEvent::WindowStateChange))
+        capture();
+    return false;
+}
+
+void KeptFormPlacement::capture()
+{
+    if (placed_) CaptureFormPlacement(form_, placement_, frame_);
 }
 
 } // namespace relaywright

@@ -22,10 +22,10 @@ inline constexpr int32_t kCount = 14;
 } // namespace permission
 
 // Power states of the engine's power switch (GETGLBPOWERSWITCH).
-inline constexpr int32_t kPowerOff = 0;
-inline constexpr int32_t kPowerOn = 1;
-inline constexpr int32_t kPowerTripped = 2;
-inline constexpr int32_t kPowerDisabled = 3;
+inline constexpr int32_t kPowerOff = 0;      // design
+inline constexpr int32_t kPowerOn = 1;       // simulating
+inline constexpr int32_t kPowerTripped = 2;  // main breaker opened by a short; power is off
+inline constexpr int32_t kPowerDisabled = 3; // the switch cannot be used
 
 // Off means off or disabled: the circuit is not running.
 constexpr bool isPowerOff(int32_t powerState) { return powerState == kPowerOff || powerState == kPowerDisabled; }

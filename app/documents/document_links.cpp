@@ -7,6 +7,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/display/change_rules.h"
 #include "app/documents/document_capture.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_files.h"
@@ -31,7 +32,6 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kPowerOn = 1;
 constexpr const char* kHyperlinkSection = "Hyperlink Form";
 constexpr const char* kLinkPathKey = "Link Path";
 constexpr const char* kLinkExtensionKey = "Standard Default File Extension";

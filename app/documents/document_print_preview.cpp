@@ -84,9 +84,7 @@ frmDocumentPrintPreview::frmDocumentPrintPreview(QWidget* parent) : FormDialog(p
     setMinimumSize(665, 375);
     build();
     finishLoading();
-    placement_ = ReadCentredFormPlacement(kDocumentPreviewSection, ScreenMetrics::ofPrimaryScreen());
-    PlaceForm(*this, placement_);
-    placed_ = true;
+    placement_.restore(ReadCentredFormPlacement(kDocumentPreviewSection, ScreenMetrics::ofPrimaryScreen()));
 }
 
 frmDocumentPrintPreview::~frmDocumentPrintPreview() = default;
@@ -360,28 +358,15 @@ void frmDocumentPrintPreview::printClicked()
 }
 
 // ---------------------------------------------------------------------------
-void frmDocumentPrintPreview::rememberPlacement()
-{
-    if (placed_) CaptureFormPlacement(*this, placement_);
-}
-
 void frmDocumentPrintPreview::resizeEvent(QResizeEvent* event)
 {
     FormDialog::resizeEvent(event);
-    rememberPlacement();
     placeControls();
-}
-
-void frmDocumentPrintPreview::moveEvent(QMoveEvent* event)
-{
-    FormDialog::moveEvent(event);
-    rememberPlacement();
 }
 
 void frmDocumentPrintPreview::done(int result)
 {
-    rememberPlacement();
-    WriteFormPlacement(kDocumentPreviewSection, placement_);
+    placement_.write(kDocumentPreviewSection);
     FormDialog::done(result);
 }
 

@@ -68,7 +68,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void build();
@@ -84,15 +83,13 @@ private:
     bool fillRecordFromCurrentPrinter();
     void printerSetupClicked();
     void printClicked();
-    void rememberPlacement();
 
     int32_t document_ = -1;
     std::unique_ptr<DocumentPages> pages_;
     PrinterSettingsRecord record_;
     int32_t page_ = 1;
     QSize paperTwips_;
-    FormPlacement placement_;
-    bool placed_ = false;
+    KeptFormPlacement placement_{*this};
 };
 
 } // namespace relaywright

@@ -4,10 +4,11 @@
 #include "app/documents/document_files.h"
 #include "app/documents/document_formats.h"
 #include "app/documents/document_pane.h"
+#include "app/documents/label_page.h"
 #include "app/documents/wire_labels_document.h"
 
 #include "app/files/paths.h"
-#include "app/files/temp_files.h"
+#include "app/settings/settings.h"
 #include "shared/file_replace.h"
 
 #include <cerrno>
@@ -20,12 +21,6 @@
 namespace relaywright {
 
 namespace {
-
-std::unique_ptr<DocumentServices>& servicesSlot()
-{
-    static std::unique_ptr<DocumentServices> services = std::make_unique<DocumentStore>();
-    return services;
-}
 
 std::vector<uint8_t> readFileBytes(const std::string& path)
 {
@@ -41,19 +36,15 @@ std::vector<uint8_t> readFileBytes(const std::string& path)
 
 } // namespace
 
-std::string GetDocumentKindName(int32_t index)
-{
-    static constexpr const char* kNames[kDocumentCount] = {"Main Document", "Wire Labels Document",
-                                                           "Workbook Document", "Notes Document"};
-    return index >= 0 && index < kDocumentCount ? kNames[index] : "";
-}
-
-DocumentServices& documentServices() { return *servicesSlot(); }
-
 std::unique_ptr<DocumentServices> installDocumentServices(std::unique_ptr<DocumentServices> services)
 {
     if (!services) services = std::make_unique<DocumentStore>();
-    return std::exchange(servicesSlot(), std::move(services));
+    return setDocumentServices(std::move(services));
+}
+
+void InstallDocumentStore()
+{
+    if (!documentServicesInstalled()) setDocumentServices(std::make_unique<DocumentStore>());
 }
 
 namespace {
@@ -151,6 +142,11 @@ void DocumentStore::ShowLabelTemplateCaption(const std::string& templateName)
 
 void DocumentStore::ShowNoLabelTemplateText() { relaywright::ShowNoLabelTemplateText(); }
 
+bool DocumentStore::labelSheetUsable(const rw::WireLabelPage& page) const
+{
+    return ValidateLabelPage(programSettings().app.MeasurementScale, page, 0) == 1;
+}
+
 int32_t DocumentStore::BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTextFormat& format,
                                                int32_t startColumn, int32_t startRow, bool labelsAreMainView)
 {
@@ -160,30 +156,5 @@ int32_t DocumentStore::BuildWireLabelsDocument(const rw::WireLabelPage& page, co
 int32_t DocumentStore::labelsBuilt() const { return wireLabelsDocument().built ? -1 : 0; }
 
 void DocumentStore::setLabelsBuilt(int32_t built) { wireLabelsDocument().built = built != 0; }
-
-std::array<std::string, kDocumentCount> WriteDocumentsForSave(const std::string& folder)
-{
-    std::array<std::string, kDocumentCount> paths;
-    try {
-        for (int32_t d : {kMainDocumentIndex, kWorkbookDocumentIndex, kNotesDocumentIndex}) {
-            std::string path = GetUniqueTempFileName(folder, "tmp", true);
-            if (path.empty()) throw std::runtime_error("No temporary file could be created in " + folder);
-            auto& slot = paths[static_cast<size_t>(d)];
-            slot = std::move(path);
-            if (!documentServices().writeFile(d, slot, kOwnDocumentFormat)) {
-                std::error_code ignored;
-                std::filesystem::remove(toFileSystemPath(slot), ignored);
-                slot.clear();
-            }
-        }
-    } catch (...) {
-        for (const std::string& path : paths) {
-            std::error_code ignored;
-            if (!path.empty()) std::filesystem::remove(toFileSystemPath(path), ignored);
-        }
-        throw;
-    }
-    return paths;
-}
 
 } // namespace relaywright

@@ -1,69 +1,24 @@
 #pragma once
-// What the rest of the program calls of the four text documents (main, wire labels,
-// workbook, notes) and of the wire labels: clearing a document, loading and
-// writing it in the control's own format, its page settings, the labels
-// document and its caption.
+// The four text documents (main, wire labels, workbook, notes) as the rest of
+// the program calls them: `DocumentServices` (app/project/project_documents.h)
+// and the store that implements it.
 //
 // `DocumentStore` (the services in use) keeps the main document, the workbook
 // and the notes in their contents (document_content.h) and stores them in the
 // documents' own container (document_container.h); the wire-labels document
 // is built, never stored (wire_labels_document.h).
 
-#include "shared/records/wire.h"
+#include "app/project/project_documents.h"
 
-#include <array>
-#include <cstdint>
 #include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace relaywright {
 
-enum DocumentIndex : int32_t {
-    kMainDocumentIndex = 0,
-    kWireLabelsDocumentIndex = 1,
-    kWorkbookDocumentIndex = 2,
-    kNotesDocumentIndex = 3,
-};
-inline constexpr int32_t kDocumentCount = 4;
-// The control's own format (the documents' stored form inside a diagram file).
-inline constexpr int32_t kOwnDocumentFormat = 3;
-
-// "Main Document", "Wire Labels Document", "Workbook Document", "Notes Document"; "" otherwise.
-std::string GetDocumentKindName(int32_t index);
-
-// The documents as the rest of the program uses them. Failing operations throw
-// std::runtime_error with a description the caller shows.
-class DocumentServices {
-public:
-    virtual ~DocumentServices() = default;
-
-    virtual void clear(int32_t document) = 0;
-    virtual void loadFile(int32_t document, const std::string& path, int32_t format) = 0;
-    // Writes the document to `path`; false when it holds nothing to write.
-    virtual bool writeFile(int32_t document, const std::string& path, int32_t format) = 0;
-    virtual int32_t controlWidthPixels(int32_t document) const = 0;
-    virtual void setControlWidthPixels(int32_t document, int32_t pixels) = 0;
-    virtual void setBackgroundColour(int32_t document, int32_t rgb) = 0;
-    // Page size and margins in twips, as the page lies (wider than high: landscape).
-    virtual void setPage(int32_t document, int32_t width, int32_t height, int32_t left, int32_t right, int32_t top,
-                         int32_t bottom) = 0;
-
-    // "Label Template - " + the name, or "No Label Template Specified" when blank.
-    virtual void ShowLabelTemplateCaption(const std::string& templateName) = 0;
-    virtual void ShowNoLabelTemplateText() = 0;
-    // -1 when the labels were built, 0 when the build stopped.
-    virtual int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTextFormat& format,
-                                            int32_t startColumn, int32_t startRow, bool labelsAreMainView) = 0;
-    virtual int32_t labelsBuilt() const = 0;
-    virtual void setLabelsBuilt(int32_t built) = 0;
-};
-
-// The services in use (a DocumentStore unless another was installed).
-DocumentServices& documentServices();
 // Installs `services` (nullptr: a fresh DocumentStore); returns the previous ones.
 std::unique_ptr<DocumentServices> installDocumentServices(std::unique_ptr<DocumentServices> services);
+// A DocumentStore installed unless services are installed already (the
+// start-up's first step, InstallRoomServices).
+void InstallDocumentStore();
 
 // The program's documents: 0, 2 and 3 in their contents (format 3 only: the
 // other formats are the document files' work), 1 the wire labels.
@@ -79,6 +34,7 @@ public:
                  int32_t bottom) override;
     void ShowLabelTemplateCaption(const std::string& templateName) override;
     void ShowNoLabelTemplateText() override;
+    bool labelSheetUsable(const rw::WireLabelPage& page) const override;
     int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTextFormat& format,
                                     int32_t startColumn, int32_t startRow, bool labelsAreMainView) override;
     int32_t labelsBuilt() const override;
@@ -87,11 +43,5 @@ public:
 private:
     int32_t labelsWidthPixels_ = 0;
 };
-
-// The documents written to new temporary files in `folder` for a save: the
-// path of each document that holds something, "" for the others (the labels
-// document is never saved). Throws std::runtime_error when a file cannot be
-// written, after removing the ones already written.
-std::array<std::string, kDocumentCount> WriteDocumentsForSave(const std::string& folder);
 
 } // namespace relaywright

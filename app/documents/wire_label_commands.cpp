@@ -4,6 +4,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_modified.h"
+#include "app/display/main_view_state.h"
 #include "app/documents/apply_labels_dialog.h"
 #include "app/documents/document_events.h"
 #include "app/documents/document_print_preview.h"
@@ -12,7 +13,6 @@
 #include "app/documents/label_page.h"
 #include "app/documents/label_page_dialog.h"
 #include "app/documents/label_text.h"
-#include "app/mainwindow/main_views.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
@@ -204,6 +204,12 @@ void RemoveWireLabelTemplate()
     documents.setLabelsBuilt(0);
 }
 
+LabelCommandServices& labelCommandServices()
+{
+    static LabelCommandServices services;
+    return services;
+}
+
 void ApplyWireNumbersToLabels()
 {
     frmApplyWireNumberLabels form(QApplication::activeWindow());
@@ -215,7 +221,8 @@ void ApplyWireNumbersToLabels()
     ACCESSLABELDOCUMENT(kGet, page);
     ACCESSLABELDOCUMENTFONTINFO(kGet, format);
     QApplication::processEvents();
-    if (MainDisplayType() != kWireLabelsView) SetMainDisplayType(kWireLabelsView);
+    const auto& showView = labelCommandServices().SetMainDisplayType;
+    if (MainDisplayType() != kWireLabelsView && showView) showView(kWireLabelsView);
     QApplication::processEvents();
     DocumentServices& documents = documentServices();
     documents.setLabelsBuilt(

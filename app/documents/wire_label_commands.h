@@ -47,6 +47,15 @@ void LabelToolbarClick(int32_t button, int32_t pressed);
 // UpdateLabelToolbar.
 void UpdateLabelToolbar();
 
+// What the label commands ask of the main window's view switch
+// (app/mainwindow/main_views.h), which runs headless too: the start-up fills
+// it in (InstallRoomServices) and never empties it; an empty member is
+// skipped.
+struct LabelCommandServices {
+    std::function<void(int32_t view)> SetMainDisplayType;
+};
+LabelCommandServices& labelCommandServices();
+
 // The template set-up of the wire labels (button 1, File 1110).
 void WireLabelTemplateSetup();
 // Removing the template after asking (button 2).

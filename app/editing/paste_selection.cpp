@@ -17,7 +17,6 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
-#include "app/mainwindow/layer_toolbar.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/le_codec.h"
@@ -833,8 +832,7 @@ int32_t CheckPasteLayers(int32_t cellsFlag, int32_t objectCount)
     }
     bool shown = false;
     const auto show = [&](int32_t item) {
-        SetLayerToolbarItemPressed(item, true);
-        LayerToolbarCommand(item);
+        PressLayerToolbarButton(item);
         shown = true;
     };
     if (cellsFlag != 0 && GETGLBDISPLAYGRIDLAYER() == 0) show(kGridVisibleItem);

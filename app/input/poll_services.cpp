@@ -10,6 +10,7 @@
 #include "app/circuit/assignment_mode.h"
 #include "app/circuit/diagram_overlays.h"
 #include "app/circuit/hot_area.h"
+#include "app/circuit/hover_texts.h"
 #include "app/circuit/script_commands.h"
 #include "app/display/change_rules.h"
 #include "app/display/clip_grab_mode.h"
@@ -27,7 +28,6 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/position_window.h"
 #include "app/input/diagram_polling.h"
-#include "app/mainwindow/hover.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
@@ -40,15 +40,6 @@
 namespace relaywright {
 
 namespace {
-
-// The engine's hot area under the cursor in diagram window `window` (nothing
-// without a main window: the engine reads the cursor against its surface).
-DiagramHotArea hotAreaUnderCursor(int32_t window, int32_t powerState, int32_t hs, int32_t vs)
-{
-    DiagramSurfaces* main = diagramWindows();
-    if (!main) return {};
-    return HotAreaUnderCursor(main->picwindow(window).hwnd(), window, powerState, hs, vs);
-}
 
 constexpr int32_t kDiagramObjects = 0;
 constexpr int32_t kGetOperation = 0;
@@ -141,7 +132,7 @@ std::string PollServices::moduleTextAt(int32_t window, const gdi::POINT& point, 
 int32_t PollServices::assignmentPointerKind(int32_t window, int32_t hs, int32_t vs)
 {
     constexpr int32_t kPickable = 38, kRemovable = 39, kNotHere = 40;
-    const DiagramHotArea area = hotAreaUnderCursor(window, 0, hs, vs);
+    const DiagramHotArea area = HotAreaUnderCursor(window, 0, hs, vs);
     if (area.kind != kSymbolBoxArea) return kNotHere;
     rw::LADINDEX cell{};
     GETLADINDEX(area.rung, area.plane, area.column, cell);
@@ -179,22 +170,38 @@ void PollServices::cancelAssignmentPick()
 
 bool PollServices::inPlaceEditorOpen() { return FocusedInPlaceBox() != -1; }
 
+PollHoverSteps& pollHoverSteps()
+{
+    static PollHoverSteps steps;
+    return steps;
+}
+
 int32_t PollServices::updateHoverAtPoint(int32_t window, const gdi::POINT& point, int32_t emptyCellFlag)
 {
-    return UpdateHoverAtPoint(window, point, emptyCellFlag);
+    const auto& update = pollHoverSteps().updateAtPoint;
+    return update ? update(window, point, emptyCellFlag) : -1;
 }
 
 void PollServices::showHoverStatus(const std::string& text, int32_t rung, int32_t column)
 {
-    ShowHoverStatus(text, rung, column);
+    if (const auto& show = pollHoverSteps().showStatus) show(text, rung, column);
 }
-void PollServices::clearHoverStatus() { ClearHoverStatus(); }
-void PollServices::clearHoverWhenIdle(int32_t window) { ClearHoverWhenIdle(window); }
+void PollServices::clearHoverStatus()
+{
+    if (const auto& clear = pollHoverSteps().clearStatus) clear();
+}
+void PollServices::clearHoverWhenIdle(int32_t window)
+{
+    if (const auto& clear = pollHoverSteps().clearWhenIdle) clear(window);
+}
 void PollServices::setLastHotArea(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t kind)
 {
     SetLastHotArea(window, rung, plane, column, kind);
 }
-void PollServices::hideHoverBorder(int32_t which) { HideHoverBorder(which); }
+void PollServices::hideHoverBorder(int32_t which)
+{
+    if (const auto& hide = pollHoverSteps().hideBorder) hide(which);
+}
 void PollServices::hideScriptAnimatedBorder() { HideScriptAnimatedBorder(); }
 
 void PollServices::connectingLineModeMouseMove(int32_t window, int32_t shift)

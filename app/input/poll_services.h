@@ -8,9 +8,22 @@
 #include "platform/gdi/gdi_types.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace relaywright {
+
+// The main window's hover (app/mainwindow/hover.h) as the poll's hover
+// members reach it. The start-up fills it in (InstallRoomServices) and never
+// empties it; until then a member does nothing and the pointer kind is -1.
+struct PollHoverSteps {
+    std::function<int32_t(int32_t window, const gdi::POINT& point, int32_t emptyCellFlag)> updateAtPoint;
+    std::function<void(const std::string& text, int32_t rung, int32_t column)> showStatus;
+    std::function<void()> clearStatus;
+    std::function<void(int32_t window)> clearWhenIdle;
+    std::function<void(int32_t which)> hideBorder;
+};
+PollHoverSteps& pollHoverSteps();
 
 class PollServices {
 public:

@@ -48,14 +48,6 @@ QLabel* statusPanel(int n)
 
 QString numberOrEmpty(int32_t value) { return value == 0 ? QString() : QString::number(value); }
 
-DiagramHotArea engineHotArea(int32_t window, int32_t powerState)
-{
-    frmmain* main = mainWindow();
-    if (!main || window < 0 || window > 1) return {};
-    return HotAreaUnderCursor(main->picwindow(window).hwnd(), window, powerState, main->HScrollWindow(window).value(),
-                              main->VScrollWindow(window).value());
-}
-
 std::string engineText(int32_t k, int32_t (*lengthOf)(int32_t), void (*textOf)(int32_t, char*))
 {
     const int32_t length = lengthOf(k);
@@ -141,7 +133,7 @@ bool highlightGroupsSet() { return GETGLBHIGHLIGHTGROUPPTR(1) != 0 || GETGLBHIGH
 HoverServices defaultHoverServices()
 {
     HoverServices s;
-    s.hotArea = engineHotArea;
+    s.hotArea = [](int32_t window, int32_t powerState) { return HotAreaUnderCursor(window, powerState); };
     s.interfaceMode = [] { return InterfaceModeState().Mode; };
     s.powerState = [] { return GETGLBPOWERSWITCH(); };
     s.troubleshootingAccess = [] {

@@ -4,6 +4,7 @@
 #include "app/circuit/run_services.h"
 #include "app/circuit/script_commands.h"
 #include "app/commands/commands_services.h"
+#include "app/commands/layer_toolbar.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
 #include "app/dialogs/form_helpers.h"
@@ -20,13 +21,13 @@
 #include "app/mainwindow/drawing_toolbar.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/hover.h"
-#include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/main_views.h"
 #include "app/mainwindow/properties_pane.h"
 #include "app/mainwindow/second_window_pane.h"
 #include "app/mainwindow/spacing_toolbar.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/mainwindow/window_furniture.h"
+#include "app/options/project_options.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -100,6 +101,10 @@ void frmmain::handInWindowSteps()
     bars.applyFurnitureStates = ApplyMainWindowStates;
     bars.applyDrawingToolbarState = ApplyDrawingToolbarState;
     bars.mainTabSelected = MainTabSelectedChanged;
+    projectOptionsWindowSteps().placeControls = [this] {
+        SetStaticControlPositions(true);
+        SetDynamicControlPositions();
+    };
 }
 
 void frmmain::takeBackWindowSteps()
@@ -110,6 +115,7 @@ void frmmain::takeBackWindowSteps()
     runServices().clearHoverWhenIdle = nullptr;
     currentSymbolBox() = CurrentSymbolBox{};
     commandWindowSteps() = CommandWindowSteps{};
+    projectOptionsWindowSteps() = ProjectOptionsWindowSteps{};
 }
 
 void frmmain::setUpUtilityTimer()

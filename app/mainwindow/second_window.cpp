@@ -301,7 +301,7 @@ void SecondWindowMenuCommand(int32_t id)
     case kClearSimulationLog: clearLogAfterQuestion(kSimulationLog); return;
     case kClearTroubleshootingLog: clearLogAfterQuestion(kTroubleshootingLog); return;
     case kStartLogging:
-        SETLOGENABLED(kSimulationLog, GETGLBPOWERSWITCH() == power::kOn && !checked ? kLogOn : kLogOff);
+        SETLOGENABLED(kSimulationLog, GETGLBPOWERSWITCH() == kPowerOn && !checked ? kLogOn : kLogOff);
         writeSetting(kLogSection, "Enabled", !checked);
         return;
     case kClearAtStart: writeSetting(kLogSection, "Clear", !checked); return;
@@ -344,6 +344,12 @@ void SetSecondaryWindowTabsVisible()
     applyTabs();
     if (changed && selected >= 0) SecondWindowTabSelectedChanged(selected, false);
     SavedSecondWindowTab() = GetSelectedSecondWindowTab();
+}
+
+void RefreshSecondWindowForPermissions()
+{
+    SetSecondaryWindowTabsVisible();
+    if (diagramDisplay().SplitScreen != 0) BuildSecondaryWindowMenu(SecondWindowType());
 }
 
 int32_t GetSecondaryWindowFirstVisibleTab() { return tabAfterVisibilityChange(-1, tabs().visible); }

@@ -111,6 +111,9 @@ void ShowSecondWindowPane(int32_t type);
 void BuildSecondaryWindowMenu(int32_t type);
 // Applies the settings and the permissions to the tabs.
 void SetSecondaryWindowTabsVisible();
+// What every interface refresh ends with: the tabs follow the settings and
+// the permissions, and the menu bar too while the screen is split.
+void RefreshSecondWindowForPermissions();
 int32_t GetSecondaryWindowFirstVisibleTab();
 int32_t GetSecondaryWindowSelectedTab();
 void SelectSecondWindowTab(std::string_view caption);

@@ -473,18 +473,18 @@ void frmSetup::okClicked()
     AppSettings& app = programSettings().app;
     // A running or tripped circuit keeps the pictures of its state.
     const int32_t power = GETGLBPOWERSWITCH();
-    const bool running = power == powerswitch::kOn || power == powerswitch::kTripped;
+    const bool running = power == kPowerOn || power == kPowerTripped;
     const int32_t labelType = ctoptPowerSwitchLabel[1]->isChecked() ? -1 : 0;
     if (labelType != app.PowerSwitchLabelType) {
         app.PowerSwitchLabelType = labelType;
         ShowPowerSwitchImage(running                       ? power
-                             : GETGLBDISPLAYGRIDLAYER() == 0 ? powerswitch::kDisabled
-                                                             : powerswitch::kOff);
+                             : GETGLBDISPLAYGRIDLAYER() == 0 ? kPowerDisabled
+                                                             : kPowerOff);
     }
     const int32_t indicatorType = ctoptPowerIndLight[1]->isChecked() ? -1 : 0;
     if (indicatorType != app.PowerSwitchIndicatorType) {
         app.PowerSwitchIndicatorType = indicatorType;
-        ShowPowerIndicatorColor(running ? power : powerswitch::kOff);
+        ShowPowerIndicatorColor(running ? power : kPowerOff);
     }
     if (rw::le::trim(working_.Name) != rw::le::trim(saved_.Name))
         if (QWidget* main = programWindow()) RefreshEntireForm(*main);

@@ -1,12 +1,12 @@
 #include "app/options/project_options.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/dialogs/program_window.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/new_diagram.h"
 #include "app/help/active_help.h"
-#include "app/mainwindow/main_window.h"
 #include "app/options/radio_tabs.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
@@ -448,18 +448,23 @@ bool frmProjectOptions::eventFilter(QObject* watched, QEvent* event)
     return FormDialog::eventFilter(watched, event);
 }
 
+ProjectOptionsWindowSteps& projectOptionsWindowSteps()
+{
+    static ProjectOptionsWindowSteps steps;
+    return steps;
+}
+
 void ShowProjectOptions()
 {
     ClearSelectionAndRedraw();
-    frmmain* main = mainWindow();
+    QWidget* main = programWindow();
     {
         frmProjectOptions form(main);
         form.exec();
     }
     if (main) {
         main->activateWindow();
-        main->SetStaticControlPositions(true);
-        main->SetDynamicControlPositions();
+        if (const auto& placeControls = projectOptionsWindowSteps().placeControls) placeControls();
     }
     RedrawDiagramWindows();
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -86,6 +87,15 @@ private:
     bool changed_ = false;
     bool filling_ = true; // the program sets the controls: no edit is recorded
 };
+
+// What Project Options asks of the main window (app/mainwindow), which hands
+// it in as it is built and takes it back as it goes; an empty member is
+// skipped.
+struct ProjectOptionsWindowSteps {
+    // SetStaticControlPositions(true), then SetDynamicControlPositions.
+    std::function<void()> placeControls;
+};
+ProjectOptionsWindowSteps& projectOptionsWindowSteps();
 
 // The Options command "Project Options..." once access is granted: the
 // selection cleared, the form shown modally, the focus back on the main

@@ -147,9 +147,7 @@ void frmCreatePDF::setUpWindow(const char* section)
 
     const ScreenMetrics screen = ScreenMetrics::ofPrimaryScreen();
     setMaximumWidth(static_cast<int>(screen.widthTwips / screen.twipsPerPixelX) + 8);
-    placement_ = ReadExportWindowPlacement(SettingsSection, screen);
-    PlaceForm(*this, placement_);
-    placed_ = true;
+    placement_.restore(ReadExportWindowPlacement(SettingsSection, screen));
     placeControls();
 }
 
@@ -576,18 +574,6 @@ void frmCreatePDF::resizeEvent(QResizeEvent* event)
 {
     FormDialog::resizeEvent(event);
     placeControls();
-    rememberPlacement();
-}
-
-void frmCreatePDF::moveEvent(QMoveEvent* event)
-{
-    FormDialog::moveEvent(event);
-    rememberPlacement();
-}
-
-void frmCreatePDF::rememberPlacement()
-{
-    if (placed_) CaptureFormPlacement(*this, placement_);
 }
 
 void frmCreatePDF::keyPressEvent(QKeyEvent* event)
@@ -622,7 +608,7 @@ void frmCreatePDF::writeSettings()
     }
     drawing_.document.removeSelection("Temp");
     drawing_.document.removeSelection("TempLegend");
-    WriteFormPlacement(SettingsSection, placement_);
+    placement_.write(SettingsSection);
 }
 
 void frmCreatePDF::done(int result)

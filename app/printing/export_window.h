@@ -137,7 +137,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -163,19 +162,17 @@ private:
     void scaleFieldEntered(QLineEdit* field, bool legend);
     bool exportTo(int32_t browserMode, FileKind files, const char* extension, const std::string& version);
     void dragPage(cad::Point pressedAt);
-    void rememberPlacement();
     void writeSettings();
 
     VectorDrawing drawing_;
     std::unique_ptr<ExportPageLayout> layout_;
     PdfWindowSettings pdf_;
-    FormPlacement placement_{2}; // maximised until read
+    KeptFormPlacement placement_{*this, kInsidePlacement, FormPlacement{2}}; // maximised until read
     HoldRepeat zoomRepeat_, scaleRepeat_, legendRepeat_, moveRepeat_;
     ExportCancel* cancel_ = nullptr;
     cad::Point tipPoint_;
     std::string tipText_;
     bool hasLegend_ = false;
-    bool placed_ = false;
     bool activated_ = false;
     bool exporting_ = false;
     bool closed_ = false;

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/display/change_rules.h"
 #include "app/files/paths.h"
 #include "app/printing/print_options_dialog.h"
 #include "app/printing/printer_selection.h"
@@ -42,7 +43,6 @@ constexpr int kDrawDelayMs = 50;
 constexpr int kSelectionDelayMs = 350;
 constexpr int kTipDelayMs = 250;
 constexpr int32_t kMessageSliceMs = 50;
-constexpr int32_t kPowerOn = 1, kPowerTripped = 2;
 constexpr int32_t kWhiteFlow = 15;
 constexpr const char* kWhiteFlowKey = "Transformer White Color";
 
@@ -77,9 +77,7 @@ frmDiagramPrintPreview::frmDiagramPrintPreview(QWidget* parent)
 
     const ScreenMetrics screen = ScreenMetrics::ofPrimaryScreen();
     setMaximumWidth(static_cast<int>(screen.widthTwips / screen.twipsPerPixelX) + 8);
-    placement_ = ReadPrintPreviewPlacement(screen);
-    PlaceForm(*this, placement_);
-    placed_ = true;
+    placement_.restore(ReadPrintPreviewPlacement(screen));
     warnOfWhitePowerFlow();
 }
 
@@ -92,14 +90,7 @@ void frmDiagramPrintPreview::resizeEvent(QResizeEvent* event)
 {
     FormDialog::resizeEvent(event);
     placeControls();
-    rememberPlacement();
     if (isVisible()) RedrawOverview();
-}
-
-void frmDiagramPrintPreview::moveEvent(QMoveEvent* event)
-{
-    FormDialog::moveEvent(event);
-    rememberPlacement();
 }
 
 void frmDiagramPrintPreview::showEvent(QShowEvent* event)
@@ -109,11 +100,6 @@ void frmDiagramPrintPreview::showEvent(QShowEvent* event)
     activatedOnce_ = true;
     placeControls();
     RedrawOverview();
-}
-
-void frmDiagramPrintPreview::rememberPlacement()
-{
-    if (placed_) CaptureFormPlacement(*this, placement_);
 }
 
 void frmDiagramPrintPreview::warnOfWhitePowerFlow()
@@ -632,10 +618,10 @@ void frmDiagramPrintPreview::done(int result)
     timerSelections.stop();
     timerToolTipText.stop();
     ctTips1->hide();
-    rememberPlacement();
+    const FormPlacement placement = placement_.current();
     hide();
     QCoreApplication::processEvents();
-    if (preview_) WritePrintPreviewSettings(preview_->state.options, placement_);
+    if (preview_) WritePrintPreviewSettings(preview_->state.options, placement);
     FormDialog::done(result);
 }
 

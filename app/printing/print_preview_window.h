@@ -121,7 +121,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -159,7 +158,6 @@ private:
     bool wheel(QObject* watched, QWheelEvent& event);
     bool zoomItemEnabled(int32_t item) const;
     bool scaleItemEnabled(int32_t item) const;
-    void rememberPlacement();
     void warnOfWhitePowerFlow();
     QLineEdit* rangeBox(int32_t index) const;
 
@@ -170,11 +168,10 @@ private:
     HoldRepeat zoomRepeat_;
     HoldRepeat scaleRepeat_;
     WheelNotches wheelNotches_;
-    FormPlacement placement_;
+    KeptFormPlacement placement_{*this};
     QString rangeTextOnFocus_;
     QPoint tipPoint_;
     int32_t busyDepth_ = 0;
-    bool placed_ = false;
     bool activatedOnce_ = false;
     bool controlsEnabled_ = true;
     bool printing_ = false;

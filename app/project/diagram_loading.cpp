@@ -2,8 +2,6 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_surfaces.h"
-#include "app/documents/document_services.h"
-#include "app/documents/label_page.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/new_diagram.h"
@@ -12,6 +10,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/project/diagram_saving.h"
+#include "app/project/project_documents.h"
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
 #include "app/project/start_new_diagram.h"
@@ -245,8 +244,7 @@ void loadWireLabelsDocument(LoadRun& run, const DiagramLoadWindowSteps& w)
     });
     documentStatement(run, [&] { documents.ShowLabelTemplateCaption(templateName); });
     // A sheet the file holds that fails the checks cannot be built on.
-    const bool usable = !templateName.empty() &&
-                        ValidateLabelPage(programSettings().app.MeasurementScale, page, 0) == 1;
+    const bool usable = !templateName.empty() && documents.labelSheetUsable(page);
     if (!usable) {
         documentStatement(run, [&] { documents.ShowNoLabelTemplateText(); });
         return;

@@ -6,6 +6,8 @@
 #include "app/dialogs/file_chooser.h"
 #include "app/documents/action_links.h"
 #include "app/documents/document_events.h"
+#include "app/documents/document_services.h"
+#include "app/documents/wire_label_commands.h"
 #include "app/documents/wizard_content_pages.h"
 #include "app/editing/block_walk.h"
 #include "app/editing/cell_selection.h"
@@ -14,6 +16,10 @@
 #include "app/editing/in_place_text.h"
 #include "app/editing/position_window.h"
 #include "app/input/input_services.h"
+#include "app/input/poll_services.h"
+#include "app/mainwindow/hover.h"
+#include "app/mainwindow/main_views.h"
+#include "app/mainwindow/second_window.h"
 #include "app/options/file_browser.h"
 #include "app/options/new_project.h"
 #include "app/printing/print_preview.h"
@@ -25,10 +31,27 @@
 
 namespace relaywright {
 
+namespace {
+
+void fillPollHoverSteps(PollHoverSteps& s)
+{
+    s.updateAtPoint = UpdateHoverAtPoint;
+    s.showStatus = ShowHoverStatus;
+    s.clearStatus = ClearHoverStatus;
+    s.clearWhenIdle = ClearHoverWhenIdle;
+    s.hideBorder = HideHoverBorder;
+}
+
+} // namespace
+
 void InstallRoomServices()
 {
     InstallCommandBarServices();
+    interfaceRefreshSteps().refreshSecondWindow = RefreshSecondWindowForPermissions;
     InstallInputServices();
+    fillPollHoverSteps(pollHoverSteps());
+    labelCommandServices().SetMainDisplayType = SetMainDisplayType;
+    InstallDocumentStore();
 }
 
 void FillPowerSwitchServices(PowerSwitchServices& s)

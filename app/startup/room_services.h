@@ -12,9 +12,10 @@ struct EditServices;
 struct PowerSwitchServices;
 
 // Fills in what the higher rooms offer the lower ones through the records
-// that work without a main window (the command bars' and the input room's)
-// and are never emptied; the start-up's first step, and what a test that runs
-// a lower room alone starts from.
+// that work without a main window and are never emptied (the command bars',
+// the interface refresh's, the input room's, the poll's hover, the label
+// commands' view switch) and installs the documents' store; the start-up's
+// first step, and what a test that runs a lower room alone starts from.
 void InstallRoomServices();
 
 // Fills the members the higher rooms own of the power switch's, the script

@@ -72,16 +72,17 @@ CurrentSymbolBox& currentSymbolBox()
 
 void ShowSymbolLibraryWindow(int32_t show)
 {
-    frmSymbolLibrary& window = frmSymbolLibrary::instance();
+    // Hiding a window that was never made leaves it unmade.
+    frmSymbolLibrary* window = show != 0 ? &frmSymbolLibrary::instance() : frmSymbolLibrary::existing();
     symbolLibrary().visible = show != 0;
     symbolLibraryWindowRecord().visible = show != 0;
     ignoringErrors([&] { checkViewMenuItem(show != 0); });
     if (show != 0) {
-        window.setEnabled(true);
-        window.show();
-        window.raise();
-        window.activateWindow();
-        window.CheckForUpdate();
+        window->setEnabled(true);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        window->CheckForUpdate();
         return;
     }
     QWidget* main = programWindow();
@@ -89,7 +90,7 @@ void ShowSymbolLibraryWindow(int32_t show)
         main->activateWindow();
         QApplication::setActiveWindow(main);
     }
-    window.hide();
+    if (window) window->hide();
     frmSymbolLibrary::ResetToolTip();
 }
 
@@ -97,9 +98,8 @@ bool IsSymbolLibraryWindowVisible() { return symbolLibrary().visible; }
 
 void ShowSymbolLibraryForMainView(bool ladderDiagramView)
 {
-    frmSymbolLibrary& window = frmSymbolLibrary::instance();
-    if (ladderDiagramView && symbolLibrary().visible) window.show();
-    else window.hide();
+    if (ladderDiagramView && symbolLibrary().visible) frmSymbolLibrary::instance().show();
+    else if (frmSymbolLibrary* window = frmSymbolLibrary::existing()) window->hide();
 }
 
 void ToggleSymbolLibraryWindow()

@@ -10,6 +10,7 @@
 #include "app/mainwindow/second_window.h"
 #include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
+#include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/first_start_answers.h"
 
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -32,6 +34,7 @@ public:
         savedHome_ = qgetenv("HOME");
         savedSettingsFolder_ = SettingsFolder();
         user::GetCursorPos(&savedPointer_);
+        for (int32_t window : {0, 1}) savedScroll_[window] = {GETDLLHSCROLL(window), GETDLLVSCROLL(window)};
         qputenv("HOME", home_.path().toUtf8());
         relaywright::testing::answerFirstStartQuestions(home_.path());
         StartupEnvironment environment;
@@ -71,6 +74,11 @@ public:
         // The tests point at cells; the next program's window opens at the
         // same place, where a pointer left over a symbol changes its pointer.
         user::SetCursorPos(savedPointer_.x, savedPointer_.y);
+        // A paste or a turn of the wheel scrolled the engine's view of the windows.
+        for (int32_t window : {0, 1}) {
+            SETDLLHSCROLLGLOBALS(savedScroll_[window].x, window);
+            SETDLLVSCROLLGLOBALS(savedScroll_[window].y, window);
+        }
     }
 
 private:
@@ -78,6 +86,7 @@ private:
     QByteArray savedHome_;
     std::string savedSettingsFolder_;
     gdi::POINT savedPointer_{};
+    std::array<gdi::POINT, 2> savedScroll_{};
 };
 
 } // namespace relaywright::program_test

@@ -1,6 +1,7 @@
 // Every program test starts from what the program's start-up fills in first:
 // the services the higher rooms offer the lower ones (the command bars'
-// interface refresh, the input room's modes and gestures). A test that runs
+// interface refresh, the input room's modes and gestures, the hover, the
+// documents' store). A test that runs
 // a lower room's routine alone reaches them as the program does; a test that
 // replaces a member puts it back.
 

@@ -11,11 +11,9 @@
 - No two engine modules include each other (a module is a .h with its .cpp).
 - The rooms of app/ (its folders) stand in the order docs/ARCHITECTURE.md
   declares, bottom to top: a room includes its own headers and those of the
-  rooms its line names ("Uses: ..."), all of them below it. The reaching-up
-  includes that remain are listed in room_reach_ups.txt beside this file, each
-  room pair with its count of includes; the list is exact and only shrinks (a
-  new pair or a higher count fails, and so does a pair whose count fell until
-  the list says so).
+  rooms its line names ("Uses: ..."), all of them below it. An include that
+  reaches a room above fails with its file and line, so no two rooms include
+  each other and the rooms have no cycle.
 
 Usage: check_layers.py SOURCE_ROOT [QT_WIDGETS_INCLUDE_DIR]
 Prints every broken rule and exits 1, or exits 0.
@@ -39,8 +37,6 @@ PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 # "Uses: nothing." or "Uses: every room below."
 ROOM_LINE = re.compile(r'^(\d+)\. `([a-z]+)` — .*Uses: ([^.]*)\.\s*$')
 ARCHITECTURE = os.path.join("docs", "ARCHITECTURE.md")
-REACH_UPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "room_reach_ups.txt")
-REACH_UP_LINE = re.compile(r'^([a-z]+) -> ([a-z]+): (\d+)$')
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s+<([^>]+)>')
 
 
@@ -132,23 +128,12 @@ def declared_rooms(root):
     return order, uses, faults
 
 
-def known_reach_ups():
-    known = {}
-    if os.path.exists(REACH_UPS):
-        with open(REACH_UPS, encoding="utf-8") as f:
-            for line in f:
-                if m := REACH_UP_LINE.match(line.strip()):
-                    known[(m.group(1), m.group(2))] = int(m.group(3))
-    return known
-
-
 def check_rooms(root):
     """Every include from one room of app/ into another against the order."""
     order, uses, faults = declared_rooms(root)
     if faults or not order:
         return faults or [f"{ARCHITECTURE}: no declared order of the rooms"]
     rank = {room: n for n, room in enumerate(order)}
-    reach_ups, other = {}, []
     for path in sources(root, "app"):
         rel = os.path.relpath(path, root)
         room = rel.split(os.sep)[1]
@@ -161,27 +146,9 @@ def check_rooms(root):
             target = parts[1]
             where = f"{rel}:{number}: includes {inc}"
             if rank[target] > rank[room]:
-                reach_ups.setdefault((room, target), []).append(where)
-            elif target not in uses[room]:
-                other.append(f"{where} ({room} may use only {', '.join(sorted(uses[room])) or 'nothing'})")
-    faults.extend(other)
-    known = known_reach_ups()
-    listed = os.path.relpath(REACH_UPS, root)
-    for pair, places in sorted(reach_ups.items()):
-        room, target = pair
-        allowed = known.get(pair, 0)
-        if len(places) > allowed:
-            for where in places:
                 faults.append(f"{where} (reaches up: {room} stands below {target})")
-            if allowed:
-                faults.append(f"{listed}: {room} -> {target} now has {len(places)} includes, more than the {allowed} listed")
-    for pair, allowed in sorted(known.items()):
-        count = len(reach_ups.get(pair, []))
-        if count < allowed:
-            faults.append(f"{listed}: {pair[0]} -> {pair[1]} now has {count} includes: "
-                          f"set its count to {count}" + (" (remove the line)" if count == 0 else ""))
-    if not known and os.path.exists(REACH_UPS):
-        faults.append(f"{listed}: the list is empty: delete it")
+            elif target not in uses[room]:
+                faults.append(f"{where} ({room} may use only {', '.join(sorted(uses[room])) or 'nothing'})")
     return faults
 
 

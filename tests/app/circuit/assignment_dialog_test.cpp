@@ -8,10 +8,12 @@
 #include "app/circuit/assignment_links.h"
 #include "app/circuit/assignment_mode.h"
 #include "app/circuit/contact_logic_dialog.h"
+#include "app/dialogs/form_helpers.h"
 #include "app/help/active_help.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -434,6 +437,44 @@ TEST_F(AssignmentDialogs, ASavedMinimisedStateOpensTheGridMaximised)
     }
     EXPECT_EQ(iniInt(GetIniValue(file, "MP Config Settings", "Form State", -1.0, kIniNumber)), 2);
     WriteIniValue(file, "MP Config Settings", "Form State", "0");
+}
+
+// The grid keeps the place of its frame and its outside size (its inside plus
+// the allowance for borders and caption).
+TEST_F(AssignmentDialogs, TheGridKeepsItsFramePlaceAndOutsideSize)
+{
+    QTemporaryDir settings;
+    SetSettingsFolder(settings.path().toStdString());
+    const struct SettingsBack {
+        ~SettingsBack() { SetSettingsFolder(""); }
+    } settingsBack;
+    const std::string file = MainSettingsFile();
+    const char* section = "MP Config Settings";
+    const auto stored = [&](const char* key) { return iniInt(GetIniValue(file, section, key, -1.0, kIniNumber)); };
+    WriteIniValue(file, section, "Form State", "0");
+    WriteIniValue(file, section, "Form Left", "1500");
+    WriteIniValue(file, section, "Form Top", "1200");
+    WriteIniValue(file, section, "Form Width", "9000");
+    WriteIniValue(file, section, "Form Height", "7500");
+    {
+        frmMPContactLogic form;
+        form.Setup(kSelector.rung, kSelector.plane, kSelector.column);
+        EXPECT_EQ(form.size(), QSize(600 - kFrameWidthAllowance, 500 - kFrameHeightAllowance));
+        form.show();
+        ASSERT_TRUE(event_pump::waitUntil([&] { return form.frameGeometry().topLeft() == QPoint(100, 80); },
+                                            event_pump::kGenerousMs));
+        form.move(40, 30);
+        form.resize(700, 420);
+        ASSERT_TRUE(event_pump::waitUntil([&] {
+            return form.frameGeometry().topLeft() == QPoint(40, 30) && form.size() == QSize(700, 420);
+        }, event_pump::kGenerousMs));
+        form.cancelButton()->click();
+    }
+    EXPECT_EQ(stored("Form State"), 0);
+    EXPECT_EQ(stored("Form Left"), 40 * kTwipsPerPixel);
+    EXPECT_EQ(stored("Form Top"), 30 * kTwipsPerPixel);
+    EXPECT_EQ(stored("Form Width"), (700 + kFrameWidthAllowance) * kTwipsPerPixel);
+    EXPECT_EQ(stored("Form Height"), (420 + kFrameHeightAllowance) * kTwipsPerPixel);
 }
 
 TEST_F(AssignmentDialogs, EachContactOfASelectorClosesOnlyInItsOwnPosition)

@@ -40,7 +40,7 @@ protected:
         log_.emplace();
         ACCESSPERMISSIONFLAG(kSet, kSimulationFlag, 0);
         ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
-        SETGLBPOWERSWITCH(powerswitch::kOff);
+        SETGLBPOWERSWITCH(kPowerOff);
         powerSwitchControls() = PowerSwitchControls{};
         ClearTroubleshootingSnapshot();
         savedSettings_ = programSettings().app;
@@ -71,7 +71,7 @@ protected:
         ERASEFLOWMAPARRAY();
         ERASEFLOWMAPTESTARRAY();
         RESETALLCIRCUITRUNARRAYS();
-        SETGLBPOWERSWITCH(powerswitch::kOff);
+        SETGLBPOWERSWITCH(kPowerOff);
         ACCESSPERMISSIONFLAG(kSet, kSimulationFlag, 0);
         ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
         startstop::clearCircuit();
@@ -119,7 +119,7 @@ TEST_F(PowerSwitchSequences, PowerOnCompilesEnergizesAndPowerOffRestores)
     ShowSymbolLibraryWindow(-1);
     PowerSwitchPress();
 
-    EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOn);
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
     EXPECT_FALSE(frmSymbolLibrary::instance().isVisible()) << "hidden for the run";
     EXPECT_EQ(progressCaption_, "Compiling Circuit...");
     EXPECT_EQ(progress_, (std::vector<int32_t>{10, 25, 50, 75, 100}));
@@ -139,7 +139,7 @@ TEST_F(PowerSwitchSequences, PowerOnCompilesEnergizesAndPowerOffRestores)
     SETLADINDEXDEFECTIVE(start.rung, start.plane, start.column, 3);
     PowerSwitchPress();
 
-    EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOff);
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOff);
     EXPECT_EQ(caption_, "Powe&r On");
     EXPECT_EQ(powerSwitchControls().indicator, QColor(0, 255, 0));
     EXPECT_EQ(frameAt(kSelector), 0);
@@ -179,7 +179,7 @@ TEST_F(PowerSwitchSequences, ShortAtPowerOnTripsTheBreakerOnce)
     PowerSwitchPress();
 
     EXPECT_EQ(progress_.back(), 100);
-    EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kTripped);
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerTripped);
     EXPECT_EQ(caption_, "Powe&r Reset");
     EXPECT_EQ(powerSwitchControls().indicator, QColor(255, 255, 0));
     EXPECT_EQ(powerSwitchControls().pictureIndex, 3);
@@ -206,7 +206,7 @@ TEST_F(PowerSwitchSequences, DeEnergizedLineOnlyWhenPoweredOffFromOn)
         log_->clear();
         PowerSwitchPress();
         PowerSwitchPress();
-        EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOff);
+        EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOff);
         int32_t deEnergized = 0;
         for (const std::string& line : logLines()) deEnergized += line.rfind("Circuit DeEnergized", 0) == 0;
         EXPECT_EQ(deEnergized, row.deEnergizedLine ? 1 : 0) << row.shorted;
@@ -223,10 +223,10 @@ TEST_F(PowerSwitchSequences, PressesTheRulesRefuse)
         int32_t after;
     };
     const Row rows[] = {
-        {powerswitch::kDisabled, 0, 0, true, powerswitch::kDisabled},
-        {powerswitch::kOff, 0, 0, false, powerswitch::kOff}, // a sequence is running
-        {powerswitch::kOff, 1, 0, true, powerswitch::kOff},  // simulation not permitted
-        {powerswitch::kOff, 1, 1, true, powerswitch::kOn},   // troubleshooting access may
+        {kPowerDisabled, 0, 0, true, kPowerDisabled},
+        {kPowerOff, 0, 0, false, kPowerOff}, // a sequence is running
+        {kPowerOff, 1, 0, true, kPowerOff},  // simulation not permitted
+        {kPowerOff, 1, 1, true, kPowerOn},   // troubleshooting access may
     };
     for (const Row& r : rows) {
         SETGLBPOWERSWITCH(r.state);
@@ -236,8 +236,8 @@ TEST_F(PowerSwitchSequences, PressesTheRulesRefuse)
         progress_.clear();
         PowerCommand();
         EXPECT_EQ(GETGLBPOWERSWITCH(), r.after) << r.state << " " << r.simulationFlag << " " << r.accessFlag;
-        EXPECT_EQ(progress_.empty(), r.after != powerswitch::kOn);
-        if (r.after == powerswitch::kOn) PowerSwitchPress();
+        EXPECT_EQ(progress_.empty(), r.after != kPowerOn);
+        if (r.after == kPowerOn) PowerSwitchPress();
     }
 }
 
@@ -248,9 +248,9 @@ TEST_F(PowerSwitchSequences, PowerCommandAndClosingEnterThePress)
     const CommandRow* row = findCommand(CommandBar::MainMenu, 3);
     ASSERT_NE(row, nullptr);
     commands.run(*row, 0, 0);
-    EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOn);
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
     PowerOffBeforeClosing();
-    EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOff);
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOff);
     PowerOffBeforeClosing(); // off already: nothing
     EXPECT_EQ(progress_.size(), 5u);
 }
@@ -269,13 +269,13 @@ TEST_F(PowerSwitchSequences, TroubleshootingKeepsManualDevicesAcrossPowerOffs)
         ACCESSPERMISSIONFLAG(kSet, kAccessFlag, row.accessFlag);
         for (int32_t run = 1; run <= 2; ++run) {
             PowerSwitchPress();
-            ASSERT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOn);
+            ASSERT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
             setFrame(kSelector, 1);
             SETLADINDEXDEFECTIVE(start.rung, start.plane, start.column, 3);
             setFrame(coil, 1); // a relay the circuit drives
             SETLADINDEXDEFECTIVE(coil.rung, coil.plane, coil.column, 2);
             PowerSwitchPress();
-            ASSERT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOff);
+            ASSERT_EQ(GETGLBPOWERSWITCH(), kPowerOff);
             EXPECT_EQ(frameAt(kSelector), row.selectorFrame) << row.accessFlag << " run " << run;
             EXPECT_EQ(defectAt(start), row.startDefect) << row.accessFlag << " run " << run;
             EXPECT_EQ(frameAt(coil), 0) << row.accessFlag;
@@ -300,9 +300,9 @@ TEST_F(PowerSwitchSequences, EmptyDiagramPowersOnAndOff)
     SETRUNGUSAGEARRAY(0, 0);
     ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 1);
     PowerSwitchPress();
-    EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOn);
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
     PowerSwitchPress();
-    EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOff);
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOff);
     EXPECT_LE(troubleshootingSnapshot().ManualDevices.size(), 1u);
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -327,12 +327,12 @@ TEST_F(PowerSwitchSequences, SettingsChoosePicturesAndColours)
     programSettings().app.PowerSwitchIndicatorType = -1;
     int32_t enabled = -1;
     powerSwitchServices().enableCommand = [&](bool on) { enabled = on ? 1 : 0; };
-    SetPowerSwitchState(powerswitch::kOff);
+    SetPowerSwitchState(kPowerOff);
     EXPECT_EQ(powerSwitchControls().pictureIndex, 5);
     EXPECT_EQ(powerSwitchControls().indicator, QColor(255, 0, 0));
     EXPECT_EQ(enabled, 1);
-    SetPowerSwitchState(powerswitch::kDisabled);
-    EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kDisabled);
+    SetPowerSwitchState(kPowerDisabled);
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerDisabled);
     EXPECT_EQ(powerSwitchControls().pictureIndex, 8);
     EXPECT_EQ(powerSwitchControls().tip, "Main Power Switch (Power Is Disabled)");
     EXPECT_EQ(enabled, 0);

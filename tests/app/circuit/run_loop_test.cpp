@@ -273,10 +273,10 @@ TEST_F(RunLoop, TrippedStateFollowsHoverGesturesAndClipGrabOnly)
     runUntil(now_ + 5);
     EXPECT_FALSE(clipGrab_) << "ESC leaves the clip grab";
 
-    SETGLBPOWERSWITCH(powerswitch::kOff);
+    SETGLBPOWERSWITCH(kPowerOff);
     NoteRunInput();
     EXPECT_FALSE(TrippedStateActive());
-    SETGLBPOWERSWITCH(powerswitch::kOn); // the tear-down's power-off
+    SETGLBPOWERSWITCH(kPowerOn); // the tear-down's power-off
 }
 
 TEST_F(RunLoop, TheFirstEventAfterTheBreakerIsResetEndsTheTrippedStateInItsOwnFilter)
@@ -286,12 +286,12 @@ TEST_F(RunLoop, TheFirstEventAfterTheBreakerIsResetEndsTheTrippedStateInItsOwnFi
     NoteRunInput();
     runUntil(now_ + 10);
     ASSERT_TRUE(TrippedStateActive());
-    SETGLBPOWERSWITCH(powerswitch::kOff);
+    SETGLBPOWERSWITCH(kPowerOff);
     QWidget target;
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QApplication::sendEvent(&target, &key); // the run's filter removes itself while it handles the key
     EXPECT_FALSE(TrippedStateActive());
-    SETGLBPOWERSWITCH(powerswitch::kOn); // the tear-down's power-off
+    SETGLBPOWERSWITCH(kPowerOn); // the tear-down's power-off
 }
 
 TEST_F(RunLoop, PowerOffEndsTheRun)

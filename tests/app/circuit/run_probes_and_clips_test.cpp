@@ -175,7 +175,7 @@ TEST_F(RunProbesAndClips, ClipIsPickedUpAndPutDownOnAConnectionPoint)
     EXPECT_EQ(JumperPlacingMode(), 0);
     // On a point clip 3 holds already: the next free picture slot.
     EXPECT_EQ(clipAt(1), (Attached{c.sealIn().rung, c.sealIn().plane, c.sealIn().column, 8, 5}));
-    EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOn);
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
 }
 
 TEST_F(RunProbesAndClips, ClickAwayFromAConnectionPointLeavesTheClipPlacing)
@@ -194,11 +194,11 @@ TEST_F(RunProbesAndClips, ClipThatShortsTheCircuitTripsTheBreakerAndEndsTheRun)
     SetJumperPlacingMode(2, 0);
     connection_ = {c.cr().rung, c.cr().plane, c.cr().column, 6}; // the neutral side
     clickHere();
-    EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kTripped);
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerTripped);
     EXPECT_FALSE(RunActive());
     EXPECT_TRUE(TrippedStateActive());
     EXPECT_EQ(messages.shown.size(), 1u);
-    SETGLBPOWERSWITCH(powerswitch::kOn); // the tear-down's power-off
+    SETGLBPOWERSWITCH(kPowerOn); // the tear-down's power-off
 }
 
 TEST_F(RunProbesAndClips, LeadIsPickedUpOnlyWithTheProbeWindowShownAndPutDownOnAPoint)

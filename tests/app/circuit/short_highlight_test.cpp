@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        if (GETGLBPOWERSWITCH() == powerswitch::kTripped) PowerSwitchPress();
+        if (GETGLBPOWERSWITCH() == kPowerTripped) PowerSwitchPress();
         resetRunLoop();
         startstop::clearCircuit();
         program_.stop();
@@ -90,7 +90,7 @@ TEST_F(ShortHighlight, TheShortedPathShowsInTheBackBufferAfterTheTrip)
     testing::MessageRecorder messages;
     PowerSwitchPress();
     settle();
-    ASSERT_EQ(GETGLBPOWERSWITCH(), powerswitch::kTripped);
+    ASSERT_EQ(GETGLBPOWERSWITCH(), kPowerTripped);
     ASSERT_EQ(messages.shown.size(), 1u);
     ASSERT_TRUE(gdi::BitmapImage(main_->picwindow(0).backBuffer().bitmap)
                     ->save(QString::fromStdString(::testing::TempDir() + "short_highlight.png")));

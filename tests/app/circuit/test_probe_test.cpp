@@ -276,10 +276,10 @@ TEST_F(TestProbeMeter, TheMenuChecksTheShownSizeAndTheClipButtonsTellTheirState)
     UpdateJumperClipButtons();
     EXPECT_EQ(tip(22), "Zoom The Display To Clip #1 Of The Red Jumper Wire");
     EXPECT_EQ(tip(26), "Set Clip #2 Of The Green Jumper Wire");
-    SETGLBPOWERSWITCH(powerswitch::kTripped);
+    SETGLBPOWERSWITCH(kPowerTripped);
     UpdateJumperClipButtons();
     EXPECT_EQ(tip(22), "Disconnect Clip #1 Of The Red Jumper Wire");
-    SETGLBPOWERSWITCH(powerswitch::kOn);
+    SETGLBPOWERSWITCH(kPowerOn);
 }
 
 TEST(ClipButtonLooks, FollowTheClipsStateTable)
@@ -317,11 +317,11 @@ TEST_F(TestProbeMeter, AClipButtonSetsALooseClipAndDisconnectsAnAttachedOneWhile
     EXPECT_EQ(clipButtonState(1), ClipButtonState::Attached);
     JumperClipCommand(1); // zooms; the clip stays
     EXPECT_EQ(clipButtonState(1), ClipButtonState::Attached);
-    SETGLBPOWERSWITCH(powerswitch::kTripped);
+    SETGLBPOWERSWITCH(kPowerTripped);
     EXPECT_EQ(clipButtonState(1), ClipButtonState::AttachedTripped);
     JumperClipCommand(1);
     EXPECT_EQ(clipButtonState(1), ClipButtonState::Loose);
-    SETGLBPOWERSWITCH(powerswitch::kOn);
+    SETGLBPOWERSWITCH(kPowerOn);
 }
 
 } // namespace

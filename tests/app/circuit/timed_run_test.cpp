@@ -53,7 +53,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(library_test::loadShippedClassData());
         log_.emplace();
-        SETGLBPOWERSWITCH(powerswitch::kOff);
+        SETGLBPOWERSWITCH(kPowerOff);
 
         PowerSwitchServices& p = powerSwitchServices();
         p.openProgress = nullptr;
@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        if (GETGLBPOWERSWITCH() != powerswitch::kOff) PowerSwitchPress();
+        if (GETGLBPOWERSWITCH() != kPowerOff) PowerSwitchPress();
         resetRunLoop();
         resetRunServices();
         resetPowerSwitchServices();
@@ -95,7 +95,7 @@ protected:
     void powerOn()
     {
         PowerSwitchPress();
-        ASSERT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOn);
+        ASSERT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
         ASSERT_TRUE(RunActive()) << "the power-on hands the circuit to the run";
         timer_.runFor(100);
         EXPECT_FALSE(timer_.passPending()) << "a settled circuit runs no pass";

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(library_test::loadShippedClassData());
-        SETGLBPOWERSWITCH(powerswitch::kOff);
+        SETGLBPOWERSWITCH(kPowerOff);
         savedGridLayer_ = GETGLBDISPLAYGRIDLAYER();
         SETGLBDISPLAYGRIDLAYER(1); // the interface refresh keeps the switch usable
         PowerSwitchServices& p = powerSwitchServices();
@@ -98,7 +98,7 @@ protected:
     }
     void TearDown() override
     {
-        if (GETGLBPOWERSWITCH() != powerswitch::kOff) PowerSwitchPress();
+        if (GETGLBPOWERSWITCH() != kPowerOff) PowerSwitchPress();
         UnloadTestProbeWindow();
         programSettings().toolWindows[2] = savedProbeWindow_;
         for (int32_t clip = 1; clip <= 4; ++clip) {
@@ -126,7 +126,7 @@ protected:
     void powerOnAndStart()
     {
         PowerSwitchPress();
-        ASSERT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOn);
+        ASSERT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
         timer_.runFor(100);
         click(c_.start());
         timer_.runFor(2200); // past the timer's 2 s
@@ -211,7 +211,7 @@ TEST_F(TroubleshootingRun, ProbeFindsTheStuckContactTheJumperBridgesItAndAReplac
                       }));
 
     PowerSwitchPress(); // off
-    ASSERT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOff);
+    ASSERT_EQ(GETGLBPOWERSWITCH(), kPowerOff);
     messages.answer(msgbox::kResultYes);
     ReplaceComponent(c_.trContact().rung, c_.trContact().plane, c_.trContact().column);
     EXPECT_EQ(messages.shown.back().text, "Are you sure that you want to replace TR?");
@@ -226,11 +226,11 @@ TEST_F(TroubleshootingRun, ProbeFindsTheStuckContactTheJumperBridgesItAndAReplac
 TEST_F(TroubleshootingRun, AJumperAcrossTheSupplyTripsAndItsButtonsThenDisconnect)
 {
     PowerSwitchPress();
-    ASSERT_EQ(GETGLBPOWERSWITCH(), powerswitch::kOn);
+    ASSERT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
     timer_.runFor(100);
     ASSERT_NO_FATAL_FAILURE(placeClip(3, c_.start(), kLeft));
     ASSERT_NO_FATAL_FAILURE(placeClip(4, c_.cr(), kRight));
-    EXPECT_EQ(GETGLBPOWERSWITCH(), powerswitch::kTripped);
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerTripped);
     for (int32_t clip : {3, 4})
         EXPECT_EQ(clipButtonLook(clip, clipButtonState(clip)).tip,
                   "Disconnect Clip #" + std::to_string(clip - 2) + " Of The Green Jumper Wire");

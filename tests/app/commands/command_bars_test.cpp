@@ -183,7 +183,7 @@ TEST_F(CommandBars, OpeningPopupsRecordsThemCommitsCellTextsAndRefreshes)
     bars_->PopupOpening(4, nullptr);
     EXPECT_EQ(bars_->LastPopupId, 1);
 
-    state_.powerState = power::kOn;
+    state_.powerState = kPowerOn;
     bars_->PopupOpening(1, bars_->popup(1));
     EXPECT_FALSE(bars_->control(53)->isEnabled());
 

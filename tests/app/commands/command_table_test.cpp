@@ -106,10 +106,10 @@ TEST(CommandDispatch, EveryCommandReachesItsHandlerWithItsArguments)
         // Each row in a state that allows it: its view, the power off or else on.
         state.mainDisplayType = row.id == 1004 || row.parent == 1004 ? 2 : 1;
         if (row.bar == CommandBar::MainMenu && row.id < 1000) state.mainDisplayType = 0;
-        state.powerState = power::kOff;
+        state.powerState = kPowerOff;
         bool ran = dispatch.Execute(row.bar, row.id, 7);
         if (!ran && row.kind == CommandKind::Button) {
-            state.powerState = power::kOn;
+            state.powerState = kPowerOn;
             ran = dispatch.Execute(row.bar, row.id, 7);
         }
         if (row.kind == CommandKind::Popup) {
@@ -217,7 +217,7 @@ TEST(CommandDispatch, GuardsRefuseByMenuKeyAndToolbar)
     EXPECT_TRUE(key('P'));
 
     state = openState();
-    state.powerState = power::kOn;
+    state.powerState = kPowerOn;
     EXPECT_FALSE(key('N'));
     EXPECT_FALSE(key('X'));
     EXPECT_FALSE(button(4));

@@ -58,7 +58,7 @@ TEST(InterfaceState, LayerResetAndPowerOnlyRules)
         EXPECT_EQ(button->checked, item == 1 || item == 3);
         EXPECT_EQ(button->enabled, true);
     }
-    const ControlStates powered = refresh(openState(), power::kOn, 0);
+    const ControlStates powered = refresh(openState(), kPowerOn, 0);
     for (int32_t item : {1, 2, 4}) EXPECT_EQ(enabled(powered, control::kLayerToolbar, item), false);
     EXPECT_EQ(findControlState(powered, control::kLayerToolbar, 3), nullptr); // keeps its state
 }
@@ -66,14 +66,14 @@ TEST(InterfaceState, LayerResetAndPowerOnlyRules)
 TEST(InterfaceState, ARunningSimulationKeepsThePowerJumpersAndPanelButtons)
 {
     CommandState state = openState();
-    state.powerState = power::kOn;
+    state.powerState = kPowerOn;
     const ControlStates states = refresh(state);
     EXPECT_EQ(findControlState(states, control::kPowerSwitch, 0), nullptr);
     for (int32_t clip : {22, 23, 25, 26}) EXPECT_EQ(enabled(states, control::kEditToolbar, clip), true);
     EXPECT_EQ(enabled(states, control::kEditToolbar, 14), true);
     EXPECT_EQ(enabled(states, control::kEditToolbar, 1), false);
 
-    state.powerState = power::kTripped;
+    state.powerState = kPowerTripped;
     state.clipPlaced[2] = true;
     const ControlStates tripped = refresh(state);
     EXPECT_EQ(enabled(tripped, control::kEditToolbar, 22), false);
@@ -90,9 +90,9 @@ TEST(InterfaceState, ThePowerSwitchFollowsSimulationPermissionAndTheGridLayer)
         std::optional<int32_t> switchState;
     };
     const std::vector<Case> cases{
-        {0, 0, true, -1, power::kOff},      {1, 0, true, -1, power::kDisabled},
-        {1, 1, true, -1, power::kOff},      {0, 0, false, -1, power::kDisabled},
-        {0, 0, false, 1, power::kDisabled}, {0, 0, true, 1, std::nullopt},
+        {0, 0, true, -1, kPowerOff},      {1, 0, true, -1, kPowerDisabled},
+        {1, 1, true, -1, kPowerOff},      {0, 0, false, -1, kPowerDisabled},
+        {0, 0, false, 1, kPowerDisabled}, {0, 0, true, 1, std::nullopt},
     };
     for (const Case& c : cases) {
         CommandState state = openState();
@@ -224,7 +224,7 @@ TEST(PopupRules, FileViewAndOptionsMenus)
     state.autoSaveFileExists = true;
     state.labelTemplateSet = true;
     state.loginState = 1;
-    state.powerState = power::kOn;
+    state.powerState = kPowerOn;
     file = fileMenuRules(state);
     EXPECT_EQ(shown(file, control::kMainMenu, 104), true);
     EXPECT_EQ(shown(file, control::kMainMenu, 56), false);

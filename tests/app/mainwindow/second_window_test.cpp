@@ -4,6 +4,7 @@
 
 #include "app/circuit/log_lists.h"
 #include "app/commands/enable_rules.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/message_box.h"
 #include "app/documents/document_views.h"
 #include "app/mainwindow/drawing_toolbar.h"
@@ -145,6 +146,17 @@ TEST_F(SecondWindowRules, AHiddenSelectedTabGivesWayToTheFirstVisible)
     EXPECT_EQ(SavedSecondWindowTab(), "Ladder Diagram");
 }
 
+TEST_F(SecondWindowRules, TheInterfaceRefreshTakesAwayATabItsPermissionHides)
+{
+    WriteIniValue(MainSettingsFile(), "Secondary Window Tabs", "Workbook", "-1");
+    setFlag(permission::kWorkbook, 0);
+    UpdateInterfaceState(-1, 0);
+    EXPECT_TRUE(IsSecondWindowTabVisible("Workbook"));
+    setFlag(permission::kWorkbook, 2);
+    UpdateInterfaceState(-1, 0);
+    EXPECT_FALSE(IsSecondWindowTabVisible("Workbook"));
+}
+
 TEST_F(SecondWindowRules, OnlyAUsersTabChoiceIsRemembered)
 {
     SetSecondaryWindowTabsVisible();
@@ -197,12 +209,12 @@ TEST_F(SecondWindowRules, StartLoggingActsAtOnceOnlyWhileTheCircuitRuns)
     const int32_t savedPower = GETGLBPOWERSWITCH();
     SETLOGENABLED(0, 0);
     WriteIniValue(MainSettingsFile(), "Simulation Log", "Enabled", "0");
-    SETGLBPOWERSWITCH(power::kOn);
+    SETGLBPOWERSWITCH(kPowerOn);
     SecondWindowMenuCommand(30);
     EXPECT_NE(GETLOGENABLED(0), 0);
     EXPECT_EQ(setting("Simulation Log", "Enabled"), "-1");
 
-    SETGLBPOWERSWITCH(power::kOff);
+    SETGLBPOWERSWITCH(kPowerOff);
     SETLOGENABLED(0, 0);
     WriteIniValue(MainSettingsFile(), "Simulation Log", "Enabled", "0");
     SecondWindowMenuCommand(30);

@@ -3,6 +3,7 @@
 // "layer_spacing_toolbars.png", "layer_toolbar.png", "find_panel_window0.png"
 // and "find_panel_window1.png" to the test temporary folder.
 
+#include "app/commands/layer_toolbar.h"
 #include "app/commands/menus.h"
 #include "app/commands/toolbars.h"
 #include "app/editing/find_text.h"
@@ -11,7 +12,6 @@
 #include "app/files/paths.h"
 #include "app/help/active_help.h"
 #include "app/mainwindow/find_panel.h"
-#include "app/mainwindow/layer_toolbar.h"
 #include "app/mainwindow/spacing_toolbar.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/project/start_new_diagram.h"

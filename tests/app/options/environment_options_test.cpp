@@ -304,7 +304,7 @@ TEST_F(EnvironmentOptions, AfterOkTheSettingsWrittenAtExitHoldEveryValue)
     form.ctchkActiveCursor->setChecked(false);
     form.cmdOk->click();
 
-    EXPECT_EQ(powerSwitchControls().pictureIndex, powerSwitchPictureIndex(powerswitch::kOff, -1))
+    EXPECT_EQ(powerSwitchControls().pictureIndex, powerSwitchPictureIndex(kPowerOff, -1))
         << "the switch shows the I/O pictures";
     SaveSettings(programSettings());
     EXPECT_EQ(mainKey("Power Switch", "Label Type"), "-1");
@@ -326,14 +326,14 @@ TEST_F(EnvironmentOptions, AfterOkTheSettingsWrittenAtExitHoldEveryValue)
 
 TEST_F(EnvironmentOptions, ARunningCircuitKeepsThePicturesOfItsState)
 {
-    SETGLBPOWERSWITCH(powerswitch::kOn);
+    SETGLBPOWERSWITCH(kPowerOn);
     frmSetup form;
     form.ctoptPowerSwitchLabel[1]->setChecked(true);
     form.ctoptPowerIndLight[1]->setChecked(true);
     form.cmdOk->click();
-    EXPECT_EQ(powerSwitchControls().pictureIndex, powerSwitchPictureIndex(powerswitch::kOn, -1));
-    EXPECT_EQ(powerSwitchControls().indicator, powerIndicatorColour(powerswitch::kOn, -1));
-    SETGLBPOWERSWITCH(powerswitch::kOff);
+    EXPECT_EQ(powerSwitchControls().pictureIndex, powerSwitchPictureIndex(kPowerOn, -1));
+    EXPECT_EQ(powerSwitchControls().indicator, powerIndicatorColour(kPowerOn, -1));
+    SETGLBPOWERSWITCH(kPowerOff);
 }
 
 TEST_F(EnvironmentOptions, TheOptionsCommandOpensTheForm)

@@ -104,11 +104,12 @@ protected:
         return names;
     }
     // A double-click as the window system delivers it: a click, then the
-    // second press as a double-click.
+    // second press as a double-click, then its release.
     static void doubleClick(QWidget& widget, QPoint at)
     {
         QTest::mouseClick(&widget, Qt::LeftButton, {}, at);
         QTest::mouseDClick(&widget, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(&widget, Qt::LeftButton, {}, at);
     }
     static void drag(QWidget& widget, QPoint from, QPoint to)
     {

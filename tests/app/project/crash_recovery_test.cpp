@@ -13,6 +13,7 @@
 #include "app/settings/settings.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
+#include "app/startup/splash_screen.h"
 #include "engine/rw16.h"
 #include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
@@ -143,6 +144,7 @@ TEST(CrashRecovery, AKilledProgramsAutoSaveComesBackUnnamedAndChanged)
     EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
     EXPECT_EQ(StatusPanelText(), "Ladder Diagram Design");
 
+    HideSplashScreen(); // as a click on it would, so no later test finds it
     UnloadMainWindow();
     ReleaseTempFolder();
     SetPlainMessageHandler(nullptr);
@@ -173,6 +175,7 @@ TEST(CrashRecovery, ASecondProgramWorksInAPrivateFolderWithoutRecoveryOrAutoSave
     EXPECT_EQ(fs::path(mine).parent_path(), fs::path(temp));
     EXPECT_EQ(StatusPanelText(), std::string("Ladder Diagram Design") + kPrivateTempFolderNote);
 
+    HideSplashScreen(); // as a click on it would, so no later test finds it
     UnloadMainWindow();
     ReleaseTempFolder();
     SetPlainMessageHandler(nullptr);

@@ -1,8 +1,8 @@
 #include "app/startup/splash_screen.h"
 
+#include "app/commands/layer_toolbar.h"
 #include "app/dialogs/program_pictures.h"
 #include "app/help/update_check.h"
-#include "app/mainwindow/layer_toolbar.h"
 #include "engine/rw16.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/program_window_support.h"

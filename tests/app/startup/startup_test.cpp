@@ -9,6 +9,7 @@
 #include "app/settings/settings_ini.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
+#include "app/startup/splash_screen.h"
 #include "engine/rw16.h"
 #include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
@@ -43,6 +44,7 @@ protected:
     }
     void TearDown() override
     {
+        HideSplashScreen(); // as a click on it would, so no later test finds it
         UnloadMainWindow();
         ReleaseTempFolder(); // before the home folder goes
         SetPlainMessageHandler(nullptr);

@@ -7,21 +7,15 @@
 // the selections, the command states, the drawing tools, the tool tips, the
 // find panel's areas and its search. The View menu's layer items toggle the
 // same buttons. Without the main window the buttons' states are kept here,
-// so the commands run headless.
+// so the commands run headless. The items (`LayerToolbarItem`) are
+// app/controls' (command_bar_services.h), where the rooms below press them.
 
 #include "app/commands/toolbars.h"
+#include "app/controls/command_bar_services.h"
 
 #include <cstdint>
 
 namespace relaywright {
-
-inline constexpr int32_t kLayerToolbarItems = 4;
-enum LayerToolbarItem : int32_t {
-    kGridVisibleItem = 1,
-    kGridLockedItem = 2,
-    kDrawingVisibleItem = 3,
-    kDrawingLockedItem = 4,
-};
 
 class LayerToolbar : public PositionToolBar {
 public:

@@ -1,4 +1,4 @@
-#include "app/mainwindow/layer_toolbar.h"
+#include "app/commands/layer_toolbar.h"
 
 #include "app/commands/commands_services.h"
 #include "app/display/change_rules.h"

@@ -1,0 +1,90 @@
+#include "app/project/project_documents.h"
+
+#include "app/files/paths.h"
+#include "app/files/temp_files.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <utility>
+
+namespace relaywright {
+
+namespace {
+
+// What the documents are before the start-up installs their store.
+class NoDocuments : public DocumentServices {
+public:
+    void clear(int32_t) override {}
+    void loadFile(int32_t, const std::string&, int32_t) override {}
+    bool writeFile(int32_t, const std::string&, int32_t) override { return false; }
+    int32_t controlWidthPixels(int32_t) const override { return 0; }
+    void setControlWidthPixels(int32_t, int32_t) override {}
+    void setBackgroundColour(int32_t, int32_t) override {}
+    void setPage(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void ShowLabelTemplateCaption(const std::string&) override {}
+    void ShowNoLabelTemplateText() override {}
+    bool labelSheetUsable(const rw::WireLabelPage&) const override { return false; }
+    int32_t BuildWireLabelsDocument(const rw::WireLabelPage&, const rw::LabelTextFormat&, int32_t, int32_t,
+                                    bool) override
+    {
+        return 0;
+    }
+    int32_t labelsBuilt() const override { return 0; }
+    void setLabelsBuilt(int32_t) override {}
+};
+
+std::unique_ptr<DocumentServices>& servicesSlot()
+{
+    static std::unique_ptr<DocumentServices> services;
+    return services;
+}
+
+} // namespace
+
+std::string GetDocumentKindName(int32_t index)
+{
+    static constexpr const char* kNames[kDocumentCount] = {"Main Document", "Wire Labels Document",
+                                                           "Workbook Document", "Notes Document"};
+    return index >= 0 && index < kDocumentCount ? kNames[index] : "";
+}
+
+DocumentServices& documentServices()
+{
+    static NoDocuments none;
+    if (DocumentServices* services = servicesSlot().get()) return *services;
+    return none;
+}
+
+bool documentServicesInstalled() { return servicesSlot() != nullptr; }
+
+std::unique_ptr<DocumentServices> setDocumentServices(std::unique_ptr<DocumentServices> services)
+{
+    return std::exchange(servicesSlot(), std::move(services));
+}
+
+std::array<std::string, kDocumentCount> WriteDocumentsForSave(const std::string& folder)
+{
+    std::array<std::string, kDocumentCount> paths;
+    try {
+        for (int32_t d : {kMainDocumentIndex, kWorkbookDocumentIndex, kNotesDocumentIndex}) {
+            std::string path = GetUniqueTempFileName(folder, "tmp", true);
+            if (path.empty()) throw std::runtime_error("No temporary file could be created in " + folder);
+            auto& slot = paths[static_cast<size_t>(d)];
+            slot = std::move(path);
+            if (!documentServices().writeFile(d, slot, kOwnDocumentFormat)) {
+                std::error_code ignored;
+                std::filesystem::remove(toFileSystemPath(slot), ignored);
+                slot.clear();
+            }
+        }
+    } catch (...) {
+        for (const std::string& path : paths) {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove(toFileSystemPath(path), ignored);
+        }
+        throw;
+    }
+    return paths;
+}
+
+} // namespace relaywright
