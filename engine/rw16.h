@@ -162,6 +162,12 @@ RW16_API void SETLADINDEXDESCRIPTIONPTR(int32_t rung, int32_t plane, int32_t col
 RW16_API int32_t GETLADINDEXDESCRIPTIONPTR(int32_t rung, int32_t plane, int32_t column);
 RW16_API void SETLADINDEXHIGHLIGHT(int32_t rung, int32_t plane, int32_t column, int32_t value);
 RW16_API int32_t GETLADINDEXHIGHLIGHT(int32_t rung, int32_t plane, int32_t column);
+// Sets the Highlight byte of the cells of the rows from (firstRung, firstPlane)
+// to (lastRung, lastPlane) (rung by rung, the vertical row before the
+// horizontal one) in columns firstColumn..lastColumn; answers how many cells
+// of the table it set.
+RW16_API int32_t SETLADINDEXHIGHLIGHTROWS(int32_t firstRung, int32_t firstPlane, int32_t lastRung, int32_t lastPlane,
+                                          int32_t firstColumn, int32_t lastColumn, int32_t value);
 RW16_API void SETLADINDEXDEFECTIVE(int32_t rung, int32_t plane, int32_t column, int32_t value);
 RW16_API int32_t GETLADINDEXDEFECTIVE(int32_t rung, int32_t plane, int32_t column);
 RW16_API void SETLADINDEXENABLED(int32_t rung, int32_t plane, int32_t column, int32_t value);

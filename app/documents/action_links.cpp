@@ -5,10 +5,12 @@
 #include "app/dialogs/message_box.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_links.h"
+#include "app/editing/block_walk.h"
 #include "app/tables/global_values.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace relaywright {
 
@@ -48,6 +50,19 @@ int32_t FindActionLinks(std::vector<ActionLinkMatch>& found, int32_t document, i
         }
     }
     return static_cast<int32_t>(found.size()) - 1;
+}
+
+std::vector<CellPosition> ActionLinkCells(int32_t document)
+{
+    std::vector<ActionLinkMatch> found;
+    FindActionLinks(found, document, -1, -1, -1, -1, -1);
+    std::vector<CellPosition> cells;
+    for (size_t m = 1; m < found.size(); ++m) cells.push_back({found[m].rung, found[m].plane, found[m].column});
+    const auto order = [](const CellPosition& c) { return std::tuple{c.rung, c.plane, c.column}; };
+    std::ranges::sort(cells, {}, order);
+    const auto [end, last] = std::ranges::unique(cells);
+    cells.erase(end, last);
+    return cells;
 }
 
 void UpdateWorkbookActionLinks(int32_t document, int32_t operation, int32_t rung, int32_t plane, int32_t column,

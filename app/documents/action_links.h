@@ -17,6 +17,8 @@
 
 namespace relaywright {
 
+struct CellPosition; // app/editing/block_walk.h
+
 // One action of one link that a search found.
 struct ActionLinkMatch {
     int32_t field = 0;   // the document's link field
@@ -34,6 +36,10 @@ struct ActionLinkMatch {
 // (element 0 unused) and holds exactly the matches; returns their number.
 int32_t FindActionLinks(std::vector<ActionLinkMatch>& matches, int32_t document, int32_t rung, int32_t plane,
                         int32_t column, int32_t classType, int32_t action);
+
+// The cells the actions of `document`'s links name, each once, in rung,
+// plane, column order.
+std::vector<CellPosition> ActionLinkCells(int32_t document);
 
 // Operation 2 points every action of the document's links that names the
 // cell (rung, plane, column) at the new cell; 4 removes them.

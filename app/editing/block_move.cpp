@@ -177,14 +177,15 @@ void MoveBlockDrawingObjects(int32_t window, const rw::HighlightedArea& area)
 void MoveBlockActionLinks(const rw::HighlightedArea& area)
 {
     const int32_t dr = area.RungOffset, dc = area.ColumnOffset;
-    const auto& repoint = editServices().UpdateWorkbookActionLinks;
-    if ((dr == 0 && dc == 0) || !repoint) return;
-    // Links name symbols; an empty cell has none to carry. The cells have
-    // moved already, so a symbol is looked for at its new place.
-    std::vector<CellPosition> cells;
-    WalkHighlightedBlock(area, BlockWalkShift::None, [&cells, dr, dc](const CellPosition& cell) {
-        if (GETLADINDEXSYMBOLPTR(cell.rung + dr, cell.plane, cell.column + dc) > 0) cells.push_back(cell);
-        return true;
+    const EditServices& services = editServices();
+    const auto& repoint = services.UpdateWorkbookActionLinks;
+    if ((dr == 0 && dc == 0) || !repoint || !services.actionLinkCells) return;
+    // Only the cells the links name are looked at, not the whole block. Links
+    // name symbols; an empty cell has none to carry. The cells have moved
+    // already, so a symbol is looked for at its new place.
+    std::vector<CellPosition> cells = services.actionLinkCells(kActionLinksDocument);
+    std::erase_if(cells, [&area, dr, dc](const CellPosition& cell) {
+        return !BlockHoldsCell(area, cell) || GETLADINDEXSYMBOLPTR(cell.rung + dr, cell.plane, cell.column + dc) <= 0;
     });
     // Furthest along the move first: a cell's target is re-pointed before the
     // cell that moves onto it.
@@ -196,13 +197,8 @@ void MoveBlockActionLinks(const rw::HighlightedArea& area)
 
 int32_t HighlightCellRange(CellPosition first, CellPosition last)
 {
-    const int32_t firstRow = 2 * first.rung + first.plane, lastRow = 2 * last.rung + last.plane;
-    int32_t marked = 0;
-    for (int32_t row = firstRow; row <= lastRow; ++row)
-        for (int32_t column = first.column; column <= last.column; ++column) {
-            SETLADINDEXHIGHLIGHT(row / 2, row % 2, column, 1);
-            marked += GETLADINDEXHIGHLIGHT(row / 2, row % 2, column) != 0 ? 1 : 0;
-        }
+    const int32_t marked =
+        SETLADINDEXHIGHLIGHTROWS(first.rung, first.plane, last.rung, last.plane, first.column, last.column, 1);
     if (marked == 0) return 0;
     rw::HighlightedArea& area = highlightedArea();
     area.Present = 1;

@@ -38,6 +38,10 @@ using BlockCellVisitor = std::function<bool(const CellPosition&)>;
 // nothing.
 bool WalkHighlightedBlock(const rw::HighlightedArea& area, BlockWalkShift shift, const BlockCellVisitor& visit);
 
+// Whether the walk (without the drag offsets) visits the cell; it walks the
+// block's rows, not its cells.
+bool BlockHoldsCell(const rw::HighlightedArea& area, const CellPosition& cell);
+
 // The block's cells in walk order.
 std::vector<CellPosition> HighlightedBlockCells(const rw::HighlightedArea& area,
                                                 BlockWalkShift shift = BlockWalkShift::None);

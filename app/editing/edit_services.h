@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace relaywright {
+
+struct CellPosition; // app/editing/block_walk.h
 
 struct EditServices {
     // Whether a symbol is selected in the library window.
@@ -29,6 +32,8 @@ struct EditServices {
     std::function<void(int32_t document, int32_t operation, int32_t rung, int32_t plane, int32_t column,
                        int32_t newRung, int32_t newPlane, int32_t newColumn)>
         UpdateWorkbookActionLinks;
+    // The cells `document`'s links name, each once (app/documents/action_links.h).
+    std::function<std::vector<CellPosition>(int32_t document)> actionLinkCells;
     // The symbol menu's "send" items: a one-action link into the workbook.
     std::function<void(int32_t classType, int32_t rung, int32_t plane, int32_t column, int32_t action)>
         SendActionLinkToWorkbook;

@@ -139,10 +139,11 @@ std::pair<CellPosition, CellPosition> lineRange(GridLine line, int32_t from, int
     return {{1, kVertical, from}, {size.Rungs, kHorizontal, to}};
 }
 
+// The move (or the deletion, where nothing moved) recounted the rung usage
+// after its last change; the crossovers are checked again against it.
 void refreshAfterShift()
 {
     RESETINVALIDXOVERS();
-    UpdateRungUsage(0, 0);
     RefreshMultiCellSymbolPictures();
 }
 

@@ -291,8 +291,7 @@ void UpdateRungUsage(int32_t rung, int32_t plane)
         SETRUNGUSAGEARRAY(rung, plane);
         return;
     }
-    SETRUNGUSAGEARRAY(0, 0);
-    SETRUNGUSAGEARRAY(0, 1);
+    SETRUNGUSAGEARRAY(0, 0); // every rung, both planes
 }
 
 void RefreshMultiCellSymbolPictures() { SETALLMULTICELLSYMBOLPICTUREITEMPTRS(); }

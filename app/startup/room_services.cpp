@@ -9,6 +9,7 @@
 #include "app/documents/document_services.h"
 #include "app/documents/wire_label_commands.h"
 #include "app/documents/wizard_content_pages.h"
+#include "app/editing/block_walk.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/drawing_tools.h"
 #include "app/editing/edit_services.h"
@@ -79,6 +80,7 @@ void fillScriptPaneServices(ScriptPaneServices& s)
 void FillEditServices(EditServices& s)
 {
     s.UpdateWorkbookActionLinks = UpdateWorkbookActionLinks;
+    s.actionLinkCells = ActionLinkCells;
     s.SendActionLinkToWorkbook = SendActionLinkToWorkbook;
     s.documentHasFocus = [] { return GetDocumentIndexFromHwnd(QApplication::focusWidget(), 0) != -1; };
     s.previewBlock = [](int32_t rungStart, int32_t rungEnd, int32_t columnStart, int32_t columnEnd) {

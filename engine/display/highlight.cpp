@@ -277,8 +277,8 @@ void RESETALLHIGHLIGHTEDCELLS(int32_t& present)
             for (int32_t c = 1; c <= extent.columns; ++c) {
                 PackedCell& cell = *ladderCell(r, p, c);
                 setCellValue(cell, cellfield::kHighlight, 0);
-                CLEARCONNECTINGLINEBUFFER(cell[rw::LadIndexOffset::LTLine]);
-                CLEARCONNECTINGLINEBUFFER(cell[rw::LadIndexOffset::RBLine]);
+                cell[rw::LadIndexOffset::LTLine] &= static_cast<uint8_t>(~kLineBufferFlag);
+                cell[rw::LadIndexOffset::RBLine] &= static_cast<uint8_t>(~kLineBufferFlag);
             }
     present = 0;
 }

@@ -17,6 +17,9 @@ constexpr int32_t kMultiCellPart = -4;
 constexpr std::array<CellField, 4> kIdBoxFields{cellfield::kIdBoxText1, cellfield::kIdBoxText2,
                                                 cellfield::kWireIdText1, cellfield::kWireIdText2};
 
+// A line byte after a reset: the lines saved in its upper half.
+uint8_t savedLines(uint8_t line) { return static_cast<uint8_t>(line >> 4); }
+
 bool holdsFlowReferences(const PackedCell& cell)
 {
     return cellValue(cell, cellfield::kSymbolCode) == kMultiCellPart;
@@ -52,27 +55,31 @@ void deleteCellText(PackedCell& cell, CellField field, TextArray& texts, bool id
 }
 
 } // namespace
+
+void eraseCell(PackedCell& cell)
+{
+    using O = rw::LadIndexOffset;
+    const uint8_t top = savedLines(cell[O::LTLine]);
+    const uint8_t bottom = savedLines(cell[O::RBLine]);
+    cell.fill(0);
+    cell[O::LTLine] = top;
+    cell[O::RBLine] = bottom;
+    markDiagramModified();
+}
+
 } // namespace rw16
 
 using namespace rw16;
 
 void RESETCONNECTINGLINE(uint8_t& line)
 {
-    line = static_cast<uint8_t>(line >> 4);
+    line = savedLines(line);
     markDiagramModified();
 }
 
 void ERASECELLSTRUCTURE(int32_t rung, int32_t plane, int32_t column)
 {
-    PackedCell* cell = ladderCell(rung, plane, column);
-    if (!cell) return;
-    uint8_t top = (*cell)[rw::LadIndexOffset::LTLine];
-    uint8_t bottom = (*cell)[rw::LadIndexOffset::RBLine];
-    RESETCONNECTINGLINE(top);
-    RESETCONNECTINGLINE(bottom);
-    cell->fill(0);
-    (*cell)[rw::LadIndexOffset::LTLine] = top;
-    (*cell)[rw::LadIndexOffset::RBLine] = bottom;
+    if (PackedCell* cell = ladderCell(rung, plane, column)) eraseCell(*cell);
 }
 
 void SETCONNECTINGLINEPROCEDURE(uint8_t& line, int32_t f1, int32_t f2, int32_t f3, int32_t f4, int32_t rung,

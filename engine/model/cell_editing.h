@@ -6,6 +6,7 @@
 // references, not text indexes, in their ID-box fields: text deletion never
 // renumbers them and the search does not read them as texts.
 
+#include "engine/model/ladder_cells.h"
 #include "shared/records/search.h"
 
 #include <cstdint>
@@ -17,6 +18,10 @@ namespace rw16 {
 inline constexpr int32_t kDescriptionTextKind = 2;
 inline constexpr int32_t kFirstIdBoxTextKind = 3;
 inline constexpr int32_t kLastIdBoxTextKind = 6;
+
+// ERASECELLSTRUCTURE on a cell of the table: every field cleared but the two
+// line bytes, which keep the lines saved in their upper half.
+void eraseCell(PackedCell& cell);
 
 // The current hit list, 1-based (element 0 unused).
 const std::vector<rw::SEARCHHIT>& searchHits();

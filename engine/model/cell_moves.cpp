@@ -24,6 +24,7 @@
 #include <array>
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace rw16 {
@@ -50,9 +51,11 @@ CellAddress shifted(CellAddress a, int32_t dr, int32_t dc) { return {a.rung + dr
 
 int32_t classOfCode(int32_t code) { return code < 1 ? 0 : symbolClassOf(code); }
 
+// An empty cell is no part of a transformer: the class library is not asked.
 bool isTransformerMiddle(const PackedCell& cell)
 {
-    return ISCELLPARTOFXFMR(cellValue(cell, cellfield::kSymbolCode)) == kTransformerMiddle;
+    const int32_t code = cellValue(cell, cellfield::kSymbolCode);
+    return code != 0 && ISCELLPARTOFXFMR(code) == kTransformerMiddle;
 }
 
 // A plane change turns a mirrored symbol's mirror to the other axis.
@@ -63,55 +66,76 @@ uint8_t mirrorForOtherPlane(uint8_t rotated)
     return rotated;
 }
 
-void addLineBits(uint8_t& line, uint8_t moved)
-{
-    SETCONNECTINGLINE(line, moved & 1, (moved >> 1) & 1, (moved >> 2) & 1, (moved >> 3) & 1, 1);
-}
+// The four line flags (bits 0-3) of the moved line byte added to the line
+// byte there, as SETCONNECTINGLINE adds them; its upper half stays.
+uint8_t withLineFlags(uint8_t line, uint8_t moved) { return static_cast<uint8_t>(line | (moved & 0x0F)); }
 
 // Moves one cell record into another place, its lines added to those there
 // (references to the cell are the caller's); both changes are noted for the
 // joint refresh.
 void placeCell(CellAddress from, CellAddress to, JointRefresh& joints)
 {
-    const PackedCell* source = ladderCell(from);
+    PackedCell* source = ladderCell(from);
     PackedCell* target = ladderCell(to);
     if (!source || !target || source == target) return;
     const PackedCell moved = *source;
-    ERASECELLSTRUCTURE(from.rung, from.plane, from.column);
+    eraseCell(*source);
     joints.erased(from);
     uint8_t top = (*target)[Offset::LTLine];
     uint8_t bottom = (*target)[Offset::RBLine];
     *target = moved;
     if (from.plane != to.plane) (*target)[Offset::Rotated] = mirrorForOtherPlane(moved[Offset::Rotated]);
-    addLineBits(top, moved[Offset::LTLine]);
-    addLineBits(bottom, moved[Offset::RBLine]);
-    (*target)[Offset::LTLine] = top;
-    (*target)[Offset::RBLine] = bottom;
+    (*target)[Offset::LTLine] = withLineFlags(top, moved[Offset::LTLine]);
+    (*target)[Offset::RBLine] = withLineFlags(bottom, moved[Offset::RBLine]);
     clearJointBits(*target);
     joints.written(to);
 }
 
-// One row of the block: its cells from `first` rightwards.
+// One row of the block: its cells from `first` rightwards, the first being
+// cell `start` of the walk.
 struct BlockRow {
     CellAddress first;
     int32_t cells = 0;
+    int32_t start = 0;
 };
 
-// The block's rows in walk order.
-std::vector<BlockRow> blockRows(const rw::HighlightedArea& area)
-{
-    std::vector<BlockRow> rows;
-    forEachBlockCell(area, [&](CellAddress a, PackedCell&) {
-        BlockRow* row = rows.empty() ? nullptr : &rows.back();
-        if (row && a.rung == row->first.rung && a.plane == row->first.plane &&
-            a.column == row->first.column + row->cells) {
-            ++row->cells;
-            return;
-        }
-        rows.push_back({a, 1});
-    });
-    return rows;
-}
+// The cells of the block (those inside the table) as rows in walk order. The
+// walk takes the rows rung by rung, the vertical row before the horizontal
+// one, so a cell's row is found by a search on its rung and plane.
+class BlockShape {
+public:
+    explicit BlockShape(const rw::HighlightedArea& area)
+    {
+        forEachBlockCell(area, [this](CellAddress a, PackedCell&) {
+            BlockRow* row = rows_.empty() ? nullptr : &rows_.back();
+            if (row && a.rung == row->first.rung && a.plane == row->first.plane &&
+                a.column == row->first.column + row->cells)
+                ++row->cells;
+            else
+                rows_.push_back({a, 1, cells_});
+            ++cells_;
+        });
+    }
+
+    const std::vector<BlockRow>& rows() const { return rows_; }
+    int32_t cells() const { return cells_; }
+
+    // The cell's place in the walk; -1 for a cell not in the block.
+    int32_t position(CellAddress a) const
+    {
+        const auto row = std::ranges::lower_bound(rows_, std::pair{a.rung, a.plane}, {}, [](const BlockRow& r) {
+            return std::pair{r.first.rung, r.first.plane};
+        });
+        if (row == rows_.end() || row->first.rung != a.rung || row->first.plane != a.plane) return -1;
+        const int32_t k = a.column - row->first.column;
+        return k >= 0 && k < row->cells ? row->start + k : -1;
+    }
+    bool holds(CellAddress a) const { return position(a) >= 0; }
+
+private:
+    std::vector<BlockRow> rows_;
+    int32_t cells_ = 0;
+};
 
 // What a transformer of the block needs to be placed again as it was.
 struct SavedTransformer {
@@ -188,32 +212,22 @@ bool isInsideDiagram(CellAddress a)
 // exactly at its moved place: its three moved cells lie inside the diagram and
 // are cells of the block or hold no symbol (the test SETXFMR makes of the
 // window it tries first).
-bool transformersFitMovedPlace(const rw::HighlightedArea& area, const std::vector<CellAddress>& middles, int32_t dr,
+bool transformersFitMovedPlace(const BlockShape& block, const std::vector<CellAddress>& middles, int32_t dr,
                                int32_t dc)
 {
-    if (middles.empty()) return true;
-    std::vector<CellAddress> block;
-    forEachBlockCell(area, [&](CellAddress a, PackedCell&) { block.push_back(a); });
-    if (!std::ranges::is_sorted(block)) std::ranges::sort(block);
-    const auto inBlock = [&](CellAddress a) { return std::ranges::binary_search(block, a); };
     for (const CellAddress& middle : middles)
         for (const CellAddress& own : transformerCells(middle)) {
             const CellAddress to = shifted(own, dr, dc);
             if (!isInsideDiagram(to)) return false;
-            if (!inBlock(to) && cellValue(*ladderCell(to), cellfield::kSymbolCode) != 0) return false;
+            if (!block.holds(to) && cellValue(*ladderCell(to), cellfield::kSymbolCode) != 0) return false;
         }
     return true;
 }
 
+// The probe leads and jumper clips that sit on cells of the block.
 struct MarkedAttachments {
     std::array<bool, kProbeCount> probes{};
     std::array<bool, kClipCount + 1> clips{};
-};
-
-// The cells the probe leads and jumper clips sit on, read once for a move.
-struct AttachmentCells {
-    std::array<CellAddress, kProbeCount> probes{};
-    std::array<CellAddress, kClipCount + 1> clips{};
 };
 
 template <class Access> CellAddress attachmentCell(Access access, int32_t n)
@@ -224,12 +238,13 @@ template <class Access> CellAddress attachmentCell(Access access, int32_t n)
     return a;
 }
 
-AttachmentCells attachmentCells()
+MarkedAttachments attachmentsOn(const BlockShape& block)
 {
-    AttachmentCells cells;
-    for (int32_t probe = 0; probe < kProbeCount; ++probe) cells.probes[probe] = attachmentCell(&ACCESSPROBE, probe);
-    for (int32_t clip = 1; clip <= kClipCount; ++clip) cells.clips[clip] = attachmentCell(&ACCESSJUMPER, clip);
-    return cells;
+    MarkedAttachments marked;
+    for (int32_t probe = 0; probe < kProbeCount; ++probe)
+        marked.probes[probe] = block.holds(attachmentCell(&ACCESSPROBE, probe));
+    for (int32_t clip = 1; clip <= kClipCount; ++clip) marked.clips[clip] = block.holds(attachmentCell(&ACCESSJUMPER, clip));
+    return marked;
 }
 
 // What a block move reads of the tables once, before it moves a cell: the
@@ -247,14 +262,6 @@ struct BlockMoveLookups {
         return found != childRecords.end() && found->first == a ? found->second : 0;
     }
 };
-
-void markAttachmentsAt(CellAddress a, const AttachmentCells& cells, MarkedAttachments& marked)
-{
-    for (int32_t probe = 0; probe < kProbeCount; ++probe)
-        if (cells.probes[probe] == a) marked.probes[probe] = true;
-    for (int32_t clip = 1; clip <= kClipCount; ++clip)
-        if (cells.clips[clip] == a) marked.clips[clip] = true;
-}
 
 template <class Access> void moveAttachment(Access access, int32_t n, int32_t dr, int32_t dc)
 {
@@ -322,24 +329,26 @@ void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, const BlockMoveLook
         else
             UPDATESWITCHGROUPPOSITION(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
     }
-    if ((ISANYTYPEOFCONTACTCLASS(symbolClass) != 0 || ISAMPCONTROLHEADCLASS(symbolClass) != 0) &&
-        lookups.namedByPanelButton(from))
+    if (lookups.namedByPanelButton(from) &&
+        (ISANYTYPEOFCONTACTCLASS(symbolClass) != 0 || ISAMPCONTROLHEADCLASS(symbolClass) != 0))
         UPDATEPANELBUTTONASSIGNMENTS(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
 }
 
 // Rows last to first when the block goes down, cells right to left when it
-// goes right, so no cell lands on one that has not moved yet. The joints of
+// goes right, so no cell lands on one that has not moved yet. Cells of the
+// block marked in `placed` (the transformers') are left alone. The joints of
 // the moved block are refreshed once, after the last cell.
-void moveBlockCells(const rw::HighlightedArea& area, int32_t dr, int32_t dc, const CellSet& done)
+void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::vector<bool>& placed)
 {
-    std::vector<BlockRow> rows = blockRows(area);
+    std::vector<BlockRow> rows = block.rows();
     if (dr >= 1) std::reverse(rows.begin(), rows.end());
     const BlockMoveLookups lookups;
     JointRefresh joints;
     for (const BlockRow& row : rows)
-        for (int32_t k = 0; k < row.cells; ++k) {
-            const CellAddress a = shifted(row.first, 0, dc >= 1 ? row.cells - 1 - k : k);
-            if (!done.contains(a)) moveBlockCell(a, dr, dc, lookups, joints);
+        for (int32_t i = 0; i < row.cells; ++i) {
+            const int32_t k = dc >= 1 ? row.cells - 1 - i : i;
+            if (!placed[static_cast<size_t>(row.start + k)])
+                moveBlockCell(shifted(row.first, 0, k), dr, dc, lookups, joints);
         }
     joints.apply();
 }
@@ -375,20 +384,22 @@ int32_t MOVEHIGHLIGHTEDCELLS(const rw::HighlightedArea& area)
 {
     const int32_t dr = area.RungOffset;
     const int32_t dc = area.ColumnOffset;
-    const AttachmentCells attached = attachmentCells();
-    MarkedAttachments marked;
+    const BlockShape block(area);
+    const MarkedAttachments marked = attachmentsOn(block);
     std::vector<CellAddress> middles;
     forEachBlockCell(area, [&](CellAddress a, PackedCell& cell) {
-        markAttachmentsAt(a, attached, marked);
         if (isTransformerMiddle(cell) && transformerAt(a) != 0) middles.push_back(a);
     });
-    if (!transformersFitMovedPlace(area, middles, dr, dc)) return 0;
+    if (!transformersFitMovedPlace(block, middles, dr, dc)) return 0;
     CellSet done;
     std::vector<SavedTransformer> saved;
     for (const CellAddress& middle : middles)
         if (!done.contains(middle)) saved.push_back(saveAndDeleteTransformer(middle, dr, dc, done));
+    std::vector<bool> placed(static_cast<size_t>(block.cells()), false);
+    for (const CellAddress& a : done)
+        if (const int32_t k = block.position(a); k >= 0) placed[static_cast<size_t>(k)] = true;
     shiftMultiCellSymbols(area, dr, dc);
-    moveBlockCells(area, dr, dc, done);
+    moveBlockCells(block, dr, dc, placed);
     for (const SavedTransformer& transformer : saved) restoreTransformer(transformer);
     moveAttachments(marked, dr, dc);
     RESETINVALIDXOVERS();

@@ -12,8 +12,6 @@
 namespace rw16 {
 namespace {
 
-CellTables live;
-
 constexpr int32_t kLargestDimension = std::numeric_limits<int16_t>::max();
 
 bool validDimensions(int32_t rungs, int32_t columns)
@@ -43,6 +41,14 @@ constexpr int32_t kSecondCodeShift = 3;
 
 int32_t codeShift(int32_t code) { return code == 1 ? 0 : code == 2 ? kSecondCodeShift : -1; }
 
+} // namespace
+
+namespace detail {
+CellTables liveTables;
+} // namespace detail
+
+namespace {
+CellTables& live = detail::liveTables;
 } // namespace
 
 float cellFloat(const PackedCell& cell, size_t offset) { return rw::le::loadF32(cell.data() + offset); }
@@ -85,23 +91,6 @@ bool CellTables::create(int32_t rungs, int32_t columns)
     return createCells(rungs, columns) && createCrossovers(rungs, columns);
 }
 
-PackedCell* CellTables::cell(int32_t rung, int32_t plane, int32_t column)
-{
-    if (rung < 0 || rung > rungs_ || column < 0 || column > columns_) return nullptr;
-    if (plane != kVerticalPlane && plane != kHorizontalPlane) return nullptr;
-    const auto rungCount = static_cast<size_t>(rungs_ + 1);
-    const size_t index = static_cast<size_t>(rung) + static_cast<size_t>(plane) * rungCount +
-                         static_cast<size_t>(column) * 2 * rungCount;
-    return &cells_[index];
-}
-
-uint8_t* CellTables::crossover(int32_t rung, int32_t column)
-{
-    if (rung < 1 || rung > crossoverRungs_ || column < 1 || column > crossoverColumns_) return nullptr;
-    return &crossovers_[static_cast<size_t>(rung - 1) +
-                        static_cast<size_t>(column - 1) * static_cast<size_t>(crossoverRungs_)];
-}
-
 void swapCellTables(CellTables& tables) { std::swap(live, tables); }
 
 void sizeCellTable(int32_t rungs, int32_t columns) { live.createCells(rungs, columns); }
@@ -109,13 +98,9 @@ void sizeCellTable(int32_t rungs, int32_t columns) { live.createCells(rungs, col
 int32_t cellTableRungs() { return live.rungs(); }
 int32_t cellTableColumns() { return live.columns(); }
 
-PackedCell* ladderCell(int32_t rung, int32_t plane, int32_t column) { return live.cell(rung, plane, column); }
-
 void sizeCrossoverTable(int32_t rungs, int32_t columns) { live.createCrossovers(rungs, columns); }
 int32_t crossoverTableRungs() { return live.crossoverRungs(); }
 int32_t crossoverTableColumns() { return live.crossoverColumns(); }
-
-uint8_t* crossoverByte(int32_t rung, int32_t column) { return live.crossover(rung, column); }
 
 DiagramExtent scanExtent()
 {
@@ -131,21 +116,67 @@ void clearJointBits(PackedCell& cell)
     setCellValue(cell, kRBLine, cellValue(cell, kRBLine) & ~kShortLineBit);
 }
 
-void setJointBits(CellAddress address)
+namespace {
+
+// setJointBits for a cell of the table inside the extent the caller read once.
+void setJointBitsWithin(CellAddress address, PackedCell& cell, const DiagramExtent& extent)
 {
     using namespace cellfield;
-    PackedCell* cell = ladderCell(address);
-    if (!cell) return;
-    const DiagramExtent extent = scanExtent();
     const auto facingBits = [](CellAddress facing) {
         const PackedCell* neighbour = ladderCell(facing);
         return neighbour ? static_cast<uint32_t>(cellValue(*neighbour, kShortBits)) : 0u;
     };
-    const JointResult joints = jointBits(static_cast<uint8_t>(cellValue(*cell, kShortBits)), address,
-                                         extent.rungs, extent.columns, facingBits);
-    setCellValue(*cell, kShortBits, joints.shortBits);
-    if (joints.shortenLeftTop) setCellValue(*cell, kLTLine, cellValue(*cell, kLTLine) | kShortLineBit);
-    if (joints.shortenRightBottom) setCellValue(*cell, kRBLine, cellValue(*cell, kRBLine) | kShortLineBit);
+    const JointResult joints = jointBits(static_cast<uint8_t>(cellValue(cell, kShortBits)), address, extent.rungs,
+                                         extent.columns, facingBits);
+    setCellValue(cell, kShortBits, joints.shortBits);
+    if (joints.shortenLeftTop) setCellValue(cell, kLTLine, cellValue(cell, kLTLine) | kShortLineBit);
+    if (joints.shortenRightBottom) setCellValue(cell, kRBLine, cellValue(cell, kRBLine) | kShortLineBit);
+}
+
+// The rungs and the columns of the table that hold a cell with an extra line
+// (bits 0, 2, 4, 6 of ShortBits). A cell's joint bits come only from the
+// extra lines of cells at most one rung and one column away: a cell near none
+// gains no bit, and its refresh is the clearing alone.
+class ExtraLinePlaces {
+public:
+    ExtraLinePlaces(int32_t rungs, int32_t columns)
+        : rungs_(static_cast<size_t>(std::max(rungs, -1) + 1)), columns_(static_cast<size_t>(std::max(columns, -1) + 1))
+    {
+    }
+    void add(CellAddress a)
+    {
+        rungs_[static_cast<size_t>(a.rung)] = true;
+        columns_[static_cast<size_t>(a.column)] = true;
+    }
+    bool near(CellAddress a) const { return nearIn(rungs_, a.rung) && nearIn(columns_, a.column); }
+
+private:
+    static bool nearIn(const std::vector<bool>& places, int32_t n)
+    {
+        for (int32_t k = std::max(n - 1, 0); k <= n + 1 && k < static_cast<int32_t>(places.size()); ++k)
+            if (places[static_cast<size_t>(k)]) return true;
+        return false;
+    }
+    std::vector<bool> rungs_, columns_;
+};
+
+ExtraLinePlaces extraLinePlaces(int32_t rungs, int32_t columns)
+{
+    constexpr uint8_t kExtraLineBits = 0x55;
+    ExtraLinePlaces places(rungs, columns);
+    for (int32_t column = 0; column <= columns; ++column)
+        for (int32_t plane = kVerticalPlane; plane <= kHorizontalPlane; ++plane)
+            for (int32_t rung = 0; rung <= rungs; ++rung)
+                if (((*ladderCell(rung, plane, column))[rw::LadIndexOffset::ShortBits] & kExtraLineBits) != 0)
+                    places.add({rung, plane, column});
+    return places;
+}
+
+} // namespace
+
+void setJointBits(CellAddress address)
+{
+    if (PackedCell* cell = ladderCell(address)) setJointBitsWithin(address, *cell, scanExtent());
 }
 
 void refreshAdjoiningJointBits(CellAddress address)
@@ -181,7 +212,9 @@ void JointRefresh::note(CellAddress a, Refresh refresh)
 
 void JointRefresh::noteNeighbours(CellAddress a)
 {
-    forEachAdjoiningCell(a, extent_.rungs, extent_.columns, [this](CellAddress n) { note(n, kClearFirst); });
+    // Adjoining cells lie inside the extent, and the extent inside the table.
+    forEachAdjoiningCell(a, extent_.rungs, extent_.columns,
+                         [this](CellAddress n) { refresh_[indexOf(n)] = kClearFirst; });
 }
 
 void JointRefresh::erased(CellAddress a)
@@ -198,14 +231,16 @@ void JointRefresh::written(CellAddress a)
 
 void JointRefresh::apply()
 {
+    const ExtraLinePlaces extraLines = extraLinePlaces(rungs_, columns_);
     for (int32_t column = 0; column <= columns_; ++column)
         for (int32_t plane = kVerticalPlane; plane <= kHorizontalPlane; ++plane)
             for (int32_t rung = 0; rung <= rungs_; ++rung) {
                 const CellAddress a{rung, plane, column};
                 const Refresh refresh = refresh_[indexOf(a)];
                 if (refresh == kNone) continue;
-                if (refresh == kClearFirst) clearJointBits(*ladderCell(a));
-                setJointBits(a);
+                PackedCell& cell = *ladderCell(a);
+                if (refresh == kClearFirst) clearJointBits(cell);
+                if (extraLines.near(a)) setJointBitsWithin(a, cell, extent_);
             }
     std::fill(refresh_.begin(), refresh_.end(), kNone);
 }
@@ -379,6 +414,19 @@ void SETLADINDEXHIGHLIGHT(int32_t rung, int32_t plane, int32_t column, int32_t v
 int32_t GETLADINDEXHIGHLIGHT(int32_t rung, int32_t plane, int32_t column)
 {
     return getField(rung, plane, column, cellfield::kHighlight);
+}
+
+int32_t SETLADINDEXHIGHLIGHTROWS(int32_t firstRung, int32_t firstPlane, int32_t lastRung, int32_t lastPlane,
+                                 int32_t firstColumn, int32_t lastColumn, int32_t value)
+{
+    int32_t set = 0;
+    for (int32_t row = 2 * firstRung + firstPlane; row <= 2 * lastRung + lastPlane; ++row)
+        for (int32_t column = firstColumn; column <= lastColumn; ++column)
+            if (PackedCell* cell = ladderCell(row / 2, row % 2, column)) {
+                setCellValue(*cell, cellfield::kHighlight, value);
+                ++set;
+            }
+    return set;
 }
 
 void SETLADINDEXDEFECTIVE(int32_t rung, int32_t plane, int32_t column, int32_t value)

@@ -72,6 +72,10 @@ inline void setCellValue(PackedCell& cell, CellField field, int32_t value)
 float cellFloat(const PackedCell& cell, size_t offset);
 void setCellFloat(PackedCell& cell, size_t offset, float value);
 
+// Bit 1 of a line byte, the connecting-line buffer flag
+// (CLEARCONNECTINGLINEBUFFER clears it).
+inline constexpr uint8_t kLineBufferFlag = 0x02;
+
 // A cell is occupied when it has a connecting line or a symbol code.
 bool isOccupied(const PackedCell& cell);
 
@@ -94,9 +98,23 @@ public:
     bool createCrossovers(int32_t rungs, int32_t columns);
 
     // Nullptr outside the tables (cells 0..rungs, 0..1, 0..columns;
-    // crossovers 1..rungs, 1..columns).
-    PackedCell* cell(int32_t rung, int32_t plane, int32_t column);
-    uint8_t* crossover(int32_t rung, int32_t column);
+    // crossovers 1..rungs, 1..columns). Inline: every scan of the grid asks
+    // for its cells one by one.
+    PackedCell* cell(int32_t rung, int32_t plane, int32_t column)
+    {
+        if (rung < 0 || rung > rungs_ || column < 0 || column > columns_) return nullptr;
+        if (plane != 0 && plane != 1) return nullptr; // vertical, horizontal
+        const auto rungCount = static_cast<size_t>(rungs_ + 1);
+        const size_t index = static_cast<size_t>(rung) + static_cast<size_t>(plane) * rungCount +
+                             static_cast<size_t>(column) * 2 * rungCount;
+        return &cells_[index];
+    }
+    uint8_t* crossover(int32_t rung, int32_t column)
+    {
+        if (rung < 1 || rung > crossoverRungs_ || column < 1 || column > crossoverColumns_) return nullptr;
+        return &crossovers_[static_cast<size_t>(rung - 1) +
+                            static_cast<size_t>(column - 1) * static_cast<size_t>(crossoverRungs_)];
+    }
 
     int32_t rungs() const { return rungs_; }
     int32_t columns() const { return columns_; }
@@ -124,8 +142,16 @@ void sizeCellTable(int32_t rungs, int32_t columns);
 // Upper bounds of the created table; -1 before one is created.
 int32_t cellTableRungs();
 int32_t cellTableColumns();
+namespace detail {
+// The engine's own tables; read through ladderCell and crossoverByte.
+extern CellTables liveTables;
+} // namespace detail
+
 // Nullptr outside the table.
-PackedCell* ladderCell(int32_t rung, int32_t plane, int32_t column);
+inline PackedCell* ladderCell(int32_t rung, int32_t plane, int32_t column)
+{
+    return detail::liveTables.cell(rung, plane, column);
+}
 inline PackedCell* ladderCell(CellAddress a) { return ladderCell(a.rung, a.plane, a.column); }
 
 void sizeCrossoverTable(int32_t rungs, int32_t columns);
@@ -133,7 +159,7 @@ void sizeCrossoverTable(int32_t rungs, int32_t columns);
 int32_t crossoverTableRungs();
 int32_t crossoverTableColumns();
 // Nullptr outside 1..rungs, 1..columns of the table.
-uint8_t* crossoverByte(int32_t rung, int32_t column);
+inline uint8_t* crossoverByte(int32_t rung, int32_t column) { return detail::liveTables.crossover(rung, column); }
 
 // The rungs and columns every scan covers: the diagram size, cut to the
 // table so that a size stored before the table is re-created never reads

@@ -3,11 +3,16 @@
 // options window as the user works them, and filling rung numbers. Writes
 // position_window.png and rung_number_options.png.
 
+#include "app/circuit/action_link_data.h"
+#include "app/documents/document_capture.h"
+#include "app/documents/document_content.h"
+#include "app/editing/edit_services.h"
 #include "app/editing/position_window.h"
 #include "app/editing/rung_number_dialog.h"
 #include "app/editing/rungs_columns.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
+#include "app/startup/room_services.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/block_test_support.h"
 #include "tests/app/event_pump.h"
@@ -24,6 +29,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <array>
@@ -105,6 +112,35 @@ TEST_F(RungsAndColumns, InsertingMovesEveryCellFromTheLineOnAndDeletingMovesThem
     EXPECT_TRUE(holds(8, 7, kVertical));
     EXPECT_FALSE(holds(6, 3));
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+// A workbook link names two contacts and an empty cell: an inserted rung or
+// column takes a moved contact's action along, while the action of a contact
+// before the line and that of the empty cell stay; deleting the lines again
+// brings the contact's action back.
+TEST_F(RungsAndColumns, WorkbookLinksFollowTheContactsALineMoves)
+{
+    ASSERT_GT(contact(4, 2), 0);
+    ASSERT_GT(contact(6, 3), 0);
+    const EditServices saved = editServices();
+    FillEditServices(editServices()); // the workbook's links, as the start-up gives them to the edits
+    DocumentContent& workbook = documentContent(2);
+    workbook.clear();
+    const int32_t link = workbook.addField(std::string(kActionLinkHeader) + "10,4,2,1,0,10,6,3,1,1,10,7,5,1,0");
+    QTextCharFormat format;
+    format.setProperty(kFieldIdProperty, link);
+    QTextCursor(&workbook.text()).insertText(QStringLiteral("contacts"), format);
+    const auto groups = [&] { return workbook.fieldData(link).value_or("").substr(kActionLinkHeader.size()); };
+
+    InsertRung(5);
+    EXPECT_EQ(groups(), "10,4,2,1,0,10,7,3,1,1,10,7,5,1,0");
+    InsertColumn(3);
+    EXPECT_EQ(groups(), "10,4,2,1,0,10,7,4,1,1,10,7,5,1,0");
+    DeleteRungOrColumn(2, 3);
+    DeleteRungOrColumn(1, 5);
+    EXPECT_EQ(groups(), "10,4,2,1,0,10,6,3,1,1,10,7,5,1,0");
+    workbook.clear();
+    editServices() = saved;
 }
 
 TEST_F(RungsAndColumns, AnOccupiedLastLineRefusesAndADrawingObjectThereOnlyWithTheCheckBox)

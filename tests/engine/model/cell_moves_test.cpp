@@ -203,8 +203,9 @@ TEST_F(CellMoves, SharedSymbolOfTheBlock)
 namespace {
 
 // Cells of both planes with lines (high bits too), extra lines and stale
-// joint bits, from a fixed seed.
-void fillWithLinesAndJoints(int32_t rungs, int32_t columns)
+// joint bits, from a fixed seed. Sparse: extra lines only in the cells of
+// rung 5, column 4 (the rest keep their stale joint bits).
+void fillWithLinesAndJoints(int32_t rungs, int32_t columns, bool sparse = false)
 {
     uint32_t seed = 12345;
     const auto next = [&seed] {
@@ -218,7 +219,9 @@ void fillWithLinesAndJoints(int32_t rungs, int32_t columns)
                 setCellValue(cell, cellfield::kSymbolCode, next() % 3 == 0 ? 0 : 21);
                 setCellValue(cell, cellfield::kLTLine, static_cast<int32_t>(next()));
                 setCellValue(cell, cellfield::kRBLine, static_cast<int32_t>(next()));
-                setCellValue(cell, cellfield::kShortBits, static_cast<int32_t>(next()));
+                const int32_t shortBits = static_cast<int32_t>(next());
+                const bool extraLines = !sparse || (r == 5 && c == 4);
+                setCellValue(cell, cellfield::kShortBits, extraLines ? shortBits : shortBits & kJointBits);
             }
 }
 
@@ -274,7 +277,9 @@ void moveCellByCell(const rw::HighlightedArea& area)
 
 // The block move refreshes the joints once at its end and leaves every cell
 // exactly as moving and refreshing cell by cell does: rung inserts and
-// deletes (whole rows down or up), column moves and diagonal moves.
+// deletes (whole rows down or up), column moves and diagonal moves, with
+// extra lines everywhere and with a single cell of them (the cells far from
+// any extra line lose their stale joint bits without being computed).
 TEST_F(CellMoves, BatchMoveEqualsTheCellByCellMove)
 {
     constexpr int32_t kRungs = 9, kColumns = 8;
@@ -283,23 +288,25 @@ TEST_F(CellMoves, BatchMoveEqualsTheCellByCellMove)
     };
     for (const Case m : {Case{1, 1, 8, 8, 1, 0}, Case{2, 1, 8, 8, -1, 0}, Case{2, 2, 5, 6, 0, 1},
                          Case{3, 3, 4, 5, 0, -2}, Case{2, 2, 4, 4, 2, 2}, Case{4, 4, 3, 3, -1, -1}}) {
-        SCOPED_TRACE(std::to_string(m.dr) + "," + std::to_string(m.dc));
-        rw::HighlightedArea area{};
-        area.Present = 1;
-        area.FirstRung = m.firstRung;
-        area.FirstColumn = m.firstColumn;
-        area.Plane0Cells = area.Plane1Cells = m.columns;
-        area.Rows = 2 * m.rungs;
-        area.RungOffset = m.dr;
-        area.ColumnOffset = m.dc;
-        small_diagram::makeDiagram(kRungs, kColumns);
-        fillWithLinesAndJoints(kRungs, kColumns);
-        moveCellByCell(area);
-        const std::vector<PackedCell> expected = everyCell(kRungs, kColumns);
-        small_diagram::makeDiagram(kRungs, kColumns);
-        fillWithLinesAndJoints(kRungs, kColumns);
-        ASSERT_EQ(MOVEHIGHLIGHTEDCELLS(area), -1);
-        EXPECT_TRUE(everyCell(kRungs, kColumns) == expected);
+        for (const bool sparse : {false, true}) {
+            SCOPED_TRACE(std::to_string(m.dr) + "," + std::to_string(m.dc) + (sparse ? " sparse" : ""));
+            rw::HighlightedArea area{};
+            area.Present = 1;
+            area.FirstRung = m.firstRung;
+            area.FirstColumn = m.firstColumn;
+            area.Plane0Cells = area.Plane1Cells = m.columns;
+            area.Rows = 2 * m.rungs;
+            area.RungOffset = m.dr;
+            area.ColumnOffset = m.dc;
+            small_diagram::makeDiagram(kRungs, kColumns);
+            fillWithLinesAndJoints(kRungs, kColumns, sparse);
+            moveCellByCell(area);
+            const std::vector<PackedCell> expected = everyCell(kRungs, kColumns);
+            small_diagram::makeDiagram(kRungs, kColumns);
+            fillWithLinesAndJoints(kRungs, kColumns, sparse);
+            ASSERT_EQ(MOVEHIGHLIGHTEDCELLS(area), -1);
+            EXPECT_TRUE(everyCell(kRungs, kColumns) == expected);
+        }
     }
 }
 
