@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/display/diagram_surfaces.h"
+#include "app/display/main_view_state.h"
 #include "app/editing/copy_selection.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
@@ -34,6 +35,8 @@ inline void unloadProgram()
     diagramDisplay() = DiagramDisplayState{}; // the split screen and window flags the run set
     resetSecondWindow();                       // and the second window's tabs
     clipboardState() = {};                     // its file goes with the home folder
+    MainDisplayType() = kLadderDiagramView;    // the view a walk of the tabs left shown
+    CurrentDocumentIndex() = -1;
 }
 
 class ProgramInHome {

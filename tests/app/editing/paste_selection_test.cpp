@@ -308,6 +308,7 @@ TEST_F(Pasting, AFileOfAnotherTypeOrANewerVersionIsRefused)
 {
     copyTwoContacts();
     std::vector<uint8_t> bytes = clipboardBytes();
+    ASSERT_GE(bytes.size(), 79u) << "the copy wrote its file";
     rw::le::storeF32(bytes.data() + 75, 2.0f);
     std::ofstream(copyDataFilePath(), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
