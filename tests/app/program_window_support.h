@@ -6,6 +6,7 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
 #include "app/editing/copy_selection.h"
+#include "app/editing/in_place_text.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/second_window.h"
@@ -37,6 +38,7 @@ inline void unloadProgram()
     clipboardState() = {};                     // its file goes with the home folder
     MainDisplayType() = kLadderDiagramView;    // the view a walk of the tabs left shown
     CurrentDocumentIndex() = -1;
+    inPlaceEditState() = {}; // a cell edit a command left open went with its box
 }
 
 class ProgramInHome {
