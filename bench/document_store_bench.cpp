@@ -101,6 +101,9 @@ int main(int argc, char* argv[])
 
     DocumentContent& workbook = documentContent(kWorkbookDocumentIndex);
     document_test::fillLargeDocument(workbook, kPages, 20);
+    // What the fill left queued for the pane (8,000 scroll-bar refits) runs
+    // now, not inside the first open timed.
+    QApplication::processEvents();
     const std::string folder = program.home() + "/projects", stored = program.home() + "/workbook.doc";
     std::filesystem::create_directories(folder);
     documentServices().writeFile(kWorkbookDocumentIndex, stored, kOwnDocumentFormat);

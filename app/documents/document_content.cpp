@@ -239,6 +239,9 @@ void DocumentContent::replaceText(std::unique_ptr<QTextDocument> text)
 {
     if (text_) text_.release()->deleteLater(); // a pane may still show it until it is refreshed
     text_ = std::move(text);
+    // The pane gives the text its size as it takes it: no layout before then
+    // (a null page size lays nothing out), so a long text is laid out once.
+    if (document_ != kScratchDocument && documentPane(document_)) text_->setPageSize(QSizeF(0, 0));
     watchChanges(*text_);
 }
 

@@ -171,12 +171,28 @@ void drawArea(QPainter& painter, QTextDocument& text, const PageFrame& frame, in
     painter.restore();
 }
 
+namespace {
+
+double viewScale(const DocumentContent& content, double screenDpi)
+{
+    return zoomScale(content.page.viewMode == kFloatingTextView ? 100 : content.page.zoom, screenDpi);
+}
+
+} // namespace
+
+double viewTextWidth(const DocumentContent& content, QSizeF viewport, double screenDpi)
+{
+    if (content.page.viewMode == kFloatingTextView)
+        return (viewport.width() - 2 * kTextPad) / viewScale(content, screenDpi);
+    return pageFrame(content.page, 0, 0).textWidth();
+}
+
 DocumentCanvas layOutForView(DocumentContent& content, QSizeF viewport, double screenDpi)
 {
     DocumentCanvas canvas;
     canvas.viewMode = content.page.viewMode;
     canvas.viewport = viewport;
-    canvas.scale = zoomScale(canvas.viewMode == kFloatingTextView ? 100 : content.page.zoom, screenDpi);
+    canvas.scale = viewScale(content, screenDpi);
     QTextDocument& body = content.shownText();
     if (canvas.paged()) {
         canvas.frame = layOutPageAreas(content.page, content.pageAreas());
@@ -184,9 +200,7 @@ DocumentCanvas layOutForView(DocumentContent& content, QSizeF viewport, double s
         canvas.pages = reportedPageCount(body);
         return canvas;
     }
-    const double width = canvas.viewMode == kFloatingTextView ? (viewport.width() - 2 * kTextPad) / canvas.scale
-                                                               : pageFrame(content.page, 0, 0).textWidth();
-    layOutContinuously(body, width);
+    layOutContinuously(body, viewTextWidth(content, viewport, screenDpi));
     canvas.textSize = reportedTextSize(body);
     return canvas;
 }

@@ -67,6 +67,9 @@ QPointF areaOrigin(const PageFrame& frame, int32_t area, const QTextDocument& te
 // pane lays out again at each report). Floating text wraps at the viewport
 // at 100 %.
 DocumentCanvas layOutForView(DocumentContent& content, QSizeF viewport, double screenDpi);
+// The width the body is laid out at in that view (layout units): the page's
+// text width, or in floating text the viewport's.
+double viewTextWidth(const DocumentContent& content, QSizeF viewport, double screenDpi);
 // The number of pages the document has in page layout (1 in the other views).
 int32_t documentPageCount(DocumentContent& content);
 

@@ -139,13 +139,8 @@ void DocumentPane::relayOut(bool keepCentre)
     const QPointF centre(viewport()->width() / 2.0, viewport()->height() / 2.0);
     const QPointF anchor = editedPointAt(centre);
     keepCentre = keepCentre && !canvas_.viewport.isEmpty();
+    followTextWidth();
     canvas_ = layOutForView(content(), viewport()->size(), logicalDpiY());
-    // QTextEdit lays the text out at this width whenever it takes a text: near enough to ours.
-    const int width = static_cast<int>(std::lround(content().shownText().pageSize().width()));
-    if (width > 0 && lineWrapColumnOrWidth() != width) {
-        setLineWrapColumnOrWidth(width);
-        canvas_ = layOutForView(content(), viewport()->size(), logicalDpiY());
-    }
     placeScrollBars();
     relayingOut_ = false;
     if (keepCentre) {
@@ -157,6 +152,15 @@ void DocumentPane::relayOut(bool keepCentre)
     viewport()->update();
     showRulers();
     if (caretAhead_) ensureCaretVisible();
+}
+
+void DocumentPane::followTextWidth()
+{
+    // QTextEdit lays the text out at this width whenever it takes a text or
+    // the width changes, so it keeps near ours; set first, its layout is the
+    // one ours then keeps (a text laid out at a new width is laid out once).
+    const int width = static_cast<int>(std::lround(viewTextWidth(content(), viewport()->size(), logicalDpiY())));
+    if (width > 0 && lineWrapColumnOrWidth() != width) setLineWrapColumnOrWidth(width);
 }
 
 void DocumentPane::placeScrollBars()

@@ -87,6 +87,7 @@ private:
     // Lays the text out for the view and fits the scroll bars to the canvas;
     // with `keepCentre` the text in the middle of the window stays there.
     void relayOut(bool keepCentre = false);
+    void followTextWidth();
     void placeScrollBars();
     void ensureCaretVisible();
     void restartCaretBlink();

@@ -4,6 +4,7 @@
 // back unchanged.
 
 #include "app/documents/document_content.h"
+#include "app/documents/document_layout.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
 #include "engine/rw16.h"
@@ -12,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
 
+#include <cmath>
 #include <memory>
 
 namespace relaywright {
@@ -133,6 +136,34 @@ TEST_F(LongText, AClearOrANewLoadDropsTheBuildUnderWay)
     ASSERT_TRUE(waitUntil([&] { return !workbook_.building(); }, kGenerousMs));
     EXPECT_TRUE(paneShowsTheWholeText());
     EXPECT_EQ(workbook_.save(), stored_);
+}
+
+TEST_F(LongText, ThePaneLaysTheTextOutAtItsWidthOnceForEachNewWidth)
+{
+    // In a window of its own the pane's resizes reach it at once.
+    pane_.reset();
+    QWidget window;
+    DocumentPane pane(kWorkbookDocumentIndex, &window);
+    window.resize(700, 400);
+    pane.resize(500, 300);
+    window.show();
+    load();
+    const int32_t viewMode = workbook_.page.viewMode;
+    workbook_.page.viewMode = kFloatingTextView; // wraps at the window
+    refreshDocumentPane(kWorkbookDocumentIndex);
+    QTextDocument& shown = workbook_.shownText();
+    const auto paneWidth = [&] { return viewTextWidth(workbook_, pane.viewport()->size(), pane.logicalDpiY()); };
+    EXPECT_DOUBLE_EQ(shown.pageSize().width(), paneWidth()) << "laid out at the pane's width as it was shown";
+    EXPECT_GT(reportedTextSize(shown).height(), pane.height());
+
+    int layouts = 0;
+    QObject::connect(shown.documentLayout(), &QAbstractTextDocumentLayout::update, &pane, [&] { ++layouts; });
+    pane.resize(620, 300);
+    EXPECT_EQ(layouts, 1) << "one layout at the new width, not QTextEdit's and then ours";
+    EXPECT_DOUBLE_EQ(shown.pageSize().width(), paneWidth());
+    EXPECT_EQ(pane.lineWrapColumnOrWidth(), std::lround(paneWidth()));
+
+    workbook_.page.viewMode = viewMode;
 }
 
 } // namespace
