@@ -123,6 +123,7 @@ void DocumentPane::showEditedText()
 
 void DocumentPane::refresh()
 {
+    if (content().building()) makeRoomForVerticalBar();
     showEditedText();
     setReadOnly(!editable());
     // Links and text stay selectable in a read-only pane.
@@ -161,6 +162,23 @@ void DocumentPane::followTextWidth()
     // one ours then keeps (a text laid out at a new width is laid out once).
     const int width = static_cast<int>(std::lround(viewTextWidth(content(), viewport()->size(), logicalDpiY())));
     if (width > 0 && lineWrapColumnOrWidth() != width) setLineWrapColumnOrWidth(width);
+}
+
+void DocumentPane::makeRoomForVerticalBar()
+{
+    // A text still being built is long (its first part alone fills a window
+    // or more): in floating text, whose width follows the window, it is laid
+    // out from the first where the vertical bar leaves room, not at the
+    // whole width and again once the bar shows. The bars are then placed
+    // from the text as laid out, as always.
+    if (document_ == kScratchDocument || content().page.viewMode != kFloatingTextView) return;
+    const QMargins margins = viewportMargins();
+    const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (margins.right() == thickness) return;
+    placing_ = true; // the new text is laid out as the pane takes it, not here
+    setViewportMargins(margins.left(), margins.top(), thickness, margins.bottom());
+    followTextWidth();
+    placing_ = false;
 }
 
 void DocumentPane::placeScrollBars()

@@ -88,6 +88,7 @@ private:
     // with `keepCentre` the text in the middle of the window stays there.
     void relayOut(bool keepCentre = false);
     void followTextWidth();
+    void makeRoomForVerticalBar();
     void placeScrollBars();
     void ensureCaretVisible();
     void restartCaretBlink();

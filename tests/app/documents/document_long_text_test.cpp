@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
@@ -138,32 +140,67 @@ TEST_F(LongText, AClearOrANewLoadDropsTheBuildUnderWay)
     EXPECT_EQ(workbook_.save(), stored_);
 }
 
-TEST_F(LongText, ThePaneLaysTheTextOutAtItsWidthOnceForEachNewWidth)
+// In floating text, which wraps at the window: the pane in a window of its
+// own, where its resizes reach it at once.
+class LongFloatingText : public LongText {
+protected:
+    ~LongFloatingText() override { pane_.reset(); } // before its window goes
+    void SetUp() override
+    {
+        LongText::SetUp();
+        pane_.reset();
+        window_.resize(700, 400);
+        pane_ = std::make_unique<DocumentPane>(kWorkbookDocumentIndex, &window_);
+        pane_->resize(500, 300);
+        window_.show();
+    }
+    void loadFloating()
+    {
+        load();
+        workbook_.page.viewMode = kFloatingTextView;
+        refreshDocumentPane(kWorkbookDocumentIndex);
+    }
+    double paneWidth() const
+    {
+        return viewTextWidth(workbook_, pane_->viewport()->size(), pane_->logicalDpiY());
+    }
+
+    QWidget window_;
+    // A clear keeps the view: the other tests get theirs back.
+    const QScopeGuard<std::function<void()>> keepView_{
+        [this, mode = workbook_.page.viewMode] { workbook_.page.viewMode = mode; }};
+};
+
+TEST_F(LongFloatingText, ThePaneLaysTheTextOutAtItsWidthOnceForEachNewWidth)
 {
-    // In a window of its own the pane's resizes reach it at once.
-    pane_.reset();
-    QWidget window;
-    DocumentPane pane(kWorkbookDocumentIndex, &window);
-    window.resize(700, 400);
-    pane.resize(500, 300);
-    window.show();
-    load();
-    const int32_t viewMode = workbook_.page.viewMode;
-    workbook_.page.viewMode = kFloatingTextView; // wraps at the window
-    refreshDocumentPane(kWorkbookDocumentIndex);
+    loadFloating();
     QTextDocument& shown = workbook_.shownText();
-    const auto paneWidth = [&] { return viewTextWidth(workbook_, pane.viewport()->size(), pane.logicalDpiY()); };
     EXPECT_DOUBLE_EQ(shown.pageSize().width(), paneWidth()) << "laid out at the pane's width as it was shown";
-    EXPECT_GT(reportedTextSize(shown).height(), pane.height());
+    EXPECT_GT(reportedTextSize(shown).height(), pane_->height());
 
     int layouts = 0;
-    QObject::connect(shown.documentLayout(), &QAbstractTextDocumentLayout::update, &pane, [&] { ++layouts; });
-    pane.resize(620, 300);
+    QObject::connect(shown.documentLayout(), &QAbstractTextDocumentLayout::update, pane_.get(), [&] { ++layouts; });
+    pane_->resize(620, 300);
     EXPECT_EQ(layouts, 1) << "one layout at the new width, not QTextEdit's and then ours";
     EXPECT_DOUBLE_EQ(shown.pageSize().width(), paneWidth());
-    EXPECT_EQ(pane.lineWrapColumnOrWidth(), std::lround(paneWidth()));
+    EXPECT_EQ(pane_->lineWrapColumnOrWidth(), std::lround(paneWidth()));
+}
 
-    workbook_.page.viewMode = viewMode;
+TEST_F(LongFloatingText, ALoadedLongTextIsLaidOutBesideTheVerticalBarFromTheFirst)
+{
+    loadFloating();
+    const std::vector<uint8_t> floating = *workbook_.save();
+    workbook_.clear();
+    refreshDocumentPane(kWorkbookDocumentIndex);
+    ASSERT_TRUE(pane_->canvasScrollBar(Qt::Vertical).isHidden()) << "an empty text needs no bar";
+
+    ASSERT_EQ(workbook_.load(floating), DocumentContent::LoadResult::Ours);
+    refreshDocumentPane(kWorkbookDocumentIndex);
+    ASSERT_TRUE(workbook_.building());
+    EXPECT_FALSE(pane_->canvasScrollBar(Qt::Vertical).isHidden());
+    EXPECT_DOUBLE_EQ(workbook_.shownText().pageSize().width(), paneWidth())
+        << "laid out where the bar leaves room, not at the whole width";
+    EXPECT_EQ(pane_->lineWrapColumnOrWidth(), std::lround(paneWidth()));
 }
 
 } // namespace
