@@ -1,6 +1,7 @@
 // The whole program started offscreen for window tests: a fresh data root in
 // a home folder of the test's own, plain messages silenced, the main window
-// back; stopping unloads it and gives HOME and the pointer's place back.
+// back; stopping unloads it and gives HOME back (the pointer's place goes
+// back after every test: tests/app/program_leftovers.cpp).
 #pragma once
 
 #include "app/display/diagram_surfaces.h"
@@ -49,7 +50,6 @@ public:
     {
         savedHome_ = qgetenv("HOME");
         savedSettingsFolder_ = SettingsFolder();
-        user::GetCursorPos(&savedPointer_);
         for (int32_t window : {0, 1}) savedScroll_[window] = {GETDLLHSCROLL(window), GETDLLVSCROLL(window)};
         qputenv("HOME", home_.path().toUtf8());
         relaywright::testing::answerFirstStartQuestions(home_.path());
@@ -84,9 +84,6 @@ public:
         user::SetEscapeCancelRequest(false); // raised by the unload for the polling loops
         qputenv("HOME", savedHome_);
         SetSettingsFolder(savedSettingsFolder_); // not the home folder about to go
-        // The tests point at cells; the next program's window opens at the
-        // same place, where a pointer left over a symbol changes its pointer.
-        user::SetCursorPos(savedPointer_.x, savedPointer_.y);
         // A paste or a turn of the wheel scrolled the engine's view of the windows.
         for (int32_t window : {0, 1}) {
             SETDLLHSCROLLGLOBALS(savedScroll_[window].x, window);
@@ -98,7 +95,6 @@ private:
     QTemporaryDir home_;
     QByteArray savedHome_;
     std::string savedSettingsFolder_;
-    gdi::POINT savedPointer_{};
     std::array<gdi::POINT, 2> savedScroll_{};
 };
 
