@@ -15,6 +15,7 @@
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/app/documents/document_fixture.h"
 #include "tests/app/first_start_answers.h"
 
 #include <QApplication>
@@ -40,6 +41,9 @@ inline void unloadProgram()
     MainDisplayType() = kLadderDiagramView;    // the view a walk of the tabs left shown
     CurrentDocumentIndex() = -1;
     inPlaceEditState() = {}; // a cell edit a command left open went with its box
+    // The documents went with the program, and with them the edit modes the
+    // project's permissions or the troubleshooting access gave them.
+    document_test::ClearedDocuments::clearAll();
 }
 
 class ProgramInHome {
