@@ -1,6 +1,7 @@
 // The whole program started offscreen for window tests: a fresh data root in
 // a home folder of the test's own, plain messages silenced, the main window
-// back; stopping unloads it and gives HOME and the pointer's place back.
+// back; stopping unloads it and gives HOME back (the pointer's place goes
+// back after every test: tests/app/program_leftovers.cpp).
 #pragma once
 
 #include "app/display/diagram_surfaces.h"
@@ -14,6 +15,7 @@
 #include "app/startup/startup.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/app/documents/document_fixture.h"
 #include "tests/app/first_start_answers.h"
 
 #include <QApplication>
@@ -39,6 +41,9 @@ inline void unloadProgram()
     MainDisplayType() = kLadderDiagramView;    // the view a walk of the tabs left shown
     CurrentDocumentIndex() = -1;
     inPlaceEditState() = {}; // a cell edit a command left open went with its box
+    // The documents went with the program, and with them the edit modes the
+    // project's permissions or the troubleshooting access gave them.
+    document_test::ClearedDocuments::clearAll();
 }
 
 class ProgramInHome {
@@ -49,7 +54,6 @@ public:
     {
         savedHome_ = qgetenv("HOME");
         savedSettingsFolder_ = SettingsFolder();
-        user::GetCursorPos(&savedPointer_);
         for (int32_t window : {0, 1}) savedScroll_[window] = {GETDLLHSCROLL(window), GETDLLVSCROLL(window)};
         qputenv("HOME", home_.path().toUtf8());
         relaywright::testing::answerFirstStartQuestions(home_.path());
@@ -84,9 +88,6 @@ public:
         user::SetEscapeCancelRequest(false); // raised by the unload for the polling loops
         qputenv("HOME", savedHome_);
         SetSettingsFolder(savedSettingsFolder_); // not the home folder about to go
-        // The tests point at cells; the next program's window opens at the
-        // same place, where a pointer left over a symbol changes its pointer.
-        user::SetCursorPos(savedPointer_.x, savedPointer_.y);
         // A paste or a turn of the wheel scrolled the engine's view of the windows.
         for (int32_t window : {0, 1}) {
             SETDLLHSCROLLGLOBALS(savedScroll_[window].x, window);
@@ -98,7 +99,6 @@ private:
     QTemporaryDir home_;
     QByteArray savedHome_;
     std::string savedSettingsFolder_;
-    gdi::POINT savedPointer_{};
     std::array<gdi::POINT, 2> savedScroll_{};
 };
 

@@ -15,6 +15,7 @@
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
 #include "tests/app/circuit/run_test_clock.h"
+#include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
@@ -154,6 +155,9 @@ protected:
         return lines;
     }
 
+    // The interface refresh of a power change in troubleshooting access
+    // makes the main document read-only.
+    document_test::ClearedDocuments documents_;
     const startstop::Copy c_ = startstop::copyAt(0);
     EngineTestClock clock_;
     TestPassTimer timer_{clock_};

@@ -11,6 +11,7 @@
 #include "app/settings/settings_ini.h"
 #include "command_test_support.h"
 #include "engine/rw16.h"
+#include "tests/app/documents/document_fixture.h"
 #include "tests/app/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,8 @@ protected:
         QApplication::processEvents();
     }
 
+    // The interface refresh sets the documents' edit modes from the state.
+    document_test::ClearedDocuments documents_;
     CommandState state_;
     std::vector<RecordedCommand> log_;
     QMainWindow window_;

@@ -83,6 +83,7 @@ protected:
         SetFileBrowserHandler(nullptr);
         SetAutoSaveClock(savedClock_);
         diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
+        for (int32_t d : {0, 2, 3}) documentServices().clear(d); // the loaded documents keep their bytes
         installDocumentServices(nullptr);
         ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
         ClearTroubleshootingSnapshot();

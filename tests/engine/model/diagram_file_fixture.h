@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +79,7 @@ protected:
             messages.push_back(request.text.toStdString());
             return user::IDOK;
         });
+        std::copy_n(soundChannelSet(kDiagramChannelSet), savedChannels.size(), savedChannels.begin());
     }
 
     void TearDown() override
@@ -85,7 +88,9 @@ protected:
         SETLOGHWNDS(1, 0, 0);
         user::UnregisterWindow(logWindow);
         makeEmptyDiagram(1, 1);
-        // A loaded file also sets the text styles, symbol sizes and clips.
+        // A loaded file also sets the diagram's sound channels (none is loaded
+        // into the sound library), the text styles, symbol sizes and clips.
+        std::copy(savedChannels.begin(), savedChannels.end(), soundChannelSet(kDiagramChannelSet));
         setUpDisplayContext();
         setUpProbesAndJumpers();
     }
@@ -250,6 +255,7 @@ protected:
     user::HWND logWindow = 0;
     std::vector<std::string> messages;
     user::MessageBoxHandler previousHandler;
+    std::array<rw::SoundChannelRecord, kLastSoundChannel + 1> savedChannels{};
 };
 
 } // namespace rw16::testing

@@ -1,0 +1,68 @@
+// What a test of the program leaves for the next one, beside what the common
+// main() reports.
+//
+// The pointer follows every pointer event a test sends to any widget, and a
+// program started later hovers where it rests (over a cell's text its hover
+// shows the text pointer): after each test it goes back where the test found
+// it.
+//
+// With RW_TEST_LEFTOVERS=1 (bench/shuffle_tests.sh sets it), prints after each
+// test the program-wide state it left changed: the text documents' edit modes
+// and kept bytes, the interface mode and the main view.
+
+#include "app/display/interface_mode_state.h"
+#include "app/display/main_view_state.h"
+#include "app/documents/document_content.h"
+#include "app/project/project_documents.h"
+#include "platform/user/user.h"
+
+#include <QtGlobal>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace relaywright {
+namespace {
+
+class PointerPutBack : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { user::GetCursorPos(&found_); }
+    void OnTestEnd(const ::testing::TestInfo&) override { user::SetCursorPos(found_.x, found_.y); }
+    gdi::POINT found_{};
+};
+
+std::map<std::string, std::string> programState()
+{
+    std::map<std::string, std::string> state;
+    for (const int32_t document : {kMainDocumentIndex, kWorkbookDocumentIndex, kNotesDocumentIndex}) {
+        const DocumentContent& content = documentContent(document);
+        state["document " + std::to_string(document) + " edit mode"] =
+            std::to_string(content.editMode) + (content.keepsBytes() ? " with bytes kept" : "");
+    }
+    state["interface mode"] = std::to_string(InterfaceModeState().Mode);
+    state["main view"] = std::to_string(MainDisplayType());
+    return state;
+}
+
+class ProgramLeftoverReporter : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { before_ = programState(); }
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        for (const auto& [name, value] : programState())
+            if (before_[name] != value)
+                std::printf("[ LEFTOVER ] %s.%s left %s %s (was %s)\n", test.test_suite_name(), test.name(),
+                            name.c_str(), value.c_str(), before_[name].c_str());
+    }
+    std::map<std::string, std::string> before_;
+};
+
+const bool listenersAdded = [] {
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Append(new PointerPutBack);
+    if (qEnvironmentVariableIntValue("RW_TEST_LEFTOVERS") != 0) listeners.Append(new ProgramLeftoverReporter);
+    return true;
+}();
+
+} // namespace
+} // namespace relaywright
