@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 namespace relaywright::event_pump {
 
@@ -18,20 +19,26 @@ inline void settle()
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-inline void waitMs(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // Lets events run until `done` holds or `limitMs` passed; answers `done`.
+// Between events the test sleeps in the event loop, woken by a fine tick to
+// look at `done` again (it may hold by a helper process or a thread, with no
+// event of its own): a wait that spun would take the core the helper, or
+// another test process, needs.
 template <typename Done> bool waitUntil(Done done, int limitMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.start(2);
+    while (!done() && timer.elapsed() < limitMs)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
+}
+
+inline void waitMs(int ms)
+{
+    waitUntil([] { return false; }, ms);
 }
 
 } // namespace relaywright::event_pump

@@ -25,7 +25,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -168,9 +167,7 @@ protected:
         };
         QTimer::singleShot(0, [next] { (*next)(1, 0); });
         mouse(QEvent::MouseButtonPress, points.front(), Qt::LeftButton, modifiers);
-        QElapsedTimer clock;
-        clock.start();
-        while (!done && clock.elapsed() < event_pump::kGenerousMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        event_pump::waitUntil([&] { return done; }, event_pump::kGenerousMs);
         settle();
         EXPECT_TRUE(done);
         EXPECT_FALSE(DragDriver::underWay());

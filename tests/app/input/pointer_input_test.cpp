@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -184,10 +183,7 @@ TEST_F(PointerInput, AHeldArrowRepeatsByTheClockWhileNothingElseHappens)
     // Waits for two ticks of the repeat timer (no other event comes).
     const auto repeatTicks = [&] {
         const int64_t start = window_->pollDriver().ticksRun();
-        QElapsedTimer timer;
-        timer.start();
-        while (window_->pollDriver().ticksRun() < start + 2 && timer.elapsed() < 3000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        event_pump::waitUntil([&] { return window_->pollDriver().ticksRun() >= start + 2; }, 3000);
         return window_->pollDriver().ticksRun() - start;
     };
     key(QEvent::KeyPress, Qt::Key_Right);
