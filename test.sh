@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# What CI runs: installs what is missing, builds once with AddressSanitizer and
-# UndefinedBehaviorSanitizer and warnings as errors (every test runs in that
-# build), runs every test through CTest, then runs each file reader's fuzz
+# What CI runs: installs what is missing, builds once with clang,
+# AddressSanitizer and UndefinedBehaviorSanitizer and warnings as errors (every
+# test runs in that build; clang builds it in about half of g++'s time), runs every test through CTest, then runs each file reader's fuzz
 # target for a fixed number of runs with a fixed seed (RW_FUZZ_RUNS: default
 # "fixed", each target's own count from bench/fuzz.sh's table; a number gives
 # every target that many) from the seeds fuzz_seeds writes, so every machine
@@ -17,7 +17,7 @@ export QT_QPA_PLATFORM=offscreen
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DRW_SANITIZE=ON -DRW_WERROR=ON -DRW_BUILD_BENCH=OFF
+scripts/build.sh build-asan -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DRW_SANITIZE=ON -DRW_WERROR=ON -DRW_BUILD_BENCH=OFF
 phase tests ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 export RW_FUZZ_RUNS="${RW_FUZZ_RUNS:-fixed}"

@@ -4,6 +4,8 @@
 // candidate rows of a group in cell order with the current parent found, the
 // current-assignment text and the layout of the frames for a group.
 
+#include "app/display/cell_position.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -50,10 +52,6 @@ struct AssignmentChild {
     int32_t rung = 0, plane = 0, column = 0, classType = 0, symbolClass = 0, setType = 0;
 };
 
-struct CellPosition {
-    int32_t rung = 0, plane = 0, column = 0;
-    bool operator==(const CellPosition&) const = default;
-};
 // The cell of the child's parent (set type 0) or of the first member of its
 // group (set types 1 and 2); all 0 when it has none.
 CellPosition CurrentParentPosition(const AssignmentChild& child);

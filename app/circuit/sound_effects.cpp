@@ -19,7 +19,7 @@ namespace relaywright {
 namespace {
 
 constexpr int32_t kGet = 0, kSet = 1;
-constexpr int32_t kSoundsOn = -1, kSoundsOff = 0;
+constexpr int32_t kSoundsOff = 0;
 constexpr const char* kSoundErrorTitle = "Sound Effects Error";
 
 std::function<int32_t()>& initialiser()

@@ -17,7 +17,7 @@ constexpr QPoint kCrossHairHotSpot(8, 23);
 constexpr int32_t kFirstImage = 1, kLastImage = 7;
 constexpr int32_t kGreenProbe = 101, kGreenProbeOff = 102, kRedProbe = 103, kRedProbeOff = 104;
 constexpr int32_t kFirstClip = 105, kLastClip = 120;
-constexpr int32_t kPlusArrow = 121, kMinusArrow = 122, kNoEntryArrow = 123;
+constexpr int32_t kPlusArrow = 121, kNoEntryArrow = 123;
 
 const QColor kOutline(255, 255, 255);
 const QColor kInk(0, 0, 0);

@@ -60,8 +60,7 @@ std::vector<CellPosition> ActionLinkCells(int32_t document)
     for (size_t m = 1; m < found.size(); ++m) cells.push_back({found[m].rung, found[m].plane, found[m].column});
     const auto order = [](const CellPosition& c) { return std::tuple{c.rung, c.plane, c.column}; };
     std::ranges::sort(cells, {}, order);
-    const auto [end, last] = std::ranges::unique(cells);
-    cells.erase(end, last);
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     return cells;
 }
 

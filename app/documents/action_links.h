@@ -17,7 +17,7 @@
 
 namespace relaywright {
 
-struct CellPosition; // app/editing/block_walk.h
+struct CellPosition; // app/display/cell_position.h
 
 // One action of one link that a search found.
 struct ActionLinkMatch {

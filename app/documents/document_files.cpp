@@ -39,9 +39,7 @@ constexpr const char* kExportPathKey = "Export Microsoft Word Path";
 constexpr const char* kInsertPathKey = "Insert Text Path";
 constexpr const char* kInsertTypeKey = "Insert Text Type";
 constexpr const char* kBlankLine = "\r\n\r\n";
-constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kPageLayoutMode = 2;
-constexpr int32_t kSetOperation = 1;
 
 const std::array<DocumentExportKind, 8> kExportKinds = {{
     {"Microsoft Word 97-2003 Document [*.doc]", "doc", kStreamWord97},

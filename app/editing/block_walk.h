@@ -11,6 +11,7 @@
 // offset grows by one when the row was horizontal or the block has no
 // horizontal cells; the plane alternates when both counts are positive.
 
+#include "app/display/cell_position.h"
 #include "shared/records/highlighted_area.h"
 
 #include <cstdint>
@@ -18,13 +19,6 @@
 #include <vector>
 
 namespace relaywright {
-
-struct CellPosition {
-    int32_t rung = 0;
-    int32_t plane = 0;
-    int32_t column = 0;
-    bool operator==(const CellPosition&) const = default;
-};
 
 // Whether the walk moves every cell by the record's drag offsets
 // (RungOffset, ColumnOffset): the cells a pending move would take the block to.

@@ -15,7 +15,7 @@
 
 namespace relaywright {
 
-struct CellPosition; // app/editing/block_walk.h
+struct CellPosition; // app/display/cell_position.h
 
 struct EditServices {
     // Whether a symbol is selected in the library window.

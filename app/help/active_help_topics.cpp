@@ -97,11 +97,10 @@ constexpr int32_t kSymbol = 1, kTransformer = 2, kPowerPoint = 3, kMenuCommand =
 }
 
 // Hot-area kinds of GETHOTAREA.
-constexpr int32_t kSymbolArea = 1, kDescriptionArea = 2, kFirstIdArea = 3, kSecondIdArea = 4, kThirdIdArea = 5,
+constexpr int32_t kDescriptionArea = 2, kFirstIdArea = 3, kSecondIdArea = 4, kThirdIdArea = 5,
                   kFourthIdArea = 6, kLeftTopStub = 7, kRightBottomStub = 8, kWireNumberArea = 19;
 constexpr int32_t kPowerPointReference = 1, kWireReference = -1;
 constexpr int32_t kStubDrawnBit = 1;
-constexpr int32_t kTransformerPart = 2;
 
 HelpTopicRequest request(int32_t topicKind, int32_t index, int32_t flag = 0)
 {

@@ -77,9 +77,12 @@ bool PollKeyboard(PollServices& s, bool escPressed)
     // Latched before anything else, so a press made where the keys belong to
     // another control never acts later.
     // A press let go before this tick came (a quick tap) acts as one still held.
-    const bool tabPressed = pressedNow(IsTabKeyDown(), state.TabLatched) | std::exchange(state.TabPressed, false);
-    const bool deletePressed =
-        pressedNow(IsDeleteKeyDown(), state.DeleteLatched) | std::exchange(state.DeletePressed, false);
+    const bool tabHeld = pressedNow(IsTabKeyDown(), state.TabLatched);
+    const bool tabTapped = std::exchange(state.TabPressed, false);
+    const bool tabPressed = tabHeld || tabTapped;
+    const bool deleteHeld = pressedNow(IsDeleteKeyDown(), state.DeleteLatched);
+    const bool deleteTapped = std::exchange(state.DeletePressed, false);
+    const bool deletePressed = deleteHeld || deleteTapped;
     const int32_t arrowPressed = std::exchange(state.ArrowPressed, 0);
 
     if (!s.mainWindowInFront() || s.mainDisplayType() != 0) return false;

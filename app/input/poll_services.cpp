@@ -43,8 +43,6 @@ namespace {
 
 constexpr int32_t kDiagramObjects = 0;
 constexpr int32_t kGetOperation = 0;
-constexpr int32_t kGetPermission = 0;
-constexpr int32_t kAccessModePermission = 10;
 constexpr int32_t kSelectedOrGroupStatus = 1 | 4;
 constexpr int32_t kGroupContainerStatus = 4;
 constexpr int32_t kLockedFlag = 1;

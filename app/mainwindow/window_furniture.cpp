@@ -132,7 +132,7 @@ InterfaceModeToolbar::InterfaceModeToolbar(QWidget* parent, std::function<void(i
         action->setObjectName(QStringLiteral("interfaceMode%1").arg(n));
         action->setCheckable(true);
         action->setToolTip(latin1(interfaceModeButtonTip(n)));
-        connect(action, &QAction::triggered, this, [this, n, action, click](bool checked) {
+        connect(action, &QAction::triggered, this, [n, action, click](bool checked) {
             // The pressed state follows the mode, never the click itself.
             const QSignalBlocker blocker(action);
             action->setChecked(!checked);

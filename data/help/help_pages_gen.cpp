@@ -348,7 +348,7 @@ void addCommandPages(const std::string& path, HelpData& data)
             parent = found->second.parent;
         }
         if (!where.empty()) paragraphs.push_back("Menu: " + where + ".");
-        const bool opensMenu = std::any_of(menus.begin(), menus.end(), [&](const auto& m) { return m.second.parent == row.id; });
+        const bool opensMenu = std::any_of(menus.begin(), menus.end(), [id = row.id](const auto& m) { return m.second.parent == id; });
         if (opensMenu) paragraphs.push_back("Opens the " + caption + " menu. Rest the pointer on one of its commands to read about it.");
         else if (row.caption.size() > 3 && row.caption.ends_with("..."))
             paragraphs.push_back("Opens a window where you make your choices before the command runs.");

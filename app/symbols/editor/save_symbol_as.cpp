@@ -270,6 +270,13 @@ void SaveAsListBox::focusOutEvent(QFocusEvent* event)
 
 // ---- the dialog ------------------------------------------------------------------
 
+// Hidden while its list is still whole: QDialog's own destructor hides it
+// too, and the focus leaving the list box then reaches into this dialog.
+frmSymbolSaveAs::~frmSymbolSaveAs()
+{
+    hide();
+}
+
 frmSymbolSaveAs::frmSymbolSaveAs(QWidget* parent) : FormDialog(parent)
 {
     setObjectName("frmSymbolSaveAs");

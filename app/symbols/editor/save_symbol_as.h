@@ -77,6 +77,7 @@ private:
 class frmSymbolSaveAs : public FormDialog {
 public:
     explicit frmSymbolSaveAs(QWidget* parent = nullptr);
+    ~frmSymbolSaveAs() override;
 
     // 0 ready, -1 failed (after its message).
     int32_t Setup();

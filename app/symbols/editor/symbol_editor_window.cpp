@@ -438,7 +438,7 @@ void frmSymbolEditor::buildEditMenu()
     for (const auto& [id, item] : editMenuItems) {
         if (id == 23 || id == 25 || id == 27 || id == 29 || id == 31) edit->addSeparator();
         QAction* action = edit->addAction(QString::fromUtf8(item.caption), this,
-                                          [this, id] { SEMenuEditSelect(editCommandOfMenuId(id)); });
+                                          [this, menuId = id] { SEMenuEditSelect(editCommandOfMenuId(menuId)); });
         if (const auto key = keys.find(id); key != keys.end()) {
             action->setShortcut(key->second);
             addAction(action);

@@ -21,7 +21,7 @@
 namespace relaywright {
 namespace {
 
-constexpr int32_t kSet = 1, kGet = 0, kDiagramChangesFlag = 1, kAccessFlag = 10;
+constexpr int32_t kSet = 1, kDiagramChangesFlag = 1, kAccessFlag = 10;
 
 class PanelButtonsWindow : public ::testing::Test {
 protected:

@@ -21,7 +21,6 @@ namespace relaywright {
 namespace {
 
 using press_test::ProgramWindowPresses;
-constexpr int32_t kHorizontal = 1;
 
 struct ShippedModule {
     int32_t menuId;

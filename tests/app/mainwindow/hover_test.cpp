@@ -24,7 +24,7 @@ namespace {
 
 using startstop::Cell;
 
-constexpr int32_t kH = 1, kV = 0;
+constexpr int32_t kH = 1;
 constexpr int32_t kContactSymbol = 8, kCoilSymbol = 9, kRungNumberSymbol = 10;
 constexpr int32_t kRungNumberClassType = 12, kRungNumberClass = 25;
 constexpr int32_t kWire = -1;
