@@ -106,6 +106,12 @@ public:
     }
     QRgb* row(int y) const { return first_ + y * stride_; }
     bool holds(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // `area` cut to the picture (no call into Qt: a tick clips a box an object).
+    QRect clipped(const QRect& area) const
+    {
+        return QRect(QPoint(std::max(area.left(), 0), std::max(area.top(), 0)),
+                     QPoint(std::min(area.right(), width_ - 1), std::min(area.bottom(), height_ - 1)));
+    }
 
 private:
     QRgb* first_;
@@ -207,6 +213,7 @@ QRegion MarchingBorder::drawWhole(QImage& picture)
     along_ = makeStamp(kTop);
     across_ = makeStamp(kRight);
     const QRect frame = picture.rect();
+    lanes_ = lanesFor(frame, borderPathRect(settings.BorderSize, frame.width(), frame.height()));
     const PixelRows to(picture);
     copyPixels(PixelRows(base_), to, frame);
     for (const BorderPlotPoint& point : points_) stamp(stampOf(point), point, to);
@@ -217,26 +224,39 @@ QRegion MarchingBorder::drawWhole(QImage& picture)
 }
 
 // Every object's old place gets the base back, then every object is stamped
-// at its new place: what a whole drawing would show, for a few pixels.
+// at its new place: what a whole drawing would show, for a few pixels, all
+// within the lanes.
 QRegion MarchingBorder::moveObjects(QImage& picture, const BorderPathRect& path)
 {
-    const QRect frame = picture.rect();
     const PixelRows from(base_), to(picture);
-    QRect sides[4];
-    const auto place = [&](const BorderPlotPoint& point) {
-        const QRect box = stampOf(point).box.translated(point.x, point.y) & frame;
-        sides[point.side - 1] |= box;
-        return box;
-    };
-    for (const BorderPlotPoint& point : points_) copyPixels(from, to, place(point));
+    for (const BorderPlotPoint& point : points_) copyPixels(from, to, to.clipped(placeOf(point)));
     advanceAll(path);
-    for (const BorderPlotPoint& point : points_) {
-        place(point);
-        stamp(stampOf(point), point, to);
-    }
-    QRegion painted;
-    for (const QRect& side : sides) painted += side;
-    return painted;
+    for (const BorderPlotPoint& point : points_) stamp(stampOf(point), point, to);
+    return lanes_;
+}
+
+// Where an object's stamp lies about its point.
+QRect MarchingBorder::placeOf(const BorderPlotPoint& point) const
+{
+    return stampOf(point).box.translated(point.x, point.y);
+}
+
+// The strip each side's objects cover, wherever along the side they stand
+// (a corner's overhang of the object beyond it included).
+QRegion MarchingBorder::lanesFor(const QRect& frame, const BorderPathRect& path) const
+{
+    if (points_.empty()) return {};
+    const QRect top = along_.box, side = across_.box;
+    QRegion lanes;
+    lanes += QRect(QPoint(path.left + top.left(), path.top + top.top()),
+                   QPoint(path.right + top.right(), path.top + top.bottom()));
+    lanes += QRect(QPoint(path.left + top.left(), path.bottom + top.top()),
+                   QPoint(path.right + top.right(), path.bottom + top.bottom()));
+    lanes += QRect(QPoint(path.left + side.left(), path.top + side.top()),
+                   QPoint(path.left + side.right(), path.bottom + side.bottom()));
+    lanes += QRect(QPoint(path.right + side.left(), path.top + side.top()),
+                   QPoint(path.right + side.right(), path.bottom + side.bottom()));
+    return lanes & frame;
 }
 
 const BorderStamp& MarchingBorder::stampOf(const BorderPlotPoint& point) const

@@ -73,8 +73,8 @@ public:
     // their new places, and the phase advances. Answers the pixels it
     // painted: the whole frame the first time, after pictureRedrawn() and
     // after a change of size or settings (the band is drawn over the picture
-    // as it is then); else only the stretch of each side where objects left
-    // or arrived (a thin rectangle a side), the band and the picture beneath
+    // as it is then); else only the lanes the objects travel in (a thin strip
+    // along each side, the same every tick), the band and the picture beneath
     // kept from that whole drawing.
     QRegion tick(QImage& picture, bool parentVisible);
     // The picture under the border was drawn again: the next tick draws whole.
@@ -92,6 +92,8 @@ private:
     void advanceAll(const BorderPathRect& path);
     QRegion drawWhole(QImage& picture);
     QRegion moveObjects(QImage& picture, const BorderPathRect& path);
+    QRect placeOf(const BorderPlotPoint& point) const;
+    QRegion lanesFor(const QRect& frame, const BorderPathRect& path) const;
     const BorderStamp& stampOf(const BorderPlotPoint& point) const;
     void drawBand(gdi::HDC dc, int32_t width, int32_t height) const;
     void drawObject(gdi::HDC dc, const BorderPlotPoint& point) const;
@@ -100,11 +102,12 @@ private:
     std::vector<BorderPlotPoint> points_;
     int32_t phase_ = 0;
     // What the last whole drawing left: the picture with the band and no
-    // objects, the settings it was drawn with, and an object along a side
-    // (top, bottom) and across one (right, left).
+    // objects, the settings it was drawn with, an object along a side (top,
+    // bottom) and across one (right, left), and the lanes they travel in.
     QImage base_;
     MarchingBorderSettings drawnWith_;
     BorderStamp along_, across_;
+    QRegion lanes_;
 };
 
 } // namespace relaywright

@@ -65,15 +65,19 @@ bool opaqueAlike(QImage::Format format)
 // False, with nothing copied, otherwise.
 bool copyOpaque(const QImage& picture, QImage& target, const QRegion& region, QPoint place)
 {
-    const QRegion painted = region & picture.rect();
+    const QRegion painted = picture.rect().contains(region.boundingRect()) ? region : region & picture.rect();
     if (picture.format() != QImage::Format_RGB32 || !opaqueAlike(target.format()) ||
         picture.devicePixelRatio() != 1.0 || target.devicePixelRatio() != 1.0 ||
         !target.rect().contains(painted.boundingRect().translated(place)))
         return false;
+    // The rows reached without a call each (scanLine() checks for a shared copy every time).
+    const QRgb* const fromBits = reinterpret_cast<const QRgb*>(picture.constBits());
+    QRgb* const toBits = reinterpret_cast<QRgb*>(target.bits());
+    const qsizetype fromStride = picture.bytesPerLine() / 4, toStride = target.bytesPerLine() / 4;
     for (const QRect& rect : painted)
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
-            const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y)) + rect.left();
-            QRgb* to = reinterpret_cast<QRgb*>(target.scanLine(y + place.y())) + rect.left() + place.x();
+            const QRgb* from = fromBits + y * fromStride + rect.left();
+            QRgb* to = toBits + (y + place.y()) * toStride + rect.left() + place.x();
             for (int x = 0; x < rect.width(); ++x) to[x] = from[x] | 0xFF000000;
         }
     return true;
@@ -122,12 +126,22 @@ bool PersistentPicture::showAtOnce(const QRegion& region)
         store->paintDevice()->devType() != QInternal::Image)
         return false;
     QImage& target = *static_cast<QImage*>(store->paintDevice());
+    // At a new place the paint cycle shows the pixels first: where the window
+    // moved this widget's pixels itself (as Qt does for a moved widget), X
+    // shows the server's moved copy there until that area is painted again.
     const QPoint place = mapTo(top, QPoint(0, 0));
-    const QRegion shown = region & visibleRegion();
-    if (!copyOpaque(*picture, target, shown, place)) return false;
-    store->flush(shown.translated(place), handle);
+    if (place != shown_.place) {
+        shown_ = {};
+        shown_.place = place;
+        return false;
+    }
+    const QRegion visible = visibleRegion();
+    if (region != shown_.asked || visible != shown_.visible)
+        shown_ = {region, visible, place, region & visible, (region & visible).translated(place)};
+    if (!copyOpaque(*picture, target, shown_.here, place)) return false;
+    store->flush(shown_.onWindow, handle);
     if (directFlush_ == DirectFlush::Untried)
-        directFlush_ = flushedPixelsShow(*picture, shown) ? DirectFlush::Shows : DirectFlush::Lost;
+        directFlush_ = flushedPixelsShow(*picture, shown_.here) ? DirectFlush::Shows : DirectFlush::Lost;
     return directFlush_ == DirectFlush::Shows;
 }
 

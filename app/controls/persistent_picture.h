@@ -6,9 +6,11 @@
 
 #include "platform/gdi/gdi_types.h"
 
+#include <QRegion>
 #include <QWidget>
 
 #include <cstdint>
+#include <limits>
 
 namespace relaywright {
 
@@ -32,7 +34,8 @@ public:
     // into the window's backing store and flushed, without a paint cycle (on
     // X that cycle first waits for the server to finish with the pixels it
     // last sent). False, with nothing done, where that would not reach the
-    // screen: the caller repaints `region` instead.
+    // screen, and the first time at a new place in the window: the caller
+    // repaints `region` instead.
     bool showAtOnce(const QRegion& region);
 
 protected:
@@ -48,6 +51,14 @@ private:
     // screen: tried once, on the first flush.
     enum class DirectFlush { Untried, Shows, Lost };
     DirectFlush directFlush_ = DirectFlush::Untried;
+    // The last region shown at once, with what it was cut from: a marching
+    // border shows the same lanes every tick, so the cutting (region
+    // operations, each allocating) runs again only when one of them changed.
+    struct ShownRegion {
+        QRegion asked, visible;
+        QPoint place{std::numeric_limits<int>::min(), 0}; // none yet
+        QRegion here, onWindow;
+    } shown_;
 
     int32_t background_;
     gdi::HDC dc_ = 0;

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPalette>
 #include <QProcessEnvironment>
 #include <QRegion>
 #include <QScreen>
@@ -341,7 +342,9 @@ TEST(AnimatedBorder, ATickShowsAtOnceOnlyWhatItChanged)
 
 // What the window shows (grabbed from the screen) is what the control drew,
 // tick after tick: the strips a tick shows reach the window at the control's
-// place, and nothing else changes there.
+// place, and nothing else changes there; also once the picture has moved in
+// its window, and where a widget comes to lie over a corner of the control
+// (which keeps its own pixels).
 void expectTheWindowShowsEveryTickAsTheControlDrewIt()
 {
     QWidget window;
@@ -354,19 +357,37 @@ void expectTheWindowShowsEveryTickAsTheControlDrewIt()
     ASSERT_TRUE(event_pump::waitUntil([&] { return window.isVisible(); }, event_pump::kGenerousMs));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     event_pump::settle();
+    QRect covered; // in the control's pixels
+    constexpr QRgb kCover = 0xFF00FF00;
     const auto shownMatchesDrawn = [&] {
         const QRect place(border.mapTo(&window, QPoint(0, 0)), border.size());
         const QImage shown = window.screen()->grabWindow(window.winId()).toImage().copy(place);
         const QImage& drawn = *border.picture();
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x)
-                if (shown.pixel(x, y) != drawn.pixel(x, y)) return false;
+                if (shown.pixel(x, y) != (covered.contains(x, y) ? kCover : drawn.pixel(x, y))) return false;
         return true;
     };
-    for (int tick = 0; tick < 9; ++tick) {
-        border.timerAnimate_Timer();
-        ASSERT_TRUE(event_pump::waitUntil(shownMatchesDrawn, event_pump::kGenerousMs)) << "tick " << tick;
-    }
+    const auto expectTicksShown = [&](int ticks) {
+        for (int tick = 0; tick < ticks; ++tick) {
+            border.timerAnimate_Timer();
+            ASSERT_TRUE(event_pump::waitUntil(shownMatchesDrawn, event_pump::kGenerousMs)) << "tick " << tick;
+        }
+    };
+    expectTicksShown(9);
+    picture->move(9, 5);
+    event_pump::settle();
+    expectTicksShown(3);
+    QWidget cover(&window);
+    cover.setAutoFillBackground(true);
+    QPalette green = cover.palette();
+    green.setColor(QPalette::Window, QColor::fromRgb(kCover));
+    cover.setPalette(green);
+    covered = QRect(0, 0, 12, 12);
+    cover.setGeometry(covered.translated(border.mapTo(&window, QPoint(0, 0))));
+    cover.show();
+    event_pump::settle();
+    expectTicksShown(3);
 }
 
 TEST(AnimatedBorder, TheWindowShowsEveryTickAsTheControlDrewIt) { expectTheWindowShowsEveryTickAsTheControlDrewIt(); }
