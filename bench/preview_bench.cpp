@@ -1,10 +1,11 @@
 // Times the file browser's preview of the generated 500 x 20 project: from
-// the file's selection in the browser (mode 34) to the pane painted with the
-// preview helper's picture, beside OpenDiagram of the same file to its first
-// frame in the same run (goal: at most 3 times that). Each selection comes
-// after a pause as a user's between two clicks (the pane has started the
-// next run's helper meanwhile). The first of each in the process is the
-// figure; the medians of the repeats follow.
+// the file's selection in the browser (mode 34) to the end of the pane's own
+// paint that shows the preview helper's picture (what a user waits for),
+// beside OpenDiagram of the same file to its first frame in the same run
+// (goal: at most 3 times that). Each selection comes after a pause as a
+// user's between two clicks; the first comes that pause after the browser
+// showed its files (its helper started when it opened). The first of each
+// in the process is the figure; the medians of the repeats follow.
 // preview_bench [repeats]
 
 #include "app/options/file_browser.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,17 +44,37 @@ void waitIdle(int ms, Done done)
     while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// Milliseconds from selecting list item `item` to the pane painted with its picture; -1 when none came.
-double selectionToPaintedMs(relaywright::frmLoad& browser, int32_t item)
+// Sees the pane paint the picture it holds (the paint ends before the
+// event loop looks at `shown` again).
+class PictureShown : public QObject {
+public:
+    explicit PictureShown(relaywright::FilePreviewPane& pane) : pane_(pane) { pane_.installEventFilter(this); }
+    ~PictureShown() override { pane_.removeEventFilter(this); }
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !pane_.picture().isNull()) shown = true;
+        return false;
+    }
+
+private:
+    relaywright::FilePreviewPane& pane_;
+};
+
+// Milliseconds from selecting list item `item` to the end of the pane's own
+// paint that shows its picture, as the event loop brings it; -1 when none
+// came.
+double selectionToShownMs(relaywright::frmLoad& browser, int32_t item)
 {
     relaywright::FilePreviewPane& pane = *browser.picPreview;
+    PictureShown picture(pane);
     QElapsedTimer timer;
     timer.start();
     browser.File1->selectItem(item);
-    waitIdle(kLimitMs, [&] { return !pane.drawing() && !pane.picture().isNull(); });
-    if (pane.picture().isNull()) return -1;
-    pane.repaint();
-    return timer.nsecsElapsed() / 1e6;
+    waitIdle(kLimitMs, [&] { return picture.shown || (!pane.drawing() && pane.picture().isNull()); });
+    return picture.shown ? timer.nsecsElapsed() / 1e6 : -1;
 }
 
 } // namespace
@@ -88,7 +110,7 @@ int main(int argc, char* argv[])
     std::vector<double> previews;
     for (int i = 0; i < repeats; ++i) {
         waitIdle(kPauseMs, [] { return false; });
-        const double ms = selectionToPaintedMs(browser, i % 2);
+        const double ms = selectionToShownMs(browser, i % 2);
         if (ms < 0) {
             std::fprintf(stderr, "preview_bench: no picture came for the selection\n");
             return 1;
@@ -101,7 +123,7 @@ int main(int argc, char* argv[])
     const double open = opens.front(), preview = previews.front();
     std::printf("500 x 20 (%ju bytes), preview pane %d x %d; OpenDiagram to its first frame %.2f ms\n",
                 static_cast<uintmax_t>(std::filesystem::file_size(first)), pane.width(), pane.height(), open);
-    bench::printFigure("selection to painted preview", preview, "ms", preview / open, "opens", "<= 3 opens",
+    bench::printFigure("selection to preview shown", preview, "ms", preview / open, "opens", "<= 3 opens",
                        preview <= 3 * open);
     opens.erase(opens.begin());
     previews.erase(previews.begin());

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QProcess>
@@ -35,12 +34,6 @@ QString helperProgram()
 }
 
 QString programFolder() { return QCoreApplication::applicationDirPath(); }
-
-QImage readPicture(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? decodeHelperPicture(file.readAll()) : QImage();
-}
 
 // The folder the private temporary folders are made in: the program's own.
 QString temporaryBase()
@@ -86,9 +79,11 @@ void FilePreviewPane::PreviewFile(const std::string& path)
     picture_ = QImage();
     pictureSize_ = QSize();
     reportMessages_ = true;
-    stopCurrentRun();
     update();
-    DrawPreview();
+    // A selection goes to the helper at once, not after the browser has
+    // repainted for it; the layout's redraws wait for the layout to settle.
+    start_.stop();
+    startHelper();
 }
 
 void FilePreviewPane::DrawPreview()
@@ -190,6 +185,9 @@ void FilePreviewPane::startHelper()
     const std::string file = toFileSystemPath(previewedFile_).native();
     current_.process->write(QByteArray::fromStdString(file).toPercentEncoding() + '\n' +
                             QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + '\n');
+    // Into the pipe now, not when the event loop next looks (a helper still
+    // starting, or a full pipe, gets it from the event loop).
+    if (current_.process->state() == QProcess::Running) current_.process->waitForBytesWritten(0);
     // A helper still setting its engine up gets longer; its drawing then gets the run's time.
     timeout_.start(current_.ready ? previewHelper().timeoutMs : kSetUpTimeouts * previewHelper().timeoutMs);
 }
@@ -226,7 +224,7 @@ void FilePreviewPane::takeReport()
     HelperRun run = std::exchange(current_, {});
     timeout_.stop();
     run.output += run.process->readAllStandardOutput();
-    QImage picture = readPicture(run.folder + QLatin1Char('/') + kPictureName);
+    QImage picture = mapHelperPicture(run.folder + QLatin1Char('/') + kPictureName);
     const HelperReport result = readHelperReport(run.output);
     keepWaiting(std::move(run));
     if (!picture.isNull()) {

@@ -11,9 +11,11 @@
 // helper rw16pv (app/options/preview_drawing.h: a process of its own whose
 // engine is the preview copy), started with the program and data folders and
 // a run folder inside a private temporary folder of the pane's; a run hands
-// it the file and the pane's size in pixels, and the pane shows the picture
+// it the file and the pane's size in pixels (a selection at once, the
+// redraws of a layout once it has settled), and the pane shows the picture
 // the helper writes into the run folder when it comes (as soon as the
-// helper's report is whole): the browser never waits for it. The helper is
+// helper's report is whole; mapped, not copied): the browser never waits
+// for it. The helper is
 // started when the pane shows, so it has set its engine up before the first
 // file is selected, and serves one selection after the other: the preview
 // copy lives from one preview to the next. A newer selection, a new size,

@@ -1,7 +1,5 @@
 #include "app/options/preview_drawing.h"
 
-#include "app/options/preview_report.h"
-
 #include "app/colours/colour_schemes.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/window_zoom.h"
@@ -332,7 +330,7 @@ bool PrepareEngineForPreview(const PreviewRequest& request)
     return true;
 }
 
-void WarmUpPreview(const PreviewRequest& request)
+QImage WarmUpPreview(const PreviewRequest& request)
 {
     constexpr int32_t kWarmUpRungs = 100, kWarmUpColumns = 20, kWarmUpSide = 256;
     startPreviewDiagram(request, kWarmUpRungs, kWarmUpColumns);
@@ -342,7 +340,7 @@ void WarmUpPreview(const PreviewRequest& request)
     int32_t reserved = 0, error = 0;
     std::string errorText(255, ' ');
     SAVEDIAGRAM(warmUp.file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
-    if (error == 0) (void)encodeHelperPicture(DrawFilePreview(warmUp).image);
+    return error == 0 ? DrawFilePreview(warmUp).image : QImage();
 }
 
 PreviewDrawing DrawFilePreview(const PreviewRequest& request)

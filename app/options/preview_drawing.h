@@ -55,8 +55,9 @@ struct PreviewDrawing {
 bool PrepareEngineForPreview(const PreviewRequest& request);
 // Previews a diagram of its own (saved in the request's temporary folder and
 // left there), so that the first file selected finds the reading and drawing
-// code and its fonts ready; after PrepareEngineForPreview.
-void WarmUpPreview(const PreviewRequest& request);
+// code and its fonts ready; after PrepareEngineForPreview. The picture, for
+// the helper to write as it writes a run's (null when none was drawn).
+QImage WarmUpPreview(const PreviewRequest& request);
 // Reads the request's file and draws it; call after PrepareEngineForPreview.
 PreviewDrawing DrawFilePreview(const PreviewRequest& request);
 

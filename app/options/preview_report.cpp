@@ -2,11 +2,19 @@
 
 #include "shared/le_codec.h"
 
+#include <QFile>
 #include <QList>
+#include <QSysInfo>
 #include <QtEndian>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace relaywright {
 namespace {
@@ -15,6 +23,44 @@ constexpr char kPictureTag[4] = {'R', 'W', 'P', 'V'};
 constexpr qsizetype kPictureHeader = 12;
 // A side no preview box reaches; larger values mark a damaged file.
 constexpr int32_t kLargestSide = 16384;
+
+// The picture's size from a whole picture file's bytes; an empty size for
+// any other bytes.
+QSize pictureSize(const uint8_t* in, qsizetype size)
+{
+    if (size < kPictureHeader || !std::equal(std::begin(kPictureTag), std::end(kPictureTag), in)) return {};
+    const int32_t width = rw::le::loadI32(in + 4), height = rw::le::loadI32(in + 8);
+    if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return {};
+    if (size != kPictureHeader + qsizetype{4} * width * height) return {};
+    return {width, height};
+}
+
+// A read-only mapping of a whole file.
+struct FileMapping {
+    void* address = MAP_FAILED;
+    size_t size = 0;
+};
+
+FileMapping mapFile(const QString& path)
+{
+    FileMapping mapping;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return mapping;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= kPictureHeader) {
+        mapping.size = static_cast<size_t>(status.st_size);
+        mapping.address = ::mmap(nullptr, mapping.size, PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    ::close(fd);
+    return mapping;
+}
+
+void unmapFile(void* mapping)
+{
+    auto* file = static_cast<FileMapping*>(mapping);
+    ::munmap(file->address, file->size);
+    delete file;
+}
 
 } // namespace
 
@@ -47,10 +93,9 @@ QByteArray encodeHelperPicture(const QImage& picture)
 QImage decodeHelperPicture(const QByteArray& bytes)
 {
     const auto* in = reinterpret_cast<const uint8_t*>(bytes.constData());
-    if (bytes.size() < kPictureHeader || !std::equal(std::begin(kPictureTag), std::end(kPictureTag), in)) return {};
-    const int32_t width = rw::le::loadI32(in + 4), height = rw::le::loadI32(in + 8);
-    if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return {};
-    if (bytes.size() != kPictureHeader + qsizetype{4} * width * height) return {};
+    const QSize size = pictureSize(in, bytes.size());
+    if (size.isEmpty()) return {};
+    const int32_t width = size.width(), height = size.height();
     QImage picture(width, height, QImage::Format_RGB32);
     if (picture.isNull()) return {};
     in += kPictureHeader;
@@ -59,6 +104,25 @@ QImage decodeHelperPicture(const QByteArray& bytes)
         qFromLittleEndian<quint32>(in, width, row);
         for (int32_t x = 0; x < width; ++x) row[x] |= 0xff000000u; // opaque, as the format holds
     }
+    return picture;
+}
+
+QImage mapHelperPicture(const QString& path)
+{
+    auto mapping = std::make_unique<FileMapping>(mapFile(path));
+    if (mapping->address == MAP_FAILED) return {};
+    const auto* in = static_cast<const uint8_t*>(mapping->address);
+    const auto fileSize = static_cast<qsizetype>(mapping->size);
+    QImage picture;
+    if (QSysInfo::ByteOrder != QSysInfo::LittleEndian) {
+        picture = decodeHelperPicture(QByteArray::fromRawData(reinterpret_cast<const char*>(in), fileSize));
+    } else if (const QSize size = pictureSize(in, fileSize); !size.isEmpty()) {
+        // The rows as they lie in the file, the picture's to unmap.
+        picture = QImage(in + kPictureHeader, size.width(), size.height(), qsizetype{4} * size.width(),
+                         QImage::Format_RGB32, unmapFile, mapping.get());
+        if (!picture.isNull()) mapping.release();
+    }
+    if (mapping) unmapFile(mapping.release());
     return picture;
 }
 

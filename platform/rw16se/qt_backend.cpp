@@ -133,10 +133,16 @@ bool& qtHasEnded()
     return ended;
 }
 
+InstallBackendCall& installCall()
+{
+    static InstallBackendCall install = nullptr;
+    return install;
+}
+
 void releaseBeforeQtEnds()
 {
     qtHasEnded() = true;
-    installBackend(nullptr);
+    installCall()(nullptr);
 }
 
 class QtBackend final : public SoundBackend {
@@ -166,6 +172,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<SoundBackend> makeQtBackend() { return std::make_unique<QtBackend>(); }
+std::unique_ptr<SoundBackend> makeQtBackend(InstallBackendCall install)
+{
+    installCall() = install;
+    return std::make_unique<QtBackend>();
+}
 
 } // namespace rw16se

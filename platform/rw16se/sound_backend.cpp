@@ -4,9 +4,6 @@
 
 namespace rw16se {
 
-Voice::~Voice() = default;
-SoundBackend::~SoundBackend() = default;
-
 namespace {
 std::unique_ptr<SoundBackend>& backendSlot()
 {
@@ -24,7 +21,7 @@ void installBackend(std::unique_ptr<SoundBackend> backend)
 SoundBackend& currentBackend()
 {
     std::unique_ptr<SoundBackend>& slot = backendSlot();
-    if (!slot) slot = makeQtBackend();
+    if (!slot) slot = makeQtBackend(installBackend);
     return *slot;
 }
 

@@ -2,7 +2,8 @@
 // The output side of the library. Every loaded wave of a channel gets one voice
 // from the back end in use; the channel calls only ever talk to voices. The
 // default back end plays through Qt Multimedia; tests install the recording
-// back end instead, so that no test needs a sound device.
+// back end instead, so that no test needs a sound device. The classes live in
+// the header whole: the audio module derives from them too.
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +22,7 @@ struct VoiceTag {
 
 class Voice {
 public:
-    virtual ~Voice();
+    virtual ~Voice() = default;
     // Starts at `offset` bytes (a whole frame inside the wave); a looping voice
     // repeats until stopped. Playing again restarts.
     virtual void play(uint32_t offset, bool loop) = 0;
@@ -35,7 +36,7 @@ public:
 
 class SoundBackend {
 public:
-    virtual ~SoundBackend();
+    virtual ~SoundBackend() = default;
     // True when sound output is available; a back end that has none still makes
     // voices, which stay silent.
     virtual bool initialise() = 0;
@@ -49,7 +50,18 @@ void installBackend(std::unique_ptr<SoundBackend> backend);
 // The back end in use, created on first use.
 SoundBackend& currentBackend();
 
-// The Qt Multimedia back end (qt_backend.cpp).
-std::unique_ptr<SoundBackend> makeQtBackend();
+// The Qt Multimedia back end (qt_backend.cpp); `install` is installBackend,
+// which it calls to release its Qt objects before the application object
+// goes. The shared library reaches it through the module librw16se_audio.so
+// beside it, loaded at the first call (qt_backend_loader.cpp), so that a
+// process that plays no sound (the preview helper) never loads Qt
+// Multimedia; without the module voices stay silent. The static copy links
+// it directly.
+using InstallBackendCall = void (*)(std::unique_ptr<SoundBackend>);
+std::unique_ptr<SoundBackend> makeQtBackend(InstallBackendCall install);
+
+// The module's one export: makeQtBackend's back end, released by the caller.
+inline constexpr const char* kAudioModuleEntry = "rw16se_audio_backend";
+using AudioModuleEntry = SoundBackend* (*)(InstallBackendCall install);
 
 } // namespace rw16se

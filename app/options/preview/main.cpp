@@ -103,11 +103,17 @@ bool readRequest(relaywright::PreviewRequest& request)
     return true;
 }
 
+// Written whole under another name and renamed into place: the browser
+// shows the last picture from the file it mapped, which stays as it was.
 bool writePicture(const QImage& image, const char* path)
 {
-    QFile file(QFile::decodeName(path));
+    const std::string written = std::string(path) + ".new";
+    QFile file(QFile::decodeName(written.c_str()));
     const QByteArray bytes = relaywright::encodeHelperPicture(image);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+    const bool whole = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+                       file.flush();
+    file.close();
+    return whole && std::rename(written.c_str(), path) == 0;
 }
 
 } // namespace
@@ -136,7 +142,8 @@ int main(int argc, char* argv[])
     // Until the first request comes (a helper started late, on a loaded
     // machine, finds it waiting and serves it at once).
     if (prepared && !inputWaiting()) {
-        WarmUpPreview(request);
+        const QImage picture = WarmUpPreview(request);
+        if (!picture.isNull()) writePicture(picture, argv[4]);
         removeLeftovers(tempFolder, before);
     }
 

@@ -1,8 +1,10 @@
 // Switching sound effects on and off, the start-up steps and the power-on load
-// of the diagram's channels.
+// of the diagram's channels; the sound library's output loaded at its first
+// need.
 
 #include "app/circuit/sound_effects.h"
 #include "engine/rw16.h"
+#include "platform/rw16se/rw16se.h"
 #include "tests/app/circuit/sound_test_support.h"
 #include "tests/app/message_recorder.h"
 
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,22 @@ namespace fs = std::filesystem;
 using testing::MessageRecorder;
 
 class SoundEffectsTest : public testing::SoundFixture {};
+
+bool mappedHere(const std::string& name)
+{
+    std::ifstream maps("/proc/self/maps");
+    const std::string mapped{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    return mapped.find(name) != std::string::npos;
+}
+
+// The library's Qt Multimedia output is a module of its own beside it, which
+// it loads when it first needs it (a process that plays no sound never loads it).
+TEST(SoundLibraryOutput, TheAudioModuleIsLoadedWhenFirstNeeded)
+{
+    const int32_t result = INITSOUNDEFFECTS(0);
+    EXPECT_TRUE(result == 0 || result == -1) << result;
+    EXPECT_TRUE(mappedHere("/librw16se_audio.so"));
+}
 
 TEST_F(SoundEffectsTest, FirstSwitchOnInitialisesOnce)
 {

@@ -4,8 +4,8 @@
 // resize, a file the helper cannot read between two projects (one helper
 // serves them), a newer selection ending a run still drawing with its
 // helper, a helper slow to start, a helper that hangs, a picture taken
-// as soon as the report is whole, and the system library's message once per
-// selection.
+// as soon as the report is whole, the system library's message once per
+// selection, and a helper that loads no sound output.
 
 #include "app/options/file_preview.h"
 
@@ -29,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include <unistd.h>
@@ -171,6 +172,21 @@ TEST_F(FilePreview, EachKindIsDrawnInTheBrowser)
         EXPECT_TRUE(browser->grab().toImage().save(QString::fromStdString(::testing::TempDir()) + c.picture));
     }
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The helper draws; it never plays a sound, so it loads no sound output.
+TEST_F(FilePreview, TheHelperLoadsNoSoundOutput)
+{
+    auto browser = open(browsermode::kOpenProject);
+    ASSERT_TRUE(previewOf(*browser, files.project));
+    const std::set<std::string> helpers = childrenRunning("rw16pv");
+    ASSERT_FALSE(helpers.empty());
+    for (const std::string& helper : helpers) {
+        std::ifstream maps("/proc/" + helper + "/maps");
+        const std::string mapped{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+        EXPECT_NE(mapped.find("librw16.so"), std::string::npos);
+        EXPECT_EQ(mapped.find("libQt6Multimedia"), std::string::npos);
+    }
 }
 
 TEST_F(FilePreview, TheProgramsBitmapFilesAreNeverTouched)

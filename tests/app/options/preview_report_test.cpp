@@ -1,15 +1,27 @@
 // The preview helper's picture file: a drawing comes back pixel for pixel,
-// and bytes that are not a whole picture file give no picture.
+// read or mapped, and bytes that are not a whole picture file give no
+// picture; a mapped picture stays as it was when a new file is renamed over
+// its own.
 
 #include "app/options/preview_report.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace relaywright {
 namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
 
 QImage drawing()
 {
@@ -61,10 +73,37 @@ TEST(PreviewPicture, BytesThatAreNotAWholePictureGiveNone)
         {withSize(37 * 21 * 4, 1), {}},     // a side past any box
         {withSize(0x40000001, 4), {}},      // a size that overflows 32 bits
     };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("preview.pic"));
     for (const Case& c : cases) {
         const QImage picture = decodeHelperPicture(c.bytes);
         EXPECT_EQ(picture.isNull() ? QSize() : picture.size(), c.size) << c.bytes.left(12).toHex().constData();
+        ASSERT_TRUE(writeFile(path, c.bytes));
+        const QImage mapped = mapHelperPicture(path);
+        EXPECT_EQ(mapped.isNull() ? QSize() : mapped.size(), c.size) << c.bytes.left(12).toHex().constData();
     }
+    EXPECT_TRUE(mapHelperPicture(folder.filePath(QStringLiteral("none.pic"))).isNull());
+    EXPECT_TRUE(mapHelperPicture(folder.path()).isNull()); // a folder
+}
+
+TEST(PreviewPicture, AMappedPictureStaysWhenTheNextIsRenamedOverIt)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("preview.pic"));
+    const QString next = path + QStringLiteral(".new");
+    const QImage first = drawing();
+    ASSERT_TRUE(writeFile(path, encodeHelperPicture(first)));
+    const QImage mapped = mapHelperPicture(path);
+    EXPECT_EQ(mapped, first);
+
+    QImage second = first;
+    second.fill(Qt::black);
+    ASSERT_TRUE(writeFile(next, encodeHelperPicture(second)));
+    ASSERT_EQ(std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_EQ(mapped, first);
+    EXPECT_EQ(mapHelperPicture(path), second);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(mapped, first);
 }
 
 } // namespace
