@@ -277,8 +277,8 @@ void RESETALLHIGHLIGHTEDCELLS(int32_t& present)
             for (int32_t c = 1; c <= extent.columns; ++c) {
                 PackedCell& cell = *ladderCell(r, p, c);
                 setCellValue(cell, cellfield::kHighlight, 0);
-                cell[rw::LadIndexOffset::LTLine] &= static_cast<uint8_t>(~kLineBufferFlag);
-                cell[rw::LadIndexOffset::RBLine] &= static_cast<uint8_t>(~kLineBufferFlag);
+                cell[rw::LadIndexOffset::LTLine] &= static_cast<uint8_t>(~rw::LineByte::BufferFlag);
+                cell[rw::LadIndexOffset::RBLine] &= static_cast<uint8_t>(~rw::LineByte::BufferFlag);
             }
     present = 0;
 }

@@ -66,7 +66,10 @@ uint8_t mirrorForOtherPlane(uint8_t rotated)
 
 // The four line flags (bits 0-3) of the moved line byte added to the line
 // byte there, as SETCONNECTINGLINE adds them; its upper half stays.
-uint8_t withLineFlags(uint8_t line, uint8_t moved) { return static_cast<uint8_t>(line | (moved & 0x0F)); }
+uint8_t withLineFlags(uint8_t line, uint8_t moved)
+{
+    return static_cast<uint8_t>(line | (moved & rw::LineByte::Flags));
+}
 
 // Moves one cell record into another place, its lines added to those there
 // (references to the cell are the caller's); both changes are noted for the

@@ -72,10 +72,6 @@ inline void setCellValue(PackedCell& cell, CellField field, int32_t value)
 float cellFloat(const PackedCell& cell, size_t offset);
 void setCellFloat(PackedCell& cell, size_t offset, float value);
 
-// Bit 1 of a line byte, the connecting-line buffer flag
-// (CLEARCONNECTINGLINEBUFFER clears it).
-inline constexpr uint8_t kLineBufferFlag = 0x02;
-
 // A cell is occupied when it has a connecting line or a symbol code.
 bool isOccupied(const PackedCell& cell);
 

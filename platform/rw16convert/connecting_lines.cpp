@@ -1,13 +1,13 @@
 #include "platform/rw16convert/bit_ops.h"
 #include "platform/rw16convert/rw16convert.h"
+#include "shared/records/ladindex.h"
 
 #include <array>
 #include <utility>
 
 namespace {
 
-constexpr uint32_t kLowFlags = 0x0Fu;
-constexpr uint32_t kBufferFlag = 0x02u;
+constexpr uint32_t kLowFlags = rw::LineByte::Flags;
 
 uint32_t lineFlags(int32_t on, int32_t f1, int32_t f2, int32_t f3)
 {
@@ -49,7 +49,7 @@ void SETCONNECTINGLINELONG(int32_t& code, int32_t on, int32_t f1, int32_t f2, in
     code = static_cast<int32_t>(writeLineFlags(static_cast<uint32_t>(code), lineFlags(on, f1, f2, f3), add));
 }
 
-void CLEARCONNECTINGLINEBUFFER(uint8_t& line) { line = static_cast<uint8_t>(line & ~kBufferFlag); }
+void CLEARCONNECTINGLINEBUFFER(uint8_t& line) { line = static_cast<uint8_t>(line & ~rw::LineByte::BufferFlag); }
 
 int32_t ROTATEEXTRALINESTYLEBITS(int32_t plane, int32_t orientation, int32_t styleBits)
 {

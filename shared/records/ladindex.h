@@ -102,6 +102,14 @@ struct LadIndexOffset {
     static constexpr size_t Reserved59 = 59;            // int16
 };
 
+// The bits of a line byte (LTLine, RBLine): the connecting-line flags in the
+// low four, bit 1 of them the buffer flag; a reset keeps the lines saved in
+// the upper four.
+struct LineByte {
+    static constexpr uint8_t Flags = 0x0F;
+    static constexpr uint8_t BufferFlag = 0x02;
+};
+
 template <class C, class W>
     requires std::is_same_v<std::remove_const_t<W>, LADINDEX>
 constexpr void mapFields(C& c, W& w)
