@@ -10,7 +10,6 @@
 #include "shared/le_codec.h"
 
 #include <algorithm>
-#include <tuple>
 
 namespace relaywright {
 
@@ -58,8 +57,7 @@ std::vector<CellPosition> ActionLinkCells(int32_t document)
     FindActionLinks(found, document, -1, -1, -1, -1, -1);
     std::vector<CellPosition> cells;
     for (size_t m = 1; m < found.size(); ++m) cells.push_back({found[m].rung, found[m].plane, found[m].column});
-    const auto order = [](const CellPosition& c) { return std::tuple{c.rung, c.plane, c.column}; };
-    std::ranges::sort(cells, {}, order);
+    std::ranges::sort(cells);
     cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
     return cells;
 }

@@ -75,9 +75,7 @@ std::vector<CellPosition> highlightedCells()
 
 std::vector<CellPosition> sorted(std::vector<CellPosition> cells)
 {
-    std::ranges::sort(cells, [](const CellPosition& a, const CellPosition& b) {
-        return std::tie(a.rung, a.plane, a.column) < std::tie(b.rung, b.plane, b.column);
-    });
+    std::ranges::sort(cells);
     return cells;
 }
 
