@@ -215,6 +215,17 @@ public:
     CapturedDocument out;
     std::set<QString> pictureNames;
 
+    // The flow of `document`'s root frame.
+    docfile::FlowItems document(const QTextDocument& document)
+    {
+        // The whole text at once: a fragment's text is the slice at its position.
+        text_ = document.toRawText();
+        // Format indexes are the document's own.
+        formats_.clear();
+        return frame(document.rootFrame()->begin());
+    }
+
+private:
     docfile::FlowItems frame(QTextFrame::iterator it)
     {
         docfile::FlowItems items;
@@ -237,15 +248,16 @@ public:
         return items;
     }
 
-private:
     // A format of the document in stored form, with what a fragment of it holds.
     struct Format {
         docfile::Properties properties;
         int32_t field = 0;
         std::optional<QString> pictureName;
+        bool ofObject = false; // a block format of a list's member
     };
     std::map<const QTextList*, int32_t> listIndex_;
     std::map<int, Format> formats_; // by the document's format index
+    QString text_;                  // of the document being captured
     QStringEncoder toUtf8_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
 
     // The format `index`, read from `format()` the first time it is met.
@@ -254,7 +266,7 @@ private:
         auto found = formats_.find(index);
         if (found != formats_.end()) return found->second;
         const QTextFormat read = format();
-        Format captured{captureProperties(read), fieldIdOf(read), std::nullopt};
+        Format captured{captureProperties(read), fieldIdOf(read), std::nullopt, read.objectIndex() != -1};
         if (read.isImageFormat()) captured.pictureName = read.toImageFormat().name();
         return formats_.emplace(index, std::move(captured)).first->second;
     }
@@ -270,16 +282,15 @@ private:
     docfile::Block block(const QTextBlock& b)
     {
         docfile::Block stored;
-        stored.format = formatAt(b.blockFormatIndex(), [&] { return b.blockFormat(); }).properties;
+        const Format& blockFormat = formatAt(b.blockFormatIndex(), [&] { return b.blockFormat(); });
+        stored.format = blockFormat.properties;
         stored.charFormat = formatAt(b.charFormatIndex(), [&] { return b.charFormat(); }).properties;
-        if (const QTextList* list = b.textList()) {
+        // Only a block format naming an object can make the block a list's member.
+        if (const QTextList* list = blockFormat.ofObject ? b.textList() : nullptr) {
             const auto [found, added] = listIndex_.try_emplace(list, static_cast<int32_t>(out.lists.size()));
             if (added) out.lists.push_back(captureProperties(list->format()));
             stored.list = found->second;
         }
-        // The block's text once; each fragment is a slice of it.
-        const QString text = b.text();
-        const int start = b.position();
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;
@@ -287,7 +298,7 @@ private:
             if (format.field != 0) out.fieldIds.insert(format.field);
             if (format.pictureName) pictureNames.insert(*format.pictureName);
             stored.fragments.push_back(
-                {utf8Of(QStringView(text).mid(fragment.position() - start, fragment.length())), format.properties});
+                {utf8Of(QStringView(text_).mid(fragment.position(), fragment.length())), format.properties});
         }
         return stored;
     }
@@ -433,7 +444,7 @@ int32_t fieldIdOf(const QTextFormat& format) { return format.intProperty(kFieldI
 
 docfile::Properties captureProperties(const QTextFormat& format)
 {
-    docfile::Properties out;
+    std::vector<docfile::Property> out;
     const MappingIndex& index = mappingIndex();
     const QMap<int, QVariant> present = format.properties();
     for (auto it = present.cbegin(); it != present.cend(); ++it) {
@@ -470,10 +481,10 @@ CapturedDocument captureDocument(const QTextDocument& document, const std::vecto
         }
         capture.pictureNames.clear();
     };
-    capture.out.body = capture.frame(document.rootFrame()->begin());
+    capture.out.body = capture.document(document);
     takePictures(document);
     for (const AreaText& area : areas) {
-        capture.out.areas.push_back({area.area, capture.frame(area.text->rootFrame()->begin())});
+        capture.out.areas.push_back({area.area, capture.document(*area.text)});
         takePictures(*area.text);
     }
     return std::move(capture.out);

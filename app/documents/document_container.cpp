@@ -257,7 +257,7 @@ struct Failure {
 
 class ContainerReader {
 public:
-    explicit ContainerReader(std::span<const uint8_t> bytes) : r_(bytes) {}
+    explicit ContainerReader(std::span<const uint8_t> bytes) : bytes_(bytes), r_(bytes) {}
 
     rw::le::Reader& reader() { return r_; }
 
@@ -304,25 +304,21 @@ public:
         return l;
     }
 
+    // A long text repeats a few formats: bytes equal to those of a format read
+    // just before are that format again, shared rather than read anew.
     Properties properties()
     {
-        need(2);
-        const uint16_t n = r_.u16();
-        if (n > r_.remaining() / 3) throw Failure{ReadStatus::Truncated};
-        Properties out;
-        out.reserve(n);
-        for (uint16_t i = 0; i < n; ++i) {
-            need(3);
-            Property p;
-            p.id = r_.u16();
-            p.kind = static_cast<Kind>(r_.u8());
-            const PropertySpec* spec = propertySpec(p.id);
-            check(spec != nullptr && spec->kind == p.kind);
-            check(out.empty() || out.back().id < p.id);
-            value(p, *spec);
-            out.push_back(std::move(p));
-        }
-        return out;
+        const std::span<const uint8_t> rest = bytes_.subspan(r_.pos());
+        for (const auto& [stored, read] : recent_)
+            if (rest.size() >= stored.size() && std::equal(stored.begin(), stored.end(), rest.begin())) {
+                r_.skip(stored.size());
+                return read;
+            }
+        const size_t start = r_.pos();
+        Properties read = newProperties();
+        if (recent_.size() == kRecentFormats) recent_.pop_back();
+        recent_.insert(recent_.begin(), {bytes_.subspan(start, r_.pos() - start), read});
+        return read;
     }
 
     FlowItems flow(int32_t depth)
@@ -366,6 +362,27 @@ public:
     }
 
 private:
+    Properties newProperties()
+    {
+        need(2);
+        const uint16_t n = r_.u16();
+        if (n > r_.remaining() / 3) throw Failure{ReadStatus::Truncated};
+        std::vector<Property> out;
+        out.reserve(n);
+        for (uint16_t i = 0; i < n; ++i) {
+            need(3);
+            Property p;
+            p.id = r_.u16();
+            p.kind = static_cast<Kind>(r_.u8());
+            const PropertySpec* spec = propertySpec(p.id);
+            check(spec != nullptr && spec->kind == p.kind);
+            check(out.empty() || out.back().id < p.id);
+            value(p, *spec);
+            out.push_back(std::move(p));
+        }
+        return out;
+    }
+
     void value(Property& p, const PropertySpec& spec)
     {
         switch (p.kind) {
@@ -466,7 +483,10 @@ private:
         return t;
     }
 
+    static constexpr size_t kRecentFormats = 8;
+    std::span<const uint8_t> bytes_;
     rw::le::Reader r_;
+    std::vector<std::pair<std::span<const uint8_t>, Properties>> recent_; // the latest first
 };
 
 // Every list index of the flow names a stored list.
@@ -556,6 +576,17 @@ void readSections(ContainerReader& in, uint16_t sections, StoredDocument& doc)
 }
 
 } // namespace
+
+Properties::Properties(std::vector<Property> properties)
+{
+    if (!properties.empty()) shared_ = std::make_shared<const std::vector<Property>>(std::move(properties));
+}
+
+const std::vector<Property>& Properties::all() const
+{
+    static const std::vector<Property> none;
+    return shared_ ? *shared_ : none;
+}
 
 bool TableCell::operator==(const TableCell& o) const
 {

@@ -17,6 +17,8 @@
 // size. This module has no Qt: the fuzz target links it alone.
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,8 +60,27 @@ struct Property {
     std::vector<std::string> texts;
     bool operator==(const Property&) const = default;
 };
-// A format: properties in ascending id order.
-using Properties = std::vector<Property>;
+// A format: properties in ascending id order, never changed once made and
+// shared by its copies (a long text repeats a few formats through thousands
+// of blocks and fragments).
+class Properties {
+public:
+    using const_iterator = std::vector<Property>::const_iterator;
+    Properties() = default;
+    Properties(std::vector<Property> properties);
+    Properties(std::initializer_list<Property> properties) : Properties(std::vector<Property>(properties)) {}
+
+    const_iterator begin() const { return all().begin(); }
+    const_iterator end() const { return all().end(); }
+    size_t size() const { return all().size(); }
+    bool empty() const { return !shared_; }
+    const Property& operator[](size_t index) const { return all()[index]; }
+    bool operator==(const Properties& other) const { return shared_ == other.shared_ || all() == other.all(); }
+
+private:
+    const std::vector<Property>& all() const;
+    std::shared_ptr<const std::vector<Property>> shared_; // null when empty
+};
 
 // What the table says of a property id (nullptr: unknown).
 struct PropertySpec {

@@ -9,6 +9,7 @@
 
 #include "app/files/paths.h"
 #include "app/settings/settings.h"
+#include "shared/byte_buffer.h"
 #include "shared/file_replace.h"
 
 #include <cerrno>
@@ -22,13 +23,13 @@ namespace relaywright {
 
 namespace {
 
-std::vector<uint8_t> readFileBytes(const std::string& path)
+rw::ByteBuffer readFileBytes(const std::string& path)
 {
     std::ifstream in(toFileSystemPath(path), std::ios::binary | std::ios::ate);
     if (!in) throw std::runtime_error(std::strerror(errno));
     const std::streamoff size = in.tellg();
     if (size < 0) throw std::runtime_error("The file could not be read");
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    rw::ByteBuffer bytes(static_cast<size_t>(size));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) throw std::runtime_error("The file could not be read");
     return bytes;
@@ -73,7 +74,7 @@ void DocumentStore::loadFile(int32_t document, const std::string& path, int32_t 
         refreshDocumentPane(document);
         return;
     }
-    const std::vector<uint8_t> bytes = readFileBytes(path);
+    const rw::ByteBuffer bytes = readFileBytes(path);
     std::string reason;
     DocumentContent& content = documentContent(document);
     const DocumentContent::LoadResult result = content.load(bytes, &reason);

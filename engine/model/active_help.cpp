@@ -144,7 +144,7 @@ using namespace rw16;
 char* LOADACTIVEHELPINDEXFILE(const char* path)
 {
     helpIndex().dim(0, 0);
-    std::vector<uint8_t> bytes;
+    rw::ByteBuffer bytes;
     const int32_t error = readWholeFile(callerText(path), bytes, kLargestIndexFile);
     if (error != 0) return newCallerText(runtimeErrorText(error));
     readHelpIndex(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));

@@ -174,7 +174,7 @@ int32_t loadClassData(std::span<const uint8_t> bytes)
 
 int32_t loadClassDataFile(const std::string& path)
 {
-    std::vector<uint8_t> bytes;
+    rw::ByteBuffer bytes;
     if (const int32_t error = readWholeFile(path, bytes, kLargestClassDataFile); error != 0) return error;
     return loadClassData(bytes);
 }

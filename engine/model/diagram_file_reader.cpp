@@ -1017,7 +1017,7 @@ DiagramLoadResult loadDiagram(const std::string& path)
         result.error = {kLoadMissingOrEmpty, "The diagram file could not be found."};
         return result;
     }
-    std::vector<uint8_t> bytes;
+    rw::ByteBuffer bytes;
     if (const int32_t error = readWholeFile(path, bytes, kMostDiagramFileBytes)) {
         result.error = {kLoadFileError, runtimeErrorText(error)};
         return result;

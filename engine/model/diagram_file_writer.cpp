@@ -324,7 +324,7 @@ void writeDrawingObjects(ImageWriter& image, int32_t objects)
 // error number.
 int32_t appendFile(ImageWriter& image, const std::string& path, int64_t& length)
 {
-    std::vector<uint8_t> bytes;
+    rw::ByteBuffer bytes;
     const int32_t error = readWholeFile(path, bytes, kMostDiagramFileBytes);
     if (error != 0) return error;
     image.out.bytes(bytes);

@@ -125,7 +125,7 @@ std::FILE* engineFile(int32_t number)
     return found == fileTable().end() ? nullptr : found->second.get();
 }
 
-int32_t readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit)
+int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t limit)
 {
     int32_t error = 0;
     const int32_t number = openEngineFile(path, FileAccess::Read, error);
@@ -135,7 +135,7 @@ int32_t readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size
     if (size < 0) error = runtimeerror::kDeviceIoError;
     else if (static_cast<uint64_t>(size) > limit) error = runtimeerror::kOutOfMemory;
     else {
-        bytes.assign(static_cast<size_t>(size), 0);
+        bytes.resize(static_cast<size_t>(size));
         if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = streamError(file);
     }
     closeEngineFile(number);

@@ -4,6 +4,8 @@
 // files in blocks (COPYFILEDATADLL). The diagram writer and reader open their
 // files here and pass the file numbers to the copy.
 
+#include "shared/byte_buffer.h"
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -29,7 +31,7 @@ std::FILE* engineFile(int32_t number);
 
 // Reads a whole regular file: 0, or the run-time error number (a missing
 // file, a folder, a read error, a file larger than `limit`).
-int32_t readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, size_t limit);
+int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t limit);
 
 // The folder and the name, trimmed of blanks, joined by one "/": a folder
 // ending in ":" or "/" is used as it is (an empty one becomes "/"), and one

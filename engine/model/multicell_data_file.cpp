@@ -266,7 +266,7 @@ McsLoadResult loadMcsData(std::span<const uint8_t> bytes, int32_t kind, CellAddr
 
 McsLoadResult loadMcsDataFile(const std::string& path, int32_t kind, CellAddress start, McsPlacement& placed)
 {
-    std::vector<uint8_t> bytes;
+    rw::ByteBuffer bytes;
     if (readWholeFile(path, bytes, kLargestMcsDataFile) != 0) return kMcsUnreadable;
     return loadMcsData(bytes, kind, start, placed);
 }

@@ -102,6 +102,28 @@ TEST_F(DocumentFormat, TheFixtureComesBackWithItsTextFormatsFieldsAndPageAndSave
     EXPECT_EQ(read(second), read(first));
 }
 
+TEST_F(DocumentFormat, AHeaderKeepsItsOwnFormatsBesideTheBodys)
+{
+    // Each text numbers its formats itself: the body's italic and the header's
+    // bold, each the first format its text adds, come under the same number.
+    QTextDocument body, header;
+    QTextCharFormat italic, bold;
+    italic.setFontItalic(true);
+    bold.setFontWeight(QFont::Bold);
+    QTextCursor(&body).insertText(QStringLiteral("body"), italic);
+    QTextCursor(&header).insertText(QStringLiteral("header"), bold);
+    ASSERT_EQ(body.begin().begin().fragment().charFormatIndex(), header.begin().begin().fragment().charFormatIndex());
+
+    const CapturedDocument captured = captureDocument(body, {{static_cast<uint8_t>(area::kHeader), &header}});
+    ASSERT_EQ(captured.areas.size(), 1u);
+    ASSERT_EQ(captured.areas[0].content.size(), 1u);
+    const std::vector<docfile::Fragment>& fragments = captured.areas[0].content[0].block.fragments;
+    ASSERT_EQ(fragments.size(), 1u);
+    EXPECT_EQ(fragments[0].text, "header");
+    EXPECT_EQ(fragments[0].format, captureProperties(bold));
+    EXPECT_EQ(captured.body[0].block.fragments.at(0).format, captureProperties(italic));
+}
+
 TEST_F(DocumentFormat, ForeignBytesComeBackByteForByteAndTheDocumentCannotChange)
 {
     const std::vector<std::vector<uint8_t>> foreign = {

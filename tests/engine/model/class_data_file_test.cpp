@@ -198,7 +198,7 @@ TEST_F(ClassDataFile, ShippedFileAgreesWithTheConversionLibrary)
     const std::filesystem::path shipped =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / rw::classdata::kClassDataFileName;
     if (!std::filesystem::exists(shipped)) GTEST_SKIP() << "class data file not built: " << shipped;
-    std::vector<uint8_t> bytes;
+    rw::ByteBuffer bytes;
     ASSERT_EQ(readWholeFile(shipped.string(), bytes, size_t{1} << 20), 0);
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(rw::le::loadF32(bytes.data()), 1.0f); // the version the program checks at start-up

@@ -43,9 +43,9 @@ protected:
     {
         closeEngineFile(target);
         target = 0;
-        std::vector<uint8_t> bytes;
+        rw::ByteBuffer bytes;
         EXPECT_EQ(readWholeFile(targetPath(), bytes, size_t{1} << 20), 0);
-        return bytes;
+        return {bytes.begin(), bytes.end()};
     }
 
     std::string targetPath() const { return folder.filePath("target.bin").toStdString(); }
