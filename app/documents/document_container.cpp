@@ -582,12 +582,6 @@ Properties::Properties(std::vector<Property> properties)
     if (!properties.empty()) shared_ = std::make_shared<const std::vector<Property>>(std::move(properties));
 }
 
-const std::vector<Property>& Properties::all() const
-{
-    static const std::vector<Property> none;
-    return shared_ ? *shared_ : none;
-}
-
 bool TableCell::operator==(const TableCell& o) const
 {
     return row == o.row && column == o.column && rowSpan == o.rowSpan && columnSpan == o.columnSpan &&

@@ -70,15 +70,17 @@ public:
     Properties(std::vector<Property> properties);
     Properties(std::initializer_list<Property> properties) : Properties(std::vector<Property>(properties)) {}
 
-    const_iterator begin() const { return all().begin(); }
-    const_iterator end() const { return all().end(); }
-    size_t size() const { return all().size(); }
+    const_iterator begin() const { return shared_ ? shared_->begin() : const_iterator(); }
+    const_iterator end() const { return shared_ ? shared_->end() : const_iterator(); }
+    size_t size() const { return shared_ ? shared_->size() : 0; }
     bool empty() const { return !shared_; }
-    const Property& operator[](size_t index) const { return all()[index]; }
-    bool operator==(const Properties& other) const { return shared_ == other.shared_ || all() == other.all(); }
+    const Property& operator[](size_t index) const { return (*shared_)[index]; }
+    bool operator==(const Properties& other) const
+    {
+        return shared_ == other.shared_ || (shared_ && other.shared_ && *shared_ == *other.shared_);
+    }
 
 private:
-    const std::vector<Property>& all() const;
     std::shared_ptr<const std::vector<Property>> shared_; // null when empty
 };
 
