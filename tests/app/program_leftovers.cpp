@@ -8,11 +8,13 @@
 //
 // With RW_TEST_LEFTOVERS=1 (bench/shuffle_tests.sh sets it), prints after each
 // test the program-wide state it left changed: the text documents' edit modes
-// and kept bytes, the interface mode and the main view.
+// and kept bytes, the interface mode, the main view, the drawing tool and a
+// drag of drawing objects (either keeps the active help quiet).
 
 #include "app/display/interface_mode_state.h"
 #include "app/display/main_view_state.h"
 #include "app/documents/document_content.h"
+#include "app/editing/drawing_tool_state.h"
 #include "app/project/project_documents.h"
 #include "platform/user/user.h"
 
@@ -42,6 +44,10 @@ std::map<std::string, std::string> programState()
     }
     state["interface mode"] = std::to_string(InterfaceModeState().Mode);
     state["main view"] = std::to_string(MainDisplayType());
+    state["drawing tool"] = std::to_string(drawingToolState().ToolType);
+    const DrawingLayerActivity& activity = drawingLayerActivity();
+    state["drawing objects dragged or resized"] =
+        std::to_string(activity.DraggingDrawingObjects) + std::to_string(activity.ResizingDrawingObject);
     return state;
 }
 
