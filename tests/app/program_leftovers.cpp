@@ -9,13 +9,15 @@
 // With RW_TEST_LEFTOVERS=1 (bench/shuffle_tests.sh sets it), prints after each
 // test the program-wide state it left changed: the text documents' edit modes
 // and kept bytes, the interface mode, the main view, the drawing tool and a
-// drag of drawing objects (either keeps the active help quiet).
+// drag of drawing objects (either keeps the active help quiet), and the
+// symbol library window wanted (a later main window shows it).
 
 #include "app/display/interface_mode_state.h"
 #include "app/display/main_view_state.h"
 #include "app/documents/document_content.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/project/project_documents.h"
+#include "app/symbols/symbol_library_state.h"
 #include "platform/user/user.h"
 
 #include <QtGlobal>
@@ -48,6 +50,7 @@ std::map<std::string, std::string> programState()
     const DrawingLayerActivity& activity = drawingLayerActivity();
     state["drawing objects dragged or resized"] =
         std::to_string(activity.DraggingDrawingObjects) + std::to_string(activity.ResizingDrawingObject);
+    state["symbol library window wanted"] = std::to_string(symbolLibrary().visible);
     return state;
 }
 
