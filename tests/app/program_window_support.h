@@ -7,6 +7,7 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
 #include "app/editing/copy_selection.h"
+#include "app/editing/drawing_tool_state.h"
 #include "app/editing/in_place_text.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
@@ -43,6 +44,8 @@ inline void unloadProgram()
     MainDisplayType() = kLadderDiagramView;    // the view a walk of the tabs left shown
     CurrentDocumentIndex() = -1;
     inPlaceEditState() = {}; // a cell edit a command left open went with its box
+    drawingToolState() = {}; // a drawing tool a command chose keeps the active help quiet
+    drawingLayerActivity() = {};
     // The library window and its state, shown or not, went with the process:
     // a later main window would show it again for the diagram view.
     frmSymbolLibrary::destroy();
