@@ -330,17 +330,18 @@ bool PrepareEngineForPreview(const PreviewRequest& request)
     return true;
 }
 
-QImage WarmUpPreview(const PreviewRequest& request)
+QImage WarmUpPreview(const PreviewRequest& request, const std::function<bool()>& requestWaiting)
 {
     constexpr int32_t kWarmUpRungs = 100, kWarmUpColumns = 20, kWarmUpSide = 256;
     startPreviewDiagram(request, kWarmUpRungs, kWarmUpColumns);
+    if (requestWaiting()) return {};
     PreviewRequest warmUp = request;
     warmUp.file = JoinPath(request.tempFolder, "warm-up.lad");
     warmUp.width = warmUp.height = kWarmUpSide;
     int32_t reserved = 0, error = 0;
     std::string errorText(255, ' ');
     SAVEDIAGRAM(warmUp.file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
-    return error == 0 ? DrawFilePreview(warmUp).image : QImage();
+    return error == 0 && !requestWaiting() ? DrawFilePreview(warmUp).image : QImage();
 }
 
 PreviewDrawing DrawFilePreview(const PreviewRequest& request)
