@@ -184,7 +184,8 @@ TEST_F(FilePreview, TheHelperStartsBeforeTheBrowserShowsOnlyWhenItPreviews)
         frmLoad browser;
         browser.prepare(mode, folder.string(), "", 0, 0);
         event_pump::settle();
-        EXPECT_TRUE(waitUntil([&] { return helpersRunning() == helpers; }, kLimitMs)) << mode;
+        const int expected = helpers;
+        EXPECT_TRUE(waitUntil([expected] { return helpersRunning() == expected; }, kLimitMs)) << mode;
         EXPECT_FALSE(browser.isVisible());
     }
 }
