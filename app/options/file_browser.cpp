@@ -360,6 +360,8 @@ void frmLoad::prepare(int32_t setup_type, const std::string& temp_path, const st
     if (!filesShown) previewEnabled_ = false;
 
     readWindowSettings();
+    // The preview helper sets its engine up while the folders are listed.
+    if (previewEnabled_ && !parked_) picPreview->StartHelperEarly();
     const std::string start = rw::le::trim(temp_path).empty() ? appFolders().dataRoot : temp_path;
     Dir1->openAt(toQt(ToPortablePath(start)), toQt(appFolders().dataRoot));
     folderChanged();

@@ -59,7 +59,20 @@ const char* viewStyleName(int32_t style)
 
 // ---- Model -----------------------------------------------------------------
 
-FileIconHolder::FileIconHolder() : icons(std::make_unique<QFileIconProvider>()) {}
+namespace {
+
+// The folder tree's icons. The tree shows its folders by name alone, so the
+// type of each entry, which Qt works out for every file of a listed folder by
+// reading the file's first bytes, is never wanted there: on a folder whose
+// files change often it kept the window's thread busy.
+class FolderTreeIcons : public QFileIconProvider {
+public:
+    QString type(const QFileInfo&) const override { return {}; }
+};
+
+} // namespace
+
+FileIconHolder::FileIconHolder() : icons(std::make_unique<FolderTreeIcons>()) {}
 FileIconHolder::~FileIconHolder() = default;
 
 BrowserFileModel::BrowserFileModel(QObject* parent) : QFileSystemModel(parent)

@@ -109,11 +109,16 @@ void FilePreviewPane::ReleasePreview()
     privateFolder_.reset();
 }
 
+void FilePreviewPane::StartHelperEarly()
+{
+    released_ = false;
+    startWaitingHelper();
+}
+
 void FilePreviewPane::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    released_ = false;
-    startWaitingHelper();
+    StartHelperEarly();
 }
 
 void FilePreviewPane::stopCurrentRun()

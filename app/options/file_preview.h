@@ -15,9 +15,10 @@
 // redraws of a layout once it has settled), and the pane shows the picture
 // the helper writes into the run folder when it comes (as soon as the
 // helper's report is whole; mapped, not copied): the browser never waits
-// for it. The helper is
-// started when the pane shows, so it has set its engine up before the first
-// file is selected, and serves one selection after the other: the preview
+// for it. The helper is started as soon as the browser knows it will show
+// the pane (before it lists its files) or when the pane shows, so it has set
+// its engine up before the first file is selected, and serves one selection
+// after the other: the preview
 // copy lives from one preview to the next. A newer selection, a new size,
 // closing the browser or PreviewHelper::timeoutMs (5 s) of drawing end a run
 // that has not finished, and its helper with it (a new one is started for
@@ -60,6 +61,9 @@ public:
     void PreviewFile(const std::string& path);
     void DrawPreview();
     void ReleasePreview();
+    // Starts the helper ahead of the pane's showing (the browser does it
+    // before it lists its files), so it is set up sooner.
+    void StartHelperEarly();
 
     // The file last given to PreviewFile ("" before any or after release).
     const std::string& previewedFile() const { return previewedFile_; }

@@ -195,9 +195,16 @@ QImage drawSymbolRow()
     return canvas.image();
 }
 
-// A new, empty preview diagram (no power points, rung numbers, legend or
-// sounds) with the ten system symbols; `rungs` 0 keeps the default size.
-void startPreviewDiagram(const PreviewRequest& request, int32_t rungs, int32_t columns)
+// What a new preview diagram holds besides its cells.
+enum class PreviewFrame {
+    Bare,       // no power points, no rung numbers
+    WithLabels, // the default power points, rungs numbered: texts as a project's
+};
+
+// A new, empty preview diagram (no legend or sounds) with the ten system
+// symbols; `rungs` 0 keeps the default size.
+void startPreviewDiagram(const PreviewRequest& request, int32_t rungs, int32_t columns,
+                         PreviewFrame frame = PreviewFrame::Bare)
 {
     ProjectTemplateRecord settings;
     SetProjectTemplateDefaults(settings);
@@ -205,8 +212,12 @@ void startPreviewDiagram(const PreviewRequest& request, int32_t rungs, int32_t c
         settings.Rungs = rungs;
         settings.Columns = columns;
     }
-    settings.IncludeRungNumbers = 0;
-    settings.PowerType = 0;
+    if (frame == PreviewFrame::Bare) {
+        settings.IncludeRungNumbers = 0;
+        settings.PowerType = 0;
+    } else {
+        settings.IncludeRungNumbers = 1;
+    }
     settings.SoundChannels = {};
     settings.LegendFileName.clear();
     settings.DiagramTemplateFile.clear();
@@ -330,17 +341,21 @@ bool PrepareEngineForPreview(const PreviewRequest& request)
     return true;
 }
 
-QImage WarmUpPreview(const PreviewRequest& request)
+// The warm-up diagram draws the texts a project draws (rung numbers, the
+// power points' labels) into a box of about a pane's size, so the first file
+// selected finds the fonts' glyphs and the buffers it needs ready.
+QImage WarmUpPreview(const PreviewRequest& request, const std::function<bool()>& requestWaiting)
 {
-    constexpr int32_t kWarmUpRungs = 100, kWarmUpColumns = 20, kWarmUpSide = 256;
-    startPreviewDiagram(request, kWarmUpRungs, kWarmUpColumns);
+    constexpr int32_t kWarmUpRungs = 100, kWarmUpColumns = 20, kWarmUpSide = 512;
+    startPreviewDiagram(request, kWarmUpRungs, kWarmUpColumns, PreviewFrame::WithLabels);
+    if (requestWaiting()) return {};
     PreviewRequest warmUp = request;
     warmUp.file = JoinPath(request.tempFolder, "warm-up.lad");
     warmUp.width = warmUp.height = kWarmUpSide;
     int32_t reserved = 0, error = 0;
     std::string errorText(255, ' ');
     SAVEDIAGRAM(warmUp.file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
-    return error == 0 ? DrawFilePreview(warmUp).image : QImage();
+    return error == 0 && !requestWaiting() ? DrawFilePreview(warmUp).image : QImage();
 }
 
 PreviewDrawing DrawFilePreview(const PreviewRequest& request)

@@ -24,6 +24,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,11 @@ struct PreviewDrawing {
 bool PrepareEngineForPreview(const PreviewRequest& request);
 // Previews a diagram of its own (saved in the request's temporary folder and
 // left there), so that the first file selected finds the reading and drawing
-// code and its fonts ready; after PrepareEngineForPreview. The picture, for
-// the helper to write as it writes a run's (null when none was drawn).
-QImage WarmUpPreview(const PreviewRequest& request);
+// code and its fonts ready; after PrepareEngineForPreview. It stops between
+// its steps once `requestWaiting` says a real request has come, which then
+// waits for no more than the step under way. The picture, for the helper to
+// write as it writes a run's (null when none was drawn).
+QImage WarmUpPreview(const PreviewRequest& request, const std::function<bool()>& requestWaiting);
 // Reads the request's file and draws it; call after PrepareEngineForPreview.
 PreviewDrawing DrawFilePreview(const PreviewRequest& request);
 

@@ -3,7 +3,8 @@
 // an argument list (never through a shell):
 //     rw16pv <program folder> <data root> <temp folder> <picture>
 // It sets its engine up and prints "ready", warms its drawing up with a
-// diagram of its own unless a request is already waiting, then serves
+// diagram of its own unless a request is already waiting (and stops
+// warming up, between two of its steps, when one comes), then serves
 // requests from standard input, one after the other, for as long as the
 // browser keeps it:
 // a request is a line with the file's path (the file system's bytes,
@@ -142,7 +143,7 @@ int main(int argc, char* argv[])
     // Until the first request comes (a helper started late, on a loaded
     // machine, finds it waiting and serves it at once).
     if (prepared && !inputWaiting()) {
-        const QImage picture = WarmUpPreview(request);
+        const QImage picture = WarmUpPreview(request, inputWaiting);
         if (!picture.isNull()) writePicture(picture, argv[4]);
         removeLeftovers(tempFolder, before);
     }

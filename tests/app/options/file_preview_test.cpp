@@ -5,7 +5,8 @@
 // serves them), a newer selection ending a run still drawing with its
 // helper, a helper slow to start, a helper that hangs, a picture taken
 // as soon as the report is whole, the system library's message once per
-// selection, and a helper that loads no sound output.
+// selection, a helper started before the browser shows, and a helper that
+// loads no sound output.
 
 #include "app/options/file_preview.h"
 
@@ -31,6 +32,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <utility>
 
 #include <unistd.h>
 
@@ -172,6 +174,20 @@ TEST_F(FilePreview, EachKindIsDrawnInTheBrowser)
         EXPECT_TRUE(browser->grab().toImage().save(QString::fromStdString(::testing::TempDir()) + c.picture));
     }
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The helper sets its engine up while the browser lists its files: a
+// browser that previews starts it before it shows, one that does not never.
+TEST_F(FilePreview, TheHelperStartsBeforeTheBrowserShowsOnlyWhenItPreviews)
+{
+    for (const auto& [mode, helpers] : {std::pair{browsermode::kOpenLog, 0}, std::pair{browsermode::kOpenProject, 1}}) {
+        frmLoad browser;
+        browser.prepare(mode, folder.string(), "", 0, 0);
+        event_pump::settle();
+        const int expected = helpers;
+        EXPECT_TRUE(waitUntil([expected] { return helpersRunning() == expected; }, kLimitMs)) << mode;
+        EXPECT_FALSE(browser.isVisible());
+    }
 }
 
 // The helper draws; it never plays a sound, so it loads no sound output.
