@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the file readers with clang (build-fuzz) and
-# runs each for a while, all at once: bench/fuzz.sh [seconds per target,
+# Builds the libFuzzer targets of the file readers with clang (build-fuzz, -O2)
+# and runs each for a while, all at once: bench/fuzz.sh [seconds per target,
 # default 600] [target...]. Targets: the readers of the engine's and the
 # platform's files (class_data sel_library multicell_data diagram_file
 # vector_document help_index ini_file), of the program's own files
@@ -10,27 +10,32 @@
 # other processes hand back (export_result preview_report update_server). The
 # corpora start from the seeds fuzz_seeds writes (made by the benchmarks'
 # diagram generator and the files' own writers) and are kept in
-# build-fuzz/corpus/<target>/; crash files land in build-fuzz/findings/<target>/.
+# <tree>/corpus/<target>/; crash files land in <tree>/findings/<target>/.
 # Exits non-zero when a target found a fault. With RW_FUZZ_RUNS=N each target
 # instead makes exactly N runs with a fixed seed from a fresh corpus
-# (build-fuzz/fresh/<target>), so the result is the same on every machine;
-# RW_FUZZ_RUNS=fixed gives each target its own count from the table below
-# (about the same time for each on a loaded machine): ./test.sh runs it that way.
+# (<tree>/fresh/<target>), so the result is the same on every machine;
+# RW_FUZZ_RUNS=fixed gives each target its own count from the table below:
+# ./test.sh runs it that way. RW_FUZZ_TREE names a tree already configured
+# with -DRW_FUZZ=ON to build and run the targets in instead of build-fuzz:
+# ./test.sh gives its Debug sanitizer tree, which builds them beside the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"; shift || true
 targets=("$@")
-# The fixed runs of each target (RW_FUZZ_RUNS=fixed): 200000 for the older
-# targets; each newer one about a minute of a loaded core (its runs per
-# second measured with 25 targets at once), so they add little to CI's time.
+# The fixed runs of each target (RW_FUZZ_RUNS=fixed), chosen so each target
+# gets the same share of CI's cores: about 18 CPU seconds each (the older
+# targets had 5 to 80, the newer ones 2 to 4 before), from its runs per CPU
+# second at these counts in CI's Debug sanitizer tree (./test.sh), the 25
+# targets at once on a loaded machine; the fixed phase costs about 450 CPU
+# seconds. In the -O2 tree the older targets make two to four times the runs.
 declare -A fixed_runs=(
-  [class_data]=200000 [sel_library]=200000 [multicell_data]=200000 [diagram_file]=200000
-  [document_container]=200000 [vector_document]=200000 [legend_file]=200000 [version101_file]=200000
-  [copy_data]=200000 [rtf_reader]=200000 [docx_reader]=200000 [manifest_text]=200000
-  [symbol_library]=6000 [library_copy_data]=80000 [project_template]=17000 [label_template]=6000
-  [colour_schemes]=2500 [ini_file]=2000 [global_data]=9000 [help_index]=55000
-  [library_tabs]=4000 [log_file]=38000 [export_result]=7500 [preview_report]=43000
-  [update_server]=2000
+  [class_data]=300000 [sel_library]=160000 [multicell_data]=59000 [diagram_file]=12000
+  [document_container]=140000 [vector_document]=76000 [legend_file]=260000 [version101_file]=82000
+  [copy_data]=18000 [rtf_reader]=9300 [docx_reader]=50000 [manifest_text]=100000
+  [symbol_library]=100000 [library_copy_data]=260000 [project_template]=100000 [label_template]=140000
+  [colour_schemes]=50000 [ini_file]=40000 [global_data]=21000 [help_index]=150000
+  [library_tabs]=38000 [log_file]=56000 [export_result]=120000 [preview_report]=160000
+  [update_server]=60000
 )
 # The longest input of a target whose reader's time grows with the input
 # faster than its coverage does.
@@ -43,33 +48,36 @@ declare -A plain_schedule=([copy_data]=1 [rtf_reader]=1 [library_tabs]=1)
   vector_document legend_file version101_file copy_data rtf_reader docx_reader manifest_text symbol_library
   library_copy_data project_template label_template colour_schemes ini_file global_data help_index library_tabs
   log_file export_result preview_report update_server)
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-# Line tables are all a fuzzer's report needs; full debug information costs a
-# quarter of the build.
-cmake -S . -B build-fuzz -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_CXX_COMPILER=clang++ -DRW_FUZZ=ON -DRW_BUILD_TESTS=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_seeds $(printf 'fuzz_%s ' "${targets[@]}")
-corpus=build-fuzz/corpus
+tree="${RW_FUZZ_TREE:-build-fuzz}"
+if [ -z "${RW_FUZZ_TREE:-}" ]; then
+  launcher=()
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  # Line tables are all a fuzzer's report needs; full debug information costs a
+  # quarter of the build.
+  cmake -S . -B build-fuzz -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_CXX_COMPILER=clang++ -DRW_FUZZ=ON -DRW_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$tree" --target fuzz_seeds $(printf 'fuzz_%s ' "${targets[@]}")
+corpus=$tree/corpus
 if [ -n "${RW_FUZZ_RUNS:-}" ]; then
-  corpus=build-fuzz/fresh
+  corpus=$tree/fresh
   rm -rf "$corpus"
 fi
-build-fuzz/bin/fuzz_seeds "$corpus"
+"$tree/bin/fuzz_seeds" "$corpus"
 # A quarantine of 16 MB instead of ASan's 256 MB: a run's freed blocks stay
 # poisoned for far longer than a run lasts, and the large default made every
 # target spend most of its time faulting in fresh pages.
 export ASAN_OPTIONS="allocator_may_return_null=0:detect_leaks=1:quarantine_size_mb=16"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
-# One target with its arguments: its output in build-fuzz/fuzz_<target>.log,
-# its user and system CPU seconds in build-fuzz/fuzz_<target>.cpu.
+# One target with its arguments: its output in <tree>/fuzz_<target>.log,
+# its user and system CPU seconds in <tree>/fuzz_<target>.cpu.
 runTarget() {
   local t="$1" TIMEFORMAT="%U %S"
   shift
-  { time "build-fuzz/bin/fuzz_$t" "$@" > "build-fuzz/fuzz_$t.log" 2>&1; } 2> "build-fuzz/fuzz_$t.cpu"
+  { time "$tree/bin/fuzz_$t" "$@" > "$tree/fuzz_$t.log" 2>&1; } 2> "$tree/fuzz_$t.cpu"
 }
 # -reload=0: a corpus has one process, and rereading its folder every second
 # (to pick up another process's finds) cost a tenth of a target's time.
@@ -83,8 +91,8 @@ for t in "${targets[@]}"; do
   esac
   [ -z "${max_len[$t]:-}" ] || limit+=(-max_len="${max_len[$t]}")
   [ -z "${plain_schedule[$t]:-}" ] || limit+=(-entropic=0)
-  mkdir -p "build-fuzz/findings/$t" "$corpus/$t"
-  runTarget "$t" "${limit[@]}" -reload=0 -rss_limit_mb=2048 -malloc_limit_mb=1024 -artifact_prefix="build-fuzz/findings/$t/" \
+  mkdir -p "$tree/findings/$t" "$corpus/$t"
+  runTarget "$t" "${limit[@]}" -reload=0 -rss_limit_mb=2048 -malloc_limit_mb=1024 -artifact_prefix="$tree/findings/$t/" \
     "$corpus/$t" &
   pids+=($!)
 done
@@ -93,7 +101,7 @@ done
 perCpuSecond() {
   local count cpu
   count=$(grep -oE "[0-9]+" <<<"$2" | head -1)
-  cpu=$(tail -1 "build-fuzz/fuzz_$1.cpu" 2>/dev/null | awk '{print $1 + $2}')
+  cpu=$(tail -1 "$tree/fuzz_$1.cpu" 2>/dev/null | awk '{print $1 + $2}')
   [ -n "$count" ] && [ -n "$cpu" ] || return 0
   awk -v n="$count" -v s="$cpu" 'BEGIN { if (s > 0) printf ", %.1f CPU s, %d runs per CPU second", s, n / s }'
 }
@@ -101,8 +109,8 @@ failed=0
 for i in "${!targets[@]}"; do
   t="${targets[$i]}"
   if wait "${pids[$i]}"; then status=clean; else status=FAULT; failed=1; fi
-  runs=$(grep -oE "Done [0-9]+ runs in [0-9]+ second" "build-fuzz/fuzz_$t.log" | tail -1 || true)
-  echo "fuzz_$t: $status, ${runs:-no run count}$(perCpuSecond "$t" "$runs") (log build-fuzz/fuzz_$t.log)"
-  [ "$status" = clean ] || grep -E "ERROR|SUMMARY|artifact" "build-fuzz/fuzz_$t.log" | head -5
+  runs=$(grep -oE "Done [0-9]+ runs in [0-9]+ second" "$tree/fuzz_$t.log" | tail -1 || true)
+  echo "fuzz_$t: $status, ${runs:-no run count}$(perCpuSecond "$t" "$runs") (log $tree/fuzz_$t.log)"
+  [ "$status" = clean ] || grep -E "ERROR|SUMMARY|artifact" "$tree/fuzz_$t.log" | head -5
 done
 exit $failed

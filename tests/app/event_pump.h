@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <cstddef>
+
 namespace relaywright::event_pump {
 
 // The deadline of a wait for something the program brings about: generous
@@ -34,6 +36,13 @@ template <typename Done> bool waitUntil(Done done, int limitMs)
     while (!done() && timer.elapsed() < limitMs)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
+}
+
+// The deadline of a driven gesture of `steps` steps, each of which may wait
+// out kGenerousMs for the program to take the step before.
+inline int stepsDeadlineMs(std::size_t steps)
+{
+    return static_cast<int>(steps + 2) * kGenerousMs;
 }
 
 inline void waitMs(int ms)

@@ -8,17 +8,26 @@
 //
 // With RW_TEST_LEFTOVERS=1 (bench/shuffle_tests.sh sets it), prints after each
 // test the program-wide state it left changed: the text documents' edit modes
-// and kept bytes, the interface mode and the main view.
+// and kept bytes, the interface mode, the main view, the drawing tool and a
+// drag of drawing objects (either keeps the active help quiet), the symbol
+// library window wanted (a later main window shows it), the auto-save
+// switched off, and in the engine the common points and the probe's leads
+// (a later circuit is joined or measured by them).
 
 #include "app/display/interface_mode_state.h"
 #include "app/display/main_view_state.h"
 #include "app/documents/document_content.h"
+#include "app/editing/drawing_tool_state.h"
+#include "app/project/diagram_saving.h"
 #include "app/project/project_documents.h"
+#include "app/symbols/symbol_library_state.h"
+#include "engine/rw16.h"
 #include "platform/user/user.h"
 
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -42,6 +51,18 @@ std::map<std::string, std::string> programState()
     }
     state["interface mode"] = std::to_string(InterfaceModeState().Mode);
     state["main view"] = std::to_string(MainDisplayType());
+    state["drawing tool"] = std::to_string(drawingToolState().ToolType);
+    const DrawingLayerActivity& activity = drawingLayerActivity();
+    state["drawing objects dragged or resized"] =
+        std::to_string(activity.DraggingDrawingObjects) + std::to_string(activity.ResizingDrawingObject);
+    state["symbol library window wanted"] = std::to_string(symbolLibrary().visible);
+    state["auto-save switched off"] = std::to_string(autoSaveStatus().switchedOffForRun);
+    state["common points"] = std::to_string(std::max(GETUBCOMMONPOINTS(), 0)); // -1 before any sizing
+    for (const int32_t lead : {0, 1}) {
+        int32_t rung = 0, plane = 0, column = 0, mirroring = 0, point = 0;
+        ACCESSPROBE(2, lead, rung, plane, column, mirroring, point); // read where it is attached
+        state["probe lead " + std::to_string(lead) + " on rung"] = std::to_string(rung);
+    }
     return state;
 }
 

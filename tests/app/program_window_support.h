@@ -7,12 +7,15 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
 #include "app/editing/copy_selection.h"
+#include "app/editing/drawing_tool_state.h"
 #include "app/editing/in_place_text.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/second_window.h"
 #include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
+#include "app/symbols/symbol_library_state.h"
+#include "app/symbols/symbol_library_window.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/documents/document_fixture.h"
@@ -41,6 +44,13 @@ inline void unloadProgram()
     MainDisplayType() = kLadderDiagramView;    // the view a walk of the tabs left shown
     CurrentDocumentIndex() = -1;
     inPlaceEditState() = {}; // a cell edit a command left open went with its box
+    drawingToolState() = {}; // a drawing tool a command chose keeps the active help quiet
+    drawingLayerActivity() = {};
+    // The library window and its state, shown or not, went with the process:
+    // a later main window would show it again for the diagram view.
+    frmSymbolLibrary::destroy();
+    resetSymbolLibraryState();
+    symbolLibraryWindowRecord() = {};
     // The documents went with the program, and with them the edit modes the
     // project's permissions or the troubleshooting access gave them.
     document_test::ClearedDocuments::clearAll();

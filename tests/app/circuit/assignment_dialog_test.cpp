@@ -19,7 +19,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -522,7 +521,7 @@ TEST_F(AssignmentDialogs, PicturesOfEachDialogKindAndOfTheGrid)
         frmAssignment form;
         open(form, child, setType);
         form.show();
-        EXPECT_TRUE(form.grab().save(QDir::tempPath() + "/assignment_dialog_" + name + ".png"));
+        EXPECT_TRUE(form.grab().save(QString::fromStdString(::testing::TempDir()) + "assignment_dialog_" + name + ".png"));
     }
     startstop::assign(kBareSelector, {{kLooseContact, 0}});
     LinkParentAndChild(kSelector.rung, kSelector.plane, kSelector.column, 0, kBlockContact.rung, kBlockContact.plane,
@@ -535,7 +534,7 @@ TEST_F(AssignmentDialogs, PicturesOfEachDialogKindAndOfTheGrid)
     grid.cellClicked(1, 7);
     grid.resize(760, 300);
     grid.show();
-    EXPECT_TRUE(grid.grab().save(QDir::tempPath() + "/contact_logic_grid.png"));
+    EXPECT_TRUE(grid.grab().save(QString::fromStdString(::testing::TempDir()) + "contact_logic_grid.png"));
     grid.cancelButton()->click();
 }
 

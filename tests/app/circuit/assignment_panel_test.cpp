@@ -11,7 +11,6 @@
 #include "tests/app/editing/library_test_support.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QRadioButton>
@@ -58,7 +57,8 @@ TEST(AssignmentPanelPages, ARelayWithThreeContactsAndOneExpandedPage)
     const int32_t n = GETASSIGNMENTINDEXFROMCHILDPOSITION(third.rung, third.plane, third.column);
     EXPECT_EQ(GETLADASSIGNMENTMODE(n), 1);
 
-    EXPECT_TRUE(panel.grab().save(QDir::tempPath() + "/assignment_panel_ARelayWithThreeContactsAndOneExpandedPage.png"));
+    EXPECT_TRUE(panel.grab().save(QString::fromStdString(::testing::TempDir()) +
+                                  "assignment_panel_ARelayWithThreeContactsAndOneExpandedPage.png"));
 
     // The page strips: the picture toolbar with five items, the shown ones closed up.
     const ucToolbar& parentStrip = *panel.pageControls(0)->toolbar;
@@ -153,7 +153,8 @@ TEST_F(RelayPanel, LongChildLinesEndWithAnEllipsisBeforeTheScrollBar)
     const int room = panel.scrollBar()->x() - (child->shape->x() + child->name->x());
     EXPECT_LE(child->name->fontMetrics().horizontalAdvance(fitted), room);
     EXPECT_LE(child->className->fontMetrics().horizontalAdvance(child->className->text()), room);
-    EXPECT_TRUE(panel.grab().save(QDir::tempPath() + "/assignment_panel_LongChildLinesEndWithAnEllipsis.png"));
+    EXPECT_TRUE(panel.grab().save(QString::fromStdString(::testing::TempDir()) +
+                                  "assignment_panel_LongChildLinesEndWithAnEllipsis.png"));
 }
 
 TEST_F(RelayPanel, FiftyPagesStayLoadedAndLaterOnesGoAtTheNextBuild)

@@ -8,7 +8,6 @@
 #include "tests/app/message_recorder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,7 +217,8 @@ TEST_F(DelaySettingDialog, ControlsTakeTheirKindsPlaces)
         shown.show();
         QCoreApplication::processEvents();
         EXPECT_TRUE(shown.grab().save(
-            QDir::tempPath() + QString("/delay_setting_dialog_ControlsTakeTheirKindsPlaces_%1.png").arg(kind)));
+            QString::fromStdString(::testing::TempDir()) +
+            QString("delay_setting_dialog_ControlsTakeTheirKindsPlaces_%1.png").arg(kind)));
     }
 }
 
@@ -243,7 +243,8 @@ TEST(DelayTimingCharts, NineChartsOfTheirSizes)
         top += DelayTimingChart(picture).height() + 4;
     }
     painter.end();
-    EXPECT_TRUE(sheet.save(QDir::tempPath() + "/delay_timing_charts_NineChartsOfTheirSizes.png"));
+    EXPECT_TRUE(sheet.save(QString::fromStdString(::testing::TempDir()) +
+                           "delay_timing_charts_NineChartsOfTheirSizes.png"));
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "app/circuit/power_switch_widget.h"
 #include "app/settings/settings.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QPainter>
 
@@ -56,7 +55,7 @@ TEST(PowerSwitchPicture, FourStatesInBothLabelSets)
     for (size_t a = 0; a < 8; ++a)
         for (size_t b = a + 1; b < 8; ++b)
             EXPECT_NE(pictures[a / 4][a % 4], pictures[b / 4][b % 4]) << a << " " << b;
-    const QString path = QDir::tempPath() + QStringLiteral("/power_switch_states.png");
+    const QString path = QString::fromStdString(::testing::TempDir()) + QStringLiteral("power_switch_states.png");
     ASSERT_TRUE(sheet.save(path));
 }
 

@@ -10,6 +10,7 @@
 #include "app/circuit/power_switch_rules.h"
 #include "app/circuit/run_loop.h"
 #include "app/circuit/run_probes_and_clips.h"
+#include "tests/app/leads_and_clips.h"
 #include "engine/rw16.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 #include "tests/app/editing/library_test_support.h"
@@ -31,6 +32,8 @@ using startstop::frame;
 
 inline constexpr int32_t kRungs = startstop::kRungsPerCopy;
 inline constexpr int32_t kReadCode = -2, kContactSet1 = 1, kSet = 1, kAccessFlag = 10;
+
+using testing::detachLeadsAndClips;
 
 struct Gesture {
     int32_t window, button, powerState;
@@ -150,20 +153,6 @@ protected:
         std::vector<int32_t> list;
         for (const RecordedRunAction& a : recorded_) list.push_back(a.action);
         return list;
-    }
-
-    static void detachLeadsAndClips()
-    {
-        for (int32_t lead = 0; lead <= 1; ++lead) {
-            int32_t v[5] = {};
-            ACCESSPROBE(1, lead, v[0], v[1], v[2], v[3], v[4]);
-            ACCESSPROBE(15, lead, v[0], v[1], v[2], v[3], v[4]);
-        }
-        for (int32_t clip = 1; clip <= 8; ++clip) {
-            int32_t v[5] = {};
-            ACCESSJUMPER(1, clip, v[0], v[1], v[2], v[3], v[4]);
-            ACCESSJUMPER(7, clip, v[0], v[1], v[2], v[3], v[4]);
-        }
     }
 
     int64_t now_ = 0, due_ = -1;

@@ -31,7 +31,7 @@
 namespace relaywright {
 namespace {
 
-using event_pump::waitMs;
+using event_pump::settle;
 using event_pump::waitUntil;
 
 constexpr int kWaitMs = event_pump::kGenerousMs;
@@ -49,12 +49,12 @@ protected:
         main_ = program_.start();
         ASSERT_NE(main_, nullptr);
         program_test::ProgramInHome::showSingleWindow(*main_, 1000, 740);
-        waitMs(20);
+        settle();
         startstop::buildCircuit(1, startstop::Operation::PushButtons);
         main_->SetAllScrollBarValues();
         RedrawDiagramWindows();
         surface().setFocus();
-        waitMs(20);
+        settle();
     }
     void TearDown() override
     {
@@ -141,8 +141,9 @@ TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTh
     ASSERT_TRUE(clip);
     mouse(QEvent::MouseMove, *clip, Qt::NoButton);
     EXPECT_TRUE(waitUntil([] { return clipHighlight() != 0; }, kWaitMs)) << "highlighted";
-    waitMs(20);
-    EXPECT_EQ(diagramPointers().shown(0), pointerPictureOf(9, activePointersShown()));
+    EXPECT_TRUE(waitUntil([] { return diagramPointers().shown(0) == pointerPictureOf(9, activePointersShown()); },
+                          kWaitMs))
+        << "the clip's pointer";
     const std::string path = ::testing::TempDir() + "run_main_window_clip_highlight.png";
     ASSERT_TRUE(main_->grab().save(QString::fromStdString(path)));
 

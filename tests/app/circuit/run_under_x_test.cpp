@@ -36,7 +36,7 @@
 namespace relaywright {
 namespace {
 
-using event_pump::waitMs;
+using event_pump::settle;
 using event_pump::waitUntil;
 
 namespace fs = std::filesystem;
@@ -109,7 +109,7 @@ TEST_F(RunOnXServer, SavedStartStopCircuitRunsOnTheRealClock)
     OpenDiagram(file.string());
     main_->SetAllScrollBarValues();
     RedrawDiagramWindows();
-    waitMs(50);
+    settle();
     const startstop::Copy c = startstop::copyAt(0);
     constexpr int32_t kPushButtonClassType = 14;
     const int32_t startSymbol = GETLADINDEXSYMBOLPTR(c.start().rung, c.start().plane, c.start().column);

@@ -30,7 +30,7 @@ namespace relaywright {
 namespace {
 
 namespace fs = std::filesystem;
-using event_pump::waitMs;
+using event_pump::settle;
 using event_pump::waitUntil;
 
 constexpr int kWaitMs = event_pump::kGenerousMs;
@@ -136,7 +136,7 @@ protected:
         SETRUNGUSAGEARRAY(0, 0);
         main_->SetAllScrollBarValues();
         RedrawDiagramWindows();
-        waitMs(20);
+        settle();
     }
     void TearDown() override
     {
@@ -175,7 +175,7 @@ TEST_F(RunViewReferences, RunViewShowsTheRungNumbersAndTheContactsRungs)
     PowerSwitchPress();
     ASSERT_TRUE(waitUntil([] { return GETGLBPOWERSWITCH() == 1; }, kWaitMs));
     RedrawDiagramWindows();
-    waitMs(20);
+    settle();
     const std::string run = ::testing::TempDir() + "run_view_references_run.png";
     EXPECT_TRUE(main_->grab().save(QString::fromStdString(run)));
 

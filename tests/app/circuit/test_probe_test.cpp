@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QMainWindow>
 
-#include <QDir>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -227,7 +226,7 @@ TEST_F(TestProbeMeter, BothSizesWithTheLampLitAsPictures)
         x += shot.width() + kPictureGap;
     }
     painter.end();
-    EXPECT_TRUE(sheet.save(QDir::tempPath() + QStringLiteral("/test_probe_meter.png")));
+    EXPECT_TRUE(sheet.save(QString::fromStdString(::testing::TempDir()) + QStringLiteral("test_probe_meter.png")));
 }
 
 TEST(ClipButtonPictures, EveryStateAndHotPictureDiffers)
@@ -249,7 +248,7 @@ TEST(ClipButtonPictures, EveryStateAndHotPictureDiffers)
     painter.end();
     for (size_t a = 0; a < normal.size(); ++a)
         for (size_t b = a + 1; b < normal.size(); ++b) EXPECT_NE(normal[a], normal[b]) << a << " " << b;
-    EXPECT_TRUE(sheet.save(QDir::tempPath() + QStringLiteral("/clip_buttons.png")));
+    EXPECT_TRUE(sheet.save(QString::fromStdString(::testing::TempDir()) + QStringLiteral("clip_buttons.png")));
 }
 
 TEST_F(TestProbeMeter, TheMenuChecksTheShownSizeAndTheClipButtonsTellTheirState)

@@ -14,6 +14,7 @@
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
+#include "tests/app/leads_and_clips.h"
 #include "tests/app/circuit/run_test_clock.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/library_test_support.h"
@@ -102,10 +103,7 @@ protected:
         if (GETGLBPOWERSWITCH() != kPowerOff) PowerSwitchPress();
         UnloadTestProbeWindow();
         programSettings().toolWindows[2] = savedProbeWindow_;
-        for (int32_t clip = 1; clip <= 4; ++clip) {
-            int32_t v[5] = {};
-            ACCESSJUMPER(1, clip, v[0], v[1], v[2], v[3], v[4]);
-        }
+        testing::detachLeadsAndClips(); // the leads the exercise left on the circuit too
         ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
         ApplyTroubleshootingAccess(0);
         ClearTroubleshootingSnapshot();

@@ -17,7 +17,6 @@
 #include "tests/engine/simulation/start_stop_circuit.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -191,7 +190,8 @@ TEST_F(TroubleshootingTools, TheDefectListShowsDefectiveCellsAndBlownFusesInWalk
     ASSERT_EQ(window.ctList1().topLevelItemCount(), 3);
     EXPECT_EQ(window.ctList1().topLevelItem(1)->text(1), "Blown");
     EXPECT_EQ(window.ctList1().topLevelItem(2)->text(4), "Horizontal");
-    EXPECT_TRUE(window.grab().save(QDir::tempPath() + QStringLiteral("/defective_symbols_list.png")));
+    EXPECT_TRUE(window.grab().save(QString::fromStdString(::testing::TempDir()) +
+                                   QStringLiteral("defective_symbols_list.png")));
 }
 
 TEST_F(TroubleshootingTools, TheLogSizePromptKeepsOneTo99999AndRefusesANonNumber)

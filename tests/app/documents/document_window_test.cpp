@@ -57,7 +57,7 @@ void whenMenuOpens(std::function<void(QMenu&)> step)
         if (!menu || !menu->isVisible()) return;
         timer->stop();
         timer->deleteLater();
-        event_pump::waitMs(50); // painted
+        settle(); // laid out and shown
         step(*menu);
     });
     timer->start();

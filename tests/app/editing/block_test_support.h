@@ -83,6 +83,8 @@ private:
         SIZEMULTICELLSYMBOLOBJECTINFOARRAY(0, 0);
         SIZEDRAWINGOBJECTARRAY(0, 0);
         SIZEDRAWINGOBJECTARRAY(1, 0);
+        SIZECOMMONPOINTARRAY(0, 0); // a later circuit would join the cells a set names
+        SIZECOMMONPOINTPTRARRAY(0, 0);
     }
 };
 

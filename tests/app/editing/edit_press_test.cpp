@@ -48,7 +48,6 @@ namespace relaywright {
 namespace {
 
 using event_pump::settle;
-using event_pump::waitMs;
 
 constexpr int32_t kHorizontal = 1;
 
@@ -63,7 +62,7 @@ void whenMenuOpens(std::function<void(QMenu&)> step, QWidget* previous = nullptr
         if (!menu || menu == previous || !menu->isVisible()) return;
         timer->stop();
         timer->deleteLater();
-        waitMs(50); // painted
+        settle(); // laid out and shown
         step(*menu);
     });
     timer->start();

@@ -32,7 +32,6 @@ namespace {
 
 using in_place_test::descriptionOf;
 using press_test::settle;
-using press_test::waitMs;
 
 constexpr int32_t kHorizontal = 1;
 constexpr int32_t kDescriptionBox = 2;

@@ -42,7 +42,6 @@ namespace relaywright {
 namespace {
 
 using event_pump::settle;
-using event_pump::waitMs;
 
 constexpr int32_t kVertical = 0, kHorizontal = 1;
 constexpr int32_t kFirstEnd = -2, kLastEnd = -3;
@@ -153,7 +152,8 @@ protected:
         });
         driver.start();
         send(QEvent::MouseButtonPress, path.front(), Qt::LeftButton, Qt::LeftButton);
-        while (!released) waitMs(5);
+        EXPECT_TRUE(event_pump::waitUntil([&] { return released; }, event_pump::stepsDeadlineMs(path.size())))
+            << "the gesture ended";
         settle();
     }
 

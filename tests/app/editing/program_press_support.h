@@ -30,7 +30,6 @@
 namespace relaywright::press_test {
 
 using event_pump::settle;
-using event_pump::waitMs;
 
 class ProgramWindowPresses : public ::testing::Test {
 protected:
@@ -60,7 +59,7 @@ protected:
     {
         main_->activateWindow();
         QApplication::setActiveWindow(main_);
-        for (int i = 0; i < 50 && !main_->isActiveWindow(); ++i) waitMs(10);
+        event_pump::waitUntil([this] { return main_->isActiveWindow(); }, event_pump::kGenerousMs);
         surface().setFocus();
         settle();
         ASSERT_TRUE(main_->isActiveWindow());
@@ -152,7 +151,8 @@ protected:
         });
         driver.start();
         send(surface(), QEvent::MouseButtonPress, path.front(), button, button);
-        while (!released) waitMs(5);
+        EXPECT_TRUE(event_pump::waitUntil([&] { return released; }, event_pump::stepsDeadlineMs(path.size())))
+            << "the gesture ended";
         settle();
     }
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) { gesture({at}, button); }

@@ -6,6 +6,7 @@
 #include "app/editing/undo_service.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
+#include "tests/app/leads_and_clips.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
@@ -28,6 +29,7 @@ protected:
     void TearDown() override
     {
         SETGLBPOWERSWITCH(0);
+        testing::detachLeadsAndClips(); // a command that moves a cell takes them along
         ResetUndoRedo();
         testing::resetSymbolLibrary();
         EngineSymbolTables::TearDown();

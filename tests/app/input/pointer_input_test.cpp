@@ -208,7 +208,7 @@ TEST_F(PointerInput, AHeldArrowRepeatsByTheClockWhileNothingElseHappens)
     key(QEvent::KeyRelease, Qt::Key_Right);
     EXPECT_EQ(pollState().ArrowPhase, ArrowRepeat::Idle);
     const int64_t ticks = window_->pollDriver().ticksRun();
-    waitMs(60);
+    waitMs(60); // proves nothing happens: several 15 ms poll periods pass
     EXPECT_EQ(window_->pollDriver().ticksRun(), ticks) << "no ticks once the key is up";
 }
 

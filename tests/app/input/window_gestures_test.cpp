@@ -23,7 +23,6 @@ namespace relaywright {
 namespace {
 
 using event_pump::settle;
-using event_pump::waitMs;
 
 // The program split at 520 px, window 0 at zoom 1.5 and window 1 at zoom 3.
 class SplitScreenGestures : public ::testing::Test {
@@ -76,7 +75,8 @@ protected:
         });
         driver.start();
         send(surface, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        while (!released) waitMs(5);
+        EXPECT_TRUE(event_pump::waitUntil([&] { return released; }, event_pump::stepsDeadlineMs(2)))
+            << "the drag ended";
         settle();
     }
 

@@ -30,7 +30,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QSplitter>
 #include <QTabBar>
@@ -46,14 +45,15 @@ namespace {
 
 using event_pump::settle;
 
-// <temp>/<test name>_<process>_<name>: runs of the tests side by side never share a picture.
+// <the run's temporary folder>/<test name>_<name>: the folder is the shard's
+// own, so runs side by side never share a picture and one run's pictures
+// replace the last.
 QString screenshotPath(const QString& name)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return QStringLiteral("%1/%2.%3_%4_%5")
-        .arg(QDir::tempPath(), QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))
-        .arg(QCoreApplication::applicationPid())
-        .arg(name);
+    return QStringLiteral("%1%2.%3_%4")
+        .arg(QString::fromStdString(::testing::TempDir()), QString::fromLatin1(test->test_suite_name()),
+             QString::fromLatin1(test->name()), name);
 }
 
 void resetViewsAndModes()

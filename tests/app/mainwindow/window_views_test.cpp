@@ -249,6 +249,7 @@ TEST_F(WindowViews, AHeldZoomButtonRepeatsUntilThePointerLeavesIt)
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
     const float stopped = zoom(0);
     EXPECT_LT(stopped, 5.0F);
+    // Nothing may happen now: two of the repeat's 50 ms periods pass without a step.
     QTest::qWait(120);
     EXPECT_FLOAT_EQ(zoom(0), stopped);
     QTest::mouseRelease(&zoomIn, Qt::LeftButton);

@@ -82,6 +82,7 @@ protected:
     {
         SetFileBrowserHandler(nullptr);
         SetAutoSaveClock(savedClock_);
+        autoSaveStatus() = AutoSaveStatus{}; // a failure's switch-off lasts for this run only
         diagramLoadWindowSteps() = DiagramLoadWindowSteps{};
         for (int32_t d : {0, 2, 3}) documentServices().clear(d); // the loaded documents keep their bytes
         installDocumentServices(nullptr);

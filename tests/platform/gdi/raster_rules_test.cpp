@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -45,12 +47,32 @@ const std::vector<NamedFigure>& boxFigures()
     return figures;
 }
 
-// Pixels that differ from white.
-bool inked(const QImage& image, int x, int y) { return image.pixel(x, y) != kWhiteRgb; }
+// A picture's pixels read once as 32-bit values: the rules look at every
+// pixel of tens of thousands of pictures, and a QImage::pixel call for each
+// cost more than drawing the figure.
+class Pixels {
+public:
+    explicit Pixels(const QImage& image)
+        : width_(image.width()), values_(static_cast<std::size_t>(image.width() * image.height()))
+    {
+        // 32-bit RGB stores what pixel() answers; other formats are converted.
+        const QImage rgb = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+            std::memcpy(&values_[static_cast<std::size_t>(y * width_)], rgb.constScanLine(y),
+                        static_cast<std::size_t>(width_) * sizeof(QRgb));
+    }
+    QRgb at(int x, int y) const { return values_[static_cast<std::size_t>(y * width_ + x)]; }
+    // Differs from white.
+    bool inked(int x, int y) const { return at(x, y) != kWhiteRgb; }
+
+private:
+    int width_;
+    std::vector<QRgb> values_;
+};
 
 // Which pixels of `frame` are white and reachable from its corner through
 // white 4-neighbours inside it (index y * width + x, relative to the frame).
-std::vector<char> outside(const QImage& image, const QRect& frame)
+std::vector<char> outside(const Pixels& image, const QRect& frame)
 {
     std::vector<char> seen(static_cast<std::size_t>(frame.width() * frame.height()), 0);
     auto index = [&frame](const QPoint& p) {
@@ -63,7 +85,7 @@ std::vector<char> outside(const QImage& image, const QRect& frame)
         todo.pop_back();
         for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
             const QPoint q = p + d;
-            if (!frame.contains(q) || seen[index(q)] || inked(image, q.x(), q.y())) continue;
+            if (!frame.contains(q) || seen[index(q)] || image.inked(q.x(), q.y())) continue;
             seen[index(q)] = 1;
             todo.push_back(q);
         }
@@ -72,12 +94,12 @@ std::vector<char> outside(const QImage& image, const QRect& frame)
 }
 
 // True when a red (fill) pixel of `frame` touches the white outside.
-bool fillTouchesOutside(const QImage& image, const QRect& frame)
+bool fillTouchesOutside(const Pixels& image, const QRect& frame)
 {
     const std::vector<char> out = outside(image, frame);
     for (int y = frame.top() + 1; y < frame.bottom(); ++y)
         for (int x = frame.left() + 1; x < frame.right(); ++x) {
-            if (image.pixel(x, y) != qRgb(255, 0, 0)) continue;
+            if (image.at(x, y) != qRgb(255, 0, 0)) continue;
             for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
                 if (out[static_cast<std::size_t>((y + d.y() - frame.top()) * frame.width() + x + d.x() - frame.left())]) return true;
         }
@@ -108,13 +130,19 @@ std::string checkFigure(const NamedFigure& figure, const BoxCase& c, MemoryCanva
         SetBkColor(canvas.dc, RGB(0, 0, 255));
         figure.draw(canvas.dc, box);
     }
-    const QImage image = canvas.image();
+    const Pixels image(canvas.image());
     const int reach = c.penWidth / 2;
     const QRect allowed = box.adjusted(-reach, -reach, reach, reach);
-    QRect ink;
+    int left = kCanvas, top = kCanvas, right = -1, bottom = -1;
     for (int y = 0; y < kCanvas; ++y)
         for (int x = 0; x < kCanvas; ++x)
-            if (inked(image, x, y)) ink |= QRect(x, y, 1, 1);
+            if (image.inked(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    const QRect ink = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
     if (!allowed.contains(ink)) return "ink outside the box";
     if (ink != allowed) return "does not touch every side of its box";
     // Symmetric about both centre lines of the box.
@@ -122,7 +150,7 @@ std::string checkFigure(const NamedFigure& figure, const BoxCase& c, MemoryCanva
         for (int x = allowed.left(); x <= allowed.right(); ++x) {
             const int mx = 2 * box.left() + box.width() - 1 - x;
             const int my = 2 * box.top() + box.height() - 1 - y;
-            if (image.pixel(x, y) != image.pixel(mx, y) || image.pixel(x, y) != image.pixel(x, my))
+            if (image.at(x, y) != image.at(mx, y) || image.at(x, y) != image.at(x, my))
                 return "not symmetric at " + std::to_string(x) + "," + std::to_string(y);
         }
     // Closed: the fill never meets the white outside; only the pen does.
@@ -168,7 +196,7 @@ TEST(FigureRules, ReviewedExamples)
         Tools tools(canvas.dc, CreatePen(PS_SOLID, 1, kBlack), GetStockObject(NULL_BRUSH));
         Ellipse(canvas.dc, 3, 3, 27, 9);
         EXPECT_EQ(canvas.inked(), QRect(QPoint(3, 3), QPoint(26, 8)));
-        EXPECT_FALSE(outside(canvas.image(), canvas.image().rect())[static_cast<std::size_t>(6 * 70 + 15)]) << "outline open";
+        EXPECT_FALSE(outside(Pixels(canvas.image()), canvas.image().rect())[static_cast<std::size_t>(6 * 70 + 15)]) << "outline open";
     }
     canvas.fill(kWhite);
     {
@@ -327,7 +355,7 @@ TEST(LineRules, PolygonFillStaysWithinItsEdges)
                                  {points[i + 2].x(), points[i + 2].y()}};
         canvas.fill(kWhite);
         Polygon(canvas.dc, corners, 3);
-        ASSERT_FALSE(fillTouchesOutside(canvas.image(), canvas.image().rect())) << "triangle " << i / 3;
+        ASSERT_FALSE(fillTouchesOutside(Pixels(canvas.image()), canvas.image().rect())) << "triangle " << i / 3;
     }
 }
 
