@@ -1,10 +1,12 @@
 // The program's CPU while it idles with the symbol library window open: the
 // started program (on the X server when there is one, else offscreen), the
-// window shown over the shipped library, in three states taken in turn, five
+// window shown over the shipped library, in four states taken in turn, five
 // slices each, so a load that changes meanwhile weighs on all alike: no cell
 // marked; no cell marked with a timer of the border's interval that does
-// nothing (what the wake-ups alone cost on this machine); a symbol selected
-// (as a click on its cell selects it), whose marching border ticks.
+// nothing (what the wake-ups alone cost through Qt's event loop); no cell
+// marked with the main thread asleep in a bare poll() of the same interval
+// (the floor: what any wake-up at that rate costs on this machine); a symbol
+// selected (as a click on its cell selects it), whose marching border ticks.
 // Printed with the timer ticks of the border and of everything else (goal:
 // the animation's share under 0.3 % of a core, no other tick; Qt's own cache
 // upkeep counted apart), the pixels each tick shows again beside the
@@ -33,6 +35,7 @@
 #include <QRegion>
 #include <QScreen>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -163,6 +166,18 @@ struct StateFigure {
     }
 };
 
+// The process's CPU while its main thread, outside Qt's event loop, sleeps
+// in poll() and wakes every `intervalMs` to do nothing else, for `ms`.
+bench::IdleFigure bareWakeUpsFor(int ms, int intervalMs)
+{
+    const double cpuBefore = bench::cpuSeconds();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < ms) poll(nullptr, 0, intervalMs);
+    const double seconds = static_cast<double>(elapsed.nsecsElapsed()) / 1e9;
+    return {seconds, 100.0 * (bench::cpuSeconds() - cpuBefore) / seconds, 0, 0};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -190,6 +205,7 @@ int main(int argc, char* argv[])
     if (!select()) return fail("the selected cell shows no border");
     const int interval = border.AnimationSpeed();
     StateFigure unmarked, wakeUps, selected;
+    bench::IdleFigure bareWakeUps;
     for (int slice = 0; slice < kSlices; ++slice) {
         window->SetHighlightedCell(0);
         bench::idleFor(300);
@@ -201,6 +217,7 @@ int main(int argc, char* argv[])
             empty.start();
             wakeUps.idleFor(sliceMs, &empty, nullptr);
         }
+        bareWakeUps += bareWakeUpsFor(sliceMs, interval);
         if (!select()) return fail("the selected cell shows no border");
         bench::idleFor(300);
         selected.idleFor(sliceMs, &border.timerAnimate, &border);
@@ -227,12 +244,14 @@ int main(int argc, char* argv[])
                 "%ld; %s)\n",
                 interval, wakeUps.idle.cpuPercent, wakeUps.watchedTicks, wakeUps.microsecondsATick(),
                 wakeUps.otherTicks(), wakeUps.wakeUpRates().c_str());
+    std::printf("  no cell marked, the main thread asleep in a bare poll() of %d ms: %.2f %%\n", interval,
+                bareWakeUps.cpuPercent);
     std::printf("  a symbol selected: %.2f %% (border ticks: %ld every %d ms, %.0f us each; other ticks: %ld; %s)\n",
                 selected.idle.cpuPercent, selected.watchedTicks, interval, selected.microsecondsATick(),
                 selected.otherTicks(), selected.wakeUpRates().c_str());
     std::printf("the animation's share: %.2f %% of a core (goal under 0.30 %%); the wake-ups of a timer as "
-                "frequent: %.2f %%; the border's own work: %.2f %%\n",
-                share, wakeUpShare, share - wakeUpShare);
+                "frequent: %.2f %% (of a bare poll(): %.2f %%); the border's own work: %.2f %%\n",
+                share, wakeUpShare, bareWakeUps.cpuPercent - unmarked.idle.cpuPercent, share - wakeUpShare);
     std::printf("pixels shown again a tick: %.0f of the control's %lld (over %ld ticks)\n",
                 selected.paints > 0 ? static_cast<double>(selected.paintedPixels) / static_cast<double>(selected.paints)
                                     : 0.0,
