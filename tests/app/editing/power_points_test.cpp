@@ -19,6 +19,7 @@
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/app/editing/program_press_support.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
@@ -28,7 +29,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -42,6 +42,7 @@ namespace relaywright {
 namespace {
 
 using event_pump::settle;
+using press_test::driveGesture;
 
 constexpr int32_t kVertical = 0, kHorizontal = 1;
 constexpr int32_t kFirstEnd = -2, kLastEnd = -3;
@@ -130,31 +131,8 @@ protected:
     {
         std::vector<QPoint> path;
         for (const auto& c : cells) path.push_back(boxCentre(c[0], c[1], c[2]));
-        send(QEvent::MouseMove, path.front(), Qt::NoButton, Qt::NoButton);
-        settle();
-        size_t next = 1;
-        bool released = false, waitedOneTick = false;
-        QElapsedTimer clock;
-        clock.start();
-        QTimer driver;
-        driver.setInterval(15);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            const bool handled = DragDriver::underWay() || pollState().PressDispatched;
-            if (released || (!handled && clock.elapsed() < event_pump::kGenerousMs)) return;
-            if (!std::exchange(waitedOneTick, true)) return;
-            waitedOneTick = false;
-            if (next < path.size()) {
-                send(QEvent::MouseMove, path[next++], Qt::NoButton, Qt::LeftButton);
-                return;
-            }
-            send(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
-            released = true;
-        });
-        driver.start();
-        send(QEvent::MouseButtonPress, path.front(), Qt::LeftButton, Qt::LeftButton);
-        EXPECT_TRUE(event_pump::waitUntil([&] { return released; }, event_pump::stepsDeadlineMs(path.size())))
-            << "the gesture ended";
-        settle();
+        driveGesture(path, Qt::LeftButton, [&](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                               Qt::MouseButtons held) { send(type, at, button, held); });
     }
 
     static int32_t symbolAt(int32_t rung, int32_t plane, int32_t column)

@@ -31,6 +31,45 @@ namespace relaywright::press_test {
 
 using event_pump::settle;
 
+// Presses `button` at the first point of `path`, moves through the others and
+// releases at the last, each event sent by `send`. Each move waits until the
+// poll has handed the press to its handler (and the handler is in its drag
+// loop when it drags), so a busy machine cannot reorder them. `beforeStep`,
+// when given, runs before move n (1..) and before the release (n = path
+// size), inside the handler's loop.
+template <typename Send>
+void driveGesture(const std::vector<QPoint>& path, Qt::MouseButton button, Send send,
+                  const std::function<void(size_t)>& beforeStep = {})
+{
+    send(QEvent::MouseMove, path.front(), Qt::NoButton, Qt::NoButton);
+    settle();
+    size_t next = 1;
+    bool released = false;
+    bool waitedOneTick = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer driver;
+    driver.setInterval(15);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        const bool handled = DragDriver::underWay() || pollState().PressDispatched;
+        if (released || (!handled && clock.elapsed() < event_pump::kGenerousMs)) return;
+        if (!std::exchange(waitedOneTick, true)) return; // the handler's first step runs first
+        waitedOneTick = false;
+        if (beforeStep) beforeStep(next);
+        if (next < path.size()) {
+            send(QEvent::MouseMove, path[next++], Qt::NoButton, button);
+            return;
+        }
+        send(QEvent::MouseButtonRelease, path.back(), button, Qt::NoButton);
+        released = true;
+    });
+    driver.start();
+    send(QEvent::MouseButtonPress, path.front(), button, button);
+    EXPECT_TRUE(event_pump::waitUntil([&] { return released; }, event_pump::stepsDeadlineMs(path.size())))
+        << "the gesture ended";
+    settle();
+}
+
 class ProgramWindowPresses : public ::testing::Test {
 protected:
     void SetUp() override
@@ -119,41 +158,17 @@ protected:
         QApplication::sendEvent(&target, &event);
     }
 
-    // Press at the first point, move through the others, release at the last.
-    // Each move waits until the poll has handed the press to its handler (and
-    // the handler is in its drag loop when it drags), so a busy machine
-    // cannot reorder them. `beforeStep`, when given, runs before move n
-    // (1..) and before the release (n = path size), inside the handler's loop.
+    // Press at the first point, move through the others, release at the last
+    // (driveGesture).
     void gesture(const std::vector<QPoint>& path, Qt::MouseButton button = Qt::LeftButton,
                  const std::function<void(size_t)>& beforeStep = {})
     {
-        send(surface(), QEvent::MouseMove, path.front(), Qt::NoButton, Qt::NoButton);
-        settle();
-        size_t next = 1;
-        bool released = false;
-        bool waitedOneTick = false;
-        QElapsedTimer clock;
-        clock.start();
-        QTimer driver;
-        driver.setInterval(15);
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            const bool handled = DragDriver::underWay() || pollState().PressDispatched;
-            if (released || (!handled && clock.elapsed() < event_pump::kGenerousMs)) return;
-            if (!std::exchange(waitedOneTick, true)) return; // the handler's first step runs first
-            waitedOneTick = false;
-            if (beforeStep) beforeStep(next);
-            if (next < path.size()) {
-                send(surface(), QEvent::MouseMove, path[next++], Qt::NoButton, button);
-                return;
-            }
-            send(surface(), QEvent::MouseButtonRelease, path.back(), button, Qt::NoButton);
-            released = true;
-        });
-        driver.start();
-        send(surface(), QEvent::MouseButtonPress, path.front(), button, button);
-        EXPECT_TRUE(event_pump::waitUntil([&] { return released; }, event_pump::stepsDeadlineMs(path.size())))
-            << "the gesture ended";
-        settle();
+        driveGesture(
+            path, button,
+            [&](QEvent::Type type, QPoint at, Qt::MouseButton b, Qt::MouseButtons held) {
+                send(surface(), type, at, b, held);
+            },
+            beforeStep);
     }
     void click(QPoint at, Qt::MouseButton button = Qt::LeftButton) { gesture({at}, button); }
 
