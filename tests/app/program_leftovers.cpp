@@ -41,7 +41,7 @@ class PointerPutBack : public ::testing::EmptyTestEventListener {
     gdi::POINT found_{};
 };
 
-std::map<std::string, std::string> programState()
+std::map<std::string, std::string> programStateTexts()
 {
     std::map<std::string, std::string> state;
     for (const int32_t document : {kMainDocumentIndex, kWorkbookDocumentIndex, kNotesDocumentIndex}) {
@@ -67,10 +67,10 @@ std::map<std::string, std::string> programState()
 }
 
 class ProgramLeftoverReporter : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { before_ = programState(); }
+    void OnTestStart(const ::testing::TestInfo&) override { before_ = programStateTexts(); }
     void OnTestEnd(const ::testing::TestInfo& test) override
     {
-        for (const auto& [name, value] : programState())
+        for (const auto& [name, value] : programStateTexts())
             if (before_[name] != value)
                 std::printf("[ LEFTOVER ] %s.%s left %s %s (was %s)\n", test.test_suite_name(), test.name(),
                             name.c_str(), value.c_str(), before_[name].c_str());
