@@ -10,14 +10,16 @@
 // test the program-wide state it left changed: the text documents' edit modes
 // and kept bytes, the interface mode, the main view, the drawing tool and a
 // drag of drawing objects (either keeps the active help quiet), the symbol
-// library window wanted (a later main window shows it), the auto-save
-// switched off, and in the engine the common points and the probe's leads
+// library window wanted (a later main window shows it), the second window's
+// pane and selected tab (a later main window shows that pane when split), the
+// auto-save switched off, and in the engine the common points and the probe's leads
 // (a later circuit is joined or measured by them).
 
 #include "app/display/interface_mode_state.h"
 #include "app/display/main_view_state.h"
 #include "app/documents/document_content.h"
 #include "app/editing/drawing_tool_state.h"
+#include "app/mainwindow/second_window.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_documents.h"
 #include "app/symbols/symbol_library_state.h"
@@ -55,6 +57,8 @@ std::map<std::string, std::string> programStateTexts()
     const DrawingLayerActivity& activity = drawingLayerActivity();
     state["drawing objects dragged or resized"] =
         std::to_string(activity.DraggingDrawingObjects) + std::to_string(activity.ResizingDrawingObject);
+    state["second window pane"] = std::to_string(SecondWindowType());
+    state["second window tab"] = std::to_string(GetSecondaryWindowSelectedTab());
     state["symbol library window wanted"] = std::to_string(symbolLibrary().visible);
     state["auto-save switched off"] = std::to_string(autoSaveStatus().switchedOffForRun);
     state["common points"] = std::to_string(std::max(GETUBCOMMONPOINTS(), 0)); // -1 before any sizing
