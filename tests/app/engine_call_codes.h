@@ -6,8 +6,9 @@
 
 namespace relaywright {
 
-// ACCESSPERMISSIONFLAG: the direction, then the flag.
+// The access calls' direction (ACCESSPERMISSIONFLAG, ACCESSPASSWORD): set.
 inline constexpr int32_t kSet = 1;
+// ACCESSPERMISSIONFLAG's flags.
 inline constexpr int32_t kDiagramChangesFlag = 1;
 inline constexpr int32_t kWorkbookFlag = 4;
 inline constexpr int32_t kSimulationFlag = 6;
