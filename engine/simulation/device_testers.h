@@ -4,6 +4,7 @@
 // the device's sound channel. Each tester decides its states whether or not
 // sound effects are on; the sound calls are made only while they are.
 
+#include "engine/model/constants.h"
 #include "engine/model/ladder_cells.h"
 #include "engine/simulation/circuit_runs.h"
 
@@ -14,7 +15,6 @@ namespace rw16 {
 
 // Defect kind 1 of loads, indicators, meters and motors.
 inline constexpr int32_t kDefectOpen = 3;
-inline constexpr int32_t kDefectShorted = 4;
 inline constexpr int32_t kMotorLockedRotor = 1;
 inline constexpr int32_t kMotorOverloaded = 2;
 
