@@ -4,6 +4,8 @@
 // default implementation hands them to platform/user's MessageBoxA (which the
 // tests record through its handler).
 
+#include "app/text/text_utils.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,8 +17,6 @@ inline constexpr uint32_t kMessageRetryCancel = 0x05;
 inline constexpr uint32_t kMessageIconWarning = 0x30;
 inline constexpr uint32_t kMessageIconInformation = 0x40;
 inline constexpr int kAnswerRetry = 4;
-
-inline constexpr const char* kProgramTitle = "The Relaywright";
 
 // The program's message box, captioned with the program title.
 int ShowLibraryMessage(const std::string& text, uint32_t style);

@@ -14,6 +14,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
+#include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
@@ -27,7 +28,6 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kHorizontalPlane = 1;
 constexpr int32_t kLoaded = 0, kNoRoom = -6, kWrongKind = -2, kNewerVersion = -3;
 
 void show(std::string_view text, MessageBoxFlags icon)

@@ -38,9 +38,6 @@ constexpr int kButtonGap = 25, kButtonsFromBottom = 14;
 constexpr int32_t kHelpDiagramOptions = 31;
 constexpr const char* kSampleText = "-Sample Text-";
 
-QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
-
 QString sizeText(float size) { return QString::number(static_cast<double>(size)); }
 
 // The list's item of that name (case ignored) selected, the name shown.

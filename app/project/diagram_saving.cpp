@@ -8,6 +8,7 @@
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_poll.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/display/main_view_state.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -40,10 +41,7 @@ namespace relaywright {
 
 namespace {
 
-const std::string kBlankLine = "\r\n\r\n";
-constexpr int32_t kStatusLadderDiagramDesign = 0;
 constexpr int32_t kStatusSaving = 5;
-constexpr int32_t kStatusAutoSaving = 12;
 constexpr size_t kErrorTextLength = 250;
 // A check that could not save (a modal window, a press or drag going on)
 // looks again this much later.
