@@ -32,7 +32,7 @@ namespace relaywright {
 namespace {
 
 constexpr const char* kWizardSection = "New Project Wizard";
-constexpr int kPageGapPixels = 12;
+constexpr int kWizardPageGapPixels = 12;
 constexpr int kPageLayoutMode = 2;
 constexpr int kTwipsPerScreenPixel = 15;
 constexpr size_t kFileNameLength = sizeof(DocumentPageRecord::FileName);
@@ -88,8 +88,8 @@ double WizardDocumentPreview::scale() const
 void WizardDocumentPreview::placeScrollBars()
 {
     const QSizeF paper = pages_->paperSize() * scale();
-    const int width = static_cast<int>(std::ceil(paper.width())) + 2 * kPageGapPixels;
-    const int height = pages_->pageCount() * (static_cast<int>(std::ceil(paper.height())) + kPageGapPixels) + kPageGapPixels;
+    const int width = static_cast<int>(std::ceil(paper.width())) + 2 * kWizardPageGapPixels;
+    const int height = pages_->pageCount() * (static_cast<int>(std::ceil(paper.height())) + kWizardPageGapPixels) + kWizardPageGapPixels;
     horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
@@ -122,12 +122,12 @@ void WizardDocumentPreview::paintEvent(QPaintEvent*)
     painter.fillRect(viewport()->rect(), QColor(128, 128, 128));
     const double s = scale();
     const QSizeF paper = pages_->paperSize() * s;
-    const double pageHeight = std::ceil(paper.height()) + kPageGapPixels;
-    const double left = std::max<double>(kPageGapPixels, (viewport()->width() - paper.width()) / 2) -
+    const double pageHeight = std::ceil(paper.height()) + kWizardPageGapPixels;
+    const double left = std::max<double>(kWizardPageGapPixels, (viewport()->width() - paper.width()) / 2) -
                         horizontalScrollBar()->value();
-    const int first = std::max(0, static_cast<int>((verticalScrollBar()->value() - kPageGapPixels) / pageHeight));
+    const int first = std::max(0, static_cast<int>((verticalScrollBar()->value() - kWizardPageGapPixels) / pageHeight));
     for (int page = first; page < pages_->pageCount(); ++page) {
-        const double top = kPageGapPixels + page * pageHeight - verticalScrollBar()->value();
+        const double top = kWizardPageGapPixels + page * pageHeight - verticalScrollBar()->value();
         if (top > viewport()->height()) break;
         painter.fillRect(QRectF(left + 4, top + 4, paper.width(), paper.height()), QColor(64, 64, 64));
         painter.fillRect(QRectF(left, top, paper.width(), paper.height()), Qt::white);
