@@ -46,7 +46,6 @@ constexpr int32_t kSymbolSquare = 31;
 constexpr int32_t kKeepUprightBit = 0x08;
 constexpr int32_t kRoundCorner = 7; // not scaled by the zoom
 constexpr int32_t kSolid = gdi::PS_SOLID;
-constexpr int32_t kPrintScheme = 1;
 // A cell with this bit of its bit properties always shows its first frame.
 constexpr int32_t kFirstFrameOnlyBit = 0x10;
 // Connection points in the order their power colours a primitive.

@@ -20,6 +20,9 @@ except ImportError:
     sys.exit(77)
 
 LIBCLANG = '/usr/lib/x86_64-linux-gnu/libclang-14.so.1'
+# Aliases two files may both declare: a second one naming something else does
+# not compile, so one file's alias standing for the other's is the same.
+SAME_IN_EVERY_FILE = (ci.CursorKind.TYPE_ALIAS_DECL, ci.CursorKind.TYPEDEF_DECL, ci.CursorKind.NAMESPACE_ALIAS)
 
 
 def parse_arguments(command):
@@ -50,7 +53,10 @@ def borrowed_references(entry):
             if where is not None and where.name != home:
                 continue
             target = child.referenced
-            if child.kind != ci.CursorKind.NAMESPACE_REF and target is not None and target.location.file:
+            if target is not None:
+                target = target.canonical  # a function's first declaration: its header, if it has one
+            if (child.kind != ci.CursorKind.NAMESPACE_REF and child.spelling and target is not None
+                    and target.kind not in SAME_IN_EVERY_FILE and target.location.file):
                 declared_in = target.location.file.name
                 if declared_in.endswith('.cpp') and declared_in not in (home, unit):
                     found.add((home, child.location.line, child.spelling, declared_in, target.location.line))
