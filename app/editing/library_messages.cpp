@@ -1,12 +1,13 @@
 #include "app/editing/library_messages.h"
 
+#include "app/dialogs/message_box.h"
 #include "platform/user/user.h"
 
 namespace relaywright {
 
 int ShowLibraryMessage(const std::string& text, uint32_t style)
 {
-    return user::MessageBoxA(0, text.c_str(), kProgramTitle, style);
+    return user::MessageBoxA(0, text.c_str(), kProgramTitle.data(), style);
 }
 
 int ShowCaptionedMessage(const std::string& text, const std::string& caption, uint32_t style)
@@ -14,6 +15,6 @@ int ShowCaptionedMessage(const std::string& text, const std::string& caption, ui
     return user::MessageBoxA(0, text.c_str(), caption.c_str(), style);
 }
 
-void ShowSystemMessage(const std::string& text) { user::MessageBoxA(0, text.c_str(), kProgramTitle, kMessageOk); }
+void ShowSystemMessage(const std::string& text) { user::MessageBoxA(0, text.c_str(), kProgramTitle.data(), kMessageOk); }
 
 } // namespace relaywright

@@ -16,8 +16,6 @@ inline constexpr uint32_t kMessageIconWarning = 0x30;
 inline constexpr uint32_t kMessageIconInformation = 0x40;
 inline constexpr int kAnswerRetry = 4;
 
-inline constexpr const char* kProgramTitle = "The Relaywright";
-
 // The program's message box, captioned with the program title.
 int ShowLibraryMessage(const std::string& text, uint32_t style);
 // The same under its own caption.

@@ -6,15 +6,16 @@
 
 #include "engine/model/ladder_cells.h"
 #include "engine/simulation/circuit_runs.h"
+#include "engine/simulation/static_map.h"
 
 #include <array>
 #include <cstdint>
 
 namespace rw16 {
 
-// Defect kind 1 of loads, indicators, meters and motors.
+// Defect kind 1 of loads, indicators, meters and motors (shorted:
+// kDefectShorted, as the static map reads it).
 inline constexpr int32_t kDefectOpen = 3;
-inline constexpr int32_t kDefectShorted = 4;
 inline constexpr int32_t kMotorLockedRotor = 1;
 inline constexpr int32_t kMotorOverloaded = 2;
 

@@ -10,14 +10,16 @@
 // test the program-wide state it left changed: the text documents' edit modes
 // and kept bytes, the interface mode, the main view, the drawing tool and a
 // drag of drawing objects (either keeps the active help quiet), the symbol
-// library window wanted (a later main window shows it), the auto-save
-// switched off, and in the engine the common points and the probe's leads
+// library window wanted (a later main window shows it), the second window's
+// pane and selected tab (a later main window shows that pane when split), the
+// auto-save switched off, and in the engine the common points and the probe's leads
 // (a later circuit is joined or measured by them).
 
 #include "app/display/interface_mode_state.h"
 #include "app/display/main_view_state.h"
 #include "app/documents/document_content.h"
 #include "app/editing/drawing_tool_state.h"
+#include "app/mainwindow/second_window.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_documents.h"
 #include "app/symbols/symbol_library_state.h"
@@ -41,7 +43,7 @@ class PointerPutBack : public ::testing::EmptyTestEventListener {
     gdi::POINT found_{};
 };
 
-std::map<std::string, std::string> programState()
+std::map<std::string, std::string> programStateTexts()
 {
     std::map<std::string, std::string> state;
     for (const int32_t document : {kMainDocumentIndex, kWorkbookDocumentIndex, kNotesDocumentIndex}) {
@@ -55,6 +57,8 @@ std::map<std::string, std::string> programState()
     const DrawingLayerActivity& activity = drawingLayerActivity();
     state["drawing objects dragged or resized"] =
         std::to_string(activity.DraggingDrawingObjects) + std::to_string(activity.ResizingDrawingObject);
+    state["second window pane"] = std::to_string(SecondWindowType());
+    state["second window tab"] = std::to_string(GetSecondaryWindowSelectedTab());
     state["symbol library window wanted"] = std::to_string(symbolLibrary().visible);
     state["auto-save switched off"] = std::to_string(autoSaveStatus().switchedOffForRun);
     state["common points"] = std::to_string(std::max(GETUBCOMMONPOINTS(), 0)); // -1 before any sizing
@@ -67,10 +71,10 @@ std::map<std::string, std::string> programState()
 }
 
 class ProgramLeftoverReporter : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { before_ = programState(); }
+    void OnTestStart(const ::testing::TestInfo&) override { before_ = programStateTexts(); }
     void OnTestEnd(const ::testing::TestInfo& test) override
     {
-        for (const auto& [name, value] : programState())
+        for (const auto& [name, value] : programStateTexts())
             if (before_[name] != value)
                 std::printf("[ LEFTOVER ] %s.%s left %s %s (was %s)\n", test.test_suite_name(), test.name(),
                             name.c_str(), value.c_str(), before_[name].c_str());

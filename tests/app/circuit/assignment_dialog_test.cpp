@@ -13,6 +13,7 @@
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
@@ -41,15 +42,14 @@ using startstop::kHorizontal;
 
 // Symbols beyond the start/stop circuit's.
 constexpr int32_t kSelector44 = startstop::kMotorSymbol + 1, kCounter55 = kSelector44 + 1,
-                  kContactBlock71 = kSelector44 + 2, kSwitch = kSelector44 + 3, kSelector40 = kSelector44 + 4,
+                  kContactBlock71 = kSelector44 + 2, kGroupSwitch = kSelector44 + 3, kSelector40 = kSelector44 + 4,
                   kSelector38 = kSelector44 + 5, kLastSymbol = kSelector38;
 
-constexpr Cell kSelector{1, kHorizontal, 2}, kCounter{1, kHorizontal, 4}, kSelectorContact{2, kHorizontal, 2},
+constexpr Cell kSelector{1, kHorizontal, 2}, kCounterCell{1, kHorizontal, 4}, kSelectorContact{2, kHorizontal, 2},
     kCounterContact{2, kHorizontal, 4}, kBlockContact{3, kHorizontal, 2}, kLooseContact{3, kHorizontal, 4},
     kSwitchA{4, kHorizontal, 2}, kSwitchB{4, kHorizontal, 3}, kSwitchC{4, kHorizontal, 4}, kMotor{5, kHorizontal, 2},
     kBareSelector{5, kHorizontal, 4};
 
-constexpr int32_t kReadFlag = 2;
 
 class AssignmentDialogs : public ::testing::Test {
 protected:
@@ -75,7 +75,7 @@ protected:
         startstop::defineSymbol(kSelector44, assignmode::kMultiPosition, 44);
         startstop::defineSymbol(kCounter55, assignmode::kCounter, 55);
         startstop::defineSymbol(kContactBlock71, assignmode::kContact, 71);
-        startstop::defineSymbol(kSwitch, assignmode::kSwitch, 2);
+        startstop::defineSymbol(kGroupSwitch, assignmode::kSwitch, 2);
         startstop::defineSymbol(kSelector40, assignmode::kMultiPosition, 40);
         startstop::defineSymbol(kSelector38, assignmode::kMultiPosition, 38);
         for (const int32_t table : {0, 1}) {
@@ -83,17 +83,17 @@ protected:
             SIZELADGROUPPTRSARRAY(table, 0, 0);
         }
         const std::pair<Cell, int32_t> cells[] = {
-            {kSelector, kSelector44},      {kCounter, kCounter55},         {kSelectorContact, startstop::kNOContactSymbol},
+            {kSelector, kSelector44},      {kCounterCell, kCounter55},         {kSelectorContact, startstop::kNOContactSymbol},
             {kCounterContact, startstop::kNOContactSymbol}, {kBlockContact, kContactBlock71},
-            {kLooseContact, startstop::kNOContactSymbol},   {kSwitchA, kSwitch}, {kSwitchB, kSwitch}, {kSwitchC, kSwitch},
+            {kLooseContact, startstop::kNOContactSymbol},   {kSwitchA, kGroupSwitch}, {kSwitchB, kGroupSwitch}, {kSwitchC, kGroupSwitch},
             {kMotor, startstop::kMotorSymbol},              {kBareSelector, kSelector40}};
         for (const auto& [cell, symbol] : cells) startstop::place(cell, symbol);
         SETLADINDEXDESCRIPTIONPTR(kSelector.rung, kSelector.plane, kSelector.column, 1);
-        SETLADINDEXDESCRIPTIONPTR(kCounter.rung, kCounter.plane, kCounter.column, 2);
+        SETLADINDEXDESCRIPTIONPTR(kCounterCell.rung, kCounterCell.plane, kCounterCell.column, 2);
         SETLADINDEXDESCRIPTIONPTR(kLooseContact.rung, kLooseContact.plane, kLooseContact.column, 3);
         SETLADINDEXDESCRIPTIONPTR(kMotor.rung, kMotor.plane, kMotor.column, 4);
         startstop::assign(kSelector, {{kSelectorContact, 0}});
-        startstop::assign(kCounter, {{kCounterContact, 0}});
+        startstop::assign(kCounterCell, {{kCounterContact, 0}});
         SETRUNGUSAGEARRAY(0, 0);
         ACCESSDIAGRAMMODIFIEDFLAG(0);
     }
@@ -115,7 +115,7 @@ protected:
         return selected.isEmpty() ? -1 : form.list()->indexOfTopLevelItem(selected.front());
     }
     static QString className(int32_t symbolClass) { return QString::fromStdString(TrimmedClassName(symbolClass)); }
-    static bool modified() { return ACCESSDIAGRAMMODIFIEDFLAG(kReadFlag) != 0; }
+    static bool modified() { return ACCESSDIAGRAMMODIFIEDFLAG(kReadModified) != 0; }
     static void setDelays(Cell c, float on, float off)
     {
         SETLADINDEXPROPERTY1(c.rung, c.plane, c.column, on);
@@ -311,7 +311,7 @@ TEST_F(AssignmentDialogs, OkLinksExactlyAsAssignmentModeClicksAndCancelChangesNo
     setDelays(kSwitchA, 1.5f, -3.0f);
     // Child, parent, set type, the parent's group.
     const std::tuple<Cell, Cell, int32_t, int32_t> cases[] = {
-        {kLooseContact, kCounter, 0, 9}, {kSwitchA, kMotor, 0, 2}, {kSwitchC, kSwitchA, 1, 0}};
+        {kLooseContact, kCounterCell, 0, 9}, {kSwitchA, kMotor, 0, 2}, {kSwitchC, kSwitchA, 1, 0}};
     for (const auto& [child, parent, setType, group] : cases) {
         build();
         LastChosenAssignmentGroup() = group;

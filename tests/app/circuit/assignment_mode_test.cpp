@@ -7,6 +7,7 @@
 #include "app/circuit/delay_time.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 
@@ -23,7 +24,6 @@ using namespace assignmode;
 
 constexpr int32_t kSwitchSymbol = startstop::kMotorSymbol + 1;
 constexpr int32_t kCommonPointSymbol = startstop::kMotorSymbol + 2;
-constexpr int32_t kReadFlag = 2;
 
 class AssignmentModeClicks : public ::testing::Test {
 protected:
@@ -56,7 +56,7 @@ protected:
     static int32_t link(Cell c) { return GETLADINDEXASSIGNMENTPTR(c.rung, c.plane, c.column); }
     static int32_t group(Cell c) { return GETLADINDEXASSIGNMENT2PTR(c.rung, c.plane, c.column); }
     static int32_t children(Cell c) { return GETTOTALASSIGNMENTS(c.rung, c.plane, c.column); }
-    static bool modified() { return ACCESSDIAGRAMMODIFIEDFLAG(kReadFlag) != 0; }
+    static bool modified() { return ACCESSDIAGRAMMODIFIEDFLAG(kReadModified) != 0; }
 
     const startstop::Copy first_ = startstop::copyAt(0), second_ = startstop::copyAt(1);
     const Cell free_{2, startstop::kHorizontal, 4}; // an empty cell beside the seal-in contact

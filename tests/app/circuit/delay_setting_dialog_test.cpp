@@ -156,7 +156,8 @@ TEST_F(DelaySettingDialog, FieldsOverTheirLimitAreRefusedAndEnterMovesOn)
 
 TEST(DelayFormGeometry, EveryKindAtItsPlacesInsideItsForm)
 {
-    using namespace delaykind;
+    using delaykind::kDryTrigger, delaykind::kInterval, delaykind::kLatching, delaykind::kOneShotDry,
+        delaykind::kOneShotPower, delaykind::kRecycling, delaykind::kRecyclingDry, delaykind::kStandard, delaykind::kSwitch;
     for (const int32_t kind : {kStandard, kInterval, kRecycling, kLatching, kDryTrigger, kOneShotDry, kOneShotPower,
                                kRecyclingDry, kSwitch}) {
         SCOPED_TRACE(kind);

@@ -10,6 +10,7 @@
 #include "app/circuit/run_loop.h"
 #include "tests/app/circuit/run_fixture.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 
@@ -24,7 +25,6 @@ using startstop::frame;
 constexpr int32_t kSwitchSymbol = startstop::kMotorSymbol + 1;
 constexpr int32_t kBreaker69Symbol = kSwitchSymbol + 1, kBreaker66Symbol = kSwitchSymbol + 2;
 constexpr int32_t kRungs = 2 * startstop::kRungsPerCopy;
-constexpr int32_t kSet = 1, kAccessFlag = 10;
 constexpr int32_t kContact = 10, kSwitch = 2, kBreaker = 16, kPushButton = 14;
 constexpr int32_t kNOSwitchClass = 3;
 

@@ -24,7 +24,7 @@ namespace {
 using script_test::rowTexts;
 
 // The symbol list's rows in cell order.
-enum Row { kBreaker, kSelector, kContact, kStart, kMode };
+enum ListRow { kBreakerRow, kSelectorRow, kContactRow, kStartRow, kModeRow };
 
 class PanelButtonEditor : public script_test::ScriptFixture {
 protected:
@@ -71,15 +71,15 @@ TEST_F(PanelButtonEditor, ListsTheOperableFamiliesAndTheirChoices)
     EXPECT_EQ(form.Command1[2]->text(), QStringLiteral("Clear"));
     const QTreeWidget& list = *form.ctList1[0];
     ASSERT_EQ(list.topLevelItemCount(), 5); // no motor, coil or inactive symbol
-    EXPECT_EQ(rowTexts(list, kBreaker), (QStringList{"Circuit Breaker", "Main Breaker", "1", "1", "Horizontal"}));
-    EXPECT_EQ(rowTexts(list, kStart).at(0), QStringLiteral("Pushbutton Control Head"));
-    EXPECT_EQ(rowTexts(list, kMode).at(1), QStringLiteral("Mode"));
+    EXPECT_EQ(rowTexts(list, kBreakerRow), (QStringList{"Circuit Breaker", "Main Breaker", "1", "1", "Horizontal"}));
+    EXPECT_EQ(rowTexts(list, kStartRow).at(0), QStringLiteral("Pushbutton Control Head"));
+    EXPECT_EQ(rowTexts(list, kModeRow).at(1), QStringLiteral("Mode"));
     EXPECT_FALSE(form.Command3[0]->isEnabled());
 
-    form.ctList1[0]->setCurrentItem(list.topLevelItem(kBreaker));
+    form.ctList1[0]->setCurrentItem(list.topLevelItem(kBreakerRow));
     EXPECT_EQ(form.ctcomboActions->itemText(0), QStringLiteral("Close"));
     EXPECT_EQ(form.ctcomboActions->currentData().toInt(), 0);
-    form.ctList1[0]->setCurrentItem(list.topLevelItem(kStart));
+    form.ctList1[0]->setCurrentItem(list.topLevelItem(kStartRow));
     EXPECT_EQ(form.ctcomboActions->count(), 1);
     EXPECT_EQ(form.ctcomboActions->itemText(0), QStringLiteral("Press Button"));
 }
@@ -91,9 +91,9 @@ TEST_F(PanelButtonEditor, OkStoresTheRowsInOrderAndTheButtonIsModified)
     form.Command1[0]->click();
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].text, "You must select at least one action for a symbol.");
-    ASSERT_TRUE(add(form, kContact, "Close Contact #2"));
-    ASSERT_TRUE(add(form, kSelector, "Position #1"));
-    ASSERT_TRUE(add(form, kContact, "Open Contacts")); // the same cell again
+    ASSERT_TRUE(add(form, kContactRow, "Close Contact #2"));
+    ASSERT_TRUE(add(form, kSelectorRow, "Position #1"));
+    ASSERT_TRUE(add(form, kContactRow, "Open Contacts")); // the same cell again
     EXPECT_EQ(rowTexts(*form.ctList1[1], 0),
               (QStringList{"Contact", "Centre Contact", "2", "1", "Horizontal", "Close Contact #2"}));
     form.Command3[1]->click(); // the last row up
@@ -126,20 +126,20 @@ TEST_F(PanelButtonEditor, TheEleventhActionAndPushbuttonMixesAreRefused)
 {
     frmPanelButtonAssignment form;
     form.SetupPanelButton(0);
-    ASSERT_TRUE(add(form, kStart, "Press Button"));
-    EXPECT_FALSE(add(form, kBreaker, "Open"));
+    ASSERT_TRUE(add(form, kStartRow, "Press Button"));
+    EXPECT_FALSE(add(form, kBreakerRow, "Open"));
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].title, "The Relaywright");
     EXPECT_EQ(messages_.shown[0].text.rfind("There can only be one action assigned when", 0), 0u);
     form.Command3[0]->click(); // "Delete Item"
     EXPECT_EQ(form.ctList1[1]->topLevelItemCount(), 0);
 
-    ASSERT_TRUE(add(form, kBreaker, "Open"));
-    EXPECT_FALSE(add(form, kStart, "Press Button"));
+    ASSERT_TRUE(add(form, kBreakerRow, "Open"));
+    EXPECT_FALSE(add(form, kStartRow, "Press Button"));
     EXPECT_EQ(messages_.shown.back().text, "Pushbutton control head actions cannot be mixed with a contact, switch or "
                                            "multi-position switch action.");
-    for (int i = 1; i < 10; ++i) ASSERT_TRUE(add(form, kMode, "Next Position"));
-    EXPECT_FALSE(add(form, kMode, "Next Position"));
+    for (int i = 1; i < 10; ++i) ASSERT_TRUE(add(form, kModeRow, "Next Position"));
+    EXPECT_FALSE(add(form, kModeRow, "Next Position"));
     EXPECT_EQ(messages_.shown.back().text,
               "The maximum of ten actions has been reached. This action cannot be added.");
     EXPECT_EQ(form.ctList1[1]->topLevelItemCount(), 10);

@@ -40,7 +40,6 @@ namespace fs = std::filesystem;
 using event_pump::waitUntil;
 using startstop::energized;
 
-constexpr int kWaitMs = event_pump::kGenerousMs;
 
 std::string picturePath(const char* name) { return ::testing::TempDir() + name; }
 
@@ -69,7 +68,7 @@ void pressAndFillEditor(QPushButton& button, const std::function<void(frmPanelBu
     std::function<void()> answer = [&] {
         auto* editor = dynamic_cast<frmPanelButtonAssignment*>(QApplication::activeModalWidget());
         if (!editor || !editor->isVisible()) {
-            if (waited.elapsed() < kWaitMs) QTimer::singleShot(5, answer);
+            if (waited.elapsed() < event_pump::kGenerousMs) QTimer::singleShot(5, answer);
             return;
         }
         fill(*editor);
@@ -173,16 +172,16 @@ TEST_F(PanelButtonsInTheProgram, ButtonsMadeInTheEditorRunTheSavedStartStopCircu
     QElapsedTimer sinceClick;
     sinceClick.start();
     click(*window->pnlPanelButton[0]);
-    ASSERT_TRUE(waitUntil([&] { return energized(c.cr()) && energized(c.tr()); }, kWaitMs)) << "START pulled CR in";
+    ASSERT_TRUE(waitUntil([&] { return energized(c.cr()) && energized(c.tr()); }, event_pump::kGenerousMs)) << "START pulled CR in";
     EXPECT_FALSE(energized(c.m()));
-    ASSERT_TRUE(waitUntil([&] { return energized(c.m()); }, kWaitMs)) << "the motor runs";
+    ASSERT_TRUE(waitUntil([&] { return energized(c.m()); }, event_pump::kGenerousMs)) << "the motor runs";
     EXPECT_GE(sinceClick.elapsed(), 1990) << "not before the 2 s delay";
     EXPECT_TRUE(waitUntil([&] { return GETLADINDEXFRAME(c.start().rung, c.start().plane, c.start().column) == 0; },
-                          kWaitMs))
+                          event_pump::kGenerousMs))
         << "START released";
 
     click(*window->pnlPanelButton[1]);
-    EXPECT_TRUE(waitUntil([&] { return !energized(c.cr()) && !energized(c.tr()) && !energized(c.m()); }, kWaitMs))
+    EXPECT_TRUE(waitUntil([&] { return !energized(c.cr()) && !energized(c.tr()) && !energized(c.m()); }, event_pump::kGenerousMs))
         << "STOP dropped everything";
     PowerSwitchPress();
     EXPECT_EQ(window->rows(), 5);

@@ -6,6 +6,7 @@
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/event_pump.h"
 
 #include <QGuiApplication>
@@ -21,7 +22,6 @@
 namespace relaywright {
 namespace {
 
-constexpr int32_t kSet = 1, kDiagramChangesFlag = 1, kAccessFlag = 10;
 
 class PanelButtonsWindow : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/engine/simulation/simulation_log_list.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
@@ -28,7 +29,6 @@ namespace {
 
 using startstop::Cell;
 
-constexpr int32_t kSet = 1, kSimulationFlag = 6, kAccessFlag = 10;
 constexpr int32_t kSelectorSymbol = startstop::kCoilSymbol + 1;
 const Cell kSelector{2, startstop::kHorizontal, 4};
 

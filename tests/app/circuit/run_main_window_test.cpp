@@ -34,7 +34,6 @@ namespace {
 using event_pump::settle;
 using event_pump::waitUntil;
 
-constexpr int kWaitMs = event_pump::kGenerousMs;
 
 int32_t clipHighlight()
 {
@@ -140,9 +139,9 @@ TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTh
     const std::optional<QPoint> clip = clipPixel();
     ASSERT_TRUE(clip);
     mouse(QEvent::MouseMove, *clip, Qt::NoButton);
-    EXPECT_TRUE(waitUntil([] { return clipHighlight() != 0; }, kWaitMs)) << "highlighted";
+    EXPECT_TRUE(waitUntil([] { return clipHighlight() != 0; }, event_pump::kGenerousMs)) << "highlighted";
     EXPECT_TRUE(waitUntil([] { return diagramPointers().shown(0) == pointerPictureOf(9, activePointersShown()); },
-                          kWaitMs))
+                          event_pump::kGenerousMs))
         << "the clip's pointer";
     const std::string path = ::testing::TempDir() + "run_main_window_clip_highlight.png";
     ASSERT_TRUE(main_->grab().save(QString::fromStdString(path)));
@@ -150,7 +149,7 @@ TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTh
     const std::optional<QPoint> start = operatingPoint(c.start());
     ASSERT_TRUE(start);
     mouse(QEvent::MouseMove, *start, Qt::NoButton);
-    EXPECT_TRUE(waitUntil([] { return clipHighlight() == 0; }, kWaitMs)) << "the highlight follows the pointer";
+    EXPECT_TRUE(waitUntil([] { return clipHighlight() == 0; }, event_pump::kGenerousMs)) << "the highlight follows the pointer";
     mouse(QEvent::MouseButtonPress, *start, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, *start, Qt::NoButton);
     const auto crSealed = [&] {
@@ -158,7 +157,7 @@ TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTh
         GETLADINDEX(c.cr().rung, c.cr().plane, c.cr().column, cell);
         return (cell.RunState & 1) != 0 && GETLADINDEXFRAME(c.start().rung, c.start().plane, c.start().column) == 0;
     };
-    EXPECT_TRUE(waitUntil(crSealed, kWaitMs)) << "CR pulled in and sealed, START released";
+    EXPECT_TRUE(waitUntil(crSealed, event_pump::kGenerousMs)) << "CR pulled in and sealed, START released";
 }
 
 } // namespace

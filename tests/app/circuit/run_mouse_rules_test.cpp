@@ -132,7 +132,7 @@ TEST(RunMouseRules, AlternationOptionsOfAThreeWireCoil)
     };
     for (const Case& c : cases) {
         const AlternationStep s = alternationStep(c.first, c.bits, c.status);
-        SCOPED_TRACE(testing::Message() << "first " << c.first << " bits " << c.bits << " status " << c.status);
+        SCOPED_TRACE(::testing::Message() << "first " << c.first << " bits " << c.bits << " status " << c.status);
         EXPECT_EQ(s.bitProperty, c.expected.bitProperty);
         EXPECT_EQ(s.statusBit, c.expected.statusBit);
         EXPECT_EQ(s.nowOn, c.expected.nowOn);
@@ -162,7 +162,7 @@ TEST(RunMouseRules, MotorDefectTable)
     };
     for (const MotorCase& c : cases) {
         const MotorDefectStep s = motorDefectStep(c.button, c.running, c.code);
-        SCOPED_TRACE(testing::Message() << "button " << c.button << " running " << c.running << " code " << c.code);
+        SCOPED_TRACE(::testing::Message() << "button " << c.button << " running " << c.running << " code " << c.code);
         EXPECT_EQ(s.code, c.expected.code);
         EXPECT_EQ(s.status, c.expected.status);
         EXPECT_EQ(s.property1, c.expected.property1);

@@ -43,7 +43,6 @@ namespace fs = std::filesystem;
 using testing::XSession;
 using startstop::energized;
 
-constexpr int kWaitMs = event_pump::kGenerousMs;
 // The child's environment names the X server it runs on.
 constexpr const char* kServerVariable = "RW_RUN_ON_X_SERVER";
 
@@ -122,26 +121,26 @@ TEST_F(RunOnXServer, SavedStartStopCircuitRunsOnTheRealClock)
     auto* powerSwitch = main_->findChild<QWidget*>(QStringLiteral("imgPowerSwitchImage0"));
     ASSERT_NE(powerSwitch, nullptr);
     click(powerSwitch->mapToGlobal(powerSwitch->rect().center()));
-    ASSERT_TRUE(waitUntil([] { return GETGLBPOWERSWITCH() == 1 && RunActive(); }, kWaitMs)) << "powered on";
-    EXPECT_TRUE(waitUntil([] { return !runScheduler().passPending(); }, kWaitMs)) << "a settled circuit runs no pass";
+    ASSERT_TRUE(waitUntil([] { return GETGLBPOWERSWITCH() == 1 && RunActive(); }, event_pump::kGenerousMs)) << "powered on";
+    EXPECT_TRUE(waitUntil([] { return !runScheduler().passPending(); }, event_pump::kGenerousMs)) << "a settled circuit runs no pass";
     EXPECT_FALSE(energized(c.cr()));
 
     QElapsedTimer sinceClick;
     sinceClick.start();
     click(*start);
-    ASSERT_TRUE(waitUntil([&] { return energized(c.cr()) && energized(c.tr()); }, kWaitMs)) << "START pulled CR and TR in";
+    ASSERT_TRUE(waitUntil([&] { return energized(c.cr()) && energized(c.tr()); }, event_pump::kGenerousMs)) << "START pulled CR and TR in";
     EXPECT_FALSE(energized(c.m()));
-    ASSERT_TRUE(waitUntil([&] { return energized(c.m()); }, kWaitMs)) << "the motor runs";
+    ASSERT_TRUE(waitUntil([&] { return energized(c.m()); }, event_pump::kGenerousMs)) << "the motor runs";
     const qint64 motorMs = sinceClick.elapsed();
     // The engine's clock is a float of seconds since midnight (steps of a few ms).
     EXPECT_GE(motorMs, 1990) << "not before the 2 s delay";
     EXPECT_EQ(GETLADINDEXFRAME(c.start().rung, c.start().plane, c.start().column), 0) << "START released";
-    EXPECT_TRUE(waitUntil([] { return !runScheduler().passPending(); }, kWaitMs)) << "settled again while the motor runs";
+    EXPECT_TRUE(waitUntil([] { return !runScheduler().passPending(); }, event_pump::kGenerousMs)) << "settled again while the motor runs";
     const std::string picture = ::testing::TempDir() + "run_under_x_motor_running.png";
     EXPECT_TRUE(x_.grabScreen().save(QString::fromStdString(picture)));
 
     click(*stop);
-    EXPECT_TRUE(waitUntil([&] { return !energized(c.cr()) && !energized(c.tr()) && !energized(c.m()); }, kWaitMs))
+    EXPECT_TRUE(waitUntil([&] { return !energized(c.cr()) && !energized(c.tr()) && !energized(c.m()); }, event_pump::kGenerousMs))
         << "STOP dropped everything";
 }
 

@@ -33,7 +33,6 @@ namespace fs = std::filesystem;
 using event_pump::settle;
 using event_pump::waitUntil;
 
-constexpr int kWaitMs = event_pump::kGenerousMs;
 constexpr int32_t kRungs = startstop::kRungsPerCopy;
 // After the shift: the rung numbers in column 1, the rails at 2 and 6 (the
 // N rail's power point in column 6 of rung 1), the contact locations in a
@@ -173,7 +172,7 @@ TEST_F(RunViewReferences, RunViewShowsTheRungNumbersAndTheContactsRungs)
     EXPECT_TRUE(main_->grab().save(QString::fromStdString(edit)));
 
     PowerSwitchPress();
-    ASSERT_TRUE(waitUntil([] { return GETGLBPOWERSWITCH() == 1; }, kWaitMs));
+    ASSERT_TRUE(waitUntil([] { return GETGLBPOWERSWITCH() == 1; }, event_pump::kGenerousMs));
     RedrawDiagramWindows();
     settle();
     const std::string run = ::testing::TempDir() + "run_view_references_run.png";

@@ -15,6 +15,14 @@
 #include <string>
 #include <vector>
 
+namespace relaywright {
+
+// ScriptToolbarCommand's commands, and the caller that is the user.
+inline constexpr int32_t kPlay = 1, kPause = 2, kStop = 3, kRecord = 4;
+inline constexpr int32_t kUser = 1;
+
+} // namespace relaywright
+
 namespace relaywright::testing {
 
 class ScriptTickTimer {

@@ -25,8 +25,6 @@ using testing::ScriptTickTimer;
 
 constexpr int32_t kLineObject = -2; // a drawing-object step of the line tool
 constexpr int32_t kHide = 1, kShow = 0;
-constexpr int32_t kPlay = 1, kPause = 2, kStop = 3, kRecord = 4;
-constexpr int32_t kUser = 1;
 constexpr int32_t kGetOption = 0, kHiddenBit = 0;
 
 rw::ScriptStep objectStep(int32_t action, float delay, int32_t handle = script_test::kFirstHandle)

@@ -55,8 +55,7 @@ using testing::EngineTestClock;
 using testing::ScriptTickTimer;
 using testing::TestPassTimer;
 
-constexpr int32_t kPlay = 1, kStop = 3, kRecord = 4;
-constexpr int32_t kUser = 1, kLeftButton = 1, kOperatingArea = 1;
+constexpr int32_t kLeftButton = 1, kOperatingArea = 1;
 
 // Every cell's frame and energized bit, by cell.
 using CellStates = std::map<std::string, std::pair<int32_t, bool>>;

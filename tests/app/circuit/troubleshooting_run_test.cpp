@@ -14,6 +14,7 @@
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/leads_and_clips.h"
 #include "tests/app/circuit/run_test_clock.h"
 #include "tests/app/documents/document_fixture.h"
@@ -36,7 +37,6 @@ using startstop::energized;
 using testing::EngineTestClock;
 using testing::TestPassTimer;
 
-constexpr int32_t kSet = 1, kAccessFlag = 10, kStoreCode = 2, kContactSet1 = 1;
 constexpr int32_t kLeft = 5, kRight = 6; // connection points of a horizontal cell
 constexpr int32_t kGreenMode = 1, kRedMode = 2;
 

@@ -13,6 +13,7 @@
 #include "platform/user/standard_windows.h"
 #include "tests/app/editing/context_menu_test_support.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 
@@ -32,7 +33,6 @@ namespace {
 using startstop::Cell;
 using startstop::kHorizontal;
 
-constexpr int32_t kStoreCode = 2, kReadCode = -2, kContactSet1 = 1, kReadModified = 2;
 constexpr int32_t kFuseSymbol = startstop::kMotorSymbol + 1, kButtonContactSymbol = startstop::kNOContactSymbol;
 const Cell kFuse{2, kHorizontal, 5};
 const Cell kButtonContact{2, kHorizontal, 4};

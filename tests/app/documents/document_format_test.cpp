@@ -11,6 +11,7 @@
 #include "app/files/paths.h"
 #include "engine/rw16.h"
 #include "tests/app/documents/document_fixture.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/message_recorder.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using document_test::ClearedDocuments;
 
-constexpr int32_t kReadModified = 2;
 
 std::vector<uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 

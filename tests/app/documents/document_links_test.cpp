@@ -4,6 +4,7 @@
 // finding them, keeping them right when symbols move or go, inserting,
 // editing and sending them, and a click with the power off and on.
 
+#include "app/project/project_documents.h"
 #include "app/circuit/action_link_data.h"
 #include "app/circuit/panel_button_editor.h"
 #include "app/circuit/power_switch.h"
@@ -48,7 +49,6 @@ namespace {
 namespace fs = std::filesystem;
 using event_pump::kGenerousMs;
 using event_pump::waitUntil;
-constexpr int32_t kWorkbook = 2;
 constexpr int32_t kYes = msgbox::kResultYes, kNo = msgbox::kResultNo;
 
 std::string header() { return std::string(kActionLinkHeader); }
@@ -322,13 +322,13 @@ TEST_F(DocumentLinks, AProgramStartsOnlyAfterYesWithoutArguments)
 
 TEST_F(DocumentLinks, FindingSkipsHyperlinksAndUpdatingMovesOrRemovesEveryActionOfACell)
 {
-    appendLink(kWorkbook, QStringLiteral("site"), "https://example.com/2,3,4,0,0");
-    const int32_t both = appendLink(kWorkbook, QStringLiteral("both"), header() + "2,3,4,0,0,14,5,2,0,2,2,3,4,0,1");
-    const int32_t lower = appendLink(kWorkbook, QStringLiteral("lower"), "[simulationaction_link],,,,,16,3,4,0,1");
-    const int32_t four = appendLink(kWorkbook, QStringLiteral("four"), header() + "16,3,4,0");
+    appendLink(kWorkbookDocumentIndex, QStringLiteral("site"), "https://example.com/2,3,4,0,0");
+    const int32_t both = appendLink(kWorkbookDocumentIndex, QStringLiteral("both"), header() + "2,3,4,0,0,14,5,2,0,2,2,3,4,0,1");
+    const int32_t lower = appendLink(kWorkbookDocumentIndex, QStringLiteral("lower"), "[simulationaction_link],,,,,16,3,4,0,1");
+    const int32_t four = appendLink(kWorkbookDocumentIndex, QStringLiteral("four"), header() + "16,3,4,0");
 
     std::vector<ActionLinkMatch> found;
-    ASSERT_EQ(FindActionLinks(found, kWorkbook, 3, 0, 4, -1, -1), 3);
+    ASSERT_EQ(FindActionLinks(found, kWorkbookDocumentIndex, 3, 0, 4, -1, -1), 3);
     ASSERT_EQ(found.size(), 4u) << "1-based";
     EXPECT_EQ(found[1].field, both);
     EXPECT_EQ(found[1].action, 1);
@@ -336,69 +336,69 @@ TEST_F(DocumentLinks, FindingSkipsHyperlinksAndUpdatingMovesOrRemovesEveryAction
     EXPECT_EQ(found[2].code, 1);
     EXPECT_EQ(found[3].field, lower) << "a lower-case header counts";
     EXPECT_EQ(found[3].classType, 16);
-    EXPECT_EQ(FindActionLinks(found, kWorkbook, -1, -1, -1, 14, 2), 1);
+    EXPECT_EQ(FindActionLinks(found, kWorkbookDocumentIndex, -1, -1, -1, 14, 2), 1);
     EXPECT_EQ(found[1].rung, 5);
-    EXPECT_EQ(FindActionLinks(found, kWorkbook, 9, 0, 9, -1, -1), 0);
+    EXPECT_EQ(FindActionLinks(found, kWorkbookDocumentIndex, 9, 0, 9, -1, -1), 0);
     EXPECT_EQ(found.size(), 1u);
 
-    UpdateWorkbookActionLinks(kWorkbook, 2, 3, 0, 4, 6, 1, 7);
-    EXPECT_EQ(content(kWorkbook).fieldData(both), header() + "2,6,7,1,0,14,5,2,0,2,2,6,7,1,1");
-    EXPECT_EQ(content(kWorkbook).fieldData(lower), header() + "16,6,7,1,1");
-    EXPECT_EQ(content(kWorkbook).fieldData(four), header() + "16,3,4,0") << "not a valid link: left alone";
+    UpdateWorkbookActionLinks(kWorkbookDocumentIndex, 2, 3, 0, 4, 6, 1, 7);
+    EXPECT_EQ(content(kWorkbookDocumentIndex).fieldData(both), header() + "2,6,7,1,0,14,5,2,0,2,2,6,7,1,1");
+    EXPECT_EQ(content(kWorkbookDocumentIndex).fieldData(lower), header() + "16,6,7,1,1");
+    EXPECT_EQ(content(kWorkbookDocumentIndex).fieldData(four), header() + "16,3,4,0") << "not a valid link: left alone";
 
     // Removing the cell takes both of its actions out of one link, and the only one of another.
-    UpdateWorkbookActionLinks(kWorkbook, 4, 6, 1, 7, 0, 0, 0);
-    EXPECT_EQ(content(kWorkbook).fieldData(both), header() + "14,5,2,0,2");
-    EXPECT_EQ(content(kWorkbook).fieldData(lower), header() + "0,0,0,0,0");
-    EXPECT_EQ(FindActionLinks(found, kWorkbook, 6, 1, 7, -1, -1), 0);
+    UpdateWorkbookActionLinks(kWorkbookDocumentIndex, 4, 6, 1, 7, 0, 0, 0);
+    EXPECT_EQ(content(kWorkbookDocumentIndex).fieldData(both), header() + "14,5,2,0,2");
+    EXPECT_EQ(content(kWorkbookDocumentIndex).fieldData(lower), header() + "0,0,0,0,0");
+    EXPECT_EQ(FindActionLinks(found, kWorkbookDocumentIndex, 6, 1, 7, -1, -1), 0);
     EXPECT_EQ(FindActionLinks(found, 1, -1, -1, -1, -1, -1), 0) << "the wire labels hold no links";
 
     // A link holds ten actions at most: an eleventh written elsewhere is never read.
     std::string eleven = header() + "2,8,8,0,0";
     for (int i = 0; i < 10; ++i) eleven += ",2,8,8,0,0";
-    appendLink(kWorkbook, QStringLiteral("eleven"), eleven);
-    EXPECT_EQ(FindActionLinks(found, kWorkbook, 8, 0, 8, -1, -1), 10);
+    appendLink(kWorkbookDocumentIndex, QStringLiteral("eleven"), eleven);
+    EXPECT_EQ(FindActionLinks(found, kWorkbookDocumentIndex, 8, 0, 8, -1, -1), 10);
 }
 
 TEST_F(DocumentLinks, InsertingEditingAndDeletingAnActionLinkGoThroughTheLinkDialog)
 {
-    typeText(kWorkbook, QStringLiteral("Press "));
+    typeText(kWorkbookDocumentIndex, QStringLiteral("Press "));
     actionAnswers_.push_back({0, " 2,3,4,0,0 ", " Start "});
-    InsertActionLink(kWorkbook, "", "");
+    InsertActionLink(kWorkbookDocumentIndex, "", "");
     EXPECT_EQ(asked_.back(), "action link |0|new");
-    EXPECT_EQ(pane(kWorkbook).toPlainText(), QStringLiteral("Press Start"));
-    const int32_t field = fieldIdOf(formatAt(kWorkbook, 7));
-    EXPECT_EQ(content(kWorkbook).fieldData(field), header() + "2,3,4,0,0");
-    EXPECT_EQ(formatAt(kWorkbook, 7).foreground().color(), kLinkColour);
+    EXPECT_EQ(pane(kWorkbookDocumentIndex).toPlainText(), QStringLiteral("Press Start"));
+    const int32_t field = fieldIdOf(formatAt(kWorkbookDocumentIndex, 7));
+    EXPECT_EQ(content(kWorkbookDocumentIndex).fieldData(field), header() + "2,3,4,0,0");
+    EXPECT_EQ(formatAt(kWorkbookDocumentIndex, 7).foreground().color(), kLinkColour);
 
     // A blank label from the caller becomes the default one; cancelled dialogs insert nothing.
-    caretAt(kWorkbook, 0);
-    InsertActionLink(kWorkbook, "16,1,1,0,0", "  ");
-    EXPECT_TRUE(pane(kWorkbook).toPlainText().startsWith(QStringLiteral("<Simulation_Action_Link> Press")));
-    const QString before = pane(kWorkbook).toPlainText();
-    caretAt(kWorkbook, 0);
-    InsertActionLink(kWorkbook, "", "");
-    EXPECT_EQ(pane(kWorkbook).toPlainText(), before);
+    caretAt(kWorkbookDocumentIndex, 0);
+    InsertActionLink(kWorkbookDocumentIndex, "16,1,1,0,0", "  ");
+    EXPECT_TRUE(pane(kWorkbookDocumentIndex).toPlainText().startsWith(QStringLiteral("<Simulation_Action_Link> Press")));
+    const QString before = pane(kWorkbookDocumentIndex).toPlainText();
+    caretAt(kWorkbookDocumentIndex, 0);
+    InsertActionLink(kWorkbookDocumentIndex, "", "");
+    EXPECT_EQ(pane(kWorkbookDocumentIndex).toPlainText(), before);
 
     // Inside a link: refused.
-    caretAt(kWorkbook, before.indexOf(QStringLiteral("Start")) + 2);
+    caretAt(kWorkbookDocumentIndex, before.indexOf(QStringLiteral("Start")) + 2);
     messages_.shown.clear();
-    InsertActionLink(kWorkbook, "16,1,1,0,0", "x");
+    InsertActionLink(kWorkbookDocumentIndex, "16,1,1,0,0", "x");
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].text, "An action link cannot be inserted inside another link. Please move the "
                                        "cursor outside the link.");
 
     // Edit: the dialog gets the label and the parsed actions; Ok rewrites both.
     actionAnswers_.push_back({0, "2,3,4,0,1,2,3,5,0,1", "Stop both"});
-    EditActionLink(kWorkbook);
+    EditActionLink(kWorkbookDocumentIndex);
     EXPECT_EQ(asked_.back(), "action link Start|1|edit");
-    EXPECT_TRUE(pane(kWorkbook).toPlainText().endsWith(QStringLiteral("Press Stop both")));
-    EXPECT_EQ(content(kWorkbook).fieldData(field), header() + "2,3,4,0,1,2,3,5,0,1");
+    EXPECT_TRUE(pane(kWorkbookDocumentIndex).toPlainText().endsWith(QStringLiteral("Press Stop both")));
+    EXPECT_EQ(content(kWorkbookDocumentIndex).fieldData(field), header() + "2,3,4,0,1,2,3,5,0,1");
     // Delete Link: the text stays, as plain text.
     actionAnswers_.push_back({2, "", ""});
-    EditActionLink(kWorkbook);
-    EXPECT_TRUE(pane(kWorkbook).toPlainText().endsWith(QStringLiteral("Press Stop both")));
-    EXPECT_EQ(fieldIdOf(formatAt(kWorkbook, pane(kWorkbook).toPlainText().size() - 2)), 0);
+    EditActionLink(kWorkbookDocumentIndex);
+    EXPECT_TRUE(pane(kWorkbookDocumentIndex).toPlainText().endsWith(QStringLiteral("Press Stop both")));
+    EXPECT_EQ(fieldIdOf(formatAt(kWorkbookDocumentIndex, pane(kWorkbookDocumentIndex).toPlainText().size() - 2)), 0);
 }
 
 TEST_F(DocumentLinks, SendingALinkToTheWorkbookLabelsItAndRefusesInsideALink)
@@ -409,17 +409,17 @@ TEST_F(DocumentLinks, SendingALinkToTheWorkbookLabelsItAndRefusesInsideALink)
     EXPECT_TRUE(actionLinkLabel("X", 1, 1, 1, "Y").ends_with(", Position: Horizontal, Action: Y> "));
 
     SendActionLinkToWorkbook(16, 2, 0, 3, 1);
-    const int32_t field = fieldIdOf(formatAt(kWorkbook, 1));
-    EXPECT_EQ(content(kWorkbook).fieldData(field), header() + "16,2,3,0,1");
-    EXPECT_TRUE(pane(kWorkbook).toPlainText().endsWith(QStringLiteral(", Position: Vertical, Action: Open> ")))
-        << pane(kWorkbook).toPlainText().toStdString();
+    const int32_t field = fieldIdOf(formatAt(kWorkbookDocumentIndex, 1));
+    EXPECT_EQ(content(kWorkbookDocumentIndex).fieldData(field), header() + "16,2,3,0,1");
+    EXPECT_TRUE(pane(kWorkbookDocumentIndex).toPlainText().endsWith(QStringLiteral(", Position: Vertical, Action: Open> ")))
+        << pane(kWorkbookDocumentIndex).toPlainText().toStdString();
     EXPECT_TRUE(asked_.empty()) << "no dialog";
 
-    caretAt(kWorkbook, 3);
+    caretAt(kWorkbookDocumentIndex, 3);
     SendActionLinkToWorkbook(16, 2, 0, 3, 0);
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].title, "Sending Action Link To Workbook");
-    EXPECT_EQ(content(kWorkbook).fieldIds().size(), 1u);
+    EXPECT_EQ(content(kWorkbookDocumentIndex).fieldIds().size(), 1u);
 }
 
 // A click on an action link on the start/stop circuit: the borders only
@@ -456,15 +456,15 @@ protected:
 
 TEST_F(ActionLinkClicks, PowerOffShowsTheBordersAndPowerOnPerformsTheActionsOnce)
 {
-    appendLink(kWorkbook, QStringLiteral("start"), toggleStart());
-    click(kWorkbook, 2);
+    appendLink(kWorkbookDocumentIndex, QStringLiteral("start"), toggleStart());
+    click(kWorkbookDocumentIndex, 2);
     EXPECT_EQ(borders_, std::vector<std::string>{toggleStart()});
     EXPECT_EQ(startstop::frame(start_), 0);
 
     startstop::powerOn(startstop::kRungsPerCopy);
     ASSERT_EQ(GETGLBPOWERSWITCH(), 1);
     borders_.clear();
-    click(kWorkbook, 2);
+    click(kWorkbookDocumentIndex, 2);
     EXPECT_EQ(startstop::frame(start_), 1) << "toggled once";
     EXPECT_TRUE(startstop::energized(startstop::copyAt(0).cr()));
     EXPECT_EQ(borders_.size(), 1u);
@@ -482,9 +482,9 @@ TEST_F(ActionLinkClicks, RemovingASymbolRemovesItsWorkbookActions)
 {
     const std::string cell =
         std::to_string(start_.rung) + "," + std::to_string(start_.column) + "," + std::to_string(start_.plane);
-    const int32_t link = appendLink(kWorkbook, QStringLiteral("two"), header() + "10," + cell + ",0,16,1,1,0,1");
+    const int32_t link = appendLink(kWorkbookDocumentIndex, QStringLiteral("two"), header() + "10," + cell + ",0,16,1,1,0,1");
     RemoveSymbolFromCell(start_.rung, start_.plane, start_.column);
-    EXPECT_EQ(content(kWorkbook).fieldData(link), header() + "16,1,1,0,1");
+    EXPECT_EQ(content(kWorkbookDocumentIndex).fieldData(link), header() + "16,1,1,0,1");
 }
 
 } // namespace

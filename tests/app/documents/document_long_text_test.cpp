@@ -9,6 +9,7 @@
 #include "app/documents/document_services.h"
 #include "engine/rw16.h"
 #include "tests/app/documents/document_fixture.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/event_pump.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,6 @@ namespace {
 using event_pump::kGenerousMs;
 using event_pump::waitUntil;
 
-constexpr int32_t kReadModified = 2;
 
 // About 12 pages of paragraphs, a numbered list running over where the first
 // pages end, a table at the end.

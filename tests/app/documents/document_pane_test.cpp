@@ -15,6 +15,7 @@
 #include "engine/rw16.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/context_menu_test_support.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 
@@ -33,7 +34,7 @@ namespace relaywright {
 namespace {
 
 using event_pump::settle;
-constexpr int32_t kSet = 1, kFirstDocumentFlag = 2;
+constexpr int32_t kFirstDocumentFlag = 2;
 
 class DocumentPanes : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "app/mainwindow/window_furniture.h"
 #include "engine/rw16.h"
 #include "tests/app/documents/document_fixture.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
@@ -40,7 +41,6 @@ namespace relaywright {
 namespace {
 
 using event_pump::settle;
-constexpr int32_t kSet = 1, kReadModified = 2, kWorkbookFlag = 4;
 
 void savePicture(QWidget& widget, const std::string& name)
 {

@@ -33,7 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using event_pump::settle;
 using event_pump::waitUntil;
-constexpr int kLimitMs = event_pump::kGenerousMs;
 
 rw::WireLabelPage sheet(const char* name, int32_t labelWidth, int32_t labelHeight)
 {
@@ -77,7 +76,7 @@ protected:
     {
         form.show();
         QApplication::setActiveWindow(&form);
-        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &form; }, kLimitMs));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &form; }, event_pump::kGenerousMs));
         settle();
     }
     // Moves the focus (the dialog may send it back).
@@ -168,7 +167,7 @@ TEST_F(LabelPageDialog, ChoosingATemplateFillsTheFieldsAndRedrawsAfterADelay)
     EXPECT_EQ(form.Timer1->interval(), 100);
     int32_t columns = 0, rows = 0;
     GetLabelPageGrid(sheet("", 2880, 1440), columns, rows);
-    ASSERT_TRUE(waitUntil([&] { return form.picPage->geometry().labels.size() == size_t(columns * rows); }, kLimitMs));
+    ASSERT_TRUE(waitUntil([&] { return form.picPage->geometry().labels.size() == size_t(columns * rows); }, event_pump::kGenerousMs));
     EXPECT_TRUE(form.picPage->geometry().tapes.empty());
     form.ctcomboPaperStyles->setCurrentIndex(1);
     EXPECT_EQ(form.ctnLabelWidth->value(), 1.0) << "Custom shows the custom entry (the caller's sheet)";
@@ -258,7 +257,7 @@ TEST_F(LabelPageDialog, EnterWalksTheFieldsInTheirOrderToOk)
                                    form.Command1[0]};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_TRUE(waitUntil([&] { return next->hasFocus(); }, kLimitMs)) << next->objectName().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return next->hasFocus(); }, event_pump::kGenerousMs)) << next->objectName().toStdString();
     }
     EXPECT_TRUE(form.isVisible()) << "Enter never closed the dialog";
     EXPECT_TRUE(messages_.shown.empty());

@@ -27,6 +27,7 @@
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "tests/app/documents/document_fixture.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/printing/printing_test_support.h"
@@ -54,8 +55,6 @@ namespace {
 
 using event_pump::settle;
 using event_pump::waitUntil;
-constexpr int kLimitMs = event_pump::kGenerousMs;
-constexpr int32_t kReadModified = 2;
 
 std::vector<WireLabelRecord> records(std::initializer_list<std::pair<const char*, int32_t>> list)
 {
@@ -361,7 +360,7 @@ protected:
         QTimer::singleShot(0, [answer] {
             T* form = nullptr;
             ASSERT_TRUE(waitUntil([&] { return (form = dynamic_cast<T*>(QApplication::activeModalWidget())) != nullptr; },
-                                  kLimitMs));
+                                  event_pump::kGenerousMs));
             answer(*form);
         });
     }
@@ -476,7 +475,7 @@ TEST_F(WireLabels, ApplyDialogRefusesAUsedTextAndCountsOverTheLimitsAndCancelCha
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].text, "The wire number 'X' has already been used.");
     EXPECT_EQ(messages_.shown[0].title, "Wire Number");
-    EXPECT_TRUE(waitUntil([&] { return second->txtWireNumber->hasFocus(); }, kLimitMs));
+    EXPECT_TRUE(waitUntil([&] { return second->txtWireNumber->hasFocus(); }, event_pump::kGenerousMs));
 
     QTest::keyClick(second->txtWireNumber, Qt::Key_Backspace);
     QTest::keyClicks(second->txtWireNumber, QStringLiteral("Y"));

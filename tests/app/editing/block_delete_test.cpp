@@ -13,6 +13,7 @@
 #include "app/editing/undo_service.h"
 #include "app/startup/room_services.h"
 #include "engine/rw16.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/editing/block_test_support.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
@@ -29,8 +30,6 @@ namespace relaywright {
 namespace {
 
 using block_test::selectBetween;
-constexpr int32_t kHorizontal = 1;
-constexpr int32_t kVertical = 0;
 
 class BlockDeletes : public block_test::BlockDiagram {
 protected:

@@ -18,6 +18,7 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/position_window.h"
 #include "app/editing/symbol_cells.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/editing/program_press_support.h"
 
 #include <QPushButton>
@@ -34,7 +35,6 @@ namespace {
 using event_pump::settle;
 using press_test::ProgramWindowPresses;
 using Rect = std::array<int32_t, 4>;
-constexpr int32_t kHorizontal = 1;
 
 class BlockMoves : public ProgramWindowPresses {
 protected:

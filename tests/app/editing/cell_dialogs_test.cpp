@@ -12,6 +12,7 @@
 #include "app/tables/global_values.h"
 #include "shared/records/power.h"
 #include "shared/records/wire.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/editing/program_press_support.h"
 
 #include <QColorDialog>
@@ -30,7 +31,6 @@ namespace {
 
 using press_test::settle;
 
-constexpr int32_t kVertical = 0, kHorizontal = 1;
 
 // Runs `step` on the dialog of type Form once its own loop shows it.
 template <class Form>

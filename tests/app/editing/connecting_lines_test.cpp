@@ -16,8 +16,10 @@
 #include "engine/rw16.h"
 #include "platform/user/qt_services.h"
 #include "platform/user/user.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/editing/undo_test_support.h"
 #include "tests/app/empty_diagram.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/window_render_support.h"
 
@@ -40,9 +42,7 @@ namespace {
 
 using event_pump::settle;
 
-constexpr int32_t kVertical = 0, kHorizontal = 1;
 constexpr int32_t kSymbol = 20; // any symbol reference: the lines only look at its stubs
-constexpr int32_t kReadModified = 2;
 
 rw::LADINDEX cellAt(int32_t rung, int32_t plane, int32_t column)
 {

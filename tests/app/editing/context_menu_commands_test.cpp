@@ -16,12 +16,14 @@
 #include "app/editing/symbol_menu.h"
 #include "app/editing/undo_service.h"
 #include "app/startup/room_services.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/context_menu_test_support.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/editing/undo_test_support.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/printing/recording_preview_view.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
@@ -48,8 +50,6 @@ namespace relaywright {
 namespace {
 
 using library_test::ShippedLibraryDiagram;
-constexpr int32_t kHorizontal = 1;
-constexpr int32_t kReadModified = 2;
 
 class ContextMenuCommands : public ShippedLibraryDiagram {
 protected:

@@ -12,6 +12,7 @@
 #include "app/files/app_folders.h"
 #include "app/tables/global_values.h"
 #include "platform/user/user.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/editing/block_test_support.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
@@ -23,9 +24,6 @@
 #include <vector>
 
 namespace relaywright::copy_test {
-
-inline constexpr int32_t kHorizontal = 1;
-inline constexpr int32_t kVertical = 0;
 
 class CopyPasteDiagram : public block_test::BlockDiagram {
 protected:

@@ -18,8 +18,6 @@
 namespace relaywright {
 namespace {
 
-using copy_test::kHorizontal;
-using copy_test::kVertical;
 
 constexpr size_t kCellsFlagOffset = 233;
 constexpr size_t kObjectCountOffset = 235;

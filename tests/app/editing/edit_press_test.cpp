@@ -18,6 +18,7 @@
 #include "app/options/file_browser.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/editing/context_menu_test_support.h"
 #include "tests/app/editing/program_press_support.h"
 #include "tests/app/event_pump.h"
@@ -49,7 +50,6 @@ namespace {
 
 using event_pump::settle;
 
-constexpr int32_t kHorizontal = 1;
 
 // Runs `step` on the open popup menu once it is shown (its own loop is running
 // then); `previous` is a menu already open, so a popup above it is waited for.

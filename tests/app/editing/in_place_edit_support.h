@@ -3,6 +3,7 @@
 // that must store a text being typed: a wire cell with an empty label box,
 // an editor opened over it with text typed in, and the stored text read back.
 
+#include "tests/app/cell_planes.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/in_place_text_box.h"
 #include "engine/rw16.h"
@@ -14,8 +15,6 @@
 #include <string>
 
 namespace relaywright::in_place_test {
-
-inline constexpr int32_t kHorizontal = 1;
 
 // A wire cell at (rung, 1, column) whose wire-number label box is empty.
 inline void putWireCell(int32_t rung, int32_t column)

@@ -15,6 +15,7 @@
 #include "app/editing/in_place_text_box.h"
 #include "app/editing/symbol_cells.h"
 #include "platform/gdi/rect_ops.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/editing/in_place_edit_support.h"
 #include "tests/app/editing/program_press_support.h"
 
@@ -33,7 +34,6 @@ namespace {
 using in_place_test::descriptionOf;
 using press_test::settle;
 
-constexpr int32_t kHorizontal = 1;
 constexpr int32_t kDescriptionBox = 2;
 
 TEST(InPlaceTextRules, TheBoxLiesOnePixelInsideAndFontsFollowTheEnginesRule)

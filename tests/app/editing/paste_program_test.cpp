@@ -14,6 +14,7 @@
 #include "app/editing/paste_selection.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/editing/program_press_support.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@ namespace {
 
 using event_pump::settle;
 using press_test::ProgramWindowPresses;
-constexpr int32_t kHorizontal = 1;
 
 class ProgramPaste : public ProgramWindowPresses {
 protected:

@@ -29,8 +29,6 @@
 namespace relaywright {
 namespace {
 
-using copy_test::kHorizontal;
-using copy_test::kVertical;
 
 class Pasting : public copy_test::CopyPasteDiagram {
 protected:

@@ -19,6 +19,7 @@
 #include "app/mainwindow/main_window.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/editing/program_press_support.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
@@ -44,7 +45,6 @@ namespace {
 using event_pump::settle;
 using press_test::driveGesture;
 
-constexpr int32_t kVertical = 0, kHorizontal = 1;
 constexpr int32_t kFirstEnd = -2, kLastEnd = -3;
 
 // ---- Steps of the scroll to a cell (no window needed) ------------------------

@@ -14,6 +14,7 @@
 #include "app/editing/undo_service.h"
 #include "app/startup/room_services.h"
 #include "engine/rw16.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/editing/block_test_support.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
@@ -39,7 +40,6 @@
 namespace relaywright {
 namespace {
 
-constexpr int32_t kVertical = 0, kHorizontal = 1;
 
 class RungsAndColumns : public block_test::BlockDiagram {
 protected:

@@ -10,6 +10,7 @@
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/editing/undo_test_support.h"
@@ -28,7 +29,6 @@ namespace {
 
 using library_test::ShippedLibraryDiagram;
 
-constexpr int32_t kHorizontal = 1, kVertical = 0;
 
 // Line code with only connection point `entry` (1..6) carrying `flags`.
 rw::LINECODE lineCodeWith(int32_t entry, int32_t flags)

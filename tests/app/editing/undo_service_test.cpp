@@ -6,12 +6,14 @@
 #include "app/editing/connecting_lines.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/editing/undo_test_support.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
@@ -29,9 +31,7 @@ namespace {
 
 using library_test::ShippedLibraryDiagram;
 
-constexpr int32_t kHorizontal = 1;
 constexpr int32_t kUndoItem = 127, kRedoItem = 128;
-constexpr int32_t kReadModified = 2;
 
 class UndoRedo : public ShippedLibraryDiagram {
 protected:

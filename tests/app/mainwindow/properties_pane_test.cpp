@@ -22,6 +22,7 @@
 #include "app/mainwindow/second_window_pane.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/program_press_support.h"
+#include "tests/engine/colour_values.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,6 @@ namespace {
 using event_pump::settle;
 
 constexpr int32_t kGrowArray = 2, kNewHandle = 2, kSetOperation = 1;
-constexpr int32_t kRed = 0x0000FF, kBlue = 0xFF0000, kGreen = 0x00FF00;
 
 struct NewObject {
     int32_t type = kRectangleObject;

@@ -17,6 +17,7 @@
 #include "app/project/start_new_diagram.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/shut_down.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/editing/program_press_support.h"
 
 #include <QAction>
@@ -37,7 +38,6 @@ namespace {
 
 using event_pump::settle;
 
-constexpr int32_t kHorizontal = 1;
 constexpr int32_t kZoomOneEntry = 2;
 
 class ToolbarsAndFind : public press_test::ProgramWindowPresses {

@@ -3,6 +3,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_divider.h"
 #include "app/settings/settings.h"
+#include "tests/app/cell_planes.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
@@ -115,7 +116,7 @@ TEST_F(WindowViews, CtrlWheelZoomsAtTheCursorAndReverseFlipsOnlyZooming)
 TEST_F(WindowViews, CtrlWheelNotchesKeepAGridJunctionUnderThePointer)
 {
     DiagramSurfaceWidget& surface = window_.picwindow(0);
-    constexpr int32_t kRung = 4, kColumn = 3, kHorizontal = 1;
+    constexpr int32_t kRung = 4, kColumn = 3;
     // The top-left corner of a cell's symbol box, where the window shows it.
     const auto junction = [this] {
         const float z = zoom(0);

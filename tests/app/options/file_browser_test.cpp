@@ -34,7 +34,6 @@ namespace {
 using event_pump::waitUntil;
 using testing::MessageRecorder;
 
-constexpr int kLimitMs = event_pump::kGenerousMs;
 
 // A folder of fixture files, the settings in a folder of their own and the
 // program values the browser reads, all put back afterwards.
@@ -86,14 +85,14 @@ protected:
         browser.show();
         QApplication::setActiveWindow(&browser);
         if (browser.displayItems() != kShowFoldersOnly) {
-            EXPECT_TRUE(waitUntil([&] { return browser.File1->isListed(); }, kLimitMs));
+            EXPECT_TRUE(waitUntil([&] { return browser.File1->isListed(); }, event_pump::kGenerousMs));
         }
         event_pump::settle();
     }
     static void typeName(frmLoad& browser, const QString& text)
     {
         browser.txtFileName->setFocus();
-        ASSERT_TRUE(waitUntil([&] { return browser.txtFileName->hasFocus(); }, kLimitMs));
+        ASSERT_TRUE(waitUntil([&] { return browser.txtFileName->hasFocus(); }, event_pump::kGenerousMs));
         browser.txtFileName->clear();
         QTest::keyClicks(browser.txtFileName, text);
     }
@@ -133,7 +132,7 @@ TEST_F(FileBrowserTest, ListsTheTypeWithoutRegardToCaseAndNoHiddenEntries)
     EXPECT_EQ(listed(*browser), (std::vector<std::string>{"other.lad", "plan.LAD"}));
 
     browser->ctcomboFileType->setCurrentIndex(1); // All Files
-    ASSERT_TRUE(waitUntil([&] { return browser->File1->count() == 5; }, kLimitMs));
+    ASSERT_TRUE(waitUntil([&] { return browser->File1->count() == 5; }, event_pump::kGenerousMs));
     EXPECT_EQ(listed(*browser),
               (std::vector<std::string>{"legend.LEG", "notes.txt", "other.lad", "picture.bmp", "plan.LAD"}));
     EXPECT_EQ(browser->PRV_DefaultExt, "*");
@@ -154,13 +153,13 @@ TEST_F(FileBrowserTest, AProposalThatIsNotListedLeavesAnOpenBrowserEmptyAndASave
 TEST_F(FileBrowserTest, AListedProposalIsSelectedAsListed)
 {
     auto browser = open(browsermode::kOpenProject, "PLAN.lad");
-    EXPECT_TRUE(waitUntil([&] { return browser->txtFileName->text() == QStringLiteral("plan.LAD"); }, kLimitMs));
+    EXPECT_TRUE(waitUntil([&] { return browser->txtFileName->text() == QStringLiteral("plan.LAD"); }, event_pump::kGenerousMs));
     EXPECT_EQ(browser->File1->selectedCount(), 1);
     EXPECT_TRUE(browser->Command1[0]->isEnabled());
     // The name box selects its whole text when it gets the focus.
     browser->txtFileName->setFocus();
     EXPECT_TRUE(waitUntil([&] { return browser->txtFileName->selectedText() == QStringLiteral("plan.LAD"); },
-                          kLimitMs));
+                          event_pump::kGenerousMs));
 }
 
 TEST_F(FileBrowserTest, TypingAListedNameInAnotherCaseSelectsItAsListed)
@@ -282,7 +281,7 @@ TEST_F(FileBrowserTest, FoldersOnlyReturnsTheFolderAndADoubleClickAccepts)
 TEST_F(FileBrowserTest, ADoubleClickOnAFileAccepts)
 {
     auto browser = open(browsermode::kOpenProject, "other.lad");
-    ASSERT_TRUE(waitUntil([&] { return browser->File1->selectedCount() == 1; }, kLimitMs));
+    ASSERT_TRUE(waitUntil([&] { return browser->File1->selectedCount() == 1; }, event_pump::kGenerousMs));
     QAbstractItemView& view = browser->File1->currentView();
     const QRect item = view.visualRect(view.currentIndex());
     doubleClick(*view.viewport(), item.center());
@@ -415,9 +414,9 @@ TEST_F(FileBrowserTest, PicturesShowAsThumbnails)
     EXPECT_EQ(browser->ctcomboFileType->currentText(), QStringLiteral("Image Files [*.JPG]"));
     browser->ctcomboFileType->setCurrentIndex(1);
     EXPECT_EQ(browser->PRV_DefaultExt, "BMP");
-    ASSERT_TRUE(waitUntil([&] { return browser->File1->count() == 1; }, kLimitMs));
+    ASSERT_TRUE(waitUntil([&] { return browser->File1->count() == 1; }, event_pump::kGenerousMs));
     browser->ribFileDisplayType[viewstyle::kThumbnails]->click();
-    EXPECT_TRUE(waitUntil([&] { return browser->File1->thumbnailCount() == 1; }, kLimitMs));
+    EXPECT_TRUE(waitUntil([&] { return browser->File1->thumbnailCount() == 1; }, event_pump::kGenerousMs));
 }
 
 TEST_F(FileBrowserTest, UserActionsRenameMakeFoldersAndMoveToTheTrash)
@@ -485,14 +484,14 @@ TEST_F(FileBrowserTest, Screenshots)
     auto pictures = open(browsermode::kLoadPicture, "");
     pictures->ctcomboFileType->setCurrentIndex(4); // All Files
     pictures->ribFileDisplayType[viewstyle::kThumbnails]->click();
-    EXPECT_TRUE(waitUntil([&] { return pictures->File1->thumbnailCount() == 1; }, kLimitMs));
+    EXPECT_TRUE(waitUntil([&] { return pictures->File1->thumbnailCount() == 1; }, event_pump::kGenerousMs));
     save(*pictures, "file_browser_mode11.png");
 
     // The file list in each of the other view styles, on one sheet.
     touch(QStringLiteral("a rather long name of a diagram file for the list.lad"));
     auto styles = open(browsermode::kOpenProject, "");
     styles->ctcomboFileType->setCurrentIndex(1);
-    ASSERT_TRUE(waitUntil([&] { return styles->File1->count() == 6; }, kLimitMs));
+    ASSERT_TRUE(waitUntil([&] { return styles->File1->count() == 6; }, event_pump::kGenerousMs));
     QImage sheet(2 * styles->File1->width() + 30, 2 * styles->File1->height() + 30, QImage::Format_RGB32);
     sheet.fill(Qt::gray);
     {

@@ -15,7 +15,6 @@ namespace {
 
 using event_pump::waitUntil;
 
-constexpr int kLimitMs = event_pump::kGenerousMs;
 
 class FolderListingTest : public ::testing::Test {
 protected:
@@ -31,7 +30,7 @@ protected:
     void list()
     {
         listing.setFolder(dir.path());
-        ASSERT_TRUE(waitUntil([this] { return listing.isListed(); }, kLimitMs));
+        ASSERT_TRUE(waitUntil([this] { return listing.isListed(); }, event_pump::kGenerousMs));
     }
     QStringList names() const
     {
@@ -73,9 +72,9 @@ TEST_F(FolderListingTest, AChangeInTheFolderListsItAgain)
     write(QStringLiteral("a.lad"));
     list();
     write(QStringLiteral("b.lad"));
-    EXPECT_TRUE(waitUntil([this] { return listing.rowCount() == 2; }, kLimitMs));
+    EXPECT_TRUE(waitUntil([this] { return listing.rowCount() == 2; }, event_pump::kGenerousMs));
     QFile::remove(dir.filePath(QStringLiteral("a.lad")));
-    EXPECT_TRUE(waitUntil([this] { return names() == QStringList{"b.lad"}; }, kLimitMs));
+    EXPECT_TRUE(waitUntil([this] { return names() == QStringList{"b.lad"}; }, event_pump::kGenerousMs));
 }
 
 TEST_F(FolderListingTest, RenamingInPlaceChecksTheNameAndNeverReplacesAFile)
@@ -105,12 +104,12 @@ TEST_F(FolderListingTest, TheFileListKeepsItsSelectionWhenTheFolderIsListedAgain
     write(QStringLiteral("b.lad"));
     FileList files(nullptr);
     files.setFolder(dir.path());
-    ASSERT_TRUE(waitUntil([&] { return files.isListed(); }, kLimitMs));
+    ASSERT_TRUE(waitUntil([&] { return files.isListed(); }, event_pump::kGenerousMs));
     files.selectItem(0);
     int cleared = 0;
     files.onSelectionCleared = [&] { ++cleared; };
     write(QStringLiteral("a.lad"));
-    ASSERT_TRUE(waitUntil([&] { return files.count() == 2; }, kLimitMs));
+    ASSERT_TRUE(waitUntil([&] { return files.count() == 2; }, event_pump::kGenerousMs));
     EXPECT_EQ(files.selectedPath(), dir.filePath(QStringLiteral("b.lad")));
     EXPECT_EQ(cleared, 0);
 }

@@ -11,6 +11,7 @@
 #include "app/documents/document_services.h"
 #include "app/editing/new_diagram.h"
 #include "app/help/active_help.h"
+#include "app/mainwindow/second_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
@@ -135,6 +136,9 @@ protected:
         clearProjectAccess();
         UpdateInterfaceState(-1, 0);
         ClearTroubleshootingSnapshot();
+        // The troubleshooting access leaves only the notes tab, so the second
+        // window turned to the notes: a later main window would show them.
+        resetSecondWindow();
         SETGLBPOWERSWITCH(0);
         SetProjectLoginState(savedLogin_);
         ACCESSDIAGRAMMODIFIEDFLAG(0);

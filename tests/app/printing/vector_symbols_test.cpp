@@ -16,7 +16,7 @@ using namespace relaywright::vector_test;
 
 namespace {
 
-constexpr int32_t kLine = 2, kRectangle = 3, kArc = 7, kText = 10, kPolygon = 11;
+constexpr int32_t kLineElement = 2, kRectangleElement = 3, kArc = 7, kText = 10, kPolygon = 11;
 constexpr int32_t kNotPrinted = 1 << 2, kKeepsOrientation = 1 << 3;
 
 rw::SYMBOLDRAWINGOBJECT primitive(int32_t kind, std::array<int32_t, 4> c, int32_t usage = 0)
@@ -140,7 +140,7 @@ bool near(cad::Point a, cad::Point b) { return std::abs(a.x - b.x) < 1e-9 && std
 
 TEST_F(VectorSymbols, OneBlockPerPictureAndAnInsertPerCell)
 {
-    loadSymbols({{"CONTACT", "", {primitive(kLine, {0, 15, 10, 15})}}});
+    loadSymbols({{"CONTACT", "", {primitive(kLineElement, {0, 15, 10, 15})}}});
     placeSymbol(2, 1, 2, 2);
     placeSymbol(3, 1, 4, 2);
     const VectorDrawing drawing = built();
@@ -170,8 +170,8 @@ TEST_F(VectorSymbols, OneBlockPerPictureAndAnInsertPerCell)
 // orientation stays; one not printed is left out.
 TEST_F(VectorSymbols, PlanesAndOrientationsTurnTheBlock)
 {
-    loadSymbols({{"LEAD", "", {primitive(kLine, {0, 5, 10, 5}), primitive(kLine, {20, 0, 30, 0}, kKeepsOrientation),
-                               primitive(kLine, {0, 30, 30, 30}, kNotPrinted)}}});
+    loadSymbols({{"LEAD", "", {primitive(kLineElement, {0, 5, 10, 5}), primitive(kLineElement, {20, 0, 30, 0}, kKeepsOrientation),
+                               primitive(kLineElement, {0, 30, 30, 30}, kNotPrinted)}}});
     struct Case {
         int32_t plane, orientation;
         cad::Point start, end;
@@ -202,8 +202,8 @@ TEST_F(VectorSymbols, PlanesAndOrientationsTurnTheBlock)
 
 TEST_F(VectorSymbols, BothPlanesMakeTwoBlocksAndKeptOrientationsAreNotTurned)
 {
-    loadSymbols({{"TURNED", "", {primitive(kLine, {0, 15, 10, 15})}},
-                 {"UPRIGHT", "", {primitive(kLine, {0, 15, 10, 15}, kKeepsOrientation)}}});
+    loadSymbols({{"TURNED", "", {primitive(kLineElement, {0, 15, 10, 15})}},
+                 {"UPRIGHT", "", {primitive(kLineElement, {0, 15, 10, 15}, kKeepsOrientation)}}});
     placeSymbol(2, 0, 2, 2);
     placeSymbol(2, 1, 2, 2);
     placeSymbol(3, 0, 3, 3);
@@ -248,8 +248,8 @@ TEST_F(VectorSymbols, BlockNamesReplaceDotsAndSlashesAndKnowTheLibrary)
 // still gets its own picture, and two cells of one symbol share it.
 TEST_F(VectorSymbols, NamelessSymbolsKeepTheirOwnPictures)
 {
-    loadSymbols({{"", "", {primitive(kLine, {0, 15, 10, 15})}},
-                 {"", "", {primitive(kRectangle, {10, 10, 20, 20})}}});
+    loadSymbols({{"", "", {primitive(kLineElement, {0, 15, 10, 15})}},
+                 {"", "", {primitive(kRectangleElement, {10, 10, 20, 20})}}});
     placeSymbol(2, 1, 2, 2);
     placeSymbol(2, 1, 3, 3);
     placeSymbol(3, 1, 2, 2);
@@ -266,8 +266,8 @@ TEST_F(VectorSymbols, NamelessSymbolsKeepTheirOwnPictures)
 // libraries keep their own pictures.
 TEST_F(VectorSymbols, SameNamedSymbolsOfTwoLibrariesKeepTheirPictures)
 {
-    loadSymbols({{"LAMP", "RED LIBRARY", {primitive(kLine, {0, 15, 10, 15})}},
-                 {"LAMP", "BLUE LIBRARY", {primitive(kRectangle, {10, 10, 20, 20})}}});
+    loadSymbols({{"LAMP", "RED LIBRARY", {primitive(kLineElement, {0, 15, 10, 15})}},
+                 {"LAMP", "BLUE LIBRARY", {primitive(kRectangleElement, {10, 10, 20, 20})}}});
     placeSymbol(2, 1, 2, 2);
     placeSymbol(2, 1, 3, 3);
     const VectorDrawing drawing = built();
@@ -280,7 +280,7 @@ TEST_F(VectorSymbols, PrimitiveTable)
 {
     cad::Document d;
     const uint32_t block = d.addBlock("B");
-    EXPECT_EQ(AddVDSymbolDrawObject(d, primitive(kLine, {0, 0, 1, 1}), 0, 0, 31, std::nullopt), nullptr)
+    EXPECT_EQ(AddVDSymbolDrawObject(d, primitive(kLineElement, {0, 0, 1, 1}), 0, 0, 31, std::nullopt), nullptr)
         << "no block, nothing";
     EXPECT_EQ(AddVDSymbolDrawObject(d, textPrimitive("    ", {4, 8, 27, 23}), 0, 0, 31, block), nullptr);
     EXPECT_EQ(AddVDSymbolDrawObject(d, polygonPrimitive({{3, 3}}), 0, 0, 31, block), nullptr);
@@ -332,8 +332,8 @@ TEST_F(VectorSymbols, TurnsAndMirrorsLieOnTheEnginesInk)
 {
     loadSymbols({{"ASYMMETRIC",
                   "",
-                  {primitive(kLine, {0, 15, 10, 15}), primitive(kLine, {20, 15, 30, 15}),
-                   primitive(kRectangle, {10, 3, 20, 9}), quarterArc(), polygonPrimitive({{12, 20}, {18, 20}, {12, 26}}),
+                  {primitive(kLineElement, {0, 15, 10, 15}), primitive(kLineElement, {20, 15, 30, 15}),
+                   primitive(kRectangleElement, {10, 3, 20, 9}), quarterArc(), polygonPrimitive({{12, 20}, {18, 20}, {12, 26}}),
                    textPrimitive("K", {4, 20, 12, 28})}}});
     const int32_t orientations[] = {0, 1, 4, 8};
     for (int32_t i = 0; i < 4; ++i) {

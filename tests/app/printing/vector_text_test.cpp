@@ -53,7 +53,7 @@ void onEngineArial8(Measure measure)
     gdi::DeleteObject(font);
 }
 
-std::vector<const cad::Entity*> textsOf(const cad::Document& d)
+std::vector<const cad::Entity*> textEntitiesOf(const cad::Document& d)
 {
     std::vector<const cad::Entity*> texts;
     for (const cad::Entity& e : d.entities())
@@ -136,14 +136,14 @@ TEST_F(VectorText, WrappedTextAddsALineEntityPerMeasuredLine)
     {
         const MeasureBox blank("\r\n  \r\n", 60, 60);
         AddVDWrappedText(document, VectorMeasureBox(), "\r\n  \r\n", m, 1, box, style, 0, 1, grid, 8, 0);
-        EXPECT_TRUE(textsOf(document).empty());
+        EXPECT_TRUE(textEntitiesOf(document).empty());
     }
     const std::string text = "Motor starter for the main conveyor";
     const MeasureBox narrow(text, 60, 60);
     const int lines = user::Edit_GetLineCount(VectorMeasureBox());
     ASSERT_GE(lines, 3);
     AddVDWrappedText(document, VectorMeasureBox(), text, m, 1, box, style, 0, 1, grid, 8, 0);
-    const std::vector<const cad::Entity*> all = textsOf(document);
+    const std::vector<const cad::Entity*> all = textEntitiesOf(document);
     ASSERT_EQ(static_cast<int>(all.size()), lines);
     const double pitch = m.tmAscent + m.tmExternalLeading + m.tmDescent;
     std::string joined;
@@ -160,17 +160,17 @@ TEST_F(VectorText, WrappedTextAddsALineEntityPerMeasuredLine)
     cad::Document one;
     one.addTextStyle({style, "Arial", 0});
     AddVDWrappedText(one, VectorMeasureBox(), text, m, 1, VdTextBox{10, 100, 70, 40, 2, 2}, style, 0, 1, grid, 0, 1);
-    ASSERT_EQ(textsOf(one).size(), 1u);
-    const auto& first = std::get<cad::Text>(textsOf(one)[0]->shape);
+    ASSERT_EQ(textEntitiesOf(one).size(), 1u);
+    const auto& first = std::get<cad::Text>(textEntitiesOf(one)[0]->shape);
     EXPECT_EQ(first.insertion.x, 70);
     EXPECT_EQ(first.horizontal, 2);
     EXPECT_DOUBLE_EQ(first.insertion.y, 40 + pitch - m.tmDescent / 2.0);
-    EXPECT_EQ(textsOf(one)[0]->text, all[0]->text);
+    EXPECT_EQ(textEntitiesOf(one)[0]->text, all[0]->text);
 
     cad::Document centred;
     centred.addTextStyle({style, "Arial", 0});
     AddVDWrappedText(centred, VectorMeasureBox(), text, m, 1, VdTextBox{10, 100, 71, 40, 1, 1}, style, 0, 1, grid, 0, 0);
-    const auto& middle = std::get<cad::Text>(textsOf(centred)[0]->shape);
+    const auto& middle = std::get<cad::Text>(textEntitiesOf(centred)[0]->shape);
     EXPECT_EQ(middle.insertion.x, 10 + 30); // 30.5 rounds to even
     EXPECT_EQ(middle.horizontal, 6);
     EXPECT_DOUBLE_EQ(middle.insertion.y, 100 - std::round(60 - pitch * lines) / 2 - m.tmDescent);

@@ -19,7 +19,9 @@
 #include "app/tables/global_values.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 
@@ -36,13 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kSet = 1, kAccessFlag = 10;
-
-std::vector<uint8_t> readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::readBytes;
 
 void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 

@@ -14,6 +14,7 @@
 #include "platform/gdi/gdi.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 #include "tests/app/project/legend_test_support.h"
@@ -36,18 +37,8 @@ using legend_test::clearEngineLegend;
 using legend_test::slotPicture;
 using legend_test::fixtureWorkingCopy;
 using testing::MessageRecorder;
-
-std::vector<uint8_t> readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using testing::readBytes;
+using testing::writeBytes;
 
 std::vector<uint8_t> countingBytes(size_t length)
 {

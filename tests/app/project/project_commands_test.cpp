@@ -21,6 +21,7 @@
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
+#include "tests/app/engine_call_codes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 #include "tests/app/window_render_support.h"
@@ -46,7 +47,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::MessageRecorder;
 
-constexpr int32_t kSet = 1;
 constexpr const char* kSaveQuestion = "The current diagram has changed. Would you like to save the changes?";
 constexpr const char* kNewProjectQuestion = "Are you sure you want to start a new project?";
 

@@ -3,6 +3,7 @@
 // zero-extension per field) and packs back to the same bytes.
 
 #include "app/records/stored_records.h"
+#include "tests/app/records/stored_record_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,8 @@ namespace {
 
 using rw::le::Writer;
 
-template <size_t N> std::array<uint8_t, N> fixture(const Writer& w)
-{
-    EXPECT_EQ(w.size(), N) << "fixture size";
-    std::array<uint8_t, N> out{};
-    std::copy_n(w.data().begin(), std::min(N, w.size()), out.begin());
-    return out;
-}
-
-template <size_t N> std::string text(const char (&field)[N]) { return std::string(field, N); }
+using stored_fixture::fixture;
+using stored_fixture::text;
 
 std::string padded(const std::string& s, size_t n) { return s + std::string(n - s.size(), ' '); }
 

@@ -2,6 +2,7 @@
 // by file version, and the bounds of reading stored records from file bytes.
 
 #include "app/records/stored_records.h"
+#include "tests/app/records/stored_record_fixtures.h"
 #include "app/records/stored_records_versions.h"
 
 #include "engine/rw16.h"
@@ -20,15 +21,8 @@ namespace {
 using rw::le::Reader;
 using rw::le::Writer;
 
-template <size_t N> std::array<uint8_t, N> fixture(const Writer& w)
-{
-    EXPECT_EQ(w.size(), N) << "fixture size";
-    std::array<uint8_t, N> out{};
-    std::copy_n(w.data().begin(), std::min(N, w.size()), out.begin());
-    return out;
-}
-
-template <size_t N> std::string text(const char (&field)[N]) { return std::string(field, N); }
+using stored_fixture::fixture;
+using stored_fixture::text;
 
 int32_t fakeLineStyle(int32_t symbolClass) { return 40 + symbolClass; }
 

@@ -68,7 +68,7 @@ TEST(LibraryMenuRules, EditItemsFollowTheSelectionCount)
         {12, 12, false, true, false, true, "&Delete Selected Symbols..."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "n " << c.n << " shown " << c.shown);
+        SCOPED_TRACE(::testing::Message() << "n " << c.n << " shown " << c.shown);
         const auto states = lm::editMenuStates(libraryWith(c.n, c.shown));
         EXPECT_EQ(stateOf(states, lm::kEditSymbol).enabled, c.editSymbol);
         for (int32_t id : {lm::kCut, lm::kCopy, lm::kDelete, lm::kAddSearchWords, lm::kRemoveSearchWords,

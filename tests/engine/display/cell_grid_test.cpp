@@ -13,6 +13,7 @@
 #include "engine/simulation/rung_numbers.h"
 #include "platform/gdi/rect_ops.h"
 #include "shared/le_codec.h"
+#include "tests/engine/colour_values.h"
 #include "tests/engine/display/display_test_support.h"
 #include "tests/platform/gdi/gdi_test_support.h"
 
@@ -31,20 +32,15 @@ using gdi_test::MemoryCanvas;
 namespace {
 
 // Colours are 0x00BBGGRR.
-constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kBlack = 0;
 constexpr int32_t kDarkGrey = 0x808080;
 constexpr int32_t kBoxGrey = 0xA0A0A0;
 constexpr int32_t kGuideGrey = 0xC0C0C0;
-constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kYellow = 0x00FFFF;
 constexpr int32_t kLightGreen = 0x55FF55;
 constexpr int32_t kLightCyan = 0xFFFF55;
-constexpr int32_t kRed = 0x0000FF;
-constexpr int32_t kGreen = 0x00FF00;
 constexpr int32_t kMaroon = 0x000080;
 
-std::array<uint8_t, 256> screenScheme()
+std::array<uint8_t, 256> gridScheme()
 {
     std::array<uint8_t, 256> scheme{};
     auto word = [&](int32_t n, int32_t colour) { rw::le::storeI32(scheme.data() + 4 * n, colour); };
@@ -135,7 +131,7 @@ constexpr int32_t kRungs = 3;
 constexpr int32_t kColumns = 7;
 constexpr int32_t kPowerPoint = 1, kContact = 2, kCoil = 3, kRungNumber = 4, kContactLocation = 5;
 
-void place(int32_t rung, int32_t plane, int32_t column, int32_t code)
+void placeGridCell(int32_t rung, int32_t plane, int32_t column, int32_t code)
 {
     SETLADINDEXSYMBOLPTR(rung, plane, column, code);
     SETLADINDEXENABLED(rung, plane, column, 1);
@@ -156,41 +152,28 @@ void buildFixture()
     int32_t firstRung = 0, firstColumn = 0;
     ASSERT_EQ(SETPOWERPOINTS(1, 0, -1, 0, positions.data(), 0, 0, firstRung, firstColumn), 0);
     for (const int32_t column : {2, 6}) {
-        place(1, 0, column, kPowerPoint);
-        for (int32_t rung = 2; rung <= kRungs; ++rung) place(rung, 0, column, kWireCell);
+        placeGridCell(1, 0, column, kPowerPoint);
+        for (int32_t rung = 2; rung <= kRungs; ++rung) placeGridCell(rung, 0, column, kWireCell);
     }
-    place(1, 1, 1, kRungNumber);
-    place(1, 1, 2, kWireCell);
-    place(1, 1, 3, kContact);
-    place(1, 1, 4, kWireCell);
-    place(1, 1, 5, kCoil);
-    place(1, 1, 6, kContactLocation);
+    placeGridCell(1, 1, 1, kRungNumber);
+    placeGridCell(1, 1, 2, kWireCell);
+    placeGridCell(1, 1, 3, kContact);
+    placeGridCell(1, 1, 4, kWireCell);
+    placeGridCell(1, 1, 5, kCoil);
+    placeGridCell(1, 1, 6, kContactLocation);
     SETLADINDEXASSIGNMENTPTR(1, 1, 3, -4);
     setCellValue(*ladderCell(1, 1, 3), cellfield::kDeviceGroup, 2);
-    for (int32_t column = 2; column <= 5; ++column) place(2, 1, column, kWireCell);
+    for (int32_t column = 2; column <= 5; ++column) placeGridCell(2, 1, column, kWireCell);
     SETLADINDEXENABLED(2, 1, 2, 0);
     SETLADINDEXDEFECTIVE(2, 1, 3, 1);
     (*ladderCell(2, 1, 4))[rw::LadIndexOffset::LineStyleBits] = 0x30;
 }
 
-int countColour(const QImage& image, int32_t colour, QRect area = {})
-{
-    if (area.isNull()) area = image.rect();
-    area = area.intersected(image.rect());
-    const QRgb wanted = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
-    return n;
-}
-
-QRect qRect(const PixelBox& b) { return QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)); }
-
 class CellGrid : public DisplayStateTest {
 protected:
     void SetUp() override
     {
-        SETDLLSCHEMEINFO(0, screenScheme().data());
+        SETDLLSCHEMEINFO(0, gridScheme().data());
         ACCESSCONVERTTOSCHEMECOLORS(0);
         setReferenceSymbolSize(31, 30, 30, 15);
         setReferenceDisplay(91, 91, 20, 20);

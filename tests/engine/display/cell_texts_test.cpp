@@ -10,6 +10,7 @@
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
 #include "shared/le_codec.h"
+#include "tests/engine/colour_values.h"
 #include "tests/engine/display/display_test_support.h"
 #include "tests/platform/gdi/gdi_test_support.h"
 
@@ -28,15 +29,13 @@ using gdi_test::MemoryCanvas;
 
 namespace {
 
-constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kBlue = 0xFF0000; // 0x00BBGGRR
 constexpr int32_t kDarkRed = 0x000080;
-constexpr int32_t kGreen = 0x008000;
+constexpr int32_t kDarkGreen = 0x008000;
 constexpr int32_t kIdOutline = 0xC0C0C0;
 constexpr int32_t kWireOutline = 0x8080FF;
 constexpr int32_t kDescriptionOutline = 0x004080;
 
-std::array<uint8_t, 256> screenScheme()
+std::array<uint8_t, 256> textScheme()
 {
     std::array<uint8_t, 256> scheme{};
     auto word = [&](int32_t n, int32_t colour) { rw::le::storeI32(scheme.data() + 4 * n, colour); };
@@ -63,18 +62,6 @@ rw::FONTOPTIONS textStyleOf(float points, int32_t colour, int32_t lineHeight)
     return style;
 }
 
-int countColour(const QImage& image, int32_t colour, QRect area = {})
-{
-    if (area.isNull()) area = image.rect();
-    const QRgb wanted = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
-    return n;
-}
-
-QRect qRect(const PixelBox& b) { return QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)); }
-
 class CellTexts : public DisplayStateTest {
 protected:
     void SetUp() override
@@ -83,7 +70,7 @@ protected:
         setReferenceDisplay(91, 91);
         setDiagramSize(3, 3);
         SIZELADINDEXARRAY(3, 3);
-        SETDLLSCHEMEINFO(0, screenScheme().data());
+        SETDLLSCHEMEINFO(0, textScheme().data());
         ACCESSCONVERTTOSCHEMECOLORS(0);
         SETGLBDISPLAYOUTLINES();
         SIZEFONTTABLEARRAY(1);
@@ -119,7 +106,7 @@ protected:
     {
         const rw::FONTOPTIONS description = textStyleOf(8, kBlue, 13);
         const rw::FONTOPTIONS wire = textStyleOf(8, kDarkRed, 13);
-        const rw::FONTOPTIONS terminal = textStyleOf(7, kGreen, 11);
+        const rw::FONTOPTIONS terminal = textStyleOf(7, kDarkGreen, 11);
         SETDLLDESCRIPTIONZOOM100STRUCTURE(description);
         SETDLLWIREIDZOOM100STRUCTURE(wire);
         SETDLLTERMINALIDZOOM100STRUCTURE(terminal);
@@ -242,9 +229,9 @@ TEST_F(CellTexts, ATerminalIdIndexBeyondTheArrayIsClearedAndOthersDrawn)
     const rw::FONTOPTIONS& style = *textStyle(TextStyleKind::TerminalId, 0);
     const PixelBox symbol = symbolBox(1.0f, 2, 0, 2, 0, 0);
     const QImage image = canvas.image();
-    EXPECT_GT(countColour(image, kGreen, qRect(*terminalIdBox(1.0f, style, 3, 2, 0, symbol))), 0);
+    EXPECT_GT(countColour(image, kDarkGreen, qRect(*terminalIdBox(1.0f, style, 3, 2, 0, symbol))), 0);
     EXPECT_GT(countColour(image, kIdOutline, qRect(*terminalIdBox(1.0f, style, 1, 2, 0, symbol))), 0);
-    EXPECT_EQ(countColour(image, kGreen, qRect(*terminalIdBox(1.0f, style, 1, 2, 0, symbol))), 0);
+    EXPECT_EQ(countColour(image, kDarkGreen, qRect(*terminalIdBox(1.0f, style, 1, 2, 0, symbol))), 0);
 }
 
 TEST_F(CellTexts, WrappedTextPlacementByLayoutBits)
@@ -399,7 +386,7 @@ TEST_F(CellTexts, LinesAndTextsSheet)
         canvas.image().scaled(1400, 1400).save(QString::fromStdString(
             ::testing::TempDir() + "cell_lines_and_texts_" + std::to_string(static_cast<int>(z * 100)) + ".png"));
         EXPECT_GT(countColour(canvas.image(), kBlue), 0) << z;
-        EXPECT_GT(countColour(canvas.image(), kGreen), 0) << z;
+        EXPECT_GT(countColour(canvas.image(), kDarkGreen), 0) << z;
     }
     painter.end();
     sheet.save(QString::fromStdString(::testing::TempDir() + "cell_lines_and_texts.png"));

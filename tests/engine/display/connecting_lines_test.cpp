@@ -7,6 +7,7 @@
 #include "engine/model/wire_styles.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
+#include "tests/engine/colour_values.h"
 #include "tests/engine/display/display_test_support.h"
 #include "tests/platform/gdi/gdi_test_support.h"
 
@@ -21,8 +22,6 @@ using gdi_test::MemoryCanvas;
 
 namespace {
 
-constexpr int32_t kRed = 0x0000FF;
-constexpr int32_t kGreen = 0x00FF00;
 constexpr std::array<int32_t, 4> kBox{40, 40, 70, 70};
 const rw::SymbolSize kWindowSize{31, 20, 24, 15};
 
@@ -39,7 +38,7 @@ std::pair<int, int> inkedSpan(const MemoryCanvas& canvas, int row, int column)
     return {first, last};
 }
 
-int countColour(const MemoryCanvas& canvas, gdi::COLORREF colour)
+int countCanvasColour(const MemoryCanvas& canvas, gdi::COLORREF colour)
 {
     int n = 0;
     for (int y = 0; y < 120; ++y)
@@ -184,7 +183,7 @@ TEST_F(ConnectingLines, ExtraStubsAreDottedOnlyInEditViewAndTakeTheirColours)
         MemoryCanvas canvas(120, 120);
         ACCESSGLBWIRECOLORSENABLED(1, c.wireColours);
         DRAWEXTRALINES(canvas.dc, kWindowSize, c.power, cell.data(), 1, 1, 1, kBox.data(), 0x808080, 1, 0, 1);
-        EXPECT_EQ(countColour(canvas, c.colour), c.pixels) << c.power;
+        EXPECT_EQ(countCanvasColour(canvas, c.colour), c.pixels) << c.power;
         EXPECT_EQ(inkedSpan(canvas, 70, 0), (std::pair<int, int>{20, 40})) << c.power;
     }
 }

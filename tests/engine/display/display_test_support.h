@@ -2,10 +2,14 @@
 // The reference geometry most display tests stand on: symbol box 31, line
 // stubs and pitch chosen per test, margins from the text styles.
 
+#include "engine/display/symbol_box.h"
 #include "engine/model/setup.h"
 #include "engine/rw16.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRect>
 
 #include <cstdint>
 
@@ -58,5 +62,20 @@ protected:
         setDiagramSize(0, 0);
     }
 };
+
+// The pixels of `colour` (0x00BBGGRR) in `area` of the image (the whole image
+// when `area` is empty).
+inline int countColour(const QImage& image, int32_t colour, QRect area = {})
+{
+    if (area.isNull()) area = image.rect();
+    area = area.intersected(image.rect());
+    const QRgb wanted = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
+    return n;
+}
+
+inline QRect qRect(const rw16::PixelBox& b) { return QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)); }
 
 } // namespace display_test

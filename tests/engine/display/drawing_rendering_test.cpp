@@ -2,6 +2,7 @@
 #include "engine/model/configuration.h"
 #include "engine/model/texts_and_fonts.h"
 #include "platform/gdi/gdi.h"
+#include "tests/engine/colour_values.h"
 #include "tests/engine/display/display_test_support.h"
 #include "tests/engine/display/drawing_test_support.h"
 #include "tests/platform/gdi/gdi_test_support.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int32_t kFrameBrown = 0x004080;
 constexpr int32_t kEditedGreen = 0x008000;
 constexpr int32_t kContainerGrey = 0x808080;
-constexpr int32_t kBlue = 0xFF0000;
 
 struct TextCall {
     std::string text;

@@ -59,7 +59,7 @@ void storeObjects(const std::vector<rw::DRAWINGOBJECT>& objects)
     }
 }
 
-const rw::DRAWINGOBJECT& object(int32_t n) { return *drawingObjects(0)->at(n); }
+const rw::DRAWINGOBJECT& storedObject(int32_t n) { return *drawingObjects(0)->at(n); }
 const rw::DrawingObjectGridReference& reference(int32_t n) { return *gridReferences().at(n); }
 
 // Symbol box 31, line stubs 11: a cell pitch of 53, so neighbouring boxes
@@ -119,11 +119,11 @@ TEST_F(GridReferences, CornersFollowTheirCellsOnlyWithAutoSize)
     setReferenceSymbolSize(31, 21, 11);
     SETDISPLAYSTRUCTURE(kEntry, 0);
     SETALLDRAWINGOBJECTVALUESFROMGRIDREFERENCE(kEntry);
-    EXPECT_EQ(object(1).X2 - object(1).X1, 110);
-    EXPECT_EQ(object(2).X2 - object(2).X1, 110 + 2 * 20);
-    EXPECT_EQ(object(2).Y2 - object(2).Y1, 70);
-    EXPECT_EQ(object(3).X2 - object(3).X1, 1); // a flat rectangle gets a width of 1
-    EXPECT_EQ(object(3).Y2 - object(3).Y1, 1);
+    EXPECT_EQ(storedObject(1).X2 - storedObject(1).X1, 110);
+    EXPECT_EQ(storedObject(2).X2 - storedObject(2).X1, 110 + 2 * 20);
+    EXPECT_EQ(storedObject(2).Y2 - storedObject(2).Y1, 70);
+    EXPECT_EQ(storedObject(3).X2 - storedObject(3).X1, 1); // a flat rectangle gets a width of 1
+    EXPECT_EQ(storedObject(3).Y2 - storedObject(3).Y1, 1);
 }
 
 TEST_F(GridReferences, AGroupAnchorsToTheCellOfItsTopLeftCorner)
@@ -152,12 +152,12 @@ TEST_F(GridReferences, AnObjectWithoutACellKeepsItsCorners)
     constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
     storeObjects({rectangle(10, 20, 40, 50), rectangle(kMost, kMost, kMost, 5)});
     SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(kEntry, 1);
-    EXPECT_EQ(object(1).X1, 10);
-    EXPECT_EQ(object(1).Y2, 50);
+    EXPECT_EQ(storedObject(1).X1, 10);
+    EXPECT_EQ(storedObject(1).Y2, 50);
     // A flat box at the very end of the range (as a damaged file can hold)
     // keeps its one pixel without overflowing.
     SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(kEntry, 2);
-    EXPECT_EQ(std::vector<int32_t>({object(2).X1, object(2).X2, object(2).Y1, object(2).Y2}),
+    EXPECT_EQ(std::vector<int32_t>({storedObject(2).X1, storedObject(2).X2, storedObject(2).Y1, storedObject(2).Y2}),
               std::vector<int32_t>({kMost - 1, kMost, kMost - 1, kMost}));
 }
 

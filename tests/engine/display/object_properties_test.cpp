@@ -1,3 +1,4 @@
+#include "tests/engine/colour_values.h"
 #include "tests/engine/display/drawing_test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@ protected:
     int32_t count() const { return GETUBDRAWINGOBJECTS(0); }
 };
 
-constexpr int32_t kRed = 0x0000FF;
-constexpr int32_t kBlue = 0xFF0000;
 
 rw::DRAWINGOBJECT coloured(int32_t type, int32_t status, int32_t colour)
 {

@@ -10,6 +10,7 @@
 #include "engine/model/project_access.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
+#include "tests/engine/colour_values.h"
 #include "tests/engine/display/display_test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,10 @@
 
 namespace overlay_test {
 
+using display_test::countColour;
+using display_test::qRect;
+
 // Colours are 0x00BBGGRR.
-constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kBlack = 0x000000;
-constexpr int32_t kRed = 0x0000FF;
-constexpr int32_t kGreen = 0x00FF00;
-constexpr int32_t kBlue = 0xFF0000;
 constexpr int32_t kMagenta = 0xFF00FF;
 constexpr int32_t kYellow = 0x00FFFF;
 constexpr int32_t kCyan = 0xFFFF00;
@@ -64,19 +63,6 @@ inline void place(int32_t rung, int32_t plane, int32_t column, int32_t code)
     SETLADINDEXDESCRIPTIONPTR(rung, plane, column, -1);
     for (int32_t type = 1; type <= 4; ++type) SETLADINDEXIDBOXPTR(type, rung, plane, column, -1);
 }
-
-inline int countColour(const QImage& image, int32_t colour, QRect area = {})
-{
-    if (area.isNull()) area = image.rect();
-    area = area.intersected(image.rect());
-    const QRgb wanted = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (wanted & 0xFFFFFF);
-    return n;
-}
-
-inline QRect qRect(const rw16::PixelBox& b) { return QRect(QPoint(b.left, b.top), QPoint(b.right, b.bottom)); }
 
 // Saved twice the size into the test's temporary folder, to be looked at.
 inline void savePicture(const QImage& image, const std::string& name)

@@ -8,9 +8,6 @@
 #include <array>
 #include <string>
 
-using gdi_test::kBlack;
-using gdi_test::kRed;
-using gdi_test::kWhite;
 using gdi_test::MemoryCanvas;
 
 namespace {
@@ -43,7 +40,7 @@ TEST(Primitives, RectangleCornersOnScreenAndInPrint)
         MemoryCanvas canvas(32, 32);
         RECTANGLEFILLABS(canvas.dc, c.x1, c.y1, c.x2, c.y2, kBlackValue, kRedValue, 0, 1, c.exact);
         EXPECT_EQ(canvas.inked(), c.inked) << c.x1 << " " << c.exact;
-        EXPECT_EQ(canvas.at(15, 15), kRed);
+        EXPECT_EQ(canvas.at(15, 15), gdi_test::kRed);
     }
     EXPECT_EQ(gdi::CountLiveObjects(), before);
 }
@@ -55,15 +52,15 @@ TEST(Primitives, NegativeFillHatchesOnlyRectangles)
     int red = 0, white = 0;
     for (int y = 2; y < 38; ++y)
         for (int x = 2; x < 38; ++x) {
-            red += hatched.at(x, y) == kRed;
-            white += hatched.at(x, y) == kWhite;
+            red += hatched.at(x, y) == gdi_test::kRed;
+            white += hatched.at(x, y) == gdi_test::kWhite;
         }
     EXPECT_GT(red, 0);
     EXPECT_GT(white, 0);
 
     MemoryCanvas solid(40, 40);
     ELLIPSEFILLABS(solid.dc, 0, 0, 39, 39, kRedValue, -kRedValue, 0, 1, 0);
-    EXPECT_NE(solid.at(20, 20), kWhite); // a solid brush of the value as it stands
+    EXPECT_NE(solid.at(20, 20), gdi_test::kWhite); // a solid brush of the value as it stands
     EXPECT_EQ(solid.at(20, 20), solid.at(21, 20));
 }
 
@@ -71,9 +68,9 @@ TEST(Primitives, OutlinesLeaveTheNullBrushSelected)
 {
     MemoryCanvas canvas(32, 32);
     RECTANGLEABS(canvas.dc, 2, 2, 20, 20, kBlackValue, 0, 1, 0);
-    EXPECT_EQ(canvas.at(10, 10), kWhite);
-    EXPECT_EQ(canvas.at(20, 20), kBlack);
-    const gdi::HBRUSH brush = gdi::CreateSolidBrush(kRed);
+    EXPECT_EQ(canvas.at(10, 10), gdi_test::kWhite);
+    EXPECT_EQ(canvas.at(20, 20), gdi_test::kBlack);
+    const gdi::HBRUSH brush = gdi::CreateSolidBrush(gdi_test::kRed);
     EXPECT_EQ(gdi::SelectObject(canvas.dc, brush), gdi::GetStockObject(gdi::NULL_BRUSH));
     gdi::SelectObject(canvas.dc, gdi::GetStockObject(gdi::WHITE_BRUSH));
     gdi::DeleteObject(brush);
@@ -83,9 +80,9 @@ TEST(Primitives, LinesSetTheirEndPixelUnlessAsked)
 {
     MemoryCanvas canvas(16, 16);
     LINEABS(canvas.dc, 5, 5, 5, 5, kBlackValue, 0, 1, 1);
-    EXPECT_EQ(canvas.at(5, 5), kWhite);
+    EXPECT_EQ(canvas.at(5, 5), gdi_test::kWhite);
     LINEABS(canvas.dc, 5, 5, 5, 5, kBlackValue, 0, 1, 0);
-    EXPECT_EQ(canvas.at(5, 5), kBlack);
+    EXPECT_EQ(canvas.at(5, 5), gdi_test::kBlack);
     LINEABS(canvas.dc, 0, 8, 6, 8, kBlackValue, 0, 1, 0);
     EXPECT_EQ(canvas.row(8, 0, 7), "#######.");
 }
@@ -127,7 +124,7 @@ TEST(Primitives, ArcNormalisesUnlessExactIsOneOrMore)
     EXPECT_NE(arc(1), arc(0));
     MemoryCanvas canvas(40, 40);
     ARCABS(canvas.dc, 4, 4, 30, 30, 30, 17, 4, 17, kBlackValue, 0, 1, 1);
-    EXPECT_EQ(canvas.at(4, 17), kBlack); // the last pixel is set
+    EXPECT_EQ(canvas.at(4, 17), gdi_test::kBlack); // the last pixel is set
 }
 
 TEST(Primitives, PolygonAndChordClose)
@@ -135,15 +132,15 @@ TEST(Primitives, PolygonAndChordClose)
     MemoryCanvas canvas(20, 20);
     const int32_t square[8] = {2, 2, 12, 2, 12, 12, 2, 12};
     POLYLINEABS(canvas.dc, square, 3, kBlackValue, kRedValue, 0, 1);
-    EXPECT_EQ(canvas.at(7, 7), kRed);
-    EXPECT_EQ(canvas.at(2, 7), kBlack);
-    EXPECT_EQ(canvas.at(12, 7), kBlack);
+    EXPECT_EQ(canvas.at(7, 7), gdi_test::kRed);
+    EXPECT_EQ(canvas.at(2, 7), gdi_test::kBlack);
+    EXPECT_EQ(canvas.at(12, 7), gdi_test::kBlack);
     POLYLINEABS(canvas.dc, square, -1, kBlackValue, kBlackValue, 0, 1); // nothing
 
     MemoryCanvas chord(20, 20);
     CHORDABS(chord.dc, 0, 0, 19, 19, 19, 10, 0, 10, kBlackValue, kRedValue, 0, 1);
-    EXPECT_EQ(chord.at(10, 4), kRed);
-    EXPECT_EQ(chord.at(10, 15), kWhite);
+    EXPECT_EQ(chord.at(10, 4), gdi_test::kRed);
+    EXPECT_EQ(chord.at(10, 15), gdi_test::kWhite);
 }
 
 TEST(Primitives, IntersectRectShortNeedsACornerInside)

@@ -3,6 +3,7 @@
 #include "engine/model/setup.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
+#include "tests/engine/colour_values.h"
 #include "tests/engine/display/display_test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@ using namespace rw16;
 namespace {
 
 constexpr int32_t kDotColour = 0x0000FF; // red, 0x00BBGGRR
-constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kPaper = 0xC0C0C0;
 
 // A bitmap selected into a memory context, released at the end.

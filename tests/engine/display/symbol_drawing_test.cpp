@@ -8,6 +8,7 @@
 #include "engine/model/symbol_table.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
+#include "tests/engine/colour_values.h"
 #include "tests/engine/display/display_test_support.h"
 #include "tests/platform/gdi/gdi_test_support.h"
 
@@ -26,13 +27,8 @@ using gdi_test::MemoryCanvas;
 
 namespace {
 
-constexpr int32_t kBlue = 0xFF0000; // colour values are 0x00BBGGRR
-constexpr int32_t kRed = 0x0000FF;
-constexpr int32_t kGreen = 0x00FF00;
 constexpr int32_t kMagenta = 0xFF00FF;
 constexpr int32_t kYellow = 0x00FFFF;
-constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kBlack = 0;
 constexpr int32_t kDisabledGrey = 0x808080;
 constexpr int32_t kPrintDisabledGrey = 0x404040;
 

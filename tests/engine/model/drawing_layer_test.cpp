@@ -25,7 +25,7 @@ rw::DRAWINGOBJECT distinctRecord(int32_t seed)
     return record;
 }
 
-rw::DRAWINGOBJECT object(int32_t type, int32_t param4 = 0)
+rw::DRAWINGOBJECT layerObject(int32_t type, int32_t param4 = 0)
 {
     rw::DRAWINGOBJECT record{};
     record.ObjectType = type;
@@ -35,7 +35,7 @@ rw::DRAWINGOBJECT object(int32_t type, int32_t param4 = 0)
 
 rw::DRAWINGOBJECT line(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    rw::DRAWINGOBJECT record = object(kLineObject);
+    rw::DRAWINGOBJECT record = layerObject(kLineObject);
     record.X1 = x1;
     record.Y1 = y1;
     record.X2 = x2;
@@ -43,7 +43,7 @@ rw::DRAWINGOBJECT line(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     return record;
 }
 
-void storeObjects(int32_t set, const std::vector<rw::DRAWINGOBJECT>& records)
+void storeLayerObjects(int32_t set, const std::vector<rw::DRAWINGOBJECT>& records)
 {
     SIZEDRAWINGOBJECTARRAY(set, static_cast<int32_t>(records.size()));
     for (size_t i = 0; i < records.size(); ++i) {
@@ -125,7 +125,7 @@ TEST_F(DrawingLayer, GrowingStopsAtTenThousandObjects)
 
 TEST_F(DrawingLayer, ResizingKeepsRecordsAndGridReferencesTogether)
 {
-    storeObjects(0, {line(1, 2, 3, 4), line(5, 6, 7, 8)});
+    storeLayerObjects(0, {line(1, 2, 3, 4), line(5, 6, 7, 8)});
     rw::DrawingObjectGridReference reference{};
     reference.Rung[0] = 4;
     SETDRAWINGOBJECTGRIDREFERENCESTRUCTURE(2, reference);
@@ -151,7 +151,7 @@ TEST_F(DrawingLayer, ResizingKeepsRecordsAndGridReferencesTogether)
 
 TEST_F(DrawingLayer, DuplicateDiffersOnlyInHandle)
 {
-    storeObjects(0, {distinctRecord(100), distinctRecord(200)});
+    storeLayerObjects(0, {distinctRecord(100), distinctRecord(200)});
     rw::DrawingObjectGridReference reference{};
     for (int i = 0; i < 4; ++i) {
         reference.Rung[i] = 10 + i;
@@ -184,7 +184,7 @@ TEST_F(DrawingLayer, DuplicateDiffersOnlyInHandle)
 
 TEST_F(DrawingLayer, NewHandlesSkipTheHandlesInUse)
 {
-    storeObjects(0, {line(0, 0, 1, 1), line(0, 0, 1, 1), line(0, 0, 1, 1)});
+    storeLayerObjects(0, {line(0, 0, 1, 1), line(0, 0, 1, 1), line(0, 0, 1, 1)});
     const int32_t first = ACCESSDRAWINGOBJECTHANDLE(2, 0, 0);
     EXPECT_GT(first, 0);
     // The counter's next two values are taken: the new handle steps past them.
@@ -203,7 +203,7 @@ TEST_F(DrawingLayer, NewHandlesSkipTheHandlesInUse)
 
 TEST_F(DrawingLayer, HandleLookups)
 {
-    storeObjects(0, {line(0, 0, 1, 1), line(0, 0, 1, 1)});
+    storeLayerObjects(0, {line(0, 0, 1, 1), line(0, 0, 1, 1)});
     EXPECT_EQ(ACCESSDRAWINGOBJECTHANDLE(1, 2, 777), 1);
     EXPECT_EQ(ACCESSDRAWINGOBJECTHANDLE(0, 2, 0), 777);
     EXPECT_EQ(ACCESSDRAWINGOBJECTHANDLE(3, 777, 0), 2);
@@ -216,12 +216,12 @@ TEST_F(DrawingLayer, HandleLookups)
 
 TEST_F(DrawingLayer, StatusTypeAndOptionBits)
 {
-    storeObjects(1, {object(kEllipseObject)});
+    storeLayerObjects(1, {layerObject(kEllipseObject)});
     EXPECT_EQ(GETDRAWINGOBJECTTYPE(1, 1), kEllipseObject);
     EXPECT_EQ(ACCESSDRAWINGOBJECTSTATUS(1, 1, 1, kObjectOnlySelected), 0);
     EXPECT_EQ(ACCESSDRAWINGOBJECTSTATUS(0, 1, 1, 0), kObjectOnlySelected);
 
-    storeObjects(0, {object(kRectangleObject)});
+    storeLayerObjects(0, {layerObject(kRectangleObject)});
     EXPECT_EQ(ACCESSDRAWINGOBJECTOPTIONS(1, 1, kHiddenOptionBit, -1), 0);
     EXPECT_EQ(ACCESSDRAWINGOBJECTOPTIONS(1, 1, 31, 1), 0);
     EXPECT_EQ(ACCESSDRAWINGOBJECTOPTIONS(0, 1, kHiddenOptionBit, 0), 1);
@@ -236,8 +236,8 @@ TEST_F(DrawingLayer, StatusTypeAndOptionBits)
 
 TEST_F(DrawingLayer, CountsByType)
 {
-    storeObjects(0, {object(kTextBoxObject), object(kLineObject), object(kTextBoxObject)});
-    storeObjects(1, {object(kTextBoxObject)});
+    storeLayerObjects(0, {layerObject(kTextBoxObject), layerObject(kLineObject), layerObject(kTextBoxObject)});
+    storeLayerObjects(1, {layerObject(kTextBoxObject)});
     EXPECT_EQ(GETTOTALOFDRAWINGOBJECTTYPEPROCEDURE(0, kTextBoxObject), 2);
     EXPECT_EQ(GETTOTALOFDRAWINGOBJECTTYPEPROCEDURE(1, kTextBoxObject), 1);
     EXPECT_EQ(GETTOTALOFDRAWINGOBJECTTYPEPROCEDURE(2, kTextBoxObject), 0);
@@ -251,7 +251,7 @@ TEST_F(DrawingLayer, CountsByType)
     EXPECT_EQ(GETTOTALHIGHLIGHTEDOBJECTTYPE(GETDRAWINGOBJECTARRAYPTR(0), 50, kTextBoxObject), 1);
 
     // The main program's own array: element 0 is not read.
-    std::array<rw::DRAWINGOBJECT, 3> own{object(kLineObject), object(kLineObject), object(kLineObject)};
+    std::array<rw::DRAWINGOBJECT, 3> own{layerObject(kLineObject), layerObject(kLineObject), layerObject(kLineObject)};
     own[0].Status = own[1].Status = kObjectSelectedWithOthers;
     EXPECT_EQ(GETTOTALHIGHLIGHTEDOBJECTTYPE(GETSYMBOLDRAWEDITARRAYPTR(own[0]), 2, kLineObject), 1);
 }
@@ -259,10 +259,10 @@ TEST_F(DrawingLayer, CountsByType)
 TEST_F(DrawingLayer, LargestCoordinatesNeverBelowZero)
 {
     EXPECT_EQ(GETDRAWINGOBJECTMAXX(), 0);
-    storeObjects(0, {line(-50, -40, -10, -90)});
+    storeLayerObjects(0, {line(-50, -40, -10, -90)});
     EXPECT_EQ(GETDRAWINGOBJECTMAXX(), 0);
     EXPECT_EQ(GETDRAWINGOBJECTMAXY(), 0);
-    storeObjects(0, {line(50, 40, 10, 90), line(60, 5, 0, 0)});
+    storeLayerObjects(0, {line(50, 40, 10, 90), line(60, 5, 0, 0)});
     EXPECT_EQ(GETDRAWINGOBJECTMAXX(), 60);
     EXPECT_EQ(GETDRAWINGOBJECTMAXY(), 90);
 }
@@ -282,7 +282,7 @@ TEST_F(DrawingLayer, BoundingRect)
     EXPECT_EQ(rect.right, 50);
     EXPECT_EQ(rect.bottom, 90);
 
-    storeObjects(0, {line(50, 40, 10, 90), line(-5, 100, 20, 60)});
+    storeLayerObjects(0, {line(50, 40, 10, 90), line(-5, 100, 20, 60)});
     ASSERT_EQ(GETDRAWINGOBJECTSBOUNDINGRECT(GETDRAWINGOBJECTARRAYPTR(0), 9, rect), 1);
     EXPECT_EQ(rect.left, -5);
     EXPECT_EQ(rect.top, 40);
@@ -337,8 +337,8 @@ TEST_F(DrawingLayer, DeletingTextThreeOfFiveRenumbersTheBoxes)
 {
     for (const char* text : {"one", "two", "three", "four", "five"})
         EDITELEMENTINDRAWINGTEXTSTRINGARRAYPROCEDURE(0, text, 0);
-    storeObjects(0, {object(kTextBoxObject, 1), object(kTextBoxObject, 2), object(kTextBoxObject, 3),
-                     object(kTextBoxObject, 4), object(kTextBoxObject, 5), object(kPictureObject, 5)});
+    storeLayerObjects(0, {layerObject(kTextBoxObject, 1), layerObject(kTextBoxObject, 2), layerObject(kTextBoxObject, 3),
+                     layerObject(kTextBoxObject, 4), layerObject(kTextBoxObject, 5), layerObject(kPictureObject, 5)});
 
     DELETEDRAWINGTEXTINARRAYPROCEDURE(0, 3);
 
@@ -362,7 +362,7 @@ TEST_F(DrawingLayer, TextSharedByADuplicateStays)
 {
     EDITELEMENTINDRAWINGTEXTSTRINGARRAYPROCEDURE(0, "shared", 0);
     EDITELEMENTINDRAWINGTEXTSTRINGARRAYPROCEDURE(0, "other", 0);
-    storeObjects(0, {object(kTextBoxObject, 1), object(kTextBoxObject, 2)});
+    storeLayerObjects(0, {layerObject(kTextBoxObject, 1), layerObject(kTextBoxObject, 2)});
     ASSERT_EQ(ACCESSDRAWINGOBJECTARRAY(3, 0, 1), 3);
 
     DELETEDRAWINGTEXTINARRAYPROCEDURE(0, 1);
@@ -380,7 +380,7 @@ TEST_F(DrawingLayer, TextSharedByADuplicateStays)
 TEST_F(DrawingLayer, LegendTables)
 {
     SIZELEGENDOBJECTARRAY(2);
-    SETLEGENDOBJECTSTRUCTURE(2, object(kTextBoxObject, 1));
+    SETLEGENDOBJECTSTRUCTURE(2, layerObject(kTextBoxObject, 1));
     rw::DRAWINGOBJECT read{};
     GETLEGENDOBJECTSTRUCTURE(2, read);
     EXPECT_EQ(read.ObjectType, kTextBoxObject);
@@ -425,10 +425,10 @@ TEST_F(DrawingLayer, LegendTextEditingRenumbersTheLegendTextBoxes)
     EXPECT_EQ(EDITELEMENTINLEGENDTEXTARRAY(2, "Checked by"), 2);
 
     SIZELEGENDOBJECTARRAY(4);
-    SETLEGENDOBJECTSTRUCTURE(1, object(kTextBoxObject, 1));
-    SETLEGENDOBJECTSTRUCTURE(2, object(kTextBoxObject, 2));
-    SETLEGENDOBJECTSTRUCTURE(3, object(kTextBoxObject, 3));
-    SETLEGENDOBJECTSTRUCTURE(4, object(kPictureObject, 3)); // a picture's Param4 is its slot
+    SETLEGENDOBJECTSTRUCTURE(1, layerObject(kTextBoxObject, 1));
+    SETLEGENDOBJECTSTRUCTURE(2, layerObject(kTextBoxObject, 2));
+    SETLEGENDOBJECTSTRUCTURE(3, layerObject(kTextBoxObject, 3));
+    SETLEGENDOBJECTSTRUCTURE(4, layerObject(kPictureObject, 3)); // a picture's Param4 is its slot
 
     DELETELEGENDTEXTINARRAY(2);
     EXPECT_EQ(GETUBLEGENDTEXT(), 2);
@@ -449,9 +449,9 @@ TEST_F(DrawingLayer, LegendTextEditingRenumbersTheLegendTextBoxes)
 TEST_F(DrawingLayer, PictureCountsOnlyForSlotsOneToNine)
 {
     SIZELEGENDOBJECTARRAY(6);
-    const std::array<rw::DRAWINGOBJECT, 6> legend{object(kPictureObject, 0), object(kPictureObject, 1),
-                                                  object(kPictureObject, 1), object(kPictureObject, 9),
-                                                  object(kPictureObject, 10), object(kTextBoxObject, 3)};
+    const std::array<rw::DRAWINGOBJECT, 6> legend{layerObject(kPictureObject, 0), layerObject(kPictureObject, 1),
+                                                  layerObject(kPictureObject, 1), layerObject(kPictureObject, 9),
+                                                  layerObject(kPictureObject, 10), layerObject(kTextBoxObject, 3)};
     for (int32_t n = 1; n <= 6; ++n) SETLEGENDOBJECTSTRUCTURE(n, legend[n - 1]);
     EXPECT_EQ(GETTOTALLEGENDBITMAPOBJECTSWITHPICTURES(), 3);
     EXPECT_EQ(GETTOTALLEGENDBITMAPOBJECTPTR(1), 2);
@@ -460,7 +460,7 @@ TEST_F(DrawingLayer, PictureCountsOnlyForSlotsOneToNine)
     EXPECT_EQ(SETALLLEGENDBITMAPOBJECTSWITHPTRVALUETOVALUE(1, 4), 2);
     EXPECT_EQ(GETTOTALLEGENDBITMAPOBJECTPTR(4), 2);
 
-    storeObjects(0, {object(kPictureObject, 2), object(kPictureObject, 2), object(kTextBoxObject, 2)});
+    storeLayerObjects(0, {layerObject(kPictureObject, 2), layerObject(kPictureObject, 2), layerObject(kTextBoxObject, 2)});
     EXPECT_EQ(GETTOTALBITMAPOBJECTPTR(GETDRAWINGOBJECTARRAYPTR(0), 2), 2);
     EXPECT_EQ(SETALLBITMAPOBJECTSWITHPTRVALUETOVALUE(2, 0), 2);
     EXPECT_EQ(GETTOTALBITMAPOBJECTPTR(GETDRAWINGOBJECTARRAYPTR(0), 2), 0);
@@ -540,12 +540,12 @@ TEST_F(DrawingLayer, GridReferenceEntriesServeTheCellQueries)
 
 TEST_F(DrawingLayer, FontIndexesOfDiagramTextBoxesAreVisited)
 {
-    rw::DRAWINGOBJECT box = object(kTextBoxObject);
+    rw::DRAWINGOBJECT box = layerObject(kTextBoxObject);
     box.Param1 = 2;
-    rw::DRAWINGOBJECT arc = object(kArcObject); // Param1 is a point here
+    rw::DRAWINGOBJECT arc = layerObject(kArcObject); // Param1 is a point here
     arc.Param1 = 2;
-    storeObjects(0, {box, arc});
-    storeObjects(1, {box});
+    storeLayerObjects(0, {box, arc});
+    storeLayerObjects(1, {box});
 
     fontIndexUsers().drawingObjects([](int32_t& index) { index += 5; });
     EXPECT_EQ(readObject(0, 1).Param1, 7);

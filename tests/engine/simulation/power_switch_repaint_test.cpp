@@ -19,6 +19,7 @@
 #include "platform/rw16se/rw16se.h"
 #include "platform/rw16se/sel_format.h"
 #include "shared/le_codec.h"
+#include "tests/engine/colour_values.h"
 #include "tests/engine/display/display_test_support.h"
 
 #include <QImage>
@@ -170,9 +171,6 @@ struct RecordingSurface {
 
 constexpr int32_t kWidth = 200;
 constexpr int32_t kHeight = 120;
-constexpr int32_t kGreen = 0x00FF00;
-constexpr int32_t kRed = 0x0000FF;
-constexpr int32_t kWhite = 0xFFFFFF;
 
 class FlowRepaint : public display_test::DisplayStateTest {
 protected:

@@ -24,7 +24,7 @@ using namespace startstop;
 
 rw16::ClockReading fakeNow{2026, 3, 7, 36000000};
 rw16::ClockReading fakeClock() { return fakeNow; }
-void setNow(float seconds) { fakeNow.millisecondsOfDay = 36000000 + static_cast<int32_t>(seconds * 1000.0f); }
+void setNowFromTen(float seconds) { fakeNow.millisecondsOfDay = 36000000 + static_cast<int32_t>(seconds * 1000.0f); }
 
 struct Point {
     Cell cell;
@@ -74,13 +74,13 @@ protected:
 
     void powerOnAndRun(std::initializer_list<float> times)
     {
-        setNow(0);
+        setNowFromTen(0);
         powerOn(kRungsPerCopy);
         for (const float t : times) pass(t);
     }
     static int32_t pass(float t)
     {
-        setNow(t);
+        setNowFromTen(t);
         return TESTALL();
     }
 

@@ -22,8 +22,8 @@ namespace relaywright {
 namespace {
 
 using testing::SymbolEditorTest;
+using testing::kIndicatorLightClass;
 
-constexpr int32_t kIndicatorLightClass = 5;
 constexpr int32_t kFuseClass = 66;
 constexpr int32_t kUpDownCounterClass = 56;
 

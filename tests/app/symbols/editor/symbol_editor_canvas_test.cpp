@@ -10,14 +10,10 @@ namespace relaywright {
 namespace {
 
 using testing::SymbolEditorTest;
+using testing::ObjectBox;
+using testing::boxOf;
+using testing::kOneFrameClass;
 
-constexpr int32_t kOneFrameClass = 1; // "Inactive Symbol", type "Inactive Symbol"
-
-struct Box {
-    int32_t x1, y1, x2, y2;
-    bool operator==(const Box&) const = default;
-};
-Box boxOf(const rw::DRAWINGOBJECT& o) { return {o.X1, o.Y1, o.X2, o.Y2}; }
 
 class SymbolEditorCanvas : public SymbolEditorTest {
 protected:
@@ -45,7 +41,7 @@ TEST_F(SymbolEditorCanvas, BoxDragsKeepTheirSizeRulesOrderAndStayOnTheGrid)
         int32_t tool;
         QPoint from, to;
         bool made;
-        Box stored;
+        ObjectBox stored;
     };
     const Case cases[] = {
         {kRectangleTool, centre(4, 4), centre(4, 4), false, {}},
@@ -138,8 +134,8 @@ TEST_F(SymbolEditorCanvas, AnArcIsPointedOnItsOutlineCounterClockwise)
     ASSERT_EQ(objectCount(), 1);
     const rw::DRAWINGOBJECT& arc = lastObject();
     EXPECT_EQ(arc.ObjectType, kArcTool);
-    EXPECT_EQ(boxOf(arc), (Box{4, 4, 16, 12}));
-    EXPECT_EQ((Box{arc.Param1, arc.Param2, arc.Param3, arc.Param4}), (Box{start.x(), start.y(), end.x(), end.y()}));
+    EXPECT_EQ(boxOf(arc), (ObjectBox{4, 4, 16, 12}));
+    EXPECT_EQ((ObjectBox{arc.Param1, arc.Param2, arc.Param3, arc.Param4}), (ObjectBox{start.x(), start.y(), end.x(), end.y()}));
 
     editor->SelectTool(kChordTool);
     drag(centre(2, 2), centre(9, 9));

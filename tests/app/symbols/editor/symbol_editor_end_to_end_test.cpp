@@ -20,9 +20,9 @@
 namespace relaywright {
 namespace {
 
+using testing::kIndicatorLightClass;
 using testing::LibrarySymbolEditing;
 
-constexpr int32_t kIndicatorLightClass = 5;
 constexpr int32_t kIndicatorLightType = 4;
 
 class SymbolEditorEndToEnd : public LibrarySymbolEditing {

@@ -17,15 +17,11 @@ namespace relaywright {
 namespace {
 
 using testing::SymbolEditorTest;
+using testing::ObjectBox;
+using testing::boxOf;
+using testing::kOneFrameClass;
+using testing::kStandardRelayClass;
 
-constexpr int32_t kOneFrameClass = 1;
-constexpr int32_t kStandardRelayClass = 7;
-
-struct Box {
-    int32_t x1, y1, x2, y2;
-    bool operator==(const Box&) const = default;
-};
-Box boxOf(const rw::DRAWINGOBJECT& o) { return {o.X1, o.Y1, o.X2, o.Y2}; }
 
 class SymbolEditorPointer : public SymbolEditorTest {
 protected:
@@ -65,7 +61,7 @@ TEST_F(SymbolEditorPointer, ShiftPressesMakeAndUndoAGroup)
     EXPECT_EQ(status(b), kObjectSelectedWithOthers);
     ASSERT_EQ(objectCount(), 3);
     EXPECT_EQ(lastObject().Status, kObjectGroupContainer);
-    EXPECT_EQ(boxOf(lastObject()), (Box{2, 2, 14, 14}));
+    EXPECT_EQ(boxOf(lastObject()), (ObjectBox{2, 2, 14, 14}));
     shiftClick(centre(14, 12));
     EXPECT_EQ(status(a), kObjectOnlySelected);
     EXPECT_EQ(status(b), 0);
@@ -77,16 +73,16 @@ TEST_F(SymbolEditorPointer, APressSelectsAndDragsAndAGroupStopsAtEveryEdge)
     const int32_t a = rectangle(4, 4, 8, 8);
     click(centre(4, 6));
     EXPECT_EQ(status(a), kObjectOnlySelected);
-    EXPECT_EQ(boxOf(at(a)), (Box{4, 4, 8, 8}));
+    EXPECT_EQ(boxOf(at(a)), (ObjectBox{4, 4, 8, 8}));
     ClearEditorSelection(editor->buffer.EditObjects);
     drag(centre(4, 6), centre(10, 9)); // an unselected object in one gesture
-    EXPECT_EQ(boxOf(at(a)), (Box{10, 7, 14, 11}));
+    EXPECT_EQ(boxOf(at(a)), (ObjectBox{10, 7, 14, 11}));
     EXPECT_EQ(status(a), kObjectOnlySelected);
 
     const int32_t b = add(kLineTool, {20, 3, 24, 6, 0, 0, 0, 0});
     struct Case {
         QPoint to;
-        Box a, b;
+        ObjectBox a, b;
     };
     // Pressed on a unit between the members (inside the box): every member keeps its distance.
     const Case cases[] = {
@@ -115,14 +111,14 @@ TEST_F(SymbolEditorPointer, HandlesKeepTheirFixedCorners)
     const int32_t r = rectangle(5, 10, 25, 20);
     click(centre(5, 15));
     drag(centre(15, 10), centre(12, 4)); // handle 5: only the top moves
-    EXPECT_EQ(boxOf(at(r)), (Box{5, 4, 25, 20}));
+    EXPECT_EQ(boxOf(at(r)), (ObjectBox{5, 4, 25, 20}));
     EXPECT_EQ(status(r), kObjectOnlySelected);
     drag(centre(5, 4), centre(28, 26)); // handle 1 past handle 3
-    EXPECT_EQ(boxOf(at(r)), (Box{25, 20, 28, 26}));
+    EXPECT_EQ(boxOf(at(r)), (ObjectBox{25, 20, 28, 26}));
     const int32_t line = add(kLineTool, {2, 2, 6, 3, 0, 0, 0, 0});
     click(centre(2, 2));
     drag(centre(6, 3), centre(9, 8)); // a line's second end
-    EXPECT_EQ(boxOf(at(line)), (Box{2, 2, 9, 8}));
+    EXPECT_EQ(boxOf(at(line)), (ObjectBox{2, 2, 9, 8}));
 }
 
 TEST_F(SymbolEditorPointer, AnArcResizedTooSmallStaysAndALargerOneWaitsForItsPoints)
@@ -181,7 +177,7 @@ TEST_F(SymbolEditorPointer, EditKeysRunOnlyEnabledCommandsAndTheClipboardOutlive
     EXPECT_EQ(editor->Label3->text().toStdString(), objectCountText(0));
     key(QKeySequence(Qt::CTRL | Qt::Key_V));
     ASSERT_EQ(objectCount(), 3);
-    EXPECT_EQ(boxOf(at(a)), (Box{3, 3, 6, 6}));
+    EXPECT_EQ(boxOf(at(a)), (ObjectBox{3, 3, 6, 6}));
     EXPECT_EQ(lastObject().Status, kObjectGroupContainer);
     key(QKeySequence(Qt::CTRL | Qt::Key_A)); // reads "Unselect &All" now
     EXPECT_EQ(objectCount(), 2);
@@ -197,7 +193,7 @@ TEST_F(SymbolEditorPointer, EditKeysRunOnlyEnabledCommandsAndTheClipboardOutlive
               "Paste " + rw::le::trim(globalValues().drawingObjectTypeName(kRectangleTool)));
     editor->editToolbarClick(4);
     ASSERT_EQ(objectCount(), 1);
-    EXPECT_EQ(boxOf(lastObject()), (Box{3, 3, 6, 6}));
+    EXPECT_EQ(boxOf(lastObject()), (ObjectBox{3, 3, 6, 6}));
     EXPECT_EQ(lastObject().Status, kObjectOnlySelected);
     EXPECT_TRUE(editor->editToolbarItems[2]->isEnabled()); // Cut
     EXPECT_FALSE(editor->editToolbarItems[11]->isEnabled()); // Move Forward: the last of its frame

@@ -150,4 +150,16 @@ private:
     FileLocation savedSlot_;
 };
 
+// Symbol classes the editor tests open.
+inline constexpr int32_t kOneFrameClass = 1; // "Inactive Symbol", type "Inactive Symbol"
+inline constexpr int32_t kIndicatorLightClass = 5;
+inline constexpr int32_t kStandardRelayClass = 7;
+
+// A drawing object's corners, comparable in one assertion.
+struct ObjectBox {
+    int32_t x1, y1, x2, y2;
+    bool operator==(const ObjectBox&) const = default;
+};
+inline ObjectBox boxOf(const rw::DRAWINGOBJECT& o) { return {o.X1, o.Y1, o.X2, o.Y2}; }
+
 } // namespace relaywright::testing

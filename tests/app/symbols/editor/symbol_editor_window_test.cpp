@@ -16,9 +16,9 @@ namespace relaywright {
 namespace {
 
 using testing::SymbolEditorTest;
+using testing::kStandardRelayClass;
 
 constexpr int32_t kInactiveSymbolClass = 1;
-constexpr int32_t kStandardRelayClass = 7;
 
 TEST_F(SymbolEditorTest, ANewSymbolShowsItsClassFramesAndAnEmptyFrame)
 {

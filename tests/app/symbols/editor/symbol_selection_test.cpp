@@ -10,12 +10,8 @@ namespace relaywright {
 namespace {
 
 using testing::SymbolEditorTest;
-
-struct Box {
-    int32_t x1, y1, x2, y2;
-    bool operator==(const Box&) const = default;
-};
-Box boxOf(const rw::DRAWINGOBJECT& o) { return {o.X1, o.Y1, o.X2, o.Y2}; }
+using testing::ObjectBox;
+using testing::boxOf;
 
 class SymbolSelectionRules : public SymbolEditorTest {
 protected:
@@ -49,9 +45,9 @@ protected:
 TEST_F(SymbolSelectionRules, OneObjectTurnsInItsSquareWithTheParityRuleAndStaysOnTheGrid)
 {
     struct Case {
-        Box before;
+        ObjectBox before;
         bool clockwise;
-        Box after;
+        ObjectBox after;
     };
     const Case cases[] = {
         // 5 x 2: clockwise in a 5 x 4 box (rows 9 .. 12), counter-clockwise in the 5 x 5 square (rows 9 .. 13).
@@ -93,7 +89,7 @@ TEST_F(SymbolSelectionRules, AGroupTurnsAboutItsSquareKeepingEachShapeAndShiftsB
     const auto before1 = shapeOf(p1), before2 = shapeOf(p2);
     EditRotateObjects(buffer.EditObjects, true);
     // Box 10..14 x 10..14: clockwise (x, y) -> (24 - y, x).
-    EXPECT_EQ(boxOf(at(line)), (Box{14, 10, 14, 14}));
+    EXPECT_EQ(boxOf(at(line)), (ObjectBox{14, 10, 14, 14}));
     EXPECT_EQ(pointsOf(p1), (std::vector<std::pair<int32_t, int32_t>>{{12, 10}, {12, 12}, {10, 10}}));
     const auto turned = [](std::vector<std::pair<int32_t, int32_t>> shape) {
         for (auto& p : shape) p = {-p.second, p.first};
@@ -103,7 +99,7 @@ TEST_F(SymbolSelectionRules, AGroupTurnsAboutItsSquareKeepingEachShapeAndShiftsB
     EXPECT_EQ(shapeOf(p2), turned(before2));
     const rw::DRAWINGOBJECT& box = buffer.EditObjects.back();
     EXPECT_EQ(box.Status, kObjectGroupContainer);
-    EXPECT_EQ(boxOf(box), (Box{10, 10, 14, 14}));
+    EXPECT_EQ(boxOf(box), (ObjectBox{10, 10, 14, 14}));
 
     // A flat group by the top: its square (rows -4 .. 6) passes the top and moves down by 4.
     buffer = SymbolEditBuffer{};
@@ -112,8 +108,8 @@ TEST_F(SymbolSelectionRules, AGroupTurnsAboutItsSquareKeepingEachShapeAndShiftsB
     select(a);
     selectAlso(b);
     EditRotateObjects(buffer.EditObjects, true);
-    EXPECT_EQ(boxOf(at(a)), (Box{4, 0, 6, 10}));
-    EXPECT_EQ(boxOf(at(b)), (Box{4, 3, 5, 4}));
+    EXPECT_EQ(boxOf(at(a)), (ObjectBox{4, 0, 6, 10}));
+    EXPECT_EQ(boxOf(at(b)), (ObjectBox{4, 3, 5, 4}));
 }
 
 TEST_F(SymbolSelectionRules, FourFrameTurnsRestoreTheFrameAndAnArcKeepsItsSense)
@@ -130,7 +126,7 @@ TEST_F(SymbolSelectionRules, FourFrameTurnsRestoreTheFrameAndAnArcKeepsItsSense)
         RotateFrame(buffer, true);
         if (turn == 0) {
             // Clockwise about the grid: (x, y) -> (30 - y, x); start now bottom middle, end right middle.
-            EXPECT_EQ(boxOf(at(arc)), (Box{20, 4, 26, 12}));
+            EXPECT_EQ(boxOf(at(arc)), (ObjectBox{20, 4, 26, 12}));
             EXPECT_EQ((std::array{at(arc).Param1, at(arc).Param2, at(arc).Param3, at(arc).Param4}),
                       (std::array{23, 12, 26, 8}));
         }
@@ -147,7 +143,7 @@ TEST_F(SymbolSelectionRules, CopyCutAndPasteKeepPlacesLimitsAndTheClipboard)
     EXPECT_FALSE(CollectHighlightedObjects(clipboard, buffer.EditObjects));
     select(a);
     selectAlso(b);
-    const Box boxA = boxOf(at(a)), boxB = boxOf(at(b));
+    const ObjectBox boxA = boxOf(at(a)), boxB = boxOf(at(b));
     ASSERT_TRUE(CollectHighlightedObjects(clipboard, buffer.EditObjects));
     DeleteSelectedObjects(buffer.EditObjects);
     ASSERT_EQ(buffer.upperBound(), 1);
@@ -183,7 +179,7 @@ TEST_F(SymbolSelectionRules, CopyCutAndPasteKeepPlacesLimitsAndTheClipboard)
     EXPECT_TRUE(clipboardOversized(oversized));
     buffer = SymbolEditBuffer{};
     pasteObjects(buffer, oversized);
-    EXPECT_EQ(boxOf(at(1)), (Box{24, wide.Y1, 30, wide.Y2}));
+    EXPECT_EQ(boxOf(at(1)), (ObjectBox{24, wide.Y1, 30, wide.Y2}));
     EXPECT_EQ(at(1).Status, kObjectOnlySelected);
 }
 
@@ -217,7 +213,7 @@ TEST_F(SymbolSelectionRules, ShiftRulesMakeAndUndoAGroup)
     selectAlso(b);
     EXPECT_EQ(at(a).Status, kObjectSelectedWithOthers);
     EXPECT_EQ(at(b).Status, kObjectSelectedWithOthers);
-    EXPECT_EQ(boxOf(buffer.EditObjects.back()), (Box{1, 1, 9, 9}));
+    EXPECT_EQ(boxOf(buffer.EditObjects.back()), (ObjectBox{1, 1, 9, 9}));
     EXPECT_EQ(buffer.EditObjects.back().GroupNumber, -1);
     selectAlso(a);
     EXPECT_EQ(at(a).Status, 0);
