@@ -3,6 +3,7 @@
 // Every record is read and written field by field through these; nothing casts
 // a packed struct onto bytes.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -132,6 +133,15 @@ public:
     void text(std::string_view text, size_t len);
     void bytes(std::span<const uint8_t> data) { buf_.insert(buf_.end(), data.begin(), data.end()); }
     void fill(uint8_t value, size_t len) { buf_.insert(buf_.end(), len, value); }
+    // `len` more bytes at the end, for the caller to write in place (a file
+    // read straight into the buffer rather than through a copy).
+    uint8_t* extend(size_t len)
+    {
+        buf_.resize(buf_.size() + len);
+        return buf_.data() + buf_.size() - len;
+    }
+    // Drops the bytes past `len` (what a failed `extend` left).
+    void truncate(size_t len) { buf_.resize(std::min(len, buf_.size())); }
 
     // Room for `total` bytes in all, taken once so that a large image is not
     // moved (and its pages touched again) each time the buffer grows.

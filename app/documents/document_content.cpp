@@ -3,6 +3,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_modified.h"
 #include "app/documents/document_capture.h"
+#include "app/documents/document_page.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_pictures.h"
 #include "app/documents/document_services.h"
@@ -91,18 +92,28 @@ void showControlCharactersIn(QTextDocument& text, bool shown)
     text.setDefaultTextOption(option);
 }
 
-// A long stored text shows at once by its first items, about this much text
-// (a window of pages at any zoom); the rest is built a step of items at a
-// time while the program waits for input.
-constexpr size_t kFirstPartBytes = 32 * 1024;
-constexpr size_t kItemsPerStep = 400;
+// A long stored text shows at once by its first items, about a window of
+// pages at the view's zoom: this much text at 100 % (two pages of dense
+// text), more as the zoom shows more pages, up to the most; the rest is built
+// a step of items at a time while the program waits for input (a step of
+// dense text takes a few milliseconds, so a paint due meanwhile waits little).
+// Every byte shown at once is also laid out before the tab can paint.
+constexpr size_t kFirstPartBytesAtFullSize = 8 * 1024, kMostFirstPartBytes = 32 * 1024;
+constexpr size_t kItemsPerStep = 200;
 // What a table or a text frame counts towards the first part.
 constexpr size_t kNestedItemBytes = 4 * 1024;
 
-size_t firstPartItems(const docfile::FlowItems& body)
+size_t firstPartBytes(const docfile::PageSettings& page)
+{
+    const int32_t zoom = page.viewMode == kFloatingTextView ? 100 : std::clamp(page.zoom, kMinimumZoom, kMaximumZoom);
+    return std::clamp(kFirstPartBytesAtFullSize * 100 / static_cast<size_t>(zoom), kFirstPartBytesAtFullSize,
+                      kMostFirstPartBytes);
+}
+
+size_t firstPartItems(const docfile::FlowItems& body, size_t firstBytes)
 {
     size_t bytes = 0, items = 0;
-    while (items < body.size() && bytes < kFirstPartBytes) {
+    while (items < body.size() && bytes < firstBytes) {
         const docfile::FlowItem& item = body[items++];
         if (item.type != docfile::FlowItem::Type::Block) {
             bytes += kNestedItemBytes;
@@ -178,7 +189,7 @@ QTextDocument& DocumentContent::shownEditedText() const
 void DocumentContent::showStoredBody(docfile::StoredDocument stored)
 {
     std::unique_ptr<QTextDocument> shown = makeDocumentText();
-    const size_t first = firstPartItems(stored.body);
+    const size_t first = firstPartItems(stored.body, firstPartBytes(stored.page));
     relaywright::FlowBuild(*shown, stored, stored.body).step(first);
     replaceText(std::move(shown));
     if (first == stored.body.size()) return;

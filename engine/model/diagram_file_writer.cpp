@@ -235,10 +235,15 @@ size_t occupiedCells(DiagramExtent size)
     return occupied;
 }
 
-// The bytes of the image's large parts as the counts say: the listed cells,
+// What the small tables and texts, which are not counted, are allowed: room
+// reserved but never written costs no memory, while a buffer that grows past
+// its room copies the whole image (documents and all) once more.
+constexpr size_t kSmallPartsAllowance = 256 * 1024;
+
+// The bytes of the image's large parts as the counts say (the listed cells,
 // the crossover bytes, the drawing objects with their grid references and the
-// documents. Reserved up front; the small tables and texts grow the buffer a
-// step at most.
+// documents) with room for the small tables and texts. Reserved up front, so
+// the buffer rarely grows.
 size_t expectedImageBytes(const CountBlock& counts, DiagramExtent size, const DiagramDocumentPaths& documents)
 {
     const size_t crossovers =
@@ -247,7 +252,7 @@ size_t expectedImageBytes(const CountBlock& counts, DiagramExtent size, const Di
     size_t bytes = occupiedCells(size) * (kCellPlaceBytes + sizeof(PackedCell)) + crossovers +
                    objects * (rw::kPackedSize<rw::DRAWINGOBJECT> + sizeof(rw::DrawingObjectGridReference));
     for (const std::string& document : documents) bytes += fileBytes(document);
-    return std::min<size_t>(bytes, kMostDiagramFileBytes);
+    return std::min<size_t>(bytes + bytes / 8 + kSmallPartsAllowance, kMostDiagramFileBytes);
 }
 
 void writeFixedPart(ImageWriter& image, const CountBlock& counts, DiagramExtent size)
@@ -320,15 +325,18 @@ void writeDrawingObjects(ImageWriter& image, int32_t objects)
     }
 }
 
-// Appends a whole file's bytes; a missing file adds none. 0 or the run-time
-// error number.
+// Appends a whole file's bytes, read straight into the image; a missing file
+// adds none. 0 or the run-time error number.
 int32_t appendFile(ImageWriter& image, const std::string& path, int64_t& length)
 {
-    rw::ByteBuffer bytes;
-    const int32_t error = readWholeFile(path, bytes, kMostDiagramFileBytes);
-    if (error != 0) return error;
-    image.out.bytes(bytes);
-    length = static_cast<int64_t>(bytes.size());
+    const size_t start = image.position();
+    const int32_t error =
+        readWholeFile(path, kMostDiagramFileBytes, [&image](size_t size) { return image.out.extend(size); });
+    if (error != 0) {
+        image.out.truncate(start);
+        return error;
+    }
+    length = static_cast<int64_t>(image.position() - start);
     return 0;
 }
 

@@ -125,7 +125,7 @@ std::FILE* engineFile(int32_t number)
     return found == fileTable().end() ? nullptr : found->second.get();
 }
 
-int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t limit)
+int32_t readWholeFile(const std::string& path, size_t limit, const std::function<uint8_t*(size_t)>& roomFor)
 {
     int32_t error = 0;
     const int32_t number = openEngineFile(path, FileAccess::Read, error);
@@ -135,11 +135,19 @@ int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t lim
     if (size < 0) error = runtimeerror::kDeviceIoError;
     else if (static_cast<uint64_t>(size) > limit) error = runtimeerror::kOutOfMemory;
     else {
-        bytes.resize(static_cast<size_t>(size));
-        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) error = streamError(file);
+        const auto length = static_cast<size_t>(size);
+        if (std::fread(roomFor(length), 1, length, file) != length) error = streamError(file);
     }
     closeEngineFile(number);
     return error;
+}
+
+int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t limit)
+{
+    return readWholeFile(path, limit, [&bytes](size_t size) {
+        bytes.resize(size);
+        return bytes.data();
+    });
 }
 
 std::string runtimeErrorText(int32_t errorNumber)
