@@ -216,8 +216,9 @@ private:
             ++pos_;
             return controlSymbol(c, atGroupStart);
         }
-        std::string word;
-        while (pos_ < in_.size() && isLetter(in_[pos_]) && word.size() < 32) word += static_cast<char>(in_[pos_++]);
+        const size_t start = pos_;
+        while (pos_ < in_.size() && isLetter(in_[pos_]) && pos_ - start < 32) ++pos_;
+        const std::string_view word(reinterpret_cast<const char*>(in_.data()) + start, pos_ - start);
         const std::optional<int32_t> parameter = readParameter();
         if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
         return apply(word, parameter, atGroupStart);
@@ -488,12 +489,12 @@ private:
 
     static bool isSkippedDestination(std::string_view word)
     {
-        static const char* const kSkipped[] = {
+        static constexpr std::string_view kSkipped[] = {
             "stylesheet", "info",    "header",   "headerl",  "headerr",  "headerf", "footer",    "footerl",
             "footerr",    "footerf", "footnote", "fldinst",  "object",   "nonshppict", "revtbl", "author", "operator",
             "title",      "subject", "comment",  "doccomm",  "keywords", "xe",      "tc",        "bkmkstart",
             "bkmkend",    "annotation", "atnid", "private"};
-        return std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](const char* s) { return word == s; });
+        return std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](std::string_view s) { return word == s; });
     }
 
     bool skipBinary(int32_t count)
