@@ -18,4 +18,7 @@ double roundDecimals(double value, int decimals);
 // truncated toward zero. A zero divisor gives 0 rather than a fault.
 int32_t vbIntDiv(double dividend, double divisor);
 
+// Whether bit `bit` (0..31) of `word` is set.
+inline bool bitSet(int32_t word, int32_t bit) { return ((static_cast<uint32_t>(word) >> bit) & 1u) != 0; }
+
 } // namespace rw

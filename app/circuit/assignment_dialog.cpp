@@ -34,9 +34,7 @@ constexpr int kFormWidth = 11850, kFormHeight = 8385;
 constexpr int kMargin = 240, kListTop = 960, kListWidth = kFormWidth - 2 * kMargin - 105;
 constexpr int kReactionHeight = 780, kGap = 120, kContactReactionTop = 3735;
 constexpr int kDelayFrameWidth = (kListWidth - 210) / 2, kDelayFrameHeight = 1380, kDelayFrameGap = 210;
-constexpr int kButtonGap = 600, kButtonsFromBottom = 1290;
-
-QString qt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
+constexpr int kAssignmentButtonGap = 600, kAssignmentButtonsFromBottom = 1290;
 
 QRect pixels(int left, int top, int width, int height)
 {
@@ -201,8 +199,8 @@ void frmAssignment::resizeEvent(QResizeEvent* event)
 {
     FormDialog::resizeEvent(event);
     // The buttons' top 1290 twips above the framed window's bottom edge.
-    const int top = height() + kFrameHeightAllowance - twipsToPixels(kButtonsFromBottom);
-    CenterButtonPair(*this, *ok_, *cancel_, twipsToPixels(kButtonGap), height() - top - ok_->height());
+    const int top = height() + kFrameHeightAllowance - twipsToPixels(kAssignmentButtonsFromBottom);
+    CenterButtonPair(*this, *ok_, *cancel_, twipsToPixels(kAssignmentButtonGap), height() - top - ok_->height());
 }
 
 void frmAssignment::Setup(int32_t rung, int32_t plane, int32_t column, int32_t childClassType, int32_t childClass,
@@ -251,7 +249,7 @@ void frmAssignment::SetTabRow(int32_t childClassType, int32_t childClass, int32_
     cboGroup_->setCurrentIndex(group);
     arrangeLayout(0);
     LoadListBox(group, setType);
-    lblCurrent_->setText(qt(CurrentAssignmentText(child_, kind_)));
+    lblCurrent_->setText(toQt(CurrentAssignmentText(child_, kind_)));
     cboGroup_->setProperty("Tag", QString());
     cboGroup_->blockSignals(false);
 }
@@ -311,7 +309,7 @@ void frmAssignment::LoadListBox(int32_t groupIndex, int32_t setType)
     list_->clear();
     const AssignmentCandidateList loaded = LoadAssignmentCandidates(child_, group, currentParent_);
     candidates_ = loaded.candidates;
-    for (const std::string& row : loaded.rows) new QTreeWidgetItem(list_, qt(row).split('|'));
+    for (const std::string& row : loaded.rows) new QTreeWidgetItem(list_, toQt(row).split('|'));
     loadingList_ = false;
     selectRow(loaded.selected);
 

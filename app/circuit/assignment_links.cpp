@@ -35,11 +35,6 @@ void showInformation(const std::string& text)
     ShowMessageBoxSimple(text, msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, nullptr);
 }
 
-void clearHighlightGroups()
-{
-    for (int32_t entry = 0; entry <= 2; ++entry) SETGLBHIGHLIGHTGROUPPTR(entry, 0);
-}
-
 CellAt parentOf(const AssignmentModeRecord& values)
 {
     return {values[kParentRung], values[kParentPlane], values[kParentColumn]};

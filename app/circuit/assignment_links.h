@@ -5,6 +5,8 @@
 // reports a refused link through the program's message box.
 
 #include "app/circuit/delay_time.h"
+#include "engine/rw16.h"
+#include "platform/rw16convert/rw16convert.h"
 #include "shared/records/assignment.h"
 #include "shared/records/ladindex.h"
 #include "shared/records/symbol.h"
@@ -15,6 +17,21 @@
 #include <vector>
 
 namespace relaywright {
+
+// Class types and classes the assignment panel lays its pages out by.
+inline constexpr int32_t kPhaseMonitor = 21;
+inline constexpr int32_t kCyclingClass = 12;
+inline constexpr int32_t kTriggerClass = 14;
+
+inline bool isRelay(int32_t kind, int32_t symbolClass) { return ISARELAY(kind, symbolClass) != 0; }
+inline bool isAssignmentLoad(int32_t kind) { return ISANASSIGNMENTLOADCLASSTYPE(kind) != 0; }
+inline bool isAssociationLoad(int32_t kind) { return ISANASSOCIATIONLOADCLASSTYPE(kind) != 0; }
+
+// Clears the highlight groups of the three display entries.
+inline void clearHighlightGroups()
+{
+    for (int32_t entry = 0; entry <= 2; ++entry) SETGLBHIGHLIGHTGROUPPTR(entry, 0);
+}
 
 // Indexes into the assignment-mode values (the engine takes them in this order).
 namespace assignmode {

@@ -1,6 +1,7 @@
 #include "app/circuit/assignment_mode.h"
 
 #include "app/circuit/assignment_links.h"
+#include "app/circuit/run_services.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
@@ -18,11 +19,6 @@ namespace {
 using namespace assignmode;
 
 constexpr int32_t kSymbolBoxArea = 1;
-
-template <typename F, typename... A> void call(const F& f, A&&... args)
-{
-    if (f) f(std::forward<A>(args)...);
-}
 
 AssignmentModeServices defaultServices()
 {
@@ -47,26 +43,21 @@ AssignmentModeServices defaultServices()
     return s;
 }
 
-void clearHighlightGroups()
-{
-    for (int32_t entry = 0; entry <= 2; ++entry) SETGLBHIGHLIGHTGROUPPTR(entry, 0);
-}
-
 void refreshAfterChange(int32_t window, int32_t cursor)
 {
     const AssignmentModeServices& s = assignmentModeServices();
     SendAssignmentModeValues();
-    call(s.SetWindowCursor, window, cursor);
-    call(s.RedrawDiagramWindows);
-    call(s.rebuildPanel);
+    callIfSet(s.SetWindowCursor, window, cursor);
+    callIfSet(s.RedrawDiagramWindows);
+    callIfSet(s.rebuildPanel);
 }
 
 void chooseParent(int32_t window, int32_t rung, int32_t plane, int32_t column, const rw::LADINDEX& cell,
                   const rw::LADSYMBOL& symbol)
 {
     const AssignmentModeServices& s = assignmentModeServices();
-    call(s.resetPanelScroll);
-    call(s.setPanelTitle, AssignmentPanelTitle(symbol.ClassType));
+    callIfSet(s.resetPanelScroll);
+    callIfSet(s.setPanelTitle, AssignmentPanelTitle(symbol.ClassType));
     if (ISASSIGNMENTMODEVALIDPARENT(symbol.ClassType, symbol.Class) == 0) return;
     AssignmentModeRecord& v = AssignmentModeValues();
     v[kParentKind] = symbol.ClassType;
@@ -149,9 +140,9 @@ void clickChild(int32_t window, int32_t rung, int32_t plane, int32_t column, con
     } else if (childValue == modeNumber) {
         RemoveAssignmentModeChild(modeNumber, cell, rung, plane, column);
         const AssignmentModeServices& s = assignmentModeServices();
-        call(s.SetWindowCursor, window, kCursorAssignable);
-        call(s.RedrawDiagramWindows);
-        call(s.rebuildPanel);
+        callIfSet(s.SetWindowCursor, window, kCursorAssignable);
+        callIfSet(s.RedrawDiagramWindows);
+        callIfSet(s.rebuildPanel);
     }
 }
 
@@ -183,7 +174,7 @@ void AssignmentModeMouseDown(int32_t window, int32_t)
     const AssignmentModeServices& s = assignmentModeServices();
     const AssignmentHit hit = s.hitTest ? s.hitTest(window) : AssignmentHit{};
     if (hit.rung > 0 && hit.kind == kSymbolBoxArea) AssignmentModeClick(window, hit.rung, hit.plane, hit.column);
-    call(s.waitForButtonUp);
+    callIfSet(s.waitForButtonUp);
 }
 
 bool AssignmentModeEscape()
@@ -193,9 +184,9 @@ bool AssignmentModeEscape()
     v = {kNoParent, 0, 0, 0, 0, 0};
     const AssignmentModeServices& s = assignmentModeServices();
     SendAssignmentModeValues();
-    call(s.setPanelTitle, std::string("Assignments / Associations / Groups"));
-    call(s.rebuildPanel);
-    call(s.RedrawDiagramWindows);
+    callIfSet(s.setPanelTitle, std::string("Assignments / Associations / Groups"));
+    callIfSet(s.rebuildPanel);
+    callIfSet(s.RedrawDiagramWindows);
     return true;
 }
 

@@ -35,18 +35,13 @@ namespace {
 using namespace assignmode;
 
 constexpr int kScrollBarWidth = 17;
-constexpr int kMargin = 10, kLineGap = 5, kToolbarLeft = 7, kToolbarTop = 3;
+constexpr int kPanelMargin = 10, kLineGap = 5, kToolbarLeft = 7, kToolbarTop = 3;
 // A strip holds five items of 32 pixels, 4 apart, 4 in from its left edge.
 constexpr int kToolbarWidth = 4 + 5 * (kToolbarPlaceSize + 4);
 constexpr const char* kDelayedOptionCaption = "Delayed (Controlled by the relay's delay settings.)";
 constexpr int32_t kContactConfigurationItem = 5, kDisabledContactConfigurationPicture = 6;
 const QColor kParentColour(235, 255, 235), kChildColour(255, 255, 235);
 constexpr int32_t kExpandedBit = 1, kRetriggerBit = 1, kPowerAppliedBit = 4;
-constexpr int32_t kPhaseMonitor = 21, kCyclingClass = 12, kTriggerClass = 14;
-
-bool isRelay(int32_t kind, int32_t symbolClass) { return ISARELAY(kind, symbolClass) != 0; }
-bool isAssignmentLoad(int32_t kind) { return ISANASSIGNMENTLOADCLASSTYPE(kind) != 0; }
-bool isAssociationLoad(int32_t kind) { return ISANASSOCIATIONLOADCLASSTYPE(kind) != 0; }
 
 rw::LADINDEX cellAt(const PanelPage& page)
 {
@@ -161,13 +156,11 @@ ParentOptions parentOptions(int32_t classType, int32_t symbolClass)
     return o;
 }
 
-QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-
 // Places a label at the page's left margin, one line below the previous.
 void placeLine(QLabel* label, const std::string& text, int& y, int width)
 {
     label->setText(toQt(text));
-    label->setGeometry(kMargin, y, width, label->sizeHint().height());
+    label->setGeometry(kPanelMargin, y, width, label->sizeHint().height());
     label->show();
     y += label->sizeHint().height() + kLineGap;
 }
@@ -176,9 +169,9 @@ void placeLine(QLabel* label, const std::string& text, int& y, int width)
 void placeDelayRow(QLabel* label, QLabel* value, const char* caption, float stored, bool enabled, int& y)
 {
     label->setText(caption);
-    label->setGeometry(kMargin, y, label->sizeHint().width(), label->sizeHint().height());
+    label->setGeometry(kPanelMargin, y, label->sizeHint().width(), label->sizeHint().height());
     value->setText(toQt(DelayValueText(stored)));
-    value->setGeometry(label->x() + label->width() + kMargin / 2, y, value->sizeHint().width(),
+    value->setGeometry(label->x() + label->width() + kPanelMargin / 2, y, value->sizeHint().width(),
                        value->sizeHint().height());
     for (QLabel* l : {label, value}) {
         l->setEnabled(enabled);
@@ -466,7 +459,7 @@ void AssignmentPanel::BuildAssignmentPanelPages(int32_t mode, int32_t rung, int3
 int AssignmentPanel::lineWidthBeforeScrollBar(const PanelPageControls& e) const
 {
     const int scrollLeft = scroll_->isVisibleTo(area_) ? scroll_->x() : area_->width();
-    return scrollLeft - (e.shape->x() + kMargin);
+    return scrollLeft - (e.shape->x() + kPanelMargin);
 }
 
 void AssignmentPanel::buildPage(size_t i, const PanelPage& page, const PanelRect& rect)
@@ -497,7 +490,7 @@ void AssignmentPanel::buildPage(size_t i, const PanelPage& page, const PanelRect
     e.toolbar->show();
 
     // On child pages the class and description lines end before the scroll bar.
-    const int width = shape->width() - 2 * kMargin;
+    const int width = shape->width() - 2 * kPanelMargin;
     const int fitted = page.parent ? width : std::min(width, lineWidthBeforeScrollBar(e));
     const auto fit = [&](QLabel* label, const std::string& text) {
         if (page.parent) return text;
@@ -526,7 +519,7 @@ void AssignmentPanel::buildParentOptions(PanelPageControls& e, const rw::LADINDE
         placeDelayRow(row == 0 ? e.delayOnLabel : e.delayOffLabel, row == 0 ? e.delayOn : e.delayOff, caption,
                       n == 1 ? cell.Property1 : cell.Property2, true, y);
     }
-    int ox = kMargin;
+    int ox = kPanelMargin;
     const bool byCycle = parentClass == kCyclingClass;
     for (size_t i = 0; i < options.optionButtons.size(); ++i) {
         QRadioButton* option = e.parentOptions[i];
@@ -536,13 +529,13 @@ void AssignmentPanel::buildParentOptions(PanelPageControls& e, const rw::LADINDE
         option->setChecked(selected);
         option->setGeometry(ox, y, option->sizeHint().width(), option->sizeHint().height());
         option->show();
-        ox += option->sizeHint().width() + kMargin;
+        ox += option->sizeHint().width() + kPanelMargin;
     }
     if (options.checkBox) {
         QCheckBox* check = e.parentCheck;
         check->setText(options.checkBox);
         check->setChecked((cell.BitProperty & kRetriggerBit) != 0);
-        check->setGeometry(kMargin, y, check->sizeHint().width(), check->sizeHint().height());
+        check->setGeometry(kPanelMargin, y, check->sizeHint().width(), check->sizeHint().height());
         check->show();
     }
 }
@@ -563,7 +556,7 @@ void AssignmentPanel::buildChildOptions(PanelPageControls& e, const rw::LADINDEX
         const QString caption = QString::fromUtf8(kDelayedOptionCaption);
         const QSize first = e.contactOption[0]->sizeHint();
         const int box = delayed->sizeHint().width() - delayed->fontMetrics().horizontalAdvance(caption);
-        const int room = lineWidthBeforeScrollBar(e) - first.width() - kMargin - box;
+        const int room = lineWidthBeforeScrollBar(e) - first.width() - kPanelMargin - box;
         const QFontMetrics metrics(delayed->font());
         delayed->setText(toQt(FitTextWithEllipsis(kDelayedOptionCaption, room, [&metrics](const std::string& part) {
             return static_cast<int32_t>(metrics.horizontalAdvance(toQt(part)));
@@ -571,8 +564,9 @@ void AssignmentPanel::buildChildOptions(PanelPageControls& e, const rw::LADINDEX
         delayed->setToolTip(delayed->text() == caption ? QString() : caption);
         const QSize second = delayed->sizeHint();
         e.contactOption[0]->setGeometry(0, 0, first.width(), first.height());
-        delayed->setGeometry(first.width() + kMargin, 0, second.width(), second.height());
-        e.contactOptions->setGeometry(kMargin, y, e.shape->width() - kMargin, std::max(first.height(), second.height()));
+        delayed->setGeometry(first.width() + kPanelMargin, 0, second.width(), second.height());
+        e.contactOptions->setGeometry(kPanelMargin, y, e.shape->width() - kPanelMargin,
+                                      std::max(first.height(), second.height()));
         e.contactOptions->show();
     } else if (isAssociationLoad(kind)) {
         placeDelayRow(e.delayOnLabel, e.delayOn, "Delay On:", cell.Property1, true, y);
@@ -580,7 +574,7 @@ void AssignmentPanel::buildChildOptions(PanelPageControls& e, const rw::LADINDEX
         placeDelayRow(e.delayOffLabel, e.delayOff, "Delay Off:", cell.Property2,
                       cell.Property2 != kZeroDelayWithAlternative, y);
         e.manualReset->setChecked(cell.Property2 < 0.0f);
-        e.manualReset->setGeometry(e.delayOff->x() + e.delayOff->width() + kMargin, offTop - 2,
+        e.manualReset->setGeometry(e.delayOff->x() + e.delayOff->width() + kPanelMargin, offTop - 2,
                                    e.manualReset->sizeHint().width(), e.manualReset->sizeHint().height());
         e.manualReset->show();
     }

@@ -16,19 +16,13 @@ using namespace assignmode;
 
 constexpr int32_t kPageHeight = 1680, kCycleOrTriggerPageHeight = 2010;
 constexpr int32_t kContactOptionPageHeight = 1995, kAssociatedSwitchPageHeight = 2325;
-constexpr int32_t kPhaseMonitor = 21;
-constexpr int32_t kCyclingClass = 12, kTriggerClass = 14, kDelayRelayClass = 10;
-
-bool isRelay(int32_t kind, int32_t symbolClass) { return ISARELAY(kind, symbolClass) != 0; }
+constexpr int32_t kDelayRelayClass = 10;
 
 bool hasTwoDelayRows(int32_t classType, int32_t symbolClass)
 {
     return isRelay(1, symbolClass) || isRelay(6, symbolClass) || isRelay(3, symbolClass) ||
            symbolClass == kDelayRelayClass || classType == kPhaseMonitor;
 }
-
-bool isAssignmentLoad(int32_t kind) { return ISANASSIGNMENTLOADCLASSTYPE(kind) != 0; }
-bool isAssociationLoad(int32_t kind) { return ISANASSOCIATIONLOADCLASSTYPE(kind) != 0; }
 
 std::string counted(int32_t n, const char* one, const char* many) { return std::to_string(n) + (n == 1 ? one : many); }
 

@@ -27,8 +27,6 @@ constexpr int kMinimumWidth = 450, kMinimumHeight = 350; // pixels
 constexpr int kFixedColumns = 4;
 const QColor kFixedColumnColour(230, 230, 230);
 
-QString qt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-
 } // namespace
 
 frmMPContactLogic::frmMPContactLogic(QWidget* parent) : FormDialog(parent)
@@ -80,8 +78,8 @@ void frmMPContactLogic::addRow(const ContactLogicRow& row)
 {
     const int r = grid_->rowCount();
     grid_->insertRow(r);
-    QStringList texts{QString::number(r + 1), qt(row.type), qt(row.description), qt(row.location)};
-    for (const std::string& cell : row.cells) texts << qt(cell);
+    QStringList texts{QString::number(r + 1), toQt(row.type), toQt(row.description), toQt(row.location)};
+    for (const std::string& cell : row.cells) texts << toQt(cell);
     texts << QString();
     for (int c = 0; c < static_cast<int>(texts.size()); ++c) {
         auto* item = new QTableWidgetItem(texts[c]);
@@ -97,7 +95,7 @@ void frmMPContactLogic::Setup(int32_t rung, int32_t plane, int32_t column)
     contents_ = ReadContactLogicGrid(rung, plane, column);
     addColumns();
     if (contents_.contacts <= 0) return;
-    setWindowTitle(qt("MP Switch Contact Configuration (" + contents_.switchDescription + ")"));
+    setWindowTitle(toQt("MP Switch Contact Configuration (" + contents_.switchDescription + ")"));
     placement_.restore(ReadCentredFormPlacement(kPlacementSection, ScreenMetrics::ofPrimaryScreen()));
     for (const ContactLogicRow& row : contents_.rows) addRow(row);
     grid_->resizeColumnsToContents();
@@ -114,7 +112,7 @@ void frmMPContactLogic::cellClicked(int row, int column)
     ContactLogicRow& r = contents_.rows[static_cast<size_t>(row)];
     std::string& cell = r.cells[static_cast<size_t>(position - 1)];
     cell = NextContactLogicCell(r.contactClass, cell);
-    grid_->item(row, column - 1)->setText(qt(cell));
+    grid_->item(row, column - 1)->setText(toQt(cell));
 }
 
 void frmMPContactLogic::ok()

@@ -13,8 +13,8 @@ namespace relaywright {
 namespace {
 
 // Sizes in twips.
-constexpr int kWidth = 11865, kHeight = 6510, kListWidth = 11880, kListHeight = 5490;
-constexpr int kButtonWidth = 1215, kButtonHeight = 375;
+constexpr int kListFormWidth = 11865, kListFormHeight = 6510, kListWidth = 11880, kListHeight = 5490;
+constexpr int kCloseWidth = 1215, kCloseHeight = 375;
 
 QStringList columnsOf(const std::string& line)
 {
@@ -28,7 +28,7 @@ frmDefectiveList::frmDefectiveList(QWidget* parent) : FormDialog(parent)
     setObjectName(QStringLiteral("frmDefectiveList"));
     setWindowTitle(QStringLiteral(" Defective Symbols List"));
     setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
+    setFixedSize(twipsToPixels(kListFormWidth), twipsToPixels(kListFormHeight));
     QFont font(QStringLiteral("Microsoft Sans Serif"));
     font.setPointSizeF(9.75);
     setFont(font);
@@ -46,9 +46,10 @@ frmDefectiveList::frmDefectiveList(QWidget* parent) : FormDialog(parent)
 
     close_ = new QPushButton(QStringLiteral("Close"), this);
     close_->setObjectName(QStringLiteral("Command1_0"));
-    close_->setGeometry((twipsToPixels(kWidth) - twipsToPixels(kButtonWidth)) / 2,
-                        twipsToPixels(kListHeight) + (twipsToPixels(kHeight - kListHeight) - twipsToPixels(kButtonHeight)) / 2,
-                        twipsToPixels(kButtonWidth), twipsToPixels(kButtonHeight));
+    close_->setGeometry((twipsToPixels(kListFormWidth) - twipsToPixels(kCloseWidth)) / 2,
+                        twipsToPixels(kListHeight) +
+                            (twipsToPixels(kListFormHeight - kListHeight) - twipsToPixels(kCloseHeight)) / 2,
+                        twipsToPixels(kCloseWidth), twipsToPixels(kCloseHeight));
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
     fillList();

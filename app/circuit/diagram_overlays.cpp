@@ -4,6 +4,7 @@
 #include "app/controls/animated_border.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/diagram_window_widgets.h"
+#include "app/records/engine_codes.h"
 #include "app/text/engine_text.h"
 #include "engine/rw16.h"
 #include "shared/records/display.h"
@@ -23,7 +24,6 @@ constexpr int32_t kPromptMargin = 20;
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kBlue = 0xFF0000;  // 0x00BBGGRR
 constexpr int32_t kRed = 0x0000FF;
-constexpr int32_t kWindow0 = 0;
 constexpr QSize kPromptButtonSize(160, 36);
 
 // The look every diagram border shares: small rectangles marching on a

@@ -1,5 +1,6 @@
 #include "app/circuit/hover_texts.h"
 
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 
@@ -10,10 +11,8 @@ namespace relaywright {
 namespace {
 
 constexpr char kLineFeed = '\n';
-constexpr int32_t kWireCell = -1;
 constexpr int32_t kLastSpecialReference = 7;
 constexpr int32_t kRungNumberClassType = 12;
-constexpr int32_t kContactLocationClassType = 13;
 constexpr int32_t kSwitchClassType = 2;
 constexpr int32_t kHornClassType = 3;
 constexpr int32_t kIndicatorLightClassType = 4;

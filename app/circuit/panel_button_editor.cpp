@@ -35,7 +35,6 @@ constexpr int kButtonGap = 20;        // 300 twips
 constexpr int kLeastWidth = 510, kLeastHeight = 460;
 constexpr int kMostActionFrame = 260; // 3900 twips
 
-QString qt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 std::string cp(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 bool isEnter(const QEvent* event)
@@ -190,7 +189,7 @@ void frmPanelButtonAssignment::SetupPanelButton(int32_t button)
     Command1[2]->setVisible(true);
     rw::PBASSIGNMENT record{};
     GETPANELBUTTONSTRUCTURE(button, record);
-    Text1->setText(qt(panelButtonLabel(record)));
+    Text1->setText(toQt(panelButtonLabel(record)));
     listRecord(record);
 }
 
@@ -204,7 +203,7 @@ void frmPanelButtonAssignment::SetupWorkbookAction(const std::string& actionLabe
     Text1->setMaxLength(kLinkLabelLength);
     Command1[2]->setText(QStringLiteral("Delete Link"));
     Command1[2]->setVisible(existingLink);
-    Text1->setText(qt(rw::le::trim(actionLabel)));
+    Text1->setText(toQt(rw::le::trim(actionLabel)));
     listRecord(actions);
 }
 

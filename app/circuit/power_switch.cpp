@@ -24,6 +24,7 @@
 #include "app/display/main_view_state.h"
 #include "app/display/pointers.h"
 #include "app/help/active_help.h"
+#include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
@@ -43,7 +44,6 @@ constexpr int32_t kLogOn = -1, kLogOff = 0;
 constexpr int32_t kEventEnergized = 8, kEventDeEnergized = 9, kEventBreakerTripped = 10;
 constexpr int32_t kNoComponent = -1, kTimeNow = -1;
 constexpr int32_t kScriptObjectMarks = 9;
-constexpr int32_t kContactLocationClassType = 13;
 constexpr int32_t kPowerStateHelp = 13;
 constexpr int32_t kProgressWidthTwips = 6000;
 constexpr int32_t kProgressTextEntry = 6, kProgressFillEntry = 5, kProgressBackEntry = 4;

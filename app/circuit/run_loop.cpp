@@ -4,6 +4,7 @@
 #include "app/circuit/power_switch.h"
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/circuit/run_script_lines.h"
+#include "app/circuit/run_services.h"
 #include "app/display/cell_context.h"
 #include "engine/rw16.h"
 #include "shared/records/ladindex.h"
@@ -68,11 +69,6 @@ LoopState& loop()
 }
 
 int32_t powerState() { return GETGLBPOWERSWITCH(); }
-
-template <typename F, typename... A> void call(const F& f, A&&... args)
-{
-    if (f) f(std::forward<A>(args)...);
-}
 
 bool held(const std::function<bool()>& key) { return key && key(); }
 
@@ -140,7 +136,7 @@ int32_t toggleFrame(const Target& t, bool moveContact, int32_t keepScreens)
     const int32_t action = stepFrame(t);
     UPDATESYMBOLBYLOCATION(t.rung, t.plane, t.column);
     const int32_t result = moveContact ? CONTACTSTATECHANGED(t.rung, t.plane, t.column, keepScreens, 1) : 0;
-    call(runServices().redrawDiagramWindows);
+    callIfSet(runServices().redrawDiagramWindows);
     record(t, action);
     return result;
 }
@@ -427,11 +423,11 @@ void followHover(const PointerReading& r)
         l.hoverWindow = r.window;
         l.hoverPoint = r.point;
         l.idle = false;
-        call(s.updateHover, r.window, r.point);
+        callIfSet(s.updateHover, r.window, r.point);
         l.followUp = true; // the next pass sees whether the cursor rests
     } else if (!l.idle) {
         l.idle = true;
-        call(s.clearHoverWhenIdle, r.window);
+        callIfSet(s.clearHoverWhenIdle, r.window);
     }
 }
 
@@ -448,13 +444,13 @@ bool startedDrag(const PointerReading& r, int32_t powerArgument)
     const int32_t window = r.press.window, button = r.press.button;
     const gdi::POINT point = r.point;
     if (gestureWanted(window, r.ctrl)) {
-        call(s.runAfterPass, [window, point, button, powerArgument] {
-            call(runServices().gesture, window, point, button, powerArgument);
+        callIfSet(s.runAfterPass, [window, point, button, powerArgument] {
+            callIfSet(runServices().gesture, window, point, button, powerArgument);
         });
         return true;
     }
     if (held(s.clipGrabMode)) {
-        call(s.runAfterPass, [window] { call(runServices().captureDiagramArea, window); });
+        callIfSet(s.runAfterPass, [window] { callIfSet(runServices().captureDiagramArea, window); });
         return true;
     }
     return false;
@@ -505,7 +501,7 @@ PassActivity runPass()
     l.acted = false;
     l.followUp = false;
 
-    if (held(s.spaceHeld) && held(s.promptAnswerableBySpace)) call(s.answerPromptBySpace);
+    if (held(s.spaceHeld) && held(s.promptAnswerableBySpace)) callIfSet(s.answerPromptBySpace);
     if (r.window >= 0) ShowRunCursor(r.window, r.ctrl, held(s.shiftHeld));
     SimulationTick();
     if (held(s.escKey)) StopPlacingOnEsc();
@@ -545,7 +541,7 @@ PassActivity trippedPass()
     }
     const PointerReading r = readPointer();
     l.followUp = false;
-    if (held(s.escKey) && held(s.clipGrabMode)) call(s.endClipGrabMode);
+    if (held(s.escKey) && held(s.clipGrabMode)) callIfSet(s.endClipGrabMode);
     if (r.press.button == 0 || r.newPress) l.pressState = 0;
     const bool newDrag = r.press.button != 0 && l.pressState < kPressHandled && r.press.window >= 0;
     if (newDrag && startedDrag(r, kGestureWhileTripped)) l.pressState = kPressHandled;
@@ -558,8 +554,8 @@ PassActivity trippedPass()
 RunScheduler& runScheduler()
 {
     static RunScheduler scheduler([] { return loop().tripped ? trippedPass() : runPass(); },
-                                  [](int32_t ms) { call(runServices().schedulePass, ms); },
-                                  [] { call(runServices().cancelPass); });
+                                  [](int32_t ms) { callIfSet(runServices().schedulePass, ms); },
+                                  [] { callIfSet(runServices().cancelPass); });
     return scheduler;
 }
 
@@ -581,7 +577,7 @@ void ApplyMotorDefectStep(int32_t rung, int32_t plane, int32_t column, const Mot
 int32_t SimulationTick()
 {
     const int32_t result = TESTALL();
-    if (result == kProbeTouchesLive) call(runServices().probeToPowerMode);
+    if (result == kProbeTouchesLive) callIfSet(runServices().probeToPowerMode);
     if (result == kShortRemains) TripMainBreaker();
     return result;
 }
@@ -663,7 +659,7 @@ void RunSimulationLoop()
     LoopState& l = loop();
     l = LoopState{};
     l.running = true;
-    if (ACCESSPERMISSIONFLAG(kGet, kScriptsFlag, 0) != kScriptsHidden) call(runServices().prepareScriptPlayback);
+    if (ACCESSPERMISSIONFLAG(kGet, kScriptsFlag, 0) != kScriptsHidden) callIfSet(runServices().prepareScriptPlayback);
     installEventFilter();
     runScheduler().input();
 }

@@ -34,11 +34,6 @@ Placing& placing()
     return state;
 }
 
-template <typename F, typename... A> void call(const F& f, A&&... args)
-{
-    if (f) f(std::forward<A>(args)...);
-}
-
 int32_t probeAccess(int32_t op, int32_t lead, int32_t value = 0)
 {
     int32_t v1 = value, unused = 0;
@@ -65,12 +60,12 @@ void detachClip(int32_t clip)
 
 void setCursorOnBothWindows(int32_t kind)
 {
-    for (int32_t window = 0; window <= 1; ++window) call(runServices().setWindowCursor, window, kind);
+    for (int32_t window = 0; window <= 1; ++window) callIfSet(runServices().setWindowCursor, window, kind);
 }
 
 void redrawWhenAsked(int32_t redraw)
 {
-    if (redraw != 0) call(runServices().redrawDiagramWindows);
+    if (redraw != 0) callIfSet(runServices().redrawDiagramWindows);
 }
 
 // Highlights lead `under` (-1 none) and un-highlights the other; true when
@@ -124,7 +119,7 @@ void SetProbePlacingMode(int32_t mode, int32_t redraw)
         placing().probe = 0;
         probeAccess(kProbeMarkerColour, kNoMarker);
     }
-    call(runServices().probeButtonsChanged);
+    callIfSet(runServices().probeButtonsChanged);
     redrawWhenAsked(redraw);
 }
 
@@ -149,7 +144,7 @@ void SetJumperPlacingMode(int32_t clip, int32_t redraw)
     }
     clipAccess(kClipMarkerColour, colour);
     setCursorOnBothWindows(kind);
-    call(runServices().clipButtonsChanged);
+    callIfSet(runServices().clipButtonsChanged);
     redrawWhenAsked(redraw);
 }
 
@@ -191,7 +186,7 @@ void ShowRunCursor(int32_t window, bool ctrl, bool shift)
             DISPLAYREFRESH(1);
         }
     }
-    if (!(s.clipGrabMode && s.clipGrabMode())) call(s.setWindowCursor, window, kind);
+    if (!(s.clipGrabMode && s.clipGrabMode())) callIfSet(s.setWindowCursor, window, kind);
 }
 
 bool PickUpProbeOrClip(int32_t window)
@@ -208,7 +203,7 @@ bool PickUpProbeOrClip(int32_t window)
     if (clip < 1 || clip > kDrawnClips) return false;
     SetJumperPlacingMode(clip, 1);
     clipAccess(kClipsChanged, 0);
-    call(s.clipButtonsChanged);
+    callIfSet(s.clipButtonsChanged);
     return true;
 }
 
@@ -240,7 +235,7 @@ bool StopPlacingOnEsc()
 {
     const RunServices& s = runServices();
     if (s.clipGrabMode && s.clipGrabMode()) {
-        call(s.endClipGrabMode);
+        callIfSet(s.endClipGrabMode);
     } else if (placing().probe != 0) {
         SetProbePlacingMode(0, 1);
     } else if (placing().clip != 0) {

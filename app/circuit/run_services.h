@@ -12,8 +12,15 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace relaywright {
+
+// Calls a service that may be unset (an empty std::function), with its arguments.
+template <class F, class... A> void callIfSet(const F& f, A&&... args)
+{
+    if (f) f(std::forward<A>(args)...);
+}
 
 // A symbol's connection point under the cursor; point 0: none.
 struct RunConnection {

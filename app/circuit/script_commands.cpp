@@ -1,6 +1,7 @@
 #include "app/circuit/script_commands.h"
 
 #include "app/circuit/diagram_overlays.h"
+#include "app/circuit/run_services.h"
 #include "app/circuit/script_editors.h"
 #include "app/circuit/script_lines.h"
 #include "app/circuit/script_list.h"
@@ -8,6 +9,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 
 #include <Qt>
@@ -20,19 +22,12 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kScriptPermission = 9;
 constexpr int32_t kHideScriptObjects = 9;
 constexpr int32_t kFindHandle = 3;
 constexpr int32_t kDuplicateObject = 3;
 constexpr int32_t kShowAction = 0;
 constexpr int32_t kBorderFore = 0xFF0000; // RGB(0, 0, 255) stored as 0x00BBGGRR
 constexpr int32_t kBorderBack = 0xFFFFFF;
-
-template <class F, class... A>
-void call(const F& f, A&&... args)
-{
-    if (f) f(std::forward<A>(args)...);
-}
 
 int32_t openEditor(const std::function<int32_t(int32_t)>& editor, int32_t n) { return editor ? editor(n) : 0; }
 
@@ -67,9 +62,9 @@ void addFromEditor(const std::function<int32_t(int32_t)>& editor, bool markModif
 void chooseScriptDrawingTool(int32_t position, int32_t command)
 {
     const ScriptPaneServices& s = scriptPaneServices();
-    call(s.ClearSelectionAndRedraw);
-    call(s.ReleaseDrawingToolButtons);
-    call(s.selectScriptDrawingTool, scriptDrawingToolOf(command));
+    callIfSet(s.ClearSelectionAndRedraw);
+    callIfSet(s.ReleaseDrawingToolButtons);
+    callIfSet(s.selectScriptDrawingTool, scriptDrawingToolOf(command));
     ReleaseScriptToolbarItem();
     scriptToolbar().setDown(position, true);
 }
@@ -249,7 +244,7 @@ void deleteSelectedLines()
     if (current > list.ListCount() - 1) current = list.ListCount() - 1;
     list.setListIndex(current);
     list.Tag.clear();
-    call(scriptPaneServices().RedrawDiagramWindows);
+    callIfSet(scriptPaneServices().RedrawDiagramWindows);
 }
 
 // The script changes only with the power off and the "Simulation Script"
@@ -321,7 +316,7 @@ ScriptPaneValues& scriptPaneValues()
 
 namespace {
 
-ScriptPaneServices defaultServices()
+ScriptPaneServices defaultPaneServices()
 {
     ScriptPaneServices s;
     s.symbolEditor = ShowSimulationScriptSymbolEditor;
@@ -338,18 +333,18 @@ ScriptPaneServices defaultServices()
 
 ScriptPaneServices& scriptPaneServices()
 {
-    static ScriptPaneServices services = defaultServices();
+    static ScriptPaneServices services = defaultPaneServices();
     return services;
 }
 
-void resetScriptPaneServices() { scriptPaneServices() = defaultServices(); }
+void resetScriptPaneServices() { scriptPaneServices() = defaultPaneServices(); }
 
 // ---------------------------------------------------------------------------
 void ScriptToolbarCommand(int32_t position, int32_t user)
 {
     const int32_t command = scriptToolbarCommandOf(position);
     if (command >= scriptcommand::kPlay && command <= scriptcommand::kRecord)
-        call(scriptPaneServices().playbackCommand, command, user);
+        callIfSet(scriptPaneServices().playbackCommand, command, user);
     else if (command != 0)
         runEditingCommand(position, command);
     scriptPaneValues().Recording = scriptToolbar().down(kRecordPosition);
@@ -389,7 +384,7 @@ void ShowSelectedScriptObject()
     ACCESSSIMULATIONSCRIPTARRAY(kHideScriptObjects, 0, none);
     if (const int32_t handle = SelectedDrawingObjectHandle(); handle > 0)
         if (const int32_t index = objectIndexOf(handle); index > 0) ACCESSDRAWINGOBJECTOPTIONS(1, index, 0, 0);
-    call(scriptPaneServices().RedrawDiagramWindows);
+    callIfSet(scriptPaneServices().RedrawDiagramWindows);
 }
 
 void ReleaseScriptToolbarItem()
@@ -406,11 +401,11 @@ void ScriptListSelectionChanged()
     const ScriptPaneServices& s = scriptPaneServices();
     const rw::ScriptStep step = stepOfLine(list.firstSelected());
     if (list.hasFocus && list.selectedCount() == 1 && step.ClassType > 0)
-        call(s.ShowScriptAnimatedBorder, step.Rung, step.Plane, step.Column, kBorderFore, kBorderBack);
+        callIfSet(s.ShowScriptAnimatedBorder, step.Rung, step.Plane, step.Column, kBorderFore, kBorderBack);
     else
-        call(s.HideScriptAnimatedBorder);
-    call(s.ClearSelectionAndRedraw);
-    call(s.ReleaseDrawingToolButtons);
+        callIfSet(s.HideScriptAnimatedBorder);
+    callIfSet(s.ClearSelectionAndRedraw);
+    callIfSet(s.ReleaseDrawingToolButtons);
     UpdateScriptToolbarState();
     ShowSelectedScriptObject();
 }
@@ -442,7 +437,7 @@ void ScriptListKeyDown(int key)
         list.setListIndex(-1);
         rw::ScriptStep none{};
         ACCESSSIMULATIONSCRIPTARRAY(kHideScriptObjects, 0, none);
-        call(scriptPaneServices().RedrawDiagramWindows);
+        callIfSet(scriptPaneServices().RedrawDiagramWindows);
         break;
     }
     case Qt::Key_Space:
@@ -459,13 +454,13 @@ void ScriptListKeyDown(int key)
 
 void ScriptListDoubleClick()
 {
-    if (GETGLBPOWERSWITCH() == 0) call(scriptPaneServices().startEditTimer);
+    if (GETGLBPOWERSWITCH() == 0) callIfSet(scriptPaneServices().startEditTimer);
 }
 
 void ScriptListLostFocus()
 {
     scriptList().hasFocus = false;
-    if (GETGLBPOWERSWITCH() != 1) call(scriptPaneServices().HideScriptAnimatedBorder);
+    if (GETGLBPOWERSWITCH() != 1) callIfSet(scriptPaneServices().HideScriptAnimatedBorder);
 }
 
 } // namespace relaywright

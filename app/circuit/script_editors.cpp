@@ -36,7 +36,6 @@ constexpr int kButtonGap = 20;    // 300 twips
 constexpr int kRowGap = 20;       // 300 twips
 constexpr int kDescriptionWidth = 320, kDescriptionHeight = 21; // 4800 x 315 twips
 
-QString qt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 std::string cp(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 bool isEnter(const QEvent* event)
@@ -253,7 +252,7 @@ void frmSimulationScriptSymbolEditor::Setup(int32_t n)
             if (rw::cp1252::equalsNoCase(cp(ctcomboActions->itemText(action)), name))
                 ctcomboActions->setCurrentIndex(action);
     }
-    txtDescription->setText(qt(stepDescription(step_)));
+    txtDescription->setText(toQt(stepDescription(step_)));
 }
 
 void frmSimulationScriptSymbolEditor::ok()
@@ -332,7 +331,7 @@ void frmSimulationScriptDrawingObjectEditor::Setup(int32_t n)
 {
     if (!loadStep(n)) return;
     ctcomboDelay.show(step_.Delay);
-    txtDescription->setText(qt(stepDescription(step_)));
+    txtDescription->setText(toQt(stepDescription(step_)));
 }
 
 void frmSimulationScriptDrawingObjectEditor::ok()
@@ -391,7 +390,7 @@ void frmSimulationScriptPromptEditor::Setup(int32_t n)
     ctoptVerticalPosition[0]->setChecked(true);
     if (!loadStep(n)) return;
     ctcomboDelay.show(step_.Delay);
-    txtDescription->setText(qt(stepDescription(step_)));
+    txtDescription->setText(toQt(stepDescription(step_)));
     if (n < 1) return;
     if (step_.Action >= 0 && step_.Action <= 2) ctoptPromptType[static_cast<size_t>(step_.Action)]->setChecked(true);
     if (step_.Column >= 0 && step_.Column <= 3)

@@ -23,11 +23,6 @@ constexpr int32_t kMotorClassType = 18;
 
 constexpr std::array<int32_t, 8> kDefectKinds{3, 4, 7, 8, 9, 17, 20, 21};
 
-bool isDefectKind(int32_t classType)
-{
-    return std::find(kDefectKinds.begin(), kDefectKinds.end(), classType) != kDefectKinds.end();
-}
-
 bool inGroup(int32_t group, int32_t classType) { return classType > 0 && ISSYMBOLACLASSOF(group, classType) != 0; }
 
 std::string nameAt(const std::vector<const char*>& names, int32_t code)
@@ -77,6 +72,11 @@ std::string locationText(const rw::ScriptStep& step)
 }
 
 } // namespace
+
+bool isDefectKind(int32_t classType)
+{
+    return std::find(kDefectKinds.begin(), kDefectKinds.end(), classType) != kDefectKinds.end();
+}
 
 std::string GetScriptActionName(int32_t classType, int32_t code, ActionCoding coding)
 {

@@ -18,6 +18,9 @@
 
 namespace relaywright {
 
+// Whether symbols of the class type have defects a script line names.
+bool isDefectKind(int32_t classType);
+
 inline constexpr int32_t kPromptStepClassType = -99;
 inline constexpr int32_t kBreakerClassType = 16;
 // Columns of a script line, separated by a line feed.

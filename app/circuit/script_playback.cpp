@@ -10,6 +10,7 @@
 #include "app/circuit/script_lines.h"
 #include "app/circuit/script_list.h"
 #include "app/circuit/script_toolbar_rules.h"
+#include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -25,7 +26,7 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kGetPermission = 0, kScriptPermission = 9, kScriptNormal = 0;
+constexpr int32_t kGetPermission = 0, kScriptNormal = 0;
 constexpr int32_t kNextEnabledStep = 8, kHideStepObjects = 9, kSetDoneMarks = 6;
 constexpr int32_t kFindObjectByHandle = 3, kSetObjectOption = 1, kHiddenBit = 0, kHideAction = 1;
 constexpr int32_t kReadDefect = -2, kWriteDefect = 2, kContactSet1 = 1;
@@ -57,21 +58,6 @@ int32_t nextEnabledStep(int32_t after)
 {
     rw::ScriptStep none{};
     return ACCESSSIMULATIONSCRIPTARRAY(kNextEnabledStep, after, none);
-}
-
-bool isDefectKind(int32_t classType)
-{
-    switch (classType) {
-    case 3:
-    case 4:
-    case 7:
-    case 8:
-    case 9:
-    case 17:
-    case 20:
-    case 21: return true;
-    default: return false;
-    }
 }
 
 bool isSymbolStep(const rw::ScriptStep& step)
@@ -203,7 +189,7 @@ QTimer& playbackTimer()
     return *timer;
 }
 
-ScriptPlaybackServices defaultServices()
+ScriptPlaybackServices defaultPlaybackServices()
 {
     ScriptPlaybackServices s;
     s.setTimer = [](bool on) {
@@ -238,11 +224,11 @@ std::string scriptPromptCaption(int32_t promptType, const std::string& descripti
 
 ScriptPlaybackServices& scriptPlaybackServices()
 {
-    static ScriptPlaybackServices services = defaultServices();
+    static ScriptPlaybackServices services = defaultPlaybackServices();
     return services;
 }
 
-void resetScriptPlaybackServices() { scriptPlaybackServices() = defaultServices(); }
+void resetScriptPlaybackServices() { scriptPlaybackServices() = defaultPlaybackServices(); }
 
 // ---------------------------------------------------------------------------
 void ScriptPlayer::setTimer(bool on)

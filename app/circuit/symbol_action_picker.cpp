@@ -22,8 +22,6 @@ namespace {
 
 enum Role { kClassTypeRole = Qt::UserRole, kClassRole, kRungRole, kPlaneRole, kColumnRole, kCodeRole };
 
-QString qt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-
 } // namespace
 
 QString planeName(int32_t plane) { return plane != 0 ? QStringLiteral("Horizontal") : QStringLiteral("Vertical"); }
@@ -74,9 +72,9 @@ QTreeWidgetItem* addSymbolRow(QTreeWidget& list, const SymbolCell& cell, int32_t
 {
     const std::string description =
         GetDescriptionSingleLine(GETLADINDEXDESCRIPTIONPTR(cell.rung, cell.plane, cell.column), "<No Symbol Description>");
-    QStringList texts{qt(scriptKindName(cell.classType)), qt(description), QString::number(cell.rung),
+    QStringList texts{toQt(scriptKindName(cell.classType)), toQt(description), QString::number(cell.rung),
                       QString::number(cell.column), planeName(cell.plane)};
-    if (code >= 0) texts << qt(GetScriptActionName(cell.classType, code, coding));
+    if (code >= 0) texts << toQt(GetScriptActionName(cell.classType, code, coding));
     auto* row = new QTreeWidgetItem(&list, texts);
     row->setData(0, kClassTypeRole, cell.classType);
     row->setData(0, kClassRole, cell.symbolClass);
@@ -113,7 +111,7 @@ void fillActionChoices(QComboBox& box, const QTreeWidget& list, ActionCoding cod
     if (!row) return;
     const SymbolCell cell = symbolCellOf(*row);
     for (const int32_t code : offeredActionCodes(cell.classType, cell.symbolClass, coding))
-        box.addItem(qt(GetScriptActionName(cell.classType, code, coding)), code);
+        box.addItem(toQt(GetScriptActionName(cell.classType, code, coding)), code);
     if (box.count() == 0) return;
     box.setCurrentIndex(0);
     box.setEnabled(true);

@@ -1,5 +1,6 @@
 #include "app/circuit/troubleshooting_snapshot.h"
 
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 
 #include <algorithm>
@@ -8,11 +9,8 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kSwitchClassType = 2, kContactClassType = 10, kPushButtonClassType = 14,
-                  kProtectiveDeviceClassType = 16, kClassType19 = 19;
-constexpr int32_t kFuseClass = 66;
+constexpr int32_t kSwitchClassType = 2, kProtectiveDeviceClassType = 16, kClassType19 = 19;
 constexpr int32_t kNotCommonPoints = 0;
-constexpr int32_t kRungDimension = 1, kColumnDimension = 3;
 
 template <class F> void forEachUsedCell(const UsedArea& area, F&& visit)
 {

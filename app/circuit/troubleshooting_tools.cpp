@@ -10,6 +10,7 @@
 #include "app/dialogs/value_prompt.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
@@ -23,13 +24,10 @@ namespace relaywright {
 namespace {
 
 constexpr int32_t kWire = -1;
-constexpr int32_t kContactClassType = 10, kPushButtonClassType = 14;
-constexpr int32_t kFuseClass = 66;
 constexpr int32_t kReplacedEvent = 6;
 // Defect byte access: store a code, read a code; contact set 1.
 constexpr int32_t kStoreDefectCode = 2, kReadDefectCode = -2, kContactSet1 = 1;
 constexpr int32_t kBlownFrame = 1;
-constexpr int32_t kRungDimension = 1, kColumnDimension = 3;
 constexpr int32_t kMinLogSize = 1, kMaxLogSize = 99999;
 const std::string kNoDescription = "<No Description>";
 

@@ -11,6 +11,7 @@
 #include "app/editing/new_diagram.h"
 #include "app/editing/wire_colour_items.h"
 #include "app/project/diagram_saving.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 
 namespace relaywright {
@@ -21,9 +22,9 @@ constexpr int32_t kGet = 0;
 
 bool anyDrawingObjectSelected()
 {
-    constexpr int32_t kSelected = 1, kGroupContainer = 4, kDiagramObjects = 0;
-    const intptr_t objects = GETDRAWINGOBJECTARRAYPTR(kDiagramObjects);
-    const int32_t upper = GETUBDRAWINGOBJECTS(kDiagramObjects);
+    constexpr int32_t kSelected = 1, kGroupContainer = 4;
+    const intptr_t objects = GETDRAWINGOBJECTARRAYPTR(kDiagramObjectSet);
+    const int32_t upper = GETUBDRAWINGOBJECTS(kDiagramObjectSet);
     return objects != 0 && upper > 0 && FINDOBJECTWITHSTATUS(objects, upper, 0, kSelected | kGroupContainer, 0) != 0;
 }
 

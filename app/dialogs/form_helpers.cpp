@@ -51,12 +51,9 @@ QColor defaultInterfaceColor(int entry)
     return colorOfRgb(GetSystemColor(InterfaceColors()[static_cast<size_t>(entry)]));
 }
 
-std::string toCp1252(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
-QString fromCp1252(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-
 bool sameFamily(const QFont& font, std::string_view upperName)
 {
-    return rw::cp1252::toUpper(rw::le::trim(toCp1252(font.family()))) == upperName;
+    return rw::cp1252::toUpper(rw::le::trim(fromQt(font.family()))) == upperName;
 }
 
 void renameFontFamily(QWidget& widget, std::string_view upperOldName, const QString& newName)
@@ -80,6 +77,9 @@ protected:
 };
 
 } // namespace
+
+QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
+std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 const std::string& ProgramFontName() { return programFontName(); }
 void SetProgramFontName(std::string_view name) { programFontName() = rw::le::trim(name); }
@@ -164,7 +164,7 @@ QWidget* FindLoadedForm(std::string_view formName)
 {
     const std::string wanted = rw::cp1252::toUpper(rw::le::trim(formName));
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (rw::cp1252::toUpper(toCp1252(window->objectName())) == wanted) return window;
+        if (rw::cp1252::toUpper(fromQt(window->objectName())) == wanted) return window;
     }
     return nullptr;
 }
@@ -177,7 +177,7 @@ void ChangeFormsFontType(QWidget& form, std::string_view oldName, std::string_vi
     const std::string newTrimmed = rw::le::trim(newName);
     if (oldTrimmed.empty() || newTrimmed.empty() || rw::cp1252::equalsNoCase(oldTrimmed, newTrimmed)) return;
     const std::string upperOld = rw::cp1252::toUpper(oldTrimmed);
-    const QString family = fromCp1252(newTrimmed);
+    const QString family = toQt(newTrimmed);
     // The form first: controls that inherit its font follow it, so only those
     // with a font of their own are left to rename.
     renameFontFamily(form, upperOld, family);
@@ -188,7 +188,7 @@ void ApplyProgramFont(QWidget& form) { ChangeFormsFontType(form, kDesignFontName
 
 QFont makeFont(std::string_view name, double points, int32_t styleBits)
 {
-    QFont font(fromCp1252(rw::le::trim(name)));
+    QFont font(toQt(rw::le::trim(name)));
     if (points > 0) font.setPointSizeF(points);
     font.setBold((styleBits & kFontStyleBold) != 0);
     font.setItalic((styleBits & kFontStyleItalic) != 0);
@@ -241,7 +241,7 @@ std::string GetControlNameFromHwnd(const QWidget& form, const QWidget* window)
 int32_t FindListIndexByText(const QStringList& entries, std::string_view text)
 {
     for (qsizetype index = 0; index < entries.size(); ++index) {
-        if (rw::cp1252::equalsNoCase(toCp1252(entries[index]), text)) return static_cast<int32_t>(index);
+        if (rw::cp1252::equalsNoCase(fromQt(entries[index]), text)) return static_cast<int32_t>(index);
     }
     return static_cast<int32_t>(entries.size()) - 1;
 }

@@ -32,6 +32,10 @@ namespace relaywright {
 inline constexpr int kTwipsPerPixel = 15;
 constexpr int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 
+// The program's Windows-1252 text as Qt's, and Qt's text back.
+QString toQt(std::string_view text);
+std::string fromQt(const QString& text);
+
 // The window sizes the forms were laid out with include their frame and
 // caption; a Qt dialog sets its client size, so these are taken off first.
 inline constexpr int kFrameWidthAllowance = 7;

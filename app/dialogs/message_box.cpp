@@ -51,9 +51,6 @@ ProgramMessageHandler& messageHandler()
     return handler;
 }
 
-QString fromCp1252(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string toCp1252(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
-
 // CR LF, CR and LF all end a line of the message.
 QString withPlainLineBreaks(QString text)
 {
@@ -174,7 +171,7 @@ void frmMsgBox::createButtons(MessageBoxFlags flags)
     }
     const std::vector<MessageButton> buttons = set ? set->buttons : std::vector<MessageButton>{{"Ok", 0}};
     for (const MessageButton& spec : buttons) {
-        auto* button = new QPushButton(fromCp1252(spec.caption), this);
+        auto* button = new QPushButton(toQt(spec.caption), this);
         button->setObjectName(QStringLiteral("Command1"));
         button->setFixedSize(kButtonWidth, kButtonHeight);
         button->setAutoDefault(true);
@@ -210,7 +207,7 @@ void frmMsgBox::Setup(std::string_view msg_text, MessageBoxFlags buttons, std::s
 
     const bool hasCheckBox = !rw::le::trim(chk_text).empty();
     if (hasCheckBox) {
-        Check1->setText(fromCp1252(chk_text));
+        Check1->setText(toQt(chk_text));
         Check1->setChecked(chk_value != 0);
         PRV_CheckValue = chk_value != 0 ? 1 : 0;
         Check1->show();
@@ -234,7 +231,7 @@ void frmMsgBox::Setup(std::string_view msg_text, MessageBoxFlags buttons, std::s
         Text1->setFont(sized);
     }
 
-    const QString text = withPlainLineBreaks(fromCp1252(msg_text));
+    const QString text = withPlainLineBreaks(toQt(msg_text));
     const int textWidth = widestLine(text, font());
     int boxWidth = textWidth;
     if (textWidth + textLeft + kTextRightMargin > maxWidth) {
@@ -255,7 +252,7 @@ void frmMsgBox::Setup(std::string_view msg_text, MessageBoxFlags buttons, std::s
     Picture1->setGeometry(kPanelMargin, kPanelMargin, panelWidth, panelHeight);
     Text1->setGeometry(textLeft, (panelHeight - boxHeight) / 2, boxWidth, boxHeight);
 
-    setWindowTitle(fromCp1252(rw::le::trim(msg_title)));
+    setWindowTitle(toQt(rw::le::trim(msg_title)));
 
     const int windowWidth = 2 * kPanelMargin + panelWidth + kWindowExtraWidth;
     const int windowHeight = panelHeight + kWindowExtraHeight + (hasCheckBox ? kCheckBoxExtraHeight : 0);
@@ -352,8 +349,8 @@ user::MessageBoxHandler RouteEngineMessageBoxes()
     return user::SetMessageBoxHandler([](const user::MessageBoxRequest& request) {
         constexpr MessageBoxFlags kKnownBits = msgbox::kButtonSetMask | msgbox::kIconMask | msgbox::kDefaultButton2;
         int32_t ignored = 0;
-        return ShowMessageBox(toCp1252(request.text), static_cast<MessageBoxFlags>(request.type) & kKnownBits,
-                              toCp1252(request.caption), nullptr, "", 0, &ignored, 0, kMessageMaxWidth);
+        return ShowMessageBox(fromQt(request.text), static_cast<MessageBoxFlags>(request.type) & kKnownBits,
+                              fromQt(request.caption), nullptr, "", 0, &ignored, 0, kMessageMaxWidth);
     });
 }
 

@@ -5,6 +5,7 @@
 // so a test that installs a message handler sees all of them without a window.
 
 #include "app/dialogs/form_dialog.h"
+#include "app/text/text_utils.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,7 +55,6 @@ inline constexpr int32_t kResultYesToAll = 8;
 inline constexpr int32_t kResultNoToAll = 9;
 } // namespace msgbox
 
-inline constexpr std::string_view kProgramTitle = "The Relaywright";
 inline constexpr int32_t kMessageMaxWidth = 450;
 
 struct MessageButton {

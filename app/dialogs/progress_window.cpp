@@ -32,10 +32,8 @@ constexpr int kLabelLeft = 270;
 constexpr int kLabelTop = 690;
 constexpr int kLabelHeight = 270;
 constexpr int kButtonBottomMargin = 240;
-constexpr int kButtonWidth = 1335;
-constexpr int kButtonHeight = 345;
-
-QString fromCp1252(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
+constexpr int kCancelWidthTwips = 1335;
+constexpr int kCancelHeightTwips = 345;
 
 int wholePart(float value) { return static_cast<int>(std::floor(value)); }
 
@@ -84,7 +82,7 @@ frmStatusBar::frmStatusBar(QWidget* parent)
     Label1->setAlignment(Qt::AlignCenter);
     Label1->hide();
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setFixedSize(twipsToPixels(kButtonWidth), twipsToPixels(kButtonHeight));
+    Command1->setFixedSize(twipsToPixels(kCancelWidthTwips), twipsToPixels(kCancelHeightTwips));
     Command1->hide();
     connect(Command1, &QPushButton::clicked, this, [this] { PRV_ButtonClick = 1; });
     setFixedSize(twipsToPixels(kInitialWidth) - kFrameWidthAllowance,
@@ -136,18 +134,18 @@ void frmStatusBar::CenterForm(const QWidget* owner)
 
 void frmStatusBar::PauseAction(float pause_value) { WaitSeconds(pause_value); }
 
-void frmStatusBar::SetButtonCaption(std::string_view button_caption) { Command1->setText(fromCp1252(button_caption)); }
+void frmStatusBar::SetButtonCaption(std::string_view button_caption) { Command1->setText(toQt(button_caption)); }
 
 void frmStatusBar::SetButtonEnable(int32_t button_index, bool enable_type)
 {
     if (button_index == 1) Command1->setEnabled(enable_type);
 }
 
-void frmStatusBar::SetCaption(std::string_view caption_text) { setWindowTitle(fromCp1252(caption_text)); }
+void frmStatusBar::SetCaption(std::string_view caption_text) { setWindowTitle(toQt(caption_text)); }
 
 void frmStatusBar::SetDescriptionText2(std::string_view display_text, float delay_value)
 {
-    Label1->setText(fromCp1252(display_text));
+    Label1->setText(toQt(display_text));
     QCoreApplication::processEvents();
     if (delay_value > 0) PauseAction(delay_value);
 }

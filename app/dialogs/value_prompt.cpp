@@ -24,8 +24,8 @@ using namespace valueprompt;
 
 constexpr double kFormFontPoints = 9.75;
 constexpr int kLoadWidth = 6000, kLoadHeight = 3675;
-constexpr int kButtonWidth = twipsToPixels(1500), kButtonHeight = twipsToPixels(420);
-constexpr int kButtonGap = twipsToPixels(450), kButtonsFromBottom = twipsToPixels(300);
+constexpr int kPromptButtonWidth = twipsToPixels(1500), kPromptButtonHeight = twipsToPixels(420);
+constexpr int kPromptButtonGap = twipsToPixels(450), kPromptButtonsFromBottom = twipsToPixels(300);
 constexpr int kTextBoxGap = 120, kTextBoxRise = 30;
 constexpr int kLineHeight = 17, kTextBoxHeight = 22;
 constexpr char kBackspace = 8;
@@ -47,9 +47,6 @@ constexpr std::array<ValuePromptMode, 8> kModes{{
     {"Find A Symbol By Name", 5250, 3000, "Symbol Name:", 900, 1740, "(Enter the name of the symbol to find)", 0, 390,
      0, 450, 25, 2780},
 }};
-
-QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(std::string(text))); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 bool cleansSearchWords(int32_t setupType) { return setupType >= kAddSearchWords && setupType <= kResetSearchWords; }
 
@@ -110,7 +107,7 @@ frmGetValues::frmGetValues(QWidget* parent) : FormDialog(parent)
         buttons_[index] = new QPushButton(index == 0 ? QStringLiteral("Ok") : QStringLiteral("Cancel"), this);
         buttons_[index]->setObjectName(QStringLiteral("Command1_%1").arg(index));
         buttons_[index]->setAutoDefault(false);
-        buttons_[index]->resize(kButtonWidth, kButtonHeight);
+        buttons_[index]->resize(kPromptButtonWidth, kPromptButtonHeight);
         connect(buttons_[index], &QPushButton::clicked, this, [this, index] { buttonClicked(index); });
     }
     setFixedSize(twipsToPixels(kLoadWidth) - kFrameWidthAllowance, twipsToPixels(kLoadHeight) - kFrameHeightAllowance);
@@ -167,7 +164,7 @@ void frmGetValues::activated()
 void frmGetValues::resizeEvent(QResizeEvent* event)
 {
     panel_->setGeometry(rect());
-    CenterButtonPair(*this, *buttons_[0], *buttons_[1], kButtonGap, kButtonsFromBottom);
+    CenterButtonPair(*this, *buttons_[0], *buttons_[1], kPromptButtonGap, kPromptButtonsFromBottom);
     FormDialog::resizeEvent(event);
 }
 

@@ -42,9 +42,6 @@ const QColor kCustomBack(243, 245, 200);
 const QColor kUnusedWireNumber(205, 200, 200);
 const QColor kUnusedAfterSpin(215, 215, 215);
 
-QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
-
 LabelFontChooser& fontChooser()
 {
     static LabelFontChooser chooser;

@@ -1,6 +1,7 @@
 #include "app/documents/apply_labels_rules.h"
 
 #include "app/documents/label_page.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
@@ -12,7 +13,7 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kClearOperation = -1, kGetOperation = 0, kSetOperation = 1;
+constexpr int32_t kClearOperation = -1;
 
 std::string withoutLineBreaks(std::string text)
 {

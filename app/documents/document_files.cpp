@@ -18,6 +18,7 @@
 #include "app/project/diagram_saving.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
+#include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 
@@ -34,11 +35,9 @@
 namespace relaywright {
 namespace {
 
-constexpr const char* kPathsSection = "Paths";
 constexpr const char* kExportPathKey = "Export Microsoft Word Path";
 constexpr const char* kInsertPathKey = "Insert Text Path";
 constexpr const char* kInsertTypeKey = "Insert Text Type";
-constexpr const char* kBlankLine = "\r\n\r\n";
 constexpr int32_t kPageLayoutMode = 2;
 
 const std::array<DocumentExportKind, 8> kExportKinds = {{

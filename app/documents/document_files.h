@@ -30,6 +30,9 @@ class QTextDocument;
 
 namespace relaywright {
 
+// The settings section of the documents' folders.
+inline constexpr const char* kPathsSection = "Paths";
+
 // The program folder, where the documents' file choices start the first time.
 std::string programFolder();
 

@@ -36,7 +36,6 @@ constexpr const char* kHyperlinkSection = "Hyperlink Form";
 constexpr const char* kLinkPathKey = "Link Path";
 constexpr const char* kLinkExtensionKey = "Standard Default File Extension";
 
-QString qt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 std::string cp(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 std::string trimmed(const QLineEdit* edit) { return rw::le::trim(cp(edit->text())); }
 
@@ -161,8 +160,8 @@ void frmHyperLink::Setup(const std::string& link_desc, const std::string& link_p
     const bool isNew = text.empty() && target.empty();
     setWindowTitle(isNew ? QStringLiteral("New Hyperlink") : QStringLiteral("Edit Hyperlink"));
     Command1[3]->setVisible(!isNew);
-    Text1[0]->setText(qt(text));
-    Text1[1]->setText(qt(target));
+    Text1[0]->setText(toQt(text));
+    Text1[1]->setText(toQt(target));
     updateButtons();
     placeButtons();
     CenterFormOnScreen(*this);
@@ -197,7 +196,7 @@ void frmHyperLink::browse()
                            extension, 0, "Ok", "Cancel", true, false);
     browser.Setup(this, browsermode::kCustom, folder, "", 0, 0);
     if (browser.PRV_Cancel) return;
-    Text1[1]->setText(qt(JoinPath(browser.PRV_RetPath, browser.PRV_RetName)));
+    Text1[1]->setText(toQt(JoinPath(browser.PRV_RetPath, browser.PRV_RetName)));
     WriteIniValue(general, kHyperlinkSection, kLinkPathKey, browser.PRV_RetPath);
     WriteIniValue(general, kHyperlinkSection, kLinkExtensionKey, browser.PRV_DefaultExt);
 }
@@ -359,7 +358,7 @@ bool insertLinkField(int32_t document, const std::string& text, const std::strin
     link.setForeground(kLinkColour);
     link.setFontUnderline(true);
     link.setProperty(kFieldIdProperty, content.addField(data));
-    cursor.insertText(qt(text), link);
+    cursor.insertText(toQt(text), link);
     if (pane) {
         pane->setTextCursor(cursor);
         pane->setCurrentCharFormat(before);
@@ -373,7 +372,7 @@ void rewriteLinkField(int32_t document, int32_t field, const std::string& text, 
     if (!text.empty() && cursor.hasSelection()) {
         QTextCursor first = cursor;
         first.setPosition(cursor.selectionStart() + 1);
-        cursor.insertText(qt(text), first.charFormat());
+        cursor.insertText(toQt(text), first.charFormat());
     }
     documentContent(document).setFieldData(field, data);
 }

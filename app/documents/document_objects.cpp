@@ -11,6 +11,7 @@
 #include "app/files/paths.h"
 #include "app/options/file_browser.h"
 #include "app/settings/settings_ini.h"
+#include "app/text/text_utils.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -40,13 +41,11 @@ namespace relaywright {
 
 namespace {
 
-constexpr const char* kPathsSection = "Paths";
 constexpr const char* kImagePathKey = "Insert Image Path";
 constexpr const char* kImageTypeKey = "Insert Image Type";
 constexpr const char* kImageSection = "Document Image Properties";
 constexpr const char* kSavingModeKey = "Saving Mode";
 constexpr const char* kSizeModeKey = "Size Mode";
-constexpr const char* kBlankLine = "\r\n\r\n";
 // A new text frame: 2000 x 1000 twips, a thin border.
 constexpr double kFrameWidthTwips = 2000, kFrameHeightTwips = 1000;
 constexpr int kFramePadding = 4;

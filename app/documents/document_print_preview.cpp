@@ -31,8 +31,6 @@ constexpr int kInfoWidth = 250;      // pixels
 constexpr int kButtonHeight = 25, kButtonWidth = 90;
 const QColor kPageAreaColour(235, 235, 235);
 
-QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-
 // The hourglass for a while.
 struct BusyPointer {
     BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }

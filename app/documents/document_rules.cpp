@@ -1,5 +1,6 @@
 #include "app/documents/document_rules.h"
 
+#include "app/documents/document_page.h"
 #include "shared/cp1252.h"
 
 #include <initializer_list>
@@ -35,8 +36,6 @@ void check(ControlStates& out, int32_t id, bool checked)
 {
     set(out, control::kMainMenu, {id}, std::nullopt, std::nullopt, checked);
 }
-
-constexpr int32_t kZoomSteps[] = {10, 20, 25, 50, 75, 100, 150, 200, 250, 300, 400};
 
 // ---- popup items -------------------------------------------------------------
 ContextMenuItem item(int32_t id, std::string caption, bool enabled = true, bool beginGroup = false, bool checked = false)

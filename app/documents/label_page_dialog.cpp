@@ -34,16 +34,6 @@ constexpr int kPreviewReserve = 6;
 constexpr int kPreviewDelayMs = 100;
 constexpr const char* kCustomEntryText = "Custom";
 
-QString toQt(std::string_view text)
-{
-    return QString::fromStdString(rw::cp1252::toUtf8(text));
-}
-
-std::string fromQt(const QString& text)
-{
-    return rw::cp1252::fromUtf8(text.toStdString());
-}
-
 // The sheet's lengths in the order of the fields.
 constexpr std::array<int32_t rw::WireLabelPage::*, 14> kFieldLengths = {
     &rw::WireLabelPage::PageWidth,     &rw::WireLabelPage::PageHeight,    &rw::WireLabelPage::LeftMargin,

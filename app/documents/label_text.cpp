@@ -1,5 +1,6 @@
 #include "app/documents/label_text.h"
 
+#include "app/dialogs/form_helpers.h"
 #include "app/documents/document_content.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -30,11 +31,6 @@ bool inRange(int32_t value, int32_t least, int32_t most)
 bool isStyleFlag(int32_t value)
 {
     return value == 0 || value == -1;
-}
-
-QString toQt(std::string_view text)
-{
-    return QString::fromStdString(rw::cp1252::toUtf8(text));
 }
 
 // The lines of a text whose lines end in CR LF (a lone LF ends one too).

@@ -6,6 +6,7 @@
 #include "app/documents/document_content.h"
 #include "app/documents/document_layout.h"
 #include "app/documents/label_text.h"
+#include "app/records/engine_codes.h"
 #include "app/settings/program_state.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
@@ -23,7 +24,7 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kCountOperation = -2, kGetOperation = 0;
+constexpr int32_t kCountOperation = -2;
 constexpr int32_t kPlaceholderBackground = 0xE6E6E6; // RGB(230, 230, 230)
 constexpr int32_t kPlaceholderWidth = 12240, kPlaceholderHeight = 15840;
 constexpr int32_t kPlaceholderPoints = 13, kTwipsPerPoint = 20;

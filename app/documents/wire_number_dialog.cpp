@@ -35,16 +35,6 @@ constexpr int32_t kHelpGenerateWireNumbers = 29;
 constexpr int32_t kHelpWiresMenu = 7, kHelpGenerateItem = 1;
 constexpr QSize kPictureSize(150, 76);
 
-QString toQt(std::string_view text)
-{
-    return QString::fromStdString(rw::cp1252::toUtf8(text));
-}
-
-std::string fromQt(const QString& text)
-{
-    return rw::cp1252::fromUtf8(text.toStdString());
-}
-
 // Pictures of three wires meeting at a connection point between three
 // contacts, numbered 0 at the ends of the wires only, 1 at the ends and at
 // the connection point, 2 as three separate wires.

@@ -9,6 +9,7 @@
 #include "app/documents/document_services.h"
 #include "app/files/paths.h"
 #include "app/options/file_browser.h"
+#include "app/options/new_project.h"
 #include "app/options/page_options.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
@@ -31,9 +32,7 @@ namespace relaywright {
 namespace {
 
 constexpr const char* kWizardSection = "New Project Wizard";
-constexpr int kPanelGap = twipsToPixels(180);
-constexpr int kBarHeight = 31, kButtonWidth = 80, kButtonHeight = 25, kButtonGap = 6;
-constexpr int kPageGapPixels = 12;
+constexpr int kWizardPageGapPixels = 12;
 constexpr int kPageLayoutMode = 2;
 constexpr int kTwipsPerScreenPixel = 15;
 constexpr size_t kFileNameLength = sizeof(DocumentPageRecord::FileName);
@@ -51,9 +50,6 @@ PageKeys keysOf(int32_t document)
     default: return {"Document Path", "Document Type"};
     }
 }
-
-QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 } // namespace
 
@@ -92,8 +88,8 @@ double WizardDocumentPreview::scale() const
 void WizardDocumentPreview::placeScrollBars()
 {
     const QSizeF paper = pages_->paperSize() * scale();
-    const int width = static_cast<int>(std::ceil(paper.width())) + 2 * kPageGapPixels;
-    const int height = pages_->pageCount() * (static_cast<int>(std::ceil(paper.height())) + kPageGapPixels) + kPageGapPixels;
+    const int width = static_cast<int>(std::ceil(paper.width())) + 2 * kWizardPageGapPixels;
+    const int height = pages_->pageCount() * (static_cast<int>(std::ceil(paper.height())) + kWizardPageGapPixels) + kWizardPageGapPixels;
     horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
@@ -126,12 +122,12 @@ void WizardDocumentPreview::paintEvent(QPaintEvent*)
     painter.fillRect(viewport()->rect(), QColor(128, 128, 128));
     const double s = scale();
     const QSizeF paper = pages_->paperSize() * s;
-    const double pageHeight = std::ceil(paper.height()) + kPageGapPixels;
-    const double left = std::max<double>(kPageGapPixels, (viewport()->width() - paper.width()) / 2) -
+    const double pageHeight = std::ceil(paper.height()) + kWizardPageGapPixels;
+    const double left = std::max<double>(kWizardPageGapPixels, (viewport()->width() - paper.width()) / 2) -
                         horizontalScrollBar()->value();
-    const int first = std::max(0, static_cast<int>((verticalScrollBar()->value() - kPageGapPixels) / pageHeight));
+    const int first = std::max(0, static_cast<int>((verticalScrollBar()->value() - kWizardPageGapPixels) / pageHeight));
     for (int page = first; page < pages_->pageCount(); ++page) {
-        const double top = kPageGapPixels + page * pageHeight - verticalScrollBar()->value();
+        const double top = kWizardPageGapPixels + page * pageHeight - verticalScrollBar()->value();
         if (top > viewport()->height()) break;
         painter.fillRect(QRectF(left + 4, top + 4, paper.width(), paper.height()), QColor(64, 64, 64));
         painter.fillRect(QRectF(left, top, paper.width(), paper.height()), Qt::white);
@@ -162,7 +158,7 @@ WizardDocumentPage::WizardDocumentPage(int32_t document, DocumentPageRecord& rec
     cmdClear = new QPushButton(QStringLiteral("Clear"), this);
     cmdOptions = new QPushButton(QStringLiteral("Options..."), this);
     for (QPushButton* button : {cmdBrowse, cmdClear, cmdOptions}) {
-        button->resize(kButtonWidth, kButtonHeight);
+        button->resize(kWizardButtonWidth, kWizardButtonHeight);
         button->setAutoDefault(false);
     }
     connect(cmdBrowse, &QPushButton::clicked, this, [this] { browseClicked(); });
@@ -321,16 +317,17 @@ bool WizardDocumentPage::eventFilter(QObject* watched, QEvent* event)
 
 void WizardDocumentPage::resizeEvent(QResizeEvent* event)
 {
-    const int barTop = height() - kBarHeight;
-    txPreview->setGeometry(0, 0, width(), std::max(0, barTop - kPanelGap));
-    const int buttonTop = barTop + (kBarHeight - kButtonHeight) / 2;
-    cmdOptions->move(width() - kButtonWidth, buttonTop);
-    cmdClear->move(cmdOptions->x() - kButtonGap - kButtonWidth, buttonTop);
-    cmdBrowse->move(cmdClear->x() - kButtonGap - kButtonWidth, buttonTop);
+    const int barTop = height() - kWizardBarHeight;
+    txPreview->setGeometry(0, 0, width(), std::max(0, barTop - kWizardPanelGap));
+    const int buttonTop = barTop + (kWizardBarHeight - kWizardButtonHeight) / 2;
+    cmdOptions->move(width() - kWizardButtonWidth, buttonTop);
+    cmdClear->move(cmdOptions->x() - kWizardButtonGap - kWizardButtonWidth, buttonTop);
+    cmdBrowse->move(cmdClear->x() - kWizardButtonGap - kWizardButtonWidth, buttonTop);
     lblDocumentPath->adjustSize();
-    lblDocumentPath->move(0, barTop + (kBarHeight - lblDocumentPath->height()) / 2);
-    const int boxLeft = lblDocumentPath->width() + kButtonGap;
-    txtDocumentPath->setGeometry(boxLeft, buttonTop, std::max(0, cmdBrowse->x() - kButtonGap - boxLeft), kButtonHeight);
+    lblDocumentPath->move(0, barTop + (kWizardBarHeight - lblDocumentPath->height()) / 2);
+    const int boxLeft = lblDocumentPath->width() + kWizardButtonGap;
+    txtDocumentPath->setGeometry(boxLeft, buttonTop, std::max(0, cmdBrowse->x() - kWizardButtonGap - boxLeft),
+                                 kWizardButtonHeight);
     QWidget::resizeEvent(event);
 }
 

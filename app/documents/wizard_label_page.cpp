@@ -4,6 +4,7 @@
 #include "app/documents/label_page.h"
 #include "app/documents/label_page_dialog.h"
 #include "app/documents/label_sheet_picture.h"
+#include "app/options/new_project.h"
 #include "app/settings/settings.h"
 #include "shared/cp1252.h"
 
@@ -20,13 +21,6 @@ namespace {
 // The picture's room: 26 pixels less than the panel in each direction, the
 // sheet 10 pixels in from the panel's top left.
 constexpr int kPictureReserve = 26, kPictureOrigin = 10;
-constexpr int kPanelGap = twipsToPixels(180);
-constexpr int kBarHeight = 31, kButtonWidth = 80, kButtonHeight = 25, kButtonGap = 6;
-
-QString toQt(std::string_view text)
-{
-    return QString::fromStdString(rw::cp1252::toUtf8(text));
-}
 
 } // namespace
 
@@ -49,7 +43,7 @@ WizardLabelPage::WizardLabelPage(rw::WireLabelPage& labelPage, QWidget* parent)
     cmdSelect = new QPushButton(QStringLiteral("Select..."), this);
     cmdClear = new QPushButton(QStringLiteral("Clear"), this);
     for (QPushButton* button : {cmdSelect, cmdClear}) {
-        button->resize(kButtonWidth, kButtonHeight);
+        button->resize(kWizardButtonWidth, kWizardButtonHeight);
         button->setAutoDefault(false);
     }
     connect(cmdSelect, &QPushButton::clicked, this, [this] { selectClicked(); });
@@ -111,17 +105,17 @@ bool WizardLabelPage::eventFilter(QObject* watched, QEvent* event)
 
 void WizardLabelPage::resizeEvent(QResizeEvent* event)
 {
-    const int barTop = height() - kBarHeight;
-    picLabelPanel->setGeometry(0, 0, width(), std::max(0, barTop - kPanelGap));
+    const int barTop = height() - kWizardBarHeight;
+    picLabelPanel->setGeometry(0, 0, width(), std::max(0, barTop - kWizardPanelGap));
     picLabels->setGeometry(picLabelPanel->rect());
-    const int buttonTop = barTop + (kBarHeight - kButtonHeight) / 2;
-    cmdClear->move(width() - kButtonWidth, buttonTop);
-    cmdSelect->move(cmdClear->x() - kButtonGap - kButtonWidth, buttonTop);
+    const int buttonTop = barTop + (kWizardBarHeight - kWizardButtonHeight) / 2;
+    cmdClear->move(width() - kWizardButtonWidth, buttonTop);
+    cmdSelect->move(cmdClear->x() - kWizardButtonGap - kWizardButtonWidth, buttonTop);
     lblTemplateName->adjustSize();
-    lblTemplateName->move(0, barTop + (kBarHeight - lblTemplateName->height()) / 2);
-    const int boxLeft = lblTemplateName->width() + kButtonGap;
-    txtLabelTemplateName->setGeometry(boxLeft, buttonTop, std::max(0, cmdSelect->x() - kButtonGap - boxLeft),
-                                      kButtonHeight);
+    lblTemplateName->move(0, barTop + (kWizardBarHeight - lblTemplateName->height()) / 2);
+    const int boxLeft = lblTemplateName->width() + kWizardButtonGap;
+    txtLabelTemplateName->setGeometry(boxLeft, buttonTop, std::max(0, cmdSelect->x() - kWizardButtonGap - boxLeft),
+                                      kWizardButtonHeight);
     QWidget::resizeEvent(event);
 }
 

@@ -18,6 +18,7 @@
 #include "app/editing/selection_services.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 
@@ -30,7 +31,6 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kPowerPointSymbol = 1;
 constexpr int32_t kTransformerMiddle = 2;
 
 void deleteCell(const CellPosition& cell)

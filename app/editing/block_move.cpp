@@ -10,6 +10,7 @@
 #include "app/editing/symbol_drag.h"
 #include "app/editing/undo_service.h"
 #include "app/files/shell.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "shared/records/display.h"
 
@@ -20,7 +21,6 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kReferenceEntry = 2; // the display entry at zoom 1
 constexpr int32_t kActionLinksDocument = 2, kRepointLinks = 2;
 constexpr float kBlinkSeconds = 0.02F;
 

@@ -5,8 +5,10 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/block_walk.h"
 #include "app/editing/drawing_selection.h"
+#include "app/editing/drawing_tool_state.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/selection_services.h"
+#include "app/records/engine_codes.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -17,16 +19,12 @@
 namespace relaywright {
 namespace {
 
-constexpr int32_t kDiagramObjectSet = 0;
 constexpr int32_t kMultiCellSymbolCode = -4;
 
 void showInformation(std::string_view text)
 {
     ShowMessageBoxSimple(text, msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, nullptr);
 }
-
-intptr_t diagramObjects() { return GETDRAWINGOBJECTARRAYPTR(kDiagramObjectSet); }
-int32_t diagramObjectsUpper() { return GETUBDRAWINGOBJECTS(kDiagramObjectSet); }
 
 bool anyObjectSelected() { return GETTOTALRESIZEFLAGSSET(diagramObjects(), diagramObjectsUpper()) > 0; }
 

@@ -1,11 +1,12 @@
 #include "app/editing/connecting_wires_layout.h"
 
+#include "app/records/engine_codes.h"
+
 namespace relaywright {
 
 namespace {
 
 constexpr int32_t kWireCellCode = -1;
-constexpr int32_t kHorizontalPlane = 1;
 constexpr int kHalfThickness = kStubThickness / 2;
 // Leaders: plane 1 slopes 20 pixels out and 20 up or down; plane 0 corner
 // leaders run 17 pixels each way (24 long), the middle ones straight and long

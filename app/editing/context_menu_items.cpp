@@ -3,6 +3,7 @@
 #include "app/display/change_rules.h"
 #include "app/editing/copy_selection.h"
 #include "app/editing/highlighted_area.h"
+#include "app/records/engine_codes.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -15,7 +16,6 @@ namespace relaywright {
 namespace {
 
 constexpr int32_t kWireCellReference = -1;
-constexpr int32_t kScriptPermission = 9; // permission flag of the simulation script
 
 int32_t permissionFlag(int32_t flag)
 {

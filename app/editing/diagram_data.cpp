@@ -3,6 +3,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/files/paths.h"
 #include "app/settings/settings.h"
+#include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -16,7 +17,6 @@ namespace {
 // Linux paths: a temporary document path cut short would lose the document.
 constexpr size_t kPathBufferLength = 4096;
 constexpr size_t kTextBufferLength = 255;
-const std::string kBlankLine = "\r\n\r\n";
 
 // A buffer of `length` blanks, zero-terminated, as the engine's text results need.
 std::vector<char> blankBuffer(size_t length)

@@ -12,11 +12,13 @@
 #include "app/editing/drawing_moves.h"
 #include "app/editing/drawing_tool_state.h"
 #include "app/editing/drawing_tools.h"
+#include "app/editing/edit_mouse.h"
 #include "app/editing/editing_window_steps.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/rubber_band.h"
 #include "app/editing/undo_service.h"
 #include "app/help/active_help.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/vbmath.h"
@@ -25,10 +27,7 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kLeftButton = 1;
-constexpr int32_t kSetOperation = 1;
 constexpr int32_t kKeepArrayCommand = 1, kGrowArrayCommand = 2, kNewHandleCommand = 2;
-constexpr int32_t kPanelEmpty = 0, kPanelForObjects = 1;
 constexpr int32_t kObjectHelpGroup = 10;
 constexpr RubberBandBounds kNewObjectBounds{0, 0, 32767, 32767};
 

@@ -13,6 +13,7 @@
 #include "app/editing/undo_service.h"
 #include "app/help/active_help.h"
 #include "app/records/colour_scheme_record.h"
+#include "app/records/engine_codes.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -28,11 +29,7 @@ namespace {
 
 constexpr int32_t kOutlineColour = kBasicColours[8]; // dark grey
 constexpr int32_t kOutlinePoints = 10;
-constexpr int32_t kSetOperation = 1;
 constexpr int32_t kOnlySelectedMask = 1;
-
-intptr_t diagramObjects() { return GETDRAWINGOBJECTARRAYPTR(kDiagramObjectSet); }
-int32_t diagramObjectsUpper() { return GETUBDRAWINGOBJECTS(kDiagramObjectSet); }
 
 // Object n with its coordinates computed for display entry `entry`.
 rw::DRAWINGOBJECT objectAt(int32_t entry, int32_t n)

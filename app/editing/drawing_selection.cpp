@@ -3,6 +3,7 @@
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/drawing_tool_state.h"
+#include "app/editing/edit_mouse.h"
 #include "app/editing/editing_window_steps.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/scroll_cell_into_view.h"
@@ -16,10 +17,6 @@ namespace relaywright {
 namespace {
 
 constexpr int32_t kWholeOrTouchedMode = 1;
-constexpr int32_t kPanelEmpty = 0, kPanelForObjects = 1;
-
-intptr_t diagramObjects() { return GETDRAWINGOBJECTARRAYPTR(kDiagramObjectSet); }
-int32_t diagramObjectsUpper() { return GETUBDRAWINGOBJECTS(kDiagramObjectSet); }
 
 int32_t firstSelectedObject()
 {
@@ -79,7 +76,7 @@ void SelectNextDrawingObject(bool backward, bool visibleOnly, bool textBoxesOnly
 
     DELETEDOGROUPCONTAINER();
     RESETALLRESIZEFLAGSTOOFF(diagramObjects(), diagramObjectsUpper());
-    constexpr int32_t kNoShift = 0, kLeftButton = 1, kNotLocked = 0;
+    constexpr int32_t kNoShift = 0, kNotLocked = 0;
     SETDORESIZEHANDLES(lastWindow, candidate, kNoShift, kLeftButton, kNotLocked);
     UpdateDrawingPropertiesPanel(kPanelForObjects);
     scrollObjectIntoView(lastWindow, candidate);

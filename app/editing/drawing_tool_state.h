@@ -4,6 +4,9 @@
 // mouse resize of drawing objects runs, and the names of drawing-object types
 // shown by the hover texts.
 
+#include "app/records/engine_codes.h"
+#include "engine/rw16.h"
+
 #include <cstdint>
 #include <string>
 
@@ -36,10 +39,17 @@ inline constexpr int32_t kObjectLockedFlag = 1;
 inline constexpr int32_t kObjectAnchorPositionFlag = 2;
 inline constexpr int32_t kObjectAnchorSizeFlag = 4;
 
-// The diagram's drawing objects (set 0) and the engine's display entry of
-// the base geometry (100 %) in which every stored change is computed.
-inline constexpr int32_t kDiagramObjectSet = 0;
+// The engine's display entry of the base geometry (100 %) in which every
+// stored change is computed.
 inline constexpr int32_t kBaseGeometry = 2;
+
+// What the drawing properties panel shows: nothing, or the selected objects.
+inline constexpr int32_t kPanelEmpty = 0;
+inline constexpr int32_t kPanelForObjects = 1;
+
+// The engine's array of the diagram's drawing objects and its upper bound.
+inline intptr_t diagramObjects() { return GETDRAWINGOBJECTARRAYPTR(kDiagramObjectSet); }
+inline int32_t diagramObjectsUpper() { return GETUBDRAWINGOBJECTS(kDiagramObjectSet); }
 
 struct DrawingToolState {
     int32_t ToolType = kNoDrawingTool; // the DrawingObjectType of the tool

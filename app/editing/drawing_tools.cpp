@@ -24,7 +24,7 @@ namespace relaywright {
 namespace {
 
 constexpr int32_t kDrawingToolItems = 8;
-constexpr int32_t kPanelEmpty = 0, kPanelForTool = 1;
+constexpr int32_t kPanelForTool = 1;
 constexpr int32_t kToolHelpGroup = 5;
 constexpr int32_t kSnapGridEnabled = -1;
 

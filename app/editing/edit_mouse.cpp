@@ -28,6 +28,7 @@
 #include "app/editing/symbol_menu.h"
 #include "app/editing/troubleshooting_menu.h"
 #include "app/editing/undo_service.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 
@@ -40,10 +41,8 @@ constexpr int32_t kModificationsPermission = 1;
 constexpr int32_t kModificationsNone = 1;
 constexpr int32_t kAccessModePermission = 10;
 
-constexpr int32_t kDiagramObjects = 0;
 constexpr int32_t kGroupContainerStatus = 4;
 constexpr int32_t kLockedObjectFlag = 1;
-constexpr int32_t kPanelForObjects = 1;
 constexpr int32_t kPanelForText = 2;
 
 constexpr int32_t kCrossHairPointer = 0;
@@ -60,7 +59,6 @@ constexpr int32_t kSymbolMenu = 47, kTransformerMenu = 136, kBlockMenu = 141, kE
 constexpr int32_t kLeftStubMenu[2] = {35, 20};  // by plane: vertical, horizontal
 constexpr int32_t kRightStubMenu[2] = {41, 28};
 constexpr int32_t kRungNumberClassType = 12;
-constexpr int32_t kContactLocationClassType = 13;
 constexpr int32_t kStubLocked = 2; // bit 1 of a line byte
 constexpr int32_t kTransformerMiddleCell = 2;
 constexpr int32_t kSelectionBandPen = 2;
@@ -77,8 +75,6 @@ bool diagramChangesForbidden()
 bool gridLayerUsable() { return GETGLBDISPLAYGRIDLAYER() != 0 && GETGLBDISPLAYGRIDLAYERLOCK() == 0; }
 bool drawingLayerUsable() { return GETGLBDISPLAYDRAWINGLAYER() != 0 && GETGLBDISPLAYDRAWINGLAYERLOCK() == 0; }
 
-intptr_t diagramObjects() { return GETDRAWINGOBJECTARRAYPTR(kDiagramObjects); }
-int32_t diagramObjectsUpper() { return GETUBDRAWINGOBJECTS(kDiagramObjects); }
 bool anyObjectSelected() { return GETTOTALRESIZEFLAGSSET(diagramObjects(), diagramObjectsUpper()) > 0; }
 
 struct Press {
@@ -153,7 +149,7 @@ bool drawingLayerPress(const Press& press)
         selection::SetCutCopyEnabled(false);
 
     rw::DRAWINGOBJECT record{};
-    ACCESSDRAWINGOBJECTSTRUCTURE(0, kDiagramObjects, object, record);
+    ACCESSDRAWINGOBJECTSTRUCTURE(0, kDiagramObjectSet, object, record);
     const bool locked = (record.Flags & kLockedObjectFlag) != 0;
     const int32_t container =
         FINDOBJECTWITHSTATUS(diagramObjects(), diagramObjectsUpper(), 0, kGroupContainerStatus, 0);
@@ -161,7 +157,7 @@ bool drawingLayerPress(const Press& press)
         UpdateDrawingPropertiesPanel(kPanelForObjects);
         if (press.shift && cellsHighlighted) {
             rw::DRAWINGOBJECT bounds{};
-            ACCESSDRAWINGOBJECTSTRUCTURE(0, kDiagramObjects, container, bounds);
+            ACCESSDRAWINGOBJECTSTRUCTURE(0, kDiagramObjectSet, container, bounds);
             ExtendHighlightRectToBounds(press.window, area, bounds);
             RedrawDiagramWindows();
         } else if (!press.shift) {
@@ -180,7 +176,7 @@ bool drawingLayerPress(const Press& press)
         SETSNAPGRIDVISIBLE(0);
         RedrawDiagramWindows();
         UpdateDrawingPropertiesPanel(kPanelForText);
-        if (!locked) beginTextBoxEdit(press, kDiagramObjects, object);
+        if (!locked) beginTextBoxEdit(press, kDiagramObjectSet, object);
     } else if (press.button == kLeftButton) {
         UpdateDrawingPropertiesPanel(kPanelForObjects);
         if (!locked) dragObjects(press, object);

@@ -1,5 +1,6 @@
 #include "app/editing/find_text.h"
 
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 
 #include <algorithm>
@@ -12,8 +13,6 @@ namespace {
 constexpr int32_t kSearchOperation = 1, kHitOperation = 2, kCountOperation = 3;
 constexpr int32_t kSearchCells = 1, kSearchTextBoxes = 2;
 constexpr int32_t kDrawingObjectHit = -1;
-constexpr int32_t kDiagramObjects = 0;
-constexpr int32_t kGetOperation = 0;
 
 bool isEnabled(const FindAreaOptions& o, int32_t area) { return o.enabled[static_cast<size_t>(area)]; }
 
@@ -46,12 +45,12 @@ std::optional<QRectF> cellRect(int32_t window, const rw::SEARCHHIT& hit)
 
 std::optional<QRectF> textBoxRect(int32_t window, const rw::SEARCHHIT& hit)
 {
-    if (hit.Column < 1 || hit.Column > GETUBDRAWINGOBJECTS(kDiagramObjects)) return std::nullopt;
+    if (hit.Column < 1 || hit.Column > GETUBDRAWINGOBJECTS(kDiagramObjectSet)) return std::nullopt;
     const float zoom = GETSCREENZOOMVALUE(window);
     if (zoom <= 0) return std::nullopt;
     SETALLDRAWINGOBJECTVALUESFROMGRIDREFERENCE(window);
     rw::DRAWINGOBJECT object{};
-    ACCESSDRAWINGOBJECTSTRUCTURE(kGetOperation, kDiagramObjects, hit.Column, object);
+    ACCESSDRAWINGOBJECTSTRUCTURE(kGetOperation, kDiagramObjectSet, hit.Column, object);
     return QRectF(QPointF(object.X1 / zoom, object.Y1 / zoom), QPointF(object.X2 / zoom, object.Y2 / zoom));
 }
 

@@ -1,6 +1,8 @@
 #include "app/editing/fonts.h"
 
+#include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -21,16 +23,9 @@ namespace {
 std::vector<std::string> installedFonts{std::string()};
 std::string defaultFontName;
 
-constexpr int32_t kBoldBit = 1 << 4;
-constexpr int32_t kItalicBit = 1 << 5;
-constexpr int32_t kUnderlineBit = 1 << 6;
-
 constexpr std::string_view kTextStyleRepairMessage =
     "An error has occurred extracting information from the Font Table for this diagram. Default fonts will be "
     "substituted. Some text may appear differently due to this.";
-
-QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 bool isInstalledFamily(const std::string& name) { return FindInstalledFont(name) > 0; }
 
@@ -161,9 +156,9 @@ QFont TextStyleFont(const rw::FONTOPTIONS& style)
 {
     QFont font(toQt(FontTableName(style.FontIndex)));
     font.setPointSizeF(style.FontSize > 0 ? style.FontSize : 8.0);
-    font.setBold((style.StyleBits & kBoldBit) != 0);
-    font.setItalic((style.StyleBits & kItalicBit) != 0);
-    font.setUnderline((style.StyleBits & kUnderlineBit) != 0);
+    font.setBold((style.StyleBits & kBoldMask) != 0);
+    font.setItalic((style.StyleBits & kItalicMask) != 0);
+    font.setUnderline((style.StyleBits & kUnderlineMask) != 0);
     return font;
 }
 

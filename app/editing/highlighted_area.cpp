@@ -1,6 +1,7 @@
 #include "app/editing/highlighted_area.h"
 
 #include "app/editing/block_walk.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 
 #include <algorithm>
@@ -9,10 +10,6 @@
 namespace relaywright {
 namespace {
 
-constexpr int32_t kVerticalPlane = 0;
-constexpr int32_t kHorizontalPlane = 1;
-constexpr int32_t kGetOperation = 0;
-constexpr int32_t kDiagramObjectSet = 0;
 // Status masks of drawing objects: the one selected object, a group container.
 constexpr int32_t kSelectedOrContainerMask = 1 | 4;
 

@@ -7,6 +7,7 @@
 #include "app/editing/find_text.h"
 #include "app/editing/in_place_text_box.h"
 #include "app/editing/undo_service.h"
+#include "app/records/engine_codes.h"
 #include "app/text/engine_text_read.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -20,10 +21,8 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kWireCell = -1;
 constexpr int32_t kTextBeingEdited = 16; // drawing-object status
-constexpr int32_t kDiagramObjects = 0, kMultiCellObjects = 1;
-constexpr int32_t kBoldBit = 16, kItalicBit = 32, kUnderlineBit = 64;
+constexpr int32_t kMultiCellObjects = 1;
 constexpr int kPointsPerInch = 72, kPixelsPerInch = 96;
 constexpr const char* kEngineDefaultFace = "Arial";
 
@@ -44,9 +43,9 @@ QFont styleFont(const rw::FONTOPTIONS& style)
 {
     QFont font(QString::fromStdString(fontName(style.FontIndex)));
     font.setPixelSize(std::max(1, engineFontPixels(style.FontSize)));
-    font.setBold((style.StyleBits & kBoldBit) != 0);
-    font.setItalic((style.StyleBits & kItalicBit) != 0);
-    font.setUnderline((style.StyleBits & kUnderlineBit) != 0);
+    font.setBold((style.StyleBits & kBoldMask) != 0);
+    font.setItalic((style.StyleBits & kItalicMask) != 0);
+    font.setUnderline((style.StyleBits & kUnderlineMask) != 0);
     return font;
 }
 
@@ -94,7 +93,7 @@ struct EditedObject {
 };
 EditedObject editedObject()
 {
-    for (const int32_t set : {kDiagramObjects, kMultiCellObjects}) {
+    for (const int32_t set : {kDiagramObjectSet, kMultiCellObjects}) {
         const int32_t n = FINDOBJECTWITHSTATUS(GETDRAWINGOBJECTARRAYPTR(set), GETUBDRAWINGOBJECTS(set), 0,
                                                kTextBeingEdited, 0);
         if (n > 0) return {set, n};
@@ -211,7 +210,7 @@ void BeginTextBoxObjectEdit(int32_t window, int32_t objectSet, int32_t object, i
     InPlaceTextBox* editor = inPlaceTextBox(window);
     if (!editor) return;
     ResetDiagramCursors();
-    if (objectSet == kDiagramObjects) SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(window, object);
+    if (objectSet == kDiagramObjectSet) SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(window, object);
     rw::DRAWINGOBJECT record{};
     ACCESSDRAWINGOBJECTSTRUCTURE(0, objectSet, object, record);
     QCoreApplication::processEvents();
@@ -222,8 +221,8 @@ void BeginTextBoxObjectEdit(int32_t window, int32_t objectSet, int32_t object, i
             : std::string());
     releaseSpecialFont(*editor);
     editor->specialFont = SETTEXTBOXFONT(editor->hwnd(), fontName(record.Param1).c_str(),
-                                         static_cast<float>(record.Param2) * zoom, (record.Param3 & kBoldBit) != 0,
-                                         (record.Param3 & kItalicBit) != 0, (record.Param3 & kUnderlineBit) != 0);
+                                         static_cast<float>(record.Param2) * zoom, (record.Param3 & kBoldMask) != 0,
+                                         (record.Param3 & kItalicMask) != 0, (record.Param3 & kUnderlineMask) != 0);
     showForTyping(*editor, editorRectInside(record.X1 - hScroll, record.Y1 - vScroll, record.X2 - hScroll,
                                             record.Y2 - vScroll));
 }

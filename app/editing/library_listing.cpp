@@ -1,5 +1,6 @@
 #include "app/editing/library_listing.h"
 
+#include "app/dialogs/form_helpers.h"
 #include "app/dialogs/wait_cursor.h"
 #include "app/editing/library_messages.h"
 #include "app/files/file_routines.h"

@@ -14,7 +14,6 @@
 namespace relaywright {
 
 inline constexpr const char* kSymbolLibrariesFolderName = "Symbol Libraries";
-inline constexpr int32_t kTwipsPerPixel = 15;
 
 enum LibraryItemKind : int32_t {
     kItemInternalName = 2,        // the internal name

@@ -1,6 +1,5 @@
 #include "app/editing/library_messages.h"
 
-#include "app/dialogs/message_box.h"
 #include "platform/user/user.h"
 
 namespace relaywright {
@@ -15,6 +14,9 @@ int ShowCaptionedMessage(const std::string& text, const std::string& caption, ui
     return user::MessageBoxA(0, text.c_str(), caption.c_str(), style);
 }
 
-void ShowSystemMessage(const std::string& text) { user::MessageBoxA(0, text.c_str(), kProgramTitle.data(), kMessageOk); }
+void ShowSystemMessage(const std::string& text)
+{
+    user::MessageBoxA(0, text.c_str(), kProgramTitle.data(), kMessageOk);
+}
 
 } // namespace relaywright

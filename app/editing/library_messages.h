@@ -4,6 +4,8 @@
 // default implementation hands them to platform/user's MessageBoxA (which the
 // tests record through its handler).
 
+#include "app/text/text_utils.h"
+
 #include <cstdint>
 #include <string>
 

@@ -14,6 +14,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
+#include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
@@ -27,8 +28,7 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kHorizontalPlane = 1;
-constexpr int32_t kLoaded = 0, kNoRoom = -6, kWrongKind = -2, kNewerVersion = -3;
+constexpr int32_t kComponentsLoaded = 0, kNoRoom = -6, kWrongKind = -2, kNewerVersion = -3;
 
 void show(std::string_view text, MessageBoxFlags icon)
 {
@@ -81,10 +81,10 @@ int32_t LoadMultiCellSymbolFile(const std::string& folder, const std::string& na
         LOADMULTICELLSYMBOLDATAFILE(path.c_str(), fileKind, startRung, startColumn, symbol, rung, column);
     RedrawDiagramWindows();
     SetStatusText(kStatusLadderDiagramDesign);
-    if (result == kLoaded) SetDiagramModified();
+    if (result == kComponentsLoaded) SetDiagramModified();
     if (const std::string message = multiCellLoadMessage(result, fileKind); !message.empty())
         show(message, result == kWrongKind ? msgbox::kIconWarning : msgbox::kIconInformation);
-    return result == kLoaded || result == kNoRoom ? 1 : 0;
+    return result == kComponentsLoaded || result == kNoRoom ? 1 : 0;
 }
 
 void InsertMultiCellComponent(int32_t kind)

@@ -13,6 +13,7 @@
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
 #include "app/help/active_help.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
@@ -26,8 +27,6 @@ constexpr const char* kSystemLibrary = "SYS_LIB.SLB";
 constexpr int32_t kLastSystemSymbol = 10;
 constexpr int32_t kRungNumberSymbol = 11;
 constexpr int32_t kRungNumberClassType = 12;
-constexpr int32_t kHorizontalPlane = 1;
-constexpr int32_t kSetOperation = 1;
 constexpr int32_t kDefaultTextSize = 8;
 constexpr int32_t kAccessModePermission = 10;
 

@@ -17,6 +17,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/files/paths.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/le_codec.h"
@@ -47,8 +48,6 @@ std::string pastemessage::cannotOpen(std::string_view path)
 namespace {
 
 constexpr int32_t kCopyDataType = 5;
-constexpr int32_t kWireCell = -1;
-constexpr int32_t kMultiCellPart = -4;
 constexpr int32_t kTextBoxObject = 10;
 constexpr int32_t kSwitchGroupClassType = 2;
 constexpr int32_t kBreakerGroupClassType = 16;

@@ -14,6 +14,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/transformer_dialogs.h"
 #include "app/editing/undo_service.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 
@@ -24,7 +25,6 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kVerticalPlane = 0, kHorizontalPlane = 1;
 constexpr int32_t kPointsPerSet = 4;
 constexpr int32_t kCrossHairPointer = 0;
 constexpr int32_t kSizingPointer = 9;

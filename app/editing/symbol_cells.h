@@ -5,6 +5,7 @@
 // cell data lives in the engine; these routines read and write one cell at a
 // time through its exports.
 
+#include "app/records/engine_codes.h"
 #include "shared/records/ladindex.h"
 #include "shared/records/symbol.h"
 
@@ -18,11 +19,6 @@ namespace relaywright {
 inline constexpr int32_t kRotated180 = 1;
 inline constexpr int32_t kFlippedVertically = 4;
 inline constexpr int32_t kFlippedHorizontally = 8;
-
-// Symbol references of a cell.
-inline constexpr int32_t kEmptyCell = 0;
-inline constexpr int32_t kWireCell = -1;
-inline constexpr int32_t kMultiCellPart = -4;
 
 // The common-point class.
 inline constexpr int32_t kCommonPointClass = 6;

@@ -5,6 +5,7 @@
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/undo_service.h"
+#include "app/records/engine_codes.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -19,7 +20,6 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kHorizontalPlane = 1;
 constexpr float kSymbolZoom = 2.0F;
 constexpr int kAreaMargin = 25, kAreaBottomMargin = 130;
 constexpr int kButtonGap = 50;

@@ -21,8 +21,8 @@ constexpr int32_t kCrossHairPointer = 0;
 constexpr int32_t kSizingPointer = 9;
 constexpr int32_t kSymbolBoxArea = 1, kPowerPointArea = 10, kTransformerArea = 11;
 constexpr int32_t kBreakerClass = 69;
-constexpr int32_t kSwitchGroup = 0, kBreakerGroup = 1;
-constexpr int32_t kPanelControlGroup = 1;
+constexpr int32_t kDragSwitchGroup = 0, kDragBreakerGroup = 1;
+constexpr int32_t kDragPanelControlGroup = 1;
 constexpr int32_t kActionLinksDocument = 2, kRepointLinks = 2;
 constexpr int32_t kProbeIsAt = 18, kClipIsAt = 10, kReadPlacement = 2, kWritePlacement = 1;
 
@@ -111,9 +111,9 @@ void MoveSymbolReferences(CellAddress3 from, CellAddress3 to, int32_t symbolClas
     else if (assignmentLink < 0)
         UPDATECHILDASSIGNMENTPOSITION(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
     if (symbolClass != kCommonPointClass && deviceGroup > 0)
-        UPDATEGROUPPOSITION(symbolClass == kBreakerClass ? kBreakerGroup : kSwitchGroup, from.rung, from.plane,
+        UPDATEGROUPPOSITION(symbolClass == kBreakerClass ? kDragBreakerGroup : kDragSwitchGroup, from.rung, from.plane,
                             from.column, to.rung, to.plane, to.column);
-    if (symbolClass > 0 && ISSYMBOLACLASSOF(kPanelControlGroup, symbolClass) != 0) {
+    if (symbolClass > 0 && ISSYMBOLACLASSOF(kDragPanelControlGroup, symbolClass) != 0) {
         UPDATEPANELBUTTONASSIGNMENTS(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
         if (const auto& repoint = editServices().UpdateWorkbookActionLinks)
             repoint(kActionLinksDocument, kRepointLinks, from.rung, from.plane, from.column, to.rung, to.plane,

@@ -16,6 +16,7 @@
 #include "app/editing/symbol_cells.h"
 #include "app/editing/symbol_connecting_lines_dialog.h"
 #include "app/editing/undo_service.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/le_codec.h"
@@ -31,7 +32,7 @@ namespace relaywright {
 namespace {
 
 constexpr int32_t kGetPermission = 0;
-constexpr int32_t kWorkbookPermission = 4, kScriptPermission = 9;
+constexpr int32_t kWorkbookPermission = 4;
 constexpr int32_t kStoreDefectCode = 2, kDefectField = 1, kMaintainedField = 2;
 constexpr int32_t kAuxContactsFollowFrame = 5; // a class group
 constexpr int32_t kAnyReaction = 0;

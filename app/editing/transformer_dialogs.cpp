@@ -29,7 +29,7 @@ namespace {
 
 // Form measures, in pixels (the forms' twips / 15).
 constexpr int kButtonHeight = 25;
-constexpr int kButtonGap = 30;
+constexpr int kTransformerButtonGap = 30;
 constexpr int kPanelMargin = 17, kPanelBottomMargin = 90;
 // Locked labels keep clear of the wire samples beside them; the boxes typed
 // in are framed and a little wider.
@@ -119,7 +119,7 @@ QLineEdit* labelBox(QWidget* parent, bool locked)
     return box;
 }
 
-QColor wireStyleColour(int32_t style)
+QColor transformerWireColour(int32_t style)
 {
     rw::WireStyleEntry entry{};
     ACCESSDIAGRAMWIRESTYLESTRUCTUREINARRAY(0, style, entry);
@@ -160,13 +160,13 @@ void XfmrDialogFrame::placeFrame()
 {
     background_->setGeometry(rect());
     panel_->setGeometry(kPanelMargin, kPanelMargin, width() - 2 * kPanelMargin, height() - kPanelBottomMargin);
-    placeButtonPair(*this, *Command1[0], *Command1[1], kButtonGap);
+    placeButtonPair(*this, *Command1[0], *Command1[1], kTransformerButtonGap);
 }
 
 // =====================================================================================
 // frmXfmrWireStyles
 namespace {
-constexpr int kListWidth = 133;
+constexpr int kTransformerListWidth = 133;
 constexpr int kListLeftMargin = 30;
 constexpr int kListAbovePrimary = 26, kListBelowSecondary = 9;
 
@@ -195,7 +195,7 @@ frmXfmrWireStyles::frmXfmrWireStyles(QWidget* parent)
     for (int32_t n = 0; n < 6; ++n) {
         picLine[n] = new LineSample(picFrame);
         ctcomboWireStyles[n] = new QComboBox(picFrame);
-        ctcomboWireStyles[n]->resize(kListWidth, ctcomboWireStyles[n]->sizeHint().height());
+        ctcomboWireStyles[n]->resize(kTransformerListWidth, ctcomboWireStyles[n]->sizeHint().height());
         connect(ctcomboWireStyles[n], &QComboBox::currentIndexChanged, this, [this, n] { showListChoice(n); });
     }
     for (int32_t n = 1; n <= 7; ++n) txtConnection[n] = labelBox(picFrame, true);
@@ -250,8 +250,8 @@ void frmXfmrWireStyles::layOut(int32_t secondaryShift)
     placePictures(picLoadPicture, picFrame->width(), (picFrame->height() - picturesHeight) / 2, secondaryShift);
     const int topRow = primary.y() - kListAbovePrimary;
     const int bottomRow = secondary.y() + secondary.height() + kListBelowSecondary;
-    const int centre = (picFrame->width() - kListWidth) / 2;
-    const int right = picFrame->width() - kListWidth - kListLeftMargin;
+    const int centre = (picFrame->width() - kTransformerListWidth) / 2;
+    const int right = picFrame->width() - kTransformerListWidth - kListLeftMargin;
     const std::array<QPoint, 6> listPlaces{QPoint(kListLeftMargin, topRow), QPoint(kListLeftMargin, bottomRow),
                                            QPoint(centre, topRow),          QPoint(centre, bottomRow),
                                            QPoint(right, topRow),           QPoint(right, bottomRow)};
@@ -277,7 +277,7 @@ void frmXfmrWireStyles::layOut(int32_t secondaryShift)
 void frmXfmrWireStyles::showListChoice(int32_t n)
 {
     const QComboBox& list = *ctcomboWireStyles[n];
-    picLine[n]->setColour(list.currentIndex() >= 0 ? std::optional(wireStyleColour(list.currentData().toInt()))
+    picLine[n]->setColour(list.currentIndex() >= 0 ? std::optional(transformerWireColour(list.currentData().toInt()))
                                                    : std::nullopt);
 }
 

@@ -9,8 +9,10 @@
 #include "app/editing/selection_services.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
+#include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "app/tables/global_values.h"
+#include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 
@@ -24,9 +26,7 @@ namespace {
 
 UndoHistory history;
 
-const std::string kBlankLine = "\r\n\r\n";
 constexpr size_t kErrorTextLength = 250;
-constexpr int32_t kDiagramObjectSet = 0;
 constexpr size_t kAccessBlockSize = 96;
 
 const UndoCaptions& captions()

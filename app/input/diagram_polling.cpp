@@ -1,14 +1,13 @@
 #include "app/input/diagram_polling.h"
 
 #include "app/display/change_rules.h"
+#include "app/display/interface_mode_state.h"
 #include "app/input/keyboard.h"
 
 namespace relaywright {
 
 namespace {
 
-constexpr int32_t kConnectingLinesMode = 1;
-constexpr int32_t kAssignmentMode = 2;
 constexpr int32_t kDrawLineKindPointer = 15;
 constexpr int32_t kAssignmentDefaultPointer = 40;
 constexpr int32_t kArrowPointer = 11;

@@ -15,6 +15,7 @@
 #include "app/editing/editing_window_steps.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
+#include "app/records/engine_codes.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 
@@ -49,10 +50,9 @@ template <class F> bool ask(const std::function<F>& f)
 
 bool cellsOrObjectsSelected()
 {
-    constexpr int32_t kDiagramObjects = 0;
-    const intptr_t objects = GETDRAWINGOBJECTARRAYPTR(kDiagramObjects);
+    const intptr_t objects = GETDRAWINGOBJECTARRAYPTR(kDiagramObjectSet);
     return highlightedArea().Present != 0 ||
-           (objects != 0 && GETTOTALRESIZEFLAGSSET(objects, GETUBDRAWINGOBJECTS(kDiagramObjects)) > 0);
+           (objects != 0 && GETTOTALRESIZEFLAGSSET(objects, GETUBDRAWINGOBJECTS(kDiagramObjectSet)) > 0);
 }
 
 InterfaceModeServices defaultServices()

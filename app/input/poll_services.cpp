@@ -28,6 +28,7 @@
 #include "app/editing/highlighted_area.h"
 #include "app/editing/position_window.h"
 #include "app/input/diagram_polling.h"
+#include "app/records/engine_codes.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
@@ -41,8 +42,6 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kDiagramObjects = 0;
-constexpr int32_t kGetOperation = 0;
 constexpr int32_t kSelectedOrGroupStatus = 1 | 4;
 constexpr int32_t kGroupContainerStatus = 4;
 constexpr int32_t kLockedFlag = 1;
@@ -89,19 +88,19 @@ void PollServices::setLastWindowUsed(int32_t window) { SETLASTWINDOWUSEDINDEX(wi
 
 int32_t PollServices::selectedDrawingObjects()
 {
-    return GETTOTALRESIZEFLAGSSET(GETDRAWINGOBJECTARRAYPTR(kDiagramObjects), GETUBDRAWINGOBJECTS(kDiagramObjects));
+    return GETTOTALRESIZEFLAGSSET(GETDRAWINGOBJECTARRAYPTR(kDiagramObjectSet), GETUBDRAWINGOBJECTS(kDiagramObjectSet));
 }
 
 int32_t PollServices::resizeHandleAt(int32_t window, const gdi::POINT& point, int32_t hs, int32_t vs,
                                      int32_t& objectType)
 {
-    const intptr_t objects = GETDRAWINGOBJECTARRAYPTR(kDiagramObjects);
-    const int32_t upper = GETUBDRAWINGOBJECTS(kDiagramObjects);
+    const intptr_t objects = GETDRAWINGOBJECTARRAYPTR(kDiagramObjectSet);
+    const int32_t upper = GETUBDRAWINGOBJECTS(kDiagramObjectSet);
     const int32_t n = FINDOBJECTWITHSTATUS(objects, upper, 0, kSelectedOrGroupStatus, 0);
     if (n <= 0) return 0;
     SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(window, n);
     rw::DRAWINGOBJECT object{};
-    ACCESSDRAWINGOBJECTSTRUCTURE(kGetOperation, kDiagramObjects, n, object);
+    ACCESSDRAWINGOBJECTSTRUCTURE(kGetOperation, kDiagramObjectSet, n, object);
     objectType = object.ObjectType;
     const int32_t noMidpoints =
         (object.Status == kGroupContainerStatus || (object.Flags & kLockedFlag) != 0) ? -1 : 0;

@@ -13,7 +13,7 @@ namespace relaywright {
 
 namespace {
 
-ConnectingWirePanel*& panelSlot()
+ConnectingWirePanel*& wirePanelSlot()
 {
     static ConnectingWirePanel* panel = nullptr;
     return panel;
@@ -51,7 +51,7 @@ ConnectingWirePanel::ConnectingWirePanel(QWidget& frame) : QWidget(&frame)
         if (filling_ || index < 0 || wireStyles_->itemData(index).toInt() > 0) return;
         wireStyles_->setCurrentIndex(0);
     });
-    panelSlot() = this;
+    wirePanelSlot() = this;
     EditingWindowSteps& steps = editingWindowSteps();
     steps.selectedWireStyle = [this]() -> std::optional<int32_t> {
         if (wireStyles_->currentIndex() < 0) return std::nullopt;
@@ -62,8 +62,8 @@ ConnectingWirePanel::ConnectingWirePanel(QWidget& frame) : QWidget(&frame)
 
 ConnectingWirePanel::~ConnectingWirePanel()
 {
-    if (panelSlot() != this) return;
-    panelSlot() = nullptr;
+    if (wirePanelSlot() != this) return;
+    wirePanelSlot() = nullptr;
     EditingWindowSteps& steps = editingWindowSteps();
     steps.selectedWireStyle = nullptr;
     steps.refillWireStyles = nullptr;
@@ -77,7 +77,7 @@ void ConnectingWirePanel::refillWireStyles(int32_t position)
     filling_ = false;
 }
 
-ConnectingWirePanel* connectingWirePanel() { return panelSlot(); }
+ConnectingWirePanel* connectingWirePanel() { return wirePanelSlot(); }
 
 void ApplyConnectingWirePanelStates(const ControlStates& states)
 {

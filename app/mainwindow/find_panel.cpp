@@ -32,7 +32,7 @@ const QColor kPanelColour(255, 255, 225);
 
 constexpr const char* kAreaCaptions[3] = {"All", "Grid", "Drawing"};
 
-FindTextPanel*& panelSlot()
+FindTextPanel*& findPanelSlot()
 {
     static FindTextPanel* panel = nullptr;
     return panel;
@@ -65,13 +65,13 @@ FindTextPanel::FindTextPanel(frmmain& window, QWidget& parent) : QFrame(&parent)
     resize(twipsToPixels(kPanelWidthTwips), twipsToPixels(kPanelHeightTwips));
     buildControls();
     hide();
-    panelSlot() = this;
+    findPanelSlot() = this;
     findResultView() = this;
 }
 
 FindTextPanel::~FindTextPanel()
 {
-    if (panelSlot() == this) panelSlot() = nullptr;
+    if (findPanelSlot() == this) findPanelSlot() = nullptr;
     if (findResultView() == this) findResultView() = nullptr;
 }
 
@@ -321,7 +321,7 @@ void FindTextPanel::mouseReleaseEvent(QMouseEvent* event)
 }
 
 // ---------------------------------------------------------------------------
-FindTextPanel* findTextPanel() { return panelSlot(); }
+FindTextPanel* findTextPanel() { return findPanelSlot(); }
 
 void InstallFindTextPanel(frmmain& window, QWidget& parent)
 {

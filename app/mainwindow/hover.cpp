@@ -9,6 +9,7 @@
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_furniture.h"
+#include "app/records/engine_codes.h"
 #include "app/tables/global_values.h"
 #include "app/text/engine_text.h"
 #include "engine/rw16.h"
@@ -30,9 +31,7 @@ namespace {
 constexpr int32_t kGetPermission = 0;
 constexpr int32_t kAccessModePermission = 10;
 constexpr int32_t kTroubleshootingAccess = 1;
-constexpr int32_t kWireCell = -1;
 constexpr int32_t kRungNumberClassType = 12;
-constexpr int32_t kContactLocationClassType = 13;
 constexpr int32_t kCommonPointClassType = 5;
 constexpr int32_t kLastSpecialReference = 7;
 constexpr const char* kNoDescription = "<No Description>";

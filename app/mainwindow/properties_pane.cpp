@@ -5,6 +5,7 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/drawing_moves.h"
 #include "app/editing/drawing_selection.h"
+#include "app/editing/drawing_tool_state.h"
 #include "app/editing/fonts.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/new_diagram.h"
@@ -29,9 +30,6 @@ constexpr int32_t kGroupEditCommand = 17;
 constexpr int32_t kFirstStyleBit = 4;
 constexpr const char* kDefaultTextFont = "Arial";
 constexpr int32_t kDefaultTextSize = 8;
-
-intptr_t diagramObjects() { return GETDRAWINGOBJECTARRAYPTR(kDiagramObjectSet); }
-int32_t diagramObjectsUpper() { return GETUBDRAWINGOBJECTS(kDiagramObjectSet); }
 
 bool toolCurrent() { return drawingToolState().ToolType != kNoDrawingTool; }
 

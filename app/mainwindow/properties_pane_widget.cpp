@@ -37,7 +37,6 @@ constexpr int kTextRestMs = 500;
 constexpr int kBorderSizes = 20;
 constexpr int kResizeButtons = 16;
 
-QString qt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 std::string cp1252(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 // A check that shows grey for a mixed value but, clicked, only turns on or off.
@@ -200,7 +199,7 @@ void PropertiesPaneWidget::buildAssignmentFace()
     ConnectAssignmentPanel(*assignment_);
     InterfaceModeServices& modes = interfaceModeServices();
     modes.showAssignmentPanels = [this](bool visible) { showAssignmentFace(visible); };
-    modes.setAssignmentPanelCaption = [this](const std::string& caption) { assignment_->setTitle(qt(caption)); };
+    modes.setAssignmentPanelCaption = [this](const std::string& caption) { assignment_->setTitle(toQt(caption)); };
     modes.rebuildAssignmentPanel = [this](bool) { assignment_->Rebuild(); };
     showAssignmentFace(InterfaceModeState().Mode == kAssignmentMode);
 }
@@ -551,7 +550,7 @@ void PropertiesPaneWidget::ShowResizeButtonSet(int32_t kind)
 
 void PropertiesPaneWidget::applyTextGroup(const PropertiesFace& f)
 {
-    QFont font(qt(f.textFontName));
+    QFont font(toQt(f.textFontName));
     font.setPointSize(f.textFontSize);
     font.setBold(f.textFontBold);
     font.setItalic(f.textFontItalic);
@@ -588,7 +587,7 @@ void PropertiesPaneWidget::showFace(const PropertiesFace& f)
     // Typing not yet committed belonged to the objects shown before.
     textTimer_->stop();
     face_ = f;
-    title_->setText(qt(f.title));
+    title_->setText(toQt(f.title));
     container_->hide();
     for (auto& [n, frame] : groups_)
         frame->setVisible(std::find(f.groups.begin(), f.groups.end(), n) != f.groups.end());
@@ -598,7 +597,7 @@ void PropertiesPaneWidget::showFace(const PropertiesFace& f)
     anchors_[1]->setVisible(f.secondAnchorVisible);
     SetResizeButtonTips(f.type, true, f.resizeKind);
     ShowResizeButtonSet(f.resizeKind);
-    labels_[kColourGroup]->setText(qt(f.colourLabel));
+    labels_[kColourGroup]->setText(toQt(f.colourLabel));
     swatches_[0]->showColour(f.lineColour);
     swatches_[1]->showColour(f.fillColour);
     QButtonGroup* backgrounds = background_[0]->group();

@@ -120,7 +120,7 @@ TabState& tabs()
     return state;
 }
 
-template <class F> void ignoringErrors(F&& step)
+template <class F> void ignoringSecondWindowErrors(F&& step)
 {
     try {
         step();
@@ -145,7 +145,7 @@ void writeSetting(const char* section, std::string_view key, bool on)
 
 void applyTabs()
 {
-    if (SecondWindowHost* host = secondWindowHost()) ignoringErrors([&] { host->showTabs(tabs().visible, tabs().selected); });
+    if (SecondWindowHost* host = secondWindowHost()) ignoringSecondWindowErrors([&] { host->showTabs(tabs().visible, tabs().selected); });
 }
 
 void clearLogAfterQuestion(int32_t log)
@@ -319,7 +319,7 @@ void SecondWindowMenuCommand(int32_t id)
 void BuildSecondaryWindowMenu(int32_t type)
 {
     if (SecondWindowHost* host = secondWindowHost())
-        ignoringErrors([&] { host->buildMenu(secondWindowMenu(type, SecondWindowAccess::current())); });
+        ignoringSecondWindowErrors([&] { host->buildMenu(secondWindowMenu(type, SecondWindowAccess::current())); });
 }
 
 void ShowSecondWindowPane(int32_t type)
@@ -327,11 +327,11 @@ void ShowSecondWindowPane(int32_t type)
     SecondWindowHost* host = secondWindowHost();
     if (!host) return;
     const bool dragFromWindow0 = host->dragFromWindow0();
-    ignoringErrors([&] { host->showPane(type); });
+    ignoringSecondWindowErrors([&] { host->showPane(type); });
     BuildSecondaryWindowMenu(type);
     if (MainDisplayType() != kLadderDiagramView) return;
     const int32_t focus = secondPaneTakingFocus(SecondWindowType(), dragFromWindow0);
-    if (focus >= 0) ignoringErrors([&] { host->focusPane(focus); });
+    if (focus >= 0) ignoringSecondWindowErrors([&] { host->focusPane(focus); });
 }
 
 void SetSecondaryWindowTabsVisible()
@@ -385,7 +385,7 @@ void SecondWindowTabSelectedChanged(int32_t tab, bool byUser)
     if (byUser) SavedSecondWindowTab() = std::string(kSecondWindowTabs[static_cast<size_t>(tab)].caption);
     if (diagramDisplay().SplitScreen == 1) ShowSecondWindowPane(tab);
     if (tab == kSecondLadderDiagram && diagramDisplay().DisplayReady)
-        if (SecondWindowHost* host = secondWindowHost()) ignoringErrors([&] { host->redrawSecondDiagram(); });
+        if (SecondWindowHost* host = secondWindowHost()) ignoringSecondWindowErrors([&] { host->redrawSecondDiagram(); });
 }
 
 void ShowPropertiesPaneCommand()

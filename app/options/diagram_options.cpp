@@ -33,13 +33,10 @@ namespace relaywright {
 namespace {
 
 constexpr int kFormWidth = 820, kFormHeight = 540;
-constexpr int kMargin = 10, kPageGap = 7, kPageHeight = 6240 / kTwipsPerPixel;
+constexpr int kMargin = 10, kOptionsPageGap = 7, kPageHeight = 6240 / kTwipsPerPixel;
 constexpr int kButtonGap = 25, kButtonsFromBottom = 14;
 constexpr int32_t kHelpDiagramOptions = 31;
 constexpr const char* kSampleText = "-Sample Text-";
-
-QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 QString sizeText(float size) { return QString::number(static_cast<double>(size)); }
 
@@ -405,7 +402,7 @@ void frmDiagramOptions::resizeEvent(QResizeEvent* event)
 {
     const int inner = width() - 2 * kMargin;
     tabRow_->setGeometry(kMargin, kMargin, inner, tabRow_->sizeHint().height());
-    const int top = tabRow_->geometry().bottom() + 1 + kPageGap;
+    const int top = tabRow_->geometry().bottom() + 1 + kOptionsPageGap;
     for (QWidget* each : page) each->setGeometry(kMargin, top, inner, kPageHeight);
     legendPage->setGeometry(0, 0, inner, kPageHeight);
     CenterButtonPair(*this, *cmdOk, *cmdCancel, kButtonGap, kButtonsFromBottom);

@@ -15,7 +15,7 @@ namespace relaywright {
 namespace {
 
 constexpr double kTwipsPerPixelAt96Dpi = 15.0;
-constexpr double kTwipsPerInch = 1440.0;
+constexpr double kTwipsPerInchExact = 1440.0;
 
 std::string twoDecimals(double value)
 {
@@ -89,7 +89,7 @@ int32_t pickLegendPicture(const LegendHotRectangles& hot, int x, int y)
 std::string imageTooLargeMessage(int width, int height, int32_t measurementScale)
 {
     const bool millimetres = measurementScale == 1;
-    const double scale = kTwipsPerPixelAt96Dpi / kTwipsPerInch * (millimetres ? 25.4 : 1.0);
+    const double scale = kTwipsPerPixelAt96Dpi / kTwipsPerInchExact * (millimetres ? 25.4 : 1.0);
     return "The image you are trying to load is too large for this picture box. The maximum size for this picture "
            "box is:\r\n\r\n" +
            std::to_string(width) + " X " + std::to_string(height) + " pixels, or " + twoDecimals(width * scale) +

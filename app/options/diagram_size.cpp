@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kWidth = 250, kHeight = 190;
 constexpr int kFrameLeft = 12, kFrameWidth = kWidth - 2 * kFrameLeft, kFrameHeight = 52;
-constexpr int kButtonGap = twipsToPixels(195), kButtonsFromBottom = twipsToPixels(300);
+constexpr int kSizeButtonGap = twipsToPixels(195), kSizeButtonsFromBottom = twipsToPixels(300);
 constexpr int32_t kProgressStyle = 1, kProgressWidthTwips = 6000;
 constexpr int kProgressTextEntry = 6, kProgressFillEntry = 5, kProgressBackEntry = 4;
 
@@ -58,7 +58,7 @@ frmPreviewSize::frmPreviewSize(DiagramResizeTarget& target, QWidget* parent) : F
     Command1[1] = new QPushButton(QStringLiteral("Cancel"), this);
     for (QPushButton* button : Command1) button->resize(81, 25);
     Command1[1]->setAutoDefault(false);
-    CenterButtonPair(*this, *Command1[0], *Command1[1], kButtonGap, kButtonsFromBottom);
+    CenterButtonPair(*this, *Command1[0], *Command1[1], kSizeButtonGap, kSizeButtonsFromBottom);
     connect(Command1[0], &QPushButton::clicked, this, [this] { okClicked(); });
     connect(Command1[1], &QPushButton::clicked, this, [this] { reject(); });
     for (QSpinBox* box : {ctnTotalCols, ctnTotalRungs}) {

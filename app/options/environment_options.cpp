@@ -36,10 +36,10 @@ namespace {
 
 // Twips of the form: its height, the tab strip's and the pages' tops, the tab
 // buttons' start and gaps, the buttons' gap and distance from the bottom.
-constexpr int kFormWidth = 7200, kFormHeight = 8640;
+constexpr int kEnvironmentFormWidth = 7200, kEnvironmentFormHeight = 8640;
 constexpr int kTabStripTop = twipsToPixels(180), kPageTop = twipsToPixels(855);
 constexpr int kTabsLeft = twipsToPixels(135), kTabsTop = twipsToPixels(105), kTabGap = twipsToPixels(120);
-constexpr int kButtonGap = twipsToPixels(195), kButtonsFromBottom = twipsToPixels(300);
+constexpr int kEnvironmentButtonGap = twipsToPixels(195), kEnvironmentButtonsFromBottom = twipsToPixels(300);
 constexpr int kSideMargin = 9;
 constexpr int kPictureSide = 31;
 constexpr int32_t kWhite = 0xFFFFFF;
@@ -61,9 +61,6 @@ constexpr const char* kConvertText =
     "objects will not be drawn using true colors. Instead, the colors will be converted to a color that matches the "
     "selected scheme's 16 color system. This is most apparent with color schemes such as 'All Green', 'All Red', "
     "'All Amber', etc.";
-
-QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 // A crossing as the engine draws it at zoom 2, on white.
 QPixmap crossoverPicture(int32_t style, int32_t colour)
@@ -155,7 +152,8 @@ frmSetup::frmSetup(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("Environment Options"));
-    setFixedSize(twipsToPixels(kFormWidth) - kFrameWidthAllowance, twipsToPixels(kFormHeight) - kFrameHeightAllowance);
+    setFixedSize(twipsToPixels(kEnvironmentFormWidth) - kFrameWidthAllowance,
+                 twipsToPixels(kEnvironmentFormHeight) - kFrameHeightAllowance);
     gapAvailable_ = crossoverPicture(kPictureStyles[3], 0);
     gapUnavailable_ = crossoverPicture(kPictureStyles[3], kGrey);
 
@@ -367,7 +365,7 @@ void frmSetup::selectPage(int index)
 
 void frmSetup::resizeEvent(QResizeEvent* event)
 {
-    CenterButtonPair(*this, *cmdOk, *cmdCancel, kButtonGap, kButtonsFromBottom);
+    CenterButtonPair(*this, *cmdOk, *cmdCancel, kEnvironmentButtonGap, kEnvironmentButtonsFromBottom);
     for (QWidget* page : Picture2)
         page->setGeometry(kSideMargin, kPageTop, width() - 2 * kSideMargin, cmdOk->y() - 10 - kPageTop);
     layOutTabs();

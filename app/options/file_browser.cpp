@@ -41,9 +41,6 @@ constexpr int kLabelWidth = 58;
 // Interface colour entries the browser paints with.
 constexpr int kColourFace = 0, kColourBar = 1, kColourDragged = 9, kColourHoverText = 11, kColourBarHover = 15;
 
-QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
-
 // A "Browser" key as a whole number between its bounds.
 int browserKey(std::string_view key, double fallback, double least, double most)
 {

@@ -1,5 +1,6 @@
 #include "app/options/file_browser_panes.h"
 
+#include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/files/paths.h"
 #include "app/options/file_browser_rules.h"
@@ -31,8 +32,6 @@ constexpr int kSmallIconItemWidth = 174;
 constexpr int kSizeColumnWidth = 70;
 constexpr int kTypeColumnWidth = 110;
 constexpr int kDateColumnWidth = 130;
-
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 // The nearest existing folder at or above `folder`, the root excepted; empty
 // for a relative path (one from another system) or when only the root exists.

@@ -1,5 +1,6 @@
 #include "app/options/folder_listing.h"
 
+#include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -19,8 +20,6 @@ namespace relaywright {
 namespace {
 
 constexpr int kRelistDelayMs = 150; // a burst of changes is listed once
-
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 // Names in reading order: runs of digits by their value ("2" before "10"),
 // the rest without regard to case; names equal that way by their characters.

@@ -40,9 +40,6 @@ constexpr int64_t kLargestLegendFile = 256 * 1024 * 1024;
 constexpr int32_t kWhite = 0xFFFFFF, kBlue = 0xFF0000;
 const QColor kEditorBackground(225, 225, 225);
 
-QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
-
 // A caption as the editor shows it (line feeds) and as it is stored (CR LF).
 QString editorText(const std::string& caption) { return toQt(caption).replace(QStringLiteral("\r\n"), "\n"); }
 std::string storedText(const QString& shown)

@@ -41,13 +41,10 @@ namespace {
 constexpr int kWindowWidthTwips = 12300, kWindowHeightTwips = 8580;
 constexpr int kLeastWidth = 760, kLeastHeight = 572;
 constexpr int kDescriptionHeight = twipsToPixels(600);
-constexpr int kCaptionWidth = 170, kRowPadding = 10, kButtonWidth = 80, kButtonHeight = 25;
+constexpr int kCaptionWidth = 170, kRowPadding = 10;
 constexpr std::array<int32_t, 5> kPowerTypes = {0, 1, 2, 3, 7};
 constexpr std::array<const char*, 5> kPowerCaptions = {"None", "Single Phase, 2-Wire", "Single Phase, 3-Wire",
                                                        "Three Phase", "Three Phase, 4-Wire"};
-
-QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 void paint(QWidget* widget, const QColor& colour)
 {
@@ -422,12 +419,12 @@ void frmNewProject::layOutSettingsPage()
         }
         if (row == txtDiagramTemplate->parentWidget() || row == txtLegend->parentWidget()) {
             const bool legend = row == txtLegend->parentWidget();
-            const PathRowLayout p = layOutPathRow(row->width(), kCaptionWidth, kButtonWidth);
+            const PathRowLayout p = layOutPathRow(row->width(), kCaptionWidth, kWizardButtonWidth);
             (legend ? txtLegend : txtDiagramTemplate)->setGeometry(p.textX, middle, p.textWidth, fieldHeight);
-            (legend ? cmdBrowseLegend : cmdBrowseTemplate)->setGeometry(p.browseX, middle - 1, kButtonWidth,
-                                                                        kButtonHeight);
-            (legend ? cmdClearLegend : cmdClearTemplate)->setGeometry(p.clearX, middle - 1, kButtonWidth,
-                                                                      kButtonHeight);
+            (legend ? cmdBrowseLegend : cmdBrowseTemplate)
+                ->setGeometry(p.browseX, middle - 1, kWizardButtonWidth, kWizardButtonHeight);
+            (legend ? cmdClearLegend : cmdClearTemplate)
+                ->setGeometry(p.clearX, middle - 1, kWizardButtonWidth, kWizardButtonHeight);
         }
     }
 }

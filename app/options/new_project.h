@@ -17,6 +17,7 @@
 // longer than the record holds is refused with a message, never cut.
 
 #include "app/dialogs/form_dialog.h"
+#include "app/dialogs/form_helpers.h"
 #include "app/editing/project_template.h"
 #include "app/project/project_commands.h"
 
@@ -41,6 +42,14 @@ class QPushButton;
 class QRadioButton;
 
 namespace relaywright {
+
+// The layout the wizard's pages share: the gap between panels, the button
+// bar and its buttons.
+inline constexpr int kWizardPanelGap = twipsToPixels(180);
+inline constexpr int kWizardBarHeight = 31;
+inline constexpr int kWizardButtonWidth = 80;
+inline constexpr int kWizardButtonHeight = 25;
+inline constexpr int kWizardButtonGap = 6;
 
 // A content page (2 to 5) its owner builds for the wizard.
 class WizardContentPage {

@@ -14,6 +14,7 @@
 #include "app/project/diagram_loading.h"
 #include "app/project/legend_files.h"
 #include "app/records/colour_scheme_record.h"
+#include "app/records/engine_codes.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -36,10 +37,9 @@ namespace relaywright {
 namespace {
 
 // A legend's drawing is cut at this side (a preview shows no more).
-constexpr int kLargestSide = 8192;
+constexpr int kLargestDrawingSide = 8192;
 constexpr int32_t kHighlightedAreaValues = 38;
 constexpr int32_t kFirstWindow = 0;
-constexpr int32_t kHorizontalPlane = 1;
 constexpr int32_t kSystemSymbols = 10;
 constexpr int kSymbolGrid = 31;
 constexpr int kSymbolGap = 12;
@@ -168,7 +168,7 @@ QImage drawLegend(const LegendFileSizes& sizes)
 {
     const auto [left, top, width, height] = sizes;
     if (width <= 0 || height <= 0) return {};
-    const Canvas canvas(QSize(std::min<int>(width, kLargestSide), std::min<int>(height, kLargestSide)));
+    const Canvas canvas(QSize(std::min<int>(width, kLargestDrawingSide), std::min<int>(height, kLargestDrawingSide)));
     const int32_t clip[4] = {0, 0, width, height};
     DISPLAYDRAWLEGENDOBJECTS(canvas.dc(), clip, left, top, 0, 0, kPageCountText, 1.0f);
     return canvas.image();

@@ -22,7 +22,7 @@ namespace {
 constexpr char kPictureTag[4] = {'R', 'W', 'P', 'V'};
 constexpr qsizetype kPictureHeader = 12;
 // A side no preview box reaches; larger values mark a damaged file.
-constexpr int32_t kLargestSide = 16384;
+constexpr int32_t kLargestReportSide = 16384;
 
 // The picture's size from a whole picture file's bytes; an empty size for
 // any other bytes.
@@ -30,7 +30,7 @@ QSize pictureSize(const uint8_t* in, qsizetype size)
 {
     if (size < kPictureHeader || !std::equal(std::begin(kPictureTag), std::end(kPictureTag), in)) return {};
     const int32_t width = rw::le::loadI32(in + 4), height = rw::le::loadI32(in + 8);
-    if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) return {};
+    if (width < 1 || height < 1 || width > kLargestReportSide || height > kLargestReportSide) return {};
     if (size != kPictureHeader + qsizetype{4} * width * height) return {};
     return {width, height};
 }

@@ -36,9 +36,9 @@ namespace {
 
 using namespace projectflag;
 
-constexpr int kFormWidth = 620, kFormHeight = 560;
-constexpr int kMargin = 10, kPageGap = 7, kPagesFromBottom = 68;
-constexpr int kButtonGap = 25, kButtonsFromBottom = 20;
+constexpr int kProjectFormWidth = 620, kProjectFormHeight = 560;
+constexpr int kProjectMargin = 10, kProjectPageGap = 7, kPagesFromBottom = 68;
+constexpr int kProjectButtonGap = 25, kProjectButtonsFromBottom = 20;
 constexpr int kOwnerLength = 320, kPasswordLength = 20, kHintLength = 40;
 constexpr int32_t kHelpProjectOptions = 28;
 // The help topic number of each page (5501 Owner Information, 5502
@@ -51,9 +51,6 @@ constexpr const char* kLoadWithoutPassword =
 constexpr const char* kUnsavableQuestion =
     "Because you have disabled the file saving feature, you will not have access to saving the project file once "
     "you have closed this window.\r\n\r\nDo you wish to save the project file now before closing this window?";
-
-QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 std::string engineText(char* text)
 {
@@ -96,7 +93,7 @@ frmProjectOptions::frmProjectOptions(QWidget* parent) : FormDialog(parent)
 {
     setObjectName(QStringLiteral("frmProjectOptions"));
     setWindowTitle(QStringLiteral("  Project Options"));
-    setFixedSize(kFormWidth, kFormHeight);
+    setFixedSize(kProjectFormWidth, kProjectFormHeight);
     const std::array<const char*, 3> captions = {"Permission Settings", "Owner Information", "Password"};
     tabRow_ = makeRadioTabRow(*this, captions, optTab, page, [this](int i) { selectPage(i); });
     buildPermissionsPage(*page[0]);
@@ -408,12 +405,13 @@ void frmProjectOptions::done(int result)
 
 void frmProjectOptions::resizeEvent(QResizeEvent* event)
 {
-    const int inner = width() - 2 * kMargin;
-    tabRow_->setGeometry(kMargin, kMargin, inner, tabRow_->sizeHint().height());
-    const int top = tabRow_->geometry().bottom() + 1 + kPageGap;
-    for (QWidget* each : page) each->setGeometry(kMargin, top, inner, height() - kPagesFromBottom - top);
-    txtOwner->setGeometry(kMargin, kMargin, inner - 2 * kMargin, page[1]->height() - 2 * kMargin);
-    CenterButtonPair(*this, *cmdOk, *cmdCancel, kButtonGap, kButtonsFromBottom);
+    const int inner = width() - 2 * kProjectMargin;
+    tabRow_->setGeometry(kProjectMargin, kProjectMargin, inner, tabRow_->sizeHint().height());
+    const int top = tabRow_->geometry().bottom() + 1 + kProjectPageGap;
+    for (QWidget* each : page) each->setGeometry(kProjectMargin, top, inner, height() - kPagesFromBottom - top);
+    txtOwner->setGeometry(kProjectMargin, kProjectMargin, inner - 2 * kProjectMargin,
+                          page[1]->height() - 2 * kProjectMargin);
+    CenterButtonPair(*this, *cmdOk, *cmdCancel, kProjectButtonGap, kProjectButtonsFromBottom);
     FormDialog::resizeEvent(event);
 }
 

@@ -43,7 +43,7 @@ enum Picture {
     kZoomIn = 1, kZoomOut, kZoomAll,
     kScaleUp, kScaleDown, kScaleWidth,
     kPageSettings, kSelectAll, kUnselectAll,
-    kLeft, kRight, kUp, kDown,
+    kArrowLeft, kArrowRight, kArrowUp, kArrowDown,
     kAlignFirst // then the nine alignments, row by row
 };
 
@@ -114,10 +114,10 @@ void drawPicture(QPainter& p, int picture)
             p.drawLine(QPointF(13, 7), QPointF(7, 13));
         }
         break;
-    case kLeft: drawArrow(p, QPointF(17, 10), QPointF(3, 10)); break;
-    case kRight: drawArrow(p, QPointF(3, 10), QPointF(17, 10)); break;
-    case kUp: drawArrow(p, QPointF(10, 17), QPointF(10, 3)); break;
-    case kDown: drawArrow(p, QPointF(10, 3), QPointF(10, 17)); break;
+    case kArrowLeft: drawArrow(p, QPointF(17, 10), QPointF(3, 10)); break;
+    case kArrowRight: drawArrow(p, QPointF(3, 10), QPointF(17, 10)); break;
+    case kArrowUp: drawArrow(p, QPointF(10, 17), QPointF(10, 3)); break;
+    case kArrowDown: drawArrow(p, QPointF(10, 3), QPointF(10, 17)); break;
     default: break;
     }
 }
@@ -349,7 +349,7 @@ void frmCreatePDF::buildInfoPanel()
     lblMovePage = new QLabel(QStringLiteral("Manually Adjust Page Position"), fraPageOutput);
     lblMovePage->setGeometry(12, 86, kFrameWidth - 24, 18);
     cttbMovePage = makeToolBar(fraPageOutput, "cttbMovePage",
-                               {"Move Page Left", "Move Page Right", "Move Page Up", "Move Page Down"}, kLeft);
+                               {"Move Page Left", "Move Page Right", "Move Page Up", "Move Page Down"}, kArrowLeft);
     cttbMovePage->setGeometry(8, 104, 130, 32);
     repeatOnHold(cttbMovePage, 4, moveRepeat_, &frmCreatePDF::moveItem);
     lblAlignPage = new QLabel(QStringLiteral("Align Diagram "), fraPageOutput);

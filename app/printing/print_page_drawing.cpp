@@ -3,6 +3,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/editing/highlighted_area.h"
 #include "app/printing/print_preview.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/records/display.h"
@@ -15,24 +16,17 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kWindow0 = 0;
-constexpr int32_t kReferenceEntry = 2;
 constexpr int32_t kPrintingScheme = 1;
 constexpr float kZoom1 = 1.0f;
 constexpr int32_t kBlack = 0x000000;
 constexpr int32_t kSolidPen = 0;
-constexpr int32_t kLegendSizeGet = 0;
 constexpr int32_t kLegendPrintMode = 1;
-constexpr int32_t kHighestBorderBit = 14;
-constexpr int32_t kLegendEdge = 5;
 constexpr int32_t kOriginAllowance = 15;
 constexpr float kShortStubBelowScale = 1.3f;
 
 using EngineRange = std::array<int16_t, 4>;
 
 EngineRange engineRange(const PageRange& r) { return {r.firstRung, r.lastRung, r.firstColumn, r.lastColumn}; }
-
-int32_t round(double value) { return rw::roundHalfEven(value); }
 
 } // namespace
 
@@ -132,7 +126,7 @@ void mapPage(gdi::HDC dc, int32_t windowWidth, int32_t windowHeight)
 
 void setViewport(gdi::HDC dc, double width, double height)
 {
-    gdi::SetViewportExtEx(dc, std::max(1, round(width)), std::max(1, round(height)), nullptr);
+    gdi::SetViewportExtEx(dc, std::max(1, rw::roundHalfEven(width)), std::max(1, rw::roundHalfEven(height)), nullptr);
 }
 
 void setClipRegion(gdi::HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom)
@@ -231,17 +225,19 @@ void DiagramPrintPreview::DrawIndividualPagePreview(gdi::HDC dc, int32_t row, in
         const double top = (B - ur) * double(z);
         if (st.options.clipDrawing != 0) {
             const CellBlockSize block = pageCellBlock(row, column);
-            setClipRegion(dc, round(left), round(top), round(left + (block.width + 1) * double(z) * s),
-                          round(top + (block.height + 1) * double(z) * s));
+            setClipRegion(dc, rw::roundHalfEven(left), rw::roundHalfEven(top),
+                          rw::roundHalfEven(left + (block.width + 1) * double(z) * s),
+                          rw::roundHalfEven(top + (block.height + 1) * double(z) * s));
         } else {
             const int32_t legend = st.options.legend == 2 ? st.legendHeight : 0;
-            setClipRegion(dc, round(left), round(top), round((W - lc - B - 2) * double(z)),
-                          round((H - ur - legend - B - 2) * double(z)));
+            setClipRegion(dc, rw::roundHalfEven(left), rw::roundHalfEven(top),
+                          rw::roundHalfEven((W - lc - B - 2) * double(z)),
+                          rw::roundHalfEven((H - ur - legend - B - 2) * double(z)));
         }
 
         setViewport(dc, W * double(s) * z, H * double(s) * z);
-        const int32_t xOffset = round(x0 - 1 + lc / double(s) - B / double(s));
-        const int32_t yOffset = round(y0 - 1 + ur / double(s) - B / double(s));
+        const int32_t xOffset = rw::roundHalfEven(x0 - 1 + lc / double(s) - B / double(s));
+        const int32_t yOffset = rw::roundHalfEven(y0 - 1 + ur / double(s) - B / double(s));
         const PagePlanes ranges = drawingRanges(st.startStops.at(row, column), st.effective);
         if (DrawPageContents(dc, ranges, kWholeDiagramClip, xOffset, yOffset, shortStub, kPreviewTarget,
                              st.options.penWidth) != 0)
@@ -276,14 +272,16 @@ void DiagramPrintPreview::DrawCombinedPagePreview(gdi::HDC dc, int32_t row, int3
         const PagePosition at = positionOf(row, column);
         const PageSides sides = combinedPageSides(o.border, o.legend, B, st.legendHeight, at);
         const double zoom = z;
-        setClipRegion(dc, round(round(sides.left * zoom) - lc * zoom), round(round(sides.top * zoom) - ur * zoom),
-                      round(W * zoom - lc * zoom - round(sides.right * zoom)),
-                      round(H * zoom - ur * zoom - round(sides.bottom * zoom) - round(sides.legend * zoom)));
+        setClipRegion(dc, rw::roundHalfEven(rw::roundHalfEven(sides.left * zoom) - lc * zoom),
+                      rw::roundHalfEven(rw::roundHalfEven(sides.top * zoom) - ur * zoom),
+                      rw::roundHalfEven(W * zoom - lc * zoom - rw::roundHalfEven(sides.right * zoom)),
+                      rw::roundHalfEven(H * zoom - ur * zoom - rw::roundHalfEven(sides.bottom * zoom) -
+                                        rw::roundHalfEven(sides.legend * zoom)));
 
         const CellMetrics metrics = engineCellMetrics();
         const DiagramOrigin origin = combinedPageOrigin(pageInputs(W, H), s, o.border, o.legend, row, column, metrics);
-        const int32_t xOffset = round(metrics.overlap + origin.x + lc / double(s) - B / double(s));
-        const int32_t yOffset = round(metrics.overlap + origin.y + ur / double(s) - B / double(s));
+        const int32_t xOffset = rw::roundHalfEven(metrics.overlap + origin.x + lc / double(s) - B / double(s));
+        const int32_t yOffset = rw::roundHalfEven(metrics.overlap + origin.y + ur / double(s) - B / double(s));
         setViewport(dc, W * double(s) * z, H * double(s) * z);
         const PagePlanes ranges = drawingRanges(st.startStops.at(row, column), st.effective);
         if (DrawPageContents(dc, ranges, kWholeDiagramClip, xOffset, yOffset, shortStub, kPreviewTarget, o.penWidth) !=
@@ -296,7 +294,7 @@ void DiagramPrintPreview::DrawCombinedPagePreview(gdi::HDC dc, int32_t row, int3
         if (legendOnCombinedPage(o.legend, at) &&
             DrawLegend(dc, kWholeDiagramClip, lc + inset, ur + inset, "", W, H) != 0)
             throw PrintRunTimeFailure(kPrintFailure);
-        setClipRegion(dc, 0, 0, round(W * zoom - 1), round(H * zoom - 1));
+        setClipRegion(dc, 0, 0, rw::roundHalfEven(W * zoom - 1), rw::roundHalfEven(H * zoom - 1));
         const int32_t code = GetPRVBorderCode(o.borderType);
         if (o.border == 2) PrintBorder(dc, code, lc, ur, W, H, 0, false);
         if (o.border == 1)

@@ -1,5 +1,6 @@
 #include "app/printing/print_page_layout.h"
 
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "shared/vbmath.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int32_t kVertical = 0;
 constexpr int32_t kHorizontal = 1;
-constexpr int32_t kWindow0 = 0;
 constexpr int32_t kBorderEntireDiagram = 1;
 constexpr int32_t kBorderEachPage = 2;
 constexpr int32_t kLegendBottomOfDiagram = 1;

@@ -20,11 +20,8 @@ namespace relaywright {
 namespace {
 
 constexpr int32_t kPortrait = 1;
-constexpr int32_t kLegendEdge = 5;
 constexpr int32_t kOutsideGrid = 100; // how far an inner page's frame lies beyond the paper
 constexpr float kPauseSeconds = 1.0f;
-
-int32_t round(double value) { return rw::roundHalfEven(value); }
 
 std::string printingStatus(int32_t page, int32_t pages)
 {
@@ -132,28 +129,29 @@ int32_t DiagramPrintPreview::printPage(int32_t row, int32_t column, const std::s
     int32_t xOffset = 0;
     int32_t yOffset = 0;
     if (combined) {
-        setClipRegion(dc, round(sides.left * r), round(sides.top * r), st.caps.horzRes - round(sides.right * r),
-                      st.caps.vertRes - round((sides.bottom + sides.legend) * r));
+        setClipRegion(dc, rw::roundHalfEven(sides.left * r), rw::roundHalfEven(sides.top * r),
+                      st.caps.horzRes - rw::roundHalfEven(sides.right * r),
+                      st.caps.vertRes - rw::roundHalfEven((sides.bottom + sides.legend) * r));
         const CellMetrics metrics = engineCellMetrics();
         const DiagramOrigin origin =
             combinedPageOrigin(layoutInputs(), o.scale, o.border, o.legend, row, column, metrics);
-        xOffset = round(origin.x + metrics.overlap - B / s);
-        yOffset = round(origin.y + metrics.overlap - B / s);
+        xOffset = rw::roundHalfEven(origin.x + metrics.overlap - B / s);
+        yOffset = rw::roundHalfEven(origin.y + metrics.overlap - B / s);
     } else {
-        const int32_t edge = round(B * r);
+        const int32_t edge = rw::roundHalfEven(B * r);
         if (o.clipDrawing != 0) {
             const CellBlockSize block = pageCellBlock(row, column);
-            setClipRegion(dc, edge, edge, round(B * r + (block.width + 2) * s * r),
-                          round(B * r + (block.height + 2) * s * r));
+            setClipRegion(dc, edge, edge, rw::roundHalfEven(B * r + (block.width + 2) * s * r),
+                          rw::roundHalfEven(B * r + (block.height + 2) * s * r));
         } else {
             const int32_t legend = o.legend == 2 ? st.legendHeight : 0;
-            setClipRegion(dc, edge, edge, round(st.caps.horzRes - (B + 2) * r),
-                          round(st.caps.vertRes - (legend + B + 2) * r));
+            setClipRegion(dc, edge, edge, rw::roundHalfEven(st.caps.horzRes - (B + 2) * r),
+                          rw::roundHalfEven(st.caps.vertRes - (legend + B + 2) * r));
         }
-        xOffset = round(GetPageOriginX(row, column) - r / 2 - B / s);
-        yOffset = round(GetPageOriginY(row, column) - r / 2 - B / s);
+        xOffset = rw::roundHalfEven(GetPageOriginX(row, column) - r / 2 - B / s);
+        yOffset = rw::roundHalfEven(GetPageOriginY(row, column) - r / 2 - B / s);
     }
-    const EngineClip clip{0, 0, round(W / s), round(H / s)};
+    const EngineClip clip{0, 0, rw::roundHalfEven(W / s), rw::roundHalfEven(H / s)};
     const PagePlanes ranges = drawingRanges(st.startStops.at(row, column), st.effective);
     int32_t result = DrawPageContents(dc, ranges, clip, xOffset, yOffset, 0, kPrinterTarget, o.penWidth);
 
@@ -163,7 +161,7 @@ int32_t DiagramPrintPreview::printPage(int32_t row, int32_t column, const std::s
     const bool legendHere = combined ? legendOnCombinedPage(o.legend, at) : o.legend == 2;
     const int32_t inset = std::max(B - kLegendEdge, 0);
     if (result == 0 && legendHere) result = DrawLegend(dc, kWholeDiagramClip, inset, inset, text, W, H);
-    const int32_t edge = round(r) / 2;
+    const int32_t edge = rw::roundHalfEven(r) / 2;
     const int32_t code = GetPRVBorderCode(o.borderType);
     if (result == 0 && o.border == 2) PrintBorder(dc, code, 0, 0, W, H, edge, false);
     if (result == 0 && combined && o.border == 1)

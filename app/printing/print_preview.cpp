@@ -10,6 +10,7 @@
 #include "app/printing/print_preview_window_rules.h"
 #include "app/printing/printer_selection.h"
 #include "app/printing/printers.h"
+#include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
@@ -25,15 +26,11 @@ namespace {
 
 constexpr int32_t kScreenTwipsPerPixel = 15; // page units are 1/96 inch
 constexpr int32_t kTwipsPerInch = 1440;
-constexpr int32_t kHighestBorderBit = 14;
 constexpr int32_t kBorderMarginBase = 10;
 constexpr int32_t kLegendHeightAllowance = 30;
 constexpr int32_t kLegendWidthAllowance = 10;
-constexpr int32_t kLegendSizeGet = 0;
 constexpr int32_t kLegendWidth = 1;
 constexpr int32_t kLegendHeight = 2;
-constexpr int32_t kContactLocationClassType = 13;
-constexpr int32_t kReferenceEntry = 2;
 
 void printLog(std::string_view text) { AppendLogLine(kPrintLog, text); }
 

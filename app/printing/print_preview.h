@@ -41,6 +41,12 @@
 
 namespace relaywright {
 
+// The page's legend and border codes the printed page and the preview share:
+// the legend size read (operation 0), the highest border bit, the legend's edge.
+inline constexpr int32_t kLegendSizeGet = 0;
+inline constexpr int32_t kHighestBorderBit = 14;
+inline constexpr int32_t kLegendEdge = 5;
+
 inline constexpr float kSmallestPrintScale = 0.05f;
 inline constexpr float PRV_MaxScale = 3.0f;
 inline constexpr std::string_view kPrintOptionsSection = "Print Options";

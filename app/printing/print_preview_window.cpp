@@ -46,8 +46,6 @@ constexpr int32_t kMessageSliceMs = 50;
 constexpr int32_t kWhiteFlow = 15;
 constexpr const char* kWhiteFlowKey = "Transformer White Color";
 
-QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(std::string(text))); }
-
 } // namespace
 
 frmDiagramPrintPreview::frmDiagramPrintPreview(QWidget* parent)

@@ -20,8 +20,6 @@ constexpr int32_t kTwips = 15; // per pixel
 constexpr int32_t kNarrowestWindow = 718;
 constexpr int32_t kLowestWindow = 530;
 
-int32_t round(double value) { return rw::roundHalfEven(value); }
-
 // A value kept in hundredths, so repeated steps do not drift.
 float hundredths(double value) { return static_cast<float>(std::round(value * 100.0) / 100.0); }
 
@@ -49,8 +47,8 @@ OverviewGeometry overviewGeometry(int32_t pageWidth, int32_t pageHeight, float z
     OverviewGeometry g;
     g.rows = rows;
     g.columns = columns;
-    g.thumbWidth = round(pageWidth * double(zoom));
-    g.thumbHeight = round(pageHeight * double(zoom));
+    g.thumbWidth = rw::roundHalfEven(pageWidth * double(zoom));
+    g.thumbHeight = rw::roundHalfEven(pageHeight * double(zoom));
     g.gap = combined ? kCombinedGap : kIndividualGap;
     if (rows > 0 && columns > 0)
         g.canvas = QSize(gridExtent(columns, g.thumbWidth, g.gap), gridExtent(rows, g.thumbHeight, g.gap));
@@ -68,7 +66,8 @@ float FitZoomToView(int32_t pageWidth, int32_t pageHeight, int32_t rows, int32_t
 
 int32_t selectionFrameWidth(const QRect& page)
 {
-    return std::clamp(round(std::min(page.width(), page.height()) * kFrameShare), kThinnestFrame, kThickestFrame);
+    return std::clamp(rw::roundHalfEven(std::min(page.width(), page.height()) * kFrameShare), kThinnestFrame,
+                      kThickestFrame);
 }
 
 QRect selectionFrameRect(const QRect& page)
@@ -124,7 +123,7 @@ float scaleStep(float scale, int32_t item)
     return std::max(hundredths(scale - 0.01), kSmallestPrintScale);
 }
 
-int32_t percentOf(float value) { return round(100.0 * value); }
+int32_t percentOf(float value) { return rw::roundHalfEven(100.0 * value); }
 
 std::optional<float> typedScale(int32_t percent, float scale)
 {
@@ -142,7 +141,7 @@ int32_t wheelItem(int32_t notches, bool reverse)
 int32_t heldRangeValue(std::string_view text, int32_t lastUsed)
 {
     const double number = LeadingNumber(text);
-    const int32_t value = std::isfinite(number) ? round(std::clamp(number, -1e9, 1e9)) : 1;
+    const int32_t value = std::isfinite(number) ? rw::roundHalfEven(std::clamp(number, -1e9, 1e9)) : 1;
     return std::max(1, std::min(value, lastUsed));
 }
 

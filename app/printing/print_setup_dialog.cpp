@@ -1,5 +1,6 @@
 #include "app/printing/print_setup_dialog.h"
 
+#include "app/dialogs/form_helpers.h"
 #include "app/printing/printers.h"
 #include "shared/cp1252.h"
 
@@ -25,8 +26,6 @@ PrinterDialogHandler& dialogHandler()
     static PrinterDialogHandler handler;
     return handler;
 }
-
-QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 
 constexpr int kFewestCopies = 1;
 constexpr int kMostCopies = 99;

@@ -24,7 +24,7 @@ bool hasChoice(const std::vector<PrinterChoice>& choices, int32_t number)
 
 constexpr int32_t kDraftQuality = -1;
 constexpr int32_t kHighQuality = -4;
-constexpr int32_t kMostCopies = 9999;
+constexpr int32_t kMostPrinterCopies = 9999;
 
 } // namespace
 
@@ -166,7 +166,7 @@ bool CurrentPrinter::SetColorMode(int32_t colorMode)
 
 bool CurrentPrinter::SetCopies(int32_t copies)
 {
-    return set(&PrinterProperties::copies, copies, copies >= 1 && copies <= kMostCopies);
+    return set(&PrinterProperties::copies, copies, copies >= 1 && copies <= kMostPrinterCopies);
 }
 
 std::unique_ptr<QPrinter> CurrentPrinter::StartJob(std::string_view title)

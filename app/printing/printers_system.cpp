@@ -2,6 +2,7 @@
 
 #include "app/printing/printers.h"
 
+#include "app/dialogs/form_helpers.h"
 #include "shared/cp1252.h"
 
 #include <QDir>
@@ -20,9 +21,6 @@
 namespace relaywright {
 
 namespace {
-
-QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 // Classic bin numbers and Qt's paper sources, with the names the set-up shows.
 struct BinKind {

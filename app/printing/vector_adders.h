@@ -48,6 +48,16 @@ struct VdTarget {
     std::optional<uint32_t> block;
 };
 
+// The layer of the diagram's grid: the cells, their lines and texts.
+inline constexpr const char* kGridLayer = "Grid";
+inline VdTarget gridTarget(double invertHeight, std::optional<uint32_t> block = std::nullopt)
+{
+    return VdTarget{kGridLayer, invertHeight, block};
+}
+
+// The vertical code of a text that hangs from its insertion point.
+inline constexpr int32_t kHangingCode = 8;
+
 // An RGB colour (red in the low byte), a width in drawing units (0 the
 // thinnest) and a pen style (0 solid, 2 the dashed connecting lines).
 struct VdPen {

@@ -8,6 +8,7 @@
 #include "app/printing/vector_objects.h"
 #include "app/printing/vector_symbols.h"
 #include "app/printing/vector_transformers.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/cp1252.h"
@@ -21,15 +22,10 @@
 namespace relaywright {
 namespace {
 
-constexpr int32_t kReferenceEntry = 2;
-constexpr int32_t kVerticalPlane = 0, kHorizontalPlane = 1;
-constexpr int32_t kPresentBit = 0, kShortBit = 3;
 constexpr int32_t kLegendHeight = 2;
 constexpr int32_t kOutOfMemory = 7;
 constexpr int32_t kInternalError = 51;
 constexpr std::array<int32_t, 4> kWholeDrawing{0, 0, 32000, 32000};
-
-bool bit(int32_t word, int32_t n) { return ((word >> n) & 1) != 0; }
 
 int32_t lastUsedRung()
 {
@@ -205,12 +201,13 @@ int32_t GetRungActualHeight(int32_t rung, int32_t startColumn, int32_t endColumn
         int32_t reach = 0;
         if (GETLADINDEXSYMBOLPTR(rung, kHorizontalPlane, column) != 0)
             reach = pitch + size.CentreOffset;
-        else if (bit(vertical.RBLine, kPresentBit))
+        else if (rw::bitSet(vertical.RBLine, kPresentBit))
             reach = pitch;
         else if (vertical.SymbolCode != 0)
             reach = pitch - size.VerticalLineLength;
-        else if (bit(vertical.LTLine, kPresentBit))
-            reach = bit(vertical.LTLine, kShortBit) ? rw::vbIntDiv(size.VerticalLineLength, 2) : size.VerticalLineLength;
+        else if (rw::bitSet(vertical.LTLine, kPresentBit))
+            reach = rw::bitSet(vertical.LTLine, kShortBit) ? rw::vbIntDiv(size.VerticalLineLength, 2)
+                                                           : size.VerticalLineLength;
         highest = std::max(highest, reach);
     }
     return highest;

@@ -3,8 +3,10 @@
 #include "app/printing/vector_adders.h"
 #include "app/printing/vector_cells.h"
 #include "app/printing/vector_text.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
+#include "shared/vbmath.h"
 
 #include <array>
 #include <charconv>
@@ -17,14 +19,10 @@
 namespace relaywright {
 namespace {
 
-constexpr const char* kGridLayer = "Grid";
-constexpr int32_t kVerticalPlane = 0, kHorizontalPlane = 1;
-constexpr int32_t kEmptyCell = 0, kWireCell = -1, kMultiCellPart = -4;
 constexpr int32_t kNoText = -1;
-constexpr int32_t kBoldBit = 4, kItalicBit = 5, kUnderlineBit = 6;
 constexpr int32_t kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2;
 constexpr int32_t kAlignBottom = 2;
-constexpr int32_t kHangingCode = 8, kIdBoxVerticalCode = 0, kContactLocationVerticalCode = 1;
+constexpr int32_t kIdBoxVerticalCode = 0, kContactLocationVerticalCode = 1;
 constexpr double kCellTextPenWidth = 1.0;
 constexpr int32_t kRungNumberDrop = 9;
 constexpr int32_t kContactLocationItemLength = 6;
@@ -32,18 +30,14 @@ constexpr int32_t kContactLocationLineGap = 3;
 constexpr int32_t kContactLocationItemGap = 2;
 constexpr int32_t kUnderlineRise = 2;
 
-bool bit(int32_t word, int32_t n) { return ((word >> n) & 1) != 0; }
-
 VdFont fontOf(const rw::FONTOPTIONS& options)
 {
     return VdFont{rw::le::trim(VdEngineText(options.FontIndex, GETFONTNAMELENGTH, GETFONTNAME)), options.FontSize,
-                  bit(options.StyleBits, kBoldBit), bit(options.StyleBits, kItalicBit),
-                  bit(options.StyleBits, kUnderlineBit)};
+                  rw::bitSet(options.StyleBits, kBoldBit), rw::bitSet(options.StyleBits, kItalicBit),
+                  rw::bitSet(options.StyleBits, kUnderlineBit)};
 }
 
 VdFont arial(float size) { return VdFont{"Arial", size, false, false, false}; }
-
-VdTarget gridTarget(double invertHeight) { return VdTarget{kGridLayer, invertHeight, std::nullopt}; }
 
 double flipped(double y, double invertHeight) { return invertHeight != 0 ? invertHeight - y : y; }
 

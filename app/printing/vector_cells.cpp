@@ -2,6 +2,7 @@
 
 #include "app/colours/colour_schemes.h"
 #include "app/printing/vector_adders.h"
+#include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
@@ -14,11 +15,7 @@
 namespace relaywright {
 namespace {
 
-constexpr const char* kGridLayer = "Grid";
-constexpr int32_t kVerticalPlane = 0, kHorizontalPlane = 1;
-constexpr int32_t kPowerPointSymbol = 1, kWireCell = -1;
 constexpr int32_t kRungNumberClass = 25, kContactLocationClass = 26;
-constexpr int32_t kPresentBit = 0, kShortBit = 3;
 constexpr int32_t kDashedStartBit = 4, kDashedEndBit = 5;
 constexpr int32_t kSolidPen = 0, kDashedPen = 2;
 constexpr int32_t kNoCrossover = 0, kJunctionDot = 1, kHorizontalHop = 2, kVerticalHop = 3;
@@ -29,13 +26,6 @@ constexpr int32_t kTee = 3;
 constexpr int32_t kCrossoverHalf = 15 / 2;
 constexpr double kDotRadius = 2.0;
 constexpr double kHopBulge = -1.0471975511966;
-
-bool bit(int32_t word, int32_t n) { return ((word >> n) & 1) != 0; }
-
-VdTarget gridTarget(double invertHeight, std::optional<uint32_t> block = std::nullopt)
-{
-    return VdTarget{kGridLayer, invertHeight, block};
-}
 
 // The style drawn at the crossing after (rung, column): crossover option
 // 5 + the crossing's selection; 0 for a selection outside 0..2.
@@ -124,7 +114,8 @@ void drawCellContents(VectorDrawing& drawing, const VectorBuildParts& parts, con
                 invertHeight);
         }
     } else if (code == kWireCell) {
-        const bool dashed = bit(c.cell.LineStyleBits, kDashedStartBit) || bit(c.cell.LineStyleBits, kDashedEndBit);
+        const bool dashed =
+            rw::bitSet(c.cell.LineStyleBits, kDashedStartBit) || rw::bitSet(c.cell.LineStyleBits, kDashedEndBit);
         DrawVDPLine(drawing.document, size, c.plane, c.box, colour, dashed, invertHeight, std::nullopt);
     } else if (code > 0) {
         if (parts.drawSymbol) parts.drawSymbol(drawing, c, invertHeight);
@@ -137,9 +128,9 @@ enum class Side { Start, End };
 void drawStub(cad::Document& document, Side side, const rw::SymbolSize& size, int32_t plane, const VdBox& box,
               int32_t lineWord, int32_t crossoverStyle, bool dashed, int32_t colour, double invertHeight)
 {
-    if (!bit(lineWord, kPresentBit)) return;
+    if (!rw::bitSet(lineWord, kPresentBit)) return;
     const int32_t c = size.CentreOffset;
-    const int32_t cut = bit(lineWord, kShortBit) ? c : 0;
+    const int32_t cut = rw::bitSet(lineWord, kShortBit) ? c : 0;
     const int32_t ownHop = plane == kHorizontalPlane ? kHorizontalHop : kVerticalHop;
     const int32_t hop = crossoverStyle == ownHop ? kHopReach : 0;
     const auto [left, top, right, bottom] = box;
@@ -199,9 +190,9 @@ void DisplayDrawVDCellsProcedure(VectorDrawing& drawing, const VectorBuildParts&
                 const int32_t startColour = colours.of(c.cell.WireStyle5);
                 const int32_t endColour = colours.of(c.cell.WireStyle6);
                 DrawVDLTConnectingLine(drawing.document, size, plane, c.box, c.cell.LTLine, styles.start,
-                                       bit(c.cell.LineStyleBits, kDashedStartBit), startColour, invertHeight);
+                                       rw::bitSet(c.cell.LineStyleBits, kDashedStartBit), startColour, invertHeight);
                 DrawVDRBConnectingLine(drawing.document, size, plane, c.box, c.cell.RBLine, styles.end,
-                                       bit(c.cell.LineStyleBits, kDashedEndBit), endColour, invertHeight);
+                                       rw::bitSet(c.cell.LineStyleBits, kDashedEndBit), endColour, invertHeight);
                 DrawVDExtraLines(drawing.document, size, c.cell.ShortBits, plane, c.box, 0, 0, invertHeight,
                                  std::nullopt);
                 drawCellContents(drawing, parts, size, c, endColour, invertHeight);
@@ -230,8 +221,8 @@ void DrawVDExtraLines(cad::Document& document, const rw::SymbolSize& size, int32
     const int32_t k = shortening;
     const VdPen pen{colour, 0, kSolidPen};
     for (int32_t n = 0; n < 4; ++n) {
-        if (!bit(extraLineWord, 2 * n)) continue;
-        const int32_t e = bit(extraLineWord, 2 * n + 1) ? size.CentreOffset : 0;
+        if (!rw::bitSet(extraLineWord, 2 * n)) continue;
+        const int32_t e = rw::bitSet(extraLineWord, 2 * n + 1) ? size.CentreOffset : 0;
         const bool farSide = n >= 2;          // bits 4..7: bottom or right
         const bool secondCorner = n % 2 == 1; // bits 2, 3, 6, 7: right or top
         if (plane == kVerticalPlane) {

@@ -16,6 +16,10 @@
 
 namespace relaywright {
 
+// Bits of a cell's line byte (LTLine, RBLine): the line is there, it is short.
+inline constexpr int32_t kPresentBit = 0;
+inline constexpr int32_t kShortBit = 3;
+
 using VdBox = std::array<int32_t, 4>; // left, top, right, bottom
 
 // Rungs, columns and in each cell plane 0 before plane 1.

@@ -4,6 +4,7 @@
 #include "app/files/paths.h"
 #include "app/printing/vector_adders.h"
 #include "app/printing/vector_text.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -28,15 +29,10 @@ namespace relaywright {
 namespace {
 
 constexpr const char* kDrawingObjectsLayer = "DrawingObjects";
-constexpr const char* kGridLayer = "Grid";
 constexpr const char* kLegendLayer = "Legend";
 constexpr int32_t kDiagramSet = 0, kPictureSet = 1;
-constexpr int32_t kReferenceEntry = 2;
-constexpr int32_t kVerticalPlane = 0, kHorizontalPlane = 1;
 constexpr int32_t kShownPrintedBit = 2;
 constexpr int32_t kCentredBit = 0, kRightBit = 1, kMiddleBit = 2, kBottomBit = 3;
-constexpr int32_t kBoldBit = 4, kItalicBit = 5, kUnderlineBit = 6;
-constexpr int32_t kHangingCode = 8;
 constexpr double kPictureGrid = 31;
 constexpr int32_t kPathFileAccessError = 75;
 constexpr std::string_view kExportBitmapPrefix = "_temp_export_bitmap_";
@@ -60,8 +56,6 @@ enum ObjectKind : int32_t {
     kRoundedBox = 19,
     kFilledRoundedBox = 20,
 };
-
-bool bit(int32_t word, int32_t n) { return ((word >> n) & 1) != 0; }
 
 // How the objects of one set are exported: their layer, whether shapes keep
 // their pen width, how much wider than the box a text is measured, whether
@@ -96,15 +90,15 @@ void addTextBox(cad::Document& document, const rw::DRAWINGOBJECT& o, const Objec
     if (o.Param4 < 1) return;
     const std::string text = set.text(o.Param4);
     if (text.empty()) return;
-    const VdFont font{set.face(o.Param1), static_cast<float>(o.Param2), bit(o.Param3, kBoldBit),
-                      bit(o.Param3, kItalicBit), bit(o.Param3, kUnderlineBit)};
+    const VdFont font{set.face(o.Param1), static_cast<float>(o.Param2), rw::bitSet(o.Param3, kBoldBit),
+                      rw::bitSet(o.Param3, kItalicBit), rw::bitSet(o.Param3, kUnderlineBit)};
     const double width = b.x2 - b.x1 + set.measureWidthExtra;
     SizeVDMeasureBox(width > 0 ? static_cast<int32_t>(width) : 1, static_cast<int32_t>(std::abs(b.y2 - b.y1)));
     SetVDMeasureBoxText(text);
     const VdMeasureBoxFont measureFont(font);
     const VdFontSetup setup = PrepareVDFont(document, font);
-    const int32_t hAlign = bit(o.Param3, kCentredBit) ? 1 : bit(o.Param3, kRightBit) ? 2 : 0;
-    const int32_t vAlign = bit(o.Param3, kMiddleBit) ? 1 : bit(o.Param3, kBottomBit) ? 2 : 0;
+    const int32_t hAlign = rw::bitSet(o.Param3, kCentredBit) ? 1 : rw::bitSet(o.Param3, kRightBit) ? 2 : 0;
+    const int32_t vAlign = rw::bitSet(o.Param3, kMiddleBit) ? 1 : rw::bitSet(o.Param3, kBottomBit) ? 2 : 0;
     const double inset = set.textInset ? 1 : 0;
     const VdTextBox box{b.x1 + inset, b.y1 + inset, b.x2 - inset, b.y2 - inset, hAlign, vAlign};
     AddVDWrappedText(document, VectorMeasureBox(), text, setup.metrics, setup.widthFactor, box, setup.style,
@@ -253,7 +247,7 @@ void DrawVDMultiCellSymbolObjectPictureItem(cad::Document& document, int32_t n, 
     orderCorners(o);
     ObjectBox b = flippedBox(o, invertHeight);
     b.x1 += hOffset, b.x2 += hOffset, b.y1 += vOffset, b.y2 += vOffset;
-    if (!bit(o.Spare2, kShownPrintedBit)) return;
+    if (!rw::bitSet(o.Spare2, kShownPrintedBit)) return;
     addObject(document, o, b, multiCellPictures());
 }
 

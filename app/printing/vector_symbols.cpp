@@ -1,9 +1,12 @@
 #include "app/printing/vector_symbols.h"
 
+#include "app/printing/vector_adders.h"
 #include "app/printing/vector_text.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/cad/geometry.h"
 #include "shared/le_codec.h"
+#include "shared/vbmath.h"
 
 #include <array>
 #include <cmath>
@@ -15,39 +18,34 @@
 namespace relaywright {
 namespace {
 
-constexpr const char* kGridLayer = "Grid";
 constexpr double kSymbolGrid = 31;
 // The centre of the symbol's grid in a block (grid point (15, 15)).
 constexpr cad::Point kGridCentre{15, 16};
 constexpr int32_t kNotPrintedBit = 2, kKeepsOrientationBit = 3;
-constexpr int32_t kBoldBit = 4, kItalicBit = 5, kUnderlineBit = 6;
-constexpr int32_t kVerticalPlane = 0;
 constexpr int32_t kHalfTurn = 1, kMirrorTopBottom = 4, kMirrorLeftRight = 8;
 constexpr int32_t kMostTextCharacters = 4;
 constexpr char kLibrarySeparator = '\x04';
 constexpr char kTableEntryMark = '\x05';
 
 enum PrimitiveKind : int32_t {
-    kLine = 2,
-    kRectangle = 3,
-    kFilledRectangle = 4,
-    kEllipse = 5,
-    kFilledEllipse = 6,
-    kArc = 7,
-    kRoundRect = 8,
-    kFilledRoundRect = 9,
-    kText = 10,
-    kPolygon = 11,
-    kBox = 15,
-    kFilledBox = 16,
-    kCircle = 17,
-    kFilledCircle = 18,
-    kRoundBox = 19,
-    kFilledRoundBox = 20,
-    kChord = 21,
+    kLinePrimitive = 2,
+    kRectanglePrimitive = 3,
+    kFilledRectanglePrimitive = 4,
+    kEllipsePrimitive = 5,
+    kFilledEllipsePrimitive = 6,
+    kArcPrimitive = 7,
+    kRoundRectPrimitive = 8,
+    kFilledRoundRectPrimitive = 9,
+    kTextPrimitive = 10,
+    kPolygonPrimitive = 11,
+    kBoxPrimitive = 15,
+    kFilledBoxPrimitive = 16,
+    kCirclePrimitive = 17,
+    kFilledCirclePrimitive = 18,
+    kRoundBoxPrimitive = 19,
+    kFilledRoundBoxPrimitive = 20,
+    kChordPrimitive = 21,
 };
-
-bool bit(int32_t word, int32_t n) { return ((word >> n) & 1) != 0; }
 
 // A text field of a record, up to its first NUL, trimmed.
 template <size_t N>
@@ -186,8 +184,8 @@ cad::Entity* addText(cad::Document& document, const rw::SYMBOLDRAWINGOBJECT& p, 
 {
     const std::string text = rw::le::trim(primitiveText(p));
     if (text.empty()) return nullptr;
-    const VdFont font{"Arial", static_cast<float>(p.Y3), bit(p.X4, kBoldBit), bit(p.X4, kItalicBit),
-                      bit(p.X4, kUnderlineBit)};
+    const VdFont font{"Arial", static_cast<float>(p.Y3), rw::bitSet(p.X4, kBoldBit), rw::bitSet(p.X4, kItalicBit),
+                      rw::bitSet(p.X4, kUnderlineBit)};
     const VdFontSetup setup = PrepareVDFont(document, font);
     return &AddVDText(document, b.x1 + (b.x2 - b.x1) / 2, b.y1 + (b.y2 - b.y1) / 2 - 1, text, setup.metrics.tmAscent,
                       setup.widthFactor, setup.style, {cad::kAlignCentre, cad::kAlignMiddle}, p.PenColour, 1, target);
@@ -201,7 +199,7 @@ cad::Entity* addArc(cad::Document& document, const rw::SYMBOLDRAWINGOBJECT& p, c
     const double halfWidth = std::abs(b.x2 - b.x1) / 2, halfHeight = std::abs(b.y2 - b.y1) / 2;
     const double start = GetAngleFromPoints(cx, cy, p.X3 + x, placedY(p.Y3));
     const double end = GetAngleFromPoints(cx, cy, p.X4 + x, placedY(p.Y4));
-    const VdFill fill = p.Kind == kChord ? VdFill{p.FillColour, 1} : VdFill{};
+    const VdFill fill = p.Kind == kChordPrimitive ? VdFill{p.FillColour, 1} : VdFill{};
     return &AddVDEllipseFromBox(document, p.Kind, b.x1, b.y1, b.x2, b.y2,
                                 parameterOfDirection(start, halfWidth, halfHeight),
                                 parameterOfDirection(end, halfWidth, halfHeight), VdPen{p.PenColour, 0, 0}, fill,
@@ -236,24 +234,33 @@ cad::Entity* addPrimitive(cad::Document& document, const rw::SYMBOLDRAWINGOBJECT
     const VdPen pen{p.PenColour, 0, 0};
     const VdFill filled{p.FillColour, 1};
     switch (p.Kind) {
-    case kText: return addText(document, p, b, target);
-    case kLine: return &AddVDLine(document, b.x1, b.y1, b.x2, b.y2, pen, target);
-    case kRectangle:
-    case kBox: return &AddVDRectFromBox(document, b.x1, b.y1, b.x2, b.y2, pen, {}, target);
-    case kFilledRectangle:
-    case kFilledBox: return &AddVDRectFromBox(document, b.x1, b.y1, b.x2, b.y2, pen, filled, target);
-    case kEllipse:
-    case kCircle: return &AddVDEllipseFromBox(document, p.Kind, b.x1, b.y1, b.x2, b.y2, 0, 0, pen, {}, target);
-    case kFilledEllipse:
-    case kFilledCircle:
+    case kTextPrimitive:
+        return addText(document, p, b, target);
+    case kLinePrimitive:
+        return &AddVDLine(document, b.x1, b.y1, b.x2, b.y2, pen, target);
+    case kRectanglePrimitive:
+    case kBoxPrimitive:
+        return &AddVDRectFromBox(document, b.x1, b.y1, b.x2, b.y2, pen, {}, target);
+    case kFilledRectanglePrimitive:
+    case kFilledBoxPrimitive:
+        return &AddVDRectFromBox(document, b.x1, b.y1, b.x2, b.y2, pen, filled, target);
+    case kEllipsePrimitive:
+    case kCirclePrimitive:
+        return &AddVDEllipseFromBox(document, p.Kind, b.x1, b.y1, b.x2, b.y2, 0, 0, pen, {}, target);
+    case kFilledEllipsePrimitive:
+    case kFilledCirclePrimitive:
         return &AddVDEllipseFromBox(document, p.Kind, b.x1, b.y1, b.x2, b.y2, 0, 0, pen, filled, target);
-    case kRoundRect:
-    case kRoundBox: return &AddVDRoundRectFromBox(document, b.x1, b.y1, b.x2, b.y2, pen, {}, target);
-    case kFilledRoundRect:
-    case kFilledRoundBox: return &AddVDRoundRectFromBox(document, b.x1, b.y1, b.x2, b.y2, pen, filled, target);
-    case kArc:
-    case kChord: return addArc(document, p, b, x, Y, flip, target);
-    case kPolygon: return addPolygon(document, p, x, Y, flip, target);
+    case kRoundRectPrimitive:
+    case kRoundBoxPrimitive:
+        return &AddVDRoundRectFromBox(document, b.x1, b.y1, b.x2, b.y2, pen, {}, target);
+    case kFilledRoundRectPrimitive:
+    case kFilledRoundBoxPrimitive:
+        return &AddVDRoundRectFromBox(document, b.x1, b.y1, b.x2, b.y2, pen, filled, target);
+    case kArcPrimitive:
+    case kChordPrimitive:
+        return addArc(document, p, b, x, Y, flip, target);
+    case kPolygonPrimitive:
+        return addPolygon(document, p, x, Y, flip, target);
     default: return nullptr; // points, packed polylines and unknown kinds
     }
 }
@@ -282,9 +289,9 @@ uint32_t buildSymbolBlock(cad::Document& document, const std::string& name, cons
     const uint32_t block = document.addBlock(name);
     const PictureTurn turn = pictureTurn(plane, orientation);
     for (const rw::SYMBOLDRAWINGOBJECT& primitive : primitives) {
-        if (bit(primitive.DisplayBits, kNotPrintedBit)) continue;
+        if (rw::bitSet(primitive.DisplayBits, kNotPrintedBit)) continue;
         cad::Entity* entity = AddVDSymbolDrawObject(document, primitive, 0, 0, kSymbolGrid, block);
-        if (entity && !turn.identity() && !bit(primitive.DisplayBits, kKeepsOrientationBit))
+        if (entity && !turn.identity() && !rw::bitSet(primitive.DisplayBits, kKeepsOrientationBit))
             turnEntity(document, *entity, turn);
     }
     return block;

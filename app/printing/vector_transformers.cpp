@@ -2,6 +2,7 @@
 
 #include "app/printing/vector_adders.h"
 #include "app/printing/vector_text.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 
 #include <array>
@@ -12,11 +13,8 @@
 namespace relaywright {
 namespace {
 
-constexpr const char* kGridLayer = "Grid";
-constexpr int32_t kHorizontalPlane = 1;
 constexpr int32_t kNoJumper = 0, kOneBracket = 2;
 constexpr int32_t kLabelPoints = 6;
-constexpr int32_t kHangingCode = 8;
 
 const VdTarget kUnflipped{kGridLayer, 0, std::nullopt};
 

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/display/main_view_state.h"
 #include "app/editing/fonts.h"
 #include "app/editing/library_loading.h"
 #include "app/editing/new_diagram.h"
@@ -15,8 +16,10 @@
 #include "app/project/recent_files.h"
 #include "app/project/start_new_diagram.h"
 #include "app/project/version101_reader.h"
+#include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "app/tables/global_values.h"
+#include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/cp1252.h"
@@ -41,14 +44,10 @@ constexpr const char* kTransformerSymbolName = "XFMR 1P, DWPP, DWPS";
 constexpr int32_t kFirstTransformerSymbol = 7;
 constexpr int32_t kLastTransformerSymbol = 10;
 constexpr int32_t kStatusLoading = 4;
-constexpr int32_t kStatusLadderDiagramDesign = 0;
 constexpr int32_t kNarrowestDocumentPixels = 270;
 constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kGetOperation = 0;
-constexpr int32_t kSetOperation = 1;
 constexpr int32_t kClearScriptDoneMarks = 6;
 constexpr int32_t kMarkScriptObjects = 9;
-const std::string kBlankLine = "\r\n\r\n";
 
 template <class F, class... A> void runStep(const F& step, A&&... args)
 {
@@ -56,7 +55,6 @@ template <class F, class... A> void runStep(const F& step, A&&... args)
 }
 
 std::string errorDescription(const std::exception& error) { return rw::le::trim(error.what()); }
-
 
 // The state of one load that its steps share.
 struct LoadRun {

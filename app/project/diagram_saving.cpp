@@ -8,6 +8,7 @@
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_poll.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/display/main_view_state.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -40,23 +41,20 @@ namespace relaywright {
 
 namespace {
 
-const std::string kBlankLine = "\r\n\r\n";
-constexpr int32_t kStatusLadderDiagramDesign = 0;
 constexpr int32_t kStatusSaving = 5;
-constexpr int32_t kStatusAutoSaving = 12;
 constexpr size_t kErrorTextLength = 250;
 // A check that could not save (a modal window, a press or drag going on)
 // looks again this much later.
 constexpr int kRetryMs = 1000;
 constexpr const char* kSaveTitle = "Save Diagram";
 
-template <class F, class... A> void runStep(const F& step, A&&... args)
+template <class F, class... A> void runSavingStep(const F& step, A&&... args)
 {
     if (step) step(std::forward<A>(args)...);
 }
 
-void setBusy(bool busy) { runStep(diagramLoadWindowSteps().setBusyCursor, busy); }
-void setStatus(int32_t code) { runStep(diagramLoadWindowSteps().SetStatusText, code); }
+void setSavingBusy(bool busy) { runSavingStep(diagramLoadWindowSteps().setBusyCursor, busy); }
+void setStatus(int32_t code) { runSavingStep(diagramLoadWindowSteps().SetStatusText, code); }
 
 float engineTimeOfDay()
 {
@@ -247,7 +245,7 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
     if (currentDiagramFormatVersion() > LoadedFileVersion() &&
         ShowMessageBox(olderFormatQuestion(), msgbox::kYesNo | msgbox::kIconInformation, kProgramTitle, nullptr, "",
                        0, nullptr, 0, kMessageMaxWidth) != msgbox::kResultYes) {
-        setBusy(false);
+        setSavingBusy(false);
         RestartAutoSaveDelay();
         return -1;
     }
@@ -260,16 +258,16 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
         // Before the write, so a failed write keeps the new name.
         projectFile().folder = folder;
         projectFile().name = name;
-        runStep(w.ClearAllSelections);
+        runSavingStep(w.ClearAllSelections);
         RedrawDiagramWindows();
         const std::string path = JoinPath(folder, name);
         const std::string failure = writeProjectFile(path);
         if (!failure.empty()) {
-            setBusy(false);
+            setSavingBusy(false);
             showSaveWarning(saveFailureMessage(failure));
         } else {
             LoadedFileVersion() = currentDiagramFormatVersion();
-            runStep(w.setMainCaption, mainCaptionText(name));
+            runSavingStep(w.setMainCaption, mainCaptionText(name));
             programSettings().app.LastDiagramName = path;
             ResetDiagramModified();
             AddRecentFile(path);
@@ -277,7 +275,7 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
         }
         setStatus(kStatusLadderDiagramDesign);
     }
-    setBusy(false);
+    setSavingBusy(false);
     RestartAutoSaveDelay();
     return result;
 }

@@ -7,6 +7,7 @@
 #include "app/files/paths.h"
 #include "app/project/diagram_loading.h"
 #include "app/tables/global_values.h"
+#include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/cp1252.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr int64_t kCopyBlock = 64 * 1024;
 // A legend of nine large pictures stays far below this; anything bigger is no legend.
 constexpr int64_t kLargestLegendFile = 256 * 1024 * 1024;
-const std::string kBlankLine = "\r\n\r\n";
 
 struct FileCloser {
     void operator()(std::FILE* file) const

@@ -27,8 +27,6 @@ constexpr int kButtonGap = twipsToPixels(300);
 
 constexpr const char* kPleaseEnter = "\r\n\r\nPlease enter the password below and then click the Ok button.";
 
-QString toQt(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-
 } // namespace
 
 frmPassword::frmPassword(QWidget* parent) : FormDialog(parent)

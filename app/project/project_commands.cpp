@@ -4,6 +4,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
 #include "app/display/change_rules.h"
+#include "app/display/main_view_state.h"
 #include "app/editing/new_diagram.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
@@ -31,7 +32,6 @@ constexpr int32_t kPasswordItem = 1;
 constexpr int32_t kPasswordRequiredToLoad = 7;
 constexpr int32_t kAskForPasswordOnLoad = 8;
 constexpr int32_t kTroubleshootingAutoSave = 11;
-constexpr int32_t kStatusLadderDiagramDesign = 0;
 
 int32_t flag(int32_t number) { return ACCESSPERMISSIONFLAG(kGet, number, 0); }
 

@@ -8,6 +8,8 @@
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/project/version101_format.h"
+#include "app/records/engine_codes.h"
+#include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/cp1252.h"
@@ -31,8 +33,6 @@ constexpr int32_t kEveryDisplayEntry = 2;
 // The margins every diagram read gets (the engine's reader sets the same), so
 // the diagram stays in place when it is saved and opened again.
 constexpr int32_t kLeftMargin = 2;
-constexpr int32_t kSetOperation = 1;
-constexpr int32_t kDiagramObjectSet = 0;
 // A line code with both of these bits set stands for a plain line (code 1).
 constexpr int32_t kOldLineBitA = 2;
 constexpr int32_t kOldLineBitB = 4;
@@ -41,7 +41,6 @@ constexpr size_t kFirstWireStyleByte = 51;
 constexpr size_t kWireStyleBytes = 6;
 // A 1.01 diagram of the largest grid the old program drew is a few megabytes.
 constexpr int64_t kLargestFile = 256 * 1024 * 1024;
-const std::string kBlankLine = "\r\n\r\n";
 
 int32_t show(const std::string& text, MessageBoxFlags buttons, MessageBoxFlags icon)
 {

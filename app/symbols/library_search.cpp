@@ -63,7 +63,7 @@ bool holds(const std::vector<std::string>& words, const std::string& term)
     return std::find(words.begin(), words.end(), term) != words.end();
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quotedText(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 } // namespace
 
@@ -129,17 +129,17 @@ std::vector<int32_t> ParseSearchExpression(const std::vector<rw::symlib::Directo
 std::string loadingSearchExpression(std::string_view tabCaption, std::string_view typedWords)
 {
     const std::string caption = rw::le::trim(tabCaption);
-    if (!isAllTab(caption)) return rw::le::trim(quoted(caption) + " " + std::string(typedWords));
+    if (!isAllTab(caption)) return rw::le::trim(quotedText(caption) + " " + std::string(typedWords));
     const std::string typed = rw::le::trim(typedWords);
-    return typed.empty() ? quoted(caption) : typed;
+    return typed.empty() ? quotedText(caption) : typed;
 }
 
 std::string typingSearchExpression(std::string_view tabCaption, std::string_view typedWords)
 {
     const std::string caption = rw::le::trim(tabCaption);
     const std::string typed = rw::le::trim(typedWords);
-    if (isAllTab(caption)) return typed.empty() ? quoted(caption) : typed;
-    return quoted(caption) + " " + quoted(isAllTab(typed) ? std::string() : typed);
+    if (isAllTab(caption)) return typed.empty() ? quotedText(caption) : typed;
+    return quotedText(caption) + " " + quotedText(isAllTab(typed) ? std::string() : typed);
 }
 
 } // namespace relaywright

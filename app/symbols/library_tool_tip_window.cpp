@@ -6,6 +6,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/files/paths.h"
 #include "app/records/colour_scheme_record.h"
+#include "app/records/engine_codes.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_state.h"
 #include "app/symbols/symbol_library_window.h"
@@ -25,7 +26,6 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kHorizontalPlane = 1;
 constexpr float kTipPictureScale = 2.0F;
 constexpr int kPictureOrigin = 3;
 

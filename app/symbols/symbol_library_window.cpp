@@ -1,6 +1,7 @@
 #include "app/symbols/symbol_library_window.h"
 
 #include "app/dialogs/program_window.h"
+#include "app/records/engine_codes.h"
 #include "app/settings/program_state.h"
 #include "app/symbols/editor/symbol_editor_openers.h"
 
@@ -57,7 +58,6 @@ namespace relaywright {
 
 namespace {
 
-constexpr int32_t kHorizontalPlane = 1;
 constexpr int32_t kHighlightFill = 0xFF0000; // RGB(0, 0, 255) as 0x00BBGGRR
 constexpr int32_t kHighlightPen = 0xFFFFFF;
 constexpr int kTopBarHeight = 44;

@@ -11,6 +11,10 @@ namespace relaywright {
 
 inline constexpr const char* kLineBreak = "\r\n";
 inline constexpr const char* kDoubleLineBreak = "\r\n\r\n";
+// The caption of the program's message boxes.
+inline constexpr std::string_view kProgramTitle = "The Relaywright";
+// The blank line between the paragraphs of a message.
+inline const std::string kBlankLine = kDoubleLineBreak;
 
 // The text before the first NUL (the whole text without one).
 std::string TrimAtNull(std::string_view text);

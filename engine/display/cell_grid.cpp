@@ -45,8 +45,6 @@ constexpr int32_t kFreeMemberPair = 2;
 constexpr int32_t kMemberPair = 3;
 constexpr int32_t kParentCandidatePair = 4;
 
-constexpr int32_t kLinePresentBit = 0;
-constexpr int32_t kShapeBit = 1;
 constexpr int32_t kStartDashedBit = 4;
 constexpr int32_t kEndDashedBit = 5;
 constexpr int32_t kStartSide = 5; // connection point of the LTLine line
@@ -62,7 +60,6 @@ constexpr int32_t kControlClassType = 10;
 constexpr int32_t kBreakerClassType = 16;
 constexpr int32_t kBreakerClass = 69;
 
-bool bitSet(int32_t value, int32_t bit) { return ((value >> bit) & 1) != 0; }
 int32_t screenWord(int32_t word) { return schemeWord(kScreenScheme, word); }
 
 // What one call needs about the display state, read once.
@@ -341,8 +338,9 @@ private:
     void paintWireCell(CellAddress at, const PackedCell& cell, const PixelBox& box) const
     {
         const int32_t styleBits = cell[rw::LadIndexOffset::LineStyleBits];
-        const int32_t style =
-            bitSet(styleBits, kStartDashedBit) || bitSet(styleBits, kEndDashedBit) ? gdi::PS_DOT : gdi::PS_SOLID;
+        const int32_t style = rw::bitSet(styleBits, kStartDashedBit) || rw::bitSet(styleBits, kEndDashedBit)
+                                  ? gdi::PS_DOT
+                                  : gdi::PS_SOLID;
         if (state_.running) {
             drawWire(at, box, runningWireColour(at), gdi::PS_SOLID, 0);
         } else if (cellValue(cell, cellfield::kEnabled) == 0) {
@@ -413,7 +411,9 @@ private:
         int32_t symbol[4];
         int32_t segment[4];
         storePixelBox(box, symbol);
-        const auto free = [](int32_t byte) { return !bitSet(byte, kLinePresentBit) && !bitSet(byte, kShapeBit); };
+        const auto free = [](int32_t byte) {
+            return !rw::bitSet(byte, kLinePresentBit) && !rw::bitSet(byte, kShapeBit);
+        };
         const int32_t start = cellValue(cell, cellfield::kLTLine);
         const int32_t end = cellValue(cell, cellfield::kRBLine);
         if (free(start) && ISLTCONNECTINGLINEVISIBLE(call_.zoom, at.plane, call_.clip, symbol, segment) != 0)

@@ -25,8 +25,6 @@ enum VisiblePart : int32_t { kNoPart = 0, kBoxPart = 1, kLeftTopPart = 7, kRight
 
 constexpr int32_t kPlaneBoxGrowth = 2;
 
-bool isWindow(int32_t window) { return window == 0 || window == 1; }
-
 int32_t cellIndexAt(int64_t overlap, int64_t v, int64_t margin, int32_t pitch)
 {
     const int64_t step = std::max(1, pitch - 1);

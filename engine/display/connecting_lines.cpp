@@ -21,15 +21,11 @@
 namespace rw16 {
 namespace {
 
-constexpr int32_t kLinePresentBit = 0;
-constexpr int32_t kShapeBit = 1;
 // Line ends 1..6: extra lines 1..4, then the LTLine and RBLine lines.
 constexpr int32_t kStartLineEnd = 5;
 constexpr int32_t kEndLineEnd = 6;
 constexpr int32_t kExtraLines = 4;
 constexpr int32_t kLineCodeWireBit = 1;
-
-bool bitSet(int32_t value, int32_t bit) { return ((value >> bit) & 1) != 0; }
 
 int32_t rounded(double v) { return static_cast<int32_t>(rw::roundHalfEven(v)); }
 
@@ -38,12 +34,6 @@ int32_t rounded(double v) { return static_cast<int32_t>(rw::roundHalfEven(v)); }
 void selectLinePen(ToolSelection& tools, int32_t colour, int32_t style, int32_t width)
 {
     if (colour >= 0) tools.selectOwned(gdi::CreatePen(style, width, static_cast<gdi::COLORREF>(colour)));
-}
-
-void line(gdi::HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    gdi::MoveToEx(dc, x1, y1, nullptr);
-    gdi::LineTo(dc, x2, y2);
 }
 
 int32_t wireStyleOf(const PackedCell& cell, int32_t end)
@@ -95,12 +85,12 @@ std::vector<LineEnd> lineEndsOf(const PackedCell& cell)
     if (code > 0 && ISCELLPARTOFXFMR(code) == 0) {
         if (const rw::LINECODE* codes = lineCodes().at(cell[rw::LadIndexOffset::LineCode]))
             for (int32_t k = 1; k <= kEndLineEnd; ++k)
-                if (bitSet(codes->Entries[k - 1], kLineCodeWireBit)) ends.push_back({k - 1});
+                if (rw::bitSet(codes->Entries[k - 1], kLineCodeWireBit)) ends.push_back({k - 1});
     } else if (code == 0 || code == kWireCell) {
         const int32_t start = cellValue(cell, cellfield::kLTLine);
         const int32_t end = cellValue(cell, cellfield::kRBLine);
-        if (bitSet(start, kLinePresentBit) && !bitSet(start, kShapeBit)) ends.push_back({kStartLineEnd - 1});
-        if (bitSet(end, kLinePresentBit) && !bitSet(end, kShapeBit)) ends.push_back({kEndLineEnd - 1});
+        if (rw::bitSet(start, kLinePresentBit) && !rw::bitSet(start, kShapeBit)) ends.push_back({kStartLineEnd - 1});
+        if (rw::bitSet(end, kLinePresentBit) && !rw::bitSet(end, kShapeBit)) ends.push_back({kEndLineEnd - 1});
     }
     return ends;
 }
@@ -156,17 +146,17 @@ void drawConnectingLine(float zoom, gdi::HDC dc, int32_t plane, LineSide side, c
         const int32_t y = b.top + centre;
         const int32_t length = rounded(z * s.hLine) - cut;
         if (start)
-            line(dc, b.left - 1, y, b.left - 1 - length, y);
+            drawSegment(dc, b.left - 1, y, b.left - 1 - length, y);
         else
-            line(dc, b.right + 1, y, b.right + 1 + length, y);
+            drawSegment(dc, b.right + 1, y, b.right + 1 + length, y);
         return;
     }
     const int32_t x = b.left + centre;
     const int32_t length = rounded(z * s.vLine) - cut;
     if (start)
-        line(dc, x, b.top - 1, x, b.top - 1 - length);
+        drawSegment(dc, x, b.top - 1, x, b.top - 1 - length);
     else
-        line(dc, x, b.bottom + 1, x, b.bottom + 1 + length);
+        drawSegment(dc, x, b.bottom + 1, x, b.bottom + 1 + length);
 }
 
 void drawExtraLines(gdi::HDC dc, const rw::SymbolSize& size, const PackedCell& cell, CellAddress a,
@@ -178,13 +168,13 @@ void drawExtraLines(gdi::HDC dc, const rw::SymbolSize& size, const PackedCell& c
     const bool running = isPowerRunning(paint.powerState);
     const int32_t gap = a.plane == kHorizontalPlane ? size.HorizontalLineLength : size.VerticalLineLength;
     for (int32_t n = 1; n <= kExtraLines; ++n) {
-        if (!bitSet(shortBits, 2 * (n - 1))) continue;
-        const int32_t cut = bitSet(shortBits, 2 * (n - 1) + 1) ? size.CentreOffset : 0;
-        const int32_t style = !running && bitSet(styleBits, n - 1) ? gdi::PS_DOT : gdi::PS_SOLID;
+        if (!rw::bitSet(shortBits, 2 * (n - 1))) continue;
+        const int32_t cut = rw::bitSet(shortBits, 2 * (n - 1) + 1) ? size.CentreOffset : 0;
+        const int32_t style = !running && rw::bitSet(styleBits, n - 1) ? gdi::PS_DOT : gdi::PS_SOLID;
         ToolSelection tools(dc);
         selectLinePen(tools, extraLineColour(cell, a, n, paint), style, paint.penWidth);
         const Stub stub = extraStub(n, a.plane, box, gap + paint.overhang - cut);
-        line(dc, stub.x1, stub.y1, stub.x2, stub.y2);
+        drawSegment(dc, stub.x1, stub.y1, stub.x2, stub.y2);
     }
 }
 
@@ -195,7 +185,7 @@ int32_t highlightedLineStyle(const rw::HighlightedArea& area)
     forEachBlockCell(area, [&](CellAddress, PackedCell& cell) {
         const int32_t styleBits = cell[rw::LadIndexOffset::LineStyleBits];
         for (const LineEnd& end : lineEndsOf(cell)) {
-            const int32_t style = bitSet(styleBits, end.styleBit) ? 1 : 0;
+            const int32_t style = rw::bitSet(styleBits, end.styleBit) ? 1 : 0;
             if (answer == -2)
                 answer = style;
             else if (style != answer)
@@ -211,7 +201,7 @@ int32_t setHighlightedLineStyle(const rw::HighlightedArea& area, bool dashed)
     forEachBlockCell(area, [&](CellAddress, PackedCell& cell) {
         uint8_t& styleBits = cell[rw::LadIndexOffset::LineStyleBits];
         for (const LineEnd& end : lineEndsOf(cell)) {
-            if (bitSet(styleBits, end.styleBit) == dashed) continue;
+            if (rw::bitSet(styleBits, end.styleBit) == dashed) continue;
             styleBits = static_cast<uint8_t>(styleBits ^ (1u << end.styleBit));
             ++changed;
         }
@@ -263,12 +253,12 @@ void paintConnectingLines(const DisplayPass& pass)
                 } sides[] = {{LineSide::LeftOrTop, cellValue(*cell, cellfield::kLTLine), kStartLineEnd},
                              {LineSide::RightOrBottom, cellValue(*cell, cellfield::kRBLine), kEndLineEnd}};
                 for (const auto& s : sides) {
-                    if (!bitSet(s.byte, kLinePresentBit)) continue;
+                    if (!rw::bitSet(s.byte, kLinePresentBit)) continue;
                     const int32_t shows = s.side == LineSide::LeftOrTop
                                               ? ISLTCONNECTINGLINEVISIBLE(pass.zoom, plane, pass.clientRect, symbol, segment)
                                               : ISRBCONNECTINGLINEVISIBLE(pass.zoom, plane, pass.clientRect, symbol, segment);
                     if (shows == 0) continue;
-                    const bool dotted = !running && bitSet(styleBits, s.end - 1);
+                    const bool dotted = !running && rw::bitSet(styleBits, s.end - 1);
                     drawConnectingLine(pass.zoom, pass.dc, plane, s.side, box,
                                        colours[static_cast<size_t>(s.end - kStartLineEnd)],
                                        (s.byte & kShortLineBit) != 0, dotted ? gdi::PS_DOT : gdi::PS_SOLID,

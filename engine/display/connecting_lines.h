@@ -16,6 +16,10 @@
 
 namespace rw16 {
 
+// Bits of a cell's line byte (LTLine, RBLine).
+inline constexpr int32_t kLinePresentBit = 0;
+inline constexpr int32_t kShapeBit = 1;
+
 // Scheme word of wires with no other colour (and unpowered wires while running).
 inline constexpr int32_t kWireColourWord = 45;
 

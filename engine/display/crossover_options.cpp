@@ -1,5 +1,6 @@
 #include "engine/display/crossover_options.h"
 
+#include "engine/model/constants.h"
 #include "engine/model/setup.h"
 #include "engine/rw16.h"
 
@@ -26,7 +27,6 @@ constexpr std::array<CrossoverVariants, 4> kVariants{{
 
 uint8_t lowByte(int32_t value) { return static_cast<uint8_t>(value & 0xFF); }
 
-bool isWindow(int32_t window) { return window == 0 || window == 1; }
 } // namespace
 
 void setUpCrossoverOptions()

@@ -2,6 +2,7 @@
 
 #include "engine/display/connecting_lines.h"
 #include "engine/display/crossover_options.h"
+#include "engine/display/display_geometry.h"
 #include "engine/display/display_options.h"
 #include "engine/display/primitives.h"
 #include "engine/display/symbol_geometry.h"
@@ -31,14 +32,6 @@ constexpr int32_t kHookInner = 2;
 constexpr int32_t kGap = 2; // pixels at every zoom
 constexpr int32_t kBoxBaseColour = 4;
 constexpr int32_t kNeighbourMargin = 2;
-
-int32_t at(double v) { return rw::roundHalfEven(v); }
-
-void line(gdi::HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-{
-    gdi::MoveToEx(dc, x1, y1, nullptr);
-    gdi::LineTo(dc, x2, y2);
-}
 
 // A polyline of MoveTo/LineTo pieces through the points.
 void path(gdi::HDC dc, std::initializer_list<gdi::POINT> points)
@@ -199,38 +192,42 @@ void drawCrossover(float zoom, gdi::HDC dc, int32_t style, const PixelBox& b, in
         gdi::SelectObject(dc, previous);
     };
     const auto dot = [&] {
-        gdi::Ellipse(dc, at(x - kDotRadius * z), at(y - kDotRadius * z), at(x + kDotRadius * z),
-                     at(y + kDotRadius * z));
+        gdi::Ellipse(dc, toPixels(x - kDotRadius * z), toPixels(y - kDotRadius * z), toPixels(x + kDotRadius * z),
+                     toPixels(y + kDotRadius * z));
     };
-    const int32_t near = at(kHookInner * z), far = at(kDotRadius * z);
+    const int32_t near = toPixels(kHookInner * z), far = toPixels(kDotRadius * z);
     switch (style) {
     case kCrossingPlain:
-        line(dc, at(b.left + z), y, b.right, y);
-        line(dc, x, at(b.top + z), x, b.bottom);
+        drawSegment(dc, toPixels(b.left + z), y, b.right, y);
+        drawSegment(dc, x, toPixels(b.top + z), x, b.bottom);
         break;
     case kCrossingDot:
-        line(dc, b.left, y, b.right, y);
-        line(dc, x, b.top, x, b.bottom);
+        drawSegment(dc, b.left, y, b.right, y);
+        drawSegment(dc, x, b.top, x, b.bottom);
         dot();
         break;
     case kHorizontalHops:
-        path(dc, {{at(x - kHookInner * z), at(y - kDotRadius * z)}, {at(x - kDotRadius * z), at(y - kDotRadius * z)},
-                  {at(x - kDotRadius * z), y}, {b.left, y}});
-        path(dc, {{at(x + kHookInner * z), at(y - kDotRadius * z)}, {at(x + kDotRadius * z), at(y - kDotRadius * z)},
-                  {at(x + kDotRadius * z), y}, {b.right, y}});
-        withVerticalPen([&] { line(dc, x, b.top, x, b.bottom); });
+        path(dc, {{toPixels(x - kHookInner * z), toPixels(y - kDotRadius * z)},
+                  {toPixels(x - kDotRadius * z), toPixels(y - kDotRadius * z)},
+                  {toPixels(x - kDotRadius * z), y},
+                  {b.left, y}});
+        path(dc, {{toPixels(x + kHookInner * z), toPixels(y - kDotRadius * z)},
+                  {toPixels(x + kDotRadius * z), toPixels(y - kDotRadius * z)},
+                  {toPixels(x + kDotRadius * z), y},
+                  {b.right, y}});
+        withVerticalPen([&] { drawSegment(dc, x, b.top, x, b.bottom); });
         break;
     case kVerticalHops:
         withVerticalPen([&] {
             path(dc, {{x + far, y - near}, {x + far, y - far}, {x, y - far}, {x, b.top}});
             path(dc, {{x + far, y + near}, {x + far, y + far}, {x, y + far}, {x, b.bottom}});
         });
-        line(dc, b.left, y, b.right, y);
+        drawSegment(dc, b.left, y, b.right, y);
         break;
     case kHorizontalGap:
-        line(dc, x - kGap, y, b.left, y);
-        line(dc, x + kGap, y, b.right, y);
-        withVerticalPen([&] { line(dc, x, b.top, x, b.bottom); });
+        drawSegment(dc, x - kGap, y, b.left, y);
+        drawSegment(dc, x + kGap, y, b.right, y);
+        withVerticalPen([&] { drawSegment(dc, x, b.top, x, b.bottom); });
         break;
     case kDotOnly: dot(); break;
     default: break;
@@ -246,14 +243,14 @@ void drawCrossoverBox(gdi::HDC dc, const PixelBox& b, int32_t baseColourIndex)
     ToolSelection tools(dc);
     tools.selectOwned(gdi::CreatePen(gdi::PS_SOLID, 1, static_cast<gdi::COLORREF>(colour)));
     // Eight pieces: the middle pixel of each side, where the wires pass, stays open.
-    line(dc, b.left, b.top, x, b.top);
-    line(dc, x + 1, b.top, b.right, b.top);
-    line(dc, b.right, b.top, b.right, y);
-    line(dc, b.right, y + 1, b.right, b.bottom);
-    line(dc, b.right, b.bottom, x, b.bottom);
-    line(dc, x - 1, b.bottom, b.left, b.bottom);
-    line(dc, b.left, b.bottom, b.left, y);
-    line(dc, b.left, y - 1, b.left, b.top);
+    drawSegment(dc, b.left, b.top, x, b.top);
+    drawSegment(dc, x + 1, b.top, b.right, b.top);
+    drawSegment(dc, b.right, b.top, b.right, y);
+    drawSegment(dc, b.right, y + 1, b.right, b.bottom);
+    drawSegment(dc, b.right, b.bottom, x, b.bottom);
+    drawSegment(dc, x - 1, b.bottom, b.left, b.bottom);
+    drawSegment(dc, b.left, b.bottom, b.left, y);
+    drawSegment(dc, b.left, y - 1, b.left, b.top);
 }
 
 void drawCellCrossovers(const CrossoverPass& pass, int32_t rung, int32_t column)

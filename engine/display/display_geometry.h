@@ -4,9 +4,14 @@
 // diagram's size up to a cell, and how many columns or rungs fit into the
 // largest diagram the program allows.
 
+#include "shared/vbmath.h"
+
 #include <cstdint>
 
 namespace rw16 {
+
+// A zoomed coordinate or length in whole pixels (rounded half to even).
+inline int32_t toPixels(double value) { return rw::roundHalfEven(value); }
 
 // A diagram may be at most 95.5 % of 32767 pixels wide or high at 100 %.
 inline constexpr float kDiagramSizeFactor = 0.955f;

@@ -15,7 +15,7 @@
 namespace rw16 {
 namespace {
 
-int32_t outlines = 0;
+int32_t outlineMode = 0;
 int32_t layoutType = 0;
 int32_t convertColours = 0;
 
@@ -41,8 +41,8 @@ void drawWireRun(gdi::HDC dc, bool horizontal, int32_t across, int32_t from, int
 
 } // namespace
 
-bool outlinesShown() { return outlines != 0; }
-int32_t outlinesFlag() { return outlines; }
+bool outlinesShown() { return outlineMode != 0; }
+int32_t outlinesFlag() { return outlineMode; }
 int32_t textLayoutType() { return layoutType; }
 
 // The distance is the sum of the absolute differences of red, green and
@@ -86,9 +86,9 @@ int32_t GETGLBDISPLAYGRIDLAYER() { return layerSwitches().gridShown; }
 int32_t GETGLBDISPLAYDRAWINGLAYER() { return layerSwitches().drawingShown; }
 int32_t GETGLBDISPLAYGRIDLAYERLOCK() { return layerSwitches().gridLocked; }
 int32_t GETGLBDISPLAYDRAWINGLAYERLOCK() { return layerSwitches().drawingLocked; }
-void SETGLBDISPLAYOUTLINES() { outlines = 1; }
-void RESETGLBDISPLAYOUTLINES() { outlines = 0; }
-int32_t GETGLBDISPLAYOUTLINES() { return outlines; }
+void SETGLBDISPLAYOUTLINES() { outlineMode = 1; }
+void RESETGLBDISPLAYOUTLINES() { outlineMode = 0; }
+int32_t GETGLBDISPLAYOUTLINES() { return outlineMode; }
 
 int32_t ACCESSDIAGRAMSPACINGTEXTLAYOUTTYPE(int32_t operation, int32_t value)
 {

@@ -1,6 +1,7 @@
 #include "engine/display/drawing_rendering.h"
 
 #include "engine/display/display_frame.h"
+#include "engine/display/display_geometry.h"
 #include "engine/display/display_options.h"
 #include "engine/display/grid_references.h"
 #include "engine/display/object_drawing.h"
@@ -35,8 +36,6 @@ constexpr int32_t kPointsPerInch = 72;
 constexpr int32_t kPrintWithSegments = 2;
 
 DescriptionTextDrawer descriptionTextDrawer;
-
-int32_t rounded(double value) { return rw::roundHalfEven(value); }
 
 bool isHidden(const rw::DRAWINGOBJECT& o) { return ((o.Options >> kHiddenOptionBit) & 1) != 0; }
 
@@ -103,8 +102,8 @@ int32_t drawDiagramTextBox(const rw::DRAWINGOBJECT& o, const LayerPass& pass)
     }
     const std::string text = o.Param4 > 0 ? textAt(*drawingTexts(kDiagramObjectSet), o.Param4) : std::string();
     if (text.empty()) return 0;
-    drawBoxText(pass.dc, {text, textAt(fontTable(), o.Param1), fontHeightOf(rounded(double(pass.zoom) * o.Param2)),
-                          o.Param3, o.Param3 & kLayoutBits, look.text, rounded(double(pass.zoom) * o.LineStyle),
+    drawBoxText(pass.dc, {text, textAt(fontTable(), o.Param1), fontHeightOf(toPixels(double(pass.zoom) * o.Param2)),
+                          o.Param3, o.Param3 & kLayoutBits, look.text, toPixels(double(pass.zoom) * o.LineStyle),
                           shiftedBox(o, pass.xOffset, pass.yOffset)});
     return 1;
 }
@@ -172,8 +171,8 @@ void drawLegendObject(const rw::DRAWINGOBJECT& o, const LayerPass& pass, const s
 {
     const gdi::RECT box = shiftedBox(o, pass.xOffset, pass.yOffset);
     const auto legendText = [&](const std::string& text, int32_t layoutBits) {
-        drawBoxText(pass.dc, {text, textAt(legendFontNames(), o.Param1), fontHeightOf(o.Param2), o.Param3,
-                              layoutBits, o.ForeColor, rounded(double(pass.zoom) * o.LineStyle), box});
+        drawBoxText(pass.dc, {text, textAt(legendFontNames(), o.Param1), fontHeightOf(o.Param2), o.Param3, layoutBits,
+                              o.ForeColor, toPixels(double(pass.zoom) * o.LineStyle), box});
     };
     switch (o.ObjectType) {
     case kTextBoxObject: {
@@ -329,10 +328,10 @@ int32_t ISDRAWINGOBJECTVISIBLE(int32_t window, int32_t n)
     if (!o || !shown) return 0;
     const double zoom = zoomFactor(window);
     rw::DRAWINGOBJECT scaled = *o;
-    scaled.X1 = rounded(zoom * o->X1);
-    scaled.Y1 = rounded(zoom * o->Y1);
-    scaled.X2 = rounded(zoom * o->X2);
-    scaled.Y2 = rounded(zoom * o->Y2);
+    scaled.X1 = toPixels(zoom * o->X1);
+    scaled.Y1 = toPixels(zoom * o->Y1);
+    scaled.X2 = toPixels(zoom * o->X2);
+    scaled.Y2 = toPixels(zoom * o->Y2);
     const gdi::RECT box = objectClipBox(scaled, horizontalScroll(window), verticalScroll(window));
     return meetsClip(box, {0, 0, shown->width, shown->height}) ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/display/multicell_geometry.h"
 
+#include "engine/display/display_geometry.h"
 #include "engine/display/zoom_state.h"
 #include "engine/model/configuration.h"
 #include "engine/model/constants.h"
@@ -30,8 +31,6 @@ int32_t cellAt(int32_t start, int64_t offset, int32_t shift = 0)
     return static_cast<int32_t>(std::clamp<int64_t>(cell, std::numeric_limits<int32_t>::min() / 2,
                                                     std::numeric_limits<int32_t>::max() / 2));
 }
-
-int32_t rounded(double value) { return rw::roundHalfEven(value); }
 
 // --- Picture-item choice ----------------------------------------------------
 
@@ -163,7 +162,7 @@ int32_t multiCellX(int32_t window, int32_t column, int32_t width, int32_t offset
     default:
         break;
     }
-    return rounded(double(zoom) * offset + base);
+    return toPixels(double(zoom) * offset + base);
 }
 
 int32_t multiCellY(int32_t window, int32_t rung, int32_t height, int32_t offset, int32_t cellOffset,
@@ -192,7 +191,7 @@ int32_t multiCellY(int32_t window, int32_t rung, int32_t height, int32_t offset,
     default:
         break;
     }
-    return rounded(double(zoom) * offset + base);
+    return toPixels(double(zoom) * offset + base);
 }
 
 void placePictureObject(int32_t window, const rw::MULTICELLSYMBOL& symbol, int32_t n, bool pictureItem)
@@ -205,10 +204,10 @@ void placePictureObject(int32_t window, const rw::MULTICELLSYMBOL& symbol, int32
         const rw::DisplayRecord& d = *displayRecord(window);
         const rw::SymbolSize& s = *symbolSize(window);
         auto x = [&](int32_t offset, int32_t cells, int32_t lines) {
-            return rounded(double(d.CellSizeX) * cells + zoom * offset + double(s.HorizontalLineLength) * lines);
+            return toPixels(double(d.CellSizeX) * cells + zoom * offset + double(s.HorizontalLineLength) * lines);
         };
         auto y = [&](int32_t offset, int32_t cells, int32_t lines) {
-            return rounded(double(d.CellSizeY) * cells + zoom * offset + double(s.VerticalLineLength) * lines);
+            return toPixels(double(d.CellSizeY) * cells + zoom * offset + double(s.VerticalLineLength) * lines);
         };
         o->X1 = x(p->X1Offset, p->X1CellOffset, p->X1Anchor);
         o->Y1 = y(p->Y1Offset, p->Y1CellOffset, p->Y1Anchor);

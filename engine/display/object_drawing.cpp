@@ -1,5 +1,6 @@
 #include "engine/display/object_drawing.h"
 
+#include "engine/display/display_geometry.h"
 #include "engine/display/display_options.h"
 #include "engine/display/grid_references.h"
 #include "engine/display/highlight.h"
@@ -30,8 +31,6 @@ constexpr int32_t kPointBoundaryReach = 4;
 
 enum Handle : int32_t { kTopLeft = 1, kTopRight, kBottomRight, kBottomLeft, kTopMiddle, kRightMiddle, kBottomMiddle,
                         kLeftMiddle };
-
-int32_t rounded(double value) { return rw::roundHalfEven(value); }
 
 bool isPolyline(const rw::DRAWINGOBJECT& o) { return o.ObjectType == kPolylineObject; }
 
@@ -156,7 +155,7 @@ void drawObject(gdi::HDC dc, rw::DRAWINGOBJECT& o, int32_t xOffset, int32_t yOff
     const int32_t fore = paint.foreAsStored ? o.ForeColor : convertToSchemeColor(paint.printMode, o.ForeColor);
     const int32_t fill = paint.fillAsStored ? o.FillColor : convertToSchemeColor(paint.printMode, o.FillColor);
     const int32_t exact = paint.printMode;
-    const int32_t corner = rounded(double(paint.zoom) * o.Param1);
+    const int32_t corner = toPixels(double(paint.zoom) * o.Param1);
     switch (o.ObjectType) {
     case kPointObject:
         LINEABS(dc, x1, y1, x1, y1, fore, gdi::PS_SOLID, paint.minPenWidth, exact);
@@ -273,7 +272,7 @@ void drawObjectBoundary(gdi::HDC dc, int32_t type, int32_t style, int32_t width,
                         const int32_t* points, float zoom)
 {
     if (!points) return;
-    const auto scaled = [&](int32_t v) { return rounded(double(zoom) * v); };
+    const auto scaled = [&](int32_t v) { return toPixels(double(zoom) * v); };
     const int32_t x1 = scaled(points[0]), y1 = scaled(points[1]), x2 = scaled(points[2]), y2 = scaled(points[3]);
     const int32_t c = scaled(corner);
     switch (type) {

@@ -100,6 +100,13 @@ void drawDashes(gdi::HDC dc, bool horizontal, int32_t across, int32_t from, int3
 }
 
 } // namespace
+
+void drawSegment(gdi::HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    gdi::MoveToEx(dc, x1, y1, nullptr);
+    gdi::LineTo(dc, x2, y2);
+}
+
 } // namespace rw16
 
 using namespace rw16;
@@ -208,8 +215,7 @@ void LINEABS(int32_t dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
 {
     ToolSelection tools(dc);
     tools.selectOwned(makePen(style, width, colour));
-    gdi::MoveToEx(dc, x1, y1, nullptr);
-    gdi::LineTo(dc, x2, y2);
+    drawSegment(dc, x1, y1, x2, y2);
     if (noEndPixel == 0) gdi::SetPixel(dc, x2, y2, colourRef(colour));
 }
 

@@ -51,4 +51,7 @@ gdi::RECT drawingRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool exact
 // for a diagonal cross hatch in the colour -fill.
 gdi::HBRUSH fillBrush(int32_t fillColour);
 
+// A line from (x1, y1) to (x2, y2) in the pen selected, its end pixel left out.
+void drawSegment(gdi::HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
 } // namespace rw16

@@ -13,6 +13,7 @@
 #include "engine/model/wire_styles.h"
 #include "engine/rw16.h"
 #include "engine/simulation/rung_usage.h"
+#include "shared/vbmath.h"
 
 #include <algorithm>
 #include <array>
@@ -28,8 +29,6 @@ constexpr int32_t kStartDashedBit = 4;
 constexpr int32_t kEndDashedBit = 5;
 constexpr int32_t kStartSide = 5;
 constexpr int32_t kEndSide = 6;
-
-bool bitSet(int32_t value, int32_t bit) { return ((value >> bit) & 1) != 0; }
 
 void drawPieces(int32_t dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, int32_t dashed,
                 int32_t penWidth)
@@ -94,10 +93,10 @@ void printConnectingLines(const PrintCall& call, CellAddress a, const PackedCell
     const int32_t styleBits = cell[rw::LadIndexOffset::LineStyleBits];
     std::array<int32_t, 4> line{};
     if (ISLTCONNECTINGLINEVISIBLE(call.zoom, a.plane, call.clip, box, line.data()) != 0)
-        DRAWPLTCONNECTINGLINE(call.dc, call.size, a.plane, box, colours[0], bitSet(styleBits, kStartDashedBit),
+        DRAWPLTCONNECTINGLINE(call.dc, call.size, a.plane, box, colours[0], rw::bitSet(styleBits, kStartDashedBit),
                               cell[rw::LadIndexOffset::LTLine], call.overhang, call.penWidth);
     if (ISRBCONNECTINGLINEVISIBLE(call.zoom, a.plane, call.clip, box, line.data()) != 0)
-        DRAWPRBCONNECTINGLINE(call.dc, call.size, a.plane, box, colours[1], bitSet(styleBits, kEndDashedBit),
+        DRAWPRBCONNECTINGLINE(call.dc, call.size, a.plane, box, colours[1], rw::bitSet(styleBits, kEndDashedBit),
                               cell[rw::LadIndexOffset::RBLine], call.overhang, call.penWidth);
 }
 
@@ -113,7 +112,7 @@ void printSymbol(const PrintCall& call, CellAddress a, const PackedCell& cell, c
     }
     if (code == kWireCell || code == kPowerPointSymbol) {
         const int32_t styleBits = cell[rw::LadIndexOffset::LineStyleBits];
-        const bool dashed = bitSet(styleBits, kStartDashedBit) || bitSet(styleBits, kEndDashedBit);
+        const bool dashed = rw::bitSet(styleBits, kStartDashedBit) || rw::bitSet(styleBits, kEndDashedBit);
         const bool disabledInEdit = call.powerSwitch == kPowerOff && cellValue(cell, cellfield::kEnabled) == 0;
         const int32_t colour = disabledInEdit ? 0 : (colours[0] != 0 ? colours[0] : colours[1]);
         DRAWPLINE(call.dc, call.size, a.plane, box, colour, dashed ? 1 : 0, call.penWidth);
@@ -200,15 +199,17 @@ void DRAWPRBSOLIDCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int32_t 
 void DRAWPLTCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box, int32_t colour,
                            int32_t dashed, int32_t line, int32_t overhang, int32_t penWidth)
 {
-    if (bitSet(line, 0))
-        DRAWPLTSOLIDCONNECTINGLINE(dc, size, plane, box, colour, dashed, overhang, bitSet(line, 3) ? 1 : 0, penWidth);
+    if (rw::bitSet(line, 0))
+        DRAWPLTSOLIDCONNECTINGLINE(dc, size, plane, box, colour, dashed, overhang, rw::bitSet(line, 3) ? 1 : 0,
+                                   penWidth);
 }
 
 void DRAWPRBCONNECTINGLINE(int32_t dc, const rw::SymbolSize& size, int32_t plane, const int32_t* box, int32_t colour,
                            int32_t dashed, int32_t line, int32_t overhang, int32_t penWidth)
 {
-    if (bitSet(line, 0))
-        DRAWPRBSOLIDCONNECTINGLINE(dc, size, plane, box, colour, dashed, overhang, bitSet(line, 3) ? 1 : 0, penWidth);
+    if (rw::bitSet(line, 0))
+        DRAWPRBSOLIDCONNECTINGLINE(dc, size, plane, box, colour, dashed, overhang, rw::bitSet(line, 3) ? 1 : 0,
+                                   penWidth);
 }
 
 void DISPLAYPDRAWSYMBOLS(int32_t dc, int32_t entry, const int32_t* clip, const int16_t* verticalRange,

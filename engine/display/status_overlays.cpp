@@ -1,6 +1,7 @@
 #include "engine/display/status_overlays.h"
 
 #include "engine/display/display_frame.h"
+#include "engine/display/display_geometry.h"
 #include "engine/display/display_options.h"
 #include "engine/display/primitives.h"
 #include "engine/display/symbol_geometry.h"
@@ -38,8 +39,6 @@ constexpr int32_t kLockedClass = 14;
 constexpr int32_t kFirstContactSet = 1;
 constexpr int32_t kReadDefectCode = -2;
 constexpr int32_t kConnectionPoints = 6;
-
-int32_t at(double v) { return rw::roundHalfEven(v); }
 
 bool isOneOf(int32_t v, std::initializer_list<int32_t> values)
 {
@@ -185,8 +184,9 @@ PixelBox runningStatusBox(int32_t plane, const PixelBox& b, float zoom)
 {
     const double z = zoom;
     if (plane == kHorizontalPlane)
-        return {at(b.left - 12 * z), at(b.top - 14 * z), at(b.right + 12 * z), at(b.top - 3 * z)};
-    return {at(b.right + 2 * z), at(b.top + 10 * z), at(b.right + 36 * z), at(b.top + 21 * z)};
+        return {toPixels(b.left - 12 * z), toPixels(b.top - 14 * z), toPixels(b.right + 12 * z),
+                toPixels(b.top - 3 * z)};
+    return {toPixels(b.right + 2 * z), toPixels(b.top + 10 * z), toPixels(b.right + 36 * z), toPixels(b.top + 21 * z)};
 }
 
 std::string delayText(float seconds, bool belowOneSecond)
@@ -266,7 +266,7 @@ void drawConnectionMarks(const StatusBlock& block, int32_t markSize, int32_t mar
             if (!connectionExists(cell, n)) continue;
             const double x = points[static_cast<size_t>(2 * n - 2)];
             const double y = points[static_cast<size_t>(2 * n - 1)];
-            gdi::Rectangle(block.dc, at(x - m), at(y - m), at(x + m), at(y + m));
+            gdi::Rectangle(block.dc, toPixels(x - m), toPixels(y - m), toPixels(x + m), toPixels(y + m));
         }
     });
 }

@@ -25,7 +25,7 @@
 namespace rw16 {
 namespace {
 
-using O = rw::SymbolDrawingObjectOffset;
+using PrimitiveOffset = rw::SymbolDrawingObjectOffset;
 
 enum PrimitiveKind : int32_t {
     kPoint = 1,
@@ -60,7 +60,7 @@ struct Colours {
 int32_t field(const rw::SymbolDrawingObjectPacked& p, size_t offset) { return p[offset]; }
 int32_t point(const rw::SymbolDrawingObjectPacked& p, size_t index)
 {
-    return rw::le::loadI16(p.data() + O::X1 + 2 * index);
+    return rw::le::loadI16(p.data() + PrimitiveOffset::X1 + 2 * index);
 }
 int32_t colourField(const rw::SymbolDrawingObjectPacked& p, size_t offset)
 {
@@ -87,13 +87,13 @@ Colours coloursOf(const rw::SymbolDrawingObjectPacked& p, const SymbolPaint& pai
     if (paint.colourOverride >= 0) return {paint.colourOverride, paint.fillOverride};
     if (!paint.symbolColours)
         return {schemeWord(scheme, kDisabledSymbolWord), schemeWord(scheme, kBackgroundColourWord)};
-    const int32_t fill = convertToSchemeColor(scheme, colourField(p, O::FillColour));
-    const int32_t flowBits = field(p, O::FlowBits);
+    const int32_t fill = convertToSchemeColor(scheme, colourField(p, PrimitiveOffset::FillColour));
+    const int32_t flowBits = field(p, PrimitiveOffset::FlowBits);
     if (paint.flowFlags && flowBits != 0) {
         const int32_t pen = flowPen(scheme, flowBits, paint.flowFlags);
         if (pen != -1) return {pen, fill};
     }
-    return {convertToSchemeColor(scheme, colourField(p, O::PenColour)), fill};
+    return {convertToSchemeColor(scheme, colourField(p, PrimitiveOffset::PenColour)), fill};
 }
 
 bool hiddenIn(int32_t mode, int32_t displayBits)
@@ -123,7 +123,7 @@ void drawPolygon(gdi::HDC dc, const SymbolPlacement& placement, const rw::Symbol
 void drawPrimitive(gdi::HDC dc, const SymbolPlacement& placement, const rw::SymbolDrawingObjectPacked& stored,
                    const Colours& c, const SymbolPaint& paint)
 {
-    const int32_t kind = field(stored, O::Kind);
+    const int32_t kind = field(stored, PrimitiveOffset::Kind);
     if (kind == kPolygon) return drawPolygon(dc, placement, stored, c, paint);
     const rw::SymbolDrawingObjectPacked p = placePrimitive(placement, stored);
     const int32_t x1 = point(p, 0), y1 = point(p, 1), x2 = point(p, 2), y2 = point(p, 3);
@@ -145,7 +145,7 @@ void drawPrimitive(gdi::HDC dc, const SymbolPlacement& placement, const rw::Symb
         break;
     case kText:
         // The point size (Y3) is stored unscaled; the text code is in the fill field.
-        drawSymbolText(dc, {x1, y1, x2, y2}, point(stored, 5), c.pen, colourField(stored, O::FillColour),
+        drawSymbolText(dc, {x1, y1, x2, y2}, point(stored, 5), c.pen, colourField(stored, PrimitiveOffset::FillColour),
                        static_cast<float>(placement.zoom), exact != 0);
         break;
     default: break;
@@ -175,7 +175,7 @@ void drawSymbolPrimitives(gdi::HDC dc, const SymbolPlacement& placement, const u
     for (int32_t i = first; i <= last; ++i) {
         rw::SymbolDrawingObjectPacked primitive;
         std::memcpy(primitive.data(), base + primitive.size() * static_cast<size_t>(i), primitive.size());
-        const int32_t displayBits = field(primitive, O::DisplayBits);
+        const int32_t displayBits = field(primitive, PrimitiveOffset::DisplayBits);
         if (paint.hiddenMode != kNoHiddenMode && hiddenIn(paint.hiddenMode, displayBits)) continue;
         SymbolPlacement placed = placement;
         placed.keepUpright = (displayBits & kKeepUprightBit) != 0;

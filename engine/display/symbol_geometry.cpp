@@ -1,6 +1,7 @@
 #include "engine/display/symbol_geometry.h"
 
 #include "engine/display/crossover_options.h"
+#include "engine/display/display_geometry.h"
 #include "engine/display/display_options.h"
 #include "engine/display/zoom_state.h"
 #include "engine/model/class_data_file.h"
@@ -15,8 +16,6 @@
 
 namespace rw16 {
 namespace {
-
-int32_t rounded(double value) { return rw::roundHalfEven(value); }
 
 int32_t symbolCodeAt(int32_t rung, int32_t plane, int32_t column)
 {
@@ -41,24 +40,24 @@ VerticalExtent horizontalCellExtent(double z, const ReferenceSizes& s, int32_t l
 {
     const bool wire = isWireAt(cell.rung, cell.plane, cell.column);
     if (layout == 0) {
-        int32_t top = rounded(z * (s.centre - s.vLine + 1) + b.top);
-        const int32_t bottom = rounded(z * (wire ? s.vLine - 4 : s.vLine - s.centre - 4) + top);
+        int32_t top = toPixels(z * (s.centre - s.vLine + 1) + b.top);
+        const int32_t bottom = toPixels(z * (wire ? s.vLine - 4 : s.vLine - s.centre - 4) + top);
         int32_t shortfall = 0;
         if (z * kLeastDescriptionHeight > bottom - top) {
-            shortfall = rounded(z * kLeastDescriptionHeight - (bottom - top));
+            shortfall = toPixels(z * kLeastDescriptionHeight - (bottom - top));
             top -= shortfall;
         }
         return {top, bottom, shortfall};
     }
     if (layout == 1) {
-        int32_t upper = rounded(z * (s.centre - 2 * s.vLine - s.box + 3) + b.top);
+        int32_t upper = toPixels(z * (s.centre - 2 * s.vLine - s.box + 3) + b.top);
         if (cell.rung > 1 && !isWireAt(cell.rung - 1, kHorizontalPlane, cell.column))
-            upper = rounded(z * s.centre + upper);
-        int32_t lower = rounded(z * (s.centre - 4) + b.top);
-        if (!wire) lower = rounded(lower - z * s.centre);
+            upper = toPixels(z * s.centre + upper);
+        int32_t lower = toPixels(z * (s.centre - 4) + b.top);
+        if (!wire) lower = toPixels(lower - z * s.centre);
         const int32_t below = symbolCodeAt(cell.rung, kVerticalPlane, cell.column);
         const bool roomAbove = below == 0 || below == kTransformerLastCell;
-        return {roomAbove ? upper : rounded(upper + (lower - upper) / 2 + z), lower, 0};
+        return {roomAbove ? upper : toPixels(upper + (lower - upper) / 2 + z), lower, 0};
     }
     return {callers.top, callers.bottom, 0};
 }
@@ -66,17 +65,17 @@ VerticalExtent horizontalCellExtent(double z, const ReferenceSizes& s, int32_t l
 VerticalExtent verticalCellExtent(double z, const ReferenceSizes& s, int32_t layout, CellAddress cell,
                                   const PixelBox& b, const PixelBox& callers)
 {
-    const int32_t plainTop = rounded(b.top - z * s.vLine + 3 * z);
+    const int32_t plainTop = toPixels(b.top - z * s.vLine + 3 * z);
     if (layout == 0) {
         int32_t shortfall = 0;
         if (isWireAt(cell.rung, kHorizontalPlane, cell.column)) {
             if (z * kLeastDescriptionHeight > z * (s.vLine - 4))
-                shortfall = rounded(z * kLeastDescriptionHeight - z * (s.vLine - 4));
+                shortfall = toPixels(z * kLeastDescriptionHeight - z * (s.vLine - 4));
         } else {
-            shortfall = std::max(0, rounded(z * kLeastDescriptionHeight - z * (s.vLine - s.centre - 4)));
+            shortfall = std::max(0, toPixels(z * kLeastDescriptionHeight - z * (s.vLine - s.centre - 4)));
         }
         const bool freeAbove = cell.rung < 2 || isWireAt(cell.rung - 1, kHorizontalPlane, cell.column);
-        const int32_t top = freeAbove ? plainTop : rounded(b.top - z * s.vLine + z * (3 + s.centre));
+        const int32_t top = freeAbove ? plainTop : toPixels(b.top - z * s.vLine + z * (3 + s.centre));
         return {top, b.bottom - shortfall, 0};
     }
     if (layout == 1) {
@@ -85,11 +84,11 @@ VerticalExtent verticalCellExtent(double z, const ReferenceSizes& s, int32_t lay
             const int32_t above = symbolCodeAt(cell.rung - 1, kHorizontalPlane, cell.column);
             freeAbove = above == kWireCell || above == kTransformerLastCell;
         }
-        const int32_t top = freeAbove ? plainTop : rounded(z * s.centre + plainTop);
+        const int32_t top = freeAbove ? plainTop : toPixels(z * s.centre + plainTop);
         const int32_t beside = symbolCodeAt(cell.rung, kHorizontalPlane, cell.column);
-        if (beside == 0 || beside == kTransformerFirstCell) return {top, rounded(z * s.box + b.top), 0};
+        if (beside == 0 || beside == kTransformerFirstCell) return {top, toPixels(z * s.box + b.top), 0};
         const double reach = beside == kWireCell ? s.vLine + s.box - 4 : s.vLine + s.box - s.centre - 4;
-        return {top, rounded((rounded(z * reach + b.top) - top) / 2 + top - z), 0};
+        return {top, toPixels((toPixels(z * reach + b.top) - top) / 2 + top - z), 0};
     }
     return {callers.top, callers.bottom, 0};
 }
@@ -102,32 +101,30 @@ struct HorizontalExtent {
 HorizontalExtent horizontalCellSpan(double z, const ReferenceSizes& s, CellAddress cell, const PixelBox& b,
                                     int32_t shortfall)
 {
-    const int32_t narrowLeft = rounded(b.left - z * s.hLine + z * (3 + s.centre));
-    const int32_t wideLeft = rounded(b.left - z * s.hLine + 3 * z);
+    const int32_t narrowLeft = toPixels(b.left - z * s.hLine + z * (3 + s.centre));
+    const int32_t wideLeft = toPixels(b.left - z * s.hLine + 3 * z);
     const bool wireBelow = isWireAt(cell.rung, kVerticalPlane, cell.column);
     if (cell.column < diagramExtent().columns) {
         const bool wireNext = isWireAt(cell.rung, kVerticalPlane, cell.column + 1);
-        if (wireBelow) return {wideLeft, rounded(z * ((wireNext ? s.box : s.centre) + 2 * s.hLine - 8) + wideLeft)};
-        return {narrowLeft,
-                rounded(z * (wireNext ? s.centre + 2 * s.hLine - 7 : 2 * s.hLine - 8) + narrowLeft)};
+        if (wireBelow) return {wideLeft, toPixels(z * ((wireNext ? s.box : s.centre) + 2 * s.hLine - 8) + wideLeft)};
+        return {narrowLeft, toPixels(z * (wireNext ? s.centre + 2 * s.hLine - 7 : 2 * s.hLine - 8) + narrowLeft)};
     }
-    if (!wireBelow || shortfall > 0) return {narrowLeft, rounded(z * (s.centre + 2 * s.hLine - 5) + narrowLeft)};
-    return {wideLeft, rounded(z * (s.box + 2 * s.hLine - 6) + wideLeft)};
+    if (!wireBelow || shortfall > 0) return {narrowLeft, toPixels(z * (s.centre + 2 * s.hLine - 5) + narrowLeft)};
+    return {wideLeft, toPixels(z * (s.box + 2 * s.hLine - 6) + wideLeft)};
 }
 
 HorizontalExtent verticalCellSpan(double z, const ReferenceSizes& s, CellAddress cell, const PixelBox& b)
 {
-    const int32_t insideLeft = rounded(z * (3 + s.centre) + b.left);
-    const int32_t besideLeft = rounded(3 * z + b.right);
+    const int32_t insideLeft = toPixels(z * (3 + s.centre) + b.left);
+    const int32_t besideLeft = toPixels(3 * z + b.right);
     const bool wire = isWireAt(cell.rung, cell.plane, cell.column);
     if (cell.column < diagramExtent().columns) {
         const bool wireNext = isWireAt(cell.rung, kVerticalPlane, cell.column + 1);
-        if (wire) return {insideLeft, rounded(z * ((wireNext ? s.box : s.centre) + 2 * s.hLine - 8) + insideLeft)};
-        return {besideLeft,
-                rounded(z * (wireNext ? s.centre + 2 * s.hLine - 7 : 2 * s.hLine - 8) + besideLeft)};
+        if (wire) return {insideLeft, toPixels(z * ((wireNext ? s.box : s.centre) + 2 * s.hLine - 8) + insideLeft)};
+        return {besideLeft, toPixels(z * (wireNext ? s.centre + 2 * s.hLine - 7 : 2 * s.hLine - 8) + besideLeft)};
     }
-    if (wire) return {insideLeft, rounded(z * (s.box + 2 * s.hLine - 6) + insideLeft)};
-    return {besideLeft, rounded(z * (s.centre + 2 * s.hLine - 5) + besideLeft)};
+    if (wire) return {insideLeft, toPixels(z * (s.box + 2 * s.hLine - 6) + insideLeft)};
+    return {besideLeft, toPixels(z * (s.centre + 2 * s.hLine - 5) + besideLeft)};
 }
 
 // Text box c (0..3) of a text style: left, top, width and height at 100 %.
@@ -205,24 +202,24 @@ PixelBox lineSegment(float zoom, int32_t plane, LineSide side, const PixelBox& b
 {
     const ReferenceSizes s = referenceSizes();
     const double z = zoom;
-    const int32_t h = rounded(z * halfThickness);
+    const int32_t h = toPixels(z * halfThickness);
     const bool far = side == LineSide::RightOrBottom;
     if (plane == kHorizontalPlane) {
-        const int32_t y = rounded(z * s.centre + b.top);
+        const int32_t y = toPixels(z * s.centre + b.top);
         if (far) {
-            const int32_t left = rounded(z + b.right);
-            return {left, y - h, rounded(z * (s.hLine - 1) + left), y + h};
+            const int32_t left = toPixels(z + b.right);
+            return {left, y - h, toPixels(z * (s.hLine - 1) + left), y + h};
         }
-        const int32_t right = rounded(b.left - z);
-        return {rounded(right - z * s.hLine + z), y - h, right, y + h};
+        const int32_t right = toPixels(b.left - z);
+        return {toPixels(right - z * s.hLine + z), y - h, right, y + h};
     }
-    const int32_t x = rounded(z * s.centre + b.left);
+    const int32_t x = toPixels(z * s.centre + b.left);
     if (far) {
-        const int32_t top = rounded(z + b.bottom);
-        return {x - h, top, x + h, rounded(z * (s.vLine - 1) + top)};
+        const int32_t top = toPixels(z + b.bottom);
+        return {x - h, top, x + h, toPixels(z * (s.vLine - 1) + top)};
     }
-    const int32_t bottom = rounded(b.top - z);
-    return {x - h, rounded(bottom - z * s.vLine + z), x + h, bottom};
+    const int32_t bottom = toPixels(b.top - z);
+    return {x - h, toPixels(bottom - z * s.vLine + z), x + h, bottom};
 }
 
 PixelBox descriptionBox(float zoom, int32_t layoutType, CellAddress cell, const PixelBox& symbol, PixelBox box)
@@ -256,30 +253,31 @@ std::optional<PixelBox> terminalIdBox(float zoom, const rw::FONTOPTIONS& style, 
     PixelBox box;
     if (type <= 2) {
         if (plane == kHorizontalPlane || column != 1) {
-            box.left = plane == kHorizontalPlane ? rounded(z * t.x + b.left) : rounded(z * 13 + b.left - z * (t.width - 1));
-            box.right = rounded(z * (t.width - 1) + box.left);
+            box.left =
+                plane == kHorizontalPlane ? toPixels(z * t.x + b.left) : toPixels(z * 13 + b.left - z * (t.width - 1));
+            box.right = toPixels(z * (t.width - 1) + box.left);
         } else {
             // In the first column the box keeps to the left margin.
-            box.left = rounded(b.left - 2 * z);
-            box.right = rounded(16 * z + box.left);
+            box.left = toPixels(b.left - 2 * z);
+            box.right = toPixels(16 * z + box.left);
         }
-        box.top = rounded(z * t.y + b.top);
+        box.top = toPixels(z * t.y + b.top);
     } else if (plane == kVerticalPlane) {
-        box.left = rounded(17 * z + b.left);
-        box.right = rounded(z * (t.width - 1) + box.left);
-        box.top = rounded(z * t.y + b.top);
+        box.left = toPixels(17 * z + b.left);
+        box.right = toPixels(z * (t.width - 1) + box.left);
+        box.top = toPixels(z * t.y + b.top);
     } else {
-        box.left = rounded(z * t.x + b.left);
-        box.right = rounded(z * (t.width - 1) + box.left);
-        box.top = rounded(z * (t.y - t.height - 3) + b.top);
+        box.left = toPixels(z * t.x + b.left);
+        box.right = toPixels(z * (t.width - 1) + box.left);
+        box.top = toPixels(z * (t.y - t.height - 3) + b.top);
     }
-    box.bottom = rounded(z * (t.height - 1) + box.top);
+    box.bottom = toPixels(z * (t.height - 1) + box.top);
     return box;
 }
 
 PixelBox crossoverBox(float zoom, int32_t rung, int32_t column, int32_t hScroll, int32_t vScroll)
 {
-    int32_t half = rounded(double(zoom) * crossoverOptions()[kCrossoverBoxWindow0]) / 2;
+    int32_t half = toPixels(double(zoom) * crossoverOptions()[kCrossoverBoxWindow0]) / 2;
     if (half % 2 != 0) ++half; // an even half keeps the box centred on odd sizes
     const PixelBox horizontal = symbolBox(zoom, rung, kHorizontalPlane, column, hScroll, vScroll);
     const PixelBox vertical = symbolBox(zoom, rung, kVerticalPlane, column + 1, hScroll, vScroll);
@@ -306,8 +304,8 @@ void writeTestSpots(int32_t first, int32_t second, int32_t originX, int32_t orig
         const rw::classdata::TestSpot* spot = testSpot(first, second, point);
         if (!spot || !hasConnection(cell, point)) continue;
         uint8_t* entry = record + kHead + kEntry * static_cast<size_t>(point - 1);
-        rw::le::storeI16(entry + 2, static_cast<int16_t>(rounded(z * spot->x + originX)));
-        rw::le::storeI16(entry + 4, static_cast<int16_t>(rounded(z * spot->y + originY)));
+        rw::le::storeI16(entry + 2, static_cast<int16_t>(toPixels(z * spot->x + originX)));
+        rw::le::storeI16(entry + 4, static_cast<int16_t>(toPixels(z * spot->y + originY)));
     }
 }
 

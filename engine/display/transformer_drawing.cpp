@@ -2,6 +2,7 @@
 
 #include "engine/display/connecting_lines.h"
 #include "engine/display/display_frame.h"
+#include "engine/display/display_geometry.h"
 #include "engine/display/primitives.h"
 #include "engine/display/symbol_geometry.h"
 #include "engine/display/zoom_state.h"
@@ -38,7 +39,6 @@ constexpr int32_t kThreePhase = 6;
 constexpr int32_t kCentreTapped = 4;
 constexpr int32_t kDrawForPrinting = 2;
 
-int32_t at(double v) { return rw::roundHalfEven(v); }
 bool isWoundPairKind(int32_t kind) { return kind >= 8 && kind <= 11; }
 
 int32_t schemeOf(int32_t printing) { return printing != 0 ? kPrintScheme : kScreenScheme; }
@@ -123,8 +123,8 @@ void drawBracket(gdi::HDC dc, const Bracket& bracket, const PixelBox& b, float z
     std::array<gdi::POINT, 4> points{};
     for (size_t i = 0; i < points.size(); ++i) {
         const BracketPoint& p = bracket[i];
-        points[i] = {at((p.fromRight ? b.right : b.left) + p.dx * zoom),
-                     at((p.fromBottom ? b.bottom : b.top) + p.dy * zoom)};
+        points[i] = {toPixels((p.fromRight ? b.right : b.left) + p.dx * zoom),
+                     toPixels((p.fromBottom ? b.bottom : b.top) + p.dy * zoom)};
     }
     gdi::MoveToEx(dc, points[0].x, points[0].y, nullptr);
     for (size_t i = 1; i < points.size(); ++i) gdi::LineTo(dc, points[i].x, points[i].y);
@@ -351,8 +351,8 @@ void drawTransformerLabels(const TransformerPaint& paint, const PixelBox& b, con
                                                     ? horizontalPlace(label, t.Kind, t.WindingType, turned)
                                                     : verticalPlace(label, t.Kind, t.WindingType, turned);
         if (!place) continue;
-        const int32_t left = at((place->fromRight ? b.right : b.left) + place->dx * zoom);
-        const int32_t top = at((place->fromBottom ? b.bottom : b.top) + place->dy * zoom);
+        const int32_t left = toPixels((place->fromRight ? b.right : b.left) + place->dx * zoom);
+        const int32_t top = toPixels((place->fromBottom ? b.bottom : b.top) + place->dy * zoom);
         drawText(paint.dc, text, {left, top, left + width, top + height},
                  place->alignRight ? gdi::DT_RIGHT : gdi::DT_LEFT);
     }
@@ -391,15 +391,22 @@ void drawTransformerOrientation(gdi::HDC dc, int32_t window, int32_t firstRung, 
         const bool turned = t.Orientation != 0;
         if (t.Plane == kHorizontalPlane) {
             const int32_t u = turned ? zoomed(zoom, 15) : 0;
-            drawText(dc, "P", {at(b.left + 5 * z + u), at(b.top - 40 * z), at(b.left + 11 * z + u), at(b.top - 32 * z)},
+            drawText(dc, "P",
+                     {toPixels(b.left + 5 * z + u), toPixels(b.top - 40 * z), toPixels(b.left + 11 * z + u),
+                      toPixels(b.top - 32 * z)},
                      gdi::DT_LEFT);
-            drawText(dc, "S", {at(b.left + 20 * z - u), at(b.top - 40 * z), at(b.left + 26 * z - u), at(b.top - 32 * z)},
+            drawText(dc, "S",
+                     {toPixels(b.left + 20 * z - u), toPixels(b.top - 40 * z), toPixels(b.left + 26 * z - u),
+                      toPixels(b.top - 32 * z)},
                      gdi::DT_LEFT);
         } else {
             const int32_t u = turned ? zoomed(zoom, 19) : 0;
-            drawText(dc, "P", {at(b.left - 37 * z), b.top + u + 1, at(b.left - 25 * z), at(b.top + 9 * z + u)},
+            drawText(dc, "P",
+                     {toPixels(b.left - 37 * z), b.top + u + 1, toPixels(b.left - 25 * z), toPixels(b.top + 9 * z + u)},
                      gdi::DT_LEFT);
-            drawText(dc, "S", {at(b.left - 37 * z), at(b.top + 20 * z - u), at(b.left - 25 * z), at(b.top + 28 * z - u)},
+            drawText(dc, "S",
+                     {toPixels(b.left - 37 * z), toPixels(b.top + 20 * z - u), toPixels(b.left - 25 * z),
+                      toPixels(b.top + 28 * z - u)},
                      gdi::DT_LEFT);
         }
     });
@@ -422,12 +429,6 @@ void setUpTransformerDrawing()
 
 using namespace rw16;
 
-namespace {
-
-bool isWindowIndex(int32_t window) { return window == 0 || window == 1; }
-
-} // namespace
-
 int32_t ISXFMRVISIBLE(const rw::XFMR& t, int32_t firstRung, int32_t lastRung, int32_t firstColumn,
                       int32_t lastColumn)
 {
@@ -437,13 +438,13 @@ int32_t ISXFMRVISIBLE(const rw::XFMR& t, int32_t firstRung, int32_t lastRung, in
 void DISPLAYDRAWXFMRCONNECTINGLINES(int32_t dc, int32_t window, const int32_t* visible, int32_t, int32_t, int32_t,
                                     int32_t, int32_t hScroll, int32_t vScroll)
 {
-    if (isWindowIndex(window) && visible) drawAllTransformers(dc, window, toPixelBox(visible), hScroll, vScroll);
+    if (isWindow(window) && visible) drawAllTransformers(dc, window, toPixelBox(visible), hScroll, vScroll);
 }
 
 void DISPLAYDRAWXFMRORIENTATIONLABELS(int32_t dc, int32_t window, int32_t firstRung, int32_t lastRung,
                                       int32_t firstColumn, int32_t lastColumn, int32_t hScroll, int32_t vScroll)
 {
-    if (isWindowIndex(window))
+    if (isWindow(window))
         drawTransformerOrientation(dc, window, firstRung, lastRung, firstColumn, lastColumn, hScroll, vScroll);
 }
 
@@ -470,7 +471,7 @@ void DISPLAYPDRAWXFMRCONNECTINGLINES(int32_t dc, const int16_t* verticalRange, c
 void DRAWXFMRJUMPERLINES(int32_t dc, int32_t window, int32_t plane, const int32_t* box, int32_t enabled,
                          int32_t winding, int32_t orientation, int32_t, int32_t printing)
 {
-    if (isWindowIndex(window) && box)
+    if (isWindow(window) && box)
         drawTransformerJumpers({dc, window, printing != 0 ? 1 : 0, 1}, plane, toPixelBox(box), enabled != 0, winding,
                                orientation);
 }
@@ -481,7 +482,7 @@ void drawWindingExport(Winding winding, int32_t dc, int32_t window, const rw::Sy
                        int32_t plane, int32_t column, const int32_t* box, int32_t powerState, int32_t enabled,
                        int32_t extension, int32_t printing)
 {
-    if (!isWindowIndex(window) || !box) return;
+    if (!isWindow(window) || !box) return;
     rw::XFMR t{};
     t.Rung = rung, t.Plane = plane, t.Column = column;
     drawTransformerWindingLines({dc, window, printing != 0 ? 1 : 0, 1}, winding, size, t, toPixelBox(box),
@@ -508,6 +509,5 @@ void DRAWXFMRSECONDARYCONNECTINGLINES(int32_t dc, int32_t window, const rw::Symb
 
 void DRAWXFMRCONNECTIONLABELS(int32_t dc, int32_t window, const int32_t* box, const rw::XFMR& t, int32_t printing)
 {
-    if (isWindowIndex(window) && box)
-        drawTransformerLabels({dc, window, printing != 0 ? 1 : 0, 1}, toPixelBox(box), t);
+    if (isWindow(window) && box) drawTransformerLabels({dc, window, printing != 0 ? 1 : 0, 1}, toPixelBox(box), t);
 }

@@ -1,6 +1,7 @@
 #include "engine/model/cell_editing.h"
 
 #include "engine/model/configuration.h"
+#include "engine/model/constants.h"
 #include "engine/model/ladder_cells.h"
 #include "engine/model/texts_and_fonts.h"
 #include "engine/rw16.h"
@@ -10,8 +11,6 @@
 
 namespace rw16 {
 namespace {
-
-constexpr int32_t kMultiCellPart = -4;
 
 // The ID-box fields of the text kinds 3..6, in kind order.
 constexpr std::array<CellField, 4> kIdBoxFields{cellfield::kIdBoxText1, cellfield::kIdBoxText2,

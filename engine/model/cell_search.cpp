@@ -1,6 +1,7 @@
 #include "engine/model/cell_editing.h"
 
 #include "engine/model/configuration.h"
+#include "engine/model/constants.h"
 #include "engine/model/drawing_layer.h"
 #include "engine/model/highlighted_block.h"
 #include "engine/model/ladder_cells.h"
@@ -23,8 +24,6 @@ std::vector<rw::SEARCHHIT> hits(1);
 // The area information list: entry 0 is (0, 0) and never a pair.
 std::vector<rw::CELLINFOPAIR> areaPairs;
 
-constexpr int32_t kMultiCellPart = -4;
-constexpr int32_t kWireCell = -1;
 constexpr int32_t kFirstSymbolCode = 11;
 constexpr int32_t kNoSymbolKind = -99;
 constexpr int32_t kDrawingObjectKind = -98;

@@ -1,5 +1,6 @@
 #include "engine/model/configuration.h"
 
+#include "engine/model/constants.h"
 #include "engine/model/setup.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -33,7 +34,6 @@ EngineArray<int32_t> verticalScrolls;
 EngineArray<int32_t> horizontalScrolls;
 EngineArray<RungUsage> rungUsage;
 
-constexpr int32_t kLastWindow = 1;
 constexpr int32_t kLastQbColor = 15;
 constexpr int32_t kSchemeWords = static_cast<int32_t>(kColorSchemeSize / 4);
 constexpr int32_t kReadModifiedFlag = 2;

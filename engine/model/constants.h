@@ -15,6 +15,9 @@ inline constexpr int32_t kVerticalPlane = 0;
 inline constexpr int32_t kHorizontalPlane = 1;
 
 inline constexpr int32_t kSingleWindowSplitType = 0;
+// The diagram's windows: 0, and 1 when the screen is split.
+inline constexpr int32_t kLastWindow = 1;
+inline bool isWindow(int32_t window) { return window >= 0 && window <= kLastWindow; }
 
 // Bits of the flag word of a text style.
 inline constexpr int32_t kTextStyleBold = 4;
@@ -28,6 +31,11 @@ inline constexpr int32_t kWireCell = -1;
 inline constexpr int32_t kTransformerFirstCell = -2;
 inline constexpr int32_t kTransformerLastCell = -3;
 inline constexpr int32_t kMultiCellPart = -4;
+
+// The defect code of a shorted device: in a cell's first defect field and as
+// defect kind 1 of loads, indicators, meters and motors.
+inline constexpr int32_t kDefectShorted = 4;
+
 // Built-in symbol table entries.
 inline constexpr int32_t kPowerPointSymbol = 1;
 inline constexpr int32_t kFirstTransformerSymbol = 2;

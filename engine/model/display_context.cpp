@@ -2,6 +2,8 @@
 
 #include "engine/display/crossover_options.h"
 #include "engine/display/packed_polygon.h"
+#include "engine/model/constants.h"
+#include "engine/model/drawing_layer.h"
 #include "engine/model/setup.h"
 #include "engine/rw16.h"
 
@@ -12,7 +14,6 @@ namespace rw16 {
 namespace {
 
 constexpr int32_t kLastDisplayEntry = 2;
-constexpr int32_t kLastWindow = 1;
 constexpr size_t kTextStyleKinds = 3;
 
 EngineArray<rw::DisplayRecord> displayRecords;
@@ -46,9 +47,6 @@ int32_t symbolSizeField(int32_t entry, int32_t rw::SymbolSize::*field)
     const rw::SymbolSize* record = symbolSizes.at(entry);
     return record ? record->*field : 0;
 }
-
-constexpr int32_t kPointObject = 1;
-constexpr int32_t kPolylineObject = 11;
 
 // Widens the box to hold the point; a bound moves only when the point lies
 // strictly outside it.

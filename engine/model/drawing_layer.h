@@ -22,6 +22,9 @@ namespace rw16 {
 using DrawingObjectArray = EngineArray<rw::DRAWINGOBJECT>;
 using GridReferenceArray = EngineArray<rw::DrawingObjectGridReference>;
 
+// The operation argument of the exports that read or write a field: 0 reads.
+inline constexpr int32_t kGetOperation = 0;
+
 inline constexpr int32_t kDiagramObjectSet = 0;
 inline constexpr int32_t kSymbolPictureObjectSet = 1;
 // The grow operations stop at this many objects.

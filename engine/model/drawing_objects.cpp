@@ -13,7 +13,6 @@ namespace {
 enum ArrayCommand : int32_t { kKeepResize = 1, kGrow = 2, kDuplicate = 3 };
 enum HandleCommand : int32_t { kGetHandle = 0, kSetHandle = 1, kNewHandle = 2, kFindHandle = 3 };
 enum UpperBoundOf : int32_t { kSet0Bound = 0, kSet1Bound = 1, kGridReferenceBound = 2 };
-constexpr int32_t kGetOperation = 0;
 
 int32_t handleCounter = 1;
 

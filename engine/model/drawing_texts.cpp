@@ -7,8 +7,6 @@
 namespace rw16 {
 namespace {
 
-constexpr int32_t kGetOperation = 0;
-
 bool isTextBox(const rw::DRAWINGOBJECT& o) { return o.ObjectType == kTextBoxObject; }
 
 // Whether a text box other than n refers to text t.

@@ -5,12 +5,8 @@
 #include "engine/model/texts_and_fonts.h"
 #include "engine/rw16.h"
 
-namespace rw16 {
-namespace {
-
-constexpr int32_t kGetOperation = 0;
-
-} // namespace
+namespace rw16
+{
 } // namespace rw16
 
 using namespace rw16;

@@ -17,7 +17,7 @@
 namespace rw16 {
 namespace {
 
-constexpr const char* kNoRoomMessage =
+constexpr const char* kNoRoomForPowerPointsMessage =
     "There are not enough empty cells for placement of the power points. Be sure there are enough empty cells in "
     "the diagram for the type of power points that you are trying to add.";
 constexpr const char* kNoCellToConvertMessage =
@@ -380,7 +380,7 @@ int32_t SETPOWERPOINTS(int32_t type, int32_t wireStyle, int32_t startRung, int32
              !(cells = findContiguousEmptyCells(n, 0, startRung, startColumn)))
         cells = findAnyEmptyCells(n);
     if (!cells) {
-        showWarning(showMessages != 0, kNoRoomMessage);
+        showWarning(showMessages != 0, kNoRoomForPowerPointsMessage);
         return 1;
     }
     firstRung = cells->front().rung;

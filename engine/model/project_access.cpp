@@ -122,8 +122,6 @@ const PermissionBits* permissionBits(int32_t setting)
                                                                                    : nullptr;
 }
 
-bool bitSet(int32_t word, int32_t bit) { return ((static_cast<uint32_t>(word) >> bit) & 1u) != 0; }
-
 enum PasswordKind : int32_t { kOptionNumber = 0, kPassword = 1, kHint = 2 };
 constexpr int32_t kGet = 0;
 constexpr int32_t kVerify = 2;
@@ -166,10 +164,10 @@ int32_t permissionSetting(int32_t setting)
     const PermissionBits* bits = permissionBits(setting);
     if (!bits) return 0;
     const int32_t word = state().block.PermissionWord;
-    if (!bits->threeWay) return bitSet(word, bits->bit) ? 1 : 0;
+    if (!bits->threeWay) return rw::bitSet(word, bits->bit) ? 1 : 0;
     // Three-way values are kept "backwards": 2 in the low bit, 1 in the high.
-    if (bitSet(word, bits->bit)) return 2;
-    return bitSet(word, bits->bit + 1) ? 1 : 0;
+    if (rw::bitSet(word, bits->bit)) return 2;
+    return rw::bitSet(word, bits->bit + 1) ? 1 : 0;
 }
 
 void setPermissionSetting(int32_t setting, int32_t value)

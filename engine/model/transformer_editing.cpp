@@ -17,7 +17,7 @@
 namespace rw16 {
 namespace {
 
-constexpr const char* kNoRoomMessage =
+constexpr const char* kNoRoomForTransformerMessage =
     "Unable to add transformer. A transformer requires three contingent cells. The diagram currently does not "
     "have three contingent empty cells for the transformer to be placed in.";
 
@@ -209,7 +209,7 @@ int32_t SETXFMR(int32_t kind, int32_t winding, int32_t style, int32_t startRung,
     outColumn = 0;
     const auto found = findTransformerCells(startRung, startColumn, orientationRequest);
     if (!found) {
-        showWarning(showMessages != 0, kNoRoomMessage);
+        showWarning(showMessages != 0, kNoRoomForTransformerMessage);
         return 1;
     }
     if (powerSetCount() >= kMostPowerSets) {

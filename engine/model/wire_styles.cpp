@@ -1,6 +1,7 @@
 #include "engine/model/wire_styles.h"
 
 #include "engine/model/configuration.h"
+#include "engine/model/constants.h"
 #include "engine/model/highlighted_block.h"
 #include "engine/model/setup.h"
 #include "engine/model/table_records.h"
@@ -20,8 +21,6 @@ rw::WireLabelPage labelPage{};
 rw::LabelTextFormat textFormat{};
 int32_t colourSwitch = 0;
 
-constexpr int32_t kWireCell = -1;
-constexpr int32_t kMultiCellPart = -4;
 constexpr int32_t kCustomLabel = 1;
 constexpr size_t kWireStyleBytes = 6;
 

@@ -18,6 +18,7 @@
 #include "engine/simulation/static_map.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "shared/records/assignment.h"
+#include "shared/vbmath.h"
 
 #include <array>
 
@@ -265,7 +266,6 @@ constexpr std::array<PendingPair, 2> kMakeMoves{{
     {{{7, ContactMove::ActivateNO, 1}, {6, ContactMove::DeactivateNC, 1}}},
 }};
 
-bool bitSet(int32_t word, int32_t bit) { return ((word >> bit) & 1) != 0; }
 void clearBit(PackedCell& cell, int32_t bit)
 {
     setCellValue(cell, cellfield::kRunState, cellValue(cell, cellfield::kRunState) & ~(1 << bit));
@@ -280,7 +280,7 @@ bool contactStep(int32_t list, const std::array<PendingPair, 2>& pairs)
         bool moved = false;
         for (const PendingPair& pair : pairs)
             for (const PendingMove& p : pair) {
-                if (!bitSet(cellValue(cell, cellfield::kRunState), p.bit)) continue;
+                if (!rw::bitSet(cellValue(cell, cellfield::kRunState), p.bit)) continue;
                 moved = moveAuxiliaryContacts(p.move, at, p.reaction) != 0 || moved;
                 clearBit(cell, p.bit);
                 break;
@@ -302,7 +302,7 @@ bool motorSwitchStep(const std::array<PendingPair, 2>& pairs)
         bool moved = false;
         for (const PendingPair& pair : pairs)
             for (const PendingMove& p : pair) {
-                if (!bitSet(pending, p.bit)) continue;
+                if (!rw::bitSet(pending, p.bit)) continue;
                 const int32_t result = moveSwitches(p.move, at, p.reaction, now);
                 if ((result & kSwitchDelayRunning) == 0) clearBit(cell, p.bit);
                 moved = moved || (result & kSwitchMoved) != 0;

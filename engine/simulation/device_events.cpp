@@ -3,6 +3,7 @@
 #include "engine/model/sound_channels.h"
 #include "engine/model/symbol_table.h"
 #include "engine/rw16.h"
+#include "engine/simulation/log_settings.h"
 #include "engine/simulation/power_sources.h"
 #include "engine/simulation/run_hooks.h"
 #include "engine/simulation/simulation_pass.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int32_t kReadCode = -2;
 constexpr int32_t kShortedDefect = 3;
 constexpr int32_t kOpenDefect = 4;
-constexpr int32_t kWithTimes = -1;
-constexpr float kNow = -1.0f;
 } // namespace
 
 int64_t terminalMask(CellAddress cell, int32_t terminal)
@@ -60,7 +59,7 @@ int32_t symbolClassOfCell(const PackedCell& cell)
 
 void logDeviceEvent(const PackedCell& cell, int32_t event, int32_t number)
 {
-    ADDLINETOSIMULATIONLOG(cellValue(cell, cellfield::kDescriptionText), event, number, kWithTimes, kNow);
+    ADDLINETOSIMULATIONLOG(cellValue(cell, cellfield::kDescriptionText), event, number, kLogWithTimes, kLogTimeNow);
 }
 
 void playDeviceSound(const PackedCell& cell, int32_t sound)

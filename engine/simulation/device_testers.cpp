@@ -4,6 +4,7 @@
 
 #include "engine/model/sound_channels.h"
 #include "engine/rw16.h"
+#include "engine/simulation/log_settings.h"
 #include "engine/simulation/simulation_pass.h"
 #include "engine/simulation/test_points.h"
 #include "platform/rw16se/rw16se.h"
@@ -12,8 +13,6 @@ namespace rw16 {
 namespace {
 constexpr int32_t kEnergizedEvent = 1;
 constexpr int32_t kDeEnergizedEvent = 2;
-constexpr int32_t kWithTimes = 1;
-constexpr float kNow = -1.0f;
 
 void* symbolChannels() { return soundChannelSet(kDiagramChannelSet); }
 } // namespace
@@ -53,7 +52,7 @@ bool defectAllowsSupply(const PackedCell& cell)
 void logSwitch(const TestedDevice& d, bool energized)
 {
     ADDLINETOSIMULATIONLOG(cellValue(d.cell, cellfield::kDescriptionText),
-                           energized ? kEnergizedEvent : kDeEnergizedEvent, 0, kWithTimes, kNow);
+                           energized ? kEnergizedEvent : kDeEnergizedEvent, 0, kLogWithTimes, kLogTimeNow);
 }
 
 void stampSwitchTime(const TestedDevice& d, float now)

@@ -4,17 +4,16 @@
 // the device's sound channel. Each tester decides its states whether or not
 // sound effects are on; the sound calls are made only while they are.
 
+#include "engine/model/constants.h"
 #include "engine/model/ladder_cells.h"
 #include "engine/simulation/circuit_runs.h"
-#include "engine/simulation/static_map.h"
 
 #include <array>
 #include <cstdint>
 
 namespace rw16 {
 
-// Defect kind 1 of loads, indicators, meters and motors (shorted:
-// kDefectShorted, as the static map reads it).
+// Defect kind 1 of loads, indicators, meters and motors.
 inline constexpr int32_t kDefectOpen = 3;
 inline constexpr int32_t kMotorLockedRotor = 1;
 inline constexpr int32_t kMotorOverloaded = 2;

@@ -41,6 +41,8 @@ inline constexpr uint8_t kCrossoverPoint = 255;
 
 // The highest bit that stands for a power source.
 inline constexpr int32_t kHighestSourceBit = 60;
+// The highest bit of a point's 64-bit mask.
+inline constexpr int32_t kHighestMaskBit = 63;
 
 // The named points of a cell (`LADDERTOMAPPOS`).
 enum MapPointCode : int32_t {
@@ -163,7 +165,6 @@ int32_t lastFlowBit(int64_t mask);
 // -1 when both masks are 0; 0 when one of them is; 1 when they share a
 // source bit (1..60); else 0.
 int32_t compareSourceMasks(int64_t a, int64_t b);
-
 
 // --- What the notes hold, for the incremental re-flow (incremental_flow.h).
 // Indexes are those of the masks, whose shape the bytes share while the flow

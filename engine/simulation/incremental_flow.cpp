@@ -22,7 +22,6 @@ namespace {
 constexpr int32_t kTransformerOutOfService = 0;
 constexpr int32_t kFirstJoiningClip = 1;
 constexpr int32_t kLastJoiningClip = 4;
-constexpr int32_t kHighestMaskBit = 63;
 
 struct Offset {
     int32_t rows;

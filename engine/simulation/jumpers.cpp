@@ -19,7 +19,6 @@ namespace rw16 {
 namespace {
 
 constexpr int32_t kDrawnClips = 4; // clips 1..4 have pictures
-constexpr int32_t kHighestMaskBit = 63;
 
 enum TroubleshootingEvent : int32_t { kClipAttached = 21, kClipRemoved = 22 };
 

@@ -41,7 +41,7 @@ constexpr int32_t kCodeFullSupplyBack = 4;
 constexpr int32_t kCodeLabouring = 5;
 constexpr int32_t kCodeLockedRotor = 6;
 
-constexpr int32_t kEnergizedBit = 1;
+constexpr int32_t kEnergizedMask = 1;
 constexpr int32_t kTwoPhases = 2;
 constexpr int32_t kThreePhases = 3;
 
@@ -60,7 +60,7 @@ struct Motor {
         SETMOTORSTATUSBITS(s, code);
         setStatus(s);
     }
-    bool energized() const { return (status() & kEnergizedBit) != 0; }
+    bool energized() const { return (status() & kEnergizedMask) != 0; }
     bool threePhase() const { return d.run.symbolClass == kThreePhaseMotor || d.run.symbolClass == kWyeDeltaMotor; }
     int32_t defectByte() const { return d.cell[rw::LadIndexOffset::Defective]; }
     int32_t sharers(int16_t p) const { return countSoundChannelSharers(kMotorList, p, sound.channel(), d.index); }
@@ -164,7 +164,7 @@ void startMotor(const Motor& m, int32_t supply)
             m.sound.start(kStarting, m.startOffset(kStarting, kCoasting));
         }
     }
-    m.setStatus(m.status() | kEnergizedBit);
+    m.setStatus(m.status() | kEnergizedMask);
     stampSwitchTime(m.d, timeOfDay());
     SYMBOLNEXTFRAME(m.d.at.rung, m.d.at.plane, m.d.at.column);
     repaintTestSpots(m.d.at);
@@ -174,7 +174,7 @@ void stopMotor(const Motor& m)
 {
     logSwitch(m.d, false);
     m.applyCode(kCodeStop);
-    m.setStatus(m.status() & ~kEnergizedBit);
+    m.setStatus(m.status() & ~kEnergizedMask);
     stampSwitchTime(m.d, timeOfDay());
     SYMBOLPREVIOUSFRAME(m.d.at.rung, m.d.at.plane, m.d.at.column);
     repaintTestSpots(m.d.at);

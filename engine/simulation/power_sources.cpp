@@ -18,7 +18,6 @@ constexpr int32_t kNeutralOfThreeWire = 2;
 constexpr int32_t kNeutralOfFourWire = 4;
 constexpr uint8_t kTransformerOutOfService = 0;
 // The highest bit a walk can carry.
-constexpr int32_t kHighestMaskBit = 63;
 
 int32_t firstRecordOfSet(int32_t set) { return kPointsPerPowerSet * (set - 1) + 1; }
 

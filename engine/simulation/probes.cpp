@@ -26,7 +26,7 @@ constexpr int32_t kLampSound = 1;
 constexpr int32_t kLampLit = 1;
 constexpr int32_t kLampDark = 0;
 constexpr int32_t kLampUndetermined = -1;
-constexpr int32_t kScratchBit = 1;
+constexpr int32_t kProbeScratchBit = 1;
 
 enum TroubleshootingEvent : int32_t {
     kLeadAttached = 2,
@@ -146,8 +146,8 @@ int32_t traceProbeContinuity()
     const std::optional<MapPoint> from = leadMapPoint(attachmentOf(*probeRecord(0)));
     const std::optional<MapPoint> to = leadMapPoint(attachmentOf(*probeRecord(1)));
     if (!from || !to) return 0;
-    floodSourceBit(kScratchBit, *from);
-    const bool joined = (flowMapTest().valueAt(*to) >> kScratchBit) & 1;
+    floodSourceBit(kProbeScratchBit, *from);
+    const bool joined = (flowMapTest().valueAt(*to) >> kProbeScratchBit) & 1;
     eraseSourceBit(-1, *from);
     return joined ? 1 : 0;
 }

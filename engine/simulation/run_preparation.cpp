@@ -1,6 +1,7 @@
 #include "engine/simulation/run_preparation.h"
 
 #include "engine/model/circuit_tables.h"
+#include "engine/model/constants.h"
 #include "engine/model/ladder_cells.h"
 #include "engine/model/symbol_table.h"
 #include "engine/rw16.h"
@@ -17,8 +18,6 @@
 
 namespace rw16 {
 namespace {
-
-constexpr int32_t kMultiCellPart = -4;
 
 struct SavedCell {
     uint8_t frame = 0;

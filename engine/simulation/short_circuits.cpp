@@ -35,7 +35,7 @@ constexpr int32_t kOpenFrame = 1;
 constexpr int32_t kBreakerTripSound = 2;
 constexpr int32_t kBreakerTrippedEvent = 39;
 constexpr int32_t kFuseBlownEvent = 45;
-constexpr int32_t kScratchBit = 0;
+constexpr int32_t kShortScratchBit = 0;
 
 bool holdsBit(int64_t mask, int32_t bit) { return (static_cast<uint64_t>(mask) >> bit) & 1U; }
 
@@ -362,9 +362,9 @@ void pruneAtJunction(MapPoint junction, const ShortedTerminal& t, int32_t shorte
     for (size_t n = 0; n < count; ++n) {
         setFlowMask(junction, 0);
         if (!holdsBit(flowMapTest().valueAt(neighbours[n]), t.record)) continue;
-        COPYFLOWMAPTESTID(t.record, kScratchBit);
+        COPYFLOWMAPTESTID(t.record, kShortScratchBit);
         resetSourceBit(t.record, neighbours[n]);
-        if (terminalsHoldingBit(t.set, t.record) < shortedOfSet) COPYFLOWMAPTESTID(kScratchBit, t.record);
+        if (terminalsHoldingBit(t.set, t.record) < shortedOfSet) COPYFLOWMAPTESTID(kShortScratchBit, t.record);
     }
     setFlowMask(junction, remembered);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/display/crossover_options.h"
 #include "engine/model/class_data_file.h"
+#include "engine/model/constants.h"
 #include "engine/model/symbol_table.h"
 #include "engine/rw16.h"
 #include "engine/simulation/flow_map.h"
@@ -17,9 +18,6 @@
 namespace rw16 {
 namespace {
 
-constexpr int32_t kPowerPointSymbol = 1;
-constexpr int32_t kWireCell = -1;
-constexpr int32_t kMultiCellPart = -4;
 constexpr int32_t kFirstTableSymbol = 8;
 constexpr int32_t kCommonPointClassType = 5;
 

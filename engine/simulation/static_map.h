@@ -5,6 +5,7 @@
 // conductors, the crossover points and the clean-up of crossover marks that
 // no longer sit on a four-way crossing.
 
+#include "engine/model/constants.h"
 #include "engine/model/ladder_cells.h"
 
 #include <cstdint>
@@ -24,7 +25,6 @@ inline constexpr int32_t kMapLeftAsIs = 255;
 // The first defect field of the cell (bits 0..2 of its defect byte): 0 none,
 // 4 shorted; on a switch with several positions D > 0 holds it in D - 1.
 int32_t firstDefectField(const PackedCell& cell);
-inline constexpr int32_t kDefectShorted = 4;
 
 // Sets the map value of every used cell with a symbol pointer (key 0) or of
 // those whose pointer equals the key.

@@ -4,6 +4,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/editing/library_file.h"
 #include "app/files/paths.h"
+#include "app/records/engine_codes.h"
 #include "app/records/stored_records.h"
 #include "app/symbols/editor/symbol_editor_model.h"
 #include "app/tables/global_values.h"
@@ -35,7 +36,6 @@ constexpr int32_t kLastClass = 73;
 constexpr int kItemHeight = 50;
 constexpr int kPictureSize = 50;
 constexpr float kPictureZoom = 1.5F;
-constexpr int32_t kHorizontalPlane = 1;
 const QColor kHeaderGround(245, 245, 245);
 const QColor kDarkBlue(0, 0, 128); // palette colour 1
 constexpr int kDialogWidth = 6915 / kTwipsPerPixel - kFrameWidthAllowance;

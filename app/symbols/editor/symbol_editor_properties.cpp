@@ -36,13 +36,13 @@ namespace relaywright {
 namespace {
 
 constexpr int kTabBarHeight = 24;
-constexpr int kRowHeight = twipsToPixels(450);  // 30
+constexpr int kPropertyRowHeight = twipsToPixels(450);  // 30
 constexpr int kDivider = twipsToPixels(2475);   // 165
 constexpr int kStylePicture = twipsToPixels(480); // 32
 constexpr int kMaxContactsRowHeight = 60;
 constexpr int kTwoLineOptionRowHeight = 48;
 constexpr int kSearchWordsRowHeight = 64;
-constexpr int kPanelWidth = 27;
+constexpr int kPropertyPanelWidth = 27;
 constexpr int kPanelHeight = 15;
 constexpr int kPointPictureWidth = 12;
 
@@ -319,7 +319,7 @@ void frmSymbolEditor::buildObjectPropertiesPage()
     lblPropertiesCaption->setGeometry(0, page->height() / 2 - 10, width, 20);
     std::array<std::array<QRadioButton*, 2>*, 4> pairs{&ctoptEditing, &ctoptRunning, &ctoptPrinting, &ctoptRotate};
     for (int32_t row = 0; row < 8; ++row) {
-        PropertyRow* strip = makeRow(page, width, kRowHeight);
+        PropertyRow* strip = makeRow(page, width, kPropertyRowHeight);
         strip->setObjectName(QStringLiteral("picProperties%1").arg(row));
         picProperties[static_cast<size_t>(row)] = strip;
         QLabel* caption = rowCaption(strip, QString::fromLatin1(kObjectCaptions[row]));
@@ -337,19 +337,19 @@ void frmSymbolEditor::buildObjectPropertiesPage()
         QFrame* strip = picProperties[static_cast<size_t>(swatch == 0 ? kColourRow : kFillRow)];
         auto* box = new EditorColourSwatch(strip);
         box->setObjectName(QStringLiteral("lblPropertiesColor%1").arg(swatch));
-        box->setGeometry(kDivider + 8, 5, 40, kRowHeight - 10);
+        box->setGeometry(kDivider + 8, 5, 40, kPropertyRowHeight - 10);
         box->clicked = [this, swatch] { swatchClicked(swatch); };
         lblPropertiesColor[static_cast<size_t>(swatch)] = box;
     }
     ctcomboPropertiesFontSize = new QComboBox(picProperties[kFontSizeRow]);
     ctcomboPropertiesFontSize->setObjectName("ctcomboPropertiesFontSize");
-    ctcomboPropertiesFontSize->setGeometry(kDivider + 8, 4, 60, kRowHeight - 8);
+    ctcomboPropertiesFontSize->setGeometry(kDivider + 8, 4, 60, kPropertyRowHeight - 8);
     for (const std::string& size : fontSizeListTexts()) ctcomboPropertiesFontSize->addItem(QString::fromLatin1(size.c_str()));
     connect(ctcomboPropertiesFontSize, &QComboBox::activated, this, [this](int index) { fontSizeChosen(index); });
     txtPropertiesText = new QLineEdit(picProperties[kTextRow]);
     txtPropertiesText->setObjectName("txtPropertiesText");
     txtPropertiesText->setMaxLength(4);
-    txtPropertiesText->setGeometry(kDivider + 8, 4, 60, kRowHeight - 8);
+    txtPropertiesText->setGeometry(kDivider + 8, 4, 60, kPropertyRowHeight - 8);
     connect(txtPropertiesText, &QLineEdit::textChanged, this, [this] { objectTextChanged(); });
 }
 
@@ -366,18 +366,18 @@ void frmSymbolEditor::buildSymbolPropertiesPage()
     };
     SymbolEditorShared& shared = symbolEditorShared();
 
-    QFrame* version = row(kVersionRow, kRowHeight);
+    QFrame* version = row(kVersionRow, kPropertyRowHeight);
     rowCaption(version, QStringLiteral("Version:"));
     ctneditPropertiesVersion = new VersionBox(version);
     ctneditPropertiesVersion->setObjectName("ctneditPropertiesVersion");
-    ctneditPropertiesVersion->setGeometry(x, 4, 70, kRowHeight - 8);
+    ctneditPropertiesVersion->setGeometry(x, 4, 70, kPropertyRowHeight - 8);
     connect(ctneditPropertiesVersion, &QDoubleSpinBox::valueChanged, this, [this, &shared](double value) {
         float& stored = shared.EditSymbolProperties.Version;
         if (boxValueChanges(value, stored, ctneditPropertiesVersion->decimals())) stored = static_cast<float>(value);
     });
 
     QFrame* style = row(kStyleRow, twipsToPixels(2865));
-    rowCaption(style, QStringLiteral("Style:"), 0, kRowHeight);
+    rowCaption(style, QStringLiteral("Style:"), 0, kPropertyRowHeight);
     auto* styles = new QButtonGroup(style);
     for (int32_t i = 0; i < 3; ++i) {
         QRadioButton* option = new QRadioButton(style);
@@ -395,33 +395,33 @@ void frmSymbolEditor::buildSymbolPropertiesPage()
     });
 
     QFrame* contacts = row(kMaxContactsRow, kMaxContactsRowHeight);
-    rowCaption(contacts, QStringLiteral("Max Auxiliary Contacts:"), 0, kRowHeight);
-    rowCaption(contacts, QStringLiteral("(0 = Unlimited Contacts)"), kRowHeight - 6, kRowHeight);
+    rowCaption(contacts, QStringLiteral("Max Auxiliary Contacts:"), 0, kPropertyRowHeight);
+    rowCaption(contacts, QStringLiteral("(0 = Unlimited Contacts)"), kPropertyRowHeight - 6, kPropertyRowHeight);
     ctneditPropertiesMaxContacts = new QSpinBox(contacts);
     ctneditPropertiesMaxContacts->setObjectName("ctneditPropertiesMaxContacts");
     ctneditPropertiesMaxContacts->setRange(0, 99);
-    ctneditPropertiesMaxContacts->setGeometry(x, 4, 60, kRowHeight - 8);
+    ctneditPropertiesMaxContacts->setGeometry(x, 4, 60, kPropertyRowHeight - 8);
     connect(ctneditPropertiesMaxContacts, &QSpinBox::valueChanged, this,
             [&shared](int value) { shared.EditSymbolProperties.Setting1 = value; });
     ctcheckPropertiesMaintained = new QCheckBox(QStringLiteral("Maintained Position"), contacts);
     ctcheckPropertiesMaintained->setObjectName("ctcheckPropertiesMaintained");
-    ctcheckPropertiesMaintained->setGeometry(x, kRowHeight, width - x - 4, 24);
+    ctcheckPropertiesMaintained->setGeometry(x, kPropertyRowHeight, width - x - 4, 24);
     connect(ctcheckPropertiesMaintained, &QCheckBox::toggled, this,
             [&shared](bool on) { shared.EditSymbolProperties.Setting2 = on ? 1 : 0; });
 
-    QFrame* amperage = row(kAmperageRow, kRowHeight);
+    QFrame* amperage = row(kAmperageRow, kPropertyRowHeight);
     rowCaption(amperage, QStringLiteral("Amperage Rating:"));
     ctneditPropertiesAmperage = new QDoubleSpinBox(amperage);
     ctneditPropertiesAmperage->setObjectName("ctneditPropertiesAmperage");
     ctneditPropertiesAmperage->setDecimals(1);
     ctneditPropertiesAmperage->setRange(0.0, 9999.9);
-    ctneditPropertiesAmperage->setGeometry(x, 4, 80, kRowHeight - 8);
+    ctneditPropertiesAmperage->setGeometry(x, 4, 80, kPropertyRowHeight - 8);
     connect(ctneditPropertiesAmperage, &QDoubleSpinBox::valueChanged, this, [this, &shared](double value) {
         float& stored = shared.EditSymbolProperties.AmperageRating;
         if (boxValueChanges(value, stored, ctneditPropertiesAmperage->decimals())) stored = static_cast<float>(value);
     });
 
-    QFrame* direction = row(kCountDirectionRow, kRowHeight);
+    QFrame* direction = row(kCountDirectionRow, kPropertyRowHeight);
     rowCaption(direction, QStringLiteral("Count Direction:"));
     placeOptionPair(direction, ctoptPropertiesCountDirection, "Up", "Down", false);
     QFrame* reset = row(kResetTypeRow, kTwoLineOptionRowHeight);
@@ -453,7 +453,7 @@ void frmSymbolEditor::buildConnectionPoints()
         const bool leftOfGrid = point == 1 || point == 2 || point == 5;
         auto* panel = new QFrame(PicRungPointers);
         panel->setObjectName(QStringLiteral("picConnectionPoint%1").arg(point));
-        panel->resize(kPanelWidth, kPanelHeight);
+        panel->resize(kPropertyPanelWidth, kPanelHeight);
         auto* picture = new QLabel(panel);
         picture->setPixmap(connectionPointPicture(leftOfGrid));
         picture->setToolTip(QStringLiteral("Connection Point"));
@@ -461,7 +461,7 @@ void frmSymbolEditor::buildConnectionPoints()
         box->setObjectName(QStringLiteral("ctcheckPowerFlowBits%1").arg(point));
         box->setToolTip(QStringLiteral("When Checked, The Selected Object(s) Will Use The Power Flow Color Found On "
                                        "This Connection Point During Simulation"));
-        const int boxWidth = kPanelWidth - kPointPictureWidth;
+        const int boxWidth = kPropertyPanelWidth - kPointPictureWidth;
         box->setGeometry(leftOfGrid ? 0 : kPointPictureWidth, 0, boxWidth, kPanelHeight);
         picture->setGeometry(leftOfGrid ? boxWidth : 0, 0, kPointPictureWidth, kPanelHeight);
         connect(box, &QCheckBox::clicked, this, [this, point] { powerFlowBoxClicked(point); });
@@ -482,7 +482,7 @@ void frmSymbolEditor::ShowConnectionPoints(int32_t class_number, int32_t)
     GETSYMBOLLINECODESTRUCTURE(lineCode, record.LineCodeNumber);
     const auto shown = connectionPointsShown(lineCode);
     const auto places = connectionPointPlaces(PicDrawingGrid->pos(), PicDrawingGrid->size(), PicDrawingGrid->height(),
-                                              QSize(kPanelWidth, kPanelHeight), kPanelHeight);
+                                              QSize(kPropertyPanelWidth, kPanelHeight), kPanelHeight);
     const int32_t style = symbolEditorShared().EditSymbolProperties.Setting2;
     for (int32_t point = 1; point <= kConnectionPoints; ++point) {
         QFrame* panel = picConnectionPoint[static_cast<size_t>(point)];

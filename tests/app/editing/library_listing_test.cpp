@@ -1,5 +1,6 @@
 // Libraries found and listed by their internal name, in file-name order.
 
+#include "app/dialogs/form_helpers.h"
 #include "app/editing/library_listing.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/standard_windows.h"
