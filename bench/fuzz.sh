@@ -42,8 +42,10 @@ declare -A fixed_runs=(
 declare -A max_len=([manifest_text]=4096)
 # The targets whose reader costs less than libFuzzer's entropic bookkeeping
 # (the frequencies of rare features, kept per feature of every run): the plain
-# schedule makes 1.6 to 3 times their runs per second.
-declare -A plain_schedule=([copy_data]=1 [rtf_reader]=1 [library_tabs]=1)
+# schedule makes 1.6 to 3 times their runs per second; the diagram reader's
+# many features cost the entropic schedule a seventh of its time (a fifth
+# more runs, no fewer features, on the same corpus and seed).
+declare -A plain_schedule=([copy_data]=1 [rtf_reader]=1 [library_tabs]=1 [diagram_file]=1)
 [ ${#targets[@]} -gt 0 ] || targets=(class_data sel_library multicell_data diagram_file document_container
   vector_document legend_file version101_file copy_data rtf_reader docx_reader manifest_text symbol_library
   library_copy_data project_template label_template colour_schemes ini_file global_data help_index library_tabs

@@ -3,6 +3,7 @@
 #include "shared/cp1252.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -85,6 +86,14 @@ int hexValue(uint8_t c)
 
 bool isLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// The bytes that end a stretch of plain text: a group's braces, a control's
+// backslash and the line breaks the reader passes over.
+constexpr std::array<bool, 256> kEndsPlainText = [] {
+    std::array<bool, 256> ends{};
+    for (const uint8_t c : {'{', '}', '\\', '\r', '\n'}) ends[c] = true;
+    return ends;
+}();
+
 // A mark's text without control characters (a number's place, tabs), which no mark shows.
 std::string shownText(std::string_view text)
 {
@@ -122,7 +131,7 @@ public:
                 continue;
             }
             if (c == '\r' || c == '\n') continue;
-            text(std::string(1, static_cast<char>(c)), c);
+            plainText(pos_ - 1);
             if (blockLimitReached()) return fail("The rich text holds too many paragraphs");
         }
         if (stack_.size() != 1) return fail("The rich text file is incomplete");
@@ -142,6 +151,26 @@ private:
     }
 
     State& state() { return stack_.back(); }
+
+    // The stretch of plain text from `start` to the next brace, backslash or
+    // line break, taken at once: a byte at a time cost most of a read.
+    void plainText(size_t start)
+    {
+        while (pos_ < in_.size() && !kEndsPlainText[in_[pos_]]) ++pos_;
+        std::string_view bytes(reinterpret_cast<const char*>(in_.data()) + start, pos_ - start);
+        switch (state().destination) {
+        case Destination::Skip: return;
+        case Destination::Body: {
+            const size_t skipped = std::min(static_cast<size_t>(skipCount_), bytes.size());
+            skipCount_ -= static_cast<int32_t>(skipped);
+            bytes.remove_prefix(skipped);
+            if (!bytes.empty()) appendText(bytes);
+            return;
+        }
+        default: // each byte counts on its own (a table's separators, a picture's digits, a text's limit)
+            for (const char c : bytes) text(std::string_view(&c, 1), static_cast<uint8_t>(c));
+        }
+    }
     bool blockLimitReached() const { return document_.blocks.size() > kMostBlocks || cells_ > kMostBlocks; }
 
     bool closeGroup()
@@ -187,8 +216,9 @@ private:
             ++pos_;
             return controlSymbol(c, atGroupStart);
         }
-        std::string word;
-        while (pos_ < in_.size() && isLetter(in_[pos_]) && word.size() < 32) word += static_cast<char>(in_[pos_++]);
+        const size_t start = pos_;
+        while (pos_ < in_.size() && isLetter(in_[pos_]) && pos_ - start < 32) ++pos_;
+        const std::string_view word(reinterpret_cast<const char*>(in_.data()) + start, pos_ - start);
         const std::optional<int32_t> parameter = readParameter();
         if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
         return apply(word, parameter, atGroupStart);
@@ -459,12 +489,12 @@ private:
 
     static bool isSkippedDestination(std::string_view word)
     {
-        static const char* const kSkipped[] = {
+        static constexpr std::string_view kSkipped[] = {
             "stylesheet", "info",    "header",   "headerl",  "headerr",  "headerf", "footer",    "footerl",
             "footerr",    "footerf", "footnote", "fldinst",  "object",   "nonshppict", "revtbl", "author", "operator",
             "title",      "subject", "comment",  "doccomm",  "keywords", "xe",      "tc",        "bkmkstart",
             "bkmkend",    "annotation", "atnid", "private"};
-        return std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](const char* s) { return word == s; });
+        return std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](std::string_view s) { return word == s; });
     }
 
     bool skipBinary(int32_t count)
@@ -529,7 +559,7 @@ private:
     }
 
     // Text in the current destination; `raw` is the byte when it came as one.
-    void text(const std::string& utf8, uint8_t raw)
+    void text(std::string_view utf8, uint8_t raw)
     {
         State& s = state();
         switch (s.destination) {
@@ -576,19 +606,19 @@ private:
         }
     }
 
-    static void appendLimited(std::string& to, const std::string& utf8)
+    static void appendLimited(std::string& to, std::string_view utf8)
     {
         if (to.size() < kMostListText * 4) to += utf8;
     }
 
-    void appendText(const std::string& utf8)
+    void appendText(std::string_view utf8)
     {
         const CharFormat& format = state().format;
         if (!paragraph_.runs.empty() && paragraph_.runs.back().picture.empty() &&
             paragraph_.runs.back().format == format)
             paragraph_.runs.back().text += utf8;
         else
-            paragraph_.runs.push_back(Run{utf8, format, {}, {}, 0, 0});
+            paragraph_.runs.push_back(Run{std::string(utf8), format, {}, {}, 0, 0});
         hasParagraph_ = true;
     }
 

@@ -112,19 +112,35 @@ void includeObject(Bounds& b, const rw::DRAWINGOBJECT& o)
     if (o.ObjectType != kPointObject) b.include(o.X2, o.Y2);
 }
 
+// Refreshes the members from their grid references and bounds them.
+void membersBounds(int32_t entry, const std::vector<int32_t>& members, Bounds& bounds)
+{
+    for (const int32_t n : members) {
+        refreshFromGridReference(entry, n);
+        includeObject(bounds, *diagramObject(n));
+    }
+}
+
+// The objects of set 0 of each group, in their order.
+std::map<int32_t, std::vector<int32_t>> groupMembers()
+{
+    std::map<int32_t, std::vector<int32_t>> members;
+    const DrawingObjectArray& objects = *drawingObjects(kDiagramObjectSet);
+    for (int32_t n = 1; n <= objects.upper(); ++n)
+        if (const int32_t group = objects.at(n)->GroupNumber; group > 0) members[group].push_back(n);
+    return members;
+}
+
 // Refreshes the group's members from their grid references and bounds them.
 int32_t groupBounds(int32_t entry, int32_t group, Bounds& bounds)
 {
     if (group <= 0) return 0;
-    int32_t members = 0;
-    DrawingObjectArray& objects = *drawingObjects(kDiagramObjectSet);
-    for (int32_t n = 1; n <= objects.upper(); ++n) {
-        if (objects.at(n)->GroupNumber != group) continue;
-        refreshFromGridReference(entry, n);
-        includeObject(bounds, *objects.at(n));
-        ++members;
-    }
-    return members;
+    std::vector<int32_t> members;
+    const DrawingObjectArray& objects = *drawingObjects(kDiagramObjectSet);
+    for (int32_t n = 1; n <= objects.upper(); ++n)
+        if (objects.at(n)->GroupNumber == group) members.push_back(n);
+    membersBounds(entry, members, bounds);
+    return static_cast<int32_t>(members.size());
 }
 
 bool inRange(int32_t v, int32_t first, int32_t last) { return v >= first && v <= last; }
@@ -248,7 +264,10 @@ void SETHIGHLIGHTEDDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t entry)
 void SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t entry)
 {
     // The cell of each group: the one nearest the top-left corner of the
-    // group's bounding box when its first member is met.
+    // group's bounding box when its first member is met. The members are
+    // listed once: a scan of all objects per group grew with the square of
+    // the objects.
+    const std::map<int32_t, std::vector<int32_t>> members = groupMembers();
     std::map<int32_t, CellAddress> groupCells;
     for (int32_t n = 1; n <= drawingObjects(kDiagramObjectSet)->upper(); ++n) {
         const int32_t group = diagramObject(n)->GroupNumber;
@@ -259,7 +278,7 @@ void SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t entry)
         auto found = groupCells.find(group);
         if (found == groupCells.end()) {
             Bounds bounds;
-            groupBounds(entry, group, bounds);
+            membersBounds(entry, members.at(group), bounds);
             const GridAnchor corner = nearestAnchor(entry, bounds.left, bounds.top, 0, 0).value_or(GridAnchor{});
             found = groupCells.emplace(group, corner.cell).first;
         }

@@ -36,11 +36,13 @@ void eraseDiagramObject(int32_t n)
 // for each, which a diagram of many such objects pays for on every load).
 template <typename Matches> void eraseDiagramObjectsWhere(Matches matches)
 {
-    std::vector<int32_t> matching;
-    for (int32_t n = 1; n <= diagramObjects().upper(); ++n)
-        if (matches(*diagramObjects().at(n))) matching.push_back(n);
-    if (matching.empty()) return;
-    const auto removed = [&](int32_t n) { return std::binary_search(matching.begin(), matching.end(), n); };
+    const int32_t upper = diagramObjects().upper();
+    std::vector<bool> matching(static_cast<size_t>(std::max(upper, 0)) + 1);
+    bool any = false;
+    for (int32_t n = 1; n <= upper; ++n)
+        if (matches(*diagramObjects().at(n))) matching[static_cast<size_t>(n)] = any = true;
+    if (!any) return;
+    const auto removed = [&](int32_t n) { return n >= 1 && n <= upper && matching[static_cast<size_t>(n)]; };
     diagramObjects().eraseWhere(removed);
     gridReferences().eraseWhere(removed);
 }

@@ -247,6 +247,29 @@ TEST(RichTextFormats, RtfSkippedGroupsKeepWhatTheyHold)
     EXPECT_EQ(plainText(read.document), "Body\n");
 }
 
+// Plain text is taken a stretch at a time: the characters a \\u word skips
+// still count one by one across plain bytes and escapes, line breaks in the
+// file drop out, a table's separators and a picture's digits count each.
+TEST(RichTextFormats, RtfPlainTextStretchesReadAsTheirCharacters)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\\rtf1\\uc2\\u8364 abcd\\par}", "\u20accd\n"},
+        {"{\\rtf1\\uc3\\u8364 a\\'e9bc\\par}", "\u20acc\n"},
+        {"{\\rtf1 ab\r\ncd\\line e{\\b f}g\\par}", "abcd\ne" "fg\n"},
+    };
+    for (const auto& [rtf, text] : cases) {
+        const ReadResult read = readRtf(bytesOf(rtf));
+        ASSERT_TRUE(read.ok) << rtf << ": " << read.error;
+        EXPECT_EQ(plainText(read.document), text) << rtf;
+    }
+    const ReadResult tables =
+        readRtf(bytesOf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Times;}}{\\colortbl;\\red1;\\red2;}\\f1\\cf2 x\\par}"));
+    ASSERT_TRUE(tables.ok) << tables.error;
+    const relaywright::richtext::Run& run = tables.document.blocks.at(0).paragraph.runs.at(0);
+    EXPECT_EQ(run.format.font, "Times");
+    EXPECT_EQ(run.format.colour, 0x020000);
+}
+
 // More lists than a document may hold, levels past the deepest, overrides
 // naming no list and control characters in a mark: what fits is kept, the
 // rest stays plain text.
