@@ -25,7 +25,6 @@
 #include "app/help/active_help_topics.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
-#include "shared/cp1252.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -42,13 +41,12 @@ constexpr int32_t kLeftTopDashBit = 0x10, kRightBottomDashBit = 0x20;
 constexpr int32_t kStubOnLeftTop = 0, kStubOnRightBottom = 1;
 
 // ---- the QMenu host ----------------------------------------------------------
-QString menuText(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 
 class QMenuHost final : public ContextMenuHost {
 public:
     const ContextMenuItem* showPopup(const ContextMenuBar& bar, const MenuHighlightHandler& highlighted) override
     {
-        QMenu menu(menuText(bar.title));
+        QMenu menu(toQt(bar.title));
         std::map<const QAction*, const ContextMenuItem*> items;
         addItems(menu, bar.items, items, highlighted);
         const QAction* chosen = menu.exec(QCursor::pos());
@@ -68,11 +66,11 @@ private:
             if (item.beginGroup && !menu.actions().isEmpty()) menu.addSeparator();
             QAction* action = nullptr;
             if (item.popup) {
-                QMenu* popup = menu.addMenu(menuText(item.caption));
+                QMenu* popup = menu.addMenu(toQt(item.caption));
                 addItems(*popup, item.items, items, highlighted);
                 action = popup->menuAction();
             } else {
-                action = menu.addAction(menuText(item.caption));
+                action = menu.addAction(toQt(item.caption));
                 action->setCheckable(item.checked);
                 action->setChecked(item.checked);
             }

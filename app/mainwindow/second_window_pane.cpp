@@ -2,6 +2,7 @@
 
 #include "app/circuit/log_lists.h"
 #include "app/circuit/script_pane.h"
+#include "app/dialogs/form_helpers.h"
 #include "app/display/drag_driver.h"
 #include "app/documents/document_views.h"
 #include "app/editing/highlighted_area.h"
@@ -14,7 +15,6 @@
 #include "app/project/diagram_loading.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
-#include "shared/cp1252.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -36,7 +36,6 @@ constexpr int kWindowToolbarHeight = 35; // 525 twips
 constexpr int kLogStatusLeft = 8;        // 120 twips
 constexpr int kLogStatusHeight = 26;     // 390 twips
 
-QString qtText(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 
 // A log list the engine writes into: listLog(n) as a registered list box.
 class LogListBox : public user::ListBox {
@@ -125,8 +124,8 @@ SecondWindowPane::SecondWindowPane(frmmain& window) : window_(window)
     tabBar_->setExpanding(false);
     fillingTabs_ = true;
     for (const SecondWindowTabText& tab : kSecondWindowTabs) {
-        const int index = tabBar_->addTab(qtText(tab.caption));
-        tabBar_->setTabToolTip(index, qtText(tab.tip));
+        const int index = tabBar_->addTab(toQt(tab.caption));
+        tabBar_->setTabToolTip(index, toQt(tab.tip));
         tabBar_->setTabVisible(index, index == 0);
     }
     fillingTabs_ = false;
@@ -274,11 +273,11 @@ void SecondWindowPane::buildMenu(const std::vector<SecondWindowMenuPopup>& popup
         if (QMenu* menu = action->menu()) menu->deleteLater();
     }
     for (const SecondWindowMenuPopup& popup : popups) {
-        QMenu* menu = menuBar_->addMenu(qtText(popup.caption));
+        QMenu* menu = menuBar_->addMenu(toQt(popup.caption));
         menu->setEnabled(popup.enabled);
         for (const SecondWindowMenuItem& item : popup.items) {
             if (item.beginGroup && !menu->actions().isEmpty()) menu->addSeparator();
-            QAction* action = menu->addAction(qtText(item.caption));
+            QAction* action = menu->addAction(toQt(item.caption));
             action->setData(item.id);
             action->setVisible(item.visible);
             action->setCheckable(checkableMenuItem(item.id));

@@ -27,7 +27,6 @@ namespace {
 constexpr int kWidth = 460, kHeight = 400;
 constexpr const char* kStarterSymbolsFile = "new_lib.dat";
 
-QString shown(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 std::string typed(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 bool sameText(const std::string& a, const std::string& b)
@@ -116,8 +115,8 @@ void frmCreateLibrary::fillLibraryList()
     const int half = ctlistLibraries->width() / 2 - 16;
     listed_ = librariesIn(folder);
     for (const ListedLibrary& library : listed_)
-        ctlistLibraries->addItem(metrics.elidedText(shown(library.fileName), Qt::ElideRight, half) + " [" +
-                                 metrics.elidedText(shown(rw::le::trim(library.name)), Qt::ElideRight, half) + "]");
+        ctlistLibraries->addItem(metrics.elidedText(toQt(library.fileName), Qt::ElideRight, half) + " [" +
+                                 metrics.elidedText(toQt(rw::le::trim(library.name)), Qt::ElideRight, half) + "]");
 }
 
 void frmCreateLibrary::Setup(int32_t setup_type, const std::string& file_name, const std::string& lib_description)
@@ -129,8 +128,8 @@ void frmCreateLibrary::Setup(int32_t setup_type, const std::string& file_name, c
         SSFrame1[0]->setTitle(QStringLiteral("Current Library"));
         txtFileName->setEnabled(false);
         palette.setColor(QPalette::Base, InterfaceColor(0));
-        txtFileName->setText(shown(file_name));
-        txtDescription->setText(shown(rw::le::trim(lib_description)));
+        txtFileName->setText(toQt(file_name));
+        txtDescription->setText(toQt(rw::le::trim(lib_description)));
     } else {
         setWindowTitle(QStringLiteral("  Create A New Library"));
         SSFrame1[0]->setTitle(QStringLiteral("New Library"));
@@ -178,8 +177,8 @@ bool frmCreateLibrary::fileNameKey(const QString& text)
 {
     if (text.size() != 1 || text.at(0) == QChar('\b') || text.at(0).unicode() == 127) return false;
     const std::string character = typed(text);
-    if (character.size() != 1 || shown(character) != text || CheckFileNameChar(character[0]) != 1) return true;
-    txtFileName->insert(shown(std::string(1, rw::cp1252::toUpper(character[0]))));
+    if (character.size() != 1 || toQt(character) != text || CheckFileNameChar(character[0]) != 1) return true;
+    txtFileName->insert(toQt(std::string(1, rw::cp1252::toUpper(character[0]))));
     return true;
 }
 
@@ -187,7 +186,7 @@ void frmCreateLibrary::proposeFileName()
 {
     if (!rw::le::trim(typed(txtFileName->text())).empty()) return;
     std::string description = typed(txtDescription->text());
-    txtFileName->setText(shown(MakeShortFileName(description)));
+    txtFileName->setText(toQt(MakeShortFileName(description)));
 }
 
 void frmCreateLibrary::refuse(const std::string& message, QLineEdit* box)

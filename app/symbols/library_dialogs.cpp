@@ -5,7 +5,6 @@
 #include "app/files/paths.h"
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_state.h"
-#include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
 #include <QFrame>
@@ -21,7 +20,6 @@ namespace {
 constexpr int kButtonGap = 13;        // 195 twips
 constexpr int kButtonsFromBottom = 20; // 300 twips
 
-QString shown(const std::string& text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 
 // A filled circle in one colour.
 class ColourDot : public QWidget {
@@ -162,10 +160,10 @@ void frmSymbolLibraryBrowse::showFolder(const std::string& folder)
     folder_ = folder;
     ctlistLibraries->clear();
     for (const std::string& name : libraryNamesIn(folder)) {
-        auto* item = new QListWidgetItem(shown(name), ctlistLibraries);
+        auto* item = new QListWidgetItem(toQt(name), ctlistLibraries);
         item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
-    lblPath->setText(shown("Library Path = \"" + JoinPath(folder, "") + "\""));
+    lblPath->setText(toQt("Library Path = \"" + JoinPath(folder, "") + "\""));
     lblSelection->clear();
     Command1[0]->setEnabled(false);
 }
