@@ -59,6 +59,7 @@
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_services.h"
 #include "app/tables/global_values.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/rw16se/rw16se.h"
@@ -282,7 +283,7 @@ void connectDiagramWindowSteps(frmmain& window)
         }
     };
     load.setMainCaption = [&window](const std::string& caption) {
-        window.setWindowTitle(QString::fromStdString(rw::cp1252::toUtf8(caption)));
+        window.setWindowTitle(toQt(caption));
     };
     // Main views, interface modes, status text and the window's layout.
     // The load erases the diagram windows right after and redraws them at its end.
@@ -643,7 +644,7 @@ void ShowPlainMessage(const std::string& text, PlainIcon icon)
                                      : icon == PlainIcon::Warning ? QMessageBox::Warning
                                                                   : QMessageBox::Information;
     QMessageBox box(qtIcon, QString::fromLatin1(kProgramTitle.data(), static_cast<int>(kProgramTitle.size())),
-                    QString::fromStdString(rw::cp1252::toUtf8(text)), QMessageBox::Ok);
+                    toQt(text), QMessageBox::Ok);
     box.exec();
 }
 
