@@ -10,9 +10,10 @@
 #include "shared/vbmath.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
-#include <map>
+#include <span>
 #include <vector>
 
 namespace rw16 {
@@ -112,22 +113,32 @@ void includeObject(Bounds& b, const rw::DRAWINGOBJECT& o)
     if (o.ObjectType != kPointObject) b.include(o.X2, o.Y2);
 }
 
+// An object of set 0 in a group.
+struct GroupMember {
+    int32_t group;
+    int32_t n;
+};
+
 // Refreshes the members from their grid references and bounds them.
-void membersBounds(int32_t entry, const std::vector<int32_t>& members, Bounds& bounds)
+void membersBounds(int32_t entry, std::span<const GroupMember> members, Bounds& bounds)
 {
-    for (const int32_t n : members) {
-        refreshFromGridReference(entry, n);
-        includeObject(bounds, *diagramObject(n));
+    for (const GroupMember& member : members) {
+        refreshFromGridReference(entry, member.n);
+        includeObject(bounds, *diagramObject(member.n));
     }
 }
 
-// The objects of set 0 of each group, in their order.
-std::map<int32_t, std::vector<int32_t>> groupMembers()
+bool byGroup(const GroupMember& a, const GroupMember& b) { return a.group < b.group; }
+
+// The objects of set 0 in groups, ordered by group and in their order within
+// it: one table however many groups a file names.
+std::vector<GroupMember> groupMembers()
 {
-    std::map<int32_t, std::vector<int32_t>> members;
+    std::vector<GroupMember> members;
     const DrawingObjectArray& objects = *drawingObjects(kDiagramObjectSet);
     for (int32_t n = 1; n <= objects.upper(); ++n)
-        if (const int32_t group = objects.at(n)->GroupNumber; group > 0) members[group].push_back(n);
+        if (const int32_t group = objects.at(n)->GroupNumber; group > 0) members.push_back({group, n});
+    std::stable_sort(members.begin(), members.end(), byGroup);
     return members;
 }
 
@@ -135,10 +146,10 @@ std::map<int32_t, std::vector<int32_t>> groupMembers()
 int32_t groupBounds(int32_t entry, int32_t group, Bounds& bounds)
 {
     if (group <= 0) return 0;
-    std::vector<int32_t> members;
+    std::vector<GroupMember> members;
     const DrawingObjectArray& objects = *drawingObjects(kDiagramObjectSet);
     for (int32_t n = 1; n <= objects.upper(); ++n)
-        if (objects.at(n)->GroupNumber == group) members.push_back(n);
+        if (objects.at(n)->GroupNumber == group) members.push_back({group, n});
     membersBounds(entry, members, bounds);
     return static_cast<int32_t>(members.size());
 }
@@ -173,24 +184,44 @@ std::optional<GridAnchor> nearestAnchor(int32_t entry, int32_t x, int32_t y, int
 {
     const rw::DisplayRecord* d = displayRecord(entry);
     if (!d) return std::nullopt;
-    const float zoom = zoomFactor(entry);
     const DiagramExtent extent = diagramExtent();
     const int32_t column = estimatedIndex(d->OverlapSize, int64_t{x} + hScroll, d->LeftMargin, d->CellSizeX);
     const int32_t rung = estimatedIndex(d->OverlapSize, int64_t{y} + vScroll, d->UpperMargin, d->CellSizeY);
+    const int32_t firstRung = std::max(1, rung - 1), lastRung = std::min(rung + 1, extent.rungs);
+    const int32_t firstColumn = std::max(1, column - 1), lastColumn = std::min(column + 1, extent.columns);
+    if (firstRung > lastRung || firstColumn > lastColumn) return std::nullopt; // a point far off the diagram
 
-    std::optional<GridAnchor> best;
+    // A box's distance is its columns' distance plus its rungs': each is
+    // measured once for the block of candidates.
+    const ReferenceSizes sizes = referenceSizes();
+    const float zoom = zoomFactor(entry);
+    std::array<std::array<int64_t, 2>, 3> rungGaps{}, columnGaps{};
+    for (int32_t plane : {0, 1}) {
+        for (int32_t r = firstRung; r <= lastRung; ++r) {
+            const PixelSpan span = symbolRungSpan(sizes, zoom, r, plane);
+            rungGaps[size_t(r - firstRung)][size_t(plane)] =
+                gap(y, int64_t{span.low - vScroll} - 1, int64_t{span.high - vScroll} + 1);
+        }
+        for (int32_t c = firstColumn; c <= lastColumn; ++c) {
+            const PixelSpan span = symbolColumnSpan(sizes, zoom, c, plane);
+            columnGaps[size_t(c - firstColumn)][size_t(plane)] =
+                gap(x, int64_t{span.low - hScroll} - 1, int64_t{span.high - hScroll} + 1);
+        }
+    }
+
+    std::optional<CellAddress> best;
     int64_t bestDistance = kFarthest;
-    for (int32_t r = std::max(1, rung - 1); r <= std::min(rung + 1, extent.rungs); ++r)
-        for (int32_t c = std::max(1, column - 1); c <= std::min(column + 1, extent.columns); ++c)
+    for (int32_t r = firstRung; r <= lastRung; ++r)
+        for (int32_t c = firstColumn; c <= lastColumn; ++c)
             for (int32_t plane : {0, 1}) {
-                const PixelBox b = symbolBox(zoom, r, plane, c, hScroll, vScroll);
-                const int64_t distance = gap(x, int64_t{b.left} - 1, int64_t{b.right} + 1) +
-                                         gap(y, int64_t{b.top} - 1, int64_t{b.bottom} + 1);
+                const int64_t distance =
+                    rungGaps[size_t(r - firstRung)][size_t(plane)] + columnGaps[size_t(c - firstColumn)][size_t(plane)];
                 if (distance >= bestDistance) continue;
                 bestDistance = distance;
-                best = anchorInCell(entry, CellAddress{r, plane, c}, x, y, hScroll, vScroll);
+                best = CellAddress{r, plane, c};
             }
-    return best;
+    if (!best) return std::nullopt;
+    return anchorInCell(entry, *best, x, y, hScroll, vScroll);
 }
 
 void rebuildGridReference(int32_t entry, int32_t n)
@@ -266,23 +297,23 @@ void SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t entry)
     // The cell of each group: the one nearest the top-left corner of the
     // group's bounding box when its first member is met. The members are
     // listed once: a scan of all objects per group grew with the square of
-    // the objects.
-    const std::map<int32_t, std::vector<int32_t>> members = groupMembers();
-    std::map<int32_t, CellAddress> groupCells;
+    // the objects. A group's cell is kept at its first member's place.
+    const std::vector<GroupMember> members = groupMembers();
+    std::vector<std::optional<CellAddress>> groupCells(members.size());
     for (int32_t n = 1; n <= drawingObjects(kDiagramObjectSet)->upper(); ++n) {
         const int32_t group = diagramObject(n)->GroupNumber;
         if (group <= 0) {
             rebuildGridReference(entry, n);
             continue;
         }
-        auto found = groupCells.find(group);
-        if (found == groupCells.end()) {
+        const auto [first, last] = std::equal_range(members.begin(), members.end(), GroupMember{group, n}, byGroup);
+        std::optional<CellAddress>& cell = groupCells[static_cast<size_t>(first - members.begin())];
+        if (!cell) {
             Bounds bounds;
-            membersBounds(entry, members.at(group), bounds);
-            const GridAnchor corner = nearestAnchor(entry, bounds.left, bounds.top, 0, 0).value_or(GridAnchor{});
-            found = groupCells.emplace(group, corner.cell).first;
+            membersBounds(entry, {first, last}, bounds);
+            cell = nearestAnchor(entry, bounds.left, bounds.top, 0, 0).value_or(GridAnchor{}).cell;
         }
-        anchorBothCorners(entry, n, found->second);
+        anchorBothCorners(entry, n, *cell);
     }
 }
 
