@@ -154,6 +154,27 @@ int32_t groupBounds(int32_t entry, int32_t group, Bounds& bounds)
     return static_cast<int32_t>(members.size());
 }
 
+// The cell of each grouped object's group, by object number: the cell
+// nearest the top-left corner of the group's bounding box, its members
+// refreshed from their grid references first. A group's members and their
+// cell depend on no other object, so every group is measured before any
+// object is anchored; the members are listed once (a scan of all objects per
+// group grew with the square of the objects).
+std::vector<CellAddress> groupCells(int32_t entry)
+{
+    const std::vector<GroupMember> members = groupMembers();
+    std::vector<CellAddress> cells(static_cast<size_t>(std::max(drawingObjects(kDiagramObjectSet)->upper(), 0)) + 1);
+    for (auto first = members.begin(); first != members.end();) {
+        const auto last = std::upper_bound(first, members.end(), *first, byGroup);
+        Bounds bounds;
+        membersBounds(entry, {first, last}, bounds);
+        const CellAddress cell = nearestAnchor(entry, bounds.left, bounds.top, 0, 0).value_or(GridAnchor{}).cell;
+        for (auto member = first; member != last; ++member) cells[static_cast<size_t>(member->n)] = cell;
+        first = last;
+    }
+    return cells;
+}
+
 bool inRange(int32_t v, int32_t first, int32_t last) { return v >= first && v <= last; }
 
 int32_t groupInCellBlock(int32_t group, int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn)
@@ -294,26 +315,10 @@ void SETHIGHLIGHTEDDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t entry)
 
 void SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t entry)
 {
-    // The cell of each group: the one nearest the top-left corner of the
-    // group's bounding box when its first member is met. The members are
-    // listed once: a scan of all objects per group grew with the square of
-    // the objects. A group's cell is kept at its first member's place.
-    const std::vector<GroupMember> members = groupMembers();
-    std::vector<std::optional<CellAddress>> groupCells(members.size());
+    const std::vector<CellAddress> cells = groupCells(entry);
     for (int32_t n = 1; n <= drawingObjects(kDiagramObjectSet)->upper(); ++n) {
-        const int32_t group = diagramObject(n)->GroupNumber;
-        if (group <= 0) {
-            rebuildGridReference(entry, n);
-            continue;
-        }
-        const auto [first, last] = std::equal_range(members.begin(), members.end(), GroupMember{group, n}, byGroup);
-        std::optional<CellAddress>& cell = groupCells[static_cast<size_t>(first - members.begin())];
-        if (!cell) {
-            Bounds bounds;
-            membersBounds(entry, {first, last}, bounds);
-            cell = nearestAnchor(entry, bounds.left, bounds.top, 0, 0).value_or(GridAnchor{}).cell;
-        }
-        anchorBothCorners(entry, n, *cell);
+        if (diagramObject(n)->GroupNumber > 0) anchorBothCorners(entry, n, cells[static_cast<size_t>(n)]);
+        else rebuildGridReference(entry, n);
     }
 }
 
