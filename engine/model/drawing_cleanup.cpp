@@ -50,6 +50,8 @@ template <typename Matches> void eraseDiagramObjectsWhere(Matches matches)
     gridReferences().eraseWhere(removed);
 }
 
+bool isInvalidObject(const rw::DRAWINGOBJECT& o) { return o.ObjectType < 1; }
+
 template <typename Matches> int32_t firstDiagramObject(Matches matches)
 {
     for (int32_t n = 1; n <= diagramObjects().upper(); ++n)
@@ -93,7 +95,10 @@ void deletePictureFile(int32_t slot)
 
 } // namespace
 
-void removeGroupContainers() { eraseDiagramObjectsWhere(isGroupContainer); }
+void removeGroupContainersAndInvalidObjects()
+{
+    eraseDiagramObjectsWhere([](const rw::DRAWINGOBJECT& o) { return isGroupContainer(o) || isInvalidObject(o); });
+}
 
 } // namespace rw16
 
@@ -120,7 +125,7 @@ void DELETEHIGHLIGHTEDDRAWOBJECTS()
 
 void REMOVEINVALIDDRAWINGOBJECTS()
 {
-    eraseDiagramObjectsWhere([](const rw::DRAWINGOBJECT& o) { return o.ObjectType < 1; });
+    eraseDiagramObjectsWhere(isInvalidObject);
 }
 
 int32_t REMOVEINVALIDDRAWINGTEXT(intptr_t objects, int32_t pool)
