@@ -2,7 +2,7 @@
 
 #include "app/circuit/troubleshooting_tools.h"
 #include "app/dialogs/form_helpers.h"
-#include "shared/cp1252.h"
+#include "app/text/qt_text.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -18,7 +18,7 @@ constexpr int kCloseWidth = 1215, kCloseHeight = 375;
 
 QStringList columnsOf(const std::string& line)
 {
-    return QString::fromStdString(rw::cp1252::toUtf8(line)).split(QLatin1Char('\n'));
+    return toQt(line).split(QLatin1Char('\n'));
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
 #include "app/display/diagram_modified.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
 #include <QComboBox>
@@ -34,8 +34,6 @@ constexpr const char* kPlacementSection = "Action Assignment";
 constexpr int kButtonGap = 20;        // 300 twips
 constexpr int kLeastWidth = 510, kLeastHeight = 460;
 constexpr int kMostActionFrame = 260; // 3900 twips
-
-std::string cp(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 bool isEnter(const QEvent* event)
 {
@@ -289,7 +287,7 @@ void frmPanelButtonAssignment::ok()
         }
         return;
     }
-    const std::string label = rw::le::trim(cp(Text1->text()));
+    const std::string label = rw::le::trim(fromQt(Text1->text()));
     if (label.empty()) {
         const bool link = mode_ == Mode::Link;
         ShowMessageBoxSimple(link ? "Enter a label for the simulation link." : "Enter a label for the button.",

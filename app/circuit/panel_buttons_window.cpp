@@ -9,8 +9,8 @@
 #include "app/dialogs/program_window.h"
 #include "app/display/change_rules.h"
 #include "app/settings/settings.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
 #include "shared/vbmath.h"
 
 #include <QApplication>
@@ -133,7 +133,7 @@ void frmPanelButtons::refreshCaptions()
         const std::string caption = panelButtonCaption(panelButtonRecord(n), n);
         QPushButton* button = pnlPanelButton[static_cast<size_t>(n)];
         // "&" is no mnemonic on these buttons.
-        button->setText(QString::fromStdString(rw::cp1252::toUtf8(caption)).replace(QStringLiteral("&"),
+        button->setText(toQt(caption).replace(QStringLiteral("&"),
                                                                                     QStringLiteral("&&")));
         button->update();
     }

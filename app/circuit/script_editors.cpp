@@ -8,6 +8,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
 #include "app/display/diagram_modified.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 
@@ -35,8 +36,6 @@ constexpr int kDescriptionLength = 40;
 constexpr int kButtonGap = 20;    // 300 twips
 constexpr int kRowGap = 20;       // 300 twips
 constexpr int kDescriptionWidth = 320, kDescriptionHeight = 21; // 4800 x 315 twips
-
-std::string cp(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 bool isEnter(const QEvent* event)
 {
@@ -164,7 +163,7 @@ QWidget* ScriptStepEditor::makeButtonRow()
 
 bool ScriptStepEditor::checkDescription(const char* text)
 {
-    if (!rw::le::trim(cp(txtDescription->text())).empty()) return true;
+    if (!rw::le::trim(fromQt(txtDescription->text())).empty()) return true;
     ShowMessageBoxSimple(text, msgbox::kOk, msgbox::kIconInformation, 0, "Script Description", this);
     txtDescription->setFocus();
     return false;
@@ -249,7 +248,7 @@ void frmSimulationScriptSymbolEditor::Setup(int32_t n)
         ctlistSelections->setCurrentItem(ctlistSelections->topLevelItem(line));
         const std::string name = GetScriptActionName(step_.ClassType, step_.Action);
         for (int action = 0; action < ctcomboActions->count(); ++action)
-            if (rw::cp1252::equalsNoCase(cp(ctcomboActions->itemText(action)), name))
+            if (rw::cp1252::equalsNoCase(fromQt(ctcomboActions->itemText(action)), name))
                 ctcomboActions->setCurrentIndex(action);
     }
     txtDescription->setText(toQt(stepDescription(step_)));
@@ -269,7 +268,7 @@ void frmSimulationScriptSymbolEditor::ok()
     }
     if (!checkDescription("Enter a script description.")) return;
     if (mode_ < 1) step_.Enabled = 1;
-    setStepDescription(step_, rw::le::trim(cp(txtDescription->text())));
+    setStepDescription(step_, rw::le::trim(fromQt(txtDescription->text())));
     const SymbolCell cell = symbolCellOf(*item);
     step_.ClassType = scriptKindClassType(cell.classType);
     step_.Rung = cell.rung;
@@ -338,7 +337,7 @@ void frmSimulationScriptDrawingObjectEditor::ok()
 {
     if (!checkDescription("Please enter a description.")) return;
     if (mode_ < 1) step_.Enabled = 1;
-    setStepDescription(step_, rw::le::trim(cp(txtDescription->text())));
+    setStepDescription(step_, rw::le::trim(fromQt(txtDescription->text())));
     step_.Delay = ctcomboDelay.value();
     writeStep();
 }
@@ -408,7 +407,7 @@ void frmSimulationScriptPromptEditor::ok()
     };
     if (mode_ < 1) step_.Enabled = 1;
     step_.ClassType = kPromptStepClassType;
-    setStepDescription(step_, rw::le::trim(cp(txtDescription->text())));
+    setStepDescription(step_, rw::le::trim(fromQt(txtDescription->text())));
     step_.Delay = ctcomboDelay.value();
     step_.Action = chosen(ctoptPromptType);
     step_.Column = chosen(ctoptHorizontalPosition);

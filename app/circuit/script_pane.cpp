@@ -5,7 +5,7 @@
 #include "app/circuit/script_list.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/program_pictures.h"
-#include "shared/cp1252.h"
+#include "app/text/qt_text.h"
 
 #include <QAction>
 #include <QEvent>
@@ -224,7 +224,7 @@ void ScriptPane::showListState()
         QTreeWidgetItem& item = *list.topLevelItem(i);
         const QColor background = InterfaceColor(line.colourEntry);
         for (int c = 0; c < kScriptLineColumns; ++c) {
-            const QString text = QString::fromStdString(rw::cp1252::toUtf8(scriptLineColumn(line.text, c + 1)));
+            const QString text = toQt(scriptLineColumn(line.text, c + 1));
             if (item.text(c) != text) item.setText(c, text);
             if (item.background(c).color() != background) item.setBackground(c, background);
         }
@@ -251,7 +251,7 @@ void ScriptPane::showToolbarState()
         action->setVisible(state.visible);
         if (action->isSeparator()) continue;
         action->setEnabled(state.enabled);
-        action->setToolTip(QString::fromStdString(rw::cp1252::toUtf8(state.tip)));
+        action->setToolTip(toQt(state.tip));
         if (action->isCheckable()) action->setChecked(state.down);
     }
     layOut();

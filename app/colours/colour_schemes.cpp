@@ -3,6 +3,7 @@
 #include "app/colours/interface_colours.h"
 #include "app/files/paths.h"
 #include "app/settings/settings_ini.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
 
@@ -106,7 +107,7 @@ int32_t FillSchemeCombo(QComboBox& combo, const std::string& file, std::string_v
     if (count <= 0) return count;
     int selected = -1;
     for (std::size_t n = 1; n < names.size(); ++n) {
-        combo.addItem(QString::fromStdString(rw::cp1252::toUtf8(names[n])));
+        combo.addItem(toQt(names[n]));
         if (selected < 0 && sameSchemeName(names[n], name)) selected = static_cast<int>(n - 1);
     }
     combo.setCurrentIndex(selected);

@@ -78,9 +78,6 @@ protected:
 
 } // namespace
 
-QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
-
 const std::string& ProgramFontName() { return programFontName(); }
 void SetProgramFontName(std::string_view name) { programFontName() = rw::le::trim(name); }
 

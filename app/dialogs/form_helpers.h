@@ -7,6 +7,8 @@
 // with in twips are converted with kTwipsPerPixel (the 96-dpi value), so they
 // scale with the screen as Qt scales its pixels.
 
+#include "app/text/qt_text.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -31,10 +33,6 @@ namespace relaywright {
 
 inline constexpr int kTwipsPerPixel = 15;
 constexpr int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
-
-// The program's Windows-1252 text as Qt's, and Qt's text back.
-QString toQt(std::string_view text);
-std::string fromQt(const QString& text);
 
 // The window sizes the forms were laid out with include their frame and
 // caption; a Qt dialog sets its client size, so these are taken off first.

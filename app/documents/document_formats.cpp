@@ -6,6 +6,7 @@
 #include "app/documents/rtf_format.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
+#include "app/text/qt_text.h"
 #include "shared/cp1252.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
@@ -69,7 +70,7 @@ std::optional<QString> decoded(const QByteArray& bytes, QStringConverter::Encodi
 
 QString windows1252(const QByteArray& bytes)
 {
-    return QString::fromStdString(rw::cp1252::toUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))));
+    return toQt(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 // Plain text: a byte-order mark decides, else valid UTF-8, else Windows-1252.

@@ -16,8 +16,8 @@
 #include "app/files/shell.h"
 #include "app/options/file_browser.h"
 #include "app/settings/settings_ini.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -36,8 +36,7 @@ constexpr const char* kHyperlinkSection = "Hyperlink Form";
 constexpr const char* kLinkPathKey = "Link Path";
 constexpr const char* kLinkExtensionKey = "Standard Default File Extension";
 
-std::string cp(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
-std::string trimmed(const QLineEdit* edit) { return rw::le::trim(cp(edit->text())); }
+std::string trimmed(const QLineEdit* edit) { return rw::le::trim(fromQt(edit->text())); }
 
 HyperlinkAnswer showHyperlinkDialog(const std::string& text, const std::string& target)
 {
@@ -322,7 +321,7 @@ int32_t fieldAtInput(int32_t document)
 
 std::string linkFieldText(int32_t document, int32_t field)
 {
-    return cp(selectField(document, field).selectedText());
+    return fromQt(selectField(document, field).selectedText());
 }
 
 std::pair<int, int> fieldRange(const QTextDocument& text, int32_t id, int position)

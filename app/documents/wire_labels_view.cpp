@@ -3,7 +3,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/documents/document_page.h"
 #include "app/documents/wire_labels_document.h"
-#include "shared/cp1252.h"
+#include "app/text/qt_text.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -104,7 +104,7 @@ WireLabelsView::~WireLabelsView() { setWireLabelsViewRefresh(std::move(previousR
 
 void WireLabelsView::refresh()
 {
-    lblDocumentName->setText(QString::fromStdString(rw::cp1252::toUtf8(wireLabelsDocument().caption)));
+    lblDocumentName->setText(toQt(wireLabelsDocument().caption));
     pages->refresh();
     showPageInStatusBar();
 }

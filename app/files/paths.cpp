@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/text/qt_text.h"
 #include "platform/gdi/gdi.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -82,7 +83,7 @@ std::string fromFileSystemPath(const std::filesystem::path& path)
 
 QString toQtPath(std::string_view path)
 {
-    return QString::fromStdString(rw::cp1252::toUtf8(ToPortablePath(path)));
+    return toQt(ToPortablePath(path));
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name)

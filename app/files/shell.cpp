@@ -15,8 +15,8 @@
 #include <QUrl>
 
 #include "app/files/paths.h"
+#include "app/text/qt_text.h"
 #include "platform/user/user.h"
-#include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
 namespace relaywright {
@@ -34,7 +34,7 @@ bool isAddress(const QString& target)
 // An address as it is, anything else as the local file it names.
 QUrl desktopUrl(const std::string& trimmed)
 {
-    const QString text = QString::fromStdString(rw::cp1252::toUtf8(trimmed));
+    const QString text = toQt(trimmed);
     return isAddress(text) ? QUrl(text) : QUrl::fromLocalFile(QFileInfo(toQtPath(trimmed)).absoluteFilePath());
 }
 
@@ -77,11 +77,11 @@ int32_t ShellExecuteOpen(std::string_view file, std::string_view parameters, boo
 {
     const std::string trimmed = rw::le::trim(file);
     if (trimmed.empty()) return ENOENT;
-    if (!isAddress(QString::fromStdString(rw::cp1252::toUtf8(trimmed)))) {
+    if (!isAddress(toQt(trimmed))) {
         const QFileInfo local(toQtPath(trimmed));
         if (!local.exists()) return ENOENT;
         if (isProgram(local)) {
-            const QStringList arguments = QProcess::splitCommand(QString::fromStdString(rw::cp1252::toUtf8(parameters)));
+            const QStringList arguments = QProcess::splitCommand(toQt(parameters));
             return runProgram(local.absoluteFilePath(), arguments, wait);
         }
     }
@@ -95,7 +95,7 @@ int32_t RunProgramAndWait(std::string_view program, const std::vector<std::strin
     if (!file.exists()) return ENOENT;
     if (!isProgram(file)) return ENOEXEC;
     QStringList list;
-    for (const std::string& argument : arguments) list.append(QString::fromStdString(rw::cp1252::toUtf8(argument)));
+    for (const std::string& argument : arguments) list.append(toQt(argument));
     return runProgram(file.absoluteFilePath(), list, true, started);
 }
 
@@ -106,7 +106,7 @@ void EndProgram(int64_t processId)
 
 LinkTarget classifyHyperlinkTarget(std::string_view trimmedTarget)
 {
-    const QString target = QString::fromStdString(rw::cp1252::toUtf8(trimmedTarget));
+    const QString target = toQt(trimmedTarget);
     if (target.isEmpty()) return {};
     if (isAddress(target)) {
         const QUrl url(target, QUrl::StrictMode);
@@ -134,7 +134,7 @@ int32_t OpenHyperlinkTarget(std::string_view target, const std::function<bool(co
     case LinkTargetKind::File: return QDesktopServices::openUrl(QUrl::fromLocalFile(opened)) ? 0 : -1;
     case LinkTargetKind::Program: {
         const QFileInfo program(opened);
-        if (!mayStart || !mayStart(rw::cp1252::fromUtf8(program.fileName().toStdString()))) return 0;
+        if (!mayStart || !mayStart(fromQt(program.fileName()))) return 0;
         return runProgram(program.absoluteFilePath(), {}, false) == kShellProcessStarted ? 0 : -1;
     }
     case LinkTargetKind::Unknown: break;

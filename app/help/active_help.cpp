@@ -7,6 +7,7 @@
 #include "app/files/paths.h"
 #include "app/settings/program_state.h"
 #include "app/settings/settings_ini.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/user/user.h"
@@ -100,7 +101,7 @@ public:
     void showDebugText()
     {
         const std::string& text = module().state.debugText;
-        debug_->setText(QString::fromStdString(rw::cp1252::toUtf8(text)));
+        debug_->setText(toQt(text));
         debug_->adjustSize();
         debug_->move(width() - debug_->width() - 2, 0);
         debug_->setVisible(!text.empty());

@@ -5,6 +5,7 @@
 #include "app/help/update_check.h"
 #include "app/settings/settings_ini.h"
 #include "app/text/date_values.h"
+#include "app/text/qt_text.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -58,7 +59,7 @@ std::string GetFileVersionText(std::string_view, bool) { return ""; }
 
 std::optional<QDateTime> parseManifestDateTime(std::string_view text)
 {
-    const QString value = QString::fromStdString(rw::cp1252::toUtf8(rw::le::trim(text)));
+    const QString value = toQt(rw::le::trim(text));
     if (value.isEmpty()) return std::nullopt;
     const QLocale locale = QLocale::system();
     const QString localFormats[] = {locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + longTimeFormat(locale),

@@ -7,6 +7,7 @@
 #include "app/files/temp_files.h"
 #include "app/help/update_transfer.h"
 #include "app/settings/settings_ini.h"
+#include "app/text/qt_text.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -97,7 +98,7 @@ std::string JoinUrlPath(std::string_view base, std::string_view name)
 
 bool isWebPageAddress(std::string_view page)
 {
-    const QUrl url(QString::fromStdString(rw::cp1252::toUtf8(page)), QUrl::StrictMode);
+    const QUrl url(toQt(page), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }

@@ -7,7 +7,7 @@
 #include "app/mainwindow/event_watcher.h"
 #include "app/mainwindow/main_window.h"
 #include "app/text/engine_text.h"
-#include "shared/cp1252.h"
+#include "app/text/qt_text.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -36,8 +36,6 @@ constexpr int kRepeatMs = 10;
 constexpr int kTextRestMs = 500;
 constexpr int kBorderSizes = 20;
 constexpr int kResizeButtons = 16;
-
-std::string cp1252(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 // A check that shows grey for a mixed value but, clicked, only turns on or off.
 class PaneCheck : public QCheckBox {
@@ -440,7 +438,7 @@ void PropertiesPaneWidget::buildTextGroup()
     FillFontNameList(*fontName_);
     grid->addWidget(fontName_, row++, 1);
     connect(fontName_, &QComboBox::activated, this, [this](int k) {
-        if (!guarded() && k >= 0) PropertiesFontNameChosen(cp1252(fontName_->itemText(k)), ReadFontSizeList(*fontSize_));
+        if (!guarded() && k >= 0) PropertiesFontNameChosen(fromQt(fontName_->itemText(k)), ReadFontSizeList(*fontSize_));
     });
     caption(QStringLiteral("Size:"));
     fontSize_ = new QComboBox(frame);

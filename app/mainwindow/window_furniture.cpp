@@ -20,8 +20,8 @@
 #include "app/mainwindow/window_divider.h"
 #include "app/settings/program_state.h"
 #include "app/settings/settings.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
 
 #include <QAction>
 #include <QApplication>
@@ -523,7 +523,7 @@ void MainWindowFurniture::setStatusPanelText(const std::string& text) { statusTe
 
 void MainWindowFurniture::setCaption(const std::string& caption)
 {
-    window_.setWindowTitle(QString::fromStdString(rw::cp1252::toUtf8(caption)));
+    window_.setWindowTitle(toQt(caption));
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
-#include "shared/cp1252.h"
+#include "app/text/qt_text.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -91,7 +91,7 @@ void frmPassword::entryChanged() { cmdOk_->setEnabled(!txtPassword_->text().trim
 void frmPassword::okClicked()
 {
     if (!cmdOk_->isEnabled()) return;
-    std::string typed = rw::cp1252::fromUtf8(txtPassword_->text().toStdString());
+    std::string typed = fromQt(txtPassword_->text());
     const bool right = verify_ && verify_(typed);
     std::fill(typed.begin(), typed.end(), '\0');
     if (right) {

@@ -59,6 +59,7 @@
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_services.h"
 #include "app/tables/global_values.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/rw16se/rw16se.h"
@@ -282,7 +283,7 @@ void connectDiagramWindowSteps(frmmain& window)
         }
     };
     load.setMainCaption = [&window](const std::string& caption) {
-        window.setWindowTitle(QString::fromStdString(rw::cp1252::toUtf8(caption)));
+        window.setWindowTitle(toQt(caption));
     };
     // Main views, interface modes, status text and the window's layout.
     load.SetInterfaceMode = [](int32_t mode, int32_t momentary, int32_t key) { SetInterfaceMode(mode, momentary, key); };
@@ -640,7 +641,7 @@ void ShowPlainMessage(const std::string& text, PlainIcon icon)
                                      : icon == PlainIcon::Warning ? QMessageBox::Warning
                                                                   : QMessageBox::Information;
     QMessageBox box(qtIcon, QString::fromLatin1(kProgramTitle.data(), static_cast<int>(kProgramTitle.size())),
-                    QString::fromStdString(rw::cp1252::toUtf8(text)), QMessageBox::Ok);
+                    toQt(text), QMessageBox::Ok);
     box.exec();
 }
 

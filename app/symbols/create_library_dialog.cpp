@@ -8,6 +8,7 @@
 #include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_state.h"
 #include "app/symbols/symbol_library_window.h"
+#include "app/text/qt_text.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int kWidth = 460, kHeight = 400;
 constexpr const char* kStarterSymbolsFile = "new_lib.dat";
-
-std::string typed(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
 
 bool sameText(const std::string& a, const std::string& b)
 {
@@ -158,7 +157,7 @@ bool frmCreateLibrary::eventFilter(QObject* watched, QEvent* event)
         return fileNameKey(key->text());
     }
     if (watched == txtDescription && enter) {
-        if (!rw::le::trim(typed(txtFileName->text())).empty()) {
+        if (!rw::le::trim(fromQt(txtFileName->text())).empty()) {
             okClicked();
         } else {
             showLibraryMessage("Please select a file name.", msgbox::kIconInformation);
@@ -176,7 +175,7 @@ bool frmCreateLibrary::eventFilter(QObject* watched, QEvent* event)
 bool frmCreateLibrary::fileNameKey(const QString& text)
 {
     if (text.size() != 1 || text.at(0) == QChar('\b') || text.at(0).unicode() == 127) return false;
-    const std::string character = typed(text);
+    const std::string character = fromQt(text);
     if (character.size() != 1 || toQt(character) != text || CheckFileNameChar(character[0]) != 1) return true;
     txtFileName->insert(toQt(std::string(1, rw::cp1252::toUpper(character[0]))));
     return true;
@@ -184,8 +183,8 @@ bool frmCreateLibrary::fileNameKey(const QString& text)
 
 void frmCreateLibrary::proposeFileName()
 {
-    if (!rw::le::trim(typed(txtFileName->text())).empty()) return;
-    std::string description = typed(txtDescription->text());
+    if (!rw::le::trim(fromQt(txtFileName->text())).empty()) return;
+    std::string description = fromQt(txtDescription->text());
     txtFileName->setText(toQt(MakeShortFileName(description)));
 }
 
@@ -198,8 +197,8 @@ void frmCreateLibrary::refuse(const std::string& message, QLineEdit* box)
 
 void frmCreateLibrary::okClicked()
 {
-    const std::string fileName = rw::le::trim(typed(txtFileName->text()));
-    const std::string description = rw::le::trim(typed(txtDescription->text()));
+    const std::string fileName = rw::le::trim(fromQt(txtFileName->text()));
+    const std::string description = rw::le::trim(fromQt(txtDescription->text()));
     const std::string own = setupType_ == 1 ? symbolLibrary().fileName : std::string();
     const LibraryNameCheck check = checkLibraryNames(fileName, description, listed_, own);
     if (!check.message.empty()) {

@@ -1,6 +1,6 @@
 #include "app/symbols/update_results_dialog.h"
 
-#include "shared/cp1252.h"
+#include "app/text/qt_text.h"
 #include "shared/le_codec.h"
 
 #include <QHeaderView>
@@ -35,8 +35,8 @@ frmUpdateDiagramSymbolsResults::frmUpdateDiagramSymbolsResults(QWidget* parent) 
 
 void frmUpdateDiagramSymbolsResults::AddItem(const std::string& symbolName, const std::string& libraryName)
 {
-    new QTreeWidgetItem(ctList1, {QString::fromStdString(rw::cp1252::toUtf8(rw::le::trim(symbolName))),
-                                  QString::fromStdString(rw::cp1252::toUtf8(rw::le::trim(libraryName)))});
+    new QTreeWidgetItem(ctList1, {toQt(rw::le::trim(symbolName)),
+                                  toQt(rw::le::trim(libraryName))});
 }
 
 } // namespace relaywright

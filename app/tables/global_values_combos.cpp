@@ -4,7 +4,7 @@
 
 #include "app/tables/global_values.h"
 
-#include "shared/cp1252.h"
+#include "app/text/qt_text.h"
 
 #include <QComboBox>
 
@@ -25,8 +25,6 @@ constexpr std::array<WireType, 4> kConnectingWireTypes{{
     {4, "Defective Dashed"},
 }};
 
-QString qtText(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
-
 } // namespace
 
 void FillWireColorCombo(QComboBox& combo, const WireStyleTable& table)
@@ -34,7 +32,7 @@ void FillWireColorCombo(QComboBox& combo, const WireStyleTable& table)
     combo.clear();
     for (size_t n = 1; n < table.size(); ++n) {
         const std::string name = wireStyleName(table[n]);
-        if (!name.empty()) combo.addItem(qtText(name), static_cast<int>(n));
+        if (!name.empty()) combo.addItem(toQt(name), static_cast<int>(n));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shared/cp1252.h"
+#include "app/text/qt_text.h"
 
 namespace relaywright {
 
@@ -41,7 +41,7 @@ std::string generalDateText(const QDateTime& dateTime, const QLocale& locale)
 {
     const QString text = locale.toString(dateTime.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                          locale.toString(dateTime.time(), longTimeFormat(locale));
-    return rw::cp1252::fromUtf8(text.toStdString());
+    return fromQt(text);
 }
 
 std::string timeStampFolderName(const QDateTime& now, const QLocale& locale)
@@ -49,8 +49,8 @@ std::string timeStampFolderName(const QDateTime& now, const QLocale& locale)
     QString time = locale.toString(now.time(), longTimeFormat(locale));
     time.replace(QLatin1Char(':'), QLatin1Char('-'));
     const QDate date = now.date();
-    return rw::cp1252::fromUtf8(
-        QStringLiteral("%1-%2-%3 [%4]").arg(date.year()).arg(date.month()).arg(date.day()).arg(time).toStdString());
+    return fromQt(
+        QStringLiteral("%1-%2-%3 [%4]").arg(date.year()).arg(date.month()).arg(date.day()).arg(time));
 }
 
 } // namespace relaywright

@@ -1,5 +1,6 @@
 #include "app/text/engine_text.h"
 
+#include "app/text/qt_text.h"
 #include "shared/cp1252.h"
 
 namespace relaywright {
@@ -34,12 +35,12 @@ std::string engineTextOf(const QString& typed)
         else if (c != u'\r')
             lines += c;
     }
-    return rw::cp1252::fromUtf8(lines.toStdString());
+    return fromQt(lines);
 }
 
 QString editorTextOf(std::string_view engineText)
 {
-    QString text = QString::fromStdString(rw::cp1252::toUtf8(engineText));
+    QString text = toQt(engineText);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     return text;

@@ -32,8 +32,9 @@ inline constexpr int32_t kTransformerFirstCell = -2;
 inline constexpr int32_t kTransformerLastCell = -3;
 inline constexpr int32_t kMultiCellPart = -4;
 
-// The defect code of a shorted device: in a cell's first defect field and as
-// defect kind 1 of loads, indicators, meters and motors.
+// The defect codes of an open and of a shorted device: in a cell's first
+// defect field and as defect kind 1 of loads, indicators, meters and motors.
+inline constexpr int32_t kDefectOpen = 3;
 inline constexpr int32_t kDefectShorted = 4;
 
 // Built-in symbol table entries.

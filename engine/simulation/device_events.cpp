@@ -1,5 +1,6 @@
 #include "engine/simulation/device_events.h"
 
+#include "engine/model/constants.h"
 #include "engine/model/sound_channels.h"
 #include "engine/model/symbol_table.h"
 #include "engine/rw16.h"
@@ -15,8 +16,6 @@
 namespace rw16 {
 namespace {
 constexpr int32_t kReadCode = -2;
-constexpr int32_t kShortedDefect = 3;
-constexpr int32_t kOpenDefect = 4;
 } // namespace
 
 int64_t terminalMask(CellAddress cell, int32_t terminal)
@@ -43,7 +42,7 @@ int32_t defectCode(const PackedCell& cell, int32_t set)
 bool inputsHeldOff(const PackedCell& cell)
 {
     const int32_t kind = defectCode(cell, 1);
-    return kind == kShortedDefect || kind == kOpenDefect;
+    return kind == kDefectOpen || kind == kDefectShorted;
 }
 
 int32_t symbolWord(const PackedCell& cell, int32_t word)

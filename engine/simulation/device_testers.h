@@ -13,8 +13,6 @@
 
 namespace rw16 {
 
-// Defect kind 1 of loads, indicators, meters and motors.
-inline constexpr int32_t kDefectOpen = 3;
 inline constexpr int32_t kMotorLockedRotor = 1;
 inline constexpr int32_t kMotorOverloaded = 2;
 

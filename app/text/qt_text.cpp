@@ -1,0 +1,10 @@
+#include "app/text/qt_text.h"
+
+#include "shared/cp1252.h"
+
+namespace relaywright {
+
+QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
+std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
+
+} // namespace relaywright

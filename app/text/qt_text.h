@@ -1,0 +1,15 @@
+#pragma once
+// The program keeps its texts in Windows-1252; Qt's widgets take and give
+// Unicode. These are the one conversion each way.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace relaywright {
+
+QString toQt(std::string_view text);
+std::string fromQt(const QString& text);
+
+} // namespace relaywright
