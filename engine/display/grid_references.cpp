@@ -214,9 +214,11 @@ std::vector<GroupMember> groupMembers()
 {
     std::vector<GroupMember> members;
     const DrawingObjectArray& objects = *drawingObjects(kDiagramObjectSet);
+    members.reserve(static_cast<size_t>(std::max(objects.upper(), 0)));
     for (int32_t n = 1; n <= objects.upper(); ++n)
         if (const int32_t group = objects.at(n)->GroupNumber; group > 0) members.push_back({group, n});
-    std::stable_sort(members.begin(), members.end(), byGroup);
+    std::sort(members.begin(), members.end(),
+              [](const GroupMember& a, const GroupMember& b) { return a.group != b.group ? a.group < b.group : a.n < b.n; });
     return members;
 }
 
