@@ -10,9 +10,10 @@
 #include "shared/vbmath.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
-#include <map>
+#include <span>
 #include <vector>
 
 namespace rw16 {
@@ -58,14 +59,92 @@ void setAnchor(rw::DrawingObjectGridReference& r, size_t i, const GridAnchor& a)
 
 bool isAnchorSet(const rw::DrawingObjectGridReference& r, size_t i) { return r.Rung[i] > 0 && r.Column[i] > 0; }
 
+// What the anchors of a display entry are measured by, read once for a pass
+// over many objects: the entry's zoom and display record, the diagram's
+// extent and the reference sizes of the symbol boxes.
+struct AnchorGeometry {
+    float zoom = 0.0f;
+    const rw::DisplayRecord* display = nullptr;
+    DiagramExtent extent;
+    ReferenceSizes sizes{};
+};
+
+AnchorGeometry anchorGeometry(int32_t entry)
+{
+    return {zoomFactor(entry), displayRecord(entry), diagramExtent(), referenceSizes()};
+}
+
+GridAnchor anchorIn(const AnchorGeometry& g, CellAddress cell, int32_t x, int32_t y, int32_t hScroll, int32_t vScroll)
+{
+    const int32_t left = symbolColumnSpan(g.sizes, g.zoom, cell.column, cell.plane).low - hScroll;
+    const int32_t top = symbolRungSpan(g.sizes, g.zoom, cell.rung, cell.plane).low - vScroll;
+    const double divisor = divisorZoom(g.zoom);
+    return {cell, rw::roundHalfEven((double(x) - left) / divisor), rw::roundHalfEven((double(y) - top) / divisor)};
+}
+
+std::optional<GridAnchor> nearestIn(const AnchorGeometry& g, int32_t x, int32_t y, int32_t hScroll, int32_t vScroll)
+{
+    const rw::DisplayRecord* d = g.display;
+    if (!d) return std::nullopt;
+    const DiagramExtent& extent = g.extent;
+    const int32_t column = estimatedIndex(d->OverlapSize, int64_t{x} + hScroll, d->LeftMargin, d->CellSizeX);
+    const int32_t rung = estimatedIndex(d->OverlapSize, int64_t{y} + vScroll, d->UpperMargin, d->CellSizeY);
+    const int32_t firstRung = std::max(1, rung - 1), lastRung = std::min(rung + 1, extent.rungs);
+    const int32_t firstColumn = std::max(1, column - 1), lastColumn = std::min(column + 1, extent.columns);
+    if (firstRung > lastRung || firstColumn > lastColumn) return std::nullopt; // a point far off the diagram
+
+    // A box's distance is its columns' distance plus its rungs': each is
+    // measured once for the block of candidates.
+    std::array<std::array<int64_t, 2>, 3> rungGaps{}, columnGaps{};
+    for (int32_t plane : {0, 1}) {
+        for (int32_t r = firstRung; r <= lastRung; ++r) {
+            const PixelSpan span = symbolRungSpan(g.sizes, g.zoom, r, plane);
+            rungGaps[size_t(r - firstRung)][size_t(plane)] =
+                gap(y, int64_t{span.low - vScroll} - 1, int64_t{span.high - vScroll} + 1);
+        }
+        for (int32_t c = firstColumn; c <= lastColumn; ++c) {
+            const PixelSpan span = symbolColumnSpan(g.sizes, g.zoom, c, plane);
+            columnGaps[size_t(c - firstColumn)][size_t(plane)] =
+                gap(x, int64_t{span.low - hScroll} - 1, int64_t{span.high - hScroll} + 1);
+        }
+    }
+
+    std::optional<CellAddress> best;
+    int64_t bestDistance = kFarthest;
+    for (int32_t r = firstRung; r <= lastRung; ++r)
+        for (int32_t c = firstColumn; c <= lastColumn; ++c)
+            for (int32_t plane : {0, 1}) {
+                const int64_t distance =
+                    rungGaps[size_t(r - firstRung)][size_t(plane)] + columnGaps[size_t(c - firstColumn)][size_t(plane)];
+                if (distance >= bestDistance) continue;
+                bestDistance = distance;
+                best = CellAddress{r, plane, c};
+            }
+    if (!best) return std::nullopt;
+    return anchorIn(g, *best, x, y, hScroll, vScroll);
+}
+
 // Both corners anchored to one cell, each with its own offsets.
-void anchorBothCorners(int32_t entry, int32_t n, CellAddress cell)
+void anchorBothCorners(const AnchorGeometry& g, int32_t n, CellAddress cell)
 {
     const rw::DRAWINGOBJECT* o = diagramObject(n);
     rw::DrawingObjectGridReference* r = gridReferences().at(n);
     if (!o || !r) return;
-    setAnchor(*r, kFirstCorner, anchorInCell(entry, cell, o->X1, o->Y1, 0, 0));
-    setAnchor(*r, kSecondCorner, anchorInCell(entry, cell, o->X2, o->Y2, 0, 0));
+    setAnchor(*r, kFirstCorner, anchorIn(g, cell, o->X1, o->Y1, 0, 0));
+    setAnchor(*r, kSecondCorner, anchorIn(g, cell, o->X2, o->Y2, 0, 0));
+}
+
+void rebuildWith(const AnchorGeometry& g, int32_t n)
+{
+    const rw::DRAWINGOBJECT* o = diagramObject(n);
+    rw::DrawingObjectGridReference* r = gridReferences().at(n);
+    if (!o || !r) return;
+    const GridAnchor first = nearestIn(g, o->X1, o->Y1, 0, 0).value_or(GridAnchor{});
+    setAnchor(*r, kFirstCorner, first);
+    if (o->Flags & kAutoSizeFlag)
+        setAnchor(*r, kSecondCorner, nearestIn(g, o->X2, o->Y2, 0, 0).value_or(GridAnchor{}));
+    else
+        setAnchor(*r, kSecondCorner, anchorIn(g, first.cell, o->X2, o->Y2, 0, 0));
 }
 
 // The point of an anchor at the entry's zoom, into x and y.
@@ -112,22 +191,34 @@ void includeObject(Bounds& b, const rw::DRAWINGOBJECT& o)
     if (o.ObjectType != kPointObject) b.include(o.X2, o.Y2);
 }
 
+// An object of set 0 in a group.
+struct GroupMember {
+    int32_t group;
+    int32_t n;
+};
+
 // Refreshes the members from their grid references and bounds them.
-void membersBounds(int32_t entry, const std::vector<int32_t>& members, Bounds& bounds)
+void membersBounds(int32_t entry, std::span<const GroupMember> members, Bounds& bounds)
 {
-    for (const int32_t n : members) {
-        refreshFromGridReference(entry, n);
-        includeObject(bounds, *diagramObject(n));
+    for (const GroupMember& member : members) {
+        refreshFromGridReference(entry, member.n);
+        includeObject(bounds, *diagramObject(member.n));
     }
 }
 
-// The objects of set 0 of each group, in their order.
-std::map<int32_t, std::vector<int32_t>> groupMembers()
+bool byGroup(const GroupMember& a, const GroupMember& b) { return a.group < b.group; }
+
+// The objects of set 0 in groups, ordered by group and in their order within
+// it: one table however many groups a file names.
+std::vector<GroupMember> groupMembers()
 {
-    std::map<int32_t, std::vector<int32_t>> members;
+    std::vector<GroupMember> members;
     const DrawingObjectArray& objects = *drawingObjects(kDiagramObjectSet);
+    members.reserve(static_cast<size_t>(std::max(objects.upper(), 0)));
     for (int32_t n = 1; n <= objects.upper(); ++n)
-        if (const int32_t group = objects.at(n)->GroupNumber; group > 0) members[group].push_back(n);
+        if (const int32_t group = objects.at(n)->GroupNumber; group > 0) members.push_back({group, n});
+    std::sort(members.begin(), members.end(),
+              [](const GroupMember& a, const GroupMember& b) { return a.group != b.group ? a.group < b.group : a.n < b.n; });
     return members;
 }
 
@@ -135,12 +226,33 @@ std::map<int32_t, std::vector<int32_t>> groupMembers()
 int32_t groupBounds(int32_t entry, int32_t group, Bounds& bounds)
 {
     if (group <= 0) return 0;
-    std::vector<int32_t> members;
+    std::vector<GroupMember> members;
     const DrawingObjectArray& objects = *drawingObjects(kDiagramObjectSet);
     for (int32_t n = 1; n <= objects.upper(); ++n)
-        if (objects.at(n)->GroupNumber == group) members.push_back(n);
+        if (objects.at(n)->GroupNumber == group) members.push_back({group, n});
     membersBounds(entry, members, bounds);
     return static_cast<int32_t>(members.size());
+}
+
+// The cell of each grouped object's group, by object number: the cell
+// nearest the top-left corner of the group's bounding box, its members
+// refreshed from their grid references first. A group's members and their
+// cell depend on no other object, so every group is measured before any
+// object is anchored; the members are listed once (a scan of all objects per
+// group grew with the square of the objects).
+std::vector<CellAddress> groupCells(int32_t entry, const AnchorGeometry& g)
+{
+    const std::vector<GroupMember> members = groupMembers();
+    std::vector<CellAddress> cells(static_cast<size_t>(std::max(drawingObjects(kDiagramObjectSet)->upper(), 0)) + 1);
+    for (auto first = members.begin(); first != members.end();) {
+        const auto last = std::upper_bound(first, members.end(), *first, byGroup);
+        Bounds bounds;
+        membersBounds(entry, {first, last}, bounds);
+        const CellAddress cell = nearestIn(g, bounds.left, bounds.top, 0, 0).value_or(GridAnchor{}).cell;
+        for (auto member = first; member != last; ++member) cells[static_cast<size_t>(member->n)] = cell;
+        first = last;
+    }
+    return cells;
 }
 
 bool inRange(int32_t v, int32_t first, int32_t last) { return v >= first && v <= last; }
@@ -163,48 +275,15 @@ int32_t groupInCellBlock(int32_t group, int32_t firstRung, int32_t lastRung, int
 
 GridAnchor anchorInCell(int32_t entry, CellAddress cell, int32_t x, int32_t y, int32_t hScroll, int32_t vScroll)
 {
-    const float zoom = zoomFactor(entry);
-    const PixelBox box = symbolBox(zoom, cell.rung, cell.plane, cell.column, hScroll, vScroll);
-    const double divisor = divisorZoom(zoom);
-    return {cell, rw::roundHalfEven((double(x) - box.left) / divisor), rw::roundHalfEven((double(y) - box.top) / divisor)};
+    return anchorIn(anchorGeometry(entry), cell, x, y, hScroll, vScroll);
 }
 
 std::optional<GridAnchor> nearestAnchor(int32_t entry, int32_t x, int32_t y, int32_t hScroll, int32_t vScroll)
 {
-    const rw::DisplayRecord* d = displayRecord(entry);
-    if (!d) return std::nullopt;
-    const float zoom = zoomFactor(entry);
-    const DiagramExtent extent = diagramExtent();
-    const int32_t column = estimatedIndex(d->OverlapSize, int64_t{x} + hScroll, d->LeftMargin, d->CellSizeX);
-    const int32_t rung = estimatedIndex(d->OverlapSize, int64_t{y} + vScroll, d->UpperMargin, d->CellSizeY);
-
-    std::optional<GridAnchor> best;
-    int64_t bestDistance = kFarthest;
-    for (int32_t r = std::max(1, rung - 1); r <= std::min(rung + 1, extent.rungs); ++r)
-        for (int32_t c = std::max(1, column - 1); c <= std::min(column + 1, extent.columns); ++c)
-            for (int32_t plane : {0, 1}) {
-                const PixelBox b = symbolBox(zoom, r, plane, c, hScroll, vScroll);
-                const int64_t distance = gap(x, int64_t{b.left} - 1, int64_t{b.right} + 1) +
-                                         gap(y, int64_t{b.top} - 1, int64_t{b.bottom} + 1);
-                if (distance >= bestDistance) continue;
-                bestDistance = distance;
-                best = anchorInCell(entry, CellAddress{r, plane, c}, x, y, hScroll, vScroll);
-            }
-    return best;
+    return nearestIn(anchorGeometry(entry), x, y, hScroll, vScroll);
 }
 
-void rebuildGridReference(int32_t entry, int32_t n)
-{
-    const rw::DRAWINGOBJECT* o = diagramObject(n);
-    rw::DrawingObjectGridReference* r = gridReferences().at(n);
-    if (!o || !r) return;
-    const GridAnchor first = nearestAnchor(entry, o->X1, o->Y1, 0, 0).value_or(GridAnchor{});
-    setAnchor(*r, kFirstCorner, first);
-    if (o->Flags & kAutoSizeFlag)
-        setAnchor(*r, kSecondCorner, nearestAnchor(entry, o->X2, o->Y2, 0, 0).value_or(GridAnchor{}));
-    else
-        setAnchor(*r, kSecondCorner, anchorInCell(entry, first.cell, o->X2, o->Y2, 0, 0));
-}
+void rebuildGridReference(int32_t entry, int32_t n) { rebuildWith(anchorGeometry(entry), n); }
 
 void refreshFromGridReference(int32_t entry, int32_t n)
 {
@@ -263,26 +342,11 @@ void SETHIGHLIGHTEDDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t entry)
 
 void SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(int32_t entry)
 {
-    // The cell of each group: the one nearest the top-left corner of the
-    // group's bounding box when its first member is met. The members are
-    // listed once: a scan of all objects per group grew with the square of
-    // the objects.
-    const std::map<int32_t, std::vector<int32_t>> members = groupMembers();
-    std::map<int32_t, CellAddress> groupCells;
+    const AnchorGeometry g = anchorGeometry(entry);
+    const std::vector<CellAddress> cells = groupCells(entry, g);
     for (int32_t n = 1; n <= drawingObjects(kDiagramObjectSet)->upper(); ++n) {
-        const int32_t group = diagramObject(n)->GroupNumber;
-        if (group <= 0) {
-            rebuildGridReference(entry, n);
-            continue;
-        }
-        auto found = groupCells.find(group);
-        if (found == groupCells.end()) {
-            Bounds bounds;
-            membersBounds(entry, members.at(group), bounds);
-            const GridAnchor corner = nearestAnchor(entry, bounds.left, bounds.top, 0, 0).value_or(GridAnchor{});
-            found = groupCells.emplace(group, corner.cell).first;
-        }
-        anchorBothCorners(entry, n, found->second);
+        if (diagramObject(n)->GroupNumber > 0) anchorBothCorners(g, n, cells[static_cast<size_t>(n)]);
+        else rebuildWith(g, n);
     }
 }
 

@@ -57,13 +57,23 @@ int32_t symbolBoxBottom(float zoom, int32_t rung, int32_t plane)
     return zoomed(zoom, unscaledY(r, rung, plane, r.box - 1));
 }
 
+PixelSpan symbolColumnSpan(const ReferenceSizes& sizes, float zoom, int32_t column, int32_t plane)
+{
+    return {zoomed(zoom, unscaledX(sizes, column, plane, 0)), zoomed(zoom, unscaledX(sizes, column, plane, sizes.box - 1))};
+}
+
+PixelSpan symbolRungSpan(const ReferenceSizes& sizes, float zoom, int32_t rung, int32_t plane)
+{
+    return {zoomed(zoom, unscaledY(sizes, rung, plane, 0)), zoomed(zoom, unscaledY(sizes, rung, plane, sizes.box - 1))};
+}
+
 // The reference sizes are read once for the four edges.
 PixelBox symbolBox(float zoom, int32_t rung, int32_t plane, int32_t column, int32_t hScroll, int32_t vScroll)
 {
     const ReferenceSizes r = referenceSizes();
-    return {zoomed(zoom, unscaledX(r, column, plane, 0)) - hScroll, zoomed(zoom, unscaledY(r, rung, plane, 0)) - vScroll,
-            zoomed(zoom, unscaledX(r, column, plane, r.box - 1)) - hScroll,
-            zoomed(zoom, unscaledY(r, rung, plane, r.box - 1)) - vScroll};
+    const PixelSpan x = symbolColumnSpan(r, zoom, column, plane);
+    const PixelSpan y = symbolRungSpan(r, zoom, rung, plane);
+    return {x.low - hScroll, y.low - vScroll, x.high - hScroll, y.high - vScroll};
 }
 
 } // namespace rw16

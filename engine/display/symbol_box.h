@@ -32,6 +32,17 @@ struct ReferenceSizes {
 };
 ReferenceSizes referenceSizes();
 
+// The two edges of a box along one axis (left and right, or top and bottom).
+struct PixelSpan {
+    int32_t low = 0;
+    int32_t high = 0;
+};
+// The box's left and right edges depend on its column and plane only, its
+// top and bottom on its rung and plane: a search over a block of cells
+// measures each column and each rung once.
+PixelSpan symbolColumnSpan(const ReferenceSizes& sizes, float zoom, int32_t column, int32_t plane);
+PixelSpan symbolRungSpan(const ReferenceSizes& sizes, float zoom, int32_t rung, int32_t plane);
+
 int32_t symbolBoxLeft(float zoom, int32_t column, int32_t plane);
 int32_t symbolBoxRight(float zoom, int32_t column, int32_t plane);
 int32_t symbolBoxTop(float zoom, int32_t rung, int32_t plane);

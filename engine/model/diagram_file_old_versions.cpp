@@ -159,6 +159,8 @@ void moveOldWireTextsToDescriptions(const TextArray& oldWireTexts)
 void moveOldWireTextsToIdBoxes(const TextArray& oldWireTexts)
 {
     forEachCell([&](PackedCell& cell, int32_t r, int32_t p, int32_t c) {
+        // Most cells name no wire text: only those ask for a multi-cell symbol.
+        if (cellValue(cell, cellfield::kWireIdText1) <= 0 && cellValue(cell, cellfield::kWireIdText2) <= 0) return;
         int32_t symbol = 0;
         if (ISCELLPARTOFMULTICELLSYMBOL(r, p, c, symbol) != 0) return;
         for (CellField field : {cellfield::kWireIdText1, cellfield::kWireIdText2}) {

@@ -958,8 +958,7 @@ void tidyAfterLoad(const StagedDiagram& d)
 {
     SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(kReferenceDisplayEntry);
     clearWireCellTexts(d.listedCells);
-    removeGroupContainers();
-    REMOVEINVALIDDRAWINGOBJECTS();
+    removeGroupContainersAndInvalidObjects();
     REMOVEINVALIDDRAWINGTEXTPROCEDURE(kDiagramObjectSet);
     repairInvalidFontIndexes();
     SETALLMULTICELLSYMBOLOBJECTVALUES();

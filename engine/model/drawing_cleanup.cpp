@@ -34,18 +34,23 @@ void eraseDiagramObject(int32_t n)
 // Removes the objects of set 0 from 1 on that match, with their grid
 // references, in one pass (erasing them one by one moves every later object
 // for each, which a diagram of many such objects pays for on every load).
+// The marks are made at the first match: most loads remove nothing.
 template <typename Matches> void eraseDiagramObjectsWhere(Matches matches)
 {
     const int32_t upper = diagramObjects().upper();
-    std::vector<bool> matching(static_cast<size_t>(std::max(upper, 0)) + 1);
-    bool any = false;
-    for (int32_t n = 1; n <= upper; ++n)
-        if (matches(*diagramObjects().at(n))) matching[static_cast<size_t>(n)] = any = true;
-    if (!any) return;
-    const auto removed = [&](int32_t n) { return n >= 1 && n <= upper && matching[static_cast<size_t>(n)]; };
+    std::vector<uint8_t> matching;
+    for (int32_t n = 1; n <= upper; ++n) {
+        if (!matches(*diagramObjects().at(n))) continue;
+        if (matching.empty()) matching.resize(static_cast<size_t>(upper) + 1);
+        matching[static_cast<size_t>(n)] = 1;
+    }
+    if (matching.empty()) return;
+    const auto removed = [&](int32_t n) { return n >= 1 && n <= upper && matching[static_cast<size_t>(n)] != 0; };
     diagramObjects().eraseWhere(removed);
     gridReferences().eraseWhere(removed);
 }
+
+bool isInvalidObject(const rw::DRAWINGOBJECT& o) { return o.ObjectType < 1; }
 
 template <typename Matches> int32_t firstDiagramObject(Matches matches)
 {
@@ -90,7 +95,10 @@ void deletePictureFile(int32_t slot)
 
 } // namespace
 
-void removeGroupContainers() { eraseDiagramObjectsWhere(isGroupContainer); }
+void removeGroupContainersAndInvalidObjects()
+{
+    eraseDiagramObjectsWhere([](const rw::DRAWINGOBJECT& o) { return isGroupContainer(o) || isInvalidObject(o); });
+}
 
 } // namespace rw16
 
@@ -117,7 +125,7 @@ void DELETEHIGHLIGHTEDDRAWOBJECTS()
 
 void REMOVEINVALIDDRAWINGOBJECTS()
 {
-    eraseDiagramObjectsWhere([](const rw::DRAWINGOBJECT& o) { return o.ObjectType < 1; });
+    eraseDiagramObjectsWhere(isInvalidObject);
 }
 
 int32_t REMOVEINVALIDDRAWINGTEXT(intptr_t objects, int32_t pool)

@@ -112,9 +112,10 @@ std::span<const rw::DRAWINGOBJECT> objectsAt(intptr_t address, int32_t count);
 // Grows the array by one; the new upper bound, or 0 (nothing changed) when it
 // would pass kMostDrawingObjects.
 int32_t growObjectArray(DrawingObjectArray& objects);
-// Removes every group container of set 0 with its grid reference (a file
-// written with one holds it as an object).
-void removeGroupContainers();
+// Removes every group container of set 0 (a file written with one holds it
+// as an object) and every object of no type, with their grid references, in
+// one pass: REMOVEINVALIDDRAWINGOBJECTS after the containers went.
+void removeGroupContainersAndInvalidObjects();
 int32_t countObjectsOfType(std::span<const rw::DRAWINGOBJECT> objects, int32_t type);
 // Pictures (type 13) whose slot is `slot`.
 int32_t countPicturesInSlot(std::span<const rw::DRAWINGOBJECT> objects, int32_t slot);

@@ -7,6 +7,7 @@
 #include "engine/display/connecting_lines.h"
 #include "engine/display/display_frame.h"
 #include "engine/display/display_options.h"
+#include "engine/display/status_overlays.h"
 #include "engine/display/symbol_drawing.h"
 #include "engine/display/symbol_geometry.h"
 #include "engine/display/zoom_state.h"
@@ -20,6 +21,7 @@
 #include "engine/rw16.h"
 #include "engine/simulation/flow_map.h"
 #include "engine/simulation/incremental_flow.h"
+#include "engine/simulation/probe_records.h"
 #include "engine/simulation/run_hooks.h"
 #include "platform/gdi/gdi.h"
 #include "platform/rw16convert/rw16convert.h"
@@ -117,6 +119,7 @@ public:
         for (const auto& [rung, column] : crossovers_)
             runHooks().cellCrossovers(w_.dc, w_.window, rung, column, w_.hScroll, w_.vScroll, w_.client.data());
         DISPLAYDRAWMULTICELLSYMBOLOBJECTS(w_.dc, w_.window, w_.client.data(), w_.hScroll, w_.vScroll, 0, 0);
+        if (repainted_) paintConnectionMarks(range);
     }
 
 private:
@@ -149,7 +152,11 @@ private:
             changed = true;
             rememberCrossover(at);
         }
-        if (changed || maskChanged(*mapPointOfCode(kSymbolCentre, at))) paintCentre(at, code, box, start, end);
+        if (changed || maskChanged(*mapPointOfCode(kSymbolCentre, at))) {
+            paintCentre(at, code, box, start, end);
+            changed = true;
+        }
+        repainted_ = repainted_ || changed;
         ExtraLinePaint stubs;
         stubs.powerState = powerState_;
         stubs.overhang = kStubOverhang;
@@ -172,6 +179,16 @@ private:
         }
     }
 
+    // The probes' and the clips' connection marks, shown while one is being
+    // placed, go back over the repainted lines, last as in the full repaint.
+    void paintConnectionMarks(const VisibleRange& range) const
+    {
+        const StatusBlock block{w_.dc, w_.window, toPixelBox(w_.client.data()), range.firstRung, range.lastRung,
+                                range.firstColumn, range.lastColumn, w_.hScroll, w_.vScroll};
+        for (const MarkerSettings* marks : {&probeMarkers(), &jumperMarkers()})
+            drawConnectionMarks(block, marks->size, marks->colour);
+    }
+
     // The crossover position of the cell's own end junction: the rung and,
     // for a horizontal cell, its column, for a vertical one the column before.
     void rememberCrossover(CellAddress at)
@@ -192,6 +209,7 @@ private:
     const WindowPaint& w_;
     int32_t powerState_;
     Crossovers& crossovers_;
+    bool repainted_ = false;
 };
 
 void clearAndDrawSymbol(const WindowPaint& w, CellAddress at, int32_t mode)
@@ -215,24 +233,13 @@ void repaintGroupFlow(GroupKind kind, int32_t group)
         if (const rw::GROUPMEMBER* member = groupMembers(kind).at(n)) repaintTestSpots(memberPosition(*member));
 }
 
-// The running-status box of a symbol box at a zoom: right of a vertical
-// cell's symbol, above a horizontal one's.
-gdi::RECT runningStatusBox(int32_t plane, const PixelBox& b, float zoom)
-{
-    const double z = zoom;
-    const auto at = [](double v) { return static_cast<int32_t>(rw::roundHalfEven(v)); };
-    if (plane == kVerticalPlane)
-        return {at(b.right + 2 * z), at(b.top + 10 * z), at(b.right + 36 * z), at(b.top + 21 * z)};
-    return {at(b.left - 12 * z), at(b.top - 14 * z), at(b.right + 12 * z), at(b.top - 3 * z)};
-}
-
 void eraseStatusBoxInWindow(const WindowPaint& w, CellAddress cell)
 {
     std::array<int32_t, 4> box{};
     if (ISSYMBOLAREAVISIBLE(w.zoom, cell.rung, cell.plane, cell.column, w.hScroll, w.vScroll, w.client.data(),
                             box.data()) == 0)
         return;
-    const gdi::RECT r = runningStatusBox(cell.plane, toPixelBox(box.data()), w.zoom);
+    const PixelBox r = runningStatusBox(cell.plane, toPixelBox(box.data()), w.zoom);
     const int32_t background = backgroundColour();
     RECTANGLEFILLABS(w.dc, r.left, r.top, r.right, r.bottom, background, background, gdi::PS_SOLID, 1, 0);
     // The texts go back before the box reaches the screen, so it never shows them missing.

@@ -12,9 +12,11 @@
 // drag of drawing objects (either keeps the active help quiet), the symbol
 // library window wanted (a later main window shows it), the second window's
 // pane and selected tab (a later main window shows that pane when split), the
-// auto-save switched off, and in the engine the common points and the probe's leads
+// auto-save switched off, a probe lead or jumper clip being placed (its marks
+// show on later diagrams), and in the engine the common points and the probe's leads
 // (a later circuit is joined or measured by them).
 
+#include "app/circuit/run_probes_and_clips.h"
 #include "app/display/interface_mode_state.h"
 #include "app/display/main_view_state.h"
 #include "app/documents/document_content.h"
@@ -61,6 +63,8 @@ std::map<std::string, std::string> programStateTexts()
     state["second window tab"] = std::to_string(GetSecondaryWindowSelectedTab());
     state["symbol library window wanted"] = std::to_string(symbolLibrary().visible);
     state["auto-save switched off"] = std::to_string(autoSaveStatus().switchedOffForRun);
+    state["probe placing mode"] = std::to_string(ProbePlacingMode());
+    state["jumper placing mode"] = std::to_string(JumperPlacingMode());
     state["common points"] = std::to_string(std::max(GETUBCOMMONPOINTS(), 0)); // -1 before any sizing
     for (const int32_t lead : {0, 1}) {
         int32_t rung = 0, plane = 0, column = 0, mirroring = 0, point = 0;

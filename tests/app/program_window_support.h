@@ -4,6 +4,7 @@
 // back after every test: tests/app/program_leftovers.cpp).
 #pragma once
 
+#include "app/circuit/run_probes_and_clips.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
 #include "app/editing/copy_selection.h"
@@ -20,6 +21,7 @@
 #include "platform/user/user.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/first_start_answers.h"
+#include "tests/app/leads_and_clips.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -37,6 +39,9 @@ namespace relaywright::program_test {
 inline void unloadProgram()
 {
     HideSplashScreen(); // as a click on it would
+    // A lead or clip left being placed would show its marks on later diagrams.
+    SetProbePlacingMode(0, 0);
+    SetJumperPlacingMode(0, 0);
     UnloadMainWindow();
     diagramDisplay() = DiagramDisplayState{}; // the split screen and window flags the run set
     resetSecondWindow();                       // and the second window's tabs
@@ -51,6 +56,7 @@ inline void unloadProgram()
     frmSymbolLibrary::destroy();
     resetSymbolLibraryState();
     symbolLibraryWindowRecord() = {};
+    testing::detachLeadsAndClips(); // the engine keeps them for the next circuit
     // The documents went with the program, and with them the edit modes the
     // project's permissions or the troubleshooting access gave them.
     document_test::ClearedDocuments::clearAll();

@@ -5,6 +5,7 @@
 
 #include "app/circuit/power_switch.h"
 #include "app/circuit/run_loop.h"
+#include "app/circuit/run_probes_and_clips.h"
 #include "app/commands/menus.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/pointers.h"
@@ -99,30 +100,40 @@ protected:
 };
 
 // The power-on paints window 0 once, at the end of the sequence, and what it
-// shows is what a full redraw of the powered diagram shows; the editing
-// menus stay disabled for the run.
+// shows is what a full redraw of the powered diagram shows, with or without
+// the connection marks of a probe lead being placed (the flow repaint draws
+// them back over the lines it repaints); the editing menus stay disabled for
+// the run.
 TEST_F(RunOverMainWindow, PowerOnPaintsOnceWhatAFullRedrawPaints)
 {
-    testing::MessageRecorder messages;
-    int paints = 0;
-    surface().onPainted = [&] { ++paints; };
-    PowerSwitchPress();
-    surface().onPainted = nullptr;
-    ASSERT_EQ(GETGLBPOWERSWITCH(), 1);
-    EXPECT_EQ(paints, 1);
-    const QImage* buffer = gdi::BitmapImage(surface().backBuffer().bitmap);
-    ASSERT_NE(buffer, nullptr);
-    const QImage afterPress = buffer->copy();
-    RedrawDiagramWindows();
-    const QImage redrawn = buffer->copy();
-    if (afterPress != redrawn) {
-        afterPress.save(QString::fromStdString(::testing::TempDir() + "power_on_after_press.png"));
-        redrawn.save(QString::fromStdString(::testing::TempDir() + "power_on_redrawn.png"));
+    for (const int32_t placing : {0, 2}) {
+        SCOPED_TRACE("probe placing mode " + std::to_string(placing));
+        SetProbePlacingMode(placing, 1);
+        testing::MessageRecorder messages;
+        int paints = 0;
+        surface().onPainted = [&] { ++paints; };
+        PowerSwitchPress();
+        surface().onPainted = nullptr;
+        ASSERT_EQ(GETGLBPOWERSWITCH(), 1);
+        EXPECT_EQ(paints, 1);
+        const QImage* buffer = gdi::BitmapImage(surface().backBuffer().bitmap);
+        ASSERT_NE(buffer, nullptr);
+        const QImage afterPress = buffer->copy();
+        RedrawDiagramWindows();
+        const QImage redrawn = buffer->copy();
+        if (afterPress != redrawn) {
+            const std::string name = ::testing::TempDir() + "power_on_marks_" + std::to_string(placing);
+            afterPress.save(QString::fromStdString(name + "_after_press.png"));
+            redrawn.save(QString::fromStdString(name + "_redrawn.png"));
+        }
+        EXPECT_TRUE(afterPress == redrawn) << "the pictures are in the test temporary folder";
+        const QAction* editMenu = activeCommandBars() ? activeCommandBars()->control(2) : nullptr;
+        ASSERT_NE(editMenu, nullptr);
+        EXPECT_FALSE(editMenu->isEnabled());
+        PowerSwitchPress();
+        ASSERT_EQ(GETGLBPOWERSWITCH(), 0);
+        SetProbePlacingMode(0, 1);
     }
-    EXPECT_TRUE(afterPress == redrawn) << "the pictures are in the test temporary folder";
-    const QAction* editMenu = activeCommandBars() ? activeCommandBars()->control(2) : nullptr;
-    ASSERT_NE(editMenu, nullptr);
-    EXPECT_FALSE(editMenu->isEnabled());
 }
 
 TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTheCircuit)

@@ -11,6 +11,7 @@
 #include "app/circuit/test_probe.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/circuit/troubleshooting_tools.h"
+#include "app/mainwindow/second_window.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/user/standard_windows.h"
@@ -106,6 +107,7 @@ protected:
         testing::detachLeadsAndClips(); // the leads the exercise left on the circuit too
         ACCESSPERMISSIONFLAG(kSet, kAccessFlag, 0);
         ApplyTroubleshootingAccess(0);
+        resetSecondWindow(); // the access showed the test probe's pane
         ClearTroubleshootingSnapshot();
         SETLOGENABLED(1, 0);
         SETLOGHWNDS(1, 0, 0);

@@ -24,6 +24,7 @@
 #include "tests/app/engine_call_codes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
+#include "tests/app/symbols/symbol_library_test_support.h"
 #include "tests/app/window_render_support.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,7 @@ protected:
         SIZELADINDEXARRAY(0, 0);
         library_test::emptySymbolTables();
         SIZEPOWERPOINTARRAY(0);
+        testing::resetSymbolLibrary(); // the close's settings step loads the library window
         fs::remove_all(folder);
     }
 

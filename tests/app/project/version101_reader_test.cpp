@@ -166,6 +166,8 @@ protected:
         library_test::emptySymbolTables();
         SIZEPOWERPOINTARRAY(0);
         SIZEXFMRARRAY(0);
+        SIZECOMMONPOINTARRAY(0, 0);
+        SIZECOMMONPOINTPTRARRAY(0, 0);
         SIZEDRAWINGOBJECTARRAY(0, 0);
         fs::remove_all(folder);
     }
