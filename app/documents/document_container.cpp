@@ -304,21 +304,36 @@ public:
         return l;
     }
 
+    // The roles a format is read in: each mostly repeats the format it had last.
+    enum class Role : uint8_t { Paragraph, ParagraphCharacters, Fragment, Other };
+
     // A long text repeats a few formats: bytes equal to those of a format read
-    // just before are that format again, shared rather than read anew.
-    Properties properties()
+    // just before are that format again, shared rather than read anew. The
+    // format the role took last is tried first.
+    Properties properties(Role role = Role::Other)
     {
         const std::span<const uint8_t> rest = bytes_.subspan(r_.pos());
-        for (const auto& [stored, read] : recent_)
-            if (rest.size() >= stored.size() && std::equal(stored.begin(), stored.end(), rest.begin())) {
-                r_.skip(stored.size());
+        const auto repeats = [&rest](const RecentFormat& recent) {
+            const std::span<const uint8_t> stored = recent.first;
+            return !stored.empty() && rest.size() >= stored.size() &&
+                   std::equal(stored.begin(), stored.end(), rest.begin());
+        };
+        RecentFormat& last = lastOfRole_[static_cast<size_t>(role)];
+        if (!repeats(last)) {
+            const auto found = std::find_if(recent_.begin(), recent_.end(), repeats);
+            if (found != recent_.end()) {
+                last = *found;
+            } else {
+                const size_t start = r_.pos();
+                Properties read = newProperties();
+                if (recent_.size() == kRecentFormats) recent_.pop_back();
+                recent_.insert(recent_.begin(), {bytes_.subspan(start, r_.pos() - start), read});
+                last = recent_.front();
                 return read;
             }
-        const size_t start = r_.pos();
-        Properties read = newProperties();
-        if (recent_.size() == kRecentFormats) recent_.pop_back();
-        recent_.insert(recent_.begin(), {bytes_.subspan(start, r_.pos() - start), read});
-        return read;
+        }
+        r_.skip(last.first.size());
+        return last.second;
     }
 
     FlowItems flow(int32_t depth)
@@ -434,8 +449,8 @@ private:
     Block block()
     {
         Block b;
-        b.format = properties();
-        b.charFormat = properties();
+        b.format = properties(Role::Paragraph);
+        b.charFormat = properties(Role::ParagraphCharacters);
         need(4);
         b.list = r_.i32();
         check(b.list >= -1);
@@ -444,7 +459,7 @@ private:
         for (uint32_t i = 0; i < n; ++i) {
             Fragment f;
             f.text = text();
-            f.format = properties();
+            f.format = properties(Role::Fragment);
             b.fragments.push_back(std::move(f));
         }
         return b;
@@ -483,10 +498,12 @@ private:
         return t;
     }
 
+    using RecentFormat = std::pair<std::span<const uint8_t>, Properties>; // stored bytes, format read
     static constexpr size_t kRecentFormats = 8;
     std::span<const uint8_t> bytes_;
     rw::le::Reader r_;
-    std::vector<std::pair<std::span<const uint8_t>, Properties>> recent_; // the latest first
+    std::vector<RecentFormat> recent_; // the latest first
+    std::array<RecentFormat, 4> lastOfRole_;
 };
 
 // Every list index of the flow names a stored list.

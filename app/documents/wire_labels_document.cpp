@@ -3,6 +3,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
 #include "app/dialogs/progress_window.h"
+#include "app/dialogs/window_hold.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_layout.h"
 #include "app/documents/label_text.h"
@@ -192,8 +193,7 @@ int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTe
     const bool alignmentAid = labelAlignmentSwitch() != 0;
     d.built = false;
     QWidget* main = programWindow();
-    const bool wasEnabled = main != nullptr && main->isEnabled();
-    if (main) main->setEnabled(false);
+    WindowHold hold(main);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::unique_ptr<HeldProgress> progress;
     std::string error;
@@ -231,7 +231,7 @@ int32_t BuildWireLabelsDocument(const rw::WireLabelPage& page, const rw::LabelTe
     refreshView();
     if (progress) progress->close();
     QApplication::restoreOverrideCursor();
-    if (main) main->setEnabled(wasEnabled);
+    hold.release();
     if (!error.empty())
         ShowMessageBoxSimple("The following error has occurred while trying to create the labels on the documents '" +
                                  error + "'.",

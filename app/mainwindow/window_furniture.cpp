@@ -202,7 +202,12 @@ QFrame* MainWindowFurniture::frame(QWidget* parent, const QString& name)
 
 QWidget* MainWindowFurniture::panel(const char* name) const
 {
-    return client_->findChild<QWidget*>(QString::fromLatin1(name));
+    // A search of the whole window runs through hundreds of controls, and the
+    // layout asks for its panels many times over: each is found once, and
+    // again only once it is gone or no longer in the window.
+    QPointer<QWidget>& found = panels_[name];
+    if (!found || !client_->isAncestorOf(found)) found = client_->findChild<QWidget*>(QString::fromLatin1(name));
+    return found;
 }
 
 void MainWindowFurniture::buildToolPanel()

@@ -14,11 +14,14 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QPointer>
 #include <QToolBar>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 class QLabel;
 class QAction;
@@ -126,6 +129,7 @@ private:
     ModeToolbarsLayout lowerRow_;
     bool symbolPanelShown_ = true;
     std::unique_ptr<QObject> eventWatcher_;
+    mutable std::map<std::string, QPointer<QWidget>, std::less<>> panels_; // found by name
 };
 
 // applyInterfaceStates of the main window's furniture (nothing without one).

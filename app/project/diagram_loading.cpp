@@ -1,6 +1,7 @@
 #include "app/project/diagram_loading.h"
 
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/window_hold.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
 #include "app/editing/fonts.h"
@@ -276,7 +277,7 @@ void deleteTemporaryDocuments(const LoadRun& run)
 }
 
 // Steps 29 to 36: each runs whatever happened before.
-void runFinalSteps(LoadRun& run, const DiagramLoadWindowSteps& w, bool wasEnabled)
+void runFinalSteps(LoadRun& run, const DiagramLoadWindowSteps& w, WindowHold& hold)
 {
     auto finalStep = [&run](auto&& step) {
         try {
@@ -309,7 +310,7 @@ void runFinalSteps(LoadRun& run, const DiagramLoadWindowSteps& w, bool wasEnable
     });
     finalStep([&] {
         runStep(w.SetStatusText, kStatusLadderDiagramDesign);
-        runStep(w.enableMainWindow, wasEnabled);
+        hold.release();
     });
 }
 
@@ -363,10 +364,10 @@ void LoadDiagramFile(const std::string& rawPath)
 {
     const DiagramLoadWindowSteps& w = diagramLoadWindowSteps();
     LoadRun run;
-    bool wasEnabled = true;
+    // The main window is held from here to the last step, so that the user
+    // cannot start a command while a message box of the load is open.
+    WindowHold hold({w.mainWindowEnabled, w.enableMainWindow});
     try {
-        if (w.mainWindowEnabled) wasEnabled = w.mainWindowEnabled();
-        runStep(w.enableMainWindow, false);
         resetWorkingState(w);
         const std::string path = rw::le::trim(rawPath);
         setBusy(true);
@@ -381,7 +382,7 @@ void LoadDiagramFile(const std::string& rawPath)
         showDiagramLoadError(errorDescription(error));
         replaceByNewDiagram(run);
     }
-    runFinalSteps(run, w, wasEnabled);
+    runFinalSteps(run, w, hold);
     // A diagram recovered from the auto-save file exists nowhere else: it
     // counts as changed, so closing asks to save it.
     if (!run.failed && isAutoSaveFile(rw::le::trim(rawPath))) ACCESSDIAGRAMMODIFIEDFLAG(1);

@@ -286,7 +286,10 @@ void connectDiagramWindowSteps(frmmain& window)
         window.setWindowTitle(toQt(caption));
     };
     // Main views, interface modes, status text and the window's layout.
-    load.SetInterfaceMode = [](int32_t mode, int32_t momentary, int32_t key) { SetInterfaceMode(mode, momentary, key); };
+    // The load erases the diagram windows right after and redraws them at its end.
+    load.SetInterfaceMode = [](int32_t mode, int32_t momentary, int32_t key) {
+        SetInterfaceMode(mode, momentary, key, ModeRedraw::LeftToCaller);
+    };
     load.SetStatusText = SetStatusText;
     load.layOutMainWindow = [&window] { window.layOutMainWindow(); };
     load.wireLabelsAreMainView = [] { return MainDisplayType() == kWireLabelsView; };

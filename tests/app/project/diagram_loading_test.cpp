@@ -286,7 +286,7 @@ TEST_F(DiagramLoading, AFullProjectOpensWithEverythingInPlace)
     EXPECT_EQ(GETGLBDISPLAYDRAWINGLAYER(), 1);
     EXPECT_EQ(GETGLBDISPLAYGRIDLAYERLOCK(), 0);
     EXPECT_EQ(GETGLBDISPLAYDRAWINGLAYERLOCK(), 0);
-    EXPECT_EQ(enabledStates, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(enabledStates.empty()) << "no events ran: the main window is left alone";
     EXPECT_EQ(GETUBLADSYMBOL(), 10); // symbol 7 is the transformer: nothing inserted
 
     // The legend pictures are the engine's bitmap objects, pixel for pixel.
@@ -537,7 +537,12 @@ TEST_F(DiagramLoading, AnErrorInTheLoadStepsLeavesANewDiagramWithoutTheSaveQuest
         asked = true;
         return 1;
     };
-    diagramLoadWindowSteps().ShowDiagramSizeStatus = [](int32_t, int32_t) { throw std::runtime_error("Overflow "); };
+    // The step lets events run first: the main window is disabled from there to the end.
+    diagramLoadWindowSteps().ShowDiagramSizeStatus = [this](int32_t, int32_t) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(enabledStates, (std::vector<bool>{false}));
+        throw std::runtime_error("Overflow ");
+    };
     LoadDiagramFile(file("project.lad"));
     ASSERT_EQ(shown().size(), 1u) << shownTexts();
     EXPECT_EQ(shown()[0].text, "The following error has occurred while trying to load the diagram:\r\n\r\n"
