@@ -22,6 +22,7 @@
 #include "bench/program_bench_support.h"
 #include "tests/app/documents/document_fixture.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QTabBar>
 #include <QTextCursor>
@@ -42,12 +43,37 @@ constexpr int kPages = 200;
 
 double msOf(const std::function<void()>& work) { return 1e3 * bench::secondsOf(1, work); }
 
+// Notes whether a widget painted while it lives.
+class PaintSeen : public QObject {
+public:
+    explicit PaintSeen(QWidget& widget) : widget_(widget) { widget_.installEventFilter(this); }
+    ~PaintSeen() override { widget_.removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+    }
+    bool painted = false;
+
+private:
+    QWidget& widget_;
+};
+
+// Runs the queued events, the pane's paint among them, as the program's
+// event loop would; paints the pane only when they did not, so a figure
+// holds the one paint a user sees.
+void runEventsToPanePainted(DocumentPane& pane)
+{
+    const PaintSeen seen(*pane.viewport());
+    QApplication::processEvents();
+    if (!seen.painted) pane.viewport()->repaint();
+}
+
 // The workbook's tab shown and its pane painted.
 void showWorkbook()
 {
     mainWindow()->commandBars().tabBar().setCurrentIndex(kWorkbookView);
-    QApplication::processEvents();
-    documentPane(kWorkbookDocumentIndex)->viewport()->repaint();
+    runEventsToPanePainted(*documentPane(kWorkbookDocumentIndex));
 }
 
 // One key typed at the workbook's caret, to its pane painted again.
@@ -59,8 +85,7 @@ double keyTypedMs()
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(&pane, &press);
         QApplication::sendEvent(&pane, &release);
-        QApplication::processEvents();
-        pane.viewport()->repaint();
+        runEventsToPanePainted(pane);
     });
 }
 
