@@ -2,6 +2,7 @@
 #include "app/input/diagram_poll_driver.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_divider.h"
+#include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "tests/app/cell_planes.h"
 #include "tests/app/empty_diagram.h"
@@ -24,7 +25,7 @@ using namespace relaywright;
 
 namespace {
 
-constexpr int32_t kSetOperation = 1, kObjectSelected = 1;
+constexpr int32_t kObjectSelected = 1;
 
 // The main window split, both windows at zoom 2 so they scroll both ways.
 class WindowViews : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/options/preview_test_support.h"
 
@@ -44,20 +45,7 @@ using event_pump::waitUntil;
 using namespace preview_test;
 using testing::MessageRecorder;
 
-constexpr int kLimitMs = 30000;
-
-std::vector<uint8_t> readBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::set<std::string> entriesOf(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
+using testing::readBytes;
 
 // The processes named `name` this process started that are still running.
 std::set<std::string> childrenRunning(const std::string& name)

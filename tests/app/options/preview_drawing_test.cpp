@@ -29,21 +29,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace preview_test;
 
-constexpr int kLimitMs = 30000;
-
 struct HelperRun {
     int exitCode = -1;
     std::string output;
     QImage picture;
     std::set<std::string> files; // what the run left in its folder
 };
-
-std::set<std::string> entriesOf(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
 
 // One helper as the browser keeps it: started on `runFolder`, then handed
 // requests one after the other.

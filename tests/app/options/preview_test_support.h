@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,17 @@ inline const QRgb kPicture2 = qRgb(230, 120, 0);
 inline const QRgb kPicture5 = qRgb(0, 120, 230);
 
 inline fs::path programFolder() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+// How long a test waits for the preview helper or the pane.
+inline constexpr int kLimitMs = 30000;
+
+// The names of what a folder holds.
+inline std::set<std::string> entriesOf(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
+    return names;
+}
 
 inline void writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
 {
