@@ -119,7 +119,7 @@ public:
         for (const auto& [rung, column] : crossovers_)
             runHooks().cellCrossovers(w_.dc, w_.window, rung, column, w_.hScroll, w_.vScroll, w_.client.data());
         DISPLAYDRAWMULTICELLSYMBOLOBJECTS(w_.dc, w_.window, w_.client.data(), w_.hScroll, w_.vScroll, 0, 0);
-        if (repainted_) paintConnectionMarks(range);
+        paintConnectionMarks(range);
     }
 
 private:
@@ -152,11 +152,7 @@ private:
             changed = true;
             rememberCrossover(at);
         }
-        if (changed || maskChanged(*mapPointOfCode(kSymbolCentre, at))) {
-            paintCentre(at, code, box, start, end);
-            changed = true;
-        }
-        repainted_ = repainted_ || changed;
+        if (changed || maskChanged(*mapPointOfCode(kSymbolCentre, at))) paintCentre(at, code, box, start, end);
         ExtraLinePaint stubs;
         stubs.powerState = powerState_;
         stubs.overhang = kStubOverhang;
@@ -180,7 +176,8 @@ private:
     }
 
     // The probes' and the clips' connection marks, shown while one is being
-    // placed, go back over the repainted lines, last as in the full repaint.
+    // placed, go back over what the pass drew (the stubs and multi-cell
+    // symbols are drawn on every pass), last as in the full repaint.
     void paintConnectionMarks(const VisibleRange& range) const
     {
         const StatusBlock block{w_.dc, w_.window, toPixelBox(w_.client.data()), range.firstRung, range.lastRung,
@@ -209,7 +206,6 @@ private:
     const WindowPaint& w_;
     int32_t powerState_;
     Crossovers& crossovers_;
-    bool repainted_ = false;
 };
 
 void clearAndDrawSymbol(const WindowPaint& w, CellAddress at, int32_t mode)
