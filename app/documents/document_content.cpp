@@ -95,10 +95,10 @@ void showControlCharactersIn(QTextDocument& text, bool shown)
 // A long stored text shows at once by its first items, about a window of
 // pages at the view's zoom: this much text at 100 % (a page of dense text,
 // more than a window shows at that zoom), more as the zoom shows more pages,
-// up to the most; the rest is built
-// a step of items at a time while the program waits for input (a step of
-// dense text takes a few milliseconds, so a paint due meanwhile waits little).
-// Every byte shown at once is also laid out before the tab can paint.
+// up to the most; the rest is built a step of items at a time while the
+// program waits for input (a step of dense text takes a few milliseconds, so
+// a paint due meanwhile waits little). Every byte shown at once is also laid
+// out before the tab can paint.
 constexpr size_t kFirstPartBytesAtFullSize = 4 * 1024, kMostFirstPartBytes = 32 * 1024;
 constexpr size_t kItemsPerStep = 200;
 // What a table or a text frame counts towards the first part.

@@ -43,7 +43,12 @@ def borrowed_references(entry):
     file of the batch makes to a declaration in another."""
     ci.Config.loaded or ci.Config.set_library_file(LIBCLANG)
     unit = entry['file']
-    tu = ci.Index.create().parse(unit, args=parse_arguments(entry['command']))
+    try:
+        tu = ci.Index.create().parse(unit, args=parse_arguments(entry['command']))
+    except ci.TranslationUnitLoadError:
+        # libclang gives no unit at all, e.g. when the batch's precompiled
+        # header is not built yet.
+        return unit, ['libclang made no unit of it (is the tree built?)'], []
     errors = [str(d) for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
     found = set()
 
