@@ -30,41 +30,6 @@ std::string trim(std::string_view text)
     return trimRight(text.substr(start));
 }
 
-const uint8_t* Reader::take(size_t len)
-{
-    if (!ok_ || len > data_.size() - pos_) {
-        ok_ = false;
-        return nullptr;
-    }
-    const uint8_t* p = data_.data() + pos_;
-    pos_ += len;
-    return p;
-}
-
-uint8_t Reader::u8()
-{
-    const uint8_t* p = take(1);
-    return p ? loadU8(p) : 0;
-}
-
-uint16_t Reader::u16()
-{
-    const uint8_t* p = take(2);
-    return p ? loadU16(p) : 0;
-}
-
-uint32_t Reader::u32()
-{
-    const uint8_t* p = take(4);
-    return p ? loadU32(p) : 0;
-}
-
-uint64_t Reader::u64()
-{
-    const uint8_t* p = take(8);
-    return p ? loadU64(p) : 0;
-}
-
 float Reader::f32()
 {
     const uint8_t* p = take(4);
@@ -85,14 +50,6 @@ void Reader::bytes(uint8_t* out, size_t len)
     else
         std::memset(out, 0, len);
 }
-
-std::span<const uint8_t> Reader::span(size_t len)
-{
-    const uint8_t* p = take(len);
-    return p ? std::span<const uint8_t>(p, len) : std::span<const uint8_t>();
-}
-
-void Reader::skip(size_t len) { take(len); }
 
 void Reader::seek(size_t pos)
 {

@@ -88,20 +88,41 @@ class Reader {
 public:
     explicit Reader(std::span<const uint8_t> data) : data_(data) {}
 
-    uint8_t u8();
+    // The fixed-size reads are inline: a file reader makes them by the hundred thousand.
+    uint8_t u8()
+    {
+        const uint8_t* p = take(1);
+        return p ? loadU8(p) : 0;
+    }
     int8_t i8() { return static_cast<int8_t>(u8()); }
-    uint16_t u16();
+    uint16_t u16()
+    {
+        const uint8_t* p = take(2);
+        return p ? loadU16(p) : 0;
+    }
     int16_t i16() { return static_cast<int16_t>(u16()); }
-    uint32_t u32();
+    uint32_t u32()
+    {
+        const uint8_t* p = take(4);
+        return p ? loadU32(p) : 0;
+    }
     int32_t i32() { return static_cast<int32_t>(u32()); }
-    uint64_t u64();
+    uint64_t u64()
+    {
+        const uint8_t* p = take(8);
+        return p ? loadU64(p) : 0;
+    }
     int64_t i64() { return static_cast<int64_t>(u64()); }
     float f32();
     std::string text(size_t len);
     // Copies `len` bytes into `out`; on a short range `out` is zero-filled.
     void bytes(uint8_t* out, size_t len);
-    std::span<const uint8_t> span(size_t len);
-    void skip(size_t len);
+    std::span<const uint8_t> span(size_t len)
+    {
+        const uint8_t* p = take(len);
+        return p ? std::span<const uint8_t>(p, len) : std::span<const uint8_t>();
+    }
+    void skip(size_t len) { take(len); }
     void seek(size_t pos);
 
     bool ok() const { return ok_; }
@@ -111,7 +132,16 @@ public:
     bool atEnd() const { return pos_ >= data_.size(); }
 
 private:
-    const uint8_t* take(size_t len);
+    const uint8_t* take(size_t len)
+    {
+        if (!ok_ || len > data_.size() - pos_) {
+            ok_ = false;
+            return nullptr;
+        }
+        const uint8_t* p = data_.data() + pos_;
+        pos_ += len;
+        return p;
+    }
 
     std::span<const uint8_t> data_;
     size_t pos_ = 0;

@@ -2,6 +2,7 @@
 
 #include "app/display/diagram_poll.h"
 #include "app/display/highlight_marker.h"
+#include "app/display/main_view_state.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -42,10 +43,18 @@ void RedrawDiagramWindows()
 {
     DiagramDisplayState& state = diagramDisplay();
     if (!state.DisplayReady) return;
+    // A document view hides both diagram windows: they are drawn as the diagram view comes back.
+    state.RedrawWhenShown = MainDisplayType() != kLadderDiagramView;
+    if (state.RedrawWhenShown) return;
     HighlightedAreaValues marker = engineValues(highlightedArea());
     DISPLAYSCREEN(0, 1, marker.data());
     if (state.SplitScreen >= 1) DISPLAYSCREEN(1, 1, marker.data());
     RequestPollTick(); // what lies under the pointer may have changed
+}
+
+void RedrawDiagramWindowsLeftUndrawn()
+{
+    if (diagramDisplay().RedrawWhenShown) RedrawDiagramWindows();
 }
 
 void EraseDiagramWindows()

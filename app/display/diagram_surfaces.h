@@ -24,6 +24,7 @@ struct DiagramDisplayState {
     bool DisplayReady = false;   // set near the end of start-up; redraws do nothing before
     bool PaintSuspended = false; // a paint leaves the window as it is while set
     int32_t SplitScreen = 1;     // 0 one window, 1 or more both
+    bool RedrawWhenShown = false; // a redraw came while a document view hid the windows
 };
 DiagramDisplayState& diagramDisplay();
 
@@ -65,7 +66,10 @@ void SetDiagramWindows(DiagramSurfaces* windows);
 // of drawing objects, probe leads and jumper clips).
 gdi::HDC hitTestSurface();
 
+// Draws both diagram windows, or, while a document view hides them, leaves
+// that to RedrawDiagramWindowsLeftUndrawn as the diagram view comes back.
 void RedrawDiagramWindows();
+void RedrawDiagramWindowsLeftUndrawn();
 void EraseDiagramWindows();
 
 // A change of a scroll bar whose Tag reads as the number 2 is ignored.

@@ -101,6 +101,9 @@ void showControlCharactersIn(QTextDocument& text, bool shown)
 // out before the tab can paint.
 constexpr size_t kFirstPartBytesAtFullSize = 4 * 1024, kMostFirstPartBytes = 32 * 1024;
 constexpr size_t kItemsPerStep = 200;
+// What the text shown does not need waits about a frame, so the new text is
+// painted first: the first step of the build and freeing the text it replaced.
+constexpr int kAfterPaintMs = 20;
 // What a table or a text frame counts towards the first part.
 constexpr size_t kNestedItemBytes = 4 * 1024;
 
@@ -196,13 +199,15 @@ void DocumentContent::showStoredBody(docfile::StoredDocument stored)
     if (first == stored.body.size()) return;
     pending_ = std::make_unique<PendingBuild>(std::move(stored));
     QObject::connect(pending_->steps, &QTimer::timeout, [this] { buildStep(); });
-    pending_->steps->start(0);
+    pending_->steps->start(kAfterPaintMs);
     finishBuildsOnInput();
 }
 
 void DocumentContent::buildStep()
 {
-    if (pending_ && pending_->build.step(kItemsPerStep)) finishBuild();
+    if (!pending_) return;
+    pending_->steps->setInterval(0);
+    if (pending_->build.step(kItemsPerStep)) finishBuild();
 }
 
 void DocumentContent::finishBuild() const
@@ -249,12 +254,23 @@ void DocumentContent::showControlCharacters(bool shown)
 
 void DocumentContent::replaceText(std::unique_ptr<QTextDocument> text)
 {
-    if (text_) text_.release()->deleteLater(); // a pane may still show it until it is refreshed
+    if (text_) freeAfterPaint(std::move(text_));
     text_ = std::move(text);
     // The pane gives the text its size as it takes it: no layout before then
     // (a null page size lays nothing out), so a long text is laid out once.
     if (document_ != kScratchDocument && documentPane(document_)) text_->setPageSize(QSizeF(0, 0));
     watchChanges(*text_);
+}
+
+void DocumentContent::freeAfterPaint(std::unique_ptr<QTextDocument> text)
+{
+    replaced_.reset(text.release()); // one replaced before and still kept goes now
+    if (!freeReplaced_) {
+        freeReplaced_ = std::make_unique<QTimer>();
+        freeReplaced_->setSingleShot(true);
+        QObject::connect(freeReplaced_.get(), &QTimer::timeout, [this] { replaced_.reset(); });
+    }
+    freeReplaced_->start(kAfterPaintMs);
 }
 
 void DocumentContent::setAreaText(int32_t area, std::unique_ptr<QTextDocument> text)
@@ -296,6 +312,12 @@ void DocumentContent::clear()
     text_->clear();
     text_->clearUndoRedoStacks();
     loading_ = false;
+    resetAllButText();
+    showControlCharactersIn(*text_, false);
+}
+
+void DocumentContent::resetAllButText()
+{
     const int32_t viewMode = page.viewMode, zoom = page.zoom;
     page = {};
     page.viewMode = viewMode;
@@ -305,7 +327,7 @@ void DocumentContent::clear()
     for (int32_t area : kAreasInOrder) setAreaText(area, nullptr);
     editingArea = area::kBody;
     kept_.reset();
-    showControlCharacters(false);
+    controlCharacters_ = false; // the areas are gone; the text takes it as it is cleared or replaced
     frameMarkers = false;
     gridLines = true;
 }
@@ -314,6 +336,7 @@ void DocumentContent::showNotice(const QString& notice)
 {
     loading_ = true;
     text_->clear();
+    showControlCharactersIn(*text_, controlCharacters_);
     text_->setPlainText(notice);
     text_->clearUndoRedoStacks();
     loading_ = false;
@@ -321,7 +344,9 @@ void DocumentContent::showNotice(const QString& notice)
 
 DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes, std::string* error)
 {
-    clear();
+    // The text shown is replaced whole (or cleared for a notice), not cleared first.
+    pending_.reset();
+    resetAllButText();
     docfile::ReadResult read = docfile::readContainer(bytes);
     if (!read.document) {
         kept_.emplace(bytes.begin(), bytes.end());

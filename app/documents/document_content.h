@@ -17,6 +17,7 @@
 #include "app/documents/document_layout.h"
 
 #include <QTextDocument>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
@@ -123,12 +124,15 @@ public:
 
 private:
     struct PendingBuild;
+    // Everything but the text back as a new document has it.
+    void resetAllButText();
     void showNotice(const QString& notice);
     void showStoredBody(docfile::StoredDocument stored);
     void buildStep();
     // Takes `text` as the document's text; the previous one goes once the
-    // event loop runs again (panes are refreshed onto the new one first).
+    // new one has been painted (panes are refreshed onto it first).
     void replaceText(std::unique_ptr<QTextDocument> text);
+    void freeAfterPaint(std::unique_ptr<QTextDocument> text);
     void setAreaText(int32_t area, std::unique_ptr<QTextDocument> text);
     void watchChanges(QTextDocument& text);
 
@@ -141,6 +145,13 @@ private:
     std::optional<std::vector<uint8_t>> kept_;
     bool loading_ = false;
     std::unique_ptr<PendingBuild> pending_;
+    // A text replaced, kept until the timer: freeing a long text takes a
+    // while, which the new text's first paint does not wait for.
+    struct DeletedLater {
+        void operator()(QObject* object) const { object->deleteLater(); }
+    };
+    std::unique_ptr<QTextDocument, DeletedLater> replaced_;
+    std::unique_ptr<QTimer> freeReplaced_;
 };
 
 // A new, empty text of a document (prepareDocumentLayout readies it). Its

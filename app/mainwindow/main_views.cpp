@@ -112,6 +112,7 @@ void SetMainDisplayType(int32_t type)
         else ignoringErrors([&] { host->attachDocumentBars(CurrentDocumentIndex()); });
         if (CurrentDocumentIndex() >= 0) ignoringErrors([&] { host->focusDocument(CurrentDocumentIndex()); });
     }
+    if (type == kLadderDiagramView) RedrawDiagramWindowsLeftUndrawn();
     SetMenusForDisplayType(type);
     const int32_t document = CurrentDocumentIndex();
     UpdateDocumentUndoButtons(document);

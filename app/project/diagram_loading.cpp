@@ -219,13 +219,23 @@ void loadDocumentFile(LoadRun& run, int32_t document, bool widen)
     DocumentServices& documents = documentServices();
     const std::string& path = run.read.documents[static_cast<size_t>(document)];
     run.documentIndex = document;
-    documentStatement(run, [&] { documents.clear(document); });
-    if (widen && !path.empty())
+    if (path.empty()) return documentStatement(run, [&] { documents.clear(document); });
+    // The text read replaces the one shown whole, which goes once the new one
+    // has been painted: cleared first, it would be freed before.
+    if (widen)
         documentStatement(run, [&] {
-            if (documents.controlWidthPixels(document) < kNarrowestDocumentPixels)
-                documents.setControlWidthPixels(document, kNarrowestDocumentPixels);
+            if (documents.controlWidthPixels(document) >= kNarrowestDocumentPixels) return;
+            documents.clear(document); // not laid out again at the new width
+            documents.setControlWidthPixels(document, kNarrowestDocumentPixels);
         });
-    if (!path.empty()) documentStatement(run, [&] { documents.loadFile(document, path, kOwnDocumentFormat); });
+    documentStatement(run, [&] {
+        try {
+            documents.loadFile(document, path, kOwnDocumentFormat);
+        } catch (...) {
+            documents.clear(document);
+            throw;
+        }
+    });
 }
 
 void loadWireLabelsDocument(LoadRun& run, const DiagramLoadWindowSteps& w)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
@@ -138,6 +139,20 @@ TEST_F(LongText, AClearOrANewLoadDropsTheBuildUnderWay)
     ASSERT_TRUE(waitUntil([&] { return !workbook_.building(); }, kGenerousMs));
     EXPECT_TRUE(paneShowsTheWholeText());
     EXPECT_EQ(workbook_.save(), stored_);
+}
+
+// Freeing a long text takes a while: the text a load replaces goes whole
+// once the new one has been shown, not cleared before.
+TEST_F(LongText, ALoadReplacesTheTextShownWholeAndFreesItOnceTheNewOneIsShown)
+{
+    load();
+    const QPointer<QTextDocument> before = &workbook_.shownText();
+    const int blocksBefore = before->blockCount();
+    load();
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(before->blockCount(), blocksBefore) << "not cleared first";
+    EXPECT_EQ(pane_->document(), &workbook_.shownText());
+    EXPECT_TRUE(waitUntil([&] { return before.isNull(); }, kGenerousMs));
 }
 
 // In floating text, which wraps at the window: the pane in a window of its

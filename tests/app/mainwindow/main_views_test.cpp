@@ -7,6 +7,7 @@
 #include "app/commands/commands_services.h"
 #include "app/commands/menus.h"
 #include "app/display/diagram_surfaces.h"
+#include "app/display/diagram_window_widgets.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_views.h"
 #include "app/input/diagram_poll_driver.h"
@@ -23,6 +24,7 @@
 #include "tests/app/empty_diagram.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
+#include "platform/gdi/gdi.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 
@@ -454,6 +456,26 @@ TEST_F(MainWindowViews, EachTabSwitchesMenusKeysFurnitureAndFocus)
     EXPECT_EQ(window_->picwindow(1).geometry(), surfacesBefore[1]);
     EXPECT_EQ(window_->picwindow(0).pixels(), diagramBefore);
     shoot(QStringLiteral("main_view_ladder_diagram.png"));
+}
+
+// Behind a document the diagram windows are not drawn: a redraw asked for
+// meanwhile is made as the diagram's tab is clicked.
+TEST_F(MainWindowViews, ARedrawBehindADocumentIsMadeAsTheDiagramTabComesBack)
+{
+    QTabBar& tabs = window_->commandBars().tabBar();
+    QImage& backBuffer = *const_cast<QImage*>(gdi::BitmapImage(window_->picwindow(0).backBuffer().bitmap));
+    const QRgb drawn = backBuffer.pixel(3, 3);
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(kWorkbookView).center());
+    settle();
+    ASSERT_EQ(MainDisplayType(), kWorkbookView);
+    backBuffer.setPixel(3, 3, qRgb(0x12, 0x34, 0x56));
+    RedrawDiagramWindows();
+    EXPECT_EQ(backBuffer.pixel(3, 3), qRgb(0x12, 0x34, 0x56)) << "not drawn while hidden";
+
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(kLadderDiagramView).center());
+    settle();
+    ASSERT_EQ(MainDisplayType(), kLadderDiagramView);
+    EXPECT_EQ(backBuffer.pixel(3, 3), drawn);
 }
 
 // Over a document the library window hides; its recorded visibility stays,
