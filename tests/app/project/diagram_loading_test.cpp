@@ -85,12 +85,18 @@ rw::DRAWINGOBJECT legendPicture(int32_t slot, int32_t x)
 class RecordingDocuments : public DocumentStore {
 public:
     bool failCaption = false;
+    int32_t failLoadOf = -1; // a document whose file cannot be read
     int32_t pagesSet = 0;
     int32_t placeholderPages = 0;
     void ShowLabelTemplateCaption(const std::string& name) override
     {
         if (failCaption) throw std::runtime_error("Invalid property value ");
         DocumentStore::ShowLabelTemplateCaption(name);
+    }
+    void loadFile(int32_t d, const std::string& path, int32_t format) override
+    {
+        if (d == failLoadOf) throw std::runtime_error("File not found");
+        DocumentStore::loadFile(d, path, format);
     }
     void ShowNoLabelTemplateText() override
     {
@@ -526,6 +532,23 @@ TEST_F(DiagramLoading, AFailingDocumentStepIsNamedAndTheOthersStillLoad)
     EXPECT_EQ(documents->placeholderPages, 2);
     EXPECT_EQ(documents->pagesSet, 0);
     EXPECT_EQ(wireLabelsDocument().caption, "Label Template - Avery 5160");
+}
+
+// A document read from the file replaces the one before whole; one that
+// cannot be read is left empty, not holding the previous project's text.
+TEST_F(DiagramLoading, ADocumentThatCannotBeReadIsLeftEmpty)
+{
+    const std::string path = file("Full Project.lad");
+    writeFullProject(path);
+    LoadDiagramFile(path);
+    ASSERT_TRUE(documents->contents(kWorkbookDocumentIndex).has_value());
+
+    documents->failLoadOf = kWorkbookDocumentIndex;
+    LoadDiagramFile(path);
+    ASSERT_EQ(shown().size(), 1u) << shownTexts();
+    EXPECT_NE(shown()[0].text.find("File not found"), std::string::npos) << shown()[0].text;
+    EXPECT_FALSE(documents->contents(kWorkbookDocumentIndex).has_value()) << "cleared";
+    EXPECT_EQ(*documents->contents(kNotesDocumentIndex), documentBytes[kNotesDocumentIndex]);
 }
 
 TEST_F(DiagramLoading, AnErrorInTheLoadStepsLeavesANewDiagramWithoutTheSaveQuestion)
