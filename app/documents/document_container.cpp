@@ -344,17 +344,16 @@ public:
         items.reserve(n);
         for (uint32_t i = 0; i < n; ++i) {
             need(1);
-            FlowItem item;
             const uint8_t type = r_.u8();
             check(type >= 1 && type <= 3);
+            FlowItem& item = items.emplace_back(); // filled in place: a long text has thousands
             item.type = static_cast<FlowItem::Type>(type);
-            if (item.type == FlowItem::Type::Block) item.block = block();
+            if (item.type == FlowItem::Type::Block) block(item.block);
             else if (item.type == FlowItem::Type::Table) item.table = table(depth);
             else {
                 item.frame.format = properties();
                 item.frame.content = flow(depth + 1);
             }
-            items.push_back(std::move(item));
         }
         return items;
     }
@@ -446,9 +445,8 @@ private:
         }
     }
 
-    Block block()
+    void block(Block& b)
     {
-        Block b;
         b.format = properties(Role::Paragraph);
         b.charFormat = properties(Role::ParagraphCharacters);
         need(4);
@@ -457,12 +455,10 @@ private:
         const uint32_t n = count(6);
         b.fragments.reserve(n);
         for (uint32_t i = 0; i < n; ++i) {
-            Fragment f;
+            Fragment& f = b.fragments.emplace_back();
             f.text = text();
             f.format = properties(Role::Fragment);
-            b.fragments.push_back(std::move(f));
         }
-        return b;
     }
 
     Table table(int32_t depth)
