@@ -34,6 +34,10 @@ inline void resetEngineToEmptyDiagram()
     SETGLBDISPLAYDRAWINGLAYER(1);
     SETGLBDISPLAYDRAWINGLAYERLOCK(0);
     SETGLBDISPLAYGRIDLAYERLOCK(0);
+    // The wire labels a test applied: a tab change would build their document.
+    constexpr int32_t clearLabels = -1;
+    rw::WIRENUMBERLABELCOUNT noLabel{};
+    ACCESSWIRENUMBERLABELCOUNTARRAY(clearLabels, 0, noLabel);
 }
 
 } // namespace relaywright

@@ -4,6 +4,7 @@
 // back after every test: tests/app/program_leftovers.cpp).
 #pragma once
 
+#include "app/circuit/panel_buttons_window.h"
 #include "app/circuit/run_probes_and_clips.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
@@ -54,6 +55,7 @@ inline void unloadProgram()
     // The library window and its state, shown or not, went with the process:
     // a later main window would show it again for the diagram view.
     frmSymbolLibrary::destroy();
+    destroyPanelButtonsWindow(); // as the panel buttons window, shown for it again too
     resetSymbolLibraryState();
     symbolLibraryWindowRecord() = {};
     testing::detachLeadsAndClips(); // the engine keeps them for the next circuit

@@ -388,6 +388,7 @@ protected:
     void TearDown() override
     {
         window_.reset();
+        destroyPanelButtonsWindow(); // the diagram view shows it when wanted
         diagramDisplay() = DiagramDisplayState{};
         resetViewsAndModes();
     }
@@ -400,6 +401,7 @@ protected:
     QWidget* panel(const char* name) { return window_->furniture().panel(name); }
     void shoot(const QString& name) { window_->grab().save(screenshotPath(name)); }
 
+    relaywright::testing::MessageRecorder messages_; // a message a tab change shows never waits for a click
     std::unique_ptr<frmmain> window_;
 };
 
