@@ -55,7 +55,7 @@ inline void unloadProgram()
     // The library window and its state, shown or not, went with the process:
     // a later main window would show it again for the diagram view.
     frmSymbolLibrary::destroy();
-    destroyPanelButtonsWindow(); // as the panel buttons window, shown for it again too
+    destroyPanelButtonsWindow(); // and so did the panel buttons window, shown again the same way
     resetSymbolLibraryState();
     symbolLibraryWindowRecord() = {};
     testing::detachLeadsAndClips(); // the engine keeps them for the next circuit
