@@ -1,5 +1,6 @@
 #include "exporter/dxf_export.h"
 
+#include "exporter/dxf_owners.h"
 #include "exporter/export_files.h"
 #include "platform/cad/geometry.h"
 #include "shared/cp1252.h"
@@ -110,13 +111,15 @@ std::vector<cad::Point> outlineOf(const cad::Shape& shape)
 
 // dxflib's own writer formats every value into a file stream and flushes
 // the file after every number; this one keeps the drawing in memory, in the
-// very same text, and the export writes it to its target once whole.
+// very same text with the owners dxflib leaves out (dxf_owners.h), and the
+// export writes it to its target once whole.
 class MemoryDxfWriter : public DL_WriterA {
 public:
     // The base's file stream is never opened: nothing goes through it.
     explicit MemoryDxfWriter(DL_Codes::version form) : DL_WriterA("", form) {}
 
-    const std::string& text() const { return text_; }
+    // The whole text, each record with its owner.
+    const std::string& text() { return text_.finish(); }
 
     // Fixed notation (6 decimals for minimal R12, else 16), its trailing
     // zeros cut but one decimal kept: "12.5", "3.0".
@@ -128,13 +131,13 @@ public:
         std::string_view number(digits, static_cast<size_t>(end - digits));
         if (const size_t dot = number.find('.'); dot != std::string_view::npos)
             number = number.substr(0, std::max(dot + 2, number.find_last_not_of('0') + 1));
-        line(gc, number);
+        text_.add(gc, number);
     }
     void dxfInt(int gc, int value) const override
     {
         char digits[16];
         const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        line(gc, std::string_view(digits, static_cast<size_t>(end - digits)));
+        text_.add(gc, std::string_view(digits, static_cast<size_t>(end - digits)));
     }
     // Upper-case hexadecimal digits of the value's bits.
     void dxfHex(int gc, int value) const override
@@ -142,22 +145,13 @@ public:
         char digits[16];
         char* end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(value), 16).ptr;
         std::transform(digits, end, digits, [](char c) { return c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c; });
-        line(gc, std::string_view(digits, static_cast<size_t>(end - digits)));
+        text_.add(gc, std::string_view(digits, static_cast<size_t>(end - digits)));
     }
-    void dxfString(int gc, const char* value) const override { line(gc, value ? value : ""); }
-    void dxfString(int gc, const std::string& value) const override { line(gc, value); }
+    void dxfString(int gc, const char* value) const override { text_.add(gc, value ? value : ""); }
+    void dxfString(int gc, const std::string& value) const override { text_.add(gc, value); }
 
 private:
-    // A group: its code right-aligned in three places, then the value, a line each.
-    void line(int gc, std::string_view value) const
-    {
-        char code[16];
-        const char* end = std::to_chars(code, code + sizeof code, gc).ptr;
-        text_.append(gc < 10 ? "  " : gc < 100 ? " " : "");
-        text_.append(code, static_cast<size_t>(end - code)).append(1, '\n').append(value).append(1, '\n');
-    }
-
-    mutable std::string text_;
+    mutable DxfOwners text_;
 };
 
 class DxfWriter {
@@ -188,11 +182,7 @@ public:
         dw_->sectionEntities();
         for (const cad::Entity& e : document_.entities()) entity(e);
         dw_->sectionEnd();
-        if (!version_.r12) {
-            dxf_.writeObjects(*dw_);
-            for (const auto& [handle, image] : imageDefinitions_) dxf_.writeImageDef(*dw_, handle, image);
-            dxf_.writeObjectsEnd(*dw_);
-        }
+        if (!version_.r12) objects();
         dw_->dxfEOF();
         dw_ = nullptr;
         return out.text();
@@ -281,6 +271,24 @@ private:
             dw_->tableEnd();
         }
         dw_->sectionEnd();
+    }
+
+    // dxflib's objects, then the pictures' definitions, listed by name in
+    // the root dictionary's "ACAD_IMAGE_DICT", which owns them.
+    void objects()
+    {
+        const bool pictures = !imageDefinitions_.empty();
+        dxf_.writeObjects(*dw_, pictures ? "ACAD_IMAGE_DICT" : "");
+        if (pictures) {
+            dxf_.writeAppDictionary(*dw_);
+            NameTable names(false);
+            for (const auto& [handle, image] : imageDefinitions_) {
+                dw_->dxfString(3, names.add(image.ref.substr(0, image.ref.rfind('.'))));
+                dw_->dxfHex(350, handle);
+            }
+        }
+        for (const auto& [handle, image] : imageDefinitions_) dxf_.writeImageDef(*dw_, handle, image);
+        dxf_.writeObjectsEnd(*dw_);
     }
 
     void blocks()
