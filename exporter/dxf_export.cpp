@@ -118,8 +118,9 @@ public:
     // The base's file stream is never opened: nothing goes through it.
     explicit MemoryDxfWriter(DL_Codes::version form) : DL_WriterA("", form) {}
 
-    // The whole text, each record with its owner.
-    const std::string& text() { return text_.finish(); }
+    // The whole text, each record with its owner; the writer is done.
+    std::string text() { return text_.finish(); }
+    int records(const std::string& type) const { return text_.records(type); }
 
     // Fixed notation (6 decimals for minimal R12, else 16), its trailing
     // zeros cut but one decimal kept: "12.5", "3.0".
@@ -185,7 +186,12 @@ public:
         if (!version_.r12) objects();
         dw_->dxfEOF();
         dw_ = nullptr;
-        return out.text();
+        std::string text = out.text();
+        if (!version_.r12) {
+            const std::string_view headerEnd = "  0\nENDSEC\n";
+            text.insert(text.find(headerEnd) + headerEnd.size(), classes(out));
+        }
+        return text;
     }
 
 private:
@@ -202,6 +208,46 @@ private:
             clean = escaped;
         }
         return version_.utf8 ? rw::cp1252::toUtf8(clean) : clean;
+    }
+
+    // The CLASSES section, which follows the header: each class of the
+    // objects and entities `drawing` holds that DXF does not build in
+    // (dxflib's dictionaries, layouts and variables, and the pictures), with
+    // its number of records from 2004 on.
+    std::string classes(const MemoryDxfWriter& drawing) const
+    {
+        struct DxfClass {
+            const char* record;
+            const char* cppClass;
+            const char* application;
+            int proxyFlags;
+            bool entity;
+        };
+        static constexpr DxfClass kClasses[] = {
+            {"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", "ObjectDBX Classes", 0, false},
+            {"ACDBPLACEHOLDER", "AcDbPlaceHolder", "ObjectDBX Classes", 0, false},
+            {"LAYOUT", "AcDbLayout", "ObjectDBX Classes", 0, false},
+            {"DICTIONARYVAR", "AcDbDictionaryVar", "ObjectDBX Classes", 0, false},
+            {"IMAGEDEF", "AcDbRasterImageDef", "ISM", 0, false},
+            {"IMAGE", "AcDbRasterImage", "ISM", 2175, true},
+        };
+        const bool counted = std::string_view(version_.acad) >= "AC1018";
+        MemoryDxfWriter out(DL_Codes::AC1015);
+        out.sectionClasses();
+        for (const DxfClass& c : kClasses) {
+            const int records = drawing.records(c.record);
+            if (records == 0) continue;
+            out.dxfString(0, "CLASS");
+            out.dxfString(1, c.record);
+            out.dxfString(2, c.cppClass);
+            out.dxfString(3, c.application);
+            out.dxfInt(90, c.proxyFlags);
+            if (counted) out.dxfInt(91, records);
+            out.dxfInt(280, 0);
+            out.dxfInt(281, c.entity ? 1 : 0);
+        }
+        out.sectionEnd();
+        return out.text();
     }
 
     // Every handle dxflib hands out lies below this: its fixed ones, then at

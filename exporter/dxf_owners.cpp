@@ -1,6 +1,7 @@
 #include "exporter/dxf_owners.h"
 
 #include <charconv>
+#include <utility>
 
 namespace exporter {
 
@@ -40,10 +41,16 @@ void DxfOwners::add(int code, std::string_view value)
     if ((code == 350 || code == 360) && !inReactors_ && isDictionary(type_)) listedBy_.emplace(value, handle_);
 }
 
-const std::string& DxfOwners::finish()
+std::string DxfOwners::finish()
 {
     flush();
-    return text_;
+    return std::move(text_);
+}
+
+int DxfOwners::records(const std::string& type) const
+{
+    const auto found = records_.find(type);
+    return found == records_.end() ? 0 : found->second;
 }
 
 void DxfOwners::flush()
@@ -56,6 +63,7 @@ void DxfOwners::flush()
         record_.insert(ownerAt_, group);
     }
     text_ += record_;
+    ++records_[type_];
     record_.clear();
     type_.clear();
     name_.clear();

@@ -12,7 +12,7 @@
 // - the first object (the root dictionary): 0; any other object: the
 //   dictionary that lists it (350 or 360), which comes before it.
 // A record that names no handle (R12, HEADER and CLASSES) goes through as
-// it is.
+// it is. It also counts the records of each type.
 
 #include <map>
 #include <string>
@@ -24,8 +24,10 @@ class DxfOwners {
 public:
     // One group, its code right-aligned in three places, then the value, a line each.
     void add(int code, std::string_view value);
-    // The text so far, the record under way included.
-    const std::string& finish();
+    // The whole text, the record under way included; the writer is done.
+    std::string finish();
+    // How many records of `type` went through (the one under way not yet).
+    int records(const std::string& type) const;
 
 private:
     void flush();
@@ -46,6 +48,7 @@ private:
     std::string polyline_;        // the handle of the last POLYLINE
     std::map<std::string, std::string> blockRecords_; // by block name
     std::map<std::string, std::string> listedBy_;     // object -> its dictionary
+    std::map<std::string, int> records_;              // by type
     bool rootWritten_ = false;
 };
 

@@ -86,6 +86,16 @@ TEST_P(DxfExportRun, EzdxfReadsTheDrawing)
     } else {
         EXPECT_EQ(audit.join("\n").toStdString(), "");
     }
+    // The classes DXF does not build in, counted from 2004 on.
+    const QJsonObject classes = dxf["classes"].toObject();
+    if (r12) {
+        EXPECT_TRUE(classes.isEmpty());
+    } else {
+        EXPECT_EQ(classes.keys(), (QStringList{"ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "DICTIONARYVAR", "IMAGE",
+                                               "IMAGEDEF", "LAYOUT"}));
+        EXPECT_EQ(classes["IMAGE"].toInt(), trueColour ? 2 : 0);
+        EXPECT_EQ(classes["LAYOUT"].toInt(), trueColour ? 3 : 0);
+    }
     const char* acad[] = {"AC1009", "AC1014", "AC1015", "AC1018", "AC1021", "AC1024", "AC1027"};
     EXPECT_EQ(dxf["acadver"].toString().toStdString(), acad[dxfVersions().indexOf(version)]);
 

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """Reads a DXF with ezdxf (Debian's python3-ezdxf) and prints what the
-exporter tests check as JSON: the version, the tables, and every entity of
-the model space and of each block with its layer, colours, line type and
-the fields of its kind, what ezdxf's recovering reader and its audit had
-to report or repair ("audit": each message with its error code), and, read
-from the file's own groups, each record of R13 and later that lacks a
-sound owner ("owners": a table's is 0; an entry's its table; a block's,
-its entities' and its end's its BLOCK_RECORD; a model space entity's the
-"*Model_Space" one; the root dictionary's 0; any other object's a
-dictionary that lists it).
+exporter tests check as JSON: the version, the tables, the classes (with
+their instance counts), and every entity of the model space and of each
+block with its layer, colours, line type and the fields of its kind; what
+ezdxf's recovering reader and its audit had to report or repair ("audit":
+each message with its error code); and, read from the file's own groups,
+each record of R13 and later that lacks a sound owner ("owners": a table's
+is 0; an entry's its table; a block's, its entities' and its end's its
+BLOCK_RECORD; a model space entity's the "*Model_Space" one; the root
+dictionary's 0; any other object's a dictionary that lists it).
 
 Usage: read_dxf.py FILE
 """
@@ -130,6 +130,7 @@ def main(path):
         "styles": sorted(s.dxf.name for s in doc.styles),
         "blocks": {b.name: [describe(e) for e in b] for b in blocks},
         "entities": [describe(e) for e in doc.modelspace()],
+        "classes": {c.dxf.name: c.dxf.get("instance_count", 0) for c in doc.classes},
         "audit": audit_messages(path),
         "owners": owner_faults(path),
     }
