@@ -1,5 +1,6 @@
 #include "exporter/dxf_export.h"
 
+#include "exporter/dxf_owners.h"
 #include "exporter/export_files.h"
 #include "platform/cad/geometry.h"
 #include "shared/cp1252.h"
@@ -110,13 +111,16 @@ std::vector<cad::Point> outlineOf(const cad::Shape& shape)
 
 // dxflib's own writer formats every value into a file stream and flushes
 // the file after every number; this one keeps the drawing in memory, in the
-// very same text, and the export writes it to its target once whole.
+// very same text with the owners dxflib leaves out (dxf_owners.h), and the
+// export writes it to its target once whole.
 class MemoryDxfWriter : public DL_WriterA {
 public:
     // The base's file stream is never opened: nothing goes through it.
     explicit MemoryDxfWriter(DL_Codes::version form) : DL_WriterA("", form) {}
 
-    const std::string& text() const { return text_; }
+    // The whole text, each record with its owner; the writer is done.
+    std::string text() { return text_.finish(); }
+    int records(const std::string& type) const { return text_.records(type); }
 
     // Fixed notation (6 decimals for minimal R12, else 16), its trailing
     // zeros cut but one decimal kept: "12.5", "3.0".
@@ -128,13 +132,13 @@ public:
         std::string_view number(digits, static_cast<size_t>(end - digits));
         if (const size_t dot = number.find('.'); dot != std::string_view::npos)
             number = number.substr(0, std::max(dot + 2, number.find_last_not_of('0') + 1));
-        line(gc, number);
+        text_.add(gc, number);
     }
     void dxfInt(int gc, int value) const override
     {
         char digits[16];
         const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        line(gc, std::string_view(digits, static_cast<size_t>(end - digits)));
+        text_.add(gc, std::string_view(digits, static_cast<size_t>(end - digits)));
     }
     // Upper-case hexadecimal digits of the value's bits.
     void dxfHex(int gc, int value) const override
@@ -142,22 +146,13 @@ public:
         char digits[16];
         char* end = std::to_chars(digits, digits + sizeof digits, static_cast<unsigned>(value), 16).ptr;
         std::transform(digits, end, digits, [](char c) { return c >= 'a' ? static_cast<char>(c - 'a' + 'A') : c; });
-        line(gc, std::string_view(digits, static_cast<size_t>(end - digits)));
+        text_.add(gc, std::string_view(digits, static_cast<size_t>(end - digits)));
     }
-    void dxfString(int gc, const char* value) const override { line(gc, value ? value : ""); }
-    void dxfString(int gc, const std::string& value) const override { line(gc, value); }
+    void dxfString(int gc, const char* value) const override { text_.add(gc, value ? value : ""); }
+    void dxfString(int gc, const std::string& value) const override { text_.add(gc, value); }
 
 private:
-    // A group: its code right-aligned in three places, then the value, a line each.
-    void line(int gc, std::string_view value) const
-    {
-        char code[16];
-        const char* end = std::to_chars(code, code + sizeof code, gc).ptr;
-        text_.append(gc < 10 ? "  " : gc < 100 ? " " : "");
-        text_.append(code, static_cast<size_t>(end - code)).append(1, '\n').append(value).append(1, '\n');
-    }
-
-    mutable std::string text_;
+    mutable DxfOwners text_;
 };
 
 class DxfWriter {
@@ -188,14 +183,15 @@ public:
         dw_->sectionEntities();
         for (const cad::Entity& e : document_.entities()) entity(e);
         dw_->sectionEnd();
-        if (!version_.r12) {
-            dxf_.writeObjects(*dw_);
-            for (const auto& [handle, image] : imageDefinitions_) dxf_.writeImageDef(*dw_, handle, image);
-            dxf_.writeObjectsEnd(*dw_);
-        }
+        if (!version_.r12) objects();
         dw_->dxfEOF();
         dw_ = nullptr;
-        return out.text();
+        std::string text = out.text();
+        if (!version_.r12) {
+            const std::string_view headerEnd = "  0\nENDSEC\n";
+            text.insert(text.find(headerEnd) + headerEnd.size(), classes(out));
+        }
+        return text;
     }
 
 private:
@@ -212,6 +208,46 @@ private:
             clean = escaped;
         }
         return version_.utf8 ? rw::cp1252::toUtf8(clean) : clean;
+    }
+
+    // The CLASSES section, which follows the header: each class of the
+    // objects and entities `drawing` holds that DXF does not build in
+    // (dxflib's dictionaries, layouts and variables, and the pictures), with
+    // its number of records from 2004 on.
+    std::string classes(const MemoryDxfWriter& drawing) const
+    {
+        struct DxfClass {
+            const char* record;
+            const char* cppClass;
+            const char* application;
+            int proxyFlags;
+            bool entity;
+        };
+        static constexpr DxfClass kClasses[] = {
+            {"ACDBDICTIONARYWDFLT", "AcDbDictionaryWithDefault", "ObjectDBX Classes", 0, false},
+            {"ACDBPLACEHOLDER", "AcDbPlaceHolder", "ObjectDBX Classes", 0, false},
+            {"LAYOUT", "AcDbLayout", "ObjectDBX Classes", 0, false},
+            {"DICTIONARYVAR", "AcDbDictionaryVar", "ObjectDBX Classes", 0, false},
+            {"IMAGEDEF", "AcDbRasterImageDef", "ISM", 0, false},
+            {"IMAGE", "AcDbRasterImage", "ISM", 2175, true},
+        };
+        const bool counted = std::string_view(version_.acad) >= "AC1018";
+        MemoryDxfWriter out(DL_Codes::AC1015);
+        out.sectionClasses();
+        for (const DxfClass& c : kClasses) {
+            const int records = drawing.records(c.record);
+            if (records == 0) continue;
+            out.dxfString(0, "CLASS");
+            out.dxfString(1, c.record);
+            out.dxfString(2, c.cppClass);
+            out.dxfString(3, c.application);
+            out.dxfInt(90, c.proxyFlags);
+            if (counted) out.dxfInt(91, records);
+            out.dxfInt(280, 0);
+            out.dxfInt(281, c.entity ? 1 : 0);
+        }
+        out.sectionEnd();
+        return out.text();
     }
 
     // Every handle dxflib hands out lies below this: its fixed ones, then at
@@ -281,6 +317,24 @@ private:
             dw_->tableEnd();
         }
         dw_->sectionEnd();
+    }
+
+    // dxflib's objects, then the pictures' definitions, listed by name in
+    // the root dictionary's "ACAD_IMAGE_DICT", which owns them.
+    void objects()
+    {
+        const bool pictures = !imageDefinitions_.empty();
+        dxf_.writeObjects(*dw_, pictures ? "ACAD_IMAGE_DICT" : "");
+        if (pictures) {
+            dxf_.writeAppDictionary(*dw_);
+            NameTable names(false);
+            for (const auto& [handle, image] : imageDefinitions_) {
+                dw_->dxfString(3, names.add(image.ref.substr(0, image.ref.rfind('.'))));
+                dw_->dxfHex(350, handle);
+            }
+        }
+        for (const auto& [handle, image] : imageDefinitions_) dxf_.writeImageDef(*dw_, handle, image);
+        dxf_.writeObjectsEnd(*dw_);
     }
 
     void blocks()

@@ -11,7 +11,10 @@
 // "_2" ... R12 draws ellipses as polylines and has no fills or pictures.
 // Texts are Windows-1252 up to 2004 ($DWGCODEPAGE ANSI_1252), UTF-8 from
 // 2007; control characters become blanks, so no text can break a line of
-// the file.
+// the file. From 14 on every record names its owner (dxf_owners.h), the
+// pictures' definitions are listed in the root dictionary's
+// "ACAD_IMAGE_DICT", and a CLASSES section names the classes DXF does not
+// build in.
 
 #include "platform/cad/document.h"
 

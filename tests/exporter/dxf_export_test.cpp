@@ -73,6 +73,29 @@ TEST_P(DxfExportRun, EzdxfReadsTheDrawing)
     const ProgramState read = runProgram(kSystemPython, {RW_EXPORTER_TEST_DIR "/read_dxf.py", target});
     ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
     const QJsonObject dxf = QJsonDocument::fromJson(read.out.toUtf8()).object();
+    // Nothing for a reader to repair: every record owned where it belongs,
+    // and nothing ezdxf's recovering reader or its audit reports, but for
+    // R12 the one remark it makes on any R12 polyline inside a block (its
+    // SEQEND names no owner, as R12 has none).
+    EXPECT_EQ(dxf["owners"].toVariant().toStringList().join("\n").toStdString(), "");
+    QStringList audit;
+    for (const QJsonValue& v : dxf["audit"].toArray()) audit << v.toObject()["message"].toString();
+    if (r12) {
+        ASSERT_EQ(audit.size(), 1) << audit.join("\n").toStdString();
+        EXPECT_TRUE(audit[0].startsWith("Deleted SEQEND")) << audit[0].toStdString();
+    } else {
+        EXPECT_EQ(audit.join("\n").toStdString(), "");
+    }
+    // The classes DXF does not build in, counted from 2004 on.
+    const QJsonObject classes = dxf["classes"].toObject();
+    if (r12) {
+        EXPECT_TRUE(classes.isEmpty());
+    } else {
+        EXPECT_EQ(classes.keys(), (QStringList{"ACDBDICTIONARYWDFLT", "ACDBPLACEHOLDER", "DICTIONARYVAR", "IMAGE",
+                                               "IMAGEDEF", "LAYOUT"}));
+        EXPECT_EQ(classes["IMAGE"].toInt(), trueColour ? 2 : 0);
+        EXPECT_EQ(classes["LAYOUT"].toInt(), trueColour ? 3 : 0);
+    }
     const char* acad[] = {"AC1009", "AC1014", "AC1015", "AC1018", "AC1021", "AC1024", "AC1027"};
     EXPECT_EQ(dxf["acadver"].toString().toStdString(), acad[dxfVersions().indexOf(version)]);
 
@@ -87,7 +110,7 @@ TEST_P(DxfExportRun, EzdxfReadsTheDrawing)
 
     const QString blockName = "K1_COIL";
     const QJsonArray block = dxf["blocks"].toObject()[blockName].toArray();
-    ASSERT_EQ(block.size(), 3) << read.out.toStdString();
+    ASSERT_EQ(block.size(), 4) << read.out.toStdString();
     EXPECT_EQ(ofType(block, "TEXT").at(0)["style"].toString(), "1002");
 
     const QJsonArray entities = dxf["entities"].toArray();
@@ -134,8 +157,9 @@ TEST_P(DxfExportRun, EzdxfReadsTheDrawing)
         EXPECT_NEAR(ellipses[0]["major"].toArray()[1].toDouble(), 20, 1e-9);
         EXPECT_NEAR(std::sin(ellipses[0]["start"].toDouble()), -1, 1e-9);
         EXPECT_NEAR(std::sin(ellipses[0]["end"].toDouble()), 1, 1e-9);
-        ASSERT_EQ(images.size(), 1u);
+        ASSERT_EQ(images.size(), 2u);
         EXPECT_EQ(images[0]["file"].toString(), "plant_1.png");
+        EXPECT_EQ(images[1]["file"].toString(), "plant_1.png");
         EXPECT_EQ(QImage(dir.filePath("plant_1.png")).size(), QSize(4, 2));
     }
 

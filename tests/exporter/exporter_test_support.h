@@ -160,8 +160,8 @@ inline cad::Document pagedDocument(int rows, int columns, const std::vector<int>
 // filled rectangle in true colour, a bulged polyline, a tall elliptic arc, a
 // filled circle, a text with a degree sign and an insert of the block
 // "K1/COIL" mirrored and turned), "DrawingObjects" (frozen, with a picture
-// `picture`) and "Legend" (locked, a text); the block holds a line, a circle
-// and a text in a bold style.
+// `picture`) and "Legend" (locked, a text and the same picture again); the
+// block holds a line, a circle, a closed polyline and a text in a bold style.
 inline cad::Document drawingDocument(const std::string& picture)
 {
     using namespace cad;
@@ -176,6 +176,7 @@ inline cad::Document drawingDocument(const std::string& picture)
     const uint32_t coil = d.addBlock("K1/COIL");
     d.add(Entity(Line{{0, 15}, {31, 15}}), coil);
     d.add(Entity(Circle{{15, 15}, 10}), coil);
+    d.add(Entity(Polyline{{{0, 0}, {31, 0}, {31, 30}}, {}, true}), coil);
     Entity label(Text{{15, 40}, 8, 1, 0, bold, kAlignCentre, kAlignMiddle});
     label.text = "A1";
     d.add(label, coil);
@@ -204,6 +205,7 @@ inline cad::Document drawingDocument(const std::string& picture)
     Entity note = on(Text{{0, -60}, 10, 1, 0, plain, kAlignRight, 0}, legend);
     note.text = "Legend";
     d.add(note);
+    d.add(on(Image{picture, {0, -100}, 40, 20, 0}, legend));
     return d;
 }
 

@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
 """Reads a DXF with ezdxf (Debian's python3-ezdxf) and prints what the
-exporter tests check as JSON: the version, the tables, and every entity of
-the model space and of each block with its layer, colours, line type and
-the fields of its kind.
+exporter tests check as JSON: the version, the tables, the classes (with
+their instance counts), and every entity of the model space and of each
+block with its layer, colours, line type and the fields of its kind; what
+ezdxf's recovering reader and its audit had to report or repair ("audit":
+each message with its error code); and, read from the file's own groups,
+each record of R13 and later that lacks a sound owner ("owners": a table's
+is 0; an entry's its table; a block's, its entities' and its end's its
+BLOCK_RECORD; a model space entity's the "*Model_Space" one; the root
+dictionary's 0; any other object's a dictionary that lists it).
 
 Usage: read_dxf.py FILE
 """
@@ -10,6 +16,7 @@ import json
 import sys
 
 import ezdxf
+from ezdxf import recover
 
 
 def describe(e):
@@ -50,6 +57,69 @@ def written_version(path):
     return lines[lines.index("$ACADVER") + 2]
 
 
+def audit_messages(path):
+    """Every error and repair of the recovering read and of an audit after it."""
+    doc, read = recover.readfile(path)
+    audited = doc.audit()
+    return [{"code": int(e.code), "message": e.message}
+            for auditor in (read, audited) for e in auditor.errors + auditor.fixes]
+
+
+def records(path):
+    """The records of each section: (section, type, groups as (code, value))."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        lines = [line.rstrip("\r\n") for line in f]
+    section, found = "", []
+    for i in range(0, len(lines) - 1, 2):
+        code, value = int(lines[i]), lines[i + 1].strip()
+        if code == 0:
+            found.append([section, value, []])
+        elif found:
+            found[-1][2].append((code, value))
+            if found[-1][1] == "SECTION" and code == 2:
+                section = value
+    return found
+
+
+def owner_faults(path):
+    """Each handled record whose owner (330 before its first 100 group) is
+    missing or not the one its place calls for."""
+    found = records(path)
+    handle_code = lambda kind: 105 if kind == "DIMSTYLE" else 5
+    heads = [(section, kind, dict(g for g in groups if g[0] in (2, handle_code(kind))), groups)
+             for section, kind, groups in found]
+    block_records = {g[2]: g[5] for s, k, g, _ in heads if s == "TABLES" and k == "BLOCK_RECORD"}
+    listed = {}
+    for s, kind, g, groups in heads:
+        if s == "OBJECTS" and kind in ("DICTIONARY", "ACDBDICTIONARYWDFLT"):
+            for code, value in groups:
+                if code in (350, 360):
+                    listed.setdefault(value, set()).add(g[5])
+    faults, table, block, polyline, root = [], None, None, None, None
+    for section, kind, g, groups in heads:
+        handle = g.get(handle_code(kind))
+        if section not in ("TABLES", "BLOCKS", "ENTITIES", "OBJECTS") or not handle:
+            continue
+        head = groups[:next((i for i, (code, _) in enumerate(groups) if code == 100), len(groups))]
+        owner = next((value for code, value in head if code == 330), None)
+        if section == "TABLES":
+            expected = {"0"} if kind == "TABLE" else {table}
+            table = handle if kind == "TABLE" else table
+        elif section == "OBJECTS":
+            root = root or handle
+            expected = {"0"} if handle == root else listed.get(handle, set())
+        else:
+            if kind == "BLOCK":
+                block = block_records.get(g.get(2))
+            elif section == "ENTITIES":
+                block = block_records.get("*Model_Space")
+            expected = {polyline} if kind in ("VERTEX", "SEQEND") else {block}
+            polyline = handle if kind == "POLYLINE" else polyline
+        if owner not in expected:
+            faults.append(f"{kind} #{handle} in {section} owned by {owner}")
+    return faults
+
+
 def main(path):
     doc = ezdxf.readfile(path)
     blocks = [b for b in doc.blocks if not b.name.startswith("*")]
@@ -60,6 +130,9 @@ def main(path):
         "styles": sorted(s.dxf.name for s in doc.styles),
         "blocks": {b.name: [describe(e) for e in b] for b in blocks},
         "entities": [describe(e) for e in doc.modelspace()],
+        "classes": {c.dxf.name: c.dxf.get("instance_count", 0) for c in doc.classes},
+        "audit": audit_messages(path),
+        "owners": owner_faults(path),
     }
     print(json.dumps(out))
 
