@@ -2,8 +2,9 @@
 // closing ask to save, also after a text file failed to go in; Ctrl+X there
 // cuts text, not the diagram's block; a locked workbook ignores typing and
 // Paste; the list buttons and commands act on the selected paragraphs;
-// pictures of each view and of the text popup (document_view_*.png,
-// document_popup_200.png in the test temporary folder).
+// pictures of each view, of the text popup and of a list numbered in part
+// (document_view_*.png, document_popup_200.png, document_list_buttons.png in
+// the test temporary folder).
 
 #include "app/documents/document_commands.h"
 #include "app/documents/document_header_footer.h"
@@ -455,6 +456,7 @@ TEST_F(DocumentWindow, TheListButtonsActOnTheSelectedParagraphs)
     EXPECT_EQ(listLines(*notes.document()), (std::vector<std::string>{"* Item 1", "* Item 2", "1. Item 3", "2. Item 4",
                                                                        "3. Item 5", "* Item 6", "* Item 7", "* Item 8"}));
     EXPECT_TRUE(formattingButton(QStringLiteral("1."))->isChecked());
+    savePicture(*main_, "document_list_buttons.png");
     clickFormattingButton(QStringLiteral("1."));
     EXPECT_EQ(listLines(*notes.document()), (std::vector<std::string>{"* Item 1", "* Item 2", "Item 3", "Item 4",
                                                                        "Item 5", "* Item 6", "* Item 7", "* Item 8"}));
