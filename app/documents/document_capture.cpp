@@ -1,6 +1,7 @@
 #include "app/documents/document_capture.h"
 
 #include "app/documents/document_pictures.h"
+#include "app/documents/edit_block.h"
 
 #include <QBrush>
 #include <QBuffer>
@@ -552,10 +553,11 @@ bool FlowBuild::step(size_t items)
 {
     if (!state_) return true;
     // One edit a step: the layout, if any, hears of the step once.
-    state_->cursor.beginEditBlock();
-    for (const size_t end = next_ + std::min(items, flow_.size() - next_); next_ < end; ++next_)
-        state_->build.flowItem(state_->cursor, flow_[next_], state_->freshBlock);
-    state_->cursor.endEditBlock();
+    {
+        const EditBlock step(state_->cursor);
+        for (const size_t end = next_ + std::min(items, flow_.size() - next_); next_ < end; ++next_)
+            state_->build.flowItem(state_->cursor, flow_[next_], state_->freshBlock);
+    }
     if (next_ == flow_.size()) finish();
     return done();
 }

@@ -14,12 +14,17 @@
 #include "app/documents/document_tables.h"
 #include "app/documents/document_toolbar.h"
 #include "app/documents/document_view_commands.h"
+#include "app/documents/edit_block.h"
 #include "app/documents/wire_label_commands.h"
 #include "app/editing/context_menu.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextList>
+
+#include <algorithm>
+#include <map>
+#include <vector>
 
 namespace relaywright {
 
@@ -57,6 +62,51 @@ QTextListFormat::Style listStyleOf(int32_t numberingStyle)
     case 6: return QTextListFormat::ListUpperRoman;
     case 7: return QTextListFormat::ListLowerRoman;
     default: return QTextListFormat::ListDisc;
+    }
+}
+
+// The paragraphs the selection touches, the caret's without a selection; a
+// selection ending at the start of a paragraph leaves that one out.
+std::vector<QTextBlock> selectedParagraphs(const QTextCursor& cursor)
+{
+    const QTextDocument& text = *cursor.document();
+    const QTextBlock first = text.findBlock(cursor.selectionStart());
+    QTextBlock last = text.findBlock(cursor.selectionEnd());
+    if (last != first && last.position() == cursor.selectionEnd()) last = last.previous();
+    std::vector<QTextBlock> paragraphs;
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        paragraphs.push_back(b);
+        if (b == last) break;
+    }
+    return paragraphs;
+}
+
+// The list a paragraph of `level` joins: a new one of `style` at that level,
+// unless the paragraph's own list already has that style.
+QTextList* listToJoin(const QTextBlock& paragraph, int level, QTextListFormat::Style style)
+{
+    QTextList* own = paragraph.textList();
+    if (own && own->format().style() == style) return own;
+    QTextListFormat format = own ? own->format() : QTextListFormat();
+    format.setStyle(style);
+    format.setIndent(level);
+    return QTextCursor(paragraph).createList(format);
+}
+
+// Makes `paragraphs` lists of `style`, each level keeping its place: a level's
+// paragraphs run on in one list until a paragraph of a shallower level ends
+// it; a paragraph outside a list takes the first level. Paragraphs of their
+// lists left out of `paragraphs` stay where they are.
+void listParagraphs(const std::vector<QTextBlock>& paragraphs, QTextListFormat::Style style)
+{
+    std::map<int, QTextList*> byLevel;
+    for (const QTextBlock& paragraph : paragraphs) {
+        const QTextList* own = paragraph.textList();
+        const int level = own ? std::max(1, own->format().indent()) : 1;
+        byLevel.erase(byLevel.upper_bound(level), byLevel.end());
+        QTextList*& list = byLevel[level];
+        if (list == nullptr) list = listToJoin(paragraph, level, style);
+        else if (paragraph.textList() != list) list->add(paragraph);
     }
 }
 
@@ -270,19 +320,25 @@ bool makeList(int32_t document, int32_t numberingStyle)
 {
     DocumentPane* pane = paneOf(document);
     if (pane == nullptr || !pane->editable()) return false;
-    QTextCursor cursor = pane->textCursor();
-    cursor.beginEditBlock();
-    if (QTextList* list = cursor.currentList()) {
-        QTextListFormat format = list->format();
-        format.setStyle(listStyleOf(numberingStyle));
-        list->setFormat(format);
-    } else {
-        QTextListFormat format;
-        format.setStyle(listStyleOf(numberingStyle));
-        format.setIndent(1);
-        cursor.createList(format);
+    const QTextCursor cursor = pane->textCursor();
+    const EditBlock step(cursor);
+    listParagraphs(selectedParagraphs(cursor), listStyleOf(numberingStyle));
+    return true;
+}
+
+bool endList(int32_t document)
+{
+    DocumentPane* pane = paneOf(document);
+    if (pane == nullptr || !pane->editable()) return false;
+    const QTextCursor cursor = pane->textCursor();
+    const EditBlock step(cursor);
+    for (const QTextBlock& paragraph : selectedParagraphs(cursor)) {
+        if (paragraph.textList() == nullptr) continue;
+        QTextCursor at(paragraph);
+        QTextBlockFormat format = at.blockFormat();
+        format.setObjectIndex(-1);
+        at.setBlockFormat(format);
     }
-    cursor.endEditBlock();
     return true;
 }
 

@@ -44,9 +44,14 @@ void RunDocumentPopupCommand(int32_t id, int32_t document);
 // typed next at the caret; false when the pane may not change.
 bool mergeCharacterFormat(int32_t document, const QTextCharFormat& format);
 bool setParagraphAlignment(int32_t document, Qt::Alignment alignment);
-// Numbering style 3 arabic, 4 lower-case letters, 5 upper-case letters,
-// 6 upper-case roman, 7 lower-case roman; 0 bullets.
+// The selected paragraphs (the caret's without a selection) as a list of
+// numbering style 3 arabic, 4 lower-case letters, 5 upper-case letters,
+// 6 upper-case roman, 7 lower-case roman, or 0 bullets; each keeps its level,
+// and the other paragraphs of their lists stay as they are. One undo step;
+// false when the pane may not change.
 bool makeList(int32_t document, int32_t numberingStyle);
+// The selected paragraphs leave their lists.
+bool endList(int32_t document);
 
 // 1197 (0) and 1198 (1): the colour dialog at the selection's colour.
 void DocumentColourCommand(int32_t document, int32_t which);

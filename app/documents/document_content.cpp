@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextOption>
@@ -308,10 +309,11 @@ PageAreas DocumentContent::pageAreas() const
 void DocumentContent::clear()
 {
     pending_.reset();
-    loading_ = true;
-    text_->clear();
-    text_->clearUndoRedoStacks();
-    loading_ = false;
+    {
+        const QScopedValueRollback notAChange(loading_, true);
+        text_->clear();
+        text_->clearUndoRedoStacks();
+    }
     resetAllButText();
     showControlCharactersIn(*text_, false);
 }
@@ -334,12 +336,11 @@ void DocumentContent::resetAllButText()
 
 void DocumentContent::showNotice(const QString& notice)
 {
-    loading_ = true;
+    const QScopedValueRollback notAChange(loading_, true);
     text_->clear();
     showControlCharactersIn(*text_, controlCharacters_);
     text_->setPlainText(notice);
     text_->clearUndoRedoStacks();
-    loading_ = false;
 }
 
 DocumentContent::LoadResult DocumentContent::load(std::span<const uint8_t> bytes, std::string* error)

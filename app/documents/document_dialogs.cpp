@@ -5,6 +5,7 @@
 #include "app/documents/document_commands.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_ruler.h"
+#include "app/documents/edit_block.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -401,9 +402,8 @@ template <class Change> void changePane(DocumentPane& pane, Change&& change)
 {
     if (!pane.editable()) return;
     QTextCursor cursor = pane.textCursor();
-    cursor.beginEditBlock();
+    const EditBlock step(cursor);
     change(cursor);
-    cursor.endEditBlock();
 }
 
 } // namespace
@@ -470,8 +470,7 @@ int32_t replaceAllMatches(QTextDocument& document, const QString& text, const QS
     FindOptions forwards = options;
     forwards.backwards = false;
     int32_t count = 0;
-    QTextCursor edit(&document);
-    edit.beginEditBlock();
+    const EditBlock step{QTextCursor(&document)};
     QTextCursor at(&document);
     for (;;) {
         QTextCursor found = document.find(text, at, findFlags(forwards));
@@ -480,7 +479,6 @@ int32_t replaceAllMatches(QTextDocument& document, const QString& text, const QS
         at = found;
         ++count;
     }
-    edit.endEditBlock();
     return count;
 }
 

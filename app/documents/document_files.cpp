@@ -233,10 +233,8 @@ void InsertDocumentTextFile(int32_t document)
     WaitCursor busy;
     try {
         QTextCursor cursor = pane ? pane->textCursor() : QTextCursor(&documentContent(document).editedText());
-        cursor.beginEditBlock();
         insertDocumentFile(cursor, JoinPath(browser.PRV_RetPath, browser.PRV_RetName),
                            streamTypeOfListPosition(browser.PRV_RetFileFormatIndex));
-        cursor.endEditBlock();
         if (pane) pane->setTextCursor(cursor);
         WriteIniValue(MainSettingsFile(), kPathsSection, kInsertPathKey, browser.PRV_RetPath);
         WriteIniValue(MainSettingsFile(), kPathsSection, kInsertTypeKey, browser.PRV_DefaultExt);

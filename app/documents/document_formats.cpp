@@ -2,6 +2,7 @@
 
 #include "app/documents/docx_format.h"
 #include "app/documents/document_layout.h"
+#include "app/documents/edit_block.h"
 #include "app/documents/rich_text_qt.h"
 #include "app/documents/rtf_format.h"
 #include "app/files/app_folders.h"
@@ -23,6 +24,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 
 namespace relaywright {
@@ -109,6 +111,22 @@ richtext::Document readRichText(std::span<const uint8_t> bytes, int16_t type)
     return std::move(read.document);
 }
 
+// How a file's content goes in at a cursor, read whole first: a file that
+// cannot be read throws before the text is touched.
+std::function<void(QTextCursor&)> fileInsertion(const std::vector<uint8_t>& bytes, int16_t type)
+{
+    switch (type) {
+    case kStreamAnsiText:
+    case kStreamUnicodeText: return [text = plainText(byteArray(bytes))](QTextCursor& c) { c.insertText(text); };
+    case kStreamHtml: return [html = htmlText(byteArray(bytes))](QTextCursor& c) { c.insertHtml(html); };
+    case kStreamRtf:
+    case kStreamWord97:
+    case kStreamWord:
+        return [document = readRichText(bytes, type)](QTextCursor& c) { richtext::insertAtCursor(c, document); };
+    default: throw std::runtime_error("The document specified is not a supported file type");
+    }
+}
+
 } // namespace
 
 int16_t GetDocumentStreamType(std::string_view path)
@@ -135,16 +153,9 @@ std::string GetDocumentPath(std::string_view name)
 
 void insertDocumentFile(QTextCursor& cursor, const std::string& path, int16_t type)
 {
-    const std::vector<uint8_t> bytes = readFile(path);
-    switch (type) {
-    case kStreamAnsiText:
-    case kStreamUnicodeText: cursor.insertText(plainText(byteArray(bytes))); return;
-    case kStreamHtml: cursor.insertHtml(htmlText(byteArray(bytes))); return;
-    case kStreamRtf:
-    case kStreamWord97:
-    case kStreamWord: richtext::insertAtCursor(cursor, readRichText(bytes, type)); return;
-    default: throw std::runtime_error("The document specified is not a supported file type");
-    }
+    const std::function<void(QTextCursor&)> insert = fileInsertion(readFile(path), type);
+    const EditBlock step(cursor);
+    insert(cursor);
 }
 
 void writeDocumentFile(const QTextDocument& text, const std::string& path, int16_t type)

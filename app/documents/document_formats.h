@@ -41,8 +41,9 @@ int16_t GetDocumentStreamType(std::string_view path);
 // The name trimmed; a name without a folder is taken from the data root's "Documents" folder.
 std::string GetDocumentPath(std::string_view name);
 
-// Reads the file at `path` as `type` and puts its text in at `cursor`.
-// Throws std::runtime_error with a description when it cannot be read.
+// Reads the file at `path` as `type` and puts its text in at `cursor`, one undo
+// step. Throws std::runtime_error with a description when it cannot be read;
+// the text is then untouched.
 void insertDocumentFile(QTextCursor& cursor, const std::string& path, int16_t type);
 // Writes `text` to `path` as `type` (not PDF). Throws std::runtime_error.
 void writeDocumentFile(const QTextDocument& text, const std::string& path, int16_t type);

@@ -4,6 +4,7 @@
 #include "app/documents/document_links.h"
 #include "app/documents/document_objects.h"
 #include "app/documents/document_ruler.h"
+#include "app/documents/edit_block.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -520,9 +521,8 @@ void DocumentPane::keepPageBreakOnItsParagraph()
         return;
     QTextBlockFormat format = cursor.blockFormat();
     format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-    cursor.joinPreviousEditBlock();
+    const EditBlock sameStep(cursor, EditBlock::Join::PreviousStep);
     cursor.setBlockFormat(format);
-    cursor.endEditBlock();
 }
 
 namespace {

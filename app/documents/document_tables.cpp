@@ -4,6 +4,7 @@
 #include "app/dialogs/program_window.h"
 #include "app/documents/document_content.h"
 #include "app/documents/document_pane.h"
+#include "app/documents/edit_block.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -189,12 +190,11 @@ void SplitDocumentTable(int32_t document, int32_t side)
     moved.setPosition(table->cellAt(rows - 1, columns - 1).lastCursorPosition().position(), QTextCursor::KeepAnchor);
     const QTextDocumentFragment lower = moved.selection();
     QTextCursor edit(cursor.document());
-    edit.beginEditBlock();
+    const EditBlock step(edit);
     table->removeRows(from, rows - from);
     edit.setPosition(table->lastPosition() + 1);
     edit.insertBlock();
     edit.insertFragment(lower);
-    edit.endEditBlock();
 }
 
 void ShowDocumentTableProperties(int32_t document)

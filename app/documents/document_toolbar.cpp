@@ -295,14 +295,18 @@ void DocumentFormattingBar::build()
                                          });
     }
     addSeparator();
-    lists_[0] = checkableAction(*this, QStringLiteral("1."), QStringLiteral("Numbered List"), [this, current](bool) {
-        if (!showing_) makeList(current(), 3);
-        UpdateDocumentFormattingBar(current());
-    });
-    lists_[1] = checkableAction(*this, QStringLiteral("\u2022"), QStringLiteral("Bulleted List"), [this, current](bool) {
-        if (!showing_) makeList(current(), 0);
-        UpdateDocumentFormattingBar(current());
-    });
+    // A lit list button ends the list for the selection.
+    const auto listButton = [this, current](int32_t numberingStyle) {
+        return [this, current, numberingStyle](bool on) {
+            if (!showing_) {
+                if (on) makeList(current(), numberingStyle);
+                else endList(current());
+            }
+            UpdateDocumentFormattingBar(current());
+        };
+    };
+    lists_[0] = checkableAction(*this, QStringLiteral("1."), QStringLiteral("Numbered List"), listButton(3));
+    lists_[1] = checkableAction(*this, QStringLiteral("\u2022"), QStringLiteral("Bulleted List"), listButton(0));
 }
 
 void DocumentFormattingBar::showFormat(const QTextCharFormat& character, const QTextBlockFormat& paragraph,

@@ -7,6 +7,7 @@
 #include "app/documents/document_ruler.h"
 #include "app/documents/document_services.h"
 #include "app/documents/document_toolbar.h"
+#include "app/documents/edit_block.h"
 #include "app/documents/wire_label_commands.h"
 #include "app/options/page_options.h"
 #include "app/settings/settings.h"
@@ -51,12 +52,13 @@ void InsertDocumentPageBreak(int32_t document)
     DocumentPane* pane = hasDocumentContent(document) ? documentPane(document) : nullptr;
     if (pane == nullptr || !pane->editable()) return;
     QTextCursor cursor = pane->textCursor();
-    cursor.beginEditBlock();
-    cursor.removeSelectedText();
-    QTextBlockFormat format = cursor.blockFormat();
-    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    cursor.insertBlock(format);
-    cursor.endEditBlock();
+    {
+        const EditBlock step(cursor);
+        cursor.removeSelectedText();
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.insertBlock(format);
+    }
     pane->setTextCursor(cursor);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/documents/document_page.h"
 #include "app/documents/document_pictures.h"
+#include "app/documents/edit_block.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -323,7 +324,7 @@ Document fromTextDocument(const QTextDocument& text)
 
 void insertAtCursor(QTextCursor& cursor, const Document& document)
 {
-    cursor.beginEditBlock();
+    const EditBlock step(cursor);
     ListsToQt lists(document.lists);
     // The first paragraph joins the block at the cursor, as does the one after a table.
     bool intoBlock = true;
@@ -336,7 +337,6 @@ void insertAtCursor(QTextCursor& cursor, const Document& document)
         }
         insertParagraph(cursor, block.paragraph, std::exchange(intoBlock, false), lists);
     }
-    cursor.endEditBlock();
 }
 
 } // namespace relaywright::richtext

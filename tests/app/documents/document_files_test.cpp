@@ -341,6 +341,48 @@ TEST_F(DocumentFiles, InsertedTextFileReadsAsTheChosenTypeAndSettingsFollowSucce
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// A file that cannot be read: its message, and the text, its undo steps and
+// its change notices as they were; no setting written.
+TEST_F(DocumentFiles, ATextFileThatCannotBeReadLeavesTheTextAndItsChangesAsTheyWere)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        int16_t listPosition;
+        const char* error;
+    } cases[] = {
+        {"cut.docx", std::string("PK\x03\x04\x14\x00", 6), 1, "The file is not a Word document (no zip package)"},
+        {"old.doc", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), 0, "Binary Word 97-2003"},
+        {"words.rtf", "plain words", 3, "The file is not a rich text file"},
+        {"gone.txt", "", 2, ""},
+    };
+    QTextDocument& text = documentContent(kNotesDocumentIndex).editedText();
+    QTextCursor(&text).insertText(QStringLiteral("Start"));
+    const int undoSteps = text.availableUndoSteps();
+    int changes = 0;
+    const QMetaObject::Connection counted =
+        QObject::connect(&text, &QTextDocument::contentsChange, [&changes](int, int, int) { ++changes; });
+    for (const auto& c : cases) {
+        const std::string path = file(c.name, c.bytes);
+        if (std::string(c.name) == "gone.txt") fs::remove(path);
+        answer = {false, folder, c.name, c.listPosition, "x"};
+        messages.shown.clear();
+        InsertDocumentTextFile(kNotesDocumentIndex);
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].text.rfind("The following error has occurred while trying to insert the text file: ", 0), 0u);
+        EXPECT_NE(messages.shown[0].text.find(c.error), std::string::npos) << messages.shown[0].text;
+        EXPECT_EQ(text.toPlainText(), QStringLiteral("Start")) << c.name;
+        EXPECT_EQ(text.availableUndoSteps(), undoSteps) << c.name;
+        EXPECT_EQ(changes, 0) << c.name;
+        QTextCursor(&text).insertText(QStringLiteral("!"));
+        EXPECT_EQ(changes, 1) << c.name << ": a change after it is told at once";
+        text.undo();
+        changes = 0;
+    }
+    QObject::disconnect(counted);
+    EXPECT_EQ(pathSetting("Insert Text Path"), "(none)");
+}
+
 TEST_F(DocumentFiles, NewProjectEmptiesTheDocumentsAndLoadsTheTemplatesFiles)
 {
     file("Documents/Intro.htm", "<html><body><p>Welcome to the <i>lesson</i></p></body></html>");

@@ -1,7 +1,7 @@
 // The document panes on their own: a pane that may not change refuses every
 // change itself; the right mouse button's rules and the popups' commands;
 // the lookup by window; the focus notifications; find and replace, the
-// paragraph, tab and style records of the dialogs.
+// paragraph, tab and style records of the dialogs; the edit block guard.
 
 #include "app/commands/document_rows.h"
 #include "app/documents/document_commands.h"
@@ -11,6 +11,7 @@
 #include "app/documents/document_pane.h"
 #include "app/documents/document_rules.h"
 #include "app/documents/document_services.h"
+#include "app/documents/edit_block.h"
 #include "app/mainwindow/main_views.h"
 #include "engine/rw16.h"
 #include "tests/app/documents/document_fixture.h"
@@ -29,6 +30,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
+
+#include <stdexcept>
 
 namespace relaywright {
 namespace {
@@ -389,6 +392,32 @@ TEST_F(DocumentPanes, ParagraphTabAndStyleRecordsComeBackFromTheText)
     applyDocumentStyle(cursor, 1);
     EXPECT_EQ(cursor.blockFormat().headingLevel(), 1);
     EXPECT_EQ(cursor.block().begin().fragment().charFormat().fontPointSize(), 18);
+}
+
+// The edit block guard, opening a step or joining the one before: a throw
+// inside the block still closes it, so the text tells of its next change at
+// once.
+TEST(EditBlock, AThrowClosesTheBlockAndChangesAreToldAgain)
+{
+    for (const EditBlock::Join join : {EditBlock::Join::NewStep, EditBlock::Join::PreviousStep}) {
+        QTextDocument text;
+        text.documentLayout(); // a text tells of changes once it has a layout
+        QTextCursor cursor(&text);
+        cursor.insertText(QStringLiteral("One"));
+        int changes = 0;
+        QObject::connect(&text, &QTextDocument::contentsChange, [&changes](int, int, int) { ++changes; });
+        try {
+            const EditBlock step(cursor, join);
+            cursor.insertText(QStringLiteral(" two"));
+            cursor.insertText(QStringLiteral(" three"));
+            throw std::runtime_error("cannot go on");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(changes, 1) << "the block's changes told once, as it closed";
+        cursor.insertText(QStringLiteral("."));
+        EXPECT_EQ(changes, 2) << "the next change told at once";
+        EXPECT_EQ(text.toPlainText(), QStringLiteral("One two three."));
+    }
 }
 
 } // namespace
