@@ -7,14 +7,18 @@
 #include "app/circuit/run_services.h"
 #include "app/display/cell_context.h"
 #include "engine/rw16.h"
+#include "platform/user/qt_services.h"
+#include "platform/user/user.h"
 #include "shared/records/ladindex.h"
 #include "shared/records/symbol.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace relaywright {
 
@@ -60,6 +64,9 @@ struct LoopState {
     bool idle = false;
     // Actions run again on every pass while the right mouse button is down.
     std::function<void()> repeat;
+    // The keys a pass reads, pressed since the last pass: a quick tap, let
+    // go before the pass came, counts as a key still held.
+    bool escPressed = false, spacePressed = false;
 };
 
 LoopState& loop()
@@ -71,6 +78,21 @@ LoopState& loop()
 int32_t powerState() { return GETGLBPOWERSWITCH(); }
 
 bool held(const std::function<bool()>& key) { return key && key(); }
+
+// The keys of one pass: each held now or pressed since the last pass.
+struct PassKeys {
+    bool esc = false, space = false;
+};
+
+PassKeys readPassKeys()
+{
+    LoopState& l = loop();
+    const RunServices& s = runServices();
+    PassKeys keys;
+    keys.esc = std::exchange(l.escPressed, false) || held(s.escKey);
+    keys.space = std::exchange(l.spacePressed, false) || held(s.spaceHeld);
+    return keys;
+}
 
 // ---- Script lines ------------------------------------------------------------
 
@@ -306,6 +328,14 @@ int32_t buttonNumber(Qt::MouseButton button)
     return 0;
 }
 
+void noteKeyPress(const QKeyEvent& key)
+{
+    if (key.isAutoRepeat()) return;
+    const int virtualKey = user::virtualKeyOfQtKey(key.key());
+    if (virtualKey == user::VK_ESCAPE) loop().escPressed = true;
+    if (virtualKey == user::VK_SPACE) loop().spacePressed = true;
+}
+
 class RunEventFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -324,6 +354,9 @@ protected:
             break;
         }
         case QEvent::KeyPress:
+            noteKeyPress(*static_cast<QKeyEvent*>(event));
+            NoteRunInput();
+            break;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
         case QEvent::KeyRelease: NoteRunInput(); break;
@@ -498,13 +531,14 @@ PassActivity runPass()
         return PassActivity::Settled;
     }
     const PointerReading r = readPointer();
+    const PassKeys keys = readPassKeys();
     l.acted = false;
     l.followUp = false;
 
-    if (held(s.spaceHeld) && held(s.promptAnswerableBySpace)) callIfSet(s.answerPromptBySpace);
+    if (keys.space && held(s.promptAnswerableBySpace)) callIfSet(s.answerPromptBySpace);
     if (r.window >= 0) ShowRunCursor(r.window, r.ctrl, held(s.shiftHeld));
     SimulationTick();
-    if (held(s.escKey)) StopPlacingOnEsc();
+    if (keys.esc) StopPlacingOnEsc();
     if (powerState() == kPowerOn) {
         // A new press means the button went up since the last pass saw it down.
         if (r.newPress) {
@@ -541,7 +575,7 @@ PassActivity trippedPass()
     }
     const PointerReading r = readPointer();
     l.followUp = false;
-    if (held(s.escKey) && held(s.clipGrabMode)) callIfSet(s.endClipGrabMode);
+    if (readPassKeys().esc && held(s.clipGrabMode)) callIfSet(s.endClipGrabMode);
     if (r.press.button == 0 || r.newPress) l.pressState = 0;
     const bool newDrag = r.press.button != 0 && l.pressState < kPressHandled && r.press.window >= 0;
     if (newDrag && startedDrag(r, kGestureWhileTripped)) l.pressState = kPressHandled;

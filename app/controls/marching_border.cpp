@@ -146,6 +146,13 @@ BorderPathRect borderPathRect(int32_t borderSize, int32_t width, int32_t height)
 
 int32_t borderEdgeAdjust(int32_t borderSize) { return borderSize % 2 == 0 ? 1 : 0; }
 
+std::array<QRect, 4> borderBandRects(int32_t borderSize, int32_t W, int32_t H)
+{
+    const int32_t a = borderEdgeAdjust(borderSize), B = borderSize;
+    return {QRect(0, 0, W - a, B), QRect(W - B - a, B, B, H - 2 * B - a), QRect(0, H - B - a, W - a, B),
+            QRect(0, B, B, H - 2 * B - a)};
+}
+
 void advancePlotPoint(BorderPlotPoint& point, const BorderPathRect& p)
 {
     switch (point.side) {
@@ -210,6 +217,7 @@ QRegion MarchingBorder::drawWhole(QImage& picture)
         base_ = canvas.pixels();
     }
     drawnWith_ = settings;
+    band_ = borderBandRects(settings.BorderSize, picture.width(), picture.height());
     along_ = makeStamp(kTop);
     across_ = makeStamp(kRight);
     const QRect frame = picture.rect();
@@ -223,13 +231,17 @@ QRegion MarchingBorder::drawWhole(QImage& picture)
     return painted;
 }
 
-// Every object's old place gets the base back, then every object is stamped
-// at its new place: what a whole drawing would show, for a few pixels, all
-// within the lanes.
+// Every object's old place gets the band back where the band lies, then every
+// object is stamped at its new place: what painting the band and drawing the
+// objects over the picture shows, for a few pixels, all within the lanes.
 QRegion MarchingBorder::moveObjects(QImage& picture, const BorderPathRect& path)
 {
     const PixelRows from(base_), to(picture);
-    for (const BorderPlotPoint& point : points_) copyPixels(from, to, to.clipped(placeOf(point)));
+    for (const BorderPlotPoint& point : points_) {
+        const QRect place = to.clipped(placeOf(point));
+        for (const QRect& band : band_)
+            if (band.isValid()) copyPixels(from, to, place & band);
+    }
     advanceAll(path);
     for (const BorderPlotPoint& point : points_) stamp(stampOf(point), point, to);
     return lanes_;
@@ -286,14 +298,12 @@ BorderStamp MarchingBorder::makeStamp(int32_t side) const
     return made;
 }
 
+// The right and bottom edges of a rectangle the drawing services fill are exclusive.
 void MarchingBorder::drawBand(gdi::HDC dc, int32_t W, int32_t H) const
 {
-    const int32_t a = borderEdgeAdjust(settings.BorderSize), B = settings.BorderSize;
     const GdiTools tools(dc, 1, settings.BorderBackColor);
-    gdi::Rectangle(dc, 0, 0, W - a, B);
-    gdi::Rectangle(dc, W - B - a, B, W - a, H - B - a);
-    gdi::Rectangle(dc, 0, H - B - a, W - a, H - a);
-    gdi::Rectangle(dc, 0, B, B, H - B - a);
+    for (const QRect& r : borderBandRects(settings.BorderSize, W, H))
+        gdi::Rectangle(dc, r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
 }
 
 void MarchingBorder::drawObject(gdi::HDC dc, const BorderPlotPoint& point) const

@@ -19,6 +19,7 @@
 #include <QRect>
 #include <QRegion>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,11 @@ BorderPathRect borderPathRect(int32_t borderSize, int32_t width, int32_t height)
 // 1 for an even band width, 0 for an odd one: how far the band stops short of
 // the right and bottom edges.
 int32_t borderEdgeAdjust(int32_t borderSize);
+// The band's four rectangles (top, right, bottom, left) on a W x H picture:
+// what a tick paints in BorderBackColor. The objects reach past it in places
+// (beyond the edge a band of even width leaves at the right and bottom); the
+// ink they leave there stays until the picture under the border is drawn again.
+std::array<QRect, 4> borderBandRects(int32_t borderSize, int32_t width, int32_t height);
 // One pixel clockwise; past a corner the point turns onto the next side.
 void advancePlotPoint(BorderPlotPoint& point, const BorderPathRect& path);
 
@@ -69,8 +75,9 @@ public:
     // when the object sizes or the offset do not allow any.
     void setupPlotPoints(int32_t width, int32_t height);
     // One tick: nothing at all while the parent is hidden; else every point
-    // moves on, `picture` (32-bit RGB) shows the band with the objects at
-    // their new places, and the phase advances. Answers the pixels it
+    // moves on, `picture` (32-bit RGB) shows the band painted again with the
+    // objects at their new places (an object's ink beyond the band stays), and
+    // the phase advances. Answers the pixels it
     // painted: the whole frame the first time, after pictureRedrawn() and
     // after a change of size or settings (the band is drawn over the picture
     // as it is then); else only the lanes the objects travel in (a thin strip
@@ -102,9 +109,11 @@ private:
     std::vector<BorderPlotPoint> points_;
     int32_t phase_ = 0;
     // What the last whole drawing left: the picture with the band and no
-    // objects, the settings it was drawn with, an object along a side (top,
-    // bottom) and across one (right, left), and the lanes they travel in.
+    // objects, the band's rectangles, the settings it was drawn with, an
+    // object along a side (top, bottom) and across one (right, left), and the
+    // lanes they travel in.
     QImage base_;
+    std::array<QRect, 4> band_;
     MarchingBorderSettings drawnWith_;
     BorderStamp along_, across_;
     QRegion lanes_;

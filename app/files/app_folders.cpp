@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <system_error>
 
 namespace relaywright {
@@ -63,6 +65,32 @@ bool lacks(const ShippedFile& file)
     const uintmax_t size = std::filesystem::file_size(file.target, error);
     if (error) return !std::filesystem::exists(file.target, error);
     return size == 0 && std::filesystem::file_size(file.source, error) > 0 && !error;
+}
+
+// A shipped file whose copy in the data root is missing or not byte for byte
+// the same (one that cannot be read is copied, to report it).
+bool differs(const ShippedFile& file)
+{
+    const std::optional<std::vector<uint8_t>> source = readWholeFile(file.source);
+    const std::optional<std::vector<uint8_t>> target = readWholeFile(file.target);
+    return !source || !target || *source != *target;
+}
+
+// Written last, once every shipped file is copied and flushed: its absence
+// means the copy never completed, so no file in the data root is yet the
+// user's own.
+std::filesystem::path wholeCopyMarker(const std::filesystem::path& root)
+{
+    return root / "Program Files" / "Shipped Data Copied.dat";
+}
+
+bool markWholeCopy(const std::filesystem::path& root)
+{
+    static constexpr std::string_view kText = "The shipped data was copied whole.\r\n";
+    const std::filesystem::path marker = wholeCopyMarker(root);
+    std::error_code error;
+    std::filesystem::create_directories(marker.parent_path(), error);
+    return rw::writeFileReplacing(marker, std::span(reinterpret_cast<const uint8_t*>(kText.data()), kText.size()));
 }
 
 // Copies one shipped file whole into its place (written aside and renamed,
@@ -169,14 +197,18 @@ std::vector<std::string> FillDataRoot(std::string_view programFolder, std::strin
         const bool isFolder = std::filesystem::is_directory(source, error);
         listShipped(source, isFolder ? folder : folder / item.name, files);
     }
+    std::error_code noMarker;
+    const bool wholeBefore = std::filesystem::exists(wholeCopyMarker(root), noMarker);
     bool copied = false;
     for (const ShippedFile& file : files) {
-        if (!lacks(file)) continue;
+        if (wholeBefore ? !lacks(file) : !differs(file)) continue;
         if (copyShipped(file)) copied = true;
         else failures.push_back(fromFileSystemPath(file.target));
     }
     // One flush for the whole copy instead of one a file.
-    if (copied) rw::syncFileSystemOf(root);
+    const bool flushed = !copied || rw::syncFileSystemOf(root);
+    if (!wholeBefore && flushed && failures.empty() && !markWholeCopy(root))
+        failures.push_back(fromFileSystemPath(wholeCopyMarker(root)));
     return failures;
 }
 

@@ -60,11 +60,14 @@ struct GeneratedDataItem {
     const char* destination; // folder under the data root
 };
 const std::vector<GeneratedDataItem>& generatedDataItems();
-// Copies every generated item present in `programFolder` into the data root,
-// adding only what is missing there (a user's own changes stay; a file left
-// empty by a copy cut off is missing). Each copy is written aside and renamed,
-// and the copies are flushed together once. Answers the paths it could not
-// copy.
+// Copies every generated item present in `programFolder` into the data root.
+// Each copy is written aside and renamed, the copies are flushed together
+// once, and then a marker is written that says the copy is whole. Once it
+// stands, only what is missing is added (a user's own changes stay; a file
+// left empty counts as missing); a data root without it gets again every
+// shipped file that differs from its source, as a copy cut off before its
+// flush may leave a file cut short under its name. Answers the paths it
+// could not copy (the marker waits for a start that copies them all).
 std::vector<std::string> FillDataRoot(std::string_view programFolder, std::string_view dataRoot);
 
 } // namespace relaywright

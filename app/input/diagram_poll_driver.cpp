@@ -165,6 +165,7 @@ void DiagramPollDriver::noteKeyPress(const QKeyEvent& key)
     if (const int32_t direction = ArrowDirectionOfKey(virtualKey)) state.ArrowPressed = direction;
     if (virtualKey == user::VK_TAB) state.TabPressed = true;
     if (virtualKey == user::VK_DELETE) state.DeletePressed = true;
+    if (virtualKey == user::VK_ESCAPE) state.EscPressed = true;
 }
 
 void DiagramPollDriver::dropNotedPresses()
@@ -173,6 +174,7 @@ void DiagramPollDriver::dropNotedPresses()
     state.ArrowPressed = 0;
     state.TabPressed = false;
     state.DeletePressed = false;
+    state.EscPressed = false;
 }
 
 bool DiagramPollDriver::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,8 @@
 #include "app/display/interface_mode_state.h"
 #include "app/input/keyboard.h"
 
+#include <utility>
+
 namespace relaywright {
 
 namespace {
@@ -235,9 +237,10 @@ void PollDiagramWindows(PollServices& s)
     PollState& state = pollState();
     state.FollowUpTick = false;
     Tick t;
-    // ESC acts once per press, on the first tick that sees it held.
+    // ESC acts once per press, on the first tick that sees it held, or
+    // on the tick after a press let go before it came (a quick tap).
     const bool escDown = s.escKey();
-    t.escPressed = escDown && !state.EscLatched;
+    t.escPressed = (escDown && !state.EscLatched) || std::exchange(state.EscPressed, false);
     state.EscLatched = escDown;
 
     if (s.mainDisplayType() != 0) return;

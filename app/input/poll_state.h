@@ -22,9 +22,10 @@ struct PollState {
     // The arrow (1 up, 2 down, 3 left, 4 right) pressed since the last tick,
     // perhaps let go again already; each tick takes it.
     int32_t ArrowPressed = 0;
-    // Tab and Delete pressed since the last tick, as the arrow above.
+    // Tab, Delete and ESC pressed since the last tick, as the arrow above.
     bool TabPressed = false;
     bool DeletePressed = false;
+    bool EscPressed = false;
 
     // A key or press that has acted stays latched until released: one press
     // is one action.

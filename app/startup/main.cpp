@@ -7,30 +7,51 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 int terminationPipe[2] = {-1, -1};
+// Set once the start-up has handed the program over to the event loop.
+bool startupReturned = false;
 
-void onTerminationSignal(int)
+void onTerminationSignal(int signal)
 {
-    const char byte = 1;
+    const char byte = static_cast<char>(signal);
     [[maybe_unused]] const ssize_t written = ::write(terminationPipe[1], &byte, 1);
 }
 
-// SIGTERM and SIGINT close the main window through the event loop, as the
-// close box would, so the program ends cleanly.
+// Ends the process as the signal's default action does; like a crash, it
+// leaves the auto-save file for the next start's recovery offer.
+[[noreturn]] void endAsTerminated(int signal)
+{
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
+// A termination closes the main window as the close box would when the
+// event loop runs it; during the start-up, while a close is already asking,
+// or once the window is gone, nothing is left that would end the program, so
+// it ends at once.
+void onTerminationRequest(int signal)
+{
+    const relaywright::frmmain* window = relaywright::mainWindow();
+    if (startupReturned && window && window->isVisible() && !relaywright::MainWindowCloseUnderWay())
+        relaywright::mainWindow()->close();
+    else endAsTerminated(signal);
+}
+
+// SIGTERM and SIGINT reach the program through the event loop.
 void closeMainWindowOnTermination(QApplication& app)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationPipe) != 0) return;
     auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char byte = 0;
-        [[maybe_unused]] const ssize_t read = ::read(terminationPipe[0], &byte, 1);
-        if (relaywright::frmmain* window = relaywright::mainWindow()) window->close();
-        else QApplication::quit();
+        if (::read(terminationPipe[0], &byte, 1) == 1) onTerminationRequest(byte);
     });
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
@@ -50,6 +71,7 @@ int main(int argc, char* argv[])
 
     const auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
     if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
+    startupReturned = true;
     const int result = QApplication::exec();
     relaywright::MainWindowUnload();
     relaywright::UnloadMainWindow();

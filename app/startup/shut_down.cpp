@@ -20,6 +20,7 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 
@@ -68,6 +69,12 @@ private:
     QPointer<QWidget> window_;
 };
 
+bool& closeUnderWay()
+{
+    static bool underWay = false;
+    return underWay;
+}
+
 } // namespace
 
 bool MainWindowQueryUnload(const std::function<void()>& retryLater)
@@ -76,10 +83,13 @@ bool MainWindowQueryUnload(const std::function<void()>& retryLater)
         if (retryLater) retryLater();
         return false;
     }
+    const QScopedValueRollback<bool> underWay(closeUnderWay(), true);
     EndClipGrabMode();
     PowerOffBeforeClosing();
     return PromptToSaveChanges() != -1;
 }
+
+bool MainWindowCloseUnderWay() { return closeUnderWay(); }
 
 void InstallShutDown(QWidget& window) { window.installEventFilter(new ShutDownWatcher(window)); }
 

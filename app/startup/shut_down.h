@@ -18,6 +18,8 @@ namespace relaywright {
 // diagram may be saved. False when the user cancelled or the save failed:
 // the program goes on with the power off.
 bool MainWindowQueryUnload(const std::function<void()>& retryLater);
+// True while MainWindowQueryUnload runs (its save question may be showing).
+bool MainWindowCloseUnderWay();
 // Makes every close of `window` take MainWindowQueryUnload.
 void InstallShutDown(QWidget& window);
 

@@ -47,15 +47,41 @@ def sources(root, layer):
                 yield os.path.join(folder, name)
 
 
-def includes(path, with_lines=False):
+def includes(root, path, with_lines=False):
+    """The project files `path` includes, each resolved to the file it names
+    (with its line when asked), and its system headers."""
     project, system = [], []
     with open(path, encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
             if m := PROJECT_INCLUDE.match(line):
-                project.append((m.group(1), number) if with_lines else m.group(1))
+                if (target := resolve(root, path, m.group(1))) is not None:
+                    project.append((target, number) if with_lines else target)
             elif m := SYSTEM_INCLUDE.match(line):
                 system.append(m.group(1))
     return project, system
+
+
+def resolve(root, path, inc):
+    """The file an include names, as a path from the root with "/" between
+    its parts: looked for beside the including file first, then under the
+    root, as the compiler looks for it. One found in neither place is taken
+    the same way, beside the file when it starts with "." and from the root
+    when it names a folder. None for a bare name found nowhere (a header of
+    a library) and for a path that leaves the tree."""
+    candidates = [os.path.join(os.path.dirname(path), inc), os.path.join(root, inc)]
+    found = [c for c in candidates if os.path.isfile(c)]
+    if found:
+        full = found[0]
+    elif inc.startswith("."):
+        full = candidates[0]
+    elif "/" in inc:
+        full = candidates[1]
+    else:
+        return None
+    rel = os.path.relpath(os.path.normpath(full), root)
+    if rel == os.pardir or rel.startswith(os.pardir + os.sep):
+        return None
+    return rel.replace(os.sep, "/")
 
 
 def widget_headers(widgets_dir):
@@ -75,10 +101,10 @@ def check(root, widgets_dir):
     for layer, allowed in ALLOWED.items():
         for path in sources(root, layer):
             rel = os.path.relpath(path, root)
-            project, system = includes(path)
+            project, system = includes(root, path)
             for inc in project:
                 top = inc.split("/", 1)[0]
-                if "/" in inc and top not in allowed:
+                if top not in allowed:
                     faults.append(f"{rel}: includes {inc} ({layer}/ may include only {', '.join(sorted(allowed))})")
                 if layer == "engine" and inc.startswith("engine/"):
                     engine_edges.setdefault(module_of(rel), set()).add(module_of(inc))
@@ -87,7 +113,7 @@ def check(root, widgets_dir):
                     faults.append(f"{rel}: includes the Qt widget header <{inc}>")
     for path in sources(root, "app"):
         rel = os.path.relpath(path, root)
-        for inc in includes(path)[0]:
+        for inc in includes(root, path)[0]:
             if inc.startswith("engine/") and inc != ENGINE_INTERFACE:
                 faults.append(f"{rel}: includes {inc} (app/ reaches the engine through {ENGINE_INTERFACE} only)")
     for module, targets in sorted(engine_edges.items()):
@@ -139,7 +165,7 @@ def check_rooms(root):
         room = rel.split(os.sep)[1]
         if room not in rank:
             continue
-        for inc, number in includes(path, with_lines=True)[0]:
+        for inc, number in includes(root, path, with_lines=True)[0]:
             parts = inc.split("/")
             if len(parts) < 3 or parts[0] != "app" or parts[1] == room or parts[1] not in rank:
                 continue

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The include check itself, on small trees it writes: a clean tree passes,
-and an include that breaks the room order fails with its file and line."""
+and an include that breaks the room order or a layer fails with its file
+and line, whether it names its file from the root or relative to the
+including file."""
 import os
 import subprocess
 import sys
@@ -60,6 +62,28 @@ class RoomOrder(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("app/dialogs/box.cpp:1:", out)
         self.assertIn("app/project/save.cpp:1: includes app/dialogs/dialogs.h (project may use only text)", out)
+
+    def test_a_relative_include_is_judged_by_the_file_it_names(self):
+        code, out = run_checker({
+            "app/project/save.cpp": '#include "project.h"\n#include "../text/text.h"\n'
+                                    '#include "./../mainwindow/mainwindow.h"\n',
+            "app/dialogs/box.cpp": '#include "../../engine/model/cells.h"\n',
+            "engine/model/cells.h": "#pragma once\n",
+        })
+        self.assertEqual(code, 1)
+        self.assertIn("app/project/save.cpp:3: includes app/mainwindow/mainwindow.h "
+                      "(reaches up: project stands below mainwindow)", out)
+        self.assertIn("app/dialogs/box.cpp: includes engine/model/cells.h "
+                      "(app/ reaches the engine through engine/rw16.h only)", out)
+        self.assertNotIn("save.cpp:1", out)
+        self.assertNotIn("save.cpp:2", out)
+
+    def test_a_relative_include_reaching_up_a_layer_fails(self):
+        code, out = run_checker({
+            "platform/gdi/draw.cpp": '#include "../../app/text/text.h"\n',
+        })
+        self.assertEqual(code, 1)
+        self.assertIn("platform/gdi/draw.cpp: includes app/text/text.h", out)
 
     def test_a_room_missing_from_the_order_fails(self):
         code, out = run_checker({"app/printing/print.cpp": '#include "app/text/text.h"\n'})

@@ -25,9 +25,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTest>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace relaywright {
 namespace {
@@ -169,6 +172,22 @@ TEST_F(RunOverMainWindow, ClipUnderThePointerIsHighlightedAndAClickOnStartRunsTh
         return (cell.RunState & 1) != 0 && GETLADINDEXFRAME(c.start().rung, c.start().plane, c.start().column) == 0;
     };
     EXPECT_TRUE(waitUntil(crSealed, event_pump::kGenerousMs)) << "CR pulled in and sealed, START released";
+}
+
+// A quick ESC tap while a clip is being placed (5 ms: both key events come
+// before the next pass) drops the clip, as a held ESC does.
+TEST_F(RunOverMainWindow, QuickEscapeTapWhileAClipIsPlacedDropsIt)
+{
+    testing::MessageRecorder messages;
+    PowerSwitchPress();
+    ASSERT_EQ(GETGLBPOWERSWITCH(), 1);
+    SetJumperPlacingMode(1, 1);
+    ASSERT_EQ(JumperPlacingMode(), 1);
+    settle();
+    QTest::keyPress(&surface(), Qt::Key_Escape);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5)); // the finger on the key; no event runs
+    QTest::keyRelease(&surface(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([] { return JumperPlacingMode() == 0; }, event_pump::kGenerousMs));
 }
 
 } // namespace

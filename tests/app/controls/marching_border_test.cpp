@@ -258,8 +258,10 @@ QImage stripedPicture(int width, int height)
 }
 
 // After the first tick draws the band whole, a tick copies only the objects'
-// old and new places: the picture shows what a whole drawing of the same
-// points shows, and every pixel it changed lies in the area it answers.
+// old and new places: the picture shows what painting the band and drawing
+// the objects over the picture as it was shows (the ink an object left
+// beyond the band stays), and every pixel it changed lies in the area it
+// answers.
 TEST(MarchingBorder, ATickAfterTheFirstShowsWhatAWholeDrawingShowsAndNamesWhatItChanged)
 {
     const struct {
@@ -280,7 +282,7 @@ TEST(MarchingBorder, ATickAfterTheFirstShowsWhatAWholeDrawingShowsAndNamesWhatIt
             const QRegion painted = border.tick(picture, true);
             ASSERT_TRUE(changesLieIn(before, picture, painted)) << "tick " << tick;
             whole.pictureRedrawn();
-            QImage drawnWhole = stripedPicture(c.w, c.h);
+            QImage drawnWhole = before;
             whole.tick(drawnWhole, true);
             ASSERT_EQ(picture, drawnWhole) << "tick " << tick;
         }

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -174,6 +175,20 @@ TEST_F(PointerInput, DeleteAndArrowsBelongToAFocusedTextField)
     tap(Qt::Key_Right);
     EXPECT_TRUE(take().empty());
     SETGLBPOWERSWITCH(0);
+}
+
+// A quick tap, let go before the tick its press asked for runs (both key
+// events come first), acts as a key still held would: Delete, an arrow, ESC.
+TEST_F(PointerInput, AKeyLetGoBeforeTheTickActsAsOneHeld)
+{
+    mouse(surface(), QEvent::MouseMove, QPoint(50, 40), Qt::NoButton);
+    take();
+    for (const Qt::Key k : {Qt::Key_Delete, Qt::Key_Right, Qt::Key_Escape}) {
+        QTest::keyPress(&surface(), k);
+        QTest::keyRelease(&surface(), k);
+        settle();
+    }
+    EXPECT_EQ(take(), (std::vector<std::string>{"DeleteSelectionCommand", "Nudge 4", "ClearSelectionAndRedraw"}));
 }
 
 TEST_F(PointerInput, AHeldArrowRepeatsByTheClockWhileNothingElseHappens)

@@ -10,6 +10,7 @@
 #include "app/project/start_new_diagram.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
+#include "app/startup/startup_services.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/first_start_answers.h"
@@ -54,6 +55,11 @@ bool logHolds(const fs::path& log, const char* line)
     return file.open(QIODevice::ReadOnly) && file.readAll().contains(line);
 }
 
+bool startupLogHolds(const fs::path& home, const char* line)
+{
+    return logHolds(home / "Documents/ZPK Software/Relaywright/Program Files/Relaywright Startup Log.txt", line);
+}
+
 // A new diagram written as the auto-save file a crashed program leaves.
 void plantAutoSaveFile(const program_test::TestFolders& t, const fs::path& temp)
 {
@@ -78,9 +84,9 @@ protected:
         }
     }
 
-    void startProgram(const QString& home)
+    void startProgram(const QString& home, bool firstStartAnswered = true)
     {
-        relaywright::testing::answerFirstStartQuestions(home);
+        if (firstStartAnswered) relaywright::testing::answerFirstStartQuestions(home);
         QProcessEnvironment environment = relaywright::testing::environmentOnXServer(x_);
         environment.insert(QStringLiteral("HOME"), home);
         environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
@@ -149,6 +155,70 @@ TEST_F(ProgramUnderX, WindowManagerCloseOfAChangedProgramAsksCancelKeepsItNoEnds
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
     EXPECT_FALSE(fs::exists(temp / "autosave.tmp"));
+}
+
+// SIGTERM, as a session's logout or `kill` sends it, ends the program at any
+// moment of its start-up: before the window is built, as it appears, while
+// the first start asks its question and once the start-up is done (a close
+// as the close box makes, exit code 0).
+TEST_F(ProgramUnderX, TerminationEndsTheProgramAtEveryMomentOfTheStartUp)
+{
+    if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    const program_test::TestFolders t = program_test::prepareProgramTest("terminate_x_");
+    ASSERT_TRUE(x_.start(QString::fromStdString(t.folder.string()))) << x_.error();
+    struct Moment {
+        const char* name;
+        bool firstStartAnswered;
+        std::function<bool(const fs::path& home)> reached;
+    };
+    const Moment moments[] = {
+        {"at launch", true, [](const fs::path&) { return true; }},
+        {"while the main window is built", true,
+         [](const fs::path& home) { return startupLogHolds(home, "Loading main form"); }},
+        {"as the main window appears", true, [this](const fs::path&) { return mainWindow().has_value(); }},
+        {"at the first start's question", false,
+         [this](const fs::path&) {
+             return x_.findWindow(XSession::Kind::Dialog, kLearningCenterTitle, true).has_value();
+         }},
+        {"after the start-up", true,
+         [this](const fs::path& home) { return mainWindow() && startupLogHolds(home, "Intialize completed"); }},
+    };
+    int run = 0;
+    for (const Moment& moment : moments) {
+        const fs::path home = t.folder / ("home" + std::to_string(run++));
+        startProgram(QString::fromStdString(home.string()), moment.firstStartAnswered);
+        ASSERT_TRUE(program_.waitForStarted(10000)) << moment.name;
+        ASSERT_TRUE(waitFor(program_, [&] { return moment.reached(home); })) << moment.name << " never came";
+        program_.terminate();
+        EXPECT_TRUE(program_.waitForFinished(kWaitMs)) << "SIGTERM " << moment.name << " left the program running";
+        TearDown();
+    }
+    EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program_.exitCode(), 0);
+}
+
+// A SIGTERM while a close asks its save question leaves the question to the
+// user; a second one ends the program, keeping the auto-save file for the
+// recovery offer of the next start, as a crash would.
+TEST_F(ProgramUnderX, SecondTerminationWhileTheCloseAsksEndsTheProgramKeepingTheAutoSave)
+{
+    if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    const program_test::TestFolders t = program_test::prepareProgramTest("terminate_ask_x_");
+    const fs::path home = t.folder / "home";
+    const fs::path temp = home / "Documents/ZPK Software/Relaywright/Temp";
+    plantAutoSaveFile(t, temp);
+    ASSERT_TRUE(x_.start(QString::fromStdString(t.folder.string()))) << x_.error();
+
+    startProgram(QString::fromStdString(home.string()));
+    ASSERT_TRUE(program_.waitForStarted(10000));
+    ASSERT_TRUE(answer("y", true)) << "the crash recovery question never came or stayed";
+    ASSERT_TRUE(waitFor(program_, [&] { return mainWindow() && startupLogHolds(home, "Intialize completed"); }));
+
+    program_.terminate();
+    ASSERT_TRUE(waitFor(program_, [this] { return question().has_value(); })) << "the close did not ask to save";
+    program_.terminate();
+    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "the second SIGTERM left the program running";
+    EXPECT_TRUE(fs::exists(temp / "autosave.tmp"));
 }
 
 } // namespace

@@ -114,6 +114,7 @@ TEST(AppFoldersTest, MembersUnderTheDataRoot)
               "/home/ann/Documents/ZPK Software/Relaywright/Program Files/UserInstall.dat");
 }
 
+// After a whole first copy a user's change stays; newly shipped data is added.
 TEST(AppFoldersTest, FillDataRootAddsWhatIsMissingAndKeepsTheUsersFiles)
 {
     QTemporaryDir program;
@@ -123,16 +124,47 @@ TEST(AppFoldersTest, FillDataRootAddsWhatIsMissingAndKeepsTheUsersFiles)
     writeBytes(from / "Relaywright Schemes(v2).dat", "schemes");
     std::filesystem::create_directories(from / "Sound Effect Libraries" / "Extra");
     writeBytes(from / "Sound Effect Libraries" / "Standard Library.sel", "new");
-    writeBytes(from / "Sound Effect Libraries" / "Extra" / "More.sel", "more");
     writeBytes(from / "unrelated.txt", "not data");
-    std::filesystem::create_directories(to / "Sound Effect Libraries");
+    ASSERT_TRUE(FillDataRoot(from.string(), to.string()).empty());
     writeBytes(to / "Sound Effect Libraries" / "Standard Library.sel", "the user's");
+    writeBytes(from / "Sound Effect Libraries" / "Extra" / "More.sel", "more");
 
     EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
     EXPECT_EQ(readAll(to / "Program Files" / "Relaywright Schemes(v2).dat"), "schemes");
     EXPECT_EQ(readAll(to / "Sound Effect Libraries" / "Standard Library.sel"), "the user's");
     EXPECT_EQ(readAll(to / "Sound Effect Libraries" / "Extra" / "More.sel"), "more");
     EXPECT_FALSE(std::filesystem::exists(to / "unrelated.txt"));
+}
+
+// A first start cut off before the copy was marked whole (here: the marker
+// gone and a shipped file cut short under its name, as a power loss before
+// the flush leaves them) is repaired byte for byte by the next start, which
+// marks it whole; a library the user edits after that is never replaced.
+TEST(AppFoldersTest, FillDataRootRepairsAFirstCopyCutShortBeforeItsMarker)
+{
+    QTemporaryDir program;
+    QTemporaryDir root;
+    const std::filesystem::path from = program.path().toStdString();
+    const std::filesystem::path to = root.path().toStdString();
+    std::string system(4096, '\0');
+    for (size_t i = 0; i < system.size(); ++i) system[i] = static_cast<char>(i * 7 % 251);
+    std::filesystem::create_directories(from / "Library");
+    writeBytes(from / "Library" / "SYS_LIB.SLB", system);
+    writeBytes(from / "Relaywright Schemes(v2).dat", "schemes");
+    const std::filesystem::path copy = to / "Library" / "SYS_LIB.SLB";
+    const std::filesystem::path marker = to / "Program Files" / "Shipped Data Copied.dat";
+
+    ASSERT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    ASSERT_TRUE(std::filesystem::exists(marker));
+    std::filesystem::remove(marker);
+    std::filesystem::resize_file(copy, 1000);
+    EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    EXPECT_EQ(readAll(copy), system);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+
+    writeBytes(copy, "the user's library");
+    EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    EXPECT_EQ(readAll(copy), "the user's library");
 }
 
 // A copy cut off (a file missing, or left empty by a power loss) is completed

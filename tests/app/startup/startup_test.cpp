@@ -275,10 +275,14 @@ TEST_F(Startup, TheFirstNewDiagramComesFromTheNewProjectSettings)
     EXPECT_EQ(GETGLBDISPLAYDRAWINGLAYER(), 1);
 }
 
+// A scheme file damaged after a whole first start (the copy marked whole, so
+// the shipped one is not copied over it).
 TEST_F(Startup, ADamagedColourSchemeFileIsReportedAndTheDefaultSchemeUsed)
 {
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    UnloadMainWindow();
+    messages_.shown.clear();
     const std::string folder = dataRoot() + "/Program Files";
-    std::filesystem::create_directories(folder);
     std::ofstream(folder + "/Relaywright Schemes(v2).dat", std::ios::binary) << "too short";
     ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
     ASSERT_EQ(messages_.shown.size(), 1u);

@@ -1,5 +1,6 @@
 #include "app/circuit/test_probe.h"
 #include "app/circuit/test_probe_window.h"
+#include "app/controls/animated_border.h"
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/library_edits.h"
 #include "app/mainwindow/find_panel.h"
@@ -114,6 +115,41 @@ TEST_F(SymbolLibraryWindow, LoadsTheChosenLibraryWithTheFirstSymbolSelected)
 
     window_->chooseLibrary("no such library");
     EXPECT_EQ(library().fileName, "All Symbols.SLB") << "the last listed library";
+}
+
+// The selected cell's border, tick after tick once its objects have gone
+// round once: only black and white pixels change, and only inside the band
+// (4 pixels wide, stopping a pixel short of the right and bottom edges); the
+// ink an object leaves beside a corner, beyond the band, stays.
+TEST_F(SymbolLibraryWindow, TheSelectedCellsBorderChangesOnlyBlackAndWhitePixelsInItsBand)
+{
+    window_->show();
+    clickCell(2);
+    settle();
+    ucAnimatedBorder& border = *window_->ucAnimatedBorderSymbolSelection;
+    ASSERT_TRUE(border.isVisible());
+    border.timerAnimate.stop(); // the test's ticks alone
+    const int w = border.width(), h = border.height();
+    QRegion band;
+    band += QRect(0, 0, w - 1, 4);
+    band += QRect(w - 5, 4, 4, h - 9);
+    band += QRect(0, h - 5, w - 1, 4);
+    band += QRect(0, 4, 4, h - 9);
+    const auto blackOrWhite = [](QRgb c) { return c == qRgb(0, 0, 0) || c == qRgb(255, 255, 255); };
+    for (int tick = 0; tick < 4 * border.BorderObjectOffset(); ++tick) {
+        ASSERT_NE(border.picture(), nullptr);
+        const QImage before = border.picture()->copy();
+        border.timerAnimate_Timer();
+        const QImage& after = *border.picture();
+        if (tick < border.BorderObjectOffset()) continue; // the first round inks the corners
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (before.pixel(x, y) == after.pixel(x, y)) continue;
+                ASSERT_TRUE(band.contains(QPoint(x, y))) << x << "," << y << " at tick " << tick;
+                ASSERT_TRUE(blackOrWhite(before.pixel(x, y)) && blackOrWhite(after.pixel(x, y)))
+                    << x << "," << y << " at tick " << tick;
+            }
+    }
 }
 
 TEST_F(SymbolLibraryWindow, SelectionByClicksShiftAndCtrlAndEscape)
