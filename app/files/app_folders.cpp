@@ -84,6 +84,16 @@ std::filesystem::path wholeCopyMarker(const std::filesystem::path& root)
     return root / "Program Files" / "Shipped Data Copied.dat";
 }
 
+// A data root made before the marker existed counts as whole once a start
+// completed in it: the settings file is written only at the end of such a
+// run, after its copy was flushed, and its files may be the user's own now.
+bool copiedWholeBefore(const std::filesystem::path& root)
+{
+    std::error_code error;
+    return std::filesystem::exists(wholeCopyMarker(root), error) ||
+           std::filesystem::exists(root / "Program Files" / "Relaywright.ini", error);
+}
+
 bool markWholeCopy(const std::filesystem::path& root)
 {
     static constexpr std::string_view kText = "The shipped data was copied whole.\r\n";
@@ -197,8 +207,7 @@ std::vector<std::string> FillDataRoot(std::string_view programFolder, std::strin
         const bool isFolder = std::filesystem::is_directory(source, error);
         listShipped(source, isFolder ? folder : folder / item.name, files);
     }
-    std::error_code noMarker;
-    const bool wholeBefore = std::filesystem::exists(wholeCopyMarker(root), noMarker);
+    const bool wholeBefore = copiedWholeBefore(root);
     bool copied = false;
     for (const ShippedFile& file : files) {
         if (wholeBefore ? !lacks(file) : !differs(file)) continue;

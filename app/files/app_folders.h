@@ -63,7 +63,8 @@ const std::vector<GeneratedDataItem>& generatedDataItems();
 // Copies every generated item present in `programFolder` into the data root.
 // Each copy is written aside and renamed, the copies are flushed together
 // once, and then a marker is written that says the copy is whole. Once it
-// stands, only what is missing is added (a user's own changes stay; a file
+// stands (or the settings file shows a start completed in a data root an
+// earlier version filled), only what is missing is added (a user's own changes stay; a file
 // left empty counts as missing); a data root without it gets again every
 // shipped file that differs from its source, as a copy cut off before its
 // flush may leave a file cut short under its name. Answers the paths it

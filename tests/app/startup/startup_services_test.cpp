@@ -165,6 +165,13 @@ TEST(AppFoldersTest, FillDataRootRepairsAFirstCopyCutShortBeforeItsMarker)
     writeBytes(copy, "the user's library");
     EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
     EXPECT_EQ(readAll(copy), "the user's library");
+
+    // A data root an earlier version filled has no marker, but its settings
+    // file says a start completed there: the user's library stays.
+    std::filesystem::remove(marker);
+    writeBytes(to / "Program Files" / "Relaywright.ini", "[Options]\r\n");
+    EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    EXPECT_EQ(readAll(copy), "the user's library");
 }
 
 // A copy cut off (a file missing, or left empty by a power loss) is completed
