@@ -45,6 +45,17 @@ inline double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The median of `runs` (at least 5) rates of `work` a second, each measured
+// over its share of `seconds` as timesPerSecond does.
+template <typename Work>
+double medianTimesPerSecond(int runs, double seconds, int batch, Work&& work)
+{
+    const int count = std::max(runs, 5);
+    std::vector<double> rates;
+    for (int i = 0; i < count; ++i) rates.push_back(timesPerSecond(seconds / count, batch, work));
+    return median(rates);
+}
+
 // The median time of one run of `work` in milliseconds, over `repeats` runs
 // (at least 5), each timed on its own.
 template <typename Work>
@@ -68,11 +79,19 @@ double secondsOf(int repeats, Work&& work)
     return std::chrono::duration<double>(Clock::now() - start).count() / repeats;
 }
 
+// One figure's line with the verdict given ("met", "MISSED", or why it could
+// not be judged).
+inline void printFigureVerdict(const char* what, double value, const char* unit, double ratio, const char* reference,
+                               const char* target, const char* verdict)
+{
+    std::printf("%-30s %10.3f %-3s %8.2f x %-8s target %-26s %s\n", what, value, unit, ratio, reference, target,
+                verdict);
+}
+
 inline void printFigure(const char* what, double value, const char* unit, double ratio, const char* reference,
                         const char* target, bool met)
 {
-    std::printf("%-30s %10.3f %-3s %8.2f x %-8s target %-26s %s\n", what, value, unit, ratio, reference, target,
-                met ? "met" : "MISSED");
+    printFigureVerdict(what, value, unit, ratio, reference, target, met ? "met" : "MISSED");
 }
 
 // The reference of a save: the bytes of `from` (read first, not timed)
