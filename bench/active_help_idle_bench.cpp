@@ -4,8 +4,10 @@
 // active help's watch taken away, the pointer moved onto the STOP pushbutton
 // (its window's own move event), idle. With: the watch installed again, the
 // pointer moved onto START, its page waited for and laid out, idle with the
-// pointer resting there. Five slices of 2 s of each, taken in turn, so a
-// load that changes meanwhile weighs on both alike. Printed side by side
+// pointer resting there. Each move is left to settle for 2.5 s first (it
+// starts Qt's own tool-tip timers, 0.7 and 2 s, which tick once and stop;
+// their ticks are printed apart), then five slices of 2 s of each, taken in
+// turn, so a load that changes meanwhile weighs on both alike. Printed side by side
 // with every timer tick of the program and who got it (goal, on an X
 // server: with active help no timer tick, and no more CPU than without
 // within bench::kIdleCpuReachPercent, the measure's reach), beside the
@@ -80,14 +82,15 @@ int main(int argc, char* argv[])
     if (!start || !stop) return fail("START or STOP is not in diagram window 0");
 
     constexpr int kSlices = 5, kSliceMs = 2000;
-    bench::IdleFigure without, resting;
+    constexpr int kSettleMs = 2500;
+    bench::IdleFigure without, resting, settling;
     std::string page;
     for (int slice = 0; slice < kSlices; ++slice) {
         // Without active help: its watch taken away, the pointer moved onto STOP.
         delete relaywright::activeHelpTimer();
         relaywright::ShowActiveHelpTopic(-1);
         movePointer(main, *stop);
-        bench::idleFor(500);
+        settling += bench::idleFor(kSettleMs);
         without += bench::idleFor(kSliceMs);
 
         // With active help: the watch back, the pointer moved onto START.
@@ -96,7 +99,7 @@ int main(int argc, char* argv[])
         if (!waitUntil([] { return !relaywright::activeHelpState().lastLoadedName.empty(); }, 5000))
             return fail("no page showed for START");
         page = relaywright::activeHelpState().lastLoadedName;
-        bench::idleFor(500); // the page's own layout settles, as the move did before
+        settling += bench::idleFor(kSettleMs); // the page's own layout too
         resting += bench::idleFor(kSliceMs);
     }
 
@@ -106,6 +109,7 @@ int main(int argc, char* argv[])
                 without.timerTicks, without.tickReceivers.c_str());
     std::printf("idle CPU resting on START with its page shown (\"%s\"): %.3f %%, timer ticks: %ld %s\n", page.c_str(),
                 resting.cpuPercent, resting.timerTicks, resting.tickReceivers.c_str());
+    std::printf("while the moves settled: timer ticks %ld %s\n", settling.timerTicks, settling.tickReceivers.c_str());
     std::printf("reference: 64 MiB memcpy %.2f ms (median of 5)\n", referenceMs);
     const double more = resting.cpuPercent - without.cpuPercent;
     const bool met = resting.timerTicks == 0 && more < bench::kIdleCpuReachPercent;

@@ -6,6 +6,7 @@
 #include "engine/rw16.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -45,15 +46,17 @@ inline double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The median of `runs` (at least 5) rates of `work` a second, each measured
-// over its share of `seconds` as timesPerSecond does.
+// The median of `runs` (5 to 15) rates of `work` a second, each measured
+// over its share of `seconds` as timesPerSecond does. It allocates nothing:
+// a benchmark may count the heap allocations of the work around it.
 template <typename Work>
 double medianTimesPerSecond(int runs, double seconds, int batch, Work&& work)
 {
-    const int count = std::max(runs, 5);
-    std::vector<double> rates;
-    for (int i = 0; i < count; ++i) rates.push_back(timesPerSecond(seconds / count, batch, work));
-    return median(rates);
+    std::array<double, 15> rates{};
+    const int count = std::clamp(runs, 5, static_cast<int>(rates.size()));
+    for (int i = 0; i < count; ++i) rates[static_cast<size_t>(i)] = timesPerSecond(seconds / count, batch, work);
+    std::sort(rates.begin(), rates.begin() + count);
+    return rates[static_cast<size_t>(count / 2)];
 }
 
 // The median time of one run of `work` in milliseconds, over `repeats` runs

@@ -50,7 +50,6 @@ void layOut(ExportPageLayout& layout, ExportKind kind)
     const PdfWindowSettings pdf = ReadPdfWindowSettings();
     layout.page = LoadPageSettings(kPdfExportSettingsSection);
     layout.DiagramScale = pdf.scale;
-    layout.singlePageMode = pdf.pageOutputType == 0;
     layout.ApplyDiagramScale(pdf.scale);
     layout.ApplyLegendScale(pdf.legendScale);
 }

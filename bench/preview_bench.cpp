@@ -92,8 +92,8 @@ double selectionToShownMs(relaywright::frmLoad& browser, int32_t item)
 
 // Milliseconds from OpenDiagram of `path` to the end of the first paint of
 // diagram window 0 after it, as the event loop brings it (the way a
-// preview is timed); -1 when none came.
-double openToPaintedMs(const std::string& path)
+// preview is timed); -1 when none came. `workMs` gets the open's own call.
+double openToPaintedMs(const std::string& path, double& workMs)
 {
     relaywright::DiagramSurfaceWidget& window = relaywright::mainWindow()->picwindow(0);
     bool painted = false;
@@ -101,6 +101,7 @@ double openToPaintedMs(const std::string& path)
     QElapsedTimer timer;
     timer.start();
     relaywright::OpenDiagram(path);
+    workMs = timer.nsecsElapsed() / 1e6;
     window.update();
     waitIdle(kLimitMs, [&] { return painted; });
     const double ms = timer.nsecsElapsed() / 1e6;
@@ -143,9 +144,13 @@ int main(int argc, char* argv[])
     if (!bench::saveDiagramTo(first) || !bench::saveDiagramTo(second)) return fail("the diagram could not be saved");
 
     // The process's first open (cold) is not the reference: a warm one is.
-    const double coldOpen = openToPaintedMs(first);
-    std::vector<double> opens;
-    for (int i = 0; i < repeats; ++i) opens.push_back(openToPaintedMs(i % 2 == 0 ? second : first));
+    double work = 0;
+    const double coldOpen = openToPaintedMs(first, work);
+    std::vector<double> opens, openWorks;
+    for (int i = 0; i < repeats; ++i) {
+        opens.push_back(openToPaintedMs(i % 2 == 0 ? second : first, work));
+        openWorks.push_back(work);
+    }
     if (coldOpen < 0 || std::ranges::any_of(opens, [](double ms) { return ms < 0; }))
         return fail("diagram window 0 did not paint after an open");
 
@@ -169,6 +174,7 @@ int main(int argc, char* argv[])
                 static_cast<uintmax_t>(std::filesystem::file_size(first)), pane.width(), pane.height(),
                 bench::loadAverage(), coldOpen);
     bench::printFigure("warm OpenDiagram, painted", open, "ms", 1.0, "opens", "(reference)", true);
+    std::printf("(of which the OpenDiagram call itself: %.2f ms, median)\n", bench::median(openWorks));
     bench::printFigure("first preview of a browser", preview, "ms", preview / open, "opens", "<= 3 opens",
                        preview <= 3 * open);
     bench::printFigure("the preview after it", previewAgain, "ms", previewAgain / open, "opens", "<= 3 opens",

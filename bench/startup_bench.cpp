@@ -32,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -97,15 +99,21 @@ int runProgram(int argc, char* argv[])
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&surface, &rest);
     QApplication::processEvents();
+    bench::idleFor(500); // what the move asked for has run
     const int64_t ticksAfterMove = window.pollDriver().ticksRun();
 
     const bench::IdleFigure idle = bench::idleFor(5000);
+    // The floor: the same process asleep in a bare poll() as long.
+    const double floorBefore = bench::cpuSeconds();
+    poll(nullptr, 0, 5000);
+    const double floorPercent = (bench::cpuSeconds() - floorBefore) / 5.0 * 100.0;
     const int64_t restingTicks = window.pollDriver().ticksRun() - ticksAfterMove;
 
     std::printf("in the process, InitializeProgram to the first painted frame: %.1f ms\n", inProcessMs);
     const bool idleMet = idle.cpuPercent < bench::kIdleCpuReachPercent;
-    std::printf("idle CPU over %.1f s: %.3f %% (goal under %.1f %%) %s\n", idle.seconds, idle.cpuPercent,
-                bench::kIdleCpuReachPercent, bench::verdictOnXServer(idleMet));
+    std::printf("idle CPU over %.1f s: %.3f %% (goal under %.1f %%; asleep in a bare poll() as long: %.3f %%) %s\n",
+                idle.seconds, idle.cpuPercent, bench::kIdleCpuReachPercent, floorPercent,
+                bench::verdictOnXServer(idleMet));
     std::printf("timer ticks while idle: %ld (goal 0) %s%s%s\n", idle.timerTicks,
                 idle.timerTicks == 0 ? "met" : "MISSED", idle.timerTicks == 0 ? "" : "; to ",
                 idle.tickReceivers.c_str());
