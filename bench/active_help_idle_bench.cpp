@@ -4,10 +4,11 @@
 // active help's watch taken away, the pointer moved onto the STOP pushbutton
 // (its window's own move event), idle. With: the watch installed again, the
 // pointer moved onto START, its page waited for and laid out, idle with the
-// pointer resting there. Each move is left to settle for 2.5 s first (it
-// starts Qt's own tool-tip timers, 0.7 and 2 s, which tick once and stop;
-// their ticks are printed apart), then five slices of 2 s of each, taken in
-// turn, so a load that changes meanwhile weighs on both alike. Printed side by side
+// pointer resting there. Each move is left to settle for 2.5 s first, then
+// five slices of 2 s of each, taken in turn, so a load that changes
+// meanwhile weighs on both alike. A move starts Qt's own tool-tip timers
+// (wake-up 0.7 s, fall-asleep 2 s, a shown tip's hide 10 s), which tick a
+// few times and stop: their ticks are counted apart and printed. Printed side by side
 // with every timer tick of the program and who got it (goal, on an X
 // server: with active help no timer tick, and no more CPU than without
 // within bench::kIdleCpuReachPercent, the measure's reach), beside the
@@ -59,6 +60,35 @@ int fail(const char* what)
     return 1;
 }
 
+// Counts the ticks of Qt's own tool-tip timers while it lives: the
+// application's wake-up and fall-asleep timers and the shown tip's hide
+// timer. A move starts them; they tick a few times and stop.
+class ToolTipTicks : public QObject {
+public:
+    ToolTipTicks() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ToolTipTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
+    long count = 0;
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer &&
+            (receiver == QCoreApplication::instance() || receiver->inherits("QTipLabel")))
+            ++count;
+        return false;
+    }
+};
+
+// The idle for `ms`, Qt's tool-tip ticks taken out of its timer ticks and
+// added to `toolTipTicks`.
+bench::IdleFigure idleWithoutToolTips(int ms, long& toolTipTicks)
+{
+    const ToolTipTicks tips;
+    bench::IdleFigure idle = bench::idleFor(ms);
+    idle.timerTicks -= tips.count;
+    toolTipTicks += tips.count;
+    return idle;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -84,6 +114,7 @@ int main(int argc, char* argv[])
     constexpr int kSlices = 5, kSliceMs = 2000;
     constexpr int kSettleMs = 2500;
     bench::IdleFigure without, resting, settling;
+    long toolTipTicks = 0;
     std::string page;
     for (int slice = 0; slice < kSlices; ++slice) {
         // Without active help: its watch taken away, the pointer moved onto STOP.
@@ -91,7 +122,7 @@ int main(int argc, char* argv[])
         relaywright::ShowActiveHelpTopic(-1);
         movePointer(main, *stop);
         settling += bench::idleFor(kSettleMs);
-        without += bench::idleFor(kSliceMs);
+        without += idleWithoutToolTips(kSliceMs, toolTipTicks);
 
         // With active help: the watch back, the pointer moved onto START.
         relaywright::InstallActiveHelp(main);
@@ -100,16 +131,17 @@ int main(int argc, char* argv[])
             return fail("no page showed for START");
         page = relaywright::activeHelpState().lastLoadedName;
         settling += bench::idleFor(kSettleMs); // the page's own layout too
-        resting += bench::idleFor(kSliceMs);
+        resting += idleWithoutToolTips(kSliceMs, toolTipTicks);
     }
 
     std::printf("%d slices of %.1f s each in turn, load average %.1f\n", kSlices, kSliceMs / 1e3,
                 bench::loadAverage());
     std::printf("idle CPU resting on STOP without active help: %.3f %%, timer ticks: %ld %s\n", without.cpuPercent,
-                without.timerTicks, without.tickReceivers.c_str());
+                without.timerTicks, without.timerTicks > 0 ? without.tickReceivers.c_str() : "");
     std::printf("idle CPU resting on START with its page shown (\"%s\"): %.3f %%, timer ticks: %ld %s\n", page.c_str(),
-                resting.cpuPercent, resting.timerTicks, resting.tickReceivers.c_str());
-    std::printf("while the moves settled: timer ticks %ld %s\n", settling.timerTicks, settling.tickReceivers.c_str());
+                resting.cpuPercent, resting.timerTicks, resting.timerTicks > 0 ? resting.tickReceivers.c_str() : "");
+    std::printf("while the moves settled: timer ticks %ld %s; Qt's tool tips in the slices: %ld ticks\n",
+                settling.timerTicks, settling.tickReceivers.c_str(), toolTipTicks);
     std::printf("reference: 64 MiB memcpy %.2f ms (median of 5)\n", referenceMs);
     const double more = resting.cpuPercent - without.cpuPercent;
     const bool met = resting.timerTicks == 0 && more < bench::kIdleCpuReachPercent;

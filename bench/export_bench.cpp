@@ -42,8 +42,8 @@ double msOf(const std::function<void()>& work) { return 1e3 * bench::secondsOf(1
 void layOut(ExportPageLayout& layout, ExportKind kind)
 {
     layout.PrepareSelections();
-    layout.FitScale = 0;
     if (kind == ExportKind::Dxf) {
+        layout.FitScale = 0;
         if (layout.hasLegend()) layout.PlaceLegend(ExportKind::Dxf);
         return;
     }

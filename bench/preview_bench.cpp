@@ -92,9 +92,11 @@ double selectionToShownMs(relaywright::frmLoad& browser, int32_t item)
 
 // Milliseconds from OpenDiagram of `path` to the end of the first paint of
 // diagram window 0 after it, as the event loop brings it (the way a
-// preview is timed); -1 when none came. `workMs` gets the open's own call.
-double openToPaintedMs(const std::string& path, double& workMs)
+// preview is timed); -1 when none came. `workMs` gets the open's own call,
+// `cpuMs` the process's CPU time to the paint.
+double openToPaintedMs(const std::string& path, double& workMs, double& cpuMs)
 {
+    const double cpuBefore = bench::cpuSeconds();
     relaywright::DiagramSurfaceWidget& window = relaywright::mainWindow()->picwindow(0);
     bool painted = false;
     window.onPainted = [&] { painted = true; };
@@ -105,6 +107,7 @@ double openToPaintedMs(const std::string& path, double& workMs)
     window.update();
     waitIdle(kLimitMs, [&] { return painted; });
     const double ms = timer.nsecsElapsed() / 1e6;
+    cpuMs = (bench::cpuSeconds() - cpuBefore) * 1e3;
     window.onPainted = nullptr;
     return painted ? ms : -1;
 }
@@ -144,12 +147,13 @@ int main(int argc, char* argv[])
     if (!bench::saveDiagramTo(first) || !bench::saveDiagramTo(second)) return fail("the diagram could not be saved");
 
     // The process's first open (cold) is not the reference: a warm one is.
-    double work = 0;
-    const double coldOpen = openToPaintedMs(first, work);
-    std::vector<double> opens, openWorks;
+    double work = 0, cpu = 0;
+    const double coldOpen = openToPaintedMs(first, work, cpu);
+    std::vector<double> opens, openWorks, openCpus;
     for (int i = 0; i < repeats; ++i) {
-        opens.push_back(openToPaintedMs(i % 2 == 0 ? second : first, work));
+        opens.push_back(openToPaintedMs(i % 2 == 0 ? second : first, work, cpu));
         openWorks.push_back(work);
+        openCpus.push_back(cpu);
     }
     if (coldOpen < 0 || std::ranges::any_of(opens, [](double ms) { return ms < 0; }))
         return fail("diagram window 0 did not paint after an open");
@@ -174,7 +178,8 @@ int main(int argc, char* argv[])
                 static_cast<uintmax_t>(std::filesystem::file_size(first)), pane.width(), pane.height(),
                 bench::loadAverage(), coldOpen);
     bench::printFigure("warm OpenDiagram, painted", open, "ms", 1.0, "opens", "(reference)", true);
-    std::printf("(of which the OpenDiagram call itself: %.2f ms, median)\n", bench::median(openWorks));
+    std::printf("(the OpenDiagram call itself: %.2f ms; the process's CPU to the paint: %.2f ms; medians)\n",
+                bench::median(openWorks), bench::median(openCpus));
     bench::printFigure("first preview of a browser", preview, "ms", preview / open, "opens", "<= 3 opens",
                        preview <= 3 * open);
     bench::printFigure("the preview after it", previewAgain, "ms", previewAgain / open, "opens", "<= 3 opens",
