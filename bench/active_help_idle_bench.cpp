@@ -1,14 +1,19 @@
 // The program's CPU while the pointer rests, without and with active help:
 // the saved start/stop circuit (tests/data/run) opened in the started
-// program (offscreen unless a platform is set). Without: active help's watch
-// taken away, the pointer moved onto the STOP pushbutton (its window's own
-// move event), 5 s idle. With: the watch installed again, the pointer moved
-// onto START, its page waited for and laid out, 5 s idle with the pointer
-// resting there.
-// Printed side by side with every timer tick of the program (goal: no more
-// CPU and no more ticks with active help; a move alone wakes Qt's tool tips
-// once), beside the start-up bench's reference (a 64 MiB memcpy sweep
-// measured in the same run).
+// program (on the X server when there is one, else offscreen). Without:
+// active help's watch taken away, the pointer moved onto the STOP pushbutton
+// (its window's own move event), idle. With: the watch installed again, the
+// pointer moved onto START, its page waited for and laid out, idle with the
+// pointer resting there. Each move is left to settle for 2.5 s first, then
+// five slices of 2 s of each, taken in turn, so a load that changes
+// meanwhile weighs on both alike. A move starts Qt's own tool-tip timers
+// (wake-up 0.7 s, fall-asleep 2 s, a shown tip's hide 10 s), which tick a
+// few times and stop: their ticks are counted apart and printed. Printed side by side
+// with every timer tick of the program and who got it (goal, on an X
+// server: with active help no timer tick, and no more CPU than without
+// within bench::kIdleCpuReachPercent, the measure's reach), beside the
+// start-up bench's reference (a 64 MiB memcpy, the median of 5 measured in
+// the same run).
 //
 //     active_help_idle_bench [file.lad]
 
@@ -55,13 +60,42 @@ int fail(const char* what)
     return 1;
 }
 
+// Counts the ticks of Qt's own tool-tip timers while it lives: the
+// application's wake-up and fall-asleep timers and the shown tip's hide
+// timer. A move starts them; they tick a few times and stop.
+class ToolTipTicks : public QObject {
+public:
+    ToolTipTicks() { QCoreApplication::instance()->installEventFilter(this); }
+    ~ToolTipTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
+    long count = 0;
+
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer &&
+            (receiver == QCoreApplication::instance() || receiver->inherits("QTipLabel")))
+            ++count;
+        return false;
+    }
+};
+
+// The idle for `ms`, Qt's tool-tip ticks taken out of its timer ticks and
+// added to `toolTipTicks`.
+bench::IdleFigure idleWithoutToolTips(int ms, long& toolTipTicks)
+{
+    const ToolTipTicks tips;
+    bench::IdleFigure idle = bench::idleFor(ms);
+    idle.timerTicks -= tips.count;
+    toolTipTicks += tips.count;
+    return idle;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const std::string fixture = argc > 1 ? argv[1] : RW_RUN_FIXTURE_FILE;
     bench::ProgramRun program(argc, argv);
-    const double referenceMs = bench::memcpySweepMs();
+    const double referenceMs = bench::memcpySweepMedianMs();
     if (!program.start()) return fail("the program did not start");
     relaywright::frmmain& main = *relaywright::mainWindow();
     main.resize(1000, 740);
@@ -77,30 +111,43 @@ int main(int argc, char* argv[])
     const auto stop = relaywright::run_window::operatingPoint(main, c.stop());
     if (!start || !stop) return fail("START or STOP is not in diagram window 0");
 
-    // Without active help: its watch taken away, the pointer moved onto STOP.
-    delete relaywright::activeHelpTimer();
-    relaywright::ShowActiveHelpTopic(-1);
-    movePointer(main, *stop);
-    bench::idleFor(500);
-    const bench::IdleFigure without = bench::idleFor(5000);
+    constexpr int kSlices = 5, kSliceMs = 2000;
+    constexpr int kSettleMs = 2500;
+    bench::IdleFigure without, resting, settling;
+    long toolTipTicks = 0;
+    std::string page;
+    for (int slice = 0; slice < kSlices; ++slice) {
+        // Without active help: its watch taken away, the pointer moved onto STOP.
+        delete relaywright::activeHelpTimer();
+        relaywright::ShowActiveHelpTopic(-1);
+        movePointer(main, *stop);
+        settling += bench::idleFor(kSettleMs);
+        without += idleWithoutToolTips(kSliceMs, toolTipTicks);
 
-    // With active help: the watch back, the pointer moved onto START.
-    relaywright::InstallActiveHelp(main);
-    movePointer(main, *start);
-    if (!waitUntil([] { return !relaywright::activeHelpState().lastLoadedName.empty(); }, 5000))
-        return fail("no page showed for START");
-    bench::idleFor(500); // the page's own layout settles, as the move did before
-    const bench::IdleFigure resting = bench::idleFor(5000);
+        // With active help: the watch back, the pointer moved onto START.
+        relaywright::InstallActiveHelp(main);
+        movePointer(main, *start);
+        if (!waitUntil([] { return !relaywright::activeHelpState().lastLoadedName.empty(); }, 5000))
+            return fail("no page showed for START");
+        page = relaywright::activeHelpState().lastLoadedName;
+        settling += bench::idleFor(kSettleMs); // the page's own layout too
+        resting += idleWithoutToolTips(kSliceMs, toolTipTicks);
+    }
 
-    std::printf("idle CPU resting on STOP without active help: %.2f %%, timer ticks: %ld\n", without.cpuPercent,
-                without.timerTicks);
-    std::printf("idle CPU resting on START with its page shown (\"%s\"): %.2f %%, timer ticks: %ld "
-                "(goal: no more CPU, no more ticks)\n",
-                relaywright::activeHelpState().lastLoadedName.c_str(), resting.cpuPercent, resting.timerTicks);
-    std::printf("reference: 64 MiB memcpy %.1f ms\n", referenceMs);
-    const bool met = resting.timerTicks <= without.timerTicks && resting.cpuPercent <= without.cpuPercent + 0.5;
-    std::printf("%s\n", met ? "met" : "MISSED");
+    std::printf("%d slices of %.1f s each in turn, load average %.1f\n", kSlices, kSliceMs / 1e3,
+                bench::loadAverage());
+    std::printf("idle CPU resting on STOP without active help: %.3f %%, timer ticks: %ld %s\n", without.cpuPercent,
+                without.timerTicks, without.timerTicks > 0 ? without.tickReceivers.c_str() : "");
+    std::printf("idle CPU resting on START with its page shown (\"%s\"): %.3f %%, timer ticks: %ld %s\n", page.c_str(),
+                resting.cpuPercent, resting.timerTicks, resting.timerTicks > 0 ? resting.tickReceivers.c_str() : "");
+    std::printf("while the moves settled: timer ticks %ld %s; Qt's tool tips in the slices: %ld ticks\n",
+                settling.timerTicks, settling.tickReceivers.c_str(), toolTipTicks);
+    std::printf("reference: 64 MiB memcpy %.2f ms (median of 5)\n", referenceMs);
+    const double more = resting.cpuPercent - without.cpuPercent;
+    const bool met = resting.timerTicks == 0 && more < bench::kIdleCpuReachPercent;
+    bench::printFigureVerdict("more CPU with active help", more, "pts", resting.cpuPercent / without.cpuPercent,
+                              "without", "< 0.1 points, 0 ticks", bench::verdictOnXServer(met));
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();
-    return met ? 0 : 1;
+    return met || !bench::onXServer() ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "engine/rw16.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -45,6 +46,19 @@ inline double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The median of `runs` (5 to 15) rates of `work` a second, each measured
+// over its share of `seconds` as timesPerSecond does. It allocates nothing:
+// a benchmark may count the heap allocations of the work around it.
+template <typename Work>
+double medianTimesPerSecond(int runs, double seconds, int batch, Work&& work)
+{
+    std::array<double, 15> rates{};
+    const int count = std::clamp(runs, 5, static_cast<int>(rates.size()));
+    for (int i = 0; i < count; ++i) rates[static_cast<size_t>(i)] = timesPerSecond(seconds / count, batch, work);
+    std::sort(rates.begin(), rates.begin() + count);
+    return rates[static_cast<size_t>(count / 2)];
+}
+
 // The median time of one run of `work` in milliseconds, over `repeats` runs
 // (at least 5), each timed on its own.
 template <typename Work>
@@ -68,11 +82,19 @@ double secondsOf(int repeats, Work&& work)
     return std::chrono::duration<double>(Clock::now() - start).count() / repeats;
 }
 
+// One figure's line with the verdict given ("met", "MISSED", or why it could
+// not be judged).
+inline void printFigureVerdict(const char* what, double value, const char* unit, double ratio, const char* reference,
+                               const char* target, const char* verdict)
+{
+    std::printf("%-30s %10.3f %-3s %8.2f x %-8s target %-26s %s\n", what, value, unit, ratio, reference, target,
+                verdict);
+}
+
 inline void printFigure(const char* what, double value, const char* unit, double ratio, const char* reference,
                         const char* target, bool met)
 {
-    std::printf("%-30s %10.3f %-3s %8.2f x %-8s target %-26s %s\n", what, value, unit, ratio, reference, target,
-                met ? "met" : "MISSED");
+    printFigureVerdict(what, value, unit, ratio, reference, target, met ? "met" : "MISSED");
 }
 
 // The reference of a save: the bytes of `from` (read first, not timed)

@@ -7,7 +7,10 @@
 // and on. Each figure is the median of the repeats beside the reference: the
 // median of plain fills of a buffer of the same size on a drawing context of
 // its own, checked to have painted (every fill changes the colour of the
-// whole buffer).
+// whole buffer). Each repaint timed is checked to have drawn too: the buffer
+// is marked in a colour neither draws before each series, and after it no
+// mark may be left (the clear ran) and the grid's pixels must be there (the
+// symbols drew); a series that drew nothing fails the run.
 // cell_grid_bench [repeats] [png]
 
 #include "app/records/colour_scheme_record.h"
@@ -24,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -57,6 +61,26 @@ ShownRange shownRange(int32_t hScroll, int32_t vScroll, const int32_t* client)
     GETDISPLAYSTARTEND(0, hScroll, vScroll, client, block.data(), 1.0f);
     const auto i16 = [&](size_t at) { return static_cast<int32_t>(static_cast<int16_t>(block[at] | block[at + 1] << 8)); };
     return {i16(0), i16(2), i16(6), i16(8)};
+}
+
+constexpr QRgb kMark = 0xFFFF00FF; // a colour neither the clear nor the grid draws
+
+// The pixels of `image` that are neither the clear's white nor the mark,
+// and whether no mark is left.
+struct Drawn {
+    long pixels = 0;
+    bool cleared = true;
+};
+Drawn drawnPixels(const QImage& image)
+{
+    Drawn drawn;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) | 0xFF000000;
+            if (pixel == kMark) drawn.cleared = false;
+            else if (pixel != 0xFFFFFFFF) ++drawn.pixels;
+        }
+    return drawn;
 }
 
 } // namespace
@@ -103,15 +127,27 @@ int main(int argc, char** argv)
         DISPLAYDRAWSYMBOLS(target, 0, client, r.firstRung, r.lastRung, r.firstColumn, r.lastColumn, 0, vScroll, 1.0f,
                            0, 1);
     };
+    const gdi::HBRUSH mark = gdi::CreateSolidBrush(0xFF00FF); // kMark as 0xBBGGRR
+    // The buffer marked, then a series of repaints timed; whether they drew.
+    std::vector<long> drawnCounts;
+    const auto timedRepaintsMs = [&](const ShownRange& r, int32_t vScroll) {
+        gdi::SelectObject(dc, mark);
+        gdi::Rectangle(dc, 0, 0, kWidth + 1, kHeight + 1);
+        gdi::SelectObject(dc, white);
+        const double ms = bench::medianMs(repeats, [&] { repaint(dc, r, vScroll); });
+        const Drawn drawn = drawnPixels(*gdi::BitmapImage(bitmap));
+        drawnCounts.push_back(drawn.cleared ? drawn.pixels : 0);
+        return ms;
+    };
     referenceFill(); // warm both up once
     repaint(dc, top, 0);
     const double fillMs = bench::medianMs(repeats, referenceFill);
     const bool filled = gdi::GetPixel(fillDc, kWidth - 1, kHeight - 1) == fillColours[fills % 2];
-    const double topMs = bench::medianMs(repeats, [&] { repaint(dc, top, 0); });
-    const double middleMs = bench::medianMs(repeats, [&] { repaint(dc, scrolled, middle); });
+    const double topMs = timedRepaintsMs(top, 0);
+    const double middleMs = timedRepaintsMs(scrolled, middle);
     bench::powerOn(diagram);
     repaint(dc, top, 0);
-    const double runningMs = bench::medianMs(repeats, [&] { repaint(dc, top, 0); });
+    const double runningMs = timedRepaintsMs(top, 0);
     if (picture) {
         repaint(dc, top, 0);
         gdi::BitmapImage(bitmap)->save(picture);
@@ -122,6 +158,10 @@ int main(int argc, char** argv)
                 scrolled.lastRung, std::max(repeats, 5));
     std::printf("plain fill %d x %d on a context of its own: %.3f ms, painted: %s\n", kWidth, kHeight, fillMs,
                 filled ? "yes" : "NO");
+    std::printf("pixels the repaints drew (top, rung 250, power on): %ld, %ld, %ld\n", drawnCounts[0],
+                drawnCounts[1], drawnCounts[2]);
+    const bool drew = std::ranges::none_of(drawnCounts, [](long pixels) { return pixels == 0; });
+    if (!drew) std::fprintf(stderr, "cell_grid_bench: a timed repaint drew nothing\n");
     bench::printFigure("grid repaint, top", topMs, "ms", topMs / fillMs, "fills", "< 5 ms", topMs < kGoalMs);
     bench::printFigure("grid repaint, rung 250", middleMs, "ms", middleMs / fillMs, "fills", "< 5 ms",
                        middleMs < kGoalMs);
@@ -137,8 +177,9 @@ int main(int argc, char** argv)
     gdi::SelectObject(dc, previousPen);
     gdi::SelectObject(dc, previousBrush);
     gdi::DeleteObject(white);
+    gdi::DeleteObject(mark);
     gdi::SelectObject(dc, previousBitmap);
     gdi::DeleteDC(dc);
     gdi::DeleteObject(bitmap);
-    return filled ? 0 : 1;
+    return filled && drew ? 0 : 1;
 }

@@ -2,11 +2,14 @@
 // diagram with a 200-page workbook (20 pictures) saved to a new file
 // (SaveDiagramToPath, as Save As), opened again (OpenDiagram) with the
 // workbook's tab shown and painted, a key typed right after the open and one
-// at the end of the workbook, each to its pane painted again. References
-// measured in the same run: an auto-save of the project without documents
-// plus a flushed write (the save) or a plain read (the open) of the
-// workbook's stored bytes. Goals: the save and the open each within 3 x their
-// reference, each key under 50 ms.
+// at the end of the workbook, each to its pane painted again (each checked
+// to have happened: the file written, the workbook back whole, the key's
+// character in the text). References measured in the same run: for the
+// save, an auto-save of the project without documents plus a flushed write
+// of the workbook's stored bytes; for the open, the open of that project
+// without documents (its events run) plus a plain read of those bytes.
+// Goals: the save and the open each within 3 x their reference, each key
+// under 50 ms. Medians of the repeats (at least 5).
 // document_store_bench [repeats] [copy.lad]: with a path, the last project
 // saved is copied there (to compare the bytes one version writes with another's).
 
@@ -76,17 +79,20 @@ void showWorkbook()
     runEventsToPanePainted(*documentPane(kWorkbookDocumentIndex));
 }
 
-// One key typed at the workbook's caret, to its pane painted again.
+// One key typed at the workbook's caret, to its pane painted again; -1
+// when the text did not take it.
 double keyTypedMs()
 {
     DocumentPane& pane = *documentPane(kWorkbookDocumentIndex);
-    return msOf([&] {
+    const int characters = documentContent(kWorkbookDocumentIndex).text().characterCount();
+    const double ms = msOf([&] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(&pane, &press);
         QApplication::sendEvent(&pane, &release);
         runEventsToPanePainted(pane);
     });
+    return documentContent(kWorkbookDocumentIndex).text().characterCount() == characters + 1 ? ms : -1;
 }
 
 // One key typed at the end of the workbook.
@@ -112,7 +118,7 @@ double plainReadMs(const std::string& path)
 
 int main(int argc, char* argv[])
 {
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int repeats = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
     bench::ProgramRun program(argc, argv);
     bench::holdAutoSaveClock();
     if (!program.start()) return 1;
@@ -123,46 +129,65 @@ int main(int argc, char* argv[])
     std::vector<double> autoSaves;
     for (int i = 0; i < repeats; ++i) autoSaves.push_back(bench::autoSaveMs());
     const double autoSave = bench::median(autoSaves);
+    const std::string folder = program.home() + "/projects", bare = folder + "/without-documents.lad";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(autoSaveFilePath(), bare);
 
     DocumentContent& workbook = documentContent(kWorkbookDocumentIndex);
     document_test::fillLargeDocument(workbook, kPages, 20);
     // What the fill left queued for the pane (8,000 scroll-bar refits) runs
     // now, not inside the first open timed.
     QApplication::processEvents();
-    const std::string folder = program.home() + "/projects", stored = program.home() + "/workbook.doc";
-    std::filesystem::create_directories(folder);
+    const std::string stored = program.home() + "/workbook.doc";
+    const int workbookBlocks = workbook.text().blockCount();
     documentServices().writeFile(kWorkbookDocumentIndex, stored, kOwnDocumentFormat);
     const uintmax_t storedBytes = std::filesystem::file_size(stored);
 
-    std::vector<double> writes, reads, saves, opens, firstKeys, keys;
+    std::vector<double> writes, reads, bareOpens, saves, opens, firstKeys, keys;
+    const auto fail = [](const char* what) {
+        std::fprintf(stderr, "document_store_bench: %s\n", what);
+        return 1;
+    };
     for (int i = 0; i < repeats; ++i) {
         writes.push_back(bench::flushedWriteMs(stored, program.home() + "/written.doc"));
         reads.push_back(plainReadMs(stored));
-        const std::string name = "long" + std::to_string(i) + ".lad";
+        const std::string name = "long" + std::to_string(i) + ".lad", saved = folder + "/" + name;
         saves.push_back(msOf([&] { SaveDiagramToPath(folder, name); }));
+        if (!std::filesystem::exists(saved)) return fail("the save wrote no file");
         if (i == repeats - 1 && argc > 2)
-            std::filesystem::copy_file(folder + "/" + name, argv[2], std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(saved, argv[2], std::filesystem::copy_options::overwrite_existing);
+        bareOpens.push_back(msOf([&] {
+            OpenDiagram(bare);
+            QApplication::processEvents();
+        }));
+        // The timed open replaces a workbook as it does after a user's work.
+        OpenDiagram(saved);
+        showWorkbook();
         opens.push_back(msOf([&] {
-            OpenDiagram(folder + "/" + name);
+            OpenDiagram(saved);
             showWorkbook();
         }));
+        if (workbook.text().blockCount() != workbookBlocks) return fail("the open did not bring the workbook back");
         // At once, at the caret on the first page: a text still being built is finished first.
         firstKeys.push_back(keyTypedMs());
         keys.push_back(keyAtTheEndMs());
+        if (firstKeys.back() < 0 || keys.back() < 0) return fail("a key typed did not reach the workbook");
     }
     const int32_t pages = documentPane(kWorkbookDocumentIndex) ? workbook.text().pageCount() : 0;
-    const double write = bench::median(writes), read = bench::median(reads);
+    const double write = bench::median(writes), read = bench::median(reads), bareOpen = bench::median(bareOpens);
     const double save = bench::median(saves), open = bench::median(opens), key = bench::median(keys),
                  firstKey = bench::median(firstKeys);
-    const double saveReference = autoSave + write, openReference = autoSave + read;
-    std::printf("500 x 20 with a workbook of %d paragraphs (%d pages laid out, %ju bytes stored), median of %d\n",
-                workbook.text().blockCount(), pages, storedBytes, repeats);
-    std::printf("auto-save without documents %.1f ms; the workbook's bytes written %.1f ms, read %.1f ms\n", autoSave,
-                write, read);
+    const double saveReference = autoSave + write, openReference = bareOpen + read;
+    std::printf("500 x 20 with a workbook of %d paragraphs (%d pages laid out, %ju bytes stored), median of %d, "
+                "load average %.1f\n",
+                workbook.text().blockCount(), pages, storedBytes, repeats, bench::loadAverage());
+    std::printf("auto-save without documents %.1f ms, its open %.1f ms; the workbook's bytes written %.1f ms, read "
+                "%.1f ms\n",
+                autoSave, bareOpen, write, read);
     bench::printFigure("save (Save As)", save, "ms", save / saveReference, "refs", "<= 3 x (auto-save + write)",
                        save <= 3 * saveReference);
-    bench::printFigure("open, workbook shown", open, "ms", open / openReference, "refs", "<= 3 x (auto-save + read)",
-                       open <= 3 * openReference);
+    bench::printFigure("open, workbook shown", open, "ms", open / openReference, "refs",
+                       "<= 3 x (open without + read)", open <= 3 * openReference);
     bench::printFigure("key after the open echoed", firstKey, "ms", firstKey / autoSave, "autosave", "< 50 ms",
                        firstKey < 50);
     bench::printFigure("key at the end echoed", key, "ms", key / autoSave, "autosave", "< 50 ms", key < 50);

@@ -3,9 +3,11 @@
 // ("2000"), step by step as the export window runs it: the vector build,
 // the page layout, the document file the exporter reads, the exporter's
 // start (the program started and ended without work), the exporter's writing
-// (its run on the saved document, less its start), and the whole ExportFile
-// from the layout to the written target. The reference is the vector build
-// of the same run (goal: each export under 2 s and under 10 builds).
+// (its run on the saved document, less its start), and the whole export: the
+// vector build and the page layout the export window makes as it opens,
+// then ExportFile to the written target (a target not written fails the
+// run). The reference is the vector build of the same run (goal: each whole
+// export under 2 s and under 10 builds). Medians of the repeats (at least 5).
 // export_bench [repeats]
 
 #include "app/files/app_folders.h"
@@ -41,6 +43,7 @@ void layOut(ExportPageLayout& layout, ExportKind kind)
 {
     layout.PrepareSelections();
     if (kind == ExportKind::Dxf) {
+        layout.FitScale = 0;
         if (layout.hasLegend()) layout.PlaceLegend(ExportKind::Dxf);
         return;
     }
@@ -49,6 +52,22 @@ void layOut(ExportPageLayout& layout, ExportKind kind)
     layout.DiagramScale = pdf.scale;
     layout.ApplyDiagramScale(pdf.scale);
     layout.ApplyLegendScale(pdf.legendScale);
+}
+
+// The whole export as the export window runs it: the vector build and the
+// page layout as it opens, then ExportFile; the bytes written, 0 when it failed.
+uintmax_t exportWhole(ExportKind kind, const std::string& target)
+{
+    const bool pdf = kind == ExportKind::Pdf;
+    VectorDrawing drawing;
+    BuildVectorDrawing(drawing);
+    ExportPageLayout layout(drawing.document, pdf ? kPdfExportSettingsSection : kDxfExportSettingsSection);
+    layOut(layout, kind);
+    const ExportRunResult result = ExportFile(layout, kind, target, pdf ? "1" : "2000");
+    if (!result.succeeded()) std::fprintf(stderr, "export_bench: %s\n", result.errorText.c_str());
+    std::error_code error;
+    const uintmax_t bytes = std::filesystem::file_size(target, error);
+    return result.succeeded() && !error ? bytes : 0;
 }
 
 // One export of `kind`, each step timed into `steps`; false when it failed.
@@ -83,21 +102,19 @@ bool exportOnce(ExportKind kind, const std::string& folder, Steps& steps, size_t
     }
     const double run = msOf([&] { RunProgramAndWait(exporter, ExporterArguments(request)); });
     steps.writing.push_back(run - steps.start.back());
-    const bool written = saved && ReadExportResult(result).empty();
+    const bool written = saved && ReadExportResult(result).empty() && std::filesystem::exists(target);
     std::filesystem::remove(target);
 
-    ExportRunResult whole;
-    steps.whole.push_back(msOf([&] { whole = ExportFile(layout, kind, target, pdf ? "1" : "2000"); }));
-    bytes = std::filesystem::exists(target) ? std::filesystem::file_size(target) : 0;
-    if (!whole.succeeded()) std::fprintf(stderr, "export_bench: %s\n", whole.errorText.c_str());
-    return written && whole.succeeded();
+    steps.whole.push_back(msOf([&] { bytes = exportWhole(kind, target); }));
+    std::filesystem::remove(target);
+    return written && bytes > 0;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int repeats = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
     bench::ProgramRun program(argc, argv);
     if (!program.start()) return 1;
     bench::buildLargeDiagram(500, 20);
@@ -111,7 +128,8 @@ int main(int argc, char* argv[])
             BuildVectorDrawing(drawing);
         }));
     const double build = bench::median(builds);
-    std::printf("500 x 20, median of %d; vector build %.1f ms\n", repeats, build);
+    std::printf("500 x 20, median of %d, load average %.1f; vector build %.1f ms\n", repeats, bench::loadAverage(),
+                build);
     bench::printFigure("vector build", build, "ms", 1.0, "builds", "-", true);
 
     bool ok = true;
@@ -131,10 +149,11 @@ int main(int argc, char* argv[])
         step("  exporter start", steps.start);
         step("  exporter writing", steps.writing);
         const double whole = bench::median(steps.whole);
-        bench::printFigure(pdf ? "PDF export (ExportFile)" : "DXF export (ExportFile)", whole, "ms", whole / build,
-                           "builds", "< 2000 ms, < 10 builds", whole < 2000 && whole < 10 * build);
+        bench::printFigure(pdf ? "PDF export, whole" : "DXF export, whole", whole, "ms", whole / build, "builds",
+                           "< 2000 ms, < 10 builds", whole < 2000 && whole < 10 * build);
     }
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     UnloadMainWindow();
+    if (!ok) std::fprintf(stderr, "export_bench: an export wrote no file\n");
     return ok ? 0 : 1;
 }

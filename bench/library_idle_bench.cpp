@@ -7,12 +7,16 @@
 // marked with the main thread asleep in a bare poll() of the same interval
 // (the floor: what any wake-up at that rate costs on this machine); a symbol
 // selected (as a click on its cell selects it), whose marching border ticks.
-// Printed with the timer ticks of the border and of everything else (goal:
-// the animation's share under 0.3 % of a core, no other tick; Qt's own cache
-// upkeep counted apart), the pixels each tick shows again beside the
-// control's own, how often the process wakes, and one tick's own CPU time
-// beside an empty tick's, beside the start-up bench's reference (a 64 MiB
-// memcpy sweep measured in the same run).
+// The goal, on an X server (offscreen the figures are printed but not
+// judged): the program's whole CPU with the border marching under 0.3 % of
+// a core, no other timer tick (Qt's own cache upkeep counted apart). Printed
+// with the X server's CPU over the same slices (when its process is found on
+// this host), the border's ticks and the pixels each tick shows again
+// beside the control's own (none shown fails the run: nothing was timed),
+// how often the process wakes, the animation's share over the unmarked state
+// with what the wake-ups alone cost, and one tick's own CPU time beside an
+// empty tick's; beside the start-up bench's reference (a 64 MiB memcpy, the
+// median of 5 measured in the same run).
 //
 //     library_idle_bench [seconds of each state, 10 unless given] [picture.png]
 //
@@ -138,12 +142,18 @@ struct StateFigure {
     long long paintedPixels = 0;
     std::vector<double> tickNs;
     Sleeps wakeUps;
+    double serverCpuSeconds = 0; // the X server's, -1 when it cannot be read
 
-    void idleFor(int ms, QObject* timer, const relaywright::ucAnimatedBorder* border)
+    void idleFor(int ms, QObject* timer, const relaywright::ucAnimatedBorder* border, int serverPid)
     {
         const BorderWatch watch(timer, border);
         const Sleeps before = Sleeps::now();
+        const double serverBefore = bench::processCpuSeconds(serverPid);
         idle += bench::idleFor(ms);
+        const double serverAfter = bench::processCpuSeconds(serverPid);
+        serverCpuSeconds = serverBefore < 0 || serverAfter < 0 || serverCpuSeconds < 0
+                               ? -1
+                               : serverCpuSeconds + serverAfter - serverBefore;
         const Sleeps after = Sleeps::now();
         watchedTicks += watch.ticks;
         paints += watch.paints;
@@ -153,6 +163,14 @@ struct StateFigure {
         wakeUps.allThreads += after.allThreads - before.allThreads;
     }
     long otherTicks() const { return idle.timerTicks - watchedTicks; }
+    // The X server's CPU share over the state's slices, "unknown" when unread.
+    std::string serverShare() const
+    {
+        if (serverCpuSeconds < 0) return "unknown";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f %%", 100.0 * serverCpuSeconds / idle.seconds);
+        return text;
+    }
     // The median: a tick that draws the border whole (after a selection) is rare.
     double microsecondsATick() const { return tickNs.empty() ? 0.0 : bench::median(tickNs) / 1e3; }
     // "N wake-ups a second, M of all threads".
@@ -186,7 +204,7 @@ int main(int argc, char* argv[])
     constexpr int kSlices = 5;
     const int sliceMs = seconds * 1000 / kSlices;
     bench::ProgramRun program(argc, argv);
-    const double referenceMs = bench::memcpySweepMs();
+    const double referenceMs = bench::memcpySweepMedianMs();
     if (!program.start()) return fail("the program did not start");
     relaywright::frmmain& main = *relaywright::mainWindow();
     main.resize(1000, 740);
@@ -204,23 +222,24 @@ int main(int argc, char* argv[])
     };
     if (!select()) return fail("the selected cell shows no border");
     const int interval = border.AnimationSpeed();
+    const int server = bench::xServerPid();
     StateFigure unmarked, wakeUps, selected;
     bench::IdleFigure bareWakeUps;
     for (int slice = 0; slice < kSlices; ++slice) {
         window->SetHighlightedCell(0);
         bench::idleFor(300);
-        unmarked.idleFor(sliceMs, &border.timerAnimate, &border);
+        unmarked.idleFor(sliceMs, &border.timerAnimate, &border, server);
         {
             QTimer empty;
             empty.setInterval(interval);
             QObject::connect(&empty, &QTimer::timeout, [] {});
             empty.start();
-            wakeUps.idleFor(sliceMs, &empty, nullptr);
+            wakeUps.idleFor(sliceMs, &empty, nullptr, server);
         }
         bareWakeUps += bareWakeUpsFor(sliceMs, interval);
         if (!select()) return fail("the selected cell shows no border");
         bench::idleFor(300);
-        selected.idleFor(sliceMs, &border.timerAnimate, &border);
+        selected.idleFor(sliceMs, &border.timerAnimate, &border, server);
     }
 
     if (argc > 2) {
@@ -232,24 +251,25 @@ int main(int argc, char* argv[])
         }
     }
 
-
     const double share = selected.idle.cpuPercent - unmarked.idle.cpuPercent;
     const double wakeUpShare = wakeUps.idle.cpuPercent - unmarked.idle.cpuPercent;
     const long long controlPixels = static_cast<long long>(border.width()) * border.height();
     const long otherTicks = unmarked.otherTicks() + wakeUps.otherTicks() + selected.otherTicks();
-    std::printf("idle CPU over %d s each (%d slices in turn), library window open:\n", seconds, kSlices);
-    std::printf("  no cell marked: %.2f %% (timer ticks: %ld; %s)\n", unmarked.idle.cpuPercent, unmarked.otherTicks(),
-                unmarked.wakeUpRates().c_str());
+    std::printf("idle CPU over %d s each (%d slices in turn), library window open, load average %.1f:\n", seconds,
+                kSlices, bench::loadAverage());
+    std::printf("  no cell marked: %.2f %% (timer ticks: %ld; %s; the X server: %s)\n", unmarked.idle.cpuPercent,
+                unmarked.otherTicks(), unmarked.wakeUpRates().c_str(), unmarked.serverShare().c_str());
     std::printf("  no cell marked, an empty timer every %d ms: %.2f %% (its ticks: %ld, %.0f us each; other ticks: "
                 "%ld; %s)\n",
                 interval, wakeUps.idle.cpuPercent, wakeUps.watchedTicks, wakeUps.microsecondsATick(),
                 wakeUps.otherTicks(), wakeUps.wakeUpRates().c_str());
     std::printf("  no cell marked, the main thread asleep in a bare poll() of %d ms: %.2f %%\n", interval,
                 bareWakeUps.cpuPercent);
-    std::printf("  a symbol selected: %.2f %% (border ticks: %ld every %d ms, %.0f us each; other ticks: %ld; %s)\n",
+    std::printf("  a symbol selected: %.2f %% (border ticks: %ld every %d ms, %.0f us each; other ticks: %ld; %s; "
+                "the X server: %s)\n",
                 selected.idle.cpuPercent, selected.watchedTicks, interval, selected.microsecondsATick(),
-                selected.otherTicks(), selected.wakeUpRates().c_str());
-    std::printf("the animation's share: %.2f %% of a core (goal under 0.30 %%); the wake-ups of a timer as "
+                selected.otherTicks(), selected.wakeUpRates().c_str(), selected.serverShare().c_str());
+    std::printf("the animation's share over no cell marked: %.2f %% of a core; the wake-ups of a timer as "
                 "frequent: %.2f %% (of a bare poll(): %.2f %%); the border's own work: %.2f %%\n",
                 share, wakeUpShare, bareWakeUps.cpuPercent - unmarked.idle.cpuPercent, share - wakeUpShare);
     std::printf("pixels shown again a tick: %.0f of the control's %lld (over %ld ticks)\n",
@@ -258,10 +278,15 @@ int main(int argc, char* argv[])
                 controlPixels, selected.paints);
     std::printf("Qt's own cache upkeep (no program timer): %ld ticks\n",
                 unmarked.idle.qtUpkeepTicks + wakeUps.idle.qtUpkeepTicks + selected.idle.qtUpkeepTicks);
-    std::printf("reference: 64 MiB memcpy %.1f ms\n", referenceMs);
-    const bool met = share < 0.3 && otherTicks == 0;
-    std::printf("%s\n", met ? "met" : "MISSED");
+    std::printf("reference: 64 MiB memcpy %.2f ms (median of 5)\n", referenceMs);
+    if (selected.watchedTicks == 0 || selected.paintedPixels == 0)
+        return fail("the border never ticked or showed no pixels");
+    // Judged whole, beside the same idle with an empty timer as frequent.
+    const double whole = selected.idle.cpuPercent;
+    const bool met = whole < 0.3 && otherTicks == 0;
+    bench::printFigureVerdict("whole CPU, border marching", whole, "%", whole / wakeUps.idle.cpuPercent, "empties",
+                              "< 0.3 % of a core, 0 ticks", bench::verdictOnXServer(met));
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();
-    return met ? 0 : 1;
+    return met || !bench::onXServer() ? 0 : 1;
 }

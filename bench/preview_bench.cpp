@@ -1,11 +1,16 @@
 // Times the file browser's preview of the generated 500 x 20 project: from
 // the file's selection in the browser (mode 34) to the end of the pane's own
-// paint that shows the preview helper's picture (what a user waits for),
-// beside OpenDiagram of the same file to its first frame in the same run
-// (goal: at most 3 times that). Each selection comes after a pause as a
-// user's between two clicks; the first comes that pause after the browser
-// showed its files (its helper started when it opened). The first of each
-// in the process is the figure; the medians of the repeats follow.
+// paint that shows the preview helper's picture of that file (what a user
+// waits for), beside a warm OpenDiagram of the same file to the end of the
+// first paint of diagram window 0, measured the same way in the same run
+// (goal: at most 3 times that). The reference's process has opened a
+// diagram before, as the preview's helper has drawn its own warm-up diagram
+// before. Each selection comes after a pause as a user's between two
+// clicks. The browser is opened `repeats` times (at least 5): each time the
+// first selection comes that pause after it showed its files (its helper
+// started when it opened) and one more follows; the figures are the medians
+// of the first selections and of the ones after, beside the median of the
+// warm opens.
 // preview_bench [repeats]
 
 #include "app/options/file_browser.h"
@@ -23,7 +28,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,32 +51,38 @@ void waitIdle(int ms, Done done)
     while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// Sees the pane paint the picture it holds (the paint ends before the
-// event loop looks at `shown` again).
+// Sees the pane paint a picture of `file` (the paint ends before the event
+// loop looks at `shown` again).
 class PictureShown : public QObject {
 public:
-    explicit PictureShown(relaywright::FilePreviewPane& pane) : pane_(pane) { pane_.installEventFilter(this); }
+    PictureShown(relaywright::FilePreviewPane& pane, std::string file) : pane_(pane), file_(std::move(file))
+    {
+        pane_.installEventFilter(this);
+    }
     ~PictureShown() override { pane_.removeEventFilter(this); }
     bool shown = false;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !pane_.picture().isNull()) shown = true;
+        if (event->type() == QEvent::Paint && !pane_.picture().isNull() && pane_.previewedFile() == file_)
+            shown = true;
         return false;
     }
 
 private:
     relaywright::FilePreviewPane& pane_;
+    std::string file_;
 };
 
-// Milliseconds from selecting list item `item` to the end of the pane's own
-// paint that shows its picture, as the event loop brings it; -1 when none
-// came.
+// After a user's pause, milliseconds from selecting list item `item` to the
+// end of the pane's own paint that shows its picture, as the event loop
+// brings it; -1 when none came.
 double selectionToShownMs(relaywright::frmLoad& browser, int32_t item)
 {
+    waitIdle(kPauseMs, [] { return false; });
     relaywright::FilePreviewPane& pane = *browser.picPreview;
-    PictureShown picture(pane);
+    PictureShown picture(pane, browser.File1->pathAt(item).toStdString());
     QElapsedTimer timer;
     timer.start();
     browser.File1->selectItem(item);
@@ -77,11 +90,52 @@ double selectionToShownMs(relaywright::frmLoad& browser, int32_t item)
     return picture.shown ? timer.nsecsElapsed() / 1e6 : -1;
 }
 
+// Milliseconds from OpenDiagram of `path` to the end of the first paint of
+// diagram window 0 after it, as the event loop brings it (the way a
+// preview is timed); -1 when none came. `workMs` gets the open's own call,
+// `cpuMs` the process's CPU time to the paint.
+double openToPaintedMs(const std::string& path, double& workMs, double& cpuMs)
+{
+    const double cpuBefore = bench::cpuSeconds();
+    relaywright::DiagramSurfaceWidget& window = relaywright::mainWindow()->picwindow(0);
+    bool painted = false;
+    window.onPainted = [&] { painted = true; };
+    QElapsedTimer timer;
+    timer.start();
+    relaywright::OpenDiagram(path);
+    workMs = timer.nsecsElapsed() / 1e6;
+    window.update();
+    waitIdle(kLimitMs, [&] { return painted; });
+    const double ms = timer.nsecsElapsed() / 1e6;
+    cpuMs = (bench::cpuSeconds() - cpuBefore) * 1e3;
+    window.onPainted = nullptr;
+    return painted ? ms : -1;
+}
+
+// The browser opened on `folder` (its helper started as it opens), until it
+// lists both files; null when it did not.
+std::unique_ptr<relaywright::frmLoad> openBrowser(const std::string& folder)
+{
+    auto browser = std::make_unique<relaywright::frmLoad>();
+    browser->prepare(relaywright::browsermode::kOpenProject, folder, "", 0, 0);
+    browser->resize(900, 600);
+    browser->show();
+    waitIdle(kLimitMs, [&] { return browser->File1->count() >= 2; });
+    if (browser->File1->count() < 2) return nullptr;
+    return browser;
+}
+
+int fail(const char* what)
+{
+    std::fprintf(stderr, "preview_bench: %s\n", what);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const int repeats = argc > 1 ? std::max(2, std::atoi(argv[1])) : 5;
+    const int repeats = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
     bench::ProgramRun program(argc, argv);
     if (!program.start()) return 1;
 
@@ -90,46 +144,48 @@ int main(int argc, char* argv[])
     std::filesystem::create_directories(folder);
     // Two copies, so every selection is a new one.
     const std::string first = folder + "/large-a.lad", second = folder + "/large-b.lad";
-    if (!bench::saveDiagramTo(first) || !bench::saveDiagramTo(second)) {
-        std::fprintf(stderr, "preview_bench: the diagram could not be saved\n");
-        return 1;
-    }
+    if (!bench::saveDiagramTo(first) || !bench::saveDiagramTo(second)) return fail("the diagram could not be saved");
 
-    std::vector<double> opens;
-    for (int i = 0; i < repeats; ++i) opens.push_back(bench::openToFirstFrameMs(first));
-
-    relaywright::frmLoad browser;
-    browser.prepare(relaywright::browsermode::kOpenProject, folder, "", 0, 0);
-    browser.resize(900, 600);
-    browser.show();
-    waitIdle(kLimitMs, [&] { return browser.File1->count() >= 2; });
-    if (browser.File1->count() < 2) {
-        std::fprintf(stderr, "preview_bench: the files were not listed\n");
-        return 1;
-    }
-    std::vector<double> previews;
+    // The process's first open (cold) is not the reference: a warm one is.
+    double work = 0, cpu = 0;
+    const double coldOpen = openToPaintedMs(first, work, cpu);
+    std::vector<double> opens, openWorks, openCpus;
     for (int i = 0; i < repeats; ++i) {
-        waitIdle(kPauseMs, [] { return false; });
-        const double ms = selectionToShownMs(browser, i % 2);
-        if (ms < 0) {
-            std::fprintf(stderr, "preview_bench: no picture came for the selection\n");
-            return 1;
-        }
-        previews.push_back(ms);
+        opens.push_back(openToPaintedMs(i % 2 == 0 ? second : first, work, cpu));
+        openWorks.push_back(work);
+        openCpus.push_back(cpu);
     }
-    const QSize pane = browser.picPreview->size();
-    browser.close();
+    if (coldOpen < 0 || std::ranges::any_of(opens, [](double ms) { return ms < 0; }))
+        return fail("diagram window 0 did not paint after an open");
 
-    const double open = opens.front(), preview = previews.front();
-    std::printf("500 x 20 (%ju bytes), preview pane %d x %d; OpenDiagram to its first frame %.2f ms\n",
-                static_cast<uintmax_t>(std::filesystem::file_size(first)), pane.width(), pane.height(), open);
-    bench::printFigure("selection to preview shown", preview, "ms", preview / open, "opens", "<= 3 opens",
+    std::vector<double> firstPreviews, laterPreviews;
+    QSize pane;
+    for (int round = 0; round < repeats; ++round) {
+        const std::unique_ptr<relaywright::frmLoad> browser = openBrowser(folder);
+        if (!browser) return fail("the files were not listed");
+        const int32_t item = round % 2;
+        firstPreviews.push_back(selectionToShownMs(*browser, item));
+        laterPreviews.push_back(selectionToShownMs(*browser, 1 - item));
+        if (firstPreviews.back() < 0 || laterPreviews.back() < 0) return fail("no picture of the selected file came");
+        pane = browser->picPreview->size();
+        browser->close();
+    }
+
+    const double open = bench::median(opens), preview = bench::median(firstPreviews),
+                 previewAgain = bench::median(laterPreviews);
+    std::printf("500 x 20 (%ju bytes), preview pane %d x %d, load average %.1f; the process's first OpenDiagram "
+                "to its painted frame (cold, not the reference) %.2f ms\n",
+                static_cast<uintmax_t>(std::filesystem::file_size(first)), pane.width(), pane.height(),
+                bench::loadAverage(), coldOpen);
+    bench::printFigure("warm OpenDiagram, painted", open, "ms", 1.0, "opens", "(reference)", true);
+    std::printf("(the OpenDiagram call itself: %.2f ms; the process's CPU to the paint: %.2f ms; medians)\n",
+                bench::median(openWorks), bench::median(openCpus));
+    bench::printFigure("first preview of a browser", preview, "ms", preview / open, "opens", "<= 3 opens",
                        preview <= 3 * open);
-    opens.erase(opens.begin());
-    previews.erase(previews.begin());
-    const double openAgain = bench::median(opens), previewAgain = bench::median(previews);
-    bench::printFigure("the previews again (median)", previewAgain, "ms", previewAgain / openAgain, "opens",
-                       "(comparison)", true);
+    bench::printFigure("the preview after it", previewAgain, "ms", previewAgain / open, "opens", "<= 3 opens",
+                       previewAgain <= 3 * open);
+    std::printf("(medians of %d: %d warm opens, %d browsers opened, the first selection and one more in each)\n",
+                repeats, repeats, repeats);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();
     return 0;

@@ -26,11 +26,14 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -148,7 +151,7 @@ inline bool isQtCacheUpkeep(const QObject* receiver)
 
 // Counts the timer events every object of the process receives while it
 // lives, but those of the one timer it is told to leave out; Qt's cache
-// upkeep is counted apart.
+// upkeep is counted apart. `receivers` names who got the counted ones.
 class TimerTicks : public QObject {
 public:
     explicit TimerTicks(const QObject* leftOut) : leftOut_(leftOut)
@@ -158,11 +161,19 @@ public:
     ~TimerTicks() override { QCoreApplication::instance()->removeEventFilter(this); }
     long count() const { return count_; }
     long qtUpkeep() const { return qtUpkeep_; }
+    const std::string& receivers() const { return receivers_; }
 
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (event->type() != QEvent::Timer || receiver == leftOut_) return false;
-        ++(isQtCacheUpkeep(receiver) ? qtUpkeep_ : count_);
+        if (isQtCacheUpkeep(receiver)) {
+            ++qtUpkeep_;
+            return false;
+        }
+        ++count_;
+        const std::string name = std::string(receiver->metaObject()->className()) + " \"" +
+                                 receiver->objectName().toStdString() + "\"";
+        if (receivers_.find(name) == std::string::npos) receivers_ += (receivers_.empty() ? "" : ", ") + name;
         return false;
     }
 
@@ -170,6 +181,7 @@ private:
     const QObject* leftOut_;
     long count_ = 0;
     long qtUpkeep_ = 0;
+    std::string receivers_;
 };
 
 // The event loop left to itself for `ms`: how long it ran, in seconds, the
@@ -181,6 +193,7 @@ struct IdleFigure {
     double cpuPercent = 0;
     long timerTicks = 0;
     long qtUpkeepTicks = 0;
+    std::string tickReceivers = {}; // who got the timer ticks counted
 };
 inline IdleFigure idleFor(int ms)
 {
@@ -197,8 +210,14 @@ inline IdleFigure idleFor(int ms)
     end.start(ms);
     loop.exec();
     const double seconds = idle.nsecsElapsed() / 1e9;
-    return {seconds, 100.0 * (cpuSeconds() - cpuBefore) / seconds, ticks.count(), ticks.qtUpkeep()};
+    return {seconds, 100.0 * (cpuSeconds() - cpuBefore) / seconds, ticks.count(), ticks.qtUpkeep(), ticks.receivers()};
 }
+
+// The idle program does no work: what a few seconds' measure still shows of a
+// sleeping process (the wake-up of the timer that ends the wait, the
+// scheduling of a loaded host) stays under this share of a core. The goals
+// of "no CPU" and "no more CPU" are judged against it.
+constexpr double kIdleCpuReachPercent = 0.1;
 
 // The sum of several idle figures.
 inline IdleFigure& operator+=(IdleFigure& sum, const IdleFigure& part)
@@ -208,6 +227,8 @@ inline IdleFigure& operator+=(IdleFigure& sum, const IdleFigure& part)
     sum.cpuPercent = sum.seconds > 0 ? cpuSecondsOfBoth / sum.seconds : 0;
     sum.timerTicks += part.timerTicks;
     sum.qtUpkeepTicks += part.qtUpkeepTicks;
+    if (sum.tickReceivers.find(part.tickReceivers) == std::string::npos)
+        sum.tickReceivers += (sum.tickReceivers.empty() || part.tickReceivers.empty() ? "" : ", ") + part.tickReceivers;
     return sum;
 }
 
@@ -221,6 +242,75 @@ inline double memcpySweepMs()
     const double ms = timer.nsecsElapsed() / 1e6;
     if (to[12345] != 1) std::abort();
     return ms;
+}
+
+// The median of `runs` (at least 5) 64 MiB memcpy sweeps, each timed alone:
+// the buffers are made and freed outside the timing.
+inline double memcpySweepMedianMs(int runs = 5)
+{
+    std::vector<double> times;
+    for (int i = 0; i < std::max(runs, 5); ++i) times.push_back(memcpySweepMs());
+    return median(times);
+}
+
+// Whether the program runs on an X server (the conditions of the goals that
+// name one), not offscreen.
+inline bool onXServer() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// The verdict of a goal measured on an X server: met or MISSED there, else
+// the figure stands but is not judged.
+inline const char* verdictOnXServer(bool met)
+{
+    if (!onXServer()) return "not at the goal's conditions (no X server)";
+    return met ? "met" : "MISSED";
+}
+
+// The process id of the X server that DISPLAY names (":N" among its
+// arguments, its program named X...), or 0 when none is found on this host.
+inline int xServerPid()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty() || display.front() != ':') return 0;
+    const std::string wanted = display.left(display.indexOf('.') < 0 ? display.size() : display.indexOf('.'))
+                                   .toStdString();
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::vector<std::string> arguments;
+        for (std::string argument; std::getline(in, argument, '\0');) arguments.push_back(argument);
+        if (arguments.empty()) continue;
+        const std::string program = std::filesystem::path(arguments.front()).filename().string();
+        if (program.rfind('X', 0) != 0) continue;
+        if (std::find(arguments.begin() + 1, arguments.end(), wanted) != arguments.end()) return std::stoi(name);
+    }
+    return 0;
+}
+
+// The CPU time (user and system) process `pid` used so far, in seconds (at
+// the kernel's clock-tick resolution), or -1 when it cannot be read.
+inline double processCpuSeconds(int pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (pid <= 0 || !std::getline(in, line)) return -1;
+    const size_t afterName = line.rfind(')');
+    if (afterName == std::string::npos) return -1;
+    std::istringstream fields(line.substr(afterName + 2));
+    std::string field;
+    double ticks = 0;
+    // Fields 3 onwards; utime and stime are fields 14 and 15.
+    for (int number = 3; number <= 15 && fields >> field; ++number)
+        if (number >= 14) ticks += std::stod(field);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The system's load average over the last minute, printed beside figures.
+inline double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 } // namespace bench

@@ -1,7 +1,10 @@
 // The simulation on the generated 500-rung x 20-column diagram: the power-on
 // compile, TESTALL passes in steady state and passes while a start button
 // toggles (each such pass follows the operator's press or release, which
-// re-flows, runs its own pass between the break and the make and repaints).
+// re-flows and runs its own pass between the break and the make; the
+// repaints these ask for go to the diagram windows in use, and this bench
+// has none, so no figure holds a repaint). A press that does not move the
+// button fails the run: nothing was toggled.
 // The references, measured in the same run: a memcpy sweep of the diagram's
 // flow-test map (one 64-bit mask per map point) and, for the toggling pass,
 // the steady pass (a press costs what it changes: at most 3 steady passes).
@@ -65,21 +68,27 @@ struct PassRates {
     double steady = 0;
     double toggling = 0;
     double reflows = 0;
+    bool buttonMoves = false; // a press or release changed the button's frame
 };
 
 PassRates timePasses(const bench::GeneratedDiagram& diagram, double seconds, int32_t& results)
 {
     PassRates rates;
-    rates.steady = bench::timesPerSecond(seconds, 64, [&] { results += TESTALL(); });
+    rates.steady = bench::medianTimesPerSecond(5, seconds, 64, [&] { results += TESTALL(); });
     const bench::CellAt button = diagram.startButtons.empty() ? bench::CellAt{} : diagram.startButtons.front();
-    rates.toggling = bench::timesPerSecond(seconds, 64, [&] {
+    rates.toggling = bench::medianTimesPerSecond(5, seconds, 64, [&] {
         bench::toggleButton(button);
         results += TESTALL();
     });
+    const int32_t frame = GETLADINDEXFRAME(button.rung, button.plane, button.column);
+    bench::toggleButton(button);
+    results += TESTALL();
+    rates.buttonMoves = !diagram.startButtons.empty() &&
+                        GETLADINDEXFRAME(button.rung, button.plane, button.column) != frame;
     int32_t row = 0, column = 0;
     LADDERTOMAPPOS(1, button.rung, button.plane, button.column, row, column);
     const int32_t conductor = GETFLOWMAPFLAGVALUE(row, column);
-    rates.reflows = bench::timesPerSecond(seconds, 64, [&] {
+    rates.reflows = bench::medianTimesPerSecond(5, seconds, 64, [&] {
         SETFLOWMAPFLAG(row, column, GETFLOWMAPFLAGVALUE(row, column) == 0 ? 1 : 0);
         REPAINTMAJORPOWERFLOWAREAS();
     });
@@ -133,9 +142,9 @@ long timeSteadyPasses(double seconds, const char* program)
     FlowMapSweep sweep;
     const long before = allocations.load();
     int32_t results = 0;
-    const double passes = bench::timesPerSecond(seconds, 64, [&] { results += TESTALL(); });
+    const double passes = bench::medianTimesPerSecond(5, seconds, 64, [&] { results += TESTALL(); });
     const long passAllocations = allocations.load() - before;
-    const double sweeps = bench::timesPerSecond(seconds, 64, sweep);
+    const double sweeps = bench::medianTimesPerSecond(5, seconds, 64, sweep);
     startstop::powerOff(rungs);
     startstop::clearCircuit();
 
@@ -159,7 +168,7 @@ int main(int argc, char** argv)
     bench::powerOn(diagram);
     FlowMapSweep sweep;
     bench::powerOff(diagram);
-    const double compiles = bench::timesPerSecond(seconds, 1, [&] {
+    const double compiles = bench::medianTimesPerSecond(5, seconds, 1, [&] {
         bench::powerOn(diagram);
         bench::powerOff(diagram);
     });
@@ -177,11 +186,11 @@ int main(int argc, char** argv)
     int32_t results = TESTALL();
 
     const long before = allocations.load();
-    const double passes = bench::timesPerSecond(seconds, 64, [&] { results += TESTALL(); });
+    const double passes = bench::medianTimesPerSecond(5, seconds, 64, [&] { results += TESTALL(); });
     const long passAllocations = allocations.load() - before;
     const PassRates at500 = timePasses(diagram, seconds, results);
     const double togglePasses = at500.toggling;
-    const double sweeps = bench::timesPerSecond(seconds, 64, sweep);
+    const double sweeps = bench::medianTimesPerSecond(5, seconds, 64, sweep);
     bench::powerOff(diagram);
 
     // Four times the rungs: the steady pass grows with the devices, the
@@ -220,6 +229,8 @@ int main(int argc, char** argv)
     std::printf("passes/s steady %.0f, toggling %.0f; at %d rungs steady %.0f, toggling %.0f\n", passes,
                 togglePasses, kLargerRungs, at2000.steady, at2000.toggling);
     std::printf("heap allocations in steady passes: %ld (results %d)\n", passAllocations, results);
+    const bool toggled = at500.buttonMoves && at2000.buttonMoves;
+    if (!toggled) std::fprintf(stderr, "simulation_pass_bench: a press or release did not move the start button\n");
     const long circuitAllocations = relaycircuit::timeSteadyPasses(seconds, argv[0]);
-    return passAllocations == 0 && circuitAllocations == 0 ? 0 : 1;
+    return passAllocations == 0 && circuitAllocations == 0 && toggled ? 0 : 1;
 }

@@ -5,12 +5,14 @@
 // the time from the launch to that word. A first start runs in an empty home
 // (the data root made and filled), a warm start in a home a start has filled
 // before; each figure is the median of the starts (at least 5), beside a
-// 64 MiB memcpy sweep (median of 5) measured in the same run. Goals: a warm
-// start under 0.5 s, a first start under 1 s and within 2 x a warm start; a
-// child whose window never paints fails the run. The last warm child then
-// lets the program idle for 5 seconds with the pointer resting on diagram
-// window 0 and reports its CPU, its timer ticks and its poll ticks meanwhile
-// (goal 0 and 0).
+// 64 MiB memcpy (the median of 5 copies, each timed alone) measured in the
+// same run. Goals, on an X server (offscreen the figures are printed but not
+// judged): a warm start under 0.5 s, a first start under 1 s and within 2 x
+// a warm start; a child whose window never paints fails the run. The last
+// warm child then lets the program idle for 5 seconds with the pointer
+// resting on diagram window 0 and reports its CPU (goal: none, under
+// bench::kIdleCpuReachPercent, the measure's reach), its timer ticks and its
+// poll ticks meanwhile (goal 0 and 0).
 // startup_bench [starts]
 
 #include "app/files/temp_folder_lock.h"
@@ -29,6 +31,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,21 +99,31 @@ int runProgram(int argc, char* argv[])
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&surface, &rest);
     QApplication::processEvents();
+    bench::idleFor(500); // what the move asked for has run
     const int64_t ticksAfterMove = window.pollDriver().ticksRun();
 
     const bench::IdleFigure idle = bench::idleFor(5000);
+    // The floor: the same process asleep in a bare poll() as long.
+    const double floorBefore = bench::cpuSeconds();
+    poll(nullptr, 0, 5000);
+    const double floorPercent = (bench::cpuSeconds() - floorBefore) / 5.0 * 100.0;
     const int64_t restingTicks = window.pollDriver().ticksRun() - ticksAfterMove;
 
     std::printf("in the process, InitializeProgram to the first painted frame: %.1f ms\n", inProcessMs);
-    std::printf("idle CPU over %.1f s: %.2f %% (goal under 1 %%)\n", idle.seconds, idle.cpuPercent);
-    std::printf("timer ticks while idle: %ld (goal 0) %s\n", idle.timerTicks, idle.timerTicks == 0 ? "met" : "MISSED");
+    const bool idleMet = idle.cpuPercent < bench::kIdleCpuReachPercent;
+    std::printf("idle CPU over %.1f s: %.3f %% (goal under %.1f %%; asleep in a bare poll() as long: %.3f %%) %s\n",
+                idle.seconds, idle.cpuPercent, bench::kIdleCpuReachPercent, floorPercent,
+                bench::verdictOnXServer(idleMet));
+    std::printf("timer ticks while idle: %ld (goal 0) %s%s%s\n", idle.timerTicks,
+                idle.timerTicks == 0 ? "met" : "MISSED", idle.timerTicks == 0 ? "" : "; to ",
+                idle.tickReceivers.c_str());
     std::printf("poll ticks: %lld for the move onto diagram window 0, %lld while the pointer rested there "
                 "(goal 0) %s\n",
                 static_cast<long long>(ticksAfterMove), static_cast<long long>(restingTicks),
                 restingTicks == 0 ? "met" : "MISSED");
     relaywright::UnloadMainWindow();
     relaywright::ReleaseTempFolder();
-    return idle.timerTicks == 0 && restingTicks == 0 ? 0 : 1;
+    return idle.timerTicks == 0 && restingTicks == 0 && (idleMet || !bench::onXServer()) ? 0 : 1;
 }
 
 // Launches the child and answers the milliseconds to its word that the
@@ -136,6 +150,14 @@ double launchToShownMs(const QStringList& arguments, QByteArray& rest, int& exit
     return shownMs;
 }
 
+// Whether the children run on an X server: the platform they choose
+// (bench::choosePlatform) from this process's environment.
+bool childOnXServer()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    return platform.isEmpty() ? !qEnvironmentVariableIsEmpty("DISPLAY") : platform.startsWith("xcb");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -144,7 +166,7 @@ int main(int argc, char* argv[])
 
     QCoreApplication app(argc, argv);
     const int starts = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
-    const double referenceMs = bench::medianMs(5, [] { bench::memcpySweepMs(); });
+    const double referenceMs = bench::memcpySweepMedianMs();
     QByteArray rest;
     int exitCode = 0;
     std::vector<double> firsts, warms;
@@ -161,10 +183,16 @@ int main(int argc, char* argv[])
     }
     const double firstMs = bench::median(firsts), warmMs = bench::median(warms);
     launchToShownMs({kChildSwitch, kIdleSwitch, warmHome.path()}, rest, exitCode);
-    std::printf("launch to the window shown, median of %d starts each\n", starts);
-    bench::printFigure("first start (empty home)", firstMs, "ms", firstMs / referenceMs, "sweeps", "< 1 s, < 2 x warm",
-                       firstMs < 1000 && firstMs < 2 * warmMs);
-    bench::printFigure("warm start", warmMs, "ms", warmMs / referenceMs, "sweeps", "< 0.5 s", warmMs < 500);
-    std::printf("(reference: 64 MiB memcpy %.1f ms)\n%s", referenceMs, rest.constData());
+    const bool onX = childOnXServer();
+    const auto verdict = [&](bool met) {
+        return !onX ? "not at the goal's conditions (no X server)" : met ? "met" : "MISSED";
+    };
+    std::printf("launch to the window shown, median of %d starts each (load average %.1f)\n", starts,
+                bench::loadAverage());
+    const bool firstMet = firstMs < 1000 && firstMs < 2 * warmMs, warmMet = warmMs < 500;
+    bench::printFigureVerdict("first start (empty home)", firstMs, "ms", firstMs / referenceMs, "sweeps",
+                              "< 1 s, < 2 x warm", verdict(firstMet));
+    bench::printFigureVerdict("warm start", warmMs, "ms", warmMs / referenceMs, "sweeps", "< 0.5 s", verdict(warmMet));
+    std::printf("(reference: 64 MiB memcpy %.2f ms, median of 5)\n%s", referenceMs, rest.constData());
     return exitCode;
 }
