@@ -5,8 +5,9 @@
 // the program waiting), with the program's event loop running throughout.
 // Beside it, measured the same way: a plain read of the notes' text from a
 // file. Also the longest time the event loop was held by one step of the
-// build or of the layout (the longest an input event waits), and a key
-// pressed on the diagram right after the open, to its handling.
+// build or of the layout (the longest an input event waits), and, in opens
+// of their own, a key pressed on the diagram right after the open, to its
+// handling (any key finishes the build under way first).
 // Goals: the open idle within 10 s, no step over 100 ms, the key under 100 ms.
 // long_notes_bench [repeats]
 
@@ -149,10 +150,10 @@ int main(int argc, char* argv[])
         if (SaveDiagramToPath(folder, std::filesystem::path(project).filename().string()) != 0) return 1;
         std::vector<double> idles, gaps, keys;
         for (int i = 0; i < repeats; ++i) {
-            const OpenFigures figures = timeOpen(project, true);
+            const OpenFigures figures = timeOpen(project, false);
             idles.push_back(figures.idleMs);
             gaps.push_back(figures.longestGapMs);
-            keys.push_back(figures.keyMs);
+            keys.push_back(timeOpen(project, true).keyMs);
         }
         const double read = plainReadMs(plain), idle = bench::median(idles), gap = bench::median(gaps),
                      key = bench::median(keys);
