@@ -182,8 +182,13 @@ double viewScale(const DocumentContent& content, double screenDpi)
 
 double viewTextWidth(const DocumentContent& content, QSizeF viewport, double screenDpi)
 {
+    // A pane narrower than a control can be (behind a hidden tab it is 0
+    // wide) would wrap a long text a word a line, a layout tens of times
+    // taller than the text, past what Qt's layout of a text in one column
+    // holds (a layout that then never ends).
     if (content.page.viewMode == kFloatingTextView)
-        return (viewport.width() - 2 * kTextPad) / viewScale(content, screenDpi);
+        return (std::max(viewport.width(), static_cast<double>(kNarrowestDocumentPixels)) - 2 * kTextPad) /
+               viewScale(content, screenDpi);
     return pageFrame(content.page, 0, 0).textWidth();
 }
 

@@ -65,7 +65,8 @@ QPointF areaOrigin(const PageFrame& frame, int32_t area, const QTextDocument& te
 // mode and answers the canvas a pane of `viewport` (view pixels) on a screen
 // of `screenDpi` shows it on, as far as the body's layout has reported (the
 // pane lays out again at each report). Floating text wraps at the viewport
-// at 100 %.
+// at 100 %, never narrower than a document's narrowest control
+// (kNarrowestDocumentPixels; a pane behind a hidden tab is 0 wide).
 DocumentCanvas layOutForView(DocumentContent& content, QSizeF viewport, double screenDpi);
 // The width the body is laid out at in that view (layout units): the page's
 // text width, or in floating text the viewport's.

@@ -45,7 +45,6 @@ constexpr const char* kTransformerSymbolName = "XFMR 1P, DWPP, DWPS";
 constexpr int32_t kFirstTransformerSymbol = 7;
 constexpr int32_t kLastTransformerSymbol = 10;
 constexpr int32_t kStatusLoading = 4;
-constexpr int32_t kNarrowestDocumentPixels = 270;
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kClearScriptDoneMarks = 6;
 constexpr int32_t kMarkScriptObjects = 9;

@@ -24,6 +24,10 @@ enum DocumentIndex : int32_t {
 inline constexpr int32_t kDocumentCount = 4;
 // The control's own format (the documents' stored form inside a diagram file).
 inline constexpr int32_t kOwnDocumentFormat = 3;
+// The narrowest a document's control is (screen pixels): a load widens a
+// narrower workbook or notes control to it, and no document wraps its text
+// narrower, whatever the window (a pane behind a hidden tab is 0 wide).
+inline constexpr int32_t kNarrowestDocumentPixels = 270;
 
 // "Main Document", "Wire Labels Document", "Workbook Document", "Notes Document"; "" otherwise.
 std::string GetDocumentKindName(int32_t index);

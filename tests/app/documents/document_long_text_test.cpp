@@ -1,23 +1,32 @@
 // A long stored text: the pane shows its first pages at once and the whole
 // text is built while the program waits; whatever reads the text, and any key
 // the user types meanwhile, meets the whole text, and the stored bytes come
-// back unchanged.
+// back unchanged. A pane behind a hidden tab (0 wide) wraps floating text no
+// narrower than a control can be: a project whose notes hold a pasted manual
+// opens with the diagram shown and its notes' build and layout end.
 
 #include "app/documents/document_content.h"
 #include "app/documents/document_layout.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
+#include "app/files/paths.h"
+#include "app/mainwindow/main_window.h"
+#include "app/project/diagram_loading.h"
+#include "app/project/diagram_saving.h"
 #include "engine/rw16.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/engine_call_codes.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/program_window_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QKeyEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
@@ -216,6 +225,82 @@ TEST_F(LongFloatingText, ALoadedLongTextIsLaidOutBesideTheVerticalBarFromTheFirs
     EXPECT_DOUBLE_EQ(workbook_.shownText().pageSize().width(), paneWidth())
         << "laid out where the bar leaves room, not at the whole width";
     EXPECT_EQ(pane_->lineWrapColumnOrWidth(), std::lround(paneWidth()));
+}
+
+// The narrowest a floating text wraps at, in layout units.
+double narrowestFloatingWidth(const DocumentPane& pane)
+{
+    return (kNarrowestDocumentPixels - 2 * kTextPad) * kLayoutUnitsPerInch / pane.logicalDpiY();
+}
+
+TEST_F(LongFloatingText, APaneNoWiderThanNothingWrapsAtTheNarrowestControlAndItsBuildEnds)
+{
+    pane_->resize(0, 300); // as behind a hidden tab
+    loadFloating();
+    ASSERT_TRUE(workbook_.building());
+    EXPECT_DOUBLE_EQ(workbook_.shownText().pageSize().width(), narrowestFloatingWidth(*pane_))
+        << "not a word a line";
+
+    ASSERT_TRUE(waitUntil([&] { return !workbook_.building(); }, kGenerousMs));
+    EXPECT_TRUE(paneShowsTheWholeText());
+    EXPECT_DOUBLE_EQ(workbook_.shownText().pageSize().width(), narrowestFloatingWidth(*pane_));
+}
+
+// About 1 MB of plain lines, as a manual pasted into the notes.
+QString pastedManualText()
+{
+    constexpr int kManualLines = 11500, kManualLineChars = 87;
+    QString text;
+    text.reserve(kManualLines * (kManualLineChars + 1));
+    for (int n = 0; n < kManualLines; ++n) {
+        QString line = QStringLiteral("%1. ").arg(n);
+        while (line.size() < kManualLineChars) line += QStringLiteral("the relay pulls in when the start button closes ");
+        line.truncate(kManualLineChars);
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+// Notes whether a key reached a widget.
+class KeySeen : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        seen = seen || event->type() == QEvent::KeyPress;
+        return false;
+    }
+    bool seen = false;
+};
+
+TEST(LongNotes, AProjectWithAPastedManualInItsNotesOpensAndItsBuildEnds)
+{
+    program_test::ProgramInHome program;
+    frmmain* main = program.start();
+    ASSERT_NE(main, nullptr);
+    const auto stop = qScopeGuard([&] { program.stop(); });
+    program_test::ProgramInHome::showSingleWindow(*main, 1000, 740);
+    DocumentContent& notes = documentContent(kNotesDocumentIndex);
+    notes.page.viewMode = kFloatingTextView;
+    QTextCursor(&notes.text()).insertText(pastedManualText());
+    const int blocks = notes.text().blockCount();
+    QTemporaryDir files;
+    ASSERT_EQ(SaveDiagramToPath(files.path().toStdString(), "manual.LAD"), 0);
+    DocumentPane& pane = *documentPane(kNotesDocumentIndex);
+    ASSERT_FALSE(pane.isVisible()) << "the diagram is shown";
+
+    OpenDiagram(JoinPath(files.path().toStdString(), "manual.LAD"));
+    ASSERT_TRUE(notes.building());
+    KeySeen keys;
+    main->installEventFilter(&keys);
+    QApplication::postEvent(main, new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+    EXPECT_TRUE(waitUntil([&] { return keys.seen; }, kGenerousMs));
+    main->removeEventFilter(&keys);
+
+    ASSERT_TRUE(waitUntil([&] { return !notes.building(); }, kGenerousMs));
+    EXPECT_EQ(notes.shownText().blockCount(), blocks);
+    ASSERT_GE(notes.shownText().pageSize().width(), narrowestFloatingWidth(pane));
+    // The rest of the layout, finished here at once, ends as well.
+    EXPECT_GT(notes.shownText().documentLayout()->documentSize().height(), 0);
 }
 
 } // namespace
