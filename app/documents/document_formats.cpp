@@ -1,8 +1,12 @@
 #include "app/documents/document_formats.h"
 
 #include "app/documents/docx_format.h"
+#include "app/documents/document_content.h"
 #include "app/documents/document_layout.h"
+#include "app/documents/document_page.h"
+#include "app/documents/document_pictures.h"
 #include "app/documents/rich_text_qt.h"
+#include "app/editing/project_template.h"
 #include "app/documents/rtf_format.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
@@ -12,18 +16,25 @@
 #include "shared/le_codec.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QStringConverter>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace relaywright {
 namespace {
@@ -43,11 +54,13 @@ std::vector<uint8_t> readFile(const std::string& path)
     return bytes;
 }
 
-void writeFile(const std::string& path, std::span<const uint8_t> bytes)
+void writeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes)
 {
     std::string reason;
-    if (!rw::writeFileReplacing(toFileSystemPath(path), bytes, &reason)) throw std::runtime_error(reason);
+    if (!rw::writeFileReplacing(path, bytes, &reason)) throw std::runtime_error(reason);
 }
+
+void writeFile(const std::string& path, std::span<const uint8_t> bytes) { writeFile(toFileSystemPath(path), bytes); }
 
 void writeFile(const std::string& path, const std::string& text)
 {
@@ -109,6 +122,142 @@ richtext::Document readRichText(std::span<const uint8_t> bytes, int16_t type)
     return std::move(read.document);
 }
 
+constexpr std::array<int32_t, 4> kAreaOfBand{area::kHeader, area::kFirstHeader, area::kFooter, area::kFirstFooter};
+bool isFirstPageArea(int32_t area) { return area == area::kFirstHeader || area == area::kFirstFooter; }
+
+// A read file's page and bands: the bands of every page make the area set 5
+// (a header or a footer alone, the other empty), the first page's own make it
+// 15 when the file gives the first page bands of its own.
+DocumentFileFrame frameOfFile(const richtext::Document& file)
+{
+    DocumentFileFrame frame;
+    frame.carried = true;
+    frame.page = file.page;
+    const bool firstPage = file.firstPageBands;
+    for (size_t slot = 0; slot < kAreaOfBand.size(); ++slot) {
+        const richtext::Band* band = file.band(static_cast<richtext::BandKind>(slot));
+        if (band == nullptr || (isFirstPageArea(kAreaOfBand[slot]) && !firstPage)) continue;
+        frame.areaSet = area::kHeaderAndFooter;
+        frame.areas[slot] = makeDocumentText();
+        QTextCursor cursor(frame.areas[slot].get());
+        richtext::insertBlocks(cursor, band->blocks, file.lists);
+    }
+    if (firstPage && (frame.areaSet != 0 || file.band(richtext::BandKind::FirstHeader) == nullptr))
+        frame.areaSet = area::kWithFirstPage;
+    return frame;
+}
+
+// The file model of a document with its page and, of the areas of its set, the header and footer texts.
+richtext::Document fileDocumentOf(const QTextDocument& text, const DocumentFrame* frame)
+{
+    richtext::Document document = richtext::fromTextDocument(text);
+    if (frame == nullptr) return document;
+    const PageBox box = shownPage(frame->page);
+    document.page = richtext::PageSetup{box.width,
+                                        box.height,
+                                        box.left,
+                                        box.right,
+                                        box.top,
+                                        box.bottom,
+                                        frame->page.landscape != 0,
+                                        std::max(0, frame->page.headerDistance),
+                                        std::max(0, frame->page.footerDistance)};
+    const int32_t set = frame->areas.areaSet;
+    document.firstPageBands = (set & (area::kFirstHeader | area::kFirstFooter)) != 0;
+    for (size_t slot = 0; slot < kAreaOfBand.size(); ++slot) {
+        if ((set & kAreaOfBand[slot]) == 0) continue;
+        richtext::Band band{static_cast<richtext::BandKind>(slot), {}};
+        if (const QTextDocument* area = frame->areas.texts[slot]) band.blocks = richtext::blocksOf(*area, document.lists);
+        document.bands.push_back(std::move(band));
+    }
+    return document;
+}
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
+    return bytes;
+}
+
+// HTML: Qt's page of a copy of the text whose fonts name the families they are
+// drawn with and whose pictures name their files in the folder beside the page.
+void writeHtml(const QTextDocument& text, const std::string& path)
+{
+    // A copy of our own (its pictures are never looked for as files) made as clone() makes one.
+    OwnPicturesText copy;
+    QTextCursor cursor(&copy);
+    cursor.beginEditBlock(); // the copy is never laid out
+    cursor.insertFragment(QTextDocumentFragment(&text));
+    copy.rootFrame()->setFrameFormat(text.rootFrame()->frameFormat());
+    const std::filesystem::path target = toFileSystemPath(path);
+    const std::string folder = target.stem().string() + "_files";
+    const QString folderUrl = QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(folder)));
+    richtext::DrawnFamilies families(text.defaultFont());
+    QFont font = text.defaultFont();
+    font.setFamilies({families.of(QTextCharFormat())});
+    copy.setDefaultFont(font);
+    const auto drawnIn = [&](QTextCharFormat format) {
+        if (format.hasProperty(QTextFormat::FontFamilies) || format.hasProperty(QTextFormat::FontFamily)) {
+            const QString family = families.of(format);
+            format.setFontFamilies({family});
+            if (format.hasProperty(QTextFormat::FontFamily)) format.setProperty(QTextFormat::FontFamily, family);
+        }
+        return format;
+    };
+    std::map<std::string, QByteArray> pictures; // file name in the folder -> bytes
+    const auto pictureFile = [&](const QString& name) -> std::optional<QString> {
+        QByteArray bytes = pictureFileBytes(text, name);
+        const bool jpeg = bytes.startsWith("\xFF\xD8");
+        if (!jpeg && !bytes.startsWith("\x89PNG")) bytes = pngOf(pictureImage(text, name));
+        if (bytes.isEmpty()) return std::nullopt;
+        const std::string file = "picture-" +
+                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16).toStdString() +
+                                 (jpeg ? ".jpg" : ".png");
+        pictures.emplace(file, bytes);
+        return folderUrl + u'/' + QString::fromStdString(file);
+    };
+    struct Change {
+        int position, length;
+        QTextCharFormat format;
+    };
+    std::vector<Change> changes;
+    std::vector<std::pair<int, QTextCharFormat>> blockChanges;
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+        blockChanges.emplace_back(block.position(), drawnIn(block.charFormat()));
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = drawnIn(fragment.charFormat());
+            if (format.isImageFormat()) {
+                QTextImageFormat image = format.toImageFormat();
+                if (const std::optional<QString> file = pictureFile(image.name())) image.setName(*file);
+                format = image;
+            }
+            changes.push_back({fragment.position(), fragment.length(), format});
+        }
+    }
+    for (const auto& [position, format] : blockChanges) {
+        cursor.setPosition(position);
+        cursor.setBlockCharFormat(format);
+    }
+    for (const Change& change : changes) {
+        cursor.setPosition(change.position);
+        cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(change.format);
+    }
+    cursor.endEditBlock();
+    if (!pictures.empty()) {
+        const std::filesystem::path beside = target.parent_path() / folder;
+        std::error_code error;
+        std::filesystem::create_directories(beside, error);
+        if (error) throw std::runtime_error("The folder for the page's pictures could not be made: " + error.message());
+        for (const auto& [file, bytes] : pictures)
+            writeFile(beside / file, {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())});
+    }
+    writeFile(path, copy.toHtml().toStdString());
+}
+
 } // namespace
 
 int16_t GetDocumentStreamType(std::string_view path)
@@ -133,37 +282,52 @@ std::string GetDocumentPath(std::string_view name)
     return JoinPath(JoinPath(appFolders().dataRoot, "Documents"), trimmed);
 }
 
-void insertDocumentFile(QTextCursor& cursor, const std::string& path, int16_t type)
+DocumentFileFrame insertDocumentFile(QTextCursor& cursor, const std::string& path, int16_t type)
 {
     const std::vector<uint8_t> bytes = readFile(path);
     switch (type) {
     case kStreamAnsiText:
-    case kStreamUnicodeText: cursor.insertText(plainText(byteArray(bytes))); return;
-    case kStreamHtml: cursor.insertHtml(htmlText(byteArray(bytes))); return;
+    case kStreamUnicodeText: cursor.insertText(plainText(byteArray(bytes))); return {};
+    case kStreamHtml: cursor.insertHtml(htmlText(byteArray(bytes))); return {};
     case kStreamRtf:
     case kStreamWord97:
-    case kStreamWord: richtext::insertAtCursor(cursor, readRichText(bytes, type)); return;
+    case kStreamWord: {
+        const richtext::Document file = readRichText(bytes, type);
+        DocumentFileFrame frame = frameOfFile(file);
+        richtext::insertAtCursor(cursor, file);
+        return frame;
+    }
     default: throw std::runtime_error("The document specified is not a supported file type");
     }
 }
 
-void writeDocumentFile(const QTextDocument& text, const std::string& path, int16_t type)
+void writeDocumentFile(const QTextDocument& text, const std::string& path, int16_t type, const DocumentFrame* frame)
 {
     switch (type) {
     case kStreamAnsiText: writeFile(path, rw::cp1252::fromUtf8(plainTextOf(text))); return;
     case kStreamUnicodeText: writeFile(path, plainTextOf(text)); return;
-    case kStreamHtml: writeFile(path, text.toHtml().toStdString()); return;
+    case kStreamHtml: writeHtml(text, path); return;
     case kStreamRtf:
-    case kStreamWord97: writeFile(path, richtext::writeRtf(richtext::fromTextDocument(text))); return;
+    case kStreamWord97: writeFile(path, richtext::writeRtf(fileDocumentOf(text, frame))); return;
     case kStreamWord: {
         std::string error;
-        const std::optional<std::vector<uint8_t>> bytes = richtext::writeDocx(richtext::fromTextDocument(text), &error);
+        const std::optional<std::vector<uint8_t>> bytes = richtext::writeDocx(fileDocumentOf(text, frame), &error);
         if (!bytes) throw std::runtime_error(error);
         writeFile(path, *bytes);
         return;
     }
     default: throw std::runtime_error("Documents cannot be written in this format");
     }
+}
+
+docfile::PageSettings withFilePage(const docfile::PageSettings& page, const richtext::PageSetup& file)
+{
+    const PageBox shown{file.width, file.height, file.left, file.right, file.top, file.bottom};
+    docfile::PageSettings set = pageLyingAs(page, shown, file.landscape || file.width > file.height);
+    if (CheckPageTwips(set.width, set.height, set.left, set.right, set.top, set.bottom).code != 0) return page;
+    set.headerDistance = file.headerDistance;
+    set.footerDistance = file.footerDistance;
+    return set;
 }
 
 void writeDocumentPdf(const DocumentPages& pages, const std::string& path)
