@@ -384,7 +384,8 @@ private:
     void addText(const std::string& text)
     {
         if (!inParagraph_) return;
-        if (!paragraph_.runs.empty() && paragraph_.runs.back().format == run_) paragraph_.runs.back().text += text;
+        Run* last = paragraph_.runs.empty() ? nullptr : &paragraph_.runs.back();
+        if (last && last->picture.empty() && last->format == run_) last->text += text; // never into a picture
         else paragraph_.runs.push_back(Run{text, run_, {}, {}, 0, 0});
     }
 

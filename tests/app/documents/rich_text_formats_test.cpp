@@ -163,7 +163,7 @@ TEST(RichTextFormats, BothKeepPictures)
     picture.pictureType = "png";
     picture.widthTwips = 1440;
     picture.heightTwips = 720;
-    d.blocks.push_back({false, paragraph({text("A picture: "), picture}), {}});
+    d.blocks.push_back({false, paragraph({text("A picture: "), picture, text(" and the text after it")}), {}});
     const ReadResult read = readRtf(bytesOf(writeRtf(d)));
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.document, d);
@@ -213,6 +213,15 @@ TEST(RichTextFormats, PageAndBandsReadBackAsWritten)
     const ReadResult word = readDocx(*docx);
     ASSERT_TRUE(word.ok) << word.error;
     EXPECT_EQ(word.document, written);
+    EXPECT_EQ(word.document.page, written.page);
+    EXPECT_EQ(word.document.lists, written.lists);
+    EXPECT_EQ(word.document.blocks, written.blocks);
+    EXPECT_EQ(word.document.firstPageBands, written.firstPageBands);
+    ASSERT_EQ(word.document.bands.size(), written.bands.size());
+    for (size_t b = 0; b < written.bands.size(); ++b) {
+        EXPECT_EQ(blocksText(word.document.bands[b].blocks), blocksText(written.bands[b].blocks)) << b;
+        EXPECT_EQ(word.document.bands[b], written.bands[b]) << b;
+    }
 
     // Without page and bands nothing of them is written, and nothing comes back.
     const Document plain = sample();
