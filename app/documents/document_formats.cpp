@@ -6,8 +6,8 @@
 #include "app/documents/document_page.h"
 #include "app/documents/document_pictures.h"
 #include "app/documents/rich_text_qt.h"
-#include "app/editing/project_template.h"
 #include "app/documents/rtf_format.h"
+#include "app/editing/project_template.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/text/qt_text.h"
@@ -125,25 +125,22 @@ richtext::Document readRichText(std::span<const uint8_t> bytes, int16_t type)
 constexpr std::array<int32_t, 4> kAreaOfBand{area::kHeader, area::kFirstHeader, area::kFooter, area::kFirstFooter};
 bool isFirstPageArea(int32_t area) { return area == area::kFirstHeader || area == area::kFirstFooter; }
 
-// A read file's page and bands: the bands of every page make the area set 5
-// (a header or a footer alone, the other empty), the first page's own make it
-// 15 when the file gives the first page bands of its own.
+// A read file's page and bands: its bands (those of the first page only when
+// the file gives the first page bands of its own) make the area set 5, or 15
+// when the first page has its own; an area without a band is empty.
 DocumentFileFrame frameOfFile(const richtext::Document& file)
 {
     DocumentFileFrame frame;
     frame.carried = true;
     frame.page = file.page;
-    const bool firstPage = file.firstPageBands;
     for (size_t slot = 0; slot < kAreaOfBand.size(); ++slot) {
         const richtext::Band* band = file.band(static_cast<richtext::BandKind>(slot));
-        if (band == nullptr || (isFirstPageArea(kAreaOfBand[slot]) && !firstPage)) continue;
-        frame.areaSet = area::kHeaderAndFooter;
+        if (band == nullptr || (isFirstPageArea(kAreaOfBand[slot]) && !file.firstPageBands)) continue;
+        frame.areaSet = file.firstPageBands ? area::kWithFirstPage : area::kHeaderAndFooter;
         frame.areas[slot] = makeDocumentText();
         QTextCursor cursor(frame.areas[slot].get());
         richtext::insertBlocks(cursor, band->blocks, file.lists);
     }
-    if (firstPage && (frame.areaSet != 0 || file.band(richtext::BandKind::FirstHeader) == nullptr))
-        frame.areaSet = area::kWithFirstPage;
     return frame;
 }
 
@@ -181,19 +178,51 @@ QByteArray pngOf(const QImage& image)
     return bytes;
 }
 
-// HTML: Qt's page of a copy of the text whose fonts name the families they are
-// drawn with and whose pictures name their files in the folder beside the page.
-void writeHtml(const QTextDocument& text, const std::string& path)
+// The pictures of an HTML page: each a file in the folder beside the page,
+// named by its bytes (PNG or JPEG as kept, another form as PNG).
+class HtmlPictures {
+public:
+    explicit HtmlPictures(std::string folder)
+        : folder_(std::move(folder)), url_(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(folder_))))
+    {
+    }
+
+    // The address the page names picture `name` of `text` by; nullopt when it has none.
+    std::optional<QString> add(const QTextDocument& text, const QString& name)
+    {
+        QByteArray bytes = pictureFileBytes(text, name);
+        const bool jpeg = bytes.startsWith("\xFF\xD8");
+        if (!jpeg && !bytes.startsWith("\x89PNG")) bytes = pngOf(pictureImage(text, name));
+        if (bytes.isEmpty()) return std::nullopt;
+        const std::string file = "picture-" +
+                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16).toStdString() +
+                                 (jpeg ? ".jpg" : ".png");
+        files_.emplace(file, bytes);
+        return url_ + u'/' + QString::fromStdString(file);
+    }
+
+    // Writes the pictures into the folder beside `page` (made when there are any).
+    void write(const std::filesystem::path& page) const
+    {
+        if (files_.empty()) return;
+        const std::filesystem::path folder = page.parent_path() / folder_;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) throw std::runtime_error("The folder for the page's pictures could not be made: " + error.message());
+        for (const auto& [file, bytes] : files_)
+            writeFile(folder / file, {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())});
+    }
+
+private:
+    std::string folder_;
+    QString url_;
+    std::map<std::string, QByteArray> files_;
+};
+
+// `copy` (of `text`) with each format naming the family its text is drawn
+// with and each picture the address `pictures` gives it.
+void prepareHtmlCopy(QTextDocument& copy, const QTextDocument& text, HtmlPictures& pictures)
 {
-    // A copy of our own (its pictures are never looked for as files) made as clone() makes one.
-    OwnPicturesText copy;
-    QTextCursor cursor(&copy);
-    cursor.beginEditBlock(); // the copy is never laid out
-    cursor.insertFragment(QTextDocumentFragment(&text));
-    copy.rootFrame()->setFrameFormat(text.rootFrame()->frameFormat());
-    const std::filesystem::path target = toFileSystemPath(path);
-    const std::string folder = target.stem().string() + "_files";
-    const QString folderUrl = QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(folder)));
     richtext::DrawnFamilies families(text.defaultFont());
     QFont font = text.defaultFont();
     font.setFamilies({families.of(QTextCharFormat())});
@@ -206,55 +235,50 @@ void writeHtml(const QTextDocument& text, const std::string& path)
         }
         return format;
     };
-    std::map<std::string, QByteArray> pictures; // file name in the folder -> bytes
-    const auto pictureFile = [&](const QString& name) -> std::optional<QString> {
-        QByteArray bytes = pictureFileBytes(text, name);
-        const bool jpeg = bytes.startsWith("\xFF\xD8");
-        if (!jpeg && !bytes.startsWith("\x89PNG")) bytes = pngOf(pictureImage(text, name));
-        if (bytes.isEmpty()) return std::nullopt;
-        const std::string file = "picture-" +
-                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16).toStdString() +
-                                 (jpeg ? ".jpg" : ".png");
-        pictures.emplace(file, bytes);
-        return folderUrl + u'/' + QString::fromStdString(file);
-    };
     struct Change {
-        int position, length;
+        int position, length; // length 0: the block's own format
         QTextCharFormat format;
     };
-    std::vector<Change> changes;
-    std::vector<std::pair<int, QTextCharFormat>> blockChanges;
+    std::vector<Change> changes; // made after the walk, which they would disturb
     for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
-        blockChanges.emplace_back(block.position(), drawnIn(block.charFormat()));
+        changes.push_back({block.position(), 0, drawnIn(block.charFormat())});
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             QTextCharFormat format = drawnIn(fragment.charFormat());
             if (format.isImageFormat()) {
                 QTextImageFormat image = format.toImageFormat();
-                if (const std::optional<QString> file = pictureFile(image.name())) image.setName(*file);
+                if (const std::optional<QString> address = pictures.add(text, image.name())) image.setName(*address);
                 format = image;
             }
             changes.push_back({fragment.position(), fragment.length(), format});
         }
     }
-    for (const auto& [position, format] : blockChanges) {
-        cursor.setPosition(position);
-        cursor.setBlockCharFormat(format);
-    }
+    QTextCursor cursor(&copy);
+    cursor.beginEditBlock();
     for (const Change& change : changes) {
         cursor.setPosition(change.position);
+        if (change.length == 0) {
+            cursor.setBlockCharFormat(change.format);
+            continue;
+        }
         cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(change.format);
     }
     cursor.endEditBlock();
-    if (!pictures.empty()) {
-        const std::filesystem::path beside = target.parent_path() / folder;
-        std::error_code error;
-        std::filesystem::create_directories(beside, error);
-        if (error) throw std::runtime_error("The folder for the page's pictures could not be made: " + error.message());
-        for (const auto& [file, bytes] : pictures)
-            writeFile(beside / file, {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())});
-    }
+}
+
+// HTML: Qt's page of a copy of the text (prepareHtmlCopy), its pictures in the
+// folder "<name>_files" beside it as a browser saves a page.
+void writeHtml(const QTextDocument& text, const std::string& path)
+{
+    // A copy of our own (a picture's address is never read as a file) made as clone() makes one.
+    OwnPicturesText copy;
+    QTextCursor(&copy).insertFragment(QTextDocumentFragment(&text));
+    copy.rootFrame()->setFrameFormat(text.rootFrame()->frameFormat());
+    const std::filesystem::path page = toFileSystemPath(path);
+    HtmlPictures pictures(page.stem().string() + "_files");
+    prepareHtmlCopy(copy, text, pictures);
+    pictures.write(page);
     writeFile(path, copy.toHtml().toStdString());
 }
 
