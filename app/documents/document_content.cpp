@@ -382,6 +382,13 @@ void DocumentContent::takeText(std::unique_ptr<QTextDocument> text)
     editingArea = area::kBody;
 }
 
+void DocumentContent::takeAreas(int32_t areaSet, std::array<std::unique_ptr<QTextDocument>, 4> texts)
+{
+    page.headerFooterSet = areaSet;
+    for (size_t slot = 0; slot < texts.size(); ++slot) setAreaText(kAreasInOrder[slot], std::move(texts[slot]));
+    if (editingArea != area::kBody && areaText(editingArea) == nullptr) editingArea = area::kBody;
+}
+
 docfile::StoredDocument DocumentContent::stored() const
 {
     std::vector<AreaText> areas;

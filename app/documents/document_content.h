@@ -99,6 +99,9 @@ public:
     // Takes `text` (read from a document file) as the body: link fields, kept
     // bytes and the undo history go; the page, its areas and the view stay.
     void takeText(std::unique_ptr<QTextDocument> text);
+    // Takes `texts` (areas 1, 2, 4, 8; read from a document file) as the
+    // header and footer areas of the area set `areaSet`.
+    void takeAreas(int32_t areaSet, std::array<std::unique_ptr<QTextDocument>, 4> texts);
     // The stored form; nullopt when there is nothing to store (empty text,
     // default page). Kept bytes come back as they were read.
     std::optional<std::vector<uint8_t>> save() const;

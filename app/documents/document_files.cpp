@@ -82,8 +82,19 @@ bool writeExport(int32_t document, const DocumentExportKind& kind, const std::st
         return true;
     }
     if (!hasDocumentContent(document) || documentContent(document).keepsBytes()) return false;
-    writeDocumentFile(documentContent(document).text(), path, kind.streamType);
+    const DocumentContent& content = documentContent(document);
+    const DocumentFrame frame{content.page, content.pageAreas()};
+    writeDocumentFile(content.text(), path, kind.streamType, &frame);
     return true;
+}
+
+// A document without header and footer takes those of a file inserted in it; its page stays.
+void takeInsertedFileBands(int32_t document, DocumentFileFrame frame)
+{
+    DocumentContent& content = documentContent(document);
+    if (content.page.headerFooterSet != 0 || frame.areaSet == 0) return;
+    content.takeAreas(frame.areaSet, std::move(frame.areas));
+    refreshDocumentPane(document);
 }
 
 // Steps 21 and 23: the page and view from the record, then its file.
@@ -148,12 +159,20 @@ int16_t streamTypeOfListPosition(int32_t index)
     return types[static_cast<size_t>(index)].streamType;
 }
 
-std::unique_ptr<QTextDocument> readDocumentText(const std::string& path, int16_t type)
+DocumentFileText readDocumentText(const std::string& path, int16_t type)
 {
-    std::unique_ptr<QTextDocument> text = makeDocumentText();
-    QTextCursor cursor(text.get());
-    insertDocumentFile(cursor, path, type);
-    return text;
+    DocumentFileText file{makeDocumentText(), {}};
+    QTextCursor cursor(file.text.get());
+    file.frame = insertDocumentFile(cursor, path, type);
+    return file;
+}
+
+void takeOpenedFileFrame(int32_t document, DocumentFileFrame frame)
+{
+    if (!frame.carried || !hasDocumentContent(document)) return;
+    DocumentContent& content = documentContent(document);
+    if (frame.page) content.page = withFilePage(content.page, *frame.page);
+    content.takeAreas(frame.areaSet, std::move(frame.areas));
 }
 
 docfile::PageSettings pageOfRecord(const DocumentPageRecord& record, docfile::PageSettings page)
@@ -233,8 +252,9 @@ void InsertDocumentTextFile(int32_t document)
     WaitCursor busy;
     try {
         QTextCursor cursor = pane ? pane->textCursor() : QTextCursor(&documentContent(document).editedText());
-        insertDocumentFile(cursor, JoinPath(browser.PRV_RetPath, browser.PRV_RetName),
-                           streamTypeOfListPosition(browser.PRV_RetFileFormatIndex));
+        DocumentFileFrame frame = insertDocumentFile(cursor, JoinPath(browser.PRV_RetPath, browser.PRV_RetName),
+                                                     streamTypeOfListPosition(browser.PRV_RetFileFormatIndex));
+        takeInsertedFileBands(document, std::move(frame));
         if (pane) pane->setTextCursor(cursor);
         WriteIniValue(MainSettingsFile(), kPathsSection, kInsertPathKey, browser.PRV_RetPath);
         WriteIniValue(MainSettingsFile(), kPathsSection, kInsertTypeKey, browser.PRV_DefaultExt);

@@ -5,7 +5,7 @@
 //
 // - LoadTextDocument: the type by the file's extension; an unsupported type
 //   or a failed read is reported ("File Type Not Supported") and changes
-//   nothing.
+//   nothing. An RTF or Word file brings its page and its header and footer.
 // - ExportDocument(kind 1-8): the proposed name is the project's base name with
 //   the document's part ("Plant(Workbook).txt") in the folder last exported to
 //   ("Paths", "Export Microsoft Word Path", written only after Ok). The wire
@@ -13,11 +13,13 @@
 //   other kinds (from the source their owner installs).
 // - InsertDocumentTextFile: the type by the chosen list position, not by the
 //   extension; "Insert Text Path" and "Insert Text Type" are written after a
-//   successful insertion only.
+//   successful insertion only. A document without header and footer takes
+//   those of an inserted RTF or Word file; its page stays.
 // - SetUpNewProjectDocuments: the documents' steps of a new project: all four
 //   emptied, then pages, view modes and files from the new-project record.
 
 #include "app/documents/document_container.h"
+#include "app/documents/document_formats.h"
 #include "app/editing/project_template.h"
 
 #include <cstdint>
@@ -60,9 +62,17 @@ std::string documentFilterString(const std::vector<DocumentFileType>& types);
 // The stream type of list position `index` (counted from 0); 0 outside the list.
 int16_t streamTypeOfListPosition(int32_t index);
 
-// Reads the file at `path` as `type` into a new text for a document.
-// Throws std::runtime_error with a description.
-std::unique_ptr<QTextDocument> readDocumentText(const std::string& path, int16_t type);
+// A document file as read: its body text in a new text for a document, its page and header and footer texts.
+struct DocumentFileText {
+    std::unique_ptr<QTextDocument> text;
+    DocumentFileFrame frame;
+};
+// Reads the file at `path` as `type`. Throws std::runtime_error with a description.
+DocumentFileText readDocumentText(const std::string& path, int16_t type);
+// Gives `document` the page and the header and footer texts of a file opened
+// in it (of RTF and Word files: the page when the file sets one up that a
+// document may have, the file's headers and footers or none).
+void takeOpenedFileFrame(int32_t document, DocumentFileFrame frame);
 
 // The record's page and view mode on `page` (its other settings stay).
 docfile::PageSettings pageOfRecord(const DocumentPageRecord& record, docfile::PageSettings page);

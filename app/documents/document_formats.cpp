@@ -1,10 +1,14 @@
 #include "app/documents/document_formats.h"
 
 #include "app/documents/docx_format.h"
+#include "app/documents/document_content.h"
 #include "app/documents/document_layout.h"
+#include "app/documents/document_page.h"
+#include "app/documents/document_pictures.h"
 #include "app/documents/edit_block.h"
 #include "app/documents/rich_text_qt.h"
 #include "app/documents/rtf_format.h"
+#include "app/editing/project_template.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/text/qt_text.h"
@@ -13,19 +17,26 @@
 #include "shared/le_codec.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QStringConverter>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
+#include <system_error>
 
 namespace relaywright {
 namespace {
@@ -45,11 +56,13 @@ std::vector<uint8_t> readFile(const std::string& path)
     return bytes;
 }
 
-void writeFile(const std::string& path, std::span<const uint8_t> bytes)
+void writeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes)
 {
     std::string reason;
-    if (!rw::writeFileReplacing(toFileSystemPath(path), bytes, &reason)) throw std::runtime_error(reason);
+    if (!rw::writeFileReplacing(path, bytes, &reason)) throw std::runtime_error(reason);
 }
+
+void writeFile(const std::string& path, std::span<const uint8_t> bytes) { writeFile(toFileSystemPath(path), bytes); }
 
 void writeFile(const std::string& path, const std::string& text)
 {
@@ -111,18 +124,186 @@ richtext::Document readRichText(std::span<const uint8_t> bytes, int16_t type)
     return std::move(read.document);
 }
 
-// How a file's content goes in at a cursor, read whole first: a file that
-// cannot be read throws before the text is touched.
-std::function<void(QTextCursor&)> fileInsertion(const std::vector<uint8_t>& bytes, int16_t type)
+constexpr std::array<int32_t, 4> kAreaOfBand{area::kHeader, area::kFirstHeader, area::kFooter, area::kFirstFooter};
+bool isFirstPageArea(int32_t area) { return area == area::kFirstHeader || area == area::kFirstFooter; }
+
+// A read file's page and bands: its bands (those of the first page only when
+// the file gives the first page bands of its own) make the area set 5, or 15
+// when the first page has its own; an area without a band is empty.
+DocumentFileFrame frameOfFile(const richtext::Document& file)
+{
+    DocumentFileFrame frame;
+    frame.carried = true;
+    frame.page = file.page;
+    for (size_t slot = 0; slot < kAreaOfBand.size(); ++slot) {
+        const richtext::Band* band = file.band(static_cast<richtext::BandKind>(slot));
+        if (band == nullptr || (isFirstPageArea(kAreaOfBand[slot]) && !file.firstPageBands)) continue;
+        frame.areaSet = file.firstPageBands ? area::kWithFirstPage : area::kHeaderAndFooter;
+        frame.areas[slot] = makeDocumentText();
+        QTextCursor cursor(frame.areas[slot].get());
+        richtext::insertBlocks(cursor, band->blocks, file.lists);
+    }
+    return frame;
+}
+
+// The file model of a document with its page and, of the areas of its set, the header and footer texts.
+richtext::Document fileDocumentOf(const QTextDocument& text, const DocumentFrame* frame)
+{
+    richtext::Document document = richtext::fromTextDocument(text);
+    if (frame == nullptr) return document;
+    const PageBox box = shownPage(frame->page);
+    document.page = richtext::PageSetup{box.width,
+                                        box.height,
+                                        box.left,
+                                        box.right,
+                                        box.top,
+                                        box.bottom,
+                                        frame->page.landscape != 0,
+                                        std::max(0, frame->page.headerDistance),
+                                        std::max(0, frame->page.footerDistance)};
+    const int32_t set = frame->areas.areaSet;
+    document.firstPageBands = (set & (area::kFirstHeader | area::kFirstFooter)) != 0;
+    for (size_t slot = 0; slot < kAreaOfBand.size(); ++slot) {
+        if ((set & kAreaOfBand[slot]) == 0) continue;
+        richtext::Band band{static_cast<richtext::BandKind>(slot), {}};
+        if (const QTextDocument* area = frame->areas.texts[slot]) band.blocks = richtext::blocksOf(*area, document.lists);
+        document.bands.push_back(std::move(band));
+    }
+    return document;
+}
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return {};
+    return bytes;
+}
+
+// The pictures of an HTML page: each a file in the folder beside the page,
+// named by its bytes (PNG or JPEG as kept, another form as PNG).
+class HtmlPictures {
+public:
+    explicit HtmlPictures(std::string folder)
+        : folder_(std::move(folder)), url_(QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(folder_))))
+    {
+    }
+
+    // The address the page names picture `name` of `text` by; nullopt when it has none.
+    std::optional<QString> add(const QTextDocument& text, const QString& name)
+    {
+        QByteArray bytes = pictureFileBytes(text, name);
+        const bool jpeg = bytes.startsWith("\xFF\xD8");
+        if (!jpeg && !bytes.startsWith("\x89PNG")) bytes = pngOf(pictureImage(text, name));
+        if (bytes.isEmpty()) return std::nullopt;
+        const std::string file = "picture-" +
+                                 QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().left(16).toStdString() +
+                                 (jpeg ? ".jpg" : ".png");
+        files_.emplace(file, bytes);
+        return url_ + u'/' + QString::fromStdString(file);
+    }
+
+    // Writes the pictures into the folder beside `page` (made when there are any).
+    void write(const std::filesystem::path& page) const
+    {
+        if (files_.empty()) return;
+        const std::filesystem::path folder = page.parent_path() / folder_;
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) throw std::runtime_error("The folder for the page's pictures could not be made: " + error.message());
+        for (const auto& [file, bytes] : files_)
+            writeFile(folder / file, {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())});
+    }
+
+private:
+    std::string folder_;
+    QString url_;
+    std::map<std::string, QByteArray> files_;
+};
+
+// `copy` (of `text`) with each format naming the family its text is drawn
+// with and each picture the address `pictures` gives it.
+void prepareHtmlCopy(QTextDocument& copy, const QTextDocument& text, HtmlPictures& pictures)
+{
+    richtext::DrawnFamilies families(text.defaultFont());
+    QFont font = text.defaultFont();
+    font.setFamilies({families.of(QTextCharFormat())});
+    copy.setDefaultFont(font);
+    const auto drawnIn = [&](QTextCharFormat format) {
+        if (format.hasProperty(QTextFormat::FontFamilies) || format.hasProperty(QTextFormat::FontFamily)) {
+            const QString family = families.of(format);
+            format.setFontFamilies({family});
+            if (format.hasProperty(QTextFormat::FontFamily)) format.setProperty(QTextFormat::FontFamily, family);
+        }
+        return format;
+    };
+    struct Change {
+        int position, length; // length 0: the block's own format
+        QTextCharFormat format;
+    };
+    std::vector<Change> changes; // made after the walk, which they would disturb
+    for (QTextBlock block = copy.begin(); block.isValid(); block = block.next()) {
+        changes.push_back({block.position(), 0, drawnIn(block.charFormat())});
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = drawnIn(fragment.charFormat());
+            if (format.isImageFormat()) {
+                QTextImageFormat image = format.toImageFormat();
+                if (const std::optional<QString> address = pictures.add(text, image.name())) image.setName(*address);
+                format = image;
+            }
+            changes.push_back({fragment.position(), fragment.length(), format});
+        }
+    }
+    QTextCursor cursor(&copy);
+    const EditBlock step(cursor);
+    for (const Change& change : changes) {
+        cursor.setPosition(change.position);
+        if (change.length == 0) {
+            cursor.setBlockCharFormat(change.format);
+            continue;
+        }
+        cursor.setPosition(change.position + change.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(change.format);
+    }
+}
+
+// HTML: Qt's page of a copy of the text (prepareHtmlCopy), its pictures in the
+// folder "<name>_files" beside it as a browser saves a page.
+void writeHtml(const QTextDocument& text, const std::string& path)
+{
+    // A copy of our own (a picture's address is never read as a file) made as clone() makes one.
+    OwnPicturesText copy;
+    QTextCursor(&copy).insertFragment(QTextDocumentFragment(&text));
+    copy.rootFrame()->setFrameFormat(text.rootFrame()->frameFormat());
+    const std::filesystem::path page = toFileSystemPath(path);
+    HtmlPictures pictures(page.stem().string() + "_files");
+    prepareHtmlCopy(copy, text, pictures);
+    pictures.write(page);
+    writeFile(path, copy.toHtml().toStdString());
+}
+
+// A file's content, read whole, as it goes in at a cursor, and a Word or RTF
+// file's page and bands: a file that cannot be read throws before the text is
+// touched.
+struct FileInsertion {
+    std::function<void(QTextCursor&)> insert;
+    DocumentFileFrame frame;
+};
+
+FileInsertion fileInsertion(const std::vector<uint8_t>& bytes, int16_t type)
 {
     switch (type) {
     case kStreamAnsiText:
-    case kStreamUnicodeText: return [text = plainText(byteArray(bytes))](QTextCursor& c) { c.insertText(text); };
-    case kStreamHtml: return [html = htmlText(byteArray(bytes))](QTextCursor& c) { c.insertHtml(html); };
+    case kStreamUnicodeText: return {[text = plainText(byteArray(bytes))](QTextCursor& c) { c.insertText(text); }, {}};
+    case kStreamHtml: return {[html = htmlText(byteArray(bytes))](QTextCursor& c) { c.insertHtml(html); }, {}};
     case kStreamRtf:
     case kStreamWord97:
-    case kStreamWord:
-        return [document = readRichText(bytes, type)](QTextCursor& c) { richtext::insertAtCursor(c, document); };
+    case kStreamWord: {
+        richtext::Document file = readRichText(bytes, type);
+        DocumentFileFrame frame = frameOfFile(file);
+        return {[document = std::move(file)](QTextCursor& c) { richtext::insertAtCursor(c, document); }, std::move(frame)};
+    }
     default: throw std::runtime_error("The document specified is not a supported file type");
     }
 }
@@ -151,30 +332,41 @@ std::string GetDocumentPath(std::string_view name)
     return JoinPath(JoinPath(appFolders().dataRoot, "Documents"), trimmed);
 }
 
-void insertDocumentFile(QTextCursor& cursor, const std::string& path, int16_t type)
+DocumentFileFrame insertDocumentFile(QTextCursor& cursor, const std::string& path, int16_t type)
 {
-    const std::function<void(QTextCursor&)> insert = fileInsertion(readFile(path), type);
+    FileInsertion file = fileInsertion(readFile(path), type);
     const EditBlock step(cursor);
-    insert(cursor);
+    file.insert(cursor);
+    return std::move(file.frame);
 }
 
-void writeDocumentFile(const QTextDocument& text, const std::string& path, int16_t type)
+void writeDocumentFile(const QTextDocument& text, const std::string& path, int16_t type, const DocumentFrame* frame)
 {
     switch (type) {
     case kStreamAnsiText: writeFile(path, rw::cp1252::fromUtf8(plainTextOf(text))); return;
     case kStreamUnicodeText: writeFile(path, plainTextOf(text)); return;
-    case kStreamHtml: writeFile(path, text.toHtml().toStdString()); return;
+    case kStreamHtml: writeHtml(text, path); return;
     case kStreamRtf:
-    case kStreamWord97: writeFile(path, richtext::writeRtf(richtext::fromTextDocument(text))); return;
+    case kStreamWord97: writeFile(path, richtext::writeRtf(fileDocumentOf(text, frame))); return;
     case kStreamWord: {
         std::string error;
-        const std::optional<std::vector<uint8_t>> bytes = richtext::writeDocx(richtext::fromTextDocument(text), &error);
+        const std::optional<std::vector<uint8_t>> bytes = richtext::writeDocx(fileDocumentOf(text, frame), &error);
         if (!bytes) throw std::runtime_error(error);
         writeFile(path, *bytes);
         return;
     }
     default: throw std::runtime_error("Documents cannot be written in this format");
     }
+}
+
+docfile::PageSettings withFilePage(const docfile::PageSettings& page, const richtext::PageSetup& file)
+{
+    const PageBox shown{file.width, file.height, file.left, file.right, file.top, file.bottom};
+    docfile::PageSettings set = pageLyingAs(page, shown, file.landscape || file.width > file.height);
+    if (CheckPageTwips(set.width, set.height, set.left, set.right, set.top, set.bottom).code != 0) return page;
+    set.headerDistance = file.headerDistance;
+    set.footerDistance = file.footerDistance;
+    return set;
 }
 
 void writeDocumentPdf(const DocumentPages& pages, const std::string& path)

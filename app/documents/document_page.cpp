@@ -10,6 +10,27 @@ PageBox shownPage(const docfile::PageSettings& page)
     return {page.height, page.width, page.bottom, page.top, page.left, page.right};
 }
 
+docfile::PageSettings pageLyingAs(docfile::PageSettings page, const PageBox& shown, bool landscape)
+{
+    page.landscape = landscape ? 1 : 0;
+    if (!landscape) {
+        page.width = shown.width;
+        page.height = shown.height;
+        page.left = shown.left;
+        page.right = shown.right;
+        page.top = shown.top;
+        page.bottom = shown.bottom;
+        return page;
+    }
+    page.width = shown.height;
+    page.height = shown.width;
+    page.left = shown.top;
+    page.right = shown.bottom;
+    page.top = shown.right;
+    page.bottom = shown.left;
+    return page;
+}
+
 namespace {
 
 // Lowers two margins of a length in proportion so that at least a twentieth

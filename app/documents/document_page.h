@@ -43,6 +43,9 @@ struct PageBox {
 // margin the stored left one, its right the stored top, its bottom the stored
 // right and its left the stored bottom.
 PageBox shownPage(const docfile::PageSettings& page);
+// `page` set to lie as `shown` lies, in landscape when `landscape` (turned
+// back to stand in portrait); its other settings stay.
+docfile::PageSettings pageLyingAs(docfile::PageSettings page, const PageBox& shown, bool landscape);
 
 // One page in layout units: the paper, the margins of the body text (pushed
 // inwards where a header or footer band needs the room) and the bands.

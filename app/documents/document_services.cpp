@@ -70,7 +70,9 @@ void DocumentStore::loadFile(int32_t document, const std::string& path, int32_t 
     // The wire labels are built, never read.
     if (isWireLabels(document)) return;
     if (format != kOwnDocumentFormat) {
-        documentContent(document).takeText(readDocumentText(path, static_cast<int16_t>(format)));
+        DocumentFileText file = readDocumentText(path, static_cast<int16_t>(format));
+        documentContent(document).takeText(std::move(file.text));
+        takeOpenedFileFrame(document, std::move(file.frame));
         refreshDocumentPane(document);
         return;
     }
@@ -86,7 +88,9 @@ bool DocumentStore::writeFile(int32_t document, const std::string& path, int32_t
 {
     if (isWireLabels(document)) return false;
     if (format != kOwnDocumentFormat) {
-        writeDocumentFile(documentContent(document).text(), path, static_cast<int16_t>(format));
+        const DocumentContent& content = documentContent(document);
+        const DocumentFrame frame{content.page, content.pageAreas()};
+        writeDocumentFile(content.text(), path, static_cast<int16_t>(format), &frame);
         return true;
     }
     const std::optional<std::vector<uint8_t>> bytes = documentContent(document).save();

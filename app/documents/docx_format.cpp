@@ -9,6 +9,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -196,35 +198,69 @@ void readNumberedStyles(const QByteArray& part, Numbering& out)
     }
 }
 
+// What the reader takes of the first section (the first page's): its page,
+// whether the first page has bands of its own, and the relationship ids of
+// the bands of every page and of the first page.
+struct Section {
+    std::optional<PageSetup> page;
+    bool firstPageBands = false;
+    std::map<BandKind, QString> bands;
+};
+
+// A length of the page in twips: a number of twips, or one with a unit ("21cm", "8.5in").
+int32_t twipsOfMeasure(const QString& text, int32_t otherwise)
+{
+    static const std::pair<const char*, double> kUnits[] = {{"mm", 1440 / 25.4}, {"cm", 1440 / 2.54}, {"in", 1440},
+                                                            {"pt", 20},          {"pc", 240},         {"pi", 240}};
+    double factor = 1;
+    QStringView number = text;
+    for (const auto& [unit, twips] : kUnits)
+        if (text.endsWith(QLatin1String(unit))) {
+            factor = twips;
+            number.chop(2);
+        }
+    bool ok = false;
+    const double value = number.toDouble(&ok) * factor;
+    if (!ok || !std::isfinite(value)) return otherwise;
+    return static_cast<int32_t>(std::lround(std::clamp<double>(value, -kMostPageTwips, kMostPageTwips)));
+}
+
 class DocxReader {
 public:
-    DocxReader(MediaLookup media, const Numbering& numbering) : media_(std::move(media)), numbering_(numbering) {}
+    explicit DocxReader(const Numbering& numbering) : numbering_(numbering) {}
 
-    ReadResult read(const QByteArray& part)
+    // Reads the paragraphs and tables of a part (the main part, a header or a
+    // footer), whose pictures `media` finds, into `blocks`; false with `error`
+    // when the part is broken or too large. The parts share the document's lists.
+    bool readBlocks(const QByteArray& part, MediaLookup media, std::vector<Block>& blocks, std::string& error)
     {
+        media_ = std::move(media);
+        document_.blocks.clear();
+        depth_ = cells_ = 0;
+        tableDepth_ = 0;
+        inParagraph_ = inRun_ = pageBreak_ = false;
         QXmlStreamReader xml(part);
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement()) start(xml);
             else if (xml.isEndElement()) end(xml.name());
-            if (document_.blocks.size() > kMostBlocks || cells_ > kMostBlocks || depth_ > kMostNesting)
-                return fail("The Word document is too large or nested too deeply");
+            if (document_.blocks.size() > kMostBlocks || cells_ > kMostBlocks || depth_ > kMostNesting) {
+                error = "The Word document is too large or nested too deeply";
+                return false;
+            }
         }
-        if (xml.hasError()) return fail("The Word document's text is broken (" + xml.errorString().toStdString() + ")");
-        ReadResult result;
-        result.ok = true;
-        result.document = std::move(document_);
-        return result;
+        if (xml.hasError()) {
+            error = "The Word document's text is broken (" + xml.errorString().toStdString() + ")";
+            return false;
+        }
+        blocks = std::move(document_.blocks);
+        return true;
     }
+
+    std::vector<List> takeLists() { return std::move(document_.lists); }
+    const Section& section() const { return section_; }
 
 private:
-    static ReadResult fail(std::string why)
-    {
-        ReadResult result;
-        result.error = std::move(why);
-        return result;
-    }
-
     void start(QXmlStreamReader& xml)
     {
         ++depth_;
@@ -275,6 +311,10 @@ private:
             picture_.heightTwips = twipsOfEmu(attribute("cy"));
         } else if (name == u"blip") {
             pictureId_ = xml.attributes().value(QLatin1String(kRelationshipsNamespace), QStringLiteral("embed")).toString();
+        } else if (name == u"sectPr" && !sectionRead_ && sectionDepth_ == 0) {
+            sectionDepth_ = depth_;
+        } else if (sectionDepth_ > 0 && depth_ == sectionDepth_ + 1) {
+            sectionElement(xml, name);
         } else if (inRun_) {
             runElement(xml, name);
         }
@@ -300,10 +340,52 @@ private:
         }
     }
 
+    // A property of the first section (its revisions' old properties are passed over).
+    void sectionElement(const QXmlStreamReader& xml, QStringView name)
+    {
+        const auto twips = [&](const char* key, int32_t otherwise) {
+            return twipsOfMeasure(xml.attributes().value(QLatin1String(key)).toString(), otherwise);
+        };
+        if (name == u"headerReference" || name == u"footerReference") {
+            const QStringView type = xml.attributes().value(QStringLiteral("w:type"));
+            const bool header = name == u"headerReference";
+            if (type != u"first" && !type.isEmpty() && type != u"default") return; // even pages' bands are not kept
+            const BandKind kind = type == u"first" ? (header ? BandKind::FirstHeader : BandKind::FirstFooter)
+                                                   : (header ? BandKind::Header : BandKind::Footer);
+            section_.bands[kind] =
+                xml.attributes().value(QLatin1String(kRelationshipsNamespace), QStringLiteral("id")).toString().left(128);
+        } else if (name == u"pgSz") {
+            PageSetup& page = sectionPage();
+            page.width = std::max(0, twips("w:w", page.width));
+            page.height = std::max(0, twips("w:h", page.height));
+            page.landscape = xml.attributes().value(QStringLiteral("w:orient")) == u"landscape";
+        } else if (name == u"pgMar") {
+            PageSetup& page = sectionPage();
+            const char* const left = xml.attributes().hasAttribute(QStringLiteral("w:start")) ? "w:start" : "w:left";
+            const char* const right = xml.attributes().hasAttribute(QStringLiteral("w:end")) ? "w:end" : "w:right";
+            // A negative top or bottom keeps the body from moving for a band; its length is the margin.
+            page.top = std::abs(twips("w:top", page.top));
+            page.bottom = std::abs(twips("w:bottom", page.bottom));
+            page.left = std::max(0, twips(left, page.left));
+            page.right = std::max(0, twips(right, page.right));
+            page.headerDistance = std::clamp(twips("w:header", page.headerDistance), 0, kMostBandDistance);
+            page.footerDistance = std::clamp(twips("w:footer", page.footerDistance), 0, kMostBandDistance);
+        } else if (name == u"titlePg") {
+            section_.firstPageBands = switchedOn(xml);
+        }
+    }
+
+    PageSetup& sectionPage()
+    {
+        if (!section_.page) section_.page.emplace();
+        return *section_.page;
+    }
+
     void addText(const std::string& text)
     {
         if (!inParagraph_) return;
-        if (!paragraph_.runs.empty() && paragraph_.runs.back().format == run_) paragraph_.runs.back().text += text;
+        Run* last = paragraph_.runs.empty() ? nullptr : &paragraph_.runs.back();
+        if (last && last->picture.empty() && last->format == run_) last->text += text; // never into a picture
         else paragraph_.runs.push_back(Run{text, run_, {}, {}, 0, 0});
     }
 
@@ -328,7 +410,10 @@ private:
     void end(QStringView name)
     {
         --depth_;
-        if (name == u"drawing") {
+        if (sectionDepth_ > 0 && depth_ + 1 == sectionDepth_ && name == u"sectPr") {
+            sectionDepth_ = 0;
+            sectionRead_ = true;
+        } else if (name == u"drawing") {
             addPicture();
         } else if (name == u"r") {
             inRun_ = false;
@@ -381,6 +466,9 @@ private:
     bool inParagraph_ = false, inRun_ = false, pageBreak_ = false;
     int32_t tableDepth_ = 0;
     size_t depth_ = 0, cells_ = 0;
+    Section section_;
+    size_t sectionDepth_ = 0; // the depth of the section being read, 0 outside
+    bool sectionRead_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -437,14 +525,18 @@ void writeRunText(QXmlStreamWriter& xml, const std::string& text)
 }
 
 // The pictures of the document as they are written: each its own part under
-// "word/media"; and how many lists the numbering part holds (items name them).
+// "word/media", named by the relationships of the part that shows it (`inPart`:
+// those of the part being written); how many lists the numbering part holds
+// (items name them); the width the columns of a table share.
 struct Media {
     struct Item {
         QString id, target;
         QByteArray bytes;
     };
     std::vector<Item> items;
+    std::vector<size_t> inPart;
     size_t lists = 0;
+    int32_t textWidth = 9360; // twips: a letter page's 6.5 inches unless the page says otherwise
     const Item& add(const Run& run)
     {
         const QString n = QString::number(items.size() + 1);
@@ -452,6 +544,7 @@ struct Media {
         items.push_back({QStringLiteral("rIdPicture") + n, QStringLiteral("media/picture") + n + u'.' + extension,
                          QByteArray(reinterpret_cast<const char*>(run.picture.data()),
                                     static_cast<qsizetype>(run.picture.size()))});
+        inPart.push_back(items.size() - 1);
         return items.back();
     }
 };
@@ -579,13 +672,13 @@ void writeTable(QXmlStreamWriter& xml, const Table& table, Media& media)
     }
     xml.writeEndElement();
     xml.writeEndElement();
-    // The grid: the columns share the text width of a letter page (6.5 inches).
+    // The grid: the columns share the page's text width.
     size_t columns = 1;
     for (const auto& row : table.rows) columns = std::max(columns, row.size());
     xml.writeStartElement(QStringLiteral("w:tblGrid"));
     for (size_t c = 0; c < columns; ++c) {
         xml.writeEmptyElement(QStringLiteral("w:gridCol"));
-        xml.writeAttribute(QStringLiteral("w:w"), QString::number(9360 / columns));
+        xml.writeAttribute(QStringLiteral("w:w"), QString::number(media.textWidth / static_cast<int32_t>(columns)));
     }
     xml.writeEndElement();
     for (const auto& row : table.rows) {
@@ -601,23 +694,95 @@ void writeTable(QXmlStreamWriter& xml, const Table& table, Media& media)
     xml.writeEndElement();
 }
 
-QByteArray documentPart(const Document& document, Media& media)
+// What a band is written as: its part (under "word/"), its relationship id and type.
+struct BandPart {
+    const char* name;
+    const char* id;
+    const char* type;
+};
+BandPart bandPart(BandKind kind)
 {
-    QByteArray out;
-    QXmlStreamWriter xml(&out);
+    switch (kind) {
+    case BandKind::Header: return {"header1.xml", "rIdHeader", "header"};
+    case BandKind::FirstHeader: return {"header2.xml", "rIdFirstHeader", "header"};
+    case BandKind::Footer: return {"footer1.xml", "rIdFooter", "footer"};
+    case BandKind::FirstFooter: return {"footer2.xml", "rIdFirstFooter", "footer"};
+    }
+    return {"header1.xml", "rIdHeader", "header"};
+}
+
+void writeBlocks(QXmlStreamWriter& xml, const std::vector<Block>& blocks, Media& media)
+{
+    for (const Block& block : blocks) {
+        if (block.isTable) writeTable(xml, block.table, media);
+        else writeParagraph(xml, block.paragraph, media);
+    }
+}
+
+// A part's root element with the namespaces its text uses.
+void startPart(QXmlStreamWriter& xml, const QString& root)
+{
     xml.writeStartDocument(QStringLiteral("1.0"), true);
-    xml.writeStartElement(QStringLiteral("w:document"));
+    xml.writeStartElement(root);
     xml.writeNamespace(QLatin1String(kWordNamespace), QStringLiteral("w"));
     xml.writeNamespace(QLatin1String(kRelationshipsNamespace), QStringLiteral("r"));
     xml.writeNamespace(QLatin1String(kDrawingNamespace), QStringLiteral("wp"));
     xml.writeNamespace(QLatin1String(kDrawingMainNamespace), QStringLiteral("a"));
     xml.writeNamespace(QLatin1String(kPictureNamespace), QStringLiteral("pic"));
-    xml.writeStartElement(QStringLiteral("w:body"));
-    for (const Block& block : document.blocks) {
-        if (block.isTable) writeTable(xml, block.table, media);
-        else writeParagraph(xml, block.paragraph, media);
+}
+
+// The section's properties: the bands of its pages, the page and whether the first page has bands of its own.
+void writeSection(QXmlStreamWriter& xml, const Document& document)
+{
+    if (!document.page && document.bands.empty()) return;
+    xml.writeStartElement(QStringLiteral("w:sectPr"));
+    for (const Band& band : document.bands) {
+        const BandPart part = bandPart(band.kind);
+        const bool header = band.kind == BandKind::Header || band.kind == BandKind::FirstHeader;
+        const bool first = band.kind == BandKind::FirstHeader || band.kind == BandKind::FirstFooter;
+        xml.writeEmptyElement(header ? QStringLiteral("w:headerReference") : QStringLiteral("w:footerReference"));
+        xml.writeAttribute(QStringLiteral("w:type"), first ? QStringLiteral("first") : QStringLiteral("default"));
+        xml.writeAttribute(QStringLiteral("r:id"), QLatin1String(part.id));
     }
+    if (const std::optional<PageSetup>& page = document.page) {
+        xml.writeEmptyElement(QStringLiteral("w:pgSz"));
+        xml.writeAttribute(QStringLiteral("w:w"), QString::number(page->width));
+        xml.writeAttribute(QStringLiteral("w:h"), QString::number(page->height));
+        if (page->landscape) xml.writeAttribute(QStringLiteral("w:orient"), QStringLiteral("landscape"));
+        xml.writeEmptyElement(QStringLiteral("w:pgMar"));
+        for (const auto& [key, twips] : {std::pair{"w:top", page->top}, std::pair{"w:right", page->right},
+                                         std::pair{"w:bottom", page->bottom}, std::pair{"w:left", page->left},
+                                         std::pair{"w:header", page->headerDistance},
+                                         std::pair{"w:footer", page->footerDistance}, std::pair{"w:gutter", 0}})
+            xml.writeAttribute(QLatin1String(key), QString::number(twips));
+    }
+    if (document.firstPageBands) xml.writeEmptyElement(QStringLiteral("w:titlePg"));
     xml.writeEndElement();
+}
+
+QByteArray documentPart(const Document& document, Media& media)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    startPart(xml, QStringLiteral("w:document"));
+    xml.writeStartElement(QStringLiteral("w:body"));
+    writeBlocks(xml, document.blocks, media);
+    writeSection(xml, document);
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+// A header or footer part; it holds at least one paragraph.
+QByteArray bandPartText(const Band& band, Media& media)
+{
+    const bool header = band.kind == BandKind::Header || band.kind == BandKind::FirstHeader;
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    startPart(xml, header ? QStringLiteral("w:hdr") : QStringLiteral("w:ftr"));
+    writeBlocks(xml, band.blocks, media);
+    if (band.blocks.empty() || band.blocks.back().isTable) writeParagraph(xml, Paragraph{}, media);
     xml.writeEndElement();
     xml.writeEndDocument();
     return out;
@@ -675,7 +840,7 @@ QByteArray numberingPart(const std::vector<List>& lists)
     return out;
 }
 
-QByteArray contentTypes(bool numbering)
+QByteArray contentTypes(bool numbering, const std::vector<Band>& bands)
 {
     QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -688,6 +853,11 @@ QByteArray contentTypes(bool numbering)
     if (numbering)
         out += "<Override PartName=\"/word/numbering.xml\" "
                "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.numbering+xml\"/>";
+    for (const Band& band : bands) {
+        const BandPart part = bandPart(band.kind);
+        out += QByteArray("<Override PartName=\"/word/") + part.name +
+               "\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml." + part.type + "+xml\"/>";
+    }
     return out + "</Types>";
 }
 constexpr const char* kPackageRelationships =
@@ -698,17 +868,19 @@ constexpr const char* kPackageRelationships =
     "Target=\"word/document.xml\"/></Relationships>";
 
 struct Relationship {
-    QString target, type; // the target relative to "word/", or from the package's root after a "/"
-    std::string part() const
+    // The target relative to the folder of the part that names it, or from the package's root after a "/".
+    QString target, type;
+    std::string part(const std::string& folder) const
     {
-        return target.startsWith(u'/') ? target.mid(1).toStdString() : "word/" + target.toStdString();
+        return target.startsWith(u'/') ? target.mid(1).toStdString() : folder + target.toStdString();
     }
 };
+using Relationships = std::map<QString, Relationship>; // by id
 
 // Relationship id -> target and type of a relationships part.
-std::map<QString, Relationship> relationshipTargets(const QByteArray& part)
+Relationships relationshipTargets(const QByteArray& part)
 {
-    std::map<QString, Relationship> targets;
+    Relationships targets;
     QXmlStreamReader xml(part);
     while (!xml.atEnd() && targets.size() < kMostBlocks)
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship")
@@ -718,36 +890,61 @@ std::map<QString, Relationship> relationshipTargets(const QByteArray& part)
     return targets;
 }
 
+// The folder of a part ("word/" of "word/document.xml") and the part holding its relationships.
+std::string folderOf(const std::string& part) { return part.substr(0, part.rfind('/') + 1); }
+std::string relationshipsOf(const std::string& part)
+{
+    return folderOf(part) + "_rels/" + part.substr(part.rfind('/') + 1) + ".rels";
+}
+
 // The part a relationship of `type` ("numbering", "styles") names, else `otherwise`.
-std::string partOfType(const std::map<QString, Relationship>& targets, QStringView type, const char* otherwise)
+std::string partOfType(const Relationships& targets, QStringView type, const char* otherwise)
 {
     for (const auto& [id, relationship] : targets)
-        if (relationship.type.endsWith(u'/' + type.toString())) return relationship.part();
+        if (relationship.type.endsWith(u'/' + type.toString())) return relationship.part("word/");
     return otherwise;
 }
 
-QByteArray documentRelationships(const Media& media)
+// The relationships of a part: the pictures it shows, and the main part's numbering and bands.
+QByteArray partRelationships(const Media& media, bool numbering, const std::vector<Band>& bands)
 {
     QByteArray out;
     QXmlStreamWriter xml(&out);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(QStringLiteral("Relationships"));
     xml.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships"));
-    for (const Media::Item& item : media.items) {
+    const auto relationship = [&](const QString& id, const QString& type, const QString& target) {
         xml.writeEmptyElement(QStringLiteral("Relationship"));
-        xml.writeAttribute(QStringLiteral("Id"), item.id);
-        xml.writeAttribute(QStringLiteral("Type"), QLatin1String(kRelationshipsNamespace) + QStringLiteral("/image"));
-        xml.writeAttribute(QStringLiteral("Target"), item.target);
-    }
-    if (media.lists > 0) {
-        xml.writeEmptyElement(QStringLiteral("Relationship"));
-        xml.writeAttribute(QStringLiteral("Id"), QStringLiteral("rIdNumbering"));
-        xml.writeAttribute(QStringLiteral("Type"), QLatin1String(kRelationshipsNamespace) + QStringLiteral("/numbering"));
-        xml.writeAttribute(QStringLiteral("Target"), QStringLiteral("numbering.xml"));
+        xml.writeAttribute(QStringLiteral("Id"), id);
+        xml.writeAttribute(QStringLiteral("Type"), QLatin1String(kRelationshipsNamespace) + u'/' + type);
+        xml.writeAttribute(QStringLiteral("Target"), target);
+    };
+    for (const size_t item : media.inPart)
+        relationship(media.items[item].id, QStringLiteral("image"), media.items[item].target);
+    if (numbering) relationship(QStringLiteral("rIdNumbering"), QStringLiteral("numbering"), QStringLiteral("numbering.xml"));
+    for (const Band& band : bands) {
+        const BandPart part = bandPart(band.kind);
+        relationship(QLatin1String(part.id), QLatin1String(part.type), QLatin1String(part.name));
     }
     xml.writeEndElement();
     xml.writeEndDocument();
     return out;
+}
+
+// Reads the header or footer part `relationship` names (from the main part);
+// nullopt when it is missing or broken, which leaves the band out.
+std::optional<std::vector<Block>> readBand(zip_t* archive, const Relationship& relationship, DocxReader& reader,
+                                           const std::function<MediaLookup(const Relationships&, const std::string&)>& media)
+{
+    std::string why;
+    const std::string name = relationship.part("word/");
+    const std::optional<QByteArray> part = readPart(archive, name.c_str(), why);
+    if (!part) return std::nullopt;
+    const std::optional<QByteArray> own = readPart(archive, relationshipsOf(name).c_str(), why);
+    const Relationships targets = own ? relationshipTargets(*own) : Relationships{};
+    std::vector<Block> blocks;
+    if (!reader.readBlocks(*part, media(targets, folderOf(name)), blocks, why)) return std::nullopt;
+    return blocks;
 }
 
 } // namespace
@@ -774,25 +971,40 @@ ReadResult readDocx(std::span<const uint8_t> bytes)
     if (!part) return failed;
     std::string ignored;
     const std::optional<QByteArray> relationships = readPart(archive.get(), kMainRelationships, ignored);
-    const std::map<QString, Relationship> targets = relationships ? relationshipTargets(*relationships)
-                                                                  : std::map<QString, Relationship>{};
+    const Relationships targets = relationships ? relationshipTargets(*relationships) : Relationships{};
     // Lists: the numbering part and the styles that number paragraphs (each part within kMostPartBytes).
     Numbering numbering;
     if (const auto lists = readPart(archive.get(), partOfType(targets, u"numbering", kNumberingPart).c_str(), ignored))
         readNumbering(*lists, numbering);
     if (const auto styles = readPart(archive.get(), partOfType(targets, u"styles", "word/styles.xml").c_str(), ignored))
         readNumberedStyles(*styles, numbering);
+    // The pictures of every part together within kMostPartBytes.
     size_t mediaBytes = 0;
-    return DocxReader([&](const QString& id) -> std::optional<QByteArray> {
-               const auto found = targets.find(id);
-               if (found == targets.end()) return std::nullopt;
-               std::string why;
-               std::optional<QByteArray> picture = readPart(archive.get(), found->second.part().c_str(), why);
-               if (!picture || (mediaBytes += static_cast<size_t>(picture->size())) > kMostPartBytes) return std::nullopt;
-               return picture;
-           },
-           numbering)
-        .read(*part);
+    const auto mediaOf = [&](const Relationships& partTargets, const std::string& folder) -> MediaLookup {
+        return [&, partTargets, folder](const QString& id) -> std::optional<QByteArray> {
+            const auto found = partTargets.find(id);
+            if (found == partTargets.end()) return std::nullopt;
+            std::string why;
+            std::optional<QByteArray> picture = readPart(archive.get(), found->second.part(folder).c_str(), why);
+            if (!picture || (mediaBytes += static_cast<size_t>(picture->size())) > kMostPartBytes) return std::nullopt;
+            return picture;
+        };
+    };
+    DocxReader reader(numbering);
+    ReadResult read;
+    if (!reader.readBlocks(*part, mediaOf(targets, "word/"), read.document.blocks, failed.error)) return failed;
+    const Section& section = reader.section();
+    read.document.page = section.page;
+    read.document.firstPageBands = section.firstPageBands;
+    for (const auto& [kind, id] : section.bands) {
+        const auto target = targets.find(id);
+        if (target == targets.end()) continue;
+        if (std::optional<std::vector<Block>> blocks = readBand(archive.get(), target->second, reader, mediaOf))
+            read.document.bands.push_back(Band{kind, std::move(*blocks)});
+    }
+    read.document.lists = reader.takeLists();
+    read.ok = true;
+    return read;
 }
 
 std::optional<std::vector<uint8_t>> writeDocx(const Document& document, std::string* error)
@@ -814,13 +1026,21 @@ std::optional<std::vector<uint8_t>> writeDocx(const Document& document, std::str
     zip_error_fini(&zerror);
     Media media;
     media.lists = document.lists.size();
+    if (document.page) media.textWidth = std::max(1440, document.page->width - document.page->left - document.page->right);
+    const bool numbering = media.lists > 0;
     std::vector<std::pair<std::string, QByteArray>> parts{
-        {"[Content_Types].xml", contentTypes(media.lists > 0)},
+        {"[Content_Types].xml", contentTypes(numbering, document.bands)},
         {"_rels/.rels", QByteArray(kPackageRelationships)},
         {kMainPart, documentPart(document, media)},
-        {kMainRelationships, documentRelationships(media)},
+        {kMainRelationships, partRelationships(media, numbering, document.bands)},
     };
-    if (media.lists > 0) parts.emplace_back(kNumberingPart, numberingPart(document.lists));
+    for (const Band& band : document.bands) {
+        media.inPart.clear();
+        const std::string name = std::string("word/") + bandPart(band.kind).name;
+        parts.emplace_back(name, bandPartText(band, media));
+        if (!media.inPart.empty()) parts.emplace_back(relationshipsOf(name), partRelationships(media, false, {}));
+    }
+    if (numbering) parts.emplace_back(kNumberingPart, numberingPart(document.lists));
     for (const Media::Item& item : media.items) parts.emplace_back("word/" + item.target.toStdString(), item.bytes);
     for (const auto& [name, data] : parts) {
         // libzip reads the data when the archive closes; `parts` outlives that.

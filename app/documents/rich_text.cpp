@@ -72,6 +72,12 @@ std::string listMarkText(const ListLevel& level, int32_t number)
     return {};
 }
 
+const Band* Document::band(BandKind kind) const
+{
+    const auto found = std::find_if(bands.begin(), bands.end(), [&](const Band& b) { return b.kind == kind; });
+    return found == bands.end() ? nullptr : &*found;
+}
+
 std::string plainText(const Document& document)
 {
     std::string out;

@@ -2,12 +2,14 @@
 // A document's text as the outside file formats carry it, apart from Qt:
 // blocks that are paragraphs (runs of formatted text and pictures) or tables
 // (rows of cells of paragraphs); paragraphs may be items of numbered or
-// bulleted lists, nested up to kListLevels deep. The RTF and Office Open XML readers and
-// writers work on it (plain C++, fuzzed); rich_text_qt.h converts it to and
-// from the documents' QTextDocument.
+// bulleted lists, nested up to kListLevels deep; the page the text is set on
+// and the headers and footers of its pages. The RTF and Office Open XML
+// readers and writers work on it (plain C++, fuzzed); rich_text_qt.h converts
+// it to and from the documents' QTextDocument.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,10 +100,37 @@ struct Block {
     bool operator==(const Block&) const = default;
 };
 
+// The page a file sets its text on, in twips, as it lies (a landscape page is
+// wider than tall): paper, margins and the distances of the header from the
+// paper's top and of the footer from its bottom.
+struct PageSetup {
+    int32_t width = 12240, height = 15840;
+    int32_t left = 1440, right = 1440, top = 1440, bottom = 1440;
+    bool landscape = false;
+    int32_t headerDistance = 720, footerDistance = 720;
+    bool operator==(const PageSetup&) const = default;
+};
+
+// The headers and footers of the pages: those of every page, and those of the
+// first page alone when it has its own.
+enum class BandKind : uint8_t { Header, FirstHeader, Footer, FirstFooter };
+
+// A header or footer: text of its own, whose list items name the document's lists.
+struct Band {
+    BandKind kind = BandKind::Header;
+    std::vector<Block> blocks;
+    bool operator==(const Band&) const = default;
+};
+
 struct Document {
     std::vector<Block> blocks;
     std::vector<List> lists;
+    std::optional<PageSetup> page; // nullopt: the file sets up no page
+    std::vector<Band> bands;       // at most one of a kind, in the order of BandKind
+    bool firstPageBands = false;   // the first page shows the first-page bands
     bool operator==(const Document&) const = default;
+    // The band of `kind`; nullptr when there is none.
+    const Band* band(BandKind kind) const;
 };
 
 // The whole text of a document, paragraphs on lines of their own, cells by tabs.
@@ -119,5 +148,8 @@ inline constexpr size_t kMostBlocks = 200000;
 inline constexpr size_t kMostNesting = 200;
 inline constexpr size_t kMostLists = 4096; // list definitions a file may hold; more are left out
 inline constexpr size_t kMostListText = 64; // characters of a level's mark text
+// Page lengths a reader takes (twips, 48 inches); header and footer distances
+// beyond the program's 4 inches are brought down to them.
+inline constexpr int32_t kMostPageTwips = 69120, kMostBandDistance = 5760;
 
 } // namespace relaywright::richtext

@@ -5,6 +5,7 @@
 #include "app/documents/edit_block.h"
 
 #include <QBuffer>
+#include <QFontInfo>
 #include <QImage>
 #include <QPointer>
 #include <QTextBlock>
@@ -30,15 +31,14 @@ double unitsOf(int32_t twips) { return twips / kTwipsPerUnit; }
 
 std::string utf8(const QString& text) { return text.toStdString(); }
 
-CharFormat charFormatOf(const QTextCharFormat& f, const QTextDocument& text)
+CharFormat charFormatOf(const QTextCharFormat& f, const QTextDocument& text, DrawnFamilies& families)
 {
     CharFormat out;
     out.bold = f.fontWeight() >= QFont::DemiBold;
     out.italic = f.fontItalic();
     out.underline = f.fontUnderline();
     out.strike = f.fontStrikeOut();
-    const QStringList families = f.fontFamilies().toStringList();
-    out.font = utf8(families.isEmpty() ? text.defaultFont().family() : families.front());
+    out.font = utf8(families.of(f));
     out.points = f.fontPointSize() > 0 ? f.fontPointSize() : text.defaultFont().pointSizeF();
     if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
         out.colour = static_cast<int32_t>(f.foreground().color().rgb() & 0xFFFFFF);
@@ -167,7 +167,14 @@ private:
     std::map<int32_t, std::array<QPointer<QTextList>, kListLevels>> open_;
 };
 
-Paragraph paragraphOf(const QTextBlock& block, const QTextDocument& text, ListsFromQt& lists)
+// What the conversion of one text keeps as it goes.
+struct FromQt {
+    const QTextDocument& text;
+    ListsFromQt lists;
+    DrawnFamilies families;
+};
+
+Paragraph paragraphOf(const QTextBlock& block, FromQt& from)
 {
     Paragraph p;
     const QTextBlockFormat bf = block.blockFormat();
@@ -179,19 +186,19 @@ Paragraph paragraphOf(const QTextBlock& block, const QTextDocument& text, ListsF
     p.leftIndentTwips = twipsOf(bf.leftMargin());
     p.firstIndentTwips = twipsOf(bf.textIndent());
     p.pageBreakBefore = (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) != 0;
-    lists.mark(p, block);
+    from.lists.mark(p, block);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         const QTextCharFormat cf = fragment.charFormat();
         if (cf.isImageFormat()) {
-            if (Run picture = pictureOf(cf.toImageFormat(), text); !picture.picture.empty())
+            if (Run picture = pictureOf(cf.toImageFormat(), from.text); !picture.picture.empty())
                 p.runs.push_back(std::move(picture));
             continue;
         }
         QString piece = fragment.text();
         piece.replace(QChar::LineSeparator, QLatin1Char('\n'));
         piece.remove(QChar::ObjectReplacementCharacter);
-        const CharFormat format = charFormatOf(cf, text);
+        const CharFormat format = charFormatOf(cf, from.text, from.families);
         if (!p.runs.empty() && p.runs.back().picture.empty() && p.runs.back().format == format)
             p.runs.back().text += utf8(piece);
         else
@@ -200,7 +207,7 @@ Paragraph paragraphOf(const QTextBlock& block, const QTextDocument& text, ListsF
     return p;
 }
 
-Table tableOf(QTextTable& table, const QTextDocument& text, ListsFromQt& lists)
+Table tableOf(QTextTable& table, FromQt& from)
 {
     Table out;
     for (int r = 0; r < table.rows(); ++r) {
@@ -210,21 +217,21 @@ Table tableOf(QTextTable& table, const QTextDocument& text, ListsFromQt& lists)
             const QTextTableCell at = table.cellAt(r, c);
             if (at.row() != r || at.column() != c) continue; // covered by a merged cell
             for (auto it = at.begin(); !it.atEnd(); ++it)
-                if (it.currentBlock().isValid()) cell.push_back(paragraphOf(it.currentBlock(), text, lists));
+                if (it.currentBlock().isValid()) cell.push_back(paragraphOf(it.currentBlock(), from));
         }
     }
     return out;
 }
 
-void appendFrame(Document& out, QTextFrame& frame, const QTextDocument& text, ListsFromQt& lists)
+void appendFrame(std::vector<Block>& out, QTextFrame& frame, FromQt& from)
 {
     for (auto it = frame.begin(); !it.atEnd(); ++it) {
         if (QTextFrame* child = it.currentFrame()) {
             if (auto* table = qobject_cast<QTextTable*>(child))
-                out.blocks.push_back(Block{true, {}, tableOf(*table, text, lists)});
-            else appendFrame(out, *child, text, lists); // a text frame's paragraphs join the flow
+                out.push_back(Block{true, {}, tableOf(*table, from)});
+            else appendFrame(out, *child, from); // a text frame's paragraphs join the flow
         } else if (it.currentBlock().isValid()) {
-            out.blocks.push_back(Block{false, paragraphOf(it.currentBlock(), text, lists), {}});
+            out.push_back(Block{false, paragraphOf(it.currentBlock(), from), {}});
         }
     }
 }
@@ -314,28 +321,54 @@ void insertTable(QTextCursor& cursor, const Table& table, ListsToQt& lists)
 
 } // namespace
 
+const QString& DrawnFamilies::of(const QTextCharFormat& format)
+{
+    QStringList families = format.fontFamilies().toStringList();
+    if (families.isEmpty() && format.hasProperty(QTextFormat::FontFamily))
+        families = {format.stringProperty(QTextFormat::FontFamily)};
+    auto found = known_.find(families);
+    if (found == known_.end()) {
+        QFont font = default_;
+        if (!families.isEmpty()) font.setFamilies(families);
+        found = known_.emplace(families, QFontInfo(font).family()).first;
+    }
+    return found->second;
+}
+
 Document fromTextDocument(const QTextDocument& text)
 {
     Document out;
-    ListsFromQt lists(out.lists);
-    appendFrame(out, *text.rootFrame(), text, lists);
+    out.blocks = blocksOf(text, out.lists);
     return out;
+}
+
+std::vector<Block> blocksOf(const QTextDocument& text, std::vector<List>& lists)
+{
+    std::vector<Block> blocks;
+    FromQt from{text, ListsFromQt(lists), DrawnFamilies(text.defaultFont())};
+    appendFrame(blocks, *text.rootFrame(), from);
+    return blocks;
 }
 
 void insertAtCursor(QTextCursor& cursor, const Document& document)
 {
+    insertBlocks(cursor, document.blocks, document.lists);
+}
+
+void insertBlocks(QTextCursor& cursor, const std::vector<Block>& blocks, const std::vector<List>& lists)
+{
     const EditBlock step(cursor);
-    ListsToQt lists(document.lists);
+    ListsToQt toQt(lists);
     // The first paragraph joins the block at the cursor, as does the one after a table.
     bool intoBlock = true;
-    for (const Block& block : document.blocks) {
+    for (const Block& block : blocks) {
         if (block.isTable) {
             if (block.table.rows.empty()) continue;
-            insertTable(cursor, block.table, lists);
+            insertTable(cursor, block.table, toQt);
             intoBlock = true;
             continue;
         }
-        insertParagraph(cursor, block.paragraph, std::exchange(intoBlock, false), lists);
+        insertParagraph(cursor, block.paragraph, std::exchange(intoBlock, false), toQt);
     }
 }
 

@@ -45,6 +45,7 @@ struct State {
     int32_t leftIndent = 0, firstIndent = 0;
     bool inTable = false;
     int32_t listOverride = 0, listLevel = 0; // \ls, \ilvl
+    bool inBand = false;                     // within a header or footer
     // Numbering without a list table ({\*\pn}): set, its level and style.
     bool oldNumbered = false;
     int32_t oldLevel = 0;
@@ -137,6 +138,8 @@ public:
         if (stack_.size() != 1) return fail("The rich text file is incomplete");
         endParagraphIfAny();
         closeTable();
+        document_.page = page_;
+        document_.firstPageBands = firstPageBands_;
         result.ok = true;
         result.document = std::move(document_);
         return result;
@@ -183,6 +186,7 @@ private:
         if (closing.destination == Destination::FontTable && state().destination != Destination::FontTable)
             pendingFontName_.clear();
         if (closing.destination != state().destination) closeListGroup(closing);
+        if (closing.inBand && !state().inBand) endBand();
         return true;
     }
 
@@ -305,7 +309,34 @@ private:
         else if (word == "cell") endCell();
         else if (word == "row") endRow();
         else if (word == "bin") return skipBinary(value);
+        else pageWord(word, value);
         return true;
+    }
+
+    // A word of the document's page or of its first section: its paper,
+    // margins, orientation, the bands' distances and whether the first page
+    // has bands of its own (a later section's are passed over).
+    void pageWord(std::string_view word, int32_t value)
+    {
+        if (word == "sect") firstSectionRead_ = true;
+        if (firstSectionRead_) return;
+        const auto set = [&](int32_t& field, int32_t most) { field = std::clamp(value, 0, most); };
+        if (word == "paperw" || word == "pgwsxn") set(page().width, kMostPageTwips);
+        else if (word == "paperh" || word == "pghsxn") set(page().height, kMostPageTwips);
+        else if (word == "margl" || word == "marglsxn") set(page().left, kMostPageTwips);
+        else if (word == "margr" || word == "margrsxn") set(page().right, kMostPageTwips);
+        else if (word == "margt" || word == "margtsxn") set(page().top, kMostPageTwips);
+        else if (word == "margb" || word == "margbsxn") set(page().bottom, kMostPageTwips);
+        else if (word == "headery") set(page().headerDistance, kMostBandDistance);
+        else if (word == "footery") set(page().footerDistance, kMostBandDistance);
+        else if (word == "landscape" || word == "lndscpsxn") page().landscape = value != 0;
+        else if (word == "titlepg") firstPageBands_ = value != 0;
+    }
+
+    PageSetup& page()
+    {
+        if (!page_) page_.emplace();
+        return *page_;
     }
 
     // A group's first word may open a destination; answers whether it did.
@@ -325,7 +356,10 @@ private:
             pictureHex_.clear();
         } else if (word == "shppict" || word == "fldrslt") {
             return true; // the groups hold body text (or a picture) as it shows
-        } else if (starred || isSkippedDestination(word)) {
+        } else if (const std::optional<BandKind> band = bandOfWord(word); band && !s.inBand && !starred) {
+            s.inBand = true;
+            beginBand(*band);
+        } else if (starred || band || isSkippedDestination(word)) {
             s.destination = Destination::Skip;
         } else {
             return false;
@@ -487,13 +521,53 @@ private:
         level.suffix = shownText(std::string_view(last, text.end()));
     }
 
+    // The band a group's first word starts: the bands of every page (and of
+    // the right-hand ones), of the first page; those of left-hand pages are skipped.
+    static std::optional<BandKind> bandOfWord(std::string_view word)
+    {
+        if (word == "header" || word == "headerr") return BandKind::Header;
+        if (word == "headerf") return BandKind::FirstHeader;
+        if (word == "footer" || word == "footerr") return BandKind::Footer;
+        if (word == "footerf") return BandKind::FirstFooter;
+        return std::nullopt;
+    }
+
+    // A band's text is read as the body's is: the body's flow waits meanwhile.
+    void beginBand(BandKind kind)
+    {
+        bandKind_ = kind;
+        bodyFlow_ = Flow{std::move(document_.blocks), std::exchange(paragraph_, Paragraph{}),
+                         std::exchange(hasParagraph_, false), std::exchange(pageBreak_, false),
+                         std::move(cell_), std::move(row_), std::exchange(table_, Table{})};
+        document_.blocks.clear();
+        cell_.clear();
+        row_.clear();
+    }
+
+    void endBand()
+    {
+        endParagraphIfAny();
+        closeTable();
+        Band band{bandKind_, std::move(document_.blocks)};
+        document_.blocks = std::move(bodyFlow_.blocks);
+        paragraph_ = std::move(bodyFlow_.paragraph);
+        hasParagraph_ = bodyFlow_.hasParagraph;
+        pageBreak_ = bodyFlow_.pageBreak;
+        cell_ = std::move(bodyFlow_.cell);
+        row_ = std::move(bodyFlow_.row);
+        table_ = std::move(bodyFlow_.table);
+        auto& bands = document_.bands;
+        const auto at = std::find_if(bands.begin(), bands.end(), [&](const Band& b) { return b.kind >= band.kind; });
+        if (at != bands.end() && at->kind == band.kind) *at = std::move(band);
+        else bands.insert(at, std::move(band));
+    }
+
     static bool isSkippedDestination(std::string_view word)
     {
         static constexpr std::string_view kSkipped[] = {
-            "stylesheet", "info",    "header",   "headerl",  "headerr",  "headerf", "footer",    "footerl",
-            "footerr",    "footerf", "footnote", "fldinst",  "object",   "nonshppict", "revtbl", "author", "operator",
-            "title",      "subject", "comment",  "doccomm",  "keywords", "xe",      "tc",        "bkmkstart",
-            "bkmkend",    "annotation", "atnid", "private"};
+            "stylesheet", "info",     "headerl",  "footerl", "footnote", "fldinst",  "object",    "nonshppict",
+            "revtbl",     "author",   "operator", "title",   "subject",  "comment",  "doccomm",   "keywords",
+            "xe",         "tc",       "bkmkstart", "bkmkend", "annotation", "atnid", "private"};
         return std::any_of(std::begin(kSkipped), std::end(kSkipped), [&](std::string_view s) { return word == s; });
     }
 
@@ -811,6 +885,20 @@ private:
     std::vector<std::vector<Paragraph>> row_;
     Table table_;
     size_t cells_ = 0;
+
+    // The page and first section as read, and the body's flow while a band is read.
+    std::optional<PageSetup> page_;
+    bool firstPageBands_ = false, firstSectionRead_ = false;
+    struct Flow {
+        std::vector<Block> blocks;
+        Paragraph paragraph;
+        bool hasParagraph = false, pageBreak = false;
+        std::vector<Paragraph> cell;
+        std::vector<std::vector<Paragraph>> row;
+        Table table;
+    };
+    Flow bodyFlow_;
+    BandKind bandKind_ = BandKind::Header;
 };
 
 // ---------------------------------------------------------------------------
@@ -838,12 +926,18 @@ public:
     {
         collect(document);
         lists_ = &document.lists;
+        if (document.page) textWidth_ = std::max(1440, document.page->width - document.page->left - document.page->right);
+        // The bands first, as RTF has them; the body's list items then count from 1 again.
+        std::string bands;
+        for (const Band& band : document.bands) {
+            counts_.assign(document.lists.size(), {});
+            bands += "{\\" + std::string(bandWord(band.kind)) + "\n";
+            writeBlocks(bands, band.blocks);
+            bands += "}\n";
+        }
         counts_.assign(document.lists.size(), {});
         std::string body;
-        for (const Block& block : document.blocks) {
-            if (block.isTable) writeTable(body, block.table);
-            else writeParagraph(body, block.paragraph, false, "\\par");
-        }
+        writeBlocks(body, document.blocks);
         std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
         for (size_t f = 0; f < fonts_.size(); ++f)
             out += "{\\f" + std::to_string(f) + "\\fnil " + escaped(fonts_[f]) + ";}";
@@ -853,16 +947,60 @@ public:
                    std::to_string(c & 0xFF) + ";";
         out += "}\n";
         writeListTables(out);
+        writeSection(out, document);
+        out += bands;
         out += body;
         out += "}\n";
         return out;
     }
 
 private:
-    template <class F>
-    static void forEachParagraph(const Document& document, F f)
+    static const char* bandWord(BandKind kind)
     {
-        for (const Block& block : document.blocks) {
+        switch (kind) {
+        case BandKind::Header: return "header";
+        case BandKind::FirstHeader: return "headerf";
+        case BandKind::Footer: return "footer";
+        case BandKind::FirstFooter: return "footerf";
+        }
+        return "header";
+    }
+
+    // The page (the document's and its one section's) and whether the first page has bands of its own.
+    static void writeSection(std::string& out, const Document& document)
+    {
+        if (!document.page && document.bands.empty()) return;
+        const auto words = [&](std::initializer_list<std::pair<const char*, int32_t>> list) {
+            for (const auto& [word, twips] : list) out += "\\" + std::string(word) + std::to_string(twips);
+        };
+        if (const std::optional<PageSetup>& page = document.page) {
+            words({{"paperw", page->width}, {"paperh", page->height}, {"margl", page->left},
+                   {"margr", page->right}, {"margt", page->top}, {"margb", page->bottom}});
+            if (page->landscape) out += "\\landscape";
+            out += "\n\\sectd";
+            if (page->landscape) out += "\\lndscpsxn";
+            words({{"pgwsxn", page->width}, {"pghsxn", page->height}, {"marglsxn", page->left},
+                   {"margrsxn", page->right}, {"margtsxn", page->top}, {"margbsxn", page->bottom},
+                   {"headery", page->headerDistance}, {"footery", page->footerDistance}});
+        } else {
+            out += "\\sectd";
+        }
+        if (document.firstPageBands) out += "\\titlepg";
+        out += "\n";
+    }
+
+    void writeBlocks(std::string& out, const std::vector<Block>& blocks)
+    {
+        for (const Block& block : blocks) {
+            if (block.isTable) writeTable(out, block.table);
+            else writeParagraph(out, block.paragraph, false, "\\par");
+        }
+    }
+
+    template <class F>
+    static void forEachParagraph(const std::vector<Block>& blocks, F f)
+    {
+        for (const Block& block : blocks) {
             if (!block.isTable) f(block.paragraph);
             for (const auto& row : block.table.rows)
                 for (const auto& cell : row)
@@ -872,7 +1010,7 @@ private:
 
     void collect(const Document& document)
     {
-        forEachParagraph(document, [&](const Paragraph& p) {
+        const auto take = [&](const Paragraph& p) {
             for (const Run& run : p.runs) {
                 if (!run.format.font.empty() && std::find(fonts_.begin(), fonts_.end(), run.format.font) == fonts_.end())
                     fonts_.push_back(run.format.font);
@@ -880,7 +1018,9 @@ private:
                     std::find(colours_.begin(), colours_.end(), run.format.colour) == colours_.end())
                     colours_.push_back(run.format.colour);
             }
-        });
+        };
+        forEachParagraph(document.blocks, take);
+        for (const Band& band : document.bands) forEachParagraph(band.blocks, take);
     }
 
     static std::string escaped(std::string_view utf8)
@@ -1053,13 +1193,12 @@ private:
 
     void writeTable(std::string& out, const Table& table)
     {
-        constexpr int32_t kTextWidth = 9360; // 6.5 inches, shared by the columns
         for (const auto& row : table.rows) {
             out += "\\trowd\\trgaph108";
             const int32_t columns = std::max<int32_t>(1, static_cast<int32_t>(row.size()));
             for (int32_t c = 1; c <= static_cast<int32_t>(row.size()); ++c)
                 out += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
-                       std::to_string(kTextWidth * c / columns);
+                       std::to_string(textWidth_ * c / columns);
             out += '\n';
             for (const auto& cell : row) {
                 if (cell.empty()) out += "\\pard\\intbl\\cell\n";
@@ -1073,6 +1212,7 @@ private:
 
     std::vector<std::string> fonts_;
     std::vector<int32_t> colours_;
+    int32_t textWidth_ = 9360; // twips the columns of a table share: a letter page's 6.5 inches, else the page's
     const std::vector<List>* lists_ = nullptr;
     std::vector<std::array<int32_t, kListLevels>> counts_; // items so far, by list and level
 };

@@ -7,7 +7,11 @@
 // names its override and level, \ls and \ilvl) with each item's mark also as
 // text (\pntext) for readers without lists; the reader also takes the older
 // paragraph numbering ({\*\pn}), and a mark text whose list is unknown stays
-// text. Style sheets, headers and footers are not carried (the body's own
+// text. The page (paper, margins, orientation: the document's \paperw ...
+// and its section's \pgwsxn ..., the bands' distances \headery, \footery) and
+// the headers and footers ({\header}, {\footer}, the first page's {\headerf},
+// {\footerf} with \titlepg) are carried; a later section's page and the bands
+// of left-hand pages are not. Style sheets are not carried (the body's own
 // formatting is); unknown destinations are skipped.
 //
 // The reader takes any bytes: what is not RTF, nests too deeply or is cut off

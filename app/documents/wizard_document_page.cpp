@@ -223,7 +223,7 @@ void WizardDocumentPage::LoadPreview(const std::string& path, int16_t type)
         return;
     }
     try {
-        txPreview->content().takeText(readDocumentText(path, type));
+        txPreview->content().takeText(readDocumentText(path, type).text);
         txPreview->refresh();
     } catch (const std::exception& error) {
         // The main document's preview reports under the program's title, the others as a document error.

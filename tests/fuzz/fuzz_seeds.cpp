@@ -291,7 +291,8 @@ bool writeRichTextListSeeds(const fs::path& folder, std::string& error)
 }
 
 // A small text with a formatted run and a picture in a centred paragraph and a
-// table, as RTF and as Word.
+// table on a landscape page with a header, a footer and the first page's own
+// header, as RTF and as Word.
 bool writeRichTextSeeds(const fs::path& folder, std::string& error)
 {
     using namespace relaywright::richtext;
@@ -308,6 +309,10 @@ bool writeRichTextSeeds(const fs::path& folder, std::string& error)
     Paragraph cell;
     cell.runs.push_back(Run{"R1C1\tx", CharFormat{}, {}, {}, 0, 0});
     document.blocks.push_back(Block{true, {}, Table{{{{cell}, {cell}}}}});
+    document.page = PageSetup{15840, 12240, 720, 720, 720, 720, true, 500, 400};
+    document.firstPageBands = true;
+    document.bands = {Band{BandKind::Header, {Block{false, title, {}}}}, Band{BandKind::FirstHeader, {Block{false, cell, {}}}},
+                      Band{BandKind::Footer, {Block{true, {}, Table{{{{cell}}}}}}}};
     const std::string rtf = writeRtf(document);
     const std::optional<std::vector<uint8_t>> docx = writeDocx(document, &error);
     return rw::writeFileReplacing(folder / "rtf_reader" / "small.rtf",

@@ -6,6 +6,7 @@
 #include "app/documents/document_files.h"
 
 #include "app/documents/document_formats.h"
+#include "app/documents/document_page.h"
 #include "app/documents/document_services.h"
 #include "app/files/app_folders.h"
 #include "app/options/file_browser.h"
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTextBlock>
 
 #include <filesystem>
@@ -289,6 +292,135 @@ TEST_F(DocumentFiles, PdfCarriesHeadersFootersAndThePageAsItLies)
                      QString::fromStdString(::testing::TempDir() + "document_export_pdf")});
 }
 
+// A landscape page with half-inch margins, a header and a footer and the
+// first page's own: Word and RTF files carry them to other programs and back.
+TEST_F(DocumentFiles, WordAndRtfCarryThePageHeadersAndFooters)
+{
+    DocumentContent& notes = documentContent(kNotesDocumentIndex);
+    document_test::fillDocumentWithHeaders(notes, 3, true);
+    notes.page.landscape = 1;
+    notes.page.left = notes.page.right = notes.page.top = notes.page.bottom = 720;
+    notes.page.headerDistance = 500;
+    notes.page.footerDistance = 400;
+    const auto at = [&](const char* name) { return QString::fromStdString((fs::path(out) / name).string()); };
+    for (const auto& [kind, name] : {std::pair{2, "bands.docx"}, std::pair{6, "bands.rtf"}, std::pair{1, "bands.doc"}}) {
+        chooseToSave(name);
+        ExportDocument(kNotesDocumentIndex, kind);
+    }
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+    const std::string docx = run("/usr/bin/python3", {"-c",
+                                                      "import docx,sys\n"
+                                                      "s=docx.Document(sys.argv[1]).sections[0]\n"
+                                                      "print(int(s.orientation), s.page_width.twips, s.page_height.twips)\n"
+                                                      "print(s.left_margin.twips, s.right_margin.twips, s.top_margin.twips,"
+                                                      " s.bottom_margin.twips, s.header_distance.twips,"
+                                                      " s.footer_distance.twips)\n"
+                                                      "print(s.different_first_page_header_footer)\n"
+                                                      "for b in (s.header, s.footer, s.first_page_header, s.first_page_footer):\n"
+                                                      "  print('|'.join(p.text for p in b.paragraphs))",
+                                                      at("bands.docx")});
+    EXPECT_EQ(docx, "1 15840 12240\n720 720 720 720 500 400\nTrue\nRunning header: Relay logic workbook\n"
+                    "Running footer: instructor's copy\nFirst page header: Relay logic\nFirst page footer\n");
+    // unrtf reads the body (it shows neither the page nor the bands).
+    for (const char* rtf : {"bands.rtf", "bands.doc"}) {
+        const std::string text = run("unrtf", {"--nopict", "--text", at(rtf)});
+        EXPECT_NE(text.find("Lesson 3: the start and stop station"), std::string::npos) << rtf << "\n" << text;
+    }
+    for (const char* name : {"bands.docx", "bands.rtf", "bands.doc"}) {
+        ASSERT_EQ(LoadTextDocument(kWorkbookDocumentIndex, at(name).toStdString()), 0) << name;
+        const DocumentContent& workbook = documentContent(kWorkbookDocumentIndex);
+        docfile::PageSettings expected = notes.page;
+        expected.viewMode = workbook.page.viewMode;
+        expected.zoom = workbook.page.zoom;
+        EXPECT_EQ(workbook.page, expected) << name;
+        for (int32_t area : {1, 2, 4, 8}) {
+            ASSERT_NE(workbook.areaText(area), nullptr) << name << " " << area;
+            EXPECT_EQ(textLines(*workbook.areaText(area)), textLines(*notes.areaText(area))) << name << " " << area;
+        }
+        EXPECT_EQ(textLines(workbook.text()), textLines(notes.text())) << name;
+    }
+}
+
+// Word and RTF files made elsewhere open with their page and bands: a page
+// the documents cannot take is passed over, a file without bands leaves none.
+TEST_F(DocumentFiles, OpenedFilesBringTheirPageAndBands)
+{
+    const auto at = [&](const char* name) { return QString::fromStdString((fs::path(out) / name).string()); };
+    ASSERT_EQ(run("/usr/bin/python3", {"-c",
+                                       "import docx,sys\n"
+                                       "from docx.enum.section import WD_ORIENT\n"
+                                       "from docx.shared import Inches\n"
+                                       "d=docx.Document()\n"
+                                       "d.add_paragraph('Body text')\n"
+                                       "s=d.sections[0]\n"
+                                       "s.orientation=WD_ORIENT.LANDSCAPE\n"
+                                       "s.page_width,s.page_height=Inches(11),Inches(8.5)\n"
+                                       "s.left_margin=s.right_margin=Inches(0.5)\n"
+                                       "s.header.paragraphs[0].text='Made elsewhere'\n"
+                                       "s.footer.paragraphs[0].text='Its footer'\n"
+                                       "d.save(sys.argv[1])",
+                                       at("made.docx")}),
+              "");
+    DocumentContent& main = documentContent(kMainDocumentIndex);
+    ASSERT_EQ(LoadTextDocument(kMainDocumentIndex, at("made.docx").toStdString()), 0);
+    EXPECT_EQ(main.page.landscape, 1);
+    EXPECT_EQ(shownPage(main.page), (PageBox{15840, 12240, 720, 720, 1440, 1440}));
+    EXPECT_EQ(main.page.headerFooterSet, 5);
+    EXPECT_EQ(textLines(*main.areaText(1)), std::vector<std::string>{"Made elsewhere"});
+    EXPECT_EQ(textLines(*main.areaText(4)), std::vector<std::string>{"Its footer"});
+
+    const docfile::PageSettings before = main.page;
+    ASSERT_EQ(LoadTextDocument(kMainDocumentIndex, file("narrow.rtf", "{\\rtf1\\paperw800\\paperh12000 Wide\\par}")), 0);
+    EXPECT_EQ(shownPage(main.page), shownPage(before)) << "a page narrower than an inch is not taken";
+    EXPECT_EQ(main.page.headerFooterSet, 0);
+    EXPECT_EQ(main.areaText(1), nullptr);
+    EXPECT_EQ(textLines(main.text()), std::vector<std::string>{"Wide"});
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// HTML: each picture goes into the folder named after the page and the page
+// names it there; no format names a font the text is not drawn with.
+TEST_F(DocumentFiles, HtmlKeepsItsPicturesAndFontsAreTheDrawnOnes)
+{
+    DocumentContent& workbook = documentContent(kWorkbookDocumentIndex);
+    document_test::fillFixtureDocument(workbook);
+    QTextCursor end(&workbook.text());
+    end.movePosition(QTextCursor::End);
+    document_test::insertPicture(end, QStringLiteral("picture-0123456789abcdef.img"),
+                                 document_test::picturePng(16, 12, QColor(200, 40, 40)), 32, 24);
+    for (const auto& [kind, name] : {std::pair{7, "the plant.htm"}, std::pair{6, "w.rtf"}, std::pair{2, "w.docx"}}) {
+        chooseToSave(name);
+        ExportDocument(kWorkbookDocumentIndex, kind);
+    }
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+    const std::string html = readAll(fs::path(out) / "the plant.htm");
+    static const QRegularExpression kSource(QStringLiteral("<img src=\"([^\"]*)\""));
+    std::vector<QSize> sizes;
+    for (auto match = kSource.globalMatch(QString::fromStdString(html)); match.hasNext();) {
+        const QString source = QUrl::fromPercentEncoding(match.next().captured(1).toUtf8());
+        EXPECT_TRUE(source.startsWith(QStringLiteral("the plant_files/"))) << source.toStdString();
+        const QImage picture(QString::fromStdString((fs::path(out) / source.toStdString()).string()));
+        EXPECT_FALSE(picture.isNull()) << source.toStdString();
+        sizes.push_back(picture.size());
+    }
+    EXPECT_EQ(sizes, (std::vector<QSize>{QSize(40, 30), QSize(16, 12)})) << html;
+
+    // The families as the text is drawn with them (the default one a generic name Qt resolves).
+    const QString drawn = QFontInfo(workbook.text().defaultFont()).family();
+    ASSERT_NE(drawn, workbook.text().defaultFont().family()) << "the default font is not named by a generic family here";
+    const std::string docxFonts = run("/usr/bin/python3", {"-c",
+                                                           "import docx,sys\n"
+                                                           "d=docx.Document(sys.argv[1])\n"
+                                                           "print(sorted({r.font.name or '' for p in d.paragraphs for r in p.runs}))",
+                                                           QString::fromStdString(out + "/w.docx")});
+    for (const auto& [name, text] : {std::pair{"html", html}, std::pair{"rtf", readAll(fs::path(out) / "w.rtf")},
+                                     std::pair{"docx", docxFonts}}) {
+        EXPECT_EQ(text.find(workbook.text().defaultFont().family().toStdString()), std::string::npos) << name;
+        EXPECT_NE(text.find(drawn.toStdString()), std::string::npos) << name;
+        EXPECT_NE(text.find("DejaVu Serif"), std::string::npos) << name;
+    }
+}
+
 TEST_F(DocumentFiles, LoadReportsUnsupportedAndUnreadableFiles)
 {
     documentContent(kNotesDocumentIndex).text().setPlainText("kept");
@@ -381,6 +513,33 @@ TEST_F(DocumentFiles, ATextFileThatCannotBeReadLeavesTheTextAndItsChangesAsTheyW
     }
     QObject::disconnect(counted);
     EXPECT_EQ(pathSetting("Insert Text Path"), "(none)");
+}
+
+// An inserted RTF file's header and footer go to a document that has none;
+// a document with its own keeps them, and its page stays either way.
+TEST_F(DocumentFiles, InsertedRichTextBringsBandsWhereThereAreNone)
+{
+    file("banded.rtf", "{\\rtf1\\ansi\\paperw15840\\paperh12240\\landscape\\sectd{\\header\\pard Inserted header\\par}"
+                       "{\\footer\\pard Inserted footer\\par}\\pard Inserted body\\par}");
+    answer = {false, folder, "banded.rtf", 3, "rtf"};
+    DocumentContent& main = documentContent(kMainDocumentIndex);
+    main.text().setPlainText("Start");
+    const docfile::PageSettings page = main.page;
+    InsertDocumentTextFile(kMainDocumentIndex);
+    EXPECT_EQ(textLines(main.text()), std::vector<std::string>{"Inserted bodyStart"});
+    EXPECT_EQ(main.page.headerFooterSet, 5);
+    ASSERT_NE(main.areaText(1), nullptr);
+    EXPECT_EQ(textLines(*main.areaText(1)), std::vector<std::string>{"Inserted header"});
+    EXPECT_EQ(textLines(*main.areaText(4)), std::vector<std::string>{"Inserted footer"});
+    EXPECT_EQ(shownPage(main.page), shownPage(page));
+
+    DocumentContent& notes = documentContent(kNotesDocumentIndex);
+    document_test::fillDocumentWithHeaders(notes, 1, false);
+    InsertDocumentTextFile(kNotesDocumentIndex);
+    EXPECT_EQ(textLines(*notes.areaText(1)), std::vector<std::string>{"Running header: Relay logic workbook"});
+    EXPECT_EQ(textLines(*notes.areaText(4)), std::vector<std::string>{"Running footer: instructor's copy"});
+    EXPECT_EQ(textLines(notes.text()).front(), "Inserted bodyLesson 1: the start and stop station");
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(DocumentFiles, NewProjectEmptiesTheDocumentsAndLoadsTheTemplatesFiles)

@@ -30,6 +30,14 @@ Paragraph paragraph(std::vector<Run> runs, Align align = Align::Left)
 
 Run text(std::string s, CharFormat f = {}) { return Run{std::move(s), std::move(f), {}, {}, 0, 0}; }
 
+// The text of blocks on their own.
+std::string blocksText(std::vector<Block> blocks)
+{
+    Document d;
+    d.blocks = std::move(blocks);
+    return plainText(d);
+}
+
 // A document with what both formats carry: fonts, sizes, colours, styles,
 // alignment, indents, page breaks, tabs, line breaks, text outside
 // Windows-1252 and a table.
@@ -119,7 +127,7 @@ std::vector<std::string> listItems(const Document& d)
 {
     std::vector<std::string> out;
     const auto add = [&](const Paragraph& p) {
-        out.push_back(plainText(Document{{Block{false, p, {}}}, {}}) + " list " + std::to_string(p.list) + " level " +
+        out.push_back(blocksText({Block{false, p, {}}}) + " list " + std::to_string(p.list) + " level " +
                       std::to_string(p.listLevel) + " indent " + std::to_string(p.leftIndentTwips));
     };
     for (const Block& block : d.blocks) {
@@ -155,13 +163,94 @@ TEST(RichTextFormats, BothKeepPictures)
     picture.pictureType = "png";
     picture.widthTwips = 1440;
     picture.heightTwips = 720;
-    d.blocks.push_back({false, paragraph({text("A picture: "), picture}), {}});
+    d.blocks.push_back({false, paragraph({text("A picture: "), picture, text(" and the text after it")}), {}});
     const ReadResult read = readRtf(bytesOf(writeRtf(d)));
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.document, d);
     const ReadResult word = readDocx(*writeDocx(d));
     ASSERT_TRUE(word.ok) << word.error;
     EXPECT_EQ(word.document, d);
+}
+
+// A landscape page with half-inch margins and bands of every kind, the first
+// page's own among them: a list item, a table and a picture in them.
+Document bandSample()
+{
+    Document d = sample();
+    d.lists = {defaultList(true)};
+    d.page = PageSetup{15840, 12240, 720, 720, 720, 720, true, 500, 400};
+    d.firstPageBands = true;
+    Run picture;
+    picture.picture = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    picture.pictureType = "png";
+    picture.widthTwips = 720;
+    picture.heightTwips = 360;
+    Table table;
+    table.rows = {{{paragraph({text("Sheet")})}, {paragraph({text("1 of 3")})}}};
+    d.bands = {Band{BandKind::Header, {{false, paragraph({text("Running header", {true, false, false, false, "", 0, -1})},
+                                                        Align::Center),
+                                        {}}}},
+               Band{BandKind::FirstHeader, {{false, paragraph({picture, text(" First page header")}), {}}}},
+               Band{BandKind::Footer, {{true, {}, table}, {false, paragraph({text("Running footer")}), {}}}},
+               Band{BandKind::FirstFooter, {{false, item("First footer item", 1, 0), {}}}}};
+    return d;
+}
+
+TEST(RichTextFormats, PageAndBandsReadBackAsWritten)
+{
+    const Document written = bandSample();
+    const std::string rtfText = writeRtf(written);
+    const ReadResult rtf = readRtf(bytesOf(rtfText));
+    ASSERT_TRUE(rtf.ok) << rtf.error;
+    EXPECT_EQ(rtf.document, written) << rtfText;
+    for (const char* word : {"\\paperw15840\\paperh12240\\margl720", "\\landscape", "\\lndscpsxn", "\\titlepg",
+                             "{\\header\n", "{\\footerf\n", "\\headery500\\footery400"})
+        EXPECT_NE(rtfText.find(word), std::string::npos) << word;
+
+    std::string error;
+    const std::optional<std::vector<uint8_t>> docx = writeDocx(written, &error);
+    ASSERT_TRUE(docx) << error;
+    const ReadResult word = readDocx(*docx);
+    ASSERT_TRUE(word.ok) << word.error;
+    EXPECT_EQ(word.document, written);
+    EXPECT_EQ(word.document.page, written.page);
+    EXPECT_EQ(word.document.lists, written.lists);
+    EXPECT_EQ(word.document.blocks, written.blocks);
+    EXPECT_EQ(word.document.firstPageBands, written.firstPageBands);
+    ASSERT_EQ(word.document.bands.size(), written.bands.size());
+    for (size_t b = 0; b < written.bands.size(); ++b) {
+        EXPECT_EQ(blocksText(word.document.bands[b].blocks), blocksText(written.bands[b].blocks)) << b;
+        EXPECT_EQ(word.document.bands[b], written.bands[b]) << b;
+    }
+
+    // Without page and bands nothing of them is written, and nothing comes back.
+    const Document plain = sample();
+    EXPECT_EQ(writeRtf(plain).find("\\sectd"), std::string::npos);
+    EXPECT_EQ(readRtf(bytesOf(writeRtf(plain))).document, plain);
+    EXPECT_EQ(readDocx(*writeDocx(plain)).document, plain);
+}
+
+// Left-hand pages' bands and a later section's page are passed over; a band
+// read twice keeps the last; first-page bands read without \titlepg stay apart.
+TEST(RichTextFormats, RtfBandsWrittenElsewhereRead)
+{
+    const std::string rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt851\\margb851\n"
+        "\\sectd\\marglsxn1000\\headery600{\\headerl\\pard left pages\\par}{\\header\\pard old\\par}"
+        "{\\header\\pard\\qc Odd and even\\par}{\\footerr\\pard\\plain Foot\\par}{\\headerf\\pard First\\par}\n"
+        "\\pard Body one\\par\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906\\pard Body two\\par}";
+    const ReadResult read = readRtf(bytesOf(rtf));
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.document.page, (PageSetup{11906, 16838, 1000, 1134, 851, 851, false, 600, 720}));
+    EXPECT_FALSE(read.document.firstPageBands);
+    ASSERT_EQ(read.document.bands.size(), 3u);
+    EXPECT_EQ(read.document.bands[0].kind, BandKind::Header);
+    EXPECT_EQ(blocksText(read.document.bands[0].blocks), "Odd and even\n");
+    EXPECT_EQ(read.document.bands[0].blocks[0].paragraph.align, Align::Center);
+    EXPECT_EQ(read.document.bands[1].kind, BandKind::FirstHeader);
+    EXPECT_EQ(read.document.bands[2].kind, BandKind::Footer);
+    EXPECT_EQ(blocksText(read.document.bands[2].blocks), "Foot\n");
+    EXPECT_EQ(plainText(read.document), "Body one\nBody two\n");
 }
 
 TEST(RichTextFormats, RtfWrittenElsewhereReads)
@@ -292,7 +381,7 @@ TEST(RichTextFormats, RtfListLimitsHold)
     EXPECT_EQ(blocks[kMostLists - 1].paragraph.listLevel, kListLevels - 1);
     EXPECT_EQ(blocks[kMostLists].paragraph.list, 0);
     EXPECT_EQ(blocks.back().paragraph.list, 0);
-    EXPECT_EQ(plainText(Document{{blocks.back()}, {}}), "4.\tunknown\n");
+    EXPECT_EQ(blocksText({blocks.back()}), "4.\tunknown\n");
 }
 
 TEST(RichTextFormats, BrokenFilesGiveAnError)
