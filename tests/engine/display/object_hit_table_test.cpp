@@ -15,9 +15,6 @@
 
 namespace {
 
-using display_test::setDiagramSize;
-using display_test::setReferenceSymbolSize;
-
 constexpr int32_t kHitTableEntry = 2; // the 100 % reference the anchors are built at
 constexpr int32_t kHitTablePen = 9;   // the pen width the poll probes with
 constexpr int kHitTablePoints = 53;
@@ -92,8 +89,8 @@ protected:
     void SetUp() override
     {
         display_test::clearTextStyles();
-        setReferenceSymbolSize(31, 11, 11);
-        setDiagramSize(6, 6);
+        display_test::setReferenceSymbolSize(31, 11, 11);
+        display_test::setDiagramSize(6, 6);
         SETDISPLAYSTRUCTURE(kHitTableEntry, 0);
         SETSCREENZOOMVALUE(0, 1.0f);
         const std::vector<rw::DRAWINGOBJECT> layer = hitTableLayer();
