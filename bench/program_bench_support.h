@@ -8,6 +8,7 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/files/temp_folder_lock.h"
+#include "app/input/diagram_poll_driver.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/startup/splash_screen.h"
@@ -121,6 +122,17 @@ inline double openToFirstFrameMs(const std::string& path)
     const double ms = timer.nsecsElapsed() / 1e6;
     window.onPainted = nullptr;
     return ms;
+}
+
+// Runs at once the poll tick a change posted (every redraw asks for one, to
+// see what now lies under the pointer), as the event loop would next: what a
+// user waits for ends with it. Answers whether a tick ran.
+inline bool runPostedTick(relaywright::frmmain& window)
+{
+    relaywright::DiagramPollDriver& driver = window.pollDriver();
+    const int64_t before = driver.ticksRun();
+    QCoreApplication::sendPostedEvents(&driver, QEvent::MetaCall);
+    return driver.ticksRun() > before;
 }
 
 // The time of one plain copy of the file, in milliseconds.

@@ -1,9 +1,11 @@
 // Times, on the generated 500-rung x 20-column diagram in the started program
 // (one diagram window, 1246 x 701 in a 1280 x 900 main window when the screen
 // holds it; on the X server when there is one, else offscreen; it says
-// which): one Ctrl+wheel zoom step over diagram window 0 with its full redraw
-// and repaint, and a full redraw of window 0 with its repaint at the same
-// zoom, each beside a plain fill of the same back buffer:
+// which): one Ctrl+wheel zoom step over diagram window 0 with its full redraw,
+// repaint and the poll tick that follows, and a full redraw of window 0 with
+// its repaint and tick at the same zoom, each beside a plain fill of the same
+// back buffer (a window of another size prints its figures as not at the
+// goals' conditions):
 // zoom_bench [repeats] [picture.png]
 // With a picture name it also saves the main window split, the left window
 // at zoom 1 and the right one at zoom 2, the snap grid shown.
@@ -29,6 +31,15 @@
 
 namespace {
 
+// The poll tick the redraw posted, run at once; a change without its tick
+// would time less than a user waits for.
+void tickRan(relaywright::frmmain& window)
+{
+    if (bench::runPostedTick(window)) return;
+    std::fprintf(stderr, "zoom_bench: no poll tick followed the redraw\n");
+    std::exit(1);
+}
+
 // One Ctrl+wheel notch at the centre of window 0; milliseconds.
 double wheelStepMs(relaywright::frmmain& window, int delta)
 {
@@ -40,6 +51,7 @@ double wheelStepMs(relaywright::frmmain& window, int delta)
     timer.start();
     QApplication::sendEvent(&surface, &event);
     surface.repaint();
+    tickRan(window);
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -50,6 +62,7 @@ double redrawMs(relaywright::frmmain& window)
     timer.start();
     relaywright::RedrawDiagramWindows();
     window.picwindow(0).repaint();
+    tickRan(window);
     return timer.nsecsElapsed() / 1e6;
 }
 
@@ -92,6 +105,7 @@ int main(int argc, char* argv[])
     relaywright::frmmain& window = *relaywright::mainWindow();
     window.resize(1280, 900);
     window.SetSplitScreen(0);
+    QApplication::setActiveWindow(&window); // the poll runs for the active main window
     QApplication::processEvents();
     window.ResizeDiagramWindows(false, true);
     window.ZoomDiagramWindow(0, 1.0F, true, 0, 1, false, false, true, 0, 0);
@@ -108,10 +122,21 @@ int main(int argc, char* argv[])
     }
     const QSize size = window.picwindow(0).size();
     const double step = bench::median(steps), redraw = bench::median(redraws), fill = bench::median(fills);
+    // The goals hold for a 1246 x 701 window; a smaller screen (offscreen
+    // gives 774 px) draws less, so its figures are not weighed against them.
+    const bool goalSize = size == QSize(1246, 701);
     std::printf("window 0 %dx%d, 500 x 20 diagram, median of %d; plain fill of its back buffer %.3f ms\n",
                 size.width(), size.height(), repeats, fill);
-    bench::printFigure("Ctrl+wheel step with redraw", step, "ms", step / fill, "fills", "< 5 ms", step < 5.0);
-    bench::printFigure("full redraw of window 0", redraw, "ms", redraw / fill, "fills", "< 5 ms", redraw < 5.0);
+    const auto figure = [&](const char* what, double ms) {
+        if (goalSize) {
+            bench::printFigure(what, ms, "ms", ms / fill, "fills", "< 5 ms", ms < 5.0);
+        } else {
+            std::printf("%-30s %10.3f ms  %8.2f x fills    not at the goal's conditions (1246 x 701)\n", what, ms,
+                        ms / fill);
+        }
+    };
+    figure("Ctrl+wheel step, redraw, tick", step);
+    figure("full redraw of window 0, tick", redraw);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     if (picture) savePicture(window, picture);
     return 0;

@@ -278,11 +278,11 @@ void RunPositionCommand(int32_t insertDelete, int32_t rungColumn, int32_t n)
     if (insertDelete == 1) {
         RecordUndo(rung ? kUndoDeleteRung : kUndoDeleteColumn);
         DeleteRungOrColumn(rung ? 1 : 2, n);
+        RedrawDiagramWindows();
     } else {
         RecordUndo(rung ? kUndoInsertRung : kUndoInsertColumn);
-        rung ? InsertRung(n) : InsertColumn(n);
+        rung ? InsertRung(n) : InsertColumn(n); // redraws itself
     }
-    RedrawDiagramWindows();
     QApplication::restoreOverrideCursor();
 }
 

@@ -13,6 +13,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -143,6 +144,27 @@ void DiagramPollDriver::runTick()
     if (std::exchange(missed_, false) || pollState().FollowUpTick) requestTick();
 }
 
+// Qt repeats a move, an enter and a leave at the pointer's place whenever a
+// window or widget under a resting pointer changes (a status text, a tool tip,
+// a help page); a tick for each, whose own work changes such a widget again,
+// would run for as long as the pointer rests. Only a pointer event at another
+// place than the last one asks for a tick (each event reaches the window and
+// then the widget under it: the first copy counts).
+bool DiagramPollDriver::pointerMoved(QEvent* event)
+{
+    QPointF at;
+    if (event->type() == QEvent::MouseMove) {
+        at = static_cast<QMouseEvent*>(event)->globalPosition();
+    } else if (event->type() == QEvent::Enter) {
+        at = static_cast<QEnterEvent*>(event)->globalPosition();
+    } else {
+        gdi::POINT cursor{};
+        user::GetCursorPos(&cursor);
+        at = QPointF(cursor.x, cursor.y);
+    }
+    return std::exchange(lastPointer_, at.toPoint()) != at.toPoint();
+}
+
 void DiagramPollDriver::notePress(QObject* watched, QEvent* event)
 {
     const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -191,9 +213,11 @@ bool DiagramPollDriver::eventFilter(QObject* watched, QEvent* event)
         requestTick();
         break;
     case QEvent::MouseMove:
-    case QEvent::KeyRelease:
     case QEvent::Enter:
     case QEvent::Leave:
+        if (pointerMoved(event)) requestTick();
+        break;
+    case QEvent::KeyRelease:
         requestTick();
         break;
     default:

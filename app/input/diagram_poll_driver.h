@@ -1,6 +1,7 @@
 #pragma once
 // Runs the diagram-window poll from the program's input events: a tick is
-// posted after every pointer and key event while the main window is active,
+// posted after every press, key event and pointer move to another place (not
+// Qt's repeats of a resting pointer's place) while the main window is active,
 // and after every scroll, zoom and redraw of the diagram windows; while an
 // arrow key repeats, every 16 ms. Nothing runs while nothing happens. A
 // tick never runs inside another (a press handler's drag lets events run):
@@ -10,8 +11,10 @@
 #include "app/input/poll_services.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
 
+#include <climits>
 #include <cstdint>
 
 class QKeyEvent;
@@ -83,6 +86,7 @@ private:
     bool active() const;
     void notePress(QObject* watched, QEvent* event);
     void noteKeyPress(const QKeyEvent& key);
+    bool pointerMoved(QEvent* event);
     void dropNotedPresses();
 
     DiagramSurfaces& window_;
@@ -96,6 +100,8 @@ private:
     bool pressUnderWay_ = false;
     int64_t pressesSeen_ = 0;
     int64_t ticksRun_ = 0;
+    // Where the last pointer event put the pointer (screen pixels).
+    QPoint lastPointer_{INT_MIN, INT_MIN};
 };
 
 // The main window's driver (nullptr while there is no main window).

@@ -113,6 +113,34 @@ void drawPolygonBoundary(gdi::HDC dc, const int32_t* points, int32_t colour, int
         LINEABS(dc, x(lastEnd), y(lastEnd), x(0), y(0), colour, style, width, 1);
 }
 
+// Whether the probe point (px, py) lies within the pixels drawObject may ink
+// for `o` with a pen of at least `penWidth`: the box of the points it draws
+// (a polyline's unpacked points, an arc's end pixel too) grown by the pen on
+// every side, with the pixel a screen figure grows by to the right and bottom.
+bool mayInkAt(const rw::DRAWINGOBJECT& o, int32_t penWidth, int64_t px, int64_t py)
+{
+    int64_t left = std::min(o.X1, o.X2), top = std::min(o.Y1, o.Y2);
+    int64_t right = std::max(o.X1, o.X2), bottom = std::max(o.Y1, o.Y2);
+    const auto widen = [&](int64_t x, int64_t y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    };
+    if (isPolyline(o)) {
+        PolylinePoints points;
+        const int32_t count = polylinePoints(o, points);
+        if (count == 0) return false;
+        left = top = INT64_MAX;
+        right = bottom = INT64_MIN;
+        for (int32_t i = 0; i < count; ++i) widen(points[size_t(i)].x, points[size_t(i)].y);
+    } else if (o.ObjectType == kArcObject) {
+        widen(o.Param3, o.Param4);
+    }
+    const int64_t reach = int64_t{std::max(penWidth, o.LineWidth)} + 2;
+    return px >= left - reach && px <= right + reach && py >= top - reach && py <= bottom + reach;
+}
+
 } // namespace
 
 gdi::RECT objectPointBox(const rw::DRAWINGOBJECT& o)
@@ -326,6 +354,8 @@ int32_t objectUnderPoint(int32_t window, gdi::HDC testDc, int32_t x, int32_t y, 
         refreshFromGridReference(window, n);
         rw::DRAWINGOBJECT probe = *objects->at(n);
         if (probe.Status == kObjectGroupContainer) continue;
+        // Only an object that may ink the probe's pixel is drawn.
+        if (!mayInkAt(probe, paint.minPenWidth, int64_t{x} + xScroll, int64_t{y} + yScroll)) continue;
         probe.ForeColor = kProbeStroke;
         probe.FillColor = kProbeInterior;
         if (probe.ObjectType == kTextBoxObject) {

@@ -47,25 +47,6 @@ std::int64_t largestOfParity(std::int64_t limit, std::int64_t scale, int parity)
     return std::max<std::int64_t>(v, parity);
 }
 
-Spans spansOf(const Coverage& coverage)
-{
-    Spans spans;
-    const QRect b = coverage.bounds();
-    for (int y = b.top(); y <= b.bottom(); ++y) {
-        int x = b.left();
-        while (x <= b.right()) {
-            if (coverage.at(x, y) == Paint::None) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x <= b.right() && coverage.at(x, y) != Paint::None) ++x;
-            spans.push_back(Span{y, start, x - 1});
-        }
-    }
-    return spans;
-}
-
 // Pixel offsets of a round pen of `width` around its pixel; an even width is
 // centred on the pixel's top-left corner.
 std::vector<QPoint> penDisc(int width)
@@ -182,29 +163,35 @@ Spans rectangleSpans(const QRect& box)
 // In doubled coordinates about the box centre (X = 2x - (2 left + w - 1)), a
 // pixel is inside when X^2 h^2 + Y^2 w^2 <= w^2 h^2: its centre lies in the
 // ellipse through the middles of the box's sides. Every row and column keeps at
-// least its middle pixel, so the figure touches all four sides.
+// least its middle pixel, so the figure touches all four sides. Both the row
+// and the column rule give runs centred on the box, and a column's run is no
+// shorter than the runs of the columns further out, so each row is one span:
+// its own run or, when longer, the columns whose runs reach it.
 Spans ellipseSpans(const QRect& box)
 {
     if (box.isEmpty()) return {};
     const std::int64_t w = box.width();
     const std::int64_t h = box.height();
     const std::int64_t whole = w * w * h * h;
-    Coverage area(box);
+    const int xParity = static_cast<int>((w - 1) & 1);
+    const int yParity = static_cast<int>((h - 1) & 1);
+    // Half heights (doubled) of the columns from the middle outwards: |X| = xParity + 2k.
+    std::vector<std::int64_t> columnReach;
+    for (std::int64_t X = xParity; X <= w - 1; X += 2)
+        columnReach.push_back(largestOfParity(whole - X * X * h * h, w * w, yParity));
+    Spans spans;
+    spans.reserve(static_cast<std::size_t>(h));
     for (int y = box.top(); y <= box.bottom(); ++y) {
         const std::int64_t Y = 2 * (y - box.top()) - (h - 1);
-        const std::int64_t X = largestOfParity(whole - Y * Y * w * w, h * h, static_cast<int>((w - 1) & 1));
-        const int left = box.left() + static_cast<int>((w - 1 - X) / 2);
-        const int right = box.left() + static_cast<int>((w - 1 + X) / 2);
-        for (int x = left; x <= right; ++x) area.mark(x, y, Paint::Fill);
+        std::int64_t X = largestOfParity(whole - Y * Y * w * w, h * h, xParity);
+        const auto reaching = std::partition_point(columnReach.begin(), columnReach.end(),
+                                                   [&](std::int64_t reach) { return reach >= std::abs(Y); });
+        if (reaching != columnReach.begin())
+            X = std::max<std::int64_t>(X, xParity + 2 * (reaching - columnReach.begin() - 1));
+        spans.push_back(Span{y, box.left() + static_cast<int>((w - 1 - X) / 2),
+                             box.left() + static_cast<int>((w - 1 + X) / 2)});
     }
-    for (int x = box.left(); x <= box.right(); ++x) {
-        const std::int64_t X = 2 * (x - box.left()) - (w - 1);
-        const std::int64_t Y = largestOfParity(whole - X * X * h * h, w * w, static_cast<int>((h - 1) & 1));
-        const int top = box.top() + static_cast<int>((h - 1 - Y) / 2);
-        const int bottom = box.top() + static_cast<int>((h - 1 + Y) / 2);
-        for (int y = top; y <= bottom; ++y) area.mark(x, y, Paint::Fill);
-    }
-    return spansOf(area);
+    return spans;
 }
 
 Spans roundRectSpans(const QRect& box, int cornerWidth, int cornerHeight)
@@ -256,15 +243,17 @@ Spans polygonSpans(const std::vector<QPoint>& points)
     return spans;
 }
 
-std::vector<QPoint> outlinePixels(const Spans& area, const QPoint& centre2)
+std::vector<QPoint> outlinePixels(const Spans& area, const QPoint& centre2, const QRect& near)
 {
     std::vector<std::pair<double, QPoint>> byAngle;
     for (std::size_t i = 0; i < area.size(); ++i) {
         const Span& row = area[i];
+        if (!near.isNull() && (row.y < near.top() || row.y > near.bottom())) continue;
         const Span inside = interiorOf(area, i);
         for (int x = row.left; x <= row.right; ++x) {
             if (inside.left <= inside.right && x == inside.left) x = inside.right + 1;
             if (x > row.right) break;
+            if (!near.isNull() && (x < near.left() || x > near.right())) continue;
             const double a = std::atan2(centre2.y() - 2.0 * row.y, 2.0 * x - centre2.x());
             byAngle.emplace_back(a < 0 ? a + 2 * M_PI : a, QPoint(x, row.y));
         }
@@ -327,7 +316,11 @@ void strokePath(Coverage& coverage, const std::vector<QPoint>& path, const PenSh
 {
     if (pen.width > 1) {
         const std::vector<QPoint> disc = penDisc(pen.width);
-        for (const QPoint& p : path) stampDisc(coverage, p, disc, pen.width, lean);
+        // A disc reaches less than its width from its pixel: one further off
+        // marks nothing within the coverage.
+        const QRect reach = coverage.bounds().adjusted(-pen.width, -pen.width, pen.width, pen.width);
+        for (const QPoint& p : path)
+            if (reach.contains(p)) stampDisc(coverage, p, disc, pen.width, lean);
         return;
     }
     const std::vector<Paint> marks = dashMarks(path.size(), pen);

@@ -75,7 +75,8 @@ Spans polygonSpans(const std::vector<QPoint>& points);
 // The outline of a box figure's area (one span per row, rows consecutive): its
 // pixels with a 4-neighbour outside it, in order around `centre2` (twice the
 // centre, device pixels) counter-clockwise from three o'clock as the screen shows it.
-std::vector<QPoint> outlinePixels(const Spans& area, const QPoint& centre2);
+// With `near` set, only its pixels, in the same order.
+std::vector<QPoint> outlinePixels(const Spans& area, const QPoint& centre2, const QRect& near = QRect());
 // The outline of the rectangle `box` in the order outlinePixels gives about its
 // centre, walked along the sides instead of sorted by angle.
 std::vector<QPoint> rectangleOutline(const QRect& box);

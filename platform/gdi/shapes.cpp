@@ -30,10 +30,12 @@ std::optional<PenShape> penShape(const DcObject& dc)
     return shape;
 }
 
-// Coverage big enough for `extent` and a pen of `penWidth` around it.
-Coverage coverageAround(const QRect& extent, int penWidth)
+// Coverage for `extent` and a pen of `penWidth` around it, cut to the pixels
+// the context may change: a figure far larger than its device (a probe of one
+// pixel, a window showing part of a long frame) marks only what can show.
+Coverage coverageAround(DcObject& dc, const QRect& extent, int penWidth)
 {
-    return Coverage(extent.adjusted(-penWidth, -penWidth, penWidth, penWidth));
+    return Coverage(extent.adjusted(-penWidth, -penWidth, penWidth, penWidth) & Canvas(dc).clipArea());
 }
 
 // Twice the centre of a box, so that half pixels stay whole numbers.
@@ -121,14 +123,20 @@ void fill(Coverage& coverage, const Spans& area)
 bool drawBoxFigure(DcObject& dc, const QRect& box, AreaOf areaOf, int cornerWidth = 0, int cornerHeight = 0)
 {
     const BoxFigure figure = boxFigure(dc, box, areaOf, cornerWidth, cornerHeight);
-    Coverage coverage = coverageAround(box, figure.pen ? figure.pen->width : 0);
+    Coverage coverage = coverageAround(dc, box, figure.pen ? figure.pen->width : 0);
     if (!figure.pen) {
         fill(coverage, figure.area);
     } else {
         fill(coverage, interiorSpans(figure.area));
         const QPoint centre2 = doubledCentre(box);
+        // A solid pen marks the same pixels in any order: only the outline's
+        // pixels its discs can bring into the coverage are worked out.
+        const int width = figure.pen->width;
+        const QRect near = figure.pen->dashes.empty()
+                               ? coverage.bounds().adjusted(-width, -width, width, width)
+                               : QRect();
         const std::vector<QPoint> outline =
-            areaOf == rectangleArea ? rectangleOutline(box) : outlinePixels(figure.area, centre2);
+            areaOf == rectangleArea ? rectangleOutline(box) : outlinePixels(figure.area, centre2, near);
         strokePath(coverage, outline, *figure.pen, Lean{true, centre2});
     }
     return paintOn(dc, coverage);
@@ -164,7 +172,7 @@ bool drawArcFigure(DcObject& dc, const QRect& box, const QPoint& start, const QP
 {
     const BoxFigure figure = boxFigure(dc, box, ellipseArea);
     const QPoint centre2 = doubledCentre(box);
-    Coverage coverage = coverageAround(box, figure.pen ? figure.pen->width : 0);
+    Coverage coverage = coverageAround(dc, box, figure.pen ? figure.pen->width : 0);
     if (!chord && !figure.pen) return paintOn(dc, coverage);
 
     // The arc is cut from the outline of the same ellipse, so it lies on Ellipse's pixels.
@@ -320,7 +328,7 @@ BOOL Polygon(HDC dcHandle, const POINT* points, int count)
         extent |= QRect(corners.back(), QSize(1, 1));
     }
     const std::optional<PenShape> pen = penShape(*dc);
-    Coverage coverage = coverageAround(extent, pen ? pen->width : 0);
+    Coverage coverage = coverageAround(*dc, extent, pen ? pen->width : 0);
     fill(coverage, polygonSpans(corners));
     if (pen) {
         // The edges are the lines LineTo draws between the corners, each ending where the next begins.
@@ -363,7 +371,7 @@ BOOL LineTo(HDC dcHandle, int x, int y)
             return 1;
         }
     }
-    Coverage coverage = coverageAround(QRect(from, to).normalized(), pen->width);
+    Coverage coverage = coverageAround(*dc, QRect(from, to).normalized(), pen->width);
     strokePath(coverage, path, *pen, Lean{});
     return paintOn(*dc, coverage);
 }

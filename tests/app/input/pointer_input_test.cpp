@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -225,6 +226,23 @@ TEST_F(PointerInput, AHeldArrowRepeatsByTheClockWhileNothingElseHappens)
     const int64_t ticks = window_->pollDriver().ticksRun();
     waitMs(60); // proves nothing happens: several 15 ms poll periods pass
     EXPECT_EQ(window_->pollDriver().ticksRun(), ticks) << "no ticks once the key is up";
+}
+
+// Qt repeats a resting pointer's move and enter whenever a widget under it
+// changes, as a tick's own hover text and pointer do: no tick for those.
+TEST_F(PointerInput, APointerRestingWhereItWasAsksForNoTick)
+{
+    mouse(surface(), QEvent::MouseMove, QPoint(50, 40), Qt::NoButton);
+    const int64_t ticks = window_->pollDriver().ticksRun();
+    for (int i = 0; i < 5; ++i) {
+        mouse(surface(), QEvent::MouseMove, QPoint(50, 40), Qt::NoButton);
+        QEnterEvent enter(QPointF(50, 40), QPointF(50, 40), QPointF(surface().mapToGlobal(QPoint(50, 40))));
+        QApplication::sendEvent(&surface(), &enter);
+        settle();
+    }
+    EXPECT_EQ(window_->pollDriver().ticksRun(), ticks);
+    mouse(surface(), QEvent::MouseMove, QPoint(51, 40), Qt::NoButton);
+    EXPECT_EQ(window_->pollDriver().ticksRun(), ticks + 1) << "a move elsewhere asks for one";
 }
 
 TEST_F(PointerInput, PollingCanBeSwitchedOffAndTheTailAsked)
