@@ -2,10 +2,13 @@
 
 #include "app/circuit/sound_effects.h"
 #include "app/display/diagram_modified.h"
+#include "app/files/paths.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/class_list.h"
 #include "platform/rw16se/rw16se.h"
 #include "platform/rw16se/sel_format.h"
+#include "shared/file_names.h"
 #include "shared/le_codec.h"
 
 #include <QDir>
@@ -50,7 +53,7 @@ std::string readFailureText(rw16se::SelStatus status)
 
 std::string libraryPath(const std::string& folder, std::string_view library)
 {
-    return (std::filesystem::path(folder) / rw16se::pathFromText(library)).string();
+    return rw::pathText(rw::fileSystemPath(folder) / rw::fileSystemPath(library));
 }
 
 } // namespace
@@ -74,11 +77,11 @@ bool sameClassLists(std::string_view a, std::string_view b) { return splitItems(
 std::vector<std::string> soundLibraryNames(const std::string& folder)
 {
     std::vector<std::string> names;
-    const QDir dir(QString::fromStdString(folder));
+    const QDir dir(toQtPath(folder));
     for (const QFileInfo& file : dir.entryInfoList({"*.sel"}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         if (file.size() <= 0) continue;
-        if (GETLIBRARYTYPE(file.absoluteFilePath().toStdString().c_str()) != kSoundLibraryType) continue;
-        std::string name = rw::le::trim(withoutExtension(file.fileName().toStdString()));
+        if (GETLIBRARYTYPE(fromQt(file.absoluteFilePath()).c_str()) != kSoundLibraryType) continue;
+        std::string name = rw::le::trim(withoutExtension(fromQt(file.fileName())));
         if (!name.empty()) names.push_back(name);
     }
     return names;
@@ -87,11 +90,11 @@ std::vector<std::string> soundLibraryNames(const std::string& folder)
 SoundOffers soundOffersOf(const std::string& path, std::string_view classList)
 {
     SoundOffers result;
-    if (!std::filesystem::is_regular_file(rw16se::pathFromText(path))) {
+    if (!std::filesystem::is_regular_file(rw::fileSystemPath(path))) {
         result.error = "File not found";
         return result;
     }
-    rw16se::SelLibrary::Opened opened = rw16se::SelLibrary::open(rw16se::pathFromText(path));
+    rw16se::SelLibrary::Opened opened = rw16se::SelLibrary::open(rw::fileSystemPath(path));
     if (opened.status != rw16se::SelStatus::Ok) {
         result.error = readFailureText(opened.status);
         return result;

@@ -126,7 +126,7 @@ void SoundSamplePlayer::play(const std::string& library, int32_t record)
     }
     showStatus(" Playing the sound effect sample...", false);
     rw::wave::playWaveFile(sample, dialog_, [this, sample] {
-        QFile::remove(QString::fromStdString(sample));
+        QFile::remove(toQtPath(sample));
         finish();
     });
 }

@@ -9,6 +9,8 @@
 #include "app/documents/document_events.h"
 #include "app/editing/wire_colour_items.h"
 #include "app/help/active_help.h"
+#include "app/project/recent_files.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
 
 #include <QAction>
@@ -78,7 +80,9 @@ MainCommandBars::MainCommandBars(QMainWindow& window, std::unique_ptr<CommandHan
 
 MainCommandBars::~MainCommandBars()
 {
-    if (activeBars() == this) activeBars() = nullptr;
+    if (activeBars() != this) return;
+    activeBars() = nullptr;
+    if (built_) SetRecentFileMenuItemWriter(nullptr);
 }
 
 void MainCommandBars::BuildMainMenu()
@@ -95,6 +99,12 @@ void MainCommandBars::BuildMainMenu()
     RefreshUndoRedoMenuItems();
     tabToolBar_->show();
     SetMenusForDisplayType(MainDisplayType());
+    SetRecentFileMenuItemWriter([this](int32_t command, const std::string& caption, bool visible) {
+        if (QAction* action = control(command)) {
+            action->setText(toQt(caption));
+            action->setVisible(visible);
+        }
+    });
 }
 
 void MainCommandBars::buildTabBar()

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace relaywright {
 
@@ -191,6 +192,12 @@ void frmMsgBox::createButtons(MessageBoxFlags flags)
 void frmMsgBox::Setup(std::string_view msg_text, MessageBoxFlags buttons, std::string_view msg_title,
                       std::string_view chk_text, int32_t chk_value, int32_t font_size, int32_t max_width)
 {
+    SetupShownText(toQt(msg_text), buttons, msg_title, chk_text, chk_value, font_size, max_width);
+}
+
+void frmMsgBox::SetupShownText(const QString& msg_text, MessageBoxFlags buttons, std::string_view msg_title,
+                               std::string_view chk_text, int32_t chk_value, int32_t font_size, int32_t max_width)
+{
     PRV_Canceled = false;
     closeBoxIndex_ = -1;
 
@@ -231,7 +238,7 @@ void frmMsgBox::Setup(std::string_view msg_text, MessageBoxFlags buttons, std::s
         Text1->setFont(sized);
     }
 
-    const QString text = withPlainLineBreaks(toQt(msg_text));
+    const QString text = withPlainLineBreaks(msg_text);
     const int textWidth = widestLine(text, font());
     int boxWidth = textWidth;
     if (textWidth + textLeft + kTextRightMargin > maxWidth) {
@@ -302,13 +309,16 @@ ProgramMessageHandler SetProgramMessageHandler(ProgramMessageHandler handler)
     return std::exchange(messageHandler(), std::move(handler));
 }
 
-int32_t ShowMessageBox(std::string_view text, MessageBoxFlags flags, std::string_view title, QWidget* owner,
-                       std::string_view checkText, int32_t checkValue, int32_t* checkResult, int32_t fontSize,
-                       int32_t maxWidth)
+namespace {
+
+// `text` is the message as the program keeps it, `shown` as the box shows it.
+int32_t showMessage(std::string text, const QString& shown, MessageBoxFlags flags, std::string_view title, QWidget* owner,
+                    std::string_view checkText, int32_t checkValue, int32_t* checkResult, int32_t fontSize,
+                    int32_t maxWidth)
 {
     const std::string shownTitle = title.empty() ? std::string(kProgramTitle) : std::string(title);
     if (const auto& handler = messageHandler()) {
-        const ProgramMessage message{std::string(text), flags, rw::le::trim(shownTitle), std::string(checkText),
+        const ProgramMessage message{std::move(text), shown, flags, rw::le::trim(shownTitle), std::string(checkText),
                                      checkValue, maxWidth, owner};
         const ProgramMessageAnswer answer = handler(message);
         if (checkResult) *checkResult = answer.checkValue;
@@ -320,7 +330,7 @@ int32_t ShowMessageBox(std::string_view text, MessageBoxFlags flags, std::string
     if (hadOverrideCursor) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
 
     frmMsgBox box;
-    box.Setup(std::string(text) + ' ', flags, shownTitle, checkText, checkValue, fontSize, maxWidth);
+    box.SetupShownText(shown + QLatin1Char(' '), flags, shownTitle, checkText, checkValue, fontSize, maxWidth);
     box.winId(); // made now, so that its frame counts in the placement
     if (owner) {
         CenterFormOnForm(*owner, box, 0, 0);
@@ -335,6 +345,21 @@ int32_t ShowMessageBox(std::string_view text, MessageBoxFlags flags, std::string
     if (checkResult) *checkResult = box.PRV_CheckValue;
     if (hadOverrideCursor) QGuiApplication::restoreOverrideCursor();
     return box.PRV_ButtonClicked;
+}
+
+} // namespace
+
+int32_t ShowMessageBox(std::string_view text, MessageBoxFlags flags, std::string_view title, QWidget* owner,
+                       std::string_view checkText, int32_t checkValue, int32_t* checkResult, int32_t fontSize,
+                       int32_t maxWidth)
+{
+    return showMessage(std::string(text), toQt(text), flags, title, owner, checkText, checkValue, checkResult, fontSize, maxWidth);
+}
+
+int32_t ShowUnicodeMessageBox(const QString& text, MessageBoxFlags buttons, MessageBoxFlags icon, QWidget* owner)
+{
+    int32_t ignored = 0;
+    return showMessage(fromQt(text), text, buttons + icon, "", owner, "", 0, &ignored, 0, kMessageMaxWidth);
 }
 
 int32_t ShowMessageBoxSimple(std::string_view text, MessageBoxFlags buttons, MessageBoxFlags icon,

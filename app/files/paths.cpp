@@ -7,6 +7,7 @@
 #include "app/text/qt_text.h"
 #include "platform/gdi/gdi.h"
 #include "shared/cp1252.h"
+#include "shared/file_names.h"
 #include "shared/le_codec.h"
 
 namespace relaywright {
@@ -73,17 +74,20 @@ std::string ToPortablePath(std::string_view path)
 
 std::filesystem::path toFileSystemPath(std::string_view path)
 {
-    return std::filesystem::path(rw::cp1252::toUtf8(ToPortablePath(path)));
+    return rw::fileSystemPath(ToPortablePath(path));
 }
 
-std::string fromFileSystemPath(const std::filesystem::path& path)
-{
-    return rw::cp1252::fromUtf8(path.native());
-}
+std::string fromFileSystemPath(const std::filesystem::path& path) { return rw::pathText(path); }
 
 QString toQtPath(std::string_view path)
 {
     return toQt(ToPortablePath(path));
+}
+
+QString unholdableNameReason()
+{
+    return QStringLiteral("\r\n\r\nThe Relaywright keeps file and folder names in the Western European character "
+                          "set (Windows-1252), which lacks some of the characters of this name.");
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name)

@@ -30,6 +30,9 @@ std::string ToPortablePath(std::string_view path);
 std::filesystem::path toFileSystemPath(std::string_view path);
 std::string fromFileSystemPath(const std::filesystem::path& path);
 QString toQtPath(std::string_view path);
+// Why a name the file system has cannot be used (a character of it has no
+// byte in Windows-1252), as the paragraph that ends such a refusal.
+QString unholdableNameReason();
 
 // Folder and name trimmed and joined by exactly one "/": one is appended to a
 // folder not ending in "/" (an empty folder gives "/"), and one leading "/" of

@@ -11,6 +11,7 @@
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "app/symbols/symbol_library_window.h"
+#include "app/text/qt_text.h"
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
 
@@ -575,7 +576,7 @@ void frmLoad::fileListed()
 
 void frmLoad::fileSelected(const QString& path)
 {
-    if (!txtFileName->hasFocus()) setNameText(fromQt(QFileInfo(path).fileName()));
+    if (!txtFileName->hasFocus()) setShownName(QFileInfo(path).fileName());
     if (previewEnabled_ && !parked_) picPreview->PreviewFile(fromQt(path));
     UpdateOkButton();
 }
@@ -591,7 +592,8 @@ std::string frmLoad::SelectListedFile(const std::string& text)
 
 void frmLoad::nameChanged()
 {
-    if (txtFileName->hasFocus() && !changeGuard_) {
+    // A typed name the program's texts cannot hold is left as typed (accept refuses it by name).
+    if (txtFileName->hasFocus() && !changeGuard_ && holdsAllOf(txtFileName->text())) {
         const std::string before = nameText();
         File1->clearSelection();
         const std::string found = SelectListedFile(before);
@@ -624,10 +626,12 @@ bool frmLoad::eventFilter(QObject* watched, QEvent* event)
 
 std::string frmLoad::nameText() const { return fromQt(txtFileName->text()); }
 
-void frmLoad::setNameText(const std::string& text)
+void frmLoad::setNameText(const std::string& text) { setShownName(toQt(text)); }
+
+void frmLoad::setShownName(const QString& name)
 {
     changeGuard_ = true;
-    txtFileName->setText(toQt(text));
+    txtFileName->setText(name);
     changeGuard_ = false;
 }
 
@@ -643,6 +647,11 @@ void frmLoad::UpdateOkButton()
 void frmLoad::acceptClicked()
 {
     if (!Command1[0]->isEnabled()) return;
+    const QString typedName = displayItems_ == kShowFoldersOnly ? QString() : txtFileName->text().trimmed();
+    if (const std::optional<QString> problem = unholdableNameMessage(Dir1->selectedFolder(), typedName)) {
+        ShowUnicodeMessageBox(*problem, msgbox::kOk, msgbox::kIconWarning, this);
+        return;
+    }
     const std::string folder = fromQt(Dir1->selectedFolder());
     if (displayItems_ == kShowFoldersOnly) {
         PRV_RetPath = folder;

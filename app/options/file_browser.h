@@ -145,6 +145,9 @@ private:
     bool acceptsName(const std::string& folder, const std::string& name);
     std::string nameText() const;
     void setNameText(const std::string& text);
+    // The name as the file system has it (it may hold characters the
+    // program's texts lack, which accept then refuses by name).
+    void setShownName(const QString& name);
 
     // Set by Setup.
     bool setUp_ = false;

@@ -1,4 +1,6 @@
 #include "app/options/file_browser_rules.h"
+#include "app/files/paths.h"
+#include "app/text/qt_text.h"
 
 #include "shared/cp1252.h"
 #include "shared/le_codec.h"
@@ -193,6 +195,15 @@ std::string invalidFileNameMessage(std::string_view name)
     return "The name '" + std::string(name) +
            "' cannot be used as a file name.\r\n\r\nA file name may not be longer than 255 characters and may not "
            "contain any of the characters \\ / : * ? \" < > |.";
+}
+
+std::optional<QString> unholdableNameMessage(const QString& folder, const QString& name)
+{
+    if (!holdsAllOf(folder))
+        return QStringLiteral("The folder '%1' cannot be used.").arg(folder) + unholdableNameReason();
+    if (!holdsAllOf(name))
+        return QStringLiteral("The name '%1' cannot be used as a file name.").arg(name) + unholdableNameReason();
+    return std::nullopt;
 }
 
 std::string moveToTrashQuestion(const std::vector<std::string>& names)

@@ -7,6 +7,8 @@
 
 #include "app/dialogs/file_chooser.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -85,6 +87,10 @@ std::string applyDefaultExtension(std::string_view name, std::string_view defaul
 std::string overwriteQuestion(std::string_view path);
 // The message for a name that cannot be a file name.
 std::string invalidFileNameMessage(std::string_view name);
+// The message for a folder or file name that holds a character the
+// program's Windows-1252 texts lack (the folder's first); nullopt when both
+// can be held.
+std::optional<QString> unholdableNameMessage(const QString& folder, const QString& name);
 // The question asked before files or a folder go to the trash.
 std::string moveToTrashQuestion(const std::vector<std::string>& names);
 

@@ -57,7 +57,7 @@ std::function<ExportRunPlaces()>& runPlacesSource()
 
 void openInViewer(const std::string& path)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(toQtPath(path)));
 }
 
 std::function<void(const std::string&)>& pdfViewerOpener()

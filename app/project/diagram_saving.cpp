@@ -21,6 +21,7 @@
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "shared/cp1252.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>
@@ -302,6 +303,15 @@ void AutoSaveDiagram()
     setStatus(kStatusLadderDiagramDesign);
     status.InProgress = false;
     RestartAutoSaveDelay();
+}
+
+void RemoveCutOffSaves()
+{
+    std::vector<std::string> projects(programSettings().recentFiles.begin(), programSettings().recentFiles.end());
+    projects.push_back(programSettings().app.LastDiagramName);
+    projects.push_back(autoSaveFilePath());
+    for (const std::string& project : projects)
+        if (!rw::le::trim(project).empty()) rw::removeStaleTemporaries(toFileSystemPath(rw::le::trim(project)));
 }
 
 bool AutoSaveActive()

@@ -50,6 +50,10 @@ int32_t SaveDiagramFile(const std::string& folder, const std::string& name);
 // Writes the auto-save file when the circuit is off, the diagram changed
 // since the last auto-save and the delay has run out.
 void AutoSaveDiagram();
+
+// Removes what saves cut off (the program killed mid-write) left beside the
+// projects of the recent-file list, the last project and the auto-save file.
+void RemoveCutOffSaves();
 // Whether this run auto-saves at all: the setting is on, no failure switched
 // it off and the run owns the temporary folder.
 bool AutoSaveActive();

@@ -437,6 +437,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     programState().BitmapBackgroundColor = -1;
     logLine("Set MRU");
     UpdateRecentFileMenu();
+    RemoveCutOffSaves();
     logLine("Set powerswitch to off");
     SETGLBPOWERSWITCH(0);
     SETXOVERSELECTIONS();
@@ -475,7 +476,19 @@ void setDefaultLayers()
     SETGLBDISPLAYGRIDLAYERLOCK(0);
 }
 
-void openFirstDiagram()
+// A file named on the command line that the program's texts cannot hold is
+// refused by its name; a new diagram takes its place.
+bool refusedCommandLineFile(FirstDiagramCase kind, const std::vector<QString>& unholdable)
+{
+    if (unholdable.empty() || (kind != FirstDiagramCase::BareFile && kind != FirstDiagramCase::LoadSwitch))
+        return false;
+    ShowUnicodeMessageBox(QStringLiteral("The file '%1' cannot be opened.").arg(unholdable.front()) +
+                              unholdableNameReason(),
+                          msgbox::kOk, msgbox::kIconWarning, nullptr);
+    return true;
+}
+
+void openFirstDiagram(const std::vector<QString>& unholdableArguments)
 {
     std::string recoveryFile;
     const bool recovery = offerCrashRecovery(recoveryFile);
@@ -495,7 +508,7 @@ void openFirstDiagram()
     inputs.defaultTemplate = JoinPath(appFolders().projectWizardTemplates, "Default.rpz");
     const FirstDiagramChoice choice = chooseFirstDiagram(inputs);
     for (const std::string& line : choice.logLines) logLine(line);
-    if (choice.kind == FirstDiagramCase::DefaultTemplate) {
+    if (choice.kind == FirstDiagramCase::DefaultTemplate || refusedCommandLineFile(choice.kind, unholdableArguments)) {
         setDefaultLayers();
         ReadProjectTemplate(choice.path, NewProjectSettings(), projectTemplateContext());
         StartNewDiagram(0, 0);
@@ -652,7 +665,7 @@ StartupEnvironment StartupEnvironment::ofProcess(int argc, char* argv[])
 {
     StartupEnvironment environment;
     environment.programFolder = fromFileSystemPath(QCoreApplication::applicationDirPath().toStdString());
-    for (int i = 1; i < argc; ++i) environment.arguments.push_back(rw::cp1252::fromUtf8(argv[i]));
+    environment.takeArguments(argc, argv);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         environment.screenWidth = screen->size().width();
         environment.screenHeight = screen->size().height();
@@ -660,6 +673,15 @@ StartupEnvironment StartupEnvironment::ofProcess(int argc, char* argv[])
         environment.dpiY = static_cast<int32_t>(std::lround(screen->logicalDotsPerInchY()));
     }
     return environment;
+}
+
+void StartupEnvironment::takeArguments(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromUtf8(argv[i]);
+        arguments.push_back(fromQt(argument));
+        if (!holdsAllOf(argument)) unholdableArguments.push_back(argument);
+    }
 }
 
 StartupState& startupState()
@@ -724,7 +746,7 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
         checkFolderAndFiles();
 
         loadMainWindow(environment, state);
-        openFirstDiagram();
+        openFirstDiagram(environment.unholdableArguments);
         showDisplay(environment);
         showDpiNotice(environment);
         offerLearningCenter();

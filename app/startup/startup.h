@@ -27,10 +27,14 @@ void ShowPlainMessage(const std::string& text, PlainIcon icon);
 struct StartupEnvironment {
     std::string programFolder;           // the executable's folder
     std::vector<std::string> arguments;  // the command line without the program
+    // The arguments whose characters Windows-1252 cannot all hold, as given.
+    std::vector<QString> unholdableArguments;
     bool setCurrentFolder = true;        // make the program folder the current folder
     int32_t screenWidth = 0, screenHeight = 0; // pixels of the primary screen
     int32_t dpiX = 96, dpiY = 96;              // its logical dots per inch
     static StartupEnvironment ofProcess(int argc, char* argv[]);
+    // The arguments of main's argv (UTF-8, the program's name first).
+    void takeArguments(int argc, char* argv[]);
 };
 
 // What only the start-up keeps; what it establishes for the other rooms is

@@ -11,5 +11,8 @@ namespace relaywright {
 
 QString toQt(std::string_view text);
 std::string fromQt(const QString& text);
+// Whether fromQt keeps the whole of `text`: every character of it has a byte
+// in Windows-1252.
+bool holdsAllOf(const QString& text);
 
 } // namespace relaywright

@@ -33,6 +33,7 @@
 #include "engine/simulation/probe_records.h"
 #include "platform/user/user.h"
 #include "shared/cp1252.h"
+#include "shared/file_names.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -765,7 +766,7 @@ std::string createUniqueTempFile(const std::string& folder, std::FILE*& file, in
     for (int32_t k = 0; k < kTempFileNameTries; ++k) {
         const std::string path =
             makeFullPath(folder, std::to_string(static_cast<int64_t>(first) + k) + ".tmp");
-        file = std::fopen(path.c_str(), "wbx"); // never opens a file that exists
+        file = std::fopen(rw::fileSystemPath(path).c_str(), "wbx"); // never opens a file that exists
         if (file) return path;
         if (errno != EEXIST) break;
     }
@@ -784,7 +785,7 @@ std::string writeTempFile(std::span<const uint8_t> bytes, int32_t& error)
     if (std::fclose(file) == 0 && written) return path;
     error = runtimeerror::fromErrno(written ? errno : savedErrno);
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    std::filesystem::remove(rw::fileSystemPath(path), ignored);
     return {};
 }
 
@@ -792,7 +793,7 @@ void removeFiles(const DiagramDocumentPaths& paths)
 {
     for (const std::string& path : paths) {
         std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove(path, ignored);
+        if (!path.empty()) std::filesystem::remove(rw::fileSystemPath(path), ignored);
     }
 }
 
@@ -820,11 +821,12 @@ void extractLegendPictures(StagedDiagram& d)
         int32_t error = 0;
         const std::string written = writeTempFile(*d.pictures[slot], error);
         std::error_code renameError;
-        if (!written.empty()) std::filesystem::rename(written, legendPictureFile(slot), renameError);
+        if (!written.empty())
+            std::filesystem::rename(rw::fileSystemPath(written), rw::fileSystemPath(legendPictureFile(slot)), renameError);
         if (!written.empty() && !renameError) continue;
         std::error_code ignored;
-        if (!written.empty()) std::filesystem::remove(written, ignored);
-        std::filesystem::remove(legendPictureFile(slot), ignored);
+        if (!written.empty()) std::filesystem::remove(rw::fileSystemPath(written), ignored);
+        std::filesystem::remove(rw::fileSystemPath(legendPictureFile(slot)), ignored);
         movePicturesToSlot(objectRecords(d.legendObjects), slot, 0);
         failed = true;
     }
@@ -1012,7 +1014,7 @@ DiagramLoadResult loadDiagram(const std::string& path)
 {
     DiagramLoadResult result;
     std::error_code ignored;
-    if (path.empty() || !std::filesystem::exists(path, ignored)) {
+    if (path.empty() || !std::filesystem::exists(rw::fileSystemPath(path), ignored)) {
         result.error = {kLoadMissingOrEmpty, "The diagram file could not be found."};
         return result;
     }

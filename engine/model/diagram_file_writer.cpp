@@ -28,6 +28,7 @@
 #include "engine/simulation/log_settings.h"
 #include "platform/user/user.h"
 #include "shared/file_replace.h"
+#include "shared/file_names.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ DiagramFileResult checkDocumentsExist(const DiagramDocumentPaths& documents)
     for (size_t d = 0; d < kDiagramDocuments; ++d) {
         if (isBlank(documents[d])) continue;
         std::error_code ignored;
-        if (!std::filesystem::exists(rw::le::trim(documents[d]), ignored))
+        if (!std::filesystem::exists(rw::fileSystemPath(rw::le::trim(documents[d])), ignored))
             return {-static_cast<int32_t>(d) - 1, kMissingDocumentTexts[d]};
     }
     return {};
@@ -215,7 +216,7 @@ constexpr size_t kCellPlaceBytes = 5; // rung, plane, column before the listed c
 uintmax_t fileBytes(const std::string& path)
 {
     std::error_code ignored;
-    const uintmax_t bytes = isBlank(path) ? 0 : std::filesystem::file_size(rw::le::trim(path), ignored);
+    const uintmax_t bytes = isBlank(path) ? 0 : std::filesystem::file_size(rw::fileSystemPath(rw::le::trim(path)), ignored);
     return ignored ? 0 : bytes;
 }
 
@@ -351,7 +352,7 @@ int32_t writeLegendPictures(ImageWriter& image)
         std::error_code ignored;
         int64_t length = 0;
         // A slot whose picture file is missing is stored with length 0.
-        if (std::filesystem::exists(path, ignored))
+        if (std::filesystem::exists(rw::fileSystemPath(path), ignored))
             if (const int32_t error = appendFile(image, path, length)) return error;
         image.patchI32(tableAt + 8 * (slot - 1) + 4, static_cast<int32_t>(length));
     }
@@ -456,7 +457,7 @@ void deleteDocuments(const DiagramDocumentPaths& documents)
     for (const std::string& path : documents) {
         if (isBlank(path)) continue;
         std::error_code ignored;
-        std::filesystem::remove(rw::le::trim(path), ignored);
+        std::filesystem::remove(rw::fileSystemPath(rw::le::trim(path)), ignored);
     }
 }
 
@@ -481,9 +482,11 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
         image.refuse("The diagram with its documents and pictures is larger than a diagram file can store.");
     if (!image.refusal.empty()) return {runtimeerror::kOverflow, image.refusal};
 
+    const std::filesystem::path target = rw::fileSystemPath(path);
+    // What an earlier save of this file left when it was cut off.
+    rw::removeStaleTemporaries(target);
     std::string reason;
-    if (!rw::writeFileReplacing(path, image.take(), &reason))
-        return {runtimeerror::kPathFileAccessError, "The diagram file could not be written: " + reason};
+    if (!rw::writeFileReplacing(target, image.take(), &reason)) return {runtimeerror::kPathFileAccessError, reason};
     deleteDocuments(documents);
     return {};
 }

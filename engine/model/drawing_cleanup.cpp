@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/rect_ops.h"
 #include "platform/user/user.h"
+#include "shared/file_names.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -90,7 +91,7 @@ std::string pictureFileName(int32_t slot) { return "bitmap_" + std::to_string(sl
 void deletePictureFile(int32_t slot)
 {
     std::error_code ignored; // a missing file is not an error
-    std::filesystem::remove(makeFullPath(temporaryFolder(), pictureFileName(slot)), ignored);
+    std::filesystem::remove(rw::fileSystemPath(makeFullPath(temporaryFolder(), pictureFileName(slot))), ignored);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/rw16se/sel_format.h"
 #include "platform/user/user.h"
+#include "shared/file_names.h"
 #include "shared/le_codec.h"
 
 #include <cerrno>
@@ -103,11 +104,12 @@ int32_t openEngineFile(const std::string& path, FileAccess access, int32_t& erro
 {
     errno = 0;
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    const std::filesystem::path name = rw::fileSystemPath(path);
+    if (std::filesystem::is_directory(name, ignored)) {
         errorNumber = runtimeerror::kPathFileAccessError;
         return 0;
     }
-    std::FILE* file = std::fopen(path.c_str(), modeOf(access));
+    std::FILE* file = std::fopen(name.c_str(), modeOf(access));
     if (!file) {
         errorNumber = runtimeerror::fromErrno(errno);
         return 0;

@@ -8,6 +8,7 @@
 #include "platform/rw16se/class_list.h"
 #include "platform/rw16se/rw16se.h"
 #include "platform/rw16se/sel_format.h"
+#include "shared/file_names.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ void fillClassListFromLibrary(rw::SoundChannelRecord& r)
 {
     const std::string name = libraryFileOf(r);
     if (libraryFolder().empty() || r.SoundNumber < 1 || !isPlainFileName(name)) return;
-    const auto opened = rw16se::SelLibrary::open(rw16se::pathFromText(libraryFolder()) / rw16se::pathFromText(name));
+    const auto opened = rw16se::SelLibrary::open(rw::fileSystemPath(libraryFolder()) / rw::fileSystemPath(name));
     if (opened.status != rw16se::SelStatus::Ok || !opened.library->hasRecord(r.SoundNumber)) return;
     const std::vector<int32_t> classes = rw16se::parseClassList(opened.library->header(r.SoundNumber).classList);
     for (size_t i = 0; i < rw::kSoundChannelClassListLength; ++i)

@@ -13,6 +13,7 @@
 #include "platform/rw16se/class_list.h"
 #include "platform/rw16se/rw16se.h"
 #include "platform/rw16se/sound_backend.h"
+#include "shared/file_names.h"
 
 namespace rw16se {
 
@@ -109,7 +110,7 @@ std::string loadChannel(void* channelSet, const char* folder, int32_t channel)
     if (!isPlainLibraryName(name))
         return "The sound effect library name '" + name + "' is not a file name in the sound effect library folder.";
 
-    auto opened = SelLibrary::open(pathFromText(folder) / pathFromText(name));
+    auto opened = SelLibrary::open(rw::fileSystemPath(folder) / rw::fileSystemPath(name));
     if (opened.status != SelStatus::Ok) return describeLibraryError(opened.status, name);
     SelLibrary& library = *opened.library;
     if (!library.hasRecord(number)) return describeLibraryError(SelStatus::NoSuchRecord, name, number);

@@ -7,6 +7,7 @@
 #include "platform/rw16se/class_list.h"
 #include "platform/rw16se/rw16se.h"
 #include "platform/rw16se/sound_backend.h"
+#include "shared/file_names.h"
 #include "shared/file_replace.h"
 
 namespace rw16se {
@@ -24,14 +25,14 @@ std::string& temporaryFolder()
     return folder;
 }
 
-std::string fileNameOf(const char* path) { return path ? pathFromText(path).filename().string() : std::string(); }
+std::string fileNameOf(const char* path) { return path ? rw::fileSystemPath(path).filename().string() : std::string(); }
 
 // The library at `path`, opened for a call whose `kind` must be the sound
 // effect library type; `status` tells why there is none.
 SelLibrary::Opened openForCall(const char* path, int32_t kind = kSoundEffectLibraryType)
 {
     if (!path || kind != kSoundEffectLibraryType) return {SelStatus::NotALibrary, nullptr};
-    return SelLibrary::open(pathFromText(path));
+    return SelLibrary::open(rw::fileSystemPath(path));
 }
 
 } // namespace
@@ -94,12 +95,12 @@ int32_t EXTRACTWAVFILEFROMLIBRARY(const char* libraryPath, int32_t kind, int32_t
 {
     dataBytes = sampleRate = bitsPerSample = 0;
     if (!fileName) return 0;
-    const std::filesystem::path target = pathFromText(fileName);
+    const std::filesystem::path target = rw::fileSystemPath(fileName);
     if (!target.is_absolute() && !isPlainLibraryName(fileName)) return 0;
     auto opened = openForCall(libraryPath, kind);
     Wave out;
     if (opened.status != SelStatus::Ok || opened.library->readWave(record, wave, out) != SelStatus::Ok) return 0;
-    const std::filesystem::path where = target.is_absolute() ? target : pathFromText(libraryPath).parent_path() / target;
+    const std::filesystem::path where = target.is_absolute() ? target : rw::fileSystemPath(libraryPath).parent_path() / target;
     if (!rw::writeFileReplacing(where, encodeWavFile(out))) return 0;
     dataBytes = static_cast<int32_t>(out.samples.size());
     sampleRate = static_cast<int32_t>(out.format.sampleRate);

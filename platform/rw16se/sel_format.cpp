@@ -5,7 +5,6 @@
 #include <sstream>
 #include <system_error>
 
-#include "shared/cp1252.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -268,12 +267,6 @@ bool isPlainLibraryName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of("/\\:") == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
-std::filesystem::path pathFromText(std::string_view text)
-{
-    const std::string utf8 = rw::cp1252::toUtf8(text);
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 } // namespace rw16se

@@ -143,7 +143,4 @@ struct SelLibrary::Opened {
 // "..").
 bool isPlainLibraryName(std::string_view name);
 
-// A path from a single-byte Windows-1252 text.
-std::filesystem::path pathFromText(std::string_view text);
-
 } // namespace rw16se

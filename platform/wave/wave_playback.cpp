@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "shared/file_names.h"
+
 namespace rw::wave {
 
 void playWaveFile(const std::string& path, QObject& owner, std::function<void()> ended)
@@ -25,7 +27,7 @@ void playWaveFile(const std::string& path, QObject& owner, std::function<void()>
     QObject::connect(effect, &QSoundEffect::statusChanged, &owner, [effect, finish] {
         if (effect->status() == QSoundEffect::Error) finish();
     });
-    effect->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+    effect->setSource(QUrl::fromLocalFile(QString::fromStdString(rw::fileSystemPath(path).native())));
     effect->play();
 }
 

@@ -27,11 +27,14 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace relaywright::program_test {
 
@@ -66,16 +69,30 @@ inline void unloadProgram()
 
 class ProgramInHome {
 public:
-    // Points HOME at the test's folder and runs the start-up; null when it
-    // did not get ready.
-    frmmain* start(int32_t screenWidth = 1024, int32_t screenHeight = 768)
+    ProgramInHome() = default;
+    // The home folder is a folder `name` (say "josé") inside the test's own.
+    explicit ProgramInHome(const QString& name) : homePath_(home_.path() + QLatin1Char('/') + name)
+    {
+        QDir().mkpath(homePath_);
+    }
+    const QString& homePath() const { return homePath_; }
+
+    // Points HOME at the test's folder and runs the start-up (with the
+    // command line `arguments`, as main() hands them on); null when it did
+    // not get ready.
+    frmmain* start(int32_t screenWidth = 1024, int32_t screenHeight = 768, const QStringList& arguments = {})
     {
         savedHome_ = qgetenv("HOME");
         savedSettingsFolder_ = SettingsFolder();
         for (int32_t window : {0, 1}) savedScroll_[window] = {GETDLLHSCROLL(window), GETDLLVSCROLL(window)};
-        qputenv("HOME", home_.path().toUtf8());
-        relaywright::testing::answerFirstStartQuestions(home_.path());
+        qputenv("HOME", homePath_.toUtf8());
+        relaywright::testing::answerFirstStartQuestions(homePath_);
+        std::vector<QByteArray> argumentBytes{QByteArrayLiteral("relaywright")};
+        for (const QString& argument : arguments) argumentBytes.push_back(argument.toUtf8());
+        std::vector<char*> argv;
+        for (QByteArray& bytes : argumentBytes) argv.push_back(bytes.data());
         StartupEnvironment environment;
+        environment.takeArguments(static_cast<int>(argv.size()), argv.data());
         environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
         environment.setCurrentFolder = false;
         environment.screenWidth = screenWidth;
@@ -115,6 +132,7 @@ public:
 
 private:
     QTemporaryDir home_;
+    QString homePath_ = home_.path();
     QByteArray savedHome_;
     std::string savedSettingsFolder_;
     std::array<gdi::POINT, 2> savedScroll_{};

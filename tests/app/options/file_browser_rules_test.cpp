@@ -205,6 +205,20 @@ TEST(FileBrowserRules, Texts)
     EXPECT_EQ(moveToTrashQuestion({"a", "b"}), "Do you wish to move these 2 items to the trash?");
 }
 
+TEST(FileBrowserRules, ANameTheProgramsTextsCannotHoldIsRefusedByItsName)
+{
+    EXPECT_EQ(unholdableNameMessage(QStringLiteral("/home/jos\u00E9/\u00DCbungen"), QStringLiteral("sch\u00E9ma \u20AC")),
+              std::nullopt);
+    const std::optional<QString> name = unholdableNameMessage(QStringLiteral("/home/a"), QStringLiteral("\u0421\u0445\u0435\u043C\u0430"));
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->startsWith(QStringLiteral("The name '\u0421\u0445\u0435\u043C\u0430' cannot be used as a file name."))) << name->toStdString();
+    // The folder's problem comes first: a new name would not help.
+    const std::optional<QString> folder =
+        unholdableNameMessage(QStringLiteral("/home/\u4E2D\u6587"), QStringLiteral("\u0421.LAD"));
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(folder->startsWith(QStringLiteral("The folder '/home/\u4E2D\u6587' cannot be used."))) << folder->toStdString();
+}
+
 TEST(FileBrowserRules, LayoutWithPreview)
 {
     const BrowserLayout layout = layOutBrowser({1000, 640, kShowFoldersAndFiles, true, false, 600, 300});

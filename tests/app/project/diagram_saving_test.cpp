@@ -220,8 +220,9 @@ TEST_F(DiagramSaving, AFailedSaveReportsTheEngineTextAndLeavesTheOldFileWhole)
     const std::string path = projectFolder() + "locked/kept.lad";
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "The following error has occurred while trying to save the diagram:\r\n\r\n"
-                                      "The diagram file could not be written: cannot write " +
-                                          path + ": Permission denied.\r\n\r\nThe diagram was not saved.");
+                                      "The file '" +
+                                          path + "' could not be written: you have no permission to write "
+                                                 "there.\r\n\r\nThe diagram was not saved.");
     EXPECT_EQ(messages.shown[0].flags, 48);
     EXPECT_EQ(messages.shown[0].title, "Save Diagram");
     const std::vector<uint8_t> kept = readBytes(path);
@@ -230,6 +231,29 @@ TEST_F(DiagramSaving, AFailedSaveReportsTheEngineTextAndLeavesTheOldFileWhole)
     EXPECT_TRUE(fs::is_empty(folder / "Temp")); // no document left behind
     EXPECT_EQ(project().name, "kept.lad"); // the new name is kept
     EXPECT_EQ(statuses, (std::vector<int32_t>{5, 0}));
+}
+
+TEST_F(DiagramSaving, ASaveRemovesWhatASaveCutOffLeftAndTakesTheLongestName)
+{
+    // A save killed mid-write left its temporary file beside the project.
+    writeText(folder / "kept.lad", "the good old file");
+    writeText(folder / "kept.lad.tmp123456789", std::string(1000, 'x'));
+    writeText(folder / "kept.lad.tmp", "the user's own");
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "kept.lad"), 0);
+    EXPECT_FALSE(fs::exists(folder / "kept.lad.tmp123456789"));
+    EXPECT_TRUE(fs::exists(folder / "kept.lad.tmp"));
+
+    // The next start finds one beside a recent project and takes it away.
+    writeText(folder / "kept.lad.tmp42", "cut off");
+    RemoveCutOffSaves();
+    EXPECT_FALSE(fs::exists(folder / "kept.lad.tmp42"));
+
+    // A name of the 255 bytes the browser accepts saves (its temporary file's
+    // name is cut to fit), "é" taking two of them.
+    const std::string longest = std::string(249, 'a') + "\xE9.LAD";
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), longest), 0);
+    for (const ProgramMessage& m : messages.shown) ADD_FAILURE() << m.text;
+    EXPECT_TRUE(fs::is_regular_file(folder / (std::string(249, 'a') + "\u00E9.LAD")));
 }
 
 TEST_F(DiagramSaving, SaveAndAutoSaveWriteTheNormalStateWhileTheWindowKeepsTheMarks)
@@ -369,10 +393,9 @@ TEST_F(DiagramSaving, AnAutoSaveFailureSwitchesItOffForThisRunOnly)
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               "The following error has occurred while the auto save feature was trying to save the diagram:\r\n\r\n"
-              "The diagram file could not be written: cannot replace " +
-                  autoSaveFilePath() +
-                  ": Is a directory.\r\n\r\nThe diagram was not saved.\r\n\r\nAuto save is switched off until the "
-                  "program is started again.");
+              "The file '" + autoSaveFilePath() +
+                  "' could not be replaced: a folder of that name is in the way.\r\n\r\nThe diagram was not "
+                  "saved.\r\n\r\nAuto save is switched off until the program is started again.");
     EXPECT_EQ(messages.shown[0].title, "Save Diagram");
     EXPECT_FALSE(AutoSaveActive());
     EXPECT_EQ(programSettings().app.AutoSaveEnabled, 1); // the user's choice stays

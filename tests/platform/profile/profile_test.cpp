@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -81,9 +84,14 @@ TEST_F(ProfileTest, MissingValueRemovesKeyAndMissingKeyRemovesSection)
 
 TEST_F(ProfileTest, FailedWriteLeavesTheOldFile)
 {
-    file = folder / std::string(250, 's'); // no longer name fits beside it for the temporary
     writeRaw("[A]\nx=1\n");
-    EXPECT_FALSE(profile::writeString(file, "A", "x", "2"));
+    // Nothing new can be made in the folder (by an ordinary user, when the tests run as root).
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const int ownUser = ::setfsuid(::geteuid() == 0 ? 65534 : ::geteuid());
+    const bool written = profile::writeString(file, "A", "x", "2");
+    ::setfsuid(ownUser);
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_FALSE(written);
     EXPECT_EQ(readRaw(), "[A]\nx=1\n");
 }
 
