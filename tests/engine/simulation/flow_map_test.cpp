@@ -77,7 +77,7 @@ protected:
 };
 
 // Rung 1: wire, contact, coil in columns 1..3 of the horizontal plane.
-constexpr CellAddress kWireCell{1, 1, 1};
+constexpr CellAddress kWireCellPlace{1, 1, 1};
 constexpr CellAddress kContact{1, 1, 2};
 constexpr CellAddress kCoil{1, 1, 3};
 
@@ -230,8 +230,8 @@ TEST_F(PowerFlowMap, SinglePointsAreBoundsChecked)
 
 TEST_F(PowerFlowMap, FloodFollowsTheRungThroughAClosedContact)
 {
-    for (CellAddress cell : {kWireCell, kContact, kCoil}) layCell(cell);
-    flood(5, centre(kWireCell));
+    for (CellAddress cell : {kWireCellPlace, kContact, kCoil}) layCell(cell);
+    flood(5, centre(kWireCellPlace));
 
     // Row 8 from the junction J(1, 1) at column 3 to the map's last column.
     for (int32_t c = 1; c <= 26; ++c) EXPECT_EQ(hasBit({8, c}, 5), c >= 3) << c;
@@ -241,9 +241,9 @@ TEST_F(PowerFlowMap, FloodFollowsTheRungThroughAClosedContact)
 
 TEST_F(PowerFlowMap, OpenContactStopsTheFlood)
 {
-    for (CellAddress cell : {kWireCell, kContact, kCoil}) layCell(cell);
+    for (CellAddress cell : {kWireCellPlace, kContact, kCoil}) layCell(cell);
     openSymbol(kContact);
-    flood(5, centre(kWireCell));
+    flood(5, centre(kWireCellPlace));
     for (int32_t c = 3; c <= 26; ++c) EXPECT_EQ(hasBit({8, c}, 5), c <= 13) << c;
 
     // A start point without conductor does nothing, even beside a live point.
@@ -254,12 +254,12 @@ TEST_F(PowerFlowMap, OpenContactStopsTheFlood)
 
 TEST_F(PowerFlowMap, FloodBranchesDownAVerticalCell)
 {
-    for (CellAddress cell : {kWireCell, kContact, kCoil, CellAddress{2, 1, 1}}) layCell(cell);
+    for (CellAddress cell : {kWireCellPlace, kContact, kCoil, CellAddress{2, 1, 1}}) layCell(cell);
     layCell({2, 0, 1}); // from J(1, 1) down to J(2, 1)
     openSymbol(kContact);
     flood(9, centre(kCoil));
     EXPECT_FALSE(hasBit({12, 3}, 9));
-    flood(2, centre(kWireCell));
+    flood(2, centre(kWireCellPlace));
     for (int32_t r = 8; r <= 16; ++r) EXPECT_TRUE(hasBit({r, 3}, 2)) << r;
     EXPECT_TRUE(hasBit(centre({2, 1, 1}), 2));
     EXPECT_FALSE(hasBit(centre(kCoil), 2));
@@ -267,8 +267,8 @@ TEST_F(PowerFlowMap, FloodBranchesDownAVerticalCell)
 
 TEST_F(PowerFlowMap, FloodIsANoOpOnAFloodedRegion)
 {
-    for (CellAddress cell : {kWireCell, kContact, kCoil}) layCell(cell);
-    flood(4, centre(kWireCell));
+    for (CellAddress cell : {kWireCellPlace, kContact, kCoil}) layCell(cell);
+    flood(4, centre(kWireCellPlace));
     const std::vector<int64_t> before = allMasks();
     flood(4, centre(kCoil));
     EXPECT_EQ(allMasks(), before);
@@ -356,11 +356,11 @@ TEST_F(PowerFlowMap, BitsOutsideTheMaskDoNothing)
 
 TEST_F(PowerFlowMap, ResetRemovesTheBitFromItsRegionOnly)
 {
-    for (CellAddress cell : {kWireCell, kContact, kCoil}) layCell(cell);
+    for (CellAddress cell : {kWireCellPlace, kContact, kCoil}) layCell(cell);
     layLine({16, 3}, {16, 26}); // rung 2, not joined to rung 1
-    flood(11, centre(kWireCell));
+    flood(11, centre(kWireCellPlace));
     flood(11, {16, 10});
-    flood(12, centre(kWireCell));
+    flood(12, centre(kWireCellPlace));
 
     // Opening the contact afterwards does not cut the region of the bit.
     openSymbol(kContact);
