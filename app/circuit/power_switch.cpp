@@ -23,6 +23,7 @@
 #include "app/display/interface_mode_state.h"
 #include "app/display/main_view_state.h"
 #include "app/display/pointers.h"
+#include "app/files/service_calls.h"
 #include "app/help/active_help.h"
 #include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
@@ -106,7 +107,8 @@ PowerSwitchServices defaultServices()
     s.hideHoverBorders = [] { HideHoverBorders(-1); };
     s.enterEditingMode = [] {
         constexpr bool kRedrawLeftToCaller = false;
-        if (const auto& enter = inputServices().setInterfaceMode) enter(kEditingMode, 0, 0, kRedrawLeftToCaller);
+        callRequired("InputServices::setInterfaceMode", inputServices().setInterfaceMode, kEditingMode, 0, 0,
+                     kRedrawLeftToCaller);
     };
     s.SetStatusText = [](int32_t code) { SetStatusText(code); };
     s.UpdateInterfaceState = [](int32_t power, int32_t layers) { UpdateInterfaceState(power, layers); };
@@ -176,16 +178,9 @@ PowerSwitchServices defaultServices()
     return s;
 }
 
-template <class F, class... A> void call(const std::function<F>& f, A&&... args)
-{
-    if (f) f(std::forward<A>(args)...);
-}
-
-template <class F> bool ask(const std::function<F>& f) { return f ? f() : false; }
-
 void showState(const PowerSwitchServices& s, int32_t state)
 {
-    call(s.setCommandCaption, std::string(powerCommandCaption(state)));
+    callIfSet(s.setCommandCaption, std::string(powerCommandCaption(state)));
     ShowPowerSwitchImage(state);
     ShowPowerIndicatorColor(state);
 }
@@ -209,13 +204,13 @@ void restorePreRunCells()
 
 void pressHead(const PowerSwitchServices& s)
 {
-    call(s.enablePolling, false);
+    callIfSet(s.enablePolling, false);
     powerSwitchControls().pictureEnabled = false;
-    call(powerSwitchControls().changed);
-    call(s.HideInPlaceTextBoxes);
-    call(s.hourglass, true);
-    call(s.hideHoverBorders);
-    call(s.enterEditingMode);
+    callIfSet(powerSwitchControls().changed);
+    callIfSet(s.HideInPlaceTextBoxes);
+    callIfSet(s.hourglass, true);
+    callIfSet(s.hideHoverBorders);
+    callIfSet(s.enterEditingMode);
 }
 
 void compileCircuit(const PowerSwitchServices& s)
@@ -226,18 +221,18 @@ void compileCircuit(const PowerSwitchServices& s)
     SETALLPROPERTY1(kContactLocationClassType, 0);
     SETALLTESTPOINTPTRS();
     GENERATECONTACTLOCATIONS();
-    call(s.setProgress, 50);
+    callIfSet(s.setProgress, 50);
     BUILDALLCIRCUITRUNARRAYS();
-    call(s.setProgress, 75);
+    callIfSet(s.setProgress, 75);
     SETALLPOWERPOINTMAPPOSITIONS();
     ResetFlowMaps();
-    call(s.clearPanelButtonHeldFlags);
-    call(s.setProgress, 100);
+    callIfSet(s.clearPanelButtonHeldFlags);
+    callIfSet(s.setProgress, 100);
 }
 
 void startLogs(const PowerSwitchServices& s)
 {
-    if (s.simulationLogSetting && s.simulationLogSetting("Clear") != 0) call(s.clearSimulationLogList);
+    if (s.simulationLogSetting && s.simulationLogSetting("Clear") != 0) callIfSet(s.clearSimulationLogList);
     SETLOGENABLED(kSimulationLog, s.simulationLogSetting ? s.simulationLogSetting("Enabled") : kLogOn);
     SETLOGENABLED(kTroubleshootingLog, troubleshootingLogValue());
     ADDLINETOSIMULATIONLOG(kNoComponent, kEventEnergized, 0, 0, kTimeNow);
@@ -246,22 +241,22 @@ void startLogs(const PowerSwitchServices& s)
 
 void powerOnSequence(const PowerSwitchServices& s)
 {
-    call(s.SetStatusText, kStatusCompilingCircuit);
-    if (ask(s.panelButtonsLoaded)) call(s.SetDisplayMode, 1);
-    libraryWasVisible() = ask(s.libraryVisible);
-    if (libraryWasVisible()) call(s.showLibrary, false);
-    if (ask(s.probeMarkedShown)) call(s.showProbeWindow);
+    callIfSet(s.SetStatusText, kStatusCompilingCircuit);
+    if (callIfSet(s.panelButtonsLoaded)) callIfSet(s.SetDisplayMode, 1);
+    libraryWasVisible() = callIfSet(s.libraryVisible);
+    if (libraryWasVisible()) callIfSet(s.showLibrary, false);
+    if (callIfSet(s.probeMarkedShown)) callIfSet(s.showProbeWindow);
 
-    call(s.resetPowerModeLockMessages);
-    call(s.LoadSoundEffectChannels);
+    callIfSet(s.resetPowerModeLockMessages);
+    callIfSet(s.LoadSoundEffectChannels);
 
-    call(s.defaultDiagramCursors);
-    call(s.openProgress, std::string("Compiling Circuit..."), 10);
+    callIfSet(s.defaultDiagramCursors);
+    callIfSet(s.openProgress, std::string("Compiling Circuit..."), 10);
     const int64_t usedCells = static_cast<int64_t>(GETRUNGUSAGEEND(0, 0)) * GETRUNGUSAGEEND(0, 1);
-    if (usedCells > kLargeDiagramCells) call(s.raiseProgress);
+    if (usedCells > kLargeDiagramCells) callIfSet(s.raiseProgress);
 
-    call(s.ClearAllSelections);
-    call(s.setProgress, 25);
+    callIfSet(s.ClearAllSelections);
+    callIfSet(s.setProgress, 25);
 
     const rw::DIAGRAMSIZE size = diagramSize();
     RESETLOADSTATUSTOOFF(size.Rungs, size.Columns);
@@ -270,28 +265,29 @@ void powerOnSequence(const PowerSwitchServices& s)
     SETLADINDEXRESETVALUES();
 
     showState(s, kPowerOn);
-    call(s.UpdateJumperClipButtons);
-    call(s.UpdateInterfaceState, kPowerOn, 0);
+    callIfSet(s.UpdateJumperClipButtons);
+    callIfSet(s.UpdateInterfaceState, kPowerOn, 0);
 
     compileCircuit(s);
 
     SETGLBPOWERSWITCH(kPowerOn);
     markScriptObjects();
-    call(s.ColorScriptLines);
+    callIfSet(s.ColorScriptLines);
 
-    call(s.closeProgress);
-    call(s.RedrawDiagramWindows);
-    if (ask(s.positionWindowMarkedShown)) call(s.showPositionWindow, false);
+    callIfSet(s.closeProgress);
+    callIfSet(s.RedrawDiagramWindows);
+    if (callIfSet(s.positionWindowMarkedShown)) callIfSet(s.showPositionWindow, false);
     REPAINTMAJORPOWERFLOWAREAS();
 
-    call(s.SetStatusText, permissionFlag(kAccessPermission) != 0 ? kStatusTroubleshooting : kStatusCircuitEnergized);
+    callIfSet(s.SetStatusText,
+              permissionFlag(kAccessPermission) != 0 ? kStatusTroubleshooting : kStatusCircuitEnergized);
     startLogs(s);
 
     // A short trips the breaker, which redraws; otherwise the windows were
     // drawn above and the flow repaint brought them up to date.
     CheckShortAtPowerOn();
-    call(s.clearPanelButtonHeldFlags);
-    call(s.refreshDiagramScreens);
+    callIfSet(s.clearPanelButtonHeldFlags);
+    callIfSet(s.refreshDiagramScreens);
 }
 
 void powerOffSequence(const PowerSwitchServices& s, int32_t state)
@@ -300,23 +296,23 @@ void powerOffSequence(const PowerSwitchServices& s, int32_t state)
     eraseRunData();
     SETLOGENABLED(kSimulationLog, kLogOff);
     SETLOGENABLED(kTroubleshootingLog, troubleshootingLogValue());
-    call(s.ColorScriptLines);
+    callIfSet(s.ColorScriptLines);
 
     showState(s, kPowerOff);
-    call(s.SetStatusText, kStatusLadderDiagramDesign);
-    call(s.UpdateJumperClipButtons);
-    call(s.UpdateInterfaceState, kPowerOff, 0);
+    callIfSet(s.SetStatusText, kStatusLadderDiagramDesign);
+    callIfSet(s.UpdateJumperClipButtons);
+    callIfSet(s.UpdateInterfaceState, kPowerOff, 0);
 
-    if (ask(s.panelButtonsLoaded)) call(s.SetDisplayMode, 0);
+    if (callIfSet(s.panelButtonsLoaded)) callIfSet(s.SetDisplayMode, 0);
 
     markScriptObjects();
     restorePreRunCells();
 
-    if (libraryWasVisible()) call(s.showLibrary, true);
-    call(s.RestoreScriptPaneAfterRun);
-    call(s.stopProbeAndJumperPlacing);
-    call(s.RedrawDiagramWindows);
-    if (ask(s.positionWindowMarkedShown)) call(s.showPositionWindow, true);
+    if (libraryWasVisible()) callIfSet(s.showLibrary, true);
+    callIfSet(s.RestoreScriptPaneAfterRun);
+    callIfSet(s.stopProbeAndJumperPlacing);
+    callIfSet(s.RedrawDiagramWindows);
+    if (callIfSet(s.positionWindowMarkedShown)) callIfSet(s.showPositionWindow, true);
 }
 
 // The devices the trainee operated keep their positions and defects.
@@ -328,35 +324,35 @@ void troubleshootingPowerOffSequence(const PowerSwitchServices& s)
     SETLOGENABLED(kTroubleshootingLog, kLogOn);
 
     showState(s, kPowerOff);
-    call(s.stopScriptPlayback);
-    call(s.stopProbeAndJumperPlacing);
-    call(s.SetStatusText, kStatusLadderDiagramDesign);
-    call(s.UpdateInterfaceState, kPowerOff, 0);
+    callIfSet(s.stopScriptPlayback);
+    callIfSet(s.stopProbeAndJumperPlacing);
+    callIfSet(s.SetStatusText, kStatusLadderDiagramDesign);
+    callIfSet(s.UpdateInterfaceState, kPowerOff, 0);
 
     restorePreRunCells();
     RestoreManualDeviceStates(snapshot.ManualDevices);
-    call(s.SetStatusText, kStatusTroubleshooting);
-    call(s.defaultDiagramCursors);
-    call(s.RedrawDiagramWindows);
+    callIfSet(s.SetStatusText, kStatusTroubleshooting);
+    callIfSet(s.defaultDiagramCursors);
+    callIfSet(s.RedrawDiagramWindows);
 }
 
 void pressTail(const PowerSwitchServices& s)
 {
     powerSwitchControls().pictureEnabled = true;
-    call(powerSwitchControls().changed);
-    call(s.letPaintEventsRun);
-    call(s.hourglass, false);
+    callIfSet(powerSwitchControls().changed);
+    callIfSet(s.letPaintEventsRun);
+    callIfSet(s.hourglass, false);
     SETTESTALLFLAG();
-    call(s.focusMainWindow);
+    callIfSet(s.focusMainWindow);
 
     const int32_t state = GETGLBPOWERSWITCH();
-    if (state == kPowerOn) call(s.RunSimulationLoop);
-    if (state == kPowerTripped) call(s.TrippedStateLoop);
-    call(s.showActiveHelp, GETACTIVEHELPID(kPowerStateHelp, 0, GETGLBPOWERSWITCH(), 0, 0));
+    if (state == kPowerOn) callIfSet(s.RunSimulationLoop);
+    if (state == kPowerTripped) callIfSet(s.TrippedStateLoop);
+    callIfSet(s.showActiveHelp, GETACTIVEHELPID(kPowerStateHelp, 0, GETGLBPOWERSWITCH(), 0, 0));
     // While the circuit runs or is tripped, the run handling owns the input.
     const int32_t now = GETGLBPOWERSWITCH();
-    if (now != kPowerOn && now != kPowerTripped) call(s.enablePolling, true);
-    call(s.wakeAutoSave);
+    if (now != kPowerOn && now != kPowerTripped) callIfSet(s.enablePolling, true);
+    callIfSet(s.wakeAutoSave);
 }
 
 } // namespace
@@ -386,14 +382,14 @@ void ShowPowerSwitchImage(int32_t state)
     PowerSwitchControls& controls = powerSwitchControls();
     controls.pictureIndex = powerSwitchPictureIndex(state, powerSwitchSettings().labelType);
     if (const auto tip = powerSwitchTip(state)) controls.tip = std::string(*tip);
-    call(controls.changed);
+    callIfSet(controls.changed);
 }
 
 void ShowPowerIndicatorColor(int32_t state)
 {
     PowerSwitchControls& controls = powerSwitchControls();
     controls.indicator = powerIndicatorColour(state, powerSwitchSettings().indicatorType);
-    call(controls.changed);
+    callIfSet(controls.changed);
 }
 
 void SetPowerSwitchState(int32_t state)
@@ -401,8 +397,8 @@ void SetPowerSwitchState(int32_t state)
     SETGLBPOWERSWITCH(state);
     ShowPowerSwitchImage(state);
     ShowPowerIndicatorColor(state);
-    call(powerSwitchServices().enableCommand, state != kPowerDisabled);
-    call(powerSwitchServices().wakeAutoSave);
+    callIfSet(powerSwitchServices().enableCommand, state != kPowerDisabled);
+    callIfSet(powerSwitchServices().wakeAutoSave);
 }
 
 void PowerSwitchPress()
@@ -425,7 +421,7 @@ void PowerSwitchPress()
 void PowerCommand()
 {
     if (!powerSwitchControls().pictureEnabled) return;
-    call(powerSwitchServices().EndInPlaceTextEdits);
+    callIfSet(powerSwitchServices().EndInPlaceTextEdits);
     PowerSwitchPress();
 }
 
@@ -444,17 +440,17 @@ void TripMainBreaker()
     SETLOGENABLED(kTroubleshootingLog, troubleshootingLogValue());
 
     showState(s, kPowerTripped);
-    call(s.stopScriptPlayback);
-    call(s.UpdateInterfaceState, kPowerTripped, 0);
-    call(s.stopProbeAndJumperPlacing);
+    callIfSet(s.stopScriptPlayback);
+    callIfSet(s.UpdateInterfaceState, kPowerTripped, 0);
+    callIfSet(s.stopProbeAndJumperPlacing);
 
-    call(s.SetStatusText, kStatusMainBreakerTripped);
-    call(s.hourglass, true);
-    call(s.SetStatusText, kStatusAnalyzingShortCircuit);
+    callIfSet(s.SetStatusText, kStatusMainBreakerTripped);
+    callIfSet(s.hourglass, true);
+    callIfSet(s.SetStatusText, kStatusAnalyzingShortCircuit);
     HIGHLIGHTSHORTEDAREA();
-    call(s.hourglass, false);
-    call(s.SetStatusText, kStatusMainBreakerTripped);
-    call(s.RedrawDiagramWindows);
+    callIfSet(s.hourglass, false);
+    callIfSet(s.SetStatusText, kStatusMainBreakerTripped);
+    callIfSet(s.RedrawDiagramWindows);
     ShowMessageBoxSimple(kMainBreakerTrippedMessage, msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle,
                          nullptr);
 }

@@ -7,20 +7,14 @@
 // built) and is safe without a main window; tests replace members.
 
 #include "app/circuit/hot_area.h"
+#include "app/files/service_calls.h"
 #include "platform/gdi/gdi_types.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
 
 namespace relaywright {
-
-// Calls a service that may be unset (an empty std::function), with its arguments.
-template <class F, class... A> void callIfSet(const F& f, A&&... args)
-{
-    if (f) f(std::forward<A>(args)...);
-}
 
 // A symbol's connection point under the cursor; point 0: none.
 struct RunConnection {

@@ -10,6 +10,7 @@
 #include "app/circuit/script_lines.h"
 #include "app/circuit/script_list.h"
 #include "app/circuit/script_toolbar_rules.h"
+#include "app/files/service_calls.h"
 #include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
@@ -39,11 +40,6 @@ constexpr float kSecondsPerDay = 86400.0f;
 constexpr int32_t kMultiPositionHeads = 4, kPushButtonHeads = 6, kSwitches = 8, kManualContacts = 11;
 constexpr int32_t kMotorType = 18;
 constexpr int32_t kPressAction = 2;
-
-template <class F, class... A> void call(const std::function<F>& f, A&&... args)
-{
-    if (f) f(std::forward<A>(args)...);
-}
 
 float now()
 {
@@ -234,20 +230,20 @@ void resetScriptPlaybackServices() { scriptPlaybackServices() = defaultPlaybackS
 void ScriptPlayer::setTimer(bool on)
 {
     p_.timerOn = on;
-    call(scriptPlaybackServices().setTimer, on);
+    callIfSet(scriptPlaybackServices().setTimer, on);
 }
 
 void ScriptPlayer::showBorder()
 {
     if (!isSymbolStep(p_.Current)) return;
-    call(scriptPaneServices().ShowScriptAnimatedBorder, p_.Current.Rung, p_.Current.Plane, p_.Current.Column,
+    callIfSet(scriptPaneServices().ShowScriptAnimatedBorder, p_.Current.Rung, p_.Current.Plane, p_.Current.Column,
          kPlaybackBorderFore, kPlaybackBorderBack);
     p_.borderShown = true;
 }
 
 void ScriptPlayer::hideBorder()
 {
-    call(scriptPaneServices().HideScriptAnimatedBorder);
+    callIfSet(scriptPaneServices().HideScriptAnimatedBorder);
     p_.borderShown = false;
 }
 
@@ -274,10 +270,10 @@ void ScriptPlayer::prepare()
     rw::ScriptStep none{};
     ACCESSSIMULATIONSCRIPTARRAY(kSetDoneMarks, 0, none);
     ACCESSSIMULATIONSCRIPTARRAY(kHideStepObjects, 0, none);
-    call(scriptPaneServices().RedrawDiagramWindows);
+    callIfSet(scriptPaneServices().RedrawDiagramWindows);
     p_.PromptHorizontalAlign = kCentre;
     p_.PromptVerticalAlign = kCentre;
-    call(s.positionPromptButtons, kCentre, kCentre);
+    callIfSet(s.positionPromptButtons, kCentre, kCentre);
     ScriptToolbarCommand(scriptcommand::kPlay, 0); // play is down: the toolbar's refresh only
     setTimer(true);
 }
@@ -299,10 +295,10 @@ void ScriptPlayer::play(int32_t user)
     if (powerState() != kPowerOn) return;
     saveListPlace();
     scriptList().setListIndex(-1);
-    if (user != 0) call(scriptPlaybackServices().setAutoStart, 1);
+    if (user != 0) callIfSet(scriptPlaybackServices().setAutoStart, 1);
     setPlaybackItems(scriptcommand::kPlay);
     if (p_.PromptWait != 0) {
-        call(scriptPlaybackServices().enablePromptButtons, true);
+        callIfSet(scriptPlaybackServices().enablePromptButtons, true);
     } else if (p_.Remaining > 0) {
         p_.WaitStart = now() - (p_.WaitDelay - p_.Remaining);
         if (p_.WaitStart < 0) p_.WaitStart += kSecondsPerDay;
@@ -319,16 +315,16 @@ void ScriptPlayer::pause()
     if (p_.timerOn && p_.StepNumber > 0 && p_.PromptWait == 0) ELAPSED(p_.WaitStart, p_.WaitDelay, p_.Remaining);
     setPlaybackItems(scriptcommand::kPause);
     setTimer(false);
-    call(scriptPlaybackServices().enablePromptButtons, false);
+    callIfSet(scriptPlaybackServices().enablePromptButtons, false);
 }
 
 void ScriptPlayer::stop(int32_t user)
 {
     p_.PromptWait = 0;
-    if (user != 0) call(scriptPlaybackServices().setAutoStart, 0);
+    if (user != 0) callIfSet(scriptPlaybackServices().setAutoStart, 0);
     setPlaybackItems(scriptcommand::kStop);
     setTimer(false);
-    call(scriptPlaybackServices().hidePromptButtons);
+    callIfSet(scriptPlaybackServices().hidePromptButtons);
     p_.Remaining = 0;
     p_.WaitDelay = 0;
     p_.StepNumber = 0;
@@ -465,9 +461,9 @@ void ScriptPlayer::performPrompt(const rw::ScriptStep& step)
     p_.PromptLine = p_.StepNumber - 1;
     if (step.Column > 0) p_.PromptHorizontalAlign = step.Column;
     if (step.Rung > 0) p_.PromptVerticalAlign = step.Rung;
-    call(s.positionPromptButtons, step.Column > 0 ? step.Column : kStoredAlignment,
+    callIfSet(s.positionPromptButtons, step.Column > 0 ? step.Column : kStoredAlignment,
          step.Rung > 0 ? step.Rung : kStoredAlignment);
-    call(s.showPromptButton, p_.PromptType, scriptPromptCaption(p_.PromptType, stepDescription(step)));
+    callIfSet(s.showPromptButton, p_.PromptType, scriptPromptCaption(p_.PromptType, stepDescription(step)));
     scriptList().setColourEntry(p_.PromptLine, scriptcolour::kPromptShown);
 }
 
@@ -476,7 +472,7 @@ void ScriptPlayer::performDrawingObject(const rw::ScriptStep& step)
     const int32_t index = ACCESSDRAWINGOBJECTHANDLE(kFindObjectByHandle, step.Plane, 0);
     if (index <= 0) return;
     ACCESSDRAWINGOBJECTOPTIONS(kSetObjectOption, index, kHiddenBit, step.Action == kHideAction ? 1 : 0);
-    call(scriptPaneServices().RedrawDiagramWindows);
+    callIfSet(scriptPaneServices().RedrawDiagramWindows);
 }
 
 void ScriptPlayer::performSymbol(const rw::ScriptStep& step)
@@ -489,14 +485,14 @@ void ScriptPlayer::performSymbol(const rw::ScriptStep& step)
     if (isDefectKind(step.ClassType) || step.ClassType == kMotorType) {
         shortFlag = step.ClassType == kMotorType ? setMotorDefect(s, step.Action) : setDefect(s, step.Action);
         if (shortFlag != 0) {
-            call(services.TripMainBreaker);
+            callIfSet(services.TripMainBreaker);
             return;
         }
     } else {
         shortFlag = operateSymbol(s, step.ClassType, step.Action);
     }
-    if (shortFlag == kShortRemains) call(services.TripMainBreaker);
-    else call(services.runInput);
+    if (shortFlag == kShortRemains) callIfSet(services.TripMainBreaker);
+    else callIfSet(services.runInput);
 }
 
 // ---------------------------------------------------------------------------
@@ -507,8 +503,8 @@ void ScriptPlayer::promptButtonClick(int32_t, int32_t value)
     p_.PromptWait = p_.PromptWait == 1 && p_.StepNumber != -1 ? 0 : -2;
     if (p_.PromptWait == 0) p_.WaitStart = now(); // the next step's wait begins at the answer
     scriptList().setColourEntry(p_.PromptLine, scriptcolour::kPerformed);
-    call(scriptPlaybackServices().hidePromptButtons);
-    call(scriptPlaybackServices().runInput);
+    callIfSet(scriptPlaybackServices().hidePromptButtons);
+    callIfSet(scriptPlaybackServices().runInput);
 }
 
 bool ScriptPlayer::promptAnswerableBySpace() const
@@ -554,7 +550,7 @@ void ScriptPlayer::restoreAfterRun()
 {
     setTimer(false);
     hideBorder();
-    call(scriptPlaybackServices().hidePromptButtons);
+    callIfSet(scriptPlaybackServices().hidePromptButtons);
     setPlaybackItems(scriptcommand::kStop);
     FillScriptList();
     putBackListPlace();

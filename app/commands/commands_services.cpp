@@ -9,6 +9,7 @@
 #include "app/documents/document_toolbar.h"
 #include "app/editing/paste_status.h"
 #include "app/commands/layer_toolbar.h"
+#include "app/files/service_calls.h"
 #include "engine/rw16.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ void refreshInterfaceState(int32_t powerState, int32_t layerReset)
                                                              {false, state.gridVisible, state.gridLocked,
                                                               state.drawingVisible, state.drawingLocked}));
     }
-    if (const auto& refreshSecondWindow = interfaceRefreshSteps().refreshSecondWindow) refreshSecondWindow();
+    callRequired("InterfaceRefreshSteps::refreshSecondWindow", interfaceRefreshSteps().refreshSecondWindow);
 }
 
 void applyToCommandBars(const ControlStates& states)

@@ -32,8 +32,8 @@ CommandWindowSteps& commandWindowSteps();
 
 // What the interface refresh reaches of the second window (app/mainwindow),
 // whose state runs headless too: the start-up fills it in beside the command
-// bars' services (InstallRoomServices) and never empties it; an empty member
-// is skipped.
+// bars' services (InstallRoomServices) and never empties it: its member is
+// required (app/files/service_calls.h).
 struct InterfaceRefreshSteps {
     // The second window's tabs and menu follow the permissions.
     std::function<void()> refreshSecondWindow;

@@ -1,15 +1,11 @@
 #include "app/controls/command_bar_services.h"
 
+#include "app/files/service_calls.h"
+
 namespace relaywright {
 
 namespace {
 constexpr int32_t kUndoItem = 127, kRedoItem = 128;
-
-template <typename Member, typename... Args>
-void callService(const Member& member, Args&&... args)
-{
-    if (member) member(std::forward<Args>(args)...);
-}
 } // namespace
 
 CommandBarServices& commandBarServices()
@@ -20,14 +16,25 @@ CommandBarServices& commandBarServices()
 
 void UpdateInterfaceState(int32_t powerState, int32_t layerReset)
 {
-    callService(commandBarServices().updateInterfaceState, powerState, layerReset);
+    callRequired("CommandBarServices::updateInterfaceState", commandBarServices().updateInterfaceState, powerState,
+                 layerReset);
 }
 
-void ApplyMainControlStates(const ControlStates& states) { callService(commandBarServices().apply, states); }
+void ApplyMainControlStates(const ControlStates& states)
+{
+    callRequired("CommandBarServices::apply", commandBarServices().apply, states);
+}
 
-void RunMainMenuCommand(int32_t id) { callService(commandBarServices().runMenuCommand, id); }
+void RunMainMenuCommand(int32_t id)
+{
+    callRequired("CommandBarServices::runMenuCommand", commandBarServices().runMenuCommand, id);
+}
 
-void SetCutCopyButtonsEnabled(bool enabled) { callService(commandBarServices().setCutCopyButtonsEnabled, enabled); }
+void SetCutCopyButtonsEnabled(bool enabled)
+{
+    callRequired("CommandBarServices::setCutCopyButtonsEnabled", commandBarServices().setCutCopyButtonsEnabled,
+                 enabled);
+}
 
 void SetMainMenuItemEnabled(int32_t id, bool enabled)
 {
@@ -54,11 +61,15 @@ void ShowUndoRedoMenuItems(const std::string& undoCaption, bool undoEnabled, con
     ApplyMainControlStates(states);
 }
 
-void PressLayerToolbarButton(int32_t item) { callService(commandBarServices().pressLayerButton, item); }
+void PressLayerToolbarButton(int32_t item)
+{
+    callRequired("CommandBarServices::pressLayerButton", commandBarServices().pressLayerButton, item);
+}
 
 void ShowEditToolbarPicture(int32_t position, int32_t image, int32_t hotImage, int32_t size, const std::string& tip)
 {
-    callService(commandBarServices().showPictureButton, position, image, hotImage, size, tip);
+    callRequired("CommandBarServices::showPictureButton", commandBarServices().showPictureButton, position, image,
+                 hotImage, size, tip);
 }
 
 } // namespace relaywright

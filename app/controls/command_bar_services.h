@@ -3,8 +3,9 @@
 // them: the one interface refresh, rule results applied to the menu bar and
 // the edit toolbar, and a menu command run through the one dispatch. The
 // commands room fills the record in when the program sets up
-// (InstallCommandBarServices, called by the start-up's InstallRoomServices);
-// until then every call does nothing. Each filled member acts on the command
+// (InstallCommandBarServices, called by the start-up's InstallRoomServices)
+// and never empties it: every member is required (app/files/service_calls.h),
+// an empty one is reported (a debug build stops). Each filled member acts on the command
 // bars and skips the controls when there is no main window (headless tests).
 // The layer toolbar keeps its buttons' states without a main window too.
 

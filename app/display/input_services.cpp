@@ -1,5 +1,7 @@
 #include "app/display/input_services.h"
 
+#include "app/files/service_calls.h"
+
 namespace relaywright {
 
 InputServices& inputServices()
@@ -11,25 +13,25 @@ InputServices& inputServices()
 WindowGesture TryWindowGesture(int32_t window, gdi::POINT point, int32_t button, int32_t powerState)
 {
     const auto& gesture = inputServices().windowGesture;
-    return gesture ? gesture(window, point, button, powerState) : WindowGesture::None;
+    return requireFilled("InputServices::windowGesture", gesture) ? gesture(window, point, button, powerState)
+                                                                  : WindowGesture::None;
 }
 
 int32_t MainWindowUnderCursor(gdi::POINT& clientPoint)
 {
     clientPoint = gdi::POINT{};
     const auto& under = inputServices().windowUnderCursor;
-    return under ? under(clientPoint) : -1;
+    return requireFilled("InputServices::windowUnderCursor", under) ? under(clientPoint) : -1;
 }
 
 bool MainWindowSyncButtonPressed(int32_t window)
 {
-    const auto& pressed = inputServices().syncButtonPressed;
-    return pressed && pressed(window);
+    return callRequired("InputServices::syncButtonPressed", inputServices().syncButtonPressed, window);
 }
 
 void UpdateMainWindowHover(int32_t window, const gdi::POINT& point, int32_t emptyCellFlag)
 {
-    if (const auto& update = inputServices().updateHoverAtPoint) update(window, point, emptyCellFlag);
+    callRequired("InputServices::updateHoverAtPoint", inputServices().updateHoverAtPoint, window, point, emptyCellFlag);
 }
 
 } // namespace relaywright

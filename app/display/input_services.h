@@ -3,8 +3,9 @@
 // (app/display/diagram_poll.h): entering an interface mode, a press's window
 // gestures and what the main window's poll services know of the pointer.
 // The input room fills the record in when the program sets up
-// (InstallInputServices, called by the start-up's InstallRoomServices); until
-// then every call does nothing and the queries answer "none".
+// (InstallInputServices, called by the start-up's InstallRoomServices) and
+// never empties it: every member is required (app/files/service_calls.h), an
+// empty one is reported (a debug build stops) and the queries answer "none".
 
 #include "platform/gdi/gdi_types.h"
 

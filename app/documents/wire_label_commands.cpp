@@ -13,6 +13,7 @@
 #include "app/documents/label_page.h"
 #include "app/documents/label_page_dialog.h"
 #include "app/documents/label_text.h"
+#include "app/files/service_calls.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
@@ -221,8 +222,9 @@ void ApplyWireNumbersToLabels()
     ACCESSLABELDOCUMENT(kGet, page);
     ACCESSLABELDOCUMENTFONTINFO(kGet, format);
     QApplication::processEvents();
-    const auto& showView = labelCommandServices().SetMainDisplayType;
-    if (MainDisplayType() != kWireLabelsView && showView) showView(kWireLabelsView);
+    if (MainDisplayType() != kWireLabelsView)
+        callRequired("LabelCommandServices::SetMainDisplayType", labelCommandServices().SetMainDisplayType,
+                     kWireLabelsView);
     QApplication::processEvents();
     DocumentServices& documents = documentServices();
     documents.setLabelsBuilt(

@@ -49,8 +49,8 @@ void UpdateLabelToolbar();
 
 // What the label commands ask of the main window's view switch
 // (app/mainwindow/main_views.h), which runs headless too: the start-up fills
-// it in (InstallRoomServices) and never empties it; an empty member is
-// skipped.
+// it in (InstallRoomServices) and never empties it: its member is required
+// (app/files/service_calls.h).
 struct LabelCommandServices {
     std::function<void(int32_t view)> SetMainDisplayType;
 };

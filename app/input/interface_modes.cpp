@@ -15,6 +15,7 @@
 #include "app/editing/editing_window_steps.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
+#include "app/files/service_calls.h"
 #include "app/records/engine_codes.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
@@ -36,15 +37,16 @@ template <class F> void ignoringErrors(F&& step)
     }
 }
 
+// A window step that may be unset, its failure skipped.
 template <class F, class... A> void call(const std::function<F>& f, A&&... args)
 {
-    if (f) ignoringErrors([&] { f(std::forward<A>(args)...); });
+    ignoringErrors([&] { callIfSet(f, std::forward<A>(args)...); });
 }
 
 template <class F> bool ask(const std::function<F>& f)
 {
     bool answer = false;
-    if (f) ignoringErrors([&] { answer = f(); });
+    ignoringErrors([&] { answer = callIfSet(f); });
     return answer;
 }
 

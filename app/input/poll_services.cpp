@@ -4,6 +4,7 @@
 #include "app/display/main_view_state.h"
 #include "app/editing/connecting_lines.h"
 #include "app/editing/in_place_text.h"
+#include "app/files/service_calls.h"
 #include "app/input/interface_modes.h"
 
 #include "app/circuit/assignment_links.h"
@@ -176,20 +177,20 @@ PollHoverSteps& pollHoverSteps()
 int32_t PollServices::updateHoverAtPoint(int32_t window, const gdi::POINT& point, int32_t emptyCellFlag)
 {
     const auto& update = pollHoverSteps().updateAtPoint;
-    return update ? update(window, point, emptyCellFlag) : -1;
+    return requireFilled("PollHoverSteps::updateAtPoint", update) ? update(window, point, emptyCellFlag) : -1;
 }
 
 void PollServices::showHoverStatus(const std::string& text, int32_t rung, int32_t column)
 {
-    if (const auto& show = pollHoverSteps().showStatus) show(text, rung, column);
+    callRequired("PollHoverSteps::showStatus", pollHoverSteps().showStatus, text, rung, column);
 }
 void PollServices::clearHoverStatus()
 {
-    if (const auto& clear = pollHoverSteps().clearStatus) clear();
+    callRequired("PollHoverSteps::clearStatus", pollHoverSteps().clearStatus);
 }
 void PollServices::clearHoverWhenIdle(int32_t window)
 {
-    if (const auto& clear = pollHoverSteps().clearWhenIdle) clear(window);
+    callRequired("PollHoverSteps::clearWhenIdle", pollHoverSteps().clearWhenIdle, window);
 }
 void PollServices::setLastHotArea(int32_t window, int32_t rung, int32_t plane, int32_t column, int32_t kind)
 {
@@ -197,7 +198,7 @@ void PollServices::setLastHotArea(int32_t window, int32_t rung, int32_t plane, i
 }
 void PollServices::hideHoverBorder(int32_t which)
 {
-    if (const auto& hide = pollHoverSteps().hideBorder) hide(which);
+    callRequired("PollHoverSteps::hideBorder", pollHoverSteps().hideBorder, which);
 }
 void PollServices::hideScriptAnimatedBorder() { HideScriptAnimatedBorder(); }
 

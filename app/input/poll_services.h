@@ -15,7 +15,8 @@ namespace relaywright {
 
 // The main window's hover (app/mainwindow/hover.h) as the poll's hover
 // members reach it. The start-up fills it in (InstallRoomServices) and never
-// empties it; until then a member does nothing and the pointer kind is -1.
+// empties it: every member is required (app/files/service_calls.h), an empty
+// one is reported (a debug build stops) and the pointer kind is -1.
 struct PollHoverSteps {
     std::function<int32_t(int32_t window, const gdi::POINT& point, int32_t emptyCellFlag)> updateAtPoint;
     std::function<void(const std::string& text, int32_t rung, int32_t column)> showStatus;

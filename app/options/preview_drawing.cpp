@@ -1,6 +1,7 @@
 #include "app/options/preview_drawing.h"
 
 #include "app/colours/colour_schemes.h"
+#include "app/controls/command_bar_services.h"
 #include "app/dialogs/message_box.h"
 #include "app/display/window_zoom.h"
 #include "app/editing/copy_data_file.h"
@@ -54,6 +55,20 @@ MessageSink& messageSink()
 {
     static MessageSink sink;
     return sink;
+}
+
+// The preview helper has no command bars: what its new diagrams and pastes
+// ask of them (the interface refresh, the Cut and Copy buttons) does nothing.
+void installNoCommandBars()
+{
+    constexpr auto nothing = [](auto&&...) {};
+    CommandBarServices& s = commandBarServices();
+    s.updateInterfaceState = nothing;
+    s.apply = nothing;
+    s.runMenuCommand = nothing;
+    s.setCutCopyButtonsEnabled = nothing;
+    s.showPictureButton = nothing;
+    s.pressLayerButton = nothing;
 }
 
 ProgramMessageAnswer answerUnseen(const ProgramMessage& message)
@@ -321,6 +336,7 @@ bool PrepareEngineForPreview(const PreviewRequest& request)
 {
     SetProgramMessageHandler(answerUnseen);
     RouteEngineMessageBoxes();
+    installNoCommandBars();
     AppFolders folders;
     folders.dataRoot = request.dataRoot;
     folders.library = JoinPath(request.dataRoot, "Library");

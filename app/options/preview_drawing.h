@@ -52,7 +52,8 @@ struct PreviewDrawing {
 };
 
 // Sets this process's engine up for previews (colours, folders, class and
-// global data, fonts, the formatting text box); false when it cannot draw.
+// global data, fonts, the formatting text box, no command bars); false when
+// it cannot draw.
 bool PrepareEngineForPreview(const PreviewRequest& request);
 // Previews a diagram of its own (saved in the request's temporary folder and
 // left there), so that the first file selected finds the reading and drawing

@@ -1,6 +1,7 @@
 #include "app/project/project_documents.h"
 
 #include "app/files/paths.h"
+#include "app/files/service_calls.h"
 #include "app/files/temp_files.h"
 
 #include <filesystem>
@@ -11,7 +12,8 @@ namespace relaywright {
 
 namespace {
 
-// What the documents are before the start-up installs their store.
+// What the documents answer when their store is missing (reported: the
+// start-up installs it first and nothing takes it away).
 class NoDocuments : public DocumentServices {
 public:
     void clear(int32_t) override {}
@@ -52,6 +54,7 @@ DocumentServices& documentServices()
 {
     static NoDocuments none;
     if (DocumentServices* services = servicesSlot().get()) return *services;
+    ReportUnfilledService("DocumentServices (the documents' store)");
     return none;
 }
 

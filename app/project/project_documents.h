@@ -3,8 +3,10 @@
 // wire labels, workbook, notes): clearing a document, loading and writing it
 // in the control's own format, its page settings, the labels document and its
 // caption. The documents room (app/documents) implements it (`DocumentStore`)
-// and the start-up installs that store first (InstallRoomServices); until
-// then the documents hold nothing and every call does nothing.
+// and the start-up installs that store first (InstallRoomServices) and never
+// takes it away: a call without it is reported as a required services member
+// left empty (app/files/service_calls.h: a debug build stops), and the
+// documents hold nothing.
 
 #include "shared/records/wire.h"
 
@@ -64,7 +66,7 @@ public:
     virtual void setLabelsBuilt(int32_t built) = 0;
 };
 
-// The services installed, or documents that hold nothing before any is.
+// The services installed (reported when none is: documents that hold nothing).
 DocumentServices& documentServices();
 bool documentServicesInstalled();
 // Installs `services` (nullptr: none); returns the previous ones.

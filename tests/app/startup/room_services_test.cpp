@@ -6,6 +6,7 @@
 
 #include "app/commands/commands_services.h"
 #include "app/controls/command_bar_services.h"
+#include "app/display/input_services.h"
 #include "app/documents/wire_label_commands.h"
 #include "app/input/poll_services.h"
 #include "app/project/project_documents.h"
@@ -27,6 +28,42 @@ TEST(RoomServices, TheFirstStepFillsEveryStepALowerRoomReachesUpFor)
                 hover.hideBorder);
     EXPECT_TRUE(labelCommandServices().SetMainDisplayType);
     EXPECT_TRUE(documentServicesInstalled());
+}
+
+// A step the set-up forgot is no silent no-op: the lower room's call names
+// the record and the member (a debug build stops there; each case runs in a
+// child process, so this one keeps its services).
+TEST(RoomServicesDeathTest, ALowerRoomsCallOfAnUnfilledStepNamesIt)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "a release build logs the unfilled step and goes on";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            commandBarServices().updateInterfaceState = nullptr;
+            UpdateInterfaceState(-1, 0);
+        },
+        "CommandBarServices::updateInterfaceState");
+    EXPECT_DEATH(
+        {
+            inputServices().windowGesture = nullptr;
+            TryWindowGesture(0, {}, 1, 0);
+        },
+        "InputServices::windowGesture");
+    EXPECT_DEATH(
+        {
+            pollHoverSteps().clearStatus = nullptr;
+            PollServices().clearHoverStatus();
+        },
+        "PollHoverSteps::clearStatus");
+    EXPECT_DEATH(
+        {
+            setDocumentServices(nullptr);
+            documentServices().clear(kNotesDocumentIndex);
+        },
+        "DocumentServices");
+#endif
 }
 
 } // namespace
