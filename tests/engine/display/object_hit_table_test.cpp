@@ -6,6 +6,7 @@
 #include "engine/model/drawing_layer.h"
 #include "engine/rw16.h"
 #include "tests/engine/display/display_test_support.h"
+#include "tests/engine/display/drawing_test_support.h"
 #include "tests/platform/gdi/gdi_test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,12 +23,7 @@ constexpr int kHitTablePoints = 53;
 rw::DRAWINGOBJECT hitTableObject(int32_t type, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width = 1,
                                  int32_t style = 0)
 {
-    rw::DRAWINGOBJECT o{};
-    o.ObjectType = type;
-    o.X1 = x1;
-    o.Y1 = y1;
-    o.X2 = x2;
-    o.Y2 = y2;
+    rw::DRAWINGOBJECT o = drawing_test::object(type, x1, y1, x2, y2);
     o.LineWidth = width;
     o.LineStyle = style;
     return o;

@@ -8,6 +8,7 @@
 #include "platform/rw16convert/class_table.h"
 #include "shared/le_codec.h"
 #include "tests/engine/model/class_data_fixture.h"
+#include "tests/engine/model/engine_text.h"
 
 #include <QCoreApplication>
 
@@ -27,13 +28,6 @@ protected:
     void TearDown() override { setUpSymbolClasses(); }
     ClassDataFiles files;
 };
-
-std::string text(char* owned)
-{
-    std::string copy = owned ? owned : "";
-    RW16_FREESTRING(owned);
-    return copy;
-}
 
 // Offsets inside the bytes of `smallClassData`.
 size_t classCountOffset() { return 16 + 12 * 4; }
@@ -62,12 +56,12 @@ TEST_F(ClassDataFile, LoadsEveryPartOfTheFile)
     EXPECT_EQ(std::memcmp(&record, &content.classes[2], sizeof record), 0);
     EXPECT_EQ(GETCLASSTYPE(3), 0); // beyond the table
 
-    EXPECT_EQ(text(ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 1, 2, nullptr)), "L2");
-    EXPECT_EQ(text(ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 6, 1, nullptr)), "Terminal");
-    EXPECT_EQ(text(ACCESSSYMBOLCONNECTIONDESCRIPTION(1, 2, 1, "Coil A2")), "");
-    EXPECT_EQ(text(ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 2, 1, nullptr)), "Coil A2");
-    EXPECT_EQ(text(ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 7, 1, nullptr)), "");
-    EXPECT_EQ(text(ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 3, 0, nullptr)), "");
+    EXPECT_EQ(takeEngineText(ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 1, 2, nullptr)), "L2");
+    EXPECT_EQ(takeEngineText(ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 6, 1, nullptr)), "Terminal");
+    EXPECT_EQ(takeEngineText(ACCESSSYMBOLCONNECTIONDESCRIPTION(1, 2, 1, "Coil A2")), "");
+    EXPECT_EQ(takeEngineText(ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 2, 1, nullptr)), "Coil A2");
+    EXPECT_EQ(takeEngineText(ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 7, 1, nullptr)), "");
+    EXPECT_EQ(takeEngineText(ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 3, 0, nullptr)), "");
 
     ASSERT_NE(testSpot(1, 0, 6), nullptr);
     EXPECT_EQ(testSpot(1, 0, 6)->x, 11);
@@ -188,7 +182,7 @@ TEST_F(ClassDataFile, SetUpLeavesSeventyFourEmptyClasses)
     EXPECT_EQ(classRecords().lower(), 0);
     EXPECT_EQ(classRecords().upper(), 73);
     EXPECT_EQ(GETCLASSMAXFRAMES(73), 0);
-    EXPECT_EQ(text(ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 6, 73, nullptr)), "");
+    EXPECT_EQ(takeEngineText(ACCESSSYMBOLCONNECTIONDESCRIPTION(0, 6, 73, nullptr)), "");
 }
 
 // The file the program ships is written from the same class table as the

@@ -3,6 +3,7 @@
 #include "engine/model/runtime_errors.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/engine/model/engine_text.h"
 
 #include <QTemporaryDir>
 
@@ -14,13 +15,6 @@
 using namespace rw16;
 
 namespace {
-
-std::string text(char* owned)
-{
-    std::string copy = owned ? owned : "";
-    RW16_FREESTRING(owned);
-    return copy;
-}
 
 class FileCopy : public ::testing::Test {
 protected:
@@ -80,7 +74,7 @@ TEST(FullPath, JoinsFolderAndNameWithOneSlash)
         {"/tmp", "//file.dia", "/tmp//file.dia"},
         {nullptr, nullptr, "/"},
     };
-    for (const auto& c : cases) EXPECT_EQ(text(MAKEFULLPATH(c.folder, c.name)), c.path);
+    for (const auto& c : cases) EXPECT_EQ(takeEngineText(MAKEFULLPATH(c.folder, c.name)), c.path);
 }
 
 TEST(FullPath, CopyIsCutIntoBlocksOfTenThousandDownToSingleBytes)

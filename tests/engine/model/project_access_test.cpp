@@ -1,6 +1,7 @@
 #include "engine/model/project_access.h"
 
 #include "engine/rw16.h"
+#include "tests/engine/model/engine_text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +13,9 @@ using namespace rw16;
 
 namespace {
 
-std::string text(char* owned)
-{
-    std::string copy = owned ? owned : "";
-    RW16_FREESTRING(owned);
-    return copy;
-}
-
-std::string getPassword(int32_t kind) { return text(ACCESSPASSWORD(0, kind, nullptr)); }
-void setPassword(int32_t kind, const char* value) { EXPECT_EQ(text(ACCESSPASSWORD(1, kind, value)), ""); }
-std::string verify(const char* entered) { return text(ACCESSPASSWORD(2, 1, entered)); }
+std::string getPassword(int32_t kind) { return takeEngineText(ACCESSPASSWORD(0, kind, nullptr)); }
+void setPassword(int32_t kind, const char* value) { EXPECT_EQ(takeEngineText(ACCESSPASSWORD(1, kind, value)), ""); }
+std::string verify(const char* entered) { return takeEngineText(ACCESSPASSWORD(2, 1, entered)); }
 
 bool blockHolds(const std::string& needle)
 {
@@ -88,7 +82,7 @@ TEST_F(ProjectAccess, NothingStoredReadsEmptyAndOwnerInformationAsBlanks)
     EXPECT_EQ(getPassword(0), "0");
     EXPECT_EQ(verify(""), "-1");
     EXPECT_EQ(verify("x"), "0");
-    EXPECT_EQ(text(ACCESSOWNERINFORMATION(0, nullptr)), std::string(320, ' '));
+    EXPECT_EQ(takeEngineText(ACCESSOWNERINFORMATION(0, nullptr)), std::string(320, ' '));
     EXPECT_EQ(ownerInformation()[0], ' '); // the stored field was filled
     EXPECT_EQ(getPassword(7), "");
 }
@@ -124,7 +118,7 @@ TEST_F(ProjectAccess, PasswordWithLeadingBlanksAndAVerifyOfAnotherKind)
 {
     setPassword(1, "   key");
     EXPECT_EQ(verify("KEY"), "-1");
-    EXPECT_EQ(text(ACCESSPASSWORD(2, 2, "key")), "");
+    EXPECT_EQ(takeEngineText(ACCESSPASSWORD(2, 2, "key")), "");
     EXPECT_EQ(verify("KEY"), "-1"); // the verify of kind 2 changed nothing
 }
 
@@ -143,11 +137,11 @@ TEST_F(ProjectAccess, HintAndOptionNumber)
 
 TEST_F(ProjectAccess, OwnerInformationIsCutOrPaddedTo320)
 {
-    EXPECT_EQ(text(ACCESSOWNERINFORMATION(1, "Instructor")), "");
-    const std::string stored = text(ACCESSOWNERINFORMATION(0, nullptr));
+    EXPECT_EQ(takeEngineText(ACCESSOWNERINFORMATION(1, "Instructor")), "");
+    const std::string stored = takeEngineText(ACCESSOWNERINFORMATION(0, nullptr));
     EXPECT_EQ(stored, "Instructor" + std::string(310, ' '));
-    text(ACCESSOWNERINFORMATION(1, std::string(400, 'x').c_str()));
-    EXPECT_EQ(text(ACCESSOWNERINFORMATION(0, nullptr)), std::string(320, 'x'));
+    takeEngineText(ACCESSOWNERINFORMATION(1, std::string(400, 'x').c_str()));
+    EXPECT_EQ(takeEngineText(ACCESSOWNERINFORMATION(0, nullptr)), std::string(320, 'x'));
 }
 
 TEST_F(ProjectAccess, ResetForFilesWithoutTheBlock)
@@ -158,5 +152,5 @@ TEST_F(ProjectAccess, ResetForFilesWithoutTheBlock)
     EXPECT_EQ(getPassword(1), "");
     EXPECT_EQ(getPassword(2), "");
     EXPECT_EQ(projectAccessBlock().PermissionWord, 0);
-    EXPECT_EQ(text(ACCESSOWNERINFORMATION(0, nullptr)), std::string(320, ' '));
+    EXPECT_EQ(takeEngineText(ACCESSOWNERINFORMATION(0, nullptr)), std::string(320, ' '));
 }
