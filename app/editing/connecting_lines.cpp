@@ -193,8 +193,8 @@ void toggleLine(bool leftTop, int32_t rung, int32_t plane, int32_t column)
 
 } // namespace
 
-void SetCellConnectingLine(int32_t rung, int32_t plane, int32_t column, int32_t setShortBits, int32_t style1,
-                           int32_t style2, int32_t mode, int32_t leftTop, int32_t rightBottom, int32_t readFirst)
+void WriteCellConnectingLine(int32_t rung, int32_t plane, int32_t column, int32_t setShortBits, int32_t style1,
+                             int32_t style2, int32_t mode, int32_t leftTop, int32_t rightBottom, int32_t readFirst)
 {
     rw::LADINDEX cell{};
     if (readFirst != 0) GETLADINDEX(rung, plane, column, cell);
@@ -210,6 +210,12 @@ void SetCellConnectingLine(int32_t rung, int32_t plane, int32_t column, int32_t 
     cell.WireStyle5 = static_cast<uint8_t>(style1);
     cell.WireStyle6 = static_cast<uint8_t>(style2);
     SETLADINDEX(rung, plane, column, cell);
+}
+
+void SetCellConnectingLine(int32_t rung, int32_t plane, int32_t column, int32_t setShortBits, int32_t style1,
+                           int32_t style2, int32_t mode, int32_t leftTop, int32_t rightBottom, int32_t readFirst)
+{
+    WriteCellConnectingLine(rung, plane, column, setShortBits, style1, style2, mode, leftTop, rightBottom, readFirst);
     SetDiagramModified();
 }
 

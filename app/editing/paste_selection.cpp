@@ -233,12 +233,14 @@ private:
 
     void placeCells()
     {
+        bool wiresPlaced = false;
         for (const CellPosition& at : block_) {
             const rw::LADINDEX& cell = stored(at);
             const int32_t s = cell.SymbolCode;
             const rw::LADINDEX before = engineCell(at.rung, at.plane, at.column);
             if (s == kWireCell) {
-                SetCellConnectingLine(at.rung, at.plane, at.column, 0, cell.WireStyle5, cell.WireStyle6, 1, 1, 1, 0);
+                WriteCellConnectingLine(at.rung, at.plane, at.column, 0, cell.WireStyle5, cell.WireStyle6, 1, 1, 1, 0);
+                wiresPlaced = true;
             } else if (s > 0) {
                 const int32_t number = diagramSymbol(s);
                 PlaceSymbolInCell(at.rung, at.plane, at.column, number, false);
@@ -260,6 +262,7 @@ private:
             after.RBLine = withStoredLineStatus(before.RBLine, cell.RBLine);
             SETLADINDEX(at.rung, at.plane, at.column, after);
         }
+        if (wiresPlaced) SetDiagramModified();
     }
 
     void setLineStubs()

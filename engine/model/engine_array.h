@@ -32,8 +32,8 @@ public:
     // zeroing new ones.
     void redimPreserve(int32_t upper)
     {
-        upper_ = upper;
         items_.resize(upper >= lower_ ? static_cast<size_t>(upper - lower_ + 1) : 0, T{});
+        upper_ = upper;
     }
 
     // Removes `count` elements from `first` on, moving the later ones down and
@@ -97,6 +97,11 @@ template <typename T> void sizeTable(EngineArray<T>& table, int32_t upper, bool 
 {
     if (upper < 0 || upper > kTableUpperLimit) return;
     try {
+        if (keep && table.lower() == 0) {
+            // In place: a table grown one element at a time copies nothing it holds.
+            table.redimPreserve(upper);
+            return;
+        }
         EngineArray<T> sized;
         sized.dim(0, upper);
         if (keep)
