@@ -8,6 +8,6 @@
 inline std::string takeEngineText(char* owned)
 {
     std::string copy = owned ? owned : "";
-    rw16::RW16_FREESTRING(owned);
+    RW16_FREESTRING(owned);
     return copy;
 }
