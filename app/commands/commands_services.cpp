@@ -57,7 +57,7 @@ void showPictureButton(int32_t position, int32_t image, int32_t hotImage, int32_
 {
     MainCommandBars* bars = activeCommandBars();
     if (bars == nullptr || !bars->editToolbarBuilt()) return;
-    bars->editToolbar().setItemIcon(position, clipButtonIcon(image, hotImage, size));
+    bars->editToolbar().setItemClipPicture(position, image, hotImage, size);
     bars->editToolbar().setItemTip(position, tip);
 }
 

@@ -374,9 +374,13 @@ bool EditToolbar::itemPressed(int32_t position) const
     return action != nullptr && action->isChecked();
 }
 
-void EditToolbar::setItemIcon(int32_t position, const QIcon& icon)
+void EditToolbar::setItemClipPicture(int32_t position, int32_t imageIndex, int32_t hotImageIndex, int size)
 {
-    if (QAction* action = item(position)) action->setIcon(icon);
+    QAction* action = item(position);
+    if (!action) return;
+    const auto [kept, added] = clipPictures_.try_emplace({imageIndex, hotImageIndex, size});
+    if (added) kept->second = clipButtonIcon(imageIndex, hotImageIndex, size);
+    if (action->icon().cacheKey() != kept->second.cacheKey()) action->setIcon(kept->second);
 }
 
 void EditToolbar::setItemTip(int32_t position, const std::string& tip)

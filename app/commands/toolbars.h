@@ -6,10 +6,14 @@
 
 #include "app/commands/command_table.h"
 
+#include <QIcon>
 #include <QToolBar>
 
 #include <array>
 #include <functional>
+#include <map>
+#include <string>
+#include <tuple>
 
 class QAction;
 
@@ -50,10 +54,15 @@ public:
     void setItemPressed(int32_t position, bool pressed);
     bool itemPressed(int32_t position) const;
     void setItemTip(int32_t position, const std::string& tip);
-    void setItemIcon(int32_t position, const QIcon& icon);
+    // Shows a jumper clip picture (clipButtonIcon) on the button. Each
+    // picture is drawn once and kept: the clip buttons are set again after
+    // every cell change, and a picture drawn anew each time would leave its
+    // pixmaps in Qt's icon caches.
+    void setItemClipPicture(int32_t position, int32_t imageIndex, int32_t hotImageIndex, int size);
 
 private:
     std::array<QAction*, kEditToolbarPositions + 1> items_{};
+    std::map<std::tuple<int32_t, int32_t, int>, QIcon> clipPictures_;
 };
 
 // The button's picture, drawn at `size` pixels.

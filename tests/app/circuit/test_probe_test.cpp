@@ -269,10 +269,15 @@ TEST_F(TestProbeMeter, TheMenuChecksTheShownSizeAndTheClipButtonsTellTheirState)
     EXPECT_EQ(checks(), "000");
 
     const auto tip = [&](int32_t position) { return bars.editToolbar().item(position)->toolTip().toStdString(); };
+    const auto picture = [&](int32_t position) { return bars.editToolbar().item(position)->icon().cacheKey(); };
     UpdateJumperClipButtons();
     EXPECT_EQ(tip(22), "Set Clip #1 Of The Red Jumper Wire");
+    const qint64 loose = picture(22);
+    UpdateJumperClipButtons();
+    EXPECT_EQ(picture(22), loose) << "set again in the same state, a button keeps the picture it shows";
     attachClip(1, copyAt(0).stop(), 5);
     UpdateJumperClipButtons();
+    EXPECT_NE(picture(22), loose);
     EXPECT_EQ(tip(22), "Zoom The Display To Clip #1 Of The Red Jumper Wire");
     EXPECT_EQ(tip(26), "Set Clip #2 Of The Green Jumper Wire");
     SETGLBPOWERSWITCH(kPowerTripped);
