@@ -64,14 +64,11 @@ void makeEmpty(rw::LADINDEX& cell)
     cell.LineStyleBits = 0;
 }
 
-void clearLineBuffers(int32_t rung, int32_t plane, int32_t column)
+int32_t withoutLineBuffer(int32_t line)
 {
-    auto lt = static_cast<uint8_t>(GETLADINDEXLTLINE(rung, plane, column));
-    auto rb = static_cast<uint8_t>(GETLADINDEXRBLINE(rung, plane, column));
-    CLEARCONNECTINGLINEBUFFER(lt);
-    CLEARCONNECTINGLINEBUFFER(rb);
-    SETLADINDEXLTLINE(rung, plane, column, lt);
-    SETLADINDEXRBLINE(rung, plane, column, rb);
+    auto byte = static_cast<uint8_t>(line);
+    CLEARCONNECTINGLINEBUFFER(byte);
+    return byte;
 }
 
 void refreshAfterLineChange()
@@ -193,29 +190,28 @@ void toggleLine(bool leftTop, int32_t rung, int32_t plane, int32_t column)
 
 } // namespace
 
-void WriteCellConnectingLine(int32_t rung, int32_t plane, int32_t column, int32_t setShortBits, int32_t style1,
-                             int32_t style2, int32_t mode, int32_t leftTop, int32_t rightBottom, int32_t readFirst)
+rw::LADINDEX ConnectingLineRecord(rw::LADINDEX cell, int32_t style1, int32_t style2, int32_t mode, int32_t leftTop,
+                                  int32_t rightBottom)
 {
-    rw::LADINDEX cell{};
-    if (readFirst != 0) GETLADINDEX(rung, plane, column, cell);
     if (mode == kDrawMode) makeWire(cell);
     else if (mode == kEraseMode) makeEmpty(cell);
     if (leftTop == 0 || leftTop == 1) cell.LTLine = plainLine(cell.LTLine, leftTop);
     if (rightBottom == 0 || rightBottom == 1) cell.RBLine = plainLine(cell.RBLine, rightBottom);
-    SETLADINDEX(rung, plane, column, cell);
-    if (setShortBits != 0) SETSYMBOLLINESHORTBITS(rung, plane, column);
-    clearLineBuffers(rung, plane, column);
-    GETLADINDEX(rung, plane, column, cell);
+    cell.LTLine = withoutLineBuffer(cell.LTLine);
+    cell.RBLine = withoutLineBuffer(cell.RBLine);
     if (style1 == -1) style1 = style2 = GetCurrentWireStyle();
     cell.WireStyle5 = static_cast<uint8_t>(style1);
     cell.WireStyle6 = static_cast<uint8_t>(style2);
-    SETLADINDEX(rung, plane, column, cell);
+    return cell;
 }
 
 void SetCellConnectingLine(int32_t rung, int32_t plane, int32_t column, int32_t setShortBits, int32_t style1,
                            int32_t style2, int32_t mode, int32_t leftTop, int32_t rightBottom, int32_t readFirst)
 {
-    WriteCellConnectingLine(rung, plane, column, setShortBits, style1, style2, mode, leftTop, rightBottom, readFirst);
+    rw::LADINDEX cell{};
+    if (readFirst != 0) GETLADINDEX(rung, plane, column, cell);
+    SETLADINDEX(rung, plane, column, ConnectingLineRecord(cell, style1, style2, mode, leftTop, rightBottom));
+    if (setShortBits != 0) SETSYMBOLLINESHORTBITS(rung, plane, column);
     SetDiagramModified();
 }
 

@@ -19,10 +19,11 @@ namespace relaywright {
 // cell's record is the starting point, else zeros. Marks the diagram modified.
 void SetCellConnectingLine(int32_t rung, int32_t plane, int32_t column, int32_t setShortBits, int32_t style1,
                            int32_t style2, int32_t mode, int32_t leftTop, int32_t rightBottom, int32_t readFirst);
-// The same without marking the diagram modified, for a caller writing many
-// cells that marks it once.
-void WriteCellConnectingLine(int32_t rung, int32_t plane, int32_t column, int32_t setShortBits, int32_t style1,
-                             int32_t style2, int32_t mode, int32_t leftTop, int32_t rightBottom, int32_t readFirst);
+// The record SetCellConnectingLine writes over `cell` (its line buffers
+// cleared), for a caller that writes it with other changes; the joint bits
+// are left as they were.
+rw::LADINDEX ConnectingLineRecord(rw::LADINDEX cell, int32_t style1, int32_t style2, int32_t mode, int32_t leftTop,
+                                  int32_t rightBottom);
 
 // The connecting-lines mode's pointer handlers; erase is the Shift state.
 void ConnectingLineModeMouseMove(int32_t window, int32_t erase);

@@ -23,23 +23,6 @@ void CopyDataCells::resize()
     crossovers.assign(columns * rungs, 0);
 }
 
-size_t CopyDataCells::cellIndex(int32_t blockColumn, int32_t plane, int32_t blockRung) const
-{
-    const size_t columns = static_cast<size_t>(area.ColumnsSpanned) + 1;
-    return (static_cast<size_t>(blockRung) * 2 + static_cast<size_t>(plane)) * columns +
-           static_cast<size_t>(blockColumn);
-}
-
-rw::LADINDEX& CopyDataCells::cell(int32_t blockColumn, int32_t plane, int32_t blockRung)
-{
-    return cells[cellIndex(blockColumn, plane, blockRung)];
-}
-
-const rw::LADINDEX& CopyDataCells::cell(int32_t blockColumn, int32_t plane, int32_t blockRung) const
-{
-    return cells[cellIndex(blockColumn, plane, blockRung)];
-}
-
 uint8_t& CopyDataCells::crossover(int32_t blockColumn, int32_t blockRung)
 {
     return crossovers[static_cast<size_t>(blockRung) * (static_cast<size_t>(area.ColumnsSpanned) + 1) +

@@ -78,9 +78,21 @@ struct CopyDataCells {
     bool rebuildLineStubs = false;
 
     void resize(); // sizes cells and crossovers to the area's spans (zeros)
-    size_t cellIndex(int32_t blockColumn, int32_t plane, int32_t blockRung) const;
-    rw::LADINDEX& cell(int32_t blockColumn, int32_t plane, int32_t blockRung);
-    const rw::LADINDEX& cell(int32_t blockColumn, int32_t plane, int32_t blockRung) const;
+    // Inline: a paste reaches every cell of the block several times.
+    size_t cellIndex(int32_t blockColumn, int32_t plane, int32_t blockRung) const
+    {
+        const size_t columns = static_cast<size_t>(area.ColumnsSpanned) + 1;
+        return (static_cast<size_t>(blockRung) * 2 + static_cast<size_t>(plane)) * columns +
+               static_cast<size_t>(blockColumn);
+    }
+    rw::LADINDEX& cell(int32_t blockColumn, int32_t plane, int32_t blockRung)
+    {
+        return cells[cellIndex(blockColumn, plane, blockRung)];
+    }
+    const rw::LADINDEX& cell(int32_t blockColumn, int32_t plane, int32_t blockRung) const
+    {
+        return cells[cellIndex(blockColumn, plane, blockRung)];
+    }
     uint8_t& crossover(int32_t blockColumn, int32_t blockRung);
 };
 

@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <unistd.h>
 
@@ -53,15 +51,6 @@ bool& clipboardFilled()
 {
     static bool filled = false;
     return filled;
-}
-
-std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path)
-{
-    std::ifstream in(toFileSystemPath(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
 }
 
 bool isFileOfType(std::span<const uint8_t> bytes, rw::FileHeaderType type)
@@ -240,7 +229,7 @@ std::string DamagedLibraryText(const std::string& libraryName)
 
 std::optional<LibraryImage> ReadLibraryImage(const std::string& path)
 {
-    auto bytes = readWholeFile(path);
+    auto bytes = ReadWholeFile(path);
     if (!bytes) return std::nullopt;
     return ParseLibraryImage(std::move(*bytes));
 }
@@ -419,7 +408,7 @@ PasteResult PasteSymbolsIntoLibrary(const std::string& copyPath, const std::stri
                                     const LibraryEditContext& context)
 {
     makeBackupCopy(libraryPath, context.backupFolder, "Library Before Paste.Slb");
-    const auto copyBytes = readWholeFile(copyPath);
+    const auto copyBytes = ReadWholeFile(copyPath);
     if (!copyBytes) {
         showWarning("A data file used in the pasting process is currently in use by another user or may be "
                     "corrupted. Unable to access it at this time.",
@@ -538,7 +527,7 @@ bool WriteLibraryDescription(const std::string& path, const std::string& descrip
                              const std::string& currentLibraryName)
 {
     for (;;) {
-        auto bytes = CanWriteLibrary(path) ? readWholeFile(path) : std::nullopt;
+        auto bytes = CanWriteLibrary(path) ? ReadWholeFile(path) : std::nullopt;
         if (bytes && bytes->size() >= symlib::kFirstRecordOffset) {
             rw::le::storeText(bytes->data() + symlib::kDescriptionOffset, rw::le::trim(description),
                               symlib::kDescriptionLength);

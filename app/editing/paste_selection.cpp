@@ -16,6 +16,7 @@
 #include "app/editing/scroll_cell_into_view.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
+#include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/records/engine_codes.h"
 #include "engine/rw16.h"
@@ -28,7 +29,6 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <variant>
@@ -64,15 +64,6 @@ void warn(std::string_view text)
     ShowMessageBoxSimple(text, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, nullptr);
 }
 
-std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path)
-{
-    std::ifstream in(toFileSystemPath(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
 rw::LADINDEX engineCell(int32_t rung, int32_t plane, int32_t column)
 {
     rw::LADINDEX cell{};
@@ -89,6 +80,47 @@ int32_t withStoredLineStatus(int32_t code, int32_t storedCode)
 }
 
 int32_t shiftedLeft4(int32_t code) { return SHIFTBITSLEFT(code, 4); }
+
+// The cells of a block, each asked whether every cell that can adjoin it (one
+// rung and one column around, in either plane) lies in the block too.
+class BlockCells {
+public:
+    explicit BlockCells(const std::vector<CellPosition>& cells)
+    {
+        if (cells.empty()) return;
+        const auto rungs = std::minmax_element(cells.begin(), cells.end(), byRung);
+        const auto columns = std::minmax_element(cells.begin(), cells.end(), byColumn);
+        firstRung_ = rungs.first->rung;
+        firstColumn_ = columns.first->column;
+        rungs_ = rungs.second->rung - firstRung_ + 1;
+        columns_ = columns.second->column - firstColumn_ + 1;
+        planes_.assign(static_cast<size_t>(rungs_ * columns_), 0);
+        for (const CellPosition& at : cells) planes_[indexOf(at.rung, at.column)] |= planeBit(at.plane);
+    }
+    bool surrounds(const CellPosition& at) const
+    {
+        const bool inside = at.rung > firstRung_ && at.rung < firstRung_ + rungs_ - 1 && at.column > firstColumn_ &&
+                            at.column < firstColumn_ + columns_ - 1;
+        if (!inside) return false;
+        for (int32_t rung = at.rung - 1; rung <= at.rung + 1; ++rung)
+            for (int32_t column = at.column - 1; column <= at.column + 1; ++column)
+                if (planes_[indexOf(rung, column)] != kBothPlanes) return false;
+        return true;
+    }
+
+private:
+    static constexpr uint8_t kBothPlanes = 3;
+    static uint8_t planeBit(int32_t plane) { return plane == 0 ? 1 : 2; }
+    static bool byRung(const CellPosition& a, const CellPosition& b) { return a.rung < b.rung; }
+    static bool byColumn(const CellPosition& a, const CellPosition& b) { return a.column < b.column; }
+    size_t indexOf(int32_t rung, int32_t column) const
+    {
+        return static_cast<size_t>((rung - firstRung_) * columns_ + column - firstColumn_);
+    }
+
+    int32_t firstRung_ = 0, firstColumn_ = 0, rungs_ = 0, columns_ = 0;
+    std::vector<uint8_t> planes_;
+};
 
 // ---------------------------------------------------------------------------------
 // One paste
@@ -110,7 +142,7 @@ public:
         rebuildOldStubs();
         moveWireTexts();
         placeCells();
-        setLineStubs();
+        setJoints();
         makeAssignments();
         makeCommonPoints();
         makeGroups<0>(kSwitchGroupClassType);
@@ -231,48 +263,61 @@ private:
         return cell;
     }
 
-    void placeCells()
+    // The diagram's record of one stored cell: symbols and wires take the
+    // stored record (a symbol its number in the diagram), keeping the line
+    // bytes the cell had with the stored lines' status; an empty stored cell
+    // keeps the cell with that status; a part of a multi-cell symbol is
+    // written as stored without its texts; other stored cells leave the
+    // cell as it was. `placed` is set for a symbol or a wire.
+    rw::LADINDEX pastedRecord(const CellPosition& at, const rw::LADINDEX& cell, bool& placed)
     {
-        bool wiresPlaced = false;
-        for (const CellPosition& at : block_) {
-            const rw::LADINDEX& cell = stored(at);
-            const int32_t s = cell.SymbolCode;
-            const rw::LADINDEX before = engineCell(at.rung, at.plane, at.column);
-            if (s == kWireCell) {
-                WriteCellConnectingLine(at.rung, at.plane, at.column, 0, cell.WireStyle5, cell.WireStyle6, 1, 1, 1, 0);
-                wiresPlaced = true;
-            } else if (s > 0) {
-                const int32_t number = diagramSymbol(s);
-                PlaceSymbolInCell(at.rung, at.plane, at.column, number, false);
-                rw::LADINDEX placed = withoutLinks(cell);
-                placed.SymbolCode = number;
-                SETLADINDEX(at.rung, at.plane, at.column, placed);
-            } else if (s == kMultiCellPart) {
-                rw::LADINDEX part = withoutLinks(cell);
-                for (int32_t* text : {&part.DescriptionText, &part.IdBoxText1, &part.IdBoxText2, &part.WireIdText1,
-                                      &part.WireIdText2})
-                    *text = std::min(*text, 0);
-                SETLADINDEX(at.rung, at.plane, at.column, part);
-                continue;
-            } else if (s != 0) {
-                continue;
-            }
-            rw::LADINDEX after = engineCell(at.rung, at.plane, at.column);
-            after.LTLine = withStoredLineStatus(before.LTLine, cell.LTLine);
-            after.RBLine = withStoredLineStatus(before.RBLine, cell.RBLine);
-            SETLADINDEX(at.rung, at.plane, at.column, after);
+        const int32_t s = cell.SymbolCode;
+        if (s == kMultiCellPart) {
+            rw::LADINDEX part = withoutLinks(cell);
+            for (int32_t* text : {&part.DescriptionText, &part.IdBoxText1, &part.IdBoxText2, &part.WireIdText1,
+                                  &part.WireIdText2})
+                *text = std::min(*text, 0);
+            return part;
         }
-        if (wiresPlaced) SetDiagramModified();
+        rw::LADINDEX after{};
+        if (s == kWireCell) {
+            after = ConnectingLineRecord(rw::LADINDEX{}, cell.WireStyle5, cell.WireStyle6, 1, 1, 1);
+        } else if (s > 0) {
+            after = withoutLinks(cell);
+            after.SymbolCode = diagramSymbol(s);
+        } else {
+            after = engineCell(at.rung, at.plane, at.column);
+            if (s != 0) return after;
+        }
+        if (s != 0) placed = true;
+        after.LTLine = withStoredLineStatus(GETLADINDEXLTLINE(at.rung, at.plane, at.column), cell.LTLine);
+        after.RBLine = withStoredLineStatus(GETLADINDEXRBLINE(at.rung, at.plane, at.column), cell.RBLine);
+        return after;
     }
 
-    void setLineStubs()
+    // Each cell of the block is written once, its joint bits cleared for the
+    // pass that sets them (setJoints).
+    void placeCells()
     {
+        bool placed = false;
         for (const CellPosition& at : block_) {
-            rw::LADINDEX cell = engineCell(at.rung, at.plane, at.column);
-            RESETSYMBOLLINESHORTBITSLONG(cell);
-            SETLADINDEX(at.rung, at.plane, at.column, cell);
+            rw::LADINDEX record = pastedRecord(at, stored(at), placed);
+            RESETSYMBOLLINESHORTBITSLONG(record);
+            SETLADINDEX(at.rung, at.plane, at.column, record);
+        }
+        if (placed) SetDiagramModified();
+    }
+
+    // Joint bits come from the lines of the cells one rung and one column
+    // around, final once every cell is placed: each cell of the block sets its
+    // own, and a cell at the block's edge also refreshes its neighbours, some
+    // of which lie outside it (those inside set their own).
+    void setJoints()
+    {
+        const BlockCells inBlock(block_);
+        for (const CellPosition& at : block_) {
             SETSYMBOLLINESHORTBITS(at.rung, at.plane, at.column);
-            SETADJOININGSYMBOLLINESHORTBITS(at.rung, at.plane, at.column);
+            if (!inBlock.surrounds(at)) SETADJOININGSYMBOLLINESHORTBITS(at.rung, at.plane, at.column);
         }
     }
 
@@ -714,7 +759,7 @@ std::variant<CopyDataFile, int32_t> readPasteFile(const std::string& path, int32
     std::error_code error;
     if (!std::filesystem::is_regular_file(toFileSystemPath(path), error))
         return refuse(pastemessage::fileMissing(path), true);
-    const std::optional<std::vector<uint8_t>> bytes = readWholeFile(path);
+    const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
     if (!bytes) return refuse(pastemessage::cannotOpen(path), true);
     const CopyDataRead prologue = readCopyDataPrologue(*bytes, fileType);
     if (prologue.status != CopyDataStatus::Ok) return refuseRead(prologue.status);

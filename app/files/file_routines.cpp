@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -293,6 +294,13 @@ int32_t ReadWholeFile(std::string_view path, std::vector<uint8_t>& bytes, int64_
     errno = 0;
     if (std::fread(bytes.data(), 1, bytes.size(), opened) != bytes.size()) return errno != 0 ? errno : kReadPastEnd;
     return 0;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view path)
+{
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(path, bytes, std::numeric_limits<int64_t>::max(), nullptr) != 0) return std::nullopt;
+    return bytes;
 }
 
 ErrorInfo AppendLineToFile(std::string_view path, std::string_view text)

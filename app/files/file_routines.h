@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,8 @@ inline constexpr int32_t kReadPastEnd = 62;  // "Input past end of file": the fi
 // kReadPastEnd, or kFileTooLarge for a file larger than `largest` bytes.
 int32_t ReadWholeFile(std::string_view path, std::vector<uint8_t>& bytes, int64_t largest,
                       const std::function<bool(int error)>& retryOpen);
+// The whole file in one read; nothing when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view path);
 
 // Appends `text` and a CR LF line end to the file (created when missing).
 ErrorInfo AppendLineToFile(std::string_view path, std::string_view text);

@@ -3,6 +3,7 @@
 // pasted cells and objects get (assignments, crossovers, fonts, groups), and
 // diagram templates.
 
+#include "app/editing/block_walk.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
 #include "app/editing/copy_selection.h"
@@ -17,11 +18,13 @@
 #include "app/tables/global_values.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
+#include "tests/app/empty_diagram.h"
 #include "tests/app/editing/copy_paste_support.h"
 #include "tests/app/event_pump.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <set>
 #include <utility>
@@ -211,6 +214,73 @@ TEST_F(Pasting, PastedContactsBelongToThePastedCoilOnly)
     const int32_t pointer = GETLADINDEXASSIGNMENTPTR(rung, kHorizontal, 8 + shift);
     EXPECT_NE(pointer, GETLADINDEXASSIGNMENTPTR(2, kHorizontal, 8));
     for (int32_t column : {1, 2}) EXPECT_EQ(GETLADINDEXASSIGNMENTPTR(rung, kHorizontal, column + shift), -pointer);
+}
+
+// The joint marks of every cell: bits 1, 3, 5, 7 of ShortBits and the short
+// bit of both lines, with the cell's code beside them.
+std::vector<std::array<int32_t, 4>> jointMarksOfEveryCell()
+{
+    std::vector<std::array<int32_t, 4>> marks;
+    for (int32_t rung = 1; rung <= kEmptyDiagramRungs; ++rung)
+        for (int32_t plane : {kVertical, kHorizontal})
+            for (int32_t column = 1; column <= kEmptyDiagramColumns; ++column) {
+                rw::LADINDEX cell{};
+                GETLADINDEX(rung, plane, column, cell);
+                marks.push_back({cell.SymbolCode, cell.ShortBits, cell.LTLine, cell.RBLine});
+            }
+    return marks;
+}
+
+// Extra lines (bits 0, 2, 4, 6 of ShortBits), line bytes and stale joint
+// marks, from a fixed seed, on the cells of a rectangle.
+void scatterLinesAndStaleJoints(int32_t firstRung, int32_t lastRung, int32_t lastColumn, uint32_t seed)
+{
+    for (int32_t rung = firstRung; rung <= lastRung; ++rung)
+        for (int32_t plane : {kVertical, kHorizontal})
+            for (int32_t column = 1; column <= lastColumn; ++column) {
+                seed = seed * 1103515245u + 12345u;
+                rw::LADINDEX cell{};
+                GETLADINDEX(rung, plane, column, cell);
+                cell.ShortBits = static_cast<int32_t>((seed >> 8) & 0xFF);
+                cell.LTLine = static_cast<int32_t>((seed >> 16) & 0x0F);
+                cell.RBLine = static_cast<int32_t>((seed >> 20) & 0x0F);
+                SETLADINDEX(rung, plane, column, cell);
+            }
+}
+
+TEST_F(Pasting, APastedBlockGivesItsCellsAndTheirNeighboursTheJointsOfTheirLines)
+{
+    // Contacts and wires with extra lines and stale marks, copied; pasted
+    // among empty cells that hold lines and stale marks of their own.
+    for (int32_t column : {1, 3}) ASSERT_GT(place("NO CONTACT", 3, column), 0);
+    for (int32_t column : {2, 4}) SetCellConnectingLine(3, kHorizontal, column, 1, -1, -1, 1, 1, 1, 0);
+    SetCellConnectingLine(3, kVertical, 2, 1, -1, -1, 1, 1, 1, 0);
+    scatterLinesAndStaleJoints(1, 9, 8, 7);
+    // Seven by seven: its middle cells are no neighbours of its edge cells.
+    ASSERT_EQ(block_test::selectBetween({2, kHorizontal, 1}, {8, kHorizontal, 7}), 0);
+    ASSERT_EQ(CopySelection(), kCopyCells);
+    ClearAllSelections();
+    scatterLinesAndStaleJoints(18, 28, 11, 11);
+    ASSERT_EQ(PasteFromDataFile(copyDataFilePath(), 5, 20, 3, 1, false), kCopyCells);
+    ASSERT_EQ(std::pair(highlightedArea().FirstRung, highlightedArea().FirstColumn), std::pair(20, 3));
+    const std::vector<std::array<int32_t, 4>> pasted = jointMarksOfEveryCell();
+
+    // What refreshing each pasted cell and its neighbours in turn gives (the
+    // lines are final once the cells are placed).
+    for (const CellPosition& at : HighlightedBlockCells(highlightedArea())) {
+        rw::LADINDEX cell{};
+        GETLADINDEX(at.rung, at.plane, at.column, cell);
+        RESETSYMBOLLINESHORTBITSLONG(cell);
+        SETLADINDEX(at.rung, at.plane, at.column, cell);
+        SETSYMBOLLINESHORTBITS(at.rung, at.plane, at.column);
+        SETADJOININGSYMBOLLINESHORTBITS(at.rung, at.plane, at.column);
+    }
+    const std::vector<std::array<int32_t, 4>> cellByCell = jointMarksOfEveryCell();
+    for (size_t k = 0; k < pasted.size(); ++k) {
+        const auto rung = static_cast<int32_t>(k / (2 * kEmptyDiagramColumns)) + 1;
+        const auto column = static_cast<int32_t>(k % kEmptyDiagramColumns) + 1;
+        EXPECT_EQ(pasted[k], cellByCell[k]) << "rung " << rung << " column " << column;
+    }
 }
 
 TEST_F(Pasting, ThirteenSetsAndFourPastedMakeTwoWithOneMessageAndTheTransformersAreStillTried)
