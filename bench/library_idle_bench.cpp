@@ -73,18 +73,21 @@ struct Sleeps {
 };
 
 // The timer ticks one object receives and the pixels the border showed again
-// each tick (straight from its picture, or repainted); with the CPU time the main thread spends from each tick's timer event until
-// the event loop next goes to sleep (the tick's own work, with what Qt does
-// after it, without the cost of the wake-up itself).
+// each tick (straight from its picture, or repainted); when asked, with the
+// CPU time the main thread spends from each tick's timer event until the
+// event loop next goes to sleep (the tick's own work, with what Qt does after
+// it, without the cost of the wake-up itself). Reading that time costs two
+// system calls a tick, so slices that give a whole CPU figure leave it off.
 class BorderWatch : public QObject {
 public:
-    BorderWatch(QObject* timer, const relaywright::ucAnimatedBorder* border) : timer_(timer), border_(border)
+    BorderWatch(QObject* timer, const relaywright::ucAnimatedBorder* border, bool timeTicks)
+        : timer_(timer), border_(border), timeTicks_(timeTicks)
     {
         QCoreApplication::instance()->installEventFilter(this);
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (tickStart_ == 0) return;
-            tickNs.push_back(threadCpuNs() - tickStart_);
-            tickStart_ = 0;
+            if (!tickPending_) return;
+            tickPending_ = false;
+            if (timeTicks_) tickNs.push_back(threadCpuNs() - tickStart_);
             if (!border_) return;
             ++paints;
             for (const QRect& rect : border_->lastTickPainted())
@@ -101,7 +104,8 @@ public:
     {
         if (event->type() == QEvent::Timer && receiver == timer_) {
             ++ticks;
-            tickStart_ = threadCpuNs();
+            tickPending_ = true;
+            if (timeTicks_) tickStart_ = threadCpuNs();
         }
         return false;
     }
@@ -109,6 +113,8 @@ public:
 private:
     QObject* timer_;
     const relaywright::ucAnimatedBorder* border_;
+    bool timeTicks_;
+    bool tickPending_ = false;
     long long tickStart_ = 0;
 };
 
@@ -146,7 +152,7 @@ struct StateFigure {
 
     void idleFor(int ms, QObject* timer, const relaywright::ucAnimatedBorder* border, int serverPid)
     {
-        const BorderWatch watch(timer, border);
+        const BorderWatch watch(timer, border, false);
         const Sleeps before = Sleeps::now();
         const double serverBefore = bench::processCpuSeconds(serverPid);
         idle += bench::idleFor(ms);
@@ -158,9 +164,15 @@ struct StateFigure {
         watchedTicks += watch.ticks;
         paints += watch.paints;
         paintedPixels += watch.paintedPixels;
-        tickNs.insert(tickNs.end(), watch.tickNs.begin(), watch.tickNs.end());
         wakeUps.mainThread += after.mainThread - before.mainThread;
         wakeUps.allThreads += after.allThreads - before.allThreads;
+    }
+    // A slice apart from the whole figure: each tick's own CPU time.
+    void timeTicksFor(int ms, QObject* timer)
+    {
+        const BorderWatch watch(timer, nullptr, true);
+        bench::idleFor(ms);
+        tickNs.insert(tickNs.end(), watch.tickNs.begin(), watch.tickNs.end());
     }
     long otherTicks() const { return idle.timerTicks - watchedTicks; }
     // The X server's CPU share over the state's slices, "unknown" when unread.
@@ -196,6 +208,17 @@ bench::IdleFigure bareWakeUpsFor(int ms, int intervalMs)
     return {seconds, 100.0 * (bench::cpuSeconds() - cpuBefore) / seconds, 0, 0};
 }
 
+// Runs `idle` while a timer of `intervalMs` ticks and does nothing.
+template <class Idle>
+void whileAnEmptyTimerTicks(int intervalMs, Idle idle)
+{
+    QTimer empty;
+    empty.setInterval(intervalMs);
+    QObject::connect(&empty, &QTimer::timeout, [] {});
+    empty.start();
+    idle(&empty);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -229,18 +252,17 @@ int main(int argc, char* argv[])
         window->SetHighlightedCell(0);
         bench::idleFor(300);
         unmarked.idleFor(sliceMs, &border.timerAnimate, &border, server);
-        {
-            QTimer empty;
-            empty.setInterval(interval);
-            QObject::connect(&empty, &QTimer::timeout, [] {});
-            empty.start();
-            wakeUps.idleFor(sliceMs, &empty, nullptr, server);
-        }
+        whileAnEmptyTimerTicks(interval, [&](QTimer* empty) { wakeUps.idleFor(sliceMs, empty, nullptr, server); });
         bareWakeUps += bareWakeUpsFor(sliceMs, interval);
         if (!select()) return fail("the selected cell shows no border");
         bench::idleFor(300);
         selected.idleFor(sliceMs, &border.timerAnimate, &border, server);
     }
+    // One tick's own CPU, in slices of its own after the whole figures.
+    selected.timeTicksFor(sliceMs, &border.timerAnimate);
+    window->SetHighlightedCell(0);
+    whileAnEmptyTimerTicks(interval, [&](QTimer* empty) { wakeUps.timeTicksFor(sliceMs, empty); });
+    if (!select()) return fail("the selected cell shows no border");
 
     if (argc > 2) {
         const QString base = QString::fromLocal8Bit(argv[2]).remove(QStringLiteral(".png"));

@@ -183,6 +183,9 @@ public:
             return false;
         }
         ++count_;
+        // Named once: a tick of a timer already seen costs the measure nothing more.
+        if (std::find(seen_.begin(), seen_.end(), receiver) != seen_.end()) return false;
+        seen_.push_back(receiver);
         const std::string name = std::string(receiver->metaObject()->className()) + " \"" +
                                  receiver->objectName().toStdString() + "\"";
         if (receivers_.find(name) == std::string::npos) receivers_ += (receivers_.empty() ? "" : ", ") + name;
@@ -193,6 +196,7 @@ private:
     const QObject* leftOut_;
     long count_ = 0;
     long qtUpkeep_ = 0;
+    std::vector<const QObject*> seen_;
     std::string receivers_;
 };
 
