@@ -15,7 +15,7 @@
 // beside the control's own (none shown fails the run: nothing was timed),
 // how often the process wakes, the animation's share over the unmarked state
 // with what the wake-ups alone cost, and one tick's own CPU time beside an
-// empty tick's; beside the start-up bench's reference (a 64 MiB memcpy, the
+// empty tick's (each timed in a slice of its own after the whole figures); beside the start-up bench's reference (a 64 MiB memcpy, the
 // median of 5 measured in the same run).
 //
 //     library_idle_bench [seconds of each state, 10 unless given] [picture.png]
