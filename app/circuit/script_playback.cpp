@@ -237,7 +237,7 @@ void ScriptPlayer::showBorder()
 {
     if (!isSymbolStep(p_.Current)) return;
     callIfSet(scriptPaneServices().ShowScriptAnimatedBorder, p_.Current.Rung, p_.Current.Plane, p_.Current.Column,
-         kPlaybackBorderFore, kPlaybackBorderBack);
+              kPlaybackBorderFore, kPlaybackBorderBack);
     p_.borderShown = true;
 }
 
@@ -462,7 +462,7 @@ void ScriptPlayer::performPrompt(const rw::ScriptStep& step)
     if (step.Column > 0) p_.PromptHorizontalAlign = step.Column;
     if (step.Rung > 0) p_.PromptVerticalAlign = step.Rung;
     callIfSet(s.positionPromptButtons, step.Column > 0 ? step.Column : kStoredAlignment,
-         step.Rung > 0 ? step.Rung : kStoredAlignment);
+              step.Rung > 0 ? step.Rung : kStoredAlignment);
     callIfSet(s.showPromptButton, p_.PromptType, scriptPromptCaption(p_.PromptType, stepDescription(step)));
     scriptList().setColourEntry(p_.PromptLine, scriptcolour::kPromptShown);
 }

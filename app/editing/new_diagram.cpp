@@ -11,6 +11,7 @@
 #include "app/editing/undo_service.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
+#include "app/files/service_calls.h"
 #include "app/files/temp_files.h"
 #include "app/help/active_help.h"
 #include "app/records/engine_codes.h"
@@ -29,11 +30,6 @@ constexpr int32_t kRungNumberSymbol = 11;
 constexpr int32_t kRungNumberClassType = 12;
 constexpr int32_t kDefaultTextSize = 8;
 constexpr int32_t kAccessModePermission = 10;
-
-template <class F, class... A> void runStep(const F& step, A&&... args)
-{
-    if (step) step(std::forward<A>(args)...);
-}
 
 void freeText(char* text) { RW16_FREESTRING(text); }
 
@@ -189,7 +185,7 @@ void placePowerPoints(const ProjectTemplateRecord& settings, int32_t column, con
 
 void setLayers(const NewDiagramContext& context)
 {
-    runStep(context.windows.showDefaultLayers);
+    callIfSet(context.windows.showDefaultLayers);
     SETGLBDISPLAYGRIDLAYER(1);
     SETGLBDISPLAYOUTLINES();
     SETGLBDISPLAYDRAWINGLAYER(1);
@@ -262,13 +258,13 @@ int32_t CreateNewDiagram(ProjectTemplateRecord& settings, const std::string& /*n
 {
     const NewDiagramWindowSteps& windows = context.windows;
     if (ask && windows.promptToSaveChanges && windows.promptToSaveChanges() == -1) return -1;
-    runStep(windows.setBusyCursor, true);
-    runStep(windows.clearTroubleshootingState);
+    callIfSet(windows.setBusyCursor, true);
+    callIfSet(windows.clearTroubleshootingState);
     ACCESSPERMISSIONFLAG(kSetOperation, kAccessModePermission, 0);
     clearSearch();
     resetTroubleshootingItems();
     zoomWindowsToOne();
-    runStep(windows.resetInterface);
+    callIfSet(windows.resetInterface);
     ShowActiveHelpTopic(GETACTIVEHELPID(kIntroductionHelp, 0, 0, 0, 0));
 
     rw::DIAGRAMSIZE size{static_cast<int16_t>(settings.Rungs), static_cast<int16_t>(settings.Columns)};
@@ -280,29 +276,29 @@ int32_t CreateNewDiagram(ProjectTemplateRecord& settings, const std::string& /*n
     setDefaultTextStyles();
     SetDiagramSpacing(rw::roundHalfEven(settings.HorizontalSpacing) + spacing::kMinimum,
                       rw::roundHalfEven(settings.VerticalSpacing) + spacing::kMinimum);
-    runStep(windows.resizeDiagramWindows);
+    callIfSet(windows.resizeDiagramWindows);
 
     const bool rungNumbers = settings.IncludeRungNumbers != 0;
     loadSystemSymbols(rungNumbers, context);
     if (rungNumbers) placeRungNumbers(settings.Rungs);
     placePowerPoints(settings, rungNumbers ? 2 : 1, context);
-    runStep(windows.resetScrollBars);
+    callIfSet(windows.resetScrollBars);
     setLayers(context);
     pasteTemplate(settings, context);
     loadLegend(settings, context);
-    runStep(windows.setUpDocuments, settings);
+    callIfSet(windows.setUpDocuments, settings);
 
     SETRUNGUSAGEARRAY(0, 0);
     ResetDiagramModified();
     ResetUndoRedo();
-    runStep(windows.resetTextToolDefaults);
+    callIfSet(windows.resetTextToolDefaults);
     WriteSoundEffectChannels(settings.SoundChannels);
     UpdateVolumeControlSettings();
     SETGLBPOWERSWITCH(0);
     zoomWindowsToOne();
     RefreshPanelButtonCaptions();
-    runStep(windows.refreshControls);
-    runStep(windows.setBusyCursor, false);
+    callIfSet(windows.refreshControls);
+    callIfSet(windows.setBusyCursor, false);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/files/app_folders.h"
+#include "app/files/service_calls.h"
 #include "app/printing/vector_adders.h"
 #include "app/printing/vector_cell_texts.h"
 #include "app/printing/vector_cells.h"
@@ -85,24 +86,18 @@ void createLayers(cad::Document& document)
     if (GETUBLEGENDOBJECTS() != 0) addThawed("Legend");
 }
 
-template <class Part, class... Args>
-void drawPart(const Part& part, Args&&... args)
-{
-    if (part) part(std::forward<Args>(args)...);
-}
-
 void drawGrid(VectorDrawing& drawing, const VectorBuildParts& parts, const VdGridRange& range)
 {
     GENERATERUNGNUMBERS();
     GENERATECONTACTLOCATIONS();
     const double flip = drawing.DrawingHeight;
     DisplayDrawVDCellsProcedure(drawing, parts, range, flip);
-    drawPart(parts.drawTransformers, drawing, range, flip);
-    drawPart(parts.drawDescriptionTexts, drawing, range, flip);
-    drawPart(parts.drawWireNumberTexts, drawing, range, flip);
-    drawPart(parts.drawTerminalIdTexts, drawing, range, flip);
+    callIfSet(parts.drawTransformers, drawing, range, flip);
+    callIfSet(parts.drawDescriptionTexts, drawing, range, flip);
+    callIfSet(parts.drawWireNumberTexts, drawing, range, flip);
+    callIfSet(parts.drawTerminalIdTexts, drawing, range, flip);
     DisplayDrawVDXoversProcedure(drawing.document, range, flip);
-    drawPart(parts.drawMultiCellSymbolObjects, drawing, range, flip);
+    callIfSet(parts.drawMultiCellSymbolObjects, drawing, range, flip);
 }
 
 void build(VectorDrawing& drawing, const VectorBuildParts& parts)
@@ -114,8 +109,8 @@ void build(VectorDrawing& drawing, const VectorBuildParts& parts)
     drawing.DrawingWidth = std::max(GetLastUsedColTotalSizeX(), GETDRAWINGOBJECTMAXX());
     createLayers(drawing.document);
     if (GETGLBDISPLAYGRIDLAYER() != 0) drawGrid(drawing, parts, VdGridRange{1, lastRung, 1, lastColumn});
-    if (GETGLBDISPLAYDRAWINGLAYER() != 0) drawPart(parts.drawDrawingObjects, drawing, double(drawing.DrawingHeight));
-    drawPart(parts.drawLegendObjects, drawing, double(drawing.DrawingHeight));
+    if (GETGLBDISPLAYDRAWINGLAYER() != 0) callIfSet(parts.drawDrawingObjects, drawing, double(drawing.DrawingHeight));
+    callIfSet(parts.drawLegendObjects, drawing, double(drawing.DrawingHeight));
     CleanAlignmentEntities(drawing.document);
 }
 

@@ -11,6 +11,7 @@
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
+#include "app/files/service_calls.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_documents.h"
 #include "app/project/project_commands.h"
@@ -49,11 +50,6 @@ constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kClearScriptDoneMarks = 6;
 constexpr int32_t kMarkScriptObjects = 9;
 
-template <class F, class... A> void runStep(const F& step, A&&... args)
-{
-    if (step) step(std::forward<A>(args)...);
-}
-
 std::string errorDescription(const std::exception& error) { return rw::le::trim(error.what()); }
 
 // The state of one load that its steps share.
@@ -63,7 +59,7 @@ struct LoadRun {
     DiagramDataRead read;
 };
 
-void setBusy(bool busy) { runStep(diagramLoadWindowSteps().setBusyCursor, busy); }
+void setBusy(bool busy) { callIfSet(diagramLoadWindowSteps().setBusyCursor, busy); }
 
 void showDiagramLoadError(const std::string& description)
 {
@@ -96,24 +92,24 @@ void replaceByNewDiagram(LoadRun& run)
 // Steps 1 to 5: the working state of the previous diagram is reset.
 void resetWorkingState(const DiagramLoadWindowSteps& w)
 {
-    runStep(w.hideFindPanel);
+    callIfSet(w.hideFindPanel);
     char empty[1] = {'\0'};
     rw::SEARCHHIT hit{};
     ACCESSSEARCH(0, empty, 0, hit);
-    runStep(w.UpdateFindResultCount);
-    runStep(w.discardTroubleshootingExchange);
+    callIfSet(w.UpdateFindResultCount);
+    callIfSet(w.discardTroubleshootingExchange);
     for (int32_t probe = 0; probe <= 1; ++probe) {
         int32_t v[5] = {};
         ACCESSPROBE(kSetOperation, probe, v[0], v[1], v[2], v[3], v[4]);
     }
-    runStep(w.SetProbeButtonsState);
+    callIfSet(w.SetProbeButtonsState);
     for (int32_t clip = 1; clip <= 4; ++clip) {
         int32_t v[5] = {};
         ACCESSJUMPER(kSetOperation, clip, v[0], v[1], v[2], v[3], v[4]);
     }
     documentServices().setLabelsBuilt(0);
-    runStep(w.SetInterfaceMode, 0, 0, 0);
-    runStep(w.SetStatusText, kStatusLoading);
+    callIfSet(w.SetInterfaceMode, 0, 0, 0);
+    callIfSet(w.SetStatusText, kStatusLoading);
     EraseDiagramWindows();
 }
 
@@ -167,12 +163,12 @@ void installDiagram(const std::string& path, const DiagramLoadWindowSteps& w)
     LoadDiagramLegendPictures(LoadedFileVersion());
     rw::DIAGRAMSIZE size{};
     GETDLLDIAGRAMSIZESTRUCTURE(size);
-    runStep(w.ShowDiagramSizeStatus, size.Rungs, size.Columns);
+    callIfSet(w.ShowDiagramSizeStatus, size.Rungs, size.Columns);
     SubstituteMissingFonts();
     CheckDiagramTextStyles();
-    runStep(w.SetAllScrollBarValues);
+    callIfSet(w.SetAllScrollBarValues);
     SETXOVERSELECTIONS();
-    runStep(w.ResetScrollBars);
+    callIfSet(w.ResetScrollBars);
     insertTransformerSymbols();
     for (int32_t window = 0; window <= 1; ++window) {
         SETDLLVSCROLLGLOBALS(0, window);
@@ -180,23 +176,23 @@ void installDiagram(const std::string& path, const DiagramLoadWindowSteps& w)
     }
     RESETINVALIDPANELBUTTONS();
     panelButtonHeldFlags().fill(0);
-    runStep(w.RefreshPanelButtonCaptions);
+    callIfSet(w.RefreshPanelButtonCaptions);
     nameProject(path);
-    runStep(w.ClearAllSelections);
+    callIfSet(w.ClearAllSelections);
     SIZERUNGUSAGEARRAY();
     SETRUNGUSAGEARRAY(0, 0);
     SETALLMULTICELLSYMBOLPICTUREITEMPTRS();
-    runStep(w.showAllLayersOnUnlocked);
+    callIfSet(w.showAllLayersOnUnlocked);
     SETGLBDISPLAYGRIDLAYER(1);
     SETGLBDISPLAYGRIDLAYERLOCK(0);
     SETGLBDISPLAYDRAWINGLAYER(1);
     SETGLBDISPLAYDRAWINGLAYERLOCK(0);
     SETGLBDISPLAYOUTLINES();
-    runStep(w.setMainCaption, mainCaptionText(projectFile().name));
+    callIfSet(w.setMainCaption, mainCaptionText(projectFile().name));
     for (int32_t window = 0; window <= 1; ++window) SETSCREENZOOMVALUE(window, GETSCREENZOOMVALUE(window));
-    runStep(w.RefillWireColorCombo, programSettings().app.CurrentWireStyle - 1);
-    runStep(w.UpdateSpacingDisplays);
-    runStep(w.FillScriptList);
+    callIfSet(w.RefillWireColorCombo, programSettings().app.CurrentWireStyle - 1);
+    callIfSet(w.UpdateSpacingDisplays);
+    callIfSet(w.FillScriptList);
     rw::ScriptStep noStep{};
     ACCESSSIMULATIONSCRIPTARRAY(kClearScriptDoneMarks, 0, noStep);
     ACCESSSIMULATIONSCRIPTARRAY(kMarkScriptObjects, 0, noStep);
@@ -297,28 +293,28 @@ void runFinalSteps(LoadRun& run, const DiagramLoadWindowSteps& w, WindowHold& ho
         }
     };
     finalStep([&] {
-        runStep(w.UpdateJumperClipButtons);
-        runStep(w.UpdateInterfaceState, -1, 0);
+        callIfSet(w.UpdateJumperClipButtons);
+        callIfSet(w.UpdateInterfaceState, -1, 0);
     });
     finalStep([&] { deleteTemporaryDocuments(run); });
     finalStep([] { RESETINVALIDXOVERS(); });
     finalStep([&] {
         ResetUndoRedo();
-        runStep(w.ResizeDiagramWindows, 0, 1);
+        callIfSet(w.ResizeDiagramWindows, 0, 1);
         setBusy(false);
     });
-    finalStep([&] { runStep(w.UpdateVolumeControlSettings); });
+    finalStep([&] { callIfSet(w.UpdateVolumeControlSettings); });
     finalStep([&] {
         SetTerminalIdBoxSizes();
         ResetDiagramModified();
     });
     finalStep([&] {
-        runStep(w.layOutMainWindow);
+        callIfSet(w.layOutMainWindow);
         RedrawDiagramWindows();
         RestartAutoSaveDelay();
     });
     finalStep([&] {
-        runStep(w.SetStatusText, kStatusLadderDiagramDesign);
+        callIfSet(w.SetStatusText, kStatusLadderDiagramDesign);
         hold.release();
     });
 }
@@ -380,7 +376,7 @@ void LoadDiagramFile(const std::string& rawPath)
         resetWorkingState(w);
         const std::string path = rw::le::trim(rawPath);
         setBusy(true);
-        runStep(w.clearLogLists);
+        callIfSet(w.clearLogLists);
         if (readDiagram(path, run)) {
             installDiagram(path, w);
             loadDocuments(run, w);

@@ -12,6 +12,7 @@
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
+#include "app/files/service_calls.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/project_documents.h"
@@ -49,13 +50,8 @@ constexpr size_t kErrorTextLength = 250;
 constexpr int kRetryMs = 1000;
 constexpr const char* kSaveTitle = "Save Diagram";
 
-template <class F, class... A> void runSavingStep(const F& step, A&&... args)
-{
-    if (step) step(std::forward<A>(args)...);
-}
-
-void setSavingBusy(bool busy) { runSavingStep(diagramLoadWindowSteps().setBusyCursor, busy); }
-void setStatus(int32_t code) { runSavingStep(diagramLoadWindowSteps().SetStatusText, code); }
+void setSavingBusy(bool busy) { callIfSet(diagramLoadWindowSteps().setBusyCursor, busy); }
+void setStatus(int32_t code) { callIfSet(diagramLoadWindowSteps().SetStatusText, code); }
 
 float engineTimeOfDay()
 {
@@ -259,7 +255,7 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
         // Before the write, so a failed write keeps the new name.
         projectFile().folder = folder;
         projectFile().name = name;
-        runSavingStep(w.ClearAllSelections);
+        callIfSet(w.ClearAllSelections);
         RedrawDiagramWindows();
         const std::string path = JoinPath(folder, name);
         const std::string failure = writeProjectFile(path);
@@ -268,7 +264,7 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
             showSaveWarning(saveFailureMessage(failure));
         } else {
             LoadedFileVersion() = currentDiagramFormatVersion();
-            runSavingStep(w.setMainCaption, mainCaptionText(name));
+            callIfSet(w.setMainCaption, mainCaptionText(name));
             programSettings().app.LastDiagramName = path;
             ResetDiagramModified();
             AddRecentFile(path);
@@ -311,7 +307,8 @@ void RemoveCutOffSaves()
     projects.push_back(programSettings().app.LastDiagramName);
     projects.push_back(autoSaveFilePath());
     for (const std::string& project : projects)
-        if (!rw::le::trim(project).empty()) rw::removeStaleTemporaries(toFileSystemPath(rw::le::trim(project)));
+        if (const std::string path = rw::le::trim(project); !path.empty())
+            rw::removeStaleTemporaries(toFileSystemPath(path));
 }
 
 bool AutoSaveActive()
