@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <unistd.h>
 
@@ -33,7 +34,9 @@ constexpr const char* kPasteReadError =
 bool defaultCanWrite(const std::string& path)
 {
     const std::string folder = GetPathFolder(path);
-    return ::access(path.c_str(), R_OK | W_OK) == 0 && ::access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+    const std::filesystem::path file = toFileSystemPath(path);
+    const std::filesystem::path parent = toFileSystemPath(folder.empty() ? "." : folder);
+    return ::access(file.c_str(), R_OK | W_OK) == 0 && ::access(parent.c_str(), W_OK) == 0;
 }
 
 bool defaultReplace(const std::string& path, std::span<const uint8_t> bytes)

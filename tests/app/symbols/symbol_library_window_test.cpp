@@ -3,15 +3,19 @@
 #include "app/controls/animated_border.h"
 #include "app/dialogs/value_prompt.h"
 #include "app/editing/library_edits.h"
+#include "app/files/paths.h"
 #include "app/mainwindow/find_panel.h"
 #include "app/mainwindow/main_window.h"
 #include "app/mainwindow/window_furniture.h"
 #include "app/settings/settings.h"
 #include "app/startup/shut_down.h"
+#include "app/symbols/create_library_dialog.h"
+#include "app/symbols/library_commands.h"
 #include "app/symbols/library_menu_rules.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "shared/le_codec.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
@@ -32,6 +36,10 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace relaywright {
 namespace {
@@ -310,6 +318,10 @@ TEST(SymbolLibraryScreenshot, TheStandardLibraryAtZoomOneAndTwo)
 
 // The program started, its main window and the library window shown.
 struct ProgramWithLibrary {
+    ProgramWithLibrary() = default;
+    // In a home folder `homeName` (say "josé").
+    explicit ProgramWithLibrary(const QString& homeName) : program(homeName) {}
+
     program_test::ProgramInHome program;
     frmmain* main = nullptr;
     frmSymbolLibrary* window = nullptr;
@@ -441,6 +453,68 @@ TEST(SymbolLibraryInTheProgram, AltAndAMenusLetterOpenTheActiveWindowsOwnMenu)
         EXPECT_EQ(menuOpenedByAlt(&main->picwindow(0), m.letter), mainMenu(m.caption)) << m.caption.toStdString();
     }
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    program.stop();
+}
+
+// The symbol names of the library file the window has loaded, read from the file.
+std::vector<std::string> namesInLoadedLibrary()
+{
+    const std::string folder = programSettings().fileLocations[kSymbolLibraryFiles].folder;
+    const auto image = ReadLibraryImage(JoinPath(folder, symbolLibrary().fileName));
+    if (!image) return {"(unreadable)"};
+    std::vector<std::string> names;
+    for (int32_t i = 1; i <= image->count(); ++i) names.push_back(rw::le::trim(image->entries[i].name));
+    return names;
+}
+
+bool holds(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The library folder of a home whose name holds a letter outside ASCII: the
+// library's write check takes the path as the file system names it.
+TEST(SymbolLibraryInTheProgram, NewLibraryPasteAndDeleteWorkUnderAnAccentedHome)
+{
+    ProgramWithLibrary program(QStringLiteral("jos\u00e9"));
+    ASSERT_TRUE(program.start());
+    frmSymbolLibrary* window = program.window;
+    testing::MessageRecorder messages;
+    ASSERT_NE(programSettings().fileLocations[kSymbolLibraryFiles].folder.find("jos\xE9"), std::string::npos)
+        << "the library folder lies in the home";
+    testing::clickLibrarySymbol("CR COIL");
+    ASSERT_TRUE(activate(window));
+    SetLibraryClipboardFilled(false);
+    QTest::keyClick(window->Picture1, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(LibraryClipboardFilled());
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<frmCreateLibrary*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no dialog to answer";
+        dialog->txtDescription->setText(QStringLiteral("Test Lib"));
+        dialog->txtFileName->setText(QStringLiteral("TESTLIB"));
+        dialog->Command1[0]->click();
+    });
+    RunLibraryMenuCommand(*window, librarymenu::kNewLibrary);
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    ASSERT_EQ(symbolLibrary().fileName, "TESTLIB.SLB");
+    const std::vector<std::string> created = namesInLoadedLibrary();
+    ASSERT_FALSE(holds(created, "CR COIL")) << "a new library holds the starter symbols only";
+
+    ASSERT_TRUE(activate(window));
+    QTest::keyClick(window->Picture1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    const std::vector<std::string> pasted = namesInLoadedLibrary();
+    EXPECT_TRUE(holds(pasted, "CR COIL"));
+    EXPECT_EQ(pasted.size(), created.size() + 1);
+
+    testing::clickLibrarySymbol("CR COIL");
+    messages.answer(msgbox::kResultYes);
+    RunLibraryMenuCommand(*window, librarymenu::kDelete);
+    ASSERT_EQ(messages.shown.size(), 1u) << messages.shown.back().text;
+    EXPECT_EQ(messages.shown[0].text, "Send CR COIL to trash bin?");
+    EXPECT_EQ(namesInLoadedLibrary(), created);
+    SetLibraryClipboardFilled(false);
     program.stop();
 }
 
