@@ -6,10 +6,17 @@
 #include <QByteArray>
 #include <QString>
 
+class QSaveFile;
+
 namespace exporter {
 
 // "The file '<file>' could not be written: <reason>."
 QString notWritten(const QString& file, const QString& reason);
+// Completes a file written through `file` as `target`: what is still
+// buffered is written and checked before the file takes its place (Qt's own
+// commit lets an error at that last write pass, which left an empty file on a
+// full disk). Empty, or why not; a failed file leaves nothing behind.
+QString commitWhole(QSaveFile& file, const QString& target);
 // Writes `bytes` as `target`; empty, or why not.
 QString writeWholeFile(const QString& target, const QByteArray& bytes);
 

@@ -143,8 +143,7 @@ QString writePdf(const cad::Document& document, const QString& target, const Pdf
         }
         painter.end();
     }
-    if (!file.commit()) return notWritten(target, file.errorString());
-    return {};
+    return commitWhole(file, target);
 }
 
 } // namespace exporter

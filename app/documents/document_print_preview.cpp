@@ -6,6 +6,7 @@
 #include "app/documents/document_services.h"
 #include "app/files/paths.h"
 #include "app/printing/printer_selection.h"
+#include "app/printing/printers.h"
 #include "shared/cp1252.h"
 
 #include <QApplication>
@@ -343,7 +344,7 @@ void frmDocumentPrintPreview::printClicked()
     if (job) {
         job->setFullPage(true);
         job->setPageLayout(documentPageLayout(*pages_));
-        printed = paintDocumentPages(*job, *pages_, first - 1, last - 1);
+        printed = paintDocumentPages(*job, *pages_, first - 1, last - 1) && JobOutputComplete(*job);
     }
     if (!printed) {
         QApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -19,7 +19,7 @@ int32_t whole(double pixels) { return static_cast<int32_t>(std::floor(pixels)); 
 
 } // namespace
 
-ReportPages::ReportPages(QPrinter& job, int32_t pageTop) : pageTop_(pageTop)
+ReportPages::ReportPages(QPrinter& job, int32_t pageTop) : job_(job), pageTop_(pageTop)
 {
     // The report works in the printer's own pixels.
     pixelsPerInch_ = job.logicalDpiY();
@@ -95,7 +95,7 @@ bool ReportPages::finish()
         releaseFont();
         gdi::DeleteDC(dc_);
         dc_ = 0;
-        if (!surface_->finish()) fail("The printer did not finish the document.");
+        if (!surface_->finish() || !JobOutputComplete(job_)) fail("The printer did not finish the document.");
     }
     return !failed();
 }

@@ -7,7 +7,7 @@
 // per inch / 72), rounded. A line is drawn single-line, without prefix
 // processing, from its x to the right edge; a table cell is clipped to its
 // column. The first failure (a job that does not start, a page the printer
-// refuses) is kept; drawing after it does nothing.
+// refuses, a job file not written whole) is kept; drawing after it does nothing.
 
 #include "platform/gdi/gdi_types.h"
 
@@ -70,6 +70,7 @@ private:
     void fail(std::string_view error);
     void releaseFont();
 
+    QPrinter& job_;
     std::shared_ptr<gdi::PrinterPageSurface> surface_;
     gdi::HDC dc_ = 0;
     gdi::HFONT font_ = 0;

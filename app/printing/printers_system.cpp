@@ -5,7 +5,10 @@
 #include "app/dialogs/form_helpers.h"
 #include "shared/cp1252.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPageLayout>
@@ -233,5 +236,31 @@ private:
 } // namespace
 
 std::unique_ptr<PrinterCollection> makeSystemPrinterCollection() { return std::make_unique<SystemPrinterCollection>(); }
+
+bool IsWholePdf(const QByteArray& bytes)
+{
+    static constexpr QByteArrayView kStartXref = "startxref";
+    static constexpr QByteArrayView kEnd = "%%EOF";
+    const QByteArrayView whole(bytes);
+    const QByteArrayView end = whole.trimmed();
+    if (!whole.startsWith("%PDF-") || !end.endsWith(kEnd)) return false;
+    const qsizetype at = end.lastIndexOf(kStartXref);
+    if (at < 0) return false;
+    const qsizetype from = at + kStartXref.size();
+    bool isNumber = false;
+    const qlonglong offset = end.sliced(from, end.size() - kEnd.size() - from).trimmed().toLongLong(&isNumber);
+    return isNumber && offset > 0 && offset < at && whole.sliced(offset).startsWith("xref");
+}
+
+bool JobOutputComplete(const QPrinter& job)
+{
+    const QString path = job.outputFileName();
+    if (job.outputFormat() != QPrinter::PdfFormat || path.isEmpty()) return true;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && IsWholePdf(file.readAll())) return true;
+    file.close();
+    QFile::remove(path);
+    return false;
+}
 
 } // namespace relaywright

@@ -1,5 +1,6 @@
 #include "exporter/export_job.h"
 #include "tests/exporter/exporter_test_support.h"
+#include "tests/full_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,29 @@ TEST_F(ExportJob, FailedExportsExitOneAndLeaveNoFile)
     EXPECT_EQ(runExporter(pdfArguments(project, target, result, 1, 2).list()).exitCode, kExitFailed);
     EXPECT_EQ(readText(target), good);
     EXPECT_EQ(filesIn(dir.path()), (QStringList{"1.vdf", "2.dat", "out.pdf"}));
+}
+
+// A small file fails only when its last buffered bytes are written: the run
+// must say so and leave nothing on the full disk, PDF and DXF alike.
+TEST_F(ExportJob, AFullDiskFailsAndLeavesNoFile)
+{
+    testing_support::FullFileSystem full;
+    if (!full.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    Arguments dxf = commonArguments(project, full.filePath("out.dxf"), result, 2);
+    dxf.set("ExportVersion", "12");
+    const struct {
+        const char* kind;
+        Arguments arguments;
+        QString target;
+    } cases[] = {{"PDF", pdfArguments(project, full.filePath("out.pdf"), result, 1, 2), full.filePath("out.pdf")},
+                 {"DXF", dxf, full.filePath("out.dxf")}};
+    for (const auto& c : cases) {
+        const ProgramState run = runExporter(c.arguments.list());
+        EXPECT_EQ(run.exitCode, kExitFailed) << c.kind;
+        EXPECT_EQ(readText(result).rfind("\"The file '" + c.target.toStdString() + "' could not be written: ", 0), 0u)
+            << c.kind << ": " << readText(result);
+        EXPECT_EQ(full.leftBesideFiller(), QStringList{}) << c.kind;
+    }
 }
 
 TEST_F(ExportJob, ShowParamsListsTheItems)

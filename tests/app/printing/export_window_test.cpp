@@ -19,6 +19,7 @@
 #include "tests/app/message_recorder.h"
 #include "tests/app/printing/print_preview_test_support.h"
 #include "tests/app/program_window_support.h"
+#include "tests/full_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,10 @@ void sendMouse(QWidget& widget, QEvent::Type type, QPoint local, Qt::MouseButton
     QApplication::sendEvent(&widget, &event);
 }
 
+const char* const kExportedDocumentError =
+    "An error occurred while trying to save the exported document.\n\nIf the document is currently open in another "
+    "application, then you will need to close it first before saving it.";
+
 std::string programOutput(const QString& program, const QStringList& arguments)
 {
     QProcess process;
@@ -93,7 +98,7 @@ protected:
         previousBrowser_ = SetFileBrowserHandler([this](const FileBrowserRequest& request) {
             browserModes_.push_back(request.mode);
             proposals_.push_back(request.name);
-            return FileBrowserAnswer{false, targets_.path().toStdString(), targetName_};
+            return FileBrowserAnswer{false, targetFolder_.toStdString(), targetName_};
         });
         previousViewer_ = frmCreatePDF::SetPdfViewerOpener([this](const std::string& path) { viewed_.push_back(path); });
         frmCreatePDF::SetExportRunPlacesForTests([this] {
@@ -154,6 +159,7 @@ protected:
     frmmain* main_ = nullptr;
     std::optional<testing::MessageRecorder> messages_;
     QTemporaryDir targets_;
+    QString targetFolder_ = targets_.path();
     std::string targetName_ = "plant.pdf";
     std::string exporter_ = RW_EXPORTER_PROGRAM;
     std::vector<int32_t> browserModes_;
@@ -387,9 +393,7 @@ TEST_F(ExportWindow, AMissingOrHungExporterFails)
         script.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\nexec sleep 600\n");
     }
     QFile::setPermissions(hung, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const std::string failure = "An error occurred while trying to save the exported document.\n\nIf the document is "
-                                "currently open in another application, then you will need to close it first before "
-                                "saving it.";
+    const std::string failure = kExportedDocumentError;
     runExport("Portable Document Format (.pdf)...", [&](frmCreatePDF& window) {
         EXPECT_FALSE(window.SavePDFDocument());
         EXPECT_EQ(shownText(0), failure);
@@ -412,6 +416,24 @@ TEST_F(ExportWindow, AMissingOrHungExporterFails)
         EXPECT_EQ(shownText(1), failure);
         EXPECT_TRUE(window.picInfo->isEnabled());
     });
+    EXPECT_TRUE(leftInTemp().isEmpty());
+}
+
+// A small PDF fails only at its last write: onto a full disk the export
+// says it failed and leaves no file there.
+TEST_F(ExportWindow, APdfOntoAFullDiskIsToldAndLeavesNoFile)
+{
+    testing_support::FullFileSystem full;
+    if (!full.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    bench::buildLargeDiagram(6, 4);
+    targetFolder_ = full.path();
+    runExport("Portable Document Format (.pdf)...", [&](frmCreatePDF& window) {
+        EXPECT_FALSE(window.SavePDFDocument());
+        EXPECT_EQ(shownText(0), kExportedDocumentError);
+        EXPECT_EQ(messages_->shown.at(0).title, "Exported Document Error");
+    });
+    EXPECT_EQ(full.leftBesideFiller(), QStringList{});
+    EXPECT_TRUE(viewed_.empty());
     EXPECT_TRUE(leftInTemp().isEmpty());
 }
 

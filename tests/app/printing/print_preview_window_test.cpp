@@ -19,6 +19,7 @@
 #include "tests/app/printing/print_preview_test_support.h"
 #include "tests/app/printing/printing_test_support.h"
 #include "tests/app/program_window_support.h"
+#include "tests/full_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,39 @@ TEST_F(PrintPreviewWindow, TwoPagesClickedOffAreLeftOutOfThePrintAndCloseWritesI
     EXPECT_EQ(setting("Form Width"), std::to_string(760 * 15));
     EXPECT_EQ(setting("Form Height"), std::to_string(560 * 15));
     EXPECT_NE(setting("Form State"), "<none>");
+}
+
+// Qt's PDF output reports no failed write: a job printed onto a full disk
+// is told as the printer's error and leaves no file; the same job onto a
+// good folder is a PDF pdfinfo reads.
+TEST_F(PrintPreviewWindow, AJobOntoAFullDiskIsToldAndLeavesNoFile)
+{
+    testing_support::FullFileSystem full;
+    if (!full.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    openFixture("Zoom=0.5\n", 10, 6);
+    const auto print = [&](const QString& folder) {
+        setenv(kPdfPrinterFolderVariable, folder.toLocal8Bit().constData(), 1);
+        printTheDiagram([&](frmDiagramPrintPreview& window) {
+            testing::EngineTestClock clock; // the pause between pages passes on the held clock
+            QTimer pause;
+            QObject::connect(&pause, &QTimer::timeout, [&clock] { clock.advance(250); });
+            pause.start(5);
+            window.cmdPrint->click();
+            EXPECT_TRUE(window.cmdPrint->isEnabled()) << "the controls come back";
+        });
+    };
+    print(full.path());
+    ASSERT_EQ(messages_->shown.size(), 1u);
+    EXPECT_EQ(messages_->shown[0].text,
+              "An error has occurred while accessing the printer. Check to make sure the printer is ready.");
+    EXPECT_EQ(full.leftBesideFiller(), QStringList{});
+
+    print(jobs_.path());
+    EXPECT_EQ(messages_->shown.size(), 1u) << messages_->shown.back().text;
+    ASSERT_GE(jobCount(), 1);
+    if (const std::optional<QString> info = testing::runPdfTool("pdfinfo", {jobs_.filePath("job-1.pdf")})) {
+        EXPECT_TRUE(info->contains(QStringLiteral("Pages:"))) << info->toStdString();
+    }
 }
 
 TEST_F(PrintPreviewWindow, CtrlWheelZoomsShiftWheelRescalesAndTheGridFollows)

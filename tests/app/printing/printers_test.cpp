@@ -1,4 +1,5 @@
 #include "app/printing/printers.h"
+#include "tests/full_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,17 @@ protected:
         else unsetenv(kPdfPrinterFolderVariable);
     }
 
-    // Starts a job, draws one line of text and ends it.
-    static void printOnePage(PrinterCollection& printers)
+    // Starts a job, draws one line of text and ends it; whether its output was complete.
+    static bool printOnePage(PrinterCollection& printers)
     {
         const std::unique_ptr<QPrinter> job =
             printers.startJob(kPdfFilePrinterName, printers.defaults(kPdfFilePrinterName), "Test");
-        ASSERT_NE(job, nullptr);
+        if (!job) return false;
         QPainter painter;
-        ASSERT_TRUE(painter.begin(job.get()));
+        if (!painter.begin(job.get())) return false;
         painter.drawText(100, 100, "page");
         painter.end();
+        return JobOutputComplete(*job);
     }
 
     QTemporaryDir root_;
@@ -83,8 +85,8 @@ TEST_F(PdfFilePrinter, EachJobIsANewNumberedFileWithTheJobsSettings)
     kept.write("kept");
     kept.close();
 
-    printOnePage(*printers);
-    printOnePage(*printers);
+    EXPECT_TRUE(printOnePage(*printers));
+    EXPECT_TRUE(printOnePage(*printers));
     EXPECT_EQ(QDir(folder_).entryList({"*.pdf"}, QDir::Files),
               (QStringList{"job-1.pdf", "job-2.pdf", "job-3.pdf"}));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -102,6 +104,40 @@ TEST_F(PdfFilePrinter, EachJobIsANewNumberedFileWithTheJobsSettings)
     EXPECT_EQ(job->resolution(), 1200);
     EXPECT_EQ(job->copyCount(), 3);
     EXPECT_EQ(job->docName(), "Settings");
+}
+
+// A job file is whole only as Qt ends it: a write lost at its end or in its
+// middle (a full disk) shows, and such a job is told and removed.
+TEST_F(PdfFilePrinter, AJobFileCutOrShortOfBytesIsNotWholeAndGoes)
+{
+    const std::unique_ptr<PrinterCollection> printers = makeSystemPrinterCollection();
+    ASSERT_TRUE(printOnePage(*printers));
+    QFile job(QDir(folder_).filePath("job-1.pdf"));
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    const QByteArray whole = job.readAll();
+    job.close();
+    ASSERT_GT(whole.size(), 400);
+    const qsizetype middle = whole.size() / 2;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool whole;
+    } cases[] = {
+        {"as written", whole, true},
+        {"with a line break more", whole + "\n", true},
+        {"empty", QByteArray(), false},
+        {"cut before its end", whole.first(whole.size() - 7), false},
+        {"its first half", whole.first(middle), false},
+        {"short of bytes in the middle", whole.first(middle) + whole.sliced(middle + 100), false},
+        {"not a PDF", "startxref\n0\n%%EOF\n", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsWholePdf(c.bytes), c.whole) << c.what;
+
+    testing_support::FullFileSystem full;
+    if (!full.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    setenv(kPdfPrinterFolderVariable, full.path().toLocal8Bit().constData(), 1);
+    EXPECT_FALSE(printOnePage(*printers));
+    EXPECT_EQ(full.leftBesideFiller(), QStringList{});
 }
 
 } // namespace
