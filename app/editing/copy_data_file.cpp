@@ -603,11 +603,13 @@ void checkCells(const CopyDataCells& c, const CopyDataReadContext& context)
     checkPowerAndTransformers(c);
 }
 
+// A text box's text and font: an index of its list, or 0 or less for none
+// (a box the diagram holds without a font draws in the default one).
 void checkTextBox(const rw::DRAWINGOBJECT& object, size_t textCount, const CopyDataFile& file)
 {
     if (object.ObjectType != kTextBox) return;
     require(withinList(object.Param4, textCount));
-    if (file.fontsByName && file.hasFonts) require(inList(object.Param1, file.fonts.size()));
+    if (file.fontsByName && file.hasFonts) require(withinList(object.Param1, file.fonts.size()));
 }
 
 void checkReference(const rw::DrawingObjectGridReference& r)

@@ -380,11 +380,14 @@ CopyDataObjects gatherObjects(CopyDataFile& file)
         SETDRAWINGOBJECTVALUESFROMGRIDREFERENCE(2, i);
         rw::DRAWINGOBJECT object{};
         ACCESSDRAWINGOBJECTSTRUCTURE(0, 0, i, object);
-        if (object.ObjectType == kTextBoxObject && object.Param4 > 0 &&
-            static_cast<size_t>(object.Param4) < o.texts.size())
-            o.texts[static_cast<size_t>(object.Param4)] = readEngineText(
-                object.Param4, [](int32_t n) { return GETDRAWINGTEXTLENGTH(0, n); },
-                [](int32_t n, char* text) { ACCESSDRAWINGTEXT(0, 0, n, text); });
+        if (object.ObjectType == kTextBoxObject && object.Param4 > 0) {
+            if (static_cast<size_t>(object.Param4) < o.texts.size())
+                o.texts[static_cast<size_t>(object.Param4)] = readEngineText(
+                    object.Param4, [](int32_t n) { return GETDRAWINGTEXTLENGTH(0, n); },
+                    [](int32_t n, char* text) { ACCESSDRAWINGTEXT(0, 0, n, text); });
+            else
+                object.Param4 = 0; // a text the pool does not hold: the box shows none either way
+        }
         o.objects.push_back(object);
         o.references.push_back(reference);
     }

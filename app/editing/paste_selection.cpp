@@ -632,14 +632,16 @@ private:
         SETDRAWINGOBJECTGRIDREFERENCESTRUCTURE(slot, r);
     }
 
-    // A text box's font (by name, or kept when the diagram has it) and text,
-    // added to the diagram's tables (text pool `set`).
+    // A text box's font (by name, or kept when the diagram has it; a box
+    // without one keeps none) and text, added to the diagram's tables (text pool `set`).
     void adoptTextBox(rw::DRAWINGOBJECT& object, const std::vector<std::string>& texts, int32_t set) const
     {
         if (object.ObjectType != kTextBoxObject) return;
         if (file_.fontsByName && file_.hasFonts) {
-            const std::string name = rw::le::trim(file_.fonts[static_cast<size_t>(object.Param1)]);
-            object.Param1 = ADDFONTNAMETOFONTTABLE(name.c_str());
+            if (object.Param1 > 0) { // a box without a font draws in the default one, here as there
+                const std::string name = rw::le::trim(file_.fonts[static_cast<size_t>(object.Param1)]);
+                object.Param1 = ADDFONTNAMETOFONTTABLE(name.c_str());
+            }
         } else if (object.Param1 > GETUBFONTTABLE()) {
             object.Param1 = 1;
         }

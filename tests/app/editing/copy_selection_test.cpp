@@ -1,11 +1,13 @@
 // Copying on the engine with the shipped library (no main window): the bytes
 // of the clipboard file for objects alone, an empty block, power points,
 // symbols used many times, assignments and common points half in the block,
-// and a block that goes round a paste unchanged.
+// a block that goes round a paste unchanged, and every kind of drawing
+// object a loaded diagram holds, read back and pasted.
 
 #include "app/editing/cell_selection.h"
 #include "app/editing/connecting_lines.h"
 #include "app/editing/copy_selection.h"
+#include "app/editing/diagram_data.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/in_place_text.h"
 #include "app/editing/paste_selection.h"
@@ -220,6 +222,80 @@ TEST_F(Copying, ABlockFromRungOneColumnOnePastedIntoAnEmptyDiagramCopiesToTheSam
     EXPECT_EQ(highlightedArea().FirstColumn, 1);
     ASSERT_EQ(CopySelection(), kCopyCells);
     EXPECT_EQ(clipboardBytes(), first);
+}
+
+// Every kind of drawing object, as a diagram file brings it in (the loader
+// keeps a text box without a font of its own, and one naming a text the
+// pool lacks; it keeps kinds this program does not draw), selected and
+// copied: the reader takes what the writer wrote, and a paste brings each.
+TEST_F(Copying, EveryKindOfObjectALoadedDiagramHoldsIsReadBackAndPasted)
+{
+    SIZEDRAWINGTEXTARRAY(0, 1, 0);
+    EDITELEMENTINDRAWINGTEXTSTRINGARRAYPROCEDURE(0, "NOTE", 1);
+    const int32_t courier = ADDFONTNAMETOFONTTABLE("Courier New");
+    std::vector<rw::DRAWINGOBJECT> objects;
+    for (int32_t type = 1; type <= 22; ++type) {
+        rw::DRAWINGOBJECT o{};
+        o.ObjectType = type; // 12 and 22 name no kind this program draws
+        o.X1 = 20 + 30 * type, o.Y1 = 40, o.X2 = o.X1 + 20, o.Y2 = 70;
+        o.LineWidth = 1;
+        objects.push_back(o);
+    }
+    const struct {
+        int32_t font, text;
+    } boxes[] = {{0, 1}, {courier, 1}, {0, 0}, {courier, 7}};
+    for (const auto& b : boxes) {
+        rw::DRAWINGOBJECT box = objects[9];
+        box.Param1 = b.font, box.Param4 = b.text, box.Param2 = 10;
+        box.Y1 += 60 * static_cast<int32_t>(objects.size() - 21), box.Y2 = box.Y1 + 20;
+        objects.push_back(box);
+    }
+    SIZEDRAWINGOBJECTARRAY(0, static_cast<int32_t>(objects.size()));
+    for (size_t i = 0; i < objects.size(); ++i)
+        ACCESSDRAWINGOBJECTSTRUCTURE(1, 0, static_cast<int32_t>(i + 1), objects[i]);
+    SETALLDRAWINGOBJECTGRIDREFERENCEVALUES(2);
+
+    const std::string path = (temporary_.temp() / "objects.lad").string();
+    int32_t reserved = 0, error = 0;
+    std::string errorText(255, ' ');
+    SAVEDIAGRAM(path.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    ASSERT_EQ(error, 0);
+    DiagramDataRead read;
+    ASSERT_GT(ReadDiagramData(path, read), 0.0f);
+    const int32_t loaded = GETUBDRAWINGOBJECTS(0);
+    ASSERT_EQ(loaded, static_cast<int32_t>(objects.size())) << "the loader keeps every object";
+    for (int32_t n = 1; n <= loaded; ++n) ACCESSDRAWINGOBJECTSTATUS(1, 0, n, 1);
+
+    ASSERT_EQ(CopySelection(), kCopyObjects);
+    const CopyDataFile file = clipboard();
+    ASSERT_TRUE(file.objects.has_value());
+    ASSERT_EQ(file.objects->objects.size(), objects.size() + 1);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const rw::DRAWINGOBJECT& copied = file.objects->objects[i + 1];
+        EXPECT_EQ(copied.ObjectType, objects[i].ObjectType) << i;
+        if (copied.ObjectType == 10) EXPECT_LT(copied.Param4, static_cast<int32_t>(file.objects->texts.size())) << i;
+    }
+
+    ClearAllSelections();
+    ASSERT_EQ(PasteFromDataFile(copyDataFilePath(), 5, 1, 1, 1, false), kCopyObjects);
+    std::vector<int32_t> kinds;
+    std::vector<std::pair<std::string, int32_t>> pastedBoxes; // text and font of each pasted text box
+    for (int32_t n = loaded + 1; n <= GETUBDRAWINGOBJECTS(0); ++n) {
+        rw::DRAWINGOBJECT o{};
+        ACCESSDRAWINGOBJECTSTRUCTURE(0, 0, n, o);
+        if (o.Status == 4) continue; // the container the paste frames its objects with
+        kinds.push_back(o.ObjectType);
+        if (o.ObjectType != 10) continue;
+        std::string text(static_cast<size_t>(std::max(GETDRAWINGTEXTLENGTH(0, o.Param4), 0)) + 1, '\0');
+        if (o.Param4 > 0) ACCESSDRAWINGTEXT(0, 0, o.Param4, text.data());
+        pastedBoxes.emplace_back(text.c_str(), o.Param1);
+    }
+    std::vector<int32_t> expectedKinds;
+    for (const rw::DRAWINGOBJECT& o : objects) expectedKinds.push_back(o.ObjectType);
+    EXPECT_EQ(kinds, expectedKinds);
+    const std::vector<std::pair<std::string, int32_t>> expectedBoxes{
+        {"", 0}, {"NOTE", 0}, {"NOTE", courier}, {"", 0}, {"", courier}};
+    EXPECT_EQ(pastedBoxes, expectedBoxes) << "the lone text box of the kinds, then the four";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // Copy and paste in the started program (offscreen) through the Edit menu:
 // a block with drawing objects over it is copied, pasted far down the
-// diagram, highlighted with its objects and scrolled into view. Writes
-// pasted_block.png (the window after the paste).
+// diagram, highlighted with its objects and scrolled into view; on the
+// generated large diagram, saved and opened again, a block with its frame
+// and text box and the whole diagram go round Copy and Paste and are in the
+// file saved after. Writes pasted_block.png (the window after the paste).
 
 #include "app/commands/command_table.h"
 #include "app/commands/commands.h"
@@ -14,10 +16,17 @@
 #include "app/editing/paste_selection.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
+#include "app/project/diagram_loading.h"
+#include "app/project/diagram_saving.h"
+#include "bench/large_diagram.h"
 #include "tests/app/cell_planes.h"
 #include "tests/app/editing/program_press_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace relaywright {
 namespace {
@@ -40,6 +49,46 @@ protected:
         ProgramWindowPresses::TearDown();
     }
     bool runMenu(int32_t id) { return main_->commandBars().dispatch().Execute(CommandBar::MainMenu, id); }
+
+    // The texts of the diagram's text boxes, sorted.
+    static std::vector<std::string> textBoxTexts()
+    {
+        std::vector<std::string> texts;
+        for (int32_t n = 1; n <= GETUBDRAWINGOBJECTS(0); ++n) {
+            rw::DRAWINGOBJECT o{};
+            ACCESSDRAWINGOBJECTSTRUCTURE(0, 0, n, o);
+            if (o.ObjectType != 10) continue;
+            std::string text(static_cast<size_t>(std::max(GETDRAWINGTEXTLENGTH(0, o.Param4), 0)) + 1, '\0');
+            if (o.Param4 > 0) ACCESSDRAWINGTEXT(0, 0, o.Param4, text.data());
+            texts.push_back(text.c_str());
+        }
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+    static int32_t objectsOfType(int32_t type)
+    {
+        int32_t count = 0;
+        for (int32_t n = 1; n <= GETUBDRAWINGOBJECTS(0); ++n) {
+            rw::DRAWINGOBJECT o{};
+            ACCESSDRAWINGOBJECTSTRUCTURE(0, 0, n, o);
+            count += o.ObjectType == type ? 1 : 0;
+        }
+        return count;
+    }
+    // Saves the diagram into the home folder and opens it again.
+    void saveAndOpen(const std::string& name)
+    {
+        const std::string folder = program_.homePath().toStdString() + "/";
+        ASSERT_EQ(SaveDiagramFile(folder, name), 0) << name;
+        LoadDiagramFile(folder + name);
+        settle();
+    }
+    std::vector<std::string> shownMessages() const
+    {
+        std::vector<std::string> texts;
+        for (const ProgramMessage& m : messages_.shown) texts.push_back(m.text);
+        return texts;
+    }
 
     // A selected rectangle around the cells of rung 2, columns 2 to 4, and a
     // selected text box under them.
@@ -105,6 +154,48 @@ TEST_F(ProgramPaste, APastedBlockWithObjectsIsHighlightedAndScrolledIntoView)
     EXPECT_EQ(LastUndoKind(), kUndoPasteKind);
     EXPECT_EQ(highlightedArea().Present, 1);
     EXPECT_NE(highlightedArea().FirstRung, 40);
+}
+
+// The generated diagram's text boxes have no font of their own (index 0),
+// which the diagram file takes: the clipboard file takes them too.
+TEST_F(ProgramPaste, TheLargeDiagramsTextBoxesGoRoundCopyAndPasteAsABlockAndAsAWhole)
+{
+    bench::buildLargeDiagram(500, 20);
+    saveAndOpen("large.lad");
+    const std::vector<std::string> texts = textBoxTexts();
+    const int32_t frames = objectsOfType(3);
+    ASSERT_GE(texts.size(), 90u) << "one text box a block";
+    ASSERT_EQ(std::count(texts.begin(), texts.end(), "Motor starter 1"), 1);
+
+    // The first block (rungs 2 to 6) with its frame and text box, by a band drawn from above its left corner.
+    surface().setFocus();
+    const QPoint start = emptyPlaceNear(QPoint(2, boxCentre(2, kHorizontal, 1).y() - 40));
+    const QPoint end = boxCentre(6, kHorizontal, 4) + QPoint(0, 30);
+    gesture({start, (start + end) / 2, end});
+    ASSERT_EQ(highlightedArea().Present, 1);
+    ASSERT_TRUE(runMenu(130)); // Copy Diagram Selection
+    ASSERT_EQ(clipboardState().PasteContentKind, kCopyCellsAndObjects) << "the block and its objects";
+    ClearAllSelections();
+    ASSERT_TRUE(runMenu(131)); // Paste To Diagram
+    EXPECT_EQ(shownMessages(), std::vector<std::string>{});
+    const std::vector<std::string> afterBlock = textBoxTexts();
+    EXPECT_EQ(std::count(afterBlock.begin(), afterBlock.end(), "Motor starter 1"), 2) << "pasted";
+    const int32_t framesAfterBlock = objectsOfType(3);
+    EXPECT_EQ(framesAfterBlock, frames + 1);
+
+    // The whole diagram: Select All, Copy, Delete, Paste.
+    ASSERT_TRUE(runMenu(135)); // Select/Unselect
+    ASSERT_TRUE(runMenu(130));
+    ASSERT_TRUE(runMenu(132)); // Delete Diagram Selection
+    EXPECT_EQ(textBoxTexts(), std::vector<std::string>{});
+    ClearAllSelections();
+    ASSERT_TRUE(runMenu(131));
+    EXPECT_EQ(shownMessages(), std::vector<std::string>{});
+    EXPECT_EQ(textBoxTexts(), afterBlock);
+
+    saveAndOpen("pasted.lad");
+    EXPECT_EQ(textBoxTexts(), afterBlock) << "read back from the saved file";
+    EXPECT_EQ(objectsOfType(3), framesAfterBlock);
 }
 
 } // namespace
