@@ -268,14 +268,26 @@ void prepareHtmlCopy(QTextDocument& copy, const QTextDocument& text, HtmlPicture
     }
 }
 
+// The page's background (the body's colour in HTML) of `from` on `copy`'s root frame.
+void keepPageBackground(QTextDocument& copy, const QTextDocument& from)
+{
+    const QTextFrameFormat source = from.rootFrame()->frameFormat();
+    if (!source.hasProperty(QTextFormat::BackgroundBrush)) return;
+    QTextFrameFormat root = copy.rootFrame()->frameFormat();
+    root.setBackground(source.background());
+    copy.rootFrame()->setFrameFormat(root);
+}
+
 // HTML: Qt's page of a copy of the text (prepareHtmlCopy), its pictures in the
 // folder "<name>_files" beside it as a browser saves a page.
 void writeHtml(const QTextDocument& text, const std::string& path)
 {
-    // A copy of our own (a picture's address is never read as a file) made as clone() makes one.
+    // A copy of our own (a picture's address is never read as a file) made as clone() makes one, but
+    // for the root frame's layout (margins the pane sets): Qt writes a root frame unlike a new
+    // text's as a table around the whole page, which other programs open as one big table.
     OwnPicturesText copy;
     QTextCursor(&copy).insertFragment(QTextDocumentFragment(&text));
-    copy.rootFrame()->setFrameFormat(text.rootFrame()->frameFormat());
+    keepPageBackground(copy, text);
     const std::filesystem::path page = toFileSystemPath(path);
     HtmlPictures pictures(page.stem().string() + "_files");
     prepareHtmlCopy(copy, text, pictures);

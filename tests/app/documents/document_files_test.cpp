@@ -24,6 +24,8 @@
 #include <QFontInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QTextBlock>
 
 #include <filesystem>
@@ -419,6 +421,48 @@ TEST_F(DocumentFiles, HtmlKeepsItsPicturesAndFontsAreTheDrawnOnes)
         EXPECT_NE(text.find(drawn.toStdString()), std::string::npos) << name;
         EXPECT_NE(text.find("DejaVu Serif"), std::string::npos) << name;
     }
+}
+
+// LibreOffice opens an exported page as the document it is: the title, the
+// lists, the table and the picture at the top level of its body (Qt wraps a
+// text whose root frame has its own layout in one table around everything).
+TEST_F(DocumentFiles, HtmlOpensInAnOfficeProgramWithTheDocumentsOwnStructure)
+{
+    if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+    DocumentContent& workbook = documentContent(kWorkbookDocumentIndex);
+    document_test::fillFixtureDocument(workbook);
+    chooseToSave("structure.htm");
+    ExportDocument(kWorkbookDocumentIndex, 7);
+    ASSERT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+    const QString page = QString::fromStdString((fs::path(out) / "structure.htm").string());
+    const QString converted = QString::fromStdString((fs::path(folder) / "converted").string());
+    // A profile of the test's own: a second office program running elsewhere does not take the job over.
+    const QString profile = QUrl::fromLocalFile(QString::fromStdString((fs::path(folder) / "office").string())).toString();
+    QProcess office;
+    office.start("soffice", {"-env:UserInstallation=" + profile, "--headless", "--infilter=HTML (StarWriter)",
+                             "--convert-to", "docx:MS Word 2007 XML", "--outdir", converted, page});
+    ASSERT_TRUE(office.waitForFinished(600000)) << "LibreOffice did not finish";
+    // Each element at the top of the body: a paragraph with its pictures and
+    // text, a table with its rows, columns and first cell.
+    const std::string body = run("/usr/bin/python3", {"-c",
+                                                      "import docx,sys\n"
+                                                      "from docx.table import Table\n"
+                                                      "from docx.text.paragraph import Paragraph\n"
+                                                      "d=docx.Document(sys.argv[1])\n"
+                                                      "for c in d.element.body.iterchildren():\n"
+                                                      "  t=c.tag.split('}')[1]\n"
+                                                      "  if t=='p':\n"
+                                                      "    print('p',len(c.xpath('.//w:drawing')),Paragraph(c,d).text)\n"
+                                                      "  elif t=='tbl':\n"
+                                                      "    x=Table(c,d)\n"
+                                                      "    print('tbl',len(x.rows),len(x.columns),x.cell(0,0).text)\n",
+                                                      converted + "/structure.docx"});
+    const QStringList lines = QString::fromStdString(body).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty()) << body;
+    EXPECT_EQ(lines.first(), "p 0 Motor starter: a workbook") << body;
+    EXPECT_TRUE(lines.contains("p 0 First item")) << body;
+    EXPECT_TRUE(lines.contains("tbl 3 2 R1C1")) << body;
+    EXPECT_TRUE(lines.contains(QRegularExpression("^p 1 A picture:"))) << body;
 }
 
 TEST_F(DocumentFiles, LoadReportsUnsupportedAndUnreadableFiles)
