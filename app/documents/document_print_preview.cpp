@@ -344,7 +344,7 @@ void frmDocumentPrintPreview::printClicked()
     if (job) {
         job->setFullPage(true);
         job->setPageLayout(documentPageLayout(*pages_));
-        printed = paintDocumentPages(*job, *pages_, first - 1, last - 1) && JobOutputComplete(*job);
+        printed = paintDocumentPages(*job, *pages_, first - 1, last - 1) && jobOutputComplete(*job);
     }
     if (!printed) {
         QApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -95,7 +95,7 @@ bool ReportPages::finish()
         releaseFont();
         gdi::DeleteDC(dc_);
         dc_ = 0;
-        if (!surface_->finish() || !JobOutputComplete(job_)) fail("The printer did not finish the document.");
+        if (!surface_->finish() || !jobOutputComplete(job_)) fail("The printer did not finish the document.");
     }
     return !failed();
 }

@@ -169,7 +169,7 @@ int32_t DiagramPrintPreview::printPage(int32_t row, int32_t column, const std::s
                     at.lastColumn ? W : W + kOutsideGrid, at.lastRow ? H : H + kOutsideGrid, edge, true);
 
     gdi::DeleteDC(dc);
-    return surface->finish() && JobOutputComplete(*job) ? result : -1;
+    return surface->finish() && jobOutputComplete(*job) ? result : -1;
 }
 
 } // namespace relaywright

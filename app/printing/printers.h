@@ -169,11 +169,11 @@ CurrentPrinter& currentPrinter();
 // Whether bytes hold a whole PDF file as Qt writes one: its header, and its
 // end ("startxref", the offset of the cross-reference table, "%%EOF") with
 // that table at that offset. A write lost anywhere on the way shifts or cuts it.
-bool IsWholePdf(const QByteArray& bytes);
+bool isWholePdf(const QByteArray& bytes);
 // Whether a job that printed into a PDF file (the PDF file printer) left the
 // whole file: Qt's PDF output reports no failed write, so a full disk left an
 // empty or cut job behind, which is removed here. True for a job on a real
 // printer. Asked once the job's painting has ended.
-bool JobOutputComplete(const QPrinter& job);
+bool jobOutputComplete(const QPrinter& job);
 
 } // namespace relaywright

@@ -237,7 +237,7 @@ private:
 
 std::unique_ptr<PrinterCollection> makeSystemPrinterCollection() { return std::make_unique<SystemPrinterCollection>(); }
 
-bool IsWholePdf(const QByteArray& bytes)
+bool isWholePdf(const QByteArray& bytes)
 {
     static constexpr QByteArrayView kStartXref = "startxref";
     static constexpr QByteArrayView kEnd = "%%EOF";
@@ -252,12 +252,12 @@ bool IsWholePdf(const QByteArray& bytes)
     return isNumber && offset > 0 && offset < at && whole.sliced(offset).startsWith("xref");
 }
 
-bool JobOutputComplete(const QPrinter& job)
+bool jobOutputComplete(const QPrinter& job)
 {
     const QString path = job.outputFileName();
     if (job.outputFormat() != QPrinter::PdfFormat || path.isEmpty()) return true;
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && IsWholePdf(file.readAll())) return true;
+    if (file.open(QIODevice::ReadOnly) && isWholePdf(file.readAll())) return true;
     file.close();
     QFile::remove(path);
     return false;

@@ -44,7 +44,7 @@ protected:
         if (!painter.begin(job.get())) return false;
         painter.drawText(100, 100, "page");
         painter.end();
-        return JobOutputComplete(*job);
+        return jobOutputComplete(*job);
     }
 
     QTemporaryDir root_;
@@ -131,7 +131,7 @@ TEST_F(PdfFilePrinter, AJobFileCutOrShortOfBytesIsNotWholeAndGoes)
         {"short of bytes in the middle", whole.first(middle) + whole.sliced(middle + 100), false},
         {"not a PDF", "startxref\n0\n%%EOF\n", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsWholePdf(c.bytes), c.whole) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(isWholePdf(c.bytes), c.whole) << c.what;
 
     testing_support::FullFileSystem full;
     if (!full.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
