@@ -509,8 +509,9 @@ TEST(SymbolLibraryInTheProgram, NewLibraryPasteAndDeleteWorkUnderAnAccentedHome)
     EXPECT_EQ(pasted.size(), created.size() + 1);
 
     testing::clickLibrarySymbol("CR COIL");
+    ASSERT_TRUE(activate(window));
     messages.answer(msgbox::kResultYes);
-    RunLibraryMenuCommand(*window, librarymenu::kDelete);
+    QTest::keyClick(window->Picture1, Qt::Key_Delete);
     ASSERT_EQ(messages.shown.size(), 1u) << messages.shown.back().text;
     EXPECT_EQ(messages.shown[0].text, "Send CR COIL to trash bin?");
     EXPECT_EQ(namesInLoadedLibrary(), created);
