@@ -29,6 +29,7 @@ header of the tree gives that name; an argument of no known type passes.
 Usage: check_file_paths.py SOURCE_ROOT
 Prints every call on a program text and exits 1, or exits 0.
 """
+import functools
 import os
 import re
 import sys
@@ -161,6 +162,11 @@ def split_top(expr, operators):
     return [p.strip() for p in parts if p.strip()]
 
 
+@functools.lru_cache(maxsize=None)
+def declaration_of(name):
+    return re.compile(DECLARATION.replace("{name}", re.escape(name)))
+
+
 class Types:
     """What the tree declares: each header's names with their types, and the
     functions' result types."""
@@ -217,7 +223,7 @@ class Source:
     def declared_kind(self, name, offset, depth):
         """The kind of `name` by its nearest declaration before `offset`,
         else in the file or its pair, else the tree's one type for it."""
-        pattern = re.compile(DECLARATION.replace("{name}", re.escape(name)))
+        pattern = declaration_of(name)
         found = [m for m in pattern.finditer(self.code) if m.group("type").split()[-1] not in KEYWORDS]
         before = [m for m in found if m.start() < offset]
         if found:

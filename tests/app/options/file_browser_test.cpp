@@ -511,17 +511,17 @@ TEST_F(FileBrowserTest, EveryFolderOfTheTreeShowsItsSubfoldersWhenExpanded)
     QTest::keyClick(&tree, Qt::Key_Right);
     EXPECT_TRUE(showsAtLast(opened, {QStringLiteral("one"), QStringLiteral("two")}));
 
-    const QModelIndex top = opened.parent();
+    const QPersistentModelIndex top = opened.parent();
     const QModelIndex sibling = shownChild(top, QStringLiteral("sibling"));
     ASSERT_TRUE(sibling.isValid());
     clickArrow(sibling);
     EXPECT_TRUE(showsAtLast(sibling, {QStringLiteral("three")}));
 
-    const QModelIndex far = shownChild(top, QStringLiteral("far"));
+    const QPersistentModelIndex far = shownChild(top, QStringLiteral("far"));
     ASSERT_TRUE(far.isValid());
     clickArrow(far);
     ASSERT_TRUE(showsAtLast(far, {QStringLiteral("away")}));
-    const QModelIndex away = shownChild(far, QStringLiteral("away"));
+    const QPersistentModelIndex away = shownChild(far, QStringLiteral("away"));
     select(away);
     QTest::keyClick(&tree, Qt::Key_Right);
     EXPECT_TRUE(showsAtLast(away, {QStringLiteral("five"), QStringLiteral("four")}));
@@ -538,8 +538,9 @@ TEST_F(FileBrowserTest, EveryFolderOfTheTreeShowsItsSubfoldersWhenExpanded)
     clickArrow(siblingAgain);
     EXPECT_TRUE(showsAtLast(siblingAgain, {QStringLiteral("three")}));
 
-    const QModelIndex four = shownChild(shownChild(shownChild(top, QStringLiteral("far")), QStringLiteral("away")),
-                                        QStringLiteral("four"));
+    tree.expand(far);
+    tree.expand(away);
+    const QModelIndex four = shownChild(away, QStringLiteral("four"));
     ASSERT_TRUE(four.isValid());
     doubleClick(rows, tree.visualRect(four).center());
     EXPECT_FALSE(browser.isVisible());
