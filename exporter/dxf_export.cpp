@@ -4,6 +4,7 @@
 #include "exporter/export_files.h"
 #include "platform/cad/geometry.h"
 #include "shared/cp1252.h"
+#include "shared/file_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -507,7 +508,7 @@ std::map<std::string, PictureCopy> picturesFor(const cad::Document& document, co
     forEachEntity(document, [&](const cad::Entity& e) {
         const auto* image = std::get_if<cad::Image>(&e.shape);
         if (image == nullptr || !e.visible || pictures.count(image->file) > 0) return;
-        const QString source = QString::fromStdString(rw::cp1252::toUtf8(image->file));
+        const QString source = QFile::decodeName(rw::fileSystemPath(image->file).c_str());
         const QSize size = QImageReader(source).size();
         if (size.width() < 1 || size.height() < 1) return;
         const QString suffix = QFileInfo(source).suffix();
@@ -522,7 +523,7 @@ std::map<std::string, PictureCopy> picturesFor(const cad::Document& document, co
 QString copyPictures(const std::map<std::string, PictureCopy>& pictures, std::vector<QString>& copied)
 {
     for (const auto& [source, copy] : pictures) {
-        QFile in(QString::fromStdString(rw::cp1252::toUtf8(source)));
+        QFile in(QFile::decodeName(rw::fileSystemPath(source).c_str()));
         if (!in.open(QIODevice::ReadOnly)) return notWritten(copy.path, "its picture could not be read");
         if (QString error = writeWholeFile(copy.path, in.readAll()); !error.isEmpty()) return error;
         copied.push_back(copy.path);

@@ -133,7 +133,7 @@ int32_t OpenHyperlinkTarget(std::string_view target, const std::function<bool(co
     case LinkTargetKind::Address: return QDesktopServices::openUrl(QUrl(opened)) ? 0 : -1;
     case LinkTargetKind::File: return QDesktopServices::openUrl(QUrl::fromLocalFile(opened)) ? 0 : -1;
     case LinkTargetKind::Program: {
-        const QFileInfo program(opened);
+        const QFileInfo program(opened); // not a program text: the UTF-8 path Qt found the program at
         if (!mayStart || !mayStart(fromQt(program.fileName()))) return 0;
         return runProgram(program.absoluteFilePath(), {}, false) == kShellProcessStarted ? 0 : -1;
     }

@@ -1,5 +1,6 @@
 #include "app/help/update_transfer.h"
 
+#include "app/files/paths.h"
 #include "app/help/update_check.h"
 
 #include <curl/curl.h>
@@ -124,7 +125,7 @@ ErrorInfo UpdateTransfer::FtpConnect(std::string_view url, std::string_view user
 ErrorInfo UpdateTransfer::FtpDownloadFile(std::string_view remotePath, std::string_view localPath)
 {
     if (curl_ == nullptr) return failure(5);
-    std::FILE* file = std::fopen(std::string(localPath).c_str(), "wb");
+    std::FILE* file = std::fopen(toFileSystemPath(localPath).c_str(), "wb");
     if (file == nullptr) return errorInfoOfErrno(errno);
     ErrorInfo result = perform(JoinUrlPath(base_, remotePath), file);
     if (std::fclose(file) != 0 && result.succeeded()) result = errorInfoOfErrno(errno);

@@ -659,9 +659,13 @@ void frmLoad::acceptClicked()
         accept();
         return;
     }
-    if (flags_ & kBrowserListedFileOnly) setNameText(SelectListedFile(nameText()));
-    setNameText(applyDefaultExtension(nameText(), PRV_DefaultExt, mustUseDefaultExt_));
-    const std::string name = rw::le::trim(nameText());
+    // The name is built here, never read back from the box: the box's limit
+    // is for what is typed, and would cut a longer name (its extension first).
+    std::string built = nameText();
+    if (flags_ & kBrowserListedFileOnly) built = SelectListedFile(built);
+    built = applyDefaultExtension(built, PRV_DefaultExt, mustUseDefaultExt_);
+    if (toQt(built).size() <= txtFileName->maxLength()) setNameText(built);
+    const std::string name = rw::le::trim(built);
     if (!acceptsName(folder, name)) return;
     PRV_RetName = name;
     PRV_RetPath = folder;

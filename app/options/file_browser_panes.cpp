@@ -63,10 +63,16 @@ namespace {
 // The folder tree's icons. The tree shows its folders by name alone, so the
 // type of each entry, which Qt works out for every file of a listed folder by
 // reading the file's first bytes, is never wanted there: on a folder whose
-// files change often it kept the window's thread busy.
+// files change often it kept the window's thread busy. The type still is
+// never empty: the model makes a row of a newly listed entry with no type and
+// shows it only once the information gathered for it differs from that, so
+// an empty type left every folder listed after the first unshown.
 class FolderTreeIcons : public QFileIconProvider {
 public:
-    QString type(const QFileInfo&) const override { return {}; }
+    QString type(const QFileInfo& info) const override
+    {
+        return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+    }
 };
 
 } // namespace

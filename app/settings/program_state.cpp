@@ -34,14 +34,16 @@ CommandLine::CommandLine(std::vector<std::string> arguments)
         const std::string& argument = arguments[i];
         if (!isSwitch(argument)) {
             files_.push_back(argument);
+            fileArguments_.push_back(i);
             continue;
         }
         hasSwitches_ = true;
-        Switch entry{argument, {}};
+        Switch entry{argument, {}, {}};
         if (!takesNoValue(argument)) {
             while (i + 1 < arguments.size() && !isSwitch(arguments[i + 1])) {
                 if (!entry.value.empty()) entry.value += ' ';
                 entry.value += arguments[++i];
+                entry.arguments.push_back(i);
             }
         }
         switches_.push_back(std::move(entry));
@@ -55,6 +57,13 @@ std::string CommandLine::GetCommandLineSwitch(std::string_view name) const
         const std::string value = rw::le::trim(entry.value);
         return value.empty() ? "1" : value;
     }
+    return {};
+}
+
+std::vector<size_t> CommandLine::switchArguments(std::string_view name) const
+{
+    for (const Switch& entry : switches_)
+        if (rw::cp1252::equalsNoCase(entry.name, name)) return entry.arguments;
     return {};
 }
 

@@ -2,6 +2,7 @@
 // What the start-up establishes about this run of the program for every room:
 // the program's folder, its command line, and how far the run has come.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,14 +25,21 @@ public:
     // The arguments that are neither a switch nor a switch's value.
     const std::vector<std::string>& files() const { return files_; }
     bool hasSwitches() const { return hasSwitches_; }
+    // Where each of files() stands among the arguments (0-based).
+    const std::vector<size_t>& fileArguments() const { return fileArguments_; }
+    // Where the arguments of a switch's value stand; empty when it is absent
+    // or has none.
+    std::vector<size_t> switchArguments(std::string_view name) const;
 
 private:
     struct Switch {
         std::string name;
         std::string value;
+        std::vector<size_t> arguments; // of the value
     };
     std::vector<Switch> switches_;
     std::vector<std::string> files_;
+    std::vector<size_t> fileArguments_;
     bool hasSwitches_ = false;
 };
 

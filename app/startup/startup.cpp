@@ -70,6 +70,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -476,19 +477,31 @@ void setDefaultLayers()
     SETGLBDISPLAYGRIDLAYERLOCK(0);
 }
 
-// A file named on the command line that the program's texts cannot hold is
-// refused by its name; a new diagram takes its place.
-bool refusedCommandLineFile(FirstDiagramCase kind, const std::vector<QString>& unholdable)
+// The arguments that name the chosen file: the first file argument, or the
+// value of "/load".
+std::vector<size_t> chosenFileArguments(FirstDiagramCase kind, const CommandLine& line)
 {
-    if (unholdable.empty() || (kind != FirstDiagramCase::BareFile && kind != FirstDiagramCase::LoadSwitch))
-        return false;
-    ShowUnicodeMessageBox(QStringLiteral("The file '%1' cannot be opened.").arg(unholdable.front()) +
-                              unholdableNameReason(),
+    if (kind == FirstDiagramCase::BareFile && !line.fileArguments().empty()) return {line.fileArguments().front()};
+    if (kind == FirstDiagramCase::LoadSwitch) return line.switchArguments("/load");
+    return {};
+}
+
+// The chosen file, when the program's texts cannot hold its name, is refused
+// by that name; a new diagram takes its place. Only the arguments that name it
+// are judged: another argument's characters do not matter here.
+bool refusedCommandLineFile(FirstDiagramCase kind, const std::vector<QString>& givenArguments)
+{
+    QStringList named;
+    for (const size_t argument : chosenFileArguments(kind, programState().commandLine))
+        if (argument < givenArguments.size()) named.push_back(givenArguments[argument]);
+    const QString name = named.join(QLatin1Char(' '));
+    if (holdsAllOf(name)) return false;
+    ShowUnicodeMessageBox(QStringLiteral("The file '%1' cannot be opened.").arg(name) + unholdableNameReason(),
                           msgbox::kOk, msgbox::kIconWarning, nullptr);
     return true;
 }
 
-void openFirstDiagram(const std::vector<QString>& unholdableArguments)
+void openFirstDiagram(const std::vector<QString>& givenArguments)
 {
     std::string recoveryFile;
     const bool recovery = offerCrashRecovery(recoveryFile);
@@ -508,7 +521,7 @@ void openFirstDiagram(const std::vector<QString>& unholdableArguments)
     inputs.defaultTemplate = JoinPath(appFolders().projectWizardTemplates, "Default.rpz");
     const FirstDiagramChoice choice = chooseFirstDiagram(inputs);
     for (const std::string& line : choice.logLines) logLine(line);
-    if (choice.kind == FirstDiagramCase::DefaultTemplate || refusedCommandLineFile(choice.kind, unholdableArguments)) {
+    if (choice.kind == FirstDiagramCase::DefaultTemplate || refusedCommandLineFile(choice.kind, givenArguments)) {
         setDefaultLayers();
         ReadProjectTemplate(choice.path, NewProjectSettings(), projectTemplateContext());
         StartNewDiagram(0, 0);
@@ -621,6 +634,16 @@ void runUnexpectedErrorPath(const std::string& description)
     HideSplashScreen();
 }
 
+// A file argument with a relative path names a file in `startFolder`. A quote
+// around it (stripped where the file is chosen) stays at its end.
+QString absoluteFileArgument(const QString& argument, const QDir& startFolder)
+{
+    QString name = argument.trimmed();
+    if (name.startsWith(QLatin1Char('"')) || name.startsWith(QLatin1Char('\''))) name.remove(0, 1);
+    if (name.isEmpty() || !QDir::isRelativePath(name)) return argument;
+    return QDir::cleanPath(startFolder.absoluteFilePath(name));
+}
+
 } // namespace
 
 LibraryDirectoryRead readSystemLibraryDirectory(const std::string& path)
@@ -678,9 +701,18 @@ StartupEnvironment StartupEnvironment::ofProcess(int argc, char* argv[])
 void StartupEnvironment::takeArguments(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromUtf8(argv[i]);
-        arguments.push_back(fromQt(argument));
-        if (!holdsAllOf(argument)) unholdableArguments.push_back(argument);
+        givenArguments.push_back(QString::fromUtf8(argv[i]));
+        arguments.push_back(fromQt(givenArguments.back()));
+    }
+    // Read before the start-up makes the program's folder the current one.
+    const QDir startFolder = QDir::current();
+    const CommandLine line(arguments);
+    std::vector<size_t> fileArguments = line.fileArguments();
+    if (const std::vector<size_t> load = line.switchArguments("/load"); !load.empty())
+        fileArguments.push_back(load.front());
+    for (const size_t argument : fileArguments) {
+        givenArguments[argument] = absoluteFileArgument(givenArguments[argument], startFolder);
+        arguments[argument] = fromQt(givenArguments[argument]);
     }
 }
 
@@ -746,7 +778,7 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
         checkFolderAndFiles();
 
         loadMainWindow(environment, state);
-        openFirstDiagram(environment.unholdableArguments);
+        openFirstDiagram(environment.givenArguments);
         showDisplay(environment);
         showDpiNotice(environment);
         offerLearningCenter();

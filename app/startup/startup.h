@@ -26,14 +26,17 @@ void ShowPlainMessage(const std::string& text, PlainIcon icon);
 // What the start-up reads of its surroundings; main fills it from the process.
 struct StartupEnvironment {
     std::string programFolder;           // the executable's folder
-    std::vector<std::string> arguments;  // the command line without the program
-    // The arguments whose characters Windows-1252 cannot all hold, as given.
-    std::vector<QString> unholdableArguments;
+    // The command line without the program, a relative file argument made
+    // absolute in the folder the program was started in: as the program's
+    // texts hold it, and as given (its characters may be more than those).
+    std::vector<std::string> arguments;
+    std::vector<QString> givenArguments;
     bool setCurrentFolder = true;        // make the program folder the current folder
     int32_t screenWidth = 0, screenHeight = 0; // pixels of the primary screen
     int32_t dpiX = 96, dpiY = 96;              // its logical dots per inch
     static StartupEnvironment ofProcess(int argc, char* argv[]);
-    // The arguments of main's argv (UTF-8, the program's name first).
+    // The arguments of main's argv (UTF-8, the program's name first), read
+    // while the current folder is still the one the program was started in.
     void takeArguments(int argc, char* argv[]);
 };
 

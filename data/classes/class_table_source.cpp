@@ -37,6 +37,7 @@ public:
     bool open(const std::string& path, std::string& error)
     {
         path_ = path;
+        // not a program text: a path of the build, as its command line gives it
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             error = path + ": cannot be read";

@@ -173,6 +173,7 @@ private:
 
 GlobalDataFileContent readSource(const std::string& path, const rw::classdata::ClassTables& tables)
 {
+    // not a program text: a path of the build, as its command line gives it
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
     SourceReader reader(tables);

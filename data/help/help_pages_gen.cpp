@@ -60,6 +60,7 @@ std::string trim(const std::string& text)
 
 std::vector<std::string> readLines(const std::string& path)
 {
+    // not a program text: a path of the build, as its command line gives it
     std::ifstream in(path, std::ios::binary);
     if (!in) throw Fault(path + ": cannot be read");
     std::vector<std::string> lines;

@@ -236,6 +236,7 @@ void parseLine(ParseState& s, const std::vector<std::string>& w)
 
 Source readSource(const std::string& path)
 {
+    // not a program text: a path of the build, as its command line gives it
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
     ParseState state;

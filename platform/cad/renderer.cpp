@@ -3,8 +3,10 @@
 #include "platform/cad/geometry.h"
 #include "platform/cad/text_layout.h"
 #include "shared/cp1252.h"
+#include "shared/file_names.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,7 +95,7 @@ const QImage& pictureOf(const std::string& file)
         QImage image;
     };
     static std::map<std::string, Picture> pictures;
-    const QString path = QString::fromStdString(rw::cp1252::toUtf8(file));
+    const QString path = QFile::decodeName(rw::fileSystemPath(file).c_str());
     const QFileInfo info(path);
     auto found = pictures.find(file);
     if (found == pictures.end()) {

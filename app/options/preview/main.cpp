@@ -114,6 +114,7 @@ bool writePicture(const QImage& image, const char* path)
     const bool whole = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
                        file.flush();
     file.close();
+    // not a program text: the browser's own bytes of the path, as the helper was given them
     return whole && std::rename(written.c_str(), path) == 0;
 }
 

@@ -72,6 +72,7 @@ bool addRecord(Library& library, const std::string& rest, int line)
 
 bool readManifest(const char* path, std::vector<Library>& libraries)
 {
+    // not a program text: a path of the build, as its command line gives it
     std::ifstream in(path);
     if (!in) return fail(0, std::string("cannot open ") + path);
     int line = 0;

@@ -8,6 +8,7 @@
 #include "app/options/folder_listing.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
+#include "app/text/qt_text.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 
@@ -278,6 +279,47 @@ TEST_F(FileBrowserTest, FoldersOnlyReturnsTheFolderAndADoubleClickAccepts)
     }
 }
 
+// Every name up to the name box's limit is returned whole with its
+// extension; the box holds no more than that limit of what is typed; a name
+// too long for the file system is refused with the browser's message.
+TEST_F(FileBrowserTest, LongNamesGetTheirExtensionWholeOrAreRefused)
+{
+    struct Case {
+        QString typed;
+        std::string returned; // empty: refused
+    };
+    std::vector<Case> cases;
+    for (int length = 245; length <= 255; ++length)
+        cases.push_back({QString(length, QLatin1Char('c')), std::string(std::min(length, 250), 'c') + ".LAD"});
+    // Two bytes in the file system for each "é": 255 bytes with the extension, then 256.
+    cases.push_back({QStringLiteral("é") + QString(249, QLatin1Char('c')), "\xE9" + std::string(249, 'c') + ".LAD"});
+    cases.push_back({QStringLiteral("éé") + QString(248, QLatin1Char('c')), ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.size());
+        MessageRecorder messages;
+        auto browser = open(browsermode::kSaveProject, "");
+        typeName(*browser, QString());
+        // Key by key as a keyboard that has these letters types them.
+        for (const QChar letter : c.typed)
+            QTest::sendKeyEvent(QTest::Click, browser->txtFileName, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        const QString shown = browser->txtFileName->text();
+        EXPECT_EQ(shown, c.typed.left(250));
+        browser->Command1[0]->click();
+        if (c.returned.empty()) {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_NE(messages.shown[0].text.find("cannot be used as a file name"), std::string::npos);
+            EXPECT_NE(messages.shown[0].text.find(fromQt(shown) + ".LAD'"), std::string::npos);
+            EXPECT_TRUE(browser->isVisible());
+            EXPECT_TRUE(browser->PRV_Cancel);
+            EXPECT_EQ(browser->txtFileName->text(), shown) << "the box keeps what was typed";
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+            EXPECT_FALSE(browser->PRV_Cancel);
+            EXPECT_EQ(browser->PRV_RetName, c.returned);
+        }
+    }
+}
+
 TEST_F(FileBrowserTest, ADoubleClickOnAFileAccepts)
 {
     auto browser = open(browsermode::kOpenProject, "other.lad");
@@ -405,6 +447,105 @@ TEST_F(FileBrowserTest, AStartFolderThatDoesNotExistOpensItsNearestExistingParen
     foreign->prepare(browsermode::kOpenProject, "C:\\Users\\someone", "", 0, 0);
     show(*foreign);
     EXPECT_EQ(foreign->Dir1->selectedFolder(), files); // the data root
+}
+
+// Every folder of the tree lists its subfolders when it is expanded, by the
+// Right key or a click on its arrow: the folder the browser opened in, its
+// sibling, a folder further off, and again after its parent was collapsed;
+// a folder so shown opens with a double click. (The folders are found by
+// walking the rows the view shows: asking the model for a path would list
+// that path itself.)
+TEST_F(FileBrowserTest, EveryFolderOfTheTreeShowsItsSubfoldersWhenExpanded)
+{
+    for (const char* made : {"sub/one", "sub/two", "sibling/three", "far/away/four", "far/away/five"})
+        ASSERT_TRUE(QDir(files).mkpath(QString::fromLatin1(made)));
+    frmLoad browser;
+    browser.CustomSettings("Library Path", kBrowserOpen, kShowFoldersOnly, 4096, "", "", 0, "Ok", "Cancel", true,
+                           false);
+    browser.prepare(browsermode::kCustom, folder + "/sub", "", 0, 0);
+    show(browser);
+    FolderTree& tree = *browser.Dir1;
+    QWidget& rows = *tree.viewport();
+
+    // The names the view shows under `parent`, once it is expanded.
+    const auto shown = [&](const QModelIndex& parent) {
+        QStringList names;
+        if (!tree.isExpanded(parent)) return names;
+        for (int row = 0; row < tree.model()->rowCount(parent); ++row) {
+            const QModelIndex child = tree.model()->index(row, 0, parent);
+            if (tree.visualRect(child).isValid()) names.push_back(child.data().toString());
+        }
+        names.sort();
+        return names;
+    };
+    const auto showsAtLast = [&](const QModelIndex& parent, const QStringList& expected) {
+        const bool all = waitUntil([&] { return shown(parent) == expected; }, event_pump::kGenerousMs);
+        EXPECT_EQ(shown(parent), expected);
+        return all;
+    };
+    const auto shownChild = [&](const QModelIndex& parent, const QString& name) {
+        QModelIndex found;
+        waitUntil([&] {
+            for (int row = 0; row < tree.model()->rowCount(parent) && !found.isValid(); ++row)
+                if (tree.model()->index(row, 0, parent).data().toString() == name)
+                    found = tree.model()->index(row, 0, parent);
+            return found.isValid();
+        }, event_pump::kGenerousMs);
+        if (found.isValid()) tree.scrollTo(found);
+        return found;
+    };
+    const auto clickArrow = [&](const QModelIndex& index) {
+        tree.scrollTo(index);
+        const QRect item = tree.visualRect(index);
+        QTest::mouseClick(&rows, Qt::LeftButton, {}, QPoint(item.left() - tree.indentation() / 2, item.center().y()));
+    };
+    const auto select = [&](const QModelIndex& index) {
+        tree.scrollTo(index);
+        QTest::mouseClick(&rows, Qt::LeftButton, {}, tree.visualRect(index).center());
+    };
+
+    tree.setFocus();
+    ASSERT_TRUE(waitUntil([&] { return tree.hasFocus(); }, event_pump::kGenerousMs));
+    const QModelIndex opened = tree.currentIndex();
+    ASSERT_EQ(tree.fileModel().filePath(opened), files + "/sub");
+    QTest::keyClick(&tree, Qt::Key_Right);
+    EXPECT_TRUE(showsAtLast(opened, {QStringLiteral("one"), QStringLiteral("two")}));
+
+    const QPersistentModelIndex top = opened.parent();
+    const QModelIndex sibling = shownChild(top, QStringLiteral("sibling"));
+    ASSERT_TRUE(sibling.isValid());
+    clickArrow(sibling);
+    EXPECT_TRUE(showsAtLast(sibling, {QStringLiteral("three")}));
+
+    const QPersistentModelIndex far = shownChild(top, QStringLiteral("far"));
+    ASSERT_TRUE(far.isValid());
+    clickArrow(far);
+    ASSERT_TRUE(showsAtLast(far, {QStringLiteral("away")}));
+    const QPersistentModelIndex away = shownChild(far, QStringLiteral("away"));
+    select(away);
+    QTest::keyClick(&tree, Qt::Key_Right);
+    EXPECT_TRUE(showsAtLast(away, {QStringLiteral("five"), QStringLiteral("four")}));
+
+    // Collapsed with their parent and opened again, the folders keep their arrows and subfolders.
+    select(top);
+    QTest::keyClick(&tree, Qt::Key_Left);
+    ASSERT_TRUE(waitUntil([&] { return !tree.isExpanded(top); }, event_pump::kGenerousMs));
+    QTest::keyClick(&tree, Qt::Key_Right);
+    const QModelIndex siblingAgain = shownChild(top, QStringLiteral("sibling"));
+    ASSERT_TRUE(siblingAgain.isValid());
+    EXPECT_TRUE(tree.model()->hasChildren(siblingAgain)) << "its expand arrow";
+    tree.collapse(siblingAgain);
+    clickArrow(siblingAgain);
+    EXPECT_TRUE(showsAtLast(siblingAgain, {QStringLiteral("three")}));
+
+    tree.expand(far);
+    tree.expand(away);
+    const QModelIndex four = shownChild(away, QStringLiteral("four"));
+    ASSERT_TRUE(four.isValid());
+    doubleClick(rows, tree.visualRect(four).center());
+    EXPECT_FALSE(browser.isVisible());
+    EXPECT_FALSE(browser.PRV_Cancel);
+    EXPECT_EQ(browser.PRV_RetPath, folder + "/far/away/four");
 }
 
 TEST_F(FileBrowserTest, PicturesShowAsThumbnails)

@@ -98,6 +98,18 @@ std::vector<QString> namesListed(const frmLoad& browser)
     return names;
 }
 
+// The current folder for a start, put back afterwards.
+class NamesStartFolder {
+public:
+    explicit NamesStartFolder(const QString& folder) : saved_(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~NamesStartFolder() { QDir::setCurrent(saved_); }
+    NamesStartFolder(const NamesStartFolder&) = delete;
+    NamesStartFolder& operator=(const NamesStartFolder&) = delete;
+
+private:
+    QString saved_;
+};
+
 class FileNamesProgram : public ::testing::Test {
 protected:
     MessageRecorder messages; // every question answered as Enter would, unless queued
@@ -266,6 +278,121 @@ TEST_F(FileNamesProgram, NamesWindows1252LacksAreRefusedByName)
     EXPECT_TRUE(messages.shown[0].shownText.contains(QStringLiteral("'Схема 中文'")))
         << messages.shown[0].shownText.toStdString();
     EXPECT_TRUE(QDir(exercises).isEmpty());
+}
+
+// Save As with a name longer than the name box holds saves under what the
+// box holds and the extension; one too long for the file system is refused
+// by the browser and nothing is written.
+TEST_F(FileNamesProgram, SaveAsWithALongNameEndsInTheExtensionOrIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    startstop::buildCircuit(1);
+    ASSERT_NO_FATAL_FAILURE(saveAs(QString(255, QLatin1Char('c'))));
+    expectNoMessage();
+    const QString saved = QString(250, QLatin1Char('c')) + QStringLiteral(".LAD");
+    EXPECT_EQ(QDir(exercises).entryList(QDir::Files | QDir::Hidden), QStringList{saved});
+    EXPECT_EQ(toQt(projectFile().name), saved);
+
+    bool stillOpen = false;
+    NamesBrowserStep step([&](frmLoad& browser) {
+        namesTypeAndAccept(browser, QStringLiteral("éé") + QString(248, QLatin1Char('c')));
+        stillOpen = browser.isVisible();
+    });
+    ASSERT_TRUE(run(kNamesSaveAsCommand));
+    ASSERT_TRUE(step.ran());
+    EXPECT_TRUE(stillOpen) << "the browser stays for another name";
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("cannot be used as a file name"), std::string::npos);
+    messages.shown.clear();
+    EXPECT_EQ(QDir(exercises).entryList(QDir::Files | QDir::Hidden), QStringList{saved});
+}
+
+// A relative file argument names a file in the folder the program was
+// started in, whether it stands alone or after "/load".
+TEST_F(FileNamesProgram, ARelativeArgumentIsTakenFromTheFolderTheProgramStartedIn)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    startstop::buildCircuit(1);
+    ASSERT_EQ(SaveDiagramToPath(fromQt(exercises), "plain.LAD"), 0);
+    ASSERT_EQ(SaveDiagramToPath(fromQt(exercises), fromQt(QStringLiteral("schéma été.LAD"))), 0);
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    ASSERT_NO_FATAL_FAILURE(closeAndStop());
+
+    struct Case {
+        QString startFolder;
+        QStringList arguments;
+        QString name;
+    };
+    const Case cases[] = {
+        {exercises, {QStringLiteral("plain.LAD")}, QStringLiteral("plain.LAD")},
+        {program.homePath(), {QStringLiteral("Übungen/schéma été.LAD")}, QStringLiteral("schéma été.LAD")},
+        {exercises, {QStringLiteral("../Übungen/./schéma été.LAD")}, QStringLiteral("schéma été.LAD")},
+        {exercises, {QStringLiteral("/load"), QStringLiteral("plain.LAD")}, QStringLiteral("plain.LAD")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        {
+            const NamesStartFolder startedIn(c.startFolder);
+            ASSERT_NO_FATAL_FAILURE(start(c.arguments));
+        }
+        expectNoMessage();
+        EXPECT_EQ(toQt(projectFile().name), c.name);
+        EXPECT_EQ(toQt(projectFile().folder), exercises + QLatin1Char('/'));
+        ACCESSDIAGRAMMODIFIEDFLAG(0);
+        ASSERT_NO_FATAL_FAILURE(closeAndStop());
+    }
+}
+
+// Only the arguments that name the file to open are judged: a name the code
+// page cannot hold in another argument neither stops a good project nor is
+// named in its place; the file that cannot be held is refused by its name.
+TEST_F(FileNamesProgram, EachFileArgumentIsJudgedOnItsOwn)
+{
+    const QString cyrillic = program.homePath() + QStringLiteral("/Документы");
+    ASSERT_TRUE(QDir().mkpath(cyrillic));
+    QFile unholdable(cyrillic + QStringLiteral("/motor.LAD"));
+    ASSERT_TRUE(unholdable.open(QIODevice::WriteOnly));
+    unholdable.close();
+    ASSERT_NO_FATAL_FAILURE(start());
+    startstop::buildCircuit(1);
+    ASSERT_EQ(SaveDiagramToPath(fromQt(exercises), "plain.LAD"), 0);
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    ASSERT_NO_FATAL_FAILURE(closeAndStop());
+
+    const QString good = exercises + QStringLiteral("/plain.LAD");
+    struct Case {
+        QString startFolder;
+        QStringList arguments;
+        QString refused; // empty: the good project opens
+    };
+    const Case cases[] = {
+        {exercises, {good, unholdable.fileName()}, {}},
+        {exercises, {QStringLiteral("/load"), good, QStringLiteral("/ChangeBitmapBackgroundColor"),
+                     QStringLiteral("Документы")},
+         {}},
+        {exercises, {unholdable.fileName(), good}, unholdable.fileName()},
+        {cyrillic, {QStringLiteral("motor.LAD")}, unholdable.fileName()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        {
+            const NamesStartFolder startedIn(c.startFolder);
+            ASSERT_NO_FATAL_FAILURE(start(c.arguments));
+        }
+        if (c.refused.isEmpty()) {
+            expectNoMessage();
+            EXPECT_EQ(toQt(projectFile().name), QStringLiteral("plain.LAD"));
+        } else {
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_TRUE(messages.shown[0].shownText.contains(QStringLiteral("'%1'").arg(c.refused)))
+                << messages.shown[0].shownText.toStdString();
+            EXPECT_FALSE(messages.shown[0].shownText.contains(good));
+            EXPECT_EQ(projectFile().name, "") << "a new diagram instead";
+            messages.shown.clear();
+        }
+        ACCESSDIAGRAMMODIFIEDFLAG(0);
+        ASSERT_NO_FATAL_FAILURE(closeAndStop());
+    }
 }
 
 } // namespace

@@ -36,6 +36,29 @@ TEST(CommandLineSwitches, WholeArgumentsCaseInsensitiveValuesKept)
     EXPECT_EQ(files.files(), (std::vector<std::string>{"a.lad", "b.lad"}));
 }
 
+TEST(CommandLineSwitches, WhereTheFilesAndASwitchsValueStand)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<size_t> files;
+        std::vector<size_t> load;
+    };
+    const Case cases[] = {
+        {{}, {}, {}},
+        {{"a.lad", "b.lad"}, {0, 1}, {}},
+        {{"/nofontcheck", "a.lad"}, {1}, {}},
+        {{"/load", "My", "Plans.lad", "/noautoload", "x.lad"}, {4}, {1, 2}},
+        {{"Export Folder Path", "/srv/out", "/load", "a.lad"}, {}, {3}},
+        {{"/load"}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line(c.arguments);
+        EXPECT_EQ(line.fileArguments(), c.files) << c.arguments.size();
+        EXPECT_EQ(line.switchArguments("/LOAD"), c.load) << c.arguments.size();
+        EXPECT_EQ(line.fileArguments().size(), line.files().size());
+    }
+}
+
 TEST(CommandLineSwitches, StripCommandLineQuotes)
 {
     EXPECT_EQ(StripCommandLineQuotes("  \"/home/ann/Mixer.lad\"  "), "/home/ann/Mixer.lad");
