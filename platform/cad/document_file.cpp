@@ -420,10 +420,11 @@ ReadResult decodeDocument(std::span<const uint8_t> bytes)
     return result;
 }
 
-bool saveDocument(const Document& document, const std::filesystem::path& path, std::string* error)
+bool saveDocument(const Document& document, const std::filesystem::path& path, std::string* error,
+                  rw::FileFlush flush)
 {
     const std::vector<uint8_t> bytes = encodeDocument(document);
-    return rw::writeFileReplacing(path, bytes, error);
+    return rw::writeFileReplacing(path, bytes, error, flush);
 }
 
 ReadResult loadDocument(const std::filesystem::path& path)
