@@ -106,6 +106,7 @@ void placeCell(CellAddress from, CellAddress to, JointRefresh& joints, MovedJoin
     (*target)[Offset::RBLine] = withLineFlags(bottom, moved[Offset::RBLine]);
     if (movedJoints == MovedJoints::Keep) {
         copyJointBits(moved, *target);
+        joints.movedKeepingJoints(from, to);
         return;
     }
     clearJointBits(*target);

@@ -7,6 +7,8 @@
 #include "app/documents/document_capture.h"
 #include "app/documents/document_content.h"
 #include "app/editing/edit_services.h"
+#include "app/editing/block_move.h"
+#include "app/editing/cell_selection.h"
 #include "app/editing/position_window.h"
 #include "app/editing/rung_number_dialog.h"
 #include "app/editing/rungs_columns.h"
@@ -35,6 +37,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,17 +175,30 @@ TEST_F(RungsAndColumns, EachLineCommandLeavesTheJointsAWholeRefreshGives)
     for (int32_t column : {2, 6}) ASSERT_GT(contact(9, column), 0);
     ASSERT_GT(contact(12, 4, kVertical), 0);
     refreshEveryJoint(size_);
+    const auto line = [](int32_t insertDelete, int32_t rungColumn, int32_t n) {
+        return [=] { RunPositionCommand(insertDelete, rungColumn, n); };
+    };
     const struct {
         const char* what;
-        int32_t insertDelete, rungColumn, n;
+        std::function<void()> run;
     } commands[] = {
-        {"Insert Rung 5", 0, 0, 5},   {"Insert Column 3", 0, 1, 3}, {"Insert Rung 1", 0, 0, 1},
-        {"Delete Rung 7", 1, 0, 7},   {"Delete Column 1", 1, 1, 1}, {"Delete Rung 1", 1, 0, 1},
-        {"Insert Column 1", 0, 1, 1}, {"Delete Column 6", 1, 1, 6},
+        {"Insert Rung 5", line(0, 0, 5)},
+        {"Insert Column 3", line(0, 1, 3)},
+        {"Insert Rung 1", line(0, 0, 1)},
+        {"Delete Rung 7", line(1, 0, 7)},
+        {"Delete Column 1", line(1, 1, 1)},
+        {"Delete Rung 1", line(1, 0, 1)},
+        {"Insert Column 1", line(0, 1, 1)},
+        {"Delete Column 6", line(1, 1, 6)},
+        // A block moved further than its own size along and across: places
+        // it leaves are not reached again.
+        {"a block moved 12 rungs down and 2 columns right",
+         [] { ShiftCellRange({14, kVertical, 2}, {24, kHorizontal, 9}, 12, 2); }},
     };
     for (const auto& command : commands) {
         const std::vector<std::array<int32_t, 4>> before = everyCell(size_);
-        RunPositionCommand(command.insertDelete, command.rungColumn, command.n);
+        command.run();
+        ClearAllSelections();
         const std::vector<std::array<int32_t, 4>> after = everyCell(size_);
         ASSERT_NE(after, before) << command.what << " moved nothing";
         refreshEveryJoint(size_);
