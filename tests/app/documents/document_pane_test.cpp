@@ -33,6 +33,7 @@
 #include <QTextList>
 
 #include <stdexcept>
+#include <utility>
 
 namespace relaywright {
 namespace {
