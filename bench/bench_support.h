@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -114,6 +115,18 @@ inline double flushedWriteMs(const std::string& from, const std::string& to)
     written = ::close(fd) == 0 && written;
     if (!written || ::rename(fresh.c_str(), to.c_str()) != 0) return -1;
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The line every benchmark prints beside its figures: the load average over
+// the last 1, 5 and 15 minutes, so a run on a busy machine says so.
+inline void printLoadAverage()
+{
+    double load[3] = {-1, -1, -1};
+    if (getloadavg(load, 3) != 3) {
+        std::printf("load average: unknown\n");
+        return;
+    }
+    std::printf("load average: %.2f, %.2f, %.2f (1, 5, 15 min)\n", load[0], load[1], load[2]);
 }
 
 // Loads the class data file the build writes beside the benchmarks; false

@@ -21,12 +21,11 @@
 #include "app/mainwindow/main_views.h"
 #include "app/project/diagram_saving.h"
 #include "bench/autosave_timing.h"
+#include "bench/document_keys.h"
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"
 #include "tests/app/documents/document_fixture.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QTabBar>
 #include <QTextCursor>
 
@@ -46,53 +45,11 @@ constexpr int kPages = 200;
 
 double msOf(const std::function<void()>& work) { return 1e3 * bench::secondsOf(1, work); }
 
-// Notes whether a widget painted while it lives.
-class PaintSeen : public QObject {
-public:
-    explicit PaintSeen(QWidget& widget) : widget_(widget) { widget_.installEventFilter(this); }
-    ~PaintSeen() override { widget_.removeEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        painted = painted || event->type() == QEvent::Paint;
-        return false;
-    }
-    bool painted = false;
-
-private:
-    QWidget& widget_;
-};
-
-// Runs the queued events, the pane's paint among them, as the program's
-// event loop would; paints the pane only when they did not, so a figure
-// holds the one paint a user sees.
-void runEventsToPanePainted(DocumentPane& pane)
-{
-    const PaintSeen seen(*pane.viewport());
-    QApplication::processEvents();
-    if (!seen.painted) pane.viewport()->repaint();
-}
-
 // The workbook's tab shown and its pane painted.
 void showWorkbook()
 {
     mainWindow()->commandBars().tabBar().setCurrentIndex(kWorkbookView);
-    runEventsToPanePainted(*documentPane(kWorkbookDocumentIndex));
-}
-
-// One key typed at the workbook's caret, to its pane painted again; -1
-// when the text did not take it.
-double keyTypedMs()
-{
-    DocumentPane& pane = *documentPane(kWorkbookDocumentIndex);
-    const int characters = documentContent(kWorkbookDocumentIndex).text().characterCount();
-    const double ms = msOf([&] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
-        QApplication::sendEvent(&pane, &press);
-        QApplication::sendEvent(&pane, &release);
-        runEventsToPanePainted(pane);
-    });
-    return documentContent(kWorkbookDocumentIndex).text().characterCount() == characters + 1 ? ms : -1;
+    bench::runEventsToPanePainted(*documentPane(kWorkbookDocumentIndex));
 }
 
 // One key typed at the end of the workbook.
@@ -102,7 +59,7 @@ double keyAtTheEndMs()
     end.movePosition(QTextCursor::End);
     documentPane(kWorkbookDocumentIndex)->setTextCursor(end);
     QApplication::processEvents();
-    return keyTypedMs();
+    return bench::keyTypedMs(kWorkbookDocumentIndex);
 }
 
 double plainReadMs(const std::string& path)
@@ -169,7 +126,7 @@ int main(int argc, char* argv[])
         }));
         if (workbook.text().blockCount() != workbookBlocks) return fail("the open did not bring the workbook back");
         // At once, at the caret on the first page: a text still being built is finished first.
-        firstKeys.push_back(keyTypedMs());
+        firstKeys.push_back(bench::keyTypedMs(kWorkbookDocumentIndex));
         keys.push_back(keyAtTheEndMs());
         if (firstKeys.back() < 0 || keys.back() < 0) return fail("a key typed did not reach the workbook");
     }

@@ -1,7 +1,8 @@
 // Times the export of the generated 500 x 20 diagram from the started
 // program, PDF (the multiple-page grid at the window's scale) and DXF
 // ("2000"), step by step as the export window runs it: the vector build,
-// the page layout, the document file the exporter reads, the exporter's
+// the page layout, the document file the exporter reads (written unflushed,
+// as the export writes it), the exporter's
 // start (the program started and ended without work), the exporter's writing
 // (its run on the saved document, less its start), and the whole export: the
 // vector build and the page layout the export window makes as it opens,
@@ -17,9 +18,11 @@
 #include "app/printing/export_window_rules.h"
 #include "app/printing/vector_build.h"
 #include "app/settings/settings_ini.h"
+#include "bench/bench_support.h"
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"
 #include "platform/cad/document_file.h"
+#include "shared/file_replace.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -84,7 +87,9 @@ bool exportOnce(ExportKind kind, const std::string& folder, Steps& steps, size_t
     const std::string vdf = folder + "/document.vdf", target = folder + (pdf ? "/export.pdf" : "/export.dxf");
     const std::string result = folder + "/result.dat";
     bool saved = false;
-    steps.file.push_back(msOf([&] { saved = cad::saveDocument(drawing.document, vdf, nullptr); }));
+    // Written as the export writes it: the exporter's input, never flushed.
+    steps.file.push_back(
+        msOf([&] { saved = cad::saveDocument(drawing.document, vdf, nullptr, rw::FileFlush::Deferred); }));
     const std::string exporter = appFolders().exporterProgram;
     steps.start.push_back(msOf([&] { RunProgramAndWait(exporter, {"ShowErrors=False"}); }));
     ExporterRequest request;
@@ -128,8 +133,8 @@ int main(int argc, char* argv[])
             BuildVectorDrawing(drawing);
         }));
     const double build = bench::median(builds);
-    std::printf("500 x 20, median of %d, load average %.1f; vector build %.1f ms\n", repeats, bench::loadAverage(),
-                build);
+    std::printf("500 x 20, median of %d; vector build %.1f ms\n", repeats, build);
+    bench::printLoadAverage();
     bench::printFigure("vector build", build, "ms", 1.0, "builds", "-", true);
 
     bool ok = true;

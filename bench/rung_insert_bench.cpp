@@ -1,22 +1,22 @@
-// Times inserting and deleting an empty rung and an empty column at the top
-// left of the generated 500 x 20 diagram in the started program (every cell
-// after it moved one rung down or up, one column right or left, the windows
-// redrawn as the command redraws them, and the poll tick that redraw asks
-// for), beside saving the same diagram (SAVEDIAGRAM) in the same run; and the
-// Insert Rung command as it runs (undo snapshot, insertion, redraw, tick)
-// beside the save plus the snapshot's bytes written as the save writes them;
-// medians of the repeats: rung_insert_bench [repeats]
+// Times the line commands at the top left of the generated 500 x 20 diagram
+// in the started program as the menu runs them (RunPositionCommand: the undo
+// snapshot, every cell after the line moved one rung down or up, one column
+// right or left, the redraw), each with window 0's repaint and the poll tick
+// the redraw asks for: Insert Rung, Delete Rung, Insert Column, Delete
+// Column. The reference, measured in the same run: a save of the same diagram
+// left unflushed (as the snapshot is written) plus a full redraw of window 0
+// with its repaint and tick (goal: each command at most 1.25 x). Medians of
+// the repeats: rung_insert_bench [repeats]
 // The generator's rails reach the last rung, so its last rung and last column
-// are erased first: an insertion needs them empty. Each insertion is undone
-// by deleting the empty line again (timed too), so every insertion starts
-// from the same diagram. The undo snapshot a command records first is a save
-// of its own (undo_bench), timed here only with the command.
+// are erased first: an insertion needs them empty. Each insertion is undone by
+// the deletion of the empty line again (the next figure), so every insertion
+// starts from the same diagram; each command is checked to have moved the
+// cells (else the run fails).
 
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/rungs_columns.h"
-#include "app/editing/undo_service.h"
-#include "app/mainwindow/main_window.h"
 #include "app/files/temp_folder_lock.h"
+#include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "bench/bench_support.h"
 #include "bench/large_diagram.h"
@@ -24,20 +24,21 @@
 #include "engine/rw16.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
 
 constexpr int16_t kRungs = 500, kColumns = 20;
-constexpr int32_t kDeleteRung = 1, kDeleteColumn = 2;
-
-double msOf(const std::function<void()>& work) { return bench::secondsOf(1, work) * 1e3; }
+constexpr int32_t kInsert = 0, kDelete = 1, kRung = 0, kColumn = 1;
 
 void emptyLastRungAndColumn()
 {
@@ -48,36 +49,60 @@ void emptyLastRungAndColumn()
     SETRUNGUSAGEARRAY(0, 0);
 }
 
-// The tick a redraw asks for, run as the event loop would next.
-void tick()
+void fail(const char* why)
 {
-    if (bench::runPostedTick(*relaywright::mainWindow())) return;
-    std::fprintf(stderr, "rung_insert_bench: no poll tick followed the redraw\n");
+    std::fprintf(stderr, "rung_insert_bench: %s\n", why);
     std::exit(1);
 }
 
-// A deletion as the command runs it: the shift, then the redraw and its tick.
-void deleteLine(int32_t kind)
+// Window 0 repainted and the tick its redraw asks for run, as the event loop
+// would next: what a user waits for ends there.
+void repaintAndTick(relaywright::frmmain& main)
 {
-    relaywright::DeleteRungOrColumn(kind, 1);
-    relaywright::RedrawDiagramWindows();
-    tick();
+    main.picwindow(0).repaint();
+    if (!bench::runPostedTick(main)) fail("no poll tick followed the redraw");
 }
 
-// One line inserted at 1 and deleted again, both timed; false when the cells
-// did not move as asked (the symbol of cell (1, 0, 1) is at `moved` after the
-// insertion and back at (1, 0, 1) after the deletion).
-bool insertAndDelete(bool rung, std::vector<double>& inserts, std::vector<double>& deletes)
+// One command as the menu runs it, with its repaint and tick; milliseconds.
+double commandMs(relaywright::frmmain& main, int32_t insertDelete, int32_t rungColumn)
 {
-    const int32_t symbol = GETLADINDEXSYMBOLPTR(1, 0, 1);
-    inserts.push_back(msOf([rung] {
-        rung ? relaywright::InsertRung(1) : relaywright::InsertColumn(1); // redraws itself
-        tick();
-    }));
-    const bool inserted = (rung ? GETLADINDEXSYMBOLPTR(2, 0, 1) : GETLADINDEXSYMBOLPTR(1, 0, 2)) == symbol &&
-                          GETLADINDEXSYMBOLPTR(1, 0, 1) == 0;
-    deletes.push_back(msOf([rung] { deleteLine(rung ? kDeleteRung : kDeleteColumn); }));
-    return symbol != 0 && inserted && GETLADINDEXSYMBOLPTR(1, 0, 1) == symbol;
+    QElapsedTimer timer;
+    timer.start();
+    relaywright::RunPositionCommand(insertDelete, rungColumn, 1);
+    repaintAndTick(main);
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The cell the symbol of (1, 0, 1) holds after an insertion of the line.
+int32_t symbolPast(int32_t rungColumn)
+{
+    return rungColumn == kRung ? GETLADINDEXSYMBOLPTR(2, 0, 1) : GETLADINDEXSYMBOLPTR(1, 0, 2);
+}
+
+// The reference's two parts: the diagram saved unflushed to `file`, and a
+// full redraw of window 0 with its repaint and tick; milliseconds.
+struct Reference {
+    double save = 0, redraw = 0;
+};
+
+Reference referenceMs(relaywright::frmmain& main, const std::string& file)
+{
+    Reference r;
+    QElapsedTimer timer;
+    int32_t reserved = 0, error = 0;
+    std::string errorText(250, ' ');
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    timer.start();
+    MARKNEXTSAVEASSCRATCH();
+    SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    r.save = timer.nsecsElapsed() / 1e6;
+    if (error != 0 || !std::filesystem::exists(file)) fail("the reference's save wrote no file");
+    timer.restart();
+    relaywright::RedrawDiagramWindows();
+    repaintAndTick(main);
+    r.redraw = timer.nsecsElapsed() / 1e6;
+    return r;
 }
 
 } // namespace
@@ -94,41 +119,43 @@ int main(int argc, char* argv[])
 
     bench::buildLargeDiagram(kRungs, kColumns);
     emptyLastRungAndColumn();
+    const int32_t symbol = GETLADINDEXSYMBOLPTR(1, 0, 1);
+    if (symbol == 0) fail("the diagram's first cell holds no symbol to follow");
     const std::string file = program.home() + "/bench.lad";
-    int32_t reserved = 0, error = 0;
-    std::string errorText(250, ' ');
-    std::vector<double> rungInserts, rungDeletes, columnInserts, columnDeletes, saves, commands, snapshotWrites;
-    for (int i = 0; i < repeats; ++i) {
-        if (!insertAndDelete(true, rungInserts, rungDeletes) || !insertAndDelete(false, columnInserts, columnDeletes)) {
-            std::fprintf(stderr, "rung_insert_bench: a line was not inserted or deleted\n");
-            return 1;
-        }
-        commands.push_back(msOf([] {
-            relaywright::RunPositionCommand(0, 0, 1);
-            tick();
-        }));
-        snapshotWrites.push_back(bench::flushedWriteMs(relaywright::undoSnapshotPath(), file + ".snapshot"));
-        deleteLine(kDeleteRung);
-        saves.push_back(msOf([&] { SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data()); }));
-        if (error != 0) {
-            std::fprintf(stderr, "rung_insert_bench: save error %d\n", error);
-            return 1;
-        }
-    }
-    const double save = bench::median(saves);
-    std::printf("lines at the top left of %d x %d, median of %d\n", kRungs, kColumns, repeats);
-    const auto figure = [save](const char* what, const std::vector<double>& times) {
-        const double ms = bench::median(times);
-        bench::printFigure(what, ms, "ms", ms / save, "save", "<= 1 x save", ms <= save);
+    struct Command {
+        const char* what;
+        int32_t insertDelete, rungColumn;
+        std::vector<double> times;
     };
-    figure("InsertRung(1)", rungInserts);
-    figure("delete rung 1", rungDeletes);
-    figure("InsertColumn(1)", columnInserts);
-    figure("delete column 1", columnDeletes);
-    const double command = bench::median(commands), withSnapshot = save + bench::median(snapshotWrites);
-    bench::printFigure("Insert Rung command", command, "ms", command / withSnapshot, "save+snap",
-                       "<= 1 x save + snapshot", command <= withSnapshot);
-    bench::printFigure("SAVEDIAGRAM of the same diagram", save, "ms", 1.0, "save", "-", true);
+    std::array<Command, 4> commands{{{"Insert Rung 1", kInsert, kRung, {}},
+                                     {"Delete Rung 1", kDelete, kRung, {}},
+                                     {"Insert Column 1", kInsert, kColumn, {}},
+                                     {"Delete Column 1", kDelete, kColumn, {}}}};
+    std::vector<double> saves, redraws, references;
+    for (int i = 0; i < repeats; ++i) {
+        for (Command& c : commands) {
+            c.times.push_back(commandMs(main, c.insertDelete, c.rungColumn));
+            const bool moved = c.insertDelete == kInsert
+                                   ? GETLADINDEXSYMBOLPTR(1, 0, 1) == 0 && symbolPast(c.rungColumn) == symbol
+                                   : GETLADINDEXSYMBOLPTR(1, 0, 1) == symbol;
+            if (!moved) fail((std::string(c.what) + " did not move the cells").c_str());
+        }
+        const Reference r = referenceMs(main, file);
+        saves.push_back(r.save);
+        redraws.push_back(r.redraw);
+        references.push_back(r.save + r.redraw);
+    }
+    const double reference = bench::median(references);
+    std::printf("lines at the top left of %d x %d, median of %d\n", kRungs, kColumns, repeats);
+    bench::printLoadAverage();
+    for (const Command& c : commands) {
+        const double ms = bench::median(c.times);
+        bench::printFigure(c.what, ms, "ms", ms / reference, "ref", "<= 1.25 x ref", ms <= 1.25 * reference);
+    }
+    bench::printFigure("reference: save + redraw", reference, "ms", 1.0, "ref", "-", true);
+    const double save = bench::median(saves), redraw = bench::median(redraws);
+    bench::printFigure("  unflushed save", save, "ms", save / reference, "ref", "-", true);
+    bench::printFigure("  redraw of window 0, tick", redraw, "ms", redraw / reference, "ref", "-", true);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();
     relaywright::ReleaseTempFolder();

@@ -974,6 +974,14 @@ RW16_API int32_t SETTEXTBOXFONT(int32_t window, const char* face, float points, 
 RW16_API void SAVEDIAGRAM(const char* path, const char* mainDocument, const char* labelsDocument,
                           const char* workbookDocument, const char* notesDocument, const char* exportName,
                           int32_t& reserved, int32_t& errorCode, char* errorText);
+// The next SAVEDIAGRAM writes a scratch copy (an undo or redo snapshot): it
+// replaces the file as every save does, but leaves the flush to the disk to
+// the system. Each SAVEDIAGRAM takes the mark away, whatever its result, so a
+// save of the user's work is always flushed.
+RW16_API void MARKNEXTSAVEASSCRATCH();
+// How many files the engine has flushed to the disk since it loaded (its
+// safe writer's count; for tests).
+RW16_API int32_t GETFILEFLUSHCOUNT();
 // Answers the file's version, 1.01 for a file handed back to the program, or 0
 // with the error code set (1 file error or damage, 2 not a diagram, 3 bad size,
 // 4 missing or empty, 5 newer, 6 beta, 7 oldest format). The path is trimmed

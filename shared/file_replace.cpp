@@ -3,6 +3,7 @@
 #include "shared/file_names.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,6 +17,14 @@ namespace {
 
 constexpr size_t kLongestName = 255; // bytes of one name, as Linux file systems keep them
 constexpr std::string_view kTemporaryMark = ".tmp";
+
+std::atomic<uint64_t> flushes{0};
+
+bool flushToDisk(int fd)
+{
+    ++flushes;
+    return ::fsync(fd) == 0;
+}
 
 // `name` cut to at most `bytes`, never inside a UTF-8 character.
 std::string cutName(const std::string& name, size_t bytes)
@@ -75,7 +84,7 @@ bool writeAll(int fd, std::span<const uint8_t> bytes, FileFlush flush)
         if (written <= 0) return false;
         done += static_cast<size_t>(written);
     }
-    return flush == FileFlush::Deferred || ::fsync(fd) == 0;
+    return flush == FileFlush::Deferred || flushToDisk(fd);
 }
 
 void describeFailure(std::string* error, const char* what, const std::filesystem::path& path, int errnoValue)
@@ -128,6 +137,8 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
     }
     return true;
 }
+
+uint64_t fileFlushCount() { return flushes.load(); }
 
 void removeStaleTemporaries(const std::filesystem::path& path)
 {

@@ -15,9 +15,11 @@
 
 namespace rw {
 
-// Whether the bytes reach the disk before the rename (every save), or are
-// left to the system: for a file that can be written again, whose writer
-// makes a whole batch durable at once (`syncFileSystemOf`).
+// Whether the bytes reach the disk before the rename (every save of the
+// user's work, durable), or are left to the system: for a scratch file the
+// program writes for itself (an undo snapshot, the clipboard file, a
+// temporary copy), which a crash may lose without harm, or whose writer makes
+// a whole batch durable at once (`syncFileSystemOf`).
 enum class FileFlush { BeforeRename, Deferred };
 
 // False when the file could not be written or replaced; the target is then
@@ -25,6 +27,11 @@ enum class FileFlush { BeforeRename, Deferred };
 // target (as a Windows-1252 text) and says why in plain words.
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                         std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename);
+
+// How many files the writer of this process image has flushed to the disk
+// (fsync) since it started; a test reads it to tell durable writes from
+// scratch ones. (The engine library holds a copy of its own.)
+uint64_t fileFlushCount();
 
 // Removes the temporary files beside `path` that a write of it left when it
 // was cut off (none is removed while its writer still holds it).

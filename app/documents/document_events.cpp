@@ -5,6 +5,7 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
 #include "app/documents/action_links.h"
+#include "app/documents/clipboard_offer.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_links.h"
 #include "app/documents/document_pane.h"
@@ -93,7 +94,9 @@ DocumentState readDocumentState(int32_t document)
     s.canUndo = text.isUndoAvailable();
     s.canRedo = text.isRedoAvailable();
     s.canCopy = cursor.hasSelection();
-    s.canPaste = pane != nullptr && pane->canPaste();
+    // From the clipboard's formats, never its data: this runs on every key.
+    s.canPaste = pane != nullptr && pane->editable() &&
+                 pane->textInteractionFlags().testFlag(Qt::TextEditable) && clipboardOffersDocumentPaste();
     s.viewMode = content.page.viewMode;
     s.zoom = content.page.zoom;
     s.controlCharacters = content.controlCharacters();

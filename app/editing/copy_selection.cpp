@@ -531,7 +531,8 @@ int32_t CopyToDataFile(const std::string& path, const rw::FileHeader& header)
     const CopyDataFile file = GatherCopyData(header);
     const std::vector<uint8_t> bytes = encodeCopyDataFile(file);
     for (;;) {
-        if (rw::writeFileReplacing(toFileSystemPath(path), bytes)) return file.contentKind();
+        if (rw::writeFileReplacing(toFileSystemPath(path), bytes, nullptr, rw::FileFlush::Deferred))
+            return file.contentKind();
         if (ShowMessageBoxSimple(kCopyFileLockedMessage, msgbox::kRetryCancel, msgbox::kIconWarning, 0,
                                  kProgramTitle, nullptr) != msgbox::kResultRetry)
             return -1;

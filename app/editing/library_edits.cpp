@@ -328,7 +328,7 @@ int32_t WriteLibraryCopyWithProgress(const std::string& libraryPath, const std::
         out.bytes(std::span(library->bytes).subspan(static_cast<size_t>(entry.position - 1),
                                                     static_cast<size_t>(entry.length)));
     }
-    if (!rw::writeFileReplacing(toFileSystemPath(copyPath), out.data())) {
+    if (!rw::writeFileReplacing(toFileSystemPath(copyPath), out.data(), nullptr, rw::FileFlush::Deferred)) {
         showWarning("A data file used in the copy process cannot be opened. This may be due to another user "
                     "accessing the same file.");
         return -1;

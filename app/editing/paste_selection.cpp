@@ -21,6 +21,7 @@
 #include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
+#include "shared/block_cells.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>
@@ -80,47 +81,6 @@ int32_t withStoredLineStatus(int32_t code, int32_t storedCode)
 }
 
 int32_t shiftedLeft4(int32_t code) { return SHIFTBITSLEFT(code, 4); }
-
-// The cells of a block, each asked whether every cell that can adjoin it (one
-// rung and one column around, in either plane) lies in the block too.
-class BlockCells {
-public:
-    explicit BlockCells(const std::vector<CellPosition>& cells)
-    {
-        if (cells.empty()) return;
-        const auto rungs = std::minmax_element(cells.begin(), cells.end(), byRung);
-        const auto columns = std::minmax_element(cells.begin(), cells.end(), byColumn);
-        firstRung_ = rungs.first->rung;
-        firstColumn_ = columns.first->column;
-        rungs_ = rungs.second->rung - firstRung_ + 1;
-        columns_ = columns.second->column - firstColumn_ + 1;
-        planes_.assign(static_cast<size_t>(rungs_ * columns_), 0);
-        for (const CellPosition& at : cells) planes_[indexOf(at.rung, at.column)] |= planeBit(at.plane);
-    }
-    bool surrounds(const CellPosition& at) const
-    {
-        const bool inside = at.rung > firstRung_ && at.rung < firstRung_ + rungs_ - 1 && at.column > firstColumn_ &&
-                            at.column < firstColumn_ + columns_ - 1;
-        if (!inside) return false;
-        for (int32_t rung = at.rung - 1; rung <= at.rung + 1; ++rung)
-            for (int32_t column = at.column - 1; column <= at.column + 1; ++column)
-                if (planes_[indexOf(rung, column)] != kBothPlanes) return false;
-        return true;
-    }
-
-private:
-    static constexpr uint8_t kBothPlanes = 3;
-    static uint8_t planeBit(int32_t plane) { return plane == 0 ? 1 : 2; }
-    static bool byRung(const CellPosition& a, const CellPosition& b) { return a.rung < b.rung; }
-    static bool byColumn(const CellPosition& a, const CellPosition& b) { return a.column < b.column; }
-    size_t indexOf(int32_t rung, int32_t column) const
-    {
-        return static_cast<size_t>((rung - firstRung_) * columns_ + column - firstColumn_);
-    }
-
-    int32_t firstRung_ = 0, firstColumn_ = 0, rungs_ = 0, columns_ = 0;
-    std::vector<uint8_t> planes_;
-};
 
 // ---------------------------------------------------------------------------------
 // One paste
@@ -314,7 +274,7 @@ private:
     // of which lie outside it (those inside set their own).
     void setJoints()
     {
-        const BlockCells inBlock(block_);
+        const rw::BlockCells<CellPosition> inBlock(block_);
         for (const CellPosition& at : block_) {
             SETSYMBOLLINESHORTBITS(at.rung, at.plane, at.column);
             if (!inBlock.surrounds(at)) SETADJOININGSYMBOLLINESHORTBITS(at.rung, at.plane, at.column);

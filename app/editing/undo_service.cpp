@@ -79,6 +79,8 @@ std::string saveSnapshot(const std::string& path)
     int32_t resultCode = 0;
     std::vector<char> errorText(kErrorTextLength + 1, ' ');
     errorText.back() = '\0';
+    // A snapshot is scratch: written again by the next edit, deleted at the end.
+    MARKNEXTSAVEASSCRATCH();
     SAVEDIAGRAM(path.c_str(), "", "", "", "", exportName.c_str(), unused, resultCode, errorText.data());
     if (resultCode == 0) return "";
     const std::string reason = rw::le::trim(errorText.data());

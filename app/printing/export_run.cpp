@@ -7,6 +7,7 @@
 #include "app/files/temp_files.h"
 #include "app/settings/settings_ini.h"
 #include "platform/cad/document_file.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <filesystem>
@@ -44,7 +45,8 @@ bool saveForExporter(ExportPageLayout& layout, ExportKind kind, const std::strin
         document.layer(*pages).locked = false;
         document.layer(*pages).frozen = true;
     }
-    const bool saved = cad::saveDocument(document, toFileSystemPath(path), &error);
+    // The exporter's input, deleted after the run: no flush to the disk.
+    const bool saved = cad::saveDocument(document, toFileSystemPath(path), &error, rw::FileFlush::Deferred);
     if (pages) {
         document.layer(*pages).locked = true;
         document.layer(*pages).frozen = false;

@@ -205,7 +205,7 @@ std::string saveLegendPicture(int32_t index, const std::string& folder)
     if (!picture->save(&buffer, "BMP") ||
         !rw::writeFileReplacing(toFileSystemPath(path),
                                 std::span(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())),
-                                &error))
+                                &error, rw::FileFlush::Deferred))
         throw VectorBuildError(kPathFileAccessError, "The picture file \"" + path + "\" could not be written. " + error);
     return path;
 }

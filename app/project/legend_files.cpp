@@ -253,10 +253,12 @@ int32_t SaveDiagramBitmapObjects()
         buffer.open(QIODevice::WriteOnly);
         const std::string path = slotFilePath(n);
         DeleteFiles(path);
+        // The slot files are the program's own temporary copies: no flush.
         if (!picture->save(&buffer, "BMP") ||
             !rw::writeFileReplacing(toFileSystemPath(path),
                                     {reinterpret_cast<const uint8_t*>(bitmapFile.constData()),
-                                     static_cast<size_t>(bitmapFile.size())}))
+                                     static_cast<size_t>(bitmapFile.size())},
+                                    nullptr, rw::FileFlush::Deferred))
             return -1;
     }
     return 0;

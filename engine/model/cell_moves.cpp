@@ -19,6 +19,7 @@
 #include "engine/model/transformer_editing.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
+#include "shared/block_cells.h"
 
 #include <algorithm>
 #include <array>
@@ -71,24 +72,45 @@ uint8_t withLineFlags(uint8_t line, uint8_t moved)
     return static_cast<uint8_t>(line | (moved & rw::LineByte::Flags));
 }
 
+// Whether a moved cell's joint bits are computed again at its new place, or
+// kept: a cell whose every neighbour moves with it keeps them (they come only
+// from the lines of those neighbours).
+enum class MovedJoints { Refresh, Keep };
+
+// The joint bits of `from` (and the short marks of its lines) in place of
+// those of `to`.
+void copyJointBits(const PackedCell& from, PackedCell& to)
+{
+    clearJointBits(to);
+    using namespace cellfield;
+    setCellValue(to, kShortBits, cellValue(to, kShortBits) | (cellValue(from, kShortBits) & kJointBits));
+    setCellValue(to, kLTLine, cellValue(to, kLTLine) | (cellValue(from, kLTLine) & kShortLineBit));
+    setCellValue(to, kRBLine, cellValue(to, kRBLine) | (cellValue(from, kRBLine) & kShortLineBit));
+}
+
 // Moves one cell record into another place, its lines added to those there
 // (references to the cell are the caller's); both changes are noted for the
-// joint refresh.
-void placeCell(CellAddress from, CellAddress to, JointRefresh& joints)
+// joint refresh unless the cell keeps its joint bits.
+void placeCell(CellAddress from, CellAddress to, JointRefresh& joints, MovedJoints movedJoints = MovedJoints::Refresh)
 {
     PackedCell* source = ladderCell(from);
     PackedCell* target = ladderCell(to);
     if (!source || !target || source == target) return;
     const PackedCell moved = *source;
     eraseCell(*source);
-    joints.erased(from);
     uint8_t top = (*target)[Offset::LTLine];
     uint8_t bottom = (*target)[Offset::RBLine];
     *target = moved;
     if (from.plane != to.plane) (*target)[Offset::Rotated] = mirrorForOtherPlane(moved[Offset::Rotated]);
     (*target)[Offset::LTLine] = withLineFlags(top, moved[Offset::LTLine]);
     (*target)[Offset::RBLine] = withLineFlags(bottom, moved[Offset::RBLine]);
+    if (movedJoints == MovedJoints::Keep) {
+        copyJointBits(moved, *target);
+        joints.movedKeepingJoints(from, to);
+        return;
+    }
     clearJointBits(*target);
+    joints.erased(from);
     joints.written(to);
 }
 
@@ -297,7 +319,8 @@ void shiftMultiCellSymbols(const rw::HighlightedArea& area, int32_t dr, int32_t 
 }
 
 // Moves one cell of the block and the references that name it.
-void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, const BlockMoveLookups& lookups, JointRefresh& joints)
+void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, const BlockMoveLookups& lookups, JointRefresh& joints,
+                   MovedJoints movedJoints)
 {
     const PackedCell& cell = *ladderCell(from);
     const int32_t code = cellValue(cell, cellfield::kSymbolCode);
@@ -309,7 +332,7 @@ void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, const BlockMoveLook
         const uint8_t* oldByte = crossoverByte(from.rung, from.column);
         if (uint8_t* newByte = crossoverByte(to.rung, to.column)) *newByte = oldByte ? *oldByte : 0;
     }
-    placeCell(from, to, joints);
+    placeCell(from, to, joints, movedJoints);
     if (code == kPowerPointSymbol) {
         int32_t record = 0, set = 0, terminal = 0;
         GETPOWERPOINTNUMBER(from.rung, from.plane, from.column, record, set, terminal);
@@ -335,21 +358,40 @@ void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, const BlockMoveLook
         UPDATEPANELBUTTONASSIGNMENTS(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
 }
 
+// The cells of the block that move cell by cell (all but those marked in
+// `placed`).
+std::vector<CellAddress> cellsMovedOneByOne(const BlockShape& block, const std::vector<bool>& placed)
+{
+    std::vector<CellAddress> cells;
+    cells.reserve(static_cast<size_t>(block.cells()));
+    for (const BlockRow& row : block.rows())
+        for (int32_t k = 0; k < row.cells; ++k)
+            if (!placed[static_cast<size_t>(row.start + k)]) cells.push_back(shifted(row.first, 0, k));
+    return cells;
+}
+
 // Rows last to first when the block goes down, cells right to left when it
 // goes right, so no cell lands on one that has not moved yet. Cells of the
-// block marked in `placed` (the transformers') are left alone. The joints of
-// the moved block are refreshed once, after the last cell.
+// block marked in `placed` (the transformers') are left alone. A cell whose
+// every neighbour moves with it keeps its joint bits; the joints of the rest
+// (the block's edge, the cells it leaves and those it reaches) are refreshed
+// once, after the last cell.
 void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::vector<bool>& placed)
 {
     std::vector<BlockRow> rows = block.rows();
     if (dr >= 1) std::reverse(rows.begin(), rows.end());
     const BlockMoveLookups lookups;
+    const std::vector<CellAddress> moving = cellsMovedOneByOne(block, placed);
+    const rw::BlockCells<CellAddress> movingTogether(moving);
     JointRefresh joints;
     for (const BlockRow& row : rows)
         for (int32_t i = 0; i < row.cells; ++i) {
             const int32_t k = dc >= 1 ? row.cells - 1 - i : i;
-            if (!placed[static_cast<size_t>(row.start + k)])
-                moveBlockCell(shifted(row.first, 0, k), dr, dc, lookups, joints);
+            if (placed[static_cast<size_t>(row.start + k)]) continue;
+            const CellAddress from = shifted(row.first, 0, k);
+            const MovedJoints movedJoints =
+                movingTogether.surrounds(from) ? MovedJoints::Keep : MovedJoints::Refresh;
+            moveBlockCell(from, dr, dc, lookups, joints, movedJoints);
         }
     joints.apply();
 }

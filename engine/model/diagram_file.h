@@ -5,6 +5,8 @@
 // checks the header, reads the whole file into tables of its own and swaps
 // them in only after a whole good read. The layout is diagram_file_format.h.
 
+#include "shared/file_replace.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -31,9 +33,10 @@ using DiagramDocumentPaths = std::array<std::string, kDiagramDocuments>;
 // file is written. Codes -1..-4: a named temporary document is missing
 // (nothing is changed); a run-time error number when a count or text does not
 // fit the format or a file operation fails. On success the temporary
-// documents are deleted.
+// documents are deleted. A scratch copy (`Deferred`) is not flushed to the
+// disk before it replaces the file.
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
-                              std::string_view exportName);
+                              std::string_view exportName, rw::FileFlush flush = rw::FileFlush::BeforeRename);
 
 // --- Reader -------------------------------------------------------------------
 enum DiagramLoadCode : int32_t {

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 namespace rw16 {
 namespace {
@@ -464,7 +465,7 @@ void deleteDocuments(const DiagramDocumentPaths& documents)
 } // namespace
 
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
-                              std::string_view exportName)
+                              std::string_view exportName, rw::FileFlush flush)
 {
     if (DiagramFileResult missing = checkDocumentsExist(documents); missing.failed()) return missing;
     tidyBeforeSave();
@@ -486,7 +487,7 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
     // What an earlier save of this file left when it was cut off.
     rw::removeStaleTemporaries(target);
     std::string reason;
-    if (!rw::writeFileReplacing(target, image.take(), &reason)) return {runtimeerror::kPathFileAccessError, reason};
+    if (!rw::writeFileReplacing(target, image.take(), &reason, flush)) return {runtimeerror::kPathFileAccessError, reason};
     deleteDocuments(documents);
     return {};
 }
@@ -499,18 +500,34 @@ std::string diagramfile::legendPictureFile(int32_t slot)
     return path;
 }
 
+namespace {
+// Set by MARKNEXTSAVEASSCRATCH, taken by the next SAVEDIAGRAM.
+bool nextSaveIsScratch = false;
+
+rw::FileFlush takeSaveFlush()
+{
+    const bool scratch = std::exchange(nextSaveIsScratch, false);
+    return scratch ? rw::FileFlush::Deferred : rw::FileFlush::BeforeRename;
+}
+} // namespace
+
 } // namespace rw16
+
+void MARKNEXTSAVEASSCRATCH() { rw16::nextSaveIsScratch = true; }
+
+int32_t GETFILEFLUSHCOUNT() { return static_cast<int32_t>(rw::fileFlushCount()); }
 
 void SAVEDIAGRAM(const char* path, const char* mainDocument, const char* labelsDocument,
                  const char* workbookDocument, const char* notesDocument, const char* exportName, int32_t&,
                  int32_t& errorCode, char* errorText)
 {
     using rw16::callerText;
+    const rw::FileFlush flush = rw16::takeSaveFlush();
     const rw16::DiagramFileResult result =
         rw16::saveDiagram(callerText(path),
                           {callerText(mainDocument), callerText(labelsDocument), callerText(workbookDocument),
                            callerText(notesDocument)},
-                          callerText(exportName));
+                          callerText(exportName), flush);
     if (!result.failed()) return;
     errorCode = result.code;
     rw16::fillCallerBuffer(errorText, result.text);

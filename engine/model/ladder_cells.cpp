@@ -229,6 +229,12 @@ void JointRefresh::written(CellAddress a)
     noteNeighbours(a);
 }
 
+void JointRefresh::movedKeepingJoints(CellAddress from, CellAddress to)
+{
+    note(from, kClearFirst);
+    note(to, kNone);
+}
+
 void JointRefresh::apply()
 {
     const ExtraLinePlaces extraLines = extraLinePlaces(rungs_, columns_);

@@ -182,6 +182,10 @@ public:
     void erased(CellAddress cell);
     // The cell was written with its joint bits cleared.
     void written(CellAddress cell);
+    // A cell moved from `from` to `to` together with every neighbour, its
+    // joint bits kept: the place it left is refreshed, the place it reached
+    // is not (a refresh noted there so far is dropped).
+    void movedKeepingJoints(CellAddress from, CellAddress to);
     void apply();
 
 private:

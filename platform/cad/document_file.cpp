@@ -1,5 +1,6 @@
 #include "platform/cad/document_file.h"
 
+#include "shared/byte_buffer.h"
 #include "shared/cp1252.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
@@ -11,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <stdexcept>
 
@@ -420,18 +420,23 @@ ReadResult decodeDocument(std::span<const uint8_t> bytes)
     return result;
 }
 
-bool saveDocument(const Document& document, const std::filesystem::path& path, std::string* error)
+bool saveDocument(const Document& document, const std::filesystem::path& path, std::string* error,
+                  rw::FileFlush flush)
 {
     const std::vector<uint8_t> bytes = encodeDocument(document);
-    return rw::writeFileReplacing(path, bytes, error);
+    return rw::writeFileReplacing(path, bytes, error, flush);
 }
 
 ReadResult loadDocument(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) return {std::nullopt, "The vector drawing could not be opened: " + std::string(std::strerror(errno)) + "."};
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return {std::nullopt, "The vector drawing could not be read."};
+    // The whole file in one read into a buffer sized once.
+    const std::streamoff size = file.tellg();
+    rw::ByteBuffer bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    if (size < 0 || !file.seekg(0) ||
+        !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+        return {std::nullopt, "The vector drawing could not be read."};
     return decodeDocument(bytes);
 }
 

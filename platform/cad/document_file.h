@@ -21,6 +21,7 @@
 // replaces a file only once the new one is complete.
 
 #include "platform/cad/document.h"
+#include "shared/file_replace.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -42,8 +43,10 @@ std::vector<uint8_t> encodeDocument(const Document& document);
 ReadResult decodeDocument(std::span<const uint8_t> bytes);
 
 // False (and `error` says why) when the file could not be written; a file
-// already there is then untouched.
-bool saveDocument(const Document& document, const std::filesystem::path& path, std::string* error = nullptr);
+// already there is then untouched. A scratch copy (`Deferred`) is not flushed
+// to the disk first.
+bool saveDocument(const Document& document, const std::filesystem::path& path, std::string* error = nullptr,
+                  rw::FileFlush flush = rw::FileFlush::BeforeRename);
 ReadResult loadDocument(const std::filesystem::path& path);
 
 } // namespace cad

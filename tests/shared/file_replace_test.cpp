@@ -45,6 +45,26 @@ TEST(FileReplace, ReplacesTheTargetAndLeavesNoTemporaryFile)
                   std::filesystem::perms::group_read);
 }
 
+// A durable write flushes the file once before the rename; a scratch one
+// replaces the file just as well and leaves the flush to the system.
+TEST(FileReplace, OnlyADurableWriteFlushesAndBothReplaceTheTarget)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path target = dir.filePath("data.bin").toStdString();
+    const struct {
+        rw::FileFlush flush;
+        uint8_t byte;
+        uint64_t flushes;
+    } cases[] = {{rw::FileFlush::BeforeRename, 'd', 1}, {rw::FileFlush::Deferred, 's', 0}};
+    for (const auto& c : cases) {
+        const uint64_t before = rw::fileFlushCount();
+        ASSERT_TRUE(rw::writeFileReplacing(target, std::span(&c.byte, 1), nullptr, c.flush));
+        EXPECT_EQ(rw::fileFlushCount() - before, c.flushes) << c.byte;
+        EXPECT_EQ(contents(target), std::string(1, static_cast<char>(c.byte)));
+        EXPECT_EQ(entriesIn(target.parent_path()), 1u);
+    }
+}
+
 TEST(FileReplace, AFailedWriteSaysWhyAndTouchesNothing)
 {
     QTemporaryDir dir;

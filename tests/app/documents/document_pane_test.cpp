@@ -4,6 +4,7 @@
 // paragraph, tab and style records of the dialogs; the edit block guard.
 
 #include "app/commands/document_rows.h"
+#include "app/documents/clipboard_offer.h"
 #include "app/documents/document_commands.h"
 #include "app/documents/document_dialogs.h"
 #include "app/documents/document_events.h"
@@ -32,6 +33,7 @@
 #include <QTextList>
 
 #include <stdexcept>
+#include <utility>
 
 namespace relaywright {
 namespace {
@@ -110,6 +112,66 @@ protected:
     testing::MessageRecorder messages_;
     std::vector<std::string> editors_;
 };
+
+// Clipboard contents of another program: its formats are offered, and every
+// read of the data is counted.
+class CountingClipboardData : public QMimeData {
+public:
+    CountingClipboardData(QStringList formats, int& reads) : formats_(std::move(formats)), reads_(reads) {}
+    QStringList formats() const override { return formats_; }
+    bool hasFormat(const QString& format) const override { return formats_.contains(format); }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType) const override
+    {
+        ++reads_;
+        return format.startsWith(QStringLiteral("text/")) ? QVariant(QStringLiteral("offered")) : QVariant();
+    }
+
+private:
+    QStringList formats_;
+    int& reads_;
+};
+
+TEST(DocumentPaste, TheFormatsAPaneTakesOfferAPaste)
+{
+    const struct {
+        QStringList formats;
+        bool offered;
+    } cases[] = {
+        {{"text/plain"}, true},
+        {{"image/png", "text/html"}, true},
+        {{"application/x-qt-richtext"}, true},
+        {{"text/uri-list"}, true},
+        {{"image/png", "application/x-relaywright"}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatsOfferDocumentPaste(c.formats), c.offered) << c.formats.join(' ').toStdString();
+}
+
+// Typing reads the states of the pane on every key; whether Paste is on comes
+// from the clipboard's formats, and its data is never read until a paste.
+TEST_F(DocumentPanes, TypingNeverReadsTheClipboardsDataAndPasteFollowsItsChanges)
+{
+    CurrentDocumentIndex() = 0;
+    int reads = 0;
+    QApplication::clipboard()->setMimeData(new CountingClipboardData({"text/plain", "image/png"}, reads));
+    type(0, QStringLiteral("Typed while another program offers text"));
+    EXPECT_TRUE(readDocumentState(0).canPaste);
+    EXPECT_EQ(reads, 0);
+
+    QApplication::clipboard()->setMimeData(new CountingClipboardData({"image/png"}, reads));
+    type(0, QStringLiteral(" more"));
+    EXPECT_FALSE(readDocumentState(0).canPaste) << "a picture alone is not pasted into a document";
+    QApplication::clipboard()->setMimeData(new CountingClipboardData({"text/html"}, reads));
+    EXPECT_TRUE(readDocumentState(0).canPaste);
+    EXPECT_EQ(reads, 0);
+
+    documentContent(0).editMode = 2;
+    refreshDocumentPane(0);
+    EXPECT_FALSE(readDocumentState(0).canPaste) << "a pane that may not change";
+    EXPECT_EQ(pane(0).toPlainText(), QStringLiteral("Typed while another program offers text more"));
+}
 
 TEST_F(DocumentPanes, APaneInEditModeTwoRefusesTypingPasteDropAndCommands)
 {

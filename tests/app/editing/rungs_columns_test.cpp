@@ -7,6 +7,8 @@
 #include "app/documents/document_capture.h"
 #include "app/documents/document_content.h"
 #include "app/editing/edit_services.h"
+#include "app/editing/block_move.h"
+#include "app/editing/cell_selection.h"
 #include "app/editing/position_window.h"
 #include "app/editing/rung_number_dialog.h"
 #include "app/editing/rungs_columns.h"
@@ -35,7 +37,9 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace relaywright {
 namespace {
@@ -111,6 +115,102 @@ TEST_F(RungsAndColumns, InsertingMovesEveryCellFromTheLineOnAndDeletingMovesThem
     EXPECT_TRUE(holds(5, 3));
     EXPECT_TRUE(holds(8, 7, kVertical));
     EXPECT_FALSE(holds(6, 3));
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+// Every cell's code, ShortBits and line bytes, rung by rung.
+std::vector<std::array<int32_t, 4>> everyCell(const rw::DIAGRAMSIZE& size)
+{
+    std::vector<std::array<int32_t, 4>> cells;
+    for (int32_t rung = 1; rung <= size.Rungs; ++rung)
+        for (int32_t plane : {kVertical, kHorizontal})
+            for (int32_t column = 1; column <= size.Columns; ++column) {
+                rw::LADINDEX cell{};
+                GETLADINDEX(rung, plane, column, cell);
+                cells.push_back({cell.SymbolCode, cell.ShortBits, cell.LTLine, cell.RBLine});
+            }
+    return cells;
+}
+
+// The joint bits of every cell computed again from the lines alone.
+void refreshEveryJoint(const rw::DIAGRAMSIZE& size)
+{
+    const auto eachCell = [&size](auto&& step) {
+        for (int32_t rung = 1; rung <= size.Rungs; ++rung)
+            for (int32_t plane : {kVertical, kHorizontal})
+                for (int32_t column = 1; column <= size.Columns; ++column) step(rung, plane, column);
+    };
+    eachCell([](int32_t rung, int32_t plane, int32_t column) {
+        rw::LADINDEX cell{};
+        GETLADINDEX(rung, plane, column, cell);
+        RESETSYMBOLLINESHORTBITSLONG(cell);
+        SETLADINDEX(rung, plane, column, cell);
+    });
+    eachCell([](int32_t rung, int32_t plane, int32_t column) { SETSYMBOLLINESHORTBITS(rung, plane, column); });
+}
+
+// Extra lines and line bytes (with lines saved in their upper halves) from a
+// fixed seed on the cells of rungs and columns 1..last.
+void scatterLines(int32_t lastRung, int32_t lastColumn, uint32_t seed)
+{
+    for (int32_t rung = 1; rung <= lastRung; ++rung)
+        for (int32_t plane : {kVertical, kHorizontal})
+            for (int32_t column = 1; column <= lastColumn; ++column) {
+                seed = seed * 1103515245u + 12345u;
+                rw::LADINDEX cell{};
+                GETLADINDEX(rung, plane, column, cell);
+                cell.ShortBits = static_cast<int32_t>((seed >> 8) & 0x55);
+                cell.LTLine = static_cast<int32_t>((seed >> 16) & 0xF7);
+                cell.RBLine = static_cast<int32_t>((seed >> 24) & 0xF7);
+                SETLADINDEX(rung, plane, column, cell);
+            }
+}
+
+// Each command leaves every cell as a refresh of every joint of the diagram
+// would: the cells moved with all their neighbours keep their joint bits,
+// and every cell whose neighbourhood changed gets them anew.
+TEST_F(RungsAndColumns, EachLineCommandLeavesTheJointsAWholeRefreshGives)
+{
+    scatterLines(size_.Rungs - 3, size_.Columns - 3, 5);
+    for (int32_t column : {2, 6}) ASSERT_GT(contact(9, column), 0);
+    ASSERT_GT(contact(12, 4, kVertical), 0);
+    refreshEveryJoint(size_);
+    const auto line = [](int32_t insertDelete, int32_t rungColumn, int32_t n) {
+        return [=] { RunPositionCommand(insertDelete, rungColumn, n); };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } commands[] = {
+        {"Insert Rung 5", line(0, 0, 5)},
+        {"Insert Column 3", line(0, 1, 3)},
+        {"Insert Rung 1", line(0, 0, 1)},
+        {"Delete Rung 7", line(1, 0, 7)},
+        {"Delete Column 1", line(1, 1, 1)},
+        {"Delete Rung 1", line(1, 0, 1)},
+        {"Insert Column 1", line(0, 1, 1)},
+        {"Delete Column 6", line(1, 1, 6)},
+        // A block moved further than its own size along and across: places
+        // it leaves are not reached again.
+        {"a block moved 12 rungs down and 2 columns right",
+         [] { ShiftCellRange({14, kVertical, 2}, {24, kHorizontal, 9}, 12, 2); }},
+    };
+    for (const auto& command : commands) {
+        const std::vector<std::array<int32_t, 4>> before = everyCell(size_);
+        command.run();
+        ClearAllSelections();
+        const std::vector<std::array<int32_t, 4>> after = everyCell(size_);
+        ASSERT_NE(after, before) << command.what << " moved nothing";
+        refreshEveryJoint(size_);
+        const std::vector<std::array<int32_t, 4>> refreshed = everyCell(size_);
+        int32_t differing = 0;
+        for (size_t k = 0; k < after.size() && differing < 5; ++k) {
+            if (after[k] == refreshed[k]) continue;
+            ++differing;
+            ADD_FAILURE() << command.what << ": rung " << k / (2 * size_.Columns) + 1 << " plane "
+                          << k / size_.Columns % 2 << " column " << k % size_.Columns + 1;
+        }
+    }
     EXPECT_TRUE(messages_.shown.empty());
 }
 

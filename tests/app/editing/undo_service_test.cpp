@@ -4,12 +4,17 @@
 #include "app/commands/commands.h"
 #include "app/commands/menus.h"
 #include "app/editing/connecting_lines.h"
+#include "app/editing/copy_selection.h"
+#include "app/editing/paste_selection.h"
+#include "app/editing/rungs_columns.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "tests/app/cell_planes.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
+#include "tests/app/editing/block_test_support.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/editing/shipped_library_diagram.h"
 #include "tests/app/editing/undo_test_support.h"
@@ -24,6 +29,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace relaywright {
@@ -99,6 +105,42 @@ TEST_F(UndoRedo, DeleteUndoRedoThroughTheEditMenu)
     item(kRedoItem).trigger();
     EXPECT_EQ(symbolAt(2, 5), 0);
     expectItems("&Undo Delete", true, "Can't Redo", false);
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+// Files flushed to the disk by the engine and by the program together.
+uint64_t diskFlushes() { return static_cast<uint64_t>(GETFILEFLUSHCOUNT()) + rw::fileFlushCount(); }
+
+// The snapshots of the edits and the clipboard file of Copy are scratch: each
+// step writes its file, and none waits for the disk.
+TEST_F(UndoRedo, EditsAndCopyWriteTheirFilesWithNoFlush)
+{
+    ASSERT_GT(place("NO CONTACT", 2, 5), 0);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::string written;
+    };
+    const std::vector<Step> steps{
+        {"Insert Rung", [] { RunPositionCommand(0, 0, 1); }, undoSnapshotPath()},
+        {"Copy",
+         [] {
+             ASSERT_EQ(block_test::selectBetween({3, kHorizontal, 5}, {3, kHorizontal, 5}), 0);
+             ASSERT_EQ(CopySelection(), kCopyCells);
+         },
+         copyDataFilePath()},
+        {"Paste", [] { PasteCopyData(); }, undoSnapshotPath()},
+        {"Delete", [] { ASSERT_TRUE(DeleteSymbol(3, kHorizontal, 5)); }, undoSnapshotPath()},
+        {"Delete Column", [] { RunPositionCommand(1, 1, 9); }, undoSnapshotPath()},
+    };
+    for (const Step& step : steps) {
+        std::filesystem::remove(step.written);
+        const uint64_t before = diskFlushes();
+        step.run();
+        EXPECT_TRUE(std::filesystem::exists(step.written)) << step.what;
+        EXPECT_EQ(diskFlushes(), before) << step.what;
+    }
+    EXPECT_EQ(symbolAt(2, 5), 0) << "the rung inserted above moved the contact";
     EXPECT_TRUE(messages_.shown.empty());
 }
 

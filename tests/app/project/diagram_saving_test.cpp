@@ -19,6 +19,7 @@
 #include "app/tables/global_values.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
+#include "shared/file_replace.h"
 #include "tests/app/file_bytes.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/engine_call_codes.h"
@@ -32,6 +33,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace relaywright {
 namespace {
@@ -150,6 +152,38 @@ TEST_F(DiagramSaving, SaveOpenSaveGivesTheSameBytesWithTheDocuments)
         const std::vector<uint8_t> bytes = readBytes(read.documents[static_cast<size_t>(d)]);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), documentText[static_cast<size_t>(d)]) << d;
     }
+}
+
+// Save, Save As and the auto-save each flush the diagram file to the disk
+// before it replaces the old one (only scratch files skip the flush).
+TEST_F(DiagramSaving, SaveSaveAsAndAutoSaveFlushTheirFile)
+{
+    const auto flushes = [] { return static_cast<uint64_t>(GETFILEFLUSHCOUNT()) + rw::fileFlushCount(); };
+    fs::create_directories(folder / "as");
+    browserAnswer = {false, projectFolder() + "as/", "chosen.lad"};
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        std::string written;
+    };
+    const std::vector<Step> steps{
+        {"Save", [this] { ASSERT_EQ(SaveDiagramFile(projectFolder(), "saved.lad"), 0); }, file("saved.lad")},
+        {"Save As", [] { ASSERT_EQ(SaveDiagramFile("", ""), 0); }, file("as/chosen.lad")},
+        {"auto-save",
+         [this] {
+             SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
+             runOutTheDelay();
+             AutoSaveDiagram();
+         },
+         autoSaveFilePath()},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = flushes();
+        step.run();
+        EXPECT_TRUE(fs::exists(step.written)) << step.what;
+        EXPECT_GE(flushes(), before + 1) << step.what;
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(DiagramSaving, AnOlderFileWarnsOnceAndANewDiagramNever)
