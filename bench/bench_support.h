@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bench {
@@ -97,6 +99,35 @@ inline void printFigure(const char* what, double value, const char* unit, double
     printFigureVerdict(what, value, unit, ratio, reference, target, met ? "met" : "MISSED");
 }
 
+// What tells one writing of a file from the next: its inode (a file written
+// beside and renamed into place is a new one) and the time of its last
+// change, to the nanosecond. A file that is not there has none.
+struct FileStamp {
+    bool exists = false;
+    ino_t inode = 0;
+    timespec changed{};
+    bool operator==(const FileStamp& other) const
+    {
+        return exists == other.exists && inode == other.inode && changed.tv_sec == other.changed.tv_sec &&
+               changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+inline FileStamp fileStamp(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return {};
+    return {true, status.st_ino, status.st_mtim};
+}
+
+// Whether the file at `path` was written since `before` was taken: it is
+// there, not empty, and a new file or changed since.
+inline bool writtenSince(const std::string& path, const FileStamp& before)
+{
+    const FileStamp now = fileStamp(path);
+    std::error_code error;
+    return now.exists && !(now == before) && std::filesystem::file_size(path, error) > 0 && !error;
+}
+
 // The reference of a save: the bytes of `from` (read first, not timed)
 // written the way the program's saves write (shared/file_replace): a fresh
 // file beside `to`, flushed to the disk and renamed over it. Milliseconds;
@@ -114,6 +145,25 @@ inline double flushedWriteMs(const std::string& from, const std::string& to)
     written = ::close(fd) == 0 && written;
     if (!written || ::rename(fresh.c_str(), to.c_str()) != 0) return -1;
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The system's load average over the last minute, printed beside figures.
+inline double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// The line every benchmark prints beside its figures: the load average over
+// the last 1, 5 and 15 minutes, so a run on a busy machine says so.
+inline void printLoadAverage()
+{
+    double load[3] = {-1, -1, -1};
+    if (getloadavg(load, 3) != 3) {
+        std::printf("load average: unknown\n");
+        return;
+    }
+    std::printf("load average: %.2f, %.2f, %.2f (1, 5, 15 min)\n", load[0], load[1], load[2]);
 }
 
 // Loads the class data file the build writes beside the benchmarks; false

@@ -134,6 +134,7 @@ int main(int argc, char** argv)
     const bool identical = error == 0 && fileBytes(second) == fileBytes(third);
     std::printf("diagram %dx%d, %ju bytes; medians of %d; flushed write %.3f ms; first plain read %.3f ms\n", kRungs,
                 kColumns, static_cast<uintmax_t>(bytes), repeats, written, firstReadMs);
+    bench::printLoadAverage();
     bench::printFigure("save", save, "ms", save / written, "writes", "< 1.5 x write", save < 1.5 * written);
     bench::printFigure("load, first in a process", firstLoadMs, "ms", firstLoadMs / firstReadMs, "reads", "< 100 ms",
                        firstLoadMs < 100.0);

@@ -7,7 +7,9 @@
 // file. Also the longest time the event loop was held by one step of the
 // build or of the layout (the longest an input event waits), and, in opens
 // of their own, a key pressed on the diagram right after the open, to its
-// handling (any key finishes the build under way first).
+// handling (any key finishes the build under way first). Each open must
+// bring the notes back whole and laid out to their last paragraph, else the
+// run fails.
 // Goals: the open idle within 10 s, no step over 100 ms, the key under 100 ms.
 // long_notes_bench [repeats]
 
@@ -26,6 +28,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
@@ -61,6 +65,8 @@ struct OpenFigures {
     double idleMs = 0;     // the open until the notes are whole and laid out
     double longestGapMs = 0; // the longest the event loop was held meanwhile
     double keyMs = 0;      // a key on the diagram right after the open
+    int characters = 0;    // of the notes shown at the end
+    bool laidOutToEnd = false; // their last paragraph has lines
 };
 
 // Runs the event loop with a 1 ms tick until `done`, noting the longest gap between ticks.
@@ -113,6 +119,12 @@ OpenFigures timeOpen(const std::string& path, bool withKey)
         clock);
     QObject::disconnect(reports);
     figures.idleMs = static_cast<double>(lastReport);
+    // Read from the text as drawn, which lays nothing out: a paragraph the
+    // layout has not reached has no lines yet.
+    const QTextDocument& shown = notes.shownText();
+    figures.characters = shown.characterCount();
+    const QTextLayout* last = shown.lastBlock().layout();
+    figures.laidOutToEnd = last && last->lineCount() > 0;
     return figures;
 }
 
@@ -139,6 +151,7 @@ int main(int argc, char* argv[])
     const std::string folder = program.home() + "/projects";
     std::filesystem::create_directories(folder);
     std::printf("notes of %d pasted lines in a hidden tab, median of %d\n", kLines, repeats);
+    bench::printLoadAverage();
     for (int megabytes : {1, 4}) {
         DocumentContent& notes = documentContent(kNotesDocumentIndex);
         notes.clear();
@@ -148,12 +161,23 @@ int main(int argc, char* argv[])
         const std::string plain = program.home() + "/notes.txt";
         std::ofstream(plain, std::ios::binary) << text.toStdString();
         if (SaveDiagramToPath(folder, std::filesystem::path(project).filename().string()) != 0) return 1;
+        const int characters = notes.text().characterCount();
+        // Each open must bring the notes back whole and lay them out to their end.
+        const auto whole = [&](const OpenFigures& figures) {
+            if (figures.characters == characters && figures.laidOutToEnd) return true;
+            std::fprintf(stderr, "long_notes_bench: %d MB: the open left %d of %d characters, %s\n", megabytes,
+                         figures.characters, characters,
+                         figures.laidOutToEnd ? "laid out to the end" : "not laid out to the end");
+            return false;
+        };
         std::vector<double> idles, gaps, keys;
         for (int i = 0; i < repeats; ++i) {
             const OpenFigures figures = timeOpen(project, false);
+            const OpenFigures withKey = timeOpen(project, true);
+            if (!whole(figures) || !whole(withKey)) return 1;
             idles.push_back(figures.idleMs);
             gaps.push_back(figures.longestGapMs);
-            keys.push_back(timeOpen(project, true).keyMs);
+            keys.push_back(withKey.keyMs);
         }
         const double read = plainReadMs(plain), idle = bench::median(idles), gap = bench::median(gaps),
                      key = bench::median(keys);

@@ -5,7 +5,8 @@
 // repaint and the poll tick that follows, and a full redraw of window 0 with
 // its repaint and tick at the same zoom, each beside a plain fill of the same
 // back buffer (a window of another size prints its figures as not at the
-// goals' conditions):
+// goals' conditions). A step that leaves the zoom as it was, or a change
+// without its tick, fails the run:
 // zoom_bench [repeats] [picture.png]
 // With a picture name it also saves the main window split, the left window
 // at zoom 1 and the right one at zoom 2, the snap grid shown.
@@ -40,9 +41,11 @@ void tickRan(relaywright::frmmain& window)
     std::exit(1);
 }
 
-// One Ctrl+wheel notch at the centre of window 0; milliseconds.
+// One Ctrl+wheel notch at the centre of window 0; milliseconds. A notch
+// that leaves the zoom as it was fails the run: nothing was timed.
 double wheelStepMs(relaywright::frmmain& window, int delta)
 {
+    const float zoomBefore = GETSCREENZOOMVALUE(0);
     relaywright::DiagramSurfaceWidget& surface = window.picwindow(0);
     const QPointF local(surface.width() / 2.0, surface.height() / 2.0);
     QWheelEvent event(local, surface.mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -52,7 +55,12 @@ double wheelStepMs(relaywright::frmmain& window, int delta)
     QApplication::sendEvent(&surface, &event);
     surface.repaint();
     tickRan(window);
-    return timer.nsecsElapsed() / 1e6;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (GETSCREENZOOMVALUE(0) == zoomBefore) {
+        std::fprintf(stderr, "zoom_bench: a Ctrl+wheel step left window 0 at zoom %.3f\n", static_cast<double>(zoomBefore));
+        std::exit(1);
+    }
+    return ms;
 }
 
 // A full redraw of window 0 (as every edit ends) with its repaint; milliseconds.
@@ -127,6 +135,7 @@ int main(int argc, char* argv[])
     const bool goalSize = size == QSize(1246, 701);
     std::printf("window 0 %dx%d, 500 x 20 diagram, median of %d; plain fill of its back buffer %.3f ms\n",
                 size.width(), size.height(), repeats, fill);
+    bench::printLoadAverage();
     const auto figure = [&](const char* what, double ms) {
         if (goalSize) {
             bench::printFigure(what, ms, "ms", ms / fill, "fills", "< 5 ms", ms < 5.0);
