@@ -96,7 +96,8 @@ std::vector<QPoint> gridPoints(const QWidget& surface)
     return points;
 }
 
-// The tick that follows the pointer's move to `local`, run at once; milliseconds.
+// The tick that follows the pointer's move to `local`, run at once;
+// milliseconds, -1 when it did not run.
 double tickAfterMoveMs(frmmain& main, QPoint local)
 {
     const QPoint global = main.picwindow(0).mapToGlobal(local);
@@ -106,10 +107,7 @@ double tickAfterMoveMs(frmmain& main, QPoint local)
     main.pollDriver().requestTick();
     const bool ran = bench::runPostedTick(main);
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (!ran) {
-        std::fprintf(stderr, "poll_tick_bench: the tick did not run\n");
-        std::exit(1);
-    }
+    if (!ran) return -1;
     if (!onXServer()) movePointer(main, local); // what the server reports itself
     settleTicks(main, 5);
     return ms;
@@ -124,8 +122,13 @@ double fillMs(frmmain& main)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// A point of window 0 on a description box with no drawing object over it.
-std::optional<QPoint> descriptionBoxPoint(frmmain& main)
+// A point of window 0 on a description box with no drawing object over it,
+// and the cell the box belongs to.
+struct DescriptionBox {
+    QPoint point;
+    int32_t rung = 0, column = 0;
+};
+std::optional<DescriptionBox> descriptionBoxPoint(frmmain& main)
 {
     const QWidget& surface = main.picwindow(0);
     const int32_t hs = main.HScrollWindow(0).value(), vs = main.VScrollWindow(0).value();
@@ -133,9 +136,11 @@ std::optional<QPoint> descriptionBoxPoint(frmmain& main)
         for (int x = 4; x < surface.width(); x += 4) {
             const QPoint global = surface.mapToGlobal(QPoint(x, y));
             user::SetCursorPos(global.x(), global.y());
-            if (relaywright::HotAreaUnderCursor(0, 0).kind != kDescriptionArea) continue;
+            const relaywright::DiagramHotArea hit = relaywright::HotAreaUnderCursor(0, 0);
+            if (hit.kind != kDescriptionArea) continue;
             int32_t type = 0;
-            if (relaywright::DrawingObjectAt(0, gdi::POINT{x, y}, hs, vs, type) == 0) return QPoint(x, y);
+            if (relaywright::DrawingObjectAt(0, gdi::POINT{x, y}, hs, vs, type) == 0)
+                return DescriptionBox{QPoint(x, y), hit.rung, hit.column};
         }
     return std::nullopt;
 }
@@ -168,9 +173,9 @@ Sweep sweep(frmmain& main)
     return s;
 }
 
-// The median sweep by CPU share; a sweep whose moves made fewer ticks than
-// half of them fails the run (the moves did not reach the poll).
-Sweep medianSweep(frmmain& main, int repeats)
+// The median sweep by CPU share; none when a sweep's moves made fewer ticks
+// than half of them (the moves did not reach the poll: nothing was timed).
+std::optional<Sweep> medianSweep(frmmain& main, int repeats)
 {
     std::vector<Sweep> sweeps;
     for (int i = 0; i < repeats; ++i) {
@@ -178,7 +183,7 @@ Sweep medianSweep(frmmain& main, int repeats)
         if (sweeps.back().ticks >= kSweepMoves / 2) continue;
         std::fprintf(stderr, "poll_tick_bench: a sweep of %d moves made %lld poll ticks\n", kSweepMoves,
                      static_cast<long long>(sweeps.back().ticks));
-        std::exit(1);
+        return std::nullopt;
     }
     std::sort(sweeps.begin(), sweeps.end(), [](const Sweep& a, const Sweep& b) { return a.cpuPercent < b.cpuPercent; });
     return sweeps[sweeps.size() / 2];
@@ -190,13 +195,6 @@ int fail(const char* what)
     return 1;
 }
 
-// The hover text of the status bar (panel 8).
-QString hoverStatusText(frmmain& main)
-{
-    const auto* panel = qobject_cast<const QLabel*>(main.furniture().panel("pnlstatus8"));
-    return panel ? panel->text() : QString();
-}
-
 // What resting on a hot area shows, emptied: the hover's texts and its last
 // hot area, Qt's tool tip and active help's page.
 void clearWhatRestingShows()
@@ -206,12 +204,18 @@ void clearWhatRestingShows()
     relaywright::ShowActiveHelpTopic(-1);
 }
 
-// What is missing of the hover text, the tool tip Qt shows and active help's
-// page; "" when all three showed.
-std::string missingOfWhatRestingShows(frmmain& main)
+// What is missing of the hover text of the box's cell, the tool tip Qt
+// shows and active help's page; "" when all three showed.
+std::string missingOfWhatRestingShows(frmmain& main, const DescriptionBox& box)
 {
+    const auto panelText = [&](const char* name) {
+        const auto* panel = qobject_cast<const QLabel*>(main.furniture().panel(name));
+        return panel ? panel->text() : QString();
+    };
     std::string missing;
-    if (hoverStatusText(main).isEmpty()) missing += " the hover text";
+    if (panelText("pnlstatus8").isEmpty() || panelText("pnlstatus6") != QString::number(box.rung) ||
+        panelText("pnlstatus7") != QString::number(box.column))
+        missing += " the hover text of its cell";
     if (main.picwindow(0).toolTip().isEmpty() || !QToolTip::isVisible()) missing += " the tool tip";
     if (relaywright::activeHelpState().lastLoadedName.empty()) missing += " active help's page";
     return missing;
@@ -232,7 +236,8 @@ int main(int argc, char* argv[])
     main.ResizeDiagramWindows(false, true);
     main.picwindow(0).setFocus();
     settleTicks(main);
-    const Sweep emptySweep = medianSweep(main, repeats);
+    const std::optional<Sweep> emptySweep = medianSweep(main, repeats);
+    if (!emptySweep) return 1;
 
     bench::buildLargeDiagram(500, 20);
     const std::string file = program.home() + "/large.lad";
@@ -253,7 +258,10 @@ int main(int argc, char* argv[])
 
     // One tick after a move to each of the 100 points.
     std::vector<double> ticks, fills;
-    for (const QPoint& p : gridPoints(main.picwindow(0))) ticks.push_back(tickAfterMoveMs(main, p));
+    for (const QPoint& p : gridPoints(main.picwindow(0))) {
+        ticks.push_back(tickAfterMoveMs(main, p));
+        if (ticks.back() < 0) return fail("a tick after a move did not run");
+    }
     for (int i = 0; i < repeats; ++i) fills.push_back(fillMs(main));
     const double tick = bench::median(ticks), worst = *std::max_element(ticks.begin(), ticks.end());
     const double fill = bench::median(fills);
@@ -262,30 +270,32 @@ int main(int argc, char* argv[])
     bench::printFigure("tick after a move, worst", worst, "ms", worst / fill, "fills", "< 5 ms", worst < 5.0);
 
     // The pointer resting on a description box.
-    const std::optional<QPoint> rest = descriptionBoxPoint(main);
+    const std::optional<DescriptionBox> rest = descriptionBoxPoint(main);
     if (!rest) return fail("no description box in window 0");
     clearWhatRestingShows();
-    movePointer(main, *rest);
+    movePointer(main, rest->point);
     settleTicks(main);
     bench::idleFor(1500); // the hover text, Qt's tool tip and active help's page come and settle
-    const std::string missing = missingOfWhatRestingShows(main);
+    const std::string missing = missingOfWhatRestingShows(main, *rest);
     if (!missing.empty()) return fail(("resting on the description box did not show" + missing).c_str());
     const int64_t ticksBefore = main.pollDriver().ticksRun();
     const bench::SlicedIdle idle = bench::idleInSlices(5, 1000);
     const int64_t restingTicks = main.pollDriver().ticksRun() - ticksBefore;
     std::printf("resting on a description box at (%d, %d) for %.1f s: %lld poll ticks (goal 0) %s, CPU %.2f %% "
                 "(median of 5 slices of 1 s; goal under 1 %%) %s, timer ticks %ld\n",
-                rest->x(), rest->y(), idle.whole.seconds, static_cast<long long>(restingTicks),
+                rest->point.x(), rest->point.y(), idle.whole.seconds, static_cast<long long>(restingTicks),
                 restingTicks == 0 ? "met" : "MISSED", idle.medianCpuPercent,
                 idle.medianCpuPercent < 1.0 ? "met" : "MISSED", idle.whole.timerTicks);
 
     // The sweep.
-    const Sweep large = medianSweep(main, repeats);
+    const std::optional<Sweep> swept = medianSweep(main, repeats);
+    if (!swept) return 1;
+    const Sweep& large = *swept;
     std::printf("sweep of %d moves over the empty diagram: %.2f %% of a core over %.2f s, %lld ticks\n",
-                kSweepMoves, emptySweep.cpuPercent, emptySweep.seconds, static_cast<long long>(emptySweep.ticks));
+                kSweepMoves, emptySweep->cpuPercent, emptySweep->seconds, static_cast<long long>(emptySweep->ticks));
     std::printf("sweep of %d moves over 500 x 20:          %.2f %% of a core over %.2f s, %lld ticks\n",
                 kSweepMoves, large.cpuPercent, large.seconds, static_cast<long long>(large.ticks));
-    bench::printFigure("sweep of 60 moves, CPU share", large.cpuPercent, "%", large.cpuPercent / emptySweep.cpuPercent,
+    bench::printFigure("sweep of 60 moves, CPU share", large.cpuPercent, "%", large.cpuPercent / emptySweep->cpuPercent,
                        "empty", "< 10 %", large.cpuPercent < 10.0);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     return 0;

@@ -33,16 +33,17 @@
 namespace {
 
 // The poll tick the redraw posted, run at once; a change without its tick
-// would time less than a user waits for.
-void tickRan(relaywright::frmmain& window)
+// would time less than a user waits for. Says so when none ran.
+bool tickRan(relaywright::frmmain& window)
 {
-    if (bench::runPostedTick(window)) return;
+    if (bench::runPostedTick(window)) return true;
     std::fprintf(stderr, "zoom_bench: no poll tick followed the redraw\n");
-    std::exit(1);
+    return false;
 }
 
-// One Ctrl+wheel notch at the centre of window 0; milliseconds. A notch
-// that leaves the zoom as it was fails the run: nothing was timed.
+// One Ctrl+wheel notch at the centre of window 0 with its repaint and tick;
+// milliseconds, or -1 when no tick followed or the zoom stayed as it was
+// (nothing was timed).
 double wheelStepMs(relaywright::frmmain& window, int delta)
 {
     const float zoomBefore = GETSCREENZOOMVALUE(0);
@@ -54,24 +55,26 @@ double wheelStepMs(relaywright::frmmain& window, int delta)
     timer.start();
     QApplication::sendEvent(&surface, &event);
     surface.repaint();
-    tickRan(window);
+    const bool ticked = tickRan(window);
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (GETSCREENZOOMVALUE(0) == zoomBefore) {
-        std::fprintf(stderr, "zoom_bench: a Ctrl+wheel step left window 0 at zoom %.3f\n", static_cast<double>(zoomBefore));
-        std::exit(1);
-    }
-    return ms;
+    if (ticked && GETSCREENZOOMVALUE(0) != zoomBefore) return ms;
+    if (ticked)
+        std::fprintf(stderr, "zoom_bench: a Ctrl+wheel step left window 0 at zoom %.3f\n",
+                     static_cast<double>(zoomBefore));
+    return -1;
 }
 
-// A full redraw of window 0 (as every edit ends) with its repaint; milliseconds.
+// A full redraw of window 0 (as every edit ends) with its repaint and tick;
+// milliseconds, or -1 when no tick followed.
 double redrawMs(relaywright::frmmain& window)
 {
     QElapsedTimer timer;
     timer.start();
     relaywright::RedrawDiagramWindows();
     window.picwindow(0).repaint();
-    tickRan(window);
-    return timer.nsecsElapsed() / 1e6;
+    const bool ticked = tickRan(window);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    return ticked ? ms : -1;
 }
 
 double fillMs(relaywright::frmmain& window)
@@ -123,10 +126,12 @@ int main(int argc, char* argv[])
     for (int i = 0; i < repeats; ++i) {
         steps.push_back(wheelStepMs(window, i % 2 == 0 ? -120 : 120));
         fills.push_back(fillMs(window));
+        if (steps.back() < 0) return 1;
     }
     for (int i = 0; i < repeats; ++i) {
         redraws.push_back(redrawMs(window));
         fills.push_back(fillMs(window));
+        if (redraws.back() < 0) return 1;
     }
     const QSize size = window.picwindow(0).size();
     const double step = bench::median(steps), redraw = bench::median(redraws), fill = bench::median(fills);
