@@ -1,8 +1,11 @@
 // Times the open of a project whose notes hold a long pasted text (1 MB and
 // 4 MB of plain lines, 11,500 of them) with the diagram shown, so the notes'
 // pane lies behind a hidden tab: from OpenDiagram until the notes are built
-// whole and their layout has settled (no new size reported for 200 ms of
-// the program waiting), with the program's event loop running throughout.
+// whole, laid out to their last paragraph (Qt lays a long text out a step
+// at a time and reports its size only now and then, so a pause in the
+// reports is no end) and their layout has settled (no new size reported for
+// 200 ms of the program waiting), with the program's event loop running
+// throughout.
 // Beside it, measured the same way: a plain read of the notes' text from a
 // file. Also the longest time the event loop was held by one step of the
 // build or of the layout (the longest an input event waits), and, in opens
@@ -46,6 +49,7 @@ using namespace relaywright;
 
 constexpr int kLines = 11500;
 constexpr qint64 kSettledMs = 200;
+constexpr qint64 kGiveUpMs = 30000; // three times the goal: an open not idle by then fails the run
 
 // About `bytes` of text in `lines` lines of words, as a pasted manual.
 QString pastedManual(int bytes)
@@ -86,6 +90,15 @@ template <typename Done> double runLoopUntil(Done done, QElapsedTimer& clock)
     return longest;
 }
 
+// Whether the layout reached the text's end: its last paragraph has lines.
+// Read from the text as drawn, which lays nothing out (a paragraph the
+// layout has not reached has none yet).
+bool laidOutToEnd(const QTextDocument& shown)
+{
+    const QTextLayout* last = shown.lastBlock().layout();
+    return last && last->lineCount() > 0;
+}
+
 OpenFigures timeOpen(const std::string& path, bool withKey)
 {
     OpenFigures figures;
@@ -100,31 +113,30 @@ OpenFigures timeOpen(const std::string& path, bool withKey)
         QApplication::sendEvent(mainWindow(), &press);
         figures.keyMs = static_cast<double>(key.nsecsElapsed()) / 1e6;
     }
-    qint64 lastReport = clock.elapsed();
+    qint64 lastReport = clock.elapsed(), laidOutAt = -1;
     QAbstractTextDocumentLayout* watched = nullptr;
     QMetaObject::Connection reports;
     figures.longestGapMs = runLoopUntil(
         [&] {
+            if (clock.elapsed() > kGiveUpMs) return true;
             if (notes.building()) return false;
             QAbstractTextDocumentLayout* layout = notes.shownText().documentLayout();
             if (layout != watched) {
                 QObject::disconnect(reports);
                 watched = layout;
                 lastReport = clock.elapsed();
+                laidOutAt = -1;
                 reports = QObject::connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged,
                                            [&] { lastReport = clock.elapsed(); });
             }
-            return clock.elapsed() - lastReport >= kSettledMs;
+            if (laidOutAt < 0 && laidOutToEnd(notes.shownText())) laidOutAt = clock.elapsed();
+            return laidOutAt >= 0 && clock.elapsed() - std::max(lastReport, laidOutAt) >= kSettledMs;
         },
         clock);
     QObject::disconnect(reports);
-    figures.idleMs = static_cast<double>(lastReport);
-    // Read from the text as drawn, which lays nothing out: a paragraph the
-    // layout has not reached has no lines yet.
-    const QTextDocument& shown = notes.shownText();
-    figures.characters = shown.characterCount();
-    const QTextLayout* last = shown.lastBlock().layout();
-    figures.laidOutToEnd = last && last->lineCount() > 0;
+    figures.idleMs = static_cast<double>(std::max(lastReport, laidOutAt));
+    figures.characters = notes.shownText().characterCount();
+    figures.laidOutToEnd = laidOutAt >= 0 && laidOutToEnd(notes.shownText());
     return figures;
 }
 
