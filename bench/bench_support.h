@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -145,6 +145,14 @@ inline double flushedWriteMs(const std::string& from, const std::string& to)
     written = ::close(fd) == 0 && written;
     if (!written || ::rename(fresh.c_str(), to.c_str()) != 0) return -1;
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// `text` as one word of a shell command line, whatever it holds.
+inline std::string shellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
 }
 
 // The system's load average over the last minute, printed beside figures.

@@ -75,7 +75,8 @@ int firstLoad(const std::string& folder, const std::string& file)
 bool firstLoadInFreshProcess(const char* self, const std::string& folder, const std::string& file, double& loadMs,
                              double& readMs)
 {
-    const std::string command = "'" + std::string(self) + "' " + kLoadSwitch + " '" + folder + "' '" + file + "'";
+    const std::string command = bench::shellQuoted(self) + " " + kLoadSwitch + " " + bench::shellQuoted(folder) + " " +
+                                bench::shellQuoted(file);
     FILE* child = ::popen(command.c_str(), "r");
     if (!child) return false;
     const int read = std::fscanf(child, "%lf %lf", &loadMs, &readMs);

@@ -49,7 +49,8 @@ int firstOpen(bench::ProgramRun& program, const std::string& file)
 // it failed.
 double firstOpenInFreshProcess(const char* self, const std::string& file)
 {
-    const std::string command = "'" + std::string(self) + "' " + kFirstOpenSwitch + " '" + file + "'";
+    const std::string command =
+        bench::shellQuoted(self) + " " + kFirstOpenSwitch + " " + bench::shellQuoted(file);
     FILE* child = ::popen(command.c_str(), "r");
     if (!child) return -1;
     double ms = -1;
