@@ -8,8 +8,9 @@
 //   worst point (goal < 1 ms and < 5 ms), beside a plain fill of the back
 //   buffer;
 // - the pointer resting on a description box of window 0 (no drawing object
-//   over it) once its hover text, Qt's tool tip and active help's page have
-//   shown (each cleared before the move; one missing fails the run): poll
+//   over it) once its hover text (the status panels naming the box's cell),
+//   Qt's tool tip and active help's page have shown (each cleared before the
+//   move; one missing fails the run): poll
 //   ticks over 5 s and the CPU, the median of its 5 slices of 1 s (goal 0
 //   ticks, under 1 % of a core);
 // - a sweep of 60 pointer moves across window 0, one every 16 ms (as a mouse
