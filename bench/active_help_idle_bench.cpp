@@ -134,8 +134,8 @@ int main(int argc, char* argv[])
         resting += idleWithoutToolTips(kSliceMs, toolTipTicks);
     }
 
-    std::printf("%d slices of %.1f s each in turn, load average %.1f\n", kSlices, kSliceMs / 1e3,
-                bench::loadAverage());
+    std::printf("%d slices of %.1f s each in turn\n", kSlices, kSliceMs / 1e3);
+    bench::printLoadAverage();
     std::printf("idle CPU resting on STOP without active help: %.3f %%, timer ticks: %ld %s\n", without.cpuPercent,
                 without.timerTicks, without.timerTicks > 0 ? without.tickReceivers.c_str() : "");
     std::printf("idle CPU resting on START with its page shown (\"%s\"): %.3f %%, timer ticks: %ld %s\n", page.c_str(),

@@ -1,8 +1,9 @@
 // Times one auto-save (AutoSaveDiagram: documents, troubleshooting check,
 // SAVEDIAGRAM into the temporary folder) of the generated 500 x 20 diagram
 // in the started program, beside the same bytes written as the save writes
-// them (flushed to the disk, renamed into place), measured in the same run:
-// autosave_bench [repeats]
+// them (flushed to the disk, renamed into place), measured in the same run.
+// Each auto-save must write the file anew (a new file or a new change time),
+// else the run fails: autosave_bench [repeats]
 
 #include "app/editing/new_diagram.h"
 #include "app/files/temp_folder_lock.h"
@@ -34,9 +35,10 @@ int main(int argc, char* argv[])
     const std::string copy = program.home() + "/copy.lad";
     std::vector<double> saves, copies;
     for (int i = 0; i < repeats; ++i) {
+        const bench::FileStamp before = bench::fileStamp(file);
         saves.push_back(bench::autoSaveMs());
-        if (!std::filesystem::exists(file)) {
-            std::fprintf(stderr, "autosave_bench: the auto-save file was not written\n");
+        if (!bench::writtenSince(file, before)) {
+            std::fprintf(stderr, "autosave_bench: auto-save %d wrote no file\n", i + 1);
             return 1;
         }
         copies.push_back(bench::flushedWriteMs(file, copy));
@@ -44,6 +46,7 @@ int main(int argc, char* argv[])
     const double save = bench::median(saves), reference = bench::median(copies);
     std::printf("auto-save of 500 x 20 (%ju bytes), median of %d\n",
                 static_cast<uintmax_t>(std::filesystem::file_size(file)), repeats);
+    bench::printLoadAverage();
     bench::printFigure("AutoSaveDiagram", save, "ms", save / reference, "copy", "< 100 ms, <= 1.5 x copy",
                        save < 100.0 && save <= 1.5 * reference);
     bench::printFigure("flushed write of the bytes", reference, "ms", 1.0, "copy", "-", reference >= 0);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bench {
@@ -98,6 +99,35 @@ inline void printFigure(const char* what, double value, const char* unit, double
     printFigureVerdict(what, value, unit, ratio, reference, target, met ? "met" : "MISSED");
 }
 
+// What tells one writing of a file from the next: its inode (a file written
+// beside and renamed into place is a new one) and the time of its last
+// change, to the nanosecond. A file that is not there has none.
+struct FileStamp {
+    bool exists = false;
+    ino_t inode = 0;
+    timespec changed{};
+    bool operator==(const FileStamp& other) const
+    {
+        return exists == other.exists && inode == other.inode && changed.tv_sec == other.changed.tv_sec &&
+               changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+inline FileStamp fileStamp(const std::string& path)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return {};
+    return {true, status.st_ino, status.st_mtim};
+}
+
+// Whether the file at `path` was written since `before` was taken: it is
+// there, not empty, and a new file or changed since.
+inline bool writtenSince(const std::string& path, const FileStamp& before)
+{
+    const FileStamp now = fileStamp(path);
+    std::error_code error;
+    return now.exists && !(now == before) && std::filesystem::file_size(path, error) > 0 && !error;
+}
+
 // The reference of a save: the bytes of `from` (read first, not timed)
 // written the way the program's saves write (shared/file_replace): a fresh
 // file beside `to`, flushed to the disk and renamed over it. Milliseconds;
@@ -115,6 +145,21 @@ inline double flushedWriteMs(const std::string& from, const std::string& to)
     written = ::close(fd) == 0 && written;
     if (!written || ::rename(fresh.c_str(), to.c_str()) != 0) return -1;
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// `text` as one word of a shell command line, whatever it holds.
+inline std::string shellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The system's load average over the last minute, printed beside figures.
+inline double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 // The line every benchmark prints beside its figures: the load average over

@@ -156,6 +156,7 @@ int main(int argc, char** argv)
     std::printf("window 0 of %d x %d: rungs %d-%d, columns %d-%d at the top; rungs %d-%d scrolled; median of %d\n",
                 kWidth, kHeight, top.firstRung, top.lastRung, top.firstColumn, top.lastColumn, scrolled.firstRung,
                 scrolled.lastRung, std::max(repeats, 5));
+    bench::printLoadAverage();
     std::printf("plain fill %d x %d on a context of its own: %.3f ms, painted: %s\n", kWidth, kHeight, fillMs,
                 filled ? "yes" : "NO");
     std::printf("pixels the repaints drew (top, rung 250, power on): %ld, %ld, %ld\n", drawnCounts[0],

@@ -3,7 +3,8 @@
 // deleted block left, each as a ratio to saving the whole diagram
 // (SAVEDIAGRAM) measured in the same run, goal below 1. Window 0 shows the
 // gap before the paste, so the figure holds the paste's own work and no
-// scroll with its redraw: copy_paste_bench [repeats]
+// scroll with its redraw. Every repeat must write the clipboard file, empty
+// the block's rungs and paste all its symbols back, else the run fails: copy_paste_bench [repeats]
 
 #include "app/dialogs/message_box.h"
 #include "app/editing/block_delete.h"
@@ -36,6 +37,17 @@ double msOf(const std::function<void()>& work) { return bench::secondsOf(1, work
 
 void selectBlock() { HighlightCellRange({kFirstRung, 0, 1}, {kLastRung, 1, kColumns}); }
 
+// The cells of the block that hold a symbol.
+int32_t symbolsInBlock()
+{
+    int32_t symbols = 0;
+    for (int32_t rung = kFirstRung; rung <= kLastRung; ++rung)
+        for (int32_t plane = 0; plane <= 1; ++plane)
+            for (int32_t column = 1; column <= kColumns; ++column)
+                symbols += GETLADINDEXSYMBOLPTR(rung, plane, column) > 0 ? 1 : 0;
+    return symbols;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -56,25 +68,38 @@ int main(int argc, char* argv[])
     const std::string saved = run.home() + "/saved.rwd";
     const rw::FileHeader header = globalValues().fileHeader(rw::FileHeaderType::DiagramCopyData);
     ScrollCellIntoView(0, kFirstRung, 1, 1);
+    const int32_t blockSymbols = symbolsInBlock();
     std::vector<double> copies, pastes, saves;
-    int32_t copied = 0, pasted = 0;
     for (int i = 0; i < repeats; ++i) {
+        int32_t copied = 0, pasted = 0;
         saves.push_back(msOf([&] { bench::saveDiagramTo(saved); }));
         ClearAllSelections();
         selectBlock();
+        const bench::FileStamp clipboardBefore = bench::fileStamp(clipboard);
         copies.push_back(msOf([&] { copied = CopyToDataFile(clipboard, header); }));
+        if (!bench::writtenSince(clipboard, clipboardBefore)) {
+            std::fprintf(stderr, "copy_paste_bench: repeat %d: the copy wrote no clipboard file\n", i + 1);
+            return 1;
+        }
         DeleteHighlightedArea(highlightedArea(), false);
         ClearAllSelections();
+        const int32_t leftAfterDelete = symbolsInBlock();
         pastes.push_back(msOf([&] { pasted = PasteFromDataFile(clipboard, 5, 0, 0, 1, true); }));
-    }
-    if (copied != kCopyCells || pasted != kCopyCells || highlightedArea().FirstRung != kFirstRung) {
-        std::fprintf(stderr, "copy_paste_bench: copy %d, paste %d at rung %d\n", copied, pasted,
-                     highlightedArea().FirstRung);
-        return 1;
+        const int32_t pastedSymbols = symbolsInBlock();
+        if (copied != kCopyCells || pasted != kCopyCells || highlightedArea().FirstRung != kFirstRung ||
+            leftAfterDelete != 0 || pastedSymbols != blockSymbols) {
+            std::fprintf(stderr, "copy_paste_bench: repeat %d: the copy answered %d, the paste %d (cells: %d), "
+                         "the paste at rung %d; symbols in rungs %d-%d: %d, %d after the delete, %d after the "
+                         "paste\n",
+                         i + 1, copied, pasted, kCopyCells, highlightedArea().FirstRung, kFirstRung, kLastRung,
+                         blockSymbols, leftAfterDelete, pastedSymbols);
+            return 1;
+        }
     }
     const double copy = bench::median(copies), paste = bench::median(pastes), save = bench::median(saves);
     std::printf("copy and paste of rungs %d-%d of 500 x %d (%ju bytes copied), median of %d\n", kFirstRung,
                 kLastRung, kColumns, static_cast<uintmax_t>(std::filesystem::file_size(clipboard)), repeats);
+    bench::printLoadAverage();
     bench::printFigure("CopyToDataFile", copy, "ms", copy / save, "save", "< 1", copy < save);
     bench::printFigure("PasteFromDataFile", paste, "ms", paste / save, "save", "< 1", paste < save);
     bench::printFigure("saving the diagram", save, "ms", 1.0, "save", "-", save >= 0);

@@ -75,7 +75,8 @@ int firstLoad(const std::string& folder, const std::string& file)
 bool firstLoadInFreshProcess(const char* self, const std::string& folder, const std::string& file, double& loadMs,
                              double& readMs)
 {
-    const std::string command = "'" + std::string(self) + "' " + kLoadSwitch + " '" + folder + "' '" + file + "'";
+    const std::string command = bench::shellQuoted(self) + " " + kLoadSwitch + " " + bench::shellQuoted(folder) + " " +
+                                bench::shellQuoted(file);
     FILE* child = ::popen(command.c_str(), "r");
     if (!child) return false;
     const int read = std::fscanf(child, "%lf %lf", &loadMs, &readMs);
@@ -134,6 +135,7 @@ int main(int argc, char** argv)
     const bool identical = error == 0 && fileBytes(second) == fileBytes(third);
     std::printf("diagram %dx%d, %ju bytes; medians of %d; flushed write %.3f ms; first plain read %.3f ms\n", kRungs,
                 kColumns, static_cast<uintmax_t>(bytes), repeats, written, firstReadMs);
+    bench::printLoadAverage();
     bench::printFigure("save", save, "ms", save / written, "writes", "< 1.5 x write", save < 1.5 * written);
     bench::printFigure("load, first in a process", firstLoadMs, "ms", firstLoadMs / firstReadMs, "reads", "< 100 ms",
                        firstLoadMs < 100.0);

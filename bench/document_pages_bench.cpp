@@ -64,6 +64,7 @@ int main(int argc, char* argv[])
     const double copy = medianMs(repeats, [&] { PagedDocument copyForPrinting(document); });
 
     std::printf("%d paragraphs with 20 pictures in %d pages, median of %d\n", text.blockCount(), pages, repeats);
+    bench::printLoadAverage();
     bench::printFigure("page layout", layout, "ms", layout / reference, "unpaged", "<= 2 x unpaged layout",
                        layout <= 2 * reference);
     bench::printFigure("paginated copy for print", copy, "ms", copy / reference, "unpaged", "-", true);

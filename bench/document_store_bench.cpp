@@ -15,6 +15,7 @@
 
 #include "app/commands/menus.h"
 #include "app/documents/document_content.h"
+#include "app/documents/document_layout.h"
 #include "app/documents/document_pane.h"
 #include "app/documents/document_services.h"
 #include "app/mainwindow/main_window.h"
@@ -130,14 +131,17 @@ int main(int argc, char* argv[])
         keys.push_back(keyAtTheEndMs());
         if (firstKeys.back() < 0 || keys.back() < 0) return fail("a key typed did not reach the workbook");
     }
-    const int32_t pages = documentPane(kWorkbookDocumentIndex) ? workbook.text().pageCount() : 0;
+    // The workbook shows in floating text; its pages are those of page layout,
+    // counted on a paginated copy as printing makes one (after the timing).
+    const int32_t pages = PagedDocument(workbook).pageCount();
     const double write = bench::median(writes), read = bench::median(reads), bareOpen = bench::median(bareOpens);
     const double save = bench::median(saves), open = bench::median(opens), key = bench::median(keys),
                  firstKey = bench::median(firstKeys);
     const double saveReference = autoSave + write, openReference = bareOpen + read;
-    std::printf("500 x 20 with a workbook of %d paragraphs (%d pages laid out, %ju bytes stored), median of %d, "
-                "load average %.1f\n",
-                workbook.text().blockCount(), pages, storedBytes, repeats, bench::loadAverage());
+    std::printf("500 x 20 with a workbook of %d paragraphs (%d pages in page layout, %ju bytes stored), median "
+                "of %d\n",
+                workbook.text().blockCount(), pages, storedBytes, repeats);
+    bench::printLoadAverage();
     std::printf("auto-save without documents %.1f ms, its open %.1f ms; the workbook's bytes written %.1f ms, read "
                 "%.1f ms\n",
                 autoSave, bareOpen, write, read);

@@ -92,6 +92,7 @@ int main(int argc, char* argv[])
         if (names.size() != files) std::exit(1);
     };
     std::printf("file browser (mode 34) on a folder of %d files, median of %d\n", files, repeats);
+    bench::printLoadAverage();
     // The view style the browser opens with is the one the last one closed with.
     for (const int style :
          {relaywright::viewstyle::kDetails, relaywright::viewstyle::kLargeIcons, relaywright::viewstyle::kList}) {

@@ -63,6 +63,7 @@ int main(int argc, char* argv[])
     }
     const double remove = bench::median(deletes), reference = bench::median(copies);
     std::printf("10 scattered deletes of 1,000 symbols (%zu bytes), median of %d\n", bytes.size(), repeats);
+    bench::printLoadAverage();
     bench::printFigure("DeleteSymbolsFromLibrary", remove, "ms", remove / reference, "copy", "<= 5 x copy",
                        remove <= 5 * reference);
     bench::printFigure("flushed copy of the library", reference, "ms", 1.0, "copy", "-", reference >= 0);

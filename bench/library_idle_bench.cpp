@@ -7,11 +7,13 @@
 // marked with the main thread asleep in a bare poll() of the same interval
 // (the floor: what any wake-up at that rate costs on this machine); a symbol
 // selected (as a click on its cell selects it), whose marching border ticks.
-// The goal, on an X server (offscreen the figures are printed but not
-// judged): the program's whole CPU with the border marching under 0.3 % of
-// a core, no other timer tick (Qt's own cache upkeep counted apart). Printed
-// with the X server's CPU over the same slices (when its process is found on
-// this host), the border's ticks and the pixels each tick shows again
+// Every CPU share is the median of a state's 5 slices. The goal, on an X
+// server (offscreen the figures are printed but not judged): the whole CPU
+// the border marching costs, the program's with the X server's in the same
+// slice (the server's process found on this host; else the program's alone,
+// and it says so), under 0.3 % of a core, no other timer tick (Qt's own
+// cache upkeep counted apart). Printed with the X server's share in each
+// state, the border's ticks and the pixels each tick shows again
 // beside the control's own (none shown fails the run: nothing was timed),
 // how often the process wakes, the animation's share over the unmarked state
 // with what the wake-ups alone cost, and one tick's own CPU time beside an
@@ -150,16 +152,21 @@ struct StateFigure {
     Sleeps wakeUps;
     double serverCpuSeconds = 0; // the X server's, -1 when it cannot be read
 
+    std::vector<double> programSlices, serverSlices; // each slice's CPU share, in percent
+
     void idleFor(int ms, QObject* timer, const relaywright::ucAnimatedBorder* border, int serverPid)
     {
         const BorderWatch watch(timer, border, false);
         const Sleeps before = Sleeps::now();
         const double serverBefore = bench::processCpuSeconds(serverPid);
-        idle += bench::idleFor(ms);
+        const bench::IdleFigure slice = bench::idleFor(ms);
         const double serverAfter = bench::processCpuSeconds(serverPid);
+        idle += slice;
+        programSlices.push_back(slice.cpuPercent);
         serverCpuSeconds = serverBefore < 0 || serverAfter < 0 || serverCpuSeconds < 0
                                ? -1
                                : serverCpuSeconds + serverAfter - serverBefore;
+        serverSlices.push_back(serverCpuSeconds < 0 ? 0.0 : 100.0 * (serverAfter - serverBefore) / slice.seconds);
         const Sleeps after = Sleeps::now();
         watchedTicks += watch.ticks;
         paints += watch.paints;
@@ -175,12 +182,24 @@ struct StateFigure {
         tickNs.insert(tickNs.end(), watch.tickNs.begin(), watch.tickNs.end());
     }
     long otherTicks() const { return idle.timerTicks - watchedTicks; }
-    // The X server's CPU share over the state's slices, "unknown" when unread.
+    bool serverKnown() const { return serverCpuSeconds >= 0; }
+    // The program's CPU share, the median of the slices.
+    double program() const { return bench::median(programSlices); }
+    // The whole CPU the idle costs: the program's and the X server's in the
+    // same slice (the program's alone when the server is not known), the
+    // median of the slices.
+    double whole() const
+    {
+        std::vector<double> sums;
+        for (size_t n = 0; n < programSlices.size(); ++n) sums.push_back(programSlices[n] + serverSlices[n]);
+        return bench::median(sums);
+    }
+    // The X server's CPU share, the median of the slices; "unknown" when unread.
     std::string serverShare() const
     {
-        if (serverCpuSeconds < 0) return "unknown";
+        if (!serverKnown()) return "unknown";
         char text[32];
-        std::snprintf(text, sizeof text, "%.2f %%", 100.0 * serverCpuSeconds / idle.seconds);
+        std::snprintf(text, sizeof text, "%.2f %%", bench::median(serverSlices));
         return text;
     }
     // The median: a tick that draws the border whole (after a selection) is rare.
@@ -247,13 +266,13 @@ int main(int argc, char* argv[])
     const int interval = border.AnimationSpeed();
     const int server = bench::xServerPid();
     StateFigure unmarked, wakeUps, selected;
-    bench::IdleFigure bareWakeUps;
+    std::vector<double> bareWakeUpSlices;
     for (int slice = 0; slice < kSlices; ++slice) {
         window->SetHighlightedCell(0);
         bench::idleFor(300);
         unmarked.idleFor(sliceMs, &border.timerAnimate, &border, server);
         whileAnEmptyTimerTicks(interval, [&](QTimer* empty) { wakeUps.idleFor(sliceMs, empty, nullptr, server); });
-        bareWakeUps += bareWakeUpsFor(sliceMs, interval);
+        bareWakeUpSlices.push_back(bareWakeUpsFor(sliceMs, interval).cpuPercent);
         if (!select()) return fail("the selected cell shows no border");
         bench::idleFor(300);
         selected.idleFor(sliceMs, &border.timerAnimate, &border, server);
@@ -273,27 +292,30 @@ int main(int argc, char* argv[])
         }
     }
 
-    const double share = selected.idle.cpuPercent - unmarked.idle.cpuPercent;
-    const double wakeUpShare = wakeUps.idle.cpuPercent - unmarked.idle.cpuPercent;
+    const double share = selected.program() - unmarked.program();
+    const double wakeUpShare = wakeUps.program() - unmarked.program();
+    const double bareWakeUps = bench::median(bareWakeUpSlices);
     const long long controlPixels = static_cast<long long>(border.width()) * border.height();
     const long otherTicks = unmarked.otherTicks() + wakeUps.otherTicks() + selected.otherTicks();
-    std::printf("idle CPU over %d s each (%d slices in turn), library window open, load average %.1f:\n", seconds,
-                kSlices, bench::loadAverage());
-    std::printf("  no cell marked: %.2f %% (timer ticks: %ld; %s; the X server: %s)\n", unmarked.idle.cpuPercent,
+    std::printf("idle CPU over %d s each (%d slices in turn; each share the median of the %d slices), library "
+                "window open:\n",
+                seconds, kSlices, kSlices);
+    bench::printLoadAverage();
+    std::printf("  no cell marked: %.2f %% (timer ticks: %ld; %s; the X server: %s)\n", unmarked.program(),
                 unmarked.otherTicks(), unmarked.wakeUpRates().c_str(), unmarked.serverShare().c_str());
     std::printf("  no cell marked, an empty timer every %d ms: %.2f %% (its ticks: %ld, %.0f us each; other ticks: "
-                "%ld; %s)\n",
-                interval, wakeUps.idle.cpuPercent, wakeUps.watchedTicks, wakeUps.microsecondsATick(),
-                wakeUps.otherTicks(), wakeUps.wakeUpRates().c_str());
+                "%ld; %s; the X server: %s)\n",
+                interval, wakeUps.program(), wakeUps.watchedTicks, wakeUps.microsecondsATick(), wakeUps.otherTicks(),
+                wakeUps.wakeUpRates().c_str(), wakeUps.serverShare().c_str());
     std::printf("  no cell marked, the main thread asleep in a bare poll() of %d ms: %.2f %%\n", interval,
-                bareWakeUps.cpuPercent);
+                bareWakeUps);
     std::printf("  a symbol selected: %.2f %% (border ticks: %ld every %d ms, %.0f us each; other ticks: %ld; %s; "
                 "the X server: %s)\n",
-                selected.idle.cpuPercent, selected.watchedTicks, interval, selected.microsecondsATick(),
+                selected.program(), selected.watchedTicks, interval, selected.microsecondsATick(),
                 selected.otherTicks(), selected.wakeUpRates().c_str(), selected.serverShare().c_str());
     std::printf("the animation's share over no cell marked: %.2f %% of a core; the wake-ups of a timer as "
                 "frequent: %.2f %% (of a bare poll(): %.2f %%); the border's own work: %.2f %%\n",
-                share, wakeUpShare, bareWakeUps.cpuPercent - unmarked.idle.cpuPercent, share - wakeUpShare);
+                share, wakeUpShare, bareWakeUps - unmarked.program(), share - wakeUpShare);
     std::printf("pixels shown again a tick: %.0f of the control's %lld (over %ld ticks)\n",
                 selected.paints > 0 ? static_cast<double>(selected.paintedPixels) / static_cast<double>(selected.paints)
                                     : 0.0,
@@ -303,10 +325,12 @@ int main(int argc, char* argv[])
     std::printf("reference: 64 MiB memcpy %.2f ms (median of 5)\n", referenceMs);
     if (selected.watchedTicks == 0 || selected.paintedPixels == 0)
         return fail("the border never ticked or showed no pixels");
-    // Judged whole, beside the same idle with an empty timer as frequent.
-    const double whole = selected.idle.cpuPercent;
+    // Judged whole (the program with the X server that shows its ticks),
+    // beside the same idle with an empty timer as frequent.
+    const double whole = selected.whole();
     const bool met = whole < 0.3 && otherTicks == 0;
-    bench::printFigureVerdict("whole CPU, border marching", whole, "%", whole / wakeUps.idle.cpuPercent, "empties",
+    const char* what = selected.serverKnown() ? "whole CPU with the X server" : "whole CPU (X server unknown)";
+    bench::printFigureVerdict(what, whole, "%", whole / wakeUps.whole(), "empties",
                               "< 0.3 % of a core, 0 ticks", bench::verdictOnXServer(met));
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();

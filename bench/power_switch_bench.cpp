@@ -129,6 +129,7 @@ int main(int argc, char* argv[])
     const QSize size = window.size();
     std::printf("500 x 20 in the program, window 0 %dx%d, median of %d; every press switched: %s\n", size.width(),
                 size.height(), repeats, everyPressSwitched ? "yes" : "NO");
+    bench::printLoadAverage();
     bench::printFigure("power-on, press to power frame", onMs, "ms", onMs / sweepMs, "sweeps", "< 20 ms",
                        onMs >= 0 && onMs < 20.0);
     bench::printFigure("engine's power-on alone", engineMs, "ms", engineMs / sweepMs, "sweeps", "< press to frame",

@@ -173,10 +173,10 @@ int main(int argc, char* argv[])
 
     const double open = bench::median(opens), preview = bench::median(firstPreviews),
                  previewAgain = bench::median(laterPreviews);
-    std::printf("500 x 20 (%ju bytes), preview pane %d x %d, load average %.1f; the process's first OpenDiagram "
-                "to its painted frame (cold, not the reference) %.2f ms\n",
-                static_cast<uintmax_t>(std::filesystem::file_size(first)), pane.width(), pane.height(),
-                bench::loadAverage(), coldOpen);
+    std::printf("500 x 20 (%ju bytes), preview pane %d x %d; the process's first OpenDiagram to its painted frame "
+                "(cold, not the reference) %.2f ms\n",
+                static_cast<uintmax_t>(std::filesystem::file_size(first)), pane.width(), pane.height(), coldOpen);
+    bench::printLoadAverage();
     bench::printFigure("warm OpenDiagram, painted", open, "ms", 1.0, "opens", "(reference)", true);
     std::printf("(the OpenDiagram call itself: %.2f ms; the process's CPU to the paint: %.2f ms; medians)\n",
                 bench::median(openWorks), bench::median(openCpus));

@@ -64,6 +64,7 @@ int main(int argc, char* argv[])
     std::printf("500 x 20 diagram at scale 0.5: individual %d x %d pages, combined %d x %d pages (%d cells seen), medians of %d\n",
                 individual.rows, individual.columns, combined.rows, combined.columns, sink / std::max(repeats, 5),
                 std::max(repeats, 5));
+    bench::printLoadAverage();
     // Microseconds: the individual layout is arithmetic over the page counts.
     bench::printFigure("individual layout", individualMs * 1e3, "us", individualMs / referenceMs, "scan", "< 50 ms",
                        individualMs < 50.0);

@@ -34,7 +34,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -107,21 +106,27 @@ private:
     int messages_ = 0;
 };
 
-// Milliseconds from OpenDiagram to the first painted frame of diagram window 0.
+// Milliseconds from OpenDiagram to the first painted frame of diagram window 0;
+// -1 when the file did not load or no frame came within 5 s.
 inline double openToFirstFrameMs(const std::string& path)
 {
     relaywright::DiagramSurfaceWidget& window = relaywright::mainWindow()->picwindow(0);
     QEventLoop painted;
-    window.onPainted = [&] { painted.quit(); };
+    bool framePainted = false;
+    window.onPainted = [&] {
+        framePainted = true;
+        painted.quit();
+    };
+    relaywright::LoadedFileVersion() = 0; // set again only by a load that succeeds
     QElapsedTimer timer;
     timer.start();
     relaywright::OpenDiagram(path);
     window.update();
     QTimer::singleShot(5000, &painted, &QEventLoop::quit);
-    painted.exec();
+    if (!framePainted) painted.exec();
     const double ms = timer.nsecsElapsed() / 1e6;
     window.onPainted = nullptr;
-    return ms;
+    return framePainted && relaywright::LoadedFileVersion() > 0 ? ms : -1;
 }
 
 // Runs at once the poll tick a change posted (every redraw asks for one, to
@@ -248,6 +253,26 @@ inline IdleFigure& operator+=(IdleFigure& sum, const IdleFigure& part)
     return sum;
 }
 
+// The event loop left to itself in `slices` slices of `sliceMs` one after the
+// other: their sum (every tick of all of them) and the median of the slices'
+// CPU shares, the figure of a goal judged on the median of repeats.
+struct SlicedIdle {
+    IdleFigure whole;
+    double medianCpuPercent = 0;
+};
+inline SlicedIdle idleInSlices(int slices, int sliceMs)
+{
+    SlicedIdle idle;
+    std::vector<double> shares;
+    for (int slice = 0; slice < slices; ++slice) {
+        const IdleFigure part = idleFor(sliceMs);
+        shares.push_back(part.cpuPercent);
+        idle.whole += part;
+    }
+    idle.medianCpuPercent = median(shares);
+    return idle;
+}
+
 // The time of one 64 MiB memcpy, in milliseconds.
 inline double memcpySweepMs()
 {
@@ -304,29 +329,25 @@ inline int xServerPid()
     return 0;
 }
 
-// The CPU time (user and system) process `pid` used so far, in seconds (at
-// the kernel's clock-tick resolution), or -1 when it cannot be read.
+// The CPU time process `pid` used so far, in seconds: the time on a CPU of
+// each of its threads as the scheduler counts it, to the nanosecond
+// (/proc/<pid>/task/<tid>/schedstat); -1 when it cannot be read. (The
+// user and system times of /proc/<pid>/stat count in clock ticks, 10 ms: half
+// a percent of a core over a slice of 2 s.)
 inline double processCpuSeconds(int pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (pid <= 0 || !std::getline(in, line)) return -1;
-    const size_t afterName = line.rfind(')');
-    if (afterName == std::string::npos) return -1;
-    std::istringstream fields(line.substr(afterName + 2));
-    std::string field;
-    double ticks = 0;
-    // Fields 3 onwards; utime and stime are fields 14 and 15.
-    for (int number = 3; number <= 15 && fields >> field; ++number)
-        if (number >= 14) ticks += std::stod(field);
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// The system's load average over the last minute, printed beside figures.
-inline double loadAverage()
-{
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
+    if (pid <= 0) return -1;
+    std::error_code error;
+    double nanoseconds = 0;
+    bool read = false;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
+        double onCpu = 0;
+        if (!(in >> onCpu)) continue;
+        nanoseconds += onCpu;
+        read = true;
+    }
+    return !error && read ? nanoseconds / 1e9 : -1;
 }
 
 } // namespace bench

@@ -2,10 +2,12 @@
 // with its 2-second timer (tests/data/run) opened in the started program
 // (offscreen unless a platform is set), the power switched on, one click on
 // START; once the motor runs and the passes have settled, the program idles
-// for 5 s with the power on. Printed beside the reference of the start-up
-// bench (a 64 MiB memcpy sweep measured in the same run), with the passes
-// the run made, the poll ticks and every timer tick of the program
-// meanwhile (goal 0 each).
+// for 5 s with the power on, in 5 slices of 1 s. The goal: the CPU, the
+// median of the slices, under 1 % of a core; printed beside the reference of
+// the start-up bench (a 64 MiB memcpy sweep, the median of 5 measured in the
+// same run), with the passes the run made, the poll ticks and every timer
+// tick of the program meanwhile (goal 0 each). A goal missed, or a run that
+// stopped meanwhile, fails the benchmark.
 //
 //     run_idle_bench [file.lad]
 
@@ -58,7 +60,7 @@ int main(int argc, char* argv[])
 {
     const std::string fixture = argc > 1 ? argv[1] : RW_RUN_FIXTURE_FILE;
     bench::ProgramRun program(argc, argv);
-    const double referenceMs = bench::memcpySweepMs();
+    const double referenceMs = bench::memcpySweepMedianMs();
     if (!program.start()) return fail("the program did not start");
     relaywright::frmmain& main = *relaywright::mainWindow();
     main.resize(1000, 740);
@@ -84,19 +86,23 @@ int main(int argc, char* argv[])
 
     const int64_t passesBefore = relaywright::runScheduler().passesRun();
     const int64_t ticksBefore = main.pollDriver().ticksRun();
-    const bench::IdleFigure idle = bench::idleFor(5000);
+    const bench::SlicedIdle idle = bench::idleInSlices(5, 1000);
     const int64_t passes = relaywright::runScheduler().passesRun() - passesBefore;
     const int64_t ticks = main.pollDriver().ticksRun() - ticksBefore;
+    if (!relaywright::RunActive() || !energized(c.m())) return fail("the run stopped while it was measured");
 
-    std::printf("settled run CPU over %.1f s (motor running): %.2f %% (goal under 1 %%; "
-                "reference: 64 MiB memcpy %.1f ms)\n",
-                idle.seconds, idle.cpuPercent, referenceMs);
-    const bool settled = passes == 0 && ticks == 0 && idle.timerTicks == 0;
+    std::printf("settled run CPU over %.1f s (motor running): %.2f %% (the median of 5 slices of 1 s; goal under "
+                "1 %%) %s; reference: 64 MiB memcpy %.1f ms (median of 5)\n",
+                idle.whole.seconds, idle.medianCpuPercent, idle.medianCpuPercent < 1.0 ? "met" : "MISSED",
+                referenceMs);
+    bench::printLoadAverage();
+    const bool settled = passes == 0 && ticks == 0 && idle.whole.timerTicks == 0;
     std::printf("passes while settled: %lld, poll ticks: %lld, timer ticks: %ld (goal 0, 0 and 0) %s\n",
-                static_cast<long long>(passes), static_cast<long long>(ticks), idle.timerTicks,
+                static_cast<long long>(passes), static_cast<long long>(ticks), idle.whole.timerTicks,
                 settled ? "met" : "MISSED");
+    const bool met = settled && idle.medianCpuPercent < 1.0;
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::PowerSwitchPress();
     relaywright::UnloadMainWindow();
-    return settled ? 0 : 1;
+    return met ? 0 : 1;
 }

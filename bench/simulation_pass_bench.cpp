@@ -205,6 +205,7 @@ int main(int argc, char** argv)
     std::printf("diagram %d x %d: %d blocks, %d symbols, %d transformer(s); class data %s\n", diagram.rungs,
                 diagram.columns, diagram.blocks, diagram.symbols, diagram.transformers,
                 classes ? "loaded" : "not found");
+    bench::printLoadAverage();
     std::printf("flow-test map %zu bytes; memcpy sweep %10.3f us\n", sweep.bytes(), 1e6 / sweeps);
     bench::printFigure("power-on compile", 1e3 / compiles, "ms", (1.0 / compiles) / (1.0 / sweeps), "sweeps",
                        "< 50 ms", 1e3 / compiles < 50.0);

@@ -187,8 +187,8 @@ int main(int argc, char* argv[])
     const auto verdict = [&](bool met) {
         return !onX ? "not at the goal's conditions (no X server)" : met ? "met" : "MISSED";
     };
-    std::printf("launch to the window shown, median of %d starts each (load average %.1f)\n", starts,
-                bench::loadAverage());
+    std::printf("launch to the window shown, median of %d starts each\n", starts);
+    bench::printLoadAverage();
     const bool firstMet = firstMs < 1000 && firstMs < 2 * warmMs, warmMet = warmMs < 500;
     bench::printFigureVerdict("first start (empty home)", firstMs, "ms", firstMs / referenceMs, "sweeps",
                               "< 1 s, < 2 x warm", verdict(firstMet));

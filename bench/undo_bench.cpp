@@ -65,6 +65,7 @@ int main(int argc, char* argv[])
     const double record = bench::median(records), undo = bench::median(undos), reference = bench::median(copies);
     std::printf("undo snapshots of 500 x 20 (%ju bytes), median of %d\n",
                 static_cast<uintmax_t>(std::filesystem::file_size(snapshot)), repeats);
+    bench::printLoadAverage();
     bench::printFigure("RecordUndo", record, "ms", record / reference, "copy", "< 100 ms", record < 100.0);
     bench::printFigure("UndoLastEdit", undo, "ms", undo / reference, "copy", "< 100 ms", undo < 100.0);
     bench::printFigure("flushed write of the bytes", reference, "ms", 1.0, "copy", "-", reference >= 0);

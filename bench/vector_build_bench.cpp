@@ -68,6 +68,7 @@ int main(int argc, char** argv)
     });
     std::printf("read of every cell: %.3f ms (%lld cells used), medians of %d\n", readMs,
                 static_cast<long long>(sink / std::max(repeats, 5) == used ? used : -1), std::max(repeats, 5));
+    bench::printLoadAverage();
     std::printf("vector build: %zu entities, result %d\n", entities, result);
     bench::printFigure("vector build 500 x 20", buildMs, "ms", buildMs / readMs, "reads", "< 1000 ms",
                        buildMs < 1000.0 && result == 0);

@@ -75,6 +75,7 @@ int main(int argc, char* argv[])
     });
     std::printf("%zu pages of %d labels from %d records, median of %d\n", wireLabelsDocument().pages.size(), kLabelsEach,
                 kRecords, repeats);
+    bench::printLoadAverage();
     bench::printFigure("labels document build", build, "ms", build / reference, "sweeps", "<= 1.5 x 100 fittings",
                        build <= 1.5 * fitting);
     bench::printFigure("100 fittings (in the build)", fitting, "ms", fitting / reference, "sweeps", "-", true);

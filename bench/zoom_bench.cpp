@@ -5,7 +5,8 @@
 // repaint and the poll tick that follows, and a full redraw of window 0 with
 // its repaint and tick at the same zoom, each beside a plain fill of the same
 // back buffer (a window of another size prints its figures as not at the
-// goals' conditions):
+// goals' conditions). A step that leaves the zoom as it was, or a change
+// without its tick, fails the run:
 // zoom_bench [repeats] [picture.png]
 // With a picture name it also saves the main window split, the left window
 // at zoom 1 and the right one at zoom 2, the snap grid shown.
@@ -32,17 +33,20 @@
 namespace {
 
 // The poll tick the redraw posted, run at once; a change without its tick
-// would time less than a user waits for.
-void tickRan(relaywright::frmmain& window)
+// would time less than a user waits for. Says so when none ran.
+bool tickRan(relaywright::frmmain& window)
 {
-    if (bench::runPostedTick(window)) return;
+    if (bench::runPostedTick(window)) return true;
     std::fprintf(stderr, "zoom_bench: no poll tick followed the redraw\n");
-    std::exit(1);
+    return false;
 }
 
-// One Ctrl+wheel notch at the centre of window 0; milliseconds.
+// One Ctrl+wheel notch at the centre of window 0 with its repaint and tick;
+// milliseconds, or -1 when no tick followed or the zoom stayed as it was
+// (nothing was timed).
 double wheelStepMs(relaywright::frmmain& window, int delta)
 {
+    const float zoomBefore = GETSCREENZOOMVALUE(0);
     relaywright::DiagramSurfaceWidget& surface = window.picwindow(0);
     const QPointF local(surface.width() / 2.0, surface.height() / 2.0);
     QWheelEvent event(local, surface.mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -51,19 +55,26 @@ double wheelStepMs(relaywright::frmmain& window, int delta)
     timer.start();
     QApplication::sendEvent(&surface, &event);
     surface.repaint();
-    tickRan(window);
-    return timer.nsecsElapsed() / 1e6;
+    const bool ticked = tickRan(window);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (ticked && GETSCREENZOOMVALUE(0) != zoomBefore) return ms;
+    if (ticked)
+        std::fprintf(stderr, "zoom_bench: a Ctrl+wheel step left window 0 at zoom %.3f\n",
+                     static_cast<double>(zoomBefore));
+    return -1;
 }
 
-// A full redraw of window 0 (as every edit ends) with its repaint; milliseconds.
+// A full redraw of window 0 (as every edit ends) with its repaint and tick;
+// milliseconds, or -1 when no tick followed.
 double redrawMs(relaywright::frmmain& window)
 {
     QElapsedTimer timer;
     timer.start();
     relaywright::RedrawDiagramWindows();
     window.picwindow(0).repaint();
-    tickRan(window);
-    return timer.nsecsElapsed() / 1e6;
+    const bool ticked = tickRan(window);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    return ticked ? ms : -1;
 }
 
 double fillMs(relaywright::frmmain& window)
@@ -115,10 +126,12 @@ int main(int argc, char* argv[])
     for (int i = 0; i < repeats; ++i) {
         steps.push_back(wheelStepMs(window, i % 2 == 0 ? -120 : 120));
         fills.push_back(fillMs(window));
+        if (steps.back() < 0) return 1;
     }
     for (int i = 0; i < repeats; ++i) {
         redraws.push_back(redrawMs(window));
         fills.push_back(fillMs(window));
+        if (redraws.back() < 0) return 1;
     }
     const QSize size = window.picwindow(0).size();
     const double step = bench::median(steps), redraw = bench::median(redraws), fill = bench::median(fills);
@@ -127,6 +140,7 @@ int main(int argc, char* argv[])
     const bool goalSize = size == QSize(1246, 701);
     std::printf("window 0 %dx%d, 500 x 20 diagram, median of %d; plain fill of its back buffer %.3f ms\n",
                 size.width(), size.height(), repeats, fill);
+    bench::printLoadAverage();
     const auto figure = [&](const char* what, double ms) {
         if (goalSize) {
             bench::printFigure(what, ms, "ms", ms / fill, "fills", "< 5 ms", ms < 5.0);
