@@ -518,7 +518,6 @@ inline constexpr int32_t kCommonPoint = 6;
 inline constexpr int32_t kSwitchGroupClassType = 2;
 inline constexpr int32_t kBreakerGroupClassType = 16;
 
-bool inList(int32_t index, size_t listSize) { return index >= 1 && static_cast<size_t>(index) < listSize; }
 bool withinList(int32_t index, size_t listSize) { return index <= 0 || static_cast<size_t>(index) < listSize; }
 
 void checkRanges(const std::vector<rw::PTRRANGE>& ranges, size_t listSize, bool mayBeEmpty)
