@@ -457,12 +457,13 @@ TEST_F(DocumentFiles, HtmlOpensInAnOfficeProgramWithTheDocumentsOwnStructure)
                                                       "    x=Table(c,d)\n"
                                                       "    print('tbl',len(x.rows),len(x.columns),x.cell(0,0).text)\n",
                                                       converted + "/structure.docx"});
-    const QStringList lines = QString::fromStdString(body).split('\n', Qt::SkipEmptyParts);
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(body).split('\n', Qt::SkipEmptyParts)) lines << line.trimmed();
     ASSERT_FALSE(lines.isEmpty()) << body;
     EXPECT_EQ(lines.first(), "p 0 Motor starter: a workbook") << body;
     EXPECT_TRUE(lines.contains("p 0 First item")) << body;
     EXPECT_TRUE(lines.contains("tbl 3 2 R1C1")) << body;
-    EXPECT_TRUE(lines.contains(QRegularExpression("^p 1 A picture:"))) << body;
+    EXPECT_TRUE(lines.contains("p 1 A picture:")) << body;
 }
 
 TEST_F(DocumentFiles, LoadReportsUnsupportedAndUnreadableFiles)

@@ -11,6 +11,8 @@
 #include "app/editing/symbol_cells.h"
 #include "app/files/app_folders.h"
 #include "app/tables/global_values.h"
+#include "app/text/engine_text_read.h"
+#include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/cell_planes.h"
 #include "tests/app/editing/block_test_support.h"
@@ -24,6 +26,13 @@
 #include <vector>
 
 namespace relaywright::copy_test {
+
+// Text n of the diagram's text pool ("" for none).
+inline std::string drawingText(int32_t n)
+{
+    return readEngineText(
+        n, [](int32_t t) { return GETDRAWINGTEXTLENGTH(0, t); }, [](int32_t t, char* text) { ACCESSDRAWINGTEXT(0, 0, t, text); });
+}
 
 class CopyPasteDiagram : public block_test::BlockDiagram {
 protected:

@@ -286,9 +286,8 @@ TEST_F(Copying, EveryKindOfObjectALoadedDiagramHoldsIsReadBackAndPasted)
         if (o.Status == 4) continue; // the container the paste frames its objects with
         kinds.push_back(o.ObjectType);
         if (o.ObjectType != 10) continue;
-        std::string text(static_cast<size_t>(std::max(GETDRAWINGTEXTLENGTH(0, o.Param4), 0)) + 1, '\0');
-        if (o.Param4 > 0) ACCESSDRAWINGTEXT(0, 0, o.Param4, text.data());
-        pastedBoxes.emplace_back(text.c_str(), o.Param1);
+        const std::string text = copy_test::drawingText(o.Param4);
+        pastedBoxes.emplace_back(text, o.Param1);
     }
     std::vector<int32_t> expectedKinds;
     for (const rw::DRAWINGOBJECT& o : objects) expectedKinds.push_back(o.ObjectType);

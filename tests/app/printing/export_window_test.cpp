@@ -425,7 +425,7 @@ TEST_F(ExportWindow, APdfOntoAFullDiskIsToldAndLeavesNoFile)
 {
     testing_support::FullFileSystem full;
     if (!full.mounted()) GTEST_SKIP() << "mounting a small tmpfs needs root";
-    bench::buildLargeDiagram(6, 4);
+    bench::buildLargeDiagram(20, 6);
     targetFolder_ = full.path();
     runExport("Portable Document Format (.pdf)...", [&](frmCreatePDF& window) {
         EXPECT_FALSE(window.SavePDFDocument());

@@ -12,6 +12,7 @@
 #include "app/symbols/create_library_dialog.h"
 #include "app/symbols/library_commands.h"
 #include "app/symbols/library_menu_rules.h"
+#include "app/symbols/symbol_library_loading.h"
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
@@ -482,11 +483,8 @@ TEST(SymbolLibraryInTheProgram, NewLibraryPasteAndDeleteWorkUnderAnAccentedHome)
     testing::MessageRecorder messages;
     ASSERT_NE(programSettings().fileLocations[kSymbolLibraryFiles].folder.find("jos\xE9"), std::string::npos)
         << "the library folder lies in the home";
-    testing::clickLibrarySymbol("CR COIL");
-    ASSERT_TRUE(activate(window));
-    SetLibraryClipboardFilled(false);
-    QTest::keyClick(window->Picture1, Qt::Key_C, Qt::ControlModifier);
-    ASSERT_TRUE(LibraryClipboardFilled());
+    const std::string shipped = rw::le::trim(libraryName());
+    const std::vector<std::string> shippedNames = namesInLoadedLibrary();
 
     QTimer::singleShot(0, [] {
         auto* dialog = dynamic_cast<frmCreateLibrary*>(QApplication::activeModalWidget());
@@ -499,21 +497,33 @@ TEST(SymbolLibraryInTheProgram, NewLibraryPasteAndDeleteWorkUnderAnAccentedHome)
     ASSERT_TRUE(messages.shown.empty()) << messages.shown.front().text;
     ASSERT_EQ(symbolLibrary().fileName, "TESTLIB.SLB");
     const std::vector<std::string> created = namesInLoadedLibrary();
-    ASSERT_FALSE(holds(created, "CR COIL")) << "a new library holds the starter symbols only";
+    const auto notCreated = std::find_if(shippedNames.begin(), shippedNames.end(),
+                                         [&](const std::string& name) { return !holds(created, name); });
+    ASSERT_NE(notCreated, shippedNames.end()) << "a symbol the new library lacks";
+    const std::string symbol = *notCreated;
 
+    // Copied from the shipped library, pasted into the new one.
+    window->chooseLibrary(shipped);
+    testing::clickLibrarySymbol(symbol);
+    ASSERT_TRUE(activate(window));
+    SetLibraryClipboardFilled(false);
+    QTest::keyClick(window->Picture1, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(LibraryClipboardFilled());
+    window->chooseLibrary("Test Lib");
+    ASSERT_EQ(symbolLibrary().fileName, "TESTLIB.SLB");
     ASSERT_TRUE(activate(window));
     QTest::keyClick(window->Picture1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
     const std::vector<std::string> pasted = namesInLoadedLibrary();
-    EXPECT_TRUE(holds(pasted, "CR COIL"));
+    EXPECT_TRUE(holds(pasted, symbol));
     EXPECT_EQ(pasted.size(), created.size() + 1);
 
-    testing::clickLibrarySymbol("CR COIL");
+    testing::clickLibrarySymbol(symbol);
     ASSERT_TRUE(activate(window));
     messages.answer(msgbox::kResultYes);
     QTest::keyClick(window->Picture1, Qt::Key_Delete);
     ASSERT_EQ(messages.shown.size(), 1u) << messages.shown.back().text;
-    EXPECT_EQ(messages.shown[0].text, "Send CR COIL to trash bin?");
+    EXPECT_EQ(messages.shown[0].text, "Send " + symbol + " to trash bin?");
     EXPECT_EQ(namesInLoadedLibrary(), created);
     SetLibraryClipboardFilled(false);
     program.stop();
