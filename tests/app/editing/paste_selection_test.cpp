@@ -20,6 +20,7 @@
 #include "shared/le_codec.h"
 #include "tests/app/empty_diagram.h"
 #include "tests/app/editing/copy_paste_support.h"
+#include "tests/app/editing/joint_marks.h"
 #include "tests/app/event_pump.h"
 
 #include <gtest/gtest.h>
@@ -216,36 +217,16 @@ TEST_F(Pasting, PastedContactsBelongToThePastedCoilOnly)
     for (int32_t column : {1, 2}) EXPECT_EQ(GETLADINDEXASSIGNMENTPTR(rung, kHorizontal, column + shift), -pointer);
 }
 
-// The joint marks of every cell: bits 1, 3, 5, 7 of ShortBits and the short
-// bit of both lines, with the cell's code beside them.
-std::vector<std::array<int32_t, 4>> jointMarksOfEveryCell()
-{
-    std::vector<std::array<int32_t, 4>> marks;
-    for (int32_t rung = 1; rung <= kEmptyDiagramRungs; ++rung)
-        for (int32_t plane : {kVertical, kHorizontal})
-            for (int32_t column = 1; column <= kEmptyDiagramColumns; ++column) {
-                rw::LADINDEX cell{};
-                GETLADINDEX(rung, plane, column, cell);
-                marks.push_back({cell.SymbolCode, cell.ShortBits, cell.LTLine, cell.RBLine});
-            }
-    return marks;
-}
-
 // Extra lines (bits 0, 2, 4, 6 of ShortBits), line bytes and stale joint
 // marks, from a fixed seed, on the cells of a rectangle.
 void scatterLinesAndStaleJoints(int32_t firstRung, int32_t lastRung, int32_t lastColumn, uint32_t seed)
 {
-    for (int32_t rung = firstRung; rung <= lastRung; ++rung)
-        for (int32_t plane : {kVertical, kHorizontal})
-            for (int32_t column = 1; column <= lastColumn; ++column) {
-                seed = seed * 1103515245u + 12345u;
-                rw::LADINDEX cell{};
-                GETLADINDEX(rung, plane, column, cell);
-                cell.ShortBits = static_cast<int32_t>((seed >> 8) & 0xFF);
-                cell.LTLine = static_cast<int32_t>((seed >> 16) & 0x0F);
-                cell.RBLine = static_cast<int32_t>((seed >> 20) & 0x0F);
-                SETLADINDEX(rung, plane, column, cell);
-            }
+    joint_test::scatterLines(firstRung, lastRung, lastColumn, seed, 0xFF, 0x0F);
+}
+
+std::vector<joint_test::CellMarks> jointMarksOfEveryCell()
+{
+    return joint_test::everyCellMarks(kEmptyDiagramRungs, kEmptyDiagramColumns);
 }
 
 TEST_F(Pasting, APastedBlockGivesItsCellsAndTheirNeighboursTheJointsOfTheirLines)
@@ -263,7 +244,7 @@ TEST_F(Pasting, APastedBlockGivesItsCellsAndTheirNeighboursTheJointsOfTheirLines
     scatterLinesAndStaleJoints(18, 28, 11, 11);
     ASSERT_EQ(PasteFromDataFile(copyDataFilePath(), 5, 20, 3, 1, false), kCopyCells);
     ASSERT_EQ(std::pair(highlightedArea().FirstRung, highlightedArea().FirstColumn), std::pair(20, 3));
-    const std::vector<std::array<int32_t, 4>> pasted = jointMarksOfEveryCell();
+    const std::vector<joint_test::CellMarks> pasted = jointMarksOfEveryCell();
 
     // What refreshing each pasted cell and its neighbours in turn gives (the
     // lines are final once the cells are placed).
@@ -275,7 +256,7 @@ TEST_F(Pasting, APastedBlockGivesItsCellsAndTheirNeighboursTheJointsOfTheirLines
         SETSYMBOLLINESHORTBITS(at.rung, at.plane, at.column);
         SETADJOININGSYMBOLLINESHORTBITS(at.rung, at.plane, at.column);
     }
-    const std::vector<std::array<int32_t, 4>> cellByCell = jointMarksOfEveryCell();
+    const std::vector<joint_test::CellMarks> cellByCell = jointMarksOfEveryCell();
     for (size_t k = 0; k < pasted.size(); ++k) {
         const auto rung = static_cast<int32_t>(k / (2 * kEmptyDiagramColumns)) + 1;
         const auto column = static_cast<int32_t>(k % kEmptyDiagramColumns) + 1;

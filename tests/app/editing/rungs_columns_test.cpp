@@ -18,6 +18,7 @@
 #include "engine/rw16.h"
 #include "tests/app/cell_planes.h"
 #include "tests/app/editing/block_test_support.h"
+#include "tests/app/editing/joint_marks.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
@@ -118,20 +119,6 @@ TEST_F(RungsAndColumns, InsertingMovesEveryCellFromTheLineOnAndDeletingMovesThem
     EXPECT_TRUE(messages_.shown.empty());
 }
 
-// Every cell's code, ShortBits and line bytes, rung by rung.
-std::vector<std::array<int32_t, 4>> everyCell(const rw::DIAGRAMSIZE& size)
-{
-    std::vector<std::array<int32_t, 4>> cells;
-    for (int32_t rung = 1; rung <= size.Rungs; ++rung)
-        for (int32_t plane : {kVertical, kHorizontal})
-            for (int32_t column = 1; column <= size.Columns; ++column) {
-                rw::LADINDEX cell{};
-                GETLADINDEX(rung, plane, column, cell);
-                cells.push_back({cell.SymbolCode, cell.ShortBits, cell.LTLine, cell.RBLine});
-            }
-    return cells;
-}
-
 // The joint bits of every cell computed again from the lines alone.
 void refreshEveryJoint(const rw::DIAGRAMSIZE& size)
 {
@@ -149,29 +136,13 @@ void refreshEveryJoint(const rw::DIAGRAMSIZE& size)
     eachCell([](int32_t rung, int32_t plane, int32_t column) { SETSYMBOLLINESHORTBITS(rung, plane, column); });
 }
 
-// Extra lines and line bytes (with lines saved in their upper halves) from a
-// fixed seed on the cells of rungs and columns 1..last.
-void scatterLines(int32_t lastRung, int32_t lastColumn, uint32_t seed)
-{
-    for (int32_t rung = 1; rung <= lastRung; ++rung)
-        for (int32_t plane : {kVertical, kHorizontal})
-            for (int32_t column = 1; column <= lastColumn; ++column) {
-                seed = seed * 1103515245u + 12345u;
-                rw::LADINDEX cell{};
-                GETLADINDEX(rung, plane, column, cell);
-                cell.ShortBits = static_cast<int32_t>((seed >> 8) & 0x55);
-                cell.LTLine = static_cast<int32_t>((seed >> 16) & 0xF7);
-                cell.RBLine = static_cast<int32_t>((seed >> 24) & 0xF7);
-                SETLADINDEX(rung, plane, column, cell);
-            }
-}
-
 // Each command leaves every cell as a refresh of every joint of the diagram
 // would: the cells moved with all their neighbours keep their joint bits,
 // and every cell whose neighbourhood changed gets them anew.
 TEST_F(RungsAndColumns, EachLineCommandLeavesTheJointsAWholeRefreshGives)
 {
-    scatterLines(size_.Rungs - 3, size_.Columns - 3, 5);
+    // Extra lines, and line bytes with lines saved in their upper halves.
+    joint_test::scatterLines(1, size_.Rungs - 3, size_.Columns - 3, 5, 0x55, 0xF7);
     for (int32_t column : {2, 6}) ASSERT_GT(contact(9, column), 0);
     ASSERT_GT(contact(12, 4, kVertical), 0);
     refreshEveryJoint(size_);
@@ -196,13 +167,13 @@ TEST_F(RungsAndColumns, EachLineCommandLeavesTheJointsAWholeRefreshGives)
          [] { ShiftCellRange({14, kVertical, 2}, {24, kHorizontal, 9}, 12, 2); }},
     };
     for (const auto& command : commands) {
-        const std::vector<std::array<int32_t, 4>> before = everyCell(size_);
+        const std::vector<joint_test::CellMarks> before = joint_test::everyCellMarks(size_.Rungs, size_.Columns);
         command.run();
         ClearAllSelections();
-        const std::vector<std::array<int32_t, 4>> after = everyCell(size_);
+        const std::vector<joint_test::CellMarks> after = joint_test::everyCellMarks(size_.Rungs, size_.Columns);
         ASSERT_NE(after, before) << command.what << " moved nothing";
         refreshEveryJoint(size_);
-        const std::vector<std::array<int32_t, 4>> refreshed = everyCell(size_);
+        const std::vector<joint_test::CellMarks> refreshed = joint_test::everyCellMarks(size_.Rungs, size_.Columns);
         int32_t differing = 0;
         for (size_t k = 0; k < after.size() && differing < 5; ++k) {
             if (after[k] == refreshed[k]) continue;
