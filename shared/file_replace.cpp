@@ -56,16 +56,6 @@ std::string randomNumber(std::mt19937_64& random)
     return std::string(kNumberDigits - number.size(), '0') + number;
 }
 
-// Whether `path` still names the file open as `fd` (a clean-up may have
-// removed the name in the moment before the file was locked).
-bool namesOpenFile(const std::filesystem::path& path, int fd)
-{
-    struct stat named {};
-    struct stat open {};
-    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
-           named.st_ino == open.st_ino;
-}
-
 // A fresh name beside the target, created exclusively so that no other file
 // is ever overwritten, and locked until the writer closes it after the
 // rename. Where the file system takes no lock the file is still written: a
@@ -185,6 +175,14 @@ void removeStaleTemporaries(const std::filesystem::path& path)
             ::unlink(entry.c_str());
         ::close(fd);
     }
+}
+
+bool namesOpenFile(const std::filesystem::path& path, int fd)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
 }
 
 int writeRefusal(const std::filesystem::path& path)

@@ -34,6 +34,11 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
 // takes no lock).
 void removeStaleTemporaries(const std::filesystem::path& path);
 
+// Whether `path` still names the file (or folder) open as `fd`, and not one
+// made anew under its name after that was removed: what a lock taken on an
+// open file is worth.
+bool namesOpenFile(const std::filesystem::path& path, int fd);
+
 // 0 when the file at `path` may be written by this user (or there is none
 // yet); else why not, as the errno value of opening it for writing (its
 // mode, its owner, a disk that can only be read). Renaming over a file needs

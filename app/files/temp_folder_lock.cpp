@@ -2,6 +2,7 @@
 
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
+#include "shared/file_replace.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -9,7 +10,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -42,13 +42,7 @@ public:
     bool held() const { return fd_ >= 0; }
     // Whether `folder` still names the folder locked (not one removed and
     // made anew under its name).
-    bool holds(const std::filesystem::path& folder) const
-    {
-        struct stat named {};
-        struct stat open {};
-        return held() && ::lstat(folder.c_str(), &named) == 0 && ::fstat(fd_, &open) == 0 &&
-               named.st_dev == open.st_dev && named.st_ino == open.st_ino;
-    }
+    bool holds(const std::filesystem::path& folder) const { return held() && rw::namesOpenFile(folder, fd_); }
 
 private:
     void release()

@@ -460,7 +460,7 @@ TEST_F(DiagramSaving, AnAutoSaveFailureSwitchesItOffForThisRunOnly)
     EXPECT_EQ(messages.shown[0].text,
               "The following error has occurred while the auto save feature was trying to save the diagram:\r\n\r\n"
               "The file '" + autoSaveFilePath() +
-                  "' could not be replaced: a folder of that name is in the way.\r\n\r\nThe diagram was not "
+                  "' could not be written: a folder of that name is in the way.\r\n\r\nThe diagram was not "
                   "saved.\r\n\r\nAuto save is switched off until the program is started again.");
     EXPECT_EQ(messages.shown[0].title, "Save Diagram");
     EXPECT_FALSE(AutoSaveActive());
@@ -505,18 +505,22 @@ TEST_F(DiagramSaving, TheRecoveryFileIsWrittenWhateverTheAutoSaveSetting)
     EXPECT_FALSE(fs::exists(autoSaveFilePath())) << "nothing changed: nothing to recover";
 
     loadDocuments();
-    SETGLBDISPLAYGRIDLAYERLOCK(1); // the edit that must come back
+    bench::buildLargeDiagram(6, 9); // the edit that must come back
     SetDiagramModified();
+    RestartAutoSaveDelay();
     ASSERT_FALSE(AutoSaveDelayRunOut());
     EXPECT_TRUE(WriteRecoveryFile());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(autoSaveStatus().AutoSaveFileFound);
     EXPECT_EQ(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0);
     EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0) << "the diagram itself is still unsaved";
-    SETGLBDISPLAYGRIDLAYERLOCK(0);
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
     DiagramDataRead read;
     ASSERT_GT(LoadDiagramData(autoSaveFilePath(), read), 0.0f);
-    EXPECT_EQ(GETGLBDISPLAYGRIDLAYERLOCK(), 1);
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    EXPECT_EQ(size.Rungs, 6);
+    EXPECT_EQ(size.Columns, 9);
     for (int32_t d : {0, 2, 3}) {
         const std::vector<uint8_t> bytes = readBytes(read.documents[static_cast<size_t>(d)]);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), documentText[static_cast<size_t>(d)]) << d;
