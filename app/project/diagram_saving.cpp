@@ -366,7 +366,9 @@ void AutoSaveDiagram()
 
 bool WriteRecoveryFile()
 {
-    if (TempFolderIsPrivate() || autoSaveStatus().InProgress || GETAUTOSAVEDIAGRAMMODIFIEDFLAG() == 0) return true;
+    // Some engine edits mark only the diagram's own flag: either counts here.
+    const bool changed = GETAUTOSAVEDIAGRAMMODIFIEDFLAG() != 0 || ACCESSDIAGRAMMODIFIEDFLAG(2) != 0;
+    if (TempFolderIsPrivate() || autoSaveStatus().InProgress || !changed) return true;
     if (writeAutoSaveFile(false).empty()) return true;
     // Nothing is shown while the program ends; should it go on (the close
     // cancelled), the next auto-save tries again.

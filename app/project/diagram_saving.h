@@ -64,7 +64,7 @@ void AutoSaveDiagram();
 // outside to end the program does first, so the next start offers the
 // recovery as after a crash. Nothing is written in a private temporary
 // folder (it goes with the program), while an auto-save is being written, or
-// when nothing changed since the last one. False when the write failed
+// when the diagram is unchanged (neither modified flag set). False when the write failed
 // (nothing is shown; the auto-save modified flag stays set).
 bool WriteRecoveryFile();
 

@@ -280,11 +280,11 @@ TEST_F(ProgramUnderX, AnEditWithAutoSaveOffSurvivesTerminationAndTheKillAfterIt)
     startProgram(QString::fromStdString(home.string()), true, {QString::fromStdString((t.folder / "plan.lad").string())});
     ASSERT_TRUE(program_.waitForStarted(10000));
     ASSERT_TRUE(waitPastNotices([&] { return mainWindow() && startupLogHolds(home, "Intialize completed"); }));
-    // Select all, cut: the copy is written first, the cells are gone once
-    // the command returns to the event loop.
+    // Select all, cut: the copy is written first.
     x_.typeKey(*mainWindow(), "a", false, true);
     x_.typeKey(*mainWindow(), "x", false, true);
-    ASSERT_TRUE(waitFor(program_, [&] { return fs::exists(dataRoot / "Program Files/CopyData.dat"); }))
+    // The cut's progress window closes once the cells are gone.
+    ASSERT_TRUE(waitFor(program_, [&] { return fs::exists(dataRoot / "Program Files/CopyData.dat") && !question(); }))
         << "the cut did not happen";
 
     program_.terminate();
