@@ -16,7 +16,12 @@ namespace rw {
 namespace {
 
 constexpr size_t kLongestName = 255; // bytes of one name, as Linux file systems keep them
-constexpr std::string_view kTemporaryMark = ".tmp";
+// The tag that marks a temporary file as this program's: no user names a
+// file so, and a plain "<name>.tmp1" of the user's is never taken for one.
+constexpr std::string_view kTemporaryTag = ".~rw";
+// The number after the tag always has this many digits, so the name and
+// its cut depend on the target's name alone.
+constexpr size_t kNumberDigits = 8;
 
 std::atomic<uint64_t> flushes{0};
 
@@ -37,25 +42,34 @@ std::string cutName(const std::string& name, size_t bytes)
 
 std::string temporaryName(const std::string& targetName, const std::string& number)
 {
-    const std::string suffix = std::string(kTemporaryMark) + number;
+    const std::string suffix = std::string(kTemporaryTag) + number;
     return cutName(targetName, kLongestName - suffix.size()) + suffix;
+}
+
+bool isDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Whether `entry` is a name temporaryName gives for `targetName`.
 bool isTemporaryNameOf(const std::string& entry, const std::string& targetName)
 {
-    const size_t mark = entry.rfind(kTemporaryMark);
-    if (mark == std::string::npos) return false;
-    const std::string number = entry.substr(mark + kTemporaryMark.size());
-    if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    return entry == temporaryName(targetName, number);
+    if (entry.size() < kTemporaryTag.size() + kNumberDigits) return false;
+    const std::string number = entry.substr(entry.size() - kNumberDigits);
+    return isDigits(number) && entry == temporaryName(targetName, number);
+}
+
+std::string randomNumber(std::mt19937_64& random)
+{
+    std::string number = std::to_string(random() % 100000000);
+    return std::string(kNumberDigits - number.size(), '0') + number;
 }
 
 // A fresh name beside the target, created exclusively so that no other file
-// (say the user's own "name.tmp") is ever overwritten, and locked until it is
-// closed. The mode follows the umask like any new file, or the target's own
-// mode when it exists.
+// is ever overwritten, and locked until the writer closes it after the
+// rename. Where the file system takes no lock the file is still written: a
+// clean-up never removes a file it cannot lock. The mode follows the umask
+// like any new file, or the target's own mode when it exists.
 int createTemporaryBeside(const std::filesystem::path& path, std::filesystem::path& temporary)
 {
     struct stat existing {};
@@ -63,14 +77,17 @@ int createTemporaryBeside(const std::filesystem::path& path, std::filesystem::pa
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = path.parent_path() / temporaryName(path.filename().native(), std::to_string(random() % 1000000000));
+        temporary = path.parent_path() / temporaryName(path.filename().native(), randomNumber(random));
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX);
-            return fd;
+        if (fd < 0) {
+            if (errno != EEXIST) return -1;
+            continue;
         }
-        if (errno != EEXIST) return -1;
+        ::flock(fd, LOCK_EX);
+        if (namesOpenFile(temporary, fd)) return fd;
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -89,10 +106,15 @@ bool writeAll(int fd, std::span<const uint8_t> bytes, FileFlush flush)
 
 void describeFailure(std::string* error, const char* what, const std::filesystem::path& path, int errnoValue)
 {
-    if (error) *error = "The file '" + pathText(path) + "' could not be " + what + ": " + fileErrorReason(errnoValue);
+    if (error) *error = fileFailureText(path, what, errnoValue);
 }
 
 } // namespace
+
+std::string fileFailureText(const std::filesystem::path& path, std::string_view what, int errnoValue)
+{
+    return "The file '" + pathText(path) + "' could not be " + std::string(what) + ": " + fileErrorReason(errnoValue);
+}
 
 std::string fileErrorReason(int errnoValue)
 {
@@ -120,21 +142,26 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
         describeFailure(error, "written", path, errno);
         return false;
     }
+    // A second descriptor of the same open file holds the lock until the
+    // file has its final name, so a clean-up in another instance never sees
+    // a finished file unlocked; closing the first still reports what the
+    // disk could not take before anything is renamed.
+    const int lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     const bool written = writeAll(fd, bytes, flush);
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        describeFailure(error, "written", path, written ? errno : writeErrno);
+    const int closeErrno = errno;
+    const auto fail = [&](const char* what, int errnoValue) {
+        describeFailure(error, what, path, errnoValue);
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
+        if (lockHolder >= 0) ::close(lockHolder);
         return false;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        describeFailure(error, "replaced", path, errno);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
+    };
+    if (!written) return fail("written", writeErrno);
+    if (!closed) return fail("written", closeErrno);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("replaced", errno);
+    if (lockHolder >= 0) ::close(lockHolder);
     return true;
 }
 
@@ -152,11 +179,32 @@ void removeStaleTemporaries(const std::filesystem::path& path)
         const int fd = ::open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat status {};
-        // A writer still at work holds its lock.
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        // A writer at work holds its lock; a file that cannot be locked
+        // (a share without locks) may be one and stays.
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            namesOpenFile(entry, fd))
             ::unlink(entry.c_str());
         ::close(fd);
     }
+}
+
+bool namesOpenFile(const std::filesystem::path& path, int fd)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
+}
+
+int writeRefusal(const std::filesystem::path& path)
+{
+    // Non-blocking: a pipe in the file's place does not hold the save up.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    return errno == ENOENT ? 0 : errno;
 }
 
 bool syncFileSystemOf(const std::filesystem::path& path)

@@ -3,15 +3,17 @@
 // target, which is renamed over the target only once it is complete, so a
 // failed write never leaves a half-written file in place of a good one.
 //
-// The temporary file is "<target's name>.tmp<digits>" (the name cut to keep
-// it within the file system's 255 bytes) and is locked while it is written,
-// so a process killed mid-write leaves one that no writer holds:
-// removeStaleTemporaries takes those away.
+// The temporary file is "<target's name>.~rw<8 digits>" (the name cut to keep
+// it within the file system's 255 bytes; the tag is this program's own) and
+// is locked from its creation until it has been renamed, so a process killed
+// mid-write leaves one that no writer holds: removeStaleTemporaries takes
+// those away, and nothing else.
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace rw {
 
@@ -34,11 +36,28 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
 uint64_t fileFlushCount();
 
 // Removes the temporary files beside `path` that a write of it left when it
-// was cut off (none is removed while its writer still holds it).
+// was cut off: only names this writer gives for `path`, and only those it
+// can lock (none while its writer still holds it, none where the file system
+// takes no lock).
 void removeStaleTemporaries(const std::filesystem::path& path);
+
+// Whether `path` still names the file (or folder) open as `fd`, and not one
+// made anew under its name after that was removed: what a lock taken on an
+// open file is worth.
+bool namesOpenFile(const std::filesystem::path& path, int fd);
+
+// 0 when the file at `path` may be written by this user (or there is none
+// yet); else why not, as the errno value of opening it for writing (its
+// mode, its owner, a disk that can only be read). Renaming over a file needs
+// no right to write it: a writer that keeps a protected file as the user
+// protected it asks this first.
+int writeRefusal(const std::filesystem::path& path);
 
 // The reason of a failed file operation (an errno value) in plain words.
 std::string fileErrorReason(int errnoValue);
+// "The file '<path>' could not be <what>: <reason>", the path as a
+// Windows-1252 text: the words of every failure the writer reports.
+std::string fileFailureText(const std::filesystem::path& path, std::string_view what, int errnoValue);
 
 // Flushes every file written on the file system that holds `path` (syncfs);
 // false when that failed.

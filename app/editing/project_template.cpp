@@ -9,10 +9,7 @@
 #include "shared/records/record_codec.h"
 #include "shared/vbmath.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <fstream>
-#include <unistd.h>
 #include <iterator>
 
 namespace relaywright {
@@ -279,13 +276,8 @@ int32_t ReadProjectTemplate(const std::string& path, ProjectTemplateRecord& reco
 ErrorInfo WriteProjectTemplateFile(const std::string& path, const ProjectTemplateRecord& record)
 {
     const std::filesystem::path target = toFileSystemPath(path);
-    // Renaming over a file needs no right to write it; a read-only template
-    // is kept as the user protected it.
-    if (const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC); fd >= 0) {
-        ::close(fd);
-    } else if (errno != ENOENT) {
-        return errorInfoOfErrno(errno);
-    }
+    // A read-only template is kept as the user protected it.
+    if (const int refusal = rw::writeRefusal(target)) return errorInfoOfErrno(refusal);
     const auto bytes = EncodeProjectTemplate(record);
     std::string error;
     if (!rw::writeFileReplacing(target, bytes, &error)) return {kOwnRefusal, error};

@@ -67,13 +67,20 @@ bool lacks(const ShippedFile& file)
     return size == 0 && std::filesystem::file_size(file.source, error) > 0 && !error;
 }
 
-// A shipped file whose copy in the data root is missing or not byte for byte
-// the same (one that cannot be read is copied, to report it).
-bool differs(const ShippedFile& file)
+// A shipped file whose copy in the data root is missing or cut short: shorter
+// than the shipped file and equal to its beginning (empty among them), as a
+// copy cut off before its flush may leave it. Any other difference is the
+// user's own change, and a copy that cannot be read is left as it is.
+bool cutShort(const ShippedFile& file)
 {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(file.target, error);
+    if (error) return !std::filesystem::exists(file.target, error);
+    if (size >= std::filesystem::file_size(file.source, error) || error) return false;
     const std::optional<std::vector<uint8_t>> source = readWholeFile(file.source);
     const std::optional<std::vector<uint8_t>> target = readWholeFile(file.target);
-    return !source || !target || *source != *target;
+    return source && target && target->size() < source->size() &&
+           std::equal(target->begin(), target->end(), source->begin());
 }
 
 // Written last, once every shipped file is copied and flushed: its absence
@@ -211,7 +218,7 @@ std::vector<std::string> FillDataRoot(std::string_view programFolder, std::strin
     const bool wholeBefore = copiedWholeBefore(root);
     bool copied = false;
     for (const ShippedFile& file : files) {
-        if (wholeBefore ? !lacks(file) : !differs(file)) continue;
+        if (wholeBefore ? !lacks(file) : !cutShort(file)) continue;
         if (copyShipped(file)) copied = true;
         else failures.push_back(fromFileSystemPath(file.target));
     }

@@ -66,9 +66,11 @@ const std::vector<GeneratedDataItem>& generatedDataItems();
 // stands (or the settings file shows a start completed in a data root an
 // earlier version filled), only what is missing is added (a user's own changes stay; a file
 // left empty counts as missing); a data root without it gets again every
-// shipped file that differs from its source, as a copy cut off before its
-// flush may leave a file cut short under its name. Answers the paths it
-// could not copy (the marker waits for a start that copies them all).
+// shipped file that is missing or cut short (shorter than the shipped file
+// and equal to its beginning), as a copy cut off before its flush may leave
+// one under its name; any other difference is the user's and stays. Answers
+// the paths it could not copy (the marker waits for a start that copies them
+// all).
 std::vector<std::string> FillDataRoot(std::string_view programFolder, std::string_view dataRoot);
 
 } // namespace relaywright

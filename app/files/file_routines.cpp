@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -337,6 +338,15 @@ std::string MakeTimeStampFolderName(std::string_view dataRoot)
         // The name changes with the clock's next second.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+}
+
+std::optional<FileStamp> FileStampOf(std::string_view path)
+{
+    struct stat status {};
+    if (::stat(toFileSystemPath(path).c_str(), &status) != 0) return std::nullopt;
+    const auto nanoseconds = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    return FileStamp{status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim),
+                     nanoseconds(status.st_ctim)};
 }
 
 } // namespace relaywright

@@ -377,7 +377,10 @@ void LoadDiagramFile(const std::string& rawPath)
         const std::string path = rw::le::trim(rawPath);
         setBusy(true);
         callIfSet(w.clearLogLists);
+        // Taken before the read, so a write of another program meanwhile counts as one since.
+        const std::optional<FileStamp> stamp = FileStampOf(path);
         if (readDiagram(path, run)) {
+            if (!isAutoSaveFile(path)) RememberProjectFileOnDisk(path, stamp);
             installDiagram(path, w);
             loadDocuments(run, w);
         } else {

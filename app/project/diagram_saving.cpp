@@ -167,6 +167,49 @@ std::string localTimeStamp()
                                 locale.toString(now.date(), QLocale::ShortFormat).toStdString());
 }
 
+struct ProjectFileOnDisk {
+    std::filesystem::path path;
+    std::optional<FileStamp> stamp;
+};
+
+ProjectFileOnDisk& projectFileOnDisk()
+{
+    static ProjectFileOnDisk file;
+    return file;
+}
+
+std::filesystem::path comparablePath(const std::string& path)
+{
+    return toFileSystemPath(path).lexically_normal();
+}
+
+// Whether the file at `path` is the project file as last read or written
+// here, but another program wrote or replaced it since (one removed since
+// holds nothing to lose).
+bool changedSinceReadOrWritten(const std::string& path)
+{
+    const ProjectFileOnDisk& known = projectFileOnDisk();
+    if (known.path.empty() || comparablePath(path) != known.path) return false;
+    const std::optional<FileStamp> now = FileStampOf(path);
+    return now && now != known.stamp;
+}
+
+std::string changedOnDiskQuestion(const std::string& path)
+{
+    return "The file '" + path + "' has been changed by another program since it was opened or last saved here." +
+           kBlankLine + "Do you wish to replace it with this diagram?" + kBlankLine +
+           "Choose No to keep the file as it is on disk; Save As can save this diagram under another name.";
+}
+
+// True when the save may go on: the file is unchanged since, or the user
+// chose to replace it.
+bool mayReplaceFileOnDisk(const std::string& path)
+{
+    return !changedSinceReadOrWritten(path) ||
+           ShowMessageBox(changedOnDiskQuestion(path), msgbox::kYesNo | msgbox::kIconWarning, kSaveTitle, nullptr, "",
+                          0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes;
+}
+
 std::unique_ptr<QTimer>& autoSaveTimer()
 {
     static std::unique_ptr<QTimer> timer;
@@ -234,6 +277,11 @@ std::string recoveryQuestion(const std::string& projectName, const std::string& 
            kBlankLine + "Do you wish to load this Auto Save file?";
 }
 
+void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp)
+{
+    projectFileOnDisk() = {comparablePath(path), stamp};
+}
+
 int32_t SaveDiagramToPath(const std::string& folder, const std::string& name) { return SaveDiagramFile(folder, name); }
 
 int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName)
@@ -249,6 +297,7 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
     std::string folder = rw::le::trim(rawFolder);
     std::string name = rw::le::trim(rawName);
     if (folder.empty() || name.empty()) askForName(folder, name);
+    if (!folder.empty() && !name.empty() && !mayReplaceFileOnDisk(JoinPath(folder, name))) folder.clear();
     if (!folder.empty() && !name.empty()) {
         const DiagramLoadWindowSteps& w = diagramLoadWindowSteps();
         setStatus(kStatusSaving);
@@ -263,6 +312,7 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
             setSavingBusy(false);
             showSaveWarning(saveFailureMessage(failure));
         } else {
+            RememberProjectFileOnDisk(path, FileStampOf(path));
             LoadedFileVersion() = currentDiagramFormatVersion();
             callIfSet(w.setMainCaption, mainCaptionText(name));
             programSettings().app.LastDiagramName = path;
@@ -277,39 +327,56 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
     return result;
 }
 
-void AutoSaveDiagram()
+namespace {
+
+// The auto-save's write: the project into the auto-save file, its time stamp
+// and name kept for the recovery question. Answers "" when written, else why
+// not. The auto-save modified flag is cleared before anything can let events
+// run, so a check meanwhile finds nothing to save. A reported failure shows
+// its message (while the write still counts as in progress, so a close waits
+// for it) and switches the auto-save off for the run.
+std::string writeAutoSaveFile(bool reportFailure)
 {
-    if (GETGLBPOWERSWITCH() != 0 || GETAUTOSAVEDIAGRAMMODIFIEDFLAG() == 0 || !AutoSaveDelayRunOut()) return;
-    // Cleared before anything can let events run, so a check meanwhile returns above.
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
     AutoSaveStatus& status = autoSaveStatus();
     status.InProgress = true;
     setStatus(kStatusAutoSaving);
     status.TimeStamp = localTimeStamp();
     status.ProjectName = rw::le::trim(projectFile().name);
-    const std::string failure = writeProjectFile(autoSaveFilePath());
-    if (!failure.empty()) {
+    std::string failure = writeProjectFile(autoSaveFilePath());
+    status.AutoSaveFileFound = failure.empty();
+    if (!failure.empty() && reportFailure) {
         // Off for this run only: the setting keeps the user's choice.
         status.switchedOffForRun = true;
-        autoSaveStatus().AutoSaveFileFound = false;
         showSaveWarning(autoSaveFailureMessage(failure));
-    } else {
-        autoSaveStatus().AutoSaveFileFound = true;
     }
     setStatus(kStatusLadderDiagramDesign);
     status.InProgress = false;
+    return failure;
+}
+
+} // namespace
+
+void AutoSaveDiagram()
+{
+    if (GETGLBPOWERSWITCH() != 0 || GETAUTOSAVEDIAGRAMMODIFIEDFLAG() == 0 || !AutoSaveDelayRunOut()) return;
+    writeAutoSaveFile(true);
     RestartAutoSaveDelay();
 }
 
-void RemoveCutOffSaves()
+bool WriteRecoveryFile()
 {
-    std::vector<std::string> projects(programSettings().recentFiles.begin(), programSettings().recentFiles.end());
-    projects.push_back(programSettings().app.LastDiagramName);
-    projects.push_back(autoSaveFilePath());
-    for (const std::string& project : projects)
-        if (const std::string path = rw::le::trim(project); !path.empty())
-            rw::removeStaleTemporaries(toFileSystemPath(path));
+    // Some engine edits mark only the diagram's own flag: either counts here.
+    const bool changed = GETAUTOSAVEDIAGRAMMODIFIEDFLAG() != 0 || ACCESSDIAGRAMMODIFIEDFLAG(2) != 0;
+    if (TempFolderIsPrivate() || autoSaveStatus().InProgress || !changed) return true;
+    if (writeAutoSaveFile(false).empty()) return true;
+    // Nothing is shown while the program ends; should it go on (the close
+    // cancelled), the next auto-save tries again.
+    SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
+    return false;
 }
+
+void RemoveCutOffAutoSaves() { rw::removeStaleTemporaries(toFileSystemPath(autoSaveFilePath())); }
 
 bool AutoSaveActive()
 {

@@ -8,6 +8,7 @@
 // Window steps (status text, selections, caption, busy pointer) go through
 // `diagramLoadWindowSteps()`, so all of this runs headless.
 
+#include "app/files/file_routines.h"
 #include "app/files/temp_files.h"
 
 #include <cstdint>
@@ -40,6 +41,13 @@ void RestartAutoSaveDelay();
 // (across midnight too).
 bool AutoSaveDelayRunOut();
 
+// The project file as this run last read or wrote it (`stamp`, nothing when
+// there was none). A save over that file first checks that it is still so:
+// when another program or instance wrote or replaced it since, the save asks
+// whether to replace it (No keeps the file on disk as it is; Save As can keep
+// both). Saves to any other path, the auto-save among them, do not ask.
+void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp);
+
 // Save: forwards to SaveDiagramFile.
 int32_t SaveDiagramToPath(const std::string& folder, const std::string& name);
 // Saves the project; an empty folder or name asks for them (Save As passes
@@ -51,9 +59,19 @@ int32_t SaveDiagramFile(const std::string& folder, const std::string& name);
 // since the last auto-save and the delay has run out.
 void AutoSaveDiagram();
 
-// Removes what saves cut off (the program killed mid-write) left beside the
-// projects of the recent-file list, the last project and the auto-save file.
-void RemoveCutOffSaves();
+// Writes the auto-save file now, as the auto-save writes it, whatever the
+// auto-save setting, the delay and the power switch: what a request from
+// outside to end the program does first, so the next start offers the
+// recovery as after a crash. Nothing is written in a private temporary
+// folder (it goes with the program), while an auto-save is being written, or
+// when the diagram is unchanged (neither modified flag set). False when the write failed
+// (nothing is shown; the auto-save modified flag stays set).
+bool WriteRecoveryFile();
+
+// Removes what an auto-save cut off (the program killed mid-write) left in
+// the temporary folder. A project's own are removed by its next save; the
+// start touches no project's folder.
+void RemoveCutOffAutoSaves();
 // Whether this run auto-saves at all: the setting is on, no failure switched
 // it off and the run owns the temporary folder.
 bool AutoSaveActive();

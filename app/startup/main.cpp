@@ -4,18 +4,21 @@
 #include "app/startup/startup.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 int terminationPipe[2] = {-1, -1};
 // Set once the start-up has handed the program over to the event loop.
 bool startupReturned = false;
+bool terminationRequested = false;
 
 void onTerminationSignal(int signal)
 {
@@ -24,24 +27,44 @@ void onTerminationSignal(int signal)
 }
 
 // Ends the process as the signal's default action does; like a crash, it
-// leaves the auto-save file for the next start's recovery offer.
+// leaves the auto-save file for the next start's recovery offer, but not a
+// private temporary folder.
 [[noreturn]] void endAsTerminated(int signal)
 {
+    relaywright::LeaveTempFolder();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
     std::_Exit(128 + signal);
 }
 
-// A termination closes the main window as the close box would when the
-// event loop runs it; during the start-up, while a close is already asking,
-// or once the window is gone, nothing is left that would end the program, so
-// it ends at once.
-void onTerminationRequest(int signal)
+bool programRunning()
 {
     const relaywright::frmmain* window = relaywright::mainWindow();
-    if (startupReturned && window && window->isVisible() && !relaywright::MainWindowCloseUnderWay())
+    return startupReturned && window && window->isVisible();
+}
+
+// Every request to end the program writes the recovery file first; the first
+// one then closes the main window as the close box would, and a later one
+// (or one while nothing is left that would end the program) ends it at once.
+void onTerminationRequest(int signal)
+{
+    const bool first = !std::exchange(terminationRequested, true);
+    if (relaywright::AnswerTerminationRequest(programRunning(), first) == relaywright::TerminationStep::CloseWindow)
         relaywright::mainWindow()->close();
     else endAsTerminated(signal);
+}
+
+// The session's end: the recovery file is written whether or not the
+// session manager lets the program ask; when it may ask, the window closes
+// as by its close box, and a close the user refused cancels the end.
+void onSessionEnd(QSessionManager& manager)
+{
+    if (relaywright::AnswerTerminationRequest(programRunning(), true) != relaywright::TerminationStep::CloseWindow ||
+        !manager.allowsInteraction())
+        return;
+    relaywright::mainWindow()->close();
+    if (relaywright::mainWindow() && relaywright::mainWindow()->isVisible()) manager.cancel();
+    manager.release();
 }
 
 // SIGTERM and SIGINT reach the program through the event loop.
@@ -59,6 +82,7 @@ void closeMainWindowOnTermination(QApplication& app)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, onSessionEnd, Qt::DirectConnection);
 }
 
 } // namespace

@@ -91,6 +91,14 @@ bool MainWindowQueryUnload(const std::function<void()>& retryLater)
 
 bool MainWindowCloseUnderWay() { return closeUnderWay(); }
 
+TerminationStep AnswerTerminationRequest(bool programRunning, bool firstRequest)
+{
+    if (!programRunning) return TerminationStep::EndAtOnce;
+    PowerOffBeforeClosing();
+    WriteRecoveryFile();
+    return firstRequest && !closeUnderWay() ? TerminationStep::CloseWindow : TerminationStep::EndAtOnce;
+}
+
 void InstallShutDown(QWidget& window) { window.installEventFilter(new ShutDownWatcher(window)); }
 
 void MainWindowUnload()

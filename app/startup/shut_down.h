@@ -20,6 +20,22 @@ namespace relaywright {
 bool MainWindowQueryUnload(const std::function<void()>& retryLater);
 // True while MainWindowQueryUnload runs (its save question may be showing).
 bool MainWindowCloseUnderWay();
+// What a request from outside to end the program (SIGTERM, SIGINT, the
+// session's end) leads to once the recovery file is written.
+enum class TerminationStep {
+    CloseWindow, // close the main window as its close box does
+    EndAtOnce,   // end the process now, the recovery file kept
+};
+// Answers a request from outside to end the program. The circuit is switched
+// off and the recovery file written first (`WriteRecoveryFile`), so the next
+// start offers the edits as after a crash should the process be killed
+// before the close is done. The first request while the program runs
+// (`programRunning`: the start-up has handed it to the event loop and the
+// main window shows) closes the window; a request during the start-up (when
+// nothing is written), while a close is asking, or after an earlier request
+// ends it at once.
+TerminationStep AnswerTerminationRequest(bool programRunning, bool firstRequest);
+
 // Makes every close of `window` take MainWindowQueryUnload.
 void InstallShutDown(QWidget& window);
 

@@ -438,7 +438,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     programState().BitmapBackgroundColor = -1;
     logLine("Set MRU");
     UpdateRecentFileMenu();
-    RemoveCutOffSaves();
+    RemoveCutOffAutoSaves();
     logLine("Set powerswitch to off");
     SETGLBPOWERSWITCH(0);
     SETXOVERSELECTIONS();

@@ -484,6 +484,10 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
     if (!image.refusal.empty()) return {runtimeerror::kOverflow, image.refusal};
 
     const std::filesystem::path target = rw::fileSystemPath(path);
+    // The file is opened for writing: one the user may not write is refused
+    // as that open would refuse it, not replaced by a rename.
+    if (const int refusal = rw::writeRefusal(target))
+        return {runtimeerror::kPathFileAccessError, rw::fileFailureText(target, "written", refusal)};
     // What an earlier save of this file left when it was cut off.
     rw::removeStaleTemporaries(target);
     std::string reason;

@@ -165,7 +165,7 @@ void XSession::requestClose(Window window) const
     XFlush(display);
 }
 
-void XSession::typeKey(Window window, const char* keysymName, bool alt) const
+void XSession::typeKey(Window window, const char* keysymName, bool alt, bool control) const
 {
     Display* display = client_->display;
     XEvent event{};
@@ -176,7 +176,7 @@ void XSession::typeKey(Window window, const char* keysymName, bool alt) const
     key.subwindow = 0;
     key.time = CurrentTime;
     key.x = key.y = key.x_root = key.y_root = 1;
-    key.state = alt ? Mod1Mask : 0;
+    key.state = (alt ? Mod1Mask : 0) | (control ? ControlMask : 0);
     key.keycode = XKeysymToKeycode(display, XStringToKeysym(keysymName));
     key.same_screen = True;
     for (const int type : {KeyPress, KeyRelease}) {
@@ -248,7 +248,7 @@ bool XSession::start(const QString&) { return false; }
 std::optional<XSession::Window> XSession::findWindow(Kind, const std::string&, bool) const { return std::nullopt; }
 void XSession::requestClose(Window) const {}
 bool XSession::connect(const QString&) { return false; }
-void XSession::typeKey(Window, const char*, bool) const {}
+void XSession::typeKey(Window, const char*, bool, bool) const {}
 void XSession::click(Window, int, int) const {}
 void XSession::movePointer(int, int) const {}
 QImage XSession::grabScreen() const { return {}; }

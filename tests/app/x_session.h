@@ -42,8 +42,8 @@ public:
     // Sends the window the close request a window manager sends.
     void requestClose(Window window) const;
     // Presses and releases a key (an X keysym name such as "Escape" or
-    // "n"), with Alt held when `alt`.
-    void typeKey(Window window, const char* keysymName, bool alt) const;
+    // "n"), with Alt held when `alt` and Ctrl when `control`.
+    void typeKey(Window window, const char* keysymName, bool alt, bool control = false) const;
     // Moves the pointer to the screen point and clicks the left button there:
     // the press and its release are sent to the window together.
     void click(Window window, int screenX, int screenY) const;

@@ -7,9 +7,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 namespace {
 size_t entriesIn(const std::filesystem::path& folder)
@@ -34,7 +37,7 @@ TEST(FileReplace, ReplacesTheTargetAndLeavesNoTemporaryFile)
     std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                                              std::filesystem::perms::group_read);
     // A file of the user's that happens to bear a temporary-looking name is left alone.
-    const std::filesystem::path users = target.string() + ".tmp";
+    const std::filesystem::path users = target.string() + ".tmp1";
     std::ofstream(users) << "mine";
     ASSERT_TRUE(rw::writeFileReplacing(target, second));
     EXPECT_EQ(contents(target), "new!");
@@ -97,36 +100,92 @@ TEST(FileReplace, TheErrorNamesTheTargetInTheProgramsTextsAndAFullDiskInPlainWor
     EXPECT_EQ(rw::fileErrorReason(EACCES), "you have no permission to write there");
 }
 
-TEST(FileReplace, TheLongestNameGetsATemporaryFileCutToFit)
+TEST(FileReplace, TheLongestNameGetsATemporaryNameCutBeforeATwoByteLetter)
 {
     QTemporaryDir dir;
-    // 255 bytes, a two-byte letter where the temporary name is cut.
-    const std::string name = std::string(240, 'a') + "\u00E9" + std::string(13, 'b');
+    const std::filesystem::path folder = dir.path().toStdString();
+    // 255 bytes; the temporary name's suffix ".~rw" + 8 digits leaves room
+    // for 243, which ends inside the two-byte letter at 242 and 243.
+    const std::string name = std::string(242, 'a') + "\u00E9" + std::string(11, 'b');
     ASSERT_EQ(name.size(), 255u);
-    const std::filesystem::path target = std::filesystem::path(dir.path().toStdString()) / name;
+    const std::filesystem::path target = folder / name;
     const uint8_t bytes[] = {'o', 'k'};
     std::string error;
     ASSERT_TRUE(rw::writeFileReplacing(target, bytes, &error)) << error;
     EXPECT_EQ(contents(target), "ok");
-    EXPECT_EQ(entriesIn(target.parent_path()), 1u);
+    EXPECT_EQ(entriesIn(folder), 1u);
+
+    // The clean-up knows the name cut before the letter, not one cut inside it.
+    const std::string whole = std::string(242, 'a') + ".~rw00000042";
+    const std::string halfLetter = std::string(242, 'a') + "\xC3" + ".~rw00000042";
+    std::ofstream(folder / whole) << "cut off";
+    std::ofstream(folder / halfLetter) << "not ours";
+    rw::removeStaleTemporaries(target);
+    EXPECT_FALSE(std::filesystem::exists(folder / whole));
+    EXPECT_TRUE(std::filesystem::exists(folder / halfLetter));
+    std::filesystem::remove(folder / halfLetter); // a name Qt cannot remove
 }
 
-TEST(FileReplace, StaleTemporariesGoButALiveWritersAndTheUsersOwnStay)
+TEST(FileReplace, OnlyUnlockedFilesWithTheWritersOwnTagGo)
 {
     QTemporaryDir dir;
     const std::filesystem::path folder = dir.path().toStdString();
     const std::filesystem::path target = folder / "plan.LAD";
-    for (const char* name : {"plan.LAD.tmp123456", "plan.LAD.tmp7", "plan.LAD.tmp", "plan.LAD.tmp12x", "plan.LAD.tmp9",
-                             "other.LAD.tmp5", "plan.LAD"})
-        std::ofstream(folder / name) << "x";
+    const std::vector<std::string> stale = {"plan.LAD.~rw12345678", "plan.LAD.~rw00000000"};
+    const std::vector<std::string> kept = {
+        "plan.LAD.tmp1",        "plan.LAD.tmp123456",  "plan.LAD.~rw",     "plan.LAD.~rw1234567",
+        "plan.LAD.~rw1234567x", "plan.LAD.~rw123456789", "xplan.LAD.~rw12345678", "other.LAD.~rw12345678",
+        "plan.LAD.~rw87654321", "plan.LAD"};
+    for (const auto& names : {stale, kept})
+        for (const std::string& name : names) std::ofstream(folder / name) << "x";
     // A writer at work holds its file locked.
-    const int live = ::open((folder / "plan.LAD.tmp9").c_str(), O_RDONLY | O_CLOEXEC);
+    const int live = ::open((folder / "plan.LAD.~rw87654321").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(live, 0);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
     rw::removeStaleTemporaries(target);
     ::close(live);
-    for (const char* gone : {"plan.LAD.tmp123456", "plan.LAD.tmp7"})
-        EXPECT_FALSE(std::filesystem::exists(folder / gone)) << gone;
-    for (const char* kept : {"plan.LAD.tmp", "plan.LAD.tmp12x", "plan.LAD.tmp9", "other.LAD.tmp5", "plan.LAD"})
-        EXPECT_TRUE(std::filesystem::exists(folder / kept)) << kept;
+    for (const std::string& gone : stale) EXPECT_FALSE(std::filesystem::exists(folder / gone)) << gone;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+}
+
+// Another instance cleaning up beside the file at any moment of a save
+// never takes the save's temporary file: it is locked from its creation
+// until after its rename.
+TEST(FileReplace, ACleanUpRunningBesideASaveNeverBreaksIt)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path target = std::filesystem::path(dir.path().toStdString()) / "plan.LAD";
+    std::atomic<bool> saving{true};
+    std::atomic<int> cleanUps{0};
+    std::thread cleaner([&] {
+        while (saving) {
+            rw::removeStaleTemporaries(target);
+            ++cleanUps;
+        }
+    });
+    std::vector<uint8_t> bytes(64 * 1024, 'x');
+    int failures = 0;
+    std::string error;
+    for (int save = 0; save < 300 && failures == 0; ++save) {
+        bytes[0] = static_cast<uint8_t>(save);
+        if (!rw::writeFileReplacing(target, bytes, &error, rw::FileFlush::Deferred)) ++failures;
+    }
+    saving = false;
+    cleaner.join();
+    EXPECT_EQ(failures, 0) << error;
+    EXPECT_GT(cleanUps.load(), 0);
+    EXPECT_EQ(contents(target).size(), bytes.size());
+    EXPECT_EQ(entriesIn(target.parent_path()), 1u);
+}
+
+TEST(FileReplace, AFileTheUserMayNotWriteIsNamedWithTheReason)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    EXPECT_EQ(rw::writeRefusal(folder / "none yet"), 0);
+    std::ofstream(folder / "mine") << "x";
+    EXPECT_EQ(rw::writeRefusal(folder / "mine"), 0);
+    EXPECT_EQ(rw::writeRefusal(folder), EISDIR);
+    EXPECT_EQ(rw::fileFailureText(folder / "mine", "written", EACCES),
+              "The file '" + (folder / "mine").string() + "' could not be written: you have no permission to write there");
 }

@@ -31,6 +31,11 @@
 #include <QCoreApplication>
 #include <QLockFile>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -267,20 +272,80 @@ TEST_F(DiagramSaving, AFailedSaveReportsTheEngineTextAndLeavesTheOldFileWhole)
     EXPECT_EQ(statuses, (std::vector<int32_t>{5, 0}));
 }
 
+// Renaming over a file needs no right to write it: a save over one the user
+// may not write is refused as opening it for writing would be, and the file
+// stays as it was, its owner's.
+TEST_F(DiagramSaving, ASaveOverAFileTheUserMayNotWriteIsRefusedAndLeavesItAlone)
+{
+    struct Case {
+        const char* name;
+        fs::perms mode;
+    };
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const Case cases[] = {{"read_only.lad", readOnly}, {"someone_elses.lad", readOnly | fs::perms::owner_write}};
+    fs::create_directories(folder / "shared");
+    fs::permissions(folder / "shared", fs::perms::all); // anyone may make files here
+    fs::permissions(folder / "Temp", fs::perms::all);
+    for (const Case& c : cases) {
+        // A file of another owner needs a root test to make it.
+        if (c.mode != readOnly && ::geteuid() != 0) continue;
+        const fs::path target = folder / "shared" / c.name;
+        writeText(target, "the owner's file");
+        fs::permissions(target, c.mode);
+        struct stat before {};
+        ASSERT_EQ(::stat(target.c_str(), &before), 0);
+        messages.shown.clear();
+        int32_t result = 0;
+        {
+            const program_test::AsOrdinaryFileUser ordinary;
+            result = SaveDiagramToPath(projectFolder() + "shared/", c.name);
+        }
+        EXPECT_EQ(result, -1) << c.name;
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].text, "The following error has occurred while trying to save the diagram:\r\n\r\n"
+                                          "The file '" + target.string() +
+                                              "' could not be written: you have no permission to write "
+                                              "there.\r\n\r\nThe diagram was not saved.");
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+        EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+        const std::vector<uint8_t> kept = readBytes(target);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "the owner's file") << c.name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "shared"), {}), ::geteuid() == 0 ? 2 : 1);
+    EXPECT_TRUE(fs::is_empty(folder / "Temp")); // no document left behind
+}
+
 TEST_F(DiagramSaving, ASaveRemovesWhatASaveCutOffLeftAndTakesTheLongestName)
 {
-    // A save killed mid-write left its temporary file beside the project.
+    // A save killed mid-write left its temporary file beside the project;
+    // the user's own files of similar names are theirs.
     writeText(folder / "kept.lad", "the good old file");
-    writeText(folder / "kept.lad.tmp123456789", std::string(1000, 'x'));
-    writeText(folder / "kept.lad.tmp", "the user's own");
+    writeText(folder / "kept.lad.~rw12345678", std::string(1000, 'x'));
+    const std::vector<std::string> users = {"kept.lad.tmp", "kept.lad.tmp1", "kept.lad.tmp123456789"};
+    for (const std::string& name : users) writeText(folder / name, "the user's own");
+    programSettings().recentFiles[0] = file("kept.lad");
+    // Another instance's save of the same file is still writing its own.
+    writeText(folder / "kept.lad.~rw87654321", "being written");
+    const int writer = ::open((folder / "kept.lad.~rw87654321").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
     ASSERT_EQ(SaveDiagramToPath(projectFolder(), "kept.lad"), 0);
-    EXPECT_FALSE(fs::exists(folder / "kept.lad.tmp123456789"));
-    EXPECT_TRUE(fs::exists(folder / "kept.lad.tmp"));
+    EXPECT_FALSE(fs::exists(folder / "kept.lad.~rw12345678"));
+    EXPECT_TRUE(fs::exists(folder / "kept.lad.~rw87654321"));
+    ::close(writer);
 
-    // The next start finds one beside a recent project and takes it away.
-    writeText(folder / "kept.lad.tmp42", "cut off");
-    RemoveCutOffSaves();
-    EXPECT_FALSE(fs::exists(folder / "kept.lad.tmp42"));
+    // The next start takes away only what an auto-save cut off, in the
+    // temporary folder; a project's wait for its own next save.
+    writeText(folder / "kept.lad.~rw00000042", "cut off");
+    writeText(autoSaveFilePath() + ".~rw00000007", "cut off");
+    RemoveCutOffAutoSaves();
+    EXPECT_TRUE(fs::exists(folder / "kept.lad.~rw00000042"));
+    EXPECT_FALSE(fs::exists(autoSaveFilePath() + ".~rw00000007"));
+    const std::vector<uint8_t> own = {'t', 'h', 'e', ' ', 'u', 's', 'e', 'r', '\'', 's', ' ', 'o', 'w', 'n'};
+    for (const std::string& name : users) EXPECT_EQ(readBytes(folder / name), own) << name;
 
     // A name of the 255 bytes the browser accepts saves (its temporary file's
     // name is cut to fit), "é" taking two of them.
@@ -428,7 +493,7 @@ TEST_F(DiagramSaving, AnAutoSaveFailureSwitchesItOffForThisRunOnly)
     EXPECT_EQ(messages.shown[0].text,
               "The following error has occurred while the auto save feature was trying to save the diagram:\r\n\r\n"
               "The file '" + autoSaveFilePath() +
-                  "' could not be replaced: a folder of that name is in the way.\r\n\r\nThe diagram was not "
+                  "' could not be written: a folder of that name is in the way.\r\n\r\nThe diagram was not "
                   "saved.\r\n\r\nAuto save is switched off until the program is started again.");
     EXPECT_EQ(messages.shown[0].title, "Save Diagram");
     EXPECT_FALSE(AutoSaveActive());
@@ -463,6 +528,114 @@ TEST_F(DiagramSaving, TheRecoveryCommandLoadsTheAutoSaveUnnamedAndChanged)
     EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
 }
 
+// What a request to end the program writes first: the auto-save file as the
+// auto-save writes it, with the diagram's edit and the documents, though the
+// auto-save is off and its delay has not run out.
+TEST_F(DiagramSaving, TheRecoveryFileIsWrittenWhateverTheAutoSaveSetting)
+{
+    programSettings().app.AutoSaveEnabled = 0;
+    EXPECT_TRUE(WriteRecoveryFile());
+    EXPECT_FALSE(fs::exists(autoSaveFilePath())) << "nothing changed: nothing to recover";
+
+    loadDocuments();
+    bench::buildLargeDiagram(6, 9); // the edit that must come back
+    SetDiagramModified();
+    RestartAutoSaveDelay();
+    ASSERT_FALSE(AutoSaveDelayRunOut());
+    EXPECT_TRUE(WriteRecoveryFile());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(autoSaveStatus().AutoSaveFileFound);
+    EXPECT_EQ(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0);
+    EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0) << "the diagram itself is still unsaved";
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    DiagramDataRead read;
+    ASSERT_GT(LoadDiagramData(autoSaveFilePath(), read), 0.0f);
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    EXPECT_EQ(size.Rungs, 6);
+    EXPECT_EQ(size.Columns, 9);
+    for (int32_t d : {0, 2, 3}) {
+        const std::vector<uint8_t> bytes = readBytes(read.documents[static_cast<size_t>(d)]);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), documentText[static_cast<size_t>(d)]) << d;
+    }
+
+    // A write that fails shows nothing (the program is ending) and leaves the
+    // change for the next try.
+    fs::remove(autoSaveFilePath());
+    fs::create_directories(autoSaveFilePath());
+    SetDiagramModified();
+    EXPECT_FALSE(WriteRecoveryFile());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_NE(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0);
+    EXPECT_FALSE(autoSaveStatus().AutoSaveFileFound);
+    fs::remove(autoSaveFilePath());
+}
+
+// Another program (or another instance of this one) wrote the project file
+// since this run opened or last saved it: the save asks; No keeps the file on
+// disk, Yes replaces it, and a file nobody touched is saved without a word.
+TEST_F(DiagramSaving, ASaveOverAFileChangedSinceAsksAndNoKeepsTheOtherWrite)
+{
+    struct Case {
+        const char* change;
+        std::function<void(const fs::path&)> write;
+    };
+    const std::string other = "another instance's save";
+    const Case cases[] = {
+        {"replaced as a save replaces it",
+         [&](const fs::path& path) {
+             writeText(path.string() + ".other", other);
+             fs::rename(path.string() + ".other", path);
+         }},
+        {"written over in place with as many bytes",
+         [&](const fs::path& path) {
+             const std::vector<uint8_t> bytes = readBytes(path);
+             std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << other;
+             ASSERT_EQ(readBytes(path).size(), bytes.size());
+         }},
+    };
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "plan.lad"), 0);
+    OpenDiagram(file("plan.lad"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        messages.shown.clear();
+        ASSERT_EQ(SaveDiagramToPath(projectFolder(), "plan.lad"), 0);
+        EXPECT_TRUE(messages.shown.empty()) << "an untouched file needs no question";
+
+        c.write(folder / "plan.lad");
+        const std::vector<uint8_t> theirs = readBytes(folder / "plan.lad");
+        SetDiagramModified();
+        messages.answer(msgbox::kResultNo);
+        EXPECT_EQ(SaveDiagramToPath(projectFolder(), "plan.lad"), -1);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text,
+                  "The file '" + file("plan.lad") +
+                      "' has been changed by another program since it was opened or last saved here.\r\n\r\n"
+                      "Do you wish to replace it with this diagram?\r\n\r\nChoose No to keep the file as it is on "
+                      "disk; Save As can save this diagram under another name.");
+        EXPECT_EQ(messages.shown[0].flags, msgbox::kYesNo | msgbox::kIconWarning);
+        EXPECT_EQ(messages.shown[0].title, "Save Diagram");
+        EXPECT_EQ(readBytes(folder / "plan.lad"), theirs);
+        EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0) << "this run's change is still unsaved";
+
+        // The auto-save file is the run's own: it never asks.
+        runOutTheDelay();
+        AutoSaveDiagram();
+        EXPECT_EQ(messages.shown.size(), 1u);
+
+        messages.answer(msgbox::kResultYes);
+        EXPECT_EQ(SaveDiagramToPath(projectFolder(), "plan.lad"), 0);
+        EXPECT_EQ(messages.shown.size(), 2u);
+        EXPECT_NE(readBytes(folder / "plan.lad"), theirs);
+        EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+    }
+    // A file removed since holds nothing to lose.
+    fs::remove(folder / "plan.lad");
+    messages.shown.clear();
+    EXPECT_EQ(SaveDiagramToPath(projectFolder(), "plan.lad"), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST(TempFolderLock, TheFirstProgramOwnsTheFolderAndASecondWorksInAPrivateOne)
 {
     const fs::path shared = fs::path(::testing::TempDir()) / "temp_folder_lock_first_and_second";
@@ -486,6 +659,53 @@ TEST(TempFolderLock, TheFirstProgramOwnsTheFolderAndASecondWorksInAPrivateOne)
     EXPECT_FALSE(fs::exists(mine));
     EXPECT_TRUE(fs::exists(shared / kAutoSaveFileName)) << "the owner's file stays";
     other.unlock();
+    fs::remove_all(shared);
+}
+
+// A start removes the private folders of runs that ended without removing
+// theirs (killed); a running program's, locked as its own, stays, and so do
+// what only looks like one. An early end keeps the owner's auto-save file
+// but not a private folder.
+TEST(TempFolderLock, EndedRunsPrivateFoldersGoALiveOnesStay)
+{
+    const fs::path shared = fs::path(::testing::TempDir()) / "temp_folder_lock_ended_runs";
+    fs::remove_all(shared);
+    fs::create_directories(shared / "Instance-ended" / "inside");
+    writeText(shared / "Instance-ended" / "Undo_Dat.Tmp", "x");
+    fs::create_directories(shared / "Instance-live");
+    fs::create_directories(shared / "Elsewhere" / "kept");
+    fs::create_directory_symlink(shared / "Elsewhere", shared / "Instance-link");
+    writeText(shared / "Instance-file", "x");
+    fs::create_directories(shared / "Other");
+    // A running program holds its folder locked.
+    const int live = ::open((shared / "Instance-live").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    EXPECT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    EXPECT_FALSE(fs::exists(shared / "Instance-ended"));
+    EXPECT_TRUE(fs::is_directory(shared / "Instance-live"));
+    EXPECT_TRUE(fs::is_directory(shared / "Instance-link" / "kept"));
+    EXPECT_TRUE(fs::exists(shared / "Instance-file"));
+    EXPECT_TRUE(fs::is_directory(shared / "Other"));
+
+    // This run's own private folder stays through another start's clean-up;
+    // an early end removes it and keeps the owner's auto-save file.
+    QLockFile owner(QString::fromStdString((shared / kTempFolderLockName).string()));
+    ReleaseTempFolder();
+    ASSERT_TRUE(owner.tryLock(0));
+    writeText(shared / kAutoSaveFileName, "x");
+    const std::string mine = ClaimTempFolder(shared.string());
+    ASSERT_TRUE(TempFolderIsPrivate());
+    RemoveEndedInstanceFolders(shared.string());
+    EXPECT_TRUE(fs::is_directory(mine));
+    LeaveTempFolder();
+    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_TRUE(fs::exists(shared / kAutoSaveFileName));
+    owner.unlock();
+    ::close(live);
+    RemoveEndedInstanceFolders(shared.string());
+    EXPECT_FALSE(fs::exists(shared / "Instance-live")) << "its run has ended";
     fs::remove_all(shared);
 }
 

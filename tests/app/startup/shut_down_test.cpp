@@ -2,11 +2,15 @@
 // poll reads the key as held (also after the key state is reset when the
 // window loses the focus), while no window receives a key event.
 
+#include "app/display/diagram_modified.h"
+#include "app/project/diagram_saving.h"
+#include "app/project/start_new_diagram.h"
 #include "app/settings/program_state.h"
 #include "app/settings/settings.h"
 #include "app/startup/shut_down.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +18,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLineEdit>
+
+#include <filesystem>
 
 namespace relaywright {
 namespace {
@@ -56,6 +62,44 @@ TEST(ShutDown, TheUnloadHoldsEscForPollingLoopsWithoutAKeyEvent)
     EXPECT_TRUE(focused.text().isEmpty());
     user::SetEscapeCancelRequest(false);
     EXPECT_EQ(GETESCKEY(), 0);
+}
+
+// A request from outside to end the program writes the recovery file first,
+// with the auto-save off, once the program runs; only the first request
+// closes the window, a later one (or one during the start-up) ends it.
+TEST(ShutDown, ATerminationWritesTheRecoveryFileFirstAndOnlyTheFirstClosesTheWindow)
+{
+    const program_test::TestFolders t = program_test::prepareProgramTest("terminate_");
+    program_test::useFolders(t);
+    programState() = ProgramState{};
+    programSettings() = ProgramSettings{};
+    programSettings().app.AutoSaveEnabled = 0;
+    autoSaveStatus() = AutoSaveStatus{};
+    testing::MessageRecorder messages;
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    struct Case {
+        bool running;
+        bool first;
+        TerminationStep step;
+        bool written;
+    };
+    const Case cases[] = {
+        {false, true, TerminationStep::EndAtOnce, false},
+        {true, true, TerminationStep::CloseWindow, true},
+        {true, false, TerminationStep::EndAtOnce, true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(autoSaveFilePath());
+        SetDiagramModified();
+        EXPECT_EQ(AnswerTerminationRequest(c.running, c.first), c.step) << c.running << c.first;
+        EXPECT_EQ(std::filesystem::exists(autoSaveFilePath()), c.written) << c.running << c.first;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    autoSaveStatus() = AutoSaveStatus{};
+    SIZELADINDEXARRAY(0, 0);
+    library_test::emptySymbolTables();
+    SIZEPOWERPOINTARRAY(0);
+    std::filesystem::remove_all(t.folder);
 }
 
 } // namespace

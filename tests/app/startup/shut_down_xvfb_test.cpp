@@ -6,11 +6,13 @@
 // screen with the save question to shut_down_xvfb_save_question.png in the
 // test temporary folder. Skipped where no Xvfb or no X11 headers exist.
 
+#include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/start_new_diagram.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
+#include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/first_start_answers.h"
@@ -26,6 +28,7 @@
 #include <QProcess>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace relaywright {
@@ -84,7 +87,7 @@ protected:
         }
     }
 
-    void startProgram(const QString& home, bool firstStartAnswered = true)
+    void startProgram(const QString& home, bool firstStartAnswered = true, const QStringList& arguments = {})
     {
         if (firstStartAnswered) relaywright::testing::answerFirstStartQuestions(home);
         QProcessEnvironment environment = relaywright::testing::environmentOnXServer(x_);
@@ -93,7 +96,7 @@ protected:
         environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
         program_.setProcessEnvironment(environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
-        program_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/relaywright"), {});
+        program_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/relaywright"), arguments);
     }
 
     std::optional<XSession::Window> question() const
@@ -117,6 +120,16 @@ protected:
             if (waitFor(program_, [this] { return !question(); }, 3000)) return true;
         }
         return false;
+    }
+
+    // Waits for `done`, dismissing with Return any notice shown meanwhile
+    // (a font the diagram names that this machine lacks).
+    bool waitPastNotices(const std::function<bool()>& done)
+    {
+        return waitFor(program_, [&] {
+            if (const std::optional<XSession::Window> box = question()) x_.typeKey(*box, "Return", false);
+            return done();
+        });
     }
 
     XSession x_;
@@ -219,6 +232,85 @@ TEST_F(ProgramUnderX, SecondTerminationWhileTheCloseAsksEndsTheProgramKeepingThe
     program_.terminate();
     ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "the second SIGTERM left the program running";
     EXPECT_TRUE(fs::exists(temp / "autosave.tmp"));
+}
+
+// The cells of the loaded diagram that hold a symbol.
+int symbolCells()
+{
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    int cells = 0;
+    for (int32_t r = 1; r <= size.Rungs; ++r)
+        for (int32_t c = 1; c <= size.Columns; ++c)
+            for (int32_t p = 0; p <= 1; ++p) cells += GETLADINDEXSYMBOLPTR(r, p, c) != 0;
+    return cells;
+}
+
+void emptyEngineTables()
+{
+    SIZELADINDEXARRAY(0, 0);
+    library_test::emptySymbolTables();
+    SIZEPOWERPOINTARRAY(0);
+}
+
+// A session's end with the auto-save off: SIGTERM writes the recovery file
+// before the close asks to save, the SIGKILL that follows while it asks
+// leaves that file, and the next start offers it with the edit in it.
+TEST_F(ProgramUnderX, AnEditWithAutoSaveOffSurvivesTerminationAndTheKillAfterIt)
+{
+    if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    const program_test::TestFolders t = program_test::prepareProgramTest("terminate_kill_x_");
+    const fs::path home = t.folder / "home";
+    const fs::path dataRoot = home / "Documents/ZPK Software/Relaywright";
+    program_test::useFolders(t);
+    int seedSymbols = 0;
+    {
+        testing::MessageRecorder messages;
+        ASSERT_EQ(StartNewDiagram(0, 0), 0);
+        bench::buildLargeDiagram(10, 8);
+        seedSymbols = symbolCells();
+        ASSERT_EQ(SaveDiagramToPath(t.folder.string() + "/", "plan.lad"), 0);
+        emptyEngineTables();
+    }
+    ASSERT_GT(seedSymbols, 0);
+    relaywright::testing::answerFirstStartQuestions(QString::fromStdString(home.string()));
+    std::ofstream(dataRoot / "Program Files/General.ini", std::ios::app) << "[Auto Save]\r\nEnabled=0\r\n";
+    ASSERT_TRUE(x_.start(QString::fromStdString(t.folder.string()))) << x_.error();
+
+    startProgram(QString::fromStdString(home.string()), true, {QString::fromStdString((t.folder / "plan.lad").string())});
+    ASSERT_TRUE(program_.waitForStarted(10000));
+    ASSERT_TRUE(waitPastNotices([&] { return mainWindow() && startupLogHolds(home, "Intialize completed"); }));
+    // Select all, cut: the copy is written first.
+    x_.typeKey(*mainWindow(), "a", false, true);
+    x_.typeKey(*mainWindow(), "x", false, true);
+    // The cut's progress window closes once the cells are gone.
+    ASSERT_TRUE(waitFor(program_, [&] { return fs::exists(dataRoot / "Program Files/CopyData.dat") && !question(); }))
+        << "the cut did not happen";
+
+    program_.terminate();
+    ASSERT_TRUE(waitFor(program_, [this] { return question().has_value(); })) << "the close did not ask to save";
+    program_.kill();
+    ASSERT_TRUE(program_.waitForFinished(kWaitMs));
+    const fs::path recovery = dataRoot / "Temp/autosave.tmp";
+    ASSERT_TRUE(fs::exists(recovery));
+    {
+        testing::MessageRecorder messages;
+        DiagramDataRead read;
+        ASSERT_GT(LoadDiagramData(recovery.string(), read), 0.0f);
+        EXPECT_LT(symbolCells(), seedSymbols) << "the recovery file does not hold the cut";
+        emptyEngineTables();
+    }
+
+    // The next start offers it as after a crash.
+    startProgram(QString::fromStdString(home.string()));
+    ASSERT_TRUE(program_.waitForStarted(10000));
+    ASSERT_TRUE(answer("y", true)) << "the next start did not offer the recovery";
+    ASSERT_TRUE(waitPastNotices([&] { return mainWindow() && startupLogHolds(home, "Intialize completed"); }));
+    program_.terminate();
+    ASSERT_TRUE(answer("n", true)) << "the recovered diagram did not count as changed";
+    ASSERT_TRUE(program_.waitForFinished(kWaitMs));
+    EXPECT_EQ(program_.exitCode(), 0);
+    EXPECT_FALSE(fs::exists(recovery)) << "a normal end removes it";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using namespace relaywright;
 
@@ -174,6 +175,43 @@ TEST(AppFoldersTest, FillDataRootRepairsAFirstCopyCutShortBeforeItsMarker)
     EXPECT_EQ(readAll(copy), "the user's library");
 }
 
+// Without the marker and the settings file (the user deleted the settings to
+// reset them, or a first start ended unsaved after a failed copy), only a
+// copy that is missing or cut short is taken for the program's: every other
+// difference is the user's edit and stays.
+TEST(AppFoldersTest, FillDataRootWithoutMarkerRepairsOnlyCopiesCutShort)
+{
+    QTemporaryDir program;
+    QTemporaryDir root;
+    const std::filesystem::path from = program.path().toStdString();
+    const std::filesystem::path to = root.path().toStdString();
+    const std::string shipped = "the shipped library, 40 bytes long......";
+    struct Case {
+        const char* name;
+        std::optional<std::string> copy; // nothing: no copy at all
+        bool repaired;
+    };
+    const std::vector<Case> cases = {
+        {"Missing.SLB", std::nullopt, true},
+        {"Empty.SLB", "", true},
+        {"CutShort.SLB", shipped.substr(0, 17), true},
+        {"Same.SLB", shipped, false},
+        {"EditedSameSize.SLB", "THE" + shipped.substr(3), false},
+        {"EditedShorter.SLB", "the user's own library", false},
+        {"EditedLonger.SLB", shipped + " and the user's additions", false},
+    };
+    std::filesystem::create_directories(from / "Library");
+    std::filesystem::create_directories(to / "Library");
+    for (const Case& c : cases) {
+        writeBytes(from / "Library" / c.name, shipped);
+        if (c.copy) writeBytes(to / "Library" / c.name, *c.copy);
+    }
+    ASSERT_FALSE(std::filesystem::exists(to / "Program Files" / "Relaywright.ini"));
+    EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    for (const Case& c : cases) EXPECT_EQ(readAll(to / "Library" / c.name), c.repaired ? shipped : *c.copy) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(to / "Program Files" / "Shipped Data Copied.dat"));
+}
+
 // A copy cut off (a file missing, or left empty by a power loss) is completed
 // by the next start, newly shipped data is added, and no temporary file stays.
 TEST(AppFoldersTest, FillDataRootCompletesAnInterruptedCopy)
@@ -199,7 +237,7 @@ TEST(AppFoldersTest, FillDataRootCompletesAnInterruptedCopy)
     EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
     EXPECT_EQ(readAll(to / "Library" / "Pumps.SLB"), "pumps");
     const auto leftOver = [](const std::filesystem::directory_entry& e) {
-        return e.path().filename().string().find(".tmp") != std::string::npos;
+        return e.path().filename().string().find(".~rw") != std::string::npos;
     };
     EXPECT_TRUE(std::ranges::none_of(std::filesystem::directory_iterator(to / "Library"), leftOver));
 }

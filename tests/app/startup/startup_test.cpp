@@ -19,6 +19,9 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -204,6 +207,37 @@ TEST_F(Startup, ALeftOverAutoSaveFileBringsTheRecoveryQuestion)
     const std::vector<std::string> lines = logLines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  -file_name:" + dataRoot() + "/Temp/autosave.tmp"),
               lines.end());
+}
+
+// The folders of the recent files and of the last project may lie on a
+// share that does not answer: nothing of the start-up opens, lists or reads
+// them (a listing with a cut-off save's file among them, which an earlier
+// start cleaned up, included).
+TEST_F(Startup, NothingAtTheStartTouchesTheFoldersOfRecentFilesOrTheLastProject)
+{
+    const std::filesystem::path projects = home_.path().toStdString() + "/share";
+    const std::vector<std::filesystem::path> folders = {projects / "recent", projects / "last"};
+    for (const std::filesystem::path& folder : folders) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "plan.LAD.~rw12345678") << "a save cut off";
+    }
+    std::ofstream(dataRoot() + "/Program Files/General.ini", std::ios::app)
+        << "[MRUs]\r\nLine 1=" << (folders[0] / "plan.LAD").string() << "\r\n";
+    std::ofstream(dataRoot() + "/Program Files/Relaywright.ini")
+        << "[Files]\r\nLast Diagram Name=" << (folders[1] / "plan.LAD").string() << "\r\nLoad Last Diagram=False\r\n";
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const std::filesystem::path& folder : folders)
+        ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_ALL_EVENTS), 0) << folder;
+
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    EXPECT_EQ(programSettings().recentFiles[0], (folders[0] / "plan.LAD").string());
+    alignas(inotify_event) char events[4096];
+    const ssize_t read = ::read(watch, events, sizeof events);
+    ::close(watch);
+    EXPECT_EQ(read, -1) << "the start opened or changed something in a project's folder";
+    for (const std::filesystem::path& folder : folders)
+        EXPECT_TRUE(std::filesystem::exists(folder / "plan.LAD.~rw12345678")) << folder;
 }
 
 TEST_F(Startup, TheDpiNoticeAppearsUntilItsBoxIsTicked)
