@@ -7,6 +7,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/display/diagram_modified.h"
 #include "app/text/qt_text.h"
 #include "engine/rw16.h"
@@ -131,6 +132,7 @@ void ScriptStepEditor::makeDescription()
     txtDescription = new QLineEdit(this);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtDescription->setMaxLength(kDescriptionLength);
+    RefuseCharactersTheCodePageLacks(*txtDescription);
     txtDescription->setFixedSize(kDescriptionWidth, kDescriptionHeight);
     QFont font = txtDescription->font();
     font.setPointSize(10);

@@ -86,8 +86,9 @@ QString toQtPath(std::string_view path)
 
 QString unholdableNameReason()
 {
-    return QStringLiteral("\r\n\r\nThe Relaywright keeps file and folder names in the Western European character "
-                          "set (Windows-1252), which lacks some of the characters of this name.");
+    return QStringLiteral("\r\n\r\nThe Relaywright keeps file and folder names in %1, which lacks some of the "
+                          "characters of this name.")
+        .arg(codePageDescription());
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name)

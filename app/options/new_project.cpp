@@ -5,6 +5,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -301,6 +302,7 @@ void frmNewProject::buildSettingsPage()
         QWidget* row = settingsRow(caption);
         box = new QLineEdit(row);
         box->setMaxLength(static_cast<int>(wizard::kLongestPath));
+        RefuseCharactersTheCodePageLacks(*box);
         box->installEventFilter(this);
         browse = new QPushButton(QStringLiteral("Browse..."), row);
         clear = new QPushButton(QStringLiteral("Clear"), row);

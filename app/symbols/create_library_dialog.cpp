@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/editing/library_edits.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
@@ -77,12 +78,14 @@ frmCreateLibrary::frmCreateLibrary(QWidget* parent) : FormDialog(parent)
     txtFileName = new QLineEdit(SSFrame1[0]);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     txtFileName->setMaxLength(196);
+    RefuseCharactersTheCodePageLacks(*txtFileName);
     txtFileName->setGeometry(104, 26, SSFrame1[0]->width() - 116, 24);
     auto* descriptionLabel = new QLabel(QStringLiteral("Description:"), SSFrame1[0]);
     descriptionLabel->setGeometry(12, 58, 90, 24);
     txtDescription = new QLineEdit(SSFrame1[0]);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtDescription->setMaxLength(static_cast<int>(rw::symlib::kDescriptionLength));
+    RefuseCharactersTheCodePageLacks(*txtDescription);
     txtDescription->setGeometry(104, 58, SSFrame1[0]->width() - 116, 24);
 
     SSFrame1[1] = new QGroupBox(QStringLiteral("Libraries"), this);

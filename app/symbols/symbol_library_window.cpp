@@ -1,6 +1,7 @@
 #include "app/symbols/symbol_library_window.h"
 
 #include "app/dialogs/program_window.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/records/engine_codes.h"
 #include "app/settings/program_state.h"
 #include "app/symbols/editor/symbol_editor_openers.h"
@@ -282,6 +283,7 @@ void frmSymbolLibrary::buildControls()
     txtSymbolsSearchWords = new QLineEdit(search);
     txtSymbolsSearchWords->setObjectName(QStringLiteral("txtSymbolsSearchWords"));
     txtSymbolsSearchWords->setMaxLength(100);
+    RefuseCharactersTheCodePageLacks(*txtSymbolsSearchWords);
     txtSymbolsSearchWords->setToolTip(QString::fromLatin1(kSearchTip));
     captionLabel(QStringLiteral("Search Results:"), search)->setObjectName(QStringLiteral("Label1_5"));
     lblSymbolsSearchResults = captionLabel(QString(), search);

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/editing/library_file.h"
 #include "app/files/paths.h"
 #include "app/symbols/editor/symbol_editor_model.h"
@@ -291,6 +292,7 @@ frmSymbolSaveAs::frmSymbolSaveAs(QWidget* parent) : FormDialog(parent)
     txtSymbolName = new QLineEdit(this);
     txtSymbolName->setObjectName("txtSymbolName");
     txtSymbolName->setMaxLength(static_cast<int>(rw::symlib::kNameLength));
+    RefuseCharactersTheCodePageLacks(*txtSymbolName);
     QPalette white = txtSymbolName->palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);

@@ -14,8 +14,8 @@ TEST(EngineText, HoldsOnlyTheCodePagesCharactersAndLineBreaks)
     EXPECT_TRUE(engineHolds(QString(QChar::ParagraphSeparator)));
     EXPECT_FALSE(engineHolds(QString::fromUtf8("\u4e2d")));
     EXPECT_FALSE(engineHolds(QString::fromUtf8("\U0001F600")));
-    EXPECT_EQ(withCharactersTheEngineHolds(QString::fromUtf8("a\u4e2db\U0001F600c\u00e9")),
-              QString::fromUtf8("abc\u00e9"));
+    EXPECT_EQ(charactersTheCodePageLacks(QString::fromUtf8("a\u4e2db\U0001F600c\u00e9")),
+              QString::fromUtf8("\u4e2d\U0001F600"));
 
     QString typed = QString::fromUtf8("ok\u00e9");
     int position = 0;
@@ -23,6 +23,43 @@ TEST(EngineText, HoldsOnlyTheCodePagesCharactersAndLineBreaks)
     EXPECT_EQ(validator.validate(typed, position), QValidator::Acceptable);
     typed += QString::fromUtf8("\u4e2d");
     EXPECT_EQ(validator.validate(typed, position), QValidator::Invalid);
+}
+
+TEST(EngineText, TheLackedCharactersAreNamedOnceEachInTheOrderTyped)
+{
+    const struct {
+        const char* typed;
+        const char* lacked;
+    } cases[] = {
+        {"", ""},
+        {"Motor M1 \u00e9\u20ac\n", ""},
+        {"\u041f\u0443\u0441\u043a", "\u041f\u0443\u0441\u043a"},              // Cyrillic "Pusk"
+        {"K1 \u043f\u0443\u0441\u043a \u043f\u0443\u0441\u043a", "\u043f\u0443\u0441\u043a"}, // each once
+        {"a\u4e2db\U0001F600\u4e2d", "\u4e2d\U0001F600"},                         // beyond the basic plane too
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(charactersTheCodePageLacks(QString::fromUtf8(c.typed)), QString::fromUtf8(c.lacked)) << c.typed;
+}
+
+TEST(EngineText, TheRefusalNamesTheCharactersAsTypedAndAPasswordsNone)
+{
+    const QString one = lackedCharactersMessage(QString::fromUtf8("\u041f"));
+    EXPECT_TRUE(one.startsWith(QString::fromUtf8("The character \"\u041f\" cannot be typed here"))) << one;
+    EXPECT_TRUE(one.contains(QStringLiteral("(Windows-1252)"))) << "it says which character set: " << one;
+    const QString four = lackedCharactersMessage(QString::fromUtf8("\u041f\u0443\u0441\u043a"));
+    EXPECT_TRUE(four.startsWith(QString::fromUtf8("The characters \"\u041f\" \"\u0443\" \"\u0441\" \"\u043a\" cannot")))
+        << four;
+    EXPECT_FALSE(four.contains(QLatin1Char('?')));
+
+    QString many;
+    for (char32_t c = U'\u0430'; c < U'\u0430' + kMostNamedCharacters + 3; ++c) many += QString::fromUcs4(&c, 1);
+    const QString capped = lackedCharactersMessage(many);
+    EXPECT_EQ(capped.count(QLatin1Char('"')), 2 * kMostNamedCharacters) << capped;
+    EXPECT_TRUE(capped.contains(QStringLiteral("...")));
+
+    const QString hidden = lackedCharactersMessage(QString());
+    EXPECT_TRUE(hidden.startsWith(QStringLiteral("A character typed here cannot be used"))) << hidden;
+    EXPECT_FALSE(hidden.contains(QLatin1Char('"')));
 }
 
 TEST(EngineText, LineBreaksTravelAsCrLf)
