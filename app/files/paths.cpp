@@ -86,8 +86,9 @@ QString toQtPath(std::string_view path)
 
 QString unholdableNameReason()
 {
-    return QStringLiteral("\r\n\r\nThe Relaywright keeps file and folder names in the Western European character "
-                          "set (Windows-1252), which lacks some of the characters of this name.");
+    return QStringLiteral("\r\n\r\nThe Relaywright keeps file and folder names in the character set of the "
+                          "system's language (Windows code page %1), which lacks some of the characters of this name.")
+        .arg(rw::codepage::current().number());
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name)

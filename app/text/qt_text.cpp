@@ -2,10 +2,16 @@
 
 #include "shared/cp1252.h"
 
+#include <algorithm>
+
 namespace relaywright {
 
 QString toQt(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
 std::string fromQt(const QString& text) { return rw::cp1252::fromUtf8(text.toStdString()); }
-bool holdsAllOf(const QString& text) { return toQt(fromQt(text)) == text; }
+bool holdsAllOf(const QString& text)
+{
+    const QList<uint> codePoints = text.toUcs4();
+    return std::all_of(codePoints.begin(), codePoints.end(), [](uint c) { return rw::cp1252::holds(c); });
+}
 
 } // namespace relaywright
