@@ -269,7 +269,7 @@ private:
             dw_->dxfHex(5, handleSeed());
         }
         dw_->dxfString(9, "$DWGCODEPAGE");
-        dw_->dxfString(3, "ANSI_1252");
+        dw_->dxfString(3, "ANSI_" + std::to_string(rw::cp1252::current().number()));
         dw_->sectionEnd();
     }
 

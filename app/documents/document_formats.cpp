@@ -83,12 +83,12 @@ std::optional<QString> decoded(const QByteArray& bytes, QStringConverter::Encodi
     return text;
 }
 
-QString windows1252(const QByteArray& bytes)
+QString codePageText(const QByteArray& bytes)
 {
     return toQt(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
-// Plain text: a byte-order mark decides, else valid UTF-8, else Windows-1252.
+// Plain text: a byte-order mark decides, else valid UTF-8, else the code page.
 QString plainText(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
@@ -97,7 +97,7 @@ QString plainText(const QByteArray& bytes)
         return decoder.decode(bytes); // the decoder drops the mark
     }
     if (std::optional<QString> text = decoded(bytes, QStringConverter::Utf8)) return *text;
-    return windows1252(bytes);
+    return codePageText(bytes);
 }
 
 // HTML: its own charset declaration, else as plain text.

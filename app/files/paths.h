@@ -5,8 +5,10 @@
 //
 // Linux meanings: "/" is the one separator and every routine here first turns
 // a stored "\" into "/"; there are no drive letters and "//" is not special.
-// Texts are Windows-1252 like every text of the program; toFileSystemPath and
-// fromFileSystemPath convert at the file system's edge (UTF-8 names).
+// Texts are in the system code page like every text of the program;
+// toFileSystemPath and fromFileSystemPath convert at the file system's edge
+// (UTF-8 names; a name on disk that is not UTF-8 is kept by its bytes, see
+// shared/file_names.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -31,7 +33,7 @@ std::filesystem::path toFileSystemPath(std::string_view path);
 std::string fromFileSystemPath(const std::filesystem::path& path);
 QString toQtPath(std::string_view path);
 // Why a name the file system has cannot be used (a character of it has no
-// byte in Windows-1252), as the paragraph that ends such a refusal.
+// byte in the system code page), as the paragraph that ends such a refusal.
 QString unholdableNameReason();
 
 // Folder and name trimmed and joined by exactly one "/": one is appended to a

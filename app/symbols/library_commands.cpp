@@ -19,6 +19,7 @@
 #include "app/symbols/symbol_library_services.h"
 #include "app/symbols/symbol_library_window.h"
 #include "app/text/search_words.h"
+#include "app/text/qt_text.h"
 #include "shared/cp1252.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
@@ -402,7 +403,7 @@ void findSymbol(frmSymbolLibrary& window)
         promptForText(window, valueprompt::kFindSymbol, window.PRV_LastSymbolSearchText);
     if (!name) return;
     window.PRV_LastSymbolSearchText = *name;
-    ShowSymbolInLibrary(rw::le::trimRight(window.ctcomboLibraries->currentText().toLatin1().toStdString()), *name);
+    ShowSymbolInLibrary(rw::le::trimRight(fromQt(window.ctcomboLibraries->currentText())), *name);
 }
 
 // ---- Tabs ------------------------------------------------------------------------------------
@@ -580,7 +581,7 @@ void ShowSymbolInLibrary(const std::string& libraryName, const std::string& symb
     QComboBox& chooser = *window.ctcomboLibraries;
     if (!chooser.isEnabled()) return;
     int item = chooser.count() - 1;
-    while (item >= 0 && !rw::cp1252::equalsNoCase(rw::le::trim(chooser.itemText(item).toLatin1().toStdString()), library))
+    while (item >= 0 && !rw::cp1252::equalsNoCase(rw::le::trim(fromQt(chooser.itemText(item))), library))
         --item;
     if (item < 0) {
         tell("The symbol library '" + library + "' where the symbol originally came from, could not be found.",
@@ -590,7 +591,7 @@ void ShowSymbolInLibrary(const std::string& libraryName, const std::string& symb
     frmSymbolLibrary::ResetToolTip();
     if (chooser.currentIndex() != item) {
         chooser.setEnabled(false);
-        window.chooseLibrary(chooser.itemText(item).toLatin1().toStdString());
+        window.chooseLibrary(fromQt(chooser.itemText(item)));
         QApplication::processEvents();
         chooser.setEnabled(true);
     }

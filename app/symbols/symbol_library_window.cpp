@@ -28,6 +28,7 @@
 #include "app/symbols/symbol_library_services.h"
 #include "app/symbols/symbol_library_state.h"
 #include "app/tables/global_values.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/cp1252.h"
@@ -129,8 +130,6 @@ void setBackground(QWidget* widget, int entry)
     widget->setPalette(palette);
 }
 
-std::string text(const QString& value) { return value.toLatin1().toStdString(); }
-QString qtext(const std::string& value) { return QString::fromLatin1(value.data(), static_cast<int>(value.size())); }
 
 } // namespace
 
@@ -321,7 +320,7 @@ void frmSymbolLibrary::connectControls()
 {
     connect(ctcomboLibraries, &QComboBox::activated, this, [this](int index) {
         ResetToolTip();
-        LoadLibraryProcedure(rw::le::trimRight(text(ctcomboLibraries->itemText(index))), 0, false);
+        LoadLibraryProcedure(rw::le::trimRight(fromQt(ctcomboLibraries->itemText(index))), 0, false);
         SetLibraryTab(symbolLibrary().GetSelectedLibraryTabCaption());
     });
     connect(zoomInButton, &QToolButton::pressed, this, [this] { zoomButtonPressed(kLibraryZoomStep); });
@@ -396,7 +395,7 @@ void frmSymbolLibrary::BuildSymbolsToolbar()
     library.tabs = tabsFromLine(LoadSymbolLibraryTabs(symbolLibraryTabsPath()));
     const QSignalBlocker blocker(SymbolsTabToolBar);
     while (SymbolsTabToolBar->count() > 0) SymbolsTabToolBar->removeTab(0);
-    for (const LibraryTab& tab : library.tabs) SymbolsTabToolBar->addTab(qtext(tab.caption));
+    for (const LibraryTab& tab : library.tabs) SymbolsTabToolBar->addTab(toQt(tab.caption));
     library.selectedTab = 0;
     SymbolsTabToolBar->setCurrentIndex(0);
 }
@@ -406,7 +405,7 @@ void frmSymbolLibrary::BuildSymbolsToolbar()
 void frmSymbolLibrary::SetFormCaption()
 {
     const SymbolLibraryState& library = symbolLibrary();
-    setWindowTitle(qtext(libraryCaption(!library.fileName.empty(), libraryName(), library.percentFull)));
+    setWindowTitle(toQt(libraryCaption(!library.fileName.empty(), libraryName(), library.percentFull)));
 }
 
 float frmSymbolLibrary::ZoomLibraryProcedure(float zoom_value, int32_t value_type, int32_t)
@@ -596,7 +595,7 @@ void frmSymbolLibrary::DisplaySelectedSymbolName()
     const SymbolLibraryState& library = symbolLibrary();
     const int32_t index = library.selection.selected();
     const bool named = index > 0 && index < static_cast<int32_t>(library.directory.size());
-    selectionLabel->setText(named ? qtext(library.directory[static_cast<size_t>(index)].name) : QString());
+    selectionLabel->setText(named ? toQt(library.directory[static_cast<size_t>(index)].name) : QString());
 }
 
 void frmSymbolLibrary::DisplaySelectedSymbolPicture()
@@ -630,14 +629,14 @@ void frmSymbolLibrary::fillLibraryChooser()
     const QSignalBlocker blocker(ctcomboLibraries);
     ctcomboLibraries->clear();
     const std::string folder = libraryFolder();
-    for (const std::string& name : libraryNamesIn(folder)) ctcomboLibraries->addItem(qtext(name));
+    for (const std::string& name : libraryNamesIn(folder)) ctcomboLibraries->addItem(toQt(name));
     ctcomboLibraries->setCurrentIndex(-1);
 }
 
 void frmSymbolLibrary::chooseLibrary(const std::string& name)
 {
     if (ctcomboLibraries->count() == 0) return;
-    int index = ctcomboLibraries->findText(qtext(rw::le::trim(name)), Qt::MatchFixedString);
+    int index = ctcomboLibraries->findText(toQt(rw::le::trim(name)), Qt::MatchFixedString);
     if (index < 0) index = ctcomboLibraries->count() - 1;
     {
         const QSignalBlocker blocker(ctcomboLibraries);
@@ -711,7 +710,7 @@ int32_t frmSymbolLibrary::LoadLibraryInSymbolLibrary(std::FILE* fh, int32_t star
 {
     SymbolLibraryState& library = symbolLibrary();
     const int32_t result = relaywright::LoadLibraryInSymbolLibrary(
-        fh, start_percent, total_percent, text(txtSymbolsSearchWords->text()), progress);
+        fh, start_percent, total_percent, fromQt(txtSymbolsSearchWords->text()), progress);
     library.grid.fitTo(Picture1->width(), Picture1->height());
     library.grid.normalise();
     applyScrollBar();
@@ -754,7 +753,7 @@ void frmSymbolLibrary::SetLibraryTab(const std::string& tab_caption)
         const QSignalBlocker blocker(SymbolsTabToolBar);
         SymbolsTabToolBar->setCurrentIndex(index);
     }
-    txtSymbolsSearchWords->setText(qtext(rw::le::trim(library.tabs[static_cast<size_t>(index)].words)));
+    txtSymbolsSearchWords->setText(toQt(rw::le::trim(library.tabs[static_cast<size_t>(index)].words)));
     settingSearchBox_ = false;
     searchWordsChanged();
 }
@@ -770,7 +769,7 @@ void frmSymbolLibrary::searchWordsChanged()
     if (settingSearchBox_) return;
     SymbolLibraryState& library = symbolLibrary();
     library.selection.resetMultiple();
-    const std::string typed = rw::le::trim(text(txtSymbolsSearchWords->text()));
+    const std::string typed = rw::le::trim(fromQt(txtSymbolsSearchWords->text()));
     const std::string name = rw::cp1252::toUpper(libraryName());
     const bool newerLibrary = name == "ALL SYMBOLS" ||
                               (name.size() > 37 && name.compare(0, 38, "NEW SYMBOLS FOR RELAYWRIGHT VERSION 12") == 0);
@@ -1133,7 +1132,7 @@ void frmSymbolLibrary::addLibraryTab(const std::string& caption)
 {
     symbolLibrary().tabs.push_back({caption, ""});
     const QSignalBlocker blocker(SymbolsTabToolBar);
-    SymbolsTabToolBar->addTab(qtext(caption));
+    SymbolsTabToolBar->addTab(toQt(caption));
 }
 
 void frmSymbolLibrary::renameLibraryTab(int32_t index, const std::string& caption)
@@ -1141,7 +1140,7 @@ void frmSymbolLibrary::renameLibraryTab(int32_t index, const std::string& captio
     auto& tabs = symbolLibrary().tabs;
     if (index < 0 || index >= static_cast<int32_t>(tabs.size())) return;
     tabs[static_cast<size_t>(index)].caption = caption;
-    SymbolsTabToolBar->setTabText(index, qtext(caption));
+    SymbolsTabToolBar->setTabText(index, toQt(caption));
     SetLibraryTab(caption);
 }
 

@@ -27,7 +27,7 @@ std::optional<QStandardPaths::StandardLocation> locationOf(int32_t folder)
     }
 }
 
-// The path in Windows-1252, or nothing when it cannot be written there.
+// The path in the system code page, or nothing when it cannot be written there.
 std::optional<std::string> singleBytePath(const QString& path)
 {
     const std::string utf8 = path.toStdString();

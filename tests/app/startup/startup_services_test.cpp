@@ -3,6 +3,7 @@
 #include "app/startup/first_diagram.h"
 #include "app/startup/startup_services.h"
 #include "shared/le_codec.h"
+#include "tests/shared/code_page_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,24 @@ TEST(AppFoldersTest, TheDataRootGoesUnderAFolderTheCodePageCanName)
         EXPECT_EQ(choice.folder, u(c.chosen)) << c.documents;
         EXPECT_EQ(choice.movedOut, c.movedOut) << c.documents;
         EXPECT_EQ(choice.tried, u(c.tried)) << c.documents;
+    }
+}
+
+TEST(AppFoldersTest, TheFolderTheCodePageNamesFollowsTheLanguageSetting)
+{
+    const QString russian = QString::fromUtf8("/home/ann/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b");
+    const QString greek = QString::fromUtf8("/home/ann/\u0388\u03b3\u03b3\u03c1\u03b1\u03c6\u03b1");
+    const struct {
+        int codePage;
+        const QString& documents;
+        bool movedOut;
+    } cases[] = {{1251, russian, false}, {1251, greek, true}, {1253, greek, false}, {1253, russian, true},
+                 {1252, russian, true}};
+    for (const auto& c : cases) {
+        const rw::testing::CodePageScope scope(c.codePage);
+        const DocumentsChoice choice = chooseNameableDocuments(c.documents, QStringLiteral("/home/ann"));
+        EXPECT_EQ(choice.movedOut, c.movedOut) << c.codePage << " " << c.documents.toStdString();
+        EXPECT_EQ(choice.folder, c.movedOut ? QStringLiteral("/home/ann/Documents") : c.documents) << c.codePage;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "app/text/engine_text.h"
 
+#include "tests/shared/code_page_scope.h"
+
 #include <gtest/gtest.h>
 
 namespace relaywright {
@@ -41,11 +43,33 @@ TEST(EngineText, TheLackedCharactersAreNamedOnceEachInTheOrderTyped)
         EXPECT_EQ(charactersTheCodePageLacks(QString::fromUtf8(c.typed)), QString::fromUtf8(c.lacked)) << c.typed;
 }
 
+TEST(EngineText, WhatIsLackedFollowsTheSystemCodePage)
+{
+    const struct {
+        int codePage;
+        const char* typed;
+        const char* lacked;
+    } cases[] = {
+        {1251, "\u041f\u0443\u0441\u043a \u00e9\u03b1", "\u00e9\u03b1"}, // Cyrillic holds, Western and Greek not
+        {1253, "\u041f \u03b1\u03a9 \u00e9", "\u041f\u00e9"},
+        {1250, "\u0141\u00f3d\u017a \u0151 \u00e6", "\u00e6"},
+        {1254, "\u0130\u015f\u011f \u0131 \u0151", "\u0151"},
+    };
+    for (const auto& c : cases) {
+        const rw::testing::CodePageScope scope(c.codePage);
+        EXPECT_EQ(charactersTheCodePageLacks(QString::fromUtf8(c.typed)), QString::fromUtf8(c.lacked)) << c.codePage;
+        EXPECT_TRUE(lackedCharactersMessage(QString::fromUtf8(c.lacked))
+                        .contains(QStringLiteral("(Windows code page %1)").arg(c.codePage)))
+            << c.codePage;
+    }
+}
+
 TEST(EngineText, TheRefusalNamesTheCharactersAsTypedAndAPasswordsNone)
 {
     const QString one = lackedCharactersMessage(QString::fromUtf8("\u041f"));
     EXPECT_TRUE(one.startsWith(QString::fromUtf8("The character \"\u041f\" cannot be typed here"))) << one;
-    EXPECT_TRUE(one.contains(QStringLiteral("(Windows-1252)"))) << "it says which character set: " << one;
+    EXPECT_TRUE(one.contains(QStringLiteral("(Windows code page "))) << "it says which character set: "
+                                                                      << one.toStdString();
     const QString four = lackedCharactersMessage(QString::fromUtf8("\u041f\u0443\u0441\u043a"));
     EXPECT_TRUE(four.startsWith(QString::fromUtf8("The characters \"\u041f\" \"\u0443\" \"\u0441\" \"\u043a\" cannot")))
         << four;
