@@ -98,5 +98,7 @@ bool holds(char32_t codePoint);
 
 // Whether `bytes` are well-formed UTF-8.
 bool isUtf8(std::string_view bytes);
+// Appends the code point as UTF-8.
+void appendUtf8(std::string& out, char32_t codePoint);
 
 } // namespace rw::codepage

@@ -239,8 +239,11 @@ ErrorInfo CreateFolderIfMissing(std::string_view path)
 
 ErrorInfo RenameFile(std::string_view oldPath, std::string_view newPath)
 {
-    const fs::path from = toFileSystemPath(oldPath);
-    const fs::path to = toFileSystemPath(newPath);
+    return renameOnDisk(toFileSystemPath(oldPath), toFileSystemPath(newPath));
+}
+
+ErrorInfo renameOnDisk(const fs::path& from, const fs::path& to)
+{
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     if (errno != EINVAL && errno != ENOSYS) return errorInfoOfErrno(errno);
     // A file system without the no-replace rename: test, then rename.
@@ -254,10 +257,10 @@ ErrorInfo DeleteFiles(std::string_view pattern)
 {
     const PathParts parts = SplitPath(pattern);
     const fs::path folder = toFileSystemPath(parts.folder.empty() ? std::string(".") : parts.folder);
-    if (!hasWildcard(parts.file)) return parts.file.empty() ? ErrorInfo{} : deleteOneFile(folder / toFileSystemPath(parts.file));
+    if (!hasWildcard(parts.file)) return parts.file.empty() ? ErrorInfo{} : deleteOneFile(toFileSystemPath(folder, parts.file));
     if (isRoot(folder)) return {kOwnRefusal, kRootWildcardMessage};
     for (const std::string& name : matchingNames(folder, parts.file, false)) {
-        ErrorInfo result = deleteOneFile(folder / toFileSystemPath(name));
+        ErrorInfo result = deleteOneFile(toFileSystemPath(folder, name));
         if (!result.succeeded()) return result;
     }
     return {};

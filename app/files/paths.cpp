@@ -77,11 +77,27 @@ std::filesystem::path toFileSystemPath(std::string_view path)
     return rw::fileSystemPath(ToPortablePath(path));
 }
 
+std::filesystem::path toFileSystemPath(const std::filesystem::path& folder, std::string_view name)
+{
+    return rw::fileSystemPath(folder, ToPortablePath(name));
+}
+
 std::string fromFileSystemPath(const std::filesystem::path& path) { return rw::pathText(path); }
 
 QString toQtPath(std::string_view path)
 {
     return toQt(ToPortablePath(path));
+}
+
+QString toQtFileName(const std::filesystem::path& name)
+{
+    const std::string& native = name.native();
+    return rw::cp1252::isUtf8(native) ? QString::fromStdString(native) : toQt(native);
+}
+
+std::filesystem::path toFileSystemPath(const QString& path)
+{
+    return holdsAllOf(path) ? toFileSystemPath(fromQt(path)) : std::filesystem::path(path.toStdString());
 }
 
 QString unholdableNameReason()

@@ -97,7 +97,7 @@ void FindTextPanel::buildControls()
     text_ = combo_->lineEdit();
     text_->setObjectName(QStringLiteral("txtFindText"));
     text_->setMaxLength(kMaximumTextLength);
-    text_->setValidator(new EngineTextValidator(text_)); // the engine's texts are Windows-1252
+    text_->setValidator(new EngineTextValidator(text_)); // the engine's texts are in the code page
     text_->installEventFilter(this);
     combo_->installEventFilter(this); // the combo takes the focus for its text
     connect(combo_, &QComboBox::activated, this, [this](int index) {

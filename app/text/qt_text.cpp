@@ -2,6 +2,8 @@
 
 #include "shared/cp1252.h"
 
+#include <QList>
+
 #include <algorithm>
 
 namespace relaywright {
