@@ -1,7 +1,7 @@
 #include "app/files/app_folders.h"
 
 #include "app/files/paths.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"

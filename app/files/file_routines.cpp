@@ -19,7 +19,7 @@
 
 #include "app/files/paths.h"
 #include "app/text/text_utils.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -70,7 +70,7 @@ QDateTime creationTime(const QFileInfo& info)
 std::string folderEntryInfo(const std::string& name, const QFileInfo& info)
 {
     const QLocale locale = QLocale::system();
-    const std::string size = rw::cp1252::fromUtf8(
+    const std::string size = rw::codepage::fromUtf8(
         locale.formattedDataSize(info.size(), 2, QLocale::DataSizeTraditionalFormat).toStdString());
     return name + "," + size + "," + generalDateText(creationTime(info).toLocalTime(), locale) + "," +
            generalDateText(info.lastModified().toLocalTime(), locale);
@@ -114,7 +114,7 @@ bool matchesWildcard(std::string_view name, std::string_view pattern)
             starAt = p++;
             resumeAt = n;
         } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || rw::cp1252::toUpper(pattern[p]) == rw::cp1252::toUpper(name[n]))) {
+                   (pattern[p] == '?' || rw::codepage::toUpper(pattern[p]) == rw::codepage::toUpper(name[n]))) {
             ++p;
             ++n;
         } else if (starAt != std::string_view::npos) {
@@ -207,7 +207,7 @@ int32_t CopyFile(std::string_view sourcePath, std::string_view destPath, std::st
         std::string failure;
         if (rw::writeFileReplacing(toFileSystemPath(destPath), bytes, &failure)) return 0;
         const ErrorInfo info = errorInfoOf(std::make_error_code(std::errc::io_error));
-        errorText = info.text + ": " + rw::cp1252::fromUtf8(failure);
+        errorText = info.text + ": " + rw::codepage::fromUtf8(failure);
         return info.number;
     }
     return reportError(error, errorText);

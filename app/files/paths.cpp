@@ -6,7 +6,7 @@
 
 #include "app/text/qt_text.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_names.h"
 #include "shared/le_codec.h"
 
@@ -92,7 +92,7 @@ QString toQtPath(std::string_view path)
 QString toQtFileName(const std::filesystem::path& name)
 {
     const std::string& native = name.native();
-    return rw::cp1252::isUtf8(native) ? QString::fromStdString(native) : toQt(native);
+    return rw::codepage::isUtf8(native) ? QString::fromStdString(native) : toQt(native);
 }
 
 std::filesystem::path toFileSystemPath(const QString& path)
@@ -141,7 +141,7 @@ std::string MakeShortFileName(std::string& description)
     std::string name;
     for (char c : description) {
         if (name.size() == 8) break;
-        const char upper = c == ' ' ? '_' : rw::cp1252::toUpper(c);
+        const char upper = c == ' ' ? '_' : rw::codepage::toUpper(c);
         if (isShortFileNameCode(static_cast<unsigned char>(upper))) name += upper;
     }
     return name;

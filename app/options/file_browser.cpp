@@ -12,7 +12,7 @@
 #include "app/settings/settings_ini.h"
 #include "app/symbols/symbol_library_window.h"
 #include "app/text/qt_text.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QButtonGroup>
@@ -676,7 +676,7 @@ bool frmLoad::acceptsName(const std::string& folder, const std::string& name)
 {
     if (name.empty()) return true;
     std::string checked = name;
-    if (IsValidFileName(checked) != 1 || rw::cp1252::toUtf8(name).size() > kMaxFileNameLength) {
+    if (IsValidFileName(checked) != 1 || rw::codepage::toUtf8(name).size() > kMaxFileNameLength) {
         ShowMessageBoxSimple(invalidFileNameMessage(name), msgbox::kOk, msgbox::kIconWarning, 0, "", this);
         return false;
     }

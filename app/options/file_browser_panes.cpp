@@ -6,7 +6,7 @@
 #include "app/files/paths.h"
 #include "app/options/file_browser_rules.h"
 #include "app/options/folder_listing.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "app/text/engine_text.h"
 
 #include "app/text/qt_text.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 namespace relaywright {
 
@@ -14,7 +14,7 @@ bool isLineBreak(char32_t c) { return c == U'\n' || c == QChar::ParagraphSeparat
 bool engineHolds(const QString& text)
 {
     for (const char32_t c : text.toUcs4())
-        if (!rw::cp1252::holds(c) && !isLineBreak(c)) return false;
+        if (!rw::codepage::holds(c) && !isLineBreak(c)) return false;
     return true;
 }
 
@@ -22,7 +22,7 @@ QString withCharactersTheEngineHolds(const QString& text)
 {
     QString kept;
     for (const char32_t c : text.toUcs4())
-        if (rw::cp1252::holds(c) || isLineBreak(c)) kept += QString::fromUcs4(&c, 1);
+        if (rw::codepage::holds(c) || isLineBreak(c)) kept += QString::fromUcs4(&c, 1);
     return kept;
 }
 
