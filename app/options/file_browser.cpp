@@ -4,6 +4,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/files/app_folders.h"
+#include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/editing/position_window.h"
 #include "app/options/file_browser_panes.h"
@@ -681,7 +682,7 @@ bool frmLoad::acceptsName(const std::string& folder, const std::string& name)
         return false;
     }
     const std::string path = JoinPath(folder, name);
-    if (!(flags_ & kBrowserAskOverwrite) || !QFileInfo(toQtPath(path)).isFile()) return true;
+    if (!(flags_ & kBrowserAskOverwrite) || !IsExistingFile(path)) return true;
     return ShowMessageBox(overwriteQuestion(path), msgbox::kYesNo | msgbox::kIconQuestion, "", this, "", 0, nullptr,
                           0, kMessageMaxWidth) == msgbox::kResultYes;
 }

@@ -283,6 +283,14 @@ TEST_F(FileNamesProgram, ANameOnDiskThatIsNotUtf8IsListedOpenedSavedAndDeletedBy
     EXPECT_EQ(namesOnDisk(exercises), std::vector<std::string>{raw});
     EXPECT_GT(rawSize(), savedSize) << "the second rung was saved into it";
 
+    // Save As onto the name listed asks first, then replaces the very file.
+    messages.answer(msgbox::kResultYes);
+    ASSERT_NO_FATAL_FAILURE(saveAs(QStringLiteral("Pläne.LAD")));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("already exists"), std::string::npos) << messages.shown[0].text;
+    messages.shown.clear();
+    EXPECT_EQ(namesOnDisk(exercises), std::vector<std::string>{raw});
+
     // The recent-file item finds it.
     QAction* first = recentItem(0);
     ASSERT_NE(first, nullptr);
