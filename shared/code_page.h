@@ -17,7 +17,7 @@
 // Unicode (as the code point of the same number; `holds` says no for it), so
 // every byte string survives toUtf8 and fromUtf8.
 //
-// Tests choose a code page either per call (`CodePage::get(1251).toUpper(...)`)
+// Tests choose a code page either per call (`CodePage::get(1251)->toUpper(...)`)
 // or for the whole process with `setCurrent` (tests/shared/code_page_scope.h
 // puts the previous one back). librw16.so holds a copy of this state of its
 // own, so a test of the program that needs the engine on the same code page
