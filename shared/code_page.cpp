@@ -213,11 +213,13 @@ CodePage::CodePage(int number) : number_(number), composes_(convertsWhole(number
 
 const CodePage* CodePage::get(int number)
 {
-    static std::mutex mutex;
-    static std::map<int, std::unique_ptr<CodePage>> built;
+    // Kept to the very end of the process: a text may still be converted
+    // while other static objects are destroyed.
+    static auto* mutex = new std::mutex;
+    static auto* built = new std::map<int, std::unique_ptr<CodePage>>;
     if (std::find(std::begin(kCodePages), std::end(kCodePages), number) == std::end(kCodePages)) return nullptr;
-    const std::lock_guard lock(mutex);
-    std::unique_ptr<CodePage>& entry = built[number];
+    const std::lock_guard lock(*mutex);
+    std::unique_ptr<CodePage>& entry = (*built)[number];
     if (!entry) entry.reset(new CodePage(number));
     // Without iconv's converters Western still serves, as Latin-1.
     return entry->converts_ || number == kWestern ? entry.get() : nullptr;
