@@ -71,25 +71,6 @@ locale_t unicodeCase()
 char32_t toUnicodeUpper(char32_t c) { return static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), unicodeCase())); }
 char32_t toUnicodeLower(char32_t c) { return static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), unicodeCase())); }
 
-void appendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 struct Decoded {
     char32_t codePoint; // kNotUtf8 when the bytes at the start are not UTF-8
     size_t length;      // 1 for bytes that are not UTF-8
@@ -232,11 +213,13 @@ CodePage::CodePage(int number) : number_(number), composes_(convertsWhole(number
 
 const CodePage* CodePage::get(int number)
 {
-    static std::mutex mutex;
-    static std::map<int, std::unique_ptr<CodePage>> built;
+    // Kept to the very end of the process: a text may still be converted
+    // while other static objects are destroyed.
+    static auto* mutex = new std::mutex;
+    static auto* built = new std::map<int, std::unique_ptr<CodePage>>;
     if (std::find(std::begin(kCodePages), std::end(kCodePages), number) == std::end(kCodePages)) return nullptr;
-    const std::lock_guard lock(mutex);
-    std::unique_ptr<CodePage>& entry = built[number];
+    const std::lock_guard lock(*mutex);
+    std::unique_ptr<CodePage>& entry = (*built)[number];
     if (!entry) entry.reset(new CodePage(number));
     // Without iconv's converters Western still serves, as Latin-1.
     return entry->converts_ || number == kWestern ? entry.get() : nullptr;
@@ -366,6 +349,25 @@ bool isUtf8(std::string_view bytes)
         i += d.length;
     }
     return true;
+}
+
+void appendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 } // namespace rw::codepage

@@ -17,7 +17,7 @@
 // Unicode (as the code point of the same number; `holds` says no for it), so
 // every byte string survives toUtf8 and fromUtf8.
 //
-// Tests choose a code page either per call (`CodePage::get(1251).toUpper(...)`)
+// Tests choose a code page either per call (`CodePage::get(1251)->toUpper(...)`)
 // or for the whole process with `setCurrent` (tests/shared/code_page_scope.h
 // puts the previous one back). librw16.so holds a copy of this state of its
 // own, so a test of the program that needs the engine on the same code page
@@ -98,5 +98,7 @@ bool holds(char32_t codePoint);
 
 // Whether `bytes` are well-formed UTF-8.
 bool isUtf8(std::string_view bytes);
+// Appends the code point as UTF-8.
+void appendUtf8(std::string& out, char32_t codePoint);
 
 } // namespace rw::codepage

@@ -43,13 +43,22 @@ std::string nameOnDisk(const std::string& parent, std::string_view name)
     return exists(raw) && !exists(parent + utf8) ? std::string(name) : utf8;
 }
 
-} // namespace
-
-std::filesystem::path fileSystemPath(std::string_view text)
+// `text` converted name by name behind the native path `native`.
+std::filesystem::path appendConverted(std::string native, std::string_view text)
 {
-    std::string native;
     forEachPart(text, [&](std::string_view name) { native += nameOnDisk(native, name); }, [&] { native += '/'; });
     return std::filesystem::path(native);
+}
+
+} // namespace
+
+std::filesystem::path fileSystemPath(std::string_view text) { return appendConverted({}, text); }
+
+std::filesystem::path fileSystemPath(const std::filesystem::path& folder, std::string_view name)
+{
+    std::string native = folder.native();
+    if (!native.empty() && native.back() != '/') native += '/';
+    return appendConverted(native, name);
 }
 
 std::string pathText(const std::filesystem::path& path)

@@ -20,6 +20,8 @@
 namespace rw {
 
 std::filesystem::path fileSystemPath(std::string_view text);
+// The path of `name` (a code-page text) inside the file-system folder `folder`.
+std::filesystem::path fileSystemPath(const std::filesystem::path& folder, std::string_view name);
 // The code-page text of a file-system path; a character the code page lacks
 // becomes "?" (see textHoldsPath).
 std::string pathText(const std::filesystem::path& path);

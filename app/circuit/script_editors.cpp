@@ -11,7 +11,7 @@
 #include "app/display/diagram_modified.h"
 #include "app/text/qt_text.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -250,7 +250,7 @@ void frmSimulationScriptSymbolEditor::Setup(int32_t n)
         ctlistSelections->setCurrentItem(ctlistSelections->topLevelItem(line));
         const std::string name = GetScriptActionName(step_.ClassType, step_.Action);
         for (int action = 0; action < ctcomboActions->count(); ++action)
-            if (rw::cp1252::equalsNoCase(fromQt(ctcomboActions->itemText(action)), name))
+            if (rw::codepage::equalsNoCase(fromQt(ctcomboActions->itemText(action)), name))
                 ctcomboActions->setCurrentIndex(action);
     }
     txtDescription->setText(toQt(stepDescription(step_)));

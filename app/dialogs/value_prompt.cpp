@@ -6,7 +6,7 @@
 #include "app/settings/settings_ini.h"
 #include "app/text/search_words.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QKeyEvent>

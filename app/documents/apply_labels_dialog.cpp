@@ -9,7 +9,7 @@
 #include "app/documents/wire_labels_document.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 

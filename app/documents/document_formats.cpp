@@ -12,7 +12,7 @@
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/text/qt_text.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -316,7 +316,7 @@ int16_t GetDocumentStreamType(std::string_view path)
     const std::string name = GetFileNamePart(portable);
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos) return kStreamNone;
-    const std::string extension = rw::cp1252::toUpper(std::string_view(name).substr(dot + 1));
+    const std::string extension = rw::codepage::toUpper(std::string_view(name).substr(dot + 1));
     if (extension == "DOC") return kStreamWord97;
     if (extension == "DOCX") return kStreamWord;
     if (extension == "TXT") return kStreamAnsiText;
@@ -343,7 +343,7 @@ DocumentFileFrame insertDocumentFile(QTextCursor& cursor, const std::string& pat
 void writeDocumentFile(const QTextDocument& text, const std::string& path, int16_t type, const DocumentFrame* frame)
 {
     switch (type) {
-    case kStreamAnsiText: writeFile(path, rw::cp1252::fromUtf8(plainTextOf(text))); return;
+    case kStreamAnsiText: writeFile(path, rw::codepage::fromUtf8(plainTextOf(text))); return;
     case kStreamUnicodeText: writeFile(path, plainTextOf(text)); return;
     case kStreamHtml: writeHtml(text, path); return;
     case kStreamRtf:

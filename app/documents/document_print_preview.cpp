@@ -6,7 +6,7 @@
 #include "app/documents/document_services.h"
 #include "app/files/paths.h"
 #include "app/printing/printer_selection.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QApplication>
 #include <QGroupBox>

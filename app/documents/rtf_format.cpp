@@ -1,6 +1,6 @@
 #include "app/documents/rtf_format.h"
 
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <algorithm>
 #include <array>
@@ -57,25 +57,7 @@ struct State {
 
 constexpr int32_t kMostParameter = 1 << 24;
 
-// Appends code point `c` as UTF-8.
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+using rw::codepage::appendUtf8;
 
 int hexValue(uint8_t c)
 {
@@ -614,7 +596,7 @@ private:
     // The code page the document's "\'" escapes are in (its "\ansicpg"), when it is one of ours.
     void useCodePage(int32_t number)
     {
-        if (const rw::cp1252::CodePage* page = rw::cp1252::CodePage::get(number)) codePage_ = page;
+        if (const rw::codepage::CodePage* page = rw::codepage::CodePage::get(number)) codePage_ = page;
     }
 
     void unicode(int32_t value)
@@ -863,7 +845,7 @@ private:
     bool groupStart_ = false, starredGroup_ = false;
     std::string error_;
     int32_t skipCount_ = 0;
-    const rw::cp1252::CodePage* codePage_ = &rw::cp1252::current(); // of the "\'" escapes
+    const rw::codepage::CodePage* codePage_ = &rw::codepage::current(); // of the "\'" escapes
     char32_t highSurrogate_ = 0;
 
     std::map<int32_t, std::string> fonts_;
@@ -946,7 +928,7 @@ public:
         counts_.assign(document.lists.size(), {});
         std::string body;
         writeBlocks(body, document.blocks);
-        std::string out = "{\\rtf1\\ansi\\ansicpg" + std::to_string(rw::cp1252::current().number()) +
+        std::string out = "{\\rtf1\\ansi\\ansicpg" + std::to_string(rw::codepage::current().number()) +
                           "\\deff0\\uc1{\\fonttbl";
         for (size_t f = 0; f < fonts_.size(); ++f)
             out += "{\\f" + std::to_string(f) + "\\fnil " + escaped(fonts_[f]) + ";}";
@@ -1048,10 +1030,10 @@ private:
                 out += static_cast<char>(c);
             } else if (c < 0x20) {
                 continue;
-            } else if (rw::cp1252::holds(c)) {
+            } else if (rw::codepage::holds(c)) {
                 std::string one;
                 appendUtf8(one, c);
-                for (const char byte : rw::cp1252::fromUtf8(one)) { // a letter and its marks in 1255 and 1258
+                for (const char byte : rw::codepage::fromUtf8(one)) { // a letter and its marks in 1255 and 1258
                     char hex[8];
                     std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<uint8_t>(byte));
                     out += hex;

@@ -9,7 +9,7 @@
 #include "app/editing/undo_service.h"
 #include "app/help/active_help.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QComboBox>

@@ -14,7 +14,7 @@
 #include "app/options/page_options.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>

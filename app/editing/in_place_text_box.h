@@ -29,7 +29,7 @@ public:
     int32_t index() const { return index_; }
     user::HWND hwnd() const { return hwnd_; }
 
-    // The text as the engine keeps it (Windows-1252, lines ended by CR LF);
+    // The text as the engine keeps it (in the code page, lines ended by CR LF);
     // setting it puts the caret after the last character.
     void setEngineText(std::string_view text);
     std::string engineText() const;

@@ -2,7 +2,7 @@
 
 #include "app/files/paths.h"
 #include "app/text/qt_text.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"

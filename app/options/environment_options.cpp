@@ -15,7 +15,7 @@
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QCheckBox>

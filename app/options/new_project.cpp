@@ -15,7 +15,7 @@
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -65,7 +65,7 @@ std::vector<std::string> templateFilesIn(const std::string& folder)
         std::error_code ignored;
         if (!entry.is_regular_file(ignored)) continue;
         const std::string name = fromFileSystemPath(entry.path().filename());
-        if (rw::cp1252::equalsNoCase(cFileIO::GetExtension(name), "rpz")) names.push_back(name);
+        if (rw::codepage::equalsNoCase(cFileIO::GetExtension(name), "rpz")) names.push_back(name);
     }
     return names;
 }

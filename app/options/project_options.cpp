@@ -13,7 +13,7 @@
 #include "app/project/project_commands.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QCheckBox>

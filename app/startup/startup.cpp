@@ -65,7 +65,7 @@
 #include "platform/rw16se/rw16se.h"
 #include "platform/user/qt_services.h"
 #include "platform/user/standard_windows.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>

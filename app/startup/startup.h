@@ -27,7 +27,7 @@ void ShowPlainMessage(const std::string& text, PlainIcon icon);
 struct StartupEnvironment {
     std::string programFolder;           // the executable's folder
     std::vector<std::string> arguments;  // the command line without the program
-    // The arguments whose characters Windows-1252 cannot all hold, as given.
+    // The arguments whose characters the code page cannot all hold, as given.
     std::vector<QString> unholdableArguments;
     bool setCurrentFolder = true;        // make the program folder the current folder
     int32_t screenWidth = 0, screenHeight = 0; // pixels of the primary screen

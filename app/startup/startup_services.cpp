@@ -5,7 +5,7 @@
 #include "app/files/temp_files.h"
 #include "app/text/engine_text.h"
 #include "app/text/qt_text.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <array>
@@ -138,7 +138,7 @@ QString unnameableDataRootMessage(const QString& tried)
 std::string tempFolderCreationMessage(std::string_view folder, std::string_view errorText)
 {
     // "occured" corrected in what the user reads.
-    return "An error has occurred while trying to create the temporary folder " + rw::cp1252::toUpper(folder) + "." +
+    return "An error has occurred while trying to create the temporary folder " + rw::codepage::toUpper(folder) + "." +
            kDoubleLineBreak +
            "The Relaywright needs this folder in order to work properly. Unable to continue loading the program. "
            "Error: " +

@@ -10,7 +10,7 @@
 #include "app/symbols/symbol_library_state.h"
 #include "app/symbols/symbol_library_window.h"
 #include "app/text/qt_text.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QFocusEvent>
@@ -31,7 +31,7 @@ constexpr const char* kStarterSymbolsFile = "new_lib.dat";
 
 bool sameText(const std::string& a, const std::string& b)
 {
-    return rw::cp1252::toUpper(rw::le::trim(a)) == rw::cp1252::toUpper(rw::le::trim(b));
+    return rw::codepage::toUpper(rw::le::trim(a)) == rw::codepage::toUpper(rw::le::trim(b));
 }
 
 void selectAllOnEntry(QLineEdit* box)
@@ -49,7 +49,7 @@ LibraryNameCheck checkLibraryNames(std::string fileName, const std::string& desc
     if (fileName.empty()) return {"Please select a file name.", 0};
     std::string checked = fileName;
     if (IsValidFileName(checked) != 1)
-        return {"The filename '" + rw::cp1252::toUpper(fileName) + "' is not valid.", 0};
+        return {"The filename '" + rw::codepage::toUpper(fileName) + "' is not valid.", 0};
     if (name.empty()) return {"Please select a description.", 1};
     const bool creating = ownFileName.empty();
     for (const ListedLibrary& library : listed) {
@@ -180,7 +180,7 @@ bool frmCreateLibrary::fileNameKey(const QString& text)
     if (text.size() != 1 || text.at(0) == QChar('\b') || text.at(0).unicode() == 127) return false;
     const std::string character = fromQt(text);
     if (character.size() != 1 || toQt(character) != text || CheckFileNameChar(character[0]) != 1) return true;
-    txtFileName->insert(toQt(std::string(1, rw::cp1252::toUpper(character[0]))));
+    txtFileName->insert(toQt(std::string(1, rw::codepage::toUpper(character[0]))));
     return true;
 }
 

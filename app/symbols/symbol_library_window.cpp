@@ -31,7 +31,7 @@
 #include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -668,7 +668,7 @@ void frmSymbolLibrary::LoadLibraryProcedure(const std::string& file_string, int3
     if (library.fileName.empty()) {
         loading_ = false;
         QApplication::restoreOverrideCursor();
-        showLibraryMessage("The library '" + rw::cp1252::toUpper(file_string) + "' cannot be found.",
+        showLibraryMessage("The library '" + rw::codepage::toUpper(file_string) + "' cannot be found.",
                            msgbox::kIconWarning);
         ClearLibrary(true);
         return;
@@ -770,7 +770,7 @@ void frmSymbolLibrary::searchWordsChanged()
     SymbolLibraryState& library = symbolLibrary();
     library.selection.resetMultiple();
     const std::string typed = rw::le::trim(fromQt(txtSymbolsSearchWords->text()));
-    const std::string name = rw::cp1252::toUpper(libraryName());
+    const std::string name = rw::codepage::toUpper(libraryName());
     const bool newerLibrary = name == "ALL SYMBOLS" ||
                               (name.size() > 37 && name.compare(0, 38, "NEW SYMBOLS FOR RELAYWRIGHT VERSION 12") == 0);
     const std::string general = GeneralSettingsFile();
@@ -1057,7 +1057,7 @@ librarymenu::MenuInput frmSymbolLibrary::menuInput() const
     in.clipboardFilled = LibraryClipboardFilled();
     in.showClassColors = library.showClassColors;
     in.tabCount = static_cast<int32_t>(library.tabs.size());
-    in.allTabSelected = rw::cp1252::equalsNoCase(rw::le::trim(library.GetSelectedLibraryTabCaption()), "All");
+    in.allTabSelected = rw::codepage::equalsNoCase(rw::le::trim(library.GetSelectedLibraryTabCaption()), "All");
     return in;
 }
 

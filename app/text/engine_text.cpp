@@ -1,7 +1,7 @@
 #include "app/text/engine_text.h"
 
 #include "app/text/qt_text.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QStringList>
 
@@ -22,7 +22,7 @@ QString charactersTheCodePageLacks(const QString& text)
 {
     std::vector<char32_t> lacked;
     for (const char32_t c : text.toUcs4())
-        if (!rw::cp1252::holds(c) && !isLineBreak(c) && std::find(lacked.begin(), lacked.end(), c) == lacked.end())
+        if (!rw::codepage::holds(c) && !isLineBreak(c) && std::find(lacked.begin(), lacked.end(), c) == lacked.end())
             lacked.push_back(c);
     return QString::fromUcs4(lacked.data(), static_cast<qsizetype>(lacked.size()));
 }

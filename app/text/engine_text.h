@@ -1,8 +1,8 @@
 #pragma once
 // Texts typed in the program's widgets as the engine keeps them: single bytes
-// of Windows-1252, lines ended by CR LF. A character the code page lacks is
-// refused where it is typed (the validator, the in-place boxes), with a
-// message that names it, never stored as "?".
+// of the system code page, lines ended by CR LF. A character the code page
+// lacks is refused where it is typed (the validator, the in-place boxes), with
+// a message that names it, never stored as "?".
 
 #include <QString>
 #include <QValidator>

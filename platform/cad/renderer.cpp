@@ -2,7 +2,7 @@
 
 #include "platform/cad/geometry.h"
 #include "platform/cad/text_layout.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -93,7 +93,7 @@ const QImage& pictureOf(const std::string& file)
         QImage image;
     };
     static std::map<std::string, Picture> pictures;
-    const QString path = QString::fromStdString(rw::cp1252::toUtf8(file));
+    const QString path = QString::fromStdString(rw::codepage::toUtf8(file));
     const QFileInfo info(path);
     auto found = pictures.find(file);
     if (found == pictures.end()) {

@@ -1,6 +1,6 @@
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/rw16convert/text_results.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -31,8 +31,8 @@ std::optional<QStandardPaths::StandardLocation> locationOf(int32_t folder)
 std::optional<std::string> singleBytePath(const QString& path)
 {
     const std::string utf8 = path.toStdString();
-    std::string text = rw::cp1252::fromUtf8(utf8);
-    if (rw::cp1252::toUtf8(text) != utf8) return std::nullopt;
+    std::string text = rw::codepage::fromUtf8(utf8);
+    if (rw::codepage::toUtf8(text) != utf8) return std::nullopt;
     return text;
 }
 

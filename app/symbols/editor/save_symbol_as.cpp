@@ -12,7 +12,7 @@
 #include "app/symbols/symbol_library_state.h"
 #include "app/text/engine_text.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QKeyEvent>
@@ -44,7 +44,7 @@ SaveSymbolAsHandler& saveAsHandler()
 
 bool sameName(const std::string& a, const std::string& b)
 {
-    return rw::cp1252::equalsNoCase(rw::le::trim(a), rw::le::trim(b));
+    return rw::codepage::equalsNoCase(rw::le::trim(a), rw::le::trim(b));
 }
 
 } // namespace
