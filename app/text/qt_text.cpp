@@ -3,6 +3,8 @@
 #include "shared/code_page.h"
 #include "shared/cp1252.h"
 
+#include <QList>
+
 #include <algorithm>
 
 namespace relaywright {
