@@ -70,9 +70,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFontInfo>
 #include <QGuiApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
@@ -179,9 +179,9 @@ QString desktopDocumentsFolder()
 // The documents base of the data root: the user's documents folder when the
 // code page can name it, else the stand-in in the home folder; a start with
 // no folder it can name ends, naming the last one tried.
-DocumentsChoice chooseDocuments()
+DocumentsChoice chooseDocuments(const QString& desktopDocuments)
 {
-    const DocumentsChoice choice = chooseNameableDocuments(desktopDocumentsFolder(), QDir::homePath());
+    const DocumentsChoice choice = chooseNameableDocuments(desktopDocuments, QDir::homePath());
     if (!choice.tried.isEmpty()) {
         ShowUnicodeMessageBox(unnameableDataRootMessage(choice.tried), msgbox::kOk, msgbox::kIconWarning, nullptr);
         throw StartupEnded{};
@@ -196,7 +196,8 @@ DocumentsChoice chooseDocuments()
 
 void fixFolders(const StartupEnvironment& environment)
 {
-    const DocumentsChoice documents = chooseDocuments();
+    const QString desktopDocuments = desktopDocumentsFolder();
+    const DocumentsChoice documents = chooseDocuments(desktopDocuments);
     // The shared documents folder and the user's are the same folder here.
     const std::string userDocuments = fromQt(documents.folder);
     const std::string marker = installMarkerPath(userDocuments);
@@ -210,7 +211,7 @@ void fixFolders(const StartupEnvironment& environment)
     const bool firstStart = !IsExistingFile(folders.mainSettingsFile);
     prepareDataRoot(folders, environment.programFolder);
     if (documents.movedOut && firstStart)
-        ShowUnicodeMessageBox(movedDataRootMessage(desktopDocumentsFolder(), toQtPath(folders.dataRoot)), msgbox::kOk,
+        ShowUnicodeMessageBox(movedDataRootMessage(desktopDocuments, toQtPath(folders.dataRoot)), msgbox::kOk,
                               msgbox::kIconInformation, nullptr);
     setAppFolders(std::move(folders));
 }

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <QList>
+
 #include <algorithm>
 
 namespace relaywright {

@@ -7,6 +7,7 @@
 #include "app/dialogs/typed_text_refusal.h"
 
 #include "tests/app/event_pump.h"
+#include "tests/app/typed_keys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -71,8 +72,8 @@ protected:
 TEST_F(TypedTextRefusal, ALineEditKeepsItsTextAndTheNoteNamesTheCharactersWithoutTakingTheFocus)
 {
     focus(*line_);
-    QTest::keyClicks(line_, QStringLiteral("K1 "));
-    QTest::keyClicks(line_, kPusk);
+    testing::typeKeys(line_, QStringLiteral("K1 "));
+    testing::typeKeys(line_, kPusk);
     EXPECT_EQ(line_->text(), QStringLiteral("K1 ")) << "nothing of it goes in, no \"?\" either";
     const QString note = TypingRefusalShown();
     EXPECT_TRUE(namesEach(note, kPusk)) << note.toStdString();
@@ -80,7 +81,7 @@ TEST_F(TypedTextRefusal, ALineEditKeepsItsTextAndTheNoteNamesTheCharactersWithou
     ASSERT_NE(noteLabel(), nullptr);
     EXPECT_GE(noteLabel()->y(), line_->mapTo(&window_, QPoint(0, line_->height())).y()) << "the note lies under the box";
 
-    QTest::keyClicks(line_, QString::fromUtf8("\u00e9t\u00e9"));
+    testing::typeKeys(line_, QString::fromUtf8("\u00e9t\u00e9"));
     EXPECT_EQ(line_->text(), QString::fromUtf8("K1 \u00e9t\u00e9")) << "what the code page holds is typed as ever";
 
     QGuiApplication::clipboard()->setText(QStringLiteral("M") + kPusk);
@@ -97,10 +98,10 @@ TEST_F(TypedTextRefusal, TheBoxsOwnValidatorStaysTheRuleAndItsRefusalsShowNoNote
     other_->setValidator(digits);
     RefuseCharactersTheCodePageLacks(*other_);
     focus(*other_);
-    QTest::keyClicks(other_, QStringLiteral("12a3"));
+    testing::typeKeys(other_, QStringLiteral("12a3"));
     EXPECT_EQ(other_->text(), QStringLiteral("123"));
     EXPECT_EQ(TypingRefusalShown(), QString()) << "a letter the field's own rule refuses is no code-page matter";
-    QTest::keyClicks(other_, QString::fromUtf8("\u0661")); // an Arabic-Indic digit
+    testing::typeKeys(other_, QString::fromUtf8("\u0661")); // an Arabic-Indic digit
     EXPECT_EQ(other_->text(), QStringLiteral("123"));
     EXPECT_TRUE(namesEach(TypingRefusalShown(), QString::fromUtf8("\u0661")));
 }
@@ -108,12 +109,12 @@ TEST_F(TypedTextRefusal, TheBoxsOwnValidatorStaysTheRuleAndItsRefusalsShowNoNote
 TEST_F(TypedTextRefusal, AnEditableComboBoxAndAPasswordBoxRefuseToo)
 {
     focus(*combo_);
-    QTest::keyClicks(combo_->lineEdit(), QStringLiteral("a") + kPusk);
+    testing::typeKeys(combo_->lineEdit(), QStringLiteral("a") + kPusk);
     EXPECT_EQ(combo_->currentText(), QStringLiteral("a"));
     EXPECT_TRUE(namesEach(TypingRefusalShown(), kPusk));
 
     focus(*password_);
-    QTest::keyClicks(password_, QStringLiteral("x") + kPusk);
+    testing::typeKeys(password_, QStringLiteral("x") + kPusk);
     EXPECT_EQ(password_->text(), QStringLiteral("x"));
     const QString note = TypingRefusalShown();
     EXPECT_FALSE(note.isEmpty()) << "the refusal is said";
@@ -124,9 +125,9 @@ TEST_F(TypedTextRefusal, AnEditableComboBoxAndAPasswordBoxRefuseToo)
 TEST_F(TypedTextRefusal, TheMultiLineBoxRefusesKeysInputMethodTextAndPastesAlike)
 {
     focus(*lines_);
-    QTest::keyClicks(lines_, QStringLiteral("one"));
+    testing::typeKeys(lines_, QStringLiteral("one"));
     QTest::keyClick(lines_, Qt::Key_Return);
-    QTest::keyClicks(lines_, kPusk);
+    testing::typeKeys(lines_, kPusk);
     EXPECT_EQ(lines_->toPlainText(), QStringLiteral("one\n"));
     EXPECT_TRUE(namesEach(TypingRefusalShown(), kPusk));
 

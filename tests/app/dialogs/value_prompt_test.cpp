@@ -7,6 +7,7 @@
 
 #include "engine/rw16.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/typed_keys.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -180,7 +181,7 @@ TEST_F(ValuePrompt, ACharacterTheCodePageLacksIsRefusedByNameAndNeverStoredAsAQu
         QApplication::setActiveWindow(&prompt);
         event_pump::settle();
         prompt.Text1().end(false);
-        QTest::keyClicks(&prompt.Text1(), QString::fromUtf8("\u041f\u0443\u0441\u043a")); // Cyrillic "Pusk"
+        testing::typeKeys(&prompt.Text1(), QString::fromUtf8("\u041f\u0443\u0441\u043a")); // Cyrillic "Pusk"
         EXPECT_EQ(prompt.Text1().text(), QStringLiteral("K")) << entryType;
         EXPECT_TRUE(TypingRefusalShown().contains(QString::fromUtf8("\"\u041f\""))) << entryType;
         QTest::keyClick(&prompt.Text1(), Qt::Key_Return);

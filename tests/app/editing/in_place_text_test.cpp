@@ -19,6 +19,7 @@
 #include "tests/app/cell_planes.h"
 #include "tests/app/editing/in_place_edit_support.h"
 #include "tests/app/editing/program_press_support.h"
+#include "tests/app/typed_keys.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -182,7 +183,7 @@ TEST_F(InPlaceEditors, ACharacterTheCodePageLacksIsRefusedAsItIsTypedOrPastedAnd
     clickDescription(2, 3);
     ACCESSDIAGRAMMODIFIEDFLAG(0);
     const QString pusk = QString::fromUtf8("\u041f\u0443\u0441\u043a"); // Cyrillic "Pusk", start
-    QTest::keyClicks(&box(), pusk);
+    testing::typeKeys(&box(), pusk);
     EXPECT_TRUE(box().toPlainText().isEmpty());
     EXPECT_FALSE(modified()) << "a refused key changes nothing";
     const QString note = TypingRefusalShown();

@@ -5,6 +5,7 @@
 // the start ends naming the folder it tried.
 
 #include "app/files/app_folders.h"
+#include "app/files/paths.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
@@ -43,7 +44,7 @@ protected:
         environment_.setCurrentFolder = false;
         environment_.screenWidth = 1024;
         environment_.screenHeight = 768;
-        SetPlainMessageHandler([](const std::string&, PlainIcon) {});
+        SetPlainMessageHandler([this](const std::string& text, PlainIcon) { plain_ += text + "\n"; });
     }
     void TearDown() override
     {
@@ -61,6 +62,7 @@ protected:
     QByteArray savedConfig_ = qgetenv("XDG_CONFIG_HOME");
     StartupEnvironment environment_;
     testing::MessageRecorder messages_;
+    std::string plain_; // the plain messages, to tell why a start ended
 };
 
 TEST_F(DocumentsElsewhere, AFolderTheCodePageCannotNameMovesTheDataRootAndTheFirstStartSaysWhere)
@@ -68,7 +70,8 @@ TEST_F(DocumentsElsewhere, AFolderTheCodePageCannotNameMovesTheDataRootAndTheFir
     if (holdsAllOf(kRussianDocuments)) GTEST_SKIP() << "this run's code page names the folder";
     useHome(QStringLiteral("ann"), kRussianDocuments);
     testing::answerFirstStartQuestions(home_); // in the stand-in, where the program will look
-    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready);
+    ASSERT_EQ(InitializeProgram(environment_), StartupResult::Ready)
+        << plain_ << (messages_.shown.empty() ? "" : messages_.shown.back().shownText.toStdString());
     const QString root = home_ + QStringLiteral("/Documents/ZPK Software/Relaywright");
     EXPECT_EQ(toQtPath(appFolders().dataRoot), root);
     EXPECT_TRUE(QFile::exists(toQtPath(appFolders().colourSchemeFile))) << "the data root is filled";

@@ -9,6 +9,7 @@
 #include "app/editing/in_place_text.h"
 #include "app/editing/in_place_text_box.h"
 #include "app/files/app_folders.h"
+#include "app/files/paths.h"
 #include "app/options/folder_listing.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
@@ -20,6 +21,7 @@
 #include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
+#include "tests/app/typed_keys.h"
 #include "tests/app/x_session.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +82,7 @@ protected:
         InPlaceTextBox* box = inPlaceTextBox(0);
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(inPlaceEditState().active);
-        QTest::keyClicks(box, text);
+        testing::typeKeys(box, text);
         EndInPlaceTextEdits();
     }
     // The description as the in-place box shows it when opened again.

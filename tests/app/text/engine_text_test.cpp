@@ -67,22 +67,22 @@ TEST(EngineText, WhatIsLackedFollowsTheSystemCodePage)
 TEST(EngineText, TheRefusalNamesTheCharactersAsTypedAndAPasswordsNone)
 {
     const QString one = lackedCharactersMessage(QString::fromUtf8("\u041f"));
-    EXPECT_TRUE(one.startsWith(QString::fromUtf8("The character \"\u041f\" cannot be typed here"))) << one;
+    EXPECT_TRUE(one.startsWith(QString::fromUtf8("The character \"\u041f\" cannot be typed here"))) << one.toStdString();
     EXPECT_TRUE(one.contains(QStringLiteral("(Windows code page "))) << "it says which character set: "
                                                                       << one.toStdString();
     const QString four = lackedCharactersMessage(QString::fromUtf8("\u041f\u0443\u0441\u043a"));
     EXPECT_TRUE(four.startsWith(QString::fromUtf8("The characters \"\u041f\" \"\u0443\" \"\u0441\" \"\u043a\" cannot")))
-        << four;
+        << four.toStdString();
     EXPECT_FALSE(four.contains(QLatin1Char('?')));
 
     QString many;
     for (char32_t c = U'\u0430'; c < U'\u0430' + kMostNamedCharacters + 3; ++c) many += QString::fromUcs4(&c, 1);
     const QString capped = lackedCharactersMessage(many);
-    EXPECT_EQ(capped.count(QLatin1Char('"')), 2 * kMostNamedCharacters) << capped;
+    EXPECT_EQ(capped.count(QLatin1Char('"')), 2 * kMostNamedCharacters) << capped.toStdString();
     EXPECT_TRUE(capped.contains(QStringLiteral("...")));
 
     const QString hidden = lackedCharactersMessage(QString());
-    EXPECT_TRUE(hidden.startsWith(QStringLiteral("A character typed here cannot be used"))) << hidden;
+    EXPECT_TRUE(hidden.startsWith(QStringLiteral("A character typed here cannot be used"))) << hidden.toStdString();
     EXPECT_FALSE(hidden.contains(QLatin1Char('"')));
 }
 
