@@ -3,7 +3,7 @@
 #include "exporter/dxf_owners.h"
 #include "exporter/export_files.h"
 #include "platform/cad/geometry.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_names.h"
 
 #include <QDir>
@@ -47,7 +47,7 @@ public:
     {
         const std::string base = dxfSafeName(source, r12_);
         std::string name = base;
-        for (int n = 2; !taken_.insert(rw::cp1252::toUpper(name)).second; ++n) {
+        for (int n = 2; !taken_.insert(rw::codepage::toUpper(name)).second; ++n) {
             const std::string suffix = "_" + std::to_string(n);
             name = base.substr(0, std::min(base.size(), (r12_ ? size_t{31} : size_t{255}) - suffix.size())) + suffix;
         }
@@ -208,7 +208,7 @@ private:
             for (const char c : clean) escaped += c == '%' ? std::string("%%%") : std::string(1, c);
             clean = escaped;
         }
-        return version_.utf8 ? rw::cp1252::toUtf8(clean) : clean;
+        return version_.utf8 ? rw::codepage::toUtf8(clean) : clean;
     }
 
     // The CLASSES section, which follows the header: each class of the
@@ -270,7 +270,7 @@ private:
             dw_->dxfHex(5, handleSeed());
         }
         dw_->dxfString(9, "$DWGCODEPAGE");
-        dw_->dxfString(3, "ANSI_1252");
+        dw_->dxfString(3, "ANSI_" + std::to_string(rw::codepage::current().number()));
         dw_->sectionEnd();
     }
 
@@ -514,7 +514,7 @@ std::map<std::string, PictureCopy> picturesFor(const cad::Document& document, co
         const QString suffix = QFileInfo(source).suffix();
         const QString name = where.completeBaseName() + "_" + QString::number(pictures.size() + 1) +
                              (suffix.isEmpty() ? "" : "." + suffix);
-        pictures[image->file] = {where.dir().filePath(name), rw::cp1252::fromUtf8(name.toStdString()), size.width(),
+        pictures[image->file] = {where.dir().filePath(name), rw::codepage::fromUtf8(name.toStdString()), size.width(),
                                  size.height()};
     });
     return pictures;
@@ -564,7 +564,7 @@ std::string dxfSafeName(std::string_view name, bool r12)
     for (const char c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (r12) {
-            const char upper = rw::cp1252::toUpper(c);
+            const char upper = rw::codepage::toUpper(c);
             const bool kept = (upper >= 'A' && upper <= 'Z') || (upper >= '0' && upper <= '9') || upper == '$' ||
                               upper == '-' || upper == '_';
             safe += kept ? upper : '_';

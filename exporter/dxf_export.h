@@ -9,9 +9,9 @@
 // as true colours from 2004 (the nearest palette colour before, and beside
 // them), and pictures copied beside the target under its name with "_1",
 // "_2" ... R12 draws ellipses as polylines and has no fills or pictures.
-// Texts are Windows-1252 up to 2004 ($DWGCODEPAGE ANSI_1252), UTF-8 from
-// 2007; control characters become blanks, so no text can break a line of
-// the file. From 14 on every record names its owner (dxf_owners.h), the
+// Texts are in the system code page up to 2004 ($DWGCODEPAGE "ANSI_" and
+// its number, ANSI_1252 for Western), UTF-8 from 2007; control characters
+// become blanks, so no text can break a line of the file. From 14 on every record names its owner (dxf_owners.h), the
 // pictures' definitions are listed in the root dictionary's
 // "ACAD_IMAGE_DICT", and a CLASSES section names the classes DXF does not
 // build in.

@@ -1,17 +1,86 @@
 #include "shared/file_names.h"
 
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
+
+#include <algorithm>
+#include <functional>
+#include <system_error>
 
 namespace rw {
+namespace {
 
-std::filesystem::path fileSystemPath(std::string_view text)
+bool isAscii(std::string_view text)
 {
-    const std::string utf8 = cp1252::toUtf8(text);
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-std::string pathText(const std::filesystem::path& path) { return cp1252::fromUtf8(path.native()); }
+bool exists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
 
-bool textHoldsPath(const std::filesystem::path& path) { return cp1252::toUtf8(pathText(path)) == path.native(); }
+// Calls `part` for each name of `path` between "/"s, and `separator` for each "/".
+void forEachPart(std::string_view path, const std::function<void(std::string_view)>& part,
+                 const std::function<void()>& separator)
+{
+    size_t start = 0;
+    for (size_t slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', start)) {
+        part(path.substr(start, slash - start));
+        separator();
+        start = slash + 1;
+    }
+    part(path.substr(start));
+}
+
+// The name on disk for the text `name` inside the folder `parent` (native
+// bytes): its UTF-8 form, or its own bytes where only a name of those exists.
+std::string nameOnDisk(const std::string& parent, std::string_view name)
+{
+    std::string utf8 = codepage::toUtf8(name);
+    if (isAscii(name) || codepage::isUtf8(name)) return utf8;
+    const std::string raw = parent + std::string(name);
+    return exists(raw) && !exists(parent + utf8) ? std::string(name) : utf8;
+}
+
+// `text` converted name by name behind the native path `native`.
+std::filesystem::path appendConverted(std::string native, std::string_view text)
+{
+    forEachPart(text, [&](std::string_view name) { native += nameOnDisk(native, name); }, [&] { native += '/'; });
+    return std::filesystem::path(native);
+}
+
+} // namespace
+
+std::filesystem::path fileSystemPath(std::string_view text) { return appendConverted({}, text); }
+
+std::filesystem::path fileSystemPath(const std::filesystem::path& folder, std::string_view name)
+{
+    std::string native = folder.native();
+    if (!native.empty() && native.back() != '/') native += '/';
+    return appendConverted(native, name);
+}
+
+std::string pathText(const std::filesystem::path& path)
+{
+    std::string text;
+    forEachPart(
+        path.native(),
+        [&](std::string_view name) { text += codepage::isUtf8(name) ? codepage::fromUtf8(name) : std::string(name); },
+        [&] { text += '/'; });
+    return text;
+}
+
+bool textHoldsPath(const std::filesystem::path& path)
+{
+    bool held = true;
+    forEachPart(
+        path.native(),
+        [&](std::string_view name) {
+            held = held && (!codepage::isUtf8(name) || codepage::toUtf8(codepage::fromUtf8(name)) == name);
+        },
+        [] {});
+    return held;
+}
 
 } // namespace rw

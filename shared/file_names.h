@@ -1,10 +1,17 @@
 #pragma once
-// Paths are Windows-1252 texts like every text of the engine and the program;
-// the file system's names are UTF-8. Every path handed to the file system (by
-// the engine, the platform libraries and the program alike) goes through
-// fileSystemPath, and every name read back through pathText: the one
-// conversion at the file system's edge. The engine's exports keep taking
-// Windows-1252 texts.
+// Paths are texts in the system code page like every text of the engine and
+// the program; the file system's names are UTF-8. Every path handed to the
+// file system (by the engine, the platform libraries and the program alike)
+// goes through fileSystemPath, and every name read back through pathText: the
+// one conversion at the file system's edge. The engine's exports keep taking
+// code-page texts.
+//
+// A name on disk that is not UTF-8 (copied from an old share or archive) is
+// taken by its bytes: its text is those bytes, read in the code page, and
+// fileSystemPath finds it again by them where no UTF-8 name of that text
+// exists (so it checks the disk for each part of a path that holds such a
+// name; a path made only of UTF-8 names, ASCII ones above all, is converted
+// without looking).
 
 #include <filesystem>
 #include <string>
@@ -13,11 +20,13 @@
 namespace rw {
 
 std::filesystem::path fileSystemPath(std::string_view text);
-// The Windows-1252 text of a file-system path; a character the code page
-// lacks (or a byte that is not UTF-8) becomes "?" (see textHoldsPath).
+// The path of `name` (a code-page text) inside the file-system folder `folder`.
+std::filesystem::path fileSystemPath(const std::filesystem::path& folder, std::string_view name);
+// The code-page text of a file-system path; a character the code page lacks
+// becomes "?" (see textHoldsPath).
 std::string pathText(const std::filesystem::path& path);
-// Whether pathText gives the path back whole: every character of it has a
-// byte in Windows-1252.
+// Whether pathText gives the path back whole: every character of its UTF-8
+// names has a byte in the code page (a name that is not UTF-8 is kept whole).
 bool textHoldsPath(const std::filesystem::path& path);
 
 } // namespace rw

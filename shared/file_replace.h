@@ -26,7 +26,7 @@ enum class FileFlush { BeforeRename, Deferred };
 
 // False when the file could not be written or replaced; the target is then
 // untouched, no temporary file is left, and `error` (when given) names the
-// target (as a Windows-1252 text) and says why in plain words.
+// target (as a code-page text) and says why in plain words.
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                         std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename);
 

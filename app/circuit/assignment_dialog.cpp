@@ -6,7 +6,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/help/active_help.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/records/ladindex.h"
 
 #include <QApplication>

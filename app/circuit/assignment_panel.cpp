@@ -13,7 +13,7 @@
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

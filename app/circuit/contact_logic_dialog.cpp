@@ -7,7 +7,7 @@
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -26,7 +26,7 @@ void SetLogWindows(int32_t log, user::HWND list, user::HWND status);
 user::HWND LogListWindow(int32_t log);
 // Empties the list of a log (nothing without one).
 void ClearLogList(int32_t log);
-// The list's lines top to bottom (Windows-1252).
+// The list's lines top to bottom (in the code page).
 std::vector<std::string> LogListLines(int32_t log);
 
 // A log file's bytes and the lines a file holds.

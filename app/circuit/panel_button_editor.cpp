@@ -6,6 +6,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/display/diagram_modified.h"
 #include "app/text/qt_text.h"
 #include "engine/rw16.h"
@@ -84,6 +85,7 @@ frmPanelButtonAssignment::frmPanelButtonAssignment(QWidget* parent) : FormDialog
     labelButtonText = new QLabel(this);
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    RefuseCharactersTheCodePageLacks(*Text1);
     Text1->installEventFilter(this);
     auto* labelRow = new QHBoxLayout;
     labelRow->addWidget(labelButtonText);

@@ -7,10 +7,11 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/display/diagram_modified.h"
 #include "app/text/qt_text.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -131,6 +132,7 @@ void ScriptStepEditor::makeDescription()
     txtDescription = new QLineEdit(this);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtDescription->setMaxLength(kDescriptionLength);
+    RefuseCharactersTheCodePageLacks(*txtDescription);
     txtDescription->setFixedSize(kDescriptionWidth, kDescriptionHeight);
     QFont font = txtDescription->font();
     font.setPointSize(10);
@@ -248,7 +250,7 @@ void frmSimulationScriptSymbolEditor::Setup(int32_t n)
         ctlistSelections->setCurrentItem(ctlistSelections->topLevelItem(line));
         const std::string name = GetScriptActionName(step_.ClassType, step_.Action);
         for (int action = 0; action < ctcomboActions->count(); ++action)
-            if (rw::cp1252::equalsNoCase(fromQt(ctcomboActions->itemText(action)), name))
+            if (rw::codepage::equalsNoCase(fromQt(ctcomboActions->itemText(action)), name))
                 ctcomboActions->setCurrentIndex(action);
     }
     txtDescription->setText(toQt(stepDescription(step_)));

@@ -53,7 +53,7 @@ std::string readFailureText(rw16se::SelStatus status)
 
 std::string libraryPath(const std::string& folder, std::string_view library)
 {
-    return rw::pathText(rw::fileSystemPath(folder) / rw::fileSystemPath(library));
+    return rw::pathText(rw::fileSystemPath(rw::fileSystemPath(folder), library));
 }
 
 } // namespace

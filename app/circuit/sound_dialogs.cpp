@@ -9,6 +9,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/settings/settings_ini.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"
 #include "platform/rw16se/sel_format.h"
@@ -184,7 +185,7 @@ frmSoundEffectLibraryBrowser::frmSoundEffectLibraryBrowser(QWidget* parent)
     connect(selectButton, &QPushButton::clicked, this, [this] { select(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
     connect(playButton, &QPushButton::clicked, this, [this] {
-        player_.play(libraries->currentItem()->text().toStdString() + ".sel",
+        player_.play(fromQt(libraries->currentItem()->text()) + ".sel",
                      sounds->currentItem()->data(Qt::UserRole).toInt());
     });
     finishLoading();
@@ -200,12 +201,12 @@ void frmSoundEffectLibraryBrowser::Setup(std::string_view classString)
     updateButtons();
     const std::vector<std::string> names = soundLibraryNames(soundFolder());
     QSignalBlocker blocker(libraries);
-    for (const std::string& name : names) libraries->addItem(QString::fromStdString(name));
+    for (const std::string& name : names) libraries->addItem(toQt(name));
     const std::string saved = rw::le::trim(
         iniText(GetIniValue("", kBrowserSection, kBrowserKey, IniValue(std::string()), kIniText)));
     int row = 0;
     for (size_t i = 0; i < names.size(); ++i)
-        if (QString::fromStdString(names[i]).compare(QString::fromStdString(saved), Qt::CaseInsensitive) == 0)
+        if (toQt(names[i]).compare(toQt(saved), Qt::CaseInsensitive) == 0)
             row = static_cast<int>(i);
     blocker.unblock();
     if (!names.empty()) libraries->setCurrentRow(row);
@@ -216,10 +217,10 @@ void frmSoundEffectLibraryBrowser::chooseLibrary()
     sounds->clear();
     updateButtons();
     if (libraries->currentItem() == nullptr) return;
-    const std::string library = libraries->currentItem()->text().toStdString();
+    const std::string library = fromQt(libraries->currentItem()->text());
     const SoundOffers found = soundOffersOf(libraryFilePath(library + ".sel"), classes_);
     for (const SoundOffer& offer : found.offers) {
-        auto* item = new QListWidgetItem(QString::fromStdString(offer.name), sounds);
+        auto* item = new QListWidgetItem(toQt(offer.name), sounds);
         item->setData(Qt::UserRole, offer.record);
     }
     if (!found.error.empty())
@@ -237,8 +238,8 @@ void frmSoundEffectLibraryBrowser::updateButtons()
 void frmSoundEffectLibraryBrowser::select()
 {
     if (sounds->currentItem() == nullptr || libraries->currentItem() == nullptr) return;
-    PRV_LibraryName = libraries->currentItem()->text().toStdString();
-    PRV_SoundEffectName = sounds->currentItem()->text().toStdString();
+    PRV_LibraryName = fromQt(libraries->currentItem()->text());
+    PRV_SoundEffectName = fromQt(sounds->currentItem()->text());
     PRV_SoundEffectIndex = sounds->currentItem()->data(Qt::UserRole).toInt();
     accept();
 }
@@ -247,7 +248,7 @@ void frmSoundEffectLibraryBrowser::done(int result)
 {
     if (result == QDialog::Rejected) PRV_Canceled = -1;
     if (libraries->currentItem() != nullptr)
-        WriteIniValue(MainSettingsFile(), kBrowserSection, kBrowserKey, rw::le::trim(libraries->currentItem()->text().toStdString()));
+        WriteIniValue(MainSettingsFile(), kBrowserSection, kBrowserKey, rw::le::trim(fromQt(libraries->currentItem()->text())));
     FormDialog::done(result);
 }
 
@@ -296,8 +297,8 @@ void frmSoundEffectsSetup::Setup(int32_t setupType, std::span<rw::SoundChannelRe
         const rw::SoundChannelRecord record = fromTemplate ? template_[static_cast<size_t>(channel)]
                                                            : readSoundChannel(kDiagramChannelSet, channel);
         const SetupRow row = soundSetupRow(record, fromTemplate, soundFolder());
-        new QTreeWidgetItem(list, {QString::fromStdString(soundChannelLabel(channel)),
-                                   QString::fromStdString(row.library), QString::fromStdString(row.sound)});
+        new QTreeWidgetItem(list, {toQt(soundChannelLabel(channel)),
+                                   toQt(row.library), toQt(row.sound)});
     }
     updateButtons();
 }
@@ -305,8 +306,8 @@ void frmSoundEffectsSetup::Setup(int32_t setupType, std::span<rw::SoundChannelRe
 void frmSoundEffectsSetup::fillRow(int32_t channel, const std::string& library, const std::string& sound)
 {
     QTreeWidgetItem* item = list->topLevelItem(channel - 1);
-    item->setText(1, QString::fromStdString(library));
-    item->setText(2, QString::fromStdString(sound));
+    item->setText(1, toQt(library));
+    item->setText(2, toQt(sound));
 }
 
 int32_t frmSoundEffectsSetup::selectedChannel() const
@@ -398,7 +399,7 @@ void frmSoundEffectSelect::Setup(int32_t classType, int32_t currentChannel)
 {
     list->clear();
     for (const ChannelChoice& choice : symbolSoundChoices(classType, soundFolder())) {
-        auto* item = new QListWidgetItem(QString::fromStdString(choice.text), list);
+        auto* item = new QListWidgetItem(toQt(choice.text), list);
         item->setData(Qt::UserRole, choice.channel);
         if (choice.channel == currentChannel) list->setCurrentItem(item);
     }

@@ -7,6 +7,7 @@
 #include "app/display/diagram_modified.h"
 #include "app/files/app_folders.h"
 #include "app/settings/settings.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "platform/rw16se/rw16se.h"
 
@@ -166,7 +167,7 @@ void frmSoundEffectsVolume::UpdateVolumeControlSettings()
             sliders[i]->setValue(0);
             percents[i]->setText("");
         } else {
-            descriptions[i]->setText(QString::fromStdString(" " + name));
+            descriptions[i]->setText(toQt(" " + name));
             sliders[i]->setValue(record.Volume);
             percents[i]->setText(QString::number(record.Volume) + "%");
         }

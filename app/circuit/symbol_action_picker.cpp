@@ -6,7 +6,7 @@
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -5,7 +5,7 @@
 #include "app/settings/settings_ini.h"
 #include "app/text/qt_text.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -55,7 +55,7 @@ private:
 
 bool sameSchemeName(std::string_view a, std::string_view b)
 {
-    return rw::cp1252::equalsNoCase(rw::le::trim(a), rw::le::trim(b));
+    return rw::codepage::equalsNoCase(rw::le::trim(a), rw::le::trim(b));
 }
 
 } // namespace

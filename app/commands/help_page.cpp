@@ -1,7 +1,7 @@
 #include "app/commands/help_page.h"
 
 #include "app/commands/command_table.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <sstream>
@@ -33,7 +33,7 @@ std::string shownCaption(std::string_view caption)
         if (caption[i] == '&' && i + 1 < caption.size()) ++i;
         shown += caption[i];
     }
-    return escaped(rw::cp1252::toUtf8(shown));
+    return escaped(rw::codepage::toUtf8(shown));
 }
 
 bool listed(const CommandRow& row)

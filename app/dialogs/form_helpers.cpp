@@ -4,7 +4,7 @@
 
 #include "app/files/shell.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ QColor defaultInterfaceColor(int entry)
 
 bool sameFamily(const QFont& font, std::string_view upperName)
 {
-    return rw::cp1252::toUpper(rw::le::trim(fromQt(font.family()))) == upperName;
+    return rw::codepage::toUpper(rw::le::trim(fromQt(font.family()))) == upperName;
 }
 
 void renameFontFamily(QWidget& widget, std::string_view upperOldName, const QString& newName)
@@ -159,9 +159,9 @@ QHBoxLayout* centredButtonRow(QWidget* first, QWidget* second)
 
 QWidget* FindLoadedForm(std::string_view formName)
 {
-    const std::string wanted = rw::cp1252::toUpper(rw::le::trim(formName));
+    const std::string wanted = rw::codepage::toUpper(rw::le::trim(formName));
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (rw::cp1252::toUpper(fromQt(window->objectName())) == wanted) return window;
+        if (rw::codepage::toUpper(fromQt(window->objectName())) == wanted) return window;
     }
     return nullptr;
 }
@@ -172,8 +172,8 @@ void ChangeFormsFontType(QWidget& form, std::string_view oldName, std::string_vi
 {
     const std::string oldTrimmed = rw::le::trim(oldName);
     const std::string newTrimmed = rw::le::trim(newName);
-    if (oldTrimmed.empty() || newTrimmed.empty() || rw::cp1252::equalsNoCase(oldTrimmed, newTrimmed)) return;
-    const std::string upperOld = rw::cp1252::toUpper(oldTrimmed);
+    if (oldTrimmed.empty() || newTrimmed.empty() || rw::codepage::equalsNoCase(oldTrimmed, newTrimmed)) return;
+    const std::string upperOld = rw::codepage::toUpper(oldTrimmed);
     const QString family = toQt(newTrimmed);
     // The form first: controls that inherit its font follow it, so only those
     // with a font of their own are left to rename.
@@ -238,7 +238,7 @@ std::string GetControlNameFromHwnd(const QWidget& form, const QWidget* window)
 int32_t FindListIndexByText(const QStringList& entries, std::string_view text)
 {
     for (qsizetype index = 0; index < entries.size(); ++index) {
-        if (rw::cp1252::equalsNoCase(fromQt(entries[index]), text)) return static_cast<int32_t>(index);
+        if (rw::codepage::equalsNoCase(fromQt(entries[index]), text)) return static_cast<int32_t>(index);
     }
     return static_cast<int32_t>(entries.size()) - 1;
 }

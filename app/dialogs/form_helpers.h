@@ -120,7 +120,7 @@ int32_t ShowColorDialog(int32_t initialColor);
 // that is `window`, or "Not Found".
 std::string GetControlNameFromHwnd(const QWidget& form, const QWidget* window);
 
-// Index of the first entry equal to `text` by the Windows-1252 case rule;
+// Index of the first entry equal to `text` by the code page's case rule;
 // the last index (count - 1, -1 for an empty list) when none matches.
 int32_t FindListIndexByText(const QStringList& entries, std::string_view text);
 int32_t FindListIndexByText(const QListWidget& list, std::string_view text);

@@ -80,7 +80,7 @@ public:
     // text panel may grow (pixels); `font_size` 0 keeps the design size.
     void Setup(std::string_view msg_text, MessageBoxFlags buttons, std::string_view msg_title,
                std::string_view chk_text, int32_t chk_value, int32_t font_size, int32_t max_width);
-    // The same with the text as shown (it may hold characters Windows-1252 lacks).
+    // The same with the text as shown (it may hold characters the code page lacks).
     void SetupShownText(const QString& msg_text, MessageBoxFlags buttons, std::string_view msg_title,
                         std::string_view chk_text, int32_t chk_value, int32_t font_size, int32_t max_width);
 
@@ -124,13 +124,13 @@ int32_t ShowMessageBox(std::string_view text, MessageBoxFlags flags, std::string
 int32_t ShowMessageBoxSimple(std::string_view text, MessageBoxFlags buttons, MessageBoxFlags icon,
                              MessageBoxFlags defaultButton, std::string_view title, QWidget* owner);
 
-// A text that may hold characters the program's Windows-1252 texts lack (a
+// A text that may hold characters the program's code-page texts lack (a
 // name as the file system has it), shown as ShowMessageBoxSimple shows one.
 int32_t ShowUnicodeMessageBox(const QString& text, MessageBoxFlags buttons, MessageBoxFlags icon, QWidget* owner);
 
 // A message as ShowMessageBox was asked to show it (title as shown).
 struct ProgramMessage {
-    std::string text; // a character Windows-1252 lacks is "?" here, whole in shownText
+    std::string text; // a character the code page lacks is "?" here, whole in shownText
     QString shownText;
     MessageBoxFlags flags = 0;
     std::string title;

@@ -1,10 +1,12 @@
 #include "app/dialogs/value_prompt.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/dialogs/typed_text_refusal.h"
+#include "app/text/engine_text.h"
 #include "app/settings/settings_ini.h"
 #include "app/text/search_words.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QKeyEvent>
@@ -100,6 +102,7 @@ frmGetValues::frmGetValues(QWidget* parent) : FormDialog(parent)
     }
     text_ = new QLineEdit(panel_);
     text_->setObjectName(QStringLiteral("Text1"));
+    RefuseCharactersTheCodePageLacks(*text_);
     text_->installEventFilter(this);
     connect(text_, &QLineEdit::textChanged, this,
             [this] { buttons_[0]->setEnabled(!text_->text().trimmed().isEmpty()); });
@@ -201,6 +204,8 @@ bool frmGetValues::keyTaken(const QKeyEvent& key) const
 {
     // Keys that type no character (arrows, Delete, ...) reach the box as they are.
     if (key.text().isEmpty() || key.key() == Qt::Key_Delete || key.key() == Qt::Key_Escape) return true;
+    // A character the code page lacks goes on to the box, which refuses it by name.
+    if (!engineHolds(key.text())) return true;
     const std::string typed = fromQt(key.text());
     return std::all_of(typed.begin(), typed.end(), [this](char c) { return entryTypeTakes(entryType_, c); });
 }

@@ -2,13 +2,14 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/documents/document_print_preview.h"
 #include "app/documents/label_page.h"
 #include "app/documents/label_text.h"
 #include "app/documents/wire_labels_document.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -183,6 +184,7 @@ void frmApplyWireNumberLabels::buildControls()
     txtSample = new QLineEdit(this);
     txtSample->setObjectName(QStringLiteral("txtSample"));
     txtSample->setMaxLength(40);
+    RefuseCharactersTheCodePageLacks(*txtSample);
     txtSample->setAlignment(Qt::AlignHCenter);
     txtSample->setToolTip(QStringLiteral("Enter the text  to be displayed on the sample label"));
     connect(txtSample, &QLineEdit::textChanged, this, [this] {
@@ -363,6 +365,7 @@ void frmApplyWireNumberLabels::makeCell(size_t entry, int32_t slot, const LabelE
     cell.txtWireNumber = new QLineEdit(toQt(e.text), picEntries);
     cell.txtWireNumber->setObjectName(QStringLiteral("txtWireNumber%1").arg(entry + 1));
     cell.txtWireNumber->setMaxLength(40);
+    RefuseCharactersTheCodePageLacks(*cell.txtWireNumber);
     cell.txtWireNumber->setGeometry(x + twipsToPixels(kEntryCaptionWidth + kEntryGap), y, twipsToPixels(kEntryTextWidth),
                                     height);
     cell.ctNEdit1 = new LabelCountField(picEntries);

@@ -6,6 +6,7 @@
 #include "app/documents/document_pane.h"
 #include "app/documents/document_ruler.h"
 #include "app/documents/edit_block.h"
+#include "app/text/qt_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,7 +115,7 @@ private:
         if (find_->text().isEmpty()) return false;
         const QTextCursor found = findNextMatch(*pane_.document(), pane_.textCursor(), find_->text(), options());
         if (found.isNull()) {
-            tell("The search text \"" + find_->text().toStdString() + "\" was not found.", windowTitle().toStdString());
+            tell("The search text \"" + fromQt(find_->text()) + "\" was not found.", fromQt(windowTitle()));
             return false;
         }
         pane_.setTextCursor(found);

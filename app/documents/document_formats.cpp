@@ -12,7 +12,7 @@
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/text/qt_text.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -83,12 +83,12 @@ std::optional<QString> decoded(const QByteArray& bytes, QStringConverter::Encodi
     return text;
 }
 
-QString windows1252(const QByteArray& bytes)
+QString codePageText(const QByteArray& bytes)
 {
     return toQt(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
-// Plain text: a byte-order mark decides, else valid UTF-8, else Windows-1252.
+// Plain text: a byte-order mark decides, else valid UTF-8, else the code page.
 QString plainText(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
@@ -97,7 +97,7 @@ QString plainText(const QByteArray& bytes)
         return decoder.decode(bytes); // the decoder drops the mark
     }
     if (std::optional<QString> text = decoded(bytes, QStringConverter::Utf8)) return *text;
-    return windows1252(bytes);
+    return codePageText(bytes);
 }
 
 // HTML: its own charset declaration, else as plain text.
@@ -328,7 +328,7 @@ int16_t GetDocumentStreamType(std::string_view path)
     const std::string name = GetFileNamePart(portable);
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos) return kStreamNone;
-    const std::string extension = rw::cp1252::toUpper(std::string_view(name).substr(dot + 1));
+    const std::string extension = rw::codepage::toUpper(std::string_view(name).substr(dot + 1));
     if (extension == "DOC") return kStreamWord97;
     if (extension == "DOCX") return kStreamWord;
     if (extension == "TXT") return kStreamAnsiText;
@@ -355,7 +355,7 @@ DocumentFileFrame insertDocumentFile(QTextCursor& cursor, const std::string& pat
 void writeDocumentFile(const QTextDocument& text, const std::string& path, int16_t type, const DocumentFrame* frame)
 {
     switch (type) {
-    case kStreamAnsiText: writeFile(path, rw::cp1252::fromUtf8(plainTextOf(text))); return;
+    case kStreamAnsiText: writeFile(path, rw::codepage::fromUtf8(plainTextOf(text))); return;
     case kStreamUnicodeText: writeFile(path, plainTextOf(text)); return;
     case kStreamHtml: writeHtml(text, path); return;
     case kStreamRtf:

@@ -4,9 +4,9 @@
 // cursor and writing a document's text to a file.
 //
 // Formats: plain text reads as UTF-8 (with a byte-order mark, or when it is
-// valid UTF-8; UTF-16 with its mark) and else as Windows-1252; the ANSI
-// export writes Windows-1252 ("?" for what it lacks), the Unicode export
-// UTF-8. HTML goes through Qt's text document (pictures a page names are not
+// valid UTF-8; UTF-16 with its mark) and else in the system code page;
+// the ANSI export writes the code page ("?" for what it lacks), the Unicode
+// export UTF-8. HTML goes through Qt's text document (pictures a page names are not
 // fetched); written, each picture goes as a file of its own into the folder
 // "<name>_files" beside the page (as a browser saves a page), named by its
 // bytes, and the page names it there. RTF and Word (.docx) through our readers

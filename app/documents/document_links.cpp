@@ -7,6 +7,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/display/change_rules.h"
 #include "app/documents/document_capture.h"
 #include "app/documents/document_content.h"
@@ -118,10 +119,12 @@ frmHyperLink::frmHyperLink(QWidget* parent) : FormDialog(parent)
     Text1[0] = new QLineEdit(this);
     Text1[0]->setGeometry(12, 28, width, 22);
     Text1[0]->setMaxLength(500);
+    RefuseCharactersTheCodePageLacks(*Text1[0]);
     Label1[1] = label("Target Path:", QRect(12, 60, width, 16));
     Text1[1] = new QLineEdit(this);
     Text1[1]->setGeometry(12, 78, width, 22);
     Text1[1]->setMaxLength(255);
+    RefuseCharactersTheCodePageLacks(*Text1[1]);
     Command1[2] = button("Browse For File...", QRect(12, 108, 130, 25));
     Command1[4] = button("Test Target Path...", QRect(150, 108, 130, 25));
     Label1[2] = label("The target path can be an internet address (URL) such as a web site, the name of a program "

@@ -105,7 +105,7 @@ void DocumentLinkClickAt(DocumentPane& pane, QPoint position);
 // ---- Link fields both kinds share ----------------------------------------------
 // The field at the input position of the document's pane (0 none).
 int32_t fieldAtInput(int32_t document);
-// The display text of the field at the input position (Windows-1252).
+// The display text of the field at the input position (in the code page).
 std::string linkFieldText(int32_t document, int32_t field);
 // The characters of field `id` around `position`: first and one past the last.
 std::pair<int, int> fieldRange(const QTextDocument& text, int32_t id, int position);

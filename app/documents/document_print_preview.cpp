@@ -7,7 +7,7 @@
 #include "app/files/paths.h"
 #include "app/printing/printer_selection.h"
 #include "app/printing/printers.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QApplication>
 #include <QGroupBox>

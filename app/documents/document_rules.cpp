@@ -1,7 +1,7 @@
 #include "app/documents/document_rules.h"
 
 #include "app/documents/document_page.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <initializer_list>
 
@@ -327,7 +327,7 @@ bool isActionLinkData(std::string_view data) { return data.find(kActionLinkMarke
 
 bool opensActionLinkEditor(std::string_view data)
 {
-    return rw::cp1252::toUpper(data).starts_with(std::string(kActionLinkMarker) + ",,,,,");
+    return rw::codepage::toUpper(data).starts_with(std::string(kActionLinkMarker) + ",,,,,");
 }
 
 } // namespace relaywright

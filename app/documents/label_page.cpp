@@ -6,7 +6,7 @@
 #include "app/files/paths.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/records/record_codec.h"
@@ -298,7 +298,7 @@ std::vector<LabelTemplate> ListLabelTemplates(const std::string& folder, int32_t
     cFileIO::GetFolderContents(folder, "*.rwt", 0, names, static_cast<int32_t>(cFileIO::FolderEntryKind::Files));
     std::vector<LabelTemplate> templates;
     for (const std::string& name : names) {
-        if (rw::cp1252::toUpper(name) == ".RWT") continue;
+        if (rw::codepage::toUpper(name) == ".RWT") continue;
         LabelTemplate entry{cFileIO::GetBaseName(name), {}};
         if (ReadLabelTemplateFile(JoinPath(folder, name), entry.page) == 0 && ValidateLabelPage(scale, entry.page, 0) == 1)
             templates.push_back(std::move(entry));

@@ -8,7 +8,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/options/file_browser.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QApplication>
 #include <QComboBox>

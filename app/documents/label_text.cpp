@@ -2,7 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/documents/document_content.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 

@@ -72,7 +72,7 @@ struct LabelTextLayout {
 };
 // The format's font with its pixel size in twips.
 QFont labelTextFont(const rw::LabelTextFormat& format);
-// Lays `text` (Windows-1252; lines separated by CR LF) out in a frame
+// Lays `text` (in the code page; lines separated by CR LF) out in a frame
 // `frameWidth` twips wide.
 LabelTextLayout LayOutLabelText(const rw::LabelTextFormat& format, int32_t frameWidth, std::string_view text);
 

@@ -1,6 +1,6 @@
 #include "app/documents/rtf_format.h"
 
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <algorithm>
 #include <array>
@@ -57,25 +57,7 @@ struct State {
 
 constexpr int32_t kMostParameter = 1 << 24;
 
-// Appends code point `c` as UTF-8.
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+using rw::codepage::appendUtf8;
 
 int hexValue(uint8_t c)
 {
@@ -242,7 +224,7 @@ private:
                 --skipCount_;
                 return true;
             }
-            text(rw::cp1252::toUtf8(std::string_view(&byte, 1)), 0);
+            text(codePage_->toUtf8(std::string_view(&byte, 1)), 0);
             return true;
         }
         case '*':
@@ -287,6 +269,7 @@ private:
         else if (word == "page" || word == "pagebb") pageBreak_ = true;
         else if (word == "u") unicode(value);
         else if (word == "uc") s.skipAfterUnicode = std::clamp(value, 0, 8);
+        else if (word == "ansicpg") useCodePage(value);
         else if (word == "b") s.format.bold = value != 0;
         else if (word == "i") s.format.italic = value != 0;
         else if (word == "ul") s.format.underline = value != 0;
@@ -610,6 +593,12 @@ private:
         paragraph_.runs.push_back(std::move(run));
     }
 
+    // The code page the document's "\'" escapes are in (its "\ansicpg"), when it is one of ours.
+    void useCodePage(int32_t number)
+    {
+        if (const rw::codepage::CodePage* page = rw::codepage::CodePage::get(number)) codePage_ = page;
+    }
+
     void unicode(int32_t value)
     {
         const int32_t unit = value < 0 ? value + 65536 : value;
@@ -856,6 +845,7 @@ private:
     bool groupStart_ = false, starredGroup_ = false;
     std::string error_;
     int32_t skipCount_ = 0;
+    const rw::codepage::CodePage* codePage_ = &rw::codepage::current(); // of the "\'" escapes
     char32_t highSurrogate_ = 0;
 
     std::map<int32_t, std::string> fonts_;
@@ -938,7 +928,8 @@ public:
         counts_.assign(document.lists.size(), {});
         std::string body;
         writeBlocks(body, document.blocks);
-        std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
+        std::string out = "{\\rtf1\\ansi\\ansicpg" + std::to_string(rw::codepage::current().number()) +
+                          "\\deff0\\uc1{\\fonttbl";
         for (size_t f = 0; f < fonts_.size(); ++f)
             out += "{\\f" + std::to_string(f) + "\\fnil " + escaped(fonts_[f]) + ";}";
         out += "}{\\colortbl ;";
@@ -1039,12 +1030,14 @@ private:
                 out += static_cast<char>(c);
             } else if (c < 0x20) {
                 continue;
-            } else if (rw::cp1252::holds(c)) {
+            } else if (rw::codepage::holds(c)) {
                 std::string one;
                 appendUtf8(one, c);
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<uint8_t>(rw::cp1252::fromUtf8(one)[0]));
-                out += hex;
+                for (const char byte : rw::codepage::fromUtf8(one)) { // a letter and its marks in 1255 and 1258
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\'%02x", static_cast<uint8_t>(byte));
+                    out += hex;
+                }
             } else if (c < 0x10000) {
                 out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(c))) + "?";
             } else {

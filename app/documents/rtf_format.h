@@ -2,8 +2,9 @@
 // Rich Text Format, our own small reader and writer over the documents' file
 // model (rich_text.h): fonts, colours, bold/italic/underline/strike, sizes,
 // paragraphs (alignment, indents, page breaks), tables, PNG/JPEG pictures
-// and lists. Text outside ASCII goes as Windows-1252 escapes or \u with a "?"
-// fallback. Lists go in a list table (\listtable, \listoverridetable; an item
+// and lists. Text outside ASCII goes as escapes of the system code page (which
+// \ansicpg names) or \u with a "?" fallback; read, the escapes are taken in
+// the code page the file names. Lists go in a list table (\listtable, \listoverridetable; an item
 // names its override and level, \ls and \ilvl) with each item's mark also as
 // text (\pntext) for readers without lists; the reader also takes the older
 // paragraph numbering ({\*\pn}), and a mark text whose list is unknown stays

@@ -10,7 +10,7 @@
 #include "app/records/engine_codes.h"
 #include "app/settings/program_state.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>

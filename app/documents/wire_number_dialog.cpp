@@ -3,12 +3,13 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/undo_service.h"
 #include "app/help/active_help.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QComboBox>
@@ -153,13 +154,16 @@ void frmGenerateWireNumbers::buildControls()
     auto* parts = new QGridLayout;
     txtPrefix = new QLineEdit(content);
     txtPrefix->setMaxLength(10);
+    RefuseCharactersTheCodePageLacks(*txtPrefix);
     ctcomboSeparator = new QComboBox(content);
     ctcomboSeparator->addItems({QStringLiteral("None"), QStringLiteral("Space"), QStringLiteral("Dash"),
                                 QStringLiteral("Period")});
     txtBase = new QLineEdit(content);
     txtBase->setMaxLength(5);
+    RefuseCharactersTheCodePageLacks(*txtBase);
     txtSuffix = new QLineEdit(content);
     txtSuffix->setMaxLength(10);
+    RefuseCharactersTheCodePageLacks(*txtSuffix);
     lblBase = new QLabel(content);
     parts->addWidget(new QLabel(QStringLiteral("Prefix"), content), 0, 0);
     parts->addWidget(new QLabel(QStringLiteral("Separator"), content), 0, 1);

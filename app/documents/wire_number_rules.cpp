@@ -1,7 +1,7 @@
 #include "app/documents/wire_number_rules.h"
 
 #include "app/settings/settings_ini.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -90,7 +90,7 @@ std::string enteredBase(int32_t format, std::string_view base)
 {
     const std::string trimmed = rw::le::trim(base);
     if (format == kRungAndLowercaseLetter) return lowerCase(trimmed);
-    if (format == kRungAndUppercaseLetter) return rw::cp1252::toUpper(trimmed);
+    if (format == kRungAndUppercaseLetter) return rw::codepage::toUpper(trimmed);
     return trimmed;
 }
 

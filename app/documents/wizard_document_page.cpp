@@ -3,6 +3,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/documents/document_files.h"
 #include "app/documents/document_formats.h"
 #include "app/documents/document_layout.h"
@@ -13,7 +14,7 @@
 #include "app/options/page_options.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>
@@ -153,6 +154,7 @@ WizardDocumentPage::WizardDocumentPage(int32_t document, DocumentPageRecord& rec
     lblDocumentPath = new QLabel(QStringLiteral("Document Path:"), this);
     txtDocumentPath = new QLineEdit(this);
     txtDocumentPath->setMaxLength(static_cast<int>(kFileNameLength));
+    RefuseCharactersTheCodePageLacks(*txtDocumentPath);
     txtDocumentPath->installEventFilter(this);
     cmdBrowse = new QPushButton(QStringLiteral("Browse..."), this);
     cmdClear = new QPushButton(QStringLiteral("Clear"), this);

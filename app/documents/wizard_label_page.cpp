@@ -6,7 +6,7 @@
 #include "app/documents/label_sheet_picture.h"
 #include "app/options/new_project.h"
 #include "app/settings/settings.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "app/text/engine_text_read.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -98,7 +98,7 @@ private:
     std::unordered_map<int32_t, std::vector<size_t>> byAssignment_, byGroup_;
 };
 
-std::string upperTrimmed(std::string_view text) { return rw::cp1252::toUpper(rw::le::trimRight(text)); }
+std::string upperTrimmed(std::string_view text) { return rw::codepage::toUpper(rw::le::trimRight(text)); }
 
 std::array<int16_t, 2> wireStyles56(const rw::LADINDEX& cell)
 {

@@ -5,7 +5,7 @@
 #include "app/settings/settings.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <vector>
@@ -50,7 +50,7 @@ std::string diagramLoadMessage(int32_t code, const std::string& path, const std:
     case 6:
         return "This version of The Relaywright will not load older beta version files.";
     case 7:
-        return "The file " + rw::cp1252::toUpper(path) +
+        return "The file " + rw::codepage::toUpper(path) +
                " was created with a DOS version of The Relaywright and cannot be loaded with this version of the "
                "program.";
     default:

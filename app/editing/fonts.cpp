@@ -4,7 +4,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/records/engine_codes.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QComboBox>
@@ -36,7 +36,7 @@ bool isInstalledFamily(const std::string& name) { return FindInstalledFont(name)
 // matches is one of the strong ones.
 bool hasMetricCompatibleFace(const std::string& name)
 {
-    const std::string family = rw::cp1252::toUtf8(rw::le::trim(name));
+    const std::string family = rw::codepage::toUtf8(rw::le::trim(name));
     if (family.empty()) return false;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return false;
@@ -106,7 +106,7 @@ int32_t FindInstalledFont(const std::string& name)
 {
     const std::string wanted = rw::le::trim(name);
     for (size_t i = 1; i < installedFonts.size(); ++i)
-        if (rw::cp1252::equalsNoCase(rw::le::trim(installedFonts[i]), wanted)) return static_cast<int32_t>(i);
+        if (rw::codepage::equalsNoCase(rw::le::trim(installedFonts[i]), wanted)) return static_cast<int32_t>(i);
     return 0;
 }
 
@@ -142,9 +142,9 @@ int32_t SubstituteMissingFonts()
     for (int32_t n = 1; n <= GETUBFONTTABLE(); ++n) {
         const std::string name = FontTableName(n);
         if (isInstalledFamily(name) || hasMetricCompatibleFace(name)) continue;
-        ShowMessageBoxSimple("The diagram being loaded is using the font '" + rw::cp1252::toUpper(name) +
+        ShowMessageBoxSimple("The diagram being loaded is using the font '" + rw::codepage::toUpper(name) +
                                  "', which cannot be found on this system. The font '" +
-                                 rw::cp1252::toUpper(defaultFontName) + "' will be substituted for it.",
+                                 rw::codepage::toUpper(defaultFontName) + "' will be substituted for it.",
                              msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, nullptr);
         SETFONTNAME(n, defaultFontName.c_str());
         ++substituted;

@@ -7,7 +7,6 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPointer>
 #include <QTextCursor>
 
@@ -42,7 +41,7 @@ private:
 
 } // namespace
 
-InPlaceTextBox::InPlaceTextBox(int32_t index, QWidget* parent) : QPlainTextEdit(parent), index_(index)
+InPlaceTextBox::InPlaceTextBox(int32_t index, QWidget* parent) : CodePagePlainTextEdit(parent), index_(index)
 {
     setObjectName(QStringLiteral("Text1_%1").arg(index));
     setFrameShape(QFrame::NoFrame);
@@ -92,27 +91,19 @@ void InPlaceTextBox::focusOutEvent(QFocusEvent* event)
 void InPlaceTextBox::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
-    if (!engineHolds(typed)) return; // refused as it is typed
+    if (!takes(typed)) return;
     if (!typed.isEmpty()) InPlaceBoxKeyTyped(index_);
     QPlainTextEdit::keyPressEvent(event);
 }
 
 void InPlaceTextBox::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (!engineHolds(event->commitString())) {
+    if (!takes(event->commitString())) {
         event->setCommitString(QString());
     } else if (!event->commitString().isEmpty()) {
         InPlaceBoxKeyTyped(index_);
     }
     QPlainTextEdit::inputMethodEvent(event);
-}
-
-void InPlaceTextBox::insertFromMimeData(const QMimeData* source)
-{
-    if (!source || !source->hasText()) return;
-    QMimeData plain;
-    plain.setText(withCharactersTheEngineHolds(source->text()));
-    QPlainTextEdit::insertFromMimeData(&plain);
 }
 
 InPlaceTextBox* inPlaceTextBox(int32_t n) { return n == 0 || n == 1 ? boxes()[static_cast<size_t>(n)] : nullptr; }

@@ -3,16 +3,16 @@
 // box laid over a text of diagram window n while the text is typed in place
 // (hidden and disabled while no edit is open). The box reports its focus and
 // keys to the editing rules (in_place_text.h) and takes only characters the
-// engine's code page holds: a key that would type another is dropped, pasted
-// text loses such characters, so nothing is ever stored as "?".
+// engine's code page holds: a key, an input method's text or a paste with
+// another is refused with a note that names it (typed_text_refusal.h), so
+// nothing is ever stored as "?".
 //
 // The box is also a window the engine can reach (`hwnd()`): the font the
 // engine makes for a text box (SETTEXTBOXFONT) is applied through it.
 
+#include "app/dialogs/typed_text_refusal.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/user/user.h"
-
-#include <QPlainTextEdit>
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,7 @@
 
 namespace relaywright {
 
-class InPlaceTextBox : public QPlainTextEdit {
+class InPlaceTextBox : public CodePagePlainTextEdit {
 public:
     InPlaceTextBox(int32_t index, QWidget* parent);
     ~InPlaceTextBox() override;
@@ -29,7 +29,7 @@ public:
     int32_t index() const { return index_; }
     user::HWND hwnd() const { return hwnd_; }
 
-    // The text as the engine keeps it (Windows-1252, lines ended by CR LF);
+    // The text as the engine keeps it (in the code page, lines ended by CR LF);
     // setting it puts the caret after the last character.
     void setEngineText(std::string_view text);
     std::string engineText() const;
@@ -43,7 +43,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    void insertFromMimeData(const QMimeData* source) override;
 
 private:
     int32_t index_;

@@ -4,7 +4,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "shared/file_replace.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -119,7 +119,7 @@ namespace {
 
 bool sameName(const std::string& a, const std::string& b)
 {
-    return rw::cp1252::equalsNoCase(rw::le::trim(a), rw::le::trim(b));
+    return rw::codepage::equalsNoCase(rw::le::trim(a), rw::le::trim(b));
 }
 
 bool holdsName(const std::vector<std::string>& names, const std::string& name)
@@ -350,7 +350,7 @@ bool fitsIntoLibrary(const LibraryImage& library, const std::vector<LibraryCopyI
 
 bool isTrashData(const std::string& copyPath)
 {
-    return copyPath.size() >= 11 && rw::cp1252::toUpper(copyPath.substr(copyPath.size() - 11)) == "DEL_DAT.TMP";
+    return copyPath.size() >= 11 && rw::codepage::toUpper(copyPath.substr(copyPath.size() - 11)) == "DEL_DAT.TMP";
 }
 
 void showNoRoom(bool trash, const std::string& libraryName)
@@ -518,7 +518,7 @@ bool CreateSymbolLibraryFile(const std::string& folder, const std::string& fileN
     while (!rw::writeFileReplacing(toFileSystemPath(path), empty, &error)) {
         if (ShowLibraryMessage(error, kMessageRetryCancel | kMessageIconWarning) != kAnswerRetry) return false;
     }
-    if (!withStarters || rw::cp1252::toUpper(rw::le::trim(fileName)) == "TRASH_CA") return true;
+    if (!withStarters || rw::codepage::toUpper(rw::le::trim(fileName)) == "TRASH_CA") return true;
     LibraryEditContext quiet = context;
     quiet.progress = nullptr;
     if (PasteSymbolsIntoLibrary(starterCopyPath, path, 0, quiet) == kPasted) return true;

@@ -3,7 +3,7 @@
 #include "app/editing/library_messages.h"
 #include "app/files/error_info.h"
 #include "app/files/paths.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -74,20 +74,20 @@ private:
 
 bool headerPasses(const rw::FileHeader& header, int32_t headerType)
 {
-    return rw::cp1252::toUpper(header.title.substr(0, kProductWordsLength)) == "THE RELAYWRIGHT" &&
+    return rw::codepage::toUpper(header.title.substr(0, kProductWordsLength)) == "THE RELAYWRIGHT" &&
            rw::le::floatBits(header.tag) == rw::le::floatBits(rw::kFileTag) && header.fileType == headerType;
 }
 
 // Retry repeats the step; Cancel (or any other answer) gives up.
 bool retryAfterLock(const std::string& path)
 {
-    const std::string text = "The file " + rw::cp1252::toUpper(path) + " is currently in use by another user or is locked.";
+    const std::string text = "The file " + rw::codepage::toUpper(path) + " is currently in use by another user or is locked.";
     return ShowLibraryMessage(text, kMessageRetryCancel | kMessageIconWarning) == kAnswerRetry;
 }
 
 void showUnknownAccessError(const std::string& path, int errnoValue)
 {
-    const std::string text = "An unknown error has occurred while accessing the file " + rw::cp1252::toUpper(path) +
+    const std::string text = "An unknown error has occurred while accessing the file " + rw::codepage::toUpper(path) +
                              ". Error " + errorInfoOfErrno(errnoValue).text + ".";
     ShowLibraryMessage(text, kMessageOk | kMessageIconWarning);
 }
@@ -127,7 +127,7 @@ bool CheckFileHeader(const std::string& path, int32_t headerType, std::string& n
 
 bool IsSymbolLibraryHeader(const rw::FileHeader& header)
 {
-    return rw::cp1252::toUpper(header.title.substr(0, kLibraryTitleWordsLength)) == "THE RELAYWRIGHT SYMBOL LIBRARY" &&
+    return rw::codepage::toUpper(header.title.substr(0, kLibraryTitleWordsLength)) == "THE RELAYWRIGHT SYMBOL LIBRARY" &&
            rw::le::floatBits(header.tag) == rw::le::floatBits(rw::kFileTag) &&
            header.fileType == static_cast<int16_t>(rw::FileHeaderType::SymbolLibrary);
 }
@@ -293,7 +293,7 @@ int64_t FindSymbolInLibraryByName(std::FILE* file, const std::string& name, int3
             error = -1;
             return 0;
         }
-        if (rw::cp1252::equalsNoCase(rw::le::trim(entry.name), wanted)) {
+        if (rw::codepage::equalsNoCase(rw::le::trim(entry.name), wanted)) {
             index = i;
             return offset;
         }

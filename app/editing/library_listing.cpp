@@ -8,7 +8,7 @@
 #include "app/text/list_utils.h"
 #include "app/text/text_utils.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QCursor>
@@ -32,7 +32,7 @@ int32_t textWidth(gdi::HDC dc, const std::string& text)
 void showDuplicateWarning(const std::string& name)
 {
     ShowLibraryMessage("There are two or more libraries being loaded that have the same name of " +
-                           rw::cp1252::toUpper(name) +
+                           rw::codepage::toUpper(name) +
                            ". Having the same name may cause the symbols to be displayed incorrectly. Use the "
                            "RENAME LIBRARY feature in the FILE menu of the symbol library to rename one or more of "
                            "the libraries.",
@@ -59,11 +59,11 @@ std::vector<std::string> LibraryFilesOf(const std::string& folder)
 
 std::string FindLibraryFileByInternalName(const std::string& libraryName, const std::string& folder)
 {
-    const std::string wanted = rw::cp1252::toUpper(rw::le::trim(libraryName));
+    const std::string wanted = rw::codepage::toUpper(rw::le::trim(libraryName));
     for (const std::string& fileName : LibraryFilesOf(folder)) {
         std::string name;
         if (CheckFileHeader(JoinPath(folder, fileName), kLibraryHeaderType, name) &&
-            rw::cp1252::toUpper(rw::le::trim(name)) == wanted)
+            rw::codepage::toUpper(rw::le::trim(name)) == wanted)
             return fileName;
     }
     return "";
@@ -101,7 +101,7 @@ int32_t FindDirectoryEntryByName(const std::vector<DirectoryEntry>& entries, con
 {
     const std::string wanted = rw::le::trim(name);
     for (size_t i = 1; i < entries.size(); ++i) {
-        if (!rw::cp1252::equalsNoCase(rw::le::trim(entries[i].name), wanted)) continue;
+        if (!rw::codepage::equalsNoCase(rw::le::trim(entries[i].name), wanted)) continue;
         const bool sameClass = entries[i].classType == classType && entries[i].symbolClass == symbolClass;
         return sameClass ? static_cast<int32_t>(i) : -static_cast<int32_t>(i);
     }

@@ -11,7 +11,7 @@
 #include "app/editing/undo_service.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <cstring>
@@ -255,7 +255,7 @@ std::string DeleteSymbolQuestion(int32_t symbolClass, int32_t count)
     if (kind.empty()) {
         rw::CLASSRECORD record{};
         GETCLASSSTRUCTURE(symbolClass, record);
-        kind = rw::cp1252::toLower(fieldText(record.ClassName, sizeof record.ClassName));
+        kind = rw::codepage::toLower(fieldText(record.ClassName, sizeof record.ClassName));
     }
     const bool one = count == 1;
     if (!one) child += child.back() == 'h' ? "es" : "s";

@@ -1,6 +1,7 @@
 #include "app/editing/transformer_dialogs.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/power_points.h"
@@ -115,7 +116,7 @@ QLineEdit* labelBox(QWidget* parent, bool locked)
     box->setTextMargins(0, 0, 0, 0);
     const int growth = locked ? 0 : kFramedLabelGrowth;
     box->resize(kLabelBoxWidth + growth, kLabelBoxHeight + growth);
-    box->setValidator(new EngineTextValidator(box));
+    RefuseCharactersTheCodePageLacks(*box);
     return box;
 }
 

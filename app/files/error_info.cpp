@@ -1,13 +1,13 @@
 #include "app/files/error_info.h"
 
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 namespace relaywright {
 
 ErrorInfo errorInfoOf(const std::error_code& error)
 {
     if (!error) return {};
-    return {error.value(), rw::cp1252::fromUtf8(error.message())};
+    return {error.value(), rw::codepage::fromUtf8(error.message())};
 }
 
 ErrorInfo errorInfoOfErrno(int errnoValue)

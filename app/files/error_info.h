@@ -11,7 +11,7 @@ namespace relaywright {
 
 struct ErrorInfo {
     int32_t number = 0;
-    std::string text; // Windows-1252, empty on success
+    std::string text; // in the code page, empty on success
 
     bool succeeded() const { return number == 0; }
 };

@@ -20,7 +20,7 @@
 
 #include "app/files/paths.h"
 #include "app/text/text_utils.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -71,7 +71,7 @@ QDateTime creationTime(const QFileInfo& info)
 std::string folderEntryInfo(const std::string& name, const QFileInfo& info)
 {
     const QLocale locale = QLocale::system();
-    const std::string size = rw::cp1252::fromUtf8(
+    const std::string size = rw::codepage::fromUtf8(
         locale.formattedDataSize(info.size(), 2, QLocale::DataSizeTraditionalFormat).toStdString());
     return name + "," + size + "," + generalDateText(creationTime(info).toLocalTime(), locale) + "," +
            generalDateText(info.lastModified().toLocalTime(), locale);
@@ -115,7 +115,7 @@ bool matchesWildcard(std::string_view name, std::string_view pattern)
             starAt = p++;
             resumeAt = n;
         } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || rw::cp1252::toUpper(pattern[p]) == rw::cp1252::toUpper(name[n]))) {
+                   (pattern[p] == '?' || rw::codepage::toUpper(pattern[p]) == rw::codepage::toUpper(name[n]))) {
             ++p;
             ++n;
         } else if (starAt != std::string_view::npos) {
@@ -208,7 +208,7 @@ int32_t CopyFile(std::string_view sourcePath, std::string_view destPath, std::st
         std::string failure;
         if (rw::writeFileReplacing(toFileSystemPath(destPath), bytes, &failure)) return 0;
         const ErrorInfo info = errorInfoOf(std::make_error_code(std::errc::io_error));
-        errorText = info.text + ": " + rw::cp1252::fromUtf8(failure);
+        errorText = info.text + ": " + rw::codepage::fromUtf8(failure);
         return info.number;
     }
     return reportError(error, errorText);
@@ -240,8 +240,11 @@ ErrorInfo CreateFolderIfMissing(std::string_view path)
 
 ErrorInfo RenameFile(std::string_view oldPath, std::string_view newPath)
 {
-    const fs::path from = toFileSystemPath(oldPath);
-    const fs::path to = toFileSystemPath(newPath);
+    return renameOnDisk(toFileSystemPath(oldPath), toFileSystemPath(newPath));
+}
+
+ErrorInfo renameOnDisk(const fs::path& from, const fs::path& to)
+{
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     if (errno != EINVAL && errno != ENOSYS) return errorInfoOfErrno(errno);
     // A file system without the no-replace rename: test, then rename.
@@ -255,10 +258,10 @@ ErrorInfo DeleteFiles(std::string_view pattern)
 {
     const PathParts parts = SplitPath(pattern);
     const fs::path folder = toFileSystemPath(parts.folder.empty() ? std::string(".") : parts.folder);
-    if (!hasWildcard(parts.file)) return parts.file.empty() ? ErrorInfo{} : deleteOneFile(folder / toFileSystemPath(parts.file));
+    if (!hasWildcard(parts.file)) return parts.file.empty() ? ErrorInfo{} : deleteOneFile(toFileSystemPath(folder, parts.file));
     if (isRoot(folder)) return {kOwnRefusal, kRootWildcardMessage};
     for (const std::string& name : matchingNames(folder, parts.file, false)) {
-        ErrorInfo result = deleteOneFile(folder / toFileSystemPath(name));
+        ErrorInfo result = deleteOneFile(toFileSystemPath(folder, name));
         if (!result.succeeded()) return result;
     }
     return {};

@@ -2,9 +2,10 @@
 // The program's file and folder routines. None of them throws: tests answer
 // false, text routines an empty text, operations an error number with its
 // text or an ErrorInfo (platform errors as errno values, the routines' own
-// refusals as -1). Paths are Windows-1252 texts; a stored "\" counts as "/".
+// refusals as -1). Paths are code-page texts; a stored "\" counts as "/".
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,6 +61,8 @@ ErrorInfo CreateFolderIfMissing(std::string_view path);
 // Renames (moves) a file or folder; an existing `newPath` is never replaced
 // (EEXIST).
 ErrorInfo RenameFile(std::string_view oldPath, std::string_view newPath);
+// The same on the file system's own paths.
+ErrorInfo renameOnDisk(const std::filesystem::path& from, const std::filesystem::path& to);
 
 inline constexpr const char* kRootWildcardMessage = "You can not delete all files at the root directory level.";
 // Deletes the file, or every file of its folder matching the wildcard name
@@ -101,7 +104,7 @@ ErrorInfo AppendLineToFile(std::string_view path, std::string_view text);
 std::string ReadFirstTextItem(std::string_view path);
 
 // True when `name` matches the wildcard `pattern` ("*" any run, "?" one
-// character, "*.*" everything), compared by the Windows-1252 case rule.
+// character, "*.*" everything), compared by the code page's case rule.
 bool matchesWildcard(std::string_view name, std::string_view pattern);
 
 // timeStampFolderName of the current time, built again while a folder of that

@@ -6,7 +6,7 @@
 
 #include "app/text/qt_text.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_names.h"
 #include "shared/le_codec.h"
 
@@ -77,6 +77,11 @@ std::filesystem::path toFileSystemPath(std::string_view path)
     return rw::fileSystemPath(ToPortablePath(path));
 }
 
+std::filesystem::path toFileSystemPath(const std::filesystem::path& folder, std::string_view name)
+{
+    return rw::fileSystemPath(folder, ToPortablePath(name));
+}
+
 std::string fromFileSystemPath(const std::filesystem::path& path) { return rw::pathText(path); }
 
 QString toQtPath(std::string_view path)
@@ -84,10 +89,22 @@ QString toQtPath(std::string_view path)
     return toQt(ToPortablePath(path));
 }
 
+QString toQtFileName(const std::filesystem::path& name)
+{
+    const std::string& native = name.native();
+    return rw::codepage::isUtf8(native) ? QString::fromStdString(native) : toQt(native);
+}
+
+std::filesystem::path toFileSystemPath(const QString& path)
+{
+    return holdsAllOf(path) ? toFileSystemPath(fromQt(path)) : std::filesystem::path(path.toStdString());
+}
+
 QString unholdableNameReason()
 {
-    return QStringLiteral("\r\n\r\nThe Relaywright keeps file and folder names in the Western European character "
-                          "set (Windows-1252), which lacks some of the characters of this name.");
+    return QStringLiteral("\r\n\r\nThe Relaywright keeps file and folder names in %1, which lacks some of the "
+                          "characters of this name.")
+        .arg(codePageDescription());
 }
 
 std::string JoinPath(std::string_view folder, std::string_view name)
@@ -124,7 +141,7 @@ std::string MakeShortFileName(std::string& description)
     std::string name;
     for (char c : description) {
         if (name.size() == 8) break;
-        const char upper = c == ' ' ? '_' : rw::cp1252::toUpper(c);
+        const char upper = c == ' ' ? '_' : rw::codepage::toUpper(c);
         if (isShortFileNameCode(static_cast<unsigned char>(upper))) name += upper;
     }
     return name;

@@ -5,8 +5,10 @@
 //
 // Linux meanings: "/" is the one separator and every routine here first turns
 // a stored "\" into "/"; there are no drive letters and "//" is not special.
-// Texts are Windows-1252 like every text of the program; toFileSystemPath and
-// fromFileSystemPath convert at the file system's edge (UTF-8 names).
+// Texts are in the system code page like every text of the program;
+// toFileSystemPath and fromFileSystemPath convert at the file system's edge
+// (UTF-8 names; a name on disk that is not UTF-8 is kept by its bytes, see
+// shared/file_names.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -28,10 +30,18 @@ inline constexpr int kMaxCompactedPathLength = 259;
 // The path with every "\" turned into "/" (paths stored by older versions).
 std::string ToPortablePath(std::string_view path);
 std::filesystem::path toFileSystemPath(std::string_view path);
+// The path of the file `name` inside the file-system folder `folder`.
+std::filesystem::path toFileSystemPath(const std::filesystem::path& folder, std::string_view name);
 std::string fromFileSystemPath(const std::filesystem::path& path);
 QString toQtPath(std::string_view path);
+// A name on disk as the browser shows it: Qt's own reading of a UTF-8 name,
+// else its bytes read in the code page (fromQt then finds it by those bytes).
+QString toQtFileName(const std::filesystem::path& name);
+// The file a path as Qt has it names (the inverse of toQtFileName): reached by
+// its code-page text where the code page holds it, else as Qt names it.
+std::filesystem::path toFileSystemPath(const QString& path);
 // Why a name the file system has cannot be used (a character of it has no
-// byte in Windows-1252), as the paragraph that ends such a refusal.
+// byte in the system code page), as the paragraph that ends such a refusal.
 QString unholdableNameReason();
 
 // Folder and name trimmed and joined by exactly one "/": one is appended to a

@@ -11,7 +11,7 @@
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/user/user.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>
@@ -226,7 +226,7 @@ void ListUnusedActiveHelpFiles(bool showOnly)
         const std::string& file = files[n];
         const std::string base = file.substr(0, file.size() >= 4 ? file.size() - 4 : 0);
         const bool used = std::any_of(names.begin() + 1, names.end(),
-                                      [&base](const std::string& name) { return rw::cp1252::equalsNoCase(name, base); });
+                                      [&base](const std::string& name) { return rw::codepage::equalsNoCase(name, base); });
         if (used) continue;
         if (showOnly) {
             ShowMessageBoxSimple("Unused File: " + file, msgbox::kOk, 0, 0, "", nullptr);

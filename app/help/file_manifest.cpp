@@ -6,7 +6,7 @@
 #include "app/settings/settings_ini.h"
 #include "app/text/date_values.h"
 #include "app/text/qt_text.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QDateTime>
@@ -25,7 +25,7 @@ namespace {
 
 constexpr int64_t kMaximumManifestBytes = 16 * 1024 * 1024;
 
-std::string upperTrimmed(std::string_view text) { return rw::cp1252::toUpper(rw::le::trim(text)); }
+std::string upperTrimmed(std::string_view text) { return rw::codepage::toUpper(rw::le::trim(text)); }
 
 // -1, 0 or 1 as `later` lies before, at or after `earlier` (to the second).
 int secondsSign(const QDateTime& earlier, const QDateTime& later)

@@ -8,7 +8,7 @@
 #include "app/help/update_transfer.h"
 #include "app/settings/settings_ini.h"
 #include "app/text/qt_text.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>
@@ -119,10 +119,10 @@ std::string updateFromIndex(const std::vector<std::string>& lines, const Program
 
 std::string addressFromLabelLines(const std::vector<std::string>& lines, std::string_view key)
 {
-    const std::string sought = rw::cp1252::toUpper(rw::le::trim(key));
+    const std::string sought = rw::codepage::toUpper(rw::le::trim(key));
     for (const std::string& line : lines) {
         const std::vector<std::string> parts = splitAt(line, ',');
-        if (parts.size() == 2 && rw::cp1252::toUpper(rw::le::trim(parts[0])) == sought) return rw::le::trim(parts[1]);
+        if (parts.size() == 2 && rw::codepage::toUpper(rw::le::trim(parts[0])) == sought) return rw::le::trim(parts[1]);
     }
     return "";
 }
@@ -177,7 +177,7 @@ std::string CheckForUpdates(std::string& errorText, int32_t timeoutSeconds, cons
 std::string GetSupportEmailAddress(std::string_view key, std::string_view fallback)
 {
     constexpr std::string_view kSection = "Email Address";
-    const std::string sought = rw::cp1252::toUpper(rw::le::trim(key));
+    const std::string sought = rw::codepage::toUpper(rw::le::trim(key));
     std::string address;
     const UpdateServer server = updateServerSetting();
     if (!server.url.empty()) {

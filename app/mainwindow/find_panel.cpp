@@ -1,6 +1,7 @@
 #include "app/mainwindow/find_panel.h"
 
 #include "app/dialogs/form_helpers.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/display/window_zoom.h"
 #include "app/editing/find_text.h"
 #include "app/input/diagram_poll_driver.h"
@@ -97,7 +98,7 @@ void FindTextPanel::buildControls()
     text_ = combo_->lineEdit();
     text_->setObjectName(QStringLiteral("txtFindText"));
     text_->setMaxLength(kMaximumTextLength);
-    text_->setValidator(new EngineTextValidator(text_)); // the engine's texts are Windows-1252
+    RefuseCharactersTheCodePageLacks(*text_);
     text_->installEventFilter(this);
     combo_->installEventFilter(this); // the combo takes the focus for its text
     connect(combo_, &QComboBox::activated, this, [this](int index) {

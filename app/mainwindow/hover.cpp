@@ -14,7 +14,7 @@
 #include "app/text/engine_text.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/records/display.h"
 #include "shared/records/symbol.h"
 #include "shared/vbmath.h"
@@ -59,9 +59,9 @@ std::string engineText(int32_t k, int32_t (*lengthOf)(int32_t), void (*textOf)(i
 std::string parentName(int32_t assignment)
 {
     int32_t position[3] = {};
-    if (GETPARENTPOSITIONFROMPTR(-assignment, 0, 0, position) == 0) return rw::cp1252::toUpper(kNoDescription);
+    if (GETPARENTPOSITIONFROMPTR(-assignment, 0, 0, position) == 0) return rw::codepage::toUpper(kNoDescription);
     const int32_t description = GETLADINDEXDESCRIPTIONPTR(position[0], position[1], position[2]);
-    return rw::cp1252::toUpper(GetDescriptionSingleLine(description, kNoDescription));
+    return rw::codepage::toUpper(GetDescriptionSingleLine(description, kNoDescription));
 }
 
 int32_t parentClassGroup(int32_t symbolClass)

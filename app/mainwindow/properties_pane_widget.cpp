@@ -2,6 +2,7 @@
 
 #include "app/circuit/assignment_panel.h"
 #include "app/dialogs/form_helpers.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/editing/fonts.h"
 #include "app/input/interface_modes.h"
 #include "app/mainwindow/event_watcher.h"
@@ -413,7 +414,7 @@ void PropertiesPaneWidget::buildTextGroup()
     int row = 0;
     const auto caption = [&](const QString& text) { grid->addWidget(new QLabel(text, frame), row, 0, Qt::AlignTop); };
     caption(QStringLiteral("Text:"));
-    text_ = new QPlainTextEdit(frame);
+    text_ = new CodePagePlainTextEdit(frame);
     text_->setObjectName(QStringLiteral("txtPropertiesText"));
     text_->setFixedHeight(60);
     grid->addWidget(text_, row++, 1);

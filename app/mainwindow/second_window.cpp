@@ -13,7 +13,7 @@
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>
@@ -178,7 +178,7 @@ SecondWindowHost*& secondWindowHost()
 int32_t secondWindowTypeOfCaption(std::string_view caption)
 {
     for (int32_t n = 0; n < kSecondWindowTabCount; ++n)
-        if (rw::cp1252::equalsNoCase(kSecondWindowTabs[static_cast<size_t>(n)].caption, rw::le::trim(caption))) return n;
+        if (rw::codepage::equalsNoCase(kSecondWindowTabs[static_cast<size_t>(n)].caption, rw::le::trim(caption))) return n;
     return -1;
 }
 

@@ -11,7 +11,7 @@
 #include "app/options/radio_tabs.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +44,7 @@ QString sizeText(float size) { return QString::number(static_cast<double>(size))
 void showFontName(QComboBox& fonts, const std::string& name)
 {
     const int found = FindListIndexByText(fonts, name);
-    const bool listed = found >= 0 && rw::cp1252::compareNoCase(fromQt(fonts.itemText(found)), name) == 0;
+    const bool listed = found >= 0 && rw::codepage::compareNoCase(fromQt(fonts.itemText(found)), name) == 0;
     fonts.setCurrentIndex(listed ? found : -1);
     fonts.setEditText(listed ? fonts.itemText(found) : toQt(name));
 }

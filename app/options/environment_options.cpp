@@ -4,6 +4,7 @@
 #include "app/colours/colour_schemes.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/dialogs/program_window.h"
 #include "app/editing/cell_selection.h"
@@ -14,7 +15,7 @@
 #include "app/symbols/symbol_library_services.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QCheckBox>
@@ -228,6 +229,7 @@ void frmSetup::buildGeneralPage(QWidget& page)
     QGroupBox* extension = frame("Default Diagram File Name Extension", &page);
     txtFileNameExtension = new QLineEdit;
     txtFileNameExtension->setMaxLength(3);
+    RefuseCharactersTheCodePageLacks(*txtFileNameExtension);
     txtFileNameExtension->setFixedWidth(50);
     extension->setLayout(leftLine({txtFileNameExtension, new QLabel(QStringLiteral("(Three characters maximum)"))}));
     rows->addWidget(extension);

@@ -4,6 +4,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/files/app_folders.h"
+#include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/editing/position_window.h"
 #include "app/options/file_browser_panes.h"
@@ -12,7 +13,7 @@
 #include "app/settings/settings_ini.h"
 #include "app/symbols/symbol_library_window.h"
 #include "app/text/qt_text.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QButtonGroup>
@@ -680,12 +681,12 @@ bool frmLoad::acceptsName(const std::string& folder, const std::string& name)
 {
     if (name.empty()) return true;
     std::string checked = name;
-    if (IsValidFileName(checked) != 1 || rw::cp1252::toUtf8(name).size() > kMaxFileNameLength) {
+    if (IsValidFileName(checked) != 1 || rw::codepage::toUtf8(name).size() > kMaxFileNameLength) {
         ShowMessageBoxSimple(invalidFileNameMessage(name), msgbox::kOk, msgbox::kIconWarning, 0, "", this);
         return false;
     }
     const std::string path = JoinPath(folder, name);
-    if (!(flags_ & kBrowserAskOverwrite) || !QFileInfo(toQtPath(path)).isFile()) return true;
+    if (!(flags_ & kBrowserAskOverwrite) || !IsExistingFile(path)) return true;
     return ShowMessageBox(overwriteQuestion(path), msgbox::kYesNo | msgbox::kIconQuestion, "", this, "", 0, nullptr,
                           0, kMessageMaxWidth) == msgbox::kResultYes;
 }

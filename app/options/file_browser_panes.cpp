@@ -2,12 +2,14 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/options/file_browser_rules.h"
 #include "app/options/folder_listing.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QHeaderView>
 #include <QImageReader>
@@ -19,6 +21,7 @@
 #include <QStyledItemDelegate>
 #include <QThreadPool>
 
+#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -477,6 +480,23 @@ int32_t FileList::thumbnailCount() const { return thumbnails_->count(); }
 
 namespace browseractions {
 
+namespace {
+
+// Moves the file at `path` to the trash. Qt reaches a file by its UTF-8 name
+// only, so one whose name on disk is not UTF-8 goes under its readable name.
+bool moveOneToTrash(const QString& path)
+{
+    const std::filesystem::path onDisk = toFileSystemPath(path);
+    const std::filesystem::path qtNamed(path.toStdString());
+    if (onDisk == qtNamed) return QFile::moveToTrash(path);
+    if (!renameOnDisk(onDisk, qtNamed).succeeded()) return false;
+    if (QFile::moveToTrash(path)) return true;
+    renameOnDisk(qtNamed, onDisk);
+    return false;
+}
+
+} // namespace
+
 QString makeNewFolder(const QString& folder)
 {
     QDir dir(folder);
@@ -496,7 +516,7 @@ bool moveToTrash(const QStringList& paths, QWidget* owner)
         return false;
     bool all = true;
     for (const QString& path : paths) {
-        if (QFile::moveToTrash(path)) continue;
+        if (moveOneToTrash(path)) continue;
         all = false;
         showBrowserProblem("'" + fromQt(path) + "' could not be moved to the trash.");
     }

@@ -6,7 +6,7 @@
 // of many thousands of files never holds the window up. The list reports when
 // its folder has been listed (onListed).
 //
-// Names cross into the browser as Windows-1252 texts, like every text of the
+// Names cross into the browser as code-page texts, like every text of the
 // program; paths stay Qt paths until the browser returns them. Hidden (dot)
 // entries are not listed. The file list matches its pattern without regard to
 // case. The user's own operations (new folder, rename in place, move to the

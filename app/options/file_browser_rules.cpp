@@ -2,7 +2,7 @@
 #include "app/files/paths.h"
 #include "app/text/qt_text.h"
 
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -138,9 +138,9 @@ std::vector<FileType> LoadFileTypes(std::string_view filter)
 int32_t SelectFileType(const std::vector<FileType>& types, std::string_view extensionOrName)
 {
     if (rw::le::trim(extensionOrName).empty()) return -1;
-    const std::string wanted = rw::cp1252::toUpper(afterLastPoint(extensionOrName));
+    const std::string wanted = rw::codepage::toUpper(afterLastPoint(extensionOrName));
     for (size_t i = 0; i < types.size(); ++i)
-        if (rw::cp1252::toUpper(types[i].extension) == wanted) return static_cast<int32_t>(i);
+        if (rw::codepage::toUpper(types[i].extension) == wanted) return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -160,7 +160,7 @@ std::optional<int32_t> findListedFile(std::string_view text, int32_t count,
     std::optional<int32_t> found;
     for (int32_t i = 0; i < count; ++i) {
         const std::string name = rw::le::trim(nameAt(i));
-        if (!rw::cp1252::equalsNoCase(name, wanted)) continue;
+        if (!rw::codepage::equalsNoCase(name, wanted)) continue;
         if (name == wanted) return i;
         if (!found) found = i;
     }

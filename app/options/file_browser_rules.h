@@ -88,7 +88,7 @@ std::string overwriteQuestion(std::string_view path);
 // The message for a name that cannot be a file name.
 std::string invalidFileNameMessage(std::string_view name);
 // The message for a folder or file name that holds a character the
-// program's Windows-1252 texts lack (the folder's first); nullopt when both
+// program's code-page texts lack (the folder's first); nullopt when both
 // can be held.
 std::optional<QString> unholdableNameMessage(const QString& folder, const QString& name);
 // The question asked before files or a folder go to the trash.

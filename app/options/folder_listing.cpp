@@ -5,15 +5,16 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/options/file_browser_rules.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QLocale>
 #include <QMimeDatabase>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 
 namespace relaywright {
 
@@ -48,15 +49,22 @@ int compareNaturally(const QString& a, const QString& b)
     return a.compare(b);
 }
 
-// The files of `folder` in reading order of their names.
+// The files of `folder` in reading order of their names. The names are read
+// by their bytes (toQtFileName), so one that is not UTF-8 is shown readably
+// and reached again by those bytes; hidden (dot) files are left out.
 std::vector<FolderListing::Entry> readFolder(const QString& folder)
 {
     std::vector<FolderListing::Entry> entries;
-    QDirIterator it(folder, QDir::Files | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        entries.push_back({info.fileName(), fromQt(info.fileName()), info.size(), info.lastModified()});
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(toFileSystemPath(folder), error), end; !error && it != end;
+         it.increment(error)) {
+        struct stat info {};
+        const std::filesystem::path name = it->path().filename();
+        if (name.native().starts_with('.') || ::stat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const QString shown = toQtFileName(name);
+        const qint64 modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+        entries.push_back({shown, fromQt(shown), info.st_size, QDateTime::fromMSecsSinceEpoch(modifiedMs)});
     }
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return compareNaturally(a.name, b.name) < 0; });
@@ -73,7 +81,9 @@ std::string renameProblem(const QString& folder, const QString& oldName, const Q
     std::string name = fromQt(newName);
     if (IsValidFileName(name) != 1 || newName.toUtf8().size() > static_cast<int>(kMaxFileNameLength))
         return invalidFileNameMessage(fromQt(newName));
-    if (newName != oldName && QFileInfo::exists(QDir(folder).filePath(newName)))
+    std::error_code error;
+    if (newName != oldName &&
+        std::filesystem::exists(std::filesystem::symlink_status(toFileSystemPath(QDir(folder).filePath(newName)), error)))
         return "The name '" + name + "' is already used in this folder.";
     return {};
 }
@@ -262,7 +272,8 @@ bool FolderListing::setData(const QModelIndex& index, const QVariant& value, int
     if (newName == entry.name) return true;
     std::string problem = renameProblem(folder_, entry.name, newName);
     const QDir folder(folder_);
-    if (problem.empty() && !QFile::rename(folder.filePath(entry.name), folder.filePath(newName)))
+    if (problem.empty() &&
+        !renameOnDisk(toFileSystemPath(folder.filePath(entry.name)), toFileSystemPath(folder.filePath(newName))).succeeded())
         problem = "The file '" + fromQt(entry.name) + "' could not be renamed to '" + fromQt(newName) + "'.";
     if (!problem.empty()) {
         showBrowserProblem(problem);

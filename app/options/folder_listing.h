@@ -9,8 +9,9 @@
 // adds, so the window would stand still while a big folder lists; this model
 // keeps the window's share to a few milliseconds (bench/file_browser_bench).
 //
-// The folder is watched: a change inside it lists it again. Hidden (dot)
-// files are not listed; the pattern is matched by the program's wildcard rule
+// The folder is watched: a change inside it lists it again. Names are read
+// by their bytes, so a name that is not UTF-8 is listed readably and reached
+// again by those bytes (app/files/paths.h). Hidden (dot) files are not listed; the pattern is matched by the program's wildcard rule
 // (matchesWildcard: any case, "*.*" everything). Renaming in place checks the
 // name, never replaces another file, and says why when it fails.
 

@@ -5,6 +5,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -15,7 +16,7 @@
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -130,7 +131,7 @@ LegendPage::LegendPage(QWidget* parent) : QWidget(parent)
     cmdChangePicture = button("Change Picture...", &LegendPage::changePictureClicked);
     cmdClearPicture = button("Clear Picture", &LegendPage::clearPictureClicked);
 
-    txtLegendText = new QPlainTextEdit(picLegend);
+    txtLegendText = new CodePagePlainTextEdit(picLegend);
     txtLegendText->setObjectName(QStringLiteral("txtLegendText"));
     txtLegendText->setFrameShape(QFrame::NoFrame);
     txtLegendText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

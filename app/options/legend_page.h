@@ -65,7 +65,7 @@ public:
     // ---- The copy, as the page holds it.
     const std::vector<rw::DRAWINGOBJECT>& objects() const { return legend_.objects; }
     const LegendFileSizes& legendSizes() const { return legend_.sizes; }
-    // Text panel k's caption (k from 1), Windows-1252.
+    // Text panel k's caption (k from 1), in the code page.
     const std::string& textCaption(size_t k) const { return captions_.at(k - 1); }
     size_t textPanelCount() const { return captions_.size(); }
     // Picture box i's picture (i from 1): null without one.

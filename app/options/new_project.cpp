@@ -5,6 +5,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/program_window.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -14,7 +15,7 @@
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -64,7 +65,7 @@ std::vector<std::string> templateFilesIn(const std::string& folder)
         std::error_code ignored;
         if (!entry.is_regular_file(ignored)) continue;
         const std::string name = fromFileSystemPath(entry.path().filename());
-        if (rw::cp1252::equalsNoCase(cFileIO::GetExtension(name), "rpz")) names.push_back(name);
+        if (rw::codepage::equalsNoCase(cFileIO::GetExtension(name), "rpz")) names.push_back(name);
     }
     return names;
 }
@@ -301,6 +302,7 @@ void frmNewProject::buildSettingsPage()
         QWidget* row = settingsRow(caption);
         box = new QLineEdit(row);
         box->setMaxLength(static_cast<int>(wizard::kLongestPath));
+        RefuseCharactersTheCodePageLacks(*box);
         box->installEventFilter(this);
         browse = new QPushButton(QStringLiteral("Browse..."), row);
         clear = new QPushButton(QStringLiteral("Clear"), row);

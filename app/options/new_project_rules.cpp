@@ -1,7 +1,7 @@
 #include "app/options/new_project_rules.h"
 
 #include "app/dialogs/form_helpers.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -10,7 +10,7 @@
 namespace relaywright {
 namespace {
 
-std::string upperTrimmed(std::string_view text) { return rw::cp1252::toUpper(rw::le::trim(text)); }
+std::string upperTrimmed(std::string_view text) { return rw::codepage::toUpper(rw::le::trim(text)); }
 
 constexpr int px(int twips) { return twipsToPixels(twips); }
 
@@ -38,10 +38,10 @@ const std::array<WizardPageText, wizard::kPageCount>& wizardPageTexts()
 std::vector<std::string> templateListEntries(const std::vector<std::string>& fileNames)
 {
     std::vector<std::string> entries{wizard::kDefaultTemplate};
-    const std::string defaultFile = rw::cp1252::toUpper(templateFileName(wizard::kDefaultTemplate));
-    const std::string bare = rw::cp1252::toUpper(wizard::kTemplateExtension);
+    const std::string defaultFile = rw::codepage::toUpper(templateFileName(wizard::kDefaultTemplate));
+    const std::string bare = rw::codepage::toUpper(wizard::kTemplateExtension);
     for (const std::string& name : fileNames) {
-        const std::string upper = rw::cp1252::toUpper(name);
+        const std::string upper = rw::codepage::toUpper(name);
         if (upper == defaultFile || upper == bare || name.size() < bare.size()) continue;
         entries.push_back(name.substr(0, name.size() - bare.size()));
     }

@@ -3,6 +3,7 @@
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/program_window.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/new_diagram.h"
@@ -12,7 +13,7 @@
 #include "app/project/project_commands.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QCheckBox>
@@ -181,7 +182,7 @@ void frmProjectOptions::buildPermissionsPage(QWidget& permissions)
 
 void frmProjectOptions::buildOwnerPage(QWidget& owner)
 {
-    txtOwner = new QPlainTextEdit(&owner);
+    txtOwner = new CodePagePlainTextEdit(&owner);
     txtOwner->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     txtOwner->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(txtOwner, &QPlainTextEdit::textChanged, this, [this] {
@@ -219,6 +220,7 @@ void frmProjectOptions::buildPasswordPage(QWidget& password)
         QLineEdit*& box = *boxes[i];
         box = new QLineEdit(fraPassword);
         box->setMaxLength(i < 2 ? kPasswordLength : kHintLength);
+        RefuseCharactersTheCodePageLacks(*box);
         if (i < 2) {
             box->setEchoMode(QLineEdit::Password);
             box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));

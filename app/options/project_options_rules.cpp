@@ -6,7 +6,7 @@
 #include "app/editing/undo_service.h"
 #include "app/project/project_commands.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 namespace relaywright {
@@ -52,7 +52,7 @@ ProjectOptionsEnabled projectOptionsEnabled(int32_t accessMode, bool allowFileSa
 
 bool passwordEntriesMatch(std::string_view password, std::string_view confirmation)
 {
-    return rw::cp1252::toUpper(rw::le::trimRight(password)) == rw::cp1252::toUpper(rw::le::trimRight(confirmation));
+    return rw::codepage::toUpper(rw::le::trimRight(password)) == rw::codepage::toUpper(rw::le::trimRight(confirmation));
 }
 
 bool keepsStoredPassword(const ProjectOptionsChoices& choices, bool passwordStored)
@@ -64,7 +64,7 @@ std::string passwordProblem(const ProjectOptionsChoices& choices, bool passwordS
 {
     if (!choices.protection || keepsStoredPassword(choices, passwordStored)) return {};
     if (blank(choices.password)) return kEnterPasswordMessage;
-    if (rw::cp1252::toUpper(rw::le::trim(choices.password)) != rw::cp1252::toUpper(rw::le::trim(choices.confirmation)))
+    if (rw::codepage::toUpper(rw::le::trim(choices.password)) != rw::codepage::toUpper(rw::le::trim(choices.confirmation)))
         return kPasswordsDifferMessage;
     return {};
 }

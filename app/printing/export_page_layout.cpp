@@ -1,7 +1,7 @@
 #include "app/printing/export_page_layout.h"
 
 #include "app/settings/settings_ini.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <algorithm>
 #include <array>
@@ -231,7 +231,7 @@ uint32_t ExportPageLayout::labelStyle()
 {
     for (uint32_t i = 0; i < document_.textStyles().size(); ++i) {
         const cad::TextStyle& style = document_.textStyles()[i];
-        if (style.flags == 0 && rw::cp1252::equalsNoCase(style.face, kLabelFace)) return i;
+        if (style.flags == 0 && rw::codepage::equalsNoCase(style.face, kLabelFace)) return i;
     }
     std::string name = "PAGES";
     while (document_.findTextStyle(name)) name += "_";

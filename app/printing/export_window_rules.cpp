@@ -1,7 +1,7 @@
 #include "app/printing/export_window_rules.h"
 
 #include "app/settings/settings_ini.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/vbmath.h"
 
 #include <algorithm>
@@ -94,7 +94,7 @@ void WriteDxfVersion(std::string_view version)
 int32_t dxfVersionIndex(std::string_view stored)
 {
     for (size_t i = 0; i < kDxfVersions.size(); ++i)
-        if (rw::cp1252::equalsNoCase(stored, kDxfVersions[i])) return static_cast<int32_t>(i);
+        if (rw::codepage::equalsNoCase(stored, kDxfVersions[i])) return static_cast<int32_t>(i);
     return static_cast<int32_t>(kDxfVersions.size()) - 1;
 }
 

@@ -10,7 +10,7 @@
 #include "app/settings/settings_ini.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -2,7 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/printing/printers.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

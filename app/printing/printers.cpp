@@ -1,6 +1,6 @@
 #include "app/printing/printers.h"
 
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QPrinter>
@@ -76,9 +76,9 @@ bool acceptsColorMode(const PrinterCapabilities& capabilities, int32_t colorMode
 
 const InstalledPrinter* findPrinterByName(const std::vector<InstalledPrinter>& printers, std::string_view deviceName)
 {
-    const std::string wanted = rw::cp1252::toUpper(rw::le::trim(deviceName));
+    const std::string wanted = rw::codepage::toUpper(rw::le::trim(deviceName));
     for (const InstalledPrinter& printer : printers)
-        if (rw::cp1252::toUpper(rw::le::trim(printer.deviceName)) == wanted) return &printer;
+        if (rw::codepage::toUpper(rw::le::trim(printer.deviceName)) == wanted) return &printer;
     return nullptr;
 }
 

@@ -3,7 +3,7 @@
 #include "app/printing/printers.h"
 
 #include "app/dialogs/form_helpers.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -12,7 +12,7 @@
 #include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/records/display.h"
 #include "shared/vbmath.h"
 
@@ -214,7 +214,7 @@ void CleanAlignmentEntities(cad::Document& document)
     if (!alignment) return;
     for (uint32_t block = 0; block < document.blocks().size(); ++block) {
         const std::string& name = document.blocks()[block].name;
-        if (rw::cp1252::toUpper(name) == "VDDIM_DEFAULT" || rw::cp1252::toUpper(name) == "VDDIM_NONE") continue;
+        if (rw::codepage::toUpper(name) == "VDDIM_DEFAULT" || rw::codepage::toUpper(name) == "VDDIM_NONE") continue;
         document.removeBlockEntitiesIf(block, [&](const cad::Entity& e) { return e.layer == *alignment; });
     }
 }

@@ -8,7 +8,7 @@
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "platform/rw16convert/rw16convert.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/records/display.h"
@@ -287,7 +287,7 @@ std::string ExportBitmapFileName(int32_t index)
 
 bool IsExportBitmapFileName(std::string_view fileName)
 {
-    const std::string name = rw::cp1252::toLower(fileName);
+    const std::string name = rw::codepage::toLower(fileName);
     if (!name.starts_with(kExportBitmapPrefix) || !name.ends_with(kExportBitmapExtension)) return false;
     const std::string_view index = std::string_view(name).substr(
         kExportBitmapPrefix.size(), name.size() - kExportBitmapPrefix.size() - kExportBitmapExtension.size());

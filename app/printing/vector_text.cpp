@@ -5,7 +5,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/standard_windows.h"
 #include "platform/user/user.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -77,7 +77,7 @@ std::string GetVDTextStyleName(cad::Document& document, const VdFont& font)
     const std::string face = rw::le::trim(font.face);
     const uint32_t flags = styleFlagsOf(font);
     for (const cad::TextStyle& style : document.textStyles())
-        if (style.flags == flags && rw::cp1252::equalsNoCase(rw::le::trim(style.face), face)) return style.name;
+        if (style.flags == flags && rw::codepage::equalsNoCase(rw::le::trim(style.face), face)) return style.name;
     std::string name = GetUniqueVDName(document);
     document.addTextStyle({name, face, flags});
     return name;

@@ -75,7 +75,7 @@ private:
 
 // The measure box sized `width` x `height` pixels.
 void SizeVDMeasureBox(int32_t width, int32_t height);
-// The measure box holding `text` (Windows-1252, CR LF pairs kept).
+// The measure box holding `text` (in the code page, CR LF pairs kept).
 void SetVDMeasureBoxText(std::string_view text);
 
 // Where a wrapped text goes: its box (top and bottom already flipped, top the

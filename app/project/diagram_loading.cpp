@@ -24,7 +24,7 @@
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QImage>
@@ -133,14 +133,14 @@ void insertTransformerSymbols()
     rw::LADSYMBOL symbol{};
     GETLADSYMBOLSTRUCTURE(kFirstTransformerSymbol, symbol);
     const std::string name = rw::le::trim(std::string_view(symbol.SymbolName, sizeof symbol.SymbolName));
-    if (rw::cp1252::toUpper(name) == kTransformerSymbolName) return;
+    if (rw::codepage::toUpper(name) == kTransformerSymbolName) return;
     for (int32_t n = kFirstTransformerSymbol; n <= kLastTransformerSymbol; ++n)
         InsertLibrarySymbolAt(appFolders().library, kSystemLibraryFile, n);
 }
 
 bool isAutoSaveFile(const std::string& path)
 {
-    return rw::cp1252::equalsNoCase(SplitPath(path).file, kAutoSaveFileName);
+    return rw::codepage::equalsNoCase(SplitPath(path).file, kAutoSaveFileName);
 }
 
 // Step 15: the auto-save file stays unnamed; any other file names the project.

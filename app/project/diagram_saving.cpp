@@ -21,7 +21,7 @@
 #include "app/settings/settings.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -144,7 +144,7 @@ void showSaveWarning(const std::string& text)
 std::string proposedName()
 {
     const std::string name = rw::le::trim(projectFile().name);
-    if (rw::cp1252::toUpper(cFileIO::GetExtension(name)) != "RWB") return name;
+    if (rw::codepage::toUpper(cFileIO::GetExtension(name)) != "RWB") return name;
     std::string extension = rw::le::trim(programSettings().app.DiagramFileExtension);
     if (extension.empty()) extension = "LAD";
     return cFileIO::GetBaseName(name) + "." + extension;
@@ -163,7 +163,7 @@ std::string localTimeStamp()
 {
     const QLocale locale = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
-    return rw::cp1252::fromUtf8(locale.toString(now.time(), QLocale::ShortFormat).toStdString() + " on " +
+    return rw::codepage::fromUtf8(locale.toString(now.time(), QLocale::ShortFormat).toStdString() + " on " +
                                 locale.toString(now.date(), QLocale::ShortFormat).toStdString());
 }
 

@@ -10,7 +10,7 @@
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -94,7 +94,7 @@ int32_t copyBlock(std::FILE* source, std::FILE* target, std::vector<char>& buffe
 
 std::string legendReadErrorMessage(const std::string& path, int32_t number)
 {
-    return "An unknown error has occurred while accessing the file " + rw::cp1252::toUpper(path) +
+    return "An unknown error has occurred while accessing the file " + rw::codepage::toUpper(path) +
            ". Error Code -" + std::to_string(number);
 }
 
@@ -132,7 +132,7 @@ void storeLegendPictures(const LegendFileContent& c, std::vector<uint8_t>& bytes
 std::string legendOpenMessage(const std::string& path, int error)
 {
     if (error == ENOENT || error == ENOTDIR) return "The path specified for the legend file is not valid.";
-    return "The following error has occurred while trying to load the legend file " + rw::cp1252::toUpper(path) +
+    return "The following error has occurred while trying to load the legend file " + rw::codepage::toUpper(path) +
            ":     " + kBlankLine + std::strerror(error);
 }
 

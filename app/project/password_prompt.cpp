@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/text/qt_text.h"
 
 #include <QEvent>
@@ -43,6 +44,7 @@ frmPassword::frmPassword(QWidget* parent) : FormDialog(parent)
     txtPassword_->setEchoMode(QLineEdit::Password);
     txtPassword_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     txtPassword_->setMaxLength(kMaxEntryLength);
+    RefuseCharactersTheCodePageLacks(*txtPassword_);
     txtPassword_->setGeometry(kMargin + 74, 112, 200, 21);
     txtPassword_->installEventFilter(this);
     auto* note = new QLabel(QStringLiteral("(Passwords are not case sensitive)"), this);

@@ -2,7 +2,7 @@
 
 #include "app/files/paths.h"
 #include "app/settings/settings.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ void AddRecentFile(RecentFiles& list, std::string_view path)
     const std::string trimmed = rw::le::trim(path);
     if (trimmed.empty()) return;
     const auto found = std::find_if(list.begin(), list.end(), [&](const std::string& entry) {
-        return rw::cp1252::equalsNoCase(rw::le::trim(entry), trimmed);
+        return rw::codepage::equalsNoCase(rw::le::trim(entry), trimmed);
     });
     if (found == list.begin()) return;
     if (found != list.end()) {

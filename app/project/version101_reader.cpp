@@ -12,7 +12,7 @@
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <cstring>
 #include <functional>
@@ -56,7 +56,7 @@ bool retryOpen(int error)
 
 void showReadError(const std::string& path)
 {
-    show("An unknown error has occurred while accessing the file " + rw::cp1252::toUpper(path) + ".", msgbox::kOk,
+    show("An unknown error has occurred while accessing the file " + rw::codepage::toUpper(path) + ".", msgbox::kOk,
          msgbox::kIconWarning);
 }
 

@@ -1,6 +1,6 @@
 #include "app/settings/program_state.h"
 
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <array>
@@ -17,13 +17,13 @@ bool isSwitch(std::string_view argument)
         "/load",           "/noautoload",       "/nofontcheck",   "/ChangeBitmapBackgroundColor",
         "Export Folder Path", "Debug Active Help", "Label Alignment"};
     for (const char* name : kSwitches)
-        if (rw::cp1252::equalsNoCase(argument, name)) return true;
+        if (rw::codepage::equalsNoCase(argument, name)) return true;
     return false;
 }
 
 bool takesNoValue(std::string_view name)
 {
-    return rw::cp1252::equalsNoCase(name, "/noautoload") || rw::cp1252::equalsNoCase(name, "/nofontcheck");
+    return rw::codepage::equalsNoCase(name, "/noautoload") || rw::codepage::equalsNoCase(name, "/nofontcheck");
 }
 
 } // namespace
@@ -53,7 +53,7 @@ CommandLine::CommandLine(std::vector<std::string> arguments)
 std::string CommandLine::GetCommandLineSwitch(std::string_view name) const
 {
     for (const Switch& entry : switches_) {
-        if (!rw::cp1252::equalsNoCase(entry.name, name)) continue;
+        if (!rw::codepage::equalsNoCase(entry.name, name)) continue;
         const std::string value = rw::le::trim(entry.value);
         return value.empty() ? "1" : value;
     }
@@ -63,7 +63,7 @@ std::string CommandLine::GetCommandLineSwitch(std::string_view name) const
 std::vector<size_t> CommandLine::switchArguments(std::string_view name) const
 {
     for (const Switch& entry : switches_)
-        if (rw::cp1252::equalsNoCase(entry.name, name)) return entry.arguments;
+        if (rw::codepage::equalsNoCase(entry.name, name)) return entry.arguments;
     return {};
 }
 

@@ -65,7 +65,7 @@
 #include "platform/rw16se/rw16se.h"
 #include "platform/user/qt_services.h"
 #include "platform/user/standard_windows.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QApplication>
@@ -75,6 +75,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <cmath>
 #include <filesystem>
@@ -126,14 +127,6 @@ void ignoringErrors(Step&& step)
     }
 }
 
-std::string specialFolder(int32_t folder)
-{
-    char* text = GETSPECIALFOLDERLOCATION(folder);
-    std::string result = text ? text : "";
-    RW16CONVERT_FREESTRING(text);
-    return result;
-}
-
 // A candidate passes when Qt resolves it to an installed face at 8.25 points.
 bool fontResolves(const char* family)
 {
@@ -175,23 +168,51 @@ void prepareDataRoot(const AppFolders& f, const std::string& programFolder)
     }
 }
 
-void fixFolders(const StartupEnvironment& environment)
+// The documents folder as the desktop names it (created when missing, as the
+// shell's special folder was asked for with the creating flag).
+QString desktopDocumentsFolder()
 {
-    const std::string userDocuments = specialFolder(0x8005);
-    const std::string common = specialFolder(0x802E);
-    const std::string marker = installMarkerPath(userDocuments);
-    const std::string markerName =
-        iniText(GetIniValue(marker, "Install", "Name", IniValue(std::string("1")), kIniText));
-    const std::string base = chooseDocumentsBase(markerName, common, userDocuments);
-    if (rw::le::trim(base).empty()) {
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return path.isEmpty() ? path : QDir::cleanPath(path);
+}
+
+// The documents base of the data root: the user's documents folder when the
+// code page can name it, else the stand-in in the home folder; a start with
+// no folder it can name ends, naming the last one tried.
+DocumentsChoice chooseDocuments(const QString& desktopDocuments)
+{
+    const DocumentsChoice choice = chooseNameableDocuments(desktopDocuments, QDir::homePath());
+    if (!choice.tried.isEmpty()) {
+        ShowUnicodeMessageBox(unnameableDataRootMessage(choice.tried), msgbox::kOk, msgbox::kIconWarning, nullptr);
+        throw StartupEnded{};
+    }
+    if (choice.folder.isEmpty()) {
         ShowMessageBox(criticalFolderMessage("", "The user's documents folder could not be determined."),
                        msgbox::kIconWarning, kProgramTitle, nullptr, "", 0, nullptr, 0, 550);
         throw StartupEnded{};
     }
+    return choice;
+}
+
+void fixFolders(const StartupEnvironment& environment)
+{
+    const QString desktopDocuments = desktopDocumentsFolder();
+    const DocumentsChoice documents = chooseDocuments(desktopDocuments);
+    // The shared documents folder and the user's are the same folder here.
+    const std::string userDocuments = fromQt(documents.folder);
+    const std::string marker = installMarkerPath(userDocuments);
+    const std::string markerName =
+        iniText(GetIniValue(marker, "Install", "Name", IniValue(std::string("1")), kIniText));
+    const std::string base = chooseDocumentsBase(markerName, userDocuments, userDocuments);
     AppFolders folders =
         makeAppFolders(base, programState().commandLine.GetCommandLineSwitch("Export Folder Path"), environment.programFolder);
     folders.installMarker = marker;
+    // Until a start completes, the settings file is not written.
+    const bool firstStart = !IsExistingFile(folders.mainSettingsFile);
     prepareDataRoot(folders, environment.programFolder);
+    if (documents.movedOut && firstStart)
+        ShowUnicodeMessageBox(movedDataRootMessage(desktopDocuments, toQtPath(folders.dataRoot)), msgbox::kOk,
+                              msgbox::kIconInformation, nullptr);
     setAppFolders(std::move(folders));
 }
 

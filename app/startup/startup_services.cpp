@@ -3,7 +3,9 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
-#include "shared/cp1252.h"
+#include "app/text/engine_text.h"
+#include "app/text/qt_text.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <array>
@@ -16,6 +18,22 @@ namespace relaywright {
 namespace {
 
 std::string hyphenLine() { return std::string(83, '-'); }
+
+// Why the code page cannot name `folder`: the characters it lacks, as written.
+QString unnameableBecause(const QString& folder)
+{
+    const QString lacked = charactersTheCodePageLacks(folder);
+    return QStringLiteral("The Relaywright keeps file and folder names in %1, which lacks %2 of this name.")
+        .arg(codePageDescription(), quotedCharacters(lacked));
+}
+
+// What the user can do about a folder name the code page cannot hold.
+QString howToUseFolder(const char* whichFolder)
+{
+    return QStringLiteral("To use it, start the program with the language setting (LANG) of the folder's "
+                          "language, or give %1 a name in the characters above.")
+        .arg(QLatin1String(whichFolder));
+}
 
 } // namespace
 
@@ -99,10 +117,28 @@ std::string criticalFolderMessage(std::string_view dataRoot, std::string_view er
            std::string(errorText) + lb + hyphenLine();
 }
 
+QString movedDataRootMessage(const QString& documents, const QString& dataRoot)
+{
+    const QString lb = QString::fromLatin1(kDoubleLineBreak);
+    return QStringLiteral("Your documents folder") + lb + documents + lb +
+           QStringLiteral("cannot hold the program's files. ") + unnameableBecause(documents) + lb +
+           QStringLiteral("The program's settings, symbol libraries and your projects are kept in this folder "
+                          "instead:") +
+           lb + dataRoot + lb + howToUseFolder("your documents folder");
+}
+
+QString unnameableDataRootMessage(const QString& tried)
+{
+    const QString lb = QString::fromLatin1(kDoubleLineBreak);
+    return QStringLiteral("The Relaywright cannot start: it found no folder for its settings, symbol libraries and "
+                          "your projects whose name it can use. The last folder it tried is") +
+           lb + tried + lb + unnameableBecause(tried) + lb + howToUseFolder("your home folder");
+}
+
 std::string tempFolderCreationMessage(std::string_view folder, std::string_view errorText)
 {
     // "occured" corrected in what the user reads.
-    return "An error has occurred while trying to create the temporary folder " + rw::cp1252::toUpper(folder) + "." +
+    return "An error has occurred while trying to create the temporary folder " + rw::codepage::toUpper(folder) + "." +
            kDoubleLineBreak +
            "The Relaywright needs this folder in order to work properly. Unable to continue loading the program. "
            "Error: " +

@@ -7,6 +7,8 @@
 #include "app/settings/program_state.h"
 #include "app/text/text_utils.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +34,12 @@ std::string dpiNoticeText(double twipsPerPixelX, double twipsPerPixelY, bool sup
 // ---------------------------------------------------------------------------
 // Message texts
 std::string criticalFolderMessage(std::string_view dataRoot, std::string_view errorText);
+// The first start in a data root that stands in for a documents folder the
+// code page cannot name: why, and where the program's data and the user's
+// projects are instead.
+QString movedDataRootMessage(const QString& documents, const QString& dataRoot);
+// The start refused: not even the stand-in folder `tried` can be named.
+QString unnameableDataRootMessage(const QString& tried);
 std::string tempFolderCreationMessage(std::string_view folder, std::string_view errorText);
 std::string classDataFileMessage(int32_t result);
 std::string systemLibraryMessage(std::string_view path);

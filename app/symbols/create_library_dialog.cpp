@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/editing/library_edits.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
@@ -9,7 +10,7 @@
 #include "app/symbols/symbol_library_state.h"
 #include "app/symbols/symbol_library_window.h"
 #include "app/text/qt_text.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QFocusEvent>
@@ -30,7 +31,7 @@ constexpr const char* kStarterSymbolsFile = "new_lib.dat";
 
 bool sameText(const std::string& a, const std::string& b)
 {
-    return rw::cp1252::toUpper(rw::le::trim(a)) == rw::cp1252::toUpper(rw::le::trim(b));
+    return rw::codepage::toUpper(rw::le::trim(a)) == rw::codepage::toUpper(rw::le::trim(b));
 }
 
 void selectAllOnEntry(QLineEdit* box)
@@ -48,7 +49,7 @@ LibraryNameCheck checkLibraryNames(std::string fileName, const std::string& desc
     if (fileName.empty()) return {"Please select a file name.", 0};
     std::string checked = fileName;
     if (IsValidFileName(checked) != 1)
-        return {"The filename '" + rw::cp1252::toUpper(fileName) + "' is not valid.", 0};
+        return {"The filename '" + rw::codepage::toUpper(fileName) + "' is not valid.", 0};
     if (name.empty()) return {"Please select a description.", 1};
     const bool creating = ownFileName.empty();
     for (const ListedLibrary& library : listed) {
@@ -77,12 +78,14 @@ frmCreateLibrary::frmCreateLibrary(QWidget* parent) : FormDialog(parent)
     txtFileName = new QLineEdit(SSFrame1[0]);
     txtFileName->setObjectName(QStringLiteral("txtFileName"));
     txtFileName->setMaxLength(196);
+    RefuseCharactersTheCodePageLacks(*txtFileName);
     txtFileName->setGeometry(104, 26, SSFrame1[0]->width() - 116, 24);
     auto* descriptionLabel = new QLabel(QStringLiteral("Description:"), SSFrame1[0]);
     descriptionLabel->setGeometry(12, 58, 90, 24);
     txtDescription = new QLineEdit(SSFrame1[0]);
     txtDescription->setObjectName(QStringLiteral("txtDescription"));
     txtDescription->setMaxLength(static_cast<int>(rw::symlib::kDescriptionLength));
+    RefuseCharactersTheCodePageLacks(*txtDescription);
     txtDescription->setGeometry(104, 58, SSFrame1[0]->width() - 116, 24);
 
     SSFrame1[1] = new QGroupBox(QStringLiteral("Libraries"), this);
@@ -177,7 +180,7 @@ bool frmCreateLibrary::fileNameKey(const QString& text)
     if (text.size() != 1 || text.at(0) == QChar('\b') || text.at(0).unicode() == 127) return false;
     const std::string character = fromQt(text);
     if (character.size() != 1 || toQt(character) != text || CheckFileNameChar(character[0]) != 1) return true;
-    txtFileName->insert(toQt(std::string(1, rw::cp1252::toUpper(character[0]))));
+    txtFileName->insert(toQt(std::string(1, rw::codepage::toUpper(character[0]))));
     return true;
 }
 

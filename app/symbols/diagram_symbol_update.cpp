@@ -12,7 +12,7 @@
 #include "app/files/paths.h"
 #include "app/symbols/update_results_dialog.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ constexpr int32_t kSystemSymbols = 10;
 
 std::string key(std::string_view text)
 {
-    return rw::cp1252::toUpper(rw::le::trim(text));
+    return rw::codepage::toUpper(rw::le::trim(text));
 }
 
 std::vector<std::string> splitAtCommas(const std::string& line)

@@ -19,7 +19,8 @@
 #include "app/symbols/symbol_library_services.h"
 #include "app/symbols/symbol_library_window.h"
 #include "app/text/search_words.h"
-#include "shared/cp1252.h"
+#include "app/text/qt_text.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/symbol_library_file.h"
@@ -300,7 +301,7 @@ bool makeSafetyCopyFolder()
 {
     const std::string folder = appFolders().modifiedLibrary;
     if (CreateFolderIfMissing(folder).number == 0) return true;
-    tell("An error has occurred while trying to create the folder " + rw::cp1252::toUpper(folder) +
+    tell("An error has occurred while trying to create the folder " + rw::codepage::toUpper(folder) +
              ".\n\nThe Relaywright needs this folder when deleting symbols. Unable to delete symbol.",
          msgbox::kIconWarning);
     return false;
@@ -402,7 +403,7 @@ void findSymbol(frmSymbolLibrary& window)
         promptForText(window, valueprompt::kFindSymbol, window.PRV_LastSymbolSearchText);
     if (!name) return;
     window.PRV_LastSymbolSearchText = *name;
-    ShowSymbolInLibrary(rw::le::trimRight(window.ctcomboLibraries->currentText().toLatin1().toStdString()), *name);
+    ShowSymbolInLibrary(rw::le::trimRight(fromQt(window.ctcomboLibraries->currentText())), *name);
 }
 
 // ---- Tabs ------------------------------------------------------------------------------------
@@ -513,7 +514,7 @@ std::string joined(const std::vector<std::string>& words)
 auto sameWord(const std::string& word)
 {
     return [wanted = rw::le::trim(word)](const std::string& other) {
-        return rw::cp1252::equalsNoCase(rw::le::trim(other), wanted);
+        return rw::codepage::equalsNoCase(rw::le::trim(other), wanted);
     };
 }
 
@@ -580,7 +581,7 @@ void ShowSymbolInLibrary(const std::string& libraryName, const std::string& symb
     QComboBox& chooser = *window.ctcomboLibraries;
     if (!chooser.isEnabled()) return;
     int item = chooser.count() - 1;
-    while (item >= 0 && !rw::cp1252::equalsNoCase(rw::le::trim(chooser.itemText(item).toLatin1().toStdString()), library))
+    while (item >= 0 && !rw::codepage::equalsNoCase(rw::le::trim(fromQt(chooser.itemText(item))), library))
         --item;
     if (item < 0) {
         tell("The symbol library '" + library + "' where the symbol originally came from, could not be found.",
@@ -590,7 +591,7 @@ void ShowSymbolInLibrary(const std::string& libraryName, const std::string& symb
     frmSymbolLibrary::ResetToolTip();
     if (chooser.currentIndex() != item) {
         chooser.setEnabled(false);
-        window.chooseLibrary(chooser.itemText(item).toLatin1().toStdString());
+        window.chooseLibrary(fromQt(chooser.itemText(item)));
         QApplication::processEvents();
         chooser.setEnabled(true);
     }
@@ -600,7 +601,7 @@ void ShowSymbolInLibrary(const std::string& libraryName, const std::string& symb
         return state.GetLibraryDisplayIndexFromArrayIndex(entry);
     };
     int32_t cell = shownAt();
-    if (cell == 0 && !rw::cp1252::equalsNoCase(state.GetSelectedLibraryTabCaption(), "All")) {
+    if (cell == 0 && !rw::codepage::equalsNoCase(state.GetSelectedLibraryTabCaption(), "All")) {
         window.SetLibraryTab("All");
         cell = shownAt();
     }

@@ -1,7 +1,7 @@
 #include "app/symbols/library_menu_rules.h"
 
 #include "app/symbols/library_tabs.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -54,7 +54,7 @@ const Item* item(int32_t id)
 
 bool isTrashCan(std::string_view libraryName)
 {
-    return rw::cp1252::toUpper(rw::le::trim(std::string(libraryName))) == kTrashCanName;
+    return rw::codepage::toUpper(rw::le::trim(std::string(libraryName))) == kTrashCanName;
 }
 
 std::vector<ItemState> fileMenuStates(const MenuInput& in)

@@ -1,6 +1,6 @@
 #include "app/symbols/library_search.h"
 
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -48,7 +48,7 @@ std::vector<Token> tokenise(const std::string& text)
 std::vector<std::string> wordsOf(std::string_view searchWords)
 {
     std::vector<std::string> words;
-    const std::string upper = rw::cp1252::toUpper(rw::le::trim(searchWords));
+    const std::string upper = rw::codepage::toUpper(rw::le::trim(searchWords));
     size_t start = 0;
     while (start <= upper.size()) {
         const size_t comma = std::min(upper.find(',', start), upper.size());
@@ -67,11 +67,11 @@ std::string quotedText(std::string_view text) { return "\"" + std::string(text) 
 
 } // namespace
 
-bool isAllTab(std::string_view caption) { return rw::cp1252::toUpper(rw::le::trim(caption)) == "ALL"; }
+bool isAllTab(std::string_view caption) { return rw::codepage::toUpper(rw::le::trim(caption)) == "ALL"; }
 
 SearchTerms splitSearchExpression(std::string_view expression)
 {
-    std::string text = rw::cp1252::toUpper(expression) + " ";
+    std::string text = rw::codepage::toUpper(expression) + " ";
     replaceUntilGone(text, " AND ", " ");
     text += " ";
     replaceUntilGone(text, " OR OR ", " OR ");

@@ -2,7 +2,7 @@
 
 #include "app/files/paths.h"
 #include "app/symbols/library_search.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -86,9 +86,9 @@ int32_t SaveSymbolLibraryTabs(const std::string& path, std::string_view line)
 
 int32_t FindSymbolLibraryTabByCaption(const std::vector<LibraryTab>& tabs, std::string_view caption)
 {
-    const std::string wanted = rw::cp1252::toUpper(rw::le::trim(caption));
+    const std::string wanted = rw::codepage::toUpper(rw::le::trim(caption));
     for (size_t i = 0; i < tabs.size(); ++i)
-        if (rw::cp1252::toUpper(rw::le::trim(tabs[i].caption)) == wanted) return static_cast<int32_t>(i);
+        if (rw::codepage::toUpper(rw::le::trim(tabs[i].caption)) == wanted) return static_cast<int32_t>(i);
     return -1;
 }
 

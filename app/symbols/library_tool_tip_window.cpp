@@ -11,6 +11,7 @@
 #include "app/symbols/symbol_library_state.h"
 #include "app/symbols/symbol_library_window.h"
 #include "app/tables/global_values.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
 
@@ -29,7 +30,6 @@ namespace {
 constexpr float kTipPictureScale = 2.0F;
 constexpr int kPictureOrigin = 3;
 
-QString qtext(const std::string& value) { return QString::fromLatin1(value.data(), static_cast<int>(value.size())); }
 
 void paint(QWidget& widget, const QColor& back, const QColor& text)
 {
@@ -172,8 +172,8 @@ void LibraryToolTip::show(int32_t directoryIndex)
     }
     const rw::symlib::DirectoryEntry& entry = library.directory[static_cast<size_t>(directoryIndex)];
     const rw::globaldata::ClassTypeEntry* type = classTypeOf(entry.classType);
-    const QString classText = qtext(toolTipClassText(type ? rw::le::trim(type->name) : std::string()));
-    const QString nameText = qtext(toolTipNameText(entry.name));
+    const QString classText = toQt(toolTipClassText(type ? rw::le::trim(type->name) : std::string()));
+    const QString nameText = toQt(toolTipNameText(entry.name));
     tip_->setFont(window_.font());
     const QFontMetrics metrics(window_.font());
     const ToolTipLayout layout = toolTipLayout(metrics.horizontalAdvance(classText), metrics.horizontalAdvance(nameText));

@@ -9,7 +9,7 @@
 #include "app/symbols/library_search.h"
 #include "app/symbols/symbol_library_state.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -171,7 +171,7 @@ int32_t LoadLibraryInSymbolLibrary(std::FILE* file, int32_t startPercent, int32_
     };
     if (!file && !opened) {
         if (!std::filesystem::exists(toFileSystemPath(path)))
-            showLibraryWarning("The library " + rw::cp1252::toUpper(libraryName()) + " cannot be found.");
+            showLibraryWarning("The library " + rw::codepage::toUpper(libraryName()) + " cannot be found.");
         else
             showLibraryWarning("Error reading the library [" + libraryName() + "].");
         return fail();
@@ -181,7 +181,7 @@ int32_t LoadLibraryInSymbolLibrary(std::FILE* file, int32_t startPercent, int32_
     } catch (const LoadFailed&) {
         return fail();
     } catch (const std::exception& error) {
-        showLibraryWarning("The error " + rw::cp1252::toUpper(error.what()) +
+        showLibraryWarning("The error " + rw::codepage::toUpper(error.what()) +
                            " has occurred while trying to load the library [" + libraryName() + "].");
         return fail();
     }

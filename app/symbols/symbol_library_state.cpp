@@ -3,7 +3,7 @@
 #include "app/records/colour_scheme_record.h"
 #include "app/symbols/library_search.h"
 #include "app/tables/global_values.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -72,9 +72,9 @@ int32_t CurrentLibrarySymbol() { return symbolLibrary().selection.selected(); }
 int32_t FindLibrarySymbol(const std::string& name)
 {
     const auto& directory = symbolLibrary().directory;
-    const std::string wanted = rw::cp1252::toUpper(rw::le::trim(name));
+    const std::string wanted = rw::codepage::toUpper(rw::le::trim(name));
     for (size_t i = 1; i < directory.size(); ++i)
-        if (rw::cp1252::toUpper(rw::le::trim(directory[i].name)) == wanted) return static_cast<int32_t>(i);
+        if (rw::codepage::toUpper(rw::le::trim(directory[i].name)) == wanted) return static_cast<int32_t>(i);
     return 0;
 }
 

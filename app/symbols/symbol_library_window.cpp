@@ -1,6 +1,7 @@
 #include "app/symbols/symbol_library_window.h"
 
 #include "app/dialogs/program_window.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/records/engine_codes.h"
 #include "app/settings/program_state.h"
 #include "app/symbols/editor/symbol_editor_openers.h"
@@ -27,9 +28,10 @@
 #include "app/symbols/symbol_library_services.h"
 #include "app/symbols/symbol_library_state.h"
 #include "app/tables/global_values.h"
+#include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -128,8 +130,6 @@ void setBackground(QWidget* widget, int entry)
     widget->setPalette(palette);
 }
 
-std::string text(const QString& value) { return value.toLatin1().toStdString(); }
-QString qtext(const std::string& value) { return QString::fromLatin1(value.data(), static_cast<int>(value.size())); }
 
 } // namespace
 
@@ -282,6 +282,7 @@ void frmSymbolLibrary::buildControls()
     txtSymbolsSearchWords = new QLineEdit(search);
     txtSymbolsSearchWords->setObjectName(QStringLiteral("txtSymbolsSearchWords"));
     txtSymbolsSearchWords->setMaxLength(100);
+    RefuseCharactersTheCodePageLacks(*txtSymbolsSearchWords);
     txtSymbolsSearchWords->setToolTip(QString::fromLatin1(kSearchTip));
     captionLabel(QStringLiteral("Search Results:"), search)->setObjectName(QStringLiteral("Label1_5"));
     lblSymbolsSearchResults = captionLabel(QString(), search);
@@ -319,7 +320,7 @@ void frmSymbolLibrary::connectControls()
 {
     connect(ctcomboLibraries, &QComboBox::activated, this, [this](int index) {
         ResetToolTip();
-        LoadLibraryProcedure(rw::le::trimRight(text(ctcomboLibraries->itemText(index))), 0, false);
+        LoadLibraryProcedure(rw::le::trimRight(fromQt(ctcomboLibraries->itemText(index))), 0, false);
         SetLibraryTab(symbolLibrary().GetSelectedLibraryTabCaption());
     });
     connect(zoomInButton, &QToolButton::pressed, this, [this] { zoomButtonPressed(kLibraryZoomStep); });
@@ -394,7 +395,7 @@ void frmSymbolLibrary::BuildSymbolsToolbar()
     library.tabs = tabsFromLine(LoadSymbolLibraryTabs(symbolLibraryTabsPath()));
     const QSignalBlocker blocker(SymbolsTabToolBar);
     while (SymbolsTabToolBar->count() > 0) SymbolsTabToolBar->removeTab(0);
-    for (const LibraryTab& tab : library.tabs) SymbolsTabToolBar->addTab(qtext(tab.caption));
+    for (const LibraryTab& tab : library.tabs) SymbolsTabToolBar->addTab(toQt(tab.caption));
     library.selectedTab = 0;
     SymbolsTabToolBar->setCurrentIndex(0);
 }
@@ -404,7 +405,7 @@ void frmSymbolLibrary::BuildSymbolsToolbar()
 void frmSymbolLibrary::SetFormCaption()
 {
     const SymbolLibraryState& library = symbolLibrary();
-    setWindowTitle(qtext(libraryCaption(!library.fileName.empty(), libraryName(), library.percentFull)));
+    setWindowTitle(toQt(libraryCaption(!library.fileName.empty(), libraryName(), library.percentFull)));
 }
 
 float frmSymbolLibrary::ZoomLibraryProcedure(float zoom_value, int32_t value_type, int32_t)
@@ -594,7 +595,7 @@ void frmSymbolLibrary::DisplaySelectedSymbolName()
     const SymbolLibraryState& library = symbolLibrary();
     const int32_t index = library.selection.selected();
     const bool named = index > 0 && index < static_cast<int32_t>(library.directory.size());
-    selectionLabel->setText(named ? qtext(library.directory[static_cast<size_t>(index)].name) : QString());
+    selectionLabel->setText(named ? toQt(library.directory[static_cast<size_t>(index)].name) : QString());
 }
 
 void frmSymbolLibrary::DisplaySelectedSymbolPicture()
@@ -628,14 +629,14 @@ void frmSymbolLibrary::fillLibraryChooser()
     const QSignalBlocker blocker(ctcomboLibraries);
     ctcomboLibraries->clear();
     const std::string folder = libraryFolder();
-    for (const std::string& name : libraryNamesIn(folder)) ctcomboLibraries->addItem(qtext(name));
+    for (const std::string& name : libraryNamesIn(folder)) ctcomboLibraries->addItem(toQt(name));
     ctcomboLibraries->setCurrentIndex(-1);
 }
 
 void frmSymbolLibrary::chooseLibrary(const std::string& name)
 {
     if (ctcomboLibraries->count() == 0) return;
-    int index = ctcomboLibraries->findText(qtext(rw::le::trim(name)), Qt::MatchFixedString);
+    int index = ctcomboLibraries->findText(toQt(rw::le::trim(name)), Qt::MatchFixedString);
     if (index < 0) index = ctcomboLibraries->count() - 1;
     {
         const QSignalBlocker blocker(ctcomboLibraries);
@@ -667,7 +668,7 @@ void frmSymbolLibrary::LoadLibraryProcedure(const std::string& file_string, int3
     if (library.fileName.empty()) {
         loading_ = false;
         QApplication::restoreOverrideCursor();
-        showLibraryMessage("The library '" + rw::cp1252::toUpper(file_string) + "' cannot be found.",
+        showLibraryMessage("The library '" + rw::codepage::toUpper(file_string) + "' cannot be found.",
                            msgbox::kIconWarning);
         ClearLibrary(true);
         return;
@@ -709,7 +710,7 @@ int32_t frmSymbolLibrary::LoadLibraryInSymbolLibrary(std::FILE* fh, int32_t star
 {
     SymbolLibraryState& library = symbolLibrary();
     const int32_t result = relaywright::LoadLibraryInSymbolLibrary(
-        fh, start_percent, total_percent, text(txtSymbolsSearchWords->text()), progress);
+        fh, start_percent, total_percent, fromQt(txtSymbolsSearchWords->text()), progress);
     library.grid.fitTo(Picture1->width(), Picture1->height());
     library.grid.normalise();
     applyScrollBar();
@@ -752,7 +753,7 @@ void frmSymbolLibrary::SetLibraryTab(const std::string& tab_caption)
         const QSignalBlocker blocker(SymbolsTabToolBar);
         SymbolsTabToolBar->setCurrentIndex(index);
     }
-    txtSymbolsSearchWords->setText(qtext(rw::le::trim(library.tabs[static_cast<size_t>(index)].words)));
+    txtSymbolsSearchWords->setText(toQt(rw::le::trim(library.tabs[static_cast<size_t>(index)].words)));
     settingSearchBox_ = false;
     searchWordsChanged();
 }
@@ -768,8 +769,8 @@ void frmSymbolLibrary::searchWordsChanged()
     if (settingSearchBox_) return;
     SymbolLibraryState& library = symbolLibrary();
     library.selection.resetMultiple();
-    const std::string typed = rw::le::trim(text(txtSymbolsSearchWords->text()));
-    const std::string name = rw::cp1252::toUpper(libraryName());
+    const std::string typed = rw::le::trim(fromQt(txtSymbolsSearchWords->text()));
+    const std::string name = rw::codepage::toUpper(libraryName());
     const bool newerLibrary = name == "ALL SYMBOLS" ||
                               (name.size() > 37 && name.compare(0, 38, "NEW SYMBOLS FOR RELAYWRIGHT VERSION 12") == 0);
     const std::string general = GeneralSettingsFile();
@@ -1056,7 +1057,7 @@ librarymenu::MenuInput frmSymbolLibrary::menuInput() const
     in.clipboardFilled = LibraryClipboardFilled();
     in.showClassColors = library.showClassColors;
     in.tabCount = static_cast<int32_t>(library.tabs.size());
-    in.allTabSelected = rw::cp1252::equalsNoCase(rw::le::trim(library.GetSelectedLibraryTabCaption()), "All");
+    in.allTabSelected = rw::codepage::equalsNoCase(rw::le::trim(library.GetSelectedLibraryTabCaption()), "All");
     return in;
 }
 
@@ -1131,7 +1132,7 @@ void frmSymbolLibrary::addLibraryTab(const std::string& caption)
 {
     symbolLibrary().tabs.push_back({caption, ""});
     const QSignalBlocker blocker(SymbolsTabToolBar);
-    SymbolsTabToolBar->addTab(qtext(caption));
+    SymbolsTabToolBar->addTab(toQt(caption));
 }
 
 void frmSymbolLibrary::renameLibraryTab(int32_t index, const std::string& caption)
@@ -1139,7 +1140,7 @@ void frmSymbolLibrary::renameLibraryTab(int32_t index, const std::string& captio
     auto& tabs = symbolLibrary().tabs;
     if (index < 0 || index >= static_cast<int32_t>(tabs.size())) return;
     tabs[static_cast<size_t>(index)].caption = caption;
-    SymbolsTabToolBar->setTabText(index, qtext(caption));
+    SymbolsTabToolBar->setTabText(index, toQt(caption));
     SetLibraryTab(caption);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 namespace relaywright {
@@ -25,7 +25,7 @@ int32_t IsStringInArray(const TextArray& array, std::string_view text)
 int32_t FindStringInArray(const TextArray& array, std::string_view text, bool exact)
 {
     for (size_t i = 0; i < array.size(); ++i) {
-        if (exact ? array[i] == text : rw::cp1252::equalsNoCase(array[i], text)) return static_cast<int32_t>(i);
+        if (exact ? array[i] == text : rw::codepage::equalsNoCase(array[i], text)) return static_cast<int32_t>(i);
     }
     return -1;
 }

@@ -20,7 +20,7 @@ using TextArray = std::vector<std::string>;
 // 1 when one of elements 1..upper equals `text` exactly, else 0.
 int32_t IsStringInArray(const TextArray& array, std::string_view text);
 // The first of elements 0..upper equal to `text` (exactly, or compared
-// upper-cased by the Windows-1252 rule), -1 when none.
+// upper-cased by the code page's rule), -1 when none.
 int32_t FindStringInArray(const TextArray& array, std::string_view text, bool exact);
 // The first of elements 1..upper equal to `value`, 0 when none.
 int32_t FindLongInArray(std::span<const int32_t> array, int32_t value);

@@ -1,5 +1,5 @@
 #pragma once
-// Small text routines of the program. Texts are Windows-1252; "trimmed" means
+// Small text routines of the program. Texts are in the code page; "trimmed" means
 // blanks removed at both ends.
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "data/classes/class_table_source.h"
 #include "data/source_words.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/global_data_file.h"
 
 #include <fstream>
@@ -34,7 +34,7 @@ int16_t number16(const std::string& word) { return static_cast<int16_t>(numberIn
 
 std::string textOf(const std::string& word, size_t longest)
 {
-    std::string text = rw::cp1252::fromUtf8(word);
+    std::string text = rw::codepage::fromUtf8(word);
     if (text.size() > longest) throw std::runtime_error("text longer than " + std::to_string(longest) + ": " + word);
     return text;
 }

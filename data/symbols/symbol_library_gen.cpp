@@ -5,7 +5,7 @@
 // Each library lands at its relative path inside the output folder.
 
 #include "data/classes/class_table_source.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/symbol_library_file.h"
@@ -290,7 +290,7 @@ std::vector<LibrarySymbol> membersOf(const LibrarySource& library, const std::ma
     std::vector<LibrarySymbol> out;
     size_t objects = 0;
     for (const std::string& name : library.members) {
-        const auto found = built.find(rw::cp1252::toUpper(name));
+        const auto found = built.find(rw::codepage::toUpper(name));
         if (found == built.end()) throw std::runtime_error(library.path + ": no symbol " + name);
         out.push_back(found->second);
         objects += found->second.record.objects.size() - 1;
@@ -326,7 +326,7 @@ int main(int argc, char** argv)
         const Source source = readSource(argv[1]);
         std::map<std::string, LibrarySymbol> built;
         for (const SymbolSource& symbol : source.symbols)
-            if (!built.emplace(rw::cp1252::toUpper(symbol.name), buildSymbol(symbol, *tables)).second)
+            if (!built.emplace(rw::codepage::toUpper(symbol.name), buildSymbol(symbol, *tables)).second)
                 throw std::runtime_error("symbol " + symbol.name + " is defined twice");
         for (const LibrarySource& library : source.libraries)
             writeLibrary(argv[5], library, membersOf(library, built));

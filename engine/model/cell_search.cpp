@@ -10,7 +10,7 @@
 #include "engine/model/symbol_table.h"
 #include "engine/model/texts_and_fonts.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -37,7 +37,7 @@ constexpr size_t kRightmostColumnValue = 5;
 bool textHolds(const TextArray& texts, int32_t index, const std::string& wanted)
 {
     if (index <= 0) return false;
-    return rw::cp1252::toUpper(rw::le::trim(textAt(texts, index))).find(wanted) != std::string::npos;
+    return rw::codepage::toUpper(rw::le::trim(textAt(texts, index))).find(wanted) != std::string::npos;
 }
 
 bool cellMatches(const PackedCell& cell, const std::string& wanted)
@@ -79,7 +79,7 @@ int32_t search(char* text, int32_t options)
 {
     clearHits();
     if (!text) return 0;
-    const std::string wanted = rw::cp1252::toUpper(rw::le::trim(text));
+    const std::string wanted = rw::codepage::toUpper(rw::le::trim(text));
     if (wanted.empty()) return 0;
     // The caller sees its text trimmed and upper-cased; it is never longer.
     std::memcpy(text, wanted.c_str(), wanted.size() + 1);

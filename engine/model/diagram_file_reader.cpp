@@ -32,7 +32,7 @@
 #include "engine/simulation/log_settings.h"
 #include "engine/simulation/probe_records.h"
 #include "platform/user/user.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_names.h"
 #include "shared/le_codec.h"
 
@@ -712,7 +712,7 @@ bool isOldestFormat(std::span<const uint8_t> bytes)
 {
     if (bytes.size() <= kOldestFormatPrefixLength) return false;
     const std::string prefix(reinterpret_cast<const char*>(bytes.data()), kOldestFormatPrefixLength);
-    return rw::cp1252::toUpper(prefix) == kOldestFormatPrefix;
+    return rw::codepage::toUpper(prefix) == kOldestFormatPrefix;
 }
 
 struct HeaderCheck {

@@ -3,7 +3,7 @@
 #include "engine/model/caller_text.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -68,7 +68,7 @@ template <size_t N> std::string loadScrambled(const uint8_t (&field)[N])
 // upper-cased.
 std::string comparablePassword(std::string_view password)
 {
-    return rw::cp1252::toUpper(rw::le::trim(password.substr(0, std::min(password.size(), kPasswordLength))));
+    return rw::codepage::toUpper(rw::le::trim(password.substr(0, std::min(password.size(), kPasswordLength))));
 }
 
 // An entered password is trimmed before the cut as well, so whatever matched

@@ -62,7 +62,7 @@ void fillClassListFromLibrary(rw::SoundChannelRecord& r)
 {
     const std::string name = libraryFileOf(r);
     if (libraryFolder().empty() || r.SoundNumber < 1 || !isPlainFileName(name)) return;
-    const auto opened = rw16se::SelLibrary::open(rw::fileSystemPath(libraryFolder()) / rw::fileSystemPath(name));
+    const auto opened = rw16se::SelLibrary::open(rw::fileSystemPath(rw::fileSystemPath(libraryFolder()), name));
     if (opened.status != rw16se::SelStatus::Ok || !opened.library->hasRecord(r.SoundNumber)) return;
     const std::vector<int32_t> classes = rw16se::parseClassList(opened.library->header(r.SoundNumber).classList);
     for (size_t i = 0; i < rw::kSoundChannelClassListLength; ++i)

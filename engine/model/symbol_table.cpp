@@ -5,7 +5,7 @@
 #include "engine/model/model_services.h"
 #include "engine/model/setup.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -126,8 +126,8 @@ int32_t findLoadedSymbol(std::string_view library, std::string_view name)
 {
     for (int32_t i = 1; i <= symbols.upper(); ++i) {
         const rw::LadSymbolPacked& entry = *symbols.at(i);
-        if (rw::cp1252::equalsNoCaseTrimmed(textField(entry, O::LibraryName, O::LibraryNameLength), library) &&
-            rw::cp1252::equalsNoCaseTrimmed(textField(entry, O::SymbolName, O::SymbolNameLength), name))
+        if (rw::codepage::equalsNoCaseTrimmed(textField(entry, O::LibraryName, O::LibraryNameLength), library) &&
+            rw::codepage::equalsNoCaseTrimmed(textField(entry, O::SymbolName, O::SymbolNameLength), name))
             return i;
     }
     return 0;

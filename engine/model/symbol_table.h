@@ -25,7 +25,7 @@ int32_t symbolFirstDrawRange(int32_t symbol);
 int32_t symbolSettingWord(int32_t symbol, int32_t word);
 
 // The first entry whose library description and name equal the texts,
-// ignoring letter case (Windows-1252) and trailing blanks; 0 when none.
+// ignoring letter case (the code page's rule) and trailing blanks; 0 when none.
 int32_t findLoadedSymbol(std::string_view library, std::string_view name);
 
 // Removes symbol n with its ranges and primitives, moving the later symbols,

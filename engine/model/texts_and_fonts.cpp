@@ -4,7 +4,7 @@
 #include "engine/model/display_context.h"
 #include "engine/model/setup.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <array>
@@ -98,9 +98,9 @@ void resetFontIndexUsers() { installedUsers() = FontIndexUsers{}; }
 int32_t addFontName(std::string_view name)
 {
     const std::string wanted = rw::le::trim(name);
-    const std::string key = rw::cp1252::toUpper(wanted);
+    const std::string key = rw::codepage::toUpper(wanted);
     for (int32_t i = 1; i <= fonts.upper(); ++i)
-        if (rw::cp1252::toUpper(rw::le::trim(*fonts.at(i))) == key) return i;
+        if (rw::codepage::toUpper(rw::le::trim(*fonts.at(i))) == key) return i;
     const int32_t added = std::max(fonts.upper(), int32_t{0}) + 1;
     sizeTable(fonts, added, true);
     std::string* slot = fonts.at(added);

@@ -2,7 +2,7 @@
 
 #include "engine/model/caller_text.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <array>
@@ -57,7 +57,7 @@ int32_t ISSTRINGINDELIMITEDSTRING(const char* list, const char* item, const char
 {
     const auto comparable = [&](std::string text) {
         if (keepBlanks == 0) text = rw::le::trim(text);
-        return matchCase == 0 ? rw::cp1252::toUpper(text) : text;
+        return matchCase == 0 ? rw::codepage::toUpper(text) : text;
     };
     const std::string wanted = comparable(callerText(item));
     const std::vector<std::string> items = splitDelimited(callerText(list), callerText(delimiter));

@@ -12,7 +12,7 @@
 #include "engine/simulation/rung_numbers.h"
 #include "engine/simulation/rung_usage.h"
 #include "engine/simulation/static_map.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -289,8 +289,8 @@ std::string formatWireNumber(int32_t format, std::string_view prefix, std::strin
     switch (format) {
     case kSequentialNumber: return p + v + s;
     case kRungAndSequentialNumber: return p + std::to_string(rungNumber) + v + s;
-    case kRungAndLowercaseLetter: return p + std::to_string(rungNumber) + rw::cp1252::toLower(v) + s;
-    case kRungAndUppercaseLetter: return p + std::to_string(rungNumber) + rw::cp1252::toUpper(v) + s;
+    case kRungAndLowercaseLetter: return p + std::to_string(rungNumber) + rw::codepage::toLower(v) + s;
+    case kRungAndUppercaseLetter: return p + std::to_string(rungNumber) + rw::codepage::toUpper(v) + s;
     default: return {};
     }
 }
@@ -324,9 +324,9 @@ std::string advanceWireNumberValue(int32_t format, std::string_view value)
 
 int32_t findWireNumberInList(const std::vector<std::string>& list, std::string_view text)
 {
-    const std::string wanted = rw::cp1252::toUpper(rw::le::trim(text));
+    const std::string wanted = rw::codepage::toUpper(rw::le::trim(text));
     for (size_t i = 0; i < list.size(); ++i)
-        if (rw::cp1252::toUpper(rw::le::trim(list[i])) == wanted) return static_cast<int32_t>(i + 1);
+        if (rw::codepage::toUpper(rw::le::trim(list[i])) == wanted) return static_cast<int32_t>(i + 1);
     return 0;
 }
 

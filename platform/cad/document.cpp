@@ -2,7 +2,7 @@
 
 #include "platform/cad/geometry.h"
 #include "platform/cad/text_layout.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ template <class Named>
 std::optional<uint32_t> findNamed(const std::vector<Named>& list, std::string_view name)
 {
     for (size_t i = 0; i < list.size(); ++i)
-        if (rw::cp1252::equalsNoCase(list[i].name, name)) return static_cast<uint32_t>(i);
+        if (rw::codepage::equalsNoCase(list[i].name, name)) return static_cast<uint32_t>(i);
     return std::nullopt;
 }
 

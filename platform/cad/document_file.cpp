@@ -1,7 +1,7 @@
 #include "platform/cad/document_file.h"
 
 #include "shared/byte_buffer.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -319,7 +319,7 @@ private:
     void requireUniqueNames(const std::vector<Named>& list, const char* what)
     {
         std::set<std::string> names;
-        for (const Named& item : list) require(names.insert(rw::cp1252::toUpper(item.name)).second, what);
+        for (const Named& item : list) require(names.insert(rw::codepage::toUpper(item.name)).second, what);
     }
 
     // How many blocks deep block `b` reaches (1 without inserts); refuses a

@@ -2,7 +2,7 @@
 
 #include "platform/cad/geometry.h"
 #include "platform/cad/text_layout.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_names.h"
 
 #include <QDateTime>

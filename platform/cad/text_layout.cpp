@@ -1,6 +1,6 @@
 #include "platform/cad/text_layout.h"
 
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QFont>
 #include <QGlyphRun>
@@ -26,7 +26,7 @@ class Face {
 public:
     Face(const std::string& family, uint32_t flags)
     {
-        QFont font(QString::fromStdString(rw::cp1252::toUtf8(family)));
+        QFont font(QString::fromStdString(rw::codepage::toUtf8(family)));
         font.setBold((flags & kStyleBold) != 0);
         font.setItalic((flags & kStyleItalic) != 0);
         font.setPixelSize(kReferenceEm);
@@ -103,7 +103,7 @@ private:
 const Face& faceOf(const TextStyle& style)
 {
     static std::map<std::pair<std::string, uint32_t>, std::unique_ptr<Face>> faces;
-    auto key = std::make_pair(rw::cp1252::toUpper(style.face), style.flags & kStyleFlags);
+    auto key = std::make_pair(rw::codepage::toUpper(style.face), style.flags & kStyleFlags);
     auto found = faces.find(key);
     if (found == faces.end()) {
         if (faces.size() >= kMostFaces) faces.clear();
@@ -122,7 +122,7 @@ Point turned(Point p, Point about, double angle)
 
 } // namespace
 
-QString textString(std::string_view text) { return QString::fromStdString(rw::cp1252::toUtf8(text)); }
+QString textString(std::string_view text) { return QString::fromStdString(rw::codepage::toUtf8(text)); }
 
 TextPlacement placeText(const Text& text, const TextStyle& style, std::string_view string)
 {

@@ -20,7 +20,7 @@
 
 namespace cad {
 
-// Texts are stored as single-byte Windows-1252.
+// Texts are stored as single-byte texts in the system code page.
 QString textString(std::string_view text);
 
 struct TextPlacement {

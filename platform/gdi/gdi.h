@@ -133,7 +133,7 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
             int ySource, std::uint32_t rop);
 
 // Text in the selected font and text colour; count < 0 means zero-terminated.
-// Texts are Windows-1252. Returns the height of the text (0 on failure); with
+// Texts are in the system code page. Returns the height of the text (0 on failure); with
 // DT_CALCRECT nothing is drawn and `rect` gets the text's right and bottom.
 int DrawTextA(HDC dc, const char* text, int count, RECT* rect, std::uint32_t format);
 BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size);

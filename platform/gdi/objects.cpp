@@ -3,7 +3,7 @@
 
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/object_table.h"
-#include "platform/gdi/cp1252_text.h"
+#include "platform/gdi/code_page_text.h"
 
 #include <algorithm>
 #include <array>
@@ -115,7 +115,7 @@ HFONT CreateFontA(int height, int /*width*/, int /*escapement*/, int /*orientati
     spec.underline = underline != 0;
     spec.strikeOut = strikeOut != 0;
     spec.quality = quality;
-    spec.face = detail::fromCp1252(face).trimmed();
+    spec.face = detail::fromCodePage(face).trimmed();
     return objects().add(FontObject{spec, {}, {}});
 }
 

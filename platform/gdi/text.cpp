@@ -2,7 +2,7 @@
 // TextFace per font, so extents, metrics and placement agree to the pixel.
 
 #include "platform/gdi/canvas.h"
-#include "platform/gdi/cp1252_text.h"
+#include "platform/gdi/code_page_text.h"
 
 #include <QFontMetrics>
 
@@ -22,7 +22,7 @@ constexpr int kDefaultCharacterHeight = 12;
 QString textOf(const char* text, int count)
 {
     const std::size_t length = count < 0 ? std::strlen(text) : static_cast<std::size_t>(count);
-    return detail::fromCp1252(std::string_view(text, length));
+    return detail::fromCodePage(std::string_view(text, length));
 }
 
 // The Qt font for widgets; its pixel size is the character height rounded.

@@ -1,6 +1,6 @@
 #include "platform/profile/profile.h"
 
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/file_replace.h"
 
 #include <fstream>
@@ -70,7 +70,7 @@ SectionSpan findSection(const std::vector<std::string>& lines, std::string_view 
             span.end = i;
             return span;
         }
-        if (rw::cp1252::equalsNoCase(*name, trimmed(section))) span.header = i;
+        if (rw::codepage::equalsNoCase(*name, trimmed(section))) span.header = i;
     }
     span.end = lines.size();
     return span;
@@ -80,7 +80,7 @@ std::size_t findKey(const std::vector<std::string>& lines, const SectionSpan& sp
 {
     for (std::size_t i = span.header + 1; i < span.end; ++i) {
         const auto entry = keyValue(lines[i]);
-        if (entry && rw::cp1252::equalsNoCase(entry->key, trimmed(key))) return i;
+        if (entry && rw::codepage::equalsNoCase(entry->key, trimmed(key))) return i;
     }
     return std::string::npos;
 }

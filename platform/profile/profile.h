@@ -2,7 +2,7 @@
 // Settings files in the INI format of the classic profile functions.
 //
 // Sections are "[name]" lines, values "key=value" lines; section and key names
-// compare case-insensitively (Windows-1252 rules) and ignore surrounding blanks;
+// compare case-insensitively (the system code page's rules) and ignore surrounding blanks;
 // values are taken as they stand, less surrounding blanks: no quoting, no
 // escaping. Lines that are neither (comments, malformed lines) are skipped when
 // reading and kept as they are when the file is rewritten. A write creates the

@@ -11,7 +11,7 @@
 // - a text result by reference goes into a caller buffer filled with blanks to
 //   its capacity (strlen is the capacity; nothing is written past it); a "new
 //   text" is allocated here and released with RW16CONVERT_FREESTRING.
-// Texts are single-byte Windows-1252.
+// Texts are single-byte, in the system code page.
 //
 // The engine exports GETDLLVERSION too, so this library's version function has
 // the C symbol RW16CONVERT_GETDLLVERSION; C++ callers write
@@ -112,7 +112,7 @@ RW16CONVERT_API int32_t GETWATERMARKCOLOR(int32_t background, int32_t amount);
 // ---------------------------------------------------------------------------
 // System services
 // The path of a special folder as a new text (empty when the folder is unknown
-// or its path cannot be written in Windows-1252). Folder numbers: 0x05 user
+// or its path cannot be written in the system code page). Folder numbers: 0x05 user
 // documents, 0x2E common documents (both the user's documents folder here),
 // 0x1A, 0x1C, 0x23 application data; with the flag 0x8000 a missing folder is
 // created.

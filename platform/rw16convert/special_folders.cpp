@@ -1,6 +1,6 @@
 #include "platform/rw16convert/rw16convert.h"
 #include "platform/rw16convert/text_results.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -27,12 +27,12 @@ std::optional<QStandardPaths::StandardLocation> locationOf(int32_t folder)
     }
 }
 
-// The path in Windows-1252, or nothing when it cannot be written there.
+// The path in the system code page, or nothing when it cannot be written there.
 std::optional<std::string> singleBytePath(const QString& path)
 {
     const std::string utf8 = path.toStdString();
-    std::string text = rw::cp1252::fromUtf8(utf8);
-    if (rw::cp1252::toUtf8(text) != utf8) return std::nullopt;
+    std::string text = rw::codepage::fromUtf8(utf8);
+    if (rw::codepage::toUtf8(text) != utf8) return std::nullopt;
     return text;
 }
 

@@ -5,7 +5,7 @@
 // - a channel set is the address of 21 consecutive 372-byte channel records
 //   (channels 0 to 20, stored layout of channel_record.h); channel 0 is never
 //   used, calls for a channel outside 1 to 20 do nothing;
-// - texts are single-byte Windows-1252, zero-terminated; a text result is a new
+// - texts are single-byte in the system code page, zero-terminated; a text result is a new
 //   string allocated with std::malloc, released with RW16SE_FREESTRING (or free());
 // - integers are 32-bit; out-values are passed by reference;
 // - the simulation never depends on a sound result: without a sound device every

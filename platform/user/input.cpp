@@ -1,7 +1,7 @@
 // Cursor, key state, message boxes and the tick count.
 
 #include "platform/user/user.h"
-#include "platform/gdi/cp1252_text.h"
+#include "platform/gdi/code_page_text.h"
 
 #include <QDebug>
 
@@ -10,7 +10,7 @@
 
 namespace user {
 
-using gdi::detail::fromCp1252;
+using gdi::detail::fromCodePage;
 
 namespace {
 
@@ -127,7 +127,7 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler)
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, std::uint32_t type)
 {
-    const MessageBoxRequest request{owner, fromCp1252(text), fromCp1252(caption), type};
+    const MessageBoxRequest request{owner, fromCodePage(text), fromCodePage(caption), type};
     if (services().messageBoxes) return services().messageBoxes(request);
     qWarning().noquote() << "message box without a handler:" << request.caption << "-" << request.text;
     return 0;

@@ -1,7 +1,7 @@
 // The window registry and the calls that work on registered windows.
 
 #include "platform/user/user.h"
-#include "platform/gdi/cp1252_text.h"
+#include "platform/gdi/code_page_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,8 +10,8 @@
 
 namespace user {
 
-using gdi::detail::fromCp1252;
-using gdi::detail::toCp1252;
+using gdi::detail::fromCodePage;
+using gdi::detail::toCodePage;
 
 namespace {
 
@@ -79,7 +79,7 @@ BOOL SetWindowTextA(HWND window, const char* text)
 {
     Window* w = FindWindowById(window);
     if (!w) return 0;
-    w->setText(fromCp1252(text));
+    w->setText(fromCodePage(text));
     return 1;
 }
 
@@ -90,13 +90,13 @@ int GetWindowTextA(HWND window, char* buffer, int capacity)
         copyOut("", buffer, capacity);
         return 0;
     }
-    return copyOut(toCp1252(w->text()), buffer, capacity);
+    return copyOut(toCodePage(w->text()), buffer, capacity);
 }
 
 int GetWindowTextLengthA(HWND window)
 {
     Window* w = FindWindowById(window);
-    return w ? static_cast<int>(toCp1252(w->text()).size()) : 0;
+    return w ? static_cast<int>(toCodePage(w->text()).size()) : 0;
 }
 
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
@@ -157,7 +157,7 @@ int ListBox_InsertString(HWND list, int index, const char* text)
     // -1 appends, like an index one past the end.
     if (index == -1) index = box->count();
     if (index < 0 || index > box->count()) return LB_ERR;
-    box->insert(index, fromCp1252(text));
+    box->insert(index, fromCodePage(text));
     return index;
 }
 
@@ -173,14 +173,14 @@ int ListBox_GetTextLen(HWND list, int index)
 {
     ListBox* box = windowAs<ListBox>(list);
     if (!box || !validItem(*box, index)) return LB_ERR;
-    return static_cast<int>(toCp1252(box->item(index)).size());
+    return static_cast<int>(toCodePage(box->item(index)).size());
 }
 
 int ListBox_GetText(HWND list, int index, char* buffer, int capacity)
 {
     ListBox* box = windowAs<ListBox>(list);
     if (!box || !validItem(*box, index) || !buffer || capacity < 1) return LB_ERR;
-    const std::string text = toCp1252(box->item(index));
+    const std::string text = toCodePage(box->item(index));
     copyOut(text, buffer, capacity);
     return static_cast<int>(text.size());
 }

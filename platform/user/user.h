@@ -6,7 +6,7 @@
 //
 // The program registers its windows (Qt adapters) at start-up; tests register
 // the plain windows of standard_windows.h or fakes of their own. Nothing here
-// depends on widgets. Texts crossing these calls are Windows-1252.
+// depends on widgets. Texts crossing these calls are in the system code page.
 
 #include "platform/gdi/gdi.h"
 

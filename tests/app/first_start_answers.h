@@ -10,9 +10,10 @@
 
 namespace relaywright::testing {
 
-inline void answerFirstStartQuestions(const QString& home)
+// `documents`: the documents folder's name in the home folder, as the desktop names it.
+inline void answerFirstStartQuestions(const QString& home, const QString& documents = QStringLiteral("Documents"))
 {
-    const QString folder = home + QStringLiteral("/Documents/ZPK Software/Relaywright/Program Files");
+    const QString folder = home + QLatin1Char('/') + documents + QStringLiteral("/ZPK Software/Relaywright/Program Files");
     const QString general = folder + QStringLiteral("/General.ini");
     if (QFile::exists(general)) return;
     QDir().mkpath(folder);

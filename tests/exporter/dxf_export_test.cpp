@@ -171,3 +171,38 @@ TEST_P(DxfExportRun, EzdxfReadsTheDrawing)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryVersion, DxfExportRun, ::testing::Values("12", "14", "2000", "2004", "2007", "2010", "2013"));
+
+// The exporter takes the code page of the locale it runs in: the texts of a
+// Cyrillic user's drawing, declared as such up to 2004 and in UTF-8 after.
+TEST(DxfExport, TextsFollowTheCodePageOfTheLocale)
+{
+    struct Case {
+        const char* version;
+        const char* codePage;
+    };
+    for (const Case c : {Case{"2004", "ANSI_1251"}, Case{"2013", "ANSI_1251"}}) {
+        QTemporaryDir dir;
+        cad::Document d;
+        const uint32_t layer = d.addLayer("Grid");
+        const uint32_t style = d.addTextStyle({"1001", "Arial", 0});
+        cad::Entity text = on(cad::Text{{10, 10}, 12, 1, 0, style, cad::kAlignLeft, 0}, layer);
+        text.text = "\xCF\xF3\xF1\xEA \xE4\xE2\xE8\xE3\xE0\xF2\xE5\xEB\xFF"; // "Пуск двигателя" in Windows-1251
+        d.add(text);
+        ASSERT_TRUE(cad::saveDocument(d, dir.filePath("1.vdf").toStdString()));
+        const QString target = dir.filePath("motor.dxf");
+        Arguments a = commonArguments(dir.filePath("1.vdf"), target, dir.filePath("2.dat"), 2);
+        a.set("ExportVersion", c.version);
+        QProcessEnvironment russian = QProcessEnvironment::systemEnvironment();
+        russian.insert("LC_ALL", "ru_RU.UTF-8");
+        const ProgramState run = runExporter(a.list(), russian);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+        const ProgramState read = runProgram(kSystemPython, {RW_EXPORTER_TEST_DIR "/read_dxf.py", target});
+        ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+        const QJsonObject dxf = QJsonDocument::fromJson(read.out.toUtf8()).object();
+        EXPECT_EQ(dxf["codepage"].toString(), c.codePage) << c.version;
+        const std::vector<QJsonObject> texts = ofType(dxf["entities"].toArray(), "TEXT");
+        ASSERT_EQ(texts.size(), 1u) << c.version;
+        EXPECT_EQ(texts[0]["text"].toString(), QString::fromUtf8("Пуск двигателя")) << c.version;
+    }
+}

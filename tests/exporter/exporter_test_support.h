@@ -30,10 +30,12 @@ struct ProgramState {
 };
 
 // Runs `program` to its end (two minutes at most, for a loaded machine
-// running sanitised code).
-inline ProgramState runProgram(const QString& program, const QStringList& arguments)
+// running sanitised code), in this process's environment unless given one.
+inline ProgramState runProgram(const QString& program, const QStringList& arguments,
+                               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     ProgramState run;
     if (!process.waitForStarted() || !process.waitForFinished(120000)) {
@@ -48,7 +50,11 @@ inline ProgramState runProgram(const QString& program, const QStringList& argume
     return run;
 }
 
-inline ProgramState runExporter(const QStringList& arguments) { return runProgram(RW_EXPORTER_PROGRAM, arguments); }
+inline ProgramState runExporter(const QStringList& arguments,
+                                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+{
+    return runProgram(RW_EXPORTER_PROGRAM, arguments, environment);
+}
 
 // The arguments of a run, by key, in the program's order.
 class Arguments {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads a DXF with ezdxf (Debian's python3-ezdxf) and prints what the
-exporter tests check as JSON: the version, the tables, the classes (with
+exporter tests check as JSON: the version and code page, the tables, the classes (with
 their instance counts), and every entity of the model space and of each
 block with its layer, colours, line type and the fields of its kind; what
 ezdxf's recovering reader and its audit had to report or repair ("audit":
@@ -125,6 +125,7 @@ def main(path):
     blocks = [b for b in doc.blocks if not b.name.startswith("*")]
     out = {
         "acadver": written_version(path),
+        "codepage": doc.header.get("$DWGCODEPAGE", ""),
         "layers": {layer.dxf.name: {"frozen": layer.is_frozen(), "locked": layer.is_locked()} for layer in doc.layers},
         "linetypes": sorted(lt.dxf.name.upper() for lt in doc.linetypes),
         "styles": sorted(s.dxf.name for s in doc.styles),

@@ -15,7 +15,7 @@
 // appeared there since it started), draws the file fitted to the box, writes
 // the drawing to <picture> (preview_report.h; nothing when it drew nothing)
 // and prints "kind <n>", then one line "message <text>" for each message the
-// browser is to show (the Windows-1252 text percent-encoded), and last "end":
+// browser is to show (the code-page text percent-encoded), and last "end":
 // the report is whole. Input that ends (or breaks off) before a request ends
 // the helper quietly.
 

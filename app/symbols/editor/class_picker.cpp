@@ -11,7 +11,7 @@
 #include "app/text/engine_text.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QCoreApplication>
@@ -153,7 +153,7 @@ std::vector<ClassPickerItem> classPickerItems()
     std::vector<ClassPickerItem> items;
     for (int32_t type = 1; type <= kLastClassType; ++type) {
         if (!isListedType(type)) continue;
-        items.push_back({" [" + rw::cp1252::toUpper(rw::le::trim(globalValues().classTypeName(type))) + " CLASS] ", 0});
+        items.push_back({" [" + rw::codepage::toUpper(rw::le::trim(globalValues().classTypeName(type))) + " CLASS] ", 0});
         for (int32_t j = 1; j <= kLastClass; ++j)
             if (classTypeOf(j) == type) items.push_back({"- " + classNameOf(j), j});
     }

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/message_box.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/editing/library_file.h"
 #include "app/files/paths.h"
 #include "app/symbols/editor/symbol_editor_model.h"
@@ -11,7 +12,7 @@
 #include "app/symbols/symbol_library_state.h"
 #include "app/text/engine_text.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 
 #include <QKeyEvent>
@@ -43,7 +44,7 @@ SaveSymbolAsHandler& saveAsHandler()
 
 bool sameName(const std::string& a, const std::string& b)
 {
-    return rw::cp1252::equalsNoCase(rw::le::trim(a), rw::le::trim(b));
+    return rw::codepage::equalsNoCase(rw::le::trim(a), rw::le::trim(b));
 }
 
 } // namespace
@@ -291,6 +292,7 @@ frmSymbolSaveAs::frmSymbolSaveAs(QWidget* parent) : FormDialog(parent)
     txtSymbolName = new QLineEdit(this);
     txtSymbolName->setObjectName("txtSymbolName");
     txtSymbolName->setMaxLength(static_cast<int>(rw::symlib::kNameLength));
+    RefuseCharactersTheCodePageLacks(*txtSymbolName);
     QPalette white = txtSymbolName->palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);

@@ -6,6 +6,7 @@
 // filling sets (an amperage of 0 is kept as 1).
 
 #include "app/dialogs/form_helpers.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/symbols/editor/property_controls.h"
 #include "app/symbols/editor/property_page_rules.h"
 #include "app/symbols/editor/symbol_editor_canvas.h"
@@ -349,6 +350,7 @@ void frmSymbolEditor::buildObjectPropertiesPage()
     txtPropertiesText = new QLineEdit(picProperties[kTextRow]);
     txtPropertiesText->setObjectName("txtPropertiesText");
     txtPropertiesText->setMaxLength(4);
+    RefuseCharactersTheCodePageLacks(*txtPropertiesText);
     txtPropertiesText->setGeometry(kDivider + 8, 4, 60, kPropertyRowHeight - 8);
     connect(txtPropertiesText, &QLineEdit::textChanged, this, [this] { objectTextChanged(); });
 }
@@ -442,6 +444,7 @@ void frmSymbolEditor::buildSymbolPropertiesPage()
     txtSearchTags = new QLineEdit(words);
     txtSearchTags->setObjectName("txtSearchTags");
     txtSearchTags->setMaxLength(kSearchWordsLength);
+    RefuseCharactersTheCodePageLacks(*txtSearchTags);
     txtSearchTags->setGeometry(x, (kSearchWordsRowHeight - 24) / 2, width - x - 6, 24);
     connect(txtSearchTags, &QLineEdit::textChanged, this,
             [&shared](const QString& text) { shared.EditSymbolSearchWords = searchWordsOf(text); });

@@ -13,7 +13,7 @@
 #include "app/symbols/symbol_library_state.h"
 #include "app/symbols/symbol_library_window.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/symbol_library_file.h"
 
@@ -197,7 +197,7 @@ int32_t StoreSymbolRecord(LibraryImage& library, DirectoryEntry entry, std::span
 {
     int32_t replaced = 0;
     for (int32_t i = 1; i <= library.count() && replaced == 0; ++i)
-        if (rw::cp1252::equalsNoCase(rw::le::trim(library.entries[static_cast<size_t>(i)].name),
+        if (rw::codepage::equalsNoCase(rw::le::trim(library.entries[static_cast<size_t>(i)].name),
                                      rw::le::trim(entry.name)))
             replaced = i;
     const int32_t objects = library.totalObjects() - (replaced > 0 ? library.upperBound(replaced) : 0) +

@@ -3,8 +3,11 @@
 
 #include "app/dialogs/value_prompt.h"
 
+#include "app/dialogs/typed_text_refusal.h"
+
 #include "engine/rw16.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/typed_keys.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -167,6 +170,23 @@ TEST_F(ValuePrompt, SearchWordsAreCleanedWhenTheTextBoxIsLeft)
     find.Text1().setText("a , b");
     QApplication::sendEvent(&find.Text1(), &out);
     EXPECT_EQ(find.Text1().text(), "a , b") << "mode 8 keeps its text";
+}
+
+TEST_F(ValuePrompt, ACharacterTheCodePageLacksIsRefusedByNameAndNeverStoredAsAQuestionMark)
+{
+    for (const int32_t entryType : {kAnyKey, kNameCharacters, kSearchCharacters}) {
+        frmGetValues prompt;
+        prompt.Setup(0, 0, 0, kFindSymbol, entryType, "K");
+        prompt.show();
+        QApplication::setActiveWindow(&prompt);
+        event_pump::settle();
+        prompt.Text1().end(false);
+        testing::typeKeys(&prompt.Text1(), QString::fromUtf8("\u041f\u0443\u0441\u043a")); // Cyrillic "Pusk"
+        EXPECT_EQ(prompt.Text1().text(), QStringLiteral("K")) << entryType;
+        EXPECT_TRUE(TypingRefusalShown().contains(QString::fromUtf8("\"\u041f\""))) << entryType;
+        QTest::keyClick(&prompt.Text1(), Qt::Key_Return);
+        EXPECT_EQ(prompt.PRV_TextboxText, "K") << entryType;
+    }
 }
 
 TEST_F(ValuePrompt, TheCloseBoxCancels)

@@ -7,6 +7,7 @@
 #include "app/documents/rich_text_qt.h"
 #include "app/documents/rtf_format.h"
 #include "tests/app/documents/document_lists.h"
+#include "tests/shared/code_page_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -275,6 +276,34 @@ TEST(RichTextFormats, RtfWrittenElsewhereReads)
 // Lists as a word processor writes them (a list table, each item's mark as
 // text too) and as an older editor does (a paragraph's own numbering, {\*\pn});
 // a mark whose list is unknown stays text.
+TEST(RichTextFormats, RtfNamesTheSystemCodePageAndReadsTheOneAFileNames)
+{
+    struct Case {
+        int codePage;
+        const char* text;     // UTF-8
+        const char* escapes;  // as written
+    };
+    const Case cases[] = {
+        {1251, "Пуск", "\\'cf\\'f3\\'f1\\'ea"},
+        {1253, "Έναρξη", "\\'b8\\'ed\\'e1\\'f1\\'ee\\'e7"},
+        {1252, "Café", "Caf\\'e9"},
+    };
+    for (const Case& c : cases) {
+        const rw::testing::CodePageScope scope(c.codePage);
+        Document d;
+        d.blocks.push_back({false, paragraph({text(c.text)}), {}});
+        const std::string rtf = writeRtf(d);
+        EXPECT_NE(rtf.find("\\ansicpg" + std::to_string(c.codePage) + "\\"), std::string::npos) << rtf;
+        EXPECT_NE(rtf.find(c.escapes), std::string::npos) << rtf;
+        EXPECT_EQ(plainText(readRtf(bytesOf(rtf)).document), std::string(c.text) + "\n") << rtf;
+    }
+    // A Greek file read on a Western system: its own code page decides.
+    const rw::testing::CodePageScope western(1252);
+    const ReadResult greek = readRtf(bytesOf("{\\rtf1\\ansi\\ansicpg1253 \\'e1\\'e2\\'e3\\par}"));
+    ASSERT_TRUE(greek.ok) << greek.error;
+    EXPECT_EQ(plainText(greek.document), "αβγ\n");
+}
+
 TEST(RichTextFormats, RtfListsWrittenElsewhereRead)
 {
     const std::string listTable =

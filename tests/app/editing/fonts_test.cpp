@@ -5,7 +5,7 @@
 #include "app/editing/fonts.h"
 
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "tests/app/message_recorder.h"
 
@@ -86,7 +86,7 @@ TEST_F(FontsAndTextStyles, EachMissingFontIsReplacedByTheDefaultWithItsOwnMessag
     ADDFONTNAMETOFONTTABLE("Missing Two");
     EXPECT_EQ(SubstituteMissingFonts(), 2);
     ASSERT_EQ(messages.shown.size(), 2u);
-    const std::string upperDefault = rw::cp1252::toUpper(DefaultFontName());
+    const std::string upperDefault = rw::codepage::toUpper(DefaultFontName());
     EXPECT_EQ(messages.shown[0].text, "The diagram being loaded is using the font 'MISSING ONE', which cannot be found on "
                                       "this system. The font '" + upperDefault + "' will be substituted for it.");
     EXPECT_EQ(messages.shown[0].flags & msgbox::kIconMask, msgbox::kIconInformation);

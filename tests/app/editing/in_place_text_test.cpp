@@ -8,6 +8,7 @@
 #include "app/commands/command_table.h"
 #include "app/commands/commands.h"
 #include "app/commands/menus.h"
+#include "app/dialogs/typed_text_refusal.h"
 #include "app/editing/block_move.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/highlighted_area.h"
@@ -18,6 +19,7 @@
 #include "tests/app/cell_planes.h"
 #include "tests/app/editing/in_place_edit_support.h"
 #include "tests/app/editing/program_press_support.h"
+#include "tests/app/typed_keys.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -175,23 +177,35 @@ TEST_F(InPlaceEditors, BlanksOnlyCountAsEmptyAndOtherTextsAreStoredAsTyped)
     }
 }
 
-TEST_F(InPlaceEditors, ACharacterTheCodePageLacksIsRefusedAsItIsTypedOrPasted)
+TEST_F(InPlaceEditors, ACharacterTheCodePageLacksIsRefusedAsItIsTypedOrPastedAndNamed)
 {
     contactAt(2, 3);
     clickDescription(2, 3);
     ACCESSDIAGRAMMODIFIEDFLAG(0);
+    const QString pusk = QString::fromUtf8("\u041f\u0443\u0441\u043a"); // Cyrillic "Pusk", start
+    testing::typeKeys(&box(), pusk);
+    EXPECT_TRUE(box().toPlainText().isEmpty());
+    EXPECT_FALSE(modified()) << "a refused key changes nothing";
+    const QString note = TypingRefusalShown();
+    for (const char32_t c : pusk.toUcs4())
+        EXPECT_TRUE(note.contains(QLatin1Char('"') + QString::fromUcs4(&c, 1) + QLatin1Char('"'))) << note.toStdString();
+    EXPECT_TRUE(inPlaceEditState().active) << "the note takes no focus, so the edit stays open";
+    EXPECT_EQ(FocusedInPlaceBox(), 0);
+
     const auto type = [this](const QString& text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
         QApplication::sendEvent(&box(), &press);
     };
-    type(QString::fromUtf8("\u4e2d"));
-    EXPECT_TRUE(box().toPlainText().isEmpty());
-    EXPECT_FALSE(modified()) << "a refused key changes nothing";
     type(QString::fromUtf8("\u00e9"));
     EXPECT_TRUE(modified());
     QGuiApplication::clipboard()->setText(QString::fromUtf8("a\u4e2d\u20ac"));
     ASSERT_TRUE(runMenu(131)); // Paste To Diagram: the editor takes it
+    EXPECT_EQ(box().toPlainText(), QString::fromUtf8("\u00e9")) << "a paste with such a character is refused whole";
+    EXPECT_TRUE(TypingRefusalShown().contains(QString::fromUtf8("\"\u4e2d\"")));
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("a\u20ac"));
+    ASSERT_TRUE(runMenu(131));
     EndInPlaceTextEdits();
+    EXPECT_EQ(TypingRefusalShown(), QString()) << "the note goes with the edit";
     EXPECT_EQ(descriptionOf(2, kHorizontal, 3), "\xe9" "a\x80");
 }
 

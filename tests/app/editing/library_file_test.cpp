@@ -4,7 +4,7 @@
 
 #include "app/editing/library_file.h"
 #include "app/editing/library_messages.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
 
@@ -68,7 +68,7 @@ TEST_F(LibraryFileTest, HeaderCheckRefusals)
         EXPECT_EQ(messages.size(), c.message ? 1u : 0u) << c.name;
     }
     EXPECT_NE(messages.at(0).find("An unknown error has occurred while accessing the file " +
-                                  rw::cp1252::toUpper(path("cut.slb")) + ". Error "),
+                                  rw::codepage::toUpper(path("cut.slb")) + ". Error "),
               std::string::npos);
     std::string name;
     EXPECT_FALSE(CheckFileHeader(path("missing.slb"), 3, name));
@@ -89,7 +89,7 @@ TEST_F(LibraryFileTest, ALockedFileOffersRetryAndCancelGivesFalse)
     std::string name;
     EXPECT_FALSE(CheckFileHeader(path("locked.slb"), 3, name));
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[0], "The file " + rw::cp1252::toUpper(path("locked.slb")) +
+    EXPECT_EQ(messages[0], "The file " + rw::codepage::toUpper(path("locked.slb")) +
                                " is currently in use by another user or is locked.");
     EXPECT_EQ(styles[0], kMessageRetryCancel | kMessageIconWarning);
 }

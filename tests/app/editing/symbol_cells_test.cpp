@@ -8,7 +8,7 @@
 #include "app/editing/undo_service.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "tests/app/cell_planes.h"
 #include "tests/app/editing/library_test_support.h"
@@ -261,7 +261,7 @@ TEST_F(SymbolCells, TheDeleteQuestionNamesTheParentAndItsChildren)
     ASSERT_GT(other, 0);
     rw::CLASSRECORD record{};
     GETCLASSSTRUCTURE(other, record);
-    const std::string name = rw::cp1252::toLower(
+    const std::string name = rw::codepage::toLower(
         rw::le::trim(std::string_view(record.ClassName, strnlen(record.ClassName, sizeof record.ClassName))));
     EXPECT_EQ(DeleteSymbolQuestion(other, 1),
               "This " + name + " has one switch assigned to it. Do you still wish to delete it?");

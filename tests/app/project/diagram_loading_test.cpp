@@ -23,7 +23,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/standard_windows.h"
 #include "platform/user/user.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/library_test_support.h"
@@ -400,7 +400,7 @@ TEST_F(DiagramLoading, EachResultCodeShowsItsMessageAndLeavesANewDiagram)
         {6, "beta.lad", patched(75, floatBytes(1.02f)),
          "This version of The Relaywright will not load older beta version files."},
         {7, "dos.lad", dos,
-         "The file " + rw::cp1252::toUpper(dir) +
+         "The file " + rw::codepage::toUpper(dir) +
              "/DOS.LAD was created with a DOS version of The Relaywright and cannot be loaded with this version of "
              "the program."},
     };
@@ -455,7 +455,7 @@ TEST_F(DiagramLoading, AFileHandedBackAsTheOldestReadableFormatGoesToItsReader)
     LoadDiagramFile(file("old.lad"));
     ASSERT_EQ(shown().size(), 1u) << shownTexts();
     EXPECT_EQ(shown()[0].text,
-              "An unknown error has occurred while accessing the file " + rw::cp1252::toUpper(file("old.lad")) + ".");
+              "An unknown error has occurred while accessing the file " + rw::codepage::toUpper(file("old.lad")) + ".");
     EXPECT_TRUE(isNewUnnamedDiagram());
     EXPECT_EQ(LoadedFileVersion(), 1.14f);
     // Legend pictures come only from files after 1.02.

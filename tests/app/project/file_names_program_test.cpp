@@ -1,8 +1,8 @@
 // Names with letters beyond ASCII through the whole program: a home folder
 // "josé", a project folder "Übungen", a project "schéma été.LAD" saved with
 // Save As in the real browser, listed and opened again by it, named on the
-// command line and in the recent-file items; names Windows-1252 lacks refused
-// by name.
+// command line and in the recent-file items; a name on disk that is not UTF-8
+// reached by its bytes; names Windows-1252 lacks refused by name.
 
 #include "app/commands/menus.h"
 #include "app/files/app_folders.h"
@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -248,6 +249,79 @@ TEST_F(FileNamesProgram, TheCommandLineOpensItAndTheRecentItemsShowItAfterAResta
     settle();
     expectNoMessage();
     EXPECT_EQ(toQt(projectFile().name), QStringLiteral("motor.LAD"));
+}
+
+// The names a folder holds on disk, by their bytes.
+std::vector<std::string> namesOnDisk(const QString& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(namesUtf8Path(folder)))
+        names.push_back(entry.path().filename().native());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(FileNamesProgram, ANameOnDiskThatIsNotUtf8IsListedOpenedSavedAndDeletedByItsBytes)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    startstop::buildCircuit(1);
+    ASSERT_EQ(SaveDiagramToPath(fromQt(exercises), "motor.LAD"), 0);
+    // As an old Windows archive unpacks "Pläne.LAD": its Windows-1252 bytes.
+    const std::string raw = "Pl\xE4ne.LAD";
+    fs::rename(namesUtf8Path(exercises + QStringLiteral("/motor.LAD")), namesUtf8Path(exercises) / raw);
+    const auto rawSize = [&] { return fs::file_size(namesUtf8Path(exercises) / raw); };
+    const uintmax_t savedSize = rawSize();
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    StartNewDiagram(0, 0);
+
+    std::vector<QString> listed;
+    NamesBrowserStep step([&](frmLoad& browser) {
+        listed = namesListed(browser);
+        ASSERT_EQ(browser.File1->count(), 1);
+        browser.File1->selectItem(0);
+        QTest::mouseClick(browser.Command1[0], Qt::LeftButton);
+    });
+    ASSERT_TRUE(run(kNamesOpenCommand));
+    ASSERT_TRUE(step.ran());
+    EXPECT_EQ(listed, std::vector<QString>{QStringLiteral("Pläne.LAD")}) << "shown readably";
+    expectNoMessage();
+    EXPECT_EQ(projectFile().name, raw);
+    EXPECT_GT(GETLADINDEXSYMBOLPTR(1, startstop::kHorizontal, 1), 0) << "the very file opened";
+
+    // Saved over itself, with nothing new beside it.
+    startstop::buildCircuit(2);
+    ASSERT_EQ(SaveDiagramToPath(projectFile().folder, projectFile().name), 0);
+    expectNoMessage();
+    EXPECT_EQ(namesOnDisk(exercises), std::vector<std::string>{raw});
+    EXPECT_GT(rawSize(), savedSize) << "the second rung was saved into it";
+
+    // Save As onto the name listed asks first, then replaces the very file.
+    messages.answer(msgbox::kResultYes);
+    ASSERT_NO_FATAL_FAILURE(saveAs(QStringLiteral("Pläne.LAD")));
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("already exists"), std::string::npos) << messages.shown[0].text;
+    messages.shown.clear();
+    EXPECT_EQ(namesOnDisk(exercises), std::vector<std::string>{raw});
+
+    // The recent-file item finds it.
+    QAction* first = recentItem(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->text().endsWith(QStringLiteral("Pläne.LAD"))) << first->text().toStdString();
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    StartNewDiagram(0, 0);
+    first->trigger();
+    settle();
+    expectNoMessage();
+    EXPECT_EQ(projectFile().name, raw);
+
+    // The browser's delete takes the very file to the trash.
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (program.homePath() + QStringLiteral("/.local/share")).toUtf8());
+    messages.answer(msgbox::kResultYes);
+    const bool trashed = browseractions::moveToTrash({exercises + QStringLiteral("/Pläne.LAD")}, nullptr);
+    savedDataHome.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", savedDataHome);
+    EXPECT_TRUE(trashed);
+    EXPECT_TRUE(namesOnDisk(exercises).empty());
 }
 
 TEST_F(FileNamesProgram, NamesWindows1252LacksAreRefusedByName)

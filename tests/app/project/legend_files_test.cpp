@@ -12,7 +12,7 @@
 #include "app/project/start_new_diagram.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "tests/app/file_bytes.h"
 #include "tests/app/message_recorder.h"
@@ -180,7 +180,7 @@ TEST_F(LegendFiles, RefusedFilesGiveTheirCodeAndMessageAndLeaveTheLegend)
 {
     const std::vector<uint8_t> good = readBytes(write("good.LEG", fixtureWorkingCopy()));
     const std::string path = (folder / "bad.leg").string();
-    const std::string upper = rw::cp1252::toUpper(path);
+    const std::string upper = rw::codepage::toUpper(path);
     struct Case {
         const char* what;
         std::function<void(std::vector<uint8_t>&)> change; // null: no file

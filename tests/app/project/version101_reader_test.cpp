@@ -17,7 +17,7 @@
 #include "app/settings/program_state.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "tests/app/file_bytes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
@@ -322,7 +322,7 @@ TEST_F(Version101Reader, RefusedFilesShowTheirMessageAndLeaveTheEngineAlone)
          "the file is not a ladder diagram file. Unable to continue loading.",
          msgbox::kIconWarning},
         {"damaged", [](Diagram& d) { d.cells[{1, 1, 1}].symbol = 99; }, 1,
-         "An unknown error has occurred while accessing the file " + rw::cp1252::toUpper(path) + ".",
+         "An unknown error has occurred while accessing the file " + rw::codepage::toUpper(path) + ".",
          msgbox::kIconWarning},
     };
     for (const Row& row : rows) {

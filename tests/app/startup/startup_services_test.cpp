@@ -3,6 +3,7 @@
 #include "app/startup/first_diagram.h"
 #include "app/startup/startup_services.h"
 #include "shared/le_codec.h"
+#include "tests/shared/code_page_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,73 @@ TEST(StartupMessages, CriticalFolderMessageFramesRootAndError)
     EXPECT_EQ(text.substr(text.size() - 83), hyphens);
     EXPECT_NE(criticalFolderMessage("", "x").find("<Unable To Determine The User's Documents Path>"),
               std::string::npos);
+}
+
+TEST(AppFoldersTest, TheDataRootGoesUnderAFolderTheCodePageCanName)
+{
+    const auto u = [](const char* text) { return QString::fromUtf8(text); };
+    const struct {
+        const char* documents;
+        const char* home;
+        const char* chosen;
+        bool movedOut;
+        const char* tried;
+    } cases[] = {
+        {"/home/ann/Documents", "/home/ann", "/home/ann/Documents", false, ""},
+        {"/home/jos\u00e9/Dokumente", "/home/jos\u00e9", "/home/jos\u00e9/Dokumente", false, ""},
+        // A Russian desktop's folder, a Japanese one: "Documents" in the home folder stands in.
+        {"/home/ann/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b", "/home/ann", "/home/ann/Documents", true, ""},
+        {"/home/ann/\u30c9\u30ad\u30e5\u30e1\u30f3\u30c8", "/home/ann/", "/home/ann/Documents", true, ""},
+        // No folder in a home folder the code page cannot name either: the last one tried is named.
+        {"/home/\u0418\u0432\u0430\u043d/\u0414\u043e\u043a", "/home/\u0418\u0432\u0430\u043d", "", false,
+         "/home/\u0418\u0432\u0430\u043d/Documents"},
+        {"/home/\u0418\u0432\u0430\u043d/Documents", "/home/\u0418\u0432\u0430\u043d", "", false,
+         "/home/\u0418\u0432\u0430\u043d/Documents"},
+        {"/srv/\u0414\u043e\u043a", "", "", false, "/srv/\u0414\u043e\u043a"},
+        // The desktop names no documents folder at all: nothing was tried.
+        {"", "/home/ann", "", false, ""},
+    };
+    for (const auto& c : cases) {
+        const DocumentsChoice choice = chooseNameableDocuments(u(c.documents), u(c.home));
+        EXPECT_EQ(choice.folder, u(c.chosen)) << c.documents;
+        EXPECT_EQ(choice.movedOut, c.movedOut) << c.documents;
+        EXPECT_EQ(choice.tried, u(c.tried)) << c.documents;
+    }
+}
+
+TEST(AppFoldersTest, TheFolderTheCodePageNamesFollowsTheLanguageSetting)
+{
+    const QString russian = QString::fromUtf8("/home/ann/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b");
+    const QString greek = QString::fromUtf8("/home/ann/\u0388\u03b3\u03b3\u03c1\u03b1\u03c6\u03b1");
+    const struct {
+        int codePage;
+        const QString& documents;
+        bool movedOut;
+    } cases[] = {{1251, russian, false}, {1251, greek, true}, {1253, greek, false}, {1253, russian, true},
+                 {1252, russian, true}};
+    for (const auto& c : cases) {
+        const rw::testing::CodePageScope scope(c.codePage);
+        const DocumentsChoice choice = chooseNameableDocuments(c.documents, QStringLiteral("/home/ann"));
+        EXPECT_EQ(choice.movedOut, c.movedOut) << c.codePage << " " << c.documents.toStdString();
+        EXPECT_EQ(choice.folder, c.movedOut ? QStringLiteral("/home/ann/Documents") : c.documents) << c.codePage;
+    }
+}
+
+TEST(StartupMessages, AMovedOrRefusedDataRootIsNamedWithTheCharactersAndWhatToDo)
+{
+    const QString documents = QString::fromUtf8("/home/ann/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b");
+    const QString moved = movedDataRootMessage(documents, QStringLiteral("/home/ann/Documents/ZPK Software/Relaywright"));
+    EXPECT_TRUE(moved.contains(QStringLiteral("\r\n\r\n") + documents + QStringLiteral("\r\n\r\n"))) << moved.toStdString();
+    EXPECT_TRUE(moved.contains(QStringLiteral("\r\n\r\n/home/ann/Documents/ZPK Software/Relaywright\r\n\r\n")));
+    EXPECT_TRUE(moved.contains(QString::fromUtf8("\"\u0414\" \"\u043e\""))) << "the characters it lacks, as written";
+    EXPECT_TRUE(moved.contains(QStringLiteral("LANG"))) << "and what the user can do";
+
+    const QString tried = QString::fromUtf8("/home/\u0418\u0432\u0430\u043d/Documents");
+    const QString refused = unnameableDataRootMessage(tried);
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("The Relaywright cannot start"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("\r\n\r\n") + tried + QStringLiteral("\r\n\r\n")));
+    EXPECT_TRUE(refused.contains(QString::fromUtf8("\"\u0418\"")));
+    EXPECT_FALSE(refused.contains(QLatin1Char('?')));
 }
 
 TEST(AppFoldersTest, DocumentsBaseByInstallMarker)

@@ -14,7 +14,7 @@
 #include "app/symbols/symbol_library_services.h"
 #include "app/tables/global_data_file.h"
 #include "app/tables/global_values.h"
-#include "shared/cp1252.h"
+#include "shared/code_page.h"
 #include "shared/le_codec.h"
 #include "shared/symbol_library_file.h"
 #include "app/dialogs/form_helpers.h"
@@ -158,7 +158,7 @@ protected:
     void choose(const std::string& name)
     {
         window_->chooseLibrary(name);
-        ASSERT_TRUE(rw::cp1252::equalsNoCase(rw::le::trim(libraryName()), name)) << libraryName();
+        ASSERT_TRUE(rw::codepage::equalsNoCase(rw::le::trim(libraryName()), name)) << libraryName();
     }
     std::string nameAt(int32_t cell) const
     {
@@ -593,7 +593,7 @@ TEST_F(LibraryCommands, FindSelectsAllWhenTheTabHidesTheSymbolAndScrollsToIt)
     window_->addLibraryTab("Nothing");
     window_->SetLibraryTab("Nothing");
     EXPECT_EQ(library().grid.displayTotal, 0);
-    PromptAnswers find({rw::cp1252::toLower(name), "NO SUCH SYMBOL"});
+    PromptAnswers find({rw::codepage::toLower(name), "NO SUCH SYMBOL"});
     run(lm::kFindSymbol);
     EXPECT_EQ(find.offered, std::vector<std::string>{""});
     EXPECT_EQ(library().GetSelectedLibraryTabCaption(), "All");
@@ -603,10 +603,10 @@ TEST_F(LibraryCommands, FindSelectsAllWhenTheTabHidesTheSymbolAndScrollsToIt)
     EXPECT_TRUE(library().grid.IsLibraryCellVisible(cell));
     EXPECT_GT(window_->VScroll1->value(), 0);
     EXPECT_TRUE(IsSymbolLibraryWindowVisible());
-    EXPECT_EQ(window_->PRV_LastSymbolSearchText, rw::cp1252::toLower(name));
+    EXPECT_EQ(window_->PRV_LastSymbolSearchText, rw::codepage::toLower(name));
 
     run(lm::kFindSymbol);
-    EXPECT_EQ(find.offered.back(), rw::cp1252::toLower(name)) << "the last search is offered";
+    EXPECT_EQ(find.offered.back(), rw::codepage::toLower(name)) << "the last search is offered";
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].title, "Symbol Not Found");
     ShowSymbolInLibrary("Elsewhere", name);
@@ -753,7 +753,7 @@ TEST_F(LibraryCommands, PicturesOfTheMenusAndDialogs)
         popup->close();
         EXPECT_EQ(activeHelpHover().libraryMenu.lastId, entry.id);
         EXPECT_TRUE(activeHelpHover().libraryMenu.shows(popup)) << "the active help knows the popup";
-        const std::string name = rw::cp1252::toLower(std::string(entry.caption).substr(1));
+        const std::string name = rw::codepage::toLower(std::string(entry.caption).substr(1));
         EXPECT_TRUE(sheet.save(QString::fromStdString(folder + "library_menu_" + name + ".png")));
     }
 

@@ -2,6 +2,8 @@
 
 #include "engine/model/file_signatures.h"
 #include "engine/model/runtime_errors.h"
+#include "shared/code_page.h"
+#include "tests/shared/code_page_scope.h"
 
 #include <sys/stat.h>
 
@@ -215,6 +217,41 @@ TEST_F(DiagramFile, SaveReplacesTheWholeFileOrNothing)
     const DiagramFileResult failed = saveDiagram(path("no folder/d.rwd"), {}, "");
     EXPECT_TRUE(failed.failed());
     EXPECT_FALSE(failed.text.empty());
+}
+
+TEST_F(DiagramFile, TextsAndPathsOfTheUsersLanguageKeepTheirBytes)
+{
+    struct Case {
+        int codePage;
+        const char* folder; // UTF-8, as on disk
+        const char* file;
+        const char* description;
+    };
+    const Case cases[] = {
+        {1250, "Schémata", "motor řízení.LAD", "Stykač hlavní"},
+        {1251, "Схемы", "мотор.LAD", "Пуск двигателя"},
+        {1253, "Σχέδια", "κινητήρας.LAD", "Έναρξη κινητήρα"},
+        {1254, "Şemalar", "motor ılık.LAD", "Başlat düğmesi"},
+    };
+    for (const Case& c : cases) {
+        const rw::testing::CodePageScope scope(c.codePage);
+        std::filesystem::create_directory(std::filesystem::path(folder) / c.folder);
+        const std::string text = path(rw::codepage::fromUtf8(std::string(c.folder) + "/" + c.file));
+        const std::string description = rw::codepage::fromUtf8(c.description);
+        makeEmptyDiagram(2, 2);
+        setCellValue(*ladderCell(1, 1, 1), cellfield::kSymbolCode, 1);
+        setCellValue(*ladderCell(1, 1, 1), cellfield::kDescriptionText, 1);
+        descriptionTexts().dim(0, 1);
+        *descriptionTexts().at(1) = description;
+        ASSERT_FALSE(saveDiagram(text, {}, "").failed()) << c.codePage;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(folder) / c.folder / c.file)) << c.file;
+
+        makeEmptyDiagram(1, 1);
+        const DiagramLoadResult loaded = loadDiagram(text);
+        ASSERT_FALSE(loaded.error.failed()) << loaded.error.text;
+        EXPECT_EQ(textAt(descriptionTexts(), 1), description) << c.codePage;
+        EXPECT_EQ(rw::codepage::toUtf8(textAt(descriptionTexts(), 1)), c.description);
+    }
 }
 
 TEST_F(DiagramFile, HeaderChecksGiveTheirCodes)

@@ -4,7 +4,9 @@
 #include "engine/model/model_services.h"
 #include "engine/model/setup.h"
 #include "engine/rw16.h"
+#include "shared/code_page.h"
 #include "tests/engine/model/class_data_fixture.h"
+#include "tests/shared/code_page_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,31 @@ TEST_F(SymbolTable, FindsASymbolByLibraryAndNameIgnoringCaseAndTrailingBlanks)
         {"", "", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(ISSYMBOLLOADEDINLADSYMBOLARRAY(c.library, c.name), c.found) << c.library;
+}
+
+TEST_F(SymbolTable, TheCaseRuleIsThatOfTheSystemCodePage)
+{
+    struct Case {
+        int codePage;
+        const char* library; // UTF-8, converted to the code page
+        const char* name;
+        const char* sought;   // the library in other letter cases
+        const char* soughtName;
+    };
+    const Case cases[] = {
+        {1250, "Knihovna Česká", "Stykač ŘÍZENÍ", "KNIHOVNA česká", "STYKAČ řízení"},
+        {1251, "Библиотека", "Контактор Пуск", "БИБЛИОТЕКА", "контактор пуск"},
+        {1253, "Βιβλιοθήκη", "Επαφή Έναρξη", "ΒΙΒΛΙΟΘΉΚΗ", "επαφή έναρξη"},
+        {1254, "Kütüphane", "Şalter Işık", "KÜTÜPHANE", "şalter ışık"},
+    };
+    for (const Case& c : cases) {
+        const rw::testing::CodePageScope scope(c.codePage);
+        const auto text = [](const char* utf8) { return rw::codepage::fromUtf8(utf8); };
+        addSymbols({symbolRecord("Standard Library", "Coil", 1, 1),
+                    symbolRecord(text(c.library).c_str(), text(c.name).c_str(), 1, 3)});
+        EXPECT_EQ(ISSYMBOLLOADEDINLADSYMBOLARRAY(text(c.sought).c_str(), text(c.soughtName).c_str()), 2) << c.codePage;
+        EXPECT_EQ(ISSYMBOLLOADEDINLADSYMBOLARRAY(text(c.sought).c_str(), "Coil"), 0) << c.codePage;
+    }
 }
 
 TEST_F(SymbolTable, FieldAccessorsAndWideRoundTrip)

@@ -1,6 +1,7 @@
 // The window registry, window text and list boxes.
 
 #include "platform/user/standard_windows.h"
+#include "tests/shared/code_page_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,26 @@ TEST(WindowText, CrossesAsWindows1252AndIsCopiedSafely)
     char buffer[32];
     GetWindowTextA(label.id, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, "Log On \xE9t\xE9");
+}
+
+TEST(WindowText, CrossesInTheSystemCodePage)
+{
+    struct Case {
+        int codePage;
+        const char* bytes;
+        const char* shown; // UTF-8
+    };
+    const Case cases[] = {{1251, "\xCF\xF3\xF1\xEA", "Пуск"}, {1253, "\xB8\xED\xE1\xF1\xEE\xE7", "Έναρξη"},
+                          {1250, "Styka\xE8", "Stykač"}, {1254, "I\xFE\xFDk", "Işık"}};
+    for (const Case& c : cases) {
+        const rw::testing::CodePageScope scope(c.codePage);
+        Registered<MemoryWindow> label;
+        ASSERT_TRUE(SetWindowTextA(label.id, c.bytes));
+        EXPECT_EQ(label.window->text(), QString::fromUtf8(c.shown)) << c.codePage;
+        char buffer[32];
+        GetWindowTextA(label.id, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.bytes) << c.codePage;
+    }
 }
 
 TEST(WindowSize, MoveWindowAndClientRect)
