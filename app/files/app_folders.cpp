@@ -229,10 +229,10 @@ std::vector<std::string> FillDataRoot(std::string_view programFolder, std::strin
     std::vector<ShippedFile> files;
     std::error_code error;
     for (const GeneratedDataItem& item : generatedDataItems()) {
-        const std::filesystem::path name = toFileSystemPath(item.name);
+        const std::filesystem::path name = toFileSystemPath(std::string_view(item.name));
         const std::filesystem::path source = from / name;
         if (!std::filesystem::exists(source, error)) continue;
-        const std::filesystem::path folder = root / toFileSystemPath(item.destination);
+        const std::filesystem::path folder = root / toFileSystemPath(std::string_view(item.destination));
         const bool isFolder = std::filesystem::is_directory(source, error);
         listShipped(source, isFolder ? folder : folder / name, files);
     }
