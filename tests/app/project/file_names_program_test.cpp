@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -316,12 +317,15 @@ TEST_F(FileNamesProgram, ANameOnDiskThatIsNotUtf8IsListedOpenedSavedAndDeletedBy
 
     // The browser's delete takes the very file to the trash.
     const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", (program.homePath() + QStringLiteral("/.local/share")).toUtf8());
+    const QString dataHome = program.homePath() + QStringLiteral("/.local/share");
+    QDir().mkpath(dataHome);
+    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
     messages.answer(msgbox::kResultYes);
     const bool trashed = browseractions::moveToTrash({exercises + QStringLiteral("/Pläne.LAD")}, nullptr);
     savedDataHome.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", savedDataHome);
     EXPECT_TRUE(trashed);
     EXPECT_TRUE(namesOnDisk(exercises).empty());
+    EXPECT_TRUE(QFileInfo::exists(dataHome + QStringLiteral("/Trash/files/Pläne.LAD"))) << "in the trash, readably named";
 }
 
 TEST_F(FileNamesProgram, NamesWindows1252LacksAreRefusedByName)
