@@ -142,7 +142,10 @@ void refreshEveryJoint(const rw::DIAGRAMSIZE& size)
 TEST_F(RungsAndColumns, EachLineCommandLeavesTheJointsAWholeRefreshGives)
 {
     // Extra lines, and line bytes with lines saved in their upper halves.
-    joint_test::scatterLines(1, size_.Rungs - 3, size_.Columns - 3, 5, 0x55, 0xF7);
+    // Neither half holds the short mark (bit 3, bit 7 once saved): a reset
+    // brings the saved half down, and a short mark there is a joint mark the
+    // refresh, not the reset, sets.
+    joint_test::scatterLines(1, size_.Rungs - 3, size_.Columns - 3, 5, 0x55, 0x77);
     for (int32_t column : {2, 6}) ASSERT_GT(contact(9, column), 0);
     ASSERT_GT(contact(12, 4, kVertical), 0);
     refreshEveryJoint(size_);

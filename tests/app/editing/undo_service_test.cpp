@@ -9,6 +9,8 @@
 #include "app/editing/rungs_columns.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
+#include "app/files/app_folders.h"
+#include "app/tables/global_values.h"
 #include "tests/app/cell_planes.h"
 #include "tests/app/empty_diagram.h"
 #include "engine/rw16.h"
@@ -27,6 +29,7 @@
 #include <QAction>
 #include <QMainWindow>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,6 +47,13 @@ protected:
     void SetUp() override
     {
         ShippedLibraryDiagram::SetUp();
+        // Copy's clipboard file beside the snapshots, with the headers the
+        // start-up loads, so that Paste reads it back.
+        AppFolders folders = appFolders();
+        folders.programFiles = undoFolder_.temp().string();
+        setAppFolders(folders);
+        savedHeaders_ = globalValues().fileHeaders;
+        globalValues().fileHeaders = makeFileHeaderTemplates();
         bars_ = std::make_unique<MainCommandBars>(window_);
         bars_->BuildMainMenu();
         ResetUndoRedo(); // the menu's items read "Can't Undo" and "Can't Redo"
@@ -51,6 +61,7 @@ protected:
     void TearDown() override
     {
         bars_.reset();
+        globalValues().fileHeaders = savedHeaders_;
         ShippedLibraryDiagram::TearDown();
     }
 
@@ -77,6 +88,7 @@ protected:
     }
 
     undo_test::ScopedTempFolder undoFolder_;
+    std::array<rw::FileHeader, kLastFileHeaderTemplate + 1> savedHeaders_{};
     testing::MessageRecorder messages_;
     QMainWindow window_;
     std::unique_ptr<MainCommandBars> bars_;
