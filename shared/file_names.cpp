@@ -17,6 +17,7 @@ bool isAscii(std::string_view text)
 bool exists(const std::string& path)
 {
     std::error_code error;
+    // not a program text: the native bytes this conversion has just built
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
@@ -47,7 +48,7 @@ std::string nameOnDisk(const std::string& parent, std::string_view name)
 std::filesystem::path appendConverted(std::string native, std::string_view text)
 {
     forEachPart(text, [&](std::string_view name) { native += nameOnDisk(native, name); }, [&] { native += '/'; });
-    return std::filesystem::path(native);
+    return std::filesystem::path(native); // not a program text: the converted native bytes
 }
 
 } // namespace

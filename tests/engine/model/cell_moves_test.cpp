@@ -225,6 +225,18 @@ void fillWithLinesAndJoints(int32_t rungs, int32_t columns, bool sparse = false)
             }
 }
 
+// Every cell's joint bits computed from its neighbours' lines, as a diagram
+// the program wrote holds them.
+void refreshEveryJoint(int32_t rungs, int32_t columns)
+{
+    for (int32_t r = 1; r <= rungs; ++r)
+        for (int32_t p = 0; p <= 1; ++p)
+            for (int32_t c = 1; c <= columns; ++c) clearJointBits(*ladderCell(r, p, c));
+    for (int32_t r = 1; r <= rungs; ++r)
+        for (int32_t p = 0; p <= 1; ++p)
+            for (int32_t c = 1; c <= columns; ++c) setJointBits({r, p, c});
+}
+
 std::vector<PackedCell> everyCell(int32_t rungs, int32_t columns)
 {
     std::vector<PackedCell> cells;
@@ -278,8 +290,8 @@ void moveCellByCell(const rw::HighlightedArea& area)
 // The block move refreshes the joints once at its end and leaves every cell
 // exactly as moving and refreshing cell by cell does: rung inserts and
 // deletes (whole rows down or up), column moves and diagonal moves, with
-// extra lines everywhere and with a single cell of them (the cells far from
-// any extra line lose their stale joint bits without being computed).
+// extra lines everywhere and with a single cell of them. The joints start as
+// the lines give them: a cell moved with all its neighbours keeps its bits.
 TEST_F(CellMoves, BatchMoveEqualsTheCellByCellMove)
 {
     constexpr int32_t kRungs = 9, kColumns = 8;
@@ -300,10 +312,12 @@ TEST_F(CellMoves, BatchMoveEqualsTheCellByCellMove)
             area.ColumnOffset = m.dc;
             small_diagram::makeDiagram(kRungs, kColumns);
             fillWithLinesAndJoints(kRungs, kColumns, sparse);
+            refreshEveryJoint(kRungs, kColumns);
             moveCellByCell(area);
             const std::vector<PackedCell> expected = everyCell(kRungs, kColumns);
             small_diagram::makeDiagram(kRungs, kColumns);
             fillWithLinesAndJoints(kRungs, kColumns, sparse);
+            refreshEveryJoint(kRungs, kColumns);
             ASSERT_EQ(MOVEHIGHLIGHTEDCELLS(area), -1);
             EXPECT_TRUE(everyCell(kRungs, kColumns) == expected);
         }
