@@ -494,7 +494,22 @@ TEST_F(FileBrowserTest, EveryFolderOfTheTreeShowsItsSubfoldersWhenExpanded)
         if (found.isValid()) tree.scrollTo(found);
         return found;
     };
+    // A folder takes keys and clicks on its arrow once the model knows it is
+    // one (its arrow shows), as a person would see before pressing.
+    const auto arrowShown = [&](const QModelIndex& index) {
+        return waitUntil([&] { return tree.model()->hasChildren(index); }, event_pump::kGenerousMs);
+    };
+    // The Right key on a folder until it is open: the view takes a folder's
+    // arrow from its own layout, which can lag the model by a pass right
+    // after the folder was listed (a key pressed then does nothing).
+    const auto pressRightToOpen = [&](const QModelIndex& index) {
+        return waitUntil([&] {
+            if (!tree.isExpanded(index)) QTest::keyClick(&tree, Qt::Key_Right);
+            return tree.isExpanded(index);
+        }, event_pump::kGenerousMs);
+    };
     const auto clickArrow = [&](const QModelIndex& index) {
+        EXPECT_TRUE(arrowShown(index)) << "its expand arrow";
         tree.scrollTo(index);
         const QRect item = tree.visualRect(index);
         QTest::mouseClick(&rows, Qt::LeftButton, {}, QPoint(item.left() - tree.indentation() / 2, item.center().y()));
@@ -508,7 +523,8 @@ TEST_F(FileBrowserTest, EveryFolderOfTheTreeShowsItsSubfoldersWhenExpanded)
     ASSERT_TRUE(waitUntil([&] { return tree.hasFocus(); }, event_pump::kGenerousMs));
     const QModelIndex opened = tree.currentIndex();
     ASSERT_EQ(tree.fileModel().filePath(opened), files + "/sub");
-    QTest::keyClick(&tree, Qt::Key_Right);
+    ASSERT_TRUE(arrowShown(opened));
+    ASSERT_TRUE(pressRightToOpen(opened));
     EXPECT_TRUE(showsAtLast(opened, {QStringLiteral("one"), QStringLiteral("two")}));
 
     const QPersistentModelIndex top = opened.parent();
@@ -523,7 +539,8 @@ TEST_F(FileBrowserTest, EveryFolderOfTheTreeShowsItsSubfoldersWhenExpanded)
     ASSERT_TRUE(showsAtLast(far, {QStringLiteral("away")}));
     const QPersistentModelIndex away = shownChild(far, QStringLiteral("away"));
     select(away);
-    QTest::keyClick(&tree, Qt::Key_Right);
+    ASSERT_TRUE(arrowShown(away));
+    ASSERT_TRUE(pressRightToOpen(away));
     EXPECT_TRUE(showsAtLast(away, {QStringLiteral("five"), QStringLiteral("four")}));
 
     // Collapsed with their parent and opened again, the folders keep their arrows and subfolders.
