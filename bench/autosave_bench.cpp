@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     const std::string copy = program.home() + "/copy.lad";
     std::vector<double> saves, copies;
     for (int i = 0; i < repeats; ++i) {
-        const bench::FileStamp before = bench::fileStamp(file);
+        const std::optional<relaywright::FileStamp> before = relaywright::FileStampOf(file);
         saves.push_back(bench::autoSaveMs());
         if (!bench::writtenSince(file, before)) {
             std::fprintf(stderr, "autosave_bench: auto-save %d wrote no file\n", i + 1);

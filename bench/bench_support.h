@@ -18,7 +18,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bench {
@@ -97,35 +96,6 @@ inline void printFigure(const char* what, double value, const char* unit, double
                         const char* target, bool met)
 {
     printFigureVerdict(what, value, unit, ratio, reference, target, met ? "met" : "MISSED");
-}
-
-// What tells one writing of a file from the next: its inode (a file written
-// beside and renamed into place is a new one) and the time of its last
-// change, to the nanosecond. A file that is not there has none.
-struct FileStamp {
-    bool exists = false;
-    ino_t inode = 0;
-    timespec changed{};
-    bool operator==(const FileStamp& other) const
-    {
-        return exists == other.exists && inode == other.inode && changed.tv_sec == other.changed.tv_sec &&
-               changed.tv_nsec == other.changed.tv_nsec;
-    }
-};
-inline FileStamp fileStamp(const std::string& path)
-{
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return {};
-    return {true, status.st_ino, status.st_mtim};
-}
-
-// Whether the file at `path` was written since `before` was taken: it is
-// there, not empty, and a new file or changed since.
-inline bool writtenSince(const std::string& path, const FileStamp& before)
-{
-    const FileStamp now = fileStamp(path);
-    std::error_code error;
-    return now.exists && !(now == before) && std::filesystem::file_size(path, error) > 0 && !error;
 }
 
 // The reference of a save: the bytes of `from` (read first, not timed)

@@ -75,7 +75,7 @@ int main(int argc, char* argv[])
         saves.push_back(msOf([&] { bench::saveDiagramTo(saved); }));
         ClearAllSelections();
         selectBlock();
-        const bench::FileStamp clipboardBefore = bench::fileStamp(clipboard);
+        const std::optional<relaywright::FileStamp> clipboardBefore = relaywright::FileStampOf(clipboard);
         copies.push_back(msOf([&] { copied = CopyToDataFile(clipboard, header); }));
         if (!bench::writtenSince(clipboard, clipboardBefore)) {
             std::fprintf(stderr, "copy_paste_bench: repeat %d: the copy wrote no clipboard file\n", i + 1);

@@ -7,6 +7,7 @@
 // beside.
 
 #include "app/dialogs/message_box.h"
+#include "app/files/file_routines.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/input/diagram_poll_driver.h"
 #include "app/mainwindow/main_window.h"
@@ -28,6 +29,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -348,6 +350,14 @@ inline double processCpuSeconds(int pid)
         read = true;
     }
     return !error && read ? nanoseconds / 1e9 : -1;
+}
+
+// Whether the file at `path` was written since `before` was taken: it is
+// there, not empty, and a new file or changed since (its stamp differs).
+inline bool writtenSince(const std::string& path, const std::optional<relaywright::FileStamp>& before)
+{
+    const std::optional<relaywright::FileStamp> now = relaywright::FileStampOf(path);
+    return now && now->size > 0 && now != before;
 }
 
 } // namespace bench
