@@ -974,10 +974,12 @@ RW16_API int32_t SETTEXTBOXFONT(int32_t window, const char* face, float points, 
 RW16_API void SAVEDIAGRAM(const char* path, const char* mainDocument, const char* labelsDocument,
                           const char* workbookDocument, const char* notesDocument, const char* exportName,
                           int32_t& reserved, int32_t& errorCode, char* errorText);
-// The next SAVEDIAGRAM writes a scratch copy (an undo or redo snapshot): it
-// replaces the file as every save does, but leaves the flush to the disk to
-// the system. Each SAVEDIAGRAM takes the mark away, whatever its result, so a
-// save of the user's work is always flushed.
+// The next SAVEDIAGRAM writes a scratch copy (an undo or redo snapshot, a file
+// only this program reads, in its own temporary folder): it writes over the
+// file in place and leaves the flush to the disk to the system; a failed one
+// leaves the file damaged, for the caller to remove. Each SAVEDIAGRAM takes
+// the mark away, whatever its result, so a save of the user's work is always
+// written whole beside the old file and flushed.
 RW16_API void MARKNEXTSAVEASSCRATCH();
 // How many files the engine has flushed to the disk since it loaded (its
 // safe writer's count; for tests).

@@ -165,6 +165,23 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
     return true;
 }
 
+bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        describeFailure(error, "written", path, errno);
+        return false;
+    }
+    const bool written =
+        writeAll(fd, bytes, FileFlush::Deferred) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    const int closeErrno = errno;
+    if (!written) describeFailure(error, "written", path, writeErrno);
+    else if (!closed) describeFailure(error, "written", path, closeErrno);
+    return written && closed;
+}
+
 uint64_t fileFlushCount() { return flushes.load(); }
 
 void removeStaleTemporaries(const std::filesystem::path& path)

@@ -30,6 +30,15 @@ enum class FileFlush { BeforeRename, Deferred };
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                         std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename);
 
+// Writes `bytes` over the file at `path` where it stands (made when there is
+// none), unflushed: for a scratch file that only this process reads, in a
+// folder it alone works in (an undo snapshot). No new file and no rename, so
+// the old file's cached pages take the new bytes; but a write cut off leaves
+// the file damaged, and the caller removes it. False when it failed, `error`
+// (when given) as for writeFileReplacing.
+bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                          std::string* error = nullptr);
+
 // How many files the writer of this process image has flushed to the disk
 // (fsync) since it started; a test reads it to tell durable writes from
 // scratch ones. (The engine library holds a copy of its own.)

@@ -91,6 +91,8 @@ struct PropertiesFace {
     int32_t borderSizeIndex = -1;
     bool borderSizeEnabled = true;
     int32_t lineStyleOption = -1;
+
+    bool operator==(const PropertiesFace&) const = default;
 };
 // The face for `values` (show 1), or the empty pane.
 PropertiesFace propertiesFace(const DrawingProperties& values);

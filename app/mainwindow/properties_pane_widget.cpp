@@ -582,6 +582,9 @@ void PropertiesPaneWidget::applyLineGroups(const PropertiesFace& f)
 
 void PropertiesPaneWidget::showFace(const PropertiesFace& f)
 {
+    // A face with no groups holds nothing to edit: shown again (every edit
+    // command clears the selection) it is left as it stands, not laid out anew.
+    if (f.groups.empty() && f == face_) return;
     filling_ = true;
     // Typing not yet committed belonged to the objects shown before.
     textTimer_->stop();

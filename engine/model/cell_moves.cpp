@@ -77,15 +77,10 @@ uint8_t withLineFlags(uint8_t line, uint8_t moved)
 // from the lines of those neighbours).
 enum class MovedJoints { Refresh, Keep };
 
-// The joint bits of `from` (and the short marks of its lines) in place of
-// those of `to`.
-void copyJointBits(const PackedCell& from, PackedCell& to)
+// A line byte with the short mark (bit 3) of `moved` in place of its own.
+uint8_t withShortMarkOf(uint8_t line, uint8_t moved)
 {
-    clearJointBits(to);
-    using namespace cellfield;
-    setCellValue(to, kShortBits, cellValue(to, kShortBits) | (cellValue(from, kShortBits) & kJointBits));
-    setCellValue(to, kLTLine, cellValue(to, kLTLine) | (cellValue(from, kLTLine) & kShortLineBit));
-    setCellValue(to, kRBLine, cellValue(to, kRBLine) | (cellValue(from, kRBLine) & kShortLineBit));
+    return static_cast<uint8_t>((line & ~kShortLineBit) | (moved & kShortLineBit));
 }
 
 // Moves one cell record into another place, its lines added to those there
@@ -96,20 +91,25 @@ void placeCell(CellAddress from, CellAddress to, JointRefresh& joints, MovedJoin
     PackedCell* source = ladderCell(from);
     PackedCell* target = ladderCell(to);
     if (!source || !target || source == target) return;
-    const PackedCell moved = *source;
+    const uint8_t top = (*target)[Offset::LTLine];
+    const uint8_t bottom = (*target)[Offset::RBLine];
+    PackedCell& cell = *target;
+    cell = *source;
     eraseCell(*source);
-    uint8_t top = (*target)[Offset::LTLine];
-    uint8_t bottom = (*target)[Offset::RBLine];
-    *target = moved;
-    if (from.plane != to.plane) (*target)[Offset::Rotated] = mirrorForOtherPlane(moved[Offset::Rotated]);
-    (*target)[Offset::LTLine] = withLineFlags(top, moved[Offset::LTLine]);
-    (*target)[Offset::RBLine] = withLineFlags(bottom, moved[Offset::RBLine]);
+    if (from.plane != to.plane) cell[Offset::Rotated] = mirrorForOtherPlane(cell[Offset::Rotated]);
+    const uint8_t movedTop = cell[Offset::LTLine];
+    const uint8_t movedBottom = cell[Offset::RBLine];
+    cell[Offset::LTLine] = withLineFlags(top, movedTop);
+    cell[Offset::RBLine] = withLineFlags(bottom, movedBottom);
     if (movedJoints == MovedJoints::Keep) {
-        copyJointBits(moved, *target);
+        // The joint bits came with the record; the short marks of the lines
+        // are the moved ones alone.
+        cell[Offset::LTLine] = withShortMarkOf(cell[Offset::LTLine], movedTop);
+        cell[Offset::RBLine] = withShortMarkOf(cell[Offset::RBLine], movedBottom);
         joints.movedKeepingJoints(from, to);
         return;
     }
-    clearJointBits(*target);
+    clearJointBits(cell);
     joints.erased(from);
     joints.written(to);
 }

@@ -33,10 +33,12 @@ using DiagramDocumentPaths = std::array<std::string, kDiagramDocuments>;
 // file is written. Codes -1..-4: a named temporary document is missing
 // (nothing is changed); a run-time error number when a count or text does not
 // fit the format or a file operation fails. On success the temporary
-// documents are deleted. A scratch copy (`Deferred`) is not flushed to the
-// disk before it replaces the file.
+// documents are deleted. A scratch copy (an undo snapshot, which only this
+// program reads) is written over the file in place and not flushed to the
+// disk: a failed one leaves the file damaged.
+enum class DiagramCopy { UserFile, Scratch };
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
-                              std::string_view exportName, rw::FileFlush flush = rw::FileFlush::BeforeRename);
+                              std::string_view exportName, DiagramCopy copy = DiagramCopy::UserFile);
 
 // --- Reader -------------------------------------------------------------------
 enum DiagramLoadCode : int32_t {

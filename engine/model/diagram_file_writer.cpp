@@ -465,7 +465,7 @@ void deleteDocuments(const DiagramDocumentPaths& documents)
 } // namespace
 
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
-                              std::string_view exportName, rw::FileFlush flush)
+                              std::string_view exportName, DiagramCopy copy)
 {
     if (DiagramFileResult missing = checkDocumentsExist(documents); missing.failed()) return missing;
     tidyBeforeSave();
@@ -484,14 +484,19 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
     if (!image.refusal.empty()) return {runtimeerror::kOverflow, image.refusal};
 
     const std::filesystem::path target = rw::fileSystemPath(path);
+    std::string reason;
+    if (copy == DiagramCopy::Scratch) {
+        if (!rw::overwriteScratchFile(target, image.take(), &reason)) return {runtimeerror::kPathFileAccessError, reason};
+        deleteDocuments(documents);
+        return {};
+    }
     // The file is opened for writing: one the user may not write is refused
     // as that open would refuse it, not replaced by a rename.
     if (const int refusal = rw::writeRefusal(target))
         return {runtimeerror::kPathFileAccessError, rw::fileFailureText(target, "written", refusal)};
     // What an earlier save of this file left when it was cut off.
     rw::removeStaleTemporaries(target);
-    std::string reason;
-    if (!rw::writeFileReplacing(target, image.take(), &reason, flush)) return {runtimeerror::kPathFileAccessError, reason};
+    if (!rw::writeFileReplacing(target, image.take(), &reason)) return {runtimeerror::kPathFileAccessError, reason};
     deleteDocuments(documents);
     return {};
 }
@@ -508,10 +513,9 @@ namespace {
 // Set by MARKNEXTSAVEASSCRATCH, taken by the next SAVEDIAGRAM.
 bool nextSaveIsScratch = false;
 
-rw::FileFlush takeSaveFlush()
+DiagramCopy takeSaveCopy()
 {
-    const bool scratch = std::exchange(nextSaveIsScratch, false);
-    return scratch ? rw::FileFlush::Deferred : rw::FileFlush::BeforeRename;
+    return std::exchange(nextSaveIsScratch, false) ? DiagramCopy::Scratch : DiagramCopy::UserFile;
 }
 } // namespace
 
@@ -526,12 +530,12 @@ void SAVEDIAGRAM(const char* path, const char* mainDocument, const char* labelsD
                  int32_t& errorCode, char* errorText)
 {
     using rw16::callerText;
-    const rw::FileFlush flush = rw16::takeSaveFlush();
+    const rw16::DiagramCopy copy = rw16::takeSaveCopy();
     const rw16::DiagramFileResult result =
         rw16::saveDiagram(callerText(path),
                           {callerText(mainDocument), callerText(labelsDocument), callerText(workbookDocument),
                            callerText(notesDocument)},
-                          callerText(exportName), flush);
+                          callerText(exportName), copy);
     if (!result.failed()) return;
     errorCode = result.code;
     rw16::fillCallerBuffer(errorText, result.text);

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -66,6 +67,31 @@ TEST(FileReplace, OnlyADurableWriteFlushesAndBothReplaceTheTarget)
         EXPECT_EQ(contents(target), std::string(1, static_cast<char>(c.byte)));
         EXPECT_EQ(entriesIn(target.parent_path()), 1u);
     }
+}
+
+// A scratch file is written over where it stands: the same file, cut to the
+// new length, nothing beside it, no flush.
+TEST(FileReplace, AScratchFileIsWrittenOverInPlaceWithNoFlush)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path target = dir.filePath("scratch.bin").toStdString();
+    std::ofstream(target) << "a longer old text";
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    const uint8_t bytes[] = {'n', 'e', 'w'};
+    const uint64_t flushes = rw::fileFlushCount();
+    ASSERT_TRUE(rw::overwriteScratchFile(target, bytes));
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(entriesIn(target.parent_path()), 1u);
+    EXPECT_EQ(rw::fileFlushCount(), flushes);
+
+    std::string error;
+    const std::filesystem::path missing = dir.filePath("missing/scratch.bin").toStdString();
+    EXPECT_FALSE(rw::overwriteScratchFile(missing, bytes, &error));
+    EXPECT_EQ(error, "The file '" + missing.string() + "' could not be written: the folder does not exist");
 }
 
 TEST(FileReplace, AFailedWriteSaysWhyAndTouchesNothing)

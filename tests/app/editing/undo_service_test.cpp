@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QMainWindow>
 
@@ -153,6 +155,30 @@ TEST_F(UndoRedo, EditsAndCopyWriteTheirFilesWithNoFlush)
         EXPECT_EQ(diskFlushes(), before) << step.what;
     }
     EXPECT_EQ(symbolAt(2, 5), 0) << "the rung inserted above moved the contact";
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+// A snapshot is written over the last one where it stands (the same file),
+// cut to its own length: an Undo after a longer snapshot was there reads the
+// new one whole.
+TEST_F(UndoRedo, ASnapshotIsWrittenOverTheLastOneInPlaceAndCutToItsLength)
+{
+    ASSERT_GT(place("NO CONTACT", 2, 5), 0);
+    const std::string snapshot = undoSnapshotPath();
+    std::ofstream(snapshot, std::ios::binary) << std::string(4 << 20, 'x');
+    const auto inode = [&snapshot] {
+        struct stat status {};
+        EXPECT_EQ(::stat(snapshot.c_str(), &status), 0);
+        return status.st_ino;
+    };
+    const ino_t before = inode();
+
+    RunPositionCommand(0, 0, 1);
+    EXPECT_EQ(inode(), before);
+    EXPECT_LT(std::filesystem::file_size(snapshot), 4u << 20);
+    EXPECT_EQ(symbolAt(2, 5), 0);
+    UndoLastEdit();
+    EXPECT_GT(symbolAt(2, 5), 0) << "the undo read the new snapshot back";
     EXPECT_TRUE(messages_.shown.empty());
 }
 
