@@ -18,43 +18,87 @@ namespace rw {
 
 template <class Cell> class BlockCells {
 public:
+    // Cells along a rung: `first` and the cells right of it, `cells` in all.
+    struct Run {
+        Cell first;
+        int32_t cells = 1;
+    };
+
     explicit BlockCells(std::span<const Cell> cells)
     {
-        if (cells.empty()) return;
-        const auto rungs = std::minmax_element(cells.begin(), cells.end(), byRung);
-        const auto columns = std::minmax_element(cells.begin(), cells.end(), byColumn);
-        firstRung_ = rungs.first->rung;
-        firstColumn_ = columns.first->column;
-        rungs_ = rungs.second->rung - firstRung_ + 1;
-        columns_ = columns.second->column - firstColumn_ + 1;
-        planes_.assign(static_cast<size_t>(rungs_) * static_cast<size_t>(columns_), 0);
-        for (const Cell& at : cells) planes_[indexOf(at.rung, at.column)] |= planeBit(at.plane);
+        build([&cells](auto&& add) {
+            for (const Cell& at : cells) add(at, 1);
+        });
+    }
+    explicit BlockCells(std::span<const Run> runs)
+    {
+        build([&runs](auto&& add) {
+            for (const Run& run : runs) add(run.first, run.cells);
+        });
     }
 
     bool surrounds(const Cell& at) const
     {
-        const bool inside = at.rung > firstRung_ && at.rung < firstRung_ + rungs_ - 1 && at.column > firstColumn_ &&
-                            at.column < firstColumn_ + columns_ - 1;
-        if (!inside) return false;
-        for (int32_t rung = at.rung - 1; rung <= at.rung + 1; ++rung)
-            for (int32_t column = at.column - 1; column <= at.column + 1; ++column)
-                if (planes_[indexOf(rung, column)] != kBothPlanes) return false;
-        return true;
+        const bool inside = at.rung >= firstRung_ && at.rung < firstRung_ + rungs_ && at.column >= firstColumn_ &&
+                            at.column < firstColumn_ + columns_;
+        return inside && surrounded_[indexOf(at.rung, at.column)] != 0;
     }
 
 private:
     static constexpr uint8_t kBothPlanes = 3;
     static uint8_t planeBit(int32_t plane) { return plane == 0 ? 1 : 2; }
-    static bool byRung(const Cell& a, const Cell& b) { return a.rung < b.rung; }
-    static bool byColumn(const Cell& a, const Cell& b) { return a.column < b.column; }
     size_t indexOf(int32_t rung, int32_t column) const
     {
         return static_cast<size_t>(rung - firstRung_) * static_cast<size_t>(columns_) +
                static_cast<size_t>(column - firstColumn_);
     }
 
+    // `forEachRun(add)` calls add(first, cells) for each run of the block.
+    template <class ForEachRun> void build(ForEachRun&& forEachRun)
+    {
+        int32_t lastRung = 0, lastColumn = 0;
+        bool any = false;
+        forEachRun([&](const Cell& first, int32_t cells) {
+            if (cells < 1) return;
+            const int32_t end = first.column + cells - 1;
+            firstRung_ = any ? std::min(firstRung_, first.rung) : first.rung;
+            lastRung = any ? std::max(lastRung, first.rung) : first.rung;
+            firstColumn_ = any ? std::min(firstColumn_, first.column) : first.column;
+            lastColumn = any ? std::max(lastColumn, end) : end;
+            any = true;
+        });
+        if (!any) return;
+        rungs_ = lastRung - firstRung_ + 1;
+        columns_ = lastColumn - firstColumn_ + 1;
+        std::vector<uint8_t> planes(static_cast<size_t>(rungs_) * static_cast<size_t>(columns_), 0);
+        forEachRun([&](const Cell& first, int32_t cells) {
+            for (int32_t k = 0; k < cells; ++k) planes[indexOf(first.rung, first.column + k)] |= planeBit(first.plane);
+        });
+        surrounded_ = surroundedPlaces(planes);
+    }
+
+    // 1 at each place whose 3 x 3 places around it (itself included) hold
+    // both planes: first along each rung, then across three rungs.
+    std::vector<uint8_t> surroundedPlaces(const std::vector<uint8_t>& planes) const
+    {
+        std::vector<uint8_t> across(planes.size(), 0);
+        for (int32_t r = 0; r < rungs_; ++r)
+            for (int32_t c = 1; c + 1 < columns_; ++c) {
+                const size_t i = static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c);
+                across[i] = planes[i - 1] == kBothPlanes && planes[i] == kBothPlanes && planes[i + 1] == kBothPlanes;
+            }
+        std::vector<uint8_t> surrounded(planes.size(), 0);
+        const auto width = static_cast<size_t>(columns_);
+        for (int32_t r = 1; r + 1 < rungs_; ++r)
+            for (int32_t c = 1; c + 1 < columns_; ++c) {
+                const size_t i = static_cast<size_t>(r) * width + static_cast<size_t>(c);
+                surrounded[i] = across[i - width] & across[i] & across[i + width];
+            }
+        return surrounded;
+    }
+
     int32_t firstRung_ = 0, firstColumn_ = 0, rungs_ = 0, columns_ = 0;
-    std::vector<uint8_t> planes_;
+    std::vector<uint8_t> surrounded_;
 };
 
 } // namespace rw

@@ -129,14 +129,9 @@ class BlockShape {
 public:
     explicit BlockShape(const rw::HighlightedArea& area)
     {
-        forEachBlockCell(area, [this](CellAddress a, PackedCell&) {
-            BlockRow* row = rows_.empty() ? nullptr : &rows_.back();
-            if (row && a.rung == row->first.rung && a.plane == row->first.plane &&
-                a.column == row->first.column + row->cells)
-                ++row->cells;
-            else
-                rows_.push_back({a, 1, cells_});
-            ++cells_;
+        forEachBlockRow(area, [this](CellAddress first, int32_t cells) {
+            rows_.push_back({first, cells, cells_});
+            cells_ += cells;
         });
     }
 
@@ -159,6 +154,28 @@ private:
     std::vector<BlockRow> rows_;
     int32_t cells_ = 0;
 };
+
+// The middle cells of the block's transformers in walk order, found from the
+// transformer table: no pass over the cells of the block.
+std::vector<CellAddress> transformerMiddlesIn(const BlockShape& block)
+{
+    std::vector<std::pair<int32_t, CellAddress>> found;
+    for (int32_t n = 1; n <= transformers().upper(); ++n) {
+        rw::XFMR x{};
+        rw::widen(*transformers().at(n), x);
+        const CellAddress middle{x.Rung, x.Plane, x.Column};
+        const int32_t k = block.position(middle);
+        if (k >= 0 && isTransformerMiddle(*ladderCell(middle))) found.emplace_back(k, middle);
+    }
+    const auto byPlace = [](const auto& a, const auto& b) { return a.first < b.first; };
+    const auto samePlace = [](const auto& a, const auto& b) { return a.first == b.first; };
+    std::sort(found.begin(), found.end(), byPlace);
+    found.erase(std::unique(found.begin(), found.end(), samePlace), found.end());
+    std::vector<CellAddress> middles;
+    middles.reserve(found.size());
+    for (const auto& f : found) middles.push_back(f.second);
+    return middles;
+}
 
 // What a transformer of the block needs to be placed again as it was.
 struct SavedTransformer {
@@ -358,16 +375,21 @@ void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, const BlockMoveLook
         UPDATEPANELBUTTONASSIGNMENTS(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
 }
 
-// The cells of the block that move cell by cell (all but those marked in
-// `placed`).
-std::vector<CellAddress> cellsMovedOneByOne(const BlockShape& block, const std::vector<bool>& placed)
+// The runs of the block's cells that move cell by cell (all but those marked
+// in `placed`).
+std::vector<rw::BlockCells<CellAddress>::Run> runsMovedOneByOne(const BlockShape& block,
+                                                                const std::vector<uint8_t>& placed)
 {
-    std::vector<CellAddress> cells;
-    cells.reserve(static_cast<size_t>(block.cells()));
+    std::vector<rw::BlockCells<CellAddress>::Run> runs;
+    runs.reserve(block.rows().size());
     for (const BlockRow& row : block.rows())
-        for (int32_t k = 0; k < row.cells; ++k)
-            if (!placed[static_cast<size_t>(row.start + k)]) cells.push_back(shifted(row.first, 0, k));
-    return cells;
+        for (int32_t k = 0; k < row.cells;) {
+            int32_t end = k;
+            while (end < row.cells && !placed[static_cast<size_t>(row.start + end)]) ++end;
+            if (end > k) runs.push_back({shifted(row.first, 0, k), end - k});
+            k = end + 1;
+        }
+    return runs;
 }
 
 // Rows last to first when the block goes down, cells right to left when it
@@ -376,13 +398,12 @@ std::vector<CellAddress> cellsMovedOneByOne(const BlockShape& block, const std::
 // every neighbour moves with it keeps its joint bits; the joints of the rest
 // (the block's edge, the cells it leaves and those it reaches) are refreshed
 // once, after the last cell.
-void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::vector<bool>& placed)
+void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::vector<uint8_t>& placed)
 {
     std::vector<BlockRow> rows = block.rows();
     if (dr >= 1) std::reverse(rows.begin(), rows.end());
     const BlockMoveLookups lookups;
-    const std::vector<CellAddress> moving = cellsMovedOneByOne(block, placed);
-    const rw::BlockCells<CellAddress> movingTogether(moving);
+    const rw::BlockCells<CellAddress> movingTogether(runsMovedOneByOne(block, placed));
     JointRefresh joints;
     for (const BlockRow& row : rows)
         for (int32_t i = 0; i < row.cells; ++i) {
@@ -429,18 +450,15 @@ int32_t MOVEHIGHLIGHTEDCELLS(const rw::HighlightedArea& area)
     const int32_t dc = area.ColumnOffset;
     const BlockShape block(area);
     const MarkedAttachments marked = attachmentsOn(block);
-    std::vector<CellAddress> middles;
-    forEachBlockCell(area, [&](CellAddress a, PackedCell& cell) {
-        if (isTransformerMiddle(cell) && transformerAt(a) != 0) middles.push_back(a);
-    });
+    const std::vector<CellAddress> middles = transformerMiddlesIn(block);
     if (!transformersFitMovedPlace(block, middles, dr, dc)) return 0;
     CellSet done;
     std::vector<SavedTransformer> saved;
     for (const CellAddress& middle : middles)
         if (!done.contains(middle)) saved.push_back(saveAndDeleteTransformer(middle, dr, dc, done));
-    std::vector<bool> placed(static_cast<size_t>(block.cells()), false);
+    std::vector<uint8_t> placed(static_cast<size_t>(block.cells()), 0); // a byte each: read for every cell
     for (const CellAddress& a : done)
-        if (const int32_t k = block.position(a); k >= 0) placed[static_cast<size_t>(k)] = true;
+        if (const int32_t k = block.position(a); k >= 0) placed[static_cast<size_t>(k)] = 1;
     shiftMultiCellSymbols(area, dr, dc);
     moveBlockCells(block, dr, dc, placed);
     for (const SavedTransformer& transformer : saved) restoreTransformer(transformer);

@@ -196,20 +196,6 @@ JointRefresh::JointRefresh()
 {
 }
 
-size_t JointRefresh::indexOf(CellAddress a) const
-{
-    return (static_cast<size_t>(a.column) * 2 + static_cast<size_t>(a.plane)) * static_cast<size_t>(rungs_ + 1) +
-           static_cast<size_t>(a.rung);
-}
-
-void JointRefresh::note(CellAddress a, Refresh refresh)
-{
-    // The bounds of the table the refresh was made for, as ladderCell's.
-    const bool inTable = a.rung >= 0 && a.rung <= rungs_ && a.column >= 0 && a.column <= columns_ &&
-                         (a.plane == kVerticalPlane || a.plane == kHorizontalPlane);
-    if (inTable) refresh_[indexOf(a)] = refresh;
-}
-
 void JointRefresh::noteNeighbours(CellAddress a)
 {
     // Adjoining cells lie inside the extent, and the extent inside the table.
@@ -227,12 +213,6 @@ void JointRefresh::written(CellAddress a)
 {
     note(a, kClearFirst);
     noteNeighbours(a);
-}
-
-void JointRefresh::movedKeepingJoints(CellAddress from, CellAddress to)
-{
-    note(from, kClearFirst);
-    note(to, kNone);
 }
 
 void JointRefresh::apply()
@@ -426,8 +406,9 @@ int32_t SETLADINDEXHIGHLIGHTROWS(int32_t firstRung, int32_t firstPlane, int32_t 
                                  int32_t firstColumn, int32_t lastColumn, int32_t value)
 {
     int32_t set = 0;
-    for (int32_t row = 2 * firstRung + firstPlane; row <= 2 * lastRung + lastPlane; ++row)
-        for (int32_t column = firstColumn; column <= lastColumn; ++column)
+    // Column by column, a column's cells lying together in the table.
+    for (int32_t column = firstColumn; column <= lastColumn; ++column)
+        for (int32_t row = 2 * firstRung + firstPlane; row <= 2 * lastRung + lastPlane; ++row)
             if (PackedCell* cell = ladderCell(row / 2, row % 2, column)) {
                 setCellValue(*cell, cellfield::kHighlight, value);
                 ++set;

@@ -184,15 +184,31 @@ public:
     void written(CellAddress cell);
     // A cell moved from `from` to `to` together with every neighbour, its
     // joint bits kept: the place it left is refreshed, the place it reached
-    // is not (a refresh noted there so far is dropped).
-    void movedKeepingJoints(CellAddress from, CellAddress to);
+    // is not (a refresh noted there so far is dropped). Inline: a block move
+    // notes every cell it moves.
+    void movedKeepingJoints(CellAddress from, CellAddress to)
+    {
+        note(from, kClearFirst);
+        note(to, kNone);
+    }
     void apply();
 
 private:
     enum Refresh : uint8_t { kNone, kAddOnly, kClearFirst };
-    void note(CellAddress cell, Refresh refresh);
+    void note(CellAddress a, Refresh refresh)
+    {
+        // The bounds of the table the refresh was made for, as ladderCell's.
+        const bool inTable = a.rung >= 0 && a.rung <= rungs_ && a.column >= 0 && a.column <= columns_ &&
+                             (a.plane == 0 || a.plane == 1); // vertical, horizontal
+        if (!inTable) return;
+        refresh_[indexOf(a)] = refresh;
+    }
     void noteNeighbours(CellAddress cell);
-    size_t indexOf(CellAddress cell) const;
+    size_t indexOf(CellAddress a) const
+    {
+        return (static_cast<size_t>(a.column) * 2 + static_cast<size_t>(a.plane)) * static_cast<size_t>(rungs_ + 1) +
+               static_cast<size_t>(a.rung);
+    }
 
     int32_t rungs_;
     int32_t columns_;
