@@ -454,7 +454,8 @@ TEST_F(FileBrowserTest, AStartFolderThatDoesNotExistOpensItsNearestExistingParen
 // sibling, a folder further off, and again after its parent was collapsed;
 // a folder so shown opens with a double click. (The folders are found by
 // walking the rows the view shows: asking the model for a path would list
-// that path itself.)
+// that path itself. Folders are held, and waited on, by persistent indexes:
+// the model sorts a folder's rows again as its entries arrive.)
 TEST_F(FileBrowserTest, EveryFolderOfTheTreeShowsItsSubfoldersWhenExpanded)
 {
     for (const char* made : {"sub/one", "sub/two", "sibling/three", "far/away/four", "far/away/five"})
@@ -468,7 +469,7 @@ TEST_F(FileBrowserTest, EveryFolderOfTheTreeShowsItsSubfoldersWhenExpanded)
     QWidget& rows = *tree.viewport();
 
     // The names the view shows under `parent`, once it is expanded.
-    const auto shown = [&](const QModelIndex& parent) {
+    const auto shown = [&](const QPersistentModelIndex& parent) {
         QStringList names;
         if (!tree.isExpanded(parent)) return names;
         for (int row = 0; row < tree.model()->rowCount(parent); ++row) {
@@ -478,12 +479,12 @@ TEST_F(FileBrowserTest, EveryFolderOfTheTreeShowsItsSubfoldersWhenExpanded)
         names.sort();
         return names;
     };
-    const auto showsAtLast = [&](const QModelIndex& parent, const QStringList& expected) {
+    const auto showsAtLast = [&](const QPersistentModelIndex& parent, const QStringList& expected) {
         const bool all = waitUntil([&] { return shown(parent) == expected; }, event_pump::kGenerousMs);
         EXPECT_EQ(shown(parent), expected);
         return all;
     };
-    const auto shownChild = [&](const QModelIndex& parent, const QString& name) {
+    const auto shownChild = [&](const QPersistentModelIndex& parent, const QString& name) {
         QModelIndex found;
         waitUntil([&] {
             for (int row = 0; row < tree.model()->rowCount(parent) && !found.isValid(); ++row)
@@ -496,39 +497,35 @@ TEST_F(FileBrowserTest, EveryFolderOfTheTreeShowsItsSubfoldersWhenExpanded)
     };
     // A folder takes keys and clicks on its arrow once the model knows it is
     // one (its arrow shows), as a person would see before pressing.
-    const auto arrowShown = [&](const QModelIndex& index) {
+    const auto arrowShown = [&](const QPersistentModelIndex& index) {
         return waitUntil([&] { return tree.model()->hasChildren(index); }, event_pump::kGenerousMs);
     };
-    // The Right key on a folder until it is open: the view takes a folder's
-    // arrow from its own layout, which can lag the model by a pass right
-    // after the folder was listed (a key pressed then does nothing).
-    const auto pressRightToOpen = [&](const QModelIndex& index) {
-        return waitUntil([&] {
-            if (!tree.isExpanded(index)) QTest::keyClick(&tree, Qt::Key_Right);
-            return tree.isExpanded(index);
-        }, event_pump::kGenerousMs);
+    // The Right key on a folder, which opens it.
+    const auto pressRightToOpen = [&](const QPersistentModelIndex& index) {
+        QTest::keyClick(&tree, Qt::Key_Right);
+        return waitUntil([&] { return tree.isExpanded(index); }, event_pump::kGenerousMs);
     };
-    const auto clickArrow = [&](const QModelIndex& index) {
+    const auto clickArrow = [&](const QPersistentModelIndex& index) {
         EXPECT_TRUE(arrowShown(index)) << "its expand arrow";
         tree.scrollTo(index);
         const QRect item = tree.visualRect(index);
         QTest::mouseClick(&rows, Qt::LeftButton, {}, QPoint(item.left() - tree.indentation() / 2, item.center().y()));
     };
-    const auto select = [&](const QModelIndex& index) {
+    const auto select = [&](const QPersistentModelIndex& index) {
         tree.scrollTo(index);
         QTest::mouseClick(&rows, Qt::LeftButton, {}, tree.visualRect(index).center());
     };
 
     tree.setFocus();
     ASSERT_TRUE(waitUntil([&] { return tree.hasFocus(); }, event_pump::kGenerousMs));
-    const QModelIndex opened = tree.currentIndex();
+    const QPersistentModelIndex opened = tree.currentIndex();
     ASSERT_EQ(tree.fileModel().filePath(opened), files + "/sub");
     ASSERT_TRUE(arrowShown(opened));
     ASSERT_TRUE(pressRightToOpen(opened));
     EXPECT_TRUE(showsAtLast(opened, {QStringLiteral("one"), QStringLiteral("two")}));
 
     const QPersistentModelIndex top = opened.parent();
-    const QModelIndex sibling = shownChild(top, QStringLiteral("sibling"));
+    const QPersistentModelIndex sibling = shownChild(top, QStringLiteral("sibling"));
     ASSERT_TRUE(sibling.isValid());
     clickArrow(sibling);
     EXPECT_TRUE(showsAtLast(sibling, {QStringLiteral("three")}));
@@ -548,7 +545,7 @@ TEST_F(FileBrowserTest, EveryFolderOfTheTreeShowsItsSubfoldersWhenExpanded)
     QTest::keyClick(&tree, Qt::Key_Left);
     ASSERT_TRUE(waitUntil([&] { return !tree.isExpanded(top); }, event_pump::kGenerousMs));
     QTest::keyClick(&tree, Qt::Key_Right);
-    const QModelIndex siblingAgain = shownChild(top, QStringLiteral("sibling"));
+    const QPersistentModelIndex siblingAgain = shownChild(top, QStringLiteral("sibling"));
     ASSERT_TRUE(siblingAgain.isValid());
     EXPECT_TRUE(tree.model()->hasChildren(siblingAgain)) << "its expand arrow";
     tree.collapse(siblingAgain);
@@ -557,7 +554,7 @@ TEST_F(FileBrowserTest, EveryFolderOfTheTreeShowsItsSubfoldersWhenExpanded)
 
     tree.expand(far);
     tree.expand(away);
-    const QModelIndex four = shownChild(away, QStringLiteral("four"));
+    const QPersistentModelIndex four = shownChild(away, QStringLiteral("four"));
     ASSERT_TRUE(four.isValid());
     doubleClick(rows, tree.visualRect(four).center());
     EXPECT_FALSE(browser.isVisible());
