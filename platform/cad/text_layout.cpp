@@ -104,10 +104,11 @@ private:
     {
         QVector<quint32> unmeasured;
         for (const quint32 glyph : glyphs)
-            if (!advances_.count(glyph) && !unmeasured.contains(glyph)) unmeasured.append(glyph);
+            if (advances_.emplace(glyph, 0.0).second) unmeasured.append(glyph);
         if (!unmeasured.isEmpty()) {
             const QVector<QPointF> steps = raw_.advancesForGlyphIndexes(unmeasured, QRawFont::UseDesignMetrics);
-            for (qsizetype i = 0; i < unmeasured.size(); ++i) advances_[unmeasured[i]] = steps[i].x();
+            for (qsizetype i = 0; i < unmeasured.size() && i < steps.size(); ++i)
+                advances_[unmeasured[i]] = steps[i].x();
         }
         std::vector<double> result;
         result.reserve(static_cast<size_t>(glyphs.size()));
