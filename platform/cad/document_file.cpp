@@ -34,6 +34,7 @@ namespace {
 constexpr std::string_view kMagic = "RWVECTOR";
 constexpr uint8_t kLayerFrozen = 1, kLayerLocked = 2;
 constexpr uint8_t kEntityFilled = 1, kEntityVisible = 2;
+constexpr const char* kBadId = "an entity id is repeated or out of range";
 constexpr uint32_t kUnmeasured = UINT32_MAX, kMeasuring = UINT32_MAX - 1;
 // The fewest bytes an entity takes: kind, id, layer, two colours, width,
 // style, flags, three empty texts and the smallest shape (a circle).
@@ -241,13 +242,14 @@ public:
         return p;
     }
 
-    Entity entity(std::set<EntityId>& ids, EntityId nextId)
+    Entity entity(std::vector<EntityId>& ids, EntityId nextId)
     {
         const uint8_t kind = u8();
         require(kind >= 1 && kind <= kLastEntityKind, "an entity is of no known kind");
         Entity e;
         const EntityId id = u32();
-        require(id != 0 && id < nextId && ids.insert(id).second, "an entity id is repeated or out of range");
+        require(id != 0 && id < nextId, kBadId);
+        ids.push_back(id);
         DocumentAccess::id(e) = id;
         e.layer = u32();
         require(e.layer < layerCount_, "an entity names no layer");
@@ -266,7 +268,7 @@ public:
         return e;
     }
 
-    std::vector<Entity> entities(std::set<EntityId>& ids, EntityId nextId)
+    std::vector<Entity> entities(std::vector<EntityId>& ids, EntityId nextId)
     {
         std::vector<Entity> list;
         const uint32_t n = count(kSmallestEntity);
@@ -285,7 +287,8 @@ public:
         const EntityId nextId = u32();
         readLayers(d);
         readStyles(d);
-        std::set<EntityId> ids;
+        // Every id read, checked for repeats once all are in.
+        std::vector<EntityId> ids;
         auto& blocks = DocumentAccess::blocks(d);
         blockCount_ = count(4);
         blocks.resize(blockCount_);
@@ -295,6 +298,8 @@ public:
         std::vector<uint32_t> depths(blockCount_, kUnmeasured);
         for (uint32_t b = 0; b < blockCount_; ++b) nestingDepth(blocks, b, depths);
         DocumentAccess::entities(d) = entities(ids, nextId);
+        std::sort(ids.begin(), ids.end());
+        require(std::adjacent_find(ids.begin(), ids.end()) == ids.end(), kBadId);
         DocumentAccess::forgetPositions(d);
         DocumentAccess::nextId(d) = nextId;
         d.view.centre = point();

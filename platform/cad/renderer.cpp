@@ -80,8 +80,31 @@ QPainterPath ellipsePath(const Ellipse& ellipse)
     return path;
 }
 
+// Appends `path` mapped through `transform` to `to`, subpath by subpath.
+void appendMapped(QPainterPath& to, const QPainterPath& path, const QTransform& transform)
+{
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& element = path.elementAt(i);
+        const QPointF point = transform.map(QPointF(element.x, element.y));
+        if (element.isMoveTo()) {
+            to.moveTo(point);
+        } else if (element.isLineTo()) {
+            to.lineTo(point);
+        } else {
+            const QPointF second = transform.map(QPointF(path.elementAt(i + 1).x, path.elementAt(i + 1).y));
+            const QPointF end = transform.map(QPointF(path.elementAt(i + 2).x, path.elementAt(i + 2).y));
+            to.cubicTo(point, second, end);
+            i += 2;
+        }
+    }
+}
+
 // What an entity's box may miss of its drawing, as a share of the area drawn.
 constexpr double kCullSlack = 0.01;
+
+// Path elements stroked at once at most: the run's memory stays small and is
+// used again, and a viewer never meets one path of a whole drawing.
+constexpr int kLongestRun = 4096;
 
 // Pictures kept at once; a document names a few (a legend's).
 constexpr size_t kMostPictures = 32;
@@ -135,6 +158,7 @@ public:
                 continue;
             draw(e, world);
         }
+        strokeRun();
     }
 
 private:
@@ -185,15 +209,43 @@ private:
         return pen;
     }
 
+    // Outlines in a solid pen one device pixel wide gather, in device pixels,
+    // into one run that is stroked at once when the pen changes or anything
+    // else is drawn: the same picture, but a PDF then holds one path and one
+    // pen for thousands of wires instead of one each.
     void drawPath(const Entity& e, const QPainterPath& path, const QTransform& world)
     {
-        painter_.setTransform(world);
-        if (e.filled) painter_.fillPath(path, colourOf(e.fillColour));
-        painter_.strokePath(path, penOf(e, world));
+        const QPen pen = penOf(e, world);
+        if (e.filled) {
+            strokeRun();
+            painter_.setTransform(world);
+            painter_.fillPath(path, colourOf(e.fillColour));
+        }
+        if (pen.style() != Qt::SolidLine || !pen.isCosmetic()) {
+            strokeRun();
+            painter_.setTransform(world);
+            painter_.strokePath(path, pen);
+            return;
+        }
+        if (pen != runPen_ || run_.elementCount() >= kLongestRun) {
+            strokeRun();
+            runPen_ = pen;
+        }
+        appendMapped(run_, path, world);
+    }
+
+    // Strokes the gathered run; to call before anything else is drawn.
+    void strokeRun()
+    {
+        if (run_.isEmpty()) return;
+        painter_.resetTransform();
+        painter_.strokePath(run_, runPen_);
+        run_.clear();
     }
 
     void drawText(const Entity& e, const Text& text, const QTransform& world)
     {
+        strokeRun();
         const TextStyle& style = document_.textStyles()[text.style];
         const TextPlacement place = placeText(text, style, e.text);
         if (place.em <= 0 || e.text.empty()) return;
@@ -216,6 +268,7 @@ private:
 
     void drawImage(const Image& image, const QTransform& world)
     {
+        strokeRun();
         const QImage& picture = pictureOf(image.file);
         if (picture.isNull() || image.width <= 0 || image.height <= 0) return;
         QTransform local;
@@ -269,6 +322,8 @@ private:
     QPainter& painter_;
     const Document& document_;
     const RenderOptions& options_;
+    QPainterPath run_;
+    QPen runPen_;
 };
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace cad {
 namespace {
@@ -42,7 +44,7 @@ public:
     double advance(const QString& text) const
     {
         double sum = 0;
-        for (const QPointF& step : advances(text)) sum += step.x();
+        for (const double step : advancesOf(glyphsOf(text))) sum += step;
         return sum / kReferenceEm;
     }
 
@@ -62,13 +64,14 @@ public:
     {
         QGlyphRun run;
         if (!raw_.isValid()) return run;
-        const QVector<quint32> glyphs = raw_.glyphIndexesForString(text);
-        const QVector<QPointF> steps = raw_.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        const QVector<quint32> glyphs = glyphsOf(text);
+        const std::vector<double> steps = advancesOf(glyphs);
         QVector<QPointF> positions;
+        positions.reserve(glyphs.size());
         double pen = 0;
         for (qsizetype i = 0; i < glyphs.size(); ++i) {
             positions.append(QPointF(pen, 0));
-            pen += steps[i].x();
+            pen += steps[i];
         }
         run.setRawFont(raw_);
         run.setGlyphIndexes(glyphs);
@@ -90,14 +93,32 @@ public:
     static QTransform toUnits() { return QTransform::fromScale(1.0 / kReferenceEm, -1.0 / kReferenceEm); }
 
 private:
-    QVector<QPointF> advances(const QString& text) const
+    QVector<quint32> glyphsOf(const QString& text) const
     {
-        if (!raw_.isValid()) return {};
-        return raw_.advancesForGlyphIndexes(raw_.glyphIndexesForString(text), QRawFont::UseDesignMetrics);
+        return raw_.isValid() ? raw_.glyphIndexesForString(text) : QVector<quint32>();
+    }
+
+    // The design advance of each glyph at the reference em; the face is asked
+    // once for each glyph it has not measured before (a diagram repeats few).
+    std::vector<double> advancesOf(const QVector<quint32>& glyphs) const
+    {
+        QVector<quint32> unmeasured;
+        for (const quint32 glyph : glyphs)
+            if (advances_.emplace(glyph, 0.0).second) unmeasured.append(glyph);
+        if (!unmeasured.isEmpty()) {
+            const QVector<QPointF> steps = raw_.advancesForGlyphIndexes(unmeasured, QRawFont::UseDesignMetrics);
+            for (qsizetype i = 0; i < unmeasured.size() && i < steps.size(); ++i)
+                advances_[unmeasured[i]] = steps[i].x();
+        }
+        std::vector<double> result;
+        result.reserve(static_cast<size_t>(glyphs.size()));
+        for (const quint32 glyph : glyphs) result.push_back(advances_.at(glyph));
+        return result;
     }
 
     QRawFont raw_;
     bool underline_ = false;
+    mutable std::unordered_map<quint32, double> advances_;
 };
 
 const Face& faceOf(const TextStyle& style)

@@ -144,6 +144,11 @@ TEST(VectorDocumentFile, DamagedFilesAreRefusedWithTheirReason)
          [](std::vector<uint8_t>& b) { b[entityStart(b, "@circle")] = 9; }},
         {"The vector drawing is damaged: an entity id is repeated or out of range.",
          [](std::vector<uint8_t>& b) { putU32(b, entityStart(b, "@circle") + 1, 0x7FFFFFFF); }},
+        {"The vector drawing is damaged: an entity id is repeated or out of range.", // the block's insert's id
+         [](std::vector<uint8_t>& b) {
+             std::copy_n(b.begin() + static_cast<std::ptrdiff_t>(entityStart(b, "@insert") + 1), 4,
+                         b.begin() + static_cast<std::ptrdiff_t>(entityStart(b, "@circle") + 1));
+         }},
         {"The vector drawing is damaged: a colour number is out of range.",
          [](std::vector<uint8_t>& b) { b[entityStart(b, "@circle") + 9] = 0; }},
         {"The vector drawing is damaged: a pen style is out of range.",

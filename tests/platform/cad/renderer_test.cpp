@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QTemporaryDir>
 
 #include <string>
+#include <vector>
 
 using namespace cad;
 using cad_test::entityOf;
@@ -36,7 +38,121 @@ int inkCount(const QImage& image, QRect area)
     return count;
 }
 
+// A device that notes what reaches it, one line a drawing call: "fill
+// <colour>", "stroke <colour> <path elements>" (a dashed or wide pen says
+// so), "text".
+class CallsDevice : public QPaintDevice {
+public:
+    std::vector<std::string> calls;
+
+    QPaintEngine* paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return kDevice.width();
+        case PdmHeight: return kDevice.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 1;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(std::vector<std::string>& calls) : QPaintEngine(AllFeatures), calls_(calls) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & DirtyPen) pen_ = state.pen();
+            if (state.state() & DirtyBrush) brush_ = state.brush();
+        }
+        void drawPath(const QPainterPath& path) override
+        {
+            if (brush_.style() != Qt::NoBrush) calls_.push_back("fill " + brush_.color().name().toStdString());
+            if (pen_.style() == Qt::NoPen) return;
+            std::string call = "stroke " + pen_.color().name().toStdString() + " " + std::to_string(path.elementCount());
+            if (pen_.style() != Qt::SolidLine) call += " dashed";
+            if (pen_.widthF() > 0) call += " wide";
+            calls_.push_back(call);
+        }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { calls_.push_back("polygon"); }
+        void drawTextItem(const QPointF&, const QTextItem&) override { calls_.push_back("text"); }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { calls_.push_back("pixmap"); }
+
+    private:
+        std::vector<std::string>& calls_;
+        QPen pen_;
+        QBrush brush_;
+    };
+
+    mutable Engine engine_{calls};
+};
+
 } // namespace
+
+TEST(VectorRenderer, OutlinesInOnePenReachTheDeviceAsOnePathInDrawingOrder)
+{
+    Document d;
+    const uint32_t style = d.addTextStyle({"S", "DejaVu Sans", 0});
+    const uint32_t block = d.addBlock("WIRE");
+    d.add(entityOf(Line{{0, 0}, {10, 0}}), block);
+    const auto line = [&](double y) { return d.add(entityOf(Line{{10, y}, {90, y}})); };
+    line(10), line(12);
+    d.add(entityOf(Insert{block, {20, 14}, 1, 1, kPi / 2})); // joins the run in device pixels
+    line(16);
+    Entity box = entityOf(Rectangle{{5, 5}, 90, 15});
+    box.filled = true;
+    box.fillColour = Colour::fromRgb(255, 0, 0);
+    box.colour = Colour::fromRgb(0, 0, 255);
+    d.add(box); // over the lines before it: they are stroked first
+    line(20), line(22);
+    Entity label = entityOf(Text{{10, 60}, 7.7, 1, 0, style, kAlignLeft, 8});
+    label.text = "K1";
+    d.add(label);
+    line(30);
+    Entity dashed = entityOf(Line{{10, 40}, {90, 40}});
+    dashed.penStyle = PenStyle::Dash;
+    d.add(dashed);
+    Entity wide = entityOf(Line{{10, 50}, {90, 50}});
+    wide.penWidth = 2;
+    d.add(wide);
+    Entity red = entityOf(Line{{10, 70}, {90, 70}});
+    red.colour = Colour::fromRgb(255, 0, 0);
+    d.add(red);
+    line(80);
+
+    CallsDevice device;
+    RenderOptions options;
+    options.textAsGlyphs = true;
+    {
+        QPainter painter(&device);
+        render(painter, kDevice, d, kView, options);
+    }
+    EXPECT_EQ(device.calls, (std::vector<std::string>{
+                                "fill #ffffff", // the paper
+                                "stroke #000000 8", "fill #ff0000", "stroke #0000ff 5", "stroke #000000 4", "text",
+                                "stroke #000000 2", "stroke #000000 2 dashed", "stroke #000000 2 wide",
+                                "stroke #ff0000 2", "stroke #000000 2"}));
+
+    // A long run goes out in pieces of at most 4,096 path elements.
+    Document wires;
+    for (int i = 0; i < 3000; ++i) wires.add(entityOf(Line{{10, 10 + i * 0.01}, {90, 10 + i * 0.01}}));
+    CallsDevice pieces;
+    {
+        QPainter painter(&pieces);
+        render(painter, kDevice, wires, kView);
+    }
+    EXPECT_EQ(pieces.calls, (std::vector<std::string>{"fill #ffffff", "stroke #000000 4096", "stroke #000000 1904"}));
+}
 
 TEST(VectorRenderer, LayersVisibilityFillsDashesAndInserts)
 {
