@@ -15,6 +15,7 @@
 #include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
 #include "bench/bench_support.h"
+#include "shared/process_memory.h"
 #include "tests/app/first_start_answers.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ class ProgramRun {
 public:
     ProgramRun(int& argc, char** argv) : argc_(argc), argv_(argv)
     {
+        rw::keepFreedMemory(); // as the program's main() does
         choosePlatform();
         qputenv("HOME", home_.path().toUtf8());
         relaywright::testing::answerFirstStartQuestions(home_.path());

@@ -15,6 +15,7 @@
 #include <dl_writer_ascii.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -25,6 +26,10 @@
 namespace exporter {
 
 namespace {
+
+// About what one entity takes of the text (a wire is 230 bytes or so): the
+// drawing's text takes its room at once instead of growing by copies.
+constexpr size_t kBytesPerEntity = 256;
 
 constexpr DxfVersion kVersions[] = {
     {"12", "AC1009", true, false, false},    {"14", "AC1014", false, false, false},
@@ -119,6 +124,8 @@ public:
     // The base's file stream is never opened: nothing goes through it.
     explicit MemoryDxfWriter(DL_Codes::version form) : DL_WriterA("", form) {}
 
+    // Room for about `bytes` of text, taken at once.
+    void reserve(size_t bytes) { text_.reserve(bytes); }
     // The whole text, each record with its owner; the writer is done.
     std::string text() { return text_.finish(); }
     int records(const std::string& type) const { return text_.records(type); }
@@ -169,14 +176,16 @@ public:
         for (const cad::Block& block : document.blocks()) blocks_.add(block.name);
     }
 
-    // The whole file's text.
-    std::string write()
+    // The whole file's text, in the order it is written: the header, then
+    // the classes (none for R12), then the rest.
+    std::array<std::string, 3> write()
     {
         const DL_Codes::version form = version_.r12 ? DL_Codes::AC1009 : DL_Codes::AC1015;
         // dxflib takes the form of its entities from the writer it opens: the
         // one opened here on the null device only sets that form.
         delete dxf_.out("/dev/null", form);
         MemoryDxfWriter out(form);
+        out.reserve(kBytesPerEntity * entityCount());
         dw_ = &out;
         header();
         tables();
@@ -188,11 +197,14 @@ public:
         dw_->dxfEOF();
         dw_ = nullptr;
         std::string text = out.text();
-        if (!version_.r12) {
-            const std::string_view headerEnd = "  0\nENDSEC\n";
-            text.insert(text.find(headerEnd) + headerEnd.size(), classes(out));
-        }
-        return text;
+        if (version_.r12) return {std::move(text), {}, {}};
+        // The classes follow the header; cut there rather than moving the
+        // whole drawing along to make room.
+        const std::string_view headerEnd = "  0\nENDSEC\n";
+        const size_t cut = text.find(headerEnd) + headerEnd.size();
+        std::string header = text.substr(0, cut);
+        text.erase(0, cut);
+        return {std::move(header), classes(out), std::move(text)};
     }
 
 private:
@@ -251,12 +263,20 @@ private:
         return out.text();
     }
 
+    // The entities of the drawing and of its blocks, a block counted twice
+    // more for its own records.
+    size_t entityCount() const
+    {
+        size_t entities = document_.entities().size();
+        for (const cad::Block& block : document_.blocks()) entities += block.entities.size() + 2;
+        return entities;
+    }
+
     // Every handle dxflib hands out lies below this: its fixed ones, then at
     // most four for each entity (a hatch, an image and its definition).
     int handleSeed() const
     {
-        size_t entities = document_.entities().size();
-        for (const cad::Block& block : document_.blocks()) entities += block.entities.size() + 2;
+        const size_t entities = entityCount();
         return static_cast<int>(std::min<size_t>(0x1000 + 4 * (entities + layers_.size() + styles_.size()), 0x7FFFFFFF));
     }
 
@@ -584,12 +604,13 @@ QString writeDxf(const cad::Document& document, const QString& target, const QSt
     const std::map<std::string, PictureCopy> pictures =
         version->r12 ? std::map<std::string, PictureCopy>{} : picturesFor(document, target);
 
-    const std::string text = DxfWriter(document, *version, pictures).write();
-    const QByteArray bytes = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
+    const std::array<std::string, 3> text = DxfWriter(document, *version, pictures).write();
+    std::vector<QByteArrayView> pieces;
+    for (const std::string& piece : text) pieces.emplace_back(piece.data(), static_cast<qsizetype>(piece.size()));
 
     std::vector<QString> copied;
     QString error = copyPictures(pictures, copied);
-    if (error.isEmpty()) error = writeWholeFile(target, bytes);
+    if (error.isEmpty()) error = writeWholeFile(target, pieces);
     if (!error.isEmpty())
         for (const QString& copy : copied) QFile::remove(copy);
     return error;

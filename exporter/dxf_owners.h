@@ -24,6 +24,8 @@ class DxfOwners {
 public:
     // One group, its code right-aligned in three places, then the value, a line each.
     void add(int code, std::string_view value);
+    // Room for a text of about `bytes`, taken at once.
+    void reserve(size_t bytes) { text_.reserve(bytes); }
     // The whole text, the record under way included; the writer is done.
     std::string finish();
     // How many records of `type` went through (the one under way not yet).

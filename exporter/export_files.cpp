@@ -22,9 +22,16 @@ QString commitWhole(QSaveFile& file, const QString& target)
 
 QString writeWholeFile(const QString& target, const QByteArray& bytes)
 {
+    const QByteArrayView whole(bytes);
+    return writeWholeFile(target, std::span(&whole, 1));
+}
+
+QString writeWholeFile(const QString& target, std::span<const QByteArrayView> pieces)
+{
     QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return notWritten(target, file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) return notWritten(target, file.errorString());
+    for (const QByteArrayView piece : pieces)
+        if (file.write(piece.data(), piece.size()) != piece.size()) return notWritten(target, file.errorString());
     return commitWhole(file, target);
 }
 

@@ -4,7 +4,10 @@
 // an earlier good one stays).
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <span>
 
 class QSaveFile;
 
@@ -17,7 +20,8 @@ QString notWritten(const QString& file, const QString& reason);
 // commit lets an error at that last write pass, which left an empty file on a
 // full disk). Empty, or why not; a failed file leaves nothing behind.
 QString commitWhole(QSaveFile& file, const QString& target);
-// Writes `bytes` as `target`; empty, or why not.
+// Writes `bytes` (or its pieces one after the other) as `target`; empty, or why not.
 QString writeWholeFile(const QString& target, const QByteArray& bytes);
+QString writeWholeFile(const QString& target, std::span<const QByteArrayView> pieces);
 
 } // namespace exporter

@@ -3,26 +3,13 @@
 // A console program with no window; Qt draws offscreen.
 
 #include "exporter/export_job.h"
+#include "shared/process_memory.h"
 
-#include <climits>
 #include <cstdio>
 
 #include <QGuiApplication>
 
-#include <malloc.h>
-
 namespace {
-
-// A run builds the document, then the PDF's page in a buffer, then its
-// compressed copy, each of them megabytes. Memory handed back is kept for the
-// next of them rather than returned to the system and asked for anew: fresh
-// pages are what such a short run mostly waits for.
-void keepFreedMemory()
-{
-    constexpr int kLargestHeapBlock = 32 << 20; // the most glibc takes
-    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
-    mallopt(M_TRIM_THRESHOLD, INT_MAX);
-}
 
 // Qt's own notes (a missing runtime folder, a font fallback) stay off
 // stderr, which carries the one line of a failed run.
@@ -35,7 +22,9 @@ void quietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 
 int main(int argc, char** argv)
 {
-    keepFreedMemory();
+    // A run builds the document, then the page in a buffer, then its
+    // compressed copy: each takes the memory the one before freed.
+    rw::keepFreedMemory();
     qInstallMessageHandler(quietQtMessages);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);

@@ -2,6 +2,7 @@
 #include "app/mainwindow/main_window.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/startup.h"
+#include "shared/process_memory.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -89,6 +90,7 @@ void closeMainWindowOnTermination(QApplication& app)
 
 int main(int argc, char* argv[])
 {
+    rw::keepFreedMemory();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Relaywright"));
     closeMainWindowOnTermination(app);
