@@ -74,8 +74,8 @@ int createTemporaryBeside(const std::filesystem::path& path, std::filesystem::pa
 {
     struct stat existing {};
     const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0666;
-    std::random_device seed;
-    std::mt19937_64 random(seed());
+    // Seeded once: the system's random device is slow to open for every save.
+    thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = path.parent_path() / temporaryName(path.filename().native(), randomNumber(random));
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
