@@ -23,6 +23,7 @@
 #include "tests/app/engine_call_codes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
+#include "tests/full_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,25 @@ TEST_F(UndoRedo, AFailedSnapshotSaveIsReportedAndLeavesNothingToUndo)
     EXPECT_EQ(undoSaveFailureMessage("Disk full", true),
               "The following error has occurred while trying to save the redo information:\r\n\r\nDisk full.\r\n\r\n"
               "This change cannot be redone.");
+}
+
+// A snapshot written over in place that the disk has no room for is reported
+// and removed, not left cut short for an Undo to read.
+TEST_F(UndoRedo, ASnapshotTheDiskHasNoRoomForIsReportedAndRemoved)
+{
+    testing_support::FullFileSystem full;
+    if (!full.mounted()) GTEST_SKIP() << "no full file system could be mounted here";
+    place("NO CONTACT", 2, 5);
+    AppFolders folders = appFolders();
+    folders.temporary = full.path().toStdString();
+    setAppFolders(folders);
+    ASSERT_TRUE(DeleteSymbol(2, kHorizontal, 5));
+    EXPECT_EQ(symbolAt(2, 5), 0) << "the edit goes on";
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_NE(messages_.shown[0].text.find("there is no room left on the disk"), std::string::npos)
+        << messages_.shown[0].text;
+    EXPECT_TRUE(full.leftBesideFiller().isEmpty()) << full.leftBesideFiller().join(u' ').toStdString();
+    expectItems("Can't Undo", false, "Can't Redo", false);
 }
 
 TEST_F(UndoRedo, ADamagedSnapshotLeavesTheDiagramAndClearsBothSteps)
