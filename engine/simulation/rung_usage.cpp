@@ -5,6 +5,8 @@
 #include "engine/model/model_services.h"
 #include "engine/rw16.h"
 
+#include <vector>
+
 namespace rw16 {
 
 using namespace rungusage;
@@ -62,6 +64,33 @@ void updatePlane(RungUsage& record, int32_t rung, int32_t plane)
     record[kLastOfPlane + p] = orMinusOne(lastUsedColumn(rung, plane));
 }
 
+// The used columns of every rung, both planes, read column by column: a
+// column's cells lie together in the table, where a rung's lie apart.
+void updateEveryRungsPlanes(EngineArray<RungUsage>& table)
+{
+    const int32_t rungs = table.upper();
+    const int32_t columns = scanExtent().columns;
+    const auto places = 2 * static_cast<size_t>(rungs + 1);
+    std::vector<int32_t> first(places, 0), last(places, 0);
+    for (int32_t c = 1; c <= columns; ++c)
+        for (int32_t p = kVerticalPlane; p <= kHorizontalPlane; ++p)
+            for (int32_t r = 1; r <= rungs; ++r) {
+                if (!isUsed(r, p, c)) continue;
+                const size_t i = 2 * static_cast<size_t>(r) + static_cast<size_t>(p);
+                if (first[i] == 0) first[i] = c;
+                last[i] = c;
+            }
+    for (int32_t r = 1; r <= rungs; ++r) {
+        RungUsage* record = table.at(r);
+        if (!record) continue;
+        for (int32_t p = kVerticalPlane; p <= kHorizontalPlane; ++p) {
+            const size_t i = 2 * static_cast<size_t>(r) + static_cast<size_t>(p);
+            (*record)[kFirstOfPlane + static_cast<size_t>(p)] = static_cast<int16_t>(first[i]);
+            (*record)[kLastOfPlane + static_cast<size_t>(p)] = orMinusOne(last[i]);
+        }
+    }
+}
+
 void updateOverall(RungUsage& record)
 {
     const auto combine = [&](size_t first, bool smaller) {
@@ -112,13 +141,9 @@ void updateRungUsage(int32_t rung, int32_t plane)
         updatePlane(*record, rung, plane);
         updateOverall(*record);
     } else {
-        for (int32_t r = 1; r <= table.upper(); ++r) {
-            RungUsage* record = table.at(r);
-            if (!record) continue;
-            updatePlane(*record, r, kVerticalPlane);
-            updatePlane(*record, r, kHorizontalPlane);
-            updateOverall(*record);
-        }
+        updateEveryRungsPlanes(table);
+        for (int32_t r = 1; r <= table.upper(); ++r)
+            if (RungUsage* record = table.at(r)) updateOverall(*record);
     }
     updateExtent(*extent);
 }

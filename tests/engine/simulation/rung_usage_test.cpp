@@ -85,6 +85,28 @@ TEST_F(RungUsageTable, WholeDiagramRecompute)
     EXPECT_EQ(GETRIGHTCOL(2, 2), 0);
 }
 
+// The whole recompute, which reads the table column by column, gives every
+// rung what recomputing it rung by rung and plane by plane gives.
+TEST_F(RungUsageTable, TheWholeRecomputeEqualsEachRungRecomputedAlone)
+{
+    uint32_t seed = 7;
+    for (int32_t round = 0; round < 20; ++round) {
+        for (int32_t r = 1; r <= 6; ++r)
+            for (int32_t p = 0; p <= 1; ++p)
+                for (int32_t c = 1; c <= 5; ++c) {
+                    seed = seed * 1103515245u + 12345u;
+                    SETLADINDEXLTLINE(r, p, c, (seed >> 16) % 4 == 0 ? 1 : 0);
+                    SETLADINDEXSYMBOLPTR(r, p, c, (seed >> 20) % 7 == 0 ? 9 : 0);
+                }
+        SETRUNGUSAGEARRAY(0, 0);
+        std::vector<RungUsage> whole;
+        for (int32_t r = 0; r <= 6; ++r) whole.push_back(record(r));
+        for (int32_t r = 1; r <= 6; ++r)
+            for (int32_t p = 0; p <= 1; ++p) SETRUNGUSAGEARRAY(r, p);
+        for (int32_t r = 0; r <= 6; ++r) EXPECT_EQ(record(r), whole[static_cast<size_t>(r)]) << round << " " << r;
+    }
+}
+
 TEST_F(RungUsageTable, OneRungAndPlaneLeavesTheOtherPlane)
 {
     SETLADINDEXLTLINE(5, 0, 1, 1);
