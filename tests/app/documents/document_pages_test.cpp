@@ -42,7 +42,7 @@ using event_pump::kGenerousMs;
 using event_pump::settle;
 using event_pump::waitUntil;
 
-class DocumentPages : public ::testing::Test {
+class DocumentPagination : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -83,7 +83,7 @@ protected:
     int32_t savedScale_ = 0;
 };
 
-TEST_F(DocumentPages, ThePaginatorAndThePageLayoutViewBreakThePagesAlikeAtEveryZoom)
+TEST_F(DocumentPagination, ThePaginatorAndThePageLayoutViewBreakThePagesAlikeAtEveryZoom)
 {
     document_test::fillLargeDocument(main(), 6, 3);
     main().page.viewMode = kPageLayoutView;
@@ -109,7 +109,7 @@ TEST_F(DocumentPages, ThePaginatorAndThePageLayoutViewBreakThePagesAlikeAtEveryZ
 // A long stored document shows without waiting for its whole layout: the
 // pane grows to every page as Qt lays the text out, and a caret sent to the
 // end at once is shown there.
-TEST_F(DocumentPages, ALongDocumentShowsAtOnceAndGrowsToAllItsPages)
+TEST_F(DocumentPagination, ALongDocumentShowsAtOnceAndGrowsToAllItsPages)
 {
     document_test::fillLargeDocument(main(), 40, 2);
     main().page.viewMode = kPageLayoutView;
@@ -138,7 +138,7 @@ TEST_F(DocumentPages, ALongDocumentShowsAtOnceAndGrowsToAllItsPages)
         << "the caret at the end is shown";
 }
 
-TEST_F(DocumentPages, ANewPageStartsTheRestOfItsParagraphOnTheNextPageAndEnterCarriesNoBreak)
+TEST_F(DocumentPagination, ANewPageStartsTheRestOfItsParagraphOnTheNextPageAndEnterCarriesNoBreak)
 {
     main().page.viewMode = kPageLayoutView;
     pane().refresh();
@@ -169,7 +169,7 @@ TEST_F(DocumentPages, ANewPageStartsTheRestOfItsParagraphOnTheNextPageAndEnterCa
     EXPECT_EQ(readDocumentState(kMainDocumentIndex).pages, 3);
 }
 
-TEST_F(DocumentPages, AClickOnTheSecondPagePutsTheCaretInItsText)
+TEST_F(DocumentPagination, AClickOnTheSecondPagePutsTheCaretInItsText)
 {
     document_test::fillDocumentWithHeaders(main(), 3, false);
     SetDocumentZoom(kMainDocumentIndex, 75);
@@ -201,7 +201,7 @@ TEST_F(DocumentPages, AClickOnTheSecondPagePutsTheCaretInItsText)
     EXPECT_EQ(pane().textCursor().selectionEnd(), further.position());
 }
 
-TEST_F(DocumentPages, TheHeaderButtonOpensTheAreasAndTheMovesKeepToTheirPage)
+TEST_F(DocumentPagination, TheHeaderButtonOpensTheAreasAndTheMovesKeepToTheirPage)
 {
     document_test::fillDocumentWithHeaders(main(), 3, false);
     main().page.headerFooterSet = 0;
@@ -242,7 +242,7 @@ TEST_F(DocumentPages, TheHeaderButtonOpensTheAreasAndTheMovesKeepToTheirPage)
     for (const ControlState& button : buttons) EXPECT_FALSE(button.enabled.value_or(true)) << button.item;
 }
 
-TEST_F(DocumentPages, TurningTheFirstPageOffWhileItsFooterIsEditedEndsOnTheFollowingFooter)
+TEST_F(DocumentPagination, TurningTheFirstPageOffWhileItsFooterIsEditedEndsOnTheFollowingFooter)
 {
     document_test::fillDocumentWithHeaders(main(), 3, true);
     pane().refresh();
@@ -267,7 +267,7 @@ TEST_F(DocumentPages, TurningTheFirstPageOffWhileItsFooterIsEditedEndsOnTheFollo
     EXPECT_EQ(main().editingArea, area::kBody);
 }
 
-TEST_F(DocumentPages, TheDistanceFieldsShowWholeMillimetresAndHoldToFourInches)
+TEST_F(DocumentPagination, TheDistanceFieldsShowWholeMillimetresAndHoldToFourInches)
 {
     frmHeaderFooter form;
     form.Setup(1, 720, 1440, area::kHeaderAndFooter);
@@ -305,7 +305,7 @@ TEST_F(DocumentPages, TheDistanceFieldsShowWholeMillimetresAndHoldToFourInches)
     EXPECT_TRUE(inches.ctnMargin[0]->hasFocus());
 }
 
-TEST_F(DocumentPages, AreasAndTheirSetAndDistancesComeBackFromTheStoredDocument)
+TEST_F(DocumentPagination, AreasAndTheirSetAndDistancesComeBackFromTheStoredDocument)
 {
     document_test::fillDocumentWithHeaders(main(), 2, true);
     main().page.headerDistance = 500;
@@ -322,7 +322,7 @@ TEST_F(DocumentPages, AreasAndTheirSetAndDistancesComeBackFromTheStoredDocument)
     EXPECT_EQ(main().save(), bytes) << "stored again byte for byte";
 }
 
-TEST_F(DocumentPages, ThePageSetUpChangesThePageAndMarksTheDiagramOnlyWhenItChanges)
+TEST_F(DocumentPagination, ThePageSetUpChangesThePageAndMarksTheDiagramOnlyWhenItChanges)
 {
     document_test::fillDocumentWithHeaders(main(), 2, false);
     main().page.viewMode = kNormalView;

@@ -14,6 +14,7 @@
 #include "shared/records/wire.h"
 #include "tests/app/cell_planes.h"
 #include "tests/app/editing/program_press_support.h"
+#include "tests/app/modal_windows.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -32,19 +33,7 @@ namespace {
 using press_test::settle;
 
 
-// Runs `step` on the dialog of type Form once its own loop shows it.
-template <class Form>
-void whenModal(std::function<void(Form&)> step)
-{
-    QTimer::singleShot(0, [step = std::move(step)] {
-        auto* form = dynamic_cast<Form*>(QApplication::activeModalWidget());
-        if (!form) {
-            ADD_FAILURE() << "the dialog did not open";
-            return;
-        }
-        step(*form);
-    });
-}
+using modal_windows::whenModal;
 
 rw::LADINDEX cellAt(CellAddress3 c)
 {

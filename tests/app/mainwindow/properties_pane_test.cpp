@@ -20,6 +20,7 @@
 #include "app/mainwindow/properties_pane_widget.h"
 #include "app/mainwindow/second_window.h"
 #include "app/mainwindow/second_window_pane.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/program_press_support.h"
 #include "tests/engine/colour_values.h"
@@ -44,7 +45,7 @@ namespace {
 
 using event_pump::settle;
 
-constexpr int32_t kGrowArray = 2, kNewHandle = 2, kSetOperation = 1;
+constexpr int32_t kGrowArray = 2, kNewHandle = 2;
 
 struct NewObject {
     int32_t type = kRectangleObject;

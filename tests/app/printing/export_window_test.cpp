@@ -16,6 +16,7 @@
 #include "engine/rw16.h"
 #include "platform/user/user.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/modal_windows.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/printing/print_preview_test_support.h"
 #include "tests/app/program_window_support.h"
@@ -52,21 +53,7 @@ namespace {
 
 using event_pump::kGenerousMs;
 
-// Runs `step` on the modal window of type Form once its own loop shows it
-// (the setup before it may run events of its own).
-template <class Form> void whenModal(std::function<void(Form&)> step, int waitedMs = 0)
-{
-    QTimer::singleShot(waitedMs == 0 ? 0 : 10, [step = std::move(step), waitedMs]() mutable {
-        auto* form = dynamic_cast<Form*>(QApplication::activeModalWidget());
-        if (form && form->isVisible()) {
-            step(*form);
-        } else if (waitedMs < kGenerousMs) {
-            whenModal<Form>(std::move(step), waitedMs + 10);
-        } else {
-            ADD_FAILURE() << "the window did not open";
-        }
-    });
-}
+using modal_windows::whenModal;
 
 void sendMouse(QWidget& widget, QEvent::Type type, QPoint local, Qt::MouseButton button, Qt::MouseButtons buttons,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -15,6 +15,7 @@
 #include "shared/vbmath.h"
 #include "tests/app/circuit/run_test_clock.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/modal_windows.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/printing/print_preview_test_support.h"
 #include "tests/app/printing/printing_test_support.h"
@@ -50,18 +51,7 @@ namespace {
 
 using event_pump::kGenerousMs;
 
-// Runs `step` on the modal window of type Form once its own loop shows it.
-template <class Form> void whenModal(std::function<void(Form&)> step)
-{
-    QTimer::singleShot(0, [step = std::move(step)] {
-        auto* form = dynamic_cast<Form*>(QApplication::activeModalWidget());
-        if (!form) {
-            ADD_FAILURE() << "the window did not open";
-            return;
-        }
-        step(*form);
-    });
-}
+using modal_windows::whenModal;
 
 class PrintPreviewWindow : public ::testing::Test {
 protected:

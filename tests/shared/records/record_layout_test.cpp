@@ -131,7 +131,7 @@ template <class W, class P> void expectFieldPlaces(const std::vector<Field>& fie
     const auto baseImage = encodeWide(base);
 
     for (const Field& f : fields) {
-        SCOPED_TRACE(testing::Message() << "packed offset " << f.packed);
+        SCOPED_TRACE(::testing::Message() << "packed offset " << f.packed);
         P packed{};
         const size_t width = packedWidth(f);
         for (size_t i = 0; i < width; ++i) packed[f.packed + i] = static_cast<uint8_t>(0x81 + i);
