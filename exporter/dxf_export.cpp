@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace exporter {
@@ -163,6 +164,15 @@ private:
     mutable DxfOwners text_;
 };
 
+// A DXF file's text as it is written: the drawing up to `headerEnd`, the
+// classes, then the rest of the drawing; the classes are written between the
+// two rather than inserted, which would move the whole drawing along.
+struct DxfText {
+    std::string drawing;
+    size_t headerEnd = 0;
+    std::string classes;
+};
+
 class DxfWriter {
 public:
     DxfWriter(const cad::Document& document, const DxfVersion& version,
@@ -176,9 +186,9 @@ public:
         for (const cad::Block& block : document.blocks()) blocks_.add(block.name);
     }
 
-    // The whole file's text, in the order it is written: the header, then
-    // the classes (none for R12), then the rest.
-    std::array<std::string, 3> write()
+    // The whole file's text: the drawing, with the classes that go after its
+    // header (none for R12).
+    DxfText write()
     {
         const DL_Codes::version form = version_.r12 ? DL_Codes::AC1009 : DL_Codes::AC1015;
         // dxflib takes the form of its entities from the writer it opens: the
@@ -196,15 +206,12 @@ public:
         if (!version_.r12) objects();
         dw_->dxfEOF();
         dw_ = nullptr;
-        std::string text = out.text();
-        if (version_.r12) return {std::move(text), {}, {}};
-        // The classes follow the header; cut there rather than moving the
-        // whole drawing along to make room.
+        DxfText text{out.text(), 0, {}};
+        if (version_.r12) return text;
         const std::string_view headerEnd = "  0\nENDSEC\n";
-        const size_t cut = text.find(headerEnd) + headerEnd.size();
-        std::string header = text.substr(0, cut);
-        text.erase(0, cut);
-        return {std::move(header), classes(out), std::move(text)};
+        text.headerEnd = text.drawing.find(headerEnd) + headerEnd.size();
+        text.classes = classes(out);
+        return text;
     }
 
 private:
@@ -604,9 +611,11 @@ QString writeDxf(const cad::Document& document, const QString& target, const QSt
     const std::map<std::string, PictureCopy> pictures =
         version->r12 ? std::map<std::string, PictureCopy>{} : picturesFor(document, target);
 
-    const std::array<std::string, 3> text = DxfWriter(document, *version, pictures).write();
-    std::vector<QByteArrayView> pieces;
-    for (const std::string& piece : text) pieces.emplace_back(piece.data(), static_cast<qsizetype>(piece.size()));
+    const DxfText text = DxfWriter(document, *version, pictures).write();
+    const auto view = [](std::string_view piece) { return QByteArrayView(piece.data(), static_cast<qsizetype>(piece.size())); };
+    const std::string_view drawing = text.drawing;
+    const std::array<QByteArrayView, 3> pieces{view(drawing.substr(0, text.headerEnd)), view(text.classes),
+                                               view(drawing.substr(text.headerEnd))};
 
     std::vector<QString> copied;
     QString error = copyPictures(pictures, copied);

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace rw16 {
@@ -462,6 +463,24 @@ void deleteDocuments(const DiagramDocumentPaths& documents)
     }
 }
 
+// Writes the file's bytes to `target`: a scratch copy over the file in
+// place, a user's file whole beside it and renamed over it; false, with the
+// reason, when that failed.
+bool writeDiagramImage(const std::filesystem::path& target, std::span<const uint8_t> bytes, DiagramCopy copy,
+                std::string& reason)
+{
+    if (copy == DiagramCopy::Scratch) return rw::overwriteScratchFile(target, bytes, &reason);
+    // The file is opened for writing: one the user may not write is refused
+    // as that open would refuse it, not replaced by a rename.
+    if (const int refusal = rw::writeRefusal(target)) {
+        reason = rw::fileFailureText(target, "written", refusal);
+        return false;
+    }
+    // What an earlier save of this file left when it was cut off.
+    rw::removeStaleTemporaries(target);
+    return rw::writeFileReplacing(target, bytes, &reason);
+}
+
 } // namespace
 
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
@@ -483,20 +502,9 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
         image.refuse("The diagram with its documents and pictures is larger than a diagram file can store.");
     if (!image.refusal.empty()) return {runtimeerror::kOverflow, image.refusal};
 
-    const std::filesystem::path target = rw::fileSystemPath(path);
     std::string reason;
-    if (copy == DiagramCopy::Scratch) {
-        if (!rw::overwriteScratchFile(target, image.take(), &reason)) return {runtimeerror::kPathFileAccessError, reason};
-        deleteDocuments(documents);
-        return {};
-    }
-    // The file is opened for writing: one the user may not write is refused
-    // as that open would refuse it, not replaced by a rename.
-    if (const int refusal = rw::writeRefusal(target))
-        return {runtimeerror::kPathFileAccessError, rw::fileFailureText(target, "written", refusal)};
-    // What an earlier save of this file left when it was cut off.
-    rw::removeStaleTemporaries(target);
-    if (!rw::writeFileReplacing(target, image.take(), &reason)) return {runtimeerror::kPathFileAccessError, reason};
+    if (!writeDiagramImage(rw::fileSystemPath(path), image.take(), copy, reason))
+        return {runtimeerror::kPathFileAccessError, reason};
     deleteDocuments(documents);
     return {};
 }

@@ -57,11 +57,17 @@ int32_t combinePositive(int32_t a, int32_t b, bool smaller)
 
 int16_t orMinusOne(int32_t value) { return static_cast<int16_t>(value == 0 ? -1 : value); }
 
-void updatePlane(RungUsage& record, int32_t rung, int32_t plane)
+// A plane's first and last used column (0 for none) into a rung's record.
+void storePlane(RungUsage& record, int32_t plane, int32_t first, int32_t last)
 {
     const size_t p = static_cast<size_t>(plane);
-    record[kFirstOfPlane + p] = static_cast<int16_t>(firstUsedColumn(rung, plane));
-    record[kLastOfPlane + p] = orMinusOne(lastUsedColumn(rung, plane));
+    record[kFirstOfPlane + p] = static_cast<int16_t>(first);
+    record[kLastOfPlane + p] = orMinusOne(last);
+}
+
+void updatePlane(RungUsage& record, int32_t rung, int32_t plane)
+{
+    storePlane(record, plane, firstUsedColumn(rung, plane), lastUsedColumn(rung, plane));
 }
 
 // The used columns of every rung, both planes, read column by column: a
@@ -85,8 +91,7 @@ void updateEveryRungsPlanes(EngineArray<RungUsage>& table)
         if (!record) continue;
         for (int32_t p = kVerticalPlane; p <= kHorizontalPlane; ++p) {
             const size_t i = 2 * static_cast<size_t>(r) + static_cast<size_t>(p);
-            (*record)[kFirstOfPlane + static_cast<size_t>(p)] = static_cast<int16_t>(first[i]);
-            (*record)[kLastOfPlane + static_cast<size_t>(p)] = orMinusOne(last[i]);
+            storePlane(*record, p, first[i], last[i]);
         }
     }
 }
