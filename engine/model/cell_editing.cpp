@@ -16,9 +16,6 @@ namespace {
 constexpr std::array<CellField, 4> kIdBoxFields{cellfield::kIdBoxText1, cellfield::kIdBoxText2,
                                                 cellfield::kWireIdText1, cellfield::kWireIdText2};
 
-// A line byte after a reset: the lines saved in its upper half.
-uint8_t savedLines(uint8_t line) { return static_cast<uint8_t>(line >> 4); }
-
 bool holdsFlowReferences(const PackedCell& cell)
 {
     return cellValue(cell, cellfield::kSymbolCode) == kMultiCellPart;
@@ -54,17 +51,6 @@ void deleteCellText(PackedCell& cell, CellField field, TextArray& texts, bool id
 }
 
 } // namespace
-
-void eraseCell(PackedCell& cell)
-{
-    using O = rw::LadIndexOffset;
-    const uint8_t top = savedLines(cell[O::LTLine]);
-    const uint8_t bottom = savedLines(cell[O::RBLine]);
-    cell.fill(0);
-    cell[O::LTLine] = top;
-    cell[O::RBLine] = bottom;
-    markDiagramModified();
-}
 
 } // namespace rw16
 

@@ -19,9 +19,22 @@ inline constexpr int32_t kDescriptionTextKind = 2;
 inline constexpr int32_t kFirstIdBoxTextKind = 3;
 inline constexpr int32_t kLastIdBoxTextKind = 6;
 
+// A line byte after a reset: the lines saved in its upper half.
+inline uint8_t savedLines(uint8_t line) { return static_cast<uint8_t>(line >> 4); }
+
 // ERASECELLSTRUCTURE on a cell of the table: every field cleared but the two
-// line bytes, which keep the lines saved in their upper half.
-void eraseCell(PackedCell& cell);
+// line bytes, which keep the lines saved in their upper half (moved down to
+// be the lines). Inline: a block move erases every cell it moves.
+inline void eraseCell(PackedCell& cell)
+{
+    using O = rw::LadIndexOffset;
+    const uint8_t top = savedLines(cell[O::LTLine]);
+    const uint8_t bottom = savedLines(cell[O::RBLine]);
+    cell.fill(0);
+    cell[O::LTLine] = top;
+    cell[O::RBLine] = bottom;
+    markDiagramModified();
+}
 
 // The current hit list, 1-based (element 0 unused).
 const std::vector<rw::SEARCHHIT>& searchHits();

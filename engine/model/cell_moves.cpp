@@ -83,35 +83,41 @@ uint8_t withShortMarkOf(uint8_t line, uint8_t moved)
     return static_cast<uint8_t>((line & ~kShortLineBit) | (moved & kShortLineBit));
 }
 
-// Moves one cell record into another place, its lines added to those there
+// Moves one cell record onto another, its lines added to those there
 // (references to the cell are the caller's); both changes are noted for the
-// joint refresh unless the cell keeps its joint bits.
+// joint refresh unless the cell keeps its joint bits. Inline: a block move
+// places every cell it moves.
+inline void placeRecord(PackedCell& source, CellAddress from, PackedCell& cell, CellAddress to, JointRefresh& joints,
+                        MovedJoints movedJoints)
+{
+    const uint8_t movedTop = source[Offset::LTLine];
+    const uint8_t movedBottom = source[Offset::RBLine];
+    const uint8_t top = withLineFlags(cell[Offset::LTLine], movedTop);
+    const uint8_t bottom = withLineFlags(cell[Offset::RBLine], movedBottom);
+    cell = source;
+    eraseCell(source);
+    if (from.plane != to.plane) cell[Offset::Rotated] = mirrorForOtherPlane(cell[Offset::Rotated]);
+    if (movedJoints == MovedJoints::Keep) {
+        // The joint bits came with the record; the short marks of the lines
+        // are the moved ones alone.
+        cell[Offset::LTLine] = withShortMarkOf(top, movedTop);
+        cell[Offset::RBLine] = withShortMarkOf(bottom, movedBottom);
+        joints.movedKeepingJoints(from, to);
+        return;
+    }
+    cell[Offset::LTLine] = top;
+    cell[Offset::RBLine] = bottom;
+    clearJointBits(cell);
+    joints.erased(from);
+    joints.written(to);
+}
+
+// placeRecord between two places of the table; nothing outside it.
 void placeCell(CellAddress from, CellAddress to, JointRefresh& joints, MovedJoints movedJoints = MovedJoints::Refresh)
 {
     PackedCell* source = ladderCell(from);
     PackedCell* target = ladderCell(to);
-    if (!source || !target || source == target) return;
-    const uint8_t top = (*target)[Offset::LTLine];
-    const uint8_t bottom = (*target)[Offset::RBLine];
-    PackedCell& cell = *target;
-    cell = *source;
-    eraseCell(*source);
-    if (from.plane != to.plane) cell[Offset::Rotated] = mirrorForOtherPlane(cell[Offset::Rotated]);
-    const uint8_t movedTop = cell[Offset::LTLine];
-    const uint8_t movedBottom = cell[Offset::RBLine];
-    cell[Offset::LTLine] = withLineFlags(top, movedTop);
-    cell[Offset::RBLine] = withLineFlags(bottom, movedBottom);
-    if (movedJoints == MovedJoints::Keep) {
-        // The joint bits came with the record; the short marks of the lines
-        // are the moved ones alone.
-        cell[Offset::LTLine] = withShortMarkOf(cell[Offset::LTLine], movedTop);
-        cell[Offset::RBLine] = withShortMarkOf(cell[Offset::RBLine], movedBottom);
-        joints.movedKeepingJoints(from, to);
-        return;
-    }
-    clearJointBits(cell);
-    joints.erased(from);
-    joints.written(to);
+    if (source && target && source != target) placeRecord(*source, from, *target, to, joints, movedJoints);
 }
 
 // One row of the block: its cells from `first` rightwards, the first being
@@ -335,21 +341,23 @@ void shiftMultiCellSymbols(const rw::HighlightedArea& area, int32_t dr, int32_t 
     });
 }
 
-// Moves one cell of the block and the references that name it.
-void moveBlockCell(CellAddress from, int32_t dr, int32_t dc, const BlockMoveLookups& lookups, JointRefresh& joints,
-                   MovedJoints movedJoints)
+// Moves one cell of the block (`source`, at `from`) to `to` (`target`; none
+// outside the table) and the references that name it.
+void moveBlockCell(CellAddress from, PackedCell& source, CellAddress to, PackedCell* target,
+                   const BlockMoveLookups& lookups, JointRefresh& joints, MovedJoints movedJoints)
 {
-    const PackedCell& cell = *ladderCell(from);
-    const int32_t code = cellValue(cell, cellfield::kSymbolCode);
-    const int32_t assignment = cellValue(cell, cellfield::kAssignmentLink);
-    const int32_t group = cellValue(cell, cellfield::kDeviceGroup);
-    const int32_t symbolClass = classOfCode(code);
-    const CellAddress to = shifted(from, dr, dc);
+    const int32_t code = cellValue(source, cellfield::kSymbolCode);
+    const int32_t assignment = cellValue(source, cellfield::kAssignmentLink);
+    const int32_t group = cellValue(source, cellfield::kDeviceGroup);
     if (from.plane == kHorizontalPlane && to.rung > 0 && to.column > 0) {
         const uint8_t* oldByte = crossoverByte(from.rung, from.column);
         if (uint8_t* newByte = crossoverByte(to.rung, to.column)) *newByte = oldByte ? *oldByte : 0;
     }
-    placeCell(from, to, joints, movedJoints);
+    if (target && target != &source) placeRecord(source, from, *target, to, joints, movedJoints);
+    // A wire or an empty cell that is no child, in no group and named by no
+    // panel button: nothing else names it.
+    if (code <= 0 && assignment >= 0 && group <= 0 && !lookups.namedByPanelButton(from)) return;
+    const int32_t symbolClass = classOfCode(code);
     if (code == kPowerPointSymbol) {
         int32_t record = 0, set = 0, terminal = 0;
         GETPOWERPOINTNUMBER(from.rung, from.plane, from.column, record, set, terminal);
@@ -405,15 +413,27 @@ void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::
     const BlockMoveLookups lookups;
     const rw::BlockCells<CellAddress> movingTogether(runsMovedOneByOne(block, placed));
     JointRefresh joints;
-    for (const BlockRow& row : rows)
+    // A row's cells lie a column stride apart in the table; a moved cell's
+    // place is a fixed step from its own.
+    const ptrdiff_t stride = ladderColumnStride();
+    const ptrdiff_t step = dr + dc * stride;
+    const DiagramExtent table{cellTableRungs(), cellTableColumns()};
+    for (const BlockRow& row : rows) {
+        PackedCell* const rowCells = ladderCell(row.first);
+        if (!rowCells) continue; // the block's rows lie inside the table
         for (int32_t i = 0; i < row.cells; ++i) {
             const int32_t k = dc >= 1 ? row.cells - 1 - i : i;
             if (placed[static_cast<size_t>(row.start + k)]) continue;
             const CellAddress from = shifted(row.first, 0, k);
+            const CellAddress to = shifted(from, dr, dc);
+            PackedCell& source = rowCells[k * stride];
+            const bool toInTable =
+                to.rung >= 0 && to.rung <= table.rungs && to.column >= 0 && to.column <= table.columns;
             const MovedJoints movedJoints =
                 movingTogether.surrounds(from) ? MovedJoints::Keep : MovedJoints::Refresh;
-            moveBlockCell(from, dr, dc, lookups, joints, movedJoints);
+            moveBlockCell(from, source, to, toInTable ? &source + step : nullptr, lookups, joints, movedJoints);
         }
+    }
     joints.apply();
 }
 

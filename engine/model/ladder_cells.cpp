@@ -54,12 +54,6 @@ CellTables& live = detail::liveTables;
 float cellFloat(const PackedCell& cell, size_t offset) { return rw::le::loadF32(cell.data() + offset); }
 void setCellFloat(PackedCell& cell, size_t offset, float value) { rw::le::storeF32(cell.data() + offset, value); }
 
-bool isOccupied(const PackedCell& cell)
-{
-    return cellValue(cell, cellfield::kLTLine) != 0 || cellValue(cell, cellfield::kRBLine) != 0 ||
-           cellValue(cell, cellfield::kSymbolCode) != 0;
-}
-
 bool CellTables::createCells(int32_t rungs, int32_t columns)
 {
     rungs_ = -1;
@@ -106,14 +100,6 @@ DiagramExtent scanExtent()
 {
     const DiagramExtent size = diagramExtent();
     return {std::min(size.rungs, live.rungs()), std::min(size.columns, live.columns())};
-}
-
-void clearJointBits(PackedCell& cell)
-{
-    using namespace cellfield;
-    setCellValue(cell, kShortBits, cellValue(cell, kShortBits) & ~kJointBits);
-    setCellValue(cell, kLTLine, cellValue(cell, kLTLine) & ~kShortLineBit);
-    setCellValue(cell, kRBLine, cellValue(cell, kRBLine) & ~kShortLineBit);
 }
 
 namespace {

@@ -72,8 +72,13 @@ inline void setCellValue(PackedCell& cell, CellField field, int32_t value)
 float cellFloat(const PackedCell& cell, size_t offset);
 void setCellFloat(PackedCell& cell, size_t offset, float value);
 
-// A cell is occupied when it has a connecting line or a symbol code.
-bool isOccupied(const PackedCell& cell);
+// A cell is occupied when it has a connecting line or a symbol code (its
+// first four bytes). Inline: the rung usage and the save ask it of every cell.
+inline bool isOccupied(const PackedCell& cell)
+{
+    using O = rw::LadIndexOffset;
+    return cell[O::LTLine] != 0 || cell[O::RBLine] != 0 || cell[O::SymbolCode] != 0 || cell[O::SymbolCode + 1] != 0;
+}
 
 // A table allocated zeroed by calloc, freed by free.
 struct FreeDeleter {
@@ -112,6 +117,9 @@ public:
                             static_cast<size_t>(column - 1) * static_cast<size_t>(crossoverRungs_)];
     }
 
+    // Cells from one to the next along a rung (same rung and plane).
+    ptrdiff_t columnStride() const { return 2 * static_cast<ptrdiff_t>(rungs_ + 1); }
+
     int32_t rungs() const { return rungs_; }
     int32_t columns() const { return columns_; }
     int32_t crossoverRungs() const { return crossoverRungs_; }
@@ -149,6 +157,9 @@ inline PackedCell* ladderCell(int32_t rung, int32_t plane, int32_t column)
     return detail::liveTables.cell(rung, plane, column);
 }
 inline PackedCell* ladderCell(CellAddress a) { return ladderCell(a.rung, a.plane, a.column); }
+// The cell a column right of a cell of the table is this many cells on
+// (same rung and plane): a walk along a rung steps instead of looking up.
+inline ptrdiff_t ladderColumnStride() { return detail::liveTables.columnStride(); }
 
 void sizeCrossoverTable(int32_t rungs, int32_t columns);
 // Dimensions of the crossover table; 0 before one is created.
@@ -163,7 +174,14 @@ inline uint8_t* crossoverByte(int32_t rung, int32_t column) { return detail::liv
 DiagramExtent scanExtent();
 
 // Clears the joint bits (1, 3, 5, 7 of ShortBits) and bit 3 of both lines.
-void clearJointBits(PackedCell& cell);
+// Inline: a block move clears them in every cell at its edge.
+inline void clearJointBits(PackedCell& cell)
+{
+    using O = rw::LadIndexOffset;
+    cell[O::ShortBits] = static_cast<uint8_t>(cell[O::ShortBits] & ~kJointBits);
+    cell[O::LTLine] = static_cast<uint8_t>(cell[O::LTLine] & ~kShortLineBit);
+    cell[O::RBLine] = static_cast<uint8_t>(cell[O::RBLine] & ~kShortLineBit);
+}
 // Sets the joint bits of a cell from its neighbours; only sets bits.
 void setJointBits(CellAddress cell);
 // Clears and recomputes the joint bits of the cell's neighbours.
