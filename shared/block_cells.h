@@ -6,7 +6,8 @@
 // block is written or moved as a whole; only the cells at its edge (and their
 // neighbours outside it) need a refresh.
 //
-// `Cell` is any position with the members rung, plane (0 or 1) and column.
+// `Cell` is any position with the members rung, plane (0 or 1) and column;
+// the cells (or runs) given name each cell once.
 
 #include <algorithm>
 #include <cstddef>
@@ -57,24 +58,43 @@ private:
     template <class ForEachRun> void build(ForEachRun&& forEachRun)
     {
         int32_t lastRung = 0, lastColumn = 0;
-        bool any = false;
+        size_t count = 0;
         forEachRun([&](const Cell& first, int32_t cells) {
             if (cells < 1) return;
             const int32_t end = first.column + cells - 1;
+            const bool any = count > 0;
             firstRung_ = any ? std::min(firstRung_, first.rung) : first.rung;
             lastRung = any ? std::max(lastRung, first.rung) : first.rung;
             firstColumn_ = any ? std::min(firstColumn_, first.column) : first.column;
             lastColumn = any ? std::max(lastColumn, end) : end;
-            any = true;
+            count += static_cast<size_t>(cells);
         });
-        if (!any) return;
+        if (count == 0) return;
         rungs_ = lastRung - firstRung_ + 1;
         columns_ = lastColumn - firstColumn_ + 1;
-        std::vector<uint8_t> planes(static_cast<size_t>(rungs_) * static_cast<size_t>(columns_), 0);
+        const size_t places = static_cast<size_t>(rungs_) * static_cast<size_t>(columns_);
+        // Distinct cells filling both planes of their rectangle, as the whole
+        // rungs or columns a line command moves: the places inside its border
+        // are the surrounded ones.
+        if (count == 2 * places) {
+            surrounded_ = interiorPlaces();
+            return;
+        }
+        std::vector<uint8_t> planes(places, 0);
         forEachRun([&](const Cell& first, int32_t cells) {
             for (int32_t k = 0; k < cells; ++k) planes[indexOf(first.rung, first.column + k)] |= planeBit(first.plane);
         });
         surrounded_ = surroundedPlaces(planes);
+    }
+
+    // 1 at each place of the rectangle but those on its border.
+    std::vector<uint8_t> interiorPlaces() const
+    {
+        std::vector<uint8_t> interior(static_cast<size_t>(rungs_) * static_cast<size_t>(columns_), 0);
+        for (int32_t r = 1; r + 1 < rungs_; ++r)
+            std::fill_n(interior.begin() + static_cast<ptrdiff_t>(indexOf(firstRung_ + r, firstColumn_ + 1)),
+                        std::max(columns_ - 2, 0), uint8_t{1});
+        return interior;
     }
 
     // 1 at each place whose 3 x 3 places around it (itself included) hold

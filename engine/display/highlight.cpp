@@ -272,15 +272,11 @@ void GETHIGHLIGHTEDAREASIZE(int32_t group, rw::HighlightedArea& area)
 void RESETALLHIGHLIGHTEDCELLS(int32_t& present)
 {
     const DiagramExtent extent = scanExtent();
-    // In the table's own order: a column's cells lie together.
-    for (int32_t c = 1; c <= extent.columns; ++c)
-        for (int32_t p = 0; p <= 1; ++p)
-            for (int32_t r = 1; r <= extent.rungs; ++r) {
-                PackedCell& cell = *ladderCell(r, p, c);
-                setCellValue(cell, cellfield::kHighlight, 0);
-                cell[rw::LadIndexOffset::LTLine] &= static_cast<uint8_t>(~rw::LineByte::BufferFlag);
-                cell[rw::LadIndexOffset::RBLine] &= static_cast<uint8_t>(~rw::LineByte::BufferFlag);
-            }
+    forEachCellInTableOrder(1, extent.rungs, 1, extent.columns, [](CellAddress, PackedCell& cell) {
+        setCellValue(cell, cellfield::kHighlight, 0);
+        cell[rw::LadIndexOffset::LTLine] &= static_cast<uint8_t>(~rw::LineByte::BufferFlag);
+        cell[rw::LadIndexOffset::RBLine] &= static_cast<uint8_t>(~rw::LineByte::BufferFlag);
+    });
     present = 0;
 }
 

@@ -150,11 +150,9 @@ ExtraLinePlaces extraLinePlaces(int32_t rungs, int32_t columns)
 {
     constexpr uint8_t kExtraLineBits = 0x55;
     ExtraLinePlaces places(rungs, columns);
-    for (int32_t column = 0; column <= columns; ++column)
-        for (int32_t plane = kVerticalPlane; plane <= kHorizontalPlane; ++plane)
-            for (int32_t rung = 0; rung <= rungs; ++rung)
-                if (((*ladderCell(rung, plane, column))[rw::LadIndexOffset::ShortBits] & kExtraLineBits) != 0)
-                    places.add({rung, plane, column});
+    forEachCellInTableOrder(0, rungs, 0, columns, [&places](CellAddress a, const PackedCell& cell) {
+        if ((cell[rw::LadIndexOffset::ShortBits] & kExtraLineBits) != 0) places.add(a);
+    });
     return places;
 }
 
@@ -204,16 +202,12 @@ void JointRefresh::written(CellAddress a)
 void JointRefresh::apply()
 {
     const ExtraLinePlaces extraLines = extraLinePlaces(rungs_, columns_);
-    for (int32_t column = 0; column <= columns_; ++column)
-        for (int32_t plane = kVerticalPlane; plane <= kHorizontalPlane; ++plane)
-            for (int32_t rung = 0; rung <= rungs_; ++rung) {
-                const CellAddress a{rung, plane, column};
-                const Refresh refresh = refresh_[indexOf(a)];
-                if (refresh == kNone) continue;
-                PackedCell& cell = *ladderCell(a);
-                if (refresh == kClearFirst) clearJointBits(cell);
-                if (extraLines.near(a)) setJointBitsWithin(a, cell, extent_);
-            }
+    forEachCellInTableOrder(0, rungs_, 0, columns_, [&](CellAddress a, PackedCell& cell) {
+        const Refresh refresh = refresh_[indexOf(a)];
+        if (refresh == kNone) return;
+        if (refresh == kClearFirst) clearJointBits(cell);
+        if (extraLines.near(a)) setJointBitsWithin(a, cell, extent_);
+    });
     std::fill(refresh_.begin(), refresh_.end(), kNone);
 }
 
@@ -391,14 +385,17 @@ int32_t GETLADINDEXHIGHLIGHT(int32_t rung, int32_t plane, int32_t column)
 int32_t SETLADINDEXHIGHLIGHTROWS(int32_t firstRung, int32_t firstPlane, int32_t lastRung, int32_t lastPlane,
                                  int32_t firstColumn, int32_t lastColumn, int32_t value)
 {
+    // Rows of cells counted down the table, the vertical plane's before the
+    // horizontal's: cell (r, p) is row 2 r + p.
+    const int32_t firstRow = std::max(2 * firstRung + firstPlane, 0), lastRow = 2 * lastRung + lastPlane;
+    if (lastRow < firstRow) return 0;
     int32_t set = 0;
-    // Column by column, a column's cells lying together in the table.
-    for (int32_t column = firstColumn; column <= lastColumn; ++column)
-        for (int32_t row = 2 * firstRung + firstPlane; row <= 2 * lastRung + lastPlane; ++row)
-            if (PackedCell* cell = ladderCell(row / 2, row % 2, column)) {
-                setCellValue(*cell, cellfield::kHighlight, value);
-                ++set;
-            }
+    forEachCellInTableOrder(firstRow / 2, lastRow / 2, firstColumn, lastColumn, [&](CellAddress a, PackedCell& cell) {
+        const int32_t row = 2 * a.rung + a.plane;
+        if (row < firstRow || row > lastRow) return;
+        setCellValue(cell, cellfield::kHighlight, value);
+        ++set;
+    });
     return set;
 }
 

@@ -9,6 +9,7 @@
 #include "shared/le_codec.h"
 #include "shared/records/ladindex.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -160,6 +161,23 @@ inline PackedCell* ladderCell(CellAddress a) { return ladderCell(a.rung, a.plane
 // The cell a column right of a cell of the table is this many cells on
 // (same rung and plane): a walk along a rung steps instead of looking up.
 inline ptrdiff_t ladderColumnStride() { return detail::liveTables.columnStride(); }
+
+// Visits visit(address, cell) for the cells of rungs first..last, both planes,
+// in columns first..last (cut to the table) in the table's own order: column
+// by column, a plane's cells of the column rung by rung. Those lie together,
+// so the walk steps through memory instead of looking each cell up.
+template <typename Visit>
+void forEachCellInTableOrder(int32_t firstRung, int32_t lastRung, int32_t firstColumn, int32_t lastColumn, Visit visit)
+{
+    firstRung = std::max(firstRung, 0);
+    lastRung = std::min(lastRung, cellTableRungs());
+    for (int32_t c = std::max(firstColumn, 0); c <= std::min(lastColumn, cellTableColumns()); ++c)
+        for (int32_t p = 0; p <= 1; ++p) {
+            PackedCell* cell = ladderCell(firstRung, p, c);
+            if (!cell) continue;
+            for (int32_t r = firstRung; r <= lastRung; ++r, ++cell) visit(CellAddress{r, p, c}, *cell);
+        }
+}
 
 void sizeCrossoverTable(int32_t rungs, int32_t columns);
 // Dimensions of the crossover table; 0 before one is created.

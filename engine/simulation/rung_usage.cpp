@@ -75,17 +75,14 @@ void updatePlane(RungUsage& record, int32_t rung, int32_t plane)
 void updateEveryRungsPlanes(EngineArray<RungUsage>& table)
 {
     const int32_t rungs = table.upper();
-    const int32_t columns = scanExtent().columns;
     const auto places = 2 * static_cast<size_t>(rungs + 1);
     std::vector<int32_t> first(places, 0), last(places, 0);
-    for (int32_t c = 1; c <= columns; ++c)
-        for (int32_t p = kVerticalPlane; p <= kHorizontalPlane; ++p)
-            for (int32_t r = 1; r <= rungs; ++r) {
-                if (!isUsed(r, p, c)) continue;
-                const size_t i = 2 * static_cast<size_t>(r) + static_cast<size_t>(p);
-                if (first[i] == 0) first[i] = c;
-                last[i] = c;
-            }
+    forEachCellInTableOrder(1, rungs, 1, scanExtent().columns, [&](CellAddress a, const PackedCell& cell) {
+        if (!isOccupied(cell)) return;
+        const size_t i = 2 * static_cast<size_t>(a.rung) + static_cast<size_t>(a.plane);
+        if (first[i] == 0) first[i] = a.column;
+        last[i] = a.column;
+    });
     for (int32_t r = 1; r <= rungs; ++r) {
         RungUsage* record = table.at(r);
         if (!record) continue;

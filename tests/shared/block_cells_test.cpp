@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -39,31 +41,10 @@ std::vector<std::string> surroundedPlaces(const rw::BlockCells<Cell>& block, con
     return rows;
 }
 
-} // namespace
-
-// A place is surrounded when the 3 x 3 places around it hold both planes;
-// the block given cell by cell and given as runs along its rungs agree.
-TEST(BlockCells, APlaceIsSurroundedWhenEveryPlaceAroundItHoldsBothPlanes)
+// The block given as runs along its rungs.
+std::vector<rw::BlockCells<Cell>::Run> runsOf(std::vector<Cell> cells)
 {
-    const std::vector<std::string> picture{
-        "#####.",
-        "######",
-        "##v###",
-        "######",
-        "######",
-    };
-    const std::vector<std::string> expected{
-        "........",
-        "........",
-        "........",
-        ".....S..",
-        ".....S..",
-        "........",
-        "........",
-    };
-    const std::vector<Cell> cells = cellsOf(picture);
-    EXPECT_EQ(surroundedPlaces(rw::BlockCells<Cell>(cells), picture), expected);
-
+    std::ranges::sort(cells, {}, [](const Cell& c) { return std::tuple{c.rung, c.plane, c.column}; });
     std::vector<rw::BlockCells<Cell>::Run> runs;
     for (const Cell& cell : cells) {
         rw::BlockCells<Cell>::Run* last = runs.empty() ? nullptr : &runs.back();
@@ -73,7 +54,35 @@ TEST(BlockCells, APlaceIsSurroundedWhenEveryPlaceAroundItHoldsBothPlanes)
         else
             runs.push_back({cell, 1});
     }
-    EXPECT_LT(runs.size(), cells.size());
-    EXPECT_EQ(surroundedPlaces(rw::BlockCells<Cell>(runs), picture), expected);
+    return runs;
+}
+
+} // namespace
+
+// A place is surrounded when the 3 x 3 places around it hold both planes;
+// the block given cell by cell and given as runs along its rungs agree. A
+// block filling its rectangle (as the whole rungs or columns a line command
+// moves) surrounds the places inside its border.
+TEST(BlockCells, APlaceIsSurroundedWhenEveryPlaceAroundItHoldsBothPlanes)
+{
+    struct Case {
+        std::vector<std::string> picture, expected;
+    };
+    const std::vector<Case> cases{
+        {{"#####.", "######", "##v###", "######", "######"},
+         {"........", "........", "........", ".....S..", ".....S..", "........", "........"}},
+        {{"#####", "#####", "#####", "#####"},
+         {".......", ".......", "..SSS..", "..SSS..", ".......", "......."}},
+        {{"###", "###", "###"}, {".....", ".....", "..S..", ".....", "....."}},
+        {{"###", "###"}, {".....", ".....", ".....", "....."}},
+        {{"######"}, {"........", "........", "........"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Cell> cells = cellsOf(c.picture);
+        EXPECT_EQ(surroundedPlaces(rw::BlockCells<Cell>(cells), c.picture), c.expected) << c.picture[0];
+        const std::vector<rw::BlockCells<Cell>::Run> runs = runsOf(cells);
+        EXPECT_LT(runs.size(), cells.size());
+        EXPECT_EQ(surroundedPlaces(rw::BlockCells<Cell>(runs), c.picture), c.expected) << c.picture[0];
+    }
     EXPECT_FALSE(rw::BlockCells<Cell>(std::vector<Cell>{}).surrounds({1, 0, 1}));
 }

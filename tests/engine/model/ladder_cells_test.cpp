@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace rw16;
 
@@ -479,4 +480,38 @@ TEST_F(LadderCells, ConversionLibraryReadsTransformerCellsThroughTheEngine)
     EXPECT_EQ(ARECELLSPARTOFSAMEXFMR(1, 1, 2, 3, 1, 2), 1);
     SETLADINDEXSYMBOLPTR(2, 1, 2, 0); // no picture in the middle: not one transformer
     EXPECT_EQ(ARECELLSPARTOFSAMEXFMR(1, 1, 2, 3, 1, 2), 0);
+}
+
+// Rows of cells count down the table (cell (r, p) is row 2 r + p): the
+// highlight goes on the rows from the first cell's to the last cell's in the
+// columns given, cut to the table, and the count says how many it marked.
+TEST_F(LadderCells, HighlightRowsMarkTheRowsBetweenTheirEndsInsideTheTable)
+{
+    struct Case {
+        const char* name;
+        int32_t firstRung, firstPlane, lastRung, lastPlane, firstColumn, lastColumn;
+    };
+    const std::vector<Case> cases{
+        {"whole rungs", 2, 0, 3, 1, 1, 4},
+        {"from a horizontal row to a vertical one", 1, 1, 3, 0, 2, 3},
+        {"one row", 4, 1, 4, 1, 0, 4},
+        {"past the table's last rung and column", 3, 0, 9, 1, 3, 9},
+        {"ends the wrong way round", 3, 1, 2, 0, 1, 4},
+    };
+    for (const Case& c : cases) {
+        makeDiagram(4, 4);
+        const int32_t set = SETLADINDEXHIGHLIGHTROWS(c.firstRung, c.firstPlane, c.lastRung, c.lastPlane,
+                                                     c.firstColumn, c.lastColumn, 1);
+        int32_t expected = 0;
+        for (int32_t r = 0; r <= 4; ++r)
+            for (int32_t p = 0; p <= 1; ++p)
+                for (int32_t col = 0; col <= 4; ++col) {
+                    const int32_t row = 2 * r + p;
+                    const bool inside = row >= 2 * c.firstRung + c.firstPlane && row <= 2 * c.lastRung + c.lastPlane &&
+                                        col >= c.firstColumn && col <= c.lastColumn;
+                    expected += inside ? 1 : 0;
+                    EXPECT_EQ(GETLADINDEXHIGHLIGHT(r, p, col), inside ? 1 : 0) << c.name << " " << r << p << col;
+                }
+        EXPECT_EQ(set, expected) << c.name;
+    }
 }
