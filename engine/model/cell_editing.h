@@ -22,10 +22,11 @@ inline constexpr int32_t kLastIdBoxTextKind = 6;
 // A line byte after a reset: the lines saved in its upper half.
 inline uint8_t savedLines(uint8_t line) { return static_cast<uint8_t>(line >> 4); }
 
-// ERASECELLSTRUCTURE on a cell of the table: every field cleared but the two
-// line bytes, which keep the lines saved in their upper half (moved down to
-// be the lines). Inline: a block move erases every cell it moves.
-inline void eraseCell(PackedCell& cell)
+// A cell's record cleared as ERASECELLSTRUCTURE clears it: every field but
+// the two line bytes, which keep the lines saved in their upper half (moved
+// down to be the lines). The caller marks the diagram modified. Inline: a
+// block move clears every cell it moves, and marks the diagram once.
+inline void clearCellRecord(PackedCell& cell)
 {
     using O = rw::LadIndexOffset;
     const uint8_t top = savedLines(cell[O::LTLine]);
@@ -33,6 +34,12 @@ inline void eraseCell(PackedCell& cell)
     cell.fill(0);
     cell[O::LTLine] = top;
     cell[O::RBLine] = bottom;
+}
+
+// ERASECELLSTRUCTURE on a cell of the table.
+inline void eraseCell(PackedCell& cell)
+{
+    clearCellRecord(cell);
     markDiagramModified();
 }
 

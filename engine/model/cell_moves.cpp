@@ -84,9 +84,9 @@ uint8_t withShortMarkOf(uint8_t line, uint8_t moved)
 }
 
 // Moves one cell record onto another, its lines added to those there
-// (references to the cell are the caller's); both changes are noted for the
-// joint refresh unless the cell keeps its joint bits. Inline: a block move
-// places every cell it moves.
+// (references to the cell and marking the diagram modified are the caller's);
+// both changes are noted for the joint refresh unless the cell keeps its
+// joint bits. Inline: a block move places every cell it moves.
 inline void placeRecord(PackedCell& source, CellAddress from, PackedCell& cell, CellAddress to, JointRefresh& joints,
                         MovedJoints movedJoints)
 {
@@ -95,7 +95,7 @@ inline void placeRecord(PackedCell& source, CellAddress from, PackedCell& cell, 
     const uint8_t top = withLineFlags(cell[Offset::LTLine], movedTop);
     const uint8_t bottom = withLineFlags(cell[Offset::RBLine], movedBottom);
     cell = source;
-    eraseCell(source);
+    clearCellRecord(source);
     if (from.plane != to.plane) cell[Offset::Rotated] = mirrorForOtherPlane(cell[Offset::Rotated]);
     if (movedJoints == MovedJoints::Keep) {
         // The joint bits came with the record; the short marks of the lines
@@ -117,7 +117,9 @@ void placeCell(CellAddress from, CellAddress to, JointRefresh& joints, MovedJoin
 {
     PackedCell* source = ladderCell(from);
     PackedCell* target = ladderCell(to);
-    if (source && target && source != target) placeRecord(*source, from, *target, to, joints, movedJoints);
+    if (!source || !target || source == target) return;
+    placeRecord(*source, from, *target, to, joints, movedJoints);
+    markDiagramModified();
 }
 
 // One row of the block: its cells from `first` rightwards, the first being
@@ -342,8 +344,9 @@ void shiftMultiCellSymbols(const rw::HighlightedArea& area, int32_t dr, int32_t 
 }
 
 // Moves one cell of the block (`source`, at `from`) to `to` (`target`; none
-// outside the table) and the references that name it.
-void moveBlockCell(CellAddress from, PackedCell& source, CellAddress to, PackedCell* target,
+// outside the table) and the references that name it; false when the record
+// stayed where it was.
+bool moveBlockCell(CellAddress from, PackedCell& source, CellAddress to, PackedCell* target,
                    const BlockMoveLookups& lookups, JointRefresh& joints, MovedJoints movedJoints)
 {
     const int32_t code = cellValue(source, cellfield::kSymbolCode);
@@ -353,10 +356,11 @@ void moveBlockCell(CellAddress from, PackedCell& source, CellAddress to, PackedC
         const uint8_t* oldByte = crossoverByte(from.rung, from.column);
         if (uint8_t* newByte = crossoverByte(to.rung, to.column)) *newByte = oldByte ? *oldByte : 0;
     }
-    if (target && target != &source) placeRecord(source, from, *target, to, joints, movedJoints);
+    const bool moved = target && target != &source;
+    if (moved) placeRecord(source, from, *target, to, joints, movedJoints);
     // A wire or an empty cell that is no child, in no group and named by no
     // panel button: nothing else names it.
-    if (code <= 0 && assignment >= 0 && group <= 0 && !lookups.namedByPanelButton(from)) return;
+    if (code <= 0 && assignment >= 0 && group <= 0 && !lookups.namedByPanelButton(from)) return moved;
     const int32_t symbolClass = classOfCode(code);
     if (code == kPowerPointSymbol) {
         int32_t record = 0, set = 0, terminal = 0;
@@ -381,6 +385,7 @@ void moveBlockCell(CellAddress from, PackedCell& source, CellAddress to, PackedC
     if (lookups.namedByPanelButton(from) &&
         (ISANYTYPEOFCONTACTCLASS(symbolClass) != 0 || ISAMPCONTROLHEADCLASS(symbolClass) != 0))
         UPDATEPANELBUTTONASSIGNMENTS(from.rung, from.plane, from.column, to.rung, to.plane, to.column);
+    return moved;
 }
 
 // The runs of the block's cells that move cell by cell (all but those marked
@@ -418,6 +423,7 @@ void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::
     const ptrdiff_t stride = ladderColumnStride();
     const ptrdiff_t step = dr + dc * stride;
     const DiagramExtent table{cellTableRungs(), cellTableColumns()};
+    bool anyMoved = false;
     for (const BlockRow& row : rows) {
         PackedCell* const rowCells = ladderCell(row.first);
         if (!rowCells) continue; // the block's rows lie inside the table
@@ -431,9 +437,11 @@ void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::
                 to.rung >= 0 && to.rung <= table.rungs && to.column >= 0 && to.column <= table.columns;
             const MovedJoints movedJoints =
                 movingTogether.surrounds(from) ? MovedJoints::Keep : MovedJoints::Refresh;
-            moveBlockCell(from, source, to, toInTable ? &source + step : nullptr, lookups, joints, movedJoints);
+            anyMoved |= moveBlockCell(from, source, to, toInTable ? &source + step : nullptr, lookups, joints,
+                                      movedJoints);
         }
     }
+    if (anyMoved) markDiagramModified();
     joints.apply();
 }
 

@@ -63,7 +63,8 @@ std::string labelText(const char (&label)[4]) { return std::string(label, 4); }
 } // namespace
 
 // Every overlapping direction keeps each cell: a 2 x 2 block of distinct
-// symbols moved by one rung or column lands whole, and the cells it left are empty.
+// symbols moved by one rung or column lands whole, the cells it left are
+// empty, and the diagram is marked modified.
 TEST_F(CellMoves, OverlappingMovesKeepEveryCell)
 {
     struct Case {
@@ -73,7 +74,9 @@ TEST_F(CellMoves, OverlappingMovesKeepEveryCell)
         SCOPED_TRACE(std::to_string(m.dr) + "," + std::to_string(m.dc));
         small_diagram::makeDiagram(6, 6);
         occupy(3, 1, 3, 21), occupy(3, 1, 4, 22), occupy(4, 1, 3, 23), occupy(4, 1, 4, 24);
+        ACCESSDIAGRAMMODIFIEDFLAG(0);
         ASSERT_EQ(MOVEHIGHLIGHTEDCELLS(planeBlock(1, 3, 3, 2, 2, m.dr, m.dc)), -1);
+        EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 1) << "the move marks the diagram modified"; // 2 reads
         EXPECT_EQ(symbolCodeAt(3 + m.dr, 1, 3 + m.dc), 21);
         EXPECT_EQ(symbolCodeAt(3 + m.dr, 1, 4 + m.dc), 22);
         EXPECT_EQ(symbolCodeAt(4 + m.dr, 1, 3 + m.dc), 23);
@@ -180,7 +183,9 @@ TEST_F(CellMoves, MoveSymbolCarriesTheRecordAndKeepsTheTargetLines)
     setCellValue(source, cellfield::kRotated, 0x04 | 0x01);
     setCellValue(source, cellfield::kRBLine, 0x01);
     setCellValue(*ladderCell(4, 0, 3), cellfield::kLTLine, 0x01);
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
     MOVESYMBOL(2, 1, 2, 4, 0, 3);
+    EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 1); // 2 reads the flag
     const PackedCell& target = *ladderCell(4, 0, 3);
     EXPECT_EQ(cellValue(target, cellfield::kSymbolCode), 21);
     EXPECT_EQ(cellValue(target, cellfield::kDescriptionText), 9);
