@@ -6,8 +6,7 @@
 // block is written or moved as a whole; only the cells at its edge (and their
 // neighbours outside it) need a refresh.
 //
-// `Cell` is any position with the members rung, plane (0 or 1) and column;
-// the cells (or runs) given name each cell once.
+// `Cell` is any position with the members rung, plane (0 or 1) and column.
 
 #include <algorithm>
 #include <cstddef>
@@ -45,6 +44,20 @@ public:
         return inside && surrounded_[indexOf(at.rung, at.column)] != 0;
     }
 
+    // `surrounds` for each cell of a run at once: `flags` (resized to the
+    // run) holds 1 for each surrounded cell, in order.
+    void surroundedAlong(const Run& run, std::vector<uint8_t>& flags) const
+    {
+        flags.assign(static_cast<size_t>(std::max(run.cells, 0)), 0);
+        const Cell& first = run.first;
+        if (first.rung < firstRung_ || first.rung >= firstRung_ + rungs_) return;
+        const int32_t from = std::max(first.column, firstColumn_);
+        const int32_t to = std::min(first.column + run.cells, firstColumn_ + columns_);
+        if (from >= to) return;
+        std::copy_n(surrounded_.begin() + static_cast<ptrdiff_t>(indexOf(first.rung, from)), to - from,
+                    flags.begin() + (from - first.column));
+    }
+
 private:
     static constexpr uint8_t kBothPlanes = 3;
     static uint8_t planeBit(int32_t plane) { return plane == 0 ? 1 : 2; }
@@ -58,43 +71,26 @@ private:
     template <class ForEachRun> void build(ForEachRun&& forEachRun)
     {
         int32_t lastRung = 0, lastColumn = 0;
-        size_t count = 0;
+        bool any = false;
         forEachRun([&](const Cell& first, int32_t cells) {
             if (cells < 1) return;
             const int32_t end = first.column + cells - 1;
-            const bool any = count > 0;
             firstRung_ = any ? std::min(firstRung_, first.rung) : first.rung;
             lastRung = any ? std::max(lastRung, first.rung) : first.rung;
             firstColumn_ = any ? std::min(firstColumn_, first.column) : first.column;
             lastColumn = any ? std::max(lastColumn, end) : end;
-            count += static_cast<size_t>(cells);
+            any = true;
         });
-        if (count == 0) return;
+        if (!any) return;
         rungs_ = lastRung - firstRung_ + 1;
         columns_ = lastColumn - firstColumn_ + 1;
-        const size_t places = static_cast<size_t>(rungs_) * static_cast<size_t>(columns_);
-        // Distinct cells filling both planes of their rectangle, as the whole
-        // rungs or columns a line command moves: the places inside its border
-        // are the surrounded ones.
-        if (count == 2 * places) {
-            surrounded_ = interiorPlaces();
-            return;
-        }
-        std::vector<uint8_t> planes(places, 0);
+        std::vector<uint8_t> planes(static_cast<size_t>(rungs_) * static_cast<size_t>(columns_), 0);
         forEachRun([&](const Cell& first, int32_t cells) {
-            for (int32_t k = 0; k < cells; ++k) planes[indexOf(first.rung, first.column + k)] |= planeBit(first.plane);
+            uint8_t* run = planes.data() + indexOf(first.rung, first.column);
+            const uint8_t bit = planeBit(first.plane);
+            for (int32_t k = 0; k < cells; ++k) run[k] |= bit;
         });
         surrounded_ = surroundedPlaces(planes);
-    }
-
-    // 1 at each place of the rectangle but those on its border.
-    std::vector<uint8_t> interiorPlaces() const
-    {
-        std::vector<uint8_t> interior(static_cast<size_t>(rungs_) * static_cast<size_t>(columns_), 0);
-        for (int32_t r = 1; r + 1 < rungs_; ++r)
-            std::fill_n(interior.begin() + static_cast<ptrdiff_t>(indexOf(firstRung_ + r, firstColumn_ + 1)),
-                        std::max(columns_ - 2, 0), uint8_t{1});
-        return interior;
     }
 
     // 1 at each place whose 3 x 3 places around it (itself included) hold
@@ -105,7 +101,9 @@ private:
         for (int32_t r = 0; r < rungs_; ++r)
             for (int32_t c = 1; c + 1 < columns_; ++c) {
                 const size_t i = static_cast<size_t>(r) * static_cast<size_t>(columns_) + static_cast<size_t>(c);
-                across[i] = planes[i - 1] == kBothPlanes && planes[i] == kBothPlanes && planes[i + 1] == kBothPlanes;
+                // All three hold both planes; no branch, so the loop runs many
+                // places a step.
+                across[i] = (planes[i - 1] & planes[i] & planes[i + 1]) == kBothPlanes;
             }
         std::vector<uint8_t> surrounded(planes.size(), 0);
         const auto width = static_cast<size_t>(columns_);

@@ -424,9 +424,11 @@ void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::
     const ptrdiff_t step = dr + dc * stride;
     const DiagramExtent table{cellTableRungs(), cellTableColumns()};
     bool anyMoved = false;
+    std::vector<uint8_t> surrounded;
     for (const BlockRow& row : rows) {
         PackedCell* const rowCells = ladderCell(row.first);
         if (!rowCells) continue; // the block's rows lie inside the table
+        movingTogether.surroundedAlong({row.first, row.cells}, surrounded);
         for (int32_t i = 0; i < row.cells; ++i) {
             const int32_t k = dc >= 1 ? row.cells - 1 - i : i;
             if (placed[static_cast<size_t>(row.start + k)]) continue;
@@ -436,7 +438,7 @@ void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::
             const bool toInTable =
                 to.rung >= 0 && to.rung <= table.rungs && to.column >= 0 && to.column <= table.columns;
             const MovedJoints movedJoints =
-                movingTogether.surrounds(from) ? MovedJoints::Keep : MovedJoints::Refresh;
+                surrounded[static_cast<size_t>(k)] != 0 ? MovedJoints::Keep : MovedJoints::Refresh;
             anyMoved |= moveBlockCell(from, source, to, toInTable ? &source + step : nullptr, lookups, joints,
                                       movedJoints);
         }

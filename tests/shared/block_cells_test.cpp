@@ -60,9 +60,8 @@ std::vector<rw::BlockCells<Cell>::Run> runsOf(std::vector<Cell> cells)
 } // namespace
 
 // A place is surrounded when the 3 x 3 places around it hold both planes;
-// the block given cell by cell and given as runs along its rungs agree. A
-// block filling its rectangle (as the whole rungs or columns a line command
-// moves) surrounds the places inside its border.
+// the block given cell by cell and given as runs along its rungs agree, and
+// a run asked at once agrees with its cells asked one by one.
 TEST(BlockCells, APlaceIsSurroundedWhenEveryPlaceAroundItHoldsBothPlanes)
 {
     struct Case {
@@ -83,6 +82,19 @@ TEST(BlockCells, APlaceIsSurroundedWhenEveryPlaceAroundItHoldsBothPlanes)
         const std::vector<rw::BlockCells<Cell>::Run> runs = runsOf(cells);
         EXPECT_LT(runs.size(), cells.size());
         EXPECT_EQ(surroundedPlaces(rw::BlockCells<Cell>(runs), c.picture), c.expected) << c.picture[0];
+        // Asked a run at a time, over the picture and one place around it.
+        const rw::BlockCells<Cell> block(runs);
+        const auto width = static_cast<int32_t>(c.picture[0].size());
+        std::vector<uint8_t> flags;
+        for (int32_t rung = 0; rung <= static_cast<int32_t>(c.picture.size()) + 1; ++rung)
+            for (int32_t first = 0; first <= width + 1; ++first) {
+                const int32_t length = width + 2 - first;
+                block.surroundedAlong({{rung, 1, first}, length}, flags);
+                ASSERT_EQ(flags.size(), static_cast<size_t>(length));
+                for (int32_t k = 0; k < length; ++k)
+                    EXPECT_EQ(flags[static_cast<size_t>(k)] != 0, block.surrounds({rung, 1, first + k}))
+                        << c.picture[0] << " rung " << rung << " column " << first + k;
+            }
     }
     EXPECT_FALSE(rw::BlockCells<Cell>(std::vector<Cell>{}).surrounds({1, 0, 1}));
 }
