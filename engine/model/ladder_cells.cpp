@@ -131,19 +131,19 @@ public:
     }
     void add(CellAddress a)
     {
-        rungs_[static_cast<size_t>(a.rung)] = true;
-        columns_[static_cast<size_t>(a.column)] = true;
+        rungs_[static_cast<size_t>(a.rung)] = 1;
+        columns_[static_cast<size_t>(a.column)] = 1;
     }
     bool near(CellAddress a) const { return nearIn(rungs_, a.rung) && nearIn(columns_, a.column); }
 
 private:
-    static bool nearIn(const std::vector<bool>& places, int32_t n)
+    static bool nearIn(const std::vector<uint8_t>& places, int32_t n)
     {
         for (int32_t k = std::max(n - 1, 0); k <= n + 1 && k < static_cast<int32_t>(places.size()); ++k)
-            if (places[static_cast<size_t>(k)]) return true;
+            if (places[static_cast<size_t>(k)] != 0) return true;
         return false;
     }
-    std::vector<bool> rungs_, columns_;
+    std::vector<uint8_t> rungs_, columns_;
 };
 
 ExtraLinePlaces extraLinePlaces(int32_t rungs, int32_t columns)
@@ -202,12 +202,16 @@ void JointRefresh::written(CellAddress a)
 void JointRefresh::apply()
 {
     const ExtraLinePlaces extraLines = extraLinePlaces(rungs_, columns_);
-    forEachCellInTableOrder(0, rungs_, 0, columns_, [&](CellAddress a, PackedCell& cell) {
-        const Refresh refresh = refresh_[indexOf(a)];
-        if (refresh == kNone) return;
-        if (refresh == kClearFirst) clearJointBits(cell);
-        if (extraLines.near(a)) setJointBitsWithin(a, cell, extent_);
-    });
+    // The notes in their own order, the table's: only a noted cell is read.
+    for (size_t i = 0; i < refresh_.size(); ++i) {
+        const Refresh refresh = refresh_[i];
+        if (refresh == kNone) continue;
+        const CellAddress a = addressOf(i);
+        PackedCell* cell = ladderCell(a);
+        if (!cell) continue;
+        if (refresh == kClearFirst) clearJointBits(*cell);
+        if (extraLines.near(a)) setJointBitsWithin(a, *cell, extent_);
+    }
     std::fill(refresh_.begin(), refresh_.end(), kNone);
 }
 

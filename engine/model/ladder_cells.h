@@ -245,6 +245,12 @@ private:
         return (static_cast<size_t>(a.column) * 2 + static_cast<size_t>(a.plane)) * static_cast<size_t>(rungs_ + 1) +
                static_cast<size_t>(a.rung);
     }
+    CellAddress addressOf(size_t index) const
+    {
+        const auto rungCount = static_cast<size_t>(rungs_ + 1);
+        const size_t line = index / rungCount; // column * 2 + plane
+        return {static_cast<int32_t>(index % rungCount), static_cast<int32_t>(line % 2), static_cast<int32_t>(line / 2)};
+    }
 
     int32_t rungs_;
     int32_t columns_;
