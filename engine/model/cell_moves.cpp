@@ -418,11 +418,8 @@ void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::
     const BlockMoveLookups lookups;
     const rw::BlockCells<CellAddress> movingTogether(runsMovedOneByOne(block, placed));
     JointRefresh joints;
-    // A row's cells lie a column stride apart in the table; a moved cell's
-    // place is a fixed step from its own.
+    // A row's cells lie a column stride apart in the table.
     const ptrdiff_t stride = ladderColumnStride();
-    const ptrdiff_t step = dr + dc * stride;
-    const DiagramExtent table{cellTableRungs(), cellTableColumns()};
     bool anyMoved = false;
     std::vector<uint8_t> surrounded;
     for (const BlockRow& row : rows) {
@@ -434,13 +431,9 @@ void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::
             if (placed[static_cast<size_t>(row.start + k)]) continue;
             const CellAddress from = shifted(row.first, 0, k);
             const CellAddress to = shifted(from, dr, dc);
-            PackedCell& source = rowCells[k * stride];
-            const bool toInTable =
-                to.rung >= 0 && to.rung <= table.rungs && to.column >= 0 && to.column <= table.columns;
             const MovedJoints movedJoints =
                 surrounded[static_cast<size_t>(k)] != 0 ? MovedJoints::Keep : MovedJoints::Refresh;
-            anyMoved |= moveBlockCell(from, source, to, toInTable ? &source + step : nullptr, lookups, joints,
-                                      movedJoints);
+            anyMoved |= moveBlockCell(from, rowCells[k * stride], to, ladderCell(to), lookups, joints, movedJoints);
         }
     }
     if (anyMoved) markDiagramModified();
