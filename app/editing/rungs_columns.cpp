@@ -120,15 +120,26 @@ int32_t multiCellSymbolCutBy(GridLine line, int32_t n)
     return 0;
 }
 
-bool lastLineOccupied(GridLine line, bool withDrawingObjects)
+bool lineOccupied(GridLine line, int32_t n, bool withDrawingObjects)
 {
-    const rw::DIAGRAMSIZE size = diagramSize();
     const int32_t flag = withDrawingObjects ? 1 : 0;
     for (int32_t plane : {kVertical, kHorizontal}) {
-        const int32_t occupied = line == GridLine::Rung ? ISRUNGOCCUPIED(size.Rungs, plane, flag)
-                                                        : ISCOLUMNOCCUPIED(plane, size.Columns, flag);
+        const int32_t occupied =
+            line == GridLine::Rung ? ISRUNGOCCUPIED(n, plane, flag) : ISCOLUMNOCCUPIED(plane, n, flag);
         if (occupied != 0) return true;
     }
+    return false;
+}
+
+bool lastLineOccupied(GridLine line, bool withDrawingObjects)
+{
+    return lineOccupied(line, lineCount(line, diagramSize()), withDrawingObjects);
+}
+
+bool linesOccupied(GridLine line, int32_t first, int32_t last)
+{
+    for (int32_t n = first; n <= last; ++n)
+        if (lineOccupied(line, n, false)) return true;
     return false;
 }
 
@@ -319,7 +330,9 @@ int32_t DeleteCellLine(int32_t kind, int32_t first, int32_t last)
     const rw::DIAGRAMSIZE size = diagramSize();
     const int32_t lines = lineCount(line, size);
     const auto [a, b] = lineRange(line, first, last, size);
-    if (HighlightCellRange(a, b) > 0) {
+    // Lines with no occupied cell have nothing to delete: the deletion pass
+    // and the refreshes after it would leave every record as it is.
+    if (linesOccupied(line, first, last) && HighlightCellRange(a, b) > 0) {
         if (DeleteHighlightedArea(highlightedArea(), false) == -1) {
             ClearCellSelection();
             return 0;

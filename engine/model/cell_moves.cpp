@@ -102,7 +102,7 @@ inline void placeRecord(PackedCell& source, CellAddress from, PackedCell& cell, 
         // are the moved ones alone.
         cell[Offset::LTLine] = withShortMarkOf(top, movedTop);
         cell[Offset::RBLine] = withShortMarkOf(bottom, movedBottom);
-        joints.movedKeepingJoints(from, to);
+        joints.movedKeepingJoints(source, cell);
         return;
     }
     cell[Offset::LTLine] = top;
@@ -303,7 +303,11 @@ struct BlockMoveLookups {
     std::vector<CellAddress> panelButtonCells = cellsNamedByPanelButtons();
     std::vector<std::pair<CellAddress, int32_t>> childRecords = childRecordsByCell();
 
-    bool namedByPanelButton(CellAddress a) const { return std::ranges::binary_search(panelButtonCells, a); }
+    // Most diagrams have no panel button: every wire and empty cell asks.
+    bool namedByPanelButton(CellAddress a) const
+    {
+        return !panelButtonCells.empty() && std::ranges::binary_search(panelButtonCells, a);
+    }
     int32_t childRecordAt(CellAddress a) const
     {
         const auto found = std::ranges::lower_bound(childRecords, a, {}, [](const auto& r) { return r.first; });
@@ -345,17 +349,13 @@ void shiftMultiCellSymbols(const rw::HighlightedArea& area, int32_t dr, int32_t 
 
 // Moves one cell of the block (`source`, at `from`) to `to` (`target`; none
 // outside the table) and the references that name it; false when the record
-// stayed where it was.
+// stayed where it was. Its crossover byte is the caller's.
 bool moveBlockCell(CellAddress from, PackedCell& source, CellAddress to, PackedCell* target,
                    const BlockMoveLookups& lookups, JointRefresh& joints, MovedJoints movedJoints)
 {
     const int32_t code = cellValue(source, cellfield::kSymbolCode);
     const int32_t assignment = cellValue(source, cellfield::kAssignmentLink);
     const int32_t group = cellValue(source, cellfield::kDeviceGroup);
-    if (from.plane == kHorizontalPlane && to.rung > 0 && to.column > 0) {
-        const uint8_t* oldByte = crossoverByte(from.rung, from.column);
-        if (uint8_t* newByte = crossoverByte(to.rung, to.column)) *newByte = oldByte ? *oldByte : 0;
-    }
     const bool moved = target && target != &source;
     if (moved) placeRecord(source, from, *target, to, joints, movedJoints);
     // A wire or an empty cell that is no child, in no group and named by no
@@ -388,6 +388,13 @@ bool moveBlockCell(CellAddress from, PackedCell& source, CellAddress to, PackedC
     return moved;
 }
 
+// The crossover bytes of the row of `cells` cells from `first` rightwards, a
+// crossover stride apart; nullptr unless all lie inside the crossover table.
+uint8_t* crossoverRow(CellAddress first, int32_t cells)
+{
+    return crossoverByte(first.rung, first.column + cells - 1) ? crossoverByte(first.rung, first.column) : nullptr;
+}
+
 // The runs of the block's cells that move cell by cell (all but those marked
 // in `placed`).
 std::vector<rw::BlockCells<CellAddress>::Run> runsMovedOneByOne(const BlockShape& block,
@@ -418,13 +425,23 @@ void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::
     const BlockMoveLookups lookups;
     const rw::BlockCells<CellAddress> movingTogether(runsMovedOneByOne(block, placed));
     JointRefresh joints;
-    // A row's cells lie a column stride apart in the table.
+    // A row's cells lie a column stride apart in the table, and their
+    // crossover bytes a crossover stride apart.
     const ptrdiff_t stride = ladderColumnStride();
+    const ptrdiff_t crossoverStride = crossoverColumnStride();
     bool anyMoved = false;
     std::vector<uint8_t> surrounded;
     for (const BlockRow& row : rows) {
         PackedCell* const rowCells = ladderCell(row.first);
         if (!rowCells) continue; // the block's rows lie inside the table
+        // Where the row lands wholly inside the table its cells land a
+        // stride apart too; else each is looked up (none outside). So do
+        // the crossover bytes of a horizontal row, which go with its cells.
+        const CellAddress rowTo = shifted(row.first, dr, dc);
+        PackedCell* const rowTargets = ladderCell(shifted(rowTo, 0, row.cells - 1)) ? ladderCell(rowTo) : nullptr;
+        const bool crossovers = row.first.plane == kHorizontalPlane;
+        uint8_t* const oldCrossovers = crossovers ? crossoverRow(row.first, row.cells) : nullptr;
+        uint8_t* const newCrossovers = crossovers ? crossoverRow(rowTo, row.cells) : nullptr;
         movingTogether.surroundedAlong({row.first, row.cells}, surrounded);
         for (int32_t i = 0; i < row.cells; ++i) {
             const int32_t k = dc >= 1 ? row.cells - 1 - i : i;
@@ -433,7 +450,14 @@ void moveBlockCells(const BlockShape& block, int32_t dr, int32_t dc, const std::
             const CellAddress to = shifted(from, dr, dc);
             const MovedJoints movedJoints =
                 surrounded[static_cast<size_t>(k)] != 0 ? MovedJoints::Keep : MovedJoints::Refresh;
-            anyMoved |= moveBlockCell(from, rowCells[k * stride], to, ladderCell(to), lookups, joints, movedJoints);
+            if (crossovers) {
+                const uint8_t* oldByte = oldCrossovers ? oldCrossovers + k * crossoverStride
+                                                       : crossoverByte(from.rung, from.column);
+                uint8_t* newByte = newCrossovers ? newCrossovers + k * crossoverStride : crossoverByte(to.rung, to.column);
+                if (newByte) *newByte = oldByte ? *oldByte : 0;
+            }
+            PackedCell* const target = rowTargets ? rowTargets + k * stride : ladderCell(to);
+            anyMoved |= moveBlockCell(from, rowCells[k * stride], to, target, lookups, joints, movedJoints);
         }
     }
     if (anyMoved) markDiagramModified();

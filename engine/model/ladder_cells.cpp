@@ -176,7 +176,7 @@ void refreshAdjoiningJointBits(CellAddress address)
 
 JointRefresh::JointRefresh()
     : rungs_(std::max(live.rungs(), -1)), columns_(std::max(live.columns(), -1)), extent_(scanExtent()),
-      refresh_(2 * static_cast<size_t>(rungs_ + 1) * static_cast<size_t>(columns_ + 1), kNone)
+      firstCell_(ladderCell(0, 0, 0)), refresh_(2 * static_cast<size_t>(rungs_ + 1) * static_cast<size_t>(columns_ + 1), kNone)
 {
 }
 
@@ -202,16 +202,21 @@ void JointRefresh::written(CellAddress a)
 void JointRefresh::apply()
 {
     const ExtraLinePlaces extraLines = extraLinePlaces(rungs_, columns_);
-    // The notes in their own order, the table's: only a noted cell is read.
-    for (size_t i = 0; i < refresh_.size(); ++i) {
-        const Refresh refresh = refresh_[i];
-        if (refresh == kNone) continue;
-        const CellAddress a = addressOf(i);
-        PackedCell* cell = ladderCell(a);
-        if (!cell) continue;
-        if (refresh == kClearFirst) clearJointBits(*cell);
-        if (extraLines.near(a)) setJointBitsWithin(a, *cell, extent_);
-    }
+    // The notes in their own order, the table's (column by column, a plane's
+    // cells rung by rung): only a noted cell is read, and the address of the
+    // note is counted along, not divided out of its index.
+    size_t i = 0;
+    for (int32_t column = 0; column <= columns_; ++column)
+        for (int32_t plane = 0; plane <= 1; ++plane)
+            for (int32_t rung = 0; rung <= rungs_; ++rung, ++i) {
+                const Refresh refresh = refresh_[i];
+                if (refresh == kNone) continue;
+                const CellAddress a{rung, plane, column};
+                PackedCell* cell = ladderCell(a);
+                if (!cell) continue;
+                if (refresh == kClearFirst) clearJointBits(*cell);
+                if (extraLines.near(a)) setJointBitsWithin(a, *cell, extent_);
+            }
     std::fill(refresh_.begin(), refresh_.end(), kNone);
 }
 

@@ -185,6 +185,8 @@ int32_t crossoverTableRungs();
 int32_t crossoverTableColumns();
 // Nullptr outside 1..rungs, 1..columns of the table.
 inline uint8_t* crossoverByte(int32_t rung, int32_t column) { return detail::liveTables.crossover(rung, column); }
+// The crossover byte a column right of another is this many bytes on.
+inline ptrdiff_t crossoverColumnStride() { return detail::liveTables.crossoverRungs(); }
 
 // The rungs and columns every scan covers: the diagram size, cut to the
 // table so that a size stored before the table is re-created never reads
@@ -218,14 +220,15 @@ public:
     void erased(CellAddress cell);
     // The cell was written with its joint bits cleared.
     void written(CellAddress cell);
-    // A cell moved from `from` to `to` together with every neighbour, its
-    // joint bits kept: the place it left is refreshed, the place it reached
-    // is not (a refresh noted there so far is dropped). Inline: a block move
-    // notes every cell it moves.
-    void movedKeepingJoints(CellAddress from, CellAddress to)
+    // A cell moved from record `from` to record `to` of the table the refresh
+    // was made for, together with every neighbour, its joint bits kept: the
+    // place it left is refreshed, the place it reached is not (a refresh noted
+    // there so far is dropped). Inline, and by record rather than address: a
+    // block move notes every cell it moves, and has their records at hand.
+    void movedKeepingJoints(const PackedCell& from, const PackedCell& to)
     {
-        note(from, kClearFirst);
-        note(to, kNone);
+        refresh_[static_cast<size_t>(&from - firstCell_)] = kClearFirst;
+        refresh_[static_cast<size_t>(&to - firstCell_)] = kNone;
     }
     void apply();
 
@@ -245,16 +248,12 @@ private:
         return (static_cast<size_t>(a.column) * 2 + static_cast<size_t>(a.plane)) * static_cast<size_t>(rungs_ + 1) +
                static_cast<size_t>(a.rung);
     }
-    CellAddress addressOf(size_t index) const
-    {
-        const auto rungCount = static_cast<size_t>(rungs_ + 1);
-        const size_t line = index / rungCount; // column * 2 + plane
-        return {static_cast<int32_t>(index % rungCount), static_cast<int32_t>(line % 2), static_cast<int32_t>(line / 2)};
-    }
 
     int32_t rungs_;
     int32_t columns_;
     DiagramExtent extent_;
+    // The table's cell (0, 0, 0): a record's place in the table is its note's.
+    const PackedCell* firstCell_;
     std::vector<Refresh> refresh_;
 };
 

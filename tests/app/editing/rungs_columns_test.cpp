@@ -7,6 +7,7 @@
 #include "app/documents/document_capture.h"
 #include "app/documents/document_content.h"
 #include "app/editing/edit_services.h"
+#include "app/editing/block_delete.h"
 #include "app/editing/block_move.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/position_window.h"
@@ -20,6 +21,7 @@
 #include "tests/app/editing/block_test_support.h"
 #include "tests/app/editing/joint_marks.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +186,67 @@ TEST_F(RungsAndColumns, EachLineCommandLeavesTheJointsAWholeRefreshGives)
             ADD_FAILURE() << command.what << ": rung " << k / (2 * size_.Columns) + 1 << " plane "
                           << k / size_.Columns % 2 << " column " << k % size_.Columns + 1;
         }
+    }
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
+// An empty rung or column is deleted without the deletion pass over its
+// cells: the diagram saves the same bytes as after that pass (the line's
+// cells highlighted and deleted, then the cells behind it moved back).
+TEST_F(RungsAndColumns, DeletingAnEmptyLineLeavesWhatTheFullDeletionLeaves)
+{
+    joint_test::scatterLines(1, size_.Rungs - 3, size_.Columns - 3, 9, 0x55, 0x77);
+    for (int32_t column : {2, 9}) ASSERT_GT(contact(11, column), 0);
+    ASSERT_GT(contact(14, 3, kVertical), 0);
+    const auto emptyLine = [this](GridLine line, int32_t n) {
+        const int32_t cells = line == GridLine::Rung ? size_.Columns : size_.Rungs;
+        for (int32_t plane : {kVertical, kHorizontal})
+            for (int32_t k = 1; k <= cells; ++k)
+                line == GridLine::Rung ? ERASECELLSTRUCTURE(n, plane, k) : ERASECELLSTRUCTURE(k, plane, n);
+    };
+    emptyLine(GridLine::Rung, 7);
+    emptyLine(GridLine::Column, 5);
+    refreshEveryJoint(size_);
+    UpdateRungUsage(0, 0);
+    const auto saved = [this](const char* name) {
+        const std::string path = (temporary_.temp() / name).string();
+        int32_t reserved = 0, error = 0;
+        std::string errorText(255, ' ');
+        SAVEDIAGRAM(path.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+        EXPECT_EQ(error, 0) << name;
+        return testing::readBytes(path);
+    };
+    // The deletion pass over the line's cells, then the cells behind it moved back.
+    const auto fullDeletion = [this](GridLine line, int32_t n) {
+        const bool rung = line == GridLine::Rung;
+        const int32_t lines = rung ? size_.Rungs : size_.Columns;
+        const auto range = [&](int32_t from, int32_t to) {
+            return rung ? std::pair<CellPosition, CellPosition>{{from, kVertical, 1}, {to, kHorizontal, size_.Columns}}
+                        : std::pair<CellPosition, CellPosition>{{1, kVertical, from}, {size_.Rungs, kHorizontal, to}};
+        };
+        ClearAllSelections();
+        const auto [a, b] = range(n, n);
+        ASSERT_GT(HighlightCellRange(a, b), 0);
+        ASSERT_EQ(DeleteHighlightedArea(highlightedArea(), false), 0);
+        const auto [from, to] = range(n + 1, lines);
+        ASSERT_EQ(ShiftCellRange(from, to, rung ? -1 : 0, rung ? 0 : -1), 1);
+        RESETINVALIDXOVERS();
+        ClearCellSelection();
+    };
+    const struct {
+        const char* what;
+        GridLine line;
+        int32_t n;
+    } cases[] = {{"rung 7", GridLine::Rung, 7}, {"column 5", GridLine::Column, 5}};
+    for (const auto& c : cases) {
+        // Both deletions start from the diagram as its undo snapshot loads.
+        RecordUndo(kUndoDeleteRung);
+        UndoLastEdit();
+        RunPositionCommand(1, c.line == GridLine::Rung ? 0 : 1, c.n);
+        const std::vector<uint8_t> command = saved("command.lad");
+        UndoLastEdit();
+        fullDeletion(c.line, c.n);
+        EXPECT_EQ(command, saved("full.lad")) << c.what;
     }
     EXPECT_TRUE(messages_.shown.empty());
 }

@@ -228,6 +228,8 @@ void fillWithLinesAndJoints(int32_t rungs, int32_t columns, bool sparse = false)
                 const bool extraLines = !sparse || (r == 5 && c == 4);
                 setCellValue(cell, cellfield::kShortBits, extraLines ? shortBits : shortBits & kJointBits);
             }
+    for (int32_t r = 1; r <= rungs; ++r)
+        for (int32_t c = 1; c <= columns; ++c) *crossoverByte(r, c) = static_cast<uint8_t>(next() | 1);
 }
 
 // Every cell's joint bits computed from its neighbours' lines, as a diagram
@@ -251,8 +253,17 @@ std::vector<PackedCell> everyCell(int32_t rungs, int32_t columns)
     return cells;
 }
 
+std::vector<uint8_t> everyCrossover(int32_t rungs, int32_t columns)
+{
+    std::vector<uint8_t> bytes;
+    for (int32_t r = 1; r <= rungs; ++r)
+        for (int32_t c = 1; c <= columns; ++c) bytes.push_back(*crossoverByte(r, c));
+    return bytes;
+}
+
 // The cell-by-cell move: each cell's joints and its neighbours' refreshed
-// as it moves, in the block's move order.
+// as it moves, in the block's move order; a horizontal cell's crossover byte
+// goes with it (none where it came from outside the crossover table).
 void moveCellByCell(const rw::HighlightedArea& area)
 {
     std::vector<std::vector<CellAddress>> rows;
@@ -271,6 +282,11 @@ void moveCellByCell(const rw::HighlightedArea& area)
         if (area.ColumnOffset >= 1) std::reverse(row.begin(), row.end());
         for (const CellAddress from : row) {
             const CellAddress to{from.rung + area.RungOffset, from.plane, from.column + area.ColumnOffset};
+            if (from.plane == 1)
+                if (uint8_t* newByte = crossoverByte(to.rung, to.column)) {
+                    const uint8_t* oldByte = crossoverByte(from.rung, from.column);
+                    *newByte = oldByte ? *oldByte : 0;
+                }
             const PackedCell moved = *ladderCell(from);
             ERASECELLSTRUCTURE(from.rung, from.plane, from.column);
             refresh(from);
@@ -295,8 +311,9 @@ void moveCellByCell(const rw::HighlightedArea& area)
 // The block move refreshes the joints once at its end and leaves every cell
 // exactly as moving and refreshing cell by cell does: rung inserts and
 // deletes (whole rows down or up), column moves and diagonal moves, with
-// extra lines everywhere and with a single cell of them. The joints start as
-// the lines give them: a cell moved with all its neighbours keeps its bits.
+// extra lines everywhere and with a single cell of them, and a block moved
+// onto column 0, outside the crossover table. The joints start as the lines
+// give them: a cell moved with all its neighbours keeps its bits.
 TEST_F(CellMoves, BatchMoveEqualsTheCellByCellMove)
 {
     constexpr int32_t kRungs = 9, kColumns = 8;
@@ -304,7 +321,8 @@ TEST_F(CellMoves, BatchMoveEqualsTheCellByCellMove)
         int32_t firstRung, firstColumn, rungs, columns, dr, dc;
     };
     for (const Case m : {Case{1, 1, 8, 8, 1, 0}, Case{2, 1, 8, 8, -1, 0}, Case{2, 2, 5, 6, 0, 1},
-                         Case{3, 3, 4, 5, 0, -2}, Case{2, 2, 4, 4, 2, 2}, Case{4, 4, 3, 3, -1, -1}}) {
+                         Case{3, 3, 4, 5, 0, -2}, Case{2, 2, 4, 4, 2, 2}, Case{4, 4, 3, 3, -1, -1},
+                         Case{2, 1, 3, 4, 0, -1}}) {
         for (const bool sparse : {false, true}) {
             SCOPED_TRACE(std::to_string(m.dr) + "," + std::to_string(m.dc) + (sparse ? " sparse" : ""));
             rw::HighlightedArea area{};
@@ -320,11 +338,13 @@ TEST_F(CellMoves, BatchMoveEqualsTheCellByCellMove)
             refreshEveryJoint(kRungs, kColumns);
             moveCellByCell(area);
             const std::vector<PackedCell> expected = everyCell(kRungs, kColumns);
+            const std::vector<uint8_t> expectedCrossovers = everyCrossover(kRungs, kColumns);
             small_diagram::makeDiagram(kRungs, kColumns);
             fillWithLinesAndJoints(kRungs, kColumns, sparse);
             refreshEveryJoint(kRungs, kColumns);
             ASSERT_EQ(MOVEHIGHLIGHTEDCELLS(area), -1);
             EXPECT_TRUE(everyCell(kRungs, kColumns) == expected);
+            EXPECT_EQ(everyCrossover(kRungs, kColumns), expectedCrossovers);
         }
     }
 }
