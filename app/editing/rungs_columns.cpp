@@ -331,8 +331,11 @@ int32_t DeleteCellLine(int32_t kind, int32_t first, int32_t last)
     const int32_t lines = lineCount(line, size);
     const auto [a, b] = lineRange(line, first, last, size);
     // Lines with no occupied cell have nothing to delete: the deletion pass
-    // and the refreshes after it would leave every record as it is.
-    if (linesOccupied(line, first, last) && HighlightCellRange(a, b) > 0) {
+    // and the refreshes after it would leave every record as it is. The
+    // diagram counts as changed all the same, as after that pass.
+    if (!linesOccupied(line, first, last)) {
+        SetDiagramModified();
+    } else if (HighlightCellRange(a, b) > 0) {
         if (DeleteHighlightedArea(highlightedArea(), false) == -1) {
             ClearCellSelection();
             return 0;

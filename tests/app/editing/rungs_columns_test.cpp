@@ -248,6 +248,11 @@ TEST_F(RungsAndColumns, DeletingAnEmptyLineLeavesWhatTheFullDeletionLeaves)
         fullDeletion(c.line, c.n);
         EXPECT_EQ(command, saved("full.lad")) << c.what;
     }
+    // An empty last rung: nothing moves, and the diagram counts as changed
+    // as after a deletion pass.
+    ACCESSDIAGRAMMODIFIEDFLAG(0);
+    DeleteRungOrColumn(1, size_.Rungs);
+    EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
     EXPECT_TRUE(messages_.shown.empty());
 }
 
