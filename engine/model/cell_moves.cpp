@@ -112,13 +112,14 @@ inline void placeRecord(PackedCell& source, CellAddress from, PackedCell& cell, 
     joints.written(to);
 }
 
-// placeRecord between two places of the table; nothing outside it.
-void placeCell(CellAddress from, CellAddress to, JointRefresh& joints, MovedJoints movedJoints = MovedJoints::Refresh)
+// placeRecord between two places of the table, the joints refreshed at both;
+// nothing outside the table.
+void placeCell(CellAddress from, CellAddress to, JointRefresh& joints)
 {
     PackedCell* source = ladderCell(from);
     PackedCell* target = ladderCell(to);
     if (!source || !target || source == target) return;
-    placeRecord(*source, from, *target, to, joints, movedJoints);
+    placeRecord(*source, from, *target, to, joints, MovedJoints::Refresh);
     markDiagramModified();
 }
 

@@ -204,7 +204,9 @@ void JointRefresh::apply()
     const ExtraLinePlaces extraLines = extraLinePlaces(rungs_, columns_);
     // The notes in their own order, the table's (column by column, a plane's
     // cells rung by rung): only a noted cell is read, and the address of the
-    // note is counted along, not divided out of its index.
+    // note is counted along, not divided out of its index (which is also why
+    // this walk is not forEachCellInTableOrder's: from a record, the note's
+    // index is a division away, at every cell of the table).
     size_t i = 0;
     for (int32_t column = 0; column <= columns_; ++column)
         for (int32_t plane = 0; plane <= 1; ++plane)
