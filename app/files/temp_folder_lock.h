@@ -18,7 +18,7 @@ namespace relaywright {
 inline constexpr const char* kTempFolderLockName = "relaywright.lock";
 // What the status text adds in a program that works in a private folder.
 inline constexpr const char* kPrivateTempFolderNote =
-    " (another Relaywright may be running: this one works and auto-saves in a folder of its own)";
+    " (another Relaywright may be running: this one uses a temporary folder of its own)";
 
 // Claims `sharedFolder` (which must exist). Answers the folder this run
 // works in: `sharedFolder` itself when its lock was taken, else a new

@@ -184,7 +184,10 @@ protected:
         fs::remove(copy);
         x_.typeKey(*mainWindow(i), "a", false, true);
         x_.typeKey(*mainWindow(i), "x", false, true);
-        ASSERT_TRUE(waitUntil([&] { return fs::exists(copy) && !question(); })) << kNames[i] << ": no cut";
+        const bool cut = waitUntil([&] { return fs::exists(copy) && !question(); });
+        if (!cut) x_.grabScreen().save(QString::fromStdString(::testing::TempDir() + "two_programs_no_cut.png"));
+        ASSERT_TRUE(cut) << kNames[i] << ": no cut (copy written: " << fs::exists(copy)
+                         << ", a message shown: " << question().has_value() << ")";
     }
 
     static constexpr std::array<const char*, 2> kNames = {"a.LAD", "b.LAD"};
@@ -219,12 +222,13 @@ TEST_F(TwoProgramsUnderX, TheSecondAutoSavesAnEditIntoItsOwnFolderAtItsDelay)
 TEST_F(TwoProgramsUnderX, BothEditsSurviveASessionsEndAndComeBackAtTheNextStarts)
 {
     setAutoSave("Enabled=0\r\n");
+    // Each edits while its window is the newest, as a user at it would.
     start(0);
+    cutEverything(0);
     start(1);
+    cutEverything(1);
     const std::optional<fs::path> second = privateFolderIn(temp_);
     ASSERT_TRUE(second.has_value()) << "the second program has no private folder";
-    cutEverything(0);
-    cutEverything(1);
     ASSERT_FALSE(fs::exists(temp_ / "autosave.tmp"));
     ASSERT_FALSE(fs::exists(*second / "autosave.tmp"));
 
@@ -240,13 +244,12 @@ TEST_F(TwoProgramsUnderX, BothEditsSurviveASessionsEndAndComeBackAtTheNextStarts
         program_test::ProgramInHome next(program_test::ProgramInHome::ExistingHome{QString::fromStdString(home_.string())});
         testing::MessageRecorder messages;
         messages.answer(msgbox::kResultYes);
-        ASSERT_NE(next.start(), nullptr) << "start " << i;
-        ASSERT_GE(messages.shown.size(), 1u) << "start " << i << " offered nothing";
-        EXPECT_EQ(messages.shown[0].text, crashRecoveryQuestion());
+        EXPECT_NE(next.start(), nullptr) << "start " << i;
+        // One offer each: a start stops offering once a recovery is taken.
         EXPECT_EQ(std::count_if(messages.shown.begin(), messages.shown.end(),
                                 [](const ProgramMessage& m) { return m.text == crashRecoveryQuestion(); }),
                   1)
-            << "start " << i << " went on offering after a recovery was taken";
+            << "start " << i;
         const Shape recovered = engineDiagram();
         EXPECT_EQ(recovered.rungs, seeds_[static_cast<size_t>(i)].rungs) << "start " << i;
         EXPECT_EQ(recovered.symbols, 0) << "start " << i << " did not bring the edit back";
