@@ -61,13 +61,22 @@ namespace {
 using namespace exporter;
 using namespace exporter_test;
 
-int flushesOf(const QString& file)
+// The files flushed whose names begin with `prefix`.
+int flushesOf(const QString& prefix)
 {
-    const std::string prefix = QFile::encodeName(file).toStdString();
+    const std::string start = QFile::encodeName(prefix).toStdString();
     const std::lock_guard lock(flushedMutex);
     int count = 0;
-    for (const std::string& flushed : flushedFiles()) count += flushed.rfind(prefix, 0) == 0 ? 1 : 0;
+    for (const std::string& flushed : flushedFiles()) count += flushed.rfind(start, 0) == 0 ? 1 : 0;
     return count;
+}
+
+std::string flushedNames()
+{
+    const std::lock_guard lock(flushedMutex);
+    std::string names;
+    for (const std::string& flushed : flushedFiles()) names += flushed + "; ";
+    return names;
 }
 
 TEST(ExportFlushes, OnlyTheTargetIsFlushed)
@@ -93,8 +102,11 @@ TEST(ExportFlushes, OnlyTheTargetIsFlushed)
         ASSERT_EQ(runExport(c.arguments), kExitWritten);
         EXPECT_TRUE(QFile::exists(c.target));
         EXPECT_EQ(readText(result), "");
-        EXPECT_EQ(flushesOf(c.target), 1);
-        EXPECT_EQ(flushesOf(result), 0);
+        // The target is written as a temporary file of its folder (unnamed
+        // until it takes its place, where the system allows) and flushed
+        // once; the result file, whatever its temporary name, never.
+        EXPECT_EQ(flushesOf(dir.path() + "/"), 1) << flushedNames();
+        EXPECT_EQ(flushesOf(result), 0) << flushedNames();
     }
 }
 

@@ -248,18 +248,22 @@ TEST_F(BlockDeletes, ABlockDeleteStoresWhatTheRemovalsOneByOneStore)
             c.prepare();
             ClearAllSelections();
             EXPECT_GT(HighlightCellRange(c.first, c.last), 0);
+            // Both deletes ask the question about assignments outside the
+            // block (asking leaves its marks in the stored diagram); Yes.
+            if (ISCHILDNOTHIGHLIGHTED(highlightedArea()) != 0) messages_.answer(msgbox::kResultYes);
             remove(highlightedArea());
             ClearAllSelections();
             return storedBytes(temporary_.temp(), name);
         };
         const std::vector<uint8_t> before = deleted([](rw::HighlightedArea&) {}, "before.rwd");
-        const std::vector<uint8_t> oneByOne = deleted(deleteOneByOne, "one-by-one.rwd");
-        const std::vector<uint8_t> block = deleted(
-            [this](rw::HighlightedArea& area) {
-                if (ISCHILDNOTHIGHLIGHTED(area) != 0) messages_.answer(msgbox::kResultYes);
-                EXPECT_EQ(DeleteHighlightedArea(area, false), 0);
+        const std::vector<uint8_t> oneByOne = deleted(
+            [](rw::HighlightedArea& area) {
+                EXPECT_TRUE(ConfirmBlockDeletion(area));
+                deleteOneByOne(area);
             },
-            "block.rwd");
+            "one-by-one.rwd");
+        const std::vector<uint8_t> block = deleted(
+            [](rw::HighlightedArea& area) { EXPECT_EQ(DeleteHighlightedArea(area, false), 0); }, "block.rwd");
         EXPECT_NE(oneByOne, before);
         EXPECT_TRUE(oneByOne == block) << "the block delete stores " << block.size() << " bytes, the removals one "
                                        << "by one " << oneByOne.size();
