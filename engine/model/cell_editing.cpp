@@ -24,21 +24,28 @@ bool holdsFlowReferences(const PackedCell& cell)
     return cellValue(cell, cellfield::kSymbolCode) == kMultiCellPart;
 }
 
-// Lowers by one every field of `fields` above `deleted` in every cell that
-// holds text indexes.
-template <size_t N> void lowerTextIndexesAbove(int32_t deleted, const std::array<CellField, N>& fields)
+// Visits every cell of the diagram that holds text indexes.
+template <typename Visit> void forEachTextCell(Visit visit)
 {
     const DiagramExtent extent = scanExtent();
     for (int32_t r = 1; r <= extent.rungs; ++r)
         for (int32_t p = 0; p <= 1; ++p)
             for (int32_t c = 1; c <= extent.columns; ++c) {
                 PackedCell* cell = ladderCell(r, p, c);
-                if (!cell || holdsFlowReferences(*cell)) continue;
-                for (const CellField& field : fields) {
-                    const int32_t index = cellValue(*cell, field);
-                    if (index > deleted) setCellValue(*cell, field, index - 1);
-                }
+                if (cell && !holdsFlowReferences(*cell)) visit(*cell);
             }
+}
+
+// Lowers by one every field of `fields` above `deleted` in every cell that
+// holds text indexes.
+template <size_t N> void lowerTextIndexesAbove(int32_t deleted, const std::array<CellField, N>& fields)
+{
+    forEachTextCell([&](PackedCell& cell) {
+        for (const CellField& field : fields) {
+            const int32_t index = cellValue(cell, field);
+            if (index > deleted) setCellValue(cell, field, index - 1);
+        }
+    });
 }
 
 // Text deletions held back while DEFERCELLTEXTDELETES is on: the deleted
@@ -100,7 +107,9 @@ private:
 void removeDeletedSlots(TextArray& texts, const std::vector<bool>& deleted, bool any)
 {
     if (!any) return;
-    texts.eraseWhere([&](int32_t i) { return i >= 0 && static_cast<size_t>(i) < deleted.size() && deleted[static_cast<size_t>(i)]; });
+    texts.eraseWhere([&](int32_t i) {
+        return i >= 0 && static_cast<size_t>(i) < deleted.size() && deleted[static_cast<size_t>(i)];
+    });
     if (std::string* first = texts.at(0)) first->clear();
 }
 
@@ -110,18 +119,12 @@ void applyHeldTextDeletes(HeldTextDeletes& held)
     const IndexShift description(held.descriptions), idBox(held.idBoxes);
     removeDeletedSlots(descriptionTexts(), held.descriptions, description.moves());
     removeDeletedSlots(idBoxTexts(), held.idBoxes, idBox.moves());
-    const DiagramExtent extent = scanExtent();
-    for (int32_t r = 1; r <= extent.rungs; ++r)
-        for (int32_t p = 0; p <= 1; ++p)
-            for (int32_t c = 1; c <= extent.columns; ++c) {
-                PackedCell* cell = ladderCell(r, p, c);
-                if (!cell || holdsFlowReferences(*cell)) continue;
-                if (description.moves())
-                    setCellValue(*cell, cellfield::kDescriptionText,
-                                 description(cellValue(*cell, cellfield::kDescriptionText)));
-                if (idBox.moves())
-                    for (const CellField& field : kIdBoxFields) setCellValue(*cell, field, idBox(cellValue(*cell, field)));
-            }
+    forEachTextCell([&](PackedCell& cell) {
+        if (description.moves())
+            setCellValue(cell, cellfield::kDescriptionText, description(cellValue(cell, cellfield::kDescriptionText)));
+        if (idBox.moves())
+            for (const CellField& field : kIdBoxFields) setCellValue(cell, field, idBox(cellValue(cell, field)));
+    });
 }
 
 void deleteCellText(PackedCell& cell, CellField field, TextArray& texts, bool idBoxTexts)
