@@ -249,7 +249,7 @@ TEST_F(BlockDeletes, ABlockDeleteStoresWhatTheRemovalsOneByOneStore)
             ClearAllSelections();
             EXPECT_GT(HighlightCellRange(c.first, c.last), 0);
             // Both deletes ask the question about assignments outside the
-            // block (asking leaves its marks in the stored diagram); Yes.
+            // block first, as the Delete command does; Yes.
             if (ISCHILDNOTHIGHLIGHTED(highlightedArea()) != 0) messages_.answer(msgbox::kResultYes);
             remove(highlightedArea());
             ClearAllSelections();
