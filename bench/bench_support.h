@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -142,6 +143,27 @@ inline void printLoadAverage()
         return;
     }
     std::printf("load average: %.2f, %.2f, %.2f (1, 5, 15 min)\n", load[0], load[1], load[2]);
+}
+
+// A benchmark's finding that the work it timed did not happen (or left the
+// wrong result): thrown where it is found, so main's caller-side
+// `runChecked` prints it and answers 1 while everything the benchmark made
+// (the started program among it) ends in order on the way out of main.
+struct MissingWork : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Runs a benchmark's body (answering its exit code); a MissingWork ends it
+// with "<name>: FAILED: <why>" on stderr and exit code 1.
+template <typename Body> int runChecked(const char* name, Body&& body)
+{
+    try {
+        return body();
+    } catch (const MissingWork& missing) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: FAILED: %s\n", name, missing.what());
+        return 1;
+    }
 }
 
 // Loads the class data file the build writes beside the benchmarks; false

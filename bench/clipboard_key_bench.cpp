@@ -6,8 +6,12 @@
 // offscreen there is no other program, so the clipboard offers the text from
 // inside the process and the figures are not at the goal's conditions). Each
 // key is checked to reach the text, and the clipboard to offer the other
-// program's text with Paste on (else the run fails). Medians of the repeats
-// (at least 5): clipboard_key_bench [repeats]
+// program's text with Paste on (else the run fails). The two run in
+// interleaved rounds (6 bytes, 8 MB, 8 MB, 6 bytes, ...), so a drift of the
+// machine falls on both alike; the medians of all keys of each are compared,
+// and the 6-byte keys of one half of the rounds against those of the other
+// show the benchmark's own noise beside the goal. Keys a round (at least 5):
+// clipboard_key_bench [keys]
 
 #include "app/commands/menus.h"
 #include "app/documents/document_content.h"
@@ -73,11 +77,9 @@ private:
     qsizetype bytes_;
 };
 
-void fail(const char* why)
-{
-    std::fprintf(stderr, "clipboard_key_bench: %s\n", why);
-    std::exit(1);
-}
+constexpr int kRounds = 8; // of each, interleaved
+
+[[noreturn]] void fail(const char* why) { throw bench::MissingWork(why); }
 
 // Runs the event loop until the clipboard offers `bytes` of text, or fails
 // after a generous deadline.
@@ -133,14 +135,32 @@ std::vector<double> keysWithClipboard(const char* self, qsizetype bytes, int rep
     return keys;
 }
 
-} // namespace
+// Every key of each in kRounds interleaved rounds of `keys`; the 6-byte
+// keys also split by the half of the rounds they fell in.
+struct Keys {
+    std::vector<double> small, large, smallHalves[2];
+};
 
-int main(int argc, char* argv[])
+Keys interleavedKeys(const char* self, int keys)
 {
-    if (argc > 2 && std::strcmp(argv[1], kOwnerOption) == 0) return holdClipboard(argc, argv, std::atoll(argv[2]));
-    const int repeats = std::max(5, argc > 1 ? std::atoi(argv[1]) : 9);
-    bench::ProgramRun program(argc, argv);
-    if (!program.start()) return 1;
+    Keys all;
+    for (int round = 0; round < kRounds; ++round) {
+        // 6 bytes, 8 MB, then 8 MB, 6 bytes: each pair of rounds in the other order.
+        const bool smallFirst = round % 2 == 0;
+        for (const bool small : {smallFirst, !smallFirst}) {
+            const std::vector<double> k = keysWithClipboard(self, small ? kSmall : kLarge, keys);
+            std::vector<double>& into = small ? all.small : all.large;
+            into.insert(into.end(), k.begin(), k.end());
+            if (!small) continue;
+            std::vector<double>& half = all.smallHalves[round % 4 < 2 ? 0 : 1];
+            half.insert(half.end(), k.begin(), k.end());
+        }
+    }
+    return all;
+}
+
+int timeKeys(const char* self, const bench::ProgramRun& program, int keys)
+{
     mainWindow()->resize(1000, 700);
     mainWindow()->show();
     bench::buildLargeDiagram(500, 20);
@@ -149,23 +169,35 @@ int main(int argc, char* argv[])
     bench::runEventsToPanePainted(*documentPane(kWorkbookDocumentIndex));
     documentPane(kWorkbookDocumentIndex)->setFocus();
 
-    // In turn, so a drift of the machine falls on both alike.
-    std::vector<double> small, large;
-    for (int i = 0; i < 2; ++i) {
-        const std::vector<double> s = keysWithClipboard(argv[0], kSmall, repeats);
-        const std::vector<double> l = keysWithClipboard(argv[0], kLarge, repeats);
-        small.insert(small.end(), s.begin(), s.end());
-        large.insert(large.end(), l.begin(), l.end());
-    }
-    const double smallMs = bench::median(small), largeMs = bench::median(large);
-    std::printf("a key in the workbook, another program's text on the clipboard, median of %zu keys each\n",
-                small.size());
+    const Keys all = interleavedKeys(self, keys);
+    const double smallMs = bench::median(all.small), largeMs = bench::median(all.large);
+    const double noise = bench::median(all.smallHalves[1]) / bench::median(all.smallHalves[0]);
+    std::printf("a key in the workbook, another program's text on the clipboard, median of %zu keys each "
+                "(%d interleaved rounds of %d)\n",
+                all.small.size(), kRounds, keys);
     bench::printLoadAverage();
     bench::printFigure("key, 6 bytes on the clipboard", smallMs, "ms", 1.0, "6 bytes", "-", true);
     const bool met = largeMs <= 1.2 * smallMs;
     bench::printFigureVerdict("key, 8 MB on the clipboard", largeMs, "ms", largeMs / smallMs, "6 bytes",
                               "<= 1.2 x 6 bytes", bench::verdictOnXServer(met));
+    // The same key in the same state, half the rounds against the other half:
+    // what the comparison above can tell apart.
+    const bool quiet = std::max(noise, 1 / noise) <= 1.1;
+    bench::printFigure("noise: 6 bytes, half vs half", noise, "x", noise, "6 bytes", "within 1.1 x either way",
+                       quiet);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     documentContent(kWorkbookDocumentIndex).clear();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc > 2 && std::strcmp(argv[1], kOwnerOption) == 0) return holdClipboard(argc, argv, std::atoll(argv[2]));
+    const int keys = std::max(5, argc > 1 ? std::atoi(argv[1]) : 15);
+    bench::ProgramRun program(argc, argv);
+    if (!program.start()) return 1;
+    // The program ends in order (ProgramRun) on every way out, a failed check's too.
+    return bench::runChecked("clipboard_key_bench", [&] { return timeKeys(argv[0], program, keys); });
 }

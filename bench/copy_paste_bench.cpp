@@ -3,8 +3,13 @@
 // deleted block left, each as a ratio to saving the whole diagram
 // (SAVEDIAGRAM) measured in the same run, goal below 1. Window 0 shows the
 // gap before the paste, so the figure holds the paste's own work and no
-// scroll with its redraw. Every repeat must write the clipboard file, empty
-// the block's rungs and paste all its symbols back, else the run fails: copy_paste_bench [repeats]
+// scroll with its redraw. The delete of that block (DeleteHighlightedArea)
+// is timed beside the paste (goal: at most 3 x), and the delete of 400 rungs
+// (51-450) beside it (goal: at most 4.4 x, a cost that grows with what is
+// removed). Each repeat starts from the diagram built anew; every repeat must
+// write the clipboard file, empty the deleted rungs (and only those) and
+// paste all the block's symbols back, else the run fails:
+// copy_paste_bench [repeats]
 
 #include "app/dialogs/message_box.h"
 #include "app/editing/block_delete.h"
@@ -31,21 +36,39 @@ namespace {
 
 using namespace relaywright;
 
-constexpr int32_t kFirstRung = 201, kLastRung = 300, kColumns = 20;
+constexpr int32_t kFirstRung = 201, kLastRung = 300, kColumns = 20, kRungs = 500;
+constexpr int32_t kLargeFirstRung = 51, kLargeLastRung = 450;
 
 double msOf(const std::function<void()>& work) { return bench::secondsOf(1, work) * 1e3; }
 
 void selectBlock() { HighlightCellRange({kFirstRung, 0, 1}, {kLastRung, 1, kColumns}); }
 
-// The cells of the block that hold a symbol.
-int32_t symbolsInBlock()
+// The cells of rungs first..last that hold a symbol.
+int32_t symbolsIn(int32_t first, int32_t last)
 {
     int32_t symbols = 0;
-    for (int32_t rung = kFirstRung; rung <= kLastRung; ++rung)
+    for (int32_t rung = first; rung <= last; ++rung)
         for (int32_t plane = 0; plane <= 1; ++plane)
             for (int32_t column = 1; column <= kColumns; ++column)
                 symbols += GETLADINDEXSYMBOLPTR(rung, plane, column) > 0 ? 1 : 0;
     return symbols;
+}
+
+int32_t symbolsInBlock() { return symbolsIn(kFirstRung, kLastRung); }
+
+// The delete of rungs 51-450 (the diagram built anew after it); false when
+// it left a symbol in them or took one outside.
+bool deleteLargeBlock(std::vector<double>& times)
+{
+    const int32_t outside = symbolsIn(1, kLargeFirstRung - 1) + symbolsIn(kLargeLastRung + 1, kRungs);
+    ClearAllSelections();
+    HighlightCellRange({kLargeFirstRung, 0, 1}, {kLargeLastRung, 1, kColumns});
+    times.push_back(msOf([] { DeleteHighlightedArea(highlightedArea(), false); }));
+    ClearAllSelections();
+    const bool emptied = symbolsIn(kLargeFirstRung, kLargeLastRung) == 0 &&
+                         symbolsIn(1, kLargeFirstRung - 1) + symbolsIn(kLargeLastRung + 1, kRungs) == outside;
+    bench::buildLargeDiagram(kRungs, kColumns);
+    return emptied;
 }
 
 } // namespace
@@ -63,13 +86,13 @@ int main(int argc, char* argv[])
         return ProgramMessageAnswer{yesNo ? msgbox::kResultYes : messageDefaultResult(message.flags), 0};
     });
 
-    bench::buildLargeDiagram(500, kColumns);
+    bench::buildLargeDiagram(kRungs, kColumns);
     const std::string clipboard = run.home() + "/CopyData.dat";
     const std::string saved = run.home() + "/saved.rwd";
     const rw::FileHeader header = globalValues().fileHeader(rw::FileHeaderType::DiagramCopyData);
     ScrollCellIntoView(0, kFirstRung, 1, 1);
     const int32_t blockSymbols = symbolsInBlock();
-    std::vector<double> copies, pastes, saves;
+    std::vector<double> copies, pastes, saves, deletes, largeDeletes;
     for (int i = 0; i < repeats; ++i) {
         int32_t copied = 0, pasted = 0;
         saves.push_back(msOf([&] { bench::saveDiagramTo(saved); }));
@@ -81,7 +104,7 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "copy_paste_bench: repeat %d: the copy wrote no clipboard file\n", i + 1);
             return 1;
         }
-        DeleteHighlightedArea(highlightedArea(), false);
+        deletes.push_back(msOf([] { DeleteHighlightedArea(highlightedArea(), false); }));
         ClearAllSelections();
         const int32_t leftAfterDelete = symbolsInBlock();
         pastes.push_back(msOf([&] { pasted = PasteFromDataFile(clipboard, 5, 0, 0, 1, true); }));
@@ -95,6 +118,11 @@ int main(int argc, char* argv[])
                          blockSymbols, leftAfterDelete, pastedSymbols);
             return 1;
         }
+        if (!deleteLargeBlock(largeDeletes)) {
+            std::fprintf(stderr, "copy_paste_bench: repeat %d: the delete of rungs %d-%d left a symbol in them or "
+                         "took one outside\n", i + 1, kLargeFirstRung, kLargeLastRung);
+            return 1;
+        }
     }
     const double copy = bench::median(copies), paste = bench::median(pastes), save = bench::median(saves);
     std::printf("copy and paste of rungs %d-%d of 500 x %d (%ju bytes copied), median of %d\n", kFirstRung,
@@ -103,6 +131,11 @@ int main(int argc, char* argv[])
     bench::printFigure("CopyToDataFile", copy, "ms", copy / save, "save", "< 1", copy < save);
     bench::printFigure("PasteFromDataFile", paste, "ms", paste / save, "save", "< 1", paste < save);
     bench::printFigure("saving the diagram", save, "ms", 1.0, "save", "-", save >= 0);
+    const double remove = bench::median(deletes), removeLarge = bench::median(largeDeletes);
+    bench::printFigure("delete of the 100 rungs", remove, "ms", remove / paste, "paste", "<= 3 x paste",
+                       remove <= 3 * paste);
+    bench::printFigure("delete of 400 rungs (51-450)", removeLarge, "ms", removeLarge / remove, "del 100",
+                       "<= 4.4 x delete of 100", removeLarge <= 4.4 * remove);
     if (questions != 0) std::printf("(%d messages answered without a window)\n", questions);
     UnloadMainWindow();
     return 0;

@@ -1,7 +1,9 @@
 // Times the page layout of a generated document of about 200 pages (text and
 // 20 pictures, Letter with inch margins) beside its layout unpaged at the same
 // text width, measured in the same run; also the paginated copy the print
-// preview and printing take: document_pages_bench [repeats]
+// preview and printing take. Each layout in pages is checked to have made the
+// pages the paginated copy counts (and the unpaged one none), else the run
+// fails: document_pages_bench [repeats]
 
 #include "app/documents/document_content.h"
 #include "app/documents/document_layout.h"
@@ -53,10 +55,20 @@ int main(int argc, char* argv[])
         layOutInPages(text, frame);
         pages = laidOutPageCount(text);
     };
+    // The pages the print's own paginated copy counts: what the layout must make.
+    const int32_t expectedPages = PagedDocument(document).pageCount();
     std::vector<double> plain, inPages;
     for (int i = 0; i < repeats; ++i) {
         plain.push_back(1e3 * bench::secondsOf(1, unpaged));
+        const int32_t unpagedPages = laidOutPageCount(text);
         inPages.push_back(1e3 * bench::secondsOf(1, paged));
+        if (pages != expectedPages || expectedPages < 150 || unpagedPages > 1) {
+            std::fprintf(stderr,
+                         "document_pages_bench: FAILED: the layout in pages made %d pages, the paginated copy "
+                         "%d; the unpaged one %d\n",
+                         pages, expectedPages, unpagedPages);
+            return 1;
+        }
     }
     std::sort(plain.begin(), plain.end());
     std::sort(inPages.begin(), inPages.end());

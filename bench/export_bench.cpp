@@ -6,8 +6,11 @@
 // start (the program started and ended without work), the exporter's writing
 // (its run on the saved document, less its start), and the whole export: the
 // vector build and the page layout the export window makes as it opens,
-// then ExportFile to the written target (a target not written fails the
-// run). The reference is the vector build of the same run (goal: each whole
+// then ExportFile to the written target. Every file written is checked to
+// hold the drawing (a DXF: an entity record in its ENTITIES section for every
+// entity of the drawing; a PDF: the pages laid out, their content drawing at
+// least one path, text or picture for every two entities), else the run
+// fails. The reference is the vector build of the same run (goal: each whole
 // export under 2 s and under 10 builds). Medians of the repeats (at least 5).
 // export_bench [repeats]
 
@@ -24,7 +27,12 @@
 #include "platform/cad/document_file.h"
 #include "shared/file_replace.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +48,105 @@ struct Steps {
 };
 
 double msOf(const std::function<void()>& work) { return 1e3 * bench::secondsOf(1, work); }
+
+[[noreturn]] void fail(const std::string& why) { throw bench::MissingWork(why); }
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The entity records of a DXF file's ENTITIES section (a polyline's vertices
+// and its end not counted apart).
+size_t dxfEntities(const std::string& path)
+{
+    std::istringstream in(fileText(path));
+    std::string code, value, section;
+    bool sectionName = false;
+    size_t entities = 0;
+    while (std::getline(in, code) && std::getline(in, value)) {
+        const auto trim = [](std::string& t) {
+            t.erase(0, t.find_first_not_of(" \r"));
+            t.erase(t.find_last_not_of(" \r") + 1);
+        };
+        trim(code);
+        trim(value);
+        if (code == "0" && value == "SECTION") {
+            sectionName = true;
+            continue;
+        }
+        if (sectionName && code == "2") section = value;
+        sectionName = false;
+        if (code == "0" && value == "ENDSEC") section.clear();
+        else if (code == "0" && section == "ENTITIES" && value != "VERTEX" && value != "SEQEND") ++entities;
+    }
+    return entities;
+}
+
+// One inflated PDF stream; empty when it is not deflated data.
+std::string inflated(std::string_view deflated)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return {};
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflated.data()));
+    z.avail_in = static_cast<uInt>(deflated.size());
+    std::string out;
+    char chunk[1 << 16];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(chunk);
+        z.avail_out = sizeof chunk;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.append(chunk, sizeof chunk - z.avail_out);
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END ? out : std::string();
+}
+
+struct PdfContent {
+    size_t pages = 0;
+    size_t marks = 0; // paths begun, rectangles, texts shown and pictures drawn
+};
+
+PdfContent pdfContent(const std::string& path)
+{
+    const std::string pdf = fileText(path);
+    PdfContent content;
+    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1))
+        content.pages += pdf.compare(at, 12, "/Type /Pages") != 0 ? 1 : 0;
+    for (size_t at = pdf.find("stream"); at != std::string::npos; at = pdf.find("stream", at + 1)) {
+        if (at >= 3 && pdf.compare(at - 3, 3, "end") == 0) continue;
+        size_t begin = at + 6;
+        if (pdf.compare(begin, 2, "\r\n") == 0) begin += 2;
+        else if (begin < pdf.size() && pdf[begin] == '\n') ++begin;
+        const size_t end = pdf.find("endstream", begin);
+        if (end == std::string::npos) break;
+        std::istringstream operators(inflated(std::string_view(pdf).substr(begin, end - begin)));
+        for (std::string token; operators >> token;)
+            content.marks += token == "m" || token == "re" || token == "Tj" || token == "TJ" || token == "Do";
+        at = end;
+    }
+    return content;
+}
+
+// Fails the run unless the file written holds the drawing of `entities`
+// entities on `pages` pages (PDF).
+void checkWritten(ExportKind kind, const std::string& target, size_t entities, size_t pages)
+{
+    if (!std::filesystem::exists(target)) fail("an export wrote no " + target);
+    if (kind == ExportKind::Dxf) {
+        const size_t written = dxfEntities(target);
+        if (written < entities)
+            fail("the DXF file holds " + std::to_string(written) + " entities of the drawing's " +
+                 std::to_string(entities));
+        return;
+    }
+    const PdfContent content = pdfContent(target);
+    if (content.pages != pages || content.marks < entities / 2)
+        fail("the PDF file holds " + std::to_string(content.pages) + " pages of " + std::to_string(pages) + " and " +
+             std::to_string(content.marks) + " marks for the drawing's " + std::to_string(entities) + " entities");
+}
 
 // The page layout the window's set-up makes for `kind`.
 void layOut(ExportPageLayout& layout, ExportKind kind)
@@ -57,9 +164,22 @@ void layOut(ExportPageLayout& layout, ExportKind kind)
     layout.ApplyLegendScale(pdf.legendScale);
 }
 
+// The pages an export of the layout writes: those marked for it (a grid of
+// one page goes out whatever its mark).
+size_t pagesOf(const ExportPageLayout& layout)
+{
+    const size_t grid = static_cast<size_t>(layout.PageRows) * static_cast<size_t>(layout.PageCols);
+    return grid == 1 ? 1 : static_cast<size_t>(layout.CountSelectedPages());
+}
+
 // The whole export as the export window runs it: the vector build and the
-// page layout as it opens, then ExportFile; the bytes written, 0 when it failed.
-uintmax_t exportWhole(ExportKind kind, const std::string& target)
+// page layout as it opens, then ExportFile; the bytes written, 0 when it
+// failed. What the drawing held and the pages marked go to `written` (for the check).
+struct Written {
+    size_t entities = 0, pages = 0;
+};
+
+uintmax_t exportWhole(ExportKind kind, const std::string& target, Written& written)
 {
     const bool pdf = kind == ExportKind::Pdf;
     VectorDrawing drawing;
@@ -68,13 +188,14 @@ uintmax_t exportWhole(ExportKind kind, const std::string& target)
     layOut(layout, kind);
     const ExportRunResult result = ExportFile(layout, kind, target, pdf ? "1" : "2000");
     if (!result.succeeded()) std::fprintf(stderr, "export_bench: %s\n", result.errorText.c_str());
+    written = {drawing.document.entities().size(), pagesOf(layout)};
     std::error_code error;
     const uintmax_t bytes = std::filesystem::file_size(target, error);
     return result.succeeded() && !error ? bytes : 0;
 }
 
-// One export of `kind`, each step timed into `steps`; false when it failed.
-bool exportOnce(ExportKind kind, const std::string& folder, Steps& steps, size_t& entities, uintmax_t& bytes)
+// One export of `kind`, each step timed into `steps`; each file written checked.
+void exportOnce(ExportKind kind, const std::string& folder, Steps& steps, size_t& entities, uintmax_t& bytes)
 {
     const bool pdf = kind == ExportKind::Pdf;
     VectorDrawing drawing;
@@ -107,21 +228,19 @@ bool exportOnce(ExportKind kind, const std::string& folder, Steps& steps, size_t
     }
     const double run = msOf([&] { RunProgramAndWait(exporter, ExporterArguments(request)); });
     steps.writing.push_back(run - steps.start.back());
-    const bool written = saved && ReadExportResult(result).empty() && std::filesystem::exists(target);
+    if (!saved || !ReadExportResult(result).empty()) fail("the exporter's run failed: " + ReadExportResult(result));
+    checkWritten(kind, target, entities, pagesOf(layout));
     std::filesystem::remove(target);
 
-    steps.whole.push_back(msOf([&] { bytes = exportWhole(kind, target); }));
+    Written written;
+    steps.whole.push_back(msOf([&] { bytes = exportWhole(kind, target, written); }));
+    if (bytes == 0) fail("an export wrote no file");
+    checkWritten(kind, target, written.entities, written.pages);
     std::filesystem::remove(target);
-    return written && bytes > 0;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int timeExports(const bench::ProgramRun& program, int repeats)
 {
-    const int repeats = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
-    bench::ProgramRun program(argc, argv);
-    if (!program.start()) return 1;
     bench::buildLargeDiagram(500, 20);
     const std::string folder = program.home() + "/export";
     std::filesystem::create_directories(folder);
@@ -137,14 +256,14 @@ int main(int argc, char* argv[])
     bench::printLoadAverage();
     bench::printFigure("vector build", build, "ms", 1.0, "builds", "-", true);
 
-    bool ok = true;
     for (const ExportKind kind : {ExportKind::Pdf, ExportKind::Dxf}) {
         const bool pdf = kind == ExportKind::Pdf;
         Steps steps;
         size_t entities = 0;
         uintmax_t bytes = 0;
-        for (int i = 0; i < repeats; ++i) ok = exportOnce(kind, folder, steps, entities, bytes) && ok;
-        std::printf("%s: %zu entities, %ju bytes written\n", pdf ? "PDF" : "DXF 2000", entities, bytes);
+        for (int i = 0; i < repeats; ++i) exportOnce(kind, folder, steps, entities, bytes);
+        std::printf("%s: %zu entities, %ju bytes written (each file checked)\n", pdf ? "PDF" : "DXF 2000", entities,
+                    bytes);
         const auto step = [&](const char* what, const std::vector<double>& times) {
             const double ms = bench::median(times);
             bench::printFigure(what, ms, "ms", ms / build, "builds", "-", true);
@@ -158,7 +277,15 @@ int main(int argc, char* argv[])
                            "< 2000 ms, < 10 builds", whole < 2000 && whole < 10 * build);
     }
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
-    UnloadMainWindow();
-    if (!ok) std::fprintf(stderr, "export_bench: an export wrote no file\n");
-    return ok ? 0 : 1;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int repeats = std::max(5, argc > 1 ? std::atoi(argv[1]) : 5);
+    bench::ProgramRun program(argc, argv);
+    if (!program.start()) return 1;
+    return bench::runChecked("export_bench", [&] { return timeExports(program, repeats); });
 }

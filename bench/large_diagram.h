@@ -214,6 +214,7 @@ public:
         SIZELADXOVERARRAY(rungs, columns);
         SIZERUNGUSAGEARRAY();
         SIZEPOWERPOINTARRAY(0);
+        SIZEXFMRARRAY(0); // a diagram built again keeps no transformer of the one before
         SIZELADASSIGNMENTARRAY(0, 0);
         SIZELADASSIGNMENTPTRSARRAY(0, 0);
         SIZEDESCRIPTIONTEXTARRAY(0);

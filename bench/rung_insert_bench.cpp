@@ -15,7 +15,6 @@
 
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/rungs_columns.h"
-#include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/startup.h"
 #include "bench/bench_support.h"
@@ -49,11 +48,7 @@ void emptyLastRungAndColumn()
     SETRUNGUSAGEARRAY(0, 0);
 }
 
-void fail(const char* why)
-{
-    std::fprintf(stderr, "rung_insert_bench: %s\n", why);
-    std::exit(1);
-}
+[[noreturn]] void fail(const std::string& why) { throw bench::MissingWork(why); }
 
 // Window 0 repainted and the tick its redraw asks for run, as the event loop
 // would next: what a user waits for ends there.
@@ -105,13 +100,8 @@ Reference referenceMs(relaywright::frmmain& main, const std::string& file)
     return r;
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int timeCommands(const bench::ProgramRun& program, int repeats)
 {
-    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
-    bench::ProgramRun program(argc, argv);
-    if (!program.start()) return 1;
     relaywright::frmmain& main = *relaywright::mainWindow();
     main.resize(1280, 900);
     QApplication::setActiveWindow(&main); // the poll runs for the active main window
@@ -138,7 +128,7 @@ int main(int argc, char* argv[])
             const bool moved = c.insertDelete == kInsert
                                    ? GETLADINDEXSYMBOLPTR(1, 0, 1) == 0 && symbolPast(c.rungColumn) == symbol
                                    : GETLADINDEXSYMBOLPTR(1, 0, 1) == symbol;
-            if (!moved) fail((std::string(c.what) + " did not move the cells").c_str());
+            if (!moved) fail(std::string(c.what) + " did not move the cells");
         }
         const Reference r = referenceMs(main, file);
         saves.push_back(r.save);
@@ -157,7 +147,16 @@ int main(int argc, char* argv[])
     bench::printFigure("  unflushed save", save, "ms", save / reference, "ref", "-", true);
     bench::printFigure("  redraw of window 0, tick", redraw, "ms", redraw / reference, "ref", "-", true);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
-    relaywright::UnloadMainWindow();
-    relaywright::ReleaseTempFolder();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
+    bench::ProgramRun program(argc, argv);
+    if (!program.start()) return 1;
+    // The program ends in order (ProgramRun) on every way out, a failed check's too.
+    return bench::runChecked("rung_insert_bench", [&] { return timeCommands(program, repeats); });
 }

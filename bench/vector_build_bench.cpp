@@ -1,8 +1,9 @@
 // Times the export's vector build (BuildVectorDrawing: cells, symbols, texts,
 // the transformer, drawing objects) of the generated 500-rung x 20-column
 // diagram at the 100 % geometry, beside one read of every cell of it through
-// the engine's exports, which the build cannot do without:
-// vector_build_bench [repeats]
+// the engine's exports, which the build cannot do without. Each build is
+// checked to have drawn the diagram (at least one entity for every cell in
+// use), else the run fails: vector_build_bench [repeats]
 
 #include "app/printing/vector_build.h"
 #include "bench/bench_support.h"
@@ -59,13 +60,19 @@ int main(int argc, char** argv)
     const int64_t used = readEveryCell();
     int64_t sink = 0;
     const double readMs = bench::medianMs(repeats, [&] { sink += readEveryCell(); });
-    size_t entities = 0;
+    size_t entities = 0, fewest = SIZE_MAX;
     int32_t result = 0;
     const double buildMs = bench::medianMs(repeats, [&] {
         relaywright::VectorDrawing drawing;
         result |= relaywright::BuildVectorDrawing(drawing);
         entities = drawing.document.entities().size();
+        fewest = std::min(fewest, entities);
     });
+    if (result != 0 || fewest < static_cast<size_t>(used)) {
+        std::fprintf(stderr, "vector_build_bench: FAILED: a build answered %d and drew %zu entities for %lld cells "
+                     "in use\n", result, fewest, static_cast<long long>(used));
+        return 1;
+    }
     std::printf("read of every cell: %.3f ms (%lld cells used), medians of %d\n", readMs,
                 static_cast<long long>(sink / std::max(repeats, 5) == used ? used : -1), std::max(repeats, 5));
     bench::printLoadAverage();

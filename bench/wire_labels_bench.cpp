@@ -3,7 +3,9 @@
 // on its own in the same run: a 64 MiB memcpy sweep. The goal compares the
 // build with the 100 fittings of the same texts it makes itself (each
 // record's text once): at most 1.5 x, so the rest of the build stays small.
-// Medians of the repeats: wire_labels_bench [repeats]
+// Each build is checked to have laid the labels out (100 pages, every label
+// holding its record's text), else the run fails. Medians of the repeats:
+// wire_labels_bench [repeats]
 
 #include "app/documents/label_page.h"
 #include "app/documents/label_text.h"
@@ -47,6 +49,21 @@ void storeCounts()
     }
 }
 
+// Why the labels document is not what the build must make; empty when it is.
+std::string labelsMissing()
+{
+    const auto& pages = relaywright::wireLabelsDocument().pages;
+    constexpr size_t kPages = kRecords * kLabelsEach / 25;
+    if (pages.size() != kPages)
+        return "the build laid out " + std::to_string(pages.size()) + " pages, not " + std::to_string(kPages);
+    int32_t labels = 0;
+    for (const relaywright::WireLabelPageFrames& page : pages)
+        for (const relaywright::WireLabelFrame& frame : page) labels += frame.text.rfind("W-", 0) == 0 ? 1 : 0;
+    if (labels != kRecords * kLabelsEach)
+        return std::to_string(labels) + " labels hold a record's text, not " + std::to_string(kRecords * kLabelsEach);
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -61,7 +78,12 @@ int main(int argc, char* argv[])
     storeCounts();
     std::vector<double> builds, fittings;
     for (int i = 0; i < repeats; ++i) {
+        wireLabelsDocument().pages.clear(); // each build checked on its own pages
         builds.push_back(1e3 * bench::secondsOf(1, [&] { BuildWireLabelsDocument(page, format, 1, 1, false); }));
+        if (const std::string missing = labelsMissing(); !missing.empty()) {
+            std::fprintf(stderr, "wire_labels_bench: FAILED: %s\n", missing.c_str());
+            return 1;
+        }
         fittings.push_back(1e3 * bench::secondsOf(1, [&] {
             int32_t offset = 0;
             std::string fitted;

@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPixmap>
+#include <QScreen>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -97,7 +99,10 @@ void savePicture(relaywright::frmmain& window, const char* picture)
     window.ZoomDiagramWindow(0, 1.0F, true, 0, 1, false, false, true, 0, 0);
     window.ZoomDiagramWindow(1, 2.0F, true, 0, 1, false, false, true, 0, 0);
     QApplication::processEvents();
-    window.grab().save(QString::fromLocal8Bit(picture));
+    // On the X server, as the screen shows it (what reached the windows);
+    // offscreen, as the window paints itself.
+    const QPixmap shown = bench::onXServer() ? window.screen()->grabWindow(window.winId()) : window.grab();
+    shown.save(QString::fromLocal8Bit(picture));
 }
 
 } // namespace

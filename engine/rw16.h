@@ -750,6 +750,11 @@ RW16_API void SETCONNECTINGLINEPROCEDURE(uint8_t& line, int32_t f1, int32_t f2, 
 RW16_API void DELETESYMBOLTEXTINARRAY(int32_t rung, int32_t plane, int32_t column, int32_t kind);
 RW16_API void DELETEALLCELLTEXT(int32_t rung, int32_t plane, int32_t column);
 RW16_API void UPDATEWIREIDPTRSAFTERDELETE(int32_t n);
+// On (non-zero): the cell text deletes that follow keep the deleted texts'
+// slots, so no other cell's index moves; off (0): they all leave at once and
+// every cell's indexes are lowered in one pass, to what the deletes one by one
+// would have left. Calls nest; the outermost off applies them.
+RW16_API void DEFERCELLTEXTDELETES(int32_t on);
 // Operations: 0 clear, 1 search (argument: bit 0 cells, bit 1 text boxes; the
 // caller's text comes back trimmed and upper-cased), 2 copy hit n, 3 count.
 RW16_API int32_t ACCESSSEARCH(int32_t operation, char* text, int32_t argument, rw::SEARCHHIT& hit);

@@ -5,10 +5,14 @@
 #include "exporter/exporter_arguments.h"
 #include "exporter/pdf_export.h"
 #include "platform/cad/document_file.h"
+#include "shared/file_replace.h"
 
 #include <QFile>
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
+#include <string>
 
 namespace exporter {
 
@@ -23,11 +27,18 @@ QString oneLine(QString text)
 }
 
 // The answer in the result file: nothing for success, else the reason quoted.
+// A scratch file the program reads once and deletes: written whole and
+// renamed into place like every file here, but left to the system to flush
+// (the file the user asked for is flushed before it takes its place).
 QString writeResult(const QString& resultFile, const QString& error)
 {
     if (resultFile.isEmpty()) return {};
     const QByteArray text = error.isEmpty() ? QByteArray() : ("\"" + QString(error).replace('"', '\'') + "\"\r\n").toUtf8();
-    return writeWholeFile(resultFile, text);
+    std::string failure;
+    const auto bytes = std::span(reinterpret_cast<const uint8_t*>(text.constData()), static_cast<size_t>(text.size()));
+    if (rw::writeFileReplacing(QFile::encodeName(resultFile).toStdString(), bytes, &failure, rw::FileFlush::Deferred))
+        return {};
+    return QString::fromStdString(failure) + ".";
 }
 
 void showError(const QString& error)

@@ -5,8 +5,11 @@
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <tuple>
 
 namespace relaywright {
 
@@ -17,6 +20,7 @@ using namespace assignmode;
 // The engine's group tables.
 constexpr int32_t kSwitchTable = 0, kBreakerTable = 1, kCommonPointTable = 2;
 constexpr int32_t kPhantomClass = 6;
+constexpr int32_t kCommonPointClass = 6; // the class GETPARENTPOSITIONFROMPTR passes over
 
 struct CellAt {
     int32_t rung, plane, column;
@@ -178,19 +182,106 @@ void copyParentDescription(rw::LADINDEX& child, const rw::LADINDEX& parent)
     child.DescriptionText = EDITELEMENTINDESCRIPTIONTEXTARRAY(0, text.c_str());
 }
 
-// Moves every assignment pointer above `removed` one step towards 0.
-void renumberAfter(int32_t removed)
+// Visits every cell of the table in the order rung, column, plane.
+template <typename Visit> void forEachTableCell(Visit visit)
 {
     const int32_t rungs = GETUBLADINDEX(1), columns = GETUBLADINDEX(3);
     for (int32_t r = 1; r <= rungs; ++r)
         for (int32_t c = 1; c <= columns; ++c)
-            for (int32_t p = 0; p <= 1; ++p) {
-                const int32_t link = GETLADINDEXASSIGNMENTPTR(r, p, c);
-                if (std::abs(link) <= removed) continue;
-                const int32_t code = GETLADINDEXSYMBOLPTR(r, p, c);
-                if (code > 0 && GETLADSYMBOLCLASSTYPE(code) == kCommonPoint) continue;
-                SETLADINDEXASSIGNMENTPTR(r, p, c, link > 0 ? link - 1 : link + 1);
-            }
+            for (int32_t p = 0; p <= 1; ++p) visit(CellAt{r, p, c});
+}
+
+// The cells an open AssignmentRemovalScope confines the removals to, found
+// at the first removal (a walk that removes none pays nothing).
+struct LinkCellsScope {
+    bool open = false;
+    std::optional<std::vector<CellAt>> cells;
+};
+
+LinkCellsScope& linkCellsScope()
+{
+    static LinkCellsScope scope;
+    return scope;
+}
+
+std::vector<CellAt> linkCells();
+
+// The scope's cells, or null when no scope is open.
+const std::vector<CellAt>* scopedLinkCells()
+{
+    LinkCellsScope& scope = linkCellsScope();
+    if (!scope.open) return nullptr;
+    if (!scope.cells) scope.cells = linkCells();
+    return &*scope.cells;
+}
+
+// The cells that hold a link, or that an assignment names as its child, in
+// table order: the only ones a removal reads or changes a link of.
+std::vector<CellAt> linkCells()
+{
+    std::vector<CellAt> cells;
+    forEachTableCell([&](const CellAt& at) {
+        if (GETLADINDEXASSIGNMENTPTR(at.rung, at.plane, at.column) != 0) cells.push_back(at);
+    });
+    const auto tableOrder = [](const CellAt& a, const CellAt& b) {
+        return std::tie(a.rung, a.column, a.plane) < std::tie(b.rung, b.column, b.plane);
+    };
+    const size_t linked = cells.size();
+    for (int32_t n = 1; n <= GETUBLADASSIGNMENT(); ++n) {
+        rw::LADASSIGNMENT record{};
+        GETLADASSIGNMENTSTRUCTURE(n, record);
+        const CellAt child{record.ChildRung, record.ChildPlane, record.ChildColumn};
+        if (!std::binary_search(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(linked), child, tableOrder))
+            cells.push_back(child);
+    }
+    std::sort(cells.begin(), cells.end(), tableOrder);
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+}
+
+// Visits the cells a removal may touch: the scope's, else the whole table.
+template <typename Visit> void forEachLinkCell(Visit visit)
+{
+    if (const std::vector<CellAt>* cells = scopedLinkCells()) {
+        for (const CellAt& at : *cells) visit(at);
+        return;
+    }
+    forEachTableCell(visit);
+}
+
+// Moves every assignment pointer above `removed` one step towards 0.
+void renumberAfter(int32_t removed)
+{
+    forEachLinkCell([&](const CellAt& at) {
+        const int32_t link = GETLADINDEXASSIGNMENTPTR(at.rung, at.plane, at.column);
+        if (std::abs(link) <= removed) return;
+        const int32_t code = GETLADINDEXSYMBOLPTR(at.rung, at.plane, at.column);
+        if (code > 0 && GETLADSYMBOLCLASSTYPE(code) == kCommonPoint) return;
+        SETLADINDEXASSIGNMENTPTR(at.rung, at.plane, at.column, link > 0 ? link - 1 : link + 1);
+    });
+}
+
+// The parent cell of assignment `number` as GETPARENTPOSITIONFROMPTR finds
+// it (the first cell in table order with that link that is no common point);
+// 0 when there is none.
+int32_t findParentCell(int32_t number, int32_t* position)
+{
+    const std::vector<CellAt>* cells = scopedLinkCells();
+    if (!cells) return GETPARENTPOSITIONFROMPTR(number, 0, 0, position);
+    if (number == 0) return 0;
+    rw::DIAGRAMSIZE size{}; // the engine looks within the diagram's size
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    for (const CellAt& at : *cells) {
+        if (at.rung > size.Rungs || at.column > size.Columns) continue;
+        if (GETLADINDEXASSIGNMENTPTR(at.rung, at.plane, at.column) != std::abs(number)) continue;
+        const int32_t code = GETLADINDEXSYMBOLPTR(at.rung, at.plane, at.column);
+        if (code > 0 && GETLADSYMBOLCLASS(code) == kCommonPointClass) continue;
+        position[0] = at.rung;
+        position[1] = at.plane;
+        position[2] = at.column;
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -275,6 +366,7 @@ std::vector<rw::LADASSIGNMENT> DeleteParentAssignments(int32_t rung, int32_t pla
     std::vector<rw::LADASSIGNMENT> records;
     const int32_t number = GETLADINDEXASSIGNMENTPTR(rung, plane, column);
     if (number <= 0) return records;
+    (void)scopedLinkCells(); // an open scope finds its cells before this removal changes a link
     const int32_t first = GETLADASSIGNMENTPTRSSTART(number), last = GETLADASSIGNMENTPTRSEND(number);
     for (int32_t n = first; n <= last; ++n) {
         rw::LADASSIGNMENT record{};
@@ -316,6 +408,18 @@ int32_t RecreateParentAssignments(int32_t rung, int32_t plane, int32_t column,
     return number;
 }
 
+AssignmentRemovalScope::AssignmentRemovalScope()
+{
+    if (linkCellsScope().open) return;
+    linkCellsScope().open = true;
+    owner_ = true;
+}
+
+AssignmentRemovalScope::~AssignmentRemovalScope()
+{
+    if (owner_) linkCellsScope() = LinkCellsScope{};
+}
+
 int32_t RemoveChildAssignment(int32_t rung, int32_t plane, int32_t column)
 {
     rw::LADINDEX child{};
@@ -323,7 +427,7 @@ int32_t RemoveChildAssignment(int32_t rung, int32_t plane, int32_t column)
     if (child.AssignmentLink >= 0) return 0;
     SetDiagramModified();
     int32_t position[3] = {};
-    if (GETPARENTPOSITIONFROMPTR(-child.AssignmentLink, 0, 0, position) == 0) return 0;
+    if (findParentCell(-child.AssignmentLink, position) == 0) return 0;
     std::vector<rw::LADASSIGNMENT> records = DeleteParentAssignments(position[0], position[1], position[2]);
     std::erase_if(records, [&](const rw::LADASSIGNMENT& r) {
         return r.ChildRung == rung && r.ChildPlane == plane && r.ChildColumn == column;

@@ -77,6 +77,23 @@ int32_t AddCommonPointToGroup(int32_t rung, int32_t plane, int32_t column, int32
 int32_t AddSwitchToGroup(int32_t rung, int32_t plane, int32_t column, int32_t symbolClass, int32_t group);
 int32_t AddBreakerToGroup(int32_t rung, int32_t plane, int32_t column, int32_t symbolClass, int32_t group);
 
+// While one is open, the removals (RemoveChildAssignment,
+// DeleteParentAssignments) find a parent and renumber the links among the
+// cells that held a link or were named as a child when the first removal
+// came, found in one pass, instead of over the whole table each time: for a walk that
+// removes many symbols (deleting a block). Nothing may place a symbol or link
+// a new cell while it is open. Scopes nest; the outermost one counts.
+class AssignmentRemovalScope {
+public:
+    AssignmentRemovalScope();
+    ~AssignmentRemovalScope();
+    AssignmentRemovalScope(const AssignmentRemovalScope&) = delete;
+    AssignmentRemovalScope& operator=(const AssignmentRemovalScope&) = delete;
+
+private:
+    bool owner_ = false;
+};
+
 // Takes the child from its parent: the parent's new assignment number, 0 when
 // it kept no children or the cell was no child.
 int32_t RemoveChildAssignment(int32_t rung, int32_t plane, int32_t column);

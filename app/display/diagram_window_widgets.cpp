@@ -18,8 +18,10 @@ DiagramSurfaceWidget::DiagramSurfaceWidget(int32_t index, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(16, 16);
     window_->originOnScreen = [this] { return mapToGlobal(QPoint(0, 0)); };
-    window_->surface().onChanged = [this](const QRect&) {
-        if (!copying_) update();
+    window_->surface().onChanged = [this](const QRect& area) {
+        if (ownChange_) return;
+        shown_ += area;
+        update(area);
     };
     hwnd_ = user::RegisterWindow(window_);
 }
@@ -42,7 +44,12 @@ void DiagramSurfaceWidget::handToEngine()
 
 void DiagramSurfaceWidget::createDisplayBitmap()
 {
+    // A new size is no frame: the repaint that follows it copies the back buffer.
+    ownChange_ = true;
     window_->resize(size().expandedTo(QSize(1, 1)));
+    ownChange_ = false;
+    shown_ = QRegion();
+    update();
     buffer_ = user::CreateBackBuffer(hwnd_);
     handToEngine();
     ERASEDISPLAY(index_);
@@ -57,11 +64,16 @@ void DiagramSurfaceWidget::recreateDisplayBitmap()
 void DiagramSurfaceWidget::paintEvent(QPaintEvent* event)
 {
     if (diagramDisplay().PaintSuspended || buffer_.dc == 0) return;
-    // One block copy of the back buffer; no engine drawing.
-    const QSize size = window_->clientSize();
-    copying_ = true;
-    gdi::BitBlt(user::GetDC(hwnd_), 0, 0, size.width(), size.height(), buffer_.dc, 0, 0, gdi::SRCCOPY);
-    copying_ = false;
+    // What the engine copied to the window is on its pixels already; only a
+    // part Qt asks for beyond it (an expose) is copied from the back buffer
+    // here. No engine drawing.
+    const QRegion stale = event->region() - shown_;
+    shown_ = QRegion();
+    ownChange_ = true;
+    const gdi::HDC window = user::GetDC(hwnd_);
+    for (const QRect& r : stale)
+        gdi::BitBlt(window, r.x(), r.y(), r.width(), r.height(), buffer_.dc, r.x(), r.y(), gdi::SRCCOPY);
+    ownChange_ = false;
     QPainter painter(this);
     painter.drawImage(event->rect().topLeft(), pixels(), event->rect());
     if (onPainted) onPainted();

@@ -5,6 +5,7 @@
 #include "platform/user/standard_windows.h"
 #include "platform/user/user.h"
 
+#include <QRegion>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -15,7 +16,8 @@
 namespace relaywright {
 
 // A diagram window's drawing surface: a registered window whose pixels the
-// engine copies its back buffer to, repainted from the back buffer.
+// engine copies its back buffer to, shown as they are; a repaint Qt asks for
+// by itself copies the part it repaints from the back buffer.
 class DiagramSurfaceWidget : public QWidget {
 public:
     DiagramSurfaceWidget(int32_t index, QWidget* parent);
@@ -49,7 +51,10 @@ private:
     std::shared_ptr<user::SurfaceWindow> window_;
     user::HWND hwnd_ = 0;
     user::BackBuffer buffer_;
-    bool copying_ = false;
+    // What reached the window's pixels from the engine since the last paint.
+    QRegion shown_;
+    // Set while the widget changes the pixels itself (its own copies, a new size).
+    bool ownChange_ = false;
 };
 
 // A scroll bar of a diagram window, with its Tag and its growing small change.

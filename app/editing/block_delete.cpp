@@ -33,7 +33,9 @@ namespace {
 
 constexpr int32_t kTransformerMiddle = 2;
 
-void deleteCell(const CellPosition& cell)
+} // namespace
+
+void DeleteBlockCell(const CellPosition& cell)
 {
     const int32_t code = GETLADINDEXSYMBOLPTR(cell.rung, cell.plane, cell.column);
     if (code == kPowerPointSymbol) {
@@ -50,6 +52,8 @@ void deleteCell(const CellPosition& cell)
     }
 }
 
+namespace {
+
 void deleteBlockCells(rw::HighlightedArea& area, bool showProgress)
 {
     std::unique_ptr<HeldProgress> progress;
@@ -58,9 +62,13 @@ void deleteBlockCells(rw::HighlightedArea& area, bool showProgress)
     // cells go in the walk.
     DELETEHIGHLIGHTEDMULTICELLSYMBOLS();
     const std::vector<CellPosition> cells = HighlightedBlockCells(area);
-    for (size_t k = 0; k < cells.size(); ++k) {
-        if (progress) progress->show(k + 1, cells.size());
-        deleteCell(cells[k]);
+    {
+        // The walk costs what it removes, not a pass over the table a cell.
+        const CellRemovalBatch batch;
+        for (size_t k = 0; k < cells.size(); ++k) {
+            if (progress) progress->show(k + 1, cells.size());
+            DeleteBlockCell(cells[k]);
+        }
     }
     // The empty cells of the block keep no highlight either.
     RESETALLHIGHLIGHTEDCELLS(area.Present);

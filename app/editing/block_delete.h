@@ -8,6 +8,7 @@
 // (no undo step of an edit that did not happen). DeleteHighlightedArea answers
 // -1 only after No, so a rung deletion answered Yes closes the gap.
 
+#include "app/display/cell_position.h"
 #include "shared/records/highlighted_area.h"
 
 #include <cstdint>
@@ -26,6 +27,12 @@ inline constexpr std::string_view kOutsideAssignmentsQuestion =
 // True when the block may go: no highlighted parent has a child outside it,
 // or the user answered Yes to the question.
 bool ConfirmBlockDeletion(const rw::HighlightedArea& area);
+
+// The walk's step on one cell of the block: a power point takes its whole
+// set, a transformer's middle cell the transformer (its ends alone do
+// nothing), a wire cell is erased, anything else loses its symbol
+// (RemoveSymbolFromCell).
+void DeleteBlockCell(const CellPosition& cell);
 
 // Asks (ConfirmBlockDeletion); -1 after No, nothing deleted. Otherwise every
 // multi-cell symbol whose first cell is in the block, symbol, wire,

@@ -14,6 +14,7 @@
 #include "shared/code_page.h"
 #include "shared/le_codec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -70,7 +71,77 @@ void recomputeShortBits(int32_t rung, int32_t plane, int32_t column)
     SETADJOININGSYMBOLLINESHORTBITS(rung, plane, column);
 }
 
-// Detaches the test probes and jumper clips attached at the cell.
+// What an open CellRemovalBatch leaves to its end.
+struct HeldRemovals {
+    bool open = false;
+    // Symbols whose cells were removed, each once, in the order of its last.
+    std::vector<int32_t> symbols;
+    bool findSearch = false;
+};
+
+HeldRemovals& heldRemovals()
+{
+    static HeldRemovals held;
+    return held;
+}
+
+// Removes the symbol from the table when no cell uses it any more; in a
+// batch, notes it for the batch's end.
+void removeSymbolWhenUnused(int32_t code)
+{
+    HeldRemovals& held = heldRemovals();
+    if (!held.open || code < 1) {
+        if (SYMBOLPTREXIST(code) == 0) DELETEDATAINLADARRAYS(code);
+        return;
+    }
+    std::erase(held.symbols, code);
+    held.symbols.push_back(code);
+}
+
+void runFindSearchAfterRemoval()
+{
+    if (heldRemovals().open)
+        heldRemovals().findSearch = true;
+    else
+        RunFindSearch();
+}
+
+// The symbols of `codes` that no cell uses, counted over the cells
+// SYMBOLPTREXIST counts (the diagram's size, cut to the table): one walk,
+// which ends once every one of them has shown up.
+std::vector<int32_t> unusedSymbols(std::vector<int32_t> codes)
+{
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    const int32_t rungs = std::min<int32_t>(size.Rungs, GETUBLADINDEX(1));
+    const int32_t columns = std::min<int32_t>(size.Columns, GETUBLADINDEX(3));
+    for (int32_t r = 1; r <= rungs && !codes.empty(); ++r)
+        for (int32_t p = 0; p <= 1; ++p)
+            for (int32_t c = 1; c <= columns; ++c) {
+                const int32_t code = GETLADINDEXSYMBOLPTR(r, p, c);
+                if (code >= 1) std::erase(codes, code);
+            }
+    return codes;
+}
+
+// Deletes the held symbols no cell uses any more, in the order their last
+// cells went: each delete lowers the later symbols' indexes above it, as it
+// lowers the cells'.
+void removeHeldSymbols(const std::vector<int32_t>& held)
+{
+    const std::vector<int32_t> unused = unusedSymbols(held);
+    std::vector<int32_t> order;
+    for (int32_t code : held)
+        if (std::find(unused.begin(), unused.end(), code) != unused.end()) order.push_back(code);
+    for (size_t i = 0; i < order.size(); ++i) {
+        DELETEDATAINLADARRAYS(order[i]);
+        for (size_t later = i + 1; later < order.size(); ++later)
+            if (order[later] > order[i]) --order[later];
+    }
+}
+
+// Detaches the test probes and jumper clips attached at the cell; outside a
+// batch the buttons show it at once.
 void detachProbesAndClips(int32_t rung, int32_t plane, int32_t column)
 {
     constexpr int32_t kProbeIsAt = 18, kClipIsAt = 10;
@@ -86,6 +157,7 @@ void detachProbesAndClips(int32_t rung, int32_t plane, int32_t column)
         int32_t zero[5] = {};
         ACCESSJUMPER(kPlacementWrite, clip, zero[0], zero[1], zero[2], zero[3], zero[4]);
     }
+    if (heldRemovals().open) return;
     SetProbeButtonsState();
     UpdateJumperClipButtons();
 }
@@ -211,8 +283,8 @@ void RemoveSymbolFromCell(int32_t rung, int32_t plane, int32_t column)
     }
     ERASECELLSTRUCTURE(rung, plane, column);
     recomputeShortBits(rung, plane, column);
-    if (code != kMultiCellPart && SYMBOLPTREXIST(code) == 0) DELETEDATAINLADARRAYS(code);
-    RunFindSearch();
+    if (code != kMultiCellPart) removeSymbolWhenUnused(code);
+    runFindSearchAfterRemoval();
 }
 
 void EraseCell(int32_t rung, int32_t plane, int32_t column)
@@ -221,7 +293,25 @@ void EraseCell(int32_t rung, int32_t plane, int32_t column)
     DELETEALLCELLTEXT(rung, plane, column);
     ERASECELLSTRUCTURE(rung, plane, column);
     SETSYMBOLLINESHORTBITS(rung, plane, column);
-    RunFindSearch();
+    runFindSearchAfterRemoval();
+}
+
+CellRemovalBatch::CellRemovalBatch()
+{
+    if (heldRemovals().open) return;
+    owner_ = true;
+    heldRemovals().open = true;
+    DEFERCELLTEXTDELETES(1);
+}
+
+CellRemovalBatch::~CellRemovalBatch()
+{
+    if (!owner_) return;
+    DEFERCELLTEXTDELETES(0);
+    HeldRemovals held = std::move(heldRemovals());
+    heldRemovals() = HeldRemovals{};
+    removeHeldSymbols(held.symbols);
+    if (held.findSearch) RunFindSearch();
 }
 
 void EraseWireCell(int32_t rung, int32_t plane, int32_t column)

@@ -5,6 +5,7 @@
 // cell data lives in the engine; these routines read and write one cell at a
 // time through its exports.
 
+#include "app/circuit/assignment_links.h"
 #include "app/records/engine_codes.h"
 #include "shared/records/ladindex.h"
 #include "shared/records/symbol.h"
@@ -49,6 +50,27 @@ void RemoveSymbolFromCell(int32_t rung, int32_t plane, int32_t column);
 // Empties a cell (probes and clips detached, texts deleted, record erased).
 // Marks nothing modified.
 void EraseCell(int32_t rung, int32_t plane, int32_t column);
+// While one is open, RemoveSymbolFromCell and EraseCell leave to its end
+// what would cost a pass over the whole table for every cell: the texts of
+// the removed cells leave their arrays and the other cells' indexes follow in
+// one pass; a symbol whose last cell went leaves the symbol table then (in the
+// order those cells went); the assignments are renumbered among the linked
+// cells only; the find search runs once. The stored result is the one the
+// removals one by one leave. The probe and clip buttons are left to the
+// caller. For a walk that only removes (deleting a block); batches nest, the
+// outermost one counts.
+class CellRemovalBatch {
+public:
+    CellRemovalBatch();
+    ~CellRemovalBatch();
+    CellRemovalBatch(const CellRemovalBatch&) = delete;
+    CellRemovalBatch& operator=(const CellRemovalBatch&) = delete;
+
+private:
+    AssignmentRemovalScope assignments_;
+    bool owner_ = false;
+};
+
 // The right-click erase of a wire cell: EraseCell, then the diagram is marked
 // modified and undo and redo are cleared, so a later Undo cannot bring back a
 // state the user never saw; rung usage and multi-cell pictures refreshed.

@@ -6,16 +6,19 @@
 
 #include "app/documents/document_pane.h"
 #include "app/editing/block_delete.h"
+#include "app/editing/block_move.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/edit_services.h"
 #include "app/editing/highlighted_area.h"
 #include "app/editing/symbol_cells.h"
 #include "app/editing/undo_service.h"
 #include "app/startup/room_services.h"
+#include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "tests/app/cell_planes.h"
 #include "tests/app/editing/block_test_support.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +28,9 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace relaywright {
 namespace {
@@ -177,6 +183,91 @@ TEST_F(BlockDeletes, NothingIsDeletedWhileADocumentHasTheFocusOrNothingIsSelecte
     EXPECT_NE(highlightedArea().Present, 0);
     EXPECT_FALSE(CurrentUndoHistory().canUndo);
     editServices() = saved;
+}
+
+} // namespace
+} // namespace relaywright
+
+namespace relaywright {
+namespace {
+
+// The stored diagram, saved into the test's temporary folder.
+std::vector<uint8_t> storedBytes(const std::filesystem::path& folder, const char* name)
+{
+    const std::string path = (folder / name).string();
+    int32_t reserved = 0, error = 0;
+    std::string errorText(255, ' ');
+    SAVEDIAGRAM(path.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    EXPECT_EQ(error, 0) << name;
+    return testing::readBytes(path);
+}
+
+// The block's cells removed one at a time, each removal renumbering the
+// whole table at once: what the delete did before its walk left the
+// renumbering to its end, and the stored result it must still leave.
+void deleteOneByOne(rw::HighlightedArea& area)
+{
+    DELETEHIGHLIGHTEDMULTICELLSYMBOLS();
+    for (const CellPosition& cell : HighlightedBlockCells(area)) DeleteBlockCell(cell);
+    RESETALLHIGHLIGHTEDCELLS(area.Present);
+    RESETINVALIDXOVERS();
+    UpdateRungUsage(0, 0);
+    RefreshMultiCellSymbolPictures();
+}
+
+TEST_F(BlockDeletes, ABlockDeleteStoresWhatTheRemovalsOneByOneStore)
+{
+    // The generated 30 x 20 diagram: five blocks of circuits (symbols shared
+    // by every block, each with its description and terminal IDs, contacts
+    // assigned to coils, timed contacts, counters), rails from a power-point
+    // set, a transformer below.
+    const auto sharedTexts = [] {
+        // A description and an ID-box text two cells share (one inside rungs
+        // 8-17, one outside), and stray indexes past the end of the array
+        // (one outside, one inside, whose delete fails).
+        SETLADINDEXDESCRIPTIONPTR(4, kHorizontal, 9, GETLADINDEXDESCRIPTIONPTR(12, kHorizontal, 1));
+        SETLADINDEXIDBOXPTR(1, 22, kHorizontal, 19, GETLADINDEXIDBOXPTR(1, 12, kHorizontal, 19));
+        SETLADINDEXDESCRIPTIONPTR(23, kHorizontal, 9, GETUBDESCRIPTIONTEXT() + 3);
+        SETLADINDEXDESCRIPTIONPTR(9, kHorizontal, 9, GETUBDESCRIPTIONTEXT() + 1);
+    };
+    const struct {
+        const char* what;
+        CellPosition first, last;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"rungs 8-17, through two blocks", {8, kVertical, 1}, {17, kHorizontal, 20}, [] {}},
+        {"columns 2-5 of every rung", {1, kVertical, 2}, {30, kHorizontal, 5}, [] {}},
+        {"the whole diagram", {1, kVertical, 1}, {30, kHorizontal, 20}, [] {}},
+        {"rungs 8-17 with shared and stray text indexes", {8, kVertical, 1}, {17, kHorizontal, 20}, sharedTexts},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto deleted = [&](const std::function<void(rw::HighlightedArea&)>& remove, const char* name) {
+            const bench::GeneratedDiagram diagram = bench::buildLargeDiagram(30, 20);
+            EXPECT_EQ(diagram.blocks, 5);
+            c.prepare();
+            ClearAllSelections();
+            EXPECT_GT(HighlightCellRange(c.first, c.last), 0);
+            // Both deletes ask the question about assignments outside the
+            // block first, as the Delete command does; Yes.
+            if (ISCHILDNOTHIGHLIGHTED(highlightedArea()) != 0) messages_.answer(msgbox::kResultYes);
+            remove(highlightedArea());
+            ClearAllSelections();
+            return storedBytes(temporary_.temp(), name);
+        };
+        const std::vector<uint8_t> before = deleted([](rw::HighlightedArea&) {}, "before.rwd");
+        const std::vector<uint8_t> oneByOne = deleted(
+            [](rw::HighlightedArea& area) {
+                EXPECT_TRUE(ConfirmBlockDeletion(area));
+                deleteOneByOne(area);
+            },
+            "one-by-one.rwd");
+        const std::vector<uint8_t> block = deleted(
+            [](rw::HighlightedArea& area) { EXPECT_EQ(DeleteHighlightedArea(area, false), 0); }, "block.rwd");
+        EXPECT_NE(oneByOne, before);
+        EXPECT_TRUE(oneByOne == block) << "the block delete stores " << block.size() << " bytes, the removals one "
+                                       << "by one " << oneByOne.size();
+    }
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/mainwindow/main_window.h"
 #include "tests/app/empty_diagram.h"
+#include "tests/app/event_pump.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/standard_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,43 @@ TEST_F(DiagramWindows, ARepaintCopiesTheBackBufferWithoutAnEngineRedraw)
     EXPECT_EQ(shown(0), 0xC0C0C0u);
     markBackBuffer(0, 0x123456);
     EXPECT_EQ(shown(0), 0x123456u); // the repaint showed the buffer as it is
+}
+
+// Every copy into window 0's pixels is counted: the engine's and the widget's own.
+TEST_F(DiagramWindows, AFrameReachesTheWindowOnce)
+{
+    DiagramSurfaceWidget& widget = window_.picwindow(0);
+    auto* window = dynamic_cast<user::SurfaceWindow*>(user::FindWindowById(widget.hwnd()));
+    ASSERT_NE(window, nullptr);
+    int copies = 0;
+    bool painted = false;
+    const auto forward = window->surface().onChanged;
+    window->surface().onChanged = [&](const QRect& area) {
+        ++copies;
+        forward(area);
+    };
+    widget.onPainted = [&] { painted = true; };
+    const auto paintedOnce = [&](const char* what) {
+        EXPECT_TRUE(event_pump::waitUntil([&] { return painted; }, 10000)) << what;
+        QApplication::processEvents(); // a second paint, had one been asked for
+        const int seen = copies;
+        copies = 0;
+        painted = false;
+        return seen;
+    };
+    RedrawDiagramWindows();
+    paintedOnce("the first frame");
+
+    // The engine's copy of a new frame, then the repaint it asks for.
+    RedrawDiagramWindows();
+    EXPECT_EQ(paintedOnce("a redraw"), 1);
+    DISPLAYREFRESH(0);
+    EXPECT_EQ(paintedOnce("a refresh"), 1);
+    // A repaint Qt asks for by itself copies from the back buffer, once.
+    widget.update();
+    EXPECT_EQ(paintedOnce("an expose"), 1);
+    window->surface().onChanged = forward;
+    widget.onPainted = nullptr;
 }
 
 TEST_F(DiagramWindows, RedrawsWaitForTheDisplayAndFollowTheSplit)

@@ -115,6 +115,64 @@ TEST_F(CellEditing, DeletingAnIdBoxTextRenumbersAllFourIdBoxesButNotFlowReferenc
     EXPECT_EQ(GETUBIDBOXTEXT(), 2);
 }
 
+// Text deletes held back (DEFERCELLTEXTDELETES) leave the arrays and every
+// cell's indexes as the same deletes one by one leave them: shared indexes,
+// stray ones past the array (whose delete fails), -1 and a multi-cell part
+// among them, the calls nested.
+TEST_F(CellEditing, HeldTextDeletesLeaveWhatTheDeletesOneByOneLeave)
+{
+    struct State {
+        std::vector<std::string> descriptions, idTexts;
+        std::vector<int32_t> cells;
+    };
+    const auto prepare = [] {
+        setTexts(descriptionTexts(), {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"});
+        setTexts(idBoxTexts(), {"t1", "t2", "t3", "t4", "t5", "t6", "t7", "t8"});
+        const int32_t descriptions[][4] = {{1, 0, 1, 2}, {1, 1, 1, 5}, {2, 0, 2, 5}, {2, 1, 3, 7},
+                                           {3, 0, 1, 12}, {3, 1, 2, 9}, {5, 0, 5, 8}, {6, 1, 6, 1}};
+        for (const auto& d : descriptions) SETLADINDEXDESCRIPTIONPTR(d[0], d[1], d[2], d[3]);
+        setIdBoxes(1, 0, 1, {1, 2, 3, 9});
+        setIdBoxes(2, 0, 2, {3, 4, -1, 0});
+        setIdBoxes(3, 1, 2, {6, 10, 8, 7});
+        setIdBoxes(5, 0, 5, {8, 5, 2, 1});
+        SETLADINDEXSYMBOLPTR(4, 0, 4, -4);
+        setIdBoxes(4, 0, 4, {5, 1, 4, 3}); // flow references of a picture item
+    };
+    const auto deletes = [] {
+        const int32_t steps[][4] = {{1, 0, 1, 2}, {1, 0, 1, 5}, {2, 0, 2, 2}, {1, 1, 1, 2}, {3, 0, 1, 2},
+                                    {3, 1, 2, 3}, {3, 1, 2, 4}, {3, 1, 2, 2}, {1, 0, 1, 3}, {4, 0, 4, 3},
+                                    {5, 0, 5, 6}, {2, 0, 2, 3}, {1, 0, 1, 6}};
+        for (const auto& step : steps) DELETESYMBOLTEXTINARRAY(step[0], step[1], step[2], step[3]);
+    };
+    const auto state = [] {
+        State now;
+        for (int32_t n = 0; n <= GETUBDESCRIPTIONTEXT(); ++n) now.descriptions.push_back(textAt(descriptionTexts(), n));
+        for (int32_t n = 0; n <= GETUBIDBOXTEXT(); ++n) now.idTexts.push_back(textAt(idBoxTexts(), n));
+        for (int32_t r = 1; r <= 6; ++r)
+            for (int32_t p = 0; p <= 1; ++p)
+                for (int32_t c = 1; c <= 6; ++c) {
+                    now.cells.push_back(GETLADINDEXDESCRIPTIONPTR(r, p, c));
+                    for (const int32_t index : idBoxes(r, p, c)) now.cells.push_back(index);
+                }
+        return now;
+    };
+    prepare();
+    deletes();
+    const State oneByOne = state();
+    EXPECT_EQ(GETUBDESCRIPTIONTEXT(), 5) << "three deletes, two stray ones failed";
+
+    prepare();
+    DEFERCELLTEXTDELETES(1);
+    DEFERCELLTEXTDELETES(1);
+    deletes();
+    DEFERCELLTEXTDELETES(0);
+    EXPECT_EQ(GETUBDESCRIPTIONTEXT(), 8) << "the inner end applies nothing";
+    DEFERCELLTEXTDELETES(0);
+    EXPECT_EQ(state().descriptions, oneByOne.descriptions);
+    EXPECT_EQ(state().idTexts, oneByOne.idTexts);
+    EXPECT_EQ(state().cells, oneByOne.cells);
+}
+
 TEST_F(CellEditing, SearchFindsEachMatchingCellOnceAndTextBoxes)
 {
     setTexts(descriptionTexts(), {"  motor STARTER ", "pump"});
