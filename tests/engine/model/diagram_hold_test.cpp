@@ -23,7 +23,7 @@ std::vector<std::string> textsOf(const TextArray& texts) { return {texts.begin()
 
 // What a save's tidy-up and a stored text may change, as the user has it.
 struct LiveState {
-    std::vector<uint8_t> objects, pictureObjects, gridReferences, cell;
+    std::vector<uint8_t> objects, pictureObjects, grid, cell;
     std::vector<std::string> fonts, descriptions, objectTexts;
     rw::FONTOPTIONS terminalStyle{}, terminalStyleWindow0{};
     OwnerInformation owner{};
@@ -35,7 +35,7 @@ struct LiveState {
         LiveState s;
         s.objects = bytesOf(*drawingObjects(kDiagramObjectSet));
         s.pictureObjects = bytesOf(*drawingObjects(kSymbolPictureObjectSet));
-        s.gridReferences = bytesOf(gridReferences());
+        s.grid = bytesOf(gridReferences());
         const PackedCell& cell = *ladderCell(2, 1, 3);
         s.cell.assign(cell.data(), cell.data() + cell.size());
         s.fonts = textsOf(fontTable());
@@ -50,7 +50,7 @@ struct LiveState {
     }
     bool operator==(const LiveState& o) const
     {
-        return objects == o.objects && pictureObjects == o.pictureObjects && gridReferences == o.gridReferences &&
+        return objects == o.objects && pictureObjects == o.pictureObjects && grid == o.grid &&
                cell == o.cell && fonts == o.fonts && descriptions == o.descriptions &&
                objectTexts == o.objectTexts &&
                std::memcmp(&terminalStyle, &o.terminalStyle, sizeof terminalStyle) == 0 &&
@@ -81,6 +81,21 @@ protected:
         textStyle(TextStyleKind::TerminalId, 0)->FontIndex = 0;
         ownerInformation().fill('\0');
     }
+
+    // The engine's tables as the tidy-up leaves the untidy diagram: the
+    // object of no type gone, the text box without its blank text, the
+    // unused font gone, the terminal-ID style in "Arial", the owner blank.
+    static void expectTidied()
+    {
+        const DrawingObjectArray& objects = *drawingObjects(kDiagramObjectSet);
+        ASSERT_EQ(objects.upper(), 2);
+        EXPECT_EQ(objects.at(1)->ObjectType, kRectangleObject);
+        EXPECT_EQ(objects.at(2)->ObjectType, kTextBoxObject);
+        EXPECT_EQ(objects.at(2)->Param4, 0) << "the blank text stays";
+        EXPECT_EQ(textsOf(fontTable()), (std::vector<std::string>{"", "Arial"}));
+        EXPECT_EQ(textStyleAt100(TextStyleKind::TerminalId).FontIndex, 1);
+        EXPECT_EQ(ownerInformation()[0], ' ');
+    }
 };
 
 TEST_F(DiagramHold, ACopyWrittenWhileHeldIsTidiedAndTheLiveTablesStayAsTheyWere)
@@ -105,20 +120,14 @@ TEST_F(DiagramHold, ACopyWrittenWhileHeldIsTidiedAndTheLiveTablesStayAsTheyWere)
 
     ASSERT_FALSE(loadDiagram(path("copy.rwd")).error.failed());
     EXPECT_EQ(textAt(descriptionTexts(), 1), "TYPED-IN-THE-EDITOR");
-    ASSERT_EQ(drawingObjects(kDiagramObjectSet)->upper(), 1) << "the copy keeps the object of no type or the blank text";
-    EXPECT_EQ(drawingObjects(kDiagramObjectSet)->at(1)->ObjectType, kRectangleObject);
-    EXPECT_EQ(textsOf(fontTable()), (std::vector<std::string>{"", "Arial"}));
-    EXPECT_GE(textStyleAt100(TextStyleKind::TerminalId).FontIndex, 1);
-    EXPECT_EQ(ownerInformation()[0], ' ');
+    expectTidied();
 }
 
 TEST_F(DiagramHold, AnOrdinarySaveStillTidiesTheDiagram)
 {
     buildUntidyDiagram();
     ASSERT_FALSE(saveDiagram(path("plain.rwd"), {}, "").failed());
-    EXPECT_EQ(drawingObjects(kDiagramObjectSet)->upper(), 1);
-    EXPECT_EQ(textsOf(fontTable()), (std::vector<std::string>{"", "Arial"}));
-    EXPECT_EQ(ownerInformation()[0], ' ');
+    expectTidied();
 }
 
 } // namespace
