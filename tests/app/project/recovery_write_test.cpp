@@ -151,13 +151,14 @@ TEST_F(RecoveryWrite, InADragAndInAModalDialogTheWriteLeavesTheDiagramAsItWasAnd
         EXPECT_TRUE(std::filesystem::exists(autoSaveFilePath()));
     };
 
-    // A symbol dragged from 2,3 to 6,5, the signal halfway.
-    gesture({boxCentre(2, kHorizontal, 3), boxCentre(4, kHorizontal, 4), boxCentre(6, kHorizontal, 5)},
+    // A symbol dragged from 2,3 to 4,5, the signal halfway.
+    gesture({boxCentre(2, kHorizontal, 3), boxCentre(3, kHorizontal, 4), boxCentre(4, kHorizontal, 5)},
             Qt::LeftButton, [&](size_t step) {
                 if (step == 2) terminateAndCancel();
             });
     EXPECT_EQ(termination, 1) << "the drag never reached its middle";
-    EXPECT_GT(symbolAt(6, kHorizontal, 5), 0) << "the drag went on to its end";
+    EXPECT_EQ(symbolAt(2, kHorizontal, 3), 0);
+    EXPECT_GT(symbolAt(4, kHorizontal, 5), 0) << "the drag went on to its end";
 
     // A modal dialog over the main window.
     QDialog dialog(main_);
