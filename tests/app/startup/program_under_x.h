@@ -58,6 +58,13 @@ inline bool startupLogHolds(const fs::path& home, const char* line)
     return logHolds(home / "Documents/ZPK Software/Relaywright/Program Files/Relaywright Startup Log.txt", line);
 }
 
+inline void emptyEngineTables()
+{
+    SIZELADINDEXARRAY(0, 0);
+    library_test::emptySymbolTables();
+    SIZEPOWERPOINTARRAY(0);
+}
+
 // A new diagram written as the auto-save file a crashed program leaves.
 inline void plantAutoSaveFile(const program_test::TestFolders& t, const fs::path& temp)
 {
@@ -65,9 +72,7 @@ inline void plantAutoSaveFile(const program_test::TestFolders& t, const fs::path
     testing::MessageRecorder messages;
     ASSERT_EQ(StartNewDiagram(0, 0), 0);
     ASSERT_EQ(SaveDiagramToPath(t.folder.string() + "/", "seed.rwb"), 0);
-    SIZELADINDEXARRAY(0, 0);
-    library_test::emptySymbolTables();
-    SIZEPOWERPOINTARRAY(0);
+    emptyEngineTables();
     fs::create_directories(temp);
     fs::copy_file(t.folder / "seed.rwb", temp / "autosave.tmp");
 }
@@ -84,12 +89,6 @@ inline int symbolCells()
     return cells;
 }
 
-inline void emptyEngineTables()
-{
-    SIZELADINDEXARRAY(0, 0);
-    library_test::emptySymbolTables();
-    SIZEPOWERPOINTARRAY(0);
-}
 
 using testing::XSession;
 
