@@ -1,9 +1,10 @@
 // The recovery file a request to end the program writes first (SIGTERM,
 // SIGINT, the session's end), in the real main window started offscreen:
-// the texts still being typed in the in-place editors go into it as ending
-// the edit would store them while the editors stay open, and the write
-// leaves the diagram the user goes on with as it was, also in the middle of
-// a drag and inside a modal dialog, whose close question is then cancelled.
+// the texts still being typed in the in-place editors (cell texts, a text
+// box) go into it as ending the edit would store them while the editors
+// stay open, and the write leaves the diagram the user goes on with as it
+// was, also in the middle of a drag and inside a modal dialog, whose close
+// question is then cancelled.
 
 #include "app/dialogs/message_box.h"
 #include "app/editing/in_place_text.h"
@@ -44,6 +45,13 @@ std::string idBoxTextOf(int32_t rung, int32_t column, int32_t box)
 {
     const int32_t reference = GETLADINDEXIDBOXPTR(box, rung, kHorizontal, column);
     return reference > 0 ? readEngineText(reference, GETIDBOXTEXTLENGTH, GETIDBOXTEXT) : std::string();
+}
+
+// Text n of the diagram's drawing objects.
+std::string diagramTextOf(int32_t n)
+{
+    return readEngineText(n, [](int32_t i) { return GETDRAWINGTEXTLENGTH(0, i); },
+                          [](int32_t i, char* text) { ACCESSDRAWINGTEXT(0, 0, i, text); });
 }
 
 // What a save's tidy-up would change of the diagram as the user has it: the
@@ -126,6 +134,40 @@ TEST_F(RecoveryWrite, TextsBeingTypedGoIntoTheRecoveryAndTheEditorsStayOpenWithT
                                                                   : idBoxTextOf(c.rung, 3, c.kind - 2);
         EXPECT_EQ(stored, std::string(c.stored) + "+") << c.name;
     }
+}
+
+TEST_F(RecoveryWrite, ATextBoxBeingTypedGoesIntoTheRecoveryAndStaysInEdit)
+{
+    const int32_t object = ACCESSDRAWINGOBJECTARRAY(2, 0, 0);
+    ASSERT_GT(object, 0);
+    rw::DRAWINGOBJECT record{};
+    record.ObjectType = 10; // a text box
+    record.X1 = 100;
+    record.Y1 = 80;
+    record.X2 = 260;
+    record.Y2 = 120;
+    record.Param1 = ADDFONTNAMETOFONTTABLE("Arial");
+    record.Param2 = 10;
+    record.Param4 = EDITELEMENTINDRAWINGTEXTSTRINGARRAYPROCEDURE(0, "Start", 0);
+    record.Status = 16; // being edited
+    ACCESSDRAWINGOBJECTSTRUCTURE(1, 0, object, record);
+    SETDRAWINGOBJECTGRIDREFERENCEVALUESBYOBJECTNUM(2, object);
+    BeginTextBoxObjectEdit(0, 0, object, main_->HScrollWindow(0).value(), main_->VScrollWindow(0).value(), 1.0F);
+    settle();
+    QTest::keyClicks(&box(), "-TYPED-IN-BOX");
+
+    answerTermination();
+    EXPECT_TRUE(fileHolds(autoSaveFilePath(), "Start-TYPED-IN-BOX"));
+    EXPECT_TRUE(box().isVisible() && box().isEnabled()) << "the editor closed";
+    ACCESSDRAWINGOBJECTSTRUCTURE(0, 0, object, record);
+    EXPECT_EQ(record.Status, 16) << "the text box left its edit";
+    EXPECT_EQ(diagramTextOf(record.Param4), "Start");
+
+    EndInPlaceTextEdits();
+    ACCESSDRAWINGOBJECTSTRUCTURE(0, 0, object, record);
+    EXPECT_EQ(record.Status, 0);
+    EXPECT_EQ(diagramTextOf(record.Param4), "Start-TYPED-IN-BOX");
+    SIZEDRAWINGOBJECTARRAY(0, 0);
 }
 
 TEST_F(RecoveryWrite, InADragAndInAModalDialogTheWriteLeavesTheDiagramAsItWasAndCancelKeepsTheProgram)

@@ -17,6 +17,11 @@ TEST_F(ProgramUnderX, AProgramWhoseDisplayGoesAwayWritesItsRecoveryAndEndsWithou
     const program_test::TestFolders t = program_test::prepareProgramTest("display_loss_x_");
     const EditedPlan plan = startEditingAPlan(t);
     if (HasFatalFailure() || HasFailure()) return;
+    // The close asks to save once the cut is done; Cancel leaves the program
+    // idle with the edit.
+    x_.requestClose(*mainWindow());
+    ASSERT_TRUE(waitFor(program_, [this] { return question().has_value(); })) << "the close did not ask to save";
+    ASSERT_TRUE(answer("Escape", false));
 
     x_.killServer();
     ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "the program went on without its display";
