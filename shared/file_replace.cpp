@@ -10,6 +10,7 @@
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace rw {
@@ -104,6 +105,28 @@ bool writeAll(int fd, std::span<const uint8_t> bytes, FileFlush flush)
     return flush == FileFlush::Deferred || flushToDisk(fd);
 }
 
+// A temporary file untouched for this long is no longer being written,
+// whichever computer wrote it.
+constexpr time_t kAbandonedAfterSeconds = 10 * 60;
+
+bool leftLongAgo(const struct stat& status)
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - status.st_mtim.tv_sec > kAbandonedAfterSeconds;
+}
+
+// A file opened to be locked: for reading and writing, as NFS grants an
+// exclusive lock only on a file open for writing; for reading where the
+// file may not be written (a protected target's mode), which locks on a
+// local disk.
+int openToLock(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS)) return fd;
+    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
 void describeFailure(std::string* error, const char* what, const std::filesystem::path& path, int errnoValue)
 {
     if (error) *error = fileFailureText(path, what, errnoValue);
@@ -193,13 +216,15 @@ void removeStaleTemporaries(const std::filesystem::path& path)
     for (; !failure && entries != std::filesystem::directory_iterator(); entries.increment(failure)) {
         const std::filesystem::path& entry = entries->path();
         if (!isTemporaryNameOf(entry.filename().native(), targetName)) continue;
-        const int fd = ::open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = openToLock(entry);
         if (fd < 0) continue;
         struct stat status {};
         // A writer at work holds its lock; a file that cannot be locked
-        // (a share without locks) may be one and stays.
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            namesOpenFile(entry, fd))
+        // (a share without locks) may be one and stays. Where locks are kept
+        // by each computer alone (CIFS nobrl, NFS local_lock, sshfs) another
+        // computer's writer holds none here: a fresh file stays all the same.
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && leftLongAgo(status) &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesOpenFile(entry, fd))
             ::unlink(entry.c_str());
         ::close(fd);
     }

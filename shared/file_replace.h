@@ -7,7 +7,7 @@
 // it within the file system's 255 bytes; the tag is this program's own) and
 // is locked from its creation until it has been renamed, so a process killed
 // mid-write leaves one that no writer holds: removeStaleTemporaries takes
-// those away, and nothing else.
+// those away once they are old, and nothing else.
 
 #include <cstdint>
 #include <filesystem>
@@ -45,9 +45,9 @@ bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uin
 uint64_t fileFlushCount();
 
 // Removes the temporary files beside `path` that a write of it left when it
-// was cut off: only names this writer gives for `path`, and only those it
-// can lock (none while its writer still holds it, none where the file system
-// takes no lock).
+// was cut off: only names this writer gives for `path`, only those untouched
+// for ten minutes, and only those it can lock (none while its writer still
+// holds it, none where the file system takes no lock).
 void removeStaleTemporaries(const std::filesystem::path& path);
 
 // Whether `path` still names the file (or folder) open as `fd`, and not one

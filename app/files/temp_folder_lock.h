@@ -1,35 +1,52 @@
 #pragma once
-// One running program owns the data root's temporary folder: it holds a lock
-// file there, keeps its auto-save file there and is the one that offers to
-// recover an auto-save file left by a run that did not end. A program
-// started while another runs works in a private temporary folder of its own
-// (documents, pictures, undo snapshots), removed when it ends; it offers no
-// recovery and does not auto-save. A start removes the private folders of
-// runs that no longer go on.
+// One running program owns the data root's temporary folder: it holds the
+// lock of a lock file there (a lock the system lets go when the program's
+// process ends, on this computer or, on NFS, on any), keeps its auto-save
+// file there and offers to recover an auto-save file left by a run that did
+// not end. A program started while another runs, or where no lock can be
+// taken, works in a private temporary folder of its own (documents,
+// pictures, undo snapshots and its own auto-save file), locked by a lock file
+// inside; a normal end removes it. A private folder left by a run that ended
+// otherwise goes at a later start: at once when it holds no auto-save file,
+// else once that file has been offered.
 
 #include <string>
+#include <vector>
 
 namespace relaywright {
 
 inline constexpr const char* kTempFolderLockName = "relaywright.lock";
 // What the status text adds in a program that works in a private folder.
-inline constexpr const char* kPrivateTempFolderNote = " (another Relaywright is running: no auto-save here)";
+inline constexpr const char* kPrivateTempFolderNote =
+    " (another Relaywright may be running: this one uses a temporary folder of its own)";
 
 // Claims `sharedFolder` (which must exist). Answers the folder this run
-// works in: `sharedFolder` itself when the lock was taken, else a new
+// works in: `sharedFolder` itself when its lock was taken, else a new
 // private folder inside it; "" when neither could be had.
 std::string ClaimTempFolder(const std::string& sharedFolder);
 // True while this run works in a private temporary folder.
 bool TempFolderIsPrivate();
-// A normal end: the owner deletes its auto-save file and drops the lock; a
+// The auto-save files a start offers to recover, in the order it offers
+// them: the shared folder's when this run owns it, then those left in the
+// private folders of ended runs, newest first. Those folders are held from
+// now on (no other start offers them too) until FinishRecoveryOffer.
+std::vector<std::string> TakeLeftRecoveryFiles();
+// Ends the offer of the files in `offered`: the folders of ended runs whose
+// files were offered are removed, the others stay for a later start. The
+// `accepted` file ("" for none) becomes this run's own auto-save file first;
+// answers the path it has then.
+std::string FinishRecoveryOffer(const std::vector<std::string>& offered, const std::string& accepted);
+// A normal end: the run deletes its auto-save file and drops its lock; a
 // private folder is removed with its contents.
 void ReleaseTempFolder();
 // An early end (the program ended from outside): as ReleaseTempFolder, but
-// the owner keeps its auto-save file for the next start's recovery offer.
+// the auto-save file stays for the next start's recovery offer, and so does
+// a private folder that holds one.
 void LeaveTempFolder();
 // Removes the private folders ("Instance-…") inside `sharedFolder` of runs
-// that ended without removing theirs (killed, or cut off). A running
-// program holds its private folder locked from its creation on, and a
+// that ended without removing theirs (killed, or cut off), except those
+// holding an auto-save file not yet offered. A running program holds its
+// private folder's lock file locked from the folder's creation on, and a
 // folder whose lock cannot be taken stays. ClaimTempFolder does this first.
 void RemoveEndedInstanceFolders(const std::string& sharedFolder);
 

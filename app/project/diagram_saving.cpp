@@ -14,7 +14,6 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/service_calls.h"
-#include "app/files/temp_folder_lock.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/project_documents.h"
 #include "app/project/project_commands.h"
@@ -384,7 +383,7 @@ bool WriteRecoveryFile()
 {
     // Some engine edits mark only the diagram's own flag: either counts here.
     const bool changed = GETAUTOSAVEDIAGRAMMODIFIEDFLAG() != 0 || ACCESSDIAGRAMMODIFIEDFLAG(2) != 0;
-    if (TempFolderIsPrivate() || autoSaveStatus().InProgress || !changed) return true;
+    if (autoSaveStatus().InProgress || !changed) return true;
     if (writeRecoveryCopy().empty()) return true;
     // Nothing is shown while the program ends; should it go on (the close
     // cancelled), the next auto-save tries again.
@@ -396,8 +395,7 @@ void RemoveCutOffAutoSaves() { rw::removeStaleTemporaries(toFileSystemPath(autoS
 
 bool AutoSaveActive()
 {
-    return programSettings().app.AutoSaveEnabled != 0 && !autoSaveStatus().switchedOffForRun &&
-           !TempFolderIsPrivate();
+    return programSettings().app.AutoSaveEnabled != 0 && !autoSaveStatus().switchedOffForRun;
 }
 
 void AutoSaveTimerTick()

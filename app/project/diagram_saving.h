@@ -62,9 +62,9 @@ void AutoSaveDiagram();
 // Writes the auto-save file now, as the auto-save writes it, whatever the
 // auto-save setting, the delay and the power switch: what a request from
 // outside to end the program does first, so the next start offers the
-// recovery as after a crash. Nothing is written in a private temporary
-// folder (it goes with the program), while an auto-save is being written, or
-// when the diagram is unchanged (neither modified flag set). False when the write failed
+// recovery as after a crash (a program in a private temporary folder
+// writes it there). Nothing is written while an auto-save is being written,
+// or when the diagram is unchanged (neither modified flag set). False when the write failed
 // (nothing is shown; the auto-save modified flag stays set).
 bool WriteRecoveryFile();
 
@@ -72,8 +72,8 @@ bool WriteRecoveryFile();
 // the temporary folder. A project's own are removed by its next save; the
 // start touches no project's folder.
 void RemoveCutOffAutoSaves();
-// Whether this run auto-saves at all: the setting is on, no failure switched
-// it off and the run owns the temporary folder.
+// Whether this run auto-saves at all: the setting is on and no failure
+// switched it off.
 bool AutoSaveActive();
 // The auto-save timer's check: AutoSaveDiagram when auto-save is active, a
 // poll tick would reach its tail (diagram view, no press or drag) and no

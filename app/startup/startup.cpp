@@ -218,7 +218,8 @@ void fixFolders(const StartupEnvironment& environment)
 }
 
 // The first running program owns the temporary folder; one started while
-// it runs works in a private folder of its own, which the engine is told.
+// it runs (or where no lock can be taken) works in a private folder of its
+// own, which the engine is told.
 void claimTempFolder(const AppFolders& f, const std::string& programFolder)
 {
     const std::string folder = ClaimTempFolder(f.temporary);
@@ -481,13 +482,22 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     SetDrawingToolDefaults();
 }
 
+// Every auto-save file a run that no longer goes on left is offered in
+// turn, until one is taken; the others stay for a later start.
 bool offerCrashRecovery(std::string& recoveryFile)
 {
-    recoveryFile = JoinPath(appFolders().temporary, "autosave.tmp");
-    if (!IsExistingFile(recoveryFile)) return false;
-    autoSaveStatus().AutoSaveFileFound = true;
-    return ShowMessageBox(crashRecoveryQuestion(), msgbox::kYesNo | msgbox::kIconQuestion, kProgramTitle, nullptr,
-                          "", 0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes;
+    std::vector<std::string> offered;
+    for (const std::string& file : TakeLeftRecoveryFiles()) {
+        offered.push_back(file);
+        if (ShowMessageBox(crashRecoveryQuestion(), msgbox::kYesNo | msgbox::kIconQuestion, kProgramTitle, nullptr,
+                           "", 0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes) {
+            recoveryFile = file;
+            break;
+        }
+    }
+    recoveryFile = FinishRecoveryOffer(offered, recoveryFile);
+    autoSaveStatus().AutoSaveFileFound = IsExistingFile(autoSaveFilePath());
+    return !recoveryFile.empty();
 }
 
 void setDefaultLayers()
@@ -613,7 +623,7 @@ void showDisplay(const StartupEnvironment& environment)
     window.picwindow(0).setFocus();
     logLine("Animated border");
     RestartAutoSaveDelay();
-    if (!TempFolderIsPrivate()) StartAutoSaveTimer();
+    StartAutoSaveTimer();
     ShowSymbolLibraryAtStart();
     if (programSettings().toolWindows[kPanelButtonsWindow].visible != 0) ShowPanelButtonsWindow(-1);
 }

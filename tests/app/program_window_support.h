@@ -75,6 +75,12 @@ public:
     {
         QDir().mkpath(homePath_);
     }
+    // The home folder is `path`, one the caller keeps (a data root an
+    // earlier program left).
+    struct ExistingHome {
+        QString path;
+    };
+    explicit ProgramInHome(const ExistingHome& home) : homePath_(home.path) {}
     const QString& homePath() const { return homePath_; }
 
     // Points HOME at the test's folder and runs the start-up (with the

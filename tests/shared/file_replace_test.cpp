@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,13 @@ std::string contents(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Dates the file's last write `minutes` back, as a save cut off that long ago.
+void lastWrittenMinutesAgo(const std::filesystem::path& path, int minutes)
+{
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                               std::chrono::minutes(minutes));
 }
 } // namespace
 
@@ -146,6 +154,7 @@ TEST(FileReplace, TheLongestNameGetsATemporaryNameCutBeforeATwoByteLetter)
     const std::string halfLetter = std::string(242, 'a') + "\xC3" + ".~rw00000042";
     std::ofstream(folder / whole) << "cut off";
     std::ofstream(folder / halfLetter) << "not ours";
+    for (const std::string& left : {whole, halfLetter}) lastWrittenMinutesAgo(folder / left, 60);
     rw::removeStaleTemporaries(target);
     EXPECT_FALSE(std::filesystem::exists(folder / whole));
     EXPECT_TRUE(std::filesystem::exists(folder / halfLetter));
@@ -163,7 +172,10 @@ TEST(FileReplace, OnlyUnlockedFilesWithTheWritersOwnTagGo)
         "plan.LAD.~rw1234567x", "plan.LAD.~rw123456789", "xplan.LAD.~rw12345678", "other.LAD.~rw12345678",
         "plan.LAD.~rw87654321", "plan.LAD"};
     for (const auto& names : {stale, kept})
-        for (const std::string& name : names) std::ofstream(folder / name) << "x";
+        for (const std::string& name : names) {
+            std::ofstream(folder / name) << "x";
+            lastWrittenMinutesAgo(folder / name, 60);
+        }
     // A writer at work holds its file locked.
     const int live = ::open((folder / "plan.LAD.~rw87654321").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(live, 0);
@@ -172,6 +184,44 @@ TEST(FileReplace, OnlyUnlockedFilesWithTheWritersOwnTagGo)
     ::close(live);
     for (const std::string& gone : stale) EXPECT_FALSE(std::filesystem::exists(folder / gone)) << gone;
     for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+}
+
+// A temporary file goes only once it has been left for ten minutes, whatever
+// its lock says: on a share whose locks each computer keeps to itself, a
+// save another computer is writing holds no lock seen here. One that was
+// left long ago goes even where it may not be written (a protected target's
+// mode), and one still locked stays however old.
+TEST(FileReplace, OnlyTemporariesLeftForTenMinutesGo)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path target = folder / "small.LAD";
+    struct Case {
+        const char* name;
+        int minutesAgo;
+        bool readOnly;
+        bool locked;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"small.LAD.~rw00000001", 0, false, false, false},  {"small.LAD.~rw00000002", 9, false, false, false},
+        {"small.LAD.~rw00000003", 11, false, false, true},  {"small.LAD.~rw00000004", 60, true, false, true},
+        {"small.LAD.~rw00000005", 60, false, true, false},
+    };
+    std::vector<int> locks;
+    for (const Case& c : cases) {
+        const std::filesystem::path file = folder / c.name;
+        std::ofstream(file) << "being written elsewhere";
+        if (c.locked) {
+            locks.push_back(::open(file.c_str(), O_RDWR | O_CLOEXEC));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+        }
+        if (c.readOnly) std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        lastWrittenMinutesAgo(file, c.minutesAgo);
+    }
+    rw::removeStaleTemporaries(target);
+    for (const int fd : locks) ::close(fd);
+    for (const Case& c : cases) EXPECT_NE(std::filesystem::exists(folder / c.name), c.removed) << c.name;
 }
 
 // Another instance cleaning up beside the file at any moment of a save

@@ -14,6 +14,7 @@
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
 #include "engine/rw16.h"
+#include "tests/app/files/running_program_lock.h"
 #include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
@@ -22,11 +23,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,44 @@ template <class Done> bool waitFor(Done&& done, int milliseconds)
     return true;
 }
 
+// Sets the edited symbol into its cell, lets the auto-save delay run out on
+// the test's clock and waits for the auto-save timer to write.
+bool editAndAutoSave(int32_t symbol)
+{
+    rw::LADINDEX cell{};
+    GETLADINDEX(kEditedRung, kEditedPlane, kEditedColumn, cell);
+    cell.SymbolCode = symbol;
+    SETLADINDEX(kEditedRung, kEditedPlane, kEditedColumn, cell);
+    SetDiagramModified();
+    autoSaveStatus().AutoSaveFileFound = false;
+    childTime += 6 * 60; // past the 5 minutes of the default delay
+    WakeAutoSave();      // the timer slept for the delay on the clock as it stood
+    return waitFor([] { return autoSaveStatus().AutoSaveFileFound; }, 30000);
+}
+
+// Starts the program in-process on the data root of `home`, on the test's
+// auto-save clock; every question is answered with `answer`.
+StartupResult startIn(const QString& home, testing::MessageRecorder& messages, int32_t answer = msgbox::kResultNo)
+{
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", home.toUtf8());
+    SetPlainMessageHandler([](const std::string&, PlainIcon) {});
+    SetAutoSaveClock(&childClock);
+    messages.answer(answer);
+    const StartupResult started = InitializeProgram(startupEnvironment());
+    qputenv("HOME", savedHome);
+    return started;
+}
+
+// The normal end of a program started by startIn.
+void endProgram()
+{
+    program_test::unloadProgram();
+    ReleaseTempFolder();
+    SetPlainMessageHandler(nullptr);
+    SetAutoSaveClock(nullptr);
+}
+
 } // namespace
 
 // The child's part; run only by the test below.
@@ -89,14 +128,7 @@ TEST(CrashRecovery, DISABLED_ChildEditsAutoSavesAndWaitsToBeKilled)
     ASSERT_TRUE(AutoSaveActive());
     ASSERT_NE(editedSymbol(), kEditedSymbol);
 
-    rw::LADINDEX cell{};
-    GETLADINDEX(kEditedRung, kEditedPlane, kEditedColumn, cell);
-    cell.SymbolCode = kEditedSymbol;
-    SETLADINDEX(kEditedRung, kEditedPlane, kEditedColumn, cell);
-    SetDiagramModified();
-    childTime += 6 * 60; // past the 5 minutes of the default delay
-    WakeAutoSave();      // the timer slept for the delay on the clock as it stood
-    ASSERT_TRUE(waitFor([] { return autoSaveStatus().AutoSaveFileFound; }, 30000)) << "the auto-save timer never saved";
+    ASSERT_TRUE(editAndAutoSave(kEditedSymbol)) << "the auto-save timer never saved";
     std::ofstream(readyMarker(home)) << "ready";
     waitFor([] { return false; }, 120000); // killed long before this ends
     FAIL() << "the child was not killed";
@@ -150,35 +182,64 @@ TEST(CrashRecovery, AKilledProgramsAutoSaveComesBackUnnamedAndChanged)
     EXPECT_FALSE(fs::exists(temp + "/autosave.tmp")) << "a normal end deletes it";
 }
 
-TEST(CrashRecovery, ASecondProgramWorksInAPrivateFolderWithoutRecoveryOrAutoSave)
+// A second program offers no recovery of the running first one's file, and
+// auto-saves into its private folder; its normal end removes that folder.
+TEST(CrashRecovery, ASecondProgramAutoSavesInItsPrivateFolderAndLeavesTheFirstOnesFileAlone)
 {
     QTemporaryDir homeFolder;
     testing::answerFirstStartQuestions(homeFolder.path());
     const std::string temp = dataRoot(homeFolder.path().toStdString()) + "/Temp";
     fs::create_directories(temp);
     std::ofstream(temp + "/autosave.tmp") << "left by the first program";
-    QLockFile first(QString::fromStdString(temp + "/" + kTempFolderLockName));
-    ASSERT_TRUE(first.tryLock(0));
+    testing::RunningProgramLock first(temp);
+    ASSERT_TRUE(first.held());
 
-    const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", homeFolder.path().toUtf8());
     testing::MessageRecorder messages;
-    SetPlainMessageHandler([](const std::string&, PlainIcon) {});
-    const StartupResult started = InitializeProgram(startupEnvironment());
-    qputenv("HOME", savedHome);
-    ASSERT_EQ(started, StartupResult::Ready);
+    ASSERT_EQ(startIn(homeFolder.path(), messages), StartupResult::Ready);
     EXPECT_TRUE(messages.shown.empty()) << "no recovery offer";
     EXPECT_TRUE(TempFolderIsPrivate());
-    EXPECT_FALSE(AutoSaveActive());
+    EXPECT_TRUE(AutoSaveActive());
     const std::string mine = appFolders().temporary;
     EXPECT_EQ(fs::path(mine).parent_path(), fs::path(temp));
     EXPECT_EQ(StatusPanelText(), std::string("Ladder Diagram Design") + kPrivateTempFolderNote);
+    EXPECT_TRUE(editAndAutoSave(kEditedSymbol)) << "the auto-save timer never saved";
+    EXPECT_TRUE(fs::exists(mine + "/autosave.tmp"));
 
-    program_test::unloadProgram();
-    ReleaseTempFolder();
-    SetPlainMessageHandler(nullptr);
+    endProgram();
     EXPECT_FALSE(fs::exists(mine));
     EXPECT_TRUE(fs::exists(temp + "/autosave.tmp"));
+}
+
+// A lab computer crashed with the program running; the next start is on
+// another computer with the same home. The crashed run's lock file names the
+// other computer, but holds no lock: the start owns the temporary folder,
+// offers the recovery, brings the edit back and auto-saves.
+TEST(CrashRecovery, ALockLeftByACrashOnAnotherComputerKeepsNeitherTheRecoveryNorTheAutoSave)
+{
+    QTemporaryDir homeFolder;
+    testing::answerFirstStartQuestions(homeFolder.path());
+    const std::string temp = dataRoot(homeFolder.path().toStdString()) + "/Temp";
+    {
+        testing::MessageRecorder messages;
+        ASSERT_EQ(startIn(homeFolder.path(), messages), StartupResult::Ready);
+        ASSERT_TRUE(editAndAutoSave(kEditedSymbol));
+        program_test::unloadProgram();
+        LeaveTempFolder(); // as the crash: the auto-save file stays
+        SetPlainMessageHandler(nullptr);
+    }
+    ASSERT_TRUE(fs::exists(temp + "/autosave.tmp"));
+    std::ofstream(temp + "/" + kTempFolderLockName, std::ios::trunc) << "4242\nrelaywright\nlab-pc-07\n";
+    fs::last_write_time(temp + "/" + kTempFolderLockName, fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    testing::MessageRecorder messages;
+    ASSERT_EQ(startIn(homeFolder.path(), messages, msgbox::kResultYes), StartupResult::Ready);
+    EXPECT_FALSE(TempFolderIsPrivate());
+    ASSERT_GE(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, crashRecoveryQuestion());
+    EXPECT_EQ(editedSymbol(), kEditedSymbol);
+    EXPECT_TRUE(AutoSaveActive());
+    EXPECT_TRUE(editAndAutoSave(kEditedSymbol + 1)) << "the auto-save timer never saved";
+    endProgram();
 }
 
 } // namespace relaywright

@@ -10,7 +10,6 @@
 #include "app/editing/fonts.h"
 #include "app/editing/new_diagram.h"
 #include "app/files/app_folders.h"
-#include "app/files/temp_folder_lock.h"
 #include "app/options/file_browser.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/start_new_diagram.h"
@@ -29,13 +28,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QLockFile>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -48,6 +47,13 @@ namespace fs = std::filesystem;
 using testing::readBytes;
 
 void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A file a save cut off an hour ago left.
+void writeLeftOver(const fs::path& path, const std::string& text)
+{
+    writeText(path, text);
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
 
 // A settable clock for the auto-save delay (seconds since midnight).
 float testTime = 0;
@@ -323,7 +329,7 @@ TEST_F(DiagramSaving, ASaveRemovesWhatASaveCutOffLeftAndTakesTheLongestName)
     // A save killed mid-write left its temporary file beside the project;
     // the user's own files of similar names are theirs.
     writeText(folder / "kept.lad", "the good old file");
-    writeText(folder / "kept.lad.~rw12345678", std::string(1000, 'x'));
+    writeLeftOver(folder / "kept.lad.~rw12345678", std::string(1000, 'x'));
     const std::vector<std::string> users = {"kept.lad.tmp", "kept.lad.tmp1", "kept.lad.tmp123456789"};
     for (const std::string& name : users) writeText(folder / name, "the user's own");
     programSettings().recentFiles[0] = file("kept.lad");
@@ -339,8 +345,8 @@ TEST_F(DiagramSaving, ASaveRemovesWhatASaveCutOffLeftAndTakesTheLongestName)
 
     // The next start takes away only what an auto-save cut off, in the
     // temporary folder; a project's wait for its own next save.
-    writeText(folder / "kept.lad.~rw00000042", "cut off");
-    writeText(autoSaveFilePath() + ".~rw00000007", "cut off");
+    writeLeftOver(folder / "kept.lad.~rw00000042", "cut off");
+    writeLeftOver(autoSaveFilePath() + ".~rw00000007", "cut off");
     RemoveCutOffAutoSaves();
     EXPECT_TRUE(fs::exists(folder / "kept.lad.~rw00000042"));
     EXPECT_FALSE(fs::exists(autoSaveFilePath() + ".~rw00000007"));
@@ -634,79 +640,6 @@ TEST_F(DiagramSaving, ASaveOverAFileChangedSinceAsksAndNoKeepsTheOtherWrite)
     messages.shown.clear();
     EXPECT_EQ(SaveDiagramToPath(projectFolder(), "plan.lad"), 0);
     EXPECT_TRUE(messages.shown.empty());
-}
-
-TEST(TempFolderLock, TheFirstProgramOwnsTheFolderAndASecondWorksInAPrivateOne)
-{
-    const fs::path shared = fs::path(::testing::TempDir()) / "temp_folder_lock_first_and_second";
-    fs::remove_all(shared);
-    fs::create_directories(shared);
-    EXPECT_EQ(ClaimTempFolder(shared.string()), shared.string());
-    EXPECT_FALSE(TempFolderIsPrivate());
-    writeText(shared / kAutoSaveFileName, "x");
-    ReleaseTempFolder();
-    EXPECT_FALSE(fs::exists(shared / kAutoSaveFileName)) << "a normal end deletes the auto-save file";
-
-    QLockFile other(QString::fromStdString((shared / kTempFolderLockName).string()));
-    ASSERT_TRUE(other.tryLock(0));
-    writeText(shared / kAutoSaveFileName, "x");
-    const std::string mine = ClaimTempFolder(shared.string());
-    EXPECT_TRUE(TempFolderIsPrivate());
-    EXPECT_EQ(fs::path(mine).parent_path(), shared);
-    EXPECT_TRUE(fs::is_directory(mine));
-    writeText(fs::path(mine) / "document.tmp", "x");
-    ReleaseTempFolder();
-    EXPECT_FALSE(fs::exists(mine));
-    EXPECT_TRUE(fs::exists(shared / kAutoSaveFileName)) << "the owner's file stays";
-    other.unlock();
-    fs::remove_all(shared);
-}
-
-// A start removes the private folders of runs that ended without removing
-// theirs (killed); a running program's, locked as its own, stays, and so do
-// what only looks like one. An early end keeps the owner's auto-save file
-// but not a private folder.
-TEST(TempFolderLock, EndedRunsPrivateFoldersGoALiveOnesStay)
-{
-    const fs::path shared = fs::path(::testing::TempDir()) / "temp_folder_lock_ended_runs";
-    fs::remove_all(shared);
-    fs::create_directories(shared / "Instance-ended" / "inside");
-    writeText(shared / "Instance-ended" / "Undo_Dat.Tmp", "x");
-    fs::create_directories(shared / "Instance-live");
-    fs::create_directories(shared / "Elsewhere" / "kept");
-    fs::create_directory_symlink(shared / "Elsewhere", shared / "Instance-link");
-    writeText(shared / "Instance-file", "x");
-    fs::create_directories(shared / "Other");
-    // A running program holds its folder locked.
-    const int live = ::open((shared / "Instance-live").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(live, 0);
-    ASSERT_EQ(::flock(live, LOCK_EX), 0);
-
-    EXPECT_EQ(ClaimTempFolder(shared.string()), shared.string());
-    EXPECT_FALSE(fs::exists(shared / "Instance-ended"));
-    EXPECT_TRUE(fs::is_directory(shared / "Instance-live"));
-    EXPECT_TRUE(fs::is_directory(shared / "Instance-link" / "kept"));
-    EXPECT_TRUE(fs::exists(shared / "Instance-file"));
-    EXPECT_TRUE(fs::is_directory(shared / "Other"));
-
-    // This run's own private folder stays through another start's clean-up;
-    // an early end removes it and keeps the owner's auto-save file.
-    QLockFile owner(QString::fromStdString((shared / kTempFolderLockName).string()));
-    ReleaseTempFolder();
-    ASSERT_TRUE(owner.tryLock(0));
-    writeText(shared / kAutoSaveFileName, "x");
-    const std::string mine = ClaimTempFolder(shared.string());
-    ASSERT_TRUE(TempFolderIsPrivate());
-    RemoveEndedInstanceFolders(shared.string());
-    EXPECT_TRUE(fs::is_directory(mine));
-    LeaveTempFolder();
-    EXPECT_FALSE(fs::exists(mine));
-    EXPECT_TRUE(fs::exists(shared / kAutoSaveFileName));
-    owner.unlock();
-    ::close(live);
-    RemoveEndedInstanceFolders(shared.string());
-    EXPECT_FALSE(fs::exists(shared / "Instance-live")) << "its run has ended";
-    fs::remove_all(shared);
 }
 
 } // namespace

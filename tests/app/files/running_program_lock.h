@@ -1,0 +1,42 @@
+// What another running program holds in a temporary folder: the lock of the
+// lock file there. A lock is per open file, so a test holds one against its
+// own process's claims too.
+#pragma once
+
+#include "app/files/temp_folder_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace relaywright::testing {
+
+class RunningProgramLock {
+public:
+    explicit RunningProgramLock(const std::filesystem::path& folder)
+        : fd_(::open((folder / kTempFolderLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)),
+          held_(fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+    {
+    }
+    ~RunningProgramLock() { end(); }
+    RunningProgramLock(const RunningProgramLock&) = delete;
+    RunningProgramLock& operator=(const RunningProgramLock&) = delete;
+
+    // False when another holder had it first.
+    bool held() const { return held_; }
+    // The program ends: its lock goes.
+    void end()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        held_ = false;
+    }
+
+private:
+    int fd_;
+    bool held_;
+};
+
+} // namespace relaywright::testing

@@ -1,0 +1,188 @@
+#include "app/files/temp_folder_lock.h"
+
+#include "app/files/temp_files.h"
+#include "tests/app/files/running_program_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace relaywright {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunningProgramLock;
+
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+fs::path freshFolder(const std::string& name)
+{
+    const fs::path folder = fs::path(::testing::TempDir()) / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// An ended run's private folder, its auto-save file written `minutesAgo`.
+fs::path endedRun(const fs::path& shared, const std::string& name, const char* recovery, int minutesAgo = 0)
+{
+    const fs::path folder = shared / name;
+    fs::create_directories(folder);
+    writeText(folder / "Undo_Dat.Tmp", "x");
+    if (recovery) {
+        writeText(folder / kAutoSaveFileName, recovery);
+        fs::last_write_time(folder / kAutoSaveFileName,
+                            fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
+    }
+    return folder;
+}
+
+TEST(TempFolderLock, TheFirstProgramOwnsTheFolderAndASecondWorksInAPrivateOne)
+{
+    const fs::path shared = freshFolder("temp_folder_lock_first_and_second");
+    EXPECT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    EXPECT_FALSE(TempFolderIsPrivate());
+    writeText(shared / kAutoSaveFileName, "x");
+    ReleaseTempFolder();
+    EXPECT_FALSE(fs::exists(shared / kAutoSaveFileName)) << "a normal end deletes the auto-save file";
+    EXPECT_TRUE(fs::exists(shared / kTempFolderLockName)) << "the lock file stays, for the next to lock";
+
+    RunningProgramLock other(shared);
+    ASSERT_TRUE(other.held()) << "the folder's lock went with its release";
+    writeText(shared / kAutoSaveFileName, "x");
+    const std::string mine = ClaimTempFolder(shared.string());
+    EXPECT_TRUE(TempFolderIsPrivate());
+    EXPECT_EQ(fs::path(mine).parent_path(), shared);
+    EXPECT_TRUE(fs::is_directory(mine));
+    EXPECT_FALSE(RunningProgramLock(mine).held()) << "the private folder is held by a lock file inside";
+    writeText(fs::path(mine) / "document.tmp", "x");
+    writeText(fs::path(mine) / kAutoSaveFileName, "mine");
+    ReleaseTempFolder();
+    EXPECT_FALSE(fs::exists(mine)) << "a normal end removes it with its auto-save file";
+    EXPECT_TRUE(fs::exists(shared / kAutoSaveFileName)) << "the owner's file stays";
+    fs::remove_all(shared);
+}
+
+// The lock of a run that crashed on another computer of a shared home (a
+// lock file naming that computer and its process): no lock is held on it any
+// more, so the next start owns the folder.
+TEST(TempFolderLock, ALockFileLeftByACrashOnAnotherComputerHoldsNothing)
+{
+    const fs::path shared = freshFolder("temp_folder_lock_other_computer");
+    writeText(shared / kTempFolderLockName, "4242\nrelaywright\nlab-pc-07\n");
+    fs::last_write_time(shared / kTempFolderLockName, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    writeText(shared / kAutoSaveFileName, "left by the crash");
+    EXPECT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    EXPECT_FALSE(TempFolderIsPrivate());
+    EXPECT_FALSE(RunningProgramLock(shared).held());
+    EXPECT_EQ(TakeLeftRecoveryFiles(), std::vector<std::string>{(shared / kAutoSaveFileName).string()});
+    FinishRecoveryOffer({}, "");
+    ReleaseTempFolder();
+    fs::remove_all(shared);
+}
+
+// A start removes the private folders of runs that ended without removing
+// theirs (killed); a running program's stays, and so do what only looks like
+// one, and an ended run's folder that holds an auto-save file not yet offered.
+// An early end keeps the owner's auto-save file, and a private folder only
+// when it holds its run's own.
+TEST(TempFolderLock, EndedRunsPrivateFoldersGoALiveOnesAndUnofferedRecoveriesStay)
+{
+    const fs::path shared = freshFolder("temp_folder_lock_ended_runs");
+    endedRun(shared, "Instance-ended", nullptr);
+    fs::create_directories(shared / "Instance-ended" / "inside");
+    const fs::path withRecovery = endedRun(shared, "Instance-crashed", "its edit");
+    fs::create_directories(shared / "Instance-live");
+    fs::create_directories(shared / "Elsewhere" / "kept");
+    fs::create_directory_symlink(shared / "Elsewhere", shared / "Instance-link");
+    writeText(shared / "Instance-file", "x");
+    fs::create_directories(shared / "Other");
+    RunningProgramLock live(shared / "Instance-live");
+    ASSERT_TRUE(live.held());
+
+    EXPECT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    EXPECT_FALSE(fs::exists(shared / "Instance-ended"));
+    EXPECT_TRUE(fs::exists(withRecovery / kAutoSaveFileName));
+    EXPECT_TRUE(fs::is_directory(shared / "Instance-live"));
+    EXPECT_TRUE(fs::is_directory(shared / "Instance-link" / "kept"));
+    EXPECT_TRUE(fs::exists(shared / "Instance-file"));
+    EXPECT_TRUE(fs::is_directory(shared / "Other"));
+
+    // This run's own private folder stays through another start's clean-up.
+    ReleaseTempFolder();
+    RunningProgramLock owner(shared);
+    ASSERT_TRUE(owner.held());
+    writeText(shared / kAutoSaveFileName, "x");
+    for (const bool holdsRecovery : {false, true}) {
+        const std::string mine = ClaimTempFolder(shared.string());
+        ASSERT_TRUE(TempFolderIsPrivate());
+        if (holdsRecovery) writeText(fs::path(mine) / kAutoSaveFileName, "my edit");
+        RemoveEndedInstanceFolders(shared.string());
+        EXPECT_TRUE(fs::is_directory(mine));
+        LeaveTempFolder();
+        EXPECT_EQ(fs::exists(fs::path(mine) / kAutoSaveFileName), holdsRecovery);
+        EXPECT_EQ(fs::exists(mine), holdsRecovery) << "an early end keeps a private folder only for its recovery";
+        EXPECT_TRUE(fs::exists(shared / kAutoSaveFileName));
+    }
+    owner.end();
+    live.end();
+    RemoveEndedInstanceFolders(shared.string());
+    EXPECT_FALSE(fs::exists(shared / "Instance-live")) << "its run has ended";
+    fs::remove_all(shared);
+}
+
+// The offer: the owned folder's own file first, then the ended runs' newest
+// first, each held while offered so that no other start offers it too. The
+// accepted file becomes the run's own auto-save file; the folders of offered
+// files go, an ended run's not offered stays for a later start.
+TEST(TempFolderLock, RecoveriesAreOfferedOnceEachAndTheAcceptedOneBecomesTheRunsOwn)
+{
+    const fs::path shared = freshFolder("temp_folder_lock_offer");
+    writeText(shared / kAutoSaveFileName, "the owner's");
+    const fs::path older = endedRun(shared, "Instance-older", "older", 30);
+    const fs::path newer = endedRun(shared, "Instance-newer", "newer", 5);
+    const fs::path oldest = endedRun(shared, "Instance-oldest", "oldest", 60);
+    ASSERT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    const std::vector<std::string> files = TakeLeftRecoveryFiles();
+    const std::vector<std::string> expected = {(shared / kAutoSaveFileName).string(),
+                                               (newer / kAutoSaveFileName).string(),
+                                               (older / kAutoSaveFileName).string(),
+                                               (oldest / kAutoSaveFileName).string()};
+    EXPECT_EQ(files, expected);
+    for (const fs::path& held : {newer, older, oldest})
+        EXPECT_FALSE(RunningProgramLock(held).held()) << held << " is not held while offered";
+
+    // Declined: the owner's file and the newer one; accepted: the older.
+    const std::string recovery = FinishRecoveryOffer({files[0], files[1], files[2]}, files[2]);
+    EXPECT_EQ(recovery, (shared / kAutoSaveFileName).string());
+    std::ifstream in(recovery);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "older");
+    EXPECT_FALSE(fs::exists(newer)) << "offered and declined";
+    EXPECT_FALSE(fs::exists(older)) << "offered and taken";
+    EXPECT_TRUE(fs::exists(oldest / kAutoSaveFileName)) << "not offered yet";
+    EXPECT_TRUE(RunningProgramLock(oldest).held()) << "let go after the offer";
+    ReleaseTempFolder();
+
+    // A private run offers the ended runs' files only, and takes the
+    // accepted one into its own folder.
+    RunningProgramLock owner(shared);
+    writeText(shared / kAutoSaveFileName, "the running owner's");
+    const std::string mine = ClaimTempFolder(shared.string());
+    ASSERT_TRUE(TempFolderIsPrivate());
+    const std::vector<std::string> left = TakeLeftRecoveryFiles();
+    ASSERT_EQ(left, std::vector<std::string>{(oldest / kAutoSaveFileName).string()});
+    EXPECT_EQ(FinishRecoveryOffer(left, left[0]), (fs::path(mine) / kAutoSaveFileName).string());
+    EXPECT_FALSE(fs::exists(oldest));
+    EXPECT_TRUE(TakeLeftRecoveryFiles().empty());
+    FinishRecoveryOffer({}, "");
+    ReleaseTempFolder();
+    EXPECT_FALSE(fs::exists(mine));
+    fs::remove_all(shared);
+}
+
+} // namespace
+} // namespace relaywright
