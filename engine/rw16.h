@@ -986,6 +986,16 @@ RW16_API void SAVEDIAGRAM(const char* path, const char* mainDocument, const char
 // the mark away, whatever its result, so a save of the user's work is always
 // written whole beside the old file and flushed.
 RW16_API void MARKNEXTSAVEASSCRATCH();
+// Holds the diagram's tables aside for a copy of it to be written as the
+// user has it, without changing what the user goes on with: from HOLD on,
+// SAVEDIAGRAM's tidy-up and whatever the caller stores for the copy change a
+// working copy of the cells, the description, wire-ID, ID-box and font
+// tables, the text styles, both drawing-object sets with their texts and
+// grid references and the owner text; PUTBACK returns those tables as they
+// were, at the same addresses. 1 when held; 0 (nothing held) when a hold is
+// already on or the copies could not be made.
+RW16_API int32_t HOLDDIAGRAMTABLES();
+RW16_API void PUTBACKDIAGRAMTABLES();
 // How many files the engine has flushed to the disk since it loaded (its
 // safe writer's count; for tests).
 RW16_API int32_t GETFILEFLUSHCOUNT();

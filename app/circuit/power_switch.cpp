@@ -11,6 +11,7 @@
 #include "app/circuit/script_playback.h"
 #include "app/circuit/sound_effects.h"
 #include "app/circuit/test_probe.h"
+#include "shared/program_owned.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/controls/command_bar_services.h"
 #include "app/dialogs/form_helpers.h"
@@ -61,9 +62,9 @@ bool& libraryWasVisible()
     return visible;
 }
 
-std::unique_ptr<frmStatusBar>& progressWindow()
+rw::ProgramOwned<frmStatusBar>& progressWindow()
 {
-    static std::unique_ptr<frmStatusBar> window;
+    static rw::ProgramOwned<frmStatusBar> window;
     return window;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/user/user.h"
 #include "shared/records/ladindex.h"
 #include "shared/records/symbol.h"
+#include "shared/program_owned.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -368,9 +369,9 @@ protected:
     }
 };
 
-std::unique_ptr<RunEventFilter>& eventFilterSlot()
+rw::ProgramOwned<RunEventFilter>& eventFilterSlot()
 {
-    static std::unique_ptr<RunEventFilter> filter;
+    static rw::ProgramOwned<RunEventFilter> filter;
     return filter;
 }
 
@@ -389,7 +390,7 @@ void removeEventFilter()
     auto& filter = eventFilterSlot();
     if (!filter) return;
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(filter.get());
-    filter.release()->deleteLater();
+    filter.take().release()->deleteLater();
 }
 
 // ---- The passes ----------------------------------------------------------------

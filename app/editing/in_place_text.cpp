@@ -101,7 +101,7 @@ EditedObject editedObject()
     return {};
 }
 
-void storeObjectText(EditedObject edited, const std::string& text)
+void putObjectText(EditedObject edited, const std::string& text)
 {
     ACCESSDRAWINGOBJECTSTATUS(1, edited.set, edited.object, 0);
     if (isBlankText(text)) {
@@ -112,18 +112,38 @@ void storeObjectText(EditedObject edited, const std::string& text)
         record.Param4 = EDITELEMENTINDRAWINGTEXTSTRINGARRAYPROCEDURE(edited.set, text.c_str(), record.Param4);
         ACCESSDRAWINGOBJECTSTRUCTURE(1, edited.set, edited.object, record);
     }
-    RunFindSearch();
 }
 
-void storeCellText(const std::string& text)
+// Stores a non-empty text as the cell's text of `kind`, in the engine alone;
+// false when the cell has no such text box (reference -1) or the text is empty.
+bool putCellText(int32_t rung, int32_t plane, int32_t column, int32_t kind, const std::string& text)
 {
-    InPlaceEditState& edit = inPlaceEditState();
-    if (!edit.active) return;
-    edit.active = false;
-    if (isBlankText(text))
-        DELETESYMBOLTEXTINARRAY(edit.rung, edit.plane, edit.column, edit.kind);
-    else
-        CommitCellText(edit.rung, edit.plane, edit.column, edit.kind, text);
+    if (isBlankText(text)) return false;
+    const int32_t reference = cellTextReference(rung, plane, column, kind);
+    if (reference < 0) return false;
+    if (kind == kDescriptionTextKind) {
+        SETLADINDEXDESCRIPTIONPTR(rung, plane, column, EDITELEMENTINDESCRIPTIONTEXTARRAY(reference, text.c_str()));
+    } else if (kind >= kFirstIdBoxTextKind && kind <= kLastIdBoxTextKind) {
+        SETLADINDEXIDBOXPTR(kind - 2, rung, plane, column, EDITELEMENTINTERMINALIDTEXTARRAY(reference, text.c_str()));
+    }
+    return true;
+}
+
+// What ending an edit stores, in the engine alone: the text box being edited
+// (status 16) takes `text` and leaves that status, else the open cell edit's
+// text does (a blank one deletes it). True when a text was stored that the
+// search may find.
+bool putEditText(const std::string& text)
+{
+    if (const EditedObject edited = editedObject(); edited.object > 0) {
+        putObjectText(edited, text);
+        return true;
+    }
+    const InPlaceEditState& edit = inPlaceEditState();
+    if (!edit.active) return false;
+    if (!isBlankText(text)) return putCellText(edit.rung, edit.plane, edit.column, edit.kind, text);
+    DELETESYMBOLTEXTINARRAY(edit.rung, edit.plane, edit.column, edit.kind);
+    return false;
 }
 
 // The number the press that took the focus from an editor has among the
@@ -230,21 +250,19 @@ void BeginTextBoxObjectEdit(int32_t window, int32_t objectSet, int32_t object, i
 // ---------------------------------------------------------------------------------
 void CommitCellText(int32_t rung, int32_t plane, int32_t column, int32_t kind, const std::string& text)
 {
-    if (isBlankText(text)) return;
-    const int32_t reference = cellTextReference(rung, plane, column, kind);
-    if (reference < 0) return;
-    if (kind == kDescriptionTextKind) {
-        SETLADINDEXDESCRIPTIONPTR(rung, plane, column, EDITELEMENTINDESCRIPTIONTEXTARRAY(reference, text.c_str()));
-    } else if (kind >= kFirstIdBoxTextKind && kind <= kLastIdBoxTextKind) {
-        SETLADINDEXIDBOXPTR(kind - 2, rung, plane, column, EDITELEMENTINTERMINALIDTEXTARRAY(reference, text.c_str()));
-    }
-    RunFindSearch();
+    if (putCellText(rung, plane, column, kind, text)) RunFindSearch();
 }
 
 void EndInPlaceTextEdits()
 {
     endEdit(0);
     endEdit(1);
+}
+
+void StoreOpenEditsForCopy()
+{
+    for (int32_t n = 0; n <= 1; ++n)
+        if (const InPlaceTextBox* box = inPlaceTextBox(n); box && box->isEnabled()) putEditText(box->engineText());
 }
 
 void HideInPlaceTextBoxes()
@@ -269,12 +287,10 @@ void InPlaceBoxLostFocus(int32_t index, bool byMouse)
     if (!box || !box->isEnabled()) return; // no edit open in it
     box->setEnabled(false);
     box->hide();
-    const std::string text = box->engineText();
-    const EditedObject edited = editedObject();
-    if (edited.object > 0)
-        storeObjectText(edited, text);
-    else
-        storeCellText(text);
+    const bool cellEdit = editedObject().object == 0;
+    const bool searchable = putEditText(box->engineText());
+    if (cellEdit) inPlaceEditState().active = false;
+    if (searchable) RunFindSearch();
     if (byMouse) {
         const DiagramPoll* driver = diagramPoll();
         pressThatEndedAnEdit() = driver ? driver->pressesSeen() + 1 : -1;

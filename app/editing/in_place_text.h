@@ -64,6 +64,11 @@ void BeginTextBoxObjectEdit(int32_t window, int32_t objectSet, int32_t object, i
 void CommitCellText(int32_t rung, int32_t plane, int32_t column, int32_t kind, const std::string& text);
 // Ends the edits of both windows, storing their texts; nothing when none is open.
 void EndInPlaceTextEdits();
+// Stores the texts of the open edits as ending them would, in the engine
+// alone, and leaves the editors open with their texts: for a copy of the
+// diagram written as the user has it, inside HOLDDIAGRAMTABLES (the put-back
+// takes the stored texts out again, and the user goes on typing).
+void StoreOpenEditsForCopy();
 // Hides both boxes and lets their special fonts go, storing nothing (the power
 // is switched on).
 void HideInPlaceTextBoxes();

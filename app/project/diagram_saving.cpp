@@ -9,6 +9,7 @@
 #include "app/display/diagram_poll.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
+#include "app/editing/in_place_text.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -23,6 +24,7 @@
 #include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
+#include "shared/program_owned.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -209,9 +211,9 @@ bool mayReplaceFileOnDisk(const std::string& path)
                           0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes;
 }
 
-std::unique_ptr<QTimer>& autoSaveTimer()
+rw::ProgramOwned<QTimer>& autoSaveTimer()
 {
-    static std::unique_ptr<QTimer> timer;
+    static rw::ProgramOwned<QTimer> timer;
     return timer;
 }
 
@@ -354,6 +356,20 @@ std::string writeAutoSaveFile(bool reportFailure)
     return failure;
 }
 
+// The recovery file as the user has the diagram: the texts of the open
+// in-place editors in it as ending them would store them, and the save's
+// tidy-up done on a held copy, so the diagram the user goes on with (a drag,
+// a dialog, an editor open) stays byte for byte as it was. Without the
+// memory for the copy the file is still written, from the diagram itself.
+std::string writeRecoveryCopy()
+{
+    const bool held = HOLDDIAGRAMTABLES() != 0;
+    if (held) StoreOpenEditsForCopy();
+    std::string failure = writeAutoSaveFile(false);
+    if (held) PUTBACKDIAGRAMTABLES();
+    return failure;
+}
+
 } // namespace
 
 void AutoSaveDiagram()
@@ -368,7 +384,7 @@ bool WriteRecoveryFile()
     // Some engine edits mark only the diagram's own flag: either counts here.
     const bool changed = GETAUTOSAVEDIAGRAMMODIFIEDFLAG() != 0 || ACCESSDIAGRAMMODIFIEDFLAG(2) != 0;
     if (autoSaveStatus().InProgress || !changed) return true;
-    if (writeAutoSaveFile(false).empty()) return true;
+    if (writeRecoveryCopy().empty()) return true;
     // Nothing is shown while the program ends; should it go on (the close
     // cancelled), the next auto-save tries again.
     SETAUTOSAVEDIAGRAMMODIFIEDFLAG();

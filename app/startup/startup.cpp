@@ -67,6 +67,7 @@
 #include "platform/user/standard_windows.h"
 #include "shared/code_page.h"
 #include "shared/le_codec.h"
+#include "shared/program_owned.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -103,9 +104,9 @@ PlainMessageHandler& plainHandler()
     return handler;
 }
 
-std::unique_ptr<frmmain>& mainWindowSlot()
+rw::ProgramOwned<frmmain>& mainWindowSlot()
 {
-    static std::unique_ptr<frmmain> window;
+    static rw::ProgramOwned<frmmain> window;
     return window;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -83,6 +84,19 @@ bool CellTables::createCrossovers(int32_t rungs, int32_t columns)
 bool CellTables::create(int32_t rungs, int32_t columns)
 {
     return createCells(rungs, columns) && createCrossovers(rungs, columns);
+}
+
+bool CellTables::copyOf(const CellTables& other)
+{
+    if (other.rungs_ >= 0 && !createCells(other.rungs_, other.columns_)) return false;
+    if (other.crossovers_ && !createCrossovers(other.crossoverRungs_, other.crossoverColumns_)) return false;
+    if (cells_)
+        std::memcpy(cells_.get(), other.cells_.get(),
+                    2 * static_cast<size_t>(rungs_ + 1) * static_cast<size_t>(columns_ + 1) * sizeof(PackedCell));
+    if (crossovers_)
+        std::memcpy(crossovers_.get(), other.crossovers_.get(),
+                    static_cast<size_t>(crossoverRungs_) * static_cast<size_t>(crossoverColumns_));
+    return true;
 }
 
 void swapCellTables(CellTables& tables) { std::swap(live, tables); }

@@ -98,6 +98,9 @@ public:
     bool create(int32_t rungs, int32_t columns);
     bool createCells(int32_t rungs, int32_t columns);
     bool createCrossovers(int32_t rungs, int32_t columns);
+    // A new table: both tables as `other` holds them; false when an
+    // allocation failed.
+    bool copyOf(const CellTables& other);
 
     // Nullptr outside the tables (cells 0..rungs, 0..1, 0..columns;
     // crossovers 1..rungs, 1..columns). Inline: every scan of the grid asks

@@ -267,6 +267,13 @@ XSession::~XSession()
     }
 }
 
+void XSession::killServer()
+{
+    client_.reset();
+    server_.kill();
+    server_.waitForFinished(10000);
+}
+
 QProcessEnvironment environmentOnXServer(const XSession& x)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

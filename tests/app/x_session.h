@@ -50,6 +50,9 @@ public:
     // Moves the pointer to the screen point, as a user's hand would.
     void movePointer(int screenX, int screenY) const;
     QImage grabScreen() const;
+    // Kills the server at once, as a display lost under its clients (a thin
+    // client's network dropped, the server ended first at a logout).
+    void killServer();
 
 private:
     struct Client;

@@ -1,0 +1,221 @@
+// The real program on a private X server, as the tests of its end drive it:
+// started with a home folder of the test's own, its windows found by title,
+// its questions answered by key, and the waits that notice its end.
+#pragma once
+
+#include "app/project/diagram_loading.h"
+#include "app/project/diagram_saving.h"
+#include "app/project/start_new_diagram.h"
+#include "app/startup/startup_services.h"
+#include "bench/large_diagram.h"
+#include "engine/rw16.h"
+#include "tests/app/editing/library_test_support.h"
+#include "tests/app/first_start_answers.h"
+#include "tests/app/message_recorder.h"
+#include "tests/app/program_test_support.h"
+#include "tests/app/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace relaywright {
+
+namespace fs = std::filesystem;
+
+inline constexpr int kWaitMs = 60000;
+inline const std::string kMainTitle = "The Relaywright     Project File";
+
+// Waits for `done`, sleeping in the program's wait so its end is noticed.
+inline bool waitFor(QProcess& program, const std::function<bool()>& done, int milliseconds = kWaitMs)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        if (program.state() == QProcess::NotRunning) return done();
+        program.waitForFinished(50);
+    }
+    return true;
+}
+
+inline bool logHolds(const fs::path& log, const char* line)
+{
+    QFile file(QString::fromStdString(log.string()));
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains(line);
+}
+
+inline bool startupLogHolds(const fs::path& home, const char* line)
+{
+    return logHolds(home / "Documents/ZPK Software/Relaywright/Program Files/Relaywright Startup Log.txt", line);
+}
+
+inline void emptyEngineTables()
+{
+    SIZELADINDEXARRAY(0, 0);
+    library_test::emptySymbolTables();
+    SIZEPOWERPOINTARRAY(0);
+}
+
+// A new diagram written as the auto-save file a crashed program leaves.
+inline void plantAutoSaveFile(const program_test::TestFolders& t, const fs::path& temp)
+{
+    program_test::useFolders(t);
+    testing::MessageRecorder messages;
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    ASSERT_EQ(SaveDiagramToPath(t.folder.string() + "/", "seed.rwb"), 0);
+    emptyEngineTables();
+    fs::create_directories(temp);
+    fs::copy_file(t.folder / "seed.rwb", temp / "autosave.tmp");
+}
+
+// The cells of the loaded diagram that hold a symbol.
+inline int symbolCells()
+{
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    int cells = 0;
+    for (int32_t r = 1; r <= size.Rungs; ++r)
+        for (int32_t c = 1; c <= size.Columns; ++c)
+            for (int32_t p = 0; p <= 1; ++p) cells += GETLADINDEXSYMBOLPTR(r, p, c) != 0;
+    return cells;
+}
+
+
+using testing::XSession;
+
+class ProgramUnderX : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(10000);
+        }
+    }
+
+    void startProgram(const QString& home, bool firstStartAnswered = true, const QStringList& arguments = {})
+    {
+        if (firstStartAnswered) relaywright::testing::answerFirstStartQuestions(home);
+        QProcessEnvironment environment = relaywright::testing::environmentOnXServer(x_);
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        program_.setProcessEnvironment(environment);
+        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        program_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/relaywright"), arguments);
+    }
+
+    std::optional<XSession::Window> question() const
+    {
+        return x_.findWindow(XSession::Kind::Dialog, std::string(kProgramTitle), true);
+    }
+    std::optional<XSession::Window> mainWindow() const
+    {
+        return x_.findWindow(XSession::Kind::Normal, kMainTitle, false);
+    }
+    // Waits for the message box and answers it with the key; the key is
+    // typed again while the box stays, as a box that has just appeared may
+    // not have the input focus yet.
+    bool answer(const char* key, bool alt)
+    {
+        if (!waitFor(program_, [this] { return question().has_value(); })) return false;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const std::optional<XSession::Window> box = question();
+            if (!box) return true;
+            x_.typeKey(*box, key, alt);
+            if (waitFor(program_, [this] { return !question(); }, 3000)) return true;
+        }
+        return false;
+    }
+
+    // Waits for `done`, dismissing with Return any notice shown meanwhile
+    // (a font the diagram names that this machine lacks).
+    bool waitPastNotices(const std::function<bool()>& done)
+    {
+        return waitFor(program_, [&] {
+            if (const std::optional<XSession::Window> box = question()) x_.typeKey(*box, "Return", false);
+            return done();
+        });
+    }
+
+    // A diagram of 10 by 8 cells opened by the program with the auto-save
+    // off, and everything in it cut (select all, cut): an edit only a
+    // recovery file can keep.
+    struct EditedPlan {
+        fs::path home, dataRoot;
+        int seedSymbols = 0;
+    };
+    EditedPlan startEditingAPlan(const program_test::TestFolders& t)
+    {
+        EditedPlan plan{t.folder / "home", t.folder / "home/Documents/ZPK Software/Relaywright"};
+        program_test::useFolders(t);
+        {
+            testing::MessageRecorder messages;
+            EXPECT_EQ(StartNewDiagram(0, 0), 0);
+            bench::buildLargeDiagram(10, 8);
+            plan.seedSymbols = symbolCells();
+            EXPECT_EQ(SaveDiagramToPath(t.folder.string() + "/", "plan.lad"), 0);
+            emptyEngineTables();
+        }
+        EXPECT_GT(plan.seedSymbols, 0);
+        relaywright::testing::answerFirstStartQuestions(QString::fromStdString(plan.home.string()));
+        std::ofstream(plan.dataRoot / "Program Files/General.ini", std::ios::app) << "[Auto Save]\r\nEnabled=0\r\n";
+        EXPECT_TRUE(x_.start(QString::fromStdString(t.folder.string()))) << x_.error();
+
+        startProgram(QString::fromStdString(plan.home.string()), true,
+                     {QString::fromStdString((t.folder / "plan.lad").string())});
+        EXPECT_TRUE(program_.waitForStarted(10000));
+        EXPECT_TRUE(waitPastNotices([&] { return mainWindow() && startupLogHolds(plan.home, "Intialize completed"); }))
+            << "the start-up did not complete";
+        if (!mainWindow()) {
+            ADD_FAILURE() << "no main window";
+            return plan;
+        }
+        x_.typeKey(*mainWindow(), "a", false, true);
+        x_.typeKey(*mainWindow(), "x", false, true);
+        // The cut's progress window closes once the cells are gone.
+        EXPECT_TRUE(waitFor(program_, [&] {
+            return fs::exists(plan.dataRoot / "Program Files/CopyData.dat") && !question();
+        })) << "the cut did not happen";
+        return plan;
+    }
+
+    // The ended program's recovery file holds the cut, and the next start
+    // offers it: the recovered diagram counts as changed, and a normal end
+    // removes the file.
+    void expectTheNextStartRecoversTheCut(const EditedPlan& plan)
+    {
+        const fs::path recovery = plan.dataRoot / "Temp/autosave.tmp";
+        ASSERT_TRUE(fs::exists(recovery));
+        {
+            testing::MessageRecorder messages;
+            DiagramDataRead read;
+            ASSERT_GT(LoadDiagramData(recovery.string(), read), 0.0f);
+            EXPECT_LT(symbolCells(), plan.seedSymbols) << "the recovery file does not hold the cut";
+            emptyEngineTables();
+        }
+        startProgram(QString::fromStdString(plan.home.string()));
+        ASSERT_TRUE(program_.waitForStarted(10000));
+        ASSERT_TRUE(answer("y", true)) << "the next start did not offer the recovery";
+        ASSERT_TRUE(waitPastNotices([&] { return mainWindow() && startupLogHolds(plan.home, "Intialize completed"); }));
+        program_.terminate();
+        ASSERT_TRUE(answer("n", true)) << "the recovered diagram did not count as changed";
+        ASSERT_TRUE(program_.waitForFinished(kWaitMs));
+        EXPECT_EQ(program_.exitCode(), 0);
+        EXPECT_FALSE(fs::exists(recovery)) << "a normal end removes it";
+    }
+
+    XSession x_;
+    QProcess program_;
+};
+
+} // namespace relaywright
