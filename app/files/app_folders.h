@@ -77,14 +77,19 @@ const std::vector<GeneratedDataItem>& generatedDataItems();
 // Copies every generated item present in `programFolder` into the data root.
 // Each copy is written aside and renamed, the copies are flushed together
 // once, and then a marker is written that says the copy is whole. Once it
-// stands (or the settings file shows a start completed in a data root an
-// earlier version filled), only what is missing is added (a user's own changes stay; a file
-// left empty counts as missing); a data root without it gets again every
-// shipped file that is missing or cut short (shorter than the shipped file
-// and equal to its beginning), as a copy cut off before its flush may leave
-// one under its name; any other difference is the user's and stays. Answers
-// the paths it could not copy (the marker waits for a start that copies them
-// all).
+// stands the start touches no shipped file: one missing is restored when it
+// is needed (RestoreShippedFile). A data root an earlier version filled (the
+// settings file shows a start completed there) gets what is missing (a file
+// left empty counts as missing) and then the marker; a data root without
+// either gets again every shipped file that is missing or cut short (shorter
+// than the shipped file and equal to its beginning), as a copy cut off
+// before its flush may leave one under its name; any other difference is the
+// user's and stays. Answers the paths it could not copy (the marker waits for
+// a start that copies them all).
 std::vector<std::string> FillDataRoot(std::string_view programFolder, std::string_view dataRoot);
+// Restores the shipped file at `path` (under the data root FillDataRoot
+// filled) when it is missing or left empty, as a start would have; one look
+// at the file when it is there. True when it was restored.
+bool RestoreShippedFile(std::string_view path);
 
 } // namespace relaywright

@@ -395,6 +395,7 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
 
 void SaveSettings(const ProgramSettings& settings)
 {
+    const IniWriteBatch oneWriteAFile;
     for (const IniWrite& write : SettingsWrites(settings))
         WriteIniValue(write.file, write.section, write.key, write.value);
 }

@@ -4,6 +4,7 @@
 #include "shared/file_replace.h"
 
 #include <fstream>
+#include <map>
 
 namespace profile {
 namespace {
@@ -18,8 +19,23 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
+// The files the open batches of this thread have changed, by path, with
+// their lines as they stand.
+struct PendingWrites {
+    int depth = 0;
+    std::map<std::filesystem::path, std::vector<std::string>> files;
+};
+
+PendingWrites& pendingWrites()
+{
+    thread_local PendingWrites pending;
+    return pending;
+}
+
 std::vector<std::string> readLines(const std::filesystem::path& file)
 {
+    const PendingWrites& pending = pendingWrites();
+    if (const auto kept = pending.files.find(file); kept != pending.files.end()) return kept->second;
     std::vector<std::string> lines;
     std::ifstream in(file, std::ios::binary);
     std::string line;
@@ -85,7 +101,7 @@ std::size_t findKey(const std::vector<std::string>& lines, const SectionSpan& sp
     return std::string::npos;
 }
 
-bool writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines)
+bool replaceFile(const std::filesystem::path& file, const std::vector<std::string>& lines)
 {
     std::string text;
     for (const auto& line : lines) {
@@ -96,7 +112,26 @@ bool writeLines(const std::filesystem::path& file, const std::vector<std::string
     return rw::writeFileReplacing(file, std::span<const uint8_t>(bytes, text.size()));
 }
 
+bool writeLines(const std::filesystem::path& file, std::vector<std::string> lines)
+{
+    PendingWrites& pending = pendingWrites();
+    if (pending.depth == 0) return replaceFile(file, lines);
+    pending.files[file] = std::move(lines);
+    return true;
+}
+
 } // namespace
+
+WriteBatch::WriteBatch() { ++pendingWrites().depth; }
+
+WriteBatch::~WriteBatch()
+{
+    PendingWrites& pending = pendingWrites();
+    if (--pending.depth > 0) return;
+    const auto files = std::move(pending.files);
+    pending.files.clear();
+    for (const auto& [file, lines] : files) replaceFile(file, lines);
+}
 
 std::string readString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                        std::string_view fallback, std::size_t capacity)
@@ -122,14 +157,14 @@ bool writeString(const std::filesystem::path& file, std::string_view section,
         if (span.header == std::string::npos) return true;
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(span.header),
                     lines.begin() + static_cast<std::ptrdiff_t>(span.end));
-        return writeLines(file, lines);
+        return writeLines(file, std::move(lines));
     }
     const std::string line = std::string(trimmed(*key)) + "=" + std::string(value.value_or(""));
     if (span.header == std::string::npos) {
         if (!value) return true;
         lines.push_back("[" + std::string(trimmed(section)) + "]");
         lines.push_back(line);
-        return writeLines(file, lines);
+        return writeLines(file, std::move(lines));
     }
     const auto at = findKey(lines, span, *key);
     if (at != std::string::npos) {
@@ -142,7 +177,7 @@ bool writeString(const std::filesystem::path& file, std::string_view section,
         while (insertAt > span.header + 1 && trimmed(lines[insertAt - 1]).empty()) --insertAt;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
     }
-    return writeLines(file, lines);
+    return writeLines(file, std::move(lines));
 }
 
 std::vector<std::string> sectionKeys(const std::filesystem::path& file, std::string_view section)

@@ -1,4 +1,5 @@
 #include "app/files/app_folders.h"
+#include "app/files/file_routines.h"
 #include "app/settings/program_state.h"
 #include "app/startup/first_diagram.h"
 #include "app/startup/startup_services.h"
@@ -203,6 +204,38 @@ TEST(AppFoldersTest, FillDataRootAddsWhatIsMissingAndKeepsTheUsersFiles)
     EXPECT_EQ(readAll(to / "Sound Effect Libraries" / "Standard Library.sel"), "the user's");
     EXPECT_EQ(readAll(to / "Sound Effect Libraries" / "Extra" / "More.sel"), "more");
     EXPECT_FALSE(std::filesystem::exists(to / "unrelated.txt"));
+}
+
+// Once the copy is marked whole for the files shipped, a start touches none
+// of them: one the user removed comes back when it is read, as a start would
+// have restored it; a file that was never shipped is not made up.
+TEST(AppFoldersTest, AMarkedCopyIsNotCheckedAtTheStartAndAMissingFileIsRestoredWhenRead)
+{
+    QTemporaryDir program;
+    QTemporaryDir root;
+    const std::filesystem::path from = program.path().toStdString();
+    const std::filesystem::path to = root.path().toStdString();
+    writeBytes(from / "Relaywright Schemes(v2).dat", "schemes");
+    std::filesystem::create_directories(from / "Active Help" / "Topics");
+    writeBytes(from / "Active Help" / "Topics" / "Contact.txw", "<p>contact</p>");
+    ASSERT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    const std::filesystem::path scheme = to / "Program Files" / "Relaywright Schemes(v2).dat";
+    const std::filesystem::path topic = to / "Active Help" / "Topics" / "Contact.txw";
+    std::filesystem::remove(scheme);
+    std::filesystem::remove(topic);
+
+    EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    EXPECT_FALSE(std::filesystem::exists(topic)) << "the start left the shipped files alone";
+
+    const std::optional<std::vector<uint8_t>> read = ReadWholeFile(topic.string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(read->begin(), read->end()), "<p>contact</p>");
+    EXPECT_TRUE(RestoreShippedFile(scheme.string()));
+    EXPECT_EQ(readAll(scheme), "schemes");
+    EXPECT_FALSE(RestoreShippedFile(scheme.string())) << "one that is there stays";
+    EXPECT_FALSE(RestoreShippedFile((to / "Active Help" / "Topics" / "Other.txw").string()));
+    EXPECT_FALSE(RestoreShippedFile((to / "Program Files" / "Other.dat").string()));
+    EXPECT_FALSE(ReadWholeFile((to / "Active Help" / "Other.txw").string()));
 }
 
 // A first start cut off before the copy was marked whole (here: the marker
