@@ -1,14 +1,11 @@
 #include "app/files/app_folders.h"
 
 #include "app/files/paths.h"
-#include "app/text/qt_text.h"
 #include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
-#include <QDir>
-#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
@@ -153,23 +150,6 @@ bool copyShipped(const ShippedFile& file)
 
 const AppFolders& appFolders() { return folders(); }
 void setAppFolders(AppFolders value) { folders() = std::move(value); }
-
-DocumentsChoice chooseNameableDocuments(const QString& documents, const QString& home)
-{
-    DocumentsChoice choice;
-    if (documents.isEmpty()) return choice; // the desktop names none
-    QStringList candidates{documents};
-    if (!home.isEmpty()) candidates.push_back(QDir::cleanPath(home + QStringLiteral("/Documents")));
-    for (const QString& candidate : candidates) {
-        choice.tried = candidate;
-        if (!holdsAllOf(candidate)) continue;
-        choice.folder = candidate;
-        choice.movedOut = candidate != documents;
-        choice.tried.clear();
-        break;
-    }
-    return choice;
-}
 
 std::string installMarkerPath(std::string_view userDocuments)
 {

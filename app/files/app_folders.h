@@ -3,6 +3,8 @@
 // and files, fixed once at start-up; and the filling of a new data root with
 // the data the build puts beside the program.
 
+#include "platform/rw16convert/documents_folder.h"
+
 #include <QString>
 
 #include <string>
@@ -44,17 +46,9 @@ struct AppFolders {
 const AppFolders& appFolders();
 void setAppFolders(AppFolders folders);
 
-// The documents folder the data root goes under, as the file system names the
-// folders. The program keeps folder names in its code page, so the user's
-// documents folder serves only when the code page can name it; otherwise
-// "Documents" in the home folder stands in for it (a folder named in another
-// script, as a Russian desktop's under a Western language setting).
-struct DocumentsChoice {
-    QString folder;        // the one chosen; empty when none can be named
-    bool movedOut = false; // `folder` stands in for a documents folder the code page cannot name
-    QString tried;         // with no folder: the last one tried, for the refusal
-};
-DocumentsChoice chooseNameableDocuments(const QString& documents, const QString& home);
+// The documents folder the data root goes under (the platform's one rule).
+using rw16convert::DocumentsChoice;
+using rw16convert::chooseNameableDocuments;
 
 // "ZPK Software/Relaywright/Program Files/UserInstall.dat" under `userDocuments`.
 std::string installMarkerPath(std::string_view userDocuments);
