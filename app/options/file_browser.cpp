@@ -588,7 +588,9 @@ std::string frmLoad::SelectListedFile(const std::string& text)
     const std::optional<int32_t> item =
         findListedFile(text, File1->count(), [this](int32_t i) { return File1->nameAt(i); });
     if (!item) return {};
-    File1->selectItem(*item);
+    // A selected row of that very name stays selected: two rows may show one
+    // name (one in code-page bytes beside its UTF-8 spelling).
+    if (fromQt(QFileInfo(File1->selectedPath()).fileName()) != File1->nameAt(*item)) File1->selectItem(*item);
     return File1->nameAt(*item);
 }
 

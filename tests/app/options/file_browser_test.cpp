@@ -382,6 +382,7 @@ TEST_F(FileBrowserTest, TwoNamesThatReadTheSameEachOpenAndSaveTheirOwnFile)
     }
     // Each file was saved once, from its own row.
     EXPECT_NE(contents(files[0]), contents(files[1]));
+    std::filesystem::remove(files[0]); // Qt cannot name it to remove the folder
 }
 
 TEST_F(FileBrowserTest, LeaveToReturnEmptyAcceptsABlankName)
