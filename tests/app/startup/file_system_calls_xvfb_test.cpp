@@ -1,8 +1,8 @@
 // The real program on a private X server, its file-system calls counted with
 // strace: a warm start reaches its window with few calls under the data root
 // and writes the main settings file at most once, a Save As writes it at most
-// once, and File > Exit and SIGTERM write each settings file at most twice
-// with few flushes. Then file names in the code page's own bytes given as the
+// once, and the close of File > Exit and SIGTERM write each settings file at
+// most twice with few flushes. Then file names in the code page's own bytes given as the
 // one command-line argument open and save over themselves. Skipped where no
 // Xvfb, no X11 headers or no strace exist.
 
@@ -231,35 +231,54 @@ protected:
     QProcess program_;
 };
 
-TEST_F(ProgramCalls, AWarmStartASaveAsAndFileExitWriteEachSettingsFileOnce)
+// A diagram saved by this process at `path` (the engine's tables emptied
+// after, as the program under test loads its own).
+void saveDiagramAt(const program_test::TestFolders& t, const fs::path& path)
 {
+    program_test::useFolders(t);
+    testing::MessageRecorder messages;
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    ASSERT_EQ(SaveDiagramToPath(t.folder.string() + "/", "seed.lad"), 0);
+    SIZELADINDEXARRAY(0, 0);
+    library_test::emptySymbolTables();
+    SIZEPOWERPOINTARRAY(0);
+    fs::create_directories(path.parent_path());
+    fs::rename(t.folder / "seed.lad", path);
+}
+
+TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
+{
+    const fs::path plan = t_.folder / "plans" / "plan.lad";
+    saveDiagramAt(t_, plan);
     warmUp();
     const fs::path trace = t_.folder / "warm.strace";
-    startProgram(trace);
+    startProgram(trace, plan.string());
     ASSERT_TRUE(waitFor([this] { return mainWindow().has_value(); }));
     const double windowShown = secondsNow();
     ASSERT_TRUE(waitFor([this] { return startUpDone(); }));
 
-    // Save on the unnamed new project asks for its name: the browser.
-    const auto browser = [this] { return dialog(" Save", false); };
-    ASSERT_TRUE(typeUntil("s", false, true, [&] { return browser().has_value(); })) << "no Save As browser";
-    const double saveAsStarted = secondsNow();
-    const auto savedFiles = [this] {
-        int found = 0;
-        for (const auto& entry : fs::recursive_directory_iterator(dataRoot_))
-            found += entry.path().extension() == ".LAD" || entry.path().extension() == ".lad";
-        return found;
-    };
-    const int before = savedFiles();
-    x_.typeKey(*browser(), "Return", false);
-    ASSERT_TRUE(waitFor([&] { return savedFiles() > before && !browser(); })) << "the Save As did not save";
-    program_.waitForFinished(500); // the save's last writes
-
-    const double exitStarted = secondsNow();
+    // File > Save Project As: the browser in the project's folder with its
+    // name; Return, and Yes to replacing it.
+    const auto browser = [this] { return dialog(" Save Project", true); };
     ASSERT_TRUE(typeUntil("f", true, false, [] { return true; }));
     program_.waitForFinished(500); // the menu opens
-    x_.typeKey(*mainWindow(), "x", false);
-    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "File > Exit did not end the program";
+    ASSERT_TRUE(typeUntil("a", false, false, [&] { return browser().has_value(); })) << "no Save As browser";
+    const double saveAsStarted = secondsNow();
+    const auto modified = fs::last_write_time(plan);
+    x_.typeKey(*browser(), "Return", false);
+    const bool saved = waitFor([&] {
+        if (const auto question = dialog("The Relaywright", false)) x_.typeKey(*question, "y", true);
+        return fs::last_write_time(plan) != modified && !browser();
+    });
+    if (!saved) x_.grabScreen().save(QString::fromStdString(::testing::TempDir() + "program_calls_save_as.png"));
+    ASSERT_TRUE(saved) << "the Save As did not save";
+    program_.waitForFinished(500); // the save's last writes
+
+    // The close File > Exit makes (CloseMainWindow closes the main window as
+    // its close box does; the X menu cannot be reached by sent keys).
+    const double exitStarted = secondsNow();
+    x_.requestClose(*mainWindow());
+    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "the close did not end the program";
     EXPECT_EQ(program_.exitCode(), 0);
 
     const std::vector<Call> calls = readCalls(trace);
@@ -276,6 +295,7 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndFileExitWriteEachSettingsFileOnce)
                 end.generalReplaced, end.flushes);
     EXPECT_LE(toWindow.underDataRoot, 300);
     EXPECT_LE(start.mainReplaced, 1);
+    EXPECT_GE(saveAs.mainReplaced, 1) << "the browser kept no placement";
     EXPECT_LE(saveAs.mainReplaced, 1);
     EXPECT_GE(end.mainReplaced, 1) << "the exit saved no settings";
     EXPECT_LE(end.mainReplaced, 2);
@@ -302,21 +322,6 @@ TEST_F(ProgramCalls, TerminationWritesEachSettingsFileOnce)
     EXPECT_LE(end.mainReplaced, 2);
     EXPECT_LE(end.generalReplaced, 2);
     EXPECT_LE(end.flushes, 10);
-}
-
-// A diagram saved by this process at `path` (the engine's tables emptied
-// after, as the program under test loads its own).
-void saveDiagramAt(const program_test::TestFolders& t, const fs::path& path)
-{
-    program_test::useFolders(t);
-    testing::MessageRecorder messages;
-    ASSERT_EQ(StartNewDiagram(0, 0), 0);
-    ASSERT_EQ(SaveDiagramToPath(t.folder.string() + "/", "seed.lad"), 0);
-    SIZELADINDEXARRAY(0, 0);
-    library_test::emptySymbolTables();
-    SIZEPOWERPOINTARRAY(0);
-    fs::create_directories(path.parent_path());
-    fs::rename(t.folder / "seed.lad", path);
 }
 
 // A name in the code page's own bytes (as an old archive or share leaves
