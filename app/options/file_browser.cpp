@@ -443,7 +443,7 @@ void frmLoad::readWindowSettings()
 void frmLoad::writeWindowSettings() const
 {
     const bool withPreview = previewEnabled_;
-    const IniWriteBatch oneWrite;
+    const IniBatch oneWrite;
     const auto write = [](std::string_view key, int value) { WriteIniValue(MainSettingsFile(), kSection, key, iniIntText(value)); };
     write(withPreview ? "FormWidthWithPreview" : "FormWidth", (width() + kFrameWidthAllowance) * kTwipsPerPixel);
     write(withPreview ? "FormHeightWithPreview" : "FormHeight", (height() + kFrameHeightAllowance) * kTwipsPerPixel);

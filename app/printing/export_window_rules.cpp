@@ -69,7 +69,7 @@ PdfWindowSettings ReadPdfWindowSettings()
 void WritePdfWindowSettings(const PdfWindowSettings& settings)
 {
     const std::string_view s = kPdfExportSettingsSection;
-    const IniWriteBatch oneWrite;
+    const IniBatch oneWrite;
     write(s, "Scale Legend", shortest(settings.legendScale));
     write(s, "Scale", shortest(settings.scale));
     write(s, "Zoom", shortest(settings.zoom));

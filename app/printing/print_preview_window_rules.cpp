@@ -209,7 +209,7 @@ FormPlacement ReadPrintPreviewPlacement(const ScreenMetrics& screen)
 void WritePrintPreviewSettings(const PrintOptions& options, const FormPlacement& placement)
 {
     const std::string file = MainSettingsFile();
-    const IniWriteBatch oneWrite;
+    const IniBatch oneWrite;
     const auto put = [&file](const char* key, const std::string& value) {
         WriteIniValue(file, kPrintOptionsSection, key, value);
     };
@@ -236,7 +236,7 @@ std::string optionText(int32_t value) { return value >= 0 ? " " + iniIntText(val
 void WritePageOptions(const PrintOptions& options)
 {
     const std::string file = MainSettingsFile();
-    const IniWriteBatch oneWrite;
+    const IniBatch oneWrite;
     WriteIniValue(file, kPrintOptionsSection, "Page Usage", optionText(options.pageUsage));
     WriteIniValue(file, kPrintOptionsSection, "Clip Drawing", optionText(options.clipDrawing));
     WriteIniValue(file, kPrintOptionsSection, "Legend", optionText(options.legend));

@@ -39,7 +39,7 @@ void RunPendingLibraryMerge(QWidget* progressOwner)
         MergeSymbolLibraries(libraryPath(destination), libraryPath(source), count,
                              {appFolders().symbolLibraryBackups, appFolders().temporary}, progressOwner);
     {
-        const IniWriteBatch oneWrite;
+        const IniBatch oneWrite;
         WriteIniValue(general, kSection, "Destination", "");
         WriteIniValue(general, kSection, "Source", "");
     }

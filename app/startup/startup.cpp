@@ -604,7 +604,7 @@ void showDisplay(const StartupEnvironment& environment)
     if (GETGLBDISPLAYGRIDLAYER() == 0 && GETGLBDISPLAYDRAWINGLAYER() == 0)
         ShowMessageBoxSimple(kLayersOffNotice, msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, &window);
     {
-        const IniWriteBatch oneWrite;
+        const IniBatch oneWrite;
         for (const char* section : {"Diagram Printer", "Document Printer", "Workbook Printer", "Notes Printer",
                                     "Labels Printer"})
             WriteIniValue(MainSettingsFile(), section, "Copies", "1");

@@ -20,10 +20,11 @@ std::string_view trimmed(std::string_view text)
 }
 
 // The files the open batches of this thread have changed, by path, with
-// their lines as they stand.
+// their lines as they stand, and the files they have only read.
 struct PendingWrites {
     int depth = 0;
     std::map<std::filesystem::path, std::vector<std::string>> files;
+    std::map<std::filesystem::path, std::vector<std::string>> read;
 };
 
 PendingWrites& pendingWrites()
@@ -32,10 +33,8 @@ PendingWrites& pendingWrites()
     return pending;
 }
 
-std::vector<std::string> readLines(const std::filesystem::path& file)
+std::vector<std::string> linesOnDisk(const std::filesystem::path& file)
 {
-    const PendingWrites& pending = pendingWrites();
-    if (const auto kept = pending.files.find(file); kept != pending.files.end()) return kept->second;
     std::vector<std::string> lines;
     std::ifstream in(file, std::ios::binary);
     std::string line;
@@ -44,6 +43,15 @@ std::vector<std::string> readLines(const std::filesystem::path& file)
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& file)
+{
+    PendingWrites& pending = pendingWrites();
+    if (pending.depth == 0) return linesOnDisk(file);
+    if (const auto kept = pending.files.find(file); kept != pending.files.end()) return kept->second;
+    if (const auto kept = pending.read.find(file); kept != pending.read.end()) return kept->second;
+    return pending.read[file] = linesOnDisk(file);
 }
 
 // The name of a "[name]" line, or nothing for any other line.
@@ -122,14 +130,15 @@ bool writeLines(const std::filesystem::path& file, std::vector<std::string> line
 
 } // namespace
 
-WriteBatch::WriteBatch() { ++pendingWrites().depth; }
+Batch::Batch() { ++pendingWrites().depth; }
 
-WriteBatch::~WriteBatch()
+Batch::~Batch()
 {
     PendingWrites& pending = pendingWrites();
     if (--pending.depth > 0) return;
     const auto files = std::move(pending.files);
     pending.files.clear();
+    pending.read.clear();
     for (const auto& [file, lines] : files) replaceFile(file, lines);
 }
 

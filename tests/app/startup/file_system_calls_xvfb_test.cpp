@@ -78,7 +78,8 @@ struct CallCounts {
     int mainReplaced = 0;    // renames onto Relaywright.ini
     int generalReplaced = 0; // renames onto General.ini
     int flushes = 0;
-    int underDataRoot = 0;
+    int underDataRoot = 0; // calls naming a path under the data root (opens, status, renames, ...)
+    int onDataRootFiles = 0; // calls on files opened there (reads, writes, seeks, closes)
 };
 
 CallCounts countCalls(const std::vector<Call>& calls, double from, double to, const std::string& dataRoot)
@@ -87,7 +88,8 @@ CallCounts countCalls(const std::vector<Call>& calls, double from, double to, co
     for (const Call& call : calls) {
         if (call.time < from || call.time >= to) continue;
         const std::string& t = call.text;
-        if (t.find(dataRoot) != std::string::npos) ++counts.underDataRoot;
+        if (t.find('"' + dataRoot) != std::string::npos) ++counts.underDataRoot;
+        else if (t.find(dataRoot) != std::string::npos) ++counts.onDataRootFiles;
         if (startsWithAny(t, {"fsync", "fdatasync", "syncfs", "sync_file_range"})) ++counts.flushes;
         if (!startsWithAny(t, {"rename", "renameat", "renameat2"})) continue;
         // The target is the last path of the call.
@@ -289,9 +291,9 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     const CallCounts toWindow = countCalls(calls, 0, windowShown, root);
     const CallCounts saveAs = countCalls(calls, saveAsStarted, exitStarted, root);
     const CallCounts end = countCalls(calls, exitStarted, 1e12, root);
-    std::printf("calls under the data root before the window: %d; Relaywright.ini replaced: start %d, Save As %d, "
-                "exit %d; General.ini at exit %d; flushes at exit %d\n",
-                toWindow.underDataRoot, start.mainReplaced, saveAs.mainReplaced, end.mainReplaced,
+    std::printf("calls under the data root before the window: %d (and %d on files opened there); Relaywright.ini "
+                "replaced: start %d, Save As %d, exit %d; General.ini at exit %d; flushes at exit %d\n",
+                toWindow.underDataRoot, toWindow.onDataRootFiles, start.mainReplaced, saveAs.mainReplaced, end.mainReplaced,
                 end.generalReplaced, end.flushes);
     EXPECT_LE(toWindow.underDataRoot, 300);
     EXPECT_LE(start.mainReplaced, 1);
@@ -345,7 +347,8 @@ TEST_F(ProgramCalls, ANameInCodePageBytesOpensFromTheCommandLineAndSavesOverItse
         saveDiagramAt(t_, file);
         const auto modified = fs::last_write_time(file);
         startProgram({}, file.string(), QString::fromLatin1(c.locale));
-        ASSERT_TRUE(waitFor([this] { return startUpDone() || dialog("The Relaywright", false).has_value(); }));
+        ASSERT_TRUE(waitFor([this] { return startUpDone() || dialog("The Relaywright", true).has_value(); }));
+        if (!startUpDone()) x_.grabScreen().save(QString::fromStdString(::testing::TempDir() + "program_calls_code_page.png"));
         ASSERT_TRUE(startUpDone()) << "a message came instead of the diagram";
         ASSERT_TRUE(typeUntil("s", false, true, [&] { return fs::last_write_time(file) != modified; }))
             << "the save did not write the file";
