@@ -169,7 +169,7 @@ protected:
                     << QStringLiteral("-o") << QString::fromStdString(trace.string());
         // sh records its process number (the program's once it execs) and
         // turns the argument's escapes into its bytes.
-        const QString script = QStringLiteral("echo $$ > '%1'; exec \"$0\" ${1:+\"$(printf '%s' \"$1\")\"}")
+        const QString script = QStringLiteral("echo $$ > '%1'; exec \"$0\" ${1:+\"$(printf \"$1\")\"}")
                                    .arg(QString::fromStdString((t_.folder / "pid").string()));
         command << QStringLiteral("/bin/sh") << QStringLiteral("-c") << script << relaywright;
         if (!argumentBytes.empty()) command << printfBytes(argumentBytes);
