@@ -88,61 +88,25 @@ static mode_t modeOf(int flags, va_list args)
     return (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(args, int)) : 0;
 }
 
-int open(const char* path, int flags, ...)
-{
-    REAL(open);
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    const int slow = under(path);
-    if (slow) delayCall();
-    const int fd = real_open(path, flags, mode);
-    track(fd, slow);
-    return fd;
-}
-
-int open64(const char* path, int flags, ...)
-{
-    REAL(open64);
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    const int slow = under(path);
-    if (slow) delayCall();
-    const int fd = real_open64(path, flags, mode);
-    track(fd, slow);
-    return fd;
-}
-
-int openat(int dirFd, const char* path, int flags, ...)
-{
-    REAL(openat);
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    const int slow = slowAt(dirFd, path);
-    if (slow) delayCall();
-    const int fd = real_openat(dirFd, path, flags, mode);
-    track(fd, slow);
-    return fd;
-}
-
-int openat64(int dirFd, const char* path, int flags, ...)
-{
-    REAL(openat64);
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    const int slow = slowAt(dirFd, path);
-    if (slow) delayCall();
-    const int fd = real_openat64(dirFd, path, flags, mode);
-    track(fd, slow);
-    return fd;
-}
+// The opens: the file opened under the folder is tracked.
+#define SLOW_OPEN(name, params, slowTest, args)  \
+    int name params                              \
+    {                                            \
+        REAL(name);                              \
+        va_list va;                              \
+        va_start(va, flags);                     \
+        const mode_t mode = modeOf(flags, va);   \
+        va_end(va);                              \
+        const int slow = slowTest;               \
+        if (slow) delayCall();                   \
+        const int fd = real_##name args;         \
+        track(fd, slow);                         \
+        return fd;                               \
+    }
+SLOW_OPEN(open, (const char* path, int flags, ...), under(path), (path, flags, mode))
+SLOW_OPEN(open64, (const char* path, int flags, ...), under(path), (path, flags, mode))
+SLOW_OPEN(openat, (int dirFd, const char* path, int flags, ...), slowAt(dirFd, path), (dirFd, path, flags, mode))
+SLOW_OPEN(openat64, (int dirFd, const char* path, int flags, ...), slowAt(dirFd, path), (dirFd, path, flags, mode))
 
 FILE* fopen(const char* path, const char* mode)
 {
