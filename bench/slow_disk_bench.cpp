@@ -163,7 +163,6 @@ int main(int argc, char* argv[])
                 "slowed by %.1f ms a call (%.0f calls under it a run) against the local disk\n",
                 runs, delayMs, bench::median(slowCalls));
     bench::printLoadAverage();
-    bench::sayPlatform();
     const double goalMs = kCallsGoal * delayMs;
     bench::printFigure("warm start, slowed home", slowStart, "ms", slowStart / localStart, "local starts",
                        "at most 300 calls' delay more than local", slowStart - localStart <= goalMs);
