@@ -255,8 +255,6 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     warmUp();
     const fs::path trace = t_.folder / "warm.strace";
     startProgram(trace, plan.string());
-    ASSERT_TRUE(waitFor([this] { return mainWindow().has_value(); }));
-    const double windowShown = secondsNow();
     ASSERT_TRUE(waitFor([this] { return startUpDone(); }));
 
     // File > Save Project As: the browser in the project's folder with its
@@ -286,7 +284,9 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     const std::vector<Call> calls = readCalls(trace);
     const std::string root = dataRoot_.string();
     const double startEnd = timeOfWrite(calls, "Intialize completed");
-    ASSERT_GT(startEnd, 0) << "the trace holds no start-up log";
+    // The start-up logs this line just after it has shown the window.
+    const double windowShown = timeOfWrite(calls, "Main form display");
+    ASSERT_GT(windowShown, 0) << "the trace holds no start-up log";
     const CallCounts start = countCalls(calls, 0, startEnd, root);
     const CallCounts toWindow = countCalls(calls, 0, windowShown, root);
     const CallCounts saveAs = countCalls(calls, saveAsStarted, exitStarted, root);
