@@ -78,6 +78,7 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
@@ -674,6 +675,7 @@ LibraryDirectoryRead readSystemLibraryDirectory(const std::string& path)
 {
     LibraryDirectoryRead read;
     std::FILE* file = std::fopen(toFileSystemPath(path).c_str(), "rb");
+    if (!file && errno == ENOENT && RestoreShippedFile(path)) file = std::fopen(toFileSystemPath(path).c_str(), "rb");
     read.opened = file != nullptr;
     if (!file) return read;
     std::vector<DirectoryEntry> entries;

@@ -2,6 +2,7 @@
 #include "app/files/file_routines.h"
 #include "app/settings/program_state.h"
 #include "app/startup/first_diagram.h"
+#include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
 #include "shared/le_codec.h"
 #include "tests/shared/code_page_scope.h"
@@ -218,7 +219,13 @@ TEST(AppFoldersTest, AMarkedCopyIsNotCheckedAtTheStartAndAMissingFileIsRestoredW
     writeBytes(from / "Relaywright Schemes(v2).dat", "schemes");
     std::filesystem::create_directories(from / "Active Help" / "Topics");
     writeBytes(from / "Active Help" / "Topics" / "Contact.txw", "<p>contact</p>");
+    std::filesystem::create_directories(from / "Library");
+    writeBytes(from / "Library" / "SYS_LIB.SLB", "system");
     ASSERT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    const std::filesystem::path system = to / "Library" / "SYS_LIB.SLB";
+    std::filesystem::remove(system);
+    EXPECT_TRUE(readSystemLibraryDirectory(system.string()).opened);
+    EXPECT_EQ(readAll(system), "system");
     const std::filesystem::path scheme = to / "Program Files" / "Relaywright Schemes(v2).dat";
     const std::filesystem::path topic = to / "Active Help" / "Topics" / "Contact.txw";
     std::filesystem::remove(scheme);
