@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-pdf-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev libssl-dev libcurl4-openssl-dev libfmt-dev
-  fonts-dejavu-core fonts-liberation fonts-liberation2 libfontconfig-dev xvfb xauth poppler-utils libx11-dev
+  fonts-dejavu-core fonts-liberation fonts-liberation2 libfontconfig-dev xvfb xauth poppler-utils libx11-dev strace
   clang libfuzzer-14-dev lld python3-clang-14
   libdxflib-dev python3-ezdxf
   libzip-dev python3-docx unrtf python3-pyftpdlib libreoffice-writer-nogui

@@ -3,7 +3,11 @@
 #include "shared/code_page.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <map>
+#include <optional>
+#include <mutex>
 #include <system_error>
 
 namespace rw {
@@ -51,9 +55,47 @@ std::filesystem::path appendConverted(std::string native, std::string_view text)
     return std::filesystem::path(native); // not a program text: the converted native bytes
 }
 
+// The paths chosen by their bytes where a name of the same text exists in
+// UTF-8, by their text. Read on the threads that list folders too.
+struct ChosenPaths {
+    std::mutex lock;
+    std::atomic<bool> any = false;
+    std::map<std::string, std::filesystem::path, std::less<>> byText;
+};
+
+ChosenPaths& chosenPaths()
+{
+    static ChosenPaths chosen;
+    return chosen;
+}
+
+std::optional<std::filesystem::path> chosenPath(std::string_view text)
+{
+    ChosenPaths& chosen = chosenPaths();
+    if (!chosen.any) return std::nullopt;
+    const std::lock_guard hold(chosen.lock);
+    const auto found = chosen.byText.find(text);
+    if (found == chosen.byText.end()) return std::nullopt;
+    return found->second;
+}
+
 } // namespace
 
-std::filesystem::path fileSystemPath(std::string_view text) { return appendConverted({}, text); }
+std::filesystem::path fileSystemPath(std::string_view text)
+{
+    if (std::optional<std::filesystem::path> chosen = chosenPath(text)) return *std::move(chosen);
+    return appendConverted({}, text);
+}
+
+void chooseFileSystemPath(const std::filesystem::path& path)
+{
+    ChosenPaths& chosen = chosenPaths();
+    const std::string text = pathText(path);
+    const std::lock_guard hold(chosen.lock);
+    if (path == appendConverted({}, text)) chosen.byText.erase(text);
+    else chosen.byText.insert_or_assign(text, path);
+    chosen.any = !chosen.byText.empty();
+}
 
 std::filesystem::path fileSystemPath(const std::filesystem::path& folder, std::string_view name)
 {

@@ -12,6 +12,11 @@
 // exists (so it checks the disk for each part of a path that holds such a
 // name; a path made only of UTF-8 names, ASCII ones above all, is converted
 // without looking).
+//
+// Two names on disk may read as the same text: one in code-page bytes beside
+// its UTF-8 spelling. The text reaches the UTF-8 one unless the user chose the
+// other by its bytes (in the browser): chooseFileSystemPath makes the text of
+// a path reach that very file until another file of the same text is chosen.
 
 #include <filesystem>
 #include <string>
@@ -28,5 +33,7 @@ std::string pathText(const std::filesystem::path& path);
 // Whether pathText gives the path back whole: every character of its UTF-8
 // names has a byte in the code page (a name that is not UTF-8 is kept whole).
 bool textHoldsPath(const std::filesystem::path& path);
+// Makes pathText(path) reach `path` itself from now on (see above).
+void chooseFileSystemPath(const std::filesystem::path& path);
 
 } // namespace rw

@@ -40,6 +40,7 @@ FormPlacement ReadCentredFormPlacement(std::string_view section, const ScreenMet
 void WriteFormPlacement(std::string_view section, const FormPlacement& p)
 {
     const std::string file = MainSettingsFile();
+    const IniBatch oneWrite;
     WriteIniValue(file, section, "Form State", iniIntText(p.state));
     WriteIniValue(file, section, "Form Left", iniIntText(p.left));
     WriteIniValue(file, section, "Form Top", iniIntText(p.top));

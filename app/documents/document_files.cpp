@@ -256,6 +256,7 @@ void InsertDocumentTextFile(int32_t document)
                                                      streamTypeOfListPosition(browser.PRV_RetFileFormatIndex));
         takeInsertedFileBands(document, std::move(frame));
         if (pane) pane->setTextCursor(cursor);
+        const IniBatch oneWrite;
         WriteIniValue(MainSettingsFile(), kPathsSection, kInsertPathKey, browser.PRV_RetPath);
         WriteIniValue(MainSettingsFile(), kPathsSection, kInsertTypeKey, browser.PRV_DefaultExt);
     } catch (const std::exception& error) {

@@ -199,6 +199,7 @@ void frmHyperLink::browse()
     browser.Setup(this, browsermode::kCustom, folder, "", 0, 0);
     if (browser.PRV_Cancel) return;
     Text1[1]->setText(toQt(JoinPath(browser.PRV_RetPath, browser.PRV_RetName)));
+    const IniBatch oneWrite;
     WriteIniValue(general, kHyperlinkSection, kLinkPathKey, browser.PRV_RetPath);
     WriteIniValue(general, kHyperlinkSection, kLinkExtensionKey, browser.PRV_DefaultExt);
 }

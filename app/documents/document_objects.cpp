@@ -155,6 +155,7 @@ ImageModes readImageModes()
 
 void writeImageModes(const ImageModes& modes)
 {
+    const IniBatch oneWrite;
     WriteIniValue(MainSettingsFile(), kImageSection, kSavingModeKey, iniIntText(modes.saving));
     WriteIniValue(MainSettingsFile(), kImageSection, kSizeModeKey, iniIntText(modes.size));
 }
@@ -223,6 +224,7 @@ void InsertDocumentImage(int32_t document)
         insertPictureFile(cursor, JoinPath(browser.PRV_RetPath, browser.PRV_RetName), readImageModes(),
                           textArea(*content));
         if (DocumentPane* pane = documentPane(document)) pane->setTextCursor(cursor);
+        const IniBatch oneWrite;
         WriteIniValue(MainSettingsFile(), kPathsSection, kImagePathKey, browser.PRV_RetPath);
         WriteIniValue(MainSettingsFile(), kPathsSection, kImageTypeKey, browser.PRV_DefaultExt);
         QApplication::restoreOverrideCursor();

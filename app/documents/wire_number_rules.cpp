@@ -67,6 +67,7 @@ WireNumberChoices ReadWireNumberChoices()
 void WriteWireNumberChoices(const WireNumberChoices& c)
 {
     const std::string file = MainSettingsFile();
+    const IniBatch oneWrite;
     WriteIniValue(file, kSection, "Separate Wire Connections Enabled", iniIntText(c.separateConnections));
     WriteIniValue(file, kSection, "One Wire Extra Labels Enabled", iniIntText(c.extraLabels));
     WriteIniValue(file, kSection, "Separator Type", iniIntText(c.separator));

@@ -256,6 +256,7 @@ void WizardDocumentPage::browseClicked()
     }
     txtDocumentPath->setText(toQt(chosen));
     commit();
+    const IniBatch oneWrite;
     WriteIniValue(MainSettingsFile(), kWizardSection, keys.folderKey, browser.PRV_RetPath);
     WriteIniValue(MainSettingsFile(), kWizardSection, keys.typeKey, browser.PRV_DefaultExt);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,17 +1,15 @@
 #include "app/files/app_folders.h"
 
 #include "app/files/paths.h"
-#include "app/text/qt_text.h"
 #include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
-#include <QDir>
-#include <QStringList>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +26,18 @@ AppFolders& folders()
 {
     static AppFolders value;
     return value;
+}
+
+// Where FillDataRoot took the shipped files from and put them.
+struct ShippedData {
+    std::filesystem::path from;
+    std::filesystem::path root;
+};
+
+ShippedData& shippedData()
+{
+    static ShippedData data;
+    return data;
 }
 
 // One shipped file and its place under the data root.
@@ -105,13 +115,24 @@ bool copiedWholeBefore(const std::filesystem::path& root)
            std::filesystem::exists(root / "Program Files" / "Relaywright.ini", error);
 }
 
-bool markWholeCopy(const std::filesystem::path& root)
+// The marker's text: it names the shipped files' list (a digest of their
+// places), so a program that ships more files copies the new ones at its
+// first start, and later starts touch none.
+std::string wholeCopyText(const std::vector<ShippedFile>& files)
 {
-    static constexpr std::string_view kText = "The shipped data was copied whole.\r\n";
-    const std::filesystem::path marker = wholeCopyMarker(root);
+    uint64_t digest = 14695981039346656037ull; // FNV-1a
+    for (const ShippedFile& file : files)
+        for (const char c : file.target.native() + '\n') digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+    return "The shipped data was copied whole.\r\nFiles " + std::string(hex) + "\r\n";
+}
+
+bool markWholeCopy(const std::filesystem::path& marker, std::string_view text)
+{
     std::error_code error;
     std::filesystem::create_directories(marker.parent_path(), error);
-    return rw::writeFileReplacing(marker, std::span(reinterpret_cast<const uint8_t*>(kText.data()), kText.size()));
+    return rw::writeFileReplacing(marker, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }
 
 // Copies one shipped file whole into its place (written aside and renamed,
@@ -129,23 +150,6 @@ bool copyShipped(const ShippedFile& file)
 
 const AppFolders& appFolders() { return folders(); }
 void setAppFolders(AppFolders value) { folders() = std::move(value); }
-
-DocumentsChoice chooseNameableDocuments(const QString& documents, const QString& home)
-{
-    DocumentsChoice choice;
-    if (documents.isEmpty()) return choice; // the desktop names none
-    QStringList candidates{documents};
-    if (!home.isEmpty()) candidates.push_back(QDir::cleanPath(home + QStringLiteral("/Documents")));
-    for (const QString& candidate : candidates) {
-        choice.tried = candidate;
-        if (!holdsAllOf(candidate)) continue;
-        choice.folder = candidate;
-        choice.movedOut = candidate != documents;
-        choice.tried.clear();
-        break;
-    }
-    return choice;
-}
 
 std::string installMarkerPath(std::string_view userDocuments)
 {
@@ -226,8 +230,9 @@ std::vector<std::string> FillDataRoot(std::string_view programFolder, std::strin
     std::vector<std::string> failures;
     const std::filesystem::path from = toFileSystemPath(programFolder);
     const std::filesystem::path root = toFileSystemPath(dataRoot);
-    std::vector<ShippedFile> files;
+    shippedData() = {from, root};
     std::error_code error;
+    std::vector<ShippedFile> files;
     for (const GeneratedDataItem& item : generatedDataItems()) {
         const std::filesystem::path name = toFileSystemPath(std::string_view(item.name));
         const std::filesystem::path source = from / name;
@@ -236,6 +241,11 @@ std::vector<std::string> FillDataRoot(std::string_view programFolder, std::strin
         const bool isFolder = std::filesystem::is_directory(source, error);
         listShipped(source, isFolder ? folder : folder / name, files);
     }
+    std::sort(files.begin(), files.end(), [](const ShippedFile& a, const ShippedFile& b) { return a.target < b.target; });
+    const std::filesystem::path marker = wholeCopyMarker(root);
+    const std::string markerText = wholeCopyText(files);
+    const std::optional<std::vector<uint8_t>> markerRead = readWholeFile(marker);
+    if (markerRead && std::string(markerRead->begin(), markerRead->end()) == markerText) return failures;
     const bool wholeBefore = copiedWholeBefore(root);
     bool copied = false;
     for (const ShippedFile& file : files) {
@@ -245,9 +255,30 @@ std::vector<std::string> FillDataRoot(std::string_view programFolder, std::strin
     }
     // One flush for the whole copy instead of one a file.
     const bool flushed = !copied || rw::syncFileSystemOf(root);
-    if (!wholeBefore && flushed && failures.empty() && !markWholeCopy(root))
-        failures.push_back(fromFileSystemPath(wholeCopyMarker(root)));
+    if (flushed && failures.empty() && !markWholeCopy(marker, markerText)) failures.push_back(fromFileSystemPath(marker));
     return failures;
+}
+
+bool RestoreShippedFile(std::string_view path)
+{
+    const ShippedData& shipped = shippedData();
+    if (shipped.root.empty()) return false;
+    const std::filesystem::path target = toFileSystemPath(path).lexically_normal();
+    std::error_code error;
+    for (const GeneratedDataItem& item : generatedDataItems()) {
+        const std::filesystem::path name = toFileSystemPath(std::string_view(item.name));
+        const std::filesystem::path folder = shipped.root / toFileSystemPath(std::string_view(item.destination));
+        const std::filesystem::path inside = target.lexically_relative(folder);
+        if (inside.empty() || inside == "." || *inside.begin() == "..") continue;
+        // A shipped folder's files lie under its destination; a shipped file
+        // lies there under its own name.
+        const std::filesystem::path source = shipped.from / name;
+        const bool isFolder = std::filesystem::is_directory(source, error);
+        if (!isFolder && inside != name) continue;
+        const ShippedFile file{isFolder ? source / inside : source, target};
+        if (lacks(file) && std::filesystem::is_regular_file(file.source, error)) return copyShipped(file);
+    }
+    return false;
 }
 
 } // namespace relaywright

@@ -3,6 +3,8 @@
 // and files, fixed once at start-up; and the filling of a new data root with
 // the data the build puts beside the program.
 
+#include "platform/rw16convert/documents_folder.h"
+
 #include <QString>
 
 #include <string>
@@ -44,17 +46,9 @@ struct AppFolders {
 const AppFolders& appFolders();
 void setAppFolders(AppFolders folders);
 
-// The documents folder the data root goes under, as the file system names the
-// folders. The program keeps folder names in its code page, so the user's
-// documents folder serves only when the code page can name it; otherwise
-// "Documents" in the home folder stands in for it (a folder named in another
-// script, as a Russian desktop's under a Western language setting).
-struct DocumentsChoice {
-    QString folder;        // the one chosen; empty when none can be named
-    bool movedOut = false; // `folder` stands in for a documents folder the code page cannot name
-    QString tried;         // with no folder: the last one tried, for the refusal
-};
-DocumentsChoice chooseNameableDocuments(const QString& documents, const QString& home);
+// The documents folder the data root goes under (the platform's one rule).
+using rw16convert::DocumentsChoice;
+using rw16convert::chooseNameableDocuments;
 
 // "ZPK Software/Relaywright/Program Files/UserInstall.dat" under `userDocuments`.
 std::string installMarkerPath(std::string_view userDocuments);
@@ -77,14 +71,19 @@ const std::vector<GeneratedDataItem>& generatedDataItems();
 // Copies every generated item present in `programFolder` into the data root.
 // Each copy is written aside and renamed, the copies are flushed together
 // once, and then a marker is written that says the copy is whole. Once it
-// stands (or the settings file shows a start completed in a data root an
-// earlier version filled), only what is missing is added (a user's own changes stay; a file
-// left empty counts as missing); a data root without it gets again every
-// shipped file that is missing or cut short (shorter than the shipped file
-// and equal to its beginning), as a copy cut off before its flush may leave
-// one under its name; any other difference is the user's and stays. Answers
-// the paths it could not copy (the marker waits for a start that copies them
-// all).
+// stands the start touches no shipped file: one missing is restored when it
+// is needed (RestoreShippedFile). A data root an earlier version filled (the
+// settings file shows a start completed there) gets what is missing (a file
+// left empty counts as missing) and then the marker; a data root without
+// either gets again every shipped file that is missing or cut short (shorter
+// than the shipped file and equal to its beginning), as a copy cut off
+// before its flush may leave one under its name; any other difference is the
+// user's and stays. Answers the paths it could not copy (the marker waits for
+// a start that copies them all).
 std::vector<std::string> FillDataRoot(std::string_view programFolder, std::string_view dataRoot);
+// Restores the shipped file at `path` (under the data root FillDataRoot
+// filled) when it is missing or left empty, as a start would have; one look
+// at the file when it is there. True when it was restored.
+bool RestoreShippedFile(std::string_view path);
 
 } // namespace relaywright

@@ -14,10 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
+#include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/text/text_utils.h"
 #include "shared/code_page.h"
@@ -287,8 +289,12 @@ int32_t ReadWholeFile(std::string_view path, std::vector<uint8_t>& bytes, int64_
                       const std::function<bool(int error)>& retryOpen)
 {
     std::FILE* opened = nullptr;
-    while (!(opened = std::fopen(toFileSystemPath(path).c_str(), "rb")))
-        if (!retryOpen || !retryOpen(errno)) return -1;
+    bool restoreTried = false;
+    while (!(opened = std::fopen(toFileSystemPath(path).c_str(), "rb"))) {
+        const int error = errno;
+        if (error == ENOENT && !std::exchange(restoreTried, true) && RestoreShippedFile(path)) continue;
+        if (!retryOpen || !retryOpen(error)) return -1;
+    }
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, std::fclose);
     if (std::fseek(opened, 0, SEEK_END) != 0) return errno;
     const long size = std::ftell(opened);
@@ -350,6 +356,17 @@ std::optional<FileStamp> FileStampOf(std::string_view path)
     const auto nanoseconds = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
     return FileStamp{status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim),
                      nanoseconds(status.st_ctim)};
+}
+
+QByteArray FileDigestOf(std::string_view path)
+{
+    std::ifstream in(toFileSystemPath(path), std::ios::binary);
+    if (!in) return {};
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+        digest.addData(QByteArrayView(block.data(), in.gcount()));
+    return in.bad() ? QByteArray() : digest.result();
 }
 
 } // namespace relaywright

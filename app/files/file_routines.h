@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+
+#include <QByteArray>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,5 +125,10 @@ struct FileStamp {
 };
 // The stamp of the file at `path` now; nothing when there is none.
 std::optional<FileStamp> FileStampOf(std::string_view path);
+// The SHA-256 digest of the bytes of the file at `path` now; empty when it
+// cannot be read. Tells a file written since from one whose stamp alone
+// changed (permissions, a hard link, touch, extended attributes, the same
+// bytes copied over it).
+QByteArray FileDigestOf(std::string_view path);
 
 } // namespace relaywright

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "app/text/qt_text.h"
+
+#include <QStringList>
 #include "platform/gdi/gdi.h"
 #include "shared/code_page.h"
 #include "shared/file_names.h"
@@ -91,8 +93,10 @@ QString toQtPath(std::string_view path)
 
 QString toQtFileName(const std::filesystem::path& name)
 {
-    const std::string& native = name.native();
-    return rw::codepage::isUtf8(native) ? QString::fromStdString(native) : toQt(native);
+    QStringList parts;
+    for (const std::string& part : pathParts(name.native()))
+        parts.push_back(rw::codepage::isUtf8(part) ? QString::fromStdString(part) : toQt(part));
+    return parts.join(QLatin1Char(kPathSeparator));
 }
 
 std::filesystem::path toFileSystemPath(const QString& path)

@@ -36,6 +36,7 @@ std::string fromFileSystemPath(const std::filesystem::path& path);
 QString toQtPath(std::string_view path);
 // A name on disk as the browser shows it: Qt's own reading of a UTF-8 name,
 // else its bytes read in the code page (fromQt then finds it by those bytes).
+// A path (a command-line argument's bytes) is read so name by name.
 QString toQtFileName(const std::filesystem::path& name);
 // The file a path as Qt has it names (the inverse of toQtFileName): reached by
 // its code-page text where the code page holds it, else as Qt names it.

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,9 @@ struct ActiveHelpModule {
     QPointer<QTextDocument> document;
     QPointer<ActiveHelpPane> pane;
     AssignmentHelpTopicSource assignmentSource;
+    // The pages read in this run, by name: each is read from the disk once
+    // (the pointer passes over many items, and the disk may be slow).
+    std::map<std::string, QString> pages;
 };
 
 ActiveHelpModule& module()
@@ -129,11 +133,22 @@ void showDebugLabel(int32_t topic, const std::string& name)
     if (module().pane) module().pane->showDebugText();
 }
 
+// The page of a topic, read once in the run; nothing when it cannot be read
+// (a later hover tries again).
+std::optional<QString> topicPage(const std::string& name)
+{
+    std::map<std::string, QString>& pages = module().pages;
+    if (const auto kept = pages.find(name); kept != pages.end()) return kept->second;
+    std::string html;
+    if (!readText(activeHelpPath(name + kActiveHelpTopicExtension), kLargestTopicFile, html)) return std::nullopt;
+    return pages[name] = QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size()));
+}
+
 bool loadTopicFile(const std::string& name)
 {
-    std::string html;
-    if (!readText(activeHelpPath(name + kActiveHelpTopicExtension), kLargestTopicFile, html)) return false;
-    activeHelpDocument().setHtml(QString::fromUtf8(html.data(), static_cast<qsizetype>(html.size())));
+    const std::optional<QString> page = topicPage(name);
+    if (!page) return false;
+    activeHelpDocument().setHtml(*page);
     if (module().pane) module().pane->scrollToTop();
     return true;
 }
@@ -148,6 +163,13 @@ std::string engineText(char* text)
 } // namespace
 
 const ActiveHelpState& activeHelpState() { return module().state; }
+
+void LoadActiveHelpIndex(const std::string& indexFile)
+{
+    RestoreShippedFile(indexFile);
+    module().pages.clear();
+    RW16_FREESTRING(LOADACTIVEHELPINDEXFILE(indexFile.c_str()));
+}
 
 QTextDocument& activeHelpDocument()
 {

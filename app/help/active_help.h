@@ -37,6 +37,10 @@ const ActiveHelpState& activeHelpState();
 // The text the pane shows.
 QTextDocument& activeHelpDocument();
 
+// Has the engine read the index file (restored first when a shipped one is
+// missing) and forgets the pages read so far: a new index, new pages. Pages
+// are read once in a run.
+void LoadActiveHelpIndex(const std::string& indexFile);
 // Shows a topic: -1 empties the pane; a topic whose file name equals the one
 // shown loads nothing; a topic without an entry or with a missing or
 // unreadable file leaves the pane as it was.

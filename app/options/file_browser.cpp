@@ -443,6 +443,7 @@ void frmLoad::readWindowSettings()
 void frmLoad::writeWindowSettings() const
 {
     const bool withPreview = previewEnabled_;
+    const IniBatch oneWrite;
     const auto write = [](std::string_view key, int value) { WriteIniValue(MainSettingsFile(), kSection, key, iniIntText(value)); };
     write(withPreview ? "FormWidthWithPreview" : "FormWidth", (width() + kFrameWidthAllowance) * kTwipsPerPixel);
     write(withPreview ? "FormHeightWithPreview" : "FormHeight", (height() + kFrameHeightAllowance) * kTwipsPerPixel);
@@ -587,7 +588,9 @@ std::string frmLoad::SelectListedFile(const std::string& text)
     const std::optional<int32_t> item =
         findListedFile(text, File1->count(), [this](int32_t i) { return File1->nameAt(i); });
     if (!item) return {};
-    File1->selectItem(*item);
+    // A selected row of that very name stays selected: two rows may show one
+    // name (one in code-page bytes beside its UTF-8 spelling).
+    if (fromQt(QFileInfo(File1->selectedPath()).fileName()) != File1->nameAt(*item)) File1->selectItem(*item);
     return File1->nameAt(*item);
 }
 

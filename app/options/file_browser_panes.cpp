@@ -7,6 +7,7 @@
 #include "app/options/file_browser_rules.h"
 #include "app/options/folder_listing.h"
 #include "shared/code_page.h"
+#include "shared/file_names.h"
 
 #include <QDir>
 #include <QFile>
@@ -335,6 +336,9 @@ FileList::FileList(QWidget* parent)
         });
     }
     connect(details_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        // The selected row's very file: its twin of the same text is not reached.
+        const QModelIndexList rows = details_->selectionModel()->selectedRows();
+        if (!rows.isEmpty()) rw::chooseFileSystemPath(model_->fileSystemPath(rows.front().row()));
         if (restoringSelection_) return;
         const QString path = selectedPath();
         if (path.isEmpty()) {
@@ -345,12 +349,15 @@ FileList::FileList(QWidget* parent)
     });
     // A listing shown again (the folder changed on disk, or a sort) keeps the
     // selected file selected.
-    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keptSelection_ = selectedPath(); });
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndexList rows = details_->selectionModel()->selectedRows();
+        keptSelection_ = rows.isEmpty() ? std::filesystem::path() : model_->fileSystemPath(rows.front().row());
+    });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
-        const QString kept = std::exchange(keptSelection_, QString());
-        if (kept.isEmpty()) return;
+        const std::filesystem::path kept = std::exchange(keptSelection_, std::filesystem::path());
+        if (kept.empty()) return;
         for (int32_t item = 0; item < count(); ++item) {
-            if (pathAt(item) != kept) continue;
+            if (model_->fileSystemPath(item) != kept) continue;
             restoringSelection_ = true;
             selectItem(item);
             restoringSelection_ = false;

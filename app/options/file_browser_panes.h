@@ -19,6 +19,7 @@
 #include <QTreeView>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -144,7 +145,7 @@ private:
     std::unique_ptr<ThumbnailDelegate> thumbnails_;
     QString nameFilter_ = QStringLiteral("*");
     int32_t viewStyle_ = viewstyle::kDetails;
-    QString keptSelection_;
+    std::filesystem::path keptSelection_;
     bool restoringSelection_ = false;
 };
 

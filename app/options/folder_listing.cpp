@@ -64,7 +64,7 @@ std::vector<FolderListing::Entry> readFolder(const QString& folder)
             continue;
         const QString shown = toQtFileName(name);
         const qint64 modifiedMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-        entries.push_back({shown, fromQt(shown), info.st_size, QDateTime::fromMSecsSinceEpoch(modifiedMs)});
+        entries.push_back({shown, name, fromQt(shown), info.st_size, QDateTime::fromMSecsSinceEpoch(modifiedMs)});
     }
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return compareNaturally(a.name, b.name) < 0; });
@@ -193,6 +193,11 @@ QString FolderListing::filePath(int row) const
     return row >= 0 && row < rowCount() ? QDir(folder_).filePath(entryAt(row).name) : QString();
 }
 
+std::filesystem::path FolderListing::fileSystemPath(int row) const
+{
+    return row >= 0 && row < rowCount() ? toFileSystemPath(folder_) / entryAt(row).onDisk : std::filesystem::path();
+}
+
 int FolderListing::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -271,15 +276,15 @@ bool FolderListing::setData(const QModelIndex& index, const QVariant& value, int
     const QString newName = value.toString().trimmed();
     if (newName == entry.name) return true;
     std::string problem = renameProblem(folder_, entry.name, newName);
-    const QDir folder(folder_);
-    if (problem.empty() &&
-        !renameOnDisk(toFileSystemPath(folder.filePath(entry.name)), toFileSystemPath(folder.filePath(newName))).succeeded())
+    const std::filesystem::path renamed = toFileSystemPath(QDir(folder_).filePath(newName));
+    if (problem.empty() && !renameOnDisk(toFileSystemPath(folder_) / entry.onDisk, renamed).succeeded())
         problem = "The file '" + fromQt(entry.name) + "' could not be renamed to '" + fromQt(newName) + "'.";
     if (!problem.empty()) {
         showBrowserProblem(problem);
         return false;
     }
     entry.name = newName;
+    entry.onDisk = renamed.filename();
     entry.patternName = fromQt(newName);
     emit dataChanged(index, this->index(index.row(), kColumnCount - 1));
     return true;

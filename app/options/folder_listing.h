@@ -24,6 +24,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ public:
 
     QString fileName(int row) const;
     QString filePath(int row) const;
+    // The file of a row as the file system names it (two rows may show the
+    // same name: one in code-page bytes beside its UTF-8 spelling).
+    std::filesystem::path fileSystemPath(int row) const;
 
     // Each time a listing of the current folder has been shown.
     std::function<void()> onListed;
@@ -70,6 +74,7 @@ public:
 
     struct Entry {
         QString name;
+        std::filesystem::path onDisk; // the name's own bytes
         std::string patternName; // the name as the pattern is matched against it
         qint64 size = 0;
         QDateTime modified;

@@ -69,6 +69,7 @@ PdfWindowSettings ReadPdfWindowSettings()
 void WritePdfWindowSettings(const PdfWindowSettings& settings)
 {
     const std::string_view s = kPdfExportSettingsSection;
+    const IniBatch oneWrite;
     write(s, "Scale Legend", shortest(settings.legendScale));
     write(s, "Scale", shortest(settings.scale));
     write(s, "Zoom", shortest(settings.zoom));

@@ -117,6 +117,7 @@ std::string compactNumberText(double value)
 
 void WritePdfPageSettings(const PdfPageValues& v, const PdfDocumentTexts& texts)
 {
+    const IniBatch oneWrite;
     const auto write = [](std::string_view key, const std::string& value) {
         WriteIniValue(MainSettingsFile(), kPdfExportSettingsSection, key, value);
     };

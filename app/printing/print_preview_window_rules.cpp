@@ -209,6 +209,7 @@ FormPlacement ReadPrintPreviewPlacement(const ScreenMetrics& screen)
 void WritePrintPreviewSettings(const PrintOptions& options, const FormPlacement& placement)
 {
     const std::string file = MainSettingsFile();
+    const IniBatch oneWrite;
     const auto put = [&file](const char* key, const std::string& value) {
         WriteIniValue(file, kPrintOptionsSection, key, value);
     };
@@ -235,6 +236,7 @@ std::string optionText(int32_t value) { return value >= 0 ? " " + iniIntText(val
 void WritePageOptions(const PrintOptions& options)
 {
     const std::string file = MainSettingsFile();
+    const IniBatch oneWrite;
     WriteIniValue(file, kPrintOptionsSection, "Page Usage", optionText(options.pageUsage));
     WriteIniValue(file, kPrintOptionsSection, "Clip Drawing", optionText(options.clipDrawing));
     WriteIniValue(file, kPrintOptionsSection, "Legend", optionText(options.legend));

@@ -58,6 +58,7 @@ void ReadPrinterSettings(std::string_view section, PrinterSettingsRecord& record
 void WritePrinterSettings(std::string_view section, const PrinterSettingsRecord& record)
 {
     const std::string file = MainSettingsFile();
+    const IniBatch oneWrite;
     const auto write = [&](std::string_view key, const std::string& value) { WriteIniValue(file, section, key, value); };
     write("ColorMode", iniIntText(record.colorMode));
     write("Copies", iniIntText(record.copies));

@@ -171,6 +171,7 @@ std::string localTimeStamp()
 struct ProjectFileOnDisk {
     std::filesystem::path path;
     std::optional<FileStamp> stamp;
+    QByteArray digest;
 };
 
 ProjectFileOnDisk& projectFileOnDisk()
@@ -185,14 +186,14 @@ std::filesystem::path comparablePath(const std::string& path)
 }
 
 // Whether the file at `path` is the project file as last read or written
-// here, but another program wrote or replaced it since (one removed since
-// holds nothing to lose).
+// here, but another program put other bytes there since (one removed since
+// holds nothing to lose). The bytes are read only when the stamp changed.
 bool changedSinceReadOrWritten(const std::string& path)
 {
     const ProjectFileOnDisk& known = projectFileOnDisk();
     if (known.path.empty() || comparablePath(path) != known.path) return false;
     const std::optional<FileStamp> now = FileStampOf(path);
-    return now && now != known.stamp;
+    return now && now != known.stamp && FileDigestOf(path) != known.digest;
 }
 
 std::string changedOnDiskQuestion(const std::string& path)
@@ -278,9 +279,9 @@ std::string recoveryQuestion(const std::string& projectName, const std::string& 
            kBlankLine + "Do you wish to load this Auto Save file?";
 }
 
-void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp)
+void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp, QByteArray digest)
 {
-    projectFileOnDisk() = {comparablePath(path), stamp};
+    projectFileOnDisk() = {comparablePath(path), stamp, std::move(digest)};
 }
 
 int32_t SaveDiagramToPath(const std::string& folder, const std::string& name) { return SaveDiagramFile(folder, name); }
@@ -313,7 +314,7 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
             setSavingBusy(false);
             showSaveWarning(saveFailureMessage(failure));
         } else {
-            RememberProjectFileOnDisk(path, FileStampOf(path));
+            RememberProjectFileOnDisk(path, FileStampOf(path), FileDigestOf(path));
             LoadedFileVersion() = currentDiagramFormatVersion();
             callIfSet(w.setMainCaption, mainCaptionText(name));
             programSettings().app.LastDiagramName = path;

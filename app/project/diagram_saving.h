@@ -42,11 +42,13 @@ void RestartAutoSaveDelay();
 bool AutoSaveDelayRunOut();
 
 // The project file as this run last read or wrote it (`stamp`, nothing when
-// there was none). A save over that file first checks that it is still so:
-// when another program or instance wrote or replaced it since, the save asks
-// whether to replace it (No keeps the file on disk as it is; Save As can keep
-// both). Saves to any other path, the auto-save among them, do not ask.
-void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp);
+// there was none, and the `digest` of its bytes). A save over that file first
+// checks that it is still so: when another program or instance wrote other
+// bytes into it or replaced it by others since, the save asks whether to
+// replace it (No keeps the file on disk as it is; Save As can keep both). A
+// changed stamp over the same bytes asks nothing. Saves to any other path,
+// the auto-save among them, do not ask.
+void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp, QByteArray digest);
 
 // Save: forwards to SaveDiagramFile.
 int32_t SaveDiagramToPath(const std::string& folder, const std::string& name);

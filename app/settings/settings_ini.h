@@ -3,6 +3,8 @@
 // profile layer (platform/profile). Writers call WriteIniValue with the value
 // already turned into its text (iniIntText, iniSingleText, iniBoolText).
 
+#include "platform/profile/profile.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,6 +53,9 @@ IniValue GetIniValue(std::string_view file, std::string_view section, std::strin
 
 // Writes key=value, unchecked: a write the file system refuses is lost. A
 // value holding a line break is not written (it would split into lines).
+// Keys written together go under one IniBatch, so each file is written
+// once for them all.
+using IniBatch = profile::Batch;
 void WriteIniValue(std::string_view file, std::string_view section, std::string_view key, std::string_view value);
 
 // The leading number of a text, blanks ignored ("." decimal point, an

@@ -38,8 +38,11 @@ void RunPendingLibraryMerge(QWidget* progressOwner)
     const MergeResult result =
         MergeSymbolLibraries(libraryPath(destination), libraryPath(source), count,
                              {appFolders().symbolLibraryBackups, appFolders().temporary}, progressOwner);
-    WriteIniValue(general, kSection, "Destination", "");
-    WriteIniValue(general, kSection, "Source", "");
+    {
+        const IniBatch oneWrite;
+        WriteIniValue(general, kSection, "Destination", "");
+        WriteIniValue(general, kSection, "Source", "");
+    }
     if (result == kMerged) return;
     ShowCaptionedMessage(std::string("There was an error merging the newest symbol library with your existing 'All "
                                      "Symbols' library.") +

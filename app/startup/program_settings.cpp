@@ -257,6 +257,7 @@ void LoadFolderSettings(ProgramSettings& settings, const SettingsContext& contex
 
 SettingsLoadResult LoadAllSettings(ProgramSettings& settings, const SettingsContext& context)
 {
+    const IniBatch eachFileReadOnce;
     SettingsLoadResult result = LoadSettings(settings, context);
     LoadFolderSettings(settings, context);
     return result;
@@ -395,6 +396,7 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
 
 void SaveSettings(const ProgramSettings& settings)
 {
+    const IniBatch oneWriteAFile;
     for (const IniWrite& write : SettingsWrites(settings))
         WriteIniValue(write.file, write.section, write.key, write.value);
 }

@@ -79,6 +79,7 @@
 #include <QStandardPaths>
 
 #include <cmath>
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
@@ -585,7 +586,7 @@ void showDisplay(const StartupEnvironment& environment)
     // Shown, the windows have their widths: the divider takes its saved place.
     window.ResizeDiagramWindows(false, true);
     logLine("Active help index file");
-    RW16_FREESTRING(LOADACTIVEHELPINDEXFILE(JoinPath(appFolders().activeHelp, "Active Help Index.dat").c_str()));
+    LoadActiveHelpIndex(JoinPath(appFolders().activeHelp, "Active Help Index.dat"));
     RunPendingLibraryMerge(&window);
     logLine("Main form display");
     logLine("Set second window");
@@ -614,9 +615,12 @@ void showDisplay(const StartupEnvironment& environment)
     RedrawDiagramWindows();
     if (GETGLBDISPLAYGRIDLAYER() == 0 && GETGLBDISPLAYDRAWINGLAYER() == 0)
         ShowMessageBoxSimple(kLayersOffNotice, msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, &window);
-    for (const char* section : {"Diagram Printer", "Document Printer", "Workbook Printer", "Notes Printer",
-                                "Labels Printer"})
-        WriteIniValue(MainSettingsFile(), section, "Copies", "1");
+    {
+        const IniBatch oneWrite;
+        for (const char* section : {"Diagram Printer", "Document Printer", "Workbook Printer", "Notes Printer",
+                                    "Labels Printer"})
+            WriteIniValue(MainSettingsFile(), section, "Copies", "1");
+    }
     logLine("Load active help file");
     ShowActiveHelpTopic(GETACTIVEHELPID(kIntroductionHelp, 0, 0, 0, 0));
     window.setEnabled(true);
@@ -682,6 +686,7 @@ LibraryDirectoryRead readSystemLibraryDirectory(const std::string& path)
 {
     LibraryDirectoryRead read;
     std::FILE* file = std::fopen(toFileSystemPath(path).c_str(), "rb");
+    if (!file && errno == ENOENT && RestoreShippedFile(path)) file = std::fopen(toFileSystemPath(path).c_str(), "rb");
     read.opened = file != nullptr;
     if (!file) return read;
     std::vector<DirectoryEntry> entries;
@@ -733,7 +738,7 @@ StartupEnvironment StartupEnvironment::ofProcess(int argc, char* argv[])
 void StartupEnvironment::takeArguments(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        givenArguments.push_back(QString::fromUtf8(argv[i]));
+        givenArguments.push_back(toQtFileName(std::filesystem::path(argv[i])));
         arguments.push_back(fromQt(givenArguments.back()));
     }
     // Read before the start-up makes the program's folder the current one.

@@ -35,8 +35,9 @@ struct StartupEnvironment {
     int32_t screenWidth = 0, screenHeight = 0; // pixels of the primary screen
     int32_t dpiX = 96, dpiY = 96;              // its logical dots per inch
     static StartupEnvironment ofProcess(int argc, char* argv[]);
-    // The arguments of main's argv (UTF-8, the program's name first), read
-    // while the current folder is still the one the program was started in.
+    // The arguments of main's argv (the program's name first; their bytes
+    // read name by name as the browser reads names on disk), read while the
+    // current folder is still the one the program was started in.
     void takeArguments(int argc, char* argv[]);
 };
 

@@ -4,6 +4,7 @@
 #include "shared/file_replace.h"
 
 #include <fstream>
+#include <map>
 
 namespace profile {
 namespace {
@@ -18,7 +19,21 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-std::vector<std::string> readLines(const std::filesystem::path& file)
+// The files the open batches of this thread have changed, by path, with
+// their lines as they stand, and the files they have only read.
+struct PendingWrites {
+    int depth = 0;
+    std::map<std::filesystem::path, std::vector<std::string>> files;
+    std::map<std::filesystem::path, std::vector<std::string>> read;
+};
+
+PendingWrites& pendingWrites()
+{
+    thread_local PendingWrites pending;
+    return pending;
+}
+
+std::vector<std::string> linesOnDisk(const std::filesystem::path& file)
 {
     std::vector<std::string> lines;
     std::ifstream in(file, std::ios::binary);
@@ -28,6 +43,15 @@ std::vector<std::string> readLines(const std::filesystem::path& file)
         lines.push_back(std::move(line));
     }
     return lines;
+}
+
+std::vector<std::string> readLines(const std::filesystem::path& file)
+{
+    PendingWrites& pending = pendingWrites();
+    if (pending.depth == 0) return linesOnDisk(file);
+    if (const auto kept = pending.files.find(file); kept != pending.files.end()) return kept->second;
+    if (const auto kept = pending.read.find(file); kept != pending.read.end()) return kept->second;
+    return pending.read[file] = linesOnDisk(file);
 }
 
 // The name of a "[name]" line, or nothing for any other line.
@@ -85,7 +109,7 @@ std::size_t findKey(const std::vector<std::string>& lines, const SectionSpan& sp
     return std::string::npos;
 }
 
-bool writeLines(const std::filesystem::path& file, const std::vector<std::string>& lines)
+bool replaceFile(const std::filesystem::path& file, const std::vector<std::string>& lines)
 {
     std::string text;
     for (const auto& line : lines) {
@@ -96,7 +120,27 @@ bool writeLines(const std::filesystem::path& file, const std::vector<std::string
     return rw::writeFileReplacing(file, std::span<const uint8_t>(bytes, text.size()));
 }
 
+bool writeLines(const std::filesystem::path& file, std::vector<std::string> lines)
+{
+    PendingWrites& pending = pendingWrites();
+    if (pending.depth == 0) return replaceFile(file, lines);
+    pending.files[file] = std::move(lines);
+    return true;
+}
+
 } // namespace
+
+Batch::Batch() { ++pendingWrites().depth; }
+
+Batch::~Batch()
+{
+    PendingWrites& pending = pendingWrites();
+    if (--pending.depth > 0) return;
+    const auto files = std::move(pending.files);
+    pending.files.clear();
+    pending.read.clear();
+    for (const auto& [file, lines] : files) replaceFile(file, lines);
+}
 
 std::string readString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                        std::string_view fallback, std::size_t capacity)
@@ -122,14 +166,14 @@ bool writeString(const std::filesystem::path& file, std::string_view section,
         if (span.header == std::string::npos) return true;
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(span.header),
                     lines.begin() + static_cast<std::ptrdiff_t>(span.end));
-        return writeLines(file, lines);
+        return writeLines(file, std::move(lines));
     }
     const std::string line = std::string(trimmed(*key)) + "=" + std::string(value.value_or(""));
     if (span.header == std::string::npos) {
         if (!value) return true;
         lines.push_back("[" + std::string(trimmed(section)) + "]");
         lines.push_back(line);
-        return writeLines(file, lines);
+        return writeLines(file, std::move(lines));
     }
     const auto at = findKey(lines, span, *key);
     if (at != std::string::npos) {
@@ -142,7 +186,7 @@ bool writeString(const std::filesystem::path& file, std::string_view section,
         while (insertAt > span.header + 1 && trimmed(lines[insertAt - 1]).empty()) --insertAt;
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
     }
-    return writeLines(file, lines);
+    return writeLines(file, std::move(lines));
 }
 
 std::vector<std::string> sectionKeys(const std::filesystem::path& file, std::string_view section)

@@ -31,4 +31,19 @@ bool writeString(const std::filesystem::path& file, std::string_view section,
 // The key names of a section, in file order ("" section: none).
 std::vector<std::string> sectionKeys(const std::filesystem::path& file, std::string_view section);
 
+// While a Batch lives, each file its thread reads is read from the disk once
+// and kept, and the writes of the thread are kept in memory: each file they
+// changed is written once, when the outermost batch ends (on a slow or
+// network disk a file read or rewritten for every key costs a round trip, and
+// a flush, a key). Reads of the thread see the writes kept so far. A write
+// then answers true; a file that cannot be written at the end is lost as a
+// single write would be.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+};
+
 } // namespace profile

@@ -1,4 +1,5 @@
 #include "platform/rw16convert/rw16convert.h"
+#include "platform/rw16convert/documents_folder.h"
 #include "platform/rw16convert/text_results.h"
 #include "shared/code_page.h"
 
@@ -42,7 +43,9 @@ char* GETSPECIALFOLDERLOCATION(int32_t folder)
 {
     const auto location = locationOf(folder);
     if (!location) return rw16convert::newText({});
-    const QString path = QStandardPaths::writableLocation(*location);
+    QString path = QStandardPaths::writableLocation(*location);
+    if (*location == QStandardPaths::DocumentsLocation)
+        path = rw16convert::chooseNameableDocuments(QDir::cleanPath(path), QDir::homePath()).folder;
     if (path.isEmpty()) return rw16convert::newText({});
     if ((folder & kCreateFlag) != 0 && !QDir().mkpath(path)) return rw16convert::newText({});
     const auto text = singleBytePath(QDir::cleanPath(path));

@@ -54,13 +54,13 @@ protected:
         writeText(folder_ / "Relay.txw", "<html><body><h3>Relay</h3><p>A coil.</p></body></html>");
         writeText(folder_ / "Relay On.txw", "<p>Energized.</p>");
         writeText(folder_ / "Intro.txw", "<p>Welcome.</p>");
-        RW16_FREESTRING(LOADACTIVEHELPINDEXFILE((folder_ / "Active Help Index.dat").c_str()));
+        LoadActiveHelpIndex((folder_ / "Active Help Index.dat").string());
         ShowActiveHelpTopic(-1);
     }
     void TearDown() override
     {
         ShowActiveHelpTopic(-1);
-        RW16_FREESTRING(LOADACTIVEHELPINDEXFILE((folder_ / "none.dat").c_str()));
+        LoadActiveHelpIndex((folder_ / "none.dat").string());
         programState().commandLine = savedCommandLine_;
         setAppFolders(savedFolders_);
         fs::remove_all(folder_);
@@ -86,6 +86,23 @@ TEST_F(ActiveHelpTopics, APageLoadsOnceWhateverTopicBringsItAgain)
     EXPECT_EQ(paneText(), "Energized.");
     ShowActiveHelpTopic(12);
     EXPECT_EQ(paneText(), "Welcome.") << "the index line \"12, Intro \" counts";
+}
+
+// A page is read from the disk once in a run: coming back to it later shows
+// it again without a read; a new index starts afresh.
+TEST_F(ActiveHelpTopics, APageReadOnceIsShownAgainWithoutReadingIt)
+{
+    ShowActiveHelpTopic(1007);
+    ShowActiveHelpTopic(2007);
+    fs::remove(folder_ / "Relay.txw");
+    ShowActiveHelpTopic(1007);
+    EXPECT_NE(paneText().find("A coil."), std::string::npos);
+    EXPECT_EQ(activeHelpState().lastLoadedName, "Relay");
+
+    LoadActiveHelpIndex((folder_ / "Active Help Index.dat").string());
+    ShowActiveHelpTopic(2007);
+    ShowActiveHelpTopic(1007);
+    EXPECT_EQ(paneText(), "Energized.") << "the page is gone from the disk";
 }
 
 TEST_F(ActiveHelpTopics, UnknownTopicsAndMissingOrUnreadablePagesLeaveThePane)

@@ -3,6 +3,8 @@
 #include "app/circuit/panel_buttons_window.h"
 #include "app/editing/position_window.h"
 #include "app/files/app_folders.h"
+#include "app/files/file_routines.h"
+#include "app/files/paths.h"
 #include "app/options/file_browser_panes.h"
 #include "app/options/file_preview.h"
 #include "app/options/folder_listing.h"
@@ -11,6 +13,8 @@
 #include "app/text/qt_text.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
+#include "tests/shared/code_page_scope.h"
+#include "shared/file_replace.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace relaywright {
@@ -329,6 +335,54 @@ TEST_F(FileBrowserTest, ADoubleClickOnAFileAccepts)
     doubleClick(*view.viewport(), item.center());
     EXPECT_FALSE(browser->PRV_Cancel);
     EXPECT_EQ(browser->PRV_RetName, "other.lad");
+}
+
+// Two names that read the same in the code page: "Пуск.LAD" in code page
+// 1251 bytes beside its UTF-8 spelling, as an old archive unpacked beside a
+// newer copy leaves them. Each row, opened by a double-click, reads and saves
+// its own file and leaves the other as it was.
+TEST_F(FileBrowserTest, TwoNamesThatReadTheSameEachOpenAndSaveTheirOwnFile)
+{
+    const rw::testing::CodePageScope cyrillic(1251);
+    const std::filesystem::path onDisk = folder;
+    const std::string texts[] = {"the old archive's", "the newer copy's"};
+    const std::filesystem::path files[] = {onDisk / "\xCF\xF3\xF1\xEA.LAD", onDisk / "Пуск.LAD"};
+    for (int i = 0; i < 2; ++i) std::ofstream(files[i], std::ios::binary) << texts[i];
+    const auto contents = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (int pick = 0; pick < 2; ++pick) {
+        SCOPED_TRACE(pick);
+        auto browser = open(browsermode::kOpenProject, "");
+        FolderListing& model = browser->File1->fileModel();
+        std::vector<int> rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            if (model.fileName(row) == QStringLiteral("Пуск.LAD")) rows.push_back(row);
+        ASSERT_EQ(rows.size(), 2u) << "both are listed under the one name";
+        const int row = rows[static_cast<size_t>(pick)];
+        const std::filesystem::path chosen = model.fileSystemPath(row);
+        const std::filesystem::path other = model.fileSystemPath(rows[static_cast<size_t>(1 - pick)]);
+        ASSERT_NE(chosen, other);
+        const std::string before = contents(other);
+
+        QAbstractItemView& view = browser->File1->currentView();
+        doubleClick(*view.viewport(), view.visualRect(model.index(row, FolderListing::kName)).center());
+        ASSERT_FALSE(browser->PRV_Cancel);
+        const std::string path = JoinPath(browser->PRV_RetPath, browser->PRV_RetName);
+        const std::optional<std::vector<uint8_t>> read = ReadWholeFile(path);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(std::string(read->begin(), read->end()), contents(chosen));
+
+        const std::string saved = "saved from row " + std::to_string(pick);
+        ASSERT_TRUE(rw::writeFileReplacing(toFileSystemPath(path),
+                                           std::span(reinterpret_cast<const uint8_t*>(saved.data()), saved.size())));
+        EXPECT_EQ(contents(chosen), saved);
+        EXPECT_EQ(contents(other), before);
+    }
+    // Each file was saved once, from its own row.
+    EXPECT_NE(contents(files[0]), contents(files[1]));
+    std::filesystem::remove(files[0]); // Qt cannot name it to remove the folder
 }
 
 TEST_F(FileBrowserTest, LeaveToReturnEmptyAcceptsABlankName)

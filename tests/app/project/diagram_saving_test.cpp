@@ -32,11 +32,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
 
 namespace relaywright {
@@ -640,6 +642,62 @@ TEST_F(DiagramSaving, ASaveOverAFileChangedSinceAsksAndNoKeepsTheOtherWrite)
     messages.shown.clear();
     EXPECT_EQ(SaveDiagramToPath(projectFolder(), "plan.lad"), 0);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// What backup tools, sync clients and the shell do to a file without
+// changing its bytes changes its stamp only: the save asks nothing and
+// writes; other bytes after such a change still ask.
+TEST_F(DiagramSaving, AChangedStampOverTheSameBytesAsksNothing)
+{
+    struct Case {
+        const char* change;
+        std::function<void(const fs::path&)> apply;
+    };
+    const Case cases[] = {
+        {"chmod there and back",
+         [](const fs::path& path) {
+             const fs::perms was = fs::status(path).permissions();
+             fs::permissions(path, fs::perms::owner_read);
+             fs::permissions(path, was);
+         }},
+        {"a hard link made beside it",
+         [](const fs::path& path) {
+             fs::create_hard_link(path, path.string() + ".bak");
+             fs::remove(path.string() + ".bak");
+         }},
+        {"touch", [](const fs::path& path) { fs::last_write_time(path, fs::file_time_type::clock::now()); }},
+        {"an extended attribute",
+         [](const fs::path& path) {
+             ASSERT_EQ(::setxattr(path.c_str(), "user.sync.state", "1", 1, 0), 0) << std::strerror(errno);
+         }},
+        {"a copy of the same bytes over it",
+         [](const fs::path& path) {
+             fs::copy_file(path, path.string() + ".copy");
+             fs::rename(path.string() + ".copy", path);
+         }},
+    };
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "plan.lad"), 0);
+    const fs::path onDisk = folder / "plan.lad";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        messages.shown.clear();
+        c.apply(onDisk);
+        const std::optional<FileStamp> changed = FileStampOf(onDisk.string());
+        SetDiagramModified();
+        EXPECT_EQ(SaveDiagramToPath(projectFolder(), "plan.lad"), 0);
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_NE(FileStampOf(onDisk.string()), changed) << "the save wrote the file";
+        EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+    }
+    // After such a change, other bytes still ask, and No keeps them.
+    writeText(onDisk.string() + ".other", "another program's bytes");
+    fs::rename(onDisk.string() + ".other", onDisk);
+    SetDiagramModified();
+    messages.answer(msgbox::kResultNo);
+    EXPECT_EQ(SaveDiagramToPath(projectFolder(), "plan.lad"), -1);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    std::ifstream in(onDisk, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another program's bytes");
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "app/files/app_folders.h"
+#include "app/files/file_routines.h"
 #include "app/settings/program_state.h"
 #include "app/startup/first_diagram.h"
+#include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
 #include "shared/le_codec.h"
 #include "tests/shared/code_page_scope.h"
@@ -205,6 +207,44 @@ TEST(AppFoldersTest, FillDataRootAddsWhatIsMissingAndKeepsTheUsersFiles)
     EXPECT_FALSE(std::filesystem::exists(to / "unrelated.txt"));
 }
 
+// Once the copy is marked whole for the files shipped, a start touches none
+// of them: one the user removed comes back when it is read, as a start would
+// have restored it; a file that was never shipped is not made up.
+TEST(AppFoldersTest, AMarkedCopyIsNotCheckedAtTheStartAndAMissingFileIsRestoredWhenRead)
+{
+    QTemporaryDir program;
+    QTemporaryDir root;
+    const std::filesystem::path from = program.path().toStdString();
+    const std::filesystem::path to = root.path().toStdString();
+    writeBytes(from / "Relaywright Schemes(v2).dat", "schemes");
+    std::filesystem::create_directories(from / "Active Help" / "Topics");
+    writeBytes(from / "Active Help" / "Topics" / "Contact.txw", "<p>contact</p>");
+    std::filesystem::create_directories(from / "Library");
+    writeBytes(from / "Library" / "SYS_LIB.SLB", "system");
+    ASSERT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    const std::filesystem::path system = to / "Library" / "SYS_LIB.SLB";
+    std::filesystem::remove(system);
+    EXPECT_TRUE(readSystemLibraryDirectory(system.string()).opened);
+    EXPECT_EQ(readAll(system), "system");
+    const std::filesystem::path scheme = to / "Program Files" / "Relaywright Schemes(v2).dat";
+    const std::filesystem::path topic = to / "Active Help" / "Topics" / "Contact.txw";
+    std::filesystem::remove(scheme);
+    std::filesystem::remove(topic);
+
+    EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
+    EXPECT_FALSE(std::filesystem::exists(topic)) << "the start left the shipped files alone";
+
+    const std::optional<std::vector<uint8_t>> read = ReadWholeFile(topic.string());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::string(read->begin(), read->end()), "<p>contact</p>");
+    EXPECT_TRUE(RestoreShippedFile(scheme.string()));
+    EXPECT_EQ(readAll(scheme), "schemes");
+    EXPECT_FALSE(RestoreShippedFile(scheme.string())) << "one that is there stays";
+    EXPECT_FALSE(RestoreShippedFile((to / "Active Help" / "Topics" / "Other.txw").string()));
+    EXPECT_FALSE(RestoreShippedFile((to / "Program Files" / "Other.dat").string()));
+    EXPECT_FALSE(ReadWholeFile((to / "Active Help" / "Other.txw").string()));
+}
+
 // A first start cut off before the copy was marked whole (here: the marker
 // gone and a shipped file cut short under its name, as a power loss before
 // the flush leaves them) is repaired byte for byte by the next start, which
@@ -281,7 +321,8 @@ TEST(AppFoldersTest, FillDataRootWithoutMarkerRepairsOnlyCopiesCutShort)
 }
 
 // A copy cut off (a file missing, or left empty by a power loss) is completed
-// by the next start, newly shipped data is added, and no temporary file stays.
+// by the next start that ships more, which adds the new data too, and no
+// temporary file stays.
 TEST(AppFoldersTest, FillDataRootCompletesAnInterruptedCopy)
 {
     QTemporaryDir program;
@@ -297,12 +338,10 @@ TEST(AppFoldersTest, FillDataRootCompletesAnInterruptedCopy)
     ASSERT_TRUE(FillDataRoot(from.string(), to.string()).empty());
     std::filesystem::remove(motors);
     writeBytes(system, "");
+    writeBytes(from / "Library" / "Pumps.SLB", "pumps");
     EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
     EXPECT_EQ(readAll(system), "system");
     EXPECT_EQ(readAll(motors), "motors");
-
-    writeBytes(from / "Library" / "Pumps.SLB", "pumps");
-    EXPECT_TRUE(FillDataRoot(from.string(), to.string()).empty());
     EXPECT_EQ(readAll(to / "Library" / "Pumps.SLB"), "pumps");
     const auto leftOver = [](const std::filesystem::directory_entry& e) {
         return e.path().filename().string().find(".~rw") != std::string::npos;

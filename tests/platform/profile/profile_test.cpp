@@ -96,3 +96,38 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFile)
 }
 
 } // namespace
+
+TEST_F(ProfileTest, BatchWritesEachFileOnceAtItsEndAndReadsSeeItsWrites)
+{
+    writeRaw("; kept\n[Old]\nGone=1\nStays=2\n");
+    const fs::path other = folder / "Other.ini";
+    {
+        profile::Batch outer;
+        {
+            profile::Batch inner;
+            profile::writeString(file, "Main Form", "Left", "120");
+            profile::writeString(file, "Old", "Gone", std::nullopt);
+            profile::writeString(other, "MRUs", "Line 1", "/a.LAD");
+        }
+        // Only the outermost batch writes; until then the disk is as it was.
+        EXPECT_EQ(readRaw(), "; kept\n[Old]\nGone=1\nStays=2\n");
+        EXPECT_FALSE(fs::exists(other));
+        profile::writeString(file, "Main Form", "Left", "240");
+        EXPECT_EQ(profile::readString(file, "Main Form", "Left"), "240");
+        EXPECT_EQ(profile::readString(file, "Old", "Gone", "none"), "none");
+        EXPECT_EQ(profile::sectionKeys(other, "MRUs"), std::vector<std::string>{"Line 1"});
+    }
+    EXPECT_EQ(readRaw(), "; kept\n[Old]\nStays=2\n[Main Form]\nLeft=240\n");
+    EXPECT_EQ(profile::readString(other, "MRUs", "Line 1"), "/a.LAD");
+    {
+        // A file is read once in a batch.
+        profile::Batch batch;
+        EXPECT_EQ(profile::readString(other, "MRUs", "Line 1"), "/a.LAD");
+        std::ofstream(other, std::ios::binary) << "[MRUs]\nLine 1=/b.LAD\n";
+        EXPECT_EQ(profile::readString(other, "MRUs", "Line 1"), "/a.LAD");
+    }
+    EXPECT_EQ(profile::readString(other, "MRUs", "Line 1"), "/b.LAD");
+    // After the batch a write goes straight to the disk again.
+    profile::writeString(file, "Old", "Stays", "3");
+    EXPECT_EQ(readRaw(), "; kept\n[Old]\nStays=3\n[Main Form]\nLeft=240\n");
+}

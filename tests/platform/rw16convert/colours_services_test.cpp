@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -84,6 +85,22 @@ TEST_F(SpecialFolders, DocumentsFoldersAreTheUsersAndAreCreatedOnRequest)
     EXPECT_EQ(folder(0x8005), documents);
     EXPECT_TRUE(QDir(QString::fromStdString(documents)).exists());
     EXPECT_EQ(folder(0x802E), documents);
+}
+
+// A documents folder the code page cannot name (a Russian desktop's under
+// the Western code page these tests run in) gives "Documents" in the home
+// folder, the start-up's rule.
+TEST_F(SpecialFolders, ADocumentsFolderTheCodePageCannotNameGivesDocumentsInTheHome)
+{
+    QDir().mkpath(home_.path() + "/.config");
+    QFile dirs(home_.path() + "/.config/user-dirs.dirs");
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"$HOME/\u0414\u043e\u043a\u0443\u043c\u0435\u043d\u0442\u044b\"\n").toUtf8());
+    dirs.close();
+    const std::string standIn = (home_.path() + "/Documents").toStdString();
+    EXPECT_EQ(folder(0x8005), standIn);
+    EXPECT_EQ(folder(0x2E), standIn);
+    EXPECT_TRUE(QDir(QString::fromStdString(standIn)).exists());
 }
 
 TEST_F(SpecialFolders, ApplicationDataIsTheUsersDataFolder)

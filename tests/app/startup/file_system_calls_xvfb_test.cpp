@@ -1,0 +1,365 @@
+// The real program on a private X server, its file-system calls counted with
+// strace: a warm start reaches its window with few calls under the data root
+// and writes the main settings file at most once, a Save As writes it at most
+// once, and the close of File > Exit and SIGTERM write each settings file at
+// most twice with few flushes. Then file names in the code page's own bytes given as the
+// one command-line argument open and save over themselves. Skipped where no
+// Xvfb, no X11 headers or no strace exist.
+
+#include "app/project/diagram_saving.h"
+#include "app/project/start_new_diagram.h"
+#include "engine/rw16.h"
+#include "tests/app/editing/library_test_support.h"
+#include "tests/app/first_start_answers.h"
+#include "tests/app/message_recorder.h"
+#include "tests/app/program_test_support.h"
+#include "tests/app/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace relaywright {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::XSession;
+
+constexpr int kWaitMs = 90000;
+const std::string kMainTitle = "The Relaywright     Project File";
+
+// One call of a strace log ("-f -ttt -y": pid, seconds since the epoch, call).
+struct Call {
+    double time = 0;
+    std::string text;
+};
+
+std::vector<Call> readCalls(const fs::path& log)
+{
+    std::vector<Call> calls;
+    std::ifstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        int pid = 0;
+        Call call;
+        if (!(fields >> pid >> call.time)) continue;
+        std::getline(fields, call.text);
+        // A call split by another thread's is counted at its start.
+        if (call.text.find("resumed>") != std::string::npos) continue;
+        calls.push_back(std::move(call));
+    }
+    return calls;
+}
+
+bool startsWithAny(const std::string& text, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (text.rfind(std::string(" ") + name + "(", 0) == 0) return true;
+    return false;
+}
+
+// What a stretch of a run did to the settings files and the disk.
+struct CallCounts {
+    int mainReplaced = 0;    // renames onto Relaywright.ini
+    int generalReplaced = 0; // renames onto General.ini
+    int flushes = 0;
+    int underDataRoot = 0; // calls naming a path under the data root (opens, status, renames, ...)
+    int onDataRootFiles = 0; // calls on files opened there (reads, writes, seeks, closes)
+};
+
+CallCounts countCalls(const std::vector<Call>& calls, double from, double to, const std::string& dataRoot)
+{
+    CallCounts counts;
+    for (const Call& call : calls) {
+        if (call.time < from || call.time >= to) continue;
+        const std::string& t = call.text;
+        if (t.find('"' + dataRoot) != std::string::npos) ++counts.underDataRoot;
+        else if (t.find(dataRoot) != std::string::npos) ++counts.onDataRootFiles;
+        if (startsWithAny(t, {"fsync", "fdatasync", "syncfs", "sync_file_range"})) ++counts.flushes;
+        if (!startsWithAny(t, {"rename", "renameat", "renameat2"})) continue;
+        // The target is the last path of the call.
+        const size_t target = t.rfind(", \"");
+        if (target == std::string::npos) continue;
+        if (t.find("/Relaywright.ini\"", target) != std::string::npos) ++counts.mainReplaced;
+        if (t.find("/General.ini\"", target) != std::string::npos) ++counts.generalReplaced;
+    }
+    return counts;
+}
+
+double secondsNow() { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
+
+// The time of the first call that wrote `text` (a start-up log line).
+double timeOfWrite(const std::vector<Call>& calls, const std::string& text)
+{
+    for (const Call& call : calls)
+        if (startsWithAny(call.text, {"write"}) && call.text.find(text) != std::string::npos) return call.time;
+    return 0;
+}
+
+// An argument that sh's printf turns into exactly these bytes.
+QString printfBytes(const std::string& bytes)
+{
+    QString format;
+    for (const unsigned char c : bytes) {
+        if (c >= 0x80 || c == '%' || c == '\\' || c == '\'')
+            format += QString::asprintf("\\%03o", c);
+        else
+            format += QLatin1Char(static_cast<char>(c));
+    }
+    return format;
+}
+
+class ProgramCalls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+        if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty()) GTEST_SKIP() << "no strace";
+        t_ = program_test::prepareProgramTest("program_calls_");
+        home_ = t_.folder / "home";
+        dataRoot_ = home_ / "Documents/ZPK Software/Relaywright";
+        ASSERT_TRUE(x_.start(QString::fromStdString(t_.folder.string()))) << x_.error();
+    }
+    void TearDown() override
+    {
+        if (program_.state() != QProcess::NotRunning) {
+            program_.kill();
+            program_.waitForFinished(10000);
+        }
+    }
+
+    // Starts the program (under strace writing `trace` when given), its one
+    // argument made of `argumentBytes` by sh's printf when given, in `locale`.
+    void startProgram(const fs::path& trace = {}, const std::string& argumentBytes = {},
+                      const QString& locale = QStringLiteral("C.UTF-8"))
+    {
+        relaywright::testing::answerFirstStartQuestions(QString::fromStdString(home_.string()));
+        QProcessEnvironment environment = relaywright::testing::environmentOnXServer(x_);
+        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home_.string()));
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_CTYPE"));
+        environment.insert(QStringLiteral("LANG"), locale);
+        program_.setProcessEnvironment(environment);
+        program_.setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString relaywright = QCoreApplication::applicationDirPath() + QStringLiteral("/relaywright");
+        QStringList command;
+        if (!trace.empty())
+            command << QStringLiteral("strace") << QStringLiteral("-f") << QStringLiteral("-qq") << QStringLiteral("-y")
+                    << QStringLiteral("-ttt") << QStringLiteral("-s") << QStringLiteral("120")
+                    << QStringLiteral("-e")
+                    << QStringLiteral("trace=%file,read,write,pread64,pwrite64,close,fstat,lseek,getdents64,"
+                                      "ftruncate,fsync,fdatasync,syncfs,sync_file_range,flock,fcntl,fchmod")
+                    << QStringLiteral("-o") << QString::fromStdString(trace.string());
+        // sh records its process number (the program's once it execs) and
+        // turns the argument's escapes into its bytes.
+        const QString script = QStringLiteral("echo $$ > '%1'; exec \"$0\" ${1:+\"$(printf \"$1\")\"}")
+                                   .arg(QString::fromStdString((t_.folder / "pid").string()));
+        command << QStringLiteral("/bin/sh") << QStringLiteral("-c") << script << relaywright;
+        if (!argumentBytes.empty()) command << printfBytes(argumentBytes);
+        program_.start(command.takeFirst(), command);
+        ASSERT_TRUE(program_.waitForStarted(10000));
+    }
+
+    bool waitFor(const std::function<bool()>& done, int milliseconds = kWaitMs)
+    {
+        const QDeadlineTimer deadline(milliseconds);
+        while (!done()) {
+            if (deadline.hasExpired()) return false;
+            if (program_.state() == QProcess::NotRunning) return done();
+            program_.waitForFinished(20);
+        }
+        return true;
+    }
+    std::optional<XSession::Window> mainWindow() const { return x_.findWindow(XSession::Kind::Normal, kMainTitle, false); }
+    std::optional<XSession::Window> dialog(const std::string& title, bool exact) const
+    {
+        return x_.findWindow(XSession::Kind::Dialog, title, exact);
+    }
+    bool startUpDone() const
+    {
+        QFile log(QString::fromStdString((dataRoot_ / "Program Files/Relaywright Startup Log.txt").string()));
+        return mainWindow() && log.open(QIODevice::ReadOnly) && log.readAll().contains("Intialize completed");
+    }
+    // The program's own process (sh's, which exec'd it).
+    pid_t programPid() const
+    {
+        std::ifstream in(t_.folder / "pid");
+        pid_t pid = 0;
+        in >> pid;
+        return pid;
+    }
+    // Types `key` into the program's window until `done`; a key sent as a
+    // window has just appeared may reach it before its focus does.
+    bool typeUntil(const char* key, bool alt, bool control, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const std::optional<XSession::Window> window = mainWindow();
+            if (!window) return false;
+            x_.typeKey(*window, key, alt, control);
+            if (waitFor(done, 5000)) return true;
+        }
+        return false;
+    }
+    // A first start fills the data root and ends; the next one is warm.
+    void warmUp()
+    {
+        startProgram();
+        ASSERT_TRUE(waitFor([this] { return startUpDone(); })) << "the first start did not complete";
+        program_.terminate();
+        ASSERT_TRUE(program_.waitForFinished(kWaitMs));
+    }
+
+    program_test::TestFolders t_;
+    fs::path home_;
+    fs::path dataRoot_;
+    XSession x_;
+    QProcess program_;
+};
+
+// A diagram saved by this process at `path` (the engine's tables emptied
+// after, as the program under test loads its own).
+void saveDiagramAt(const program_test::TestFolders& t, const fs::path& path)
+{
+    program_test::useFolders(t);
+    testing::MessageRecorder messages;
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    ASSERT_EQ(SaveDiagramToPath(t.folder.string() + "/", "seed.lad"), 0);
+    SIZELADINDEXARRAY(0, 0);
+    library_test::emptySymbolTables();
+    SIZEPOWERPOINTARRAY(0);
+    fs::create_directories(path.parent_path());
+    fs::rename(t.folder / "seed.lad", path);
+}
+
+TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
+{
+    const fs::path plan = t_.folder / "plans" / "plan.lad";
+    saveDiagramAt(t_, plan);
+    warmUp();
+    const fs::path trace = t_.folder / "warm.strace";
+    startProgram(trace, plan.string());
+    ASSERT_TRUE(waitFor([this] { return startUpDone(); }));
+
+    // File > Save Project As: the browser in the project's folder with its
+    // name; Return, and Yes to replacing it.
+    const auto browser = [this] { return dialog(" Save Project", true); };
+    ASSERT_TRUE(typeUntil("f", true, false, [] { return true; }));
+    program_.waitForFinished(500); // the menu opens
+    ASSERT_TRUE(typeUntil("a", false, false, [&] { return browser().has_value(); })) << "no Save As browser";
+    const double saveAsStarted = secondsNow();
+    const auto modified = fs::last_write_time(plan);
+    x_.typeKey(*browser(), "Return", false);
+    const bool saved = waitFor([&] {
+        if (const auto question = dialog("The Relaywright", false)) x_.typeKey(*question, "y", true);
+        return fs::last_write_time(plan) != modified && !browser();
+    });
+    if (!saved) x_.grabScreen().save(QString::fromStdString(::testing::TempDir() + "program_calls_save_as.png"));
+    ASSERT_TRUE(saved) << "the Save As did not save";
+    program_.waitForFinished(500); // the save's last writes
+
+    // The close File > Exit makes (CloseMainWindow closes the main window as
+    // its close box does; the X menu cannot be reached by sent keys).
+    const double exitStarted = secondsNow();
+    x_.requestClose(*mainWindow());
+    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "the close did not end the program";
+    EXPECT_EQ(program_.exitCode(), 0);
+
+    const std::vector<Call> calls = readCalls(trace);
+    const std::string root = dataRoot_.string();
+    const double startEnd = timeOfWrite(calls, "Intialize completed");
+    // The start-up logs this line just after it has shown the window.
+    const double windowShown = timeOfWrite(calls, "Main form display");
+    ASSERT_GT(windowShown, 0) << "the trace holds no start-up log";
+    const CallCounts start = countCalls(calls, 0, startEnd, root);
+    const CallCounts toWindow = countCalls(calls, 0, windowShown, root);
+    const CallCounts saveAs = countCalls(calls, saveAsStarted, exitStarted, root);
+    const CallCounts end = countCalls(calls, exitStarted, 1e12, root);
+    std::printf("calls under the data root before the window: %d (and %d on files opened there); Relaywright.ini "
+                "replaced: start %d, Save As %d, exit %d; General.ini at exit %d; flushes at exit %d\n",
+                toWindow.underDataRoot, toWindow.onDataRootFiles, start.mainReplaced, saveAs.mainReplaced, end.mainReplaced,
+                end.generalReplaced, end.flushes);
+    EXPECT_LE(toWindow.underDataRoot, 300);
+    EXPECT_LE(start.mainReplaced, 1);
+    EXPECT_GE(saveAs.mainReplaced, 1) << "the browser kept no placement";
+    EXPECT_LE(saveAs.mainReplaced, 1);
+    EXPECT_GE(end.mainReplaced, 1) << "the exit saved no settings";
+    EXPECT_LE(end.mainReplaced, 2);
+    EXPECT_LE(end.generalReplaced, 2);
+    EXPECT_LE(end.flushes, 10);
+}
+
+TEST_F(ProgramCalls, TerminationWritesEachSettingsFileOnce)
+{
+    warmUp();
+    const fs::path trace = t_.folder / "terminate.strace";
+    startProgram(trace);
+    ASSERT_TRUE(waitFor([this] { return startUpDone(); }));
+    program_.waitForFinished(500);
+    const double ending = secondsNow();
+    ASSERT_EQ(::kill(programPid(), SIGTERM), 0);
+    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "SIGTERM did not end the program";
+    EXPECT_EQ(program_.exitCode(), 0);
+
+    const CallCounts end = countCalls(readCalls(trace), ending, 1e12, dataRoot_.string());
+    std::printf("at SIGTERM: Relaywright.ini replaced %d, General.ini %d, flushes %d\n", end.mainReplaced,
+                end.generalReplaced, end.flushes);
+    EXPECT_GE(end.mainReplaced, 1) << "the end saved no settings";
+    EXPECT_LE(end.mainReplaced, 2);
+    EXPECT_LE(end.generalReplaced, 2);
+    EXPECT_LE(end.flushes, 10);
+}
+
+// A name in the code page's own bytes (as an old archive or share leaves
+// it), the one argument of the command line: the program opens it and a save
+// writes it again under the same bytes, with no file of another name made.
+TEST_F(ProgramCalls, ANameInCodePageBytesOpensFromTheCommandLineAndSavesOverItself)
+{
+    struct Case {
+        const char* locale;
+        std::string name; // its bytes on disk
+    };
+    const Case cases[] = {
+        {"ru_RU.UTF-8", "\xCF\xF3\xF1\xEA.LAD"},   // "Пуск.LAD" in code page 1251
+        {"C.UTF-8", "sch\xE9ma alt.LAD"},          // "schéma alt.LAD" in Windows-1252
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const fs::path folder = t_.folder / "plans";
+        fs::remove_all(folder);
+        const fs::path file = folder / c.name;
+        saveDiagramAt(t_, file);
+        const auto modified = fs::last_write_time(file);
+        startProgram({}, file.string(), QString::fromLatin1(c.locale));
+        ASSERT_TRUE(waitFor([this] { return startUpDone() || dialog("The Relaywright", true).has_value(); }));
+        if (!startUpDone()) x_.grabScreen().save(QString::fromStdString(::testing::TempDir() + "program_calls_code_page.png"));
+        ASSERT_TRUE(startUpDone()) << "a message came instead of the diagram";
+        ASSERT_TRUE(typeUntil("s", false, true, [&] { return fs::last_write_time(file) != modified; }))
+            << "the save did not write the file";
+        EXPECT_FALSE(dialog(" Save", false)) << "the save asked for a name: the file was not opened";
+        program_.terminate();
+        ASSERT_TRUE(program_.waitForFinished(kWaitMs));
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{c.name});
+    }
+}
+
+} // namespace
+} // namespace relaywright
