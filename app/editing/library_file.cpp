@@ -10,6 +10,8 @@
 #include <array>
 #include <filesystem>
 #include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace relaywright {
@@ -22,6 +24,25 @@ void LibraryFile::open(const std::string& path, const char* mode)
 {
     close();
     file_ = std::fopen(toFileSystemPath(path).c_str(), mode);
+    if (file_ && std::strcmp(mode, "rb") == 0) serveFromMemory();
+}
+
+// Where the whole file cannot be read or served, the file stays as opened.
+void LibraryFile::serveFromMemory()
+{
+    struct stat status {};
+    if (::fstat(fileno(file_), &status) != 0 || status.st_size <= 0) return;
+    std::vector<char> bytes(static_cast<size_t>(status.st_size));
+    std::FILE* inMemory = nullptr;
+    if (std::fread(bytes.data(), 1, bytes.size(), file_) == bytes.size())
+        inMemory = fmemopen(bytes.data(), bytes.size(), "rb");
+    if (!inMemory) {
+        std::rewind(file_);
+        return;
+    }
+    std::fclose(file_);
+    file_ = inMemory;
+    contents_ = std::move(bytes);
 }
 
 LibraryFile::~LibraryFile() { close(); }
@@ -30,6 +51,7 @@ void LibraryFile::close()
 {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    contents_.clear();
 }
 
 namespace {

@@ -20,7 +20,10 @@ namespace relaywright {
 
 using rw::symlib::DirectoryEntry;
 
-// An open file, closed when it goes out of scope.
+// An open file, closed when it goes out of scope. A file opened for reading
+// only ("rb") is read whole at once and served from memory: the routines
+// below seek and read in small pieces, each of which would otherwise be a
+// call to the disk (a file server's round trip on a network home).
 class LibraryFile {
 public:
     // mode as for fopen ("rb", "r+b", "wb").
@@ -35,7 +38,10 @@ public:
     void close();
 
 private:
+    void serveFromMemory();
+
     std::FILE* file_ = nullptr;
+    std::vector<char> contents_; // what an "rb" file serves
 };
 
 // Moves the progress window to a percentage; set by the program (none: no progress shown).

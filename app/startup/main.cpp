@@ -29,8 +29,8 @@ void onTerminationSignal(int signal)
 }
 
 // Ends the process as the signal's default action does; like a crash, it
-// leaves the auto-save file for the next start's recovery offer, but not a
-// private temporary folder.
+// leaves the auto-save file for the next start's recovery offer (a private
+// temporary folder stays only when it holds one).
 [[noreturn]] void endAsTerminated(int signal)
 {
     relaywright::LeaveTempFolder();
