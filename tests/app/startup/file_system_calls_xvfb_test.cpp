@@ -13,13 +13,13 @@
 #include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
+#include "tests/app/startup/program_under_x.h"
 #include "tests/app/x_session.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -39,8 +39,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::XSession;
 
-constexpr int kWaitMs = 90000;
-const std::string kMainTitle = "The Relaywright     Project File";
+// Longer than the other programs' waits: every call is traced.
+constexpr int kTracedWaitMs = 90000;
 
 // One call of a strace log ("-f -ttt -y": pid, seconds since the epoch, call).
 struct Call {
@@ -177,15 +177,9 @@ protected:
         ASSERT_TRUE(program_.waitForStarted(10000));
     }
 
-    bool waitFor(const std::function<bool()>& done, int milliseconds = kWaitMs)
+    bool waitFor(const std::function<bool()>& done, int milliseconds = kTracedWaitMs)
     {
-        const QDeadlineTimer deadline(milliseconds);
-        while (!done()) {
-            if (deadline.hasExpired()) return false;
-            if (program_.state() == QProcess::NotRunning) return done();
-            program_.waitForFinished(20);
-        }
-        return true;
+        return relaywright::waitFor(program_, done, milliseconds);
     }
     std::optional<XSession::Window> mainWindow() const { return x_.findWindow(XSession::Kind::Normal, kMainTitle, false); }
     std::optional<XSession::Window> dialog(const std::string& title, bool exact) const
@@ -223,7 +217,7 @@ protected:
         startProgram();
         ASSERT_TRUE(waitFor([this] { return startUpDone(); })) << "the first start did not complete";
         program_.terminate();
-        ASSERT_TRUE(program_.waitForFinished(kWaitMs));
+        ASSERT_TRUE(program_.waitForFinished(kTracedWaitMs));
     }
 
     program_test::TestFolders t_;
@@ -278,7 +272,7 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     // its close box does; the X menu cannot be reached by sent keys).
     const double exitStarted = secondsNow();
     x_.requestClose(*mainWindow());
-    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "the close did not end the program";
+    ASSERT_TRUE(program_.waitForFinished(kTracedWaitMs)) << "the close did not end the program";
     EXPECT_EQ(program_.exitCode(), 0);
 
     const std::vector<Call> calls = readCalls(trace);
@@ -314,7 +308,7 @@ TEST_F(ProgramCalls, TerminationWritesEachSettingsFileOnce)
     program_.waitForFinished(500);
     const double ending = secondsNow();
     ASSERT_EQ(::kill(programPid(), SIGTERM), 0);
-    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "SIGTERM did not end the program";
+    ASSERT_TRUE(program_.waitForFinished(kTracedWaitMs)) << "SIGTERM did not end the program";
     EXPECT_EQ(program_.exitCode(), 0);
 
     const CallCounts end = countCalls(readCalls(trace), ending, 1e12, dataRoot_.string());
@@ -354,7 +348,7 @@ TEST_F(ProgramCalls, ANameInCodePageBytesOpensFromTheCommandLineAndSavesOverItse
             << "the save did not write the file";
         EXPECT_FALSE(dialog(" Save", false)) << "the save asked for a name: the file was not opened";
         program_.terminate();
-        ASSERT_TRUE(program_.waitForFinished(kWaitMs));
+        ASSERT_TRUE(program_.waitForFinished(kTracedWaitMs));
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{c.name});
