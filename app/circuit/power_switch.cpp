@@ -432,6 +432,18 @@ void PowerOffBeforeClosing()
     if (state == kPowerOn || state == kPowerTripped) PowerSwitchPress();
 }
 
+void SwitchOffInEngineOnly()
+{
+    const int32_t state = GETGLBPOWERSWITCH();
+    if (state != kPowerOn && state != kPowerTripped) return;
+    const bool troubleshooting = troubleshootingAccess();
+    TroubleshootingSnapshot& snapshot = troubleshootingSnapshot();
+    if (troubleshooting) SaveManualDeviceStates(snapshot.ManualDevices);
+    eraseRunData();
+    restorePreRunCells();
+    if (troubleshooting) RestoreManualDeviceStates(snapshot.ManualDevices);
+}
+
 void TripMainBreaker()
 {
     const PowerSwitchServices& s = powerSwitchServices();

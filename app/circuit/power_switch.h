@@ -123,6 +123,12 @@ void PowerCommand();
 // The closing of the main window: a running or tripped circuit is switched
 // off first.
 void PowerOffBeforeClosing();
+// A running or tripped circuit switched off in the engine alone: the run's
+// data erased and every cell given back its pre-run frame (the devices a
+// troubleshooting trainee operated kept), with no window step and no event
+// run. What a program that can show nothing more (its display gone) does
+// before it writes its recovery file; the windows are left as they were.
+void SwitchOffInEngineOnly();
 
 // Opens the main breaker after a short: state 2, log, controls, highlight of
 // the shorted area and the message.

@@ -1,19 +1,26 @@
 #include "app/files/temp_folder_lock.h"
 
 #include "app/files/paths.h"
+#include "app/files/run_marks.h"
 #include "app/files/temp_files.h"
 #include "shared/file_replace.h"
+#include "shared/program_owned.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -29,28 +36,42 @@ constexpr std::string_view kInstanceFolderPrefix = "Instance-";
 // it be replaced under the lock.
 constexpr int kLockTries = 10;
 
-// A lock file locked for as long as it is held; the system lets the lock go
-// when its holder's process ends, however it ends (on NFS the server drops a
-// dead client's lock with its lease). The file is opened for reading and
-// writing, as NFS grants an exclusive lock only then, and is never removed:
-// a lock file removed while another start opens it would lock nothing.
+int64_t secondsSinceModified(const struct stat& status)
+{
+    return static_cast<int64_t>(std::time(nullptr)) - static_cast<int64_t>(status.st_mtim.tv_sec);
+}
+
+// A lock file held for as long as this run holds its folder. Where locks
+// work it is locked; the system lets the lock go when its holder's process
+// ends, however it ends (on NFS the server drops a dead client's lock with
+// its lease). The file is opened for reading and writing, as NFS grants an
+// exclusive lock only then, and is never removed: a lock file removed while
+// another start opens it would lock nothing. Where no lock can be had at all
+// the run's mark in the file holds it (run_marks.h), taken over only from a
+// holder that no longer runs.
 class FileLock {
 public:
-    enum class State { Held, HeldElsewhere, Replaced, NoLocks, NotOpened };
+    enum class State { Held, HeldElsewhere, Replaced, NotOpened };
 
     explicit FileLock(const fs::path& file)
-        : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666))
     {
+        // A lock file this start makes has had no holder yet.
+        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const bool made = fd_ >= 0;
+        if (!made && errno == EEXIST) fd_ = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (fd_ < 0) {
             state_ = State::NotOpened;
         } else if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
             // A file removed and made anew under its name since it was opened
             // is not the one others lock.
             state_ = rw::namesOpenFile(file, fd_) ? State::Held : State::Replaced;
+        } else if (errno == EWOULDBLOCK) {
+            state_ = State::HeldElsewhere;
         } else {
-            state_ = errno == EWOULDBLOCK ? State::HeldElsewhere : State::NoLocks;
+            state_ = made || !holderRuns(LockAnswer::NoLocks, holderFacts()) ? State::Held : State::HeldElsewhere;
         }
-        if (state_ != State::Held) release();
+        if (state_ == State::Held) takeOver();
+        else release();
     }
     ~FileLock() { release(); }
     FileLock(const FileLock&) = delete;
@@ -58,8 +79,59 @@ public:
 
     State state() const { return state_; }
     bool held() const { return state_ == State::Held; }
+    // The project the last holder noted for the recovery file it left.
+    const std::string& leftProject() const { return leftProject_; }
+
+    // This run's mark, naming the project its recovery file holds; written
+    // only when that changes.
+    void mark(const std::string& project)
+    {
+        if (marked_ && project == markedProject_) return;
+        marked_ = true;
+        markedProject_ = project;
+        RunMark mark = ownRunMark();
+        mark.project = project;
+        const std::string text = runMarkText(mark);
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd_, text.data(), text.size(), 0);
+    }
+    // Still held: the file's time is now.
+    void refresh() const { ::futimens(fd_, nullptr); }
+    // Let go at this run's end: dated long ago, so another computer that
+    // judges it by its age takes it at once.
+    void markEnded() const
+    {
+        const struct timespec longAgo[2] = {{0, 0}, {0, 0}};
+        ::futimens(fd_, longAgo);
+    }
 
 private:
+    std::optional<RunMark> readMark() const
+    {
+        std::string text(kRunMarkBytes, '\0');
+        const ssize_t got = ::pread(fd_, text.data(), text.size(), 0);
+        text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        return readRunMark(text);
+    }
+    HolderFacts holderFacts() const
+    {
+        HolderFacts facts;
+        facts.mark = readMark();
+        facts.ownBootId = ownRunMark().bootId;
+        // A mark of this very process names a hold it has let go.
+        const bool thisProcess = facts.mark && facts.mark->bootId == facts.ownBootId &&
+                                 facts.mark->pid == ownRunMark().pid && facts.mark->startTicks == ownRunMark().startTicks;
+        facts.markedProcessRuns = facts.mark && !thisProcess && markedProcessRuns(*facts.mark);
+        struct stat status = {};
+        facts.secondsSinceTouched = ::fstat(fd_, &status) == 0 ? secondsSinceModified(status) : 0;
+        return facts;
+    }
+    // The holder's project stays in the mark while its recovery file lies
+    // in the folder unanswered.
+    void takeOver()
+    {
+        if (const std::optional<RunMark> left = readMark()) leftProject_ = left->project;
+        mark(leftProject_);
+    }
     void release()
     {
         if (fd_ >= 0) ::close(fd_);
@@ -67,6 +139,9 @@ private:
     }
     int fd_ = -1;
     State state_ = State::NotOpened;
+    std::string leftProject_;
+    bool marked_ = false;
+    std::string markedProject_;
 };
 
 fs::path lockFileOf(const fs::path& folder) { return folder / kTempFolderLockName; }
@@ -79,7 +154,7 @@ bool holdsRecoveryFile(const fs::path& folder)
 }
 
 // The private folder of a run that has ended, held while its recovery file
-// is offered.
+// is offered, and kept after until this run ends.
 struct EndedRun {
     fs::path folder;
     std::unique_ptr<FileLock> lock;
@@ -90,13 +165,38 @@ struct TempFolderHold {
     std::unique_ptr<FileLock> sharedLock;
     std::unique_ptr<QTemporaryDir> privateFolder;
     std::unique_ptr<FileLock> privateLock;
-    std::vector<EndedRun> endedRuns;
+    std::vector<EndedRun> offering; // from TakeLeftRecoveryFiles to FinishRecoveryOffer
+    std::vector<EndedRun> kept;     // offered; gone at a normal end
+    rw::ProgramOwned<QTimer> refreshTimer;
 };
 
 TempFolderHold& hold()
 {
     static TempFolderHold held;
     return held;
+}
+
+// Every lock file this run holds.
+template <class Visit> void forEachHeldLock(TempFolderHold& h, Visit visit)
+{
+    for (FileLock* lock : {h.sharedLock.get(), h.privateLock.get()})
+        if (lock) visit(*lock);
+    for (std::vector<EndedRun>* runs : {&h.offering, &h.kept})
+        for (EndedRun& run : *runs) visit(*run.lock);
+}
+
+// The lock files' times are refreshed while the program runs (and only
+// then: the timer needs the event loop), so a start that can judge them
+// only by their age sees them held.
+void startRefreshing(TempFolderHold& h)
+{
+    if (!QCoreApplication::instance()) return;
+    h.refreshTimer = std::make_unique<QTimer>();
+    h.refreshTimer->setTimerType(Qt::VeryCoarseTimer);
+    QObject::connect(h.refreshTimer.get(), &QTimer::timeout, [] {
+        forEachHeldLock(hold(), [](FileLock& lock) { lock.refresh(); });
+    });
+    h.refreshTimer->start(kRunMarkRefreshSeconds * 1000);
 }
 
 bool takeSharedLock(const std::string& sharedFolder, TempFolderHold& h)
@@ -112,9 +212,7 @@ bool takeSharedLock(const std::string& sharedFolder, TempFolderHold& h)
     return false;
 }
 
-// A private folder inside `sharedFolder`, locked as this run's. Where the
-// file system takes no lock at all it is used unlocked: no other run can
-// lock it either, so none removes it.
+// A private folder inside `sharedFolder`, held as this run's.
 bool makePrivateFolder(const std::string& sharedFolder, TempFolderHold& h)
 {
     for (int attempt = 0; attempt < kLockTries; ++attempt) {
@@ -122,8 +220,7 @@ bool makePrivateFolder(const std::string& sharedFolder, TempFolderHold& h)
             toQtPath(JoinPath(sharedFolder, std::string(kInstanceFolderPrefix) + "XXXXXX")));
         if (!folder->isValid()) return false;
         auto lock = std::make_unique<FileLock>(lockFileOf(folder->path().toStdString()));
-        if (lock->state() == FileLock::State::NoLocks) lock.reset();
-        else if (!lock->held()) continue;
+        if (!lock->held()) continue;
         h.privateFolder = std::move(folder);
         h.privateLock = std::move(lock);
         return true;
@@ -137,10 +234,19 @@ fs::path ownFolder(const TempFolderHold& h)
     return h.privateFolder ? fs::path(h.privateFolder->path().toStdString()) : toFileSystemPath(h.shared);
 }
 
-// The private folders of ended runs inside `sharedFolder`, each locked now as
-// this run's to deal with; a folder whose lock cannot be taken (its run goes
-// on, or the file system takes no lock) is not among them.
-std::vector<EndedRun> lockEndedRuns(const std::string& sharedFolder)
+bool heldByThisRun(const TempFolderHold& h, const fs::path& folder)
+{
+    if (h.privateFolder && folder == ownFolder(h)) return true;
+    for (const std::vector<EndedRun>* runs : {&h.offering, &h.kept})
+        for (const EndedRun& run : *runs)
+            if (run.folder == folder) return true;
+    return false;
+}
+
+// The private folders of ended runs inside `sharedFolder`, each held now as
+// this run's to deal with; a folder whose program still runs is not among
+// them, nor one this run holds already.
+std::vector<EndedRun> holdEndedRuns(const std::string& sharedFolder)
 {
     std::vector<EndedRun> ended;
     std::error_code failure;
@@ -149,7 +255,7 @@ std::vector<EndedRun> lockEndedRuns(const std::string& sharedFolder)
         const fs::path& folder = entries->path();
         std::error_code ignored;
         if (!folder.filename().native().starts_with(kInstanceFolderPrefix) || !entries->is_directory(ignored) ||
-            entries->is_symlink(ignored))
+            entries->is_symlink(ignored) || heldByThisRun(hold(), folder))
             continue;
         auto lock = std::make_unique<FileLock>(lockFileOf(folder));
         if (lock->held()) ended.push_back({folder, std::move(lock)});
@@ -163,6 +269,15 @@ fs::file_time_type modified(const fs::path& file)
     return fs::last_write_time(file, ignored);
 }
 
+void removeFolders(std::vector<EndedRun>& runs)
+{
+    for (EndedRun& run : runs) {
+        std::error_code ignored;
+        fs::remove_all(run.folder, ignored);
+    }
+    runs.clear();
+}
+
 } // namespace
 
 std::string ClaimTempFolder(const std::string& sharedFolder)
@@ -171,9 +286,9 @@ std::string ClaimTempFolder(const std::string& sharedFolder)
     RemoveEndedInstanceFolders(sharedFolder);
     TempFolderHold& h = hold();
     h.shared = sharedFolder;
-    if (takeSharedLock(sharedFolder, h)) return sharedFolder;
-    if (!makePrivateFolder(sharedFolder, h)) return "";
-    return fromFileSystemPath(h.privateFolder->path().toStdString());
+    if (!takeSharedLock(sharedFolder, h) && !makePrivateFolder(sharedFolder, h)) return "";
+    startRefreshing(h);
+    return fromFileSystemPath(ownFolder(h));
 }
 
 bool TempFolderIsPrivate() { return hold().privateFolder != nullptr; }
@@ -184,14 +299,14 @@ std::vector<std::string> TakeLeftRecoveryFiles()
     std::vector<std::string> files;
     if (h.sharedLock && holdsRecoveryFile(toFileSystemPath(h.shared)))
         files.push_back(fromFileSystemPath(recoveryFileOf(toFileSystemPath(h.shared))));
-    std::vector<EndedRun> ended = lockEndedRuns(h.shared);
+    std::vector<EndedRun> ended = holdEndedRuns(h.shared);
     std::erase_if(ended, [](const EndedRun& run) { return !holdsRecoveryFile(run.folder); });
     std::sort(ended.begin(), ended.end(), [](const EndedRun& a, const EndedRun& b) {
         return modified(recoveryFileOf(a.folder)) > modified(recoveryFileOf(b.folder));
     });
     for (EndedRun& run : ended) {
         files.push_back(fromFileSystemPath(recoveryFileOf(run.folder)));
-        h.endedRuns.push_back(std::move(run));
+        h.offering.push_back(std::move(run));
     }
     return files;
 }
@@ -201,21 +316,49 @@ std::string FinishRecoveryOffer(const std::vector<std::string>& offered, const s
     TempFolderHold& h = hold();
     std::string recovery = accepted;
     const fs::path own = recoveryFileOf(ownFolder(h));
-    for (EndedRun& run : h.endedRuns) {
+    for (EndedRun& run : h.offering) {
         const std::string file = fromFileSystemPath(recoveryFileOf(run.folder));
         if (std::find(offered.begin(), offered.end(), file) == offered.end()) continue;
         std::error_code failure;
-        if (file == accepted) {
-            // Kept as this run's own, for its File menu and the next start
-            // should this run not end either.
+        // Taken as this run's own where that leaves no other file out, for
+        // its File menu and the next start should this run not end either.
+        if (file == accepted && !holdsRecoveryFile(ownFolder(h))) {
             fs::rename(recoveryFileOf(run.folder), own, failure);
-            if (failure) continue;
-            recovery = fromFileSystemPath(own);
+            if (!failure) {
+                recovery = fromFileSystemPath(own);
+                fs::remove_all(run.folder, failure);
+                continue;
+            }
         }
-        fs::remove_all(run.folder, failure);
+        h.kept.push_back(std::move(run));
     }
-    h.endedRuns.clear();
+    h.offering.clear();
     return recovery;
+}
+
+std::vector<std::string> KeptRecoveryFiles()
+{
+    std::vector<std::string> files;
+    for (const EndedRun& run : hold().kept)
+        if (holdsRecoveryFile(run.folder)) files.push_back(fromFileSystemPath(recoveryFileOf(run.folder)));
+    return files;
+}
+
+std::string LeftRecoveryFileProject(const std::string& file)
+{
+    TempFolderHold& h = hold();
+    const fs::path folder = toFileSystemPath(file).parent_path();
+    if (h.sharedLock && folder == toFileSystemPath(h.shared)) return h.sharedLock->leftProject();
+    for (const std::vector<EndedRun>* runs : {&h.offering, &h.kept})
+        for (const EndedRun& run : *runs)
+            if (run.folder == folder) return run.lock->leftProject();
+    return "";
+}
+
+void NoteRecoveryFileProject(const std::string& project)
+{
+    TempFolderHold& h = hold();
+    if (FileLock* own = h.privateFolder ? h.privateLock.get() : h.sharedLock.get()) own->mark(project);
 }
 
 void ReleaseTempFolder()
@@ -225,23 +368,30 @@ void ReleaseTempFolder()
         std::error_code ignored;
         fs::remove(recoveryFileOf(ownFolder(h)), ignored);
     }
+    removeFolders(h.kept);
     LeaveTempFolder();
 }
 
 void LeaveTempFolder()
 {
     TempFolderHold& h = hold();
+    h.refreshTimer.reset();
+    forEachHeldLock(h, [](FileLock& lock) { lock.markEnded(); });
     // A private folder holding a recovery file stays for the next start's
     // offer. One removed goes before its lock, so no other start takes it
     // for an ended run's while it is being removed.
     if (h.privateFolder && holdsRecoveryFile(ownFolder(h))) h.privateFolder->setAutoRemove(false);
     h.privateFolder.reset();
-    h = TempFolderHold{};
+    h.privateLock.reset();
+    h.sharedLock.reset();
+    h.offering.clear();
+    h.kept.clear();
+    h.shared.clear();
 }
 
 void RemoveEndedInstanceFolders(const std::string& sharedFolder)
 {
-    for (const EndedRun& run : lockEndedRuns(sharedFolder)) {
+    for (const EndedRun& run : holdEndedRuns(sharedFolder)) {
         if (holdsRecoveryFile(run.folder)) continue; // left for the recovery offer
         std::error_code ignored;
         fs::remove_all(run.folder, ignored);

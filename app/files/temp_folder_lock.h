@@ -3,12 +3,14 @@
 // lock of a lock file there (a lock the system lets go when the program's
 // process ends, on this computer or, on NFS, on any), keeps its auto-save
 // file there and offers to recover an auto-save file left by a run that did
-// not end. A program started while another runs, or where no lock can be
-// taken, works in a private temporary folder of its own (documents,
-// pictures, undo snapshots and its own auto-save file), locked by a lock file
-// inside; a normal end removes it. A private folder left by a run that ended
-// otherwise goes at a later start: at once when it holds no auto-save file,
-// else once that file has been offered.
+// not end. A program started while another runs works in a private
+// temporary folder of its own (documents, pictures, undo snapshots and its
+// own auto-save file), held by a lock file inside; a normal end removes it.
+// Where the file system grants no lock at all, a folder is held by the mark
+// its program keeps in the lock file and refreshes (run_marks.h). A private
+// folder left by a run that ended otherwise goes at a later start: at once
+// when it holds no auto-save file, else once that file has been offered and
+// the run that offered it ended normally.
 
 #include <string>
 #include <vector>
@@ -31,23 +33,36 @@ bool TempFolderIsPrivate();
 // private folders of ended runs, newest first. Those folders are held from
 // now on (no other start offers them too) until FinishRecoveryOffer.
 std::vector<std::string> TakeLeftRecoveryFiles();
-// Ends the offer of the files in `offered`: the folders of ended runs whose
-// files were offered are removed, the others stay for a later start. The
-// `accepted` file ("" for none) becomes this run's own auto-save file first;
+// Ends the offer of the files in `offered`: every file offered stays, held
+// by this run, until this run ends normally (then its folder goes) or ends
+// otherwise (then the next start offers it again); files not offered are let
+// go for a later start. The `accepted` file ("" for none) becomes this run's
+// own auto-save file when this run has none yet (its folder goes then);
 // answers the path it has then.
 std::string FinishRecoveryOffer(const std::vector<std::string>& offered, const std::string& accepted);
-// A normal end: the run deletes its auto-save file and drops its lock; a
-// private folder is removed with its contents.
+// The ended runs' recovery files this run holds since its start's offer,
+// newest first: what the File menu's recovery command offers beside the
+// run's own auto-save file.
+std::vector<std::string> KeptRecoveryFiles();
+// The project name a left or kept recovery file holds, as the run that wrote
+// it noted it ("" when it had none, or none was noted).
+std::string LeftRecoveryFileProject(const std::string& file);
+// Notes the project whose diagram this run's own auto-save file now holds,
+// for the offer of a later start (one write into the lock file).
+void NoteRecoveryFileProject(const std::string& project);
+// A normal end: the run deletes its auto-save file and the folders of the
+// ended runs' files it kept, and drops its lock; a private folder is removed
+// with its contents.
 void ReleaseTempFolder();
 // An early end (the program ended from outside): as ReleaseTempFolder, but
-// the auto-save file stays for the next start's recovery offer, and so does
-// a private folder that holds one.
+// the auto-save file stays for the next start's recovery offer, and so do
+// a private folder that holds one and the kept folders of ended runs.
 void LeaveTempFolder();
 // Removes the private folders ("Instance-…") inside `sharedFolder` of runs
 // that ended without removing theirs (killed, or cut off), except those
-// holding an auto-save file not yet offered. A running program holds its
-// private folder's lock file locked from the folder's creation on, and a
-// folder whose lock cannot be taken stays. ClaimTempFolder does this first.
+// holding an auto-save file. A running program holds its private folder's
+// lock file from the folder's creation on, and a folder whose program still
+// runs stays. ClaimTempFolder does this first.
 void RemoveEndedInstanceFolders(const std::string& sharedFolder);
 
 } // namespace relaywright

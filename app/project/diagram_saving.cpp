@@ -18,7 +18,9 @@
 #include "app/project/project_documents.h"
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
+#include "app/project/recovery_files.h"
 #include "app/settings/settings.h"
+#include "app/text/date_values.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "shared/code_page.h"
@@ -160,13 +162,7 @@ void askForName(std::string& folder, std::string& name)
     name = rw::le::trim(answer.name);
 }
 
-std::string localTimeStamp()
-{
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
-    return rw::codepage::fromUtf8(locale.toString(now.time(), QLocale::ShortFormat).toStdString() + " on " +
-                                locale.toString(now.date(), QLocale::ShortFormat).toStdString());
-}
+std::string localTimeStamp() { return timeOnDateText(QDateTime::currentDateTime()); }
 
 struct ProjectFileOnDisk {
     std::filesystem::path path;
@@ -376,7 +372,7 @@ std::string writeRecoveryCopy()
 void AutoSaveDiagram()
 {
     if (GETGLBPOWERSWITCH() != 0 || GETAUTOSAVEDIAGRAMMODIFIEDFLAG() == 0 || !AutoSaveDelayRunOut()) return;
-    writeAutoSaveFile(true);
+    if (writeAutoSaveFile(true).empty()) NoteOwnRecoveryFileProject();
     RestartAutoSaveDelay();
 }
 
@@ -458,13 +454,14 @@ void StopAutoSaveTimer() { autoSaveTimer().reset(); }
 void RecoverAutoSaveFile()
 {
     if (PromptToSaveChanges() == -1) return;
-    const std::string path = autoSaveFilePath();
-    if (!IsExistingFile(path)) return;
-    const AutoSaveStatus& status = autoSaveStatus();
-    if (ShowMessageBox(recoveryQuestion(status.ProjectName, status.TimeStamp),
-                       msgbox::kYesNo | msgbox::kIconInformation, kProgramTitle, nullptr, "", 0, nullptr, 0,
-                       kMessageMaxWidth) == msgbox::kResultYes)
-        LoadDiagramFile(path);
+    // Several files: each question names its own, and the first Yes loads.
+    for (const RecoveryFileOnOffer& file : RecoveryFilesOnOffer()) {
+        if (ShowMessageBox(recoveryQuestion(file.projectName, file.timeStamp), msgbox::kYesNo | msgbox::kIconInformation,
+                           kProgramTitle, nullptr, "", 0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes) {
+            LoadDiagramFile(file.path);
+            return;
+        }
+    }
 }
 
 } // namespace relaywright

@@ -1,5 +1,6 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
+#include "app/startup/display_loss.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/startup.h"
 #include "shared/process_memory.h"
@@ -7,7 +8,6 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
-#include <QThread>
 
 #include <csignal>
 #include <cstdlib>
@@ -69,31 +69,6 @@ void onSessionEnd(QSessionManager& manager)
     manager.release();
 }
 
-// The X11 connection broke (the X server ended, a thin client's network
-// dropped). Qt says so as a warning and then ends the process with exit(1):
-// the recovery file is written first, while the program still runs, and
-// the private temporary folder goes as at a signal's end.
-constexpr QLatin1String kDisplayLostWarning("The X11 connection broke");
-QtMessageHandler previousMessageHandler = nullptr;
-
-void onDisplayLost()
-{
-    static bool answered = false;
-    if (std::exchange(answered, true)) return;
-    relaywright::AnswerTerminationRequest(programRunning(), false);
-    relaywright::LeaveTempFolder();
-}
-
-void watchForDisplayLoss(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    previousMessageHandler(type, context, message);
-    // Only the user interface's thread may touch the diagram; the warning
-    // comes from it when its event processing finds the connection gone.
-    if (type == QtWarningMsg && message.startsWith(kDisplayLostWarning) && QCoreApplication::instance() &&
-        QThread::currentThread() == QCoreApplication::instance()->thread())
-        onDisplayLost();
-}
-
 // SIGTERM and SIGINT reach the program through the event loop.
 void closeMainWindowOnTermination(QApplication& app)
 {
@@ -120,7 +95,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Relaywright"));
     closeMainWindowOnTermination(app);
-    previousMessageHandler = qInstallMessageHandler(watchForDisplayLoss);
+    relaywright::WatchForDisplayLoss(programRunning);
 
     const auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
     if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;

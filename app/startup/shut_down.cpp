@@ -7,11 +7,13 @@
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
+#include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/clip_grab.h"
 #include "app/printing/vector_objects.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
+#include "app/project/recovery_files.h"
 #include "app/settings/program_state.h"
 #include "app/settings/settings.h"
 #include "app/startup/program_settings.h"
@@ -75,6 +77,23 @@ bool& closeUnderWay()
     return underWay;
 }
 
+// The recovery file written now, its project noted for the next start.
+void writeRecoveryFileNoted()
+{
+    WriteRecoveryFile();
+    NoteOwnRecoveryFileProject();
+}
+
+// What the session changed of the settings and the library tabs, written
+// only after a complete start-up (an earlier end would write them before
+// they were read).
+void saveSessionSettings()
+{
+    if (!programState().StartupCompleted) return;
+    SaveSettings(programSettings());
+    SaveSymbolLibraryTabs();
+}
+
 } // namespace
 
 bool MainWindowQueryUnload(const std::function<void()>& retryLater)
@@ -95,8 +114,18 @@ TerminationStep AnswerTerminationRequest(bool programRunning, bool firstRequest)
 {
     if (!programRunning) return TerminationStep::EndAtOnce;
     PowerOffBeforeClosing();
-    WriteRecoveryFile();
+    writeRecoveryFileNoted();
     return firstRequest && !closeUnderWay() ? TerminationStep::CloseWindow : TerminationStep::EndAtOnce;
+}
+
+void AnswerDisplayLoss(bool programRunning)
+{
+    if (programRunning) {
+        SwitchOffInEngineOnly();
+        writeRecoveryFileNoted();
+        saveSessionSettings();
+    }
+    LeaveTempFolder();
 }
 
 void InstallShutDown(QWidget& window) { window.installEventFilter(new ShutDownWatcher(window)); }
@@ -108,10 +137,7 @@ void MainWindowUnload()
     if (const auto& hide = diagramLoadWindowSteps().hideFindPanel) hide();
     // Any loop still polling ESC (GETESCKEY) stops; no key event is sent.
     user::SetEscapeCancelRequest(true);
-    if (programState().StartupCompleted) {
-        SaveSettings(programSettings());
-        SaveSymbolLibraryTabs();
-    }
+    saveSessionSettings();
     DeleteTempFiles(appFolders().temporary);
     UnloadTestProbeWindow();
 }

@@ -35,6 +35,15 @@ enum class TerminationStep {
 // nothing is written), while a close is asking, or after an earlier request
 // ends it at once.
 TerminationStep AnswerTerminationRequest(bool programRunning, bool firstRequest);
+// Answers a lost display (on the interface's thread, before Qt ends the
+// process). Nothing that can run the event loop comes before the recovery
+// file is written, as Qt would meet the broken connection there and end the
+// process first: a running or tripped circuit is switched off in the engine
+// alone (`SwitchOffInEngineOnly`), the recovery file written; then the
+// settings and the library tabs are written as at a normal end (after a
+// complete start-up), and the temporary folder is left with the recovery
+// file in it. Only the folder is left while the program does not run.
+void AnswerDisplayLoss(bool programRunning);
 
 // Makes every close of `window` take MainWindowQueryUnload.
 void InstallShutDown(QWidget& window);

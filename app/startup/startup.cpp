@@ -484,20 +484,25 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
 }
 
 // Every auto-save file a run that no longer goes on left is offered in
-// turn, until one is taken; the others stay for a later start.
+// turn, until one is taken; the files declined stay for this run's File menu
+// and, should it not end normally, for the next start; those not asked stay
+// for a later start.
 bool offerCrashRecovery(std::string& recoveryFile)
 {
+    const std::vector<std::string> files = TakeLeftRecoveryFiles();
     std::vector<std::string> offered;
-    for (const std::string& file : TakeLeftRecoveryFiles()) {
+    for (const std::string& file : files) {
         offered.push_back(file);
-        if (ShowMessageBox(crashRecoveryQuestion(), msgbox::kYesNo | msgbox::kIconQuestion, kProgramTitle, nullptr,
-                           "", 0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes) {
+        const std::optional<RecoveryFileOnOffer> naming =
+            files.size() > 1 ? std::optional(DescribeLeftRecoveryFile(file)) : std::nullopt;
+        if (ShowMessageBox(crashRecoveryQuestion(naming), msgbox::kYesNo | msgbox::kIconQuestion, kProgramTitle,
+                           nullptr, "", 0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes) {
             recoveryFile = file;
             break;
         }
     }
     recoveryFile = FinishRecoveryOffer(offered, recoveryFile);
-    autoSaveStatus().AutoSaveFileFound = IsExistingFile(autoSaveFilePath());
+    autoSaveStatus().AutoSaveFileFound = IsExistingFile(autoSaveFilePath()) || !KeptRecoveryFiles().empty();
     return !recoveryFile.empty();
 }
 

@@ -178,14 +178,20 @@ bool trueTypeWarningDue(std::string_view defaultFontName, const CommandLine& lin
     return rw::le::trim(defaultFontName).empty() && line.GetCommandLineSwitch("/nofontcheck").empty();
 }
 
-std::string crashRecoveryQuestion()
+std::string crashRecoveryQuestion(const std::optional<RecoveryFileOnOffer>& naming)
 {
-    return std::string("Due to an unknown error or problem the Relaywright program was not properly shut down the "
-                       "last time that it was used.") +
-           kDoubleLineBreak +
-           "Before shutting down though, it had automatically saved a copy of the diagram that was currently "
-           "loaded." +
-           kDoubleLineBreak + "Would you like to load this file now?";
+    std::string question =
+        std::string("Due to an unknown error or problem the Relaywright program was not properly shut down the "
+                    "last time that it was used.") +
+        kDoubleLineBreak +
+        "Before shutting down though, it had automatically saved a copy of the diagram that was currently loaded." +
+        kDoubleLineBreak;
+    if (naming) {
+        const std::string name = rw::le::trim(naming->projectName);
+        question += "Diagram Name: " + (name.empty() ? std::string("<The file did not have a name>") : name) +
+                    kLineBreak + "Auto Save file was created at " + naming->timeStamp + kDoubleLineBreak;
+    }
+    return question + "Would you like to load this file now?";
 }
 
 std::string learningCenterQuestion()

@@ -4,12 +4,14 @@
 // messages. The logs are app/files/program_logs.h, the command line
 // app/settings/program_state.h.
 
+#include "app/project/recovery_files.h"
 #include "app/settings/program_state.h"
 #include "app/text/text_utils.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,7 +55,9 @@ inline constexpr const char* kNoTrueTypeFontsWarning =
     "No TrueType fonts were found. Without a TrueType font text in a printed diagram will be different from the "
     "same text that is displayed on the screen. Installing a TrueType font is recommended before doing any "
     "printing.";
-std::string crashRecoveryQuestion();
+// The start's recovery question; where several files are offered, each
+// question names the diagram its file holds and when it was written.
+std::string crashRecoveryQuestion(const std::optional<RecoveryFileOnOffer>& naming = std::nullopt);
 std::string learningCenterQuestion();
 inline constexpr const char* kLearningCenterTitle = "Relaywright Learning Center WEB Site";
 inline constexpr const char* kLayersOffNotice = "Both the symbol grid layer and the drawing layer are currently turned off.";

@@ -44,6 +44,12 @@ std::string generalDateText(const QDateTime& dateTime, const QLocale& locale)
     return fromQt(text);
 }
 
+std::string timeOnDateText(const QDateTime& dateTime, const QLocale& locale)
+{
+    return fromQt(locale.toString(dateTime.time(), QLocale::ShortFormat) + QStringLiteral(" on ") +
+                  locale.toString(dateTime.date(), QLocale::ShortFormat));
+}
+
 std::string timeStampFolderName(const QDateTime& now, const QLocale& locale)
 {
     QString time = locale.toString(now.time(), longTimeFormat(locale));

@@ -26,6 +26,10 @@ QString longTimeFormat(const QLocale& locale);
 // The general date form: the short date and the long time.
 std::string generalDateText(const QDateTime& dateTime, const QLocale& locale = QLocale::system());
 
+// "<time> on <date>", both in the locale's short format: when an auto-save
+// file was written.
+std::string timeOnDateText(const QDateTime& dateTime, const QLocale& locale = QLocale::system());
+
 // year-month-day [time] with no leading zeros and "-" for every ":" of the
 // time (2024-3-5 [10-15-30 AM]).
 std::string timeStampFolderName(const QDateTime& now, const QLocale& locale);

@@ -136,9 +136,9 @@ TEST(TempFolderLock, EndedRunsPrivateFoldersGoALiveOnesAndUnofferedRecoveriesSta
 }
 
 // The offer: the owned folder's own file first, then the ended runs' newest
-// first, each held while offered so that no other start offers it too. The
-// accepted file becomes the run's own auto-save file; the folders of offered
-// files go, an ended run's not offered stays for a later start.
+// first, each held while offered so that no other start offers it too. Every
+// file offered stays, held, until the run ends normally; an ended run's not
+// offered is let go for a later start.
 TEST(TempFolderLock, RecoveriesAreOfferedOnceEachAndTheAcceptedOneBecomesTheRunsOwn)
 {
     const fs::path shared = freshFolder("temp_folder_lock_offer");
@@ -156,16 +156,23 @@ TEST(TempFolderLock, RecoveriesAreOfferedOnceEachAndTheAcceptedOneBecomesTheRuns
     for (const fs::path& held : {newer, older, oldest})
         EXPECT_FALSE(RunningProgramLock(held).held()) << held << " is not held while offered";
 
-    // Declined: the owner's file and the newer one; accepted: the older.
+    // Declined: the owner's file and the newer one; accepted: the older,
+    // which stays where it is as the owner's file is still there.
     const std::string recovery = FinishRecoveryOffer({files[0], files[1], files[2]}, files[2]);
-    EXPECT_EQ(recovery, (shared / kAutoSaveFileName).string());
+    EXPECT_EQ(recovery, files[2]);
     std::ifstream in(recovery);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "older");
-    EXPECT_FALSE(fs::exists(newer)) << "offered and declined";
-    EXPECT_FALSE(fs::exists(older)) << "offered and taken";
+    EXPECT_EQ(KeptRecoveryFiles(), (std::vector<std::string>{files[1], files[2]}));
+    for (const fs::path& kept : {newer, older})
+        EXPECT_FALSE(RunningProgramLock(kept).held()) << kept << " is not held for the File menu";
+    EXPECT_TRUE(fs::exists(shared / kAutoSaveFileName)) << "offered and declined";
     EXPECT_TRUE(fs::exists(oldest / kAutoSaveFileName)) << "not offered yet";
     EXPECT_TRUE(RunningProgramLock(oldest).held()) << "let go after the offer";
     ReleaseTempFolder();
+    EXPECT_FALSE(fs::exists(newer)) << "a normal end deletes what it kept";
+    EXPECT_FALSE(fs::exists(older));
+    EXPECT_FALSE(fs::exists(shared / kAutoSaveFileName));
+    EXPECT_TRUE(fs::exists(oldest / kAutoSaveFileName));
 
     // A private run offers the ended runs' files only, and takes the
     // accepted one into its own folder.
@@ -181,6 +188,41 @@ TEST(TempFolderLock, RecoveriesAreOfferedOnceEachAndTheAcceptedOneBecomesTheRuns
     FinishRecoveryOffer({}, "");
     ReleaseTempFolder();
     EXPECT_FALSE(fs::exists(mine));
+    fs::remove_all(shared);
+}
+
+// A run that does not end normally leaves every file it was offered, kept or
+// not, for the next start, which offers them all again, each with the
+// project its run noted.
+TEST(TempFolderLock, FilesDeclinedByARunThatDidNotEndAreOfferedAgainWithTheirProjects)
+{
+    const fs::path shared = freshFolder("temp_folder_lock_declined");
+    const fs::path first = endedRun(shared, "Instance-first", "first", 20);
+    const fs::path second = endedRun(shared, "Instance-second", "second", 10);
+    ASSERT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    std::vector<std::string> offered = TakeLeftRecoveryFiles();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(LeftRecoveryFileProject(offered[0]), "") << "no mark: no project known";
+    FinishRecoveryOffer(offered, "");
+    // This run auto-saves its project, and ends killed (or its display lost).
+    writeText(shared / kAutoSaveFileName, "this run's");
+    NoteRecoveryFileProject("motor.LAD");
+    LeaveTempFolder();
+
+    ASSERT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    offered = TakeLeftRecoveryFiles();
+    const std::vector<std::string> expected = {(shared / kAutoSaveFileName).string(),
+                                               (second / kAutoSaveFileName).string(),
+                                               (first / kAutoSaveFileName).string()};
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(LeftRecoveryFileProject(offered[0]), "motor.LAD");
+    FinishRecoveryOffer(offered, "");
+    EXPECT_EQ(LeftRecoveryFileProject(offered[0]), "motor.LAD") << "kept while its file is not answered";
+    LeaveTempFolder();
+    ASSERT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    EXPECT_EQ(TakeLeftRecoveryFiles(), expected) << "a start that offered them and ended likewise";
+    FinishRecoveryOffer({}, "");
+    ReleaseTempFolder();
     fs::remove_all(shared);
 }
 

@@ -8,6 +8,7 @@
 // and leaves both, as nothing shows that their writers are gone.
 
 #include "app/files/app_folders.h"
+#include "app/files/run_marks.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/project/diagram_saving.h"
 #include "tests/app/files/running_program_lock.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QProcessEnvironment>
 
 #include <fcntl.h>
@@ -92,6 +94,91 @@ TEST(FlockRulesRun, ASecondProgram)
     EXPECT_NE(fs::exists(temp / "Instance-killed"), locksHold) << "the killed program's folder";
     program.stop();
     EXPECT_FALSE(fs::exists(mine));
+}
+
+// Without any lock (flock and fcntl both refused), who runs is told by the
+// marks in the lock files: a first claim owns the temporary folder; a folder
+// marked by a process of this computer that still runs, or by another
+// computer lately, stays; one whose process ended, or untouched for long,
+// goes, or has its recovery file offered with the project its run noted.
+TEST(FlockRules, WithoutLocksTheMarksTellWhoRuns)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QString::fromLatin1(kRuleVariable), QStringLiteral("none"));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RW_FLOCK_RULES_LIBRARY));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                           QStringLiteral(":verify_asan_link_order=0"));
+    EXPECT_EQ(testing::runTestSuiteInChild(QStringLiteral("NoLocksRun"), environment, 240000), "");
+}
+
+void writeMark(const fs::path& folder, const RunMark& mark, std::chrono::seconds age)
+{
+    fs::create_directories(folder);
+    std::ofstream(folder / kTempFolderLockName, std::ios::binary) << runMarkText(mark);
+    fs::last_write_time(folder / kTempFolderLockName, fs::file_time_type::clock::now() - age);
+}
+
+TEST(NoLocksRun, MarksTellWhoRuns)
+{
+    if (qEnvironmentVariable(kRuleVariable) != QStringLiteral("none")) GTEST_SKIP() << "runs in the child";
+    {
+        struct flock range = {};
+        range.l_type = F_WRLCK;
+        const int probe = ::open(::testing::TempDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_EQ(::fcntl(probe, F_SETLK, &range), -1);
+        EXPECT_EQ(errno, ENOLCK) << "fcntl's locks are refused too";
+        ::close(probe);
+    }
+    const fs::path temp = fs::path(::testing::TempDir()) / "no_locks_marks";
+    fs::remove_all(temp);
+    fs::create_directories(temp);
+    const RunMark own = ownRunMark();
+    QProcess sleeper; // a program of this computer that runs
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("300")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    const RunMark running{own.bootId, sleeper.processId(), processStartTicks(sleeper.processId()), "running.LAD"};
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    ASSERT_TRUE(ended.waitForStarted());
+    const RunMark gone{own.bootId, ended.processId(), running.startTicks, "killed.LAD"};
+    ASSERT_TRUE(ended.waitForFinished());
+    const RunMark elsewhere{"another-computer", 4242, 77, "elsewhere.LAD"};
+    writeMark(temp / "Instance-running", running, std::chrono::hours(1));
+    writeMark(temp / "Instance-gone", gone, std::chrono::seconds(0));
+    std::ofstream(temp / "Instance-gone" / kAutoSaveFileName) << "the killed run's";
+    writeMark(temp / "Instance-gone-empty", gone, std::chrono::seconds(0));
+    writeMark(temp / "Instance-elsewhere", elsewhere, std::chrono::seconds(5));
+    writeMark(temp / "Instance-elsewhere-old", elsewhere, std::chrono::minutes(10));
+
+    // The first claim owns the folder: no note that another may be running.
+    ASSERT_EQ(ClaimTempFolder(temp.string()), temp.string());
+    EXPECT_FALSE(TempFolderIsPrivate());
+    EXPECT_TRUE(fs::exists(temp / "Instance-running"));
+    EXPECT_TRUE(fs::exists(temp / "Instance-elsewhere"));
+    EXPECT_FALSE(fs::exists(temp / "Instance-gone-empty"));
+    EXPECT_FALSE(fs::exists(temp / "Instance-elsewhere-old"));
+    const std::vector<std::string> offered = TakeLeftRecoveryFiles();
+    ASSERT_EQ(offered, std::vector<std::string>{(temp / "Instance-gone" / kAutoSaveFileName).string()});
+    EXPECT_EQ(LeftRecoveryFileProject(offered[0]), "killed.LAD");
+    FinishRecoveryOffer(offered, "");
+    EXPECT_EQ(KeptRecoveryFiles(), offered);
+    ReleaseTempFolder();
+    EXPECT_FALSE(fs::exists(temp / "Instance-gone")) << "declined, then a normal end";
+
+    // Held by a run of this computer that goes on: a private folder.
+    writeMark(temp, running, std::chrono::hours(1));
+    const std::string mine = ClaimTempFolder(temp.string());
+    EXPECT_TRUE(TempFolderIsPrivate());
+    EXPECT_EQ(fs::path(mine).parent_path(), temp);
+    ReleaseTempFolder();
+    EXPECT_FALSE(fs::exists(mine));
+    sleeper.kill();
+    sleeper.waitForFinished();
+    EXPECT_EQ(ClaimTempFolder(temp.string()), temp.string()) << "its program ended";
+    EXPECT_FALSE(fs::exists(temp / "Instance-running"));
+    ReleaseTempFolder();
+    fs::remove_all(temp);
 }
 
 } // namespace

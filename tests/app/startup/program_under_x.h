@@ -109,6 +109,7 @@ protected:
         environment.insert(QStringLiteral("HOME"), home);
         environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
         environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        environment.insert(addedEnvironment_);
         program_.setProcessEnvironment(environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);
         program_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/relaywright"), arguments);
@@ -216,6 +217,8 @@ protected:
 
     XSession x_;
     QProcess program_;
+    // Added to the environment of every program startProgram starts.
+    QProcessEnvironment addedEnvironment_;
 };
 
 } // namespace relaywright

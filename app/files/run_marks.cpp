@@ -1,0 +1,94 @@
+#include "app/files/run_marks.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace relaywright {
+
+namespace {
+
+constexpr std::string_view kMarkFirstLine = "Relaywright run";
+
+std::string firstLineOf(const char* file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+} // namespace
+
+std::string runMarkText(const RunMark& mark)
+{
+    std::string project = mark.project.substr(0, 260);
+    for (char& c : project)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::string text = std::string(kMarkFirstLine) + "\nboot=" + mark.bootId + "\npid=" + std::to_string(mark.pid) +
+                       "\nstart=" + std::to_string(mark.startTicks) + "\nproject=" + project + "\n";
+    text.resize(kRunMarkBytes, ' ');
+    return text;
+}
+
+std::optional<RunMark> readRunMark(std::string_view text)
+{
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    if (!std::getline(lines, line) || line != kMarkFirstLine) return std::nullopt;
+    RunMark mark;
+    int fields = 0;
+    while (std::getline(lines, line)) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) break;
+        const std::string key = line.substr(0, equals);
+        const std::string value = line.substr(equals + 1);
+        if (key == "boot") mark.bootId = value;
+        else if (key == "pid") mark.pid = std::strtoll(value.c_str(), nullptr, 10);
+        else if (key == "start") mark.startTicks = std::strtoull(value.c_str(), nullptr, 10);
+        else if (key == "project") mark.project = value;
+        else continue;
+        ++fields;
+    }
+    if (fields != 4 || mark.bootId.empty() || mark.pid <= 0) return std::nullopt;
+    return mark;
+}
+
+// Field 22 of /proc/<pid>/stat, the start time in clock ticks since boot;
+// 0 when the process is not there. The name in field 2 may hold blanks and
+// brackets, so the count starts after its last ')'.
+uint64_t processStartTicks(int64_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string field;
+    for (int number = 3; number <= 22 && fields >> field; ++number)
+        if (number == 22) return std::strtoull(field.c_str(), nullptr, 10);
+    return 0;
+}
+
+bool holderRuns(LockAnswer lock, const HolderFacts& facts)
+{
+    if (lock != LockAnswer::NoLocks) return lock == LockAnswer::HeldElsewhere;
+    if (facts.mark && facts.mark->bootId == facts.ownBootId) return facts.markedProcessRuns;
+    return facts.secondsSinceTouched < kRunMarkStaleSeconds;
+}
+
+RunMark ownRunMark()
+{
+    static const RunMark own{firstLineOf("/proc/sys/kernel/random/boot_id"), ::getpid(), processStartTicks(::getpid()),
+                             ""};
+    return own;
+}
+
+bool markedProcessRuns(const RunMark& mark)
+{
+    return mark.bootId == ownRunMark().bootId && mark.startTicks != 0 && processStartTicks(mark.pid) == mark.startTicks;
+}
+
+} // namespace relaywright
