@@ -245,9 +245,10 @@ TEST_F(TwoProgramsUnderX, BothEditsSurviveASessionsEndAndComeBackAtTheNextStarts
         testing::MessageRecorder messages;
         messages.answer(msgbox::kResultYes);
         EXPECT_NE(next.start(), nullptr) << "start " << i;
-        // One offer each: a start stops offering once a recovery is taken.
+        // One offer each: a start stops offering once a recovery is taken
+        // (the first start's names its diagram, as two are left).
         EXPECT_EQ(std::count_if(messages.shown.begin(), messages.shown.end(),
-                                [](const ProgramMessage& m) { return m.text == crashRecoveryQuestion(); }),
+                                [](const ProgramMessage& m) { return m.text.starts_with("Due to an unknown error"); }),
                   1)
             << "start " << i;
         const Shape recovered = engineDiagram();

@@ -1,0 +1,87 @@
+// The recovery files a run offers: a start answered No to each keeps them
+// all, and the File menu's recovery command then asks for each in turn, by
+// name and time, until one is taken; a normal end deletes them.
+
+#include "app/files/run_marks.h"
+#include "app/files/temp_folder_lock.h"
+#include "app/project/diagram_saving.h"
+#include "app/project/recovery_files.h"
+#include "app/startup/startup_services.h"
+#include "tests/app/program_window_support.h"
+#include "tests/app/startup/program_under_x.h"
+
+#include <gtest/gtest.h>
+
+namespace relaywright {
+namespace {
+
+int32_t loadedRungs()
+{
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    return size.Rungs;
+}
+
+// A diagram of `rungs` rungs left as the recovery file of a run that
+// ended, its project noted in the folder's lock file.
+void leaveRecoveryFile(const program_test::TestFolders& t, const fs::path& folder, int16_t rungs,
+                       const std::string& project)
+{
+    program_test::useFolders(t);
+    testing::MessageRecorder messages;
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    bench::buildLargeDiagram(rungs, 4);
+    ASSERT_EQ(SaveDiagramToPath(t.folder.string() + "/", "left.lad"), 0);
+    emptyEngineTables();
+    fs::create_directories(folder);
+    fs::copy_file(t.folder / "left.lad", folder / "autosave.tmp", fs::copy_options::overwrite_existing);
+    std::ofstream(folder / kTempFolderLockName, std::ios::binary) << runMarkText({"ended", 1, 1, project});
+}
+
+TEST(RecoveryFiles, TheFileMenuOffersEveryFileTheStartKeptEachByName)
+{
+    const program_test::TestFolders t = program_test::prepareProgramTest("recovery_files_");
+    const fs::path home = t.folder / "home";
+    const fs::path temp = home / "Documents/ZPK Software/Relaywright/Temp";
+    leaveRecoveryFile(t, temp, 5, "own.LAD");
+    leaveRecoveryFile(t, temp / "Instance-older", 7, "");
+    leaveRecoveryFile(t, temp / "Instance-newer", 9, "newer.LAD");
+    fs::last_write_time(temp / "Instance-older/autosave.tmp",
+                        fs::file_time_type::clock::now() - std::chrono::minutes(10));
+
+    program_test::ProgramInHome program(program_test::ProgramInHome::ExistingHome{QString::fromStdString(home.string())});
+    testing::MessageRecorder messages;
+    for (int i = 0; i < 3; ++i) messages.answer(msgbox::kResultNo);
+    ASSERT_NE(program.start(), nullptr);
+    std::vector<std::string> asked;
+    for (const ProgramMessage& m : messages.shown)
+        if (m.text.starts_with("Due to an unknown error")) asked.push_back(m.text);
+    const std::vector<std::string> expected = {
+        crashRecoveryQuestion(DescribeLeftRecoveryFile((temp / "autosave.tmp").string())),
+        crashRecoveryQuestion(DescribeLeftRecoveryFile((temp / "Instance-newer/autosave.tmp").string())),
+        crashRecoveryQuestion(DescribeLeftRecoveryFile((temp / "Instance-older/autosave.tmp").string()))};
+    EXPECT_EQ(asked, expected);
+    EXPECT_NE(asked[0].find("\r\n\r\nDiagram Name: own.LAD\r\nAuto Save file was created at "), std::string::npos)
+        << asked[0];
+    EXPECT_NE(asked[2].find("Diagram Name: <The file did not have a name>"), std::string::npos) << asked[2];
+    EXPECT_TRUE(autoSaveStatus().AutoSaveFileFound) << "the File menu's command is enabled";
+
+    // File > recover: No to this run's own, Yes to the next, the newer.
+    messages.shown.clear();
+    messages.answer(msgbox::kResultNo);
+    messages.answer(msgbox::kResultYes);
+    RecoverAutoSaveFile();
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].text, recoveryQuestion("own.LAD", DescribeLeftRecoveryFile((temp / "autosave.tmp").string()).timeStamp));
+    EXPECT_NE(messages.shown[1].text.find("Diagram Name: newer.LAD"), std::string::npos) << messages.shown[1].text;
+    EXPECT_EQ(loadedRungs(), 9);
+    EXPECT_TRUE(fs::exists(temp / "Instance-older/autosave.tmp")) << "still there for the File menu";
+
+    program.stop();
+    EXPECT_FALSE(fs::exists(temp / "autosave.tmp"));
+    EXPECT_FALSE(fs::exists(temp / "Instance-older")) << "a normal end deletes what the run kept";
+    EXPECT_FALSE(fs::exists(temp / "Instance-newer"));
+}
+
+} // namespace
+} // namespace relaywright
