@@ -14,7 +14,7 @@ constexpr std::string_view kMarkFirstLine = "Relaywright run";
 
 std::string firstLineOf(const char* file)
 {
-    std::ifstream in(file);
+    std::ifstream in(file); // not a program text: a fixed name under /proc
     std::string line;
     std::getline(in, line);
     return line;

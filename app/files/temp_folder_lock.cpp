@@ -286,9 +286,10 @@ std::string ClaimTempFolder(const std::string& sharedFolder)
     RemoveEndedInstanceFolders(sharedFolder);
     TempFolderHold& h = hold();
     h.shared = sharedFolder;
-    if (!takeSharedLock(sharedFolder, h) && !makePrivateFolder(sharedFolder, h)) return "";
+    const bool owned = takeSharedLock(sharedFolder, h);
+    if (!owned && !makePrivateFolder(sharedFolder, h)) return "";
     startRefreshing(h);
-    return fromFileSystemPath(ownFolder(h));
+    return owned ? sharedFolder : fromFileSystemPath(h.privateFolder->path().toStdString());
 }
 
 bool TempFolderIsPrivate() { return hold().privateFolder != nullptr; }

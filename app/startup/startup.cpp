@@ -784,7 +784,7 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
     state = StartupState{};
     programState() = ProgramState{};
     programSettings() = ProgramSettings{};
-    autoSaveStatus().AutoSaveFileFound = false;
+    autoSaveStatus() = AutoSaveStatus{}; // nothing of it is kept from an earlier run
     colourSchemeServices().displayScheme = [] { return programSettings().colorSchemes[kDisplayScheme]; };
     FillRoomServices();
     programState().commandLine = CommandLine(environment.arguments);

@@ -7,15 +7,26 @@
 #include "app/project/diagram_saving.h"
 #include "app/project/recovery_files.h"
 #include "app/startup/startup_services.h"
+#include "app/project/start_new_diagram.h"
+#include "bench/large_diagram.h"
+#include "engine/rw16.h"
+#include "tests/app/editing/library_test_support.h"
+#include "tests/app/message_recorder.h"
+#include "tests/app/program_test_support.h"
 #include "tests/app/program_window_support.h"
-#include "tests/app/startup/program_under_x.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 namespace relaywright {
 namespace {
 
-int32_t loadedRungs()
+namespace fs = std::filesystem;
+
+int32_t rungsOfTheDiagram()
 {
     rw::DIAGRAMSIZE size{};
     GETDLLDIAGRAMSIZESTRUCTURE(size);
@@ -32,7 +43,9 @@ void leaveRecoveryFile(const program_test::TestFolders& t, const fs::path& folde
     ASSERT_EQ(StartNewDiagram(0, 0), 0);
     bench::buildLargeDiagram(rungs, 4);
     ASSERT_EQ(SaveDiagramToPath(t.folder.string() + "/", "left.lad"), 0);
-    emptyEngineTables();
+    SIZELADINDEXARRAY(0, 0);
+    library_test::emptySymbolTables();
+    SIZEPOWERPOINTARRAY(0);
     fs::create_directories(folder);
     fs::copy_file(t.folder / "left.lad", folder / "autosave.tmp", fs::copy_options::overwrite_existing);
     std::ofstream(folder / kTempFolderLockName, std::ios::binary) << runMarkText({"ended", 1, 1, project});
@@ -72,9 +85,10 @@ TEST(RecoveryFiles, TheFileMenuOffersEveryFileTheStartKeptEachByName)
     messages.answer(msgbox::kResultYes);
     RecoverAutoSaveFile();
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[0].text, recoveryQuestion("own.LAD", DescribeLeftRecoveryFile((temp / "autosave.tmp").string()).timeStamp));
+    EXPECT_EQ(messages.shown[0].text,
+              recoveryQuestion("own.LAD", DescribeLeftRecoveryFile((temp / "autosave.tmp").string()).timeStamp));
     EXPECT_NE(messages.shown[1].text.find("Diagram Name: newer.LAD"), std::string::npos) << messages.shown[1].text;
-    EXPECT_EQ(loadedRungs(), 9);
+    EXPECT_EQ(rungsOfTheDiagram(), 9);
     EXPECT_TRUE(fs::exists(temp / "Instance-older/autosave.tmp")) << "still there for the File menu";
 
     program.stop();

@@ -8,6 +8,7 @@
 // headers exist.
 
 #include "app/circuit/power_switch.h"
+#include "app/display/change_rules.h"
 #include "app/display/diagram_modified.h"
 #include "app/settings/settings.h"
 #include "app/startup/display_loss.h"
@@ -22,10 +23,9 @@
 namespace relaywright {
 namespace {
 
-constexpr const char* kChildSwitch = "RW_DISPLAY_LOSS_POWER_ON_CHILD";
-constexpr int32_t kPowerOn = 1;
+constexpr const char* kPoweredOnChildSwitch = "RW_DISPLAY_LOSS_POWER_ON_CHILD";
 
-fs::path readyMarker(const fs::path& home) { return home / "powered_on"; }
+fs::path poweredOnMarker(const fs::path& home) { return home / "powered_on"; }
 
 TEST(DisplayLossPowerOn, ARunningCircuitsEditAndTheSessionsSettingsOutliveTheDisplay)
 {
@@ -43,13 +43,13 @@ TEST(DisplayLossPowerOn, ARunningCircuitsEditAndTheSessionsSettingsOutliveTheDis
     environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
     environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
     environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
-    environment.insert(QString::fromLatin1(kChildSwitch), QStringLiteral("1"));
+    environment.insert(QString::fromLatin1(kPoweredOnChildSwitch), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DisplayLossPowerOnChild.*"),
                                                           QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(child.waitForStarted());
-    ASSERT_TRUE(waitFor(child, [&] { return fs::exists(readyMarker(home)); })) << "the child never powered on";
+    ASSERT_TRUE(waitFor(child, [&] { return fs::exists(poweredOnMarker(home)); })) << "the child never powered on";
 
     x.killServer();
     ASSERT_TRUE(child.waitForFinished(kWaitMs)) << "the program went on without its display";
@@ -78,7 +78,7 @@ TEST(DisplayLossPowerOn, ARunningCircuitsEditAndTheSessionsSettingsOutliveTheDis
 
 TEST(DisplayLossPowerOnChild, DISABLED_BuildPowerOnAndWaitForTheDisplayToGo)
 {
-    if (qEnvironmentVariableIsEmpty(kChildSwitch)) GTEST_SKIP() << "runs as the display loss test's child only";
+    if (qEnvironmentVariableIsEmpty(kPoweredOnChildSwitch)) GTEST_SKIP() << "runs as the display loss test's child only";
     const QString home = qEnvironmentVariable("HOME");
     program_test::ProgramInHome program(program_test::ProgramInHome::ExistingHome{home});
     testing::MessageRecorder messages;
@@ -90,7 +90,7 @@ TEST(DisplayLossPowerOnChild, DISABLED_BuildPowerOnAndWaitForTheDisplayToGo)
     programSettings().app.AutoSaveEnabled = 0;
     PowerSwitchPress();
     ASSERT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
-    std::ofstream(readyMarker(home.toStdString())) << "on";
+    std::ofstream(poweredOnMarker(home.toStdString())) << "on";
     QEventLoop().exec(); // Qt ends the process once the display has gone
     FAIL() << "the event loop ended";
 }
