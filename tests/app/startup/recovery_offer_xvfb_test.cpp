@@ -1,8 +1,9 @@
 // A lab's logout on a private X server: three windows of the real program,
 // one edit each, get SIGTERM and SIGKILL one second later. The next start
 // asks three questions, each naming its diagram; a start answered No to all
-// and then killed leaves all three for the start after, and each comes back
-// at a Yes. The same on a home that grants no lock at all (flock and fcntl
+// and then killed leaves all three for the start after, which asks all three
+// again: one comes back at its Yes, the two declined by the File menu's
+// recovery command. The same on a home that grants no lock at all (flock and fcntl
 // refused by a preloaded library): the first window owns the temporary
 // folder, its recovery comes back, and ended runs leave no folders behind.
 // Skipped where no Xvfb or no X11 headers exist.
@@ -191,20 +192,33 @@ TEST_F(LabLogoutUnderX, ThreeWindowsEditsAreEachOfferedByNameKeptAfterNoAndBroug
     for (std::string line; std::getline(namesRead, line);) names.push_back(line);
     EXPECT_EQ(names, (std::vector<std::string>{"a.LAD", "b.LAD", "c.LAD"}));
 
-    // Each start after: all that are left are asked, each by name; Yes to
-    // the first brings it back, and a normal end lets the others wait.
+    // The start after asks all three again, by name: No, No, Yes brings the
+    // third back; the File menu's recovery command then brings back the two
+    // declined, each asked by name in turn (after the save question, No).
+    program_test::ProgramInHome next(program_test::ProgramInHome::ExistingHome{QString::fromStdString(home_.string())});
+    testing::MessageRecorder messages;
     std::set<size_t> recovered;
-    for (size_t left = kNames.size(); left > 0; --left) {
-        program_test::ProgramInHome next(program_test::ProgramInHome::ExistingHome{QString::fromStdString(home_.string())});
-        testing::MessageRecorder messages;
-        const std::optional<size_t> back = startHere({msgbox::kResultYes}, messages, next);
-        ASSERT_TRUE(back.has_value()) << "no project came back with " << left << " left";
-        recovered.insert(*back);
-        if (left == kNames.size()) EXPECT_EQ(namedDiagrams(messages.shown), std::vector<std::string>{kNames[*back]});
-        next.stop();
+    const std::optional<size_t> started =
+        startHere({msgbox::kResultNo, msgbox::kResultNo, msgbox::kResultYes}, messages, next);
+    ASSERT_TRUE(started.has_value()) << "no project came back at the start";
+    recovered.insert(*started);
+    EXPECT_EQ(namedDiagrams(messages.shown), (std::vector<std::string>{"a.LAD", "b.LAD", "c.LAD"}));
+    for (int declinedBefore = 0; declinedBefore < 2; ++declinedBefore) {
+        messages.shown.clear();
+        messages.answer(msgbox::kResultNo); // save the recovered diagram? No
+        for (int i = 0; i < declinedBefore; ++i) messages.answer(msgbox::kResultNo);
+        messages.answer(msgbox::kResultYes);
+        RecoverAutoSaveFile();
+        const int32_t rungs = loadedRungs();
+        const auto back = std::find(rungs_.begin(), rungs_.end(), rungs);
+        ASSERT_NE(back, rungs_.end()) << "the File menu brought back no project";
+        EXPECT_EQ(symbolCells(), 0) << "it came back without its edit";
+        recovered.insert(static_cast<size_t>(back - rungs_.begin()));
     }
     EXPECT_EQ(recovered.size(), kNames.size()) << "an edit came back twice, another not at all";
-    EXPECT_TRUE(privateFoldersIn(dataRoot_ / "Temp").empty());
+    next.stop();
+    EXPECT_TRUE(privateFoldersIn(dataRoot_ / "Temp").empty()) << "a normal end deletes what the run kept";
+    EXPECT_FALSE(fs::exists(dataRoot_ / "Temp/autosave.tmp"));
 }
 
 TEST(LabLogoutChild, DISABLED_NoToEveryQuestionThenWaitToBeKilled)
