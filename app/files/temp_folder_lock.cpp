@@ -193,9 +193,7 @@ void startRefreshing(TempFolderHold& h)
     if (!QCoreApplication::instance()) return;
     h.refreshTimer = std::make_unique<QTimer>();
     h.refreshTimer->setTimerType(Qt::VeryCoarseTimer);
-    QObject::connect(h.refreshTimer.get(), &QTimer::timeout, [] {
-        forEachHeldLock(hold(), [](FileLock& lock) { lock.refresh(); });
-    });
+    QObject::connect(h.refreshTimer.get(), &QTimer::timeout, RefreshHeldFolders);
     h.refreshTimer->start(kRunMarkRefreshSeconds * 1000);
 }
 
@@ -360,6 +358,11 @@ void NoteRecoveryFileProject(const std::string& project)
 {
     TempFolderHold& h = hold();
     if (FileLock* own = h.privateFolder ? h.privateLock.get() : h.sharedLock.get()) own->mark(project);
+}
+
+void RefreshHeldFolders()
+{
+    forEachHeldLock(hold(), [](FileLock& lock) { lock.refresh(); });
 }
 
 void ReleaseTempFolder()

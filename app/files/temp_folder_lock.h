@@ -50,6 +50,10 @@ std::string LeftRecoveryFileProject(const std::string& file);
 // Notes the project whose diagram this run's own auto-save file now holds,
 // for the offer of a later start (one write into the lock file).
 void NoteRecoveryFileProject(const std::string& project);
+// Touches every lock file this run holds: what a timer does every
+// kRunMarkRefreshSeconds while the program runs, so a start that can judge
+// a folder only by its lock file's age sees it held.
+void RefreshHeldFolders();
 // A normal end: the run deletes its auto-save file and the folders of the
 // ended runs' files it kept, and drops its lock; a private folder is removed
 // with its contents.

@@ -226,5 +226,29 @@ TEST(TempFolderLock, FilesDeclinedByARunThatDidNotEndAreOfferedAgainWithTheirPro
     fs::remove_all(shared);
 }
 
+// While the run goes on its lock files are touched (the shared folder's and
+// those of the ended runs it keeps), and its end dates them long ago, so a
+// start that can judge them only by their age sees them held, then free.
+TEST(TempFolderLock, HeldLockFilesAreTouchedWhileTheRunGoesOnAndDatedLongAgoAtItsEnd)
+{
+    const fs::path shared = freshFolder("temp_folder_lock_touch");
+    const fs::path kept = endedRun(shared, "Instance-kept", "kept");
+    ASSERT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    const std::vector<std::string> offered = TakeLeftRecoveryFiles();
+    FinishRecoveryOffer(offered, "");
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& folder : {shared, kept}) fs::last_write_time(folder / kTempFolderLockName, hourAgo);
+    RefreshHeldFolders();
+    for (const fs::path& folder : {shared, kept})
+        EXPECT_GT(fs::last_write_time(folder / kTempFolderLockName), hourAgo + std::chrono::minutes(59)) << folder;
+    LeaveTempFolder();
+    for (const fs::path& folder : {shared, kept})
+        EXPECT_LT(fs::last_write_time(folder / kTempFolderLockName), hourAgo) << folder;
+    ASSERT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    FinishRecoveryOffer(TakeLeftRecoveryFiles(), "");
+    ReleaseTempFolder();
+    fs::remove_all(shared);
+}
+
 } // namespace
 } // namespace relaywright
