@@ -208,6 +208,7 @@ char* MAKEFULLPATH(const char* folder, const char* name)
 
 void CHOOSEFILESYSTEMPATH(const char* nativePath)
 {
+    // not a program text: the file system's own bytes the program read from a listing
     if (nativePath != nullptr) rw::chooseFileSystemPath(std::filesystem::path(nativePath));
 }
 
