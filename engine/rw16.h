@@ -443,6 +443,11 @@ RW16_API char* ACCESSOWNERINFORMATION(int32_t direction, const char* text);
 // File copy and path routines. File numbers are those of the engine's file
 // table (engine/model/file_routines.h).
 RW16_API char* MAKEFULLPATH(const char* folder, const char* name);
+// The engine reaches the file at `nativePath` (the file system's own bytes)
+// by that path's text from now on, where two names on disk read as one text
+// (shared/file_names.h, chooseFileSystemPath). The program tells it the file
+// the user picked.
+RW16_API void CHOOSEFILESYSTEMPATH(const char* nativePath);
 RW16_API void COPYFILEDATADLL(int32_t& result, int32_t source, int32_t target, int64_t count,
                               int32_t showMessage);
 

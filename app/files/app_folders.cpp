@@ -28,10 +28,12 @@ AppFolders& folders()
     return value;
 }
 
-// Where FillDataRoot took the shipped files from and put them.
+// Where FillDataRoot took the shipped files from and put them, and whether
+// the marker says the copy is whole.
 struct ShippedData {
     std::filesystem::path from;
     std::filesystem::path root;
+    bool markedWhole = false;
 };
 
 ShippedData& shippedData()
@@ -71,14 +73,16 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& p
     return bytes;
 }
 
-// A shipped file the data root lacks. An empty file where the shipped one is
-// not empty counts as missing: a copy cut off by a power loss leaves such.
-bool lacks(const ShippedFile& file)
+// A shipped file the data root lacks. Unless the copy is marked whole, an
+// empty file where the shipped one is not empty counts as missing: a copy cut
+// off by a power loss leaves such. Once it is marked, an empty file is one
+// the user emptied.
+bool lacks(const ShippedFile& file, bool markedWhole)
 {
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(file.target, error);
     if (error) return !std::filesystem::exists(file.target, error);
-    return size == 0 && std::filesystem::file_size(file.source, error) > 0 && !error;
+    return !markedWhole && size == 0 && std::filesystem::file_size(file.source, error) > 0 && !error;
 }
 
 // A shipped file whose copy in the data root is missing or cut short: shorter
@@ -245,17 +249,23 @@ std::vector<std::string> FillDataRoot(std::string_view programFolder, std::strin
     const std::filesystem::path marker = wholeCopyMarker(root);
     const std::string markerText = wholeCopyText(files);
     const std::optional<std::vector<uint8_t>> markerRead = readWholeFile(marker);
-    if (markerRead && std::string(markerRead->begin(), markerRead->end()) == markerText) return failures;
+    if (markerRead && std::string(markerRead->begin(), markerRead->end()) == markerText) {
+        shippedData().markedWhole = true;
+        return failures;
+    }
     const bool wholeBefore = copiedWholeBefore(root);
     bool copied = false;
     for (const ShippedFile& file : files) {
-        if (wholeBefore ? !lacks(file) : !cutShort(file)) continue;
+        if (wholeBefore ? !lacks(file, false) : !cutShort(file)) continue;
         if (copyShipped(file)) copied = true;
         else failures.push_back(fromFileSystemPath(file.target));
     }
     // One flush for the whole copy instead of one a file.
     const bool flushed = !copied || rw::syncFileSystemOf(root);
-    if (flushed && failures.empty() && !markWholeCopy(marker, markerText)) failures.push_back(fromFileSystemPath(marker));
+    if (flushed && failures.empty()) {
+        shippedData().markedWhole = markWholeCopy(marker, markerText);
+        if (!shippedData().markedWhole) failures.push_back(fromFileSystemPath(marker));
+    }
     return failures;
 }
 
@@ -276,7 +286,8 @@ bool RestoreShippedFile(std::string_view path)
         const bool isFolder = std::filesystem::is_directory(source, error);
         if (!isFolder && inside != name) continue;
         const ShippedFile file{isFolder ? source / inside : source, target};
-        if (lacks(file) && std::filesystem::is_regular_file(file.source, error)) return copyShipped(file);
+        if (lacks(file, shipped.markedWhole) && std::filesystem::is_regular_file(file.source, error))
+            return copyShipped(file);
     }
     return false;
 }

@@ -82,8 +82,10 @@ const std::vector<GeneratedDataItem>& generatedDataItems();
 // a start that copies them all).
 std::vector<std::string> FillDataRoot(std::string_view programFolder, std::string_view dataRoot);
 // Restores the shipped file at `path` (under the data root FillDataRoot
-// filled) when it is missing or left empty, as a start would have; one look
-// at the file when it is there. True when it was restored.
+// filled) when it is missing, as a start would have; one look at the file
+// when it is there. An empty file counts as missing only while the copy is
+// not marked whole; once it is, the user emptied it, and it stays so. True
+// when it was restored.
 bool RestoreShippedFile(std::string_view path);
 
 } // namespace relaywright

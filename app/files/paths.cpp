@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/text/qt_text.h"
+#include "engine/rw16.h"
 
 #include <QStringList>
 #include "platform/gdi/gdi.h"
@@ -102,6 +103,12 @@ QString toQtFileName(const std::filesystem::path& name)
 std::filesystem::path toFileSystemPath(const QString& path)
 {
     return holdsAllOf(path) ? toFileSystemPath(fromQt(path)) : std::filesystem::path(path.toStdString());
+}
+
+void chooseFileSystemPath(const std::filesystem::path& path)
+{
+    rw::chooseFileSystemPath(path);
+    CHOOSEFILESYSTEMPATH(path.c_str());
 }
 
 QString unholdableNameReason()

@@ -41,6 +41,10 @@ QString toQtFileName(const std::filesystem::path& name);
 // The file a path as Qt has it names (the inverse of toQtFileName): reached by
 // its code-page text where the code page holds it, else as Qt names it.
 std::filesystem::path toFileSystemPath(const QString& path);
+// Makes the text of `path` (a file picked by its own bytes where two names on
+// disk read as one text) reach that very file from now on, in the program
+// and in the engine alike (each holds its own copy of shared/file_names).
+void chooseFileSystemPath(const std::filesystem::path& path);
 // Why a name the file system has cannot be used (a character of it has no
 // byte in the system code page), as the paragraph that ends such a refusal.
 QString unholdableNameReason();

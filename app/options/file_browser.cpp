@@ -30,6 +30,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace relaywright {
 
@@ -671,11 +672,21 @@ void frmLoad::acceptClicked()
     if (toQt(built).size() <= txtFileName->maxLength()) setNameText(built);
     const std::string name = rw::le::trim(built);
     if (!acceptsName(folder, name)) return;
+    reachPickedFile(name);
     PRV_RetName = name;
     PRV_RetPath = folder;
     PRV_RetFileFormatIndex = static_cast<int16_t>(ctcomboFileType->currentIndex());
     PRV_Cancel = false;
     accept();
+}
+
+// Two rows may show one name (one in code-page bytes beside its UTF-8
+// spelling): the name returned reaches the file of the row picked, by its own
+// bytes, in the program and in the engine.
+void frmLoad::reachPickedFile(const std::string& name)
+{
+    const std::filesystem::path picked = File1->selectedFileSystemPath();
+    if (!picked.empty() && fromQt(QFileInfo(File1->selectedPath()).fileName()) == name) chooseFileSystemPath(picked);
 }
 
 // The checks before a name is returned: one that cannot be a file name is

@@ -143,6 +143,7 @@ private:
     void UpdateOkButton();
     void acceptClicked();
     bool acceptsName(const std::string& folder, const std::string& name);
+    void reachPickedFile(const std::string& name);
     std::string nameText() const;
     void setNameText(const std::string& text);
     // The name as the file system has it (it may hold characters the

@@ -236,7 +236,7 @@ FolderTree::FolderTree(QWidget* parent) : QTreeView(parent), model_(new BrowserF
         menu.addAction(QStringLiteral("Rename"), this, [this] { edit(currentIndex()); });
         menu.addAction(QStringLiteral("Move To Trash"), this, [this, folder] {
             const QString parentFolder = QFileInfo(folder).absolutePath();
-            if (browseractions::moveToTrash({folder}, this)) selectFolder(parentFolder);
+            if (browseractions::moveToTrash({toFileSystemPath(folder)}, this)) selectFolder(parentFolder);
         });
         menu.exec(viewport()->mapToGlobal(at));
     });
@@ -323,22 +323,19 @@ FileList::FileList(QWidget* parent)
             if (model_->isReadOnly()) return;
             const QModelIndex index = view->indexAt(at);
             if (index.isValid()) selectItem(index.row());
-            const QString path = selectedPath();
+            const std::filesystem::path path = selectedFileSystemPath();
             QMenu menu(this);
             QAction* rename = menu.addAction(QStringLiteral("Rename"), this, [this, view] {
                 view->edit(model_->index(view->currentIndex().row(), FolderListing::kName));
             });
             QAction* trash = menu.addAction(QStringLiteral("Move To Trash"), this,
                                             [this, path] { browseractions::moveToTrash({path}, this); });
-            rename->setEnabled(!path.isEmpty());
-            trash->setEnabled(!path.isEmpty());
+            rename->setEnabled(!path.empty());
+            trash->setEnabled(!path.empty());
             menu.exec(view->viewport()->mapToGlobal(at));
         });
     }
     connect(details_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        // The selected row's very file: its twin of the same text is not reached.
-        const QModelIndexList rows = details_->selectionModel()->selectedRows();
-        if (!rows.isEmpty()) rw::chooseFileSystemPath(model_->fileSystemPath(rows.front().row()));
         if (restoringSelection_) return;
         const QString path = selectedPath();
         if (path.isEmpty()) {
@@ -349,10 +346,8 @@ FileList::FileList(QWidget* parent)
     });
     // A listing shown again (the folder changed on disk, or a sort) keeps the
     // selected file selected.
-    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        const QModelIndexList rows = details_->selectionModel()->selectedRows();
-        keptSelection_ = rows.isEmpty() ? std::filesystem::path() : model_->fileSystemPath(rows.front().row());
-    });
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { keptSelection_ = selectedFileSystemPath(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         const std::filesystem::path kept = std::exchange(keptSelection_, std::filesystem::path());
         if (kept.empty()) return;
@@ -476,6 +471,12 @@ QString FileList::selectedPath() const
     return rows.isEmpty() ? QString() : model_->filePath(rows.front().row());
 }
 
+std::filesystem::path FileList::selectedFileSystemPath() const
+{
+    const QModelIndexList rows = details_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? std::filesystem::path() : model_->fileSystemPath(rows.front().row());
+}
+
 QAbstractItemView& FileList::currentView() const
 {
     return viewStyle_ == viewstyle::kDetails ? static_cast<QAbstractItemView&>(*details_) : *icons_;
@@ -489,16 +490,36 @@ namespace browseractions {
 
 namespace {
 
-// Moves the file at `path` to the trash. Qt reaches a file by its UTF-8 name
-// only, so one whose name on disk is not UTF-8 goes under its readable name.
-bool moveOneToTrash(const QString& path)
+// Renames the file at `onDisk` to `readable` (its path as Qt reads it), or
+// to that name numbered ("Пуск (2).LAD") where a file of it stands, as a twin
+// of the same text does; the new path, or empty when it could not be renamed.
+QString renameReadably(const std::filesystem::path& onDisk, const QString& readable)
 {
-    const std::filesystem::path onDisk = toFileSystemPath(path);
-    const std::filesystem::path qtNamed(path.toStdString());
-    if (onDisk == qtNamed) return QFile::moveToTrash(path);
-    if (!renameOnDisk(onDisk, qtNamed).succeeded()) return false;
-    if (QFile::moveToTrash(path)) return true;
-    renameOnDisk(qtNamed, onDisk);
+    const QFileInfo info(readable);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 1; n < 100; ++n) {
+        const QString name = n == 1 ? readable
+                                    : info.path() + QLatin1Char('/') + info.completeBaseName() +
+                                          QStringLiteral(" (%1)").arg(n) + suffix;
+        const std::filesystem::path target(name.toStdString());
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) continue;
+        return renameOnDisk(onDisk, target).succeeded() ? name : QString();
+    }
+    return {};
+}
+
+// Moves the file at `onDisk` to the trash. Qt reaches a file by its UTF-8
+// name only, so one whose name on disk is not UTF-8 goes under its readable
+// name (never over another file of that name).
+bool moveOneToTrash(const std::filesystem::path& onDisk)
+{
+    const QString path = toQtFileName(onDisk);
+    if (onDisk == std::filesystem::path(path.toStdString())) return QFile::moveToTrash(path);
+    const QString renamed = renameReadably(onDisk, path);
+    if (renamed.isEmpty()) return false;
+    if (QFile::moveToTrash(renamed)) return true;
+    renameOnDisk(std::filesystem::path(renamed.toStdString()), onDisk);
     return false;
 }
 
@@ -514,18 +535,18 @@ QString makeNewFolder(const QString& folder)
     return {};
 }
 
-bool moveToTrash(const QStringList& paths, QWidget* owner)
+bool moveToTrash(const std::vector<std::filesystem::path>& paths, QWidget* owner)
 {
     std::vector<std::string> names;
-    for (const QString& path : paths) names.push_back(fromQt(QFileInfo(path).fileName()));
-    if (paths.isEmpty() || ShowMessageBoxSimple(moveToTrashQuestion(names), msgbox::kYesNo, msgbox::kIconQuestion,
-                                                msgbox::kDefaultButton2, "", owner) != msgbox::kResultYes)
+    for (const std::filesystem::path& path : paths) names.push_back(fromFileSystemPath(path.filename()));
+    if (paths.empty() || ShowMessageBoxSimple(moveToTrashQuestion(names), msgbox::kYesNo, msgbox::kIconQuestion,
+                                              msgbox::kDefaultButton2, "", owner) != msgbox::kResultYes)
         return false;
     bool all = true;
-    for (const QString& path : paths) {
+    for (const std::filesystem::path& path : paths) {
         if (moveOneToTrash(path)) continue;
         all = false;
-        showBrowserProblem("'" + fromQt(path) + "' could not be moved to the trash.");
+        showBrowserProblem("'" + fromFileSystemPath(path) + "' could not be moved to the trash.");
     }
     return all;
 }

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QFileIconProvider;
 class QListView;
@@ -118,6 +119,8 @@ public:
     void clearSelection();
     int32_t selectedCount() const;
     QString selectedPath() const; // empty when nothing is selected
+    // The selected row's file by its own bytes (two rows may show one name).
+    std::filesystem::path selectedFileSystemPath() const;
 
     QAbstractItemView& currentView() const;
     QTreeView& detailsView() const { return *details_; }
@@ -154,8 +157,9 @@ namespace browseractions {
 // Makes "New Folder" (or "New Folder (n)") inside `folder`; its path, or empty
 // after a message when it cannot be made.
 QString makeNewFolder(const QString& folder);
-// Moves the entries to the trash after asking; true when every one went.
-bool moveToTrash(const QStringList& paths, QWidget* owner);
+// Moves the entries (the file system's own paths) to the trash after asking;
+// true when every one went.
+bool moveToTrash(const std::vector<std::filesystem::path>& paths, QWidget* owner);
 } // namespace browseractions
 
 } // namespace relaywright

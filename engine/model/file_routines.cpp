@@ -206,6 +206,12 @@ char* MAKEFULLPATH(const char* folder, const char* name)
     return rw16::newCallerText(rw16::makeFullPath(rw16::callerText(folder), rw16::callerText(name)));
 }
 
+void CHOOSEFILESYSTEMPATH(const char* nativePath)
+{
+    // not a program text: the file system's own bytes the program read from a listing
+    if (nativePath != nullptr) rw::chooseFileSystemPath(std::filesystem::path(nativePath));
+}
+
 void COPYFILEDATADLL(int32_t& result, int32_t source, int32_t target, int64_t count, int32_t showMessage)
 {
     const int32_t error = rw16::copyFileData(source, target, count);

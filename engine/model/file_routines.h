@@ -1,7 +1,8 @@
 #pragma once
-// The engine's file table and its two small file services: joining a folder
-// and a file name (MAKEFULLPATH) and copying a run of bytes between two open
-// files in blocks (COPYFILEDATADLL). The diagram writer and reader open their
+// The engine's file table and its small file services: joining a folder and
+// a file name (MAKEFULLPATH), the file a path's text reaches where two names
+// read the same (CHOOSEFILESYSTEMPATH) and copying a run of bytes between two
+// open files in blocks (COPYFILEDATADLL). The diagram writer and reader open their
 // files here and pass the file numbers to the copy.
 
 #include "shared/byte_buffer.h"

@@ -193,7 +193,7 @@ void XSession::movePointer(int screenX, int screenY) const
     XFlush(display);
 }
 
-void XSession::click(Window window, int screenX, int screenY) const
+void XSession::click(Window window, int screenX, int screenY, int buttonNumber) const
 {
     Display* display = client_->display;
     const ::Window root = DefaultRootWindow(display);
@@ -212,13 +212,13 @@ void XSession::click(Window window, int screenX, int screenY) const
     button.y = y;
     button.x_root = screenX;
     button.y_root = screenY;
-    button.button = Button1;
+    button.button = static_cast<unsigned>(buttonNumber);
     button.same_screen = True;
     // No event mask: the event goes to the client that made the window,
     // whichever pointer events it selected.
     for (const int type : {ButtonPress, ButtonRelease}) {
         button.type = type;
-        button.state = type == ButtonPress ? 0 : Button1Mask;
+        button.state = type == ButtonPress ? 0 : Button1Mask << (buttonNumber - 1);
         XSendEvent(display, button.window, False, NoEventMask, &event);
     }
     XFlush(display);
@@ -249,7 +249,7 @@ std::optional<XSession::Window> XSession::findWindow(Kind, const std::string&, b
 void XSession::requestClose(Window) const {}
 bool XSession::connect(const QString&) { return false; }
 void XSession::typeKey(Window, const char*, bool, bool) const {}
-void XSession::click(Window, int, int) const {}
+void XSession::click(Window, int, int, int) const {}
 void XSession::movePointer(int, int) const {}
 QImage XSession::grabScreen() const { return {}; }
 

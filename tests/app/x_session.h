@@ -44,9 +44,9 @@ public:
     // Presses and releases a key (an X keysym name such as "Escape" or
     // "n"), with Alt held when `alt` and Ctrl when `control`.
     void typeKey(Window window, const char* keysymName, bool alt, bool control = false) const;
-    // Moves the pointer to the screen point and clicks the left button there:
-    // the press and its release are sent to the window together.
-    void click(Window window, int screenX, int screenY) const;
+    // Moves the pointer to the screen point and clicks the button there (1
+    // left, 3 right): the press and its release are sent to the window together.
+    void click(Window window, int screenX, int screenY, int button = 1) const;
     // Moves the pointer to the screen point, as a user's hand would.
     void movePointer(int screenX, int screenY) const;
     QImage grabScreen() const;

@@ -198,5 +198,58 @@ TEST_F(ActiveHelpTopics, MaintenanceListsNameUnresolvedNamesAndUnusedFiles)
     EXPECT_EQ(ReadActiveHelpIndex(names), -1);
 }
 
+// The index a user changed, at the next start (the data root filled again,
+// then the index read): while the marker says the shipped copy is whole, an
+// index the user emptied stays empty and only a missing one comes back;
+// without the marker (a copy that could not be completed: here a file stands
+// where a shipped folder belongs) an empty index counts as a copy cut
+// short and is refilled. An index of the user's own lines always stays.
+TEST(ActiveHelpIndexAtStart, AnEmptiedIndexStaysWhileTheShippedCopyIsMarkedWhole)
+{
+    enum class Left { Missing, Emptied, OwnLines };
+    struct Case {
+        bool marked;
+        Left left;
+        std::string indexAfter;    // the file after the start
+        std::string pageOfTopic7;  // the engine's name for topic 7
+    };
+    const std::string shipped = "7,Relay\r\n";
+    const std::string own = "7,My Relay\r\n";
+    const Case cases[] = {
+        {true, Left::Missing, shipped, "Relay"},  {true, Left::Emptied, "", ""},
+        {true, Left::OwnLines, own, "My Relay"},  {false, Left::Missing, shipped, "Relay"},
+        {false, Left::Emptied, shipped, "Relay"}, {false, Left::OwnLines, own, "My Relay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "marked " << c.marked << ", left " << static_cast<int>(c.left));
+        const fs::path folder = fs::path(::testing::TempDir()) / "active_help_index_at_start";
+        fs::remove_all(folder);
+        const fs::path program = folder / "program", root = folder / "root";
+        fs::create_directories(program / "Active Help");
+        writeText(program / "Active Help" / "Active Help Index.dat", shipped);
+        fs::create_directories(program / "Tips");
+        writeText(program / "Tips" / "Tip 1.txt", "tip");
+        fs::create_directories(root);
+        if (!c.marked) writeText(root / "Tips", "a file where the folder belongs");
+        const fs::path index = root / "Active Help" / "Active Help Index.dat";
+        const fs::path marker = root / "Program Files" / "Shipped Data Copied.dat";
+        FillDataRoot(program.string(), root.string());
+        ASSERT_EQ(fs::exists(marker), c.marked);
+
+        if (c.left == Left::Missing) fs::remove(index);
+        else writeText(index, c.left == Left::Emptied ? "" : own);
+        FillDataRoot(program.string(), root.string());
+        LoadActiveHelpIndex(index.string());
+
+        std::ifstream in(index, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.indexAfter);
+        char* page = GETACTIVEHELPFILENAMEFROMID(7);
+        EXPECT_EQ(std::string(page), c.pageOfTopic7);
+        RW16_FREESTRING(page);
+        EXPECT_EQ(fs::exists(marker), c.marked);
+    }
+    LoadActiveHelpIndex((fs::path(::testing::TempDir()) / "none.dat").string());
+}
+
 } // namespace
 } // namespace relaywright

@@ -651,10 +651,10 @@ TEST_F(FileBrowserTest, UserActionsRenameMakeFoldersAndMoveToTheTrash)
     EXPECT_EQ(browseractions::makeNewFolder(files), files + "/New Folder (2)");
 
     messages.answer(msgbox::kResultNo);
-    EXPECT_FALSE(browseractions::moveToTrash({files + "/notes.txt"}, browser.get()));
+    EXPECT_FALSE(browseractions::moveToTrash({toFileSystemPath(files + "/notes.txt")}, browser.get()));
     EXPECT_TRUE(QFile::exists(files + "/notes.txt"));
     messages.answer(msgbox::kResultYes);
-    EXPECT_TRUE(browseractions::moveToTrash({files + "/notes.txt"}, browser.get()));
+    EXPECT_TRUE(browseractions::moveToTrash({toFileSystemPath(files + "/notes.txt")}, browser.get()));
     EXPECT_FALSE(QFile::exists(files + "/notes.txt"));
     EXPECT_EQ(messages.shown.back().text, "Do you wish to move 'notes.txt' to the trash?");
     if (savedDataHome.isNull())

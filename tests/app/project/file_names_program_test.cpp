@@ -321,7 +321,7 @@ TEST_F(FileNamesProgram, ANameOnDiskThatIsNotUtf8IsListedOpenedSavedAndDeletedBy
     QDir().mkpath(dataHome);
     qputenv("XDG_DATA_HOME", dataHome.toUtf8());
     messages.answer(msgbox::kResultYes);
-    const bool trashed = browseractions::moveToTrash({exercises + QStringLiteral("/Pläne.LAD")}, nullptr);
+    const bool trashed = browseractions::moveToTrash({toFileSystemPath(exercises + QStringLiteral("/Pläne.LAD"))}, nullptr);
     savedDataHome.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", savedDataHome);
     EXPECT_TRUE(trashed);
     EXPECT_TRUE(namesOnDisk(exercises).empty());
