@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -18,13 +20,45 @@ namespace relaywright {
 
 namespace symlib = rw::symlib;
 
+namespace {
+
+struct KeptReads {
+    int depth = 0;
+    std::map<std::string, std::vector<char>> files; // by path
+};
+
+KeptReads& keptReads()
+{
+    static KeptReads kept;
+    return kept;
+}
+
+} // namespace
+
+LibraryReadsKept::LibraryReadsKept() { ++keptReads().depth; }
+
+LibraryReadsKept::~LibraryReadsKept()
+{
+    if (--keptReads().depth == 0) keptReads().files.clear();
+}
+
+void ForgetKeptLibraryRead(const std::string& path) { keptReads().files.erase(path); }
+
 LibraryFile::LibraryFile(const std::string& path, const char* mode) { open(path, mode); }
 
 void LibraryFile::open(const std::string& path, const char* mode)
 {
     close();
+    const bool reading = std::strcmp(mode, "rb") == 0;
+    KeptReads& kept = keptReads();
+    if (!reading) ForgetKeptLibraryRead(path);
+    if (const auto copy = kept.files.find(path); reading && copy != kept.files.end()) {
+        serve(copy->second);
+        if (file_) return;
+    }
     file_ = std::fopen(toFileSystemPath(path).c_str(), mode);
-    if (file_ && std::strcmp(mode, "rb") == 0) serveFromMemory();
+    if (file_ && reading) serveFromMemory();
+    if (!contents_.empty() && kept.depth > 0) kept.files[path] = contents_;
 }
 
 // Where the whole file cannot be read or served, the file stays as opened.
@@ -33,16 +67,26 @@ void LibraryFile::serveFromMemory()
     struct stat status {};
     if (::fstat(fileno(file_), &status) != 0 || status.st_size <= 0) return;
     std::vector<char> bytes(static_cast<size_t>(status.st_size));
-    std::FILE* inMemory = nullptr;
-    if (std::fread(bytes.data(), 1, bytes.size(), file_) == bytes.size())
-        inMemory = fmemopen(bytes.data(), bytes.size(), "rb");
-    if (!inMemory) {
+    if (std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         std::rewind(file_);
         return;
     }
-    std::fclose(file_);
-    file_ = inMemory;
+    std::FILE* onDisk = std::exchange(file_, nullptr);
+    serve(std::move(bytes));
+    if (file_) {
+        std::fclose(onDisk);
+        return;
+    }
+    file_ = onDisk;
+    std::rewind(file_);
+}
+
+// Serves `bytes` as the open file; none when they cannot be.
+void LibraryFile::serve(std::vector<char> bytes)
+{
     contents_ = std::move(bytes);
+    file_ = fmemopen(contents_.data(), contents_.size(), "rb");
+    if (!file_) contents_.clear();
 }
 
 LibraryFile::~LibraryFile() { close(); }
