@@ -30,7 +30,7 @@ void NoteFileLeftUnread(std::string_view path, int error)
     AppendLogLine(kStartupLog, "Could not read " + std::string(path) + " (" + errorInfoOfErrno(error).text +
                                    "): it is left as it is and this run's changes to it are not saved");
     std::string names;
-    for (const std::string& each : files.paths) names += (names.empty() ? "" : ", ") + GetFileName(each);
+    for (const std::string& each : files.paths) names += (names.empty() ? "" : ", ") + cFileIO::GetFileName(each);
     files.note = " (could not read " + names + ": left as it is, this run's changes to it not saved)";
 }
 

@@ -31,6 +31,7 @@
 #include "app/files/program_logs.h"
 #include "app/files/shell.h"
 #include "app/files/temp_folder_lock.h"
+#include "app/files/unread_files.h"
 #include "app/help/active_help.h"
 #include "app/help/update_check.h"
 #include "app/input/input_services.h"
