@@ -1,10 +1,7 @@
 // The channel calls: loading a record's waves into a channel of a channel set,
 // clearing it, its volume, and playback.
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +14,6 @@
 #include "platform/rw16se/rw16se.h"
 #include "platform/rw16se/sound_backend.h"
 #include "shared/file_names.h"
-#include "shared/file_read.h"
 
 namespace rw16se {
 
@@ -50,56 +46,6 @@ uint32_t nextLoadHandle()
 }
 
 void release(void* channelSet, int32_t channel) { loadedChannels().erase({channelSet, channel}); }
-
-// The library the channel loads read last, with the status of its file when
-// it was read. A start loads one channel after another from one library;
-// opening it for each would read its directory and each wave anew, a call to
-// the disk apiece (a file server's round trip on a network home).
-struct KeptLibrary {
-    std::filesystem::path path;
-    struct stat stamp {};
-    std::unique_ptr<SelLibrary> library;
-};
-
-KeptLibrary& keptLibrary()
-{
-    static KeptLibrary kept;
-    return kept;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-// The library at `path`: read whole the first time, then served from memory
-// while its file is the one read (one status call a load).
-SelLibrary* channelLibrary(const std::filesystem::path& path, SelStatus& status)
-{
-    KeptLibrary& kept = keptLibrary();
-    struct stat now {};
-    const bool found = ::stat(path.c_str(), &now) == 0;
-    if (!found || !S_ISREG(now.st_mode)) {
-        status = !found && errno == ENOENT ? SelStatus::NotFound : SelStatus::Unreadable;
-        kept = KeptLibrary{};
-        return nullptr;
-    }
-    status = SelStatus::Ok;
-    if (kept.library && kept.path == path && sameFile(kept.stamp, now)) return kept.library.get();
-    kept = KeptLibrary{};
-    const rw::WholeFileRead read = rw::readWholeFile(path);
-    if (read.error != 0) {
-        status = read.missing() ? SelStatus::NotFound : SelStatus::Unreadable;
-        return nullptr;
-    }
-    SelLibrary::Opened opened = SelLibrary::fromBytes(read.bytes);
-    status = opened.status;
-    if (status != SelStatus::Ok) return nullptr;
-    kept = KeptLibrary{path, now, std::move(opened.library)};
-    return kept.library.get();
-}
 
 // The channel's sounds, when the record still names this library's load of them.
 LoadedChannel* findLoaded(void* channelSet, int32_t channel)
@@ -165,7 +111,7 @@ std::string loadChannel(void* channelSet, const char* folder, int32_t channel)
         return "The sound effect library name '" + name + "' is not a file name in the sound effect library folder.";
 
     SelStatus status = SelStatus::Ok;
-    SelLibrary* kept = channelLibrary(rw::fileSystemPath(rw::fileSystemPath(folder), name), status);
+    SelLibrary* kept = SelLibrary::kept(rw::fileSystemPath(rw::fileSystemPath(folder), name), status);
     if (!kept) return describeLibraryError(status, name);
     SelLibrary& library = *kept;
     if (!library.hasRecord(number)) return describeLibraryError(SelStatus::NoSuchRecord, name, number);

@@ -1,10 +1,14 @@
 #include "platform/rw16se/sel_format.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "shared/file_read.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -151,6 +155,54 @@ SelLibrary::Opened SelLibrary::fromBytes(std::span<const uint8_t> bytes)
     library->fileSize_ = bytes.size();
     library->file_ = std::make_unique<std::istringstream>(std::string(bytes.begin(), bytes.end()), std::ios::binary);
     return opened(std::move(library));
+}
+
+namespace {
+
+struct KeptLibrary {
+    std::filesystem::path path;
+    struct stat stamp {};
+    std::unique_ptr<SelLibrary> library;
+};
+
+KeptLibrary& keptLibrary()
+{
+    static KeptLibrary kept;
+    return kept;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+} // namespace
+
+SelLibrary* SelLibrary::kept(const std::filesystem::path& path, SelStatus& status)
+{
+    KeptLibrary& kept = keptLibrary();
+    struct stat now {};
+    const bool found = ::stat(path.c_str(), &now) == 0;
+    if (!found || !S_ISREG(now.st_mode)) {
+        status = !found && errno == ENOENT ? SelStatus::NotFound : SelStatus::Unreadable;
+        kept = KeptLibrary{};
+        return nullptr;
+    }
+    status = SelStatus::Ok;
+    if (kept.library && kept.path == path && sameFile(kept.stamp, now)) return kept.library.get();
+    kept = KeptLibrary{};
+    const rw::WholeFileRead read = rw::readWholeFile(path);
+    if (read.error != 0) {
+        status = read.missing() ? SelStatus::NotFound : SelStatus::Unreadable;
+        return nullptr;
+    }
+    Opened opened = fromBytes(read.bytes);
+    status = opened.status;
+    if (status != SelStatus::Ok) return nullptr;
+    kept = KeptLibrary{path, now, std::move(opened.library)};
+    return kept.library.get();
 }
 
 SelLibrary::Opened SelLibrary::opened(std::unique_ptr<SelLibrary> library)
