@@ -38,7 +38,7 @@ public:
     void close();
 
 private:
-    void serveFromMemory();
+    void serveFromMemory(const std::string& path);
     void serve(std::vector<char> bytes);
 
     std::FILE* file_ = nullptr;
@@ -59,6 +59,8 @@ public:
 };
 // Drops the kept copy of `path` (the file is about to change).
 void ForgetKeptLibraryRead(const std::string& path);
+// Whether a copy of `path` is kept (the file was read whole in this scope).
+bool LibraryReadIsKept(const std::string& path);
 
 // Moves the progress window to a percentage; set by the program (none: no progress shown).
 using ProgressSink = std::function<void(double percent)>;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -27,6 +28,38 @@ uint64_t directoryEnd(uint64_t records, uint64_t waves)
     return kLibraryHeaderSize + records * RecordHeader::kSize + 4 + records * kRecordEntrySize +
            waves * kWaveEntrySize;
 }
+
+} // namespace
+
+namespace {
+
+// A kept library is taken as it stands, without a new look at its file,
+// for this long after the last look: the loads of a start come in a burst,
+// and a network home's client takes its files' status from a cache of its
+// own for longer than this anyway (NFS: three seconds at least).
+constexpr std::chrono::milliseconds kTrustedFor{2000};
+
+struct KeptLibrary {
+    std::filesystem::path path;
+    struct stat stamp {};
+    std::chrono::steady_clock::time_point looked{};
+    std::unique_ptr<SelLibrary> library;
+};
+
+KeptLibrary& keptLibrary()
+{
+    static KeptLibrary kept;
+    return kept;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+void forgetKeptLibrary() { keptLibrary() = KeptLibrary{}; }
 
 } // namespace
 
@@ -103,6 +136,7 @@ std::vector<uint8_t> encodeLibrary(std::span<const LibraryRecord> records)
 
 SelStatus writeLibrary(const std::filesystem::path& path, std::span<const LibraryRecord> records)
 {
+    forgetKeptLibrary();
     return rw::writeFileReplacing(path, encodeLibrary(records)) ? SelStatus::Ok : SelStatus::WriteFailed;
 }
 
@@ -157,32 +191,15 @@ SelLibrary::Opened SelLibrary::fromBytes(std::span<const uint8_t> bytes)
     return opened(std::move(library));
 }
 
-namespace {
-
-struct KeptLibrary {
-    std::filesystem::path path;
-    struct stat stamp {};
-    std::unique_ptr<SelLibrary> library;
-};
-
-KeptLibrary& keptLibrary()
-{
-    static KeptLibrary kept;
-    return kept;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
-           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-}
-
-} // namespace
 
 SelLibrary* SelLibrary::kept(const std::filesystem::path& path, SelStatus& status)
 {
     KeptLibrary& kept = keptLibrary();
+    const auto lookedNow = std::chrono::steady_clock::now();
+    if (kept.library && kept.path == path && lookedNow - kept.looked < kTrustedFor) {
+        status = SelStatus::Ok;
+        return kept.library.get();
+    }
     struct stat now {};
     const bool found = ::stat(path.c_str(), &now) == 0;
     if (!found || !S_ISREG(now.st_mode)) {
@@ -191,7 +208,10 @@ SelLibrary* SelLibrary::kept(const std::filesystem::path& path, SelStatus& statu
         return nullptr;
     }
     status = SelStatus::Ok;
-    if (kept.library && kept.path == path && sameFile(kept.stamp, now)) return kept.library.get();
+    if (kept.library && kept.path == path && sameFile(kept.stamp, now)) {
+        kept.looked = lookedNow;
+        return kept.library.get();
+    }
     kept = KeptLibrary{};
     const rw::WholeFileRead read = rw::readWholeFile(path);
     if (read.error != 0) {
@@ -201,7 +221,7 @@ SelLibrary* SelLibrary::kept(const std::filesystem::path& path, SelStatus& statu
     Opened opened = fromBytes(read.bytes);
     status = opened.status;
     if (status != SelStatus::Ok) return nullptr;
-    kept = KeptLibrary{path, now, std::move(opened.library)};
+    kept = KeptLibrary{path, now, lookedNow, std::move(opened.library)};
     return kept.library.get();
 }
 

@@ -121,7 +121,7 @@ struct CallCounts {
     int underDataRoot = 0; // calls naming a path under the data root (opens, status, renames, ...)
     int onDataRootFiles = 0; // calls on files opened there (reads, writes, seeks, closes)
     int underHome = 0; // calls naming a path under the home folder or on a file opened there
-    std::map<std::string, int> opens; // the opens of each file under the home folder
+    std::map<std::string, int> opens; // how often each file under the home folder was opened
     int mostOpens() const
     {
         int most = 0;
@@ -147,7 +147,9 @@ CallCounts countCalls(const std::vector<Call>& calls, double from, double to, co
         if (t.find('"' + dataRoot) != std::string::npos) ++counts.underDataRoot;
         else if (t.find(dataRoot) != std::string::npos) ++counts.onDataRootFiles;
         if (callUnder(t, home)) ++counts.underHome;
-        if (const std::string opened = openedPath(t); opened.rfind(home, 0) == 0) ++counts.opens[opened];
+        // A file opened (a descriptor answered), not one looked for in vain.
+        if (const std::string opened = openedPath(t); opened.rfind(home, 0) == 0 && t.rfind(") = -1") == std::string::npos)
+            ++counts.opens[opened];
         if (startsWithAny(t, {"fsync", "fdatasync", "syncfs", "sync_file_range"})) ++counts.flushes;
         if (!startsWithAny(t, {"rename", "renameat", "renameat2"})) continue;
         // The target is the last path of the call.
