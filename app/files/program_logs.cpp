@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 
 namespace relaywright {
 
@@ -54,7 +55,7 @@ int logDescriptor(int32_t kind, bool truncate)
     int& descriptor = logDescriptors()[static_cast<size_t>(kind)];
     if (descriptor >= 0 && !truncate) return descriptor;
     closeLog(kind);
-    const std::string path = toFileSystemPath(JoinPath(logFolder(), logFileName(kind))).string();
+    const std::filesystem::path path = toFileSystemPath(JoinPath(logFolder(), logFileName(kind)));
     descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0666);
     return descriptor;
 }
