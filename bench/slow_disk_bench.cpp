@@ -1,6 +1,8 @@
 // A home folder on a slow disk or a network share: the program's warm start to
-// its first painted frame and its end through File > Exit (the settings
-// written, the temporary files removed), with the home folder on a slowed
+// its first painted frame, a Ctrl+S of a small diagram in the home folder
+// after one edit (checked to have written the file again; goal: at most 30
+// calls' delay more than local), and its end through File > Exit (the
+// settings written, the temporary files removed), with the home folder on a slowed
 // file system beside the same on the local disk, in one run. The slowed file
 // system is the preloaded shim bench/slow_folder_shim.c: it adds a fixed
 // delay to every call on a path under the home folder and on files opened
@@ -17,11 +19,14 @@
 #include "app/commands/commands_services.h"
 #include "app/files/file_routines.h"
 #include "app/files/temp_folder_lock.h"
+#include "app/display/diagram_modified.h"
 #include "app/mainwindow/main_window.h"
+#include "app/project/diagram_saving.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
+#include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"
 
 #include <QApplication>
@@ -72,6 +77,21 @@ int runProgram(int argc, char* argv[])
     std::printf("shown\n");
     std::fflush(stdout);
 
+    // Ctrl+S of "small.LAD" in the home folder after one edit (the file
+    // saved there once first, untimed, as the project the program holds).
+    const std::string home8 = home.toLocal8Bit().toStdString() + "/";
+    bench::buildLargeDiagram(10, 8);
+    if (relaywright::SaveDiagramToPath(home8, "small.LAD") != 0) return 1;
+    const std::optional<relaywright::FileStamp> unsaved = relaywright::FileStampOf(home8 + "small.LAD");
+    relaywright::SetDiagramModified();
+    QElapsedTimer saveTimer;
+    saveTimer.start();
+    const int32_t saved = relaywright::SaveDiagramToPath(home8, "small.LAD"); // Ctrl+S
+    const double saveMs = saveTimer.nsecsElapsed() / 1e6;
+    if (saved != 0 || !bench::writtenSince(home8 + "small.LAD", unsaved)) return 1;
+    std::printf("saved %.1f\n", saveMs);
+    std::fflush(stdout);
+
     const std::string settings = relaywright::MainSettingsFile();
     const std::optional<relaywright::FileStamp> before = relaywright::FileStampOf(settings);
     QElapsedTimer timer;
@@ -89,6 +109,7 @@ int runProgram(int argc, char* argv[])
 
 struct Run {
     double startMs = -1; // launch to the window shown
+    double saveMs = -1;  // Ctrl+S of small.LAD after one edit
     double endMs = -1;   // File > Exit to the end done
     long calls = 0;      // calls under the home folder, the whole run
 };
@@ -115,6 +136,8 @@ Run runChild(const QString& shim, const QString& home, long delayUs, const QStri
     }
     program.waitForFinished(120000);
     output += program.readAll();
+    if (const qsizetype saved = output.indexOf("saved "); saved >= 0)
+        run.saveMs = output.mid(saved + 6).split('\n').front().toDouble();
     const qsizetype ended = output.indexOf("ended ");
     if (ended >= 0 && program.exitCode() == 0) run.endMs = output.mid(ended + 6).split('\n').front().toDouble();
     QFile count(countFile);
@@ -142,17 +165,18 @@ int main(int argc, char* argv[])
     QTemporaryDir localHome, slowHome;
     runChild(shim, localHome.path(), 0, countFile);
     runChild(shim, slowHome.path(), 0, countFile);
-    std::vector<double> localStarts, localEnds, slowStarts, slowEnds;
+    std::vector<double> localStarts, localEnds, slowStarts, slowEnds, localSaves, slowSaves;
     std::vector<double> localCalls, slowCalls;
     for (int i = 0; i < runs; ++i) {
         for (const bool slow : {false, true}) {
             const Run run = runChild(shim, slow ? slowHome.path() : localHome.path(), slow ? delayUs : 0, countFile);
-            if (run.startMs < 0 || run.endMs < 0) {
+            if (run.startMs < 0 || run.saveMs < 0 || run.endMs < 0) {
                 std::fprintf(stderr, "slow_disk_bench: a run did not show its window or did not end cleanly\n");
                 return 1;
             }
             (slow ? slowStarts : localStarts).push_back(run.startMs);
             (slow ? slowEnds : localEnds).push_back(run.endMs);
+            (slow ? slowSaves : localSaves).push_back(run.saveMs);
             (slow ? slowCalls : localCalls).push_back(static_cast<double>(run.calls));
         }
     }
@@ -166,8 +190,12 @@ int main(int argc, char* argv[])
     const double goalMs = kCallsGoal * delayMs;
     bench::printFigure("warm start, slowed home", slowStart, "ms", slowStart / localStart, "local starts",
                        "at most 300 calls' delay more than local", slowStart - localStart <= goalMs);
+    const double localSave = bench::median(localSaves), slowSave = bench::median(slowSaves);
+    bench::printFigure("Ctrl+S of small.LAD after one edit, slowed home", slowSave, "ms",
+                       slowSave / std::max(localSave, 0.1), "local saves", "at most 30 calls' delay more than local",
+                       slowSave - localSave <= 30 * delayMs);
     bench::printFigure("File > Exit, slowed home", slowEnd, "ms", slowEnd / std::max(localEnd, 0.1), "local ends",
                        "at most 300 calls' delay more than local", slowEnd - localEnd <= goalMs);
-    std::printf("(local disk: start %.1f ms, end %.1f ms)\n", localStart, localEnd);
+    std::printf("(local disk: start %.1f ms, Ctrl+S %.1f ms, end %.1f ms)\n", localStart, localSave, localEnd);
     return 0;
 }

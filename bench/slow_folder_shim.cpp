@@ -1,12 +1,22 @@
 // A slow disk under one folder, for the benchmarks: preloaded (LD_PRELOAD)
 // into a process, it adds a fixed delay to every file-system call on a path
 // under RW_SLOW_FOLDER, and to every call on a file or folder opened there
-// (reads, writes, status, flushes, listings), as a network home or a slow disk
-// would. RW_SLOW_DELAY_US is the delay in microseconds (0: none, the calls are
-// only counted). At the process's end the count goes to the file
-// RW_SLOW_COUNT_FILE when set. Calls glibc makes inside its own routines are
-// not seen (fopen's open is one call: fopen's own).
+// (reads, writes, status, flushes, listings, locks, closes), as a network
+// home or a slow disk would: on NFS even closing a written file is a round
+// trip to the server. RW_SLOW_DELAY_US is the delay in microseconds (0: none,
+// the calls are only counted). At the process's end the count goes to the
+// file RW_SLOW_COUNT_FILE when set.
+//
+// Calls glibc makes inside its own routines do not pass through a preloaded
+// library, so the routines that make them are taken over here: a stdio
+// stream opened under the folder is a cookie stream over the descriptor,
+// whose reads, writes, seeks and close are the calls below (each delayed as
+// the system call it is); realpath pays one call for each name it resolves
+// there.
 #undef _FORTIFY_SOURCE
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE
+#endif
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -15,6 +25,11 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <sys/time.h>
+#include <sys/uio.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -108,24 +123,168 @@ SLOW_OPEN(open64, (const char* path, int flags, ...), under(path), (path, flags,
 SLOW_OPEN(openat, (int dirFd, const char* path, int flags, ...), slowAt(dirFd, path), (dirFd, path, flags, mode))
 SLOW_OPEN(openat64, (int dirFd, const char* path, int flags, ...), slowAt(dirFd, path), (dirFd, path, flags, mode))
 
+// The opens a program built with _FORTIFY_SOURCE calls, and creat.
+#define SLOW_OPEN_FIXED(name, params, slowTest, args) \
+    int name params                                  \
+    {                                                \
+        REAL(name);                                  \
+        const int slow = slowTest;                   \
+        if (slow) delayCall();                       \
+        const int fd = real_##name args;             \
+        track(fd, slow);                             \
+        return fd;                                   \
+    }
+ssize_t __read_chk(int, void*, size_t, size_t);
+ssize_t __pread64_chk(int, void*, size_t, off64_t, size_t);
+int __open_2(const char*, int);
+int __open64_2(const char*, int);
+int __openat_2(int, const char*, int);
+int __openat64_2(int, const char*, int);
+SLOW_OPEN_FIXED(__open_2, (const char* path, int flags), under(path), (path, flags))
+SLOW_OPEN_FIXED(__open64_2, (const char* path, int flags), under(path), (path, flags))
+SLOW_OPEN_FIXED(__openat_2, (int dirFd, const char* path, int flags), slowAt(dirFd, path), (dirFd, path, flags))
+SLOW_OPEN_FIXED(__openat64_2, (int dirFd, const char* path, int flags), slowAt(dirFd, path), (dirFd, path, flags))
+SLOW_OPEN_FIXED(creat, (const char* path, mode_t mode), under(path), (path, mode))
+SLOW_OPEN_FIXED(creat64, (const char* path, mode_t mode), under(path), (path, mode))
+
+// A copy of a descriptor opened there is slow as well.
+#define SLOW_DUP(name, params, fd, args) \
+    int name params                      \
+    {                                    \
+        REAL(name);                      \
+        const int slow = tracked(fd);    \
+        const int copy = real_##name args; \
+        track(copy, slow);               \
+        return copy;                     \
+    }
+SLOW_DUP(dup, (int fd), fd, (fd))
+SLOW_DUP(dup2, (int fd, int copyFd), fd, (fd, copyFd))
+SLOW_DUP(dup3, (int fd, int copyFd, int flags), fd, (fd, copyFd, flags))
+
+// fcntl: a lock on a file there is a round trip (NFS's lock manager); a
+// duplicate is tracked; flag changes are local.
+int fcntl(int fd, int command, ...)
+{
+    REAL(fcntl);
+    va_list va;
+    va_start(va, command);
+    void* argument = va_arg(va, void*);
+    va_end(va);
+    const int locks = command == F_SETLK || command == F_SETLKW || command == F_GETLK || command == F_OFD_SETLK ||
+                      command == F_OFD_SETLKW || command == F_OFD_GETLK;
+    if (locks && tracked(fd)) delayCall();
+    const int result = real_fcntl(fd, command, argument);
+    if ((command == F_DUPFD || command == F_DUPFD_CLOEXEC) && result >= 0) track(result, tracked(fd));
+    return result;
+}
+int fcntl64(int fd, int command, ...) __attribute__((alias("fcntl")));
+
+// stdio streams: a cookie stream over a descriptor opened (and tracked)
+// here, so the calls stdio makes inside glibc are the calls below.
+struct SlowStream {
+    int fd;
+};
+
+static ssize_t streamRead(void* cookie, char* buffer, size_t size)
+{
+    return read(static_cast<SlowStream*>(cookie)->fd, buffer, size);
+}
+
+static ssize_t streamWrite(void* cookie, const char* buffer, size_t size)
+{
+    const ssize_t written = write(static_cast<SlowStream*>(cookie)->fd, buffer, size);
+    return written < 0 ? 0 : written; // a cookie's write answers 0 on an error
+}
+
+static int streamSeek(void* cookie, off64_t* offset, int whence)
+{
+    const off64_t at = lseek64(static_cast<SlowStream*>(cookie)->fd, *offset, whence);
+    if (at < 0) return -1;
+    *offset = at;
+    return 0;
+}
+
+static int streamClose(void* cookie)
+{
+    auto* stream = static_cast<SlowStream*>(cookie);
+    const int result = close(stream->fd);
+    free(stream);
+    return result;
+}
+
+// The cookie streams open, with their descriptors, for fileno (which
+// answers -1 for a cookie stream): a program that takes a stream's
+// descriptor (for fstat, fsync) gets the file's own.
+constexpr int kMaxStreams = 1024;
+static struct {
+    FILE* file;
+    int fd;
+} streams[kMaxStreams];
+
+static void keepStream(FILE* file, int fd)
+{
+    for (auto& each : streams)
+        if (!each.file) {
+            each = {file, fd};
+            return;
+        }
+}
+
+static void dropStream(FILE* file)
+{
+    for (auto& each : streams)
+        if (each.file == file) each = {nullptr, -1};
+}
+
+static int openFlags(const char* mode)
+{
+    int flags = mode[0] == 'r' ? 0 : mode[0] == 'w' ? O_CREAT | O_TRUNC : O_CREAT | O_APPEND;
+    const int update = strchr(mode, '+') != nullptr;
+    flags |= update ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+    if (strchr(mode, 'x')) flags |= O_EXCL;
+    if (strchr(mode, 'e')) flags |= O_CLOEXEC;
+    return flags;
+}
+
+static FILE* openStream(const char* path, const char* mode)
+{
+    const int fd = open(path, openFlags(mode), 0666);
+    if (fd < 0) return nullptr;
+    auto* stream = static_cast<SlowStream*>(malloc(sizeof(SlowStream)));
+    stream->fd = fd;
+    FILE* file = fopencookie(stream, mode, {streamRead, streamWrite, streamSeek, streamClose});
+    if (!file) {
+        close(fd);
+        free(stream);
+        return nullptr;
+    }
+    keepStream(file, fd);
+    return file;
+}
+
+static int streamFd(FILE* file)
+{
+    REAL(fileno);
+    const int fd = real_fileno(file);
+    if (fd >= 0) return fd;
+    for (const auto& each : streams)
+        if (each.file == file) return each.fd;
+    return fd;
+}
+
+int fileno(FILE* file) { return streamFd(file); }
+int fileno_unlocked(FILE* file) { return streamFd(file); }
+
 FILE* fopen(const char* path, const char* mode)
 {
     REAL(fopen);
-    const int slow = under(path);
-    if (slow) delayCall();
-    FILE* file = real_fopen(path, mode);
-    if (file) track(fileno(file), slow);
-    return file;
+    return under(path) ? openStream(path, mode) : real_fopen(path, mode);
 }
 
 FILE* fopen64(const char* path, const char* mode)
 {
     REAL(fopen64);
-    const int slow = under(path);
-    if (slow) delayCall();
-    FILE* file = real_fopen64(path, mode);
-    if (file) track(fileno(file), slow);
-    return file;
+    return under(path) ? openStream(path, mode) : real_fopen64(path, mode);
 }
 
 DIR* opendir(const char* path)
@@ -172,10 +331,32 @@ int close(int fd)
 int fclose(FILE* file)
 {
     REAL(fclose);
-    const int fd = fileno(file);
-    if (tracked(fd)) delayCall();
-    track(fd, 0);
-    return real_fclose(file);
+    dropStream(file);
+    return real_fclose(file); // a cookie stream's writes and close are its own calls
+}
+
+// realpath resolves a name at a time inside glibc: one call for each name
+// under the folder.
+static void delayNamesUnder(const char* path)
+{
+    if (!under(path)) return;
+    delayCall();
+    for (const char* c = path + folderLength; *c; ++c)
+        if (*c == '/' && c[1] != '/' && c[1] != '\0') delayCall();
+}
+
+char* realpath(const char* path, char* resolved)
+{
+    REAL(realpath);
+    delayNamesUnder(path);
+    return real_realpath(path, resolved);
+}
+
+char* canonicalize_file_name(const char* path)
+{
+    REAL(canonicalize_file_name);
+    delayNamesUnder(path);
+    return real_canonicalize_file_name(path);
 }
 
 // Calls on a path.
@@ -199,6 +380,19 @@ SLOW_PATH_CALL(int, truncate, (const char* p, off_t l), p, (p, l))
 SLOW_PATH_CALL(ssize_t, readlink, (const char* p, char* b, size_t n), p, (p, b, n))
 SLOW_PATH_CALL(int, rename, (const char* a, const char* b), a, (a, b))
 SLOW_PATH_CALL(int, link, (const char* a, const char* b), a, (a, b))
+SLOW_PATH_CALL(int, symlink, (const char* a, const char* b), b, (a, b))
+SLOW_PATH_CALL(int, chown, (const char* p, uid_t u, gid_t g), p, (p, u, g))
+SLOW_PATH_CALL(int, lchown, (const char* p, uid_t u, gid_t g), p, (p, u, g))
+SLOW_PATH_CALL(int, statfs, (const char* p, struct statfs* s), p, (p, s))
+SLOW_PATH_CALL(int, statfs64, (const char* p, struct statfs64* s), p, (p, s))
+SLOW_PATH_CALL(int, statvfs, (const char* p, struct statvfs* s), p, (p, s))
+SLOW_PATH_CALL(int, utimes, (const char* p, const struct timeval t[2]), p, (p, t))
+SLOW_PATH_CALL(ssize_t, getxattr, (const char* p, const char* n, void* v, size_t s), p, (p, n, v, s))
+SLOW_PATH_CALL(ssize_t, lgetxattr, (const char* p, const char* n, void* v, size_t s), p, (p, n, v, s))
+SLOW_PATH_CALL(int, setxattr, (const char* p, const char* n, const void* v, size_t s, int f), p, (p, n, v, s, f))
+SLOW_PATH_CALL(int, lsetxattr, (const char* p, const char* n, const void* v, size_t s, int f), p, (p, n, v, s, f))
+SLOW_PATH_CALL(ssize_t, listxattr, (const char* p, char* l, size_t s), p, (p, l, s))
+SLOW_PATH_CALL(ssize_t, llistxattr, (const char* p, char* l, size_t s), p, (p, l, s))
 
 // Calls on a path relative to a folder opened before.
 #define SLOW_AT_CALL(ret, name, params, dir, path, args) \
@@ -217,6 +411,10 @@ SLOW_AT_CALL(int, mkdirat, (int d, const char* p, mode_t m), d, p, (d, p, m))
 SLOW_AT_CALL(int, renameat, (int d, const char* a, int e, const char* b), d, a, (d, a, e, b))
 SLOW_AT_CALL(int, renameat2, (int d, const char* a, int e, const char* b, unsigned f), d, a, (d, a, e, b, f))
 SLOW_AT_CALL(int, utimensat, (int d, const char* p, const struct timespec t[2], int f), d, p, (d, p, t, f))
+SLOW_AT_CALL(ssize_t, readlinkat, (int d, const char* p, char* b, size_t n), d, p, (d, p, b, n))
+SLOW_AT_CALL(int, fchmodat, (int d, const char* p, mode_t m, int f), d, p, (d, p, m, f))
+SLOW_AT_CALL(int, fchownat, (int d, const char* p, uid_t u, gid_t g, int f), d, p, (d, p, u, g, f))
+SLOW_AT_CALL(int, linkat, (int d, const char* a, int e, const char* b, int f), d, a, (d, a, e, b, f))
 
 // Calls on a file opened under the folder.
 #define SLOW_FD_CALL(ret, name, params, fd, args) \
@@ -241,7 +439,22 @@ SLOW_FD_CALL(int, ftruncate, (int f, off_t l), f, (f, l))
 SLOW_FD_CALL(int, flock, (int f, int o), f, (f, o))
 SLOW_FD_CALL(off_t, lseek, (int f, off_t o, int w), f, (f, o, w))
 SLOW_FD_CALL(off64_t, lseek64, (int f, off64_t o, int w), f, (f, o, w))
-SLOW_FD_CALL(size_t, fread, (void* b, size_t s, size_t n, FILE* f), fileno(f), (b, s, n, f))
-SLOW_FD_CALL(size_t, fwrite, (const void* b, size_t s, size_t n, FILE* f), fileno(f), (b, s, n, f))
+SLOW_FD_CALL(ssize_t, readv, (int f, const struct iovec* v, int n), f, (f, v, n))
+SLOW_FD_CALL(ssize_t, writev, (int f, const struct iovec* v, int n), f, (f, v, n))
+SLOW_FD_CALL(ssize_t, preadv, (int f, const struct iovec* v, int n, off_t o), f, (f, v, n, o))
+SLOW_FD_CALL(ssize_t, pwritev, (int f, const struct iovec* v, int n, off_t o), f, (f, v, n, o))
+SLOW_FD_CALL(ssize_t, __read_chk, (int f, void* b, size_t n, size_t l), f, (f, b, n, l))
+SLOW_FD_CALL(ssize_t, __pread64_chk, (int f, void* b, size_t n, off64_t o, size_t l), f, (f, b, n, o, l))
+SLOW_FD_CALL(int, fchmod, (int f, mode_t m), f, (f, m))
+SLOW_FD_CALL(int, fchown, (int f, uid_t u, gid_t g), f, (f, u, g))
+SLOW_FD_CALL(int, fstatfs, (int f, struct statfs* s), f, (f, s))
+SLOW_FD_CALL(int, fstatfs64, (int f, struct statfs64* s), f, (f, s))
+SLOW_FD_CALL(int, fstatvfs, (int f, struct statvfs* s), f, (f, s))
+SLOW_FD_CALL(int, futimens, (int f, const struct timespec t[2]), f, (f, t))
+SLOW_FD_CALL(ssize_t, fgetxattr, (int f, const char* n, void* v, size_t s), f, (f, n, v, s))
+SLOW_FD_CALL(int, fsetxattr, (int f, const char* n, const void* v, size_t s, int g), f, (f, n, v, s, g))
+SLOW_FD_CALL(int, fallocate, (int f, int m, off_t o, off_t l), f, (f, m, o, l))
+SLOW_FD_CALL(int, posix_fallocate, (int f, off_t o, off_t l), f, (f, o, l))
+SLOW_FD_CALL(ssize_t, copy_file_range, (int f, off64_t* a, int g, off64_t* b, size_t n, unsigned int x), f, (f, a, g, b, n, x))
 
 } // extern "C"

@@ -6,50 +6,46 @@
 #include "app/text/qt_text.h"
 #include "engine/rw16.h"
 #include "shared/code_page.h"
+#include "shared/file_read.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 
-#include <fstream>
+#include <algorithm>
 #include <optional>
 
 namespace relaywright {
 namespace {
 
-// The scheme file opened for record access; not `ok()` when it is missing,
-// unreadable or damaged (a length that is not a whole number of records).
+// The scheme file read whole (a few records: one read, not a seek and a
+// read a record); not `ok()` when it is missing, unreadable or damaged (a
+// length that is not a whole number of records).
 class SchemeFileReader {
 public:
-    explicit SchemeFileReader(const std::string& file) : in_(toFileSystemPath(file), std::ios::binary)
+    explicit SchemeFileReader(const std::string& file)
     {
-        if (!in_) return;
-        in_.seekg(0, std::ios::end);
-        const std::streamoff length = in_.tellg();
-        if (length < 0 || length % static_cast<std::streamoff>(kColorSchemeSize) != 0) return;
-        count_ = static_cast<int64_t>(length / static_cast<std::streamoff>(kColorSchemeSize));
+        rw::WholeFileRead read = rw::readWholeFile(toFileSystemPath(file));
+        if (read.error != 0 || read.bytes.size() % kColorSchemeSize != 0) return;
+        bytes_ = std::move(read.bytes);
         ok_ = true;
     }
 
     bool ok() const { return ok_; }
-    int64_t count() const { return count_; }
+    int64_t count() const { return static_cast<int64_t>(bytes_.size() / kColorSchemeSize); }
 
-    // Record n (from 1); nullopt outside 1..count or on a read failure.
-    std::optional<ColorScheme> record(int64_t n)
+    // Record n (from 1); nullopt outside 1..count.
+    std::optional<ColorScheme> record(int64_t n) const
     {
-        if (!ok_ || n < 1 || n > count_) return std::nullopt;
+        if (!ok_ || n < 1 || n > count()) return std::nullopt;
         ColorSchemeBytes bytes{};
-        in_.clear();
-        in_.seekg(static_cast<std::streamoff>((n - 1) * static_cast<int64_t>(kColorSchemeSize)));
-        if (!in_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-            return std::nullopt;
+        std::copy_n(bytes_.begin() + (n - 1) * static_cast<int64_t>(kColorSchemeSize), bytes.size(), bytes.begin());
         return decodeColorScheme(bytes);
     }
 
 private:
-    std::ifstream in_;
-    int64_t count_ = 0;
+    std::vector<uint8_t> bytes_;
     bool ok_ = false;
 };
 

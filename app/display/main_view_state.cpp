@@ -1,6 +1,7 @@
 #include "app/display/main_view_state.h"
 
 #include "app/files/temp_folder_lock.h"
+#include "app/files/unread_files.h"
 
 namespace relaywright {
 namespace {
@@ -56,6 +57,8 @@ void SetStatusText(int32_t code)
     statusPanelText() = std::string(statusText(code));
     // A second running program says that it neither auto-saves nor recovers.
     if (code == 0 && TempFolderIsPrivate()) statusPanelText() += kPrivateTempFolderNote;
+    // A settings file that could not be read is left alone; the user hears why.
+    if (code == 0) statusPanelText() += UnreadFilesNote();
     if (MainViewHost* host = mainViewHost()) host->setStatusPanelText(statusPanelText());
 }
 

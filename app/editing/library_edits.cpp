@@ -1,5 +1,6 @@
 #include "app/editing/library_edits.h"
 
+#include "app/editing/library_file.h"
 #include "app/editing/library_messages.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -252,6 +253,7 @@ bool CanWriteLibrary(const std::string& path)
 
 bool ReplaceLibraryFile(const std::string& path, std::span<const uint8_t> bytes)
 {
+    ForgetKeptLibraryRead(path);
     return fileAccess().replace(path, bytes);
 }
 

@@ -4,6 +4,7 @@
 #include "app/files/error_info.h"
 #include "app/files/paths.h"
 #include "shared/code_page.h"
+#include "shared/file_read.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <filesystem>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -18,31 +21,64 @@ namespace relaywright {
 
 namespace symlib = rw::symlib;
 
+namespace {
+
+struct KeptReads {
+    int depth = 0;
+    std::map<std::string, std::vector<char>> files; // by path
+};
+
+KeptReads& keptReads()
+{
+    static KeptReads kept;
+    return kept;
+}
+
+} // namespace
+
+LibraryReadsKept::LibraryReadsKept() { ++keptReads().depth; }
+
+LibraryReadsKept::~LibraryReadsKept()
+{
+    if (--keptReads().depth == 0) keptReads().files.clear();
+}
+
+void ForgetKeptLibraryRead(const std::string& path) { keptReads().files.erase(path); }
+
+bool LibraryReadIsKept(const std::string& path) { return keptReads().files.count(path) != 0; }
+
 LibraryFile::LibraryFile(const std::string& path, const char* mode) { open(path, mode); }
 
 void LibraryFile::open(const std::string& path, const char* mode)
 {
     close();
-    file_ = std::fopen(toFileSystemPath(path).c_str(), mode);
-    if (file_ && std::strcmp(mode, "rb") == 0) serveFromMemory();
+    const bool reading = std::strcmp(mode, "rb") == 0;
+    KeptReads& kept = keptReads();
+    if (!reading) ForgetKeptLibraryRead(path);
+    if (const auto copy = kept.files.find(path); reading && copy != kept.files.end()) {
+        serve(copy->second);
+        if (file_) return;
+    }
+    if (reading) serveFromMemory(path);
+    if (!file_) file_ = std::fopen(toFileSystemPath(path).c_str(), mode);
+    if (!contents_.empty() && kept.depth > 0) kept.files[path] = contents_;
 }
 
-// Where the whole file cannot be read or served, the file stays as opened.
-void LibraryFile::serveFromMemory()
+// Reads the whole file (one open, status, read and close); an empty file,
+// or one that cannot be read so, is left to be opened as it stands.
+void LibraryFile::serveFromMemory(const std::string& path)
 {
-    struct stat status {};
-    if (::fstat(fileno(file_), &status) != 0 || status.st_size <= 0) return;
-    std::vector<char> bytes(static_cast<size_t>(status.st_size));
-    std::FILE* inMemory = nullptr;
-    if (std::fread(bytes.data(), 1, bytes.size(), file_) == bytes.size())
-        inMemory = fmemopen(bytes.data(), bytes.size(), "rb");
-    if (!inMemory) {
-        std::rewind(file_);
-        return;
-    }
-    std::fclose(file_);
-    file_ = inMemory;
+    rw::WholeFileRead read = rw::readWholeFile(toFileSystemPath(path));
+    if (read.error != 0 || read.bytes.empty()) return;
+    serve(std::vector<char>(read.bytes.begin(), read.bytes.end()));
+}
+
+// Serves `bytes` as the open file; none when they cannot be.
+void LibraryFile::serve(std::vector<char> bytes)
+{
     contents_ = std::move(bytes);
+    file_ = fmemopen(contents_.data(), contents_.size(), "rb");
+    if (!file_) contents_.clear();
 }
 
 LibraryFile::~LibraryFile() { close(); }
@@ -119,7 +155,7 @@ void showUnknownAccessError(const std::string& path, int errnoValue)
 bool CheckFileHeader(const std::string& path, int32_t headerType, std::string& name)
 {
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(toFileSystemPath(path), ignored)) return false;
+    if (!LibraryReadIsKept(path) && !std::filesystem::is_regular_file(toFileSystemPath(path), ignored)) return false;
     LibraryFile file(path, "rb");
     while (!file) {
         if (!retryAfterLock(path)) return false;

@@ -38,11 +38,29 @@ public:
     void close();
 
 private:
-    void serveFromMemory();
+    void serveFromMemory(const std::string& path);
+    void serve(std::vector<char> bytes);
 
     std::FILE* file_ = nullptr;
     std::vector<char> contents_; // what an "rb" file serves
 };
+
+// While one lives, a library file opened for reading ("rb") is read from the
+// disk once and every later open of the same path is served from the bytes
+// kept (the start-up opens the system library for each symbol it loads); a
+// file opened to be written, or replaced (ReplaceLibraryFile), loses its
+// copy. Nested ones share the outermost one's copies.
+class LibraryReadsKept {
+public:
+    LibraryReadsKept();
+    ~LibraryReadsKept();
+    LibraryReadsKept(const LibraryReadsKept&) = delete;
+    LibraryReadsKept& operator=(const LibraryReadsKept&) = delete;
+};
+// Drops the kept copy of `path` (the file is about to change).
+void ForgetKeptLibraryRead(const std::string& path);
+// Whether a copy of `path` is kept (the file was read whole in this scope).
+bool LibraryReadIsKept(const std::string& path);
 
 // Moves the progress window to a percentage; set by the program (none: no progress shown).
 using ProgressSink = std::function<void(double percent)>;

@@ -6,8 +6,12 @@
 
 #include <QDateTime>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
+#include <cerrno>
+#include <filesystem>
 
 namespace relaywright {
 
@@ -25,6 +29,48 @@ std::array<bool, 4>& logFailed()
     return failed;
 }
 
+// The descriptor each log is kept open on (-1: none yet).
+std::array<int, 4>& logDescriptors()
+{
+    static std::array<int, 4> descriptors{-1, -1, -1, -1};
+    return descriptors;
+}
+
+void closeLog(int32_t kind)
+{
+    int& descriptor = logDescriptors()[static_cast<size_t>(kind)];
+    if (descriptor >= 0) ::close(descriptor);
+    descriptor = -1;
+}
+
+void closeLogs()
+{
+    for (int32_t kind = kStartupLog; kind <= kLoadProjectLog; ++kind) closeLog(kind);
+}
+
+// The log's descriptor, opened for appending (anew when `truncate`); -1 when
+// it cannot be opened.
+int logDescriptor(int32_t kind, bool truncate)
+{
+    int& descriptor = logDescriptors()[static_cast<size_t>(kind)];
+    if (descriptor >= 0 && !truncate) return descriptor;
+    closeLog(kind);
+    const std::filesystem::path path = toFileSystemPath(JoinPath(logFolder(), logFileName(kind)));
+    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (truncate ? O_TRUNC : 0), 0666);
+    return descriptor;
+}
+
+bool writeAll(int descriptor, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
 } // namespace
 
 std::string logFileName(int32_t kind)
@@ -37,7 +83,11 @@ std::string logFileName(int32_t kind)
     }
 }
 
-void SetLogFolder(std::string_view folder) { logFolder() = std::string(folder); }
+void SetLogFolder(std::string_view folder)
+{
+    closeLogs();
+    logFolder() = std::string(folder);
+}
 
 std::string logDateTimeLine()
 {
@@ -54,13 +104,21 @@ void AppendLogLine(int32_t kind, std::string_view text, bool truncate)
     if (kind < kStartupLog || kind > kLoadProjectLog) return;
     const std::string line = rw::le::trimRight(text);
     if (line.empty() || logFailed()[kind]) return;
-    std::ofstream file(toFileSystemPath(JoinPath(logFolder(), logFileName(kind))),
-                       std::ios::binary | (truncate ? std::ios::trunc : std::ios::app));
-    if (file) file << line << kLineBreak;
-    if (file) file.close();
-    if (!file) logFailed()[kind] = true;
+    // One unbuffered write a line on a descriptor kept open: each line is in
+    // the file the moment it is written, so a log is complete up to its last
+    // line however the program ends, at one call a line (not an open, a seek,
+    // a write and a close, each a round trip on a network home).
+    const int descriptor = logDescriptor(kind, truncate);
+    if (descriptor < 0 || !writeAll(descriptor, line + std::string(kLineBreak))) {
+        closeLog(kind);
+        logFailed()[static_cast<size_t>(kind)] = true;
+    }
 }
 
-void ResetLogFailures() { logFailed().fill(false); }
+void ResetLogFailures()
+{
+    closeLogs();
+    logFailed().fill(false);
+}
 
 } // namespace relaywright

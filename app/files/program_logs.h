@@ -1,7 +1,9 @@
 #pragma once
 // The program's text logs ("Relaywright Startup Log.txt" and the others) in
-// the program files folder: one trimmed CR LF line at a time; a log that
-// failed once stays silent until the program starts again.
+// the program files folder: one trimmed CR LF line at a time, each written
+// by itself to the log's descriptor, which stays open (appending) until the
+// log is begun anew or its folder changes; a log that failed once stays
+// silent until the program starts again.
 
 #include <cstdint>
 #include <string>
@@ -21,7 +23,7 @@ void SetLogFolder(std::string_view folder);
 void AppendLogLine(int32_t kind, std::string_view text, bool truncate = false);
 // The date and time line that opens a log: "mm-dd-yyyy, hh:mm:ss".
 std::string logDateTimeLine();
-// Clears the failed-log flags (tests; a new start of the program).
+// Clears the failed-log flags and closes the logs (tests; a new start of the program).
 void ResetLogFailures();
 
 } // namespace relaywright

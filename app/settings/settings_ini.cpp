@@ -1,6 +1,7 @@
 #include "app/settings/settings_ini.h"
 
 #include "app/files/paths.h"
+#include "app/files/unread_files.h"
 #include "platform/profile/profile.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
@@ -79,7 +80,14 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 } // namespace
 
-void SetSettingsFolder(std::string_view programFilesFolder) { settingsFolder() = programFilesFolder; }
+void SetSettingsFolder(std::string_view programFilesFolder)
+{
+    settingsFolder() = programFilesFolder;
+    // A settings file found unreadable is left as it is; the user is told once.
+    profile::setUnreadableFileHandler([](const std::filesystem::path& file, int error) {
+        NoteFileLeftUnread(fromFileSystemPath(file), error);
+    });
+}
 std::string SettingsFolder() { return settingsFolder(); }
 std::string MainSettingsFile() { return JoinPath(settingsFolder(), kMainSettingsFileName); }
 std::string GeneralSettingsFile() { return JoinPath(settingsFolder(), kGeneralSettingsFileName); }

@@ -31,6 +31,7 @@
 #include "app/files/program_logs.h"
 #include "app/files/shell.h"
 #include "app/files/temp_folder_lock.h"
+#include "app/files/unread_files.h"
 #include "app/help/active_help.h"
 #include "app/help/update_check.h"
 #include "app/input/input_services.h"
@@ -690,14 +691,13 @@ QString absoluteFileArgument(const QString& argument, const QDir& startFolder)
 LibraryDirectoryRead readSystemLibraryDirectory(const std::string& path)
 {
     LibraryDirectoryRead read;
-    std::FILE* file = std::fopen(toFileSystemPath(path).c_str(), "rb");
-    if (!file && errno == ENOENT && RestoreShippedFile(path)) file = std::fopen(toFileSystemPath(path).c_str(), "rb");
-    read.opened = file != nullptr;
+    LibraryFile file(path, "rb");
+    if (!file && errno == ENOENT && RestoreShippedFile(path)) file.open(path, "rb");
+    read.opened = static_cast<bool>(file);
     if (!file) return read;
     std::vector<DirectoryEntry> entries;
     int32_t error = 0;
-    ReadLibraryDirectory(file, entries, read.symbolCount, error);
-    std::fclose(file);
+    ReadLibraryDirectory(file.get(), entries, read.symbolCount, error);
     read.failed = error != 0;
     return read;
 }
@@ -789,6 +789,10 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
     FillRoomServices();
     programState().commandLine = CommandLine(environment.arguments);
     bool logOpen = false;
+    // Each settings file and the system library are read once for the
+    // whole start; its settings writes reach the disk once, at its end.
+    const IniBatch startSettings;
+    const LibraryReadsKept startLibraryReads;
     try {
         ignoringErrors([&] {
             const std::string problem = screenSizeMessage(environment.screenWidth, environment.screenHeight);
@@ -808,6 +812,7 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
 
         SetLogFolder(f.programFiles);
         ResetLogFailures();
+        ForgetUnreadFiles();
         AppendLogLine(kStartupLog, "The Relaywright Startup Log", true);
         logOpen = true;
         logLine(logDateTimeLine());

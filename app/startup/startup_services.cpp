@@ -8,6 +8,9 @@
 #include "shared/code_page.h"
 #include "shared/le_codec.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -40,27 +43,19 @@ QString howToUseFolder(const char* whichFolder)
 // ---------------------------------------------------------------------------
 std::string TestTempFolder(std::string_view tempFolder)
 {
-    const std::string path = GetUniqueTempFileName(tempFolder, "tmp", false);
-    const std::filesystem::path file = toFileSystemPath(path);
+    // Written, read back and removed on one descriptor: on a network home
+    // each call is a round trip.
+    const std::filesystem::path file = toFileSystemPath(GetUniqueTempFileName(tempFolder, "tmp", false));
     static constexpr char kProbe[] = "12345";
-    const auto failure = [&](int error) {
-        DeleteFiles(path);
-        return std::string(std::strerror(error));
-    };
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        if (!out) return failure(errno != 0 ? errno : EACCES);
-        out.write(kProbe, 5);
-        out.close();
-        if (!out) return failure(errno != 0 ? errno : EIO);
-    }
+    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (descriptor < 0) return std::strerror(errno);
     std::array<char, 5> read{};
-    {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return failure(errno != 0 ? errno : EACCES);
-        in.read(read.data(), 5);
-    }
-    DeleteFiles(path);
+    int error = ::write(descriptor, kProbe, 5) == 5 ? 0 : (errno != 0 ? errno : EIO);
+    if (error == 0 && ::pread(descriptor, read.data(), read.size(), 0) < 0) error = errno;
+    ::close(descriptor);
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    if (error != 0) return std::strerror(error);
     return std::memcmp(read.data(), kProbe, 5) == 0 ? std::string() : std::string("Invalid return value.");
 }
 

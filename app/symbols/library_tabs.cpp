@@ -1,13 +1,15 @@
 #include "app/symbols/library_tabs.h"
 
 #include "app/files/paths.h"
+#include "app/files/unread_files.h"
 #include "app/symbols/library_search.h"
 #include "shared/code_page.h"
+#include "shared/file_read.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
-#include <fstream>
+#include <set>
 
 namespace relaywright {
 
@@ -69,16 +71,33 @@ std::string GetSymbolLibraryTabsString(const std::vector<LibraryTab>& tabs)
     return line;
 }
 
+namespace {
+
+// The tabs files this run could not read: never written over with the tabs
+// the program fell back to.
+std::set<std::string>& unreadTabsFiles()
+{
+    static std::set<std::string> paths;
+    return paths;
+}
+
+} // namespace
+
 std::string LoadSymbolLibraryTabs(const std::string& path)
 {
-    std::ifstream file(toFileSystemPath(path), std::ios::binary);
-    std::string line;
-    if (!file || !std::getline(file, line)) return {};
+    const rw::WholeFileRead read = rw::readWholeFile(toFileSystemPath(path));
+    if (read.unreadable()) {
+        unreadTabsFiles().insert(path);
+        NoteFileLeftUnread(path, read.error);
+    }
+    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+    const std::string_view line = text.substr(0, text.find('\n'));
     return rw::le::trim(line.substr(0, line.find('\r')));
 }
 
 int32_t SaveSymbolLibraryTabs(const std::string& path, std::string_view line)
 {
+    if (unreadTabsFiles().count(path) != 0) return -1;
     const std::string text = std::string(line) + "\r\n";
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     return rw::writeFileReplacing(toFileSystemPath(path), {bytes, text.size()}) ? 0 : -1;

@@ -62,9 +62,11 @@ void fillClassListFromLibrary(rw::SoundChannelRecord& r)
 {
     const std::string name = libraryFileOf(r);
     if (libraryFolder().empty() || r.SoundNumber < 1 || !isPlainFileName(name)) return;
-    const auto opened = rw16se::SelLibrary::open(rw::fileSystemPath(rw::fileSystemPath(libraryFolder()), name));
-    if (opened.status != rw16se::SelStatus::Ok || !opened.library->hasRecord(r.SoundNumber)) return;
-    const std::vector<int32_t> classes = rw16se::parseClassList(opened.library->header(r.SoundNumber).classList);
+    rw16se::SelStatus status = rw16se::SelStatus::Ok;
+    const rw16se::SelLibrary* library =
+        rw16se::SelLibrary::kept(rw::fileSystemPath(rw::fileSystemPath(libraryFolder()), name), status);
+    if (!library || !library->hasRecord(r.SoundNumber)) return;
+    const std::vector<int32_t> classes = rw16se::parseClassList(library->header(r.SoundNumber).classList);
     for (size_t i = 0; i < rw::kSoundChannelClassListLength; ++i)
         r.ClassList[i] = i < classes.size() ? classes[i] : 0;
 }

@@ -1,10 +1,12 @@
 #include "platform/profile/profile.h"
 
 #include "shared/code_page.h"
+#include "shared/file_read.h"
 #include "shared/file_replace.h"
 
-#include <fstream>
 #include <map>
+#include <mutex>
+#include <set>
 
 namespace profile {
 namespace {
@@ -33,25 +35,75 @@ PendingWrites& pendingWrites()
     return pending;
 }
 
-std::vector<std::string> linesOnDisk(const std::filesystem::path& file)
+// The files this process found there but could not read, and who is told.
+struct UnreadableFiles {
+    std::mutex guard;
+    std::set<std::filesystem::path> files;
+    UnreadableFileHandler handler;
+};
+
+UnreadableFiles& unreadableFiles()
+{
+    static UnreadableFiles unreadable;
+    return unreadable;
+}
+
+bool knownUnreadable(const std::filesystem::path& file)
+{
+    UnreadableFiles& unreadable = unreadableFiles();
+    const std::lock_guard lock(unreadable.guard);
+    return unreadable.files.count(file) != 0;
+}
+
+void noteUnreadable(const std::filesystem::path& file, int error)
+{
+    UnreadableFiles& unreadable = unreadableFiles();
+    UnreadableFileHandler handler;
+    {
+        const std::lock_guard lock(unreadable.guard);
+        if (!unreadable.files.insert(file).second) return;
+        handler = unreadable.handler;
+    }
+    if (handler) handler(file, error);
+}
+
+std::vector<std::string> splitLines(const std::vector<uint8_t>& bytes)
 {
     std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        start = end + 1;
     }
     return lines;
 }
 
-std::vector<std::string> readLines(const std::filesystem::path& file)
+// The file's lines; a missing file has none; nothing for a file that is
+// there and cannot be read.
+std::optional<std::vector<std::string>> linesOnDisk(const std::filesystem::path& file)
+{
+    rw::WholeFileRead read = rw::readWholeFile(file);
+    if (read.unreadable()) {
+        noteUnreadable(file, read.error);
+        return std::nullopt;
+    }
+    return splitLines(read.bytes);
+}
+
+std::optional<std::vector<std::string>> readLines(const std::filesystem::path& file)
 {
     PendingWrites& pending = pendingWrites();
     if (pending.depth == 0) return linesOnDisk(file);
     if (const auto kept = pending.files.find(file); kept != pending.files.end()) return kept->second;
     if (const auto kept = pending.read.find(file); kept != pending.read.end()) return kept->second;
-    return pending.read[file] = linesOnDisk(file);
+    // A file that could not be read is tried once a batch too: it reads as
+    // empty from then on, and knownUnreadable keeps every write off it.
+    const auto lines = linesOnDisk(file);
+    pending.read[file] = lines.value_or(std::vector<std::string>{});
+    return lines;
 }
 
 // The name of a "[name]" line, or nothing for any other line.
@@ -122,6 +174,7 @@ bool replaceFile(const std::filesystem::path& file, const std::vector<std::strin
 
 bool writeLines(const std::filesystem::path& file, std::vector<std::string> lines)
 {
+    if (knownUnreadable(file)) return false;
     PendingWrites& pending = pendingWrites();
     if (pending.depth == 0) return replaceFile(file, lines);
     pending.files[file] = std::move(lines);
@@ -129,6 +182,13 @@ bool writeLines(const std::filesystem::path& file, std::vector<std::string> line
 }
 
 } // namespace
+
+void setUnreadableFileHandler(UnreadableFileHandler handler)
+{
+    UnreadableFiles& unreadable = unreadableFiles();
+    const std::lock_guard lock(unreadable.guard);
+    unreadable.handler = std::move(handler);
+}
 
 Batch::Batch() { ++pendingWrites().depth; }
 
@@ -145,7 +205,7 @@ Batch::~Batch()
 std::string readString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                        std::string_view fallback, std::size_t capacity)
 {
-    const auto lines = readLines(file);
+    const auto lines = readLines(file).value_or(std::vector<std::string>{});
     const auto span = findSection(lines, section);
     std::string value(fallback);
     if (span.header != std::string::npos) {
@@ -160,7 +220,11 @@ std::string readString(const std::filesystem::path& file, std::string_view secti
 bool writeString(const std::filesystem::path& file, std::string_view section,
                  std::optional<std::string_view> key, std::optional<std::string_view> value)
 {
-    auto lines = readLines(file);
+    // A file that is there but could not be read is never rewritten from
+    // an empty image: every section and key it holds would be lost.
+    auto read = readLines(file);
+    if (!read || knownUnreadable(file)) return false;
+    auto& lines = *read;
     const auto span = findSection(lines, section);
     if (!key) {
         if (span.header == std::string::npos) return true;
@@ -191,7 +255,7 @@ bool writeString(const std::filesystem::path& file, std::string_view section,
 
 std::vector<std::string> sectionKeys(const std::filesystem::path& file, std::string_view section)
 {
-    const auto lines = readLines(file);
+    const auto lines = readLines(file).value_or(std::vector<std::string>{});
     const auto span = findSection(lines, section);
     std::vector<std::string> keys;
     if (span.header == std::string::npos) return keys;

@@ -8,8 +8,15 @@
 // reading and kept as they are when the file is rewritten. A write creates the
 // file, the section or the key when missing, and replaces the whole file at
 // once, so a failed write leaves the old file as it was.
+//
+// A file that is there but cannot be read (any error but "no such file": a
+// time-out of a soft-mounted network home, a denied read) reads as if it
+// were missing, and this process never writes it from then on: a write
+// answers false and leaves it as it is, for rewriting it from the empty
+// image would lose every section and key it holds.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +34,11 @@ std::string readString(const std::filesystem::path& file, std::string_view secti
 // the whole section. False when the file could not be written.
 bool writeString(const std::filesystem::path& file, std::string_view section,
                  std::optional<std::string_view> key, std::optional<std::string_view> value);
+
+// Told once per file, the first time a file is found there and unreadable
+// (its path and the errno value), on the thread that read it.
+using UnreadableFileHandler = std::function<void(const std::filesystem::path& file, int error)>;
+void setUnreadableFileHandler(UnreadableFileHandler handler);
 
 // The key names of a section, in file order ("" section: none).
 std::vector<std::string> sectionKeys(const std::filesystem::path& file, std::string_view section);

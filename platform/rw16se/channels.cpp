@@ -110,9 +110,10 @@ std::string loadChannel(void* channelSet, const char* folder, int32_t channel)
     if (!isPlainLibraryName(name))
         return "The sound effect library name '" + name + "' is not a file name in the sound effect library folder.";
 
-    auto opened = SelLibrary::open(rw::fileSystemPath(rw::fileSystemPath(folder), name));
-    if (opened.status != SelStatus::Ok) return describeLibraryError(opened.status, name);
-    SelLibrary& library = *opened.library;
+    SelStatus status = SelStatus::Ok;
+    SelLibrary* kept = SelLibrary::kept(rw::fileSystemPath(rw::fileSystemPath(folder), name), status);
+    if (!kept) return describeLibraryError(status, name);
+    SelLibrary& library = *kept;
     if (!library.hasRecord(number)) return describeLibraryError(SelStatus::NoSuchRecord, name, number);
 
     LoadedChannel loaded;

@@ -1,10 +1,15 @@
 #include "platform/rw16se/sel_format.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "shared/file_read.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -23,6 +28,38 @@ uint64_t directoryEnd(uint64_t records, uint64_t waves)
     return kLibraryHeaderSize + records * RecordHeader::kSize + 4 + records * kRecordEntrySize +
            waves * kWaveEntrySize;
 }
+
+} // namespace
+
+namespace {
+
+// A kept library is taken as it stands, without a new look at its file,
+// for this long after the last look: the loads of a start come in a burst,
+// and a network home's client takes its files' status from a cache of its
+// own for longer than this anyway (NFS: three seconds at least).
+constexpr std::chrono::milliseconds kTrustedFor{2000};
+
+struct KeptLibrary {
+    std::filesystem::path path;
+    struct stat stamp {};
+    std::chrono::steady_clock::time_point looked{};
+    std::unique_ptr<SelLibrary> library;
+};
+
+KeptLibrary& keptLibrary()
+{
+    static KeptLibrary kept;
+    return kept;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+void forgetKeptLibrary() { keptLibrary() = KeptLibrary{}; }
 
 } // namespace
 
@@ -99,6 +136,7 @@ std::vector<uint8_t> encodeLibrary(std::span<const LibraryRecord> records)
 
 SelStatus writeLibrary(const std::filesystem::path& path, std::span<const LibraryRecord> records)
 {
+    forgetKeptLibrary();
     return rw::writeFileReplacing(path, encodeLibrary(records)) ? SelStatus::Ok : SelStatus::WriteFailed;
 }
 
@@ -151,6 +189,40 @@ SelLibrary::Opened SelLibrary::fromBytes(std::span<const uint8_t> bytes)
     library->fileSize_ = bytes.size();
     library->file_ = std::make_unique<std::istringstream>(std::string(bytes.begin(), bytes.end()), std::ios::binary);
     return opened(std::move(library));
+}
+
+
+SelLibrary* SelLibrary::kept(const std::filesystem::path& path, SelStatus& status)
+{
+    KeptLibrary& kept = keptLibrary();
+    const auto lookedNow = std::chrono::steady_clock::now();
+    if (kept.library && kept.path == path && lookedNow - kept.looked < kTrustedFor) {
+        status = SelStatus::Ok;
+        return kept.library.get();
+    }
+    struct stat now {};
+    const bool found = ::stat(path.c_str(), &now) == 0;
+    if (!found || !S_ISREG(now.st_mode)) {
+        status = !found && errno == ENOENT ? SelStatus::NotFound : SelStatus::Unreadable;
+        kept = KeptLibrary{};
+        return nullptr;
+    }
+    status = SelStatus::Ok;
+    if (kept.library && kept.path == path && sameFile(kept.stamp, now)) {
+        kept.looked = lookedNow;
+        return kept.library.get();
+    }
+    kept = KeptLibrary{};
+    const rw::WholeFileRead read = rw::readWholeFile(path);
+    if (read.error != 0) {
+        status = read.missing() ? SelStatus::NotFound : SelStatus::Unreadable;
+        return nullptr;
+    }
+    Opened opened = fromBytes(read.bytes);
+    status = opened.status;
+    if (status != SelStatus::Ok) return nullptr;
+    kept = KeptLibrary{path, now, lookedNow, std::move(opened.library)};
+    return kept.library.get();
 }
 
 SelLibrary::Opened SelLibrary::opened(std::unique_ptr<SelLibrary> library)

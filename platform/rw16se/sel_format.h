@@ -99,6 +99,15 @@ public:
     static Opened open(const std::filesystem::path& path);
     // The same over a file's bytes held in memory.
     static Opened fromBytes(std::span<const uint8_t> bytes);
+    // The library at `path` read whole and kept: the next call for the same
+    // path answers the kept one while the file's status (its inode, size and
+    // times) is unchanged, at one status call, and at none within two
+    // seconds of the last look (writeLibrary drops it at once). One library
+    // is kept at a time (the last asked for). Null, with `status` saying why, when it cannot
+    // be had. A start asks for one library once for every sound channel;
+    // opening it each time would read its directory anew, a call to the
+    // disk apiece (a file server's round trip on a network home).
+    static SelLibrary* kept(const std::filesystem::path& path, SelStatus& status);
 
     int32_t recordCount() const { return static_cast<int32_t>(headers_.size()); }
     bool hasRecord(int32_t record) const { return record >= 1 && record <= recordCount(); }

@@ -4,6 +4,9 @@
 
 #include <QTemporaryDir>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,4 +63,23 @@ TEST_F(Logs, ALogThatFailedOnceStaysSilentWhileOtherKindsGoOn)
     EXPECT_FALSE(std::filesystem::exists(file(kStartupLog)));
     AppendLogLine(kPrintLog, "printed", true);
     EXPECT_EQ(readAll(file(kPrintLog)), "printed\r\n");
+}
+
+// A program that ends abruptly (killed, _exit) leaves every line it logged.
+TEST_F(Logs, EveryLineWrittenIsInTheFileWhenTheProgramEndsAbruptly)
+{
+    AppendLogLine(kStartupLog, "begun", true);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AppendLogLine(kStartupLog, "second");
+        AppendLogLine(kStartupLog, "last before the end");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(readAll(file(kStartupLog)), "begun\r\nsecond\r\nlast before the end\r\n");
+    // The log goes on where the other process left it.
+    AppendLogLine(kStartupLog, "after");
+    EXPECT_EQ(readAll(file(kStartupLog)), "begun\r\nsecond\r\nlast before the end\r\nafter\r\n");
 }

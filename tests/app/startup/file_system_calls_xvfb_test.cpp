@@ -1,13 +1,16 @@
 // The real program on a private X server, its file-system calls counted with
-// strace: a warm start reaches its window with few calls under the data root
-// and writes the main settings file at most once, a Save As writes it at most
-// once, and the close of File > Exit and SIGTERM write each settings file at
-// most twice with few flushes. Then file names in the code page's own bytes given as the
+// strace: a warm start reaches its window with few calls under the home
+// folder, opening no file there more than three times, and writes the main
+// settings file at most once; a Save As writes it at most once; the close of
+// File > Exit makes few calls and, like SIGTERM, writes each settings file at
+// most twice with few flushes; a Ctrl+S after one edit makes few calls, the
+// load having read the file once, and nothing reads it back. Then file names in the code page's own bytes given as the
 // one command-line argument open and save over themselves. Skipped where no
 // Xvfb, no X11 headers or no strace exist.
 
 #include "app/project/diagram_saving.h"
 #include "app/project/start_new_diagram.h"
+#include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/first_start_answers.h"
@@ -29,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +77,42 @@ bool startsWithAny(const std::string& text, std::initializer_list<const char*> n
     return false;
 }
 
+// The calls that move a file's bytes: their text holds the bytes, in which
+// a path is no more than data.
+bool movesBytes(const std::string& text)
+{
+    return startsWithAny(text, {"read", "write", "pread64", "pwrite64", "readv", "writev"});
+}
+
+// Whether the call names a path under `folder`, or works on a file or folder
+// opened there ("-y" shows a descriptor as "3</its/path>").
+bool callUnder(const std::string& text, const std::string& folder)
+{
+    if (!movesBytes(text) && text.find('"' + folder) != std::string::npos) return true;
+    const size_t descriptor = text.find('<' + folder);
+    if (descriptor == std::string::npos) return false;
+    return !movesBytes(text) || descriptor < text.find(','); // a moving call's descriptor comes first
+}
+
+// The path an open names: its first quoted text, joined to the folder of the
+// descriptor it is relative to; "" for another call.
+std::string openedPath(const std::string& text)
+{
+    if (!startsWithAny(text, {"openat", "open", "creat"})) return {};
+    const size_t quote = text.find('"');
+    if (quote == std::string::npos) return {};
+    const std::string path = text.substr(quote + 1, text.find('"', quote + 1) - quote - 1);
+    if (path.empty() || path.front() == '/') return path;
+    const size_t folder = text.find('<');
+    if (folder == std::string::npos || folder > quote) return path;
+    return text.substr(folder + 1, text.find('>', folder) - folder - 1) + "/" + path;
+}
+
+bool opensForReadingOnly(const std::string& text)
+{
+    return text.find("O_RDONLY") != std::string::npos && text.find("O_CREAT") == std::string::npos;
+}
+
 // What a stretch of a run did to the settings files and the disk.
 struct CallCounts {
     int mainReplaced = 0;    // renames onto Relaywright.ini
@@ -80,9 +120,25 @@ struct CallCounts {
     int flushes = 0;
     int underDataRoot = 0; // calls naming a path under the data root (opens, status, renames, ...)
     int onDataRootFiles = 0; // calls on files opened there (reads, writes, seeks, closes)
+    int underHome = 0; // calls naming a path under the home folder or on a file opened there
+    std::map<std::string, int> opens; // how often each file under the home folder was opened
+    int mostOpens() const
+    {
+        int most = 0;
+        for (const auto& [path, count] : opens) most = std::max(most, count);
+        return most;
+    }
+    std::string mostOpened() const
+    {
+        std::string name;
+        for (const auto& [path, count] : opens)
+            if (count == mostOpens()) name = path;
+        return name;
+    }
 };
 
-CallCounts countCalls(const std::vector<Call>& calls, double from, double to, const std::string& dataRoot)
+CallCounts countCalls(const std::vector<Call>& calls, double from, double to, const std::string& dataRoot,
+                      const std::string& home = "/nowhere/")
 {
     CallCounts counts;
     for (const Call& call : calls) {
@@ -90,6 +146,10 @@ CallCounts countCalls(const std::vector<Call>& calls, double from, double to, co
         const std::string& t = call.text;
         if (t.find('"' + dataRoot) != std::string::npos) ++counts.underDataRoot;
         else if (t.find(dataRoot) != std::string::npos) ++counts.onDataRootFiles;
+        if (callUnder(t, home)) ++counts.underHome;
+        // A file opened (a descriptor answered), not one looked for in vain.
+        if (const std::string opened = openedPath(t); opened.rfind(home, 0) == 0 && t.rfind(") = -1") == std::string::npos)
+            ++counts.opens[opened];
         if (startsWithAny(t, {"fsync", "fdatasync", "syncfs", "sync_file_range"})) ++counts.flushes;
         if (!startsWithAny(t, {"rename", "renameat", "renameat2"})) continue;
         // The target is the last path of the call.
@@ -227,13 +287,15 @@ protected:
     QProcess program_;
 };
 
-// A diagram saved by this process at `path` (the engine's tables emptied
-// after, as the program under test loads its own).
-void saveDiagramAt(const program_test::TestFolders& t, const fs::path& path)
+// A diagram saved by this process at `path`, with `rungs` x `columns` of
+// circuits when given (the engine's tables emptied after, as the program
+// under test loads its own).
+void saveDiagramAt(const program_test::TestFolders& t, const fs::path& path, int32_t rungs = 0, int32_t columns = 0)
 {
     program_test::useFolders(t);
     testing::MessageRecorder messages;
     ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    if (rungs > 0) bench::buildLargeDiagram(rungs, columns);
     ASSERT_EQ(SaveDiagramToPath(t.folder.string() + "/", "seed.lad"), 0);
     SIZELADINDEXARRAY(0, 0);
     library_test::emptySymbolTables();
@@ -281,15 +343,22 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     // The start-up logs this line just after it has shown the window.
     const double windowShown = timeOfWrite(calls, "Main form display");
     ASSERT_GT(windowShown, 0) << "the trace holds no start-up log";
+    const std::string home = home_.string() + "/";
     const CallCounts start = countCalls(calls, 0, startEnd, root);
-    const CallCounts toWindow = countCalls(calls, 0, windowShown, root);
+    const CallCounts toWindow = countCalls(calls, 0, windowShown, root, home);
     const CallCounts saveAs = countCalls(calls, saveAsStarted, exitStarted, root);
-    const CallCounts end = countCalls(calls, exitStarted, 1e12, root);
-    std::printf("calls under the data root before the window: %d (and %d on files opened there); Relaywright.ini "
-                "replaced: start %d, Save As %d, exit %d; General.ini at exit %d; flushes at exit %d\n",
-                toWindow.underDataRoot, toWindow.onDataRootFiles, start.mainReplaced, saveAs.mainReplaced, end.mainReplaced,
-                end.generalReplaced, end.flushes);
-    EXPECT_LE(toWindow.underDataRoot, 300);
+    const CallCounts end = countCalls(calls, exitStarted, 1e12, root, home);
+    std::printf("calls under the home before the window: %d (under the data root %d, and %d on files opened "
+                "there); most opens of one file %d (%s); Relaywright.ini replaced: start %d, Save As %d, exit %d; "
+                "General.ini at exit %d; flushes at exit %d; calls under the home at exit %d\n",
+                toWindow.underHome, toWindow.underDataRoot, toWindow.onDataRootFiles, toWindow.mostOpens(),
+                toWindow.mostOpened().c_str(), start.mainReplaced, saveAs.mainReplaced, end.mainReplaced,
+                end.generalReplaced, end.flushes, end.underHome);
+    // A network home pays a round trip a call: a start pays for each file it
+    // needs once, and an end for the files it writes.
+    EXPECT_LE(toWindow.underHome, 250);
+    EXPECT_LE(toWindow.mostOpens(), 3) << toWindow.mostOpened();
+    EXPECT_LE(end.underHome, 80);
     EXPECT_LE(start.mainReplaced, 1);
     EXPECT_GE(saveAs.mainReplaced, 1) << "the browser kept no placement";
     EXPECT_LE(saveAs.mainReplaced, 1);
@@ -297,6 +366,57 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     EXPECT_LE(end.mainReplaced, 2);
     EXPECT_LE(end.generalReplaced, 2);
     EXPECT_LE(end.flushes, 10);
+}
+
+// One edit and Ctrl+S: the save pays for the file it writes. The load reads
+// the file once, and nothing reads it back after the save.
+TEST_F(ProgramCalls, ASaveAfterOneEditWritesTheFileAndReadsItNoMore)
+{
+    const fs::path plan = t_.folder / "plans" / "small.LAD";
+    saveDiagramAt(t_, plan, 10, 8);
+    warmUp();
+    std::ofstream(dataRoot_ / "Program Files/General.ini", std::ios::app) << "[Auto Save]\r\nEnabled=0\r\n";
+    const fs::path trace = t_.folder / "save.strace";
+    startProgram(trace, plan.string());
+    ASSERT_TRUE(waitFor([this] { return startUpDone(); }));
+
+    // The edit: everything cut (the cut's progress window closes once the
+    // cells are gone).
+    ASSERT_TRUE(typeUntil("a", false, true, [] { return true; }));
+    ASSERT_TRUE(typeUntil("x", false, true, [this] {
+        return fs::exists(dataRoot_ / "Program Files/CopyData.dat") && !dialog("The Relaywright", false);
+    })) << "the cut did not happen";
+    const auto modified = fs::last_write_time(plan);
+    const double saveStarted = secondsNow();
+    ASSERT_TRUE(typeUntil("s", false, true, [&] { return fs::last_write_time(plan) != modified; }))
+        << "Ctrl+S did not write the file";
+    const double saved = secondsNow();
+    x_.requestClose(*mainWindow());
+    ASSERT_TRUE(program_.waitForFinished(kTracedWaitMs)) << "the close did not end the program";
+
+    const std::vector<Call> calls = readCalls(trace);
+    const std::string file = plan.string();
+    const CallCounts save = countCalls(calls, saveStarted, saved, dataRoot_.string(), t_.folder.string() + "/");
+    int loadReads = 0, readsAfterSave = 0;
+    double replaced = 1e12;
+    for (const Call& call : calls) {
+        const std::string& t = call.text;
+        if (startsWithAny(t, {"rename", "renameat", "renameat2"}) && t.rfind('"' + file + '"') != std::string::npos &&
+            call.time >= saveStarted)
+            replaced = std::min(replaced, call.time);
+        const bool opensFile = openedPath(t) == file && opensForReadingOnly(t);
+        if (opensFile && call.time < saveStarted) ++loadReads;
+        if ((opensFile || (startsWithAny(t, {"read", "pread64", "readv"}) && t.find('<' + file + '>') != std::string::npos)) &&
+            call.time > replaced)
+            ++readsAfterSave;
+    }
+    std::printf("Ctrl+S: %d calls under the home and the project's folder; the file opened for reading %d times by "
+                "the load, %d reads after the save\n",
+                save.underHome, loadReads, readsAfterSave);
+    ASSERT_LT(replaced, 1e12) << "the trace holds no save of the file";
+    EXPECT_LE(save.underHome, 30);
+    EXPECT_EQ(loadReads, 1);
+    EXPECT_EQ(readsAfterSave, 0);
 }
 
 TEST_F(ProgramCalls, TerminationWritesEachSettingsFileOnce)
