@@ -991,6 +991,17 @@ RW16_API void SAVEDIAGRAM(const char* path, const char* mainDocument, const char
 // the mark away, whatever its result, so a save of the user's work is always
 // written whole beside the old file and flushed.
 RW16_API void MARKNEXTSAVEASSCRATCH();
+// The next SAVEDIAGRAM stores document 0 (main), 2 (workbook) or 3 (notes)
+// from these `length` bytes, its stored form, instead of from a file (its
+// path is then not looked at): a save needs no temporary file for it. The
+// caller keeps the bytes until SAVEDIAGRAM returns; each SAVEDIAGRAM takes
+// them away, whatever its result.
+RW16_API void GIVENEXTSAVEDOCUMENT(int32_t document, const uint8_t* bytes, int64_t length);
+// The digest (rw::contentDigestOf, 128 bits as two halves) of the bytes of
+// the diagram file the last LOADDIAGRAM read (a file handed back too) or the
+// last SAVEDIAGRAM wrote to a user's file, taken as they passed; zeros before
+// any. What tells later whether another program wrote the file since.
+RW16_API void GETDIAGRAMFILEDIGEST(uint64_t& low, uint64_t& high);
 // Holds the diagram's tables aside for a copy of it to be written as the
 // user has it, without changing what the user goes on with: from HOLD on,
 // SAVEDIAGRAM's tidy-up and whatever the caller stores for the copy change a

@@ -6,9 +6,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -60,32 +62,84 @@ bool isTemporaryNameOf(const std::string& entry, const std::string& targetName)
     return isDigits(number) && entry == temporaryName(targetName, number);
 }
 
+// Whether `entry` is a name temporaryName gives for any target.
+bool isTemporaryName(const std::string& entry)
+{
+    const size_t suffix = kTemporaryTag.size() + kNumberDigits;
+    return entry.size() > suffix && entry.compare(entry.size() - suffix, kTemporaryTag.size(), kTemporaryTag) == 0 &&
+           isDigits(std::string_view(entry).substr(entry.size() - kNumberDigits));
+}
+
 std::string randomNumber(std::mt19937_64& random)
 {
     std::string number = std::to_string(random() % 100000000);
     return std::string(kNumberDigits - number.size(), '0') + number;
 }
 
+// The file a write of `path` replaces: `path` itself, or the file its
+// symbolic link names (a link to a link followed to its end), so a save
+// through a link writes the file it points to and leaves the link. `status`
+// is that file's, when there is one.
+std::filesystem::path finalTarget(const std::filesystem::path& path, std::optional<struct stat>& status)
+{
+    constexpr int kMostLinks = 40; // as the system follows them
+    std::filesystem::path target = path;
+    for (int link = 0; link <= kMostLinks; ++link) {
+        struct stat found {};
+        if (::lstat(target.c_str(), &found) != 0) return target;
+        if (!S_ISLNK(found.st_mode)) {
+            status = found;
+            return target;
+        }
+        std::error_code failure;
+        const std::filesystem::path named = std::filesystem::read_symlink(target, failure);
+        if (failure) return target;
+        target = named.is_absolute() ? named : target.parent_path() / named;
+    }
+    return target;
+}
+
+// The replaced file's group and permission bits on the new file: a class
+// share's project stays writable by its group. Only its owner or the
+// administrator may give a file another group; elsewhere it keeps the
+// writer's.
+void keepGroupAndMode(int fd, const struct stat& created, const struct stat& replaced)
+{
+    if (created.st_gid != replaced.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+    if ((created.st_mode & 07777) != (replaced.st_mode & 07777)) (void)::fchmod(fd, replaced.st_mode & 07777);
+}
+
+// Whether `path` names the open file `opened` describes.
+bool namesFile(const std::filesystem::path& path, const struct stat& opened)
+{
+    struct stat named {};
+    return ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 // A fresh name beside the target, created exclusively so that no other file
 // is ever overwritten, and locked until the writer closes it after the
 // rename. Where the file system takes no lock the file is still written: a
-// clean-up never removes a file it cannot lock. The mode follows the umask
-// like any new file, or the target's own mode when it exists.
-int createTemporaryBeside(const std::filesystem::path& path, std::filesystem::path& temporary)
+// clean-up never removes a file it cannot lock. It takes the replaced file's
+// group and mode, or the umask's mode as any new file.
+int createTemporaryBeside(const std::filesystem::path& target, const std::optional<struct stat>& replaced,
+                          std::filesystem::path& temporary)
 {
-    struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0666;
+    const mode_t mode = replaced ? (replaced->st_mode & 07777) : 0666;
     // Seeded once: the system's random device is slow to open for every save.
     thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = path.parent_path() / temporaryName(path.filename().native(), randomNumber(random));
+        temporary = target.parent_path() / temporaryName(target.filename().native(), randomNumber(random));
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno != EEXIST) return -1;
             continue;
         }
         ::flock(fd, LOCK_EX);
-        if (namesOpenFile(temporary, fd)) return fd;
+        struct stat created {};
+        if (::fstat(fd, &created) == 0 && namesFile(temporary, created)) {
+            if (replaced) keepGroupAndMode(fd, created, *replaced);
+            return fd;
+        }
         ::close(fd);
     }
     errno = EEXIST;
@@ -127,6 +181,35 @@ int openToLock(const std::filesystem::path& path)
     return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
+// 0 when the file at `path` opens for writing (or there is none); else why
+// not, as its errno value.
+int openingRefusal(const std::filesystem::path& path)
+{
+    // Non-blocking: a pipe in the file's place does not hold the save up.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return 0;
+    }
+    return errno == ENOENT ? 0 : errno;
+}
+
+// 0 when this user may write the file `status` describes (none: there is no
+// file); else the errno value opening it for writing gives. The owner's
+// right is in the mode's owner bits (an access list does not change them)
+// and the administrator may write any file, both judged by the identity the
+// system checks file access with (the file-system user): only another's
+// file costs calls.
+int refusalOf(const std::filesystem::path& target, const std::optional<struct stat>& status)
+{
+    if (!status) return 0;
+    if (S_ISDIR(status->st_mode)) return EISDIR;
+    // An invalid id changes nothing and answers the one in force.
+    const auto user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+    if (user == 0 || (status->st_uid == user && (status->st_mode & S_IWUSR) != 0)) return 0;
+    return openingRefusal(target);
+}
+
 void describeFailure(std::string* error, const char* what, const std::filesystem::path& path, int errnoValue)
 {
     if (error) *error = fileFailureText(path, what, errnoValue);
@@ -157,10 +240,17 @@ std::string fileErrorReason(int errnoValue)
 }
 
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error,
-                        FileFlush flush)
+                        FileFlush flush, ProtectedTarget protectedTarget)
 {
+    std::optional<struct stat> replaced;
+    const std::filesystem::path target = finalTarget(path, replaced);
+    if (protectedTarget == ProtectedTarget::Refuse)
+        if (const int refusal = refusalOf(target, replaced)) {
+            describeFailure(error, "written", path, refusal);
+            return false;
+        }
     std::filesystem::path temporary;
-    const int fd = createTemporaryBeside(path, temporary);
+    const int fd = createTemporaryBeside(target, replaced, temporary);
     if (fd < 0) {
         describeFailure(error, "written", path, errno);
         return false;
@@ -183,7 +273,7 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
     };
     if (!written) return fail("written", writeErrno);
     if (!closed) return fail("written", closeErrno);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("replaced", errno);
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("replaced", errno);
     if (lockHolder >= 0) ::close(lockHolder);
     return true;
 }
@@ -207,15 +297,17 @@ bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uin
 
 uint64_t fileFlushCount() { return flushes.load(); }
 
-void removeStaleTemporaries(const std::filesystem::path& path)
+namespace {
+
+// Removes the entries of `folder` whose names `isLeftOver` takes, each only
+// when no writer holds it and it was left long ago.
+template <typename NameTest> void removeStaleIn(const std::filesystem::path& folder, NameTest isLeftOver)
 {
-    const std::string targetName = path.filename().native();
-    if (targetName.empty()) return;
     std::error_code failure;
-    std::filesystem::directory_iterator entries(path.parent_path().empty() ? "." : path.parent_path(), failure);
+    std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, failure);
     for (; !failure && entries != std::filesystem::directory_iterator(); entries.increment(failure)) {
         const std::filesystem::path& entry = entries->path();
-        if (!isTemporaryNameOf(entry.filename().native(), targetName)) continue;
+        if (!isLeftOver(entry.filename().native())) continue;
         const int fd = openToLock(entry);
         if (fd < 0) continue;
         struct stat status {};
@@ -224,29 +316,40 @@ void removeStaleTemporaries(const std::filesystem::path& path)
         // by each computer alone (CIFS nobrl, NFS local_lock, sshfs) another
         // computer's writer holds none here: a fresh file stays all the same.
         if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && leftLongAgo(status) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesOpenFile(entry, fd))
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesFile(entry, status))
             ::unlink(entry.c_str());
         ::close(fd);
     }
 }
 
+} // namespace
+
+void removeStaleTemporaries(const std::filesystem::path& path)
+{
+    std::optional<struct stat> ignored;
+    const std::filesystem::path target = finalTarget(path, ignored);
+    const std::string targetName = target.filename().native();
+    if (targetName.empty()) return;
+    removeStaleIn(target.parent_path(),
+                  [&targetName](const std::string& entry) { return isTemporaryNameOf(entry, targetName); });
+}
+
+void removeStaleTemporariesIn(const std::filesystem::path& folder)
+{
+    removeStaleIn(folder, isTemporaryName);
+}
+
 bool namesOpenFile(const std::filesystem::path& path, int fd)
 {
-    struct stat named {};
     struct stat open {};
-    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
-           named.st_ino == open.st_ino;
+    return ::fstat(fd, &open) == 0 && namesFile(path, open);
 }
 
 int writeRefusal(const std::filesystem::path& path)
 {
-    // Non-blocking: a pipe in the file's place does not hold the save up.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::close(fd);
-        return 0;
-    }
-    return errno == ENOENT ? 0 : errno;
+    std::optional<struct stat> status;
+    const std::filesystem::path target = finalTarget(path, status);
+    return refusalOf(target, status);
 }
 
 bool syncFileSystemOf(const std::filesystem::path& path)

@@ -1,7 +1,10 @@
 #pragma once
 // Writing a whole file safely: the bytes go to a temporary file beside the
 // target, which is renamed over the target only once it is complete, so a
-// failed write never leaves a half-written file in place of a good one.
+// failed write never leaves a half-written file in place of a good one. A
+// target that is a symbolic link is written where the link points (the link
+// stays), and the new file keeps the old one's permission bits and, where
+// the user may give it, its group.
 //
 // The temporary file is "<target's name>.~rw<8 digits>" (the name cut to keep
 // it within the file system's 255 bytes; the tag is this program's own) and
@@ -24,11 +27,18 @@ namespace rw {
 // a whole batch durable at once (`syncFileSystemOf`).
 enum class FileFlush { BeforeRename, Deferred };
 
+// Whether a file there that this user may not write (its mode, its owner)
+// is replaced all the same (a rename needs only the folder's permission), or
+// refused as opening it for writing would refuse it: a user's file kept as
+// the user protected it.
+enum class ProtectedTarget { Replace, Refuse };
+
 // False when the file could not be written or replaced; the target is then
 // untouched, no temporary file is left, and `error` (when given) names the
 // target (as a code-page text) and says why in plain words.
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                        std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename);
+                        std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename,
+                        ProtectedTarget protectedTarget = ProtectedTarget::Replace);
 
 // Writes `bytes` over the file at `path` where it stands (made when there is
 // none), unflushed: for a scratch file that only this process reads, in a
@@ -44,11 +54,16 @@ bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uin
 // scratch ones. (The engine library holds a copy of its own.)
 uint64_t fileFlushCount();
 
-// Removes the temporary files beside `path` that a write of it left when it
-// was cut off: only names this writer gives for `path`, only those untouched
-// for ten minutes, and only those it can lock (none while its writer still
-// holds it, none where the file system takes no lock).
+// Removes the temporary files beside `path` (beside the file it names when
+// it is a symbolic link) that a write of it left when it was cut off: only
+// names this writer gives for `path`, only those untouched for ten minutes,
+// and only those it can lock (none while its writer still holds it, none
+// where the file system takes no lock).
 void removeStaleTemporaries(const std::filesystem::path& path);
+// The same for every file in `folder` the writer left (a name with its tag
+// and number), whatever file it was to replace: for a folder the program
+// keeps its own files in.
+void removeStaleTemporariesIn(const std::filesystem::path& folder);
 
 // Whether `path` still names the file (or folder) open as `fd`, and not one
 // made anew under its name after that was removed: what a lock taken on an
@@ -56,10 +71,10 @@ void removeStaleTemporaries(const std::filesystem::path& path);
 bool namesOpenFile(const std::filesystem::path& path, int fd);
 
 // 0 when the file at `path` may be written by this user (or there is none
-// yet); else why not, as the errno value of opening it for writing (its
-// mode, its owner, a disk that can only be read). Renaming over a file needs
-// no right to write it: a writer that keeps a protected file as the user
-// protected it asks this first.
+// yet); else why not, as the errno value of opening it for writing would be
+// (its mode, its owner; a folder in its place). Renaming over a file needs no
+// right to write it: a writer that keeps a protected file as the user
+// protected it asks this first (or writes with ProtectedTarget::Refuse).
 int writeRefusal(const std::filesystem::path& path);
 
 // The reason of a failed file operation (an errno value) in plain words.

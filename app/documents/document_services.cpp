@@ -93,7 +93,7 @@ bool DocumentStore::writeFile(int32_t document, const std::string& path, int32_t
         writeDocumentFile(content.text(), path, static_cast<int16_t>(format), &frame);
         return true;
     }
-    const std::optional<std::vector<uint8_t>> bytes = documentContent(document).save();
+    const std::optional<std::vector<uint8_t>> bytes = storedForm(document);
     if (!bytes) return false;
     std::string reason;
     // The stored form goes to the engine, which reads it back at once into the
@@ -101,6 +101,12 @@ bool DocumentStore::writeFile(int32_t document, const std::string& path, int32_t
     if (!rw::writeFileReplacing(toFileSystemPath(path), *bytes, &reason, rw::FileFlush::Deferred))
         throw std::runtime_error(reason);
     return true;
+}
+
+std::optional<std::vector<uint8_t>> DocumentStore::storedForm(int32_t document)
+{
+    if (isWireLabels(document)) return std::nullopt;
+    return documentContent(document).save();
 }
 
 int32_t DocumentStore::controlWidthPixels(int32_t document) const

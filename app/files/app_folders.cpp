@@ -7,6 +7,9 @@
 #include "shared/vbmath.h"
 
 
+#include <QThreadPool>
+#include <QTimer>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -203,6 +206,40 @@ AppFolders makeAppFolders(std::string_view documentsBase, std::string_view expor
     f.exporterProgram = JoinPath(programFolder, "Relaywright Export/Relaywright Export");
     f.systemLibrary = JoinPath(f.library, "SYS_LIB.SLB");
     return f;
+}
+
+std::vector<std::string> programWrittenFolders(const AppFolders& f)
+{
+    return {f.programFiles,          f.temporary,        f.library,
+            f.modifiedLibrary,       f.symbolLibraries,  f.symbolLibraryBackups,
+            f.projectWizardTemplates, f.wireLabelTemplates, f.exportFolder};
+}
+
+namespace {
+
+std::vector<std::filesystem::path> programWrittenPaths(const AppFolders& folders)
+{
+    std::vector<std::filesystem::path> paths;
+    for (const std::string& folder : programWrittenFolders(folders))
+        if (!folder.empty()) paths.push_back(toFileSystemPath(folder));
+    return paths;
+}
+
+void removeCutOffWritesIn(const std::vector<std::filesystem::path>& folders)
+{
+    for (const std::filesystem::path& folder : folders) rw::removeStaleTemporariesIn(folder);
+}
+
+} // namespace
+
+void RemoveCutOffWrites(const AppFolders& folders) { removeCutOffWritesIn(programWrittenPaths(folders)); }
+
+void StartRemovingCutOffWrites()
+{
+    QTimer::singleShot(0, [] {
+        QThreadPool::globalInstance()->start(
+            [folders = programWrittenPaths(appFolders())] { removeCutOffWritesIn(folders); });
+    });
 }
 
 // The one list of the data the build generates beside the program and the

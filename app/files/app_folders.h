@@ -46,6 +46,17 @@ struct AppFolders {
 const AppFolders& appFolders();
 void setAppFolders(AppFolders folders);
 
+// The folders the program keeps files of its own in and writes them through
+// the safe writer: settings (Program Files), libraries, templates, exports
+// and the temporary folder (the auto-save file among its files).
+std::vector<std::string> programWrittenFolders(const AppFolders& folders);
+// Removes, in each of those folders, what a write cut off (the program killed
+// mid-write) left there, by the writer's rule (rw::removeStaleTemporariesIn).
+void RemoveCutOffWrites(const AppFolders& folders);
+// The same, once this run's event loop is running, on a worker thread: a
+// slow home's listings hold up neither the start nor the window.
+void StartRemovingCutOffWrites();
+
 // The documents folder the data root goes under (the platform's one rule).
 using rw16convert::DocumentsChoice;
 using rw16convert::chooseNameableDocuments;

@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -23,6 +22,7 @@
 #include "app/files/paths.h"
 #include "app/text/text_utils.h"
 #include "shared/code_page.h"
+#include "shared/content_digest.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -358,15 +358,12 @@ std::optional<FileStamp> FileStampOf(std::string_view path)
                      nanoseconds(status.st_ctim)};
 }
 
-QByteArray FileDigestOf(std::string_view path)
+std::optional<rw::ContentDigest> FileDigestOf(std::string_view path)
 {
     std::ifstream in(toFileSystemPath(path), std::ios::binary);
-    if (!in) return {};
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    std::vector<char> block(1 << 16);
-    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
-        digest.addData(QByteArrayView(block.data(), in.gcount()));
-    return in.bad() ? QByteArray() : digest.result();
+    if (!in) return std::nullopt;
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return rw::contentDigestOf(bytes);
 }
 
 } // namespace relaywright

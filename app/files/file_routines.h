@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-#include <QByteArray>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "app/files/error_info.h"
 #include "app/text/date_values.h"
 #include "app/text/list_utils.h"
+#include "shared/content_digest.h"
 
 namespace relaywright {
 
@@ -125,10 +125,10 @@ struct FileStamp {
 };
 // The stamp of the file at `path` now; nothing when there is none.
 std::optional<FileStamp> FileStampOf(std::string_view path);
-// The SHA-256 digest of the bytes of the file at `path` now; empty when it
-// cannot be read. Tells a file written since from one whose stamp alone
-// changed (permissions, a hard link, touch, extended attributes, the same
-// bytes copied over it).
-QByteArray FileDigestOf(std::string_view path);
+// The digest (rw::contentDigestOf) of the bytes of the file at `path` now;
+// nothing when it cannot be read. Tells a file written since from one whose
+// stamp alone changed (permissions, a hard link, touch, extended attributes,
+// the same bytes copied over it).
+std::optional<rw::ContentDigest> FileDigestOf(std::string_view path);
 
 } // namespace relaywright

@@ -379,9 +379,8 @@ void LoadDiagramFile(const std::string& rawPath)
         callIfSet(w.clearLogLists);
         // Taken before the read, so a write of another program meanwhile counts as one since.
         const std::optional<FileStamp> stamp = FileStampOf(path);
-        const QByteArray digest = isAutoSaveFile(path) ? QByteArray() : FileDigestOf(path);
         if (readDiagram(path, run)) {
-            if (!isAutoSaveFile(path)) RememberProjectFileOnDisk(path, stamp, digest);
+            if (!isAutoSaveFile(path)) RememberProjectFileOnDisk(path, stamp);
             installDiagram(path, w);
             loadDocuments(run, w);
         } else {

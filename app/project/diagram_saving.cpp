@@ -24,6 +24,7 @@
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "shared/code_page.h"
+#include "shared/content_digest.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/program_owned.h"
@@ -40,6 +41,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace relaywright {
@@ -100,26 +102,15 @@ private:
     std::vector<int32_t> flags_;
 };
 
-void removeFiles(const std::array<std::string, kDocumentCount>& paths)
-{
-    for (const std::string& path : paths) {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove(toFileSystemPath(path), ignored);
-    }
-}
-
-// Writes the project to `path`: the documents into new temporary files, the
-// diagram without troubleshooting marks. Answers "" when written, else the
-// reason. The engine deletes the temporary documents once the file is
-// written; after a failure they are deleted here.
+// Writes the project to `path`: the documents handed to the engine in
+// memory, the diagram without troubleshooting marks. Answers "" when
+// written, else the reason.
 std::string writeProjectFile(const std::string& path)
 {
-    std::array<std::string, kDocumentCount> documents;
-    try {
-        documents = WriteDocumentsForSave(appFolders().temporary);
-    } catch (const std::exception& error) {
-        return rw::le::trim(error.what());
-    }
+    const std::array<std::optional<std::vector<uint8_t>>, kDocumentCount> documents = DocumentsForSave();
+    for (int32_t d = 0; d < kDocumentCount; ++d)
+        if (const auto& bytes = documents[static_cast<size_t>(d)])
+            GIVENEXTSAVEDOCUMENT(d, bytes->data(), static_cast<int64_t>(bytes->size()));
     const std::string exportName = rw::le::trim(programSettings().fileLocations[kPdfExportFiles].name);
     int32_t unread = 0;
     int32_t resultCode = 0;
@@ -127,13 +118,30 @@ std::string writeProjectFile(const std::string& path)
     errorText.back() = '\0';
     {
         const TroubleshootingExchange exchange;
-        SAVEDIAGRAM(path.c_str(), documents[0].c_str(), documents[1].c_str(), documents[2].c_str(),
-                    documents[3].c_str(), exportName.c_str(), unread, resultCode, errorText.data());
+        SAVEDIAGRAM(path.c_str(), "", "", "", "", exportName.c_str(), unread, resultCode, errorText.data());
     }
     if (resultCode == 0) return "";
-    removeFiles(documents);
     const std::string reason = rw::le::trim(errorText.data());
     return reason.empty() ? "Error " + std::to_string(resultCode) : reason;
+}
+
+// The digest of the diagram file the engine last read or wrote.
+rw::ContentDigest diagramFileDigest()
+{
+    rw::ContentDigest digest;
+    GETDIAGRAMFILEDIGEST(digest.low, digest.high);
+    return digest;
+}
+
+// What an earlier save of the file at `path` left when it was cut off goes
+// at its first good save in a run: once is enough, as this run's own saves leave
+// nothing behind, and a look through a project's folder costs a slow disk
+// dearly at every save.
+void removeWhatACutOffSaveLeft(const std::string& path)
+{
+    static std::set<std::filesystem::path> cleaned;
+    const std::filesystem::path file = toFileSystemPath(path).lexically_normal();
+    if (cleaned.insert(file).second) rw::removeStaleTemporaries(file);
 }
 
 void showSaveWarning(const std::string& text)
@@ -167,7 +175,7 @@ std::string localTimeStamp() { return timeOnDateText(QDateTime::currentDateTime(
 struct ProjectFileOnDisk {
     std::filesystem::path path;
     std::optional<FileStamp> stamp;
-    QByteArray digest;
+    rw::ContentDigest digest;
 };
 
 ProjectFileOnDisk& projectFileOnDisk()
@@ -189,7 +197,7 @@ bool changedSinceReadOrWritten(const std::string& path)
     const ProjectFileOnDisk& known = projectFileOnDisk();
     if (known.path.empty() || comparablePath(path) != known.path) return false;
     const std::optional<FileStamp> now = FileStampOf(path);
-    return now && now != known.stamp && FileDigestOf(path) != known.digest;
+    return now && now != known.stamp && FileDigestOf(path) != std::optional(known.digest);
 }
 
 std::string changedOnDiskQuestion(const std::string& path)
@@ -275,9 +283,9 @@ std::string recoveryQuestion(const std::string& projectName, const std::string& 
            kBlankLine + "Do you wish to load this Auto Save file?";
 }
 
-void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp, QByteArray digest)
+void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp)
 {
-    projectFileOnDisk() = {comparablePath(path), stamp, std::move(digest)};
+    projectFileOnDisk() = {comparablePath(path), stamp, diagramFileDigest()};
 }
 
 int32_t SaveDiagramToPath(const std::string& folder, const std::string& name) { return SaveDiagramFile(folder, name); }
@@ -310,7 +318,10 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
             setSavingBusy(false);
             showSaveWarning(saveFailureMessage(failure));
         } else {
-            RememberProjectFileOnDisk(path, FileStampOf(path), FileDigestOf(path));
+            RememberProjectFileOnDisk(path, FileStampOf(path));
+            // After the rename: a termination request waiting behind the
+            // save finds the file written as soon as can be.
+            removeWhatACutOffSaveLeft(path);
             LoadedFileVersion() = currentDiagramFormatVersion();
             callIfSet(w.setMainCaption, mainCaptionText(name));
             programSettings().app.LastDiagramName = path;
@@ -388,7 +399,6 @@ bool WriteRecoveryFile()
     return false;
 }
 
-void RemoveCutOffAutoSaves() { rw::removeStaleTemporaries(toFileSystemPath(autoSaveFilePath())); }
 
 bool AutoSaveActive()
 {

@@ -42,13 +42,14 @@ void RestartAutoSaveDelay();
 bool AutoSaveDelayRunOut();
 
 // The project file as this run last read or wrote it (`stamp`, nothing when
-// there was none, and the `digest` of its bytes). A save over that file first
+// there was none, and the digest of its bytes the engine took as they
+// passed its last read or write: called right after it). A save over that file first
 // checks that it is still so: when another program or instance wrote other
 // bytes into it or replaced it by others since, the save asks whether to
 // replace it (No keeps the file on disk as it is; Save As can keep both). A
 // changed stamp over the same bytes asks nothing. Saves to any other path,
 // the auto-save among them, do not ask.
-void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp, QByteArray digest);
+void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp);
 
 // Save: forwards to SaveDiagramFile.
 int32_t SaveDiagramToPath(const std::string& folder, const std::string& name);
@@ -70,10 +71,6 @@ void AutoSaveDiagram();
 // (nothing is shown; the auto-save modified flag stays set).
 bool WriteRecoveryFile();
 
-// Removes what an auto-save cut off (the program killed mid-write) left in
-// the temporary folder. A project's own are removed by its next save; the
-// start touches no project's folder.
-void RemoveCutOffAutoSaves();
 // Whether this run auto-saves at all: the setting is on and no failure
 // switched it off.
 bool AutoSaveActive();

@@ -1,11 +1,7 @@
 #include "app/project/project_documents.h"
 
-#include "app/files/paths.h"
 #include "app/files/service_calls.h"
-#include "app/files/temp_files.h"
 
-#include <filesystem>
-#include <stdexcept>
 #include <utility>
 
 namespace relaywright {
@@ -19,6 +15,7 @@ public:
     void clear(int32_t) override {}
     void loadFile(int32_t, const std::string&, int32_t) override {}
     bool writeFile(int32_t, const std::string&, int32_t) override { return false; }
+    std::optional<std::vector<uint8_t>> storedForm(int32_t) override { return std::nullopt; }
     int32_t controlWidthPixels(int32_t) const override { return 0; }
     void setControlWidthPixels(int32_t, int32_t) override {}
     void setBackgroundColour(int32_t, int32_t) override {}
@@ -65,29 +62,12 @@ std::unique_ptr<DocumentServices> setDocumentServices(std::unique_ptr<DocumentSe
     return std::exchange(servicesSlot(), std::move(services));
 }
 
-std::array<std::string, kDocumentCount> WriteDocumentsForSave(const std::string& folder)
+std::array<std::optional<std::vector<uint8_t>>, kDocumentCount> DocumentsForSave()
 {
-    std::array<std::string, kDocumentCount> paths;
-    try {
-        for (int32_t d : {kMainDocumentIndex, kWorkbookDocumentIndex, kNotesDocumentIndex}) {
-            std::string path = GetUniqueTempFileName(folder, "tmp", true);
-            if (path.empty()) throw std::runtime_error("No temporary file could be created in " + folder);
-            auto& slot = paths[static_cast<size_t>(d)];
-            slot = std::move(path);
-            if (!documentServices().writeFile(d, slot, kOwnDocumentFormat)) {
-                std::error_code ignored;
-                std::filesystem::remove(toFileSystemPath(slot), ignored);
-                slot.clear();
-            }
-        }
-    } catch (...) {
-        for (const std::string& path : paths) {
-            std::error_code ignored;
-            if (!path.empty()) std::filesystem::remove(toFileSystemPath(path), ignored);
-        }
-        throw;
-    }
-    return paths;
+    std::array<std::optional<std::vector<uint8_t>>, kDocumentCount> documents;
+    for (int32_t d : {kMainDocumentIndex, kWorkbookDocumentIndex, kNotesDocumentIndex})
+        documents[static_cast<size_t>(d)] = documentServices().storedForm(d);
+    return documents;
 }
 
 } // namespace relaywright

@@ -13,7 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace relaywright {
 
@@ -46,6 +48,9 @@ public:
     // The own format (3) is a file handed to the engine's save or auto-save,
     // which reads it back at once: it is written without waiting for the disk.
     virtual bool writeFile(int32_t document, const std::string& path, int32_t format) = 0;
+    // The document in its own stored form (what writeFile writes in format
+    // 3), as a save hands it to the engine; nothing when it holds nothing.
+    virtual std::optional<std::vector<uint8_t>> storedForm(int32_t document) = 0;
     virtual int32_t controlWidthPixels(int32_t document) const = 0;
     virtual void setControlWidthPixels(int32_t document, int32_t pixels) = 0;
     virtual void setBackgroundColour(int32_t document, int32_t rgb) = 0;
@@ -72,10 +77,9 @@ bool documentServicesInstalled();
 // Installs `services` (nullptr: none); returns the previous ones.
 std::unique_ptr<DocumentServices> setDocumentServices(std::unique_ptr<DocumentServices> services);
 
-// The documents written to new temporary files in `folder` for a save: the
-// path of each document that holds something, "" for the others (the labels
-// document is never saved). Throws std::runtime_error when a file cannot be
-// written, after removing the ones already written.
-std::array<std::string, kDocumentCount> WriteDocumentsForSave(const std::string& folder);
+// The documents of a save in their stored form, nothing for one that holds
+// nothing (the labels document is never saved); the save hands them to the
+// engine in memory.
+std::array<std::optional<std::vector<uint8_t>>, kDocumentCount> DocumentsForSave();
 
 } // namespace relaywright

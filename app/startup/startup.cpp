@@ -463,7 +463,7 @@ void loadMainWindow(const StartupEnvironment& environment, StartupState& state)
     programState().BitmapBackgroundColor = -1;
     logLine("Set MRU");
     UpdateRecentFileMenu();
-    RemoveCutOffAutoSaves();
+    StartRemovingCutOffWrites();
     logLine("Set powerswitch to off");
     SETGLBPOWERSWITCH(0);
     SETXOVERSELECTIONS();

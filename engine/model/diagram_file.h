@@ -1,14 +1,16 @@
 #pragma once
 // The diagram file: the writer (SAVEDIAGRAM) stores every engine table of the
-// diagram, the documents handed over as temporary files, the legend pictures,
+// diagram, the documents handed over in memory or as temporary files, the legend pictures,
 // the troubleshooting log and the jumper clips; the reader (LOADDIAGRAM)
 // checks the header, reads the whole file into tables of its own and swaps
 // them in only after a whole good read. The layout is diagram_file_format.h.
 
+#include "shared/content_digest.h"
 #include "shared/file_replace.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +30,9 @@ enum DiagramDocument : size_t { kMainDocument, kLabelsDocument, kWorkbookDocumen
 inline constexpr size_t kDiagramDocuments = 4;
 // Paths of the temporary document files; empty or blank: the document is absent.
 using DiagramDocumentPaths = std::array<std::string, kDiagramDocuments>;
+// Documents handed over in memory (their stored form): each one given is
+// stored from these bytes, and its path is not looked at.
+using DiagramDocumentBytes = std::array<std::optional<std::span<const uint8_t>>, kDiagramDocuments>;
 
 // Writes the diagram to `path`, replacing a file there only once the whole
 // file is written. Codes -1..-4: a named temporary document is missing
@@ -38,7 +43,15 @@ using DiagramDocumentPaths = std::array<std::string, kDiagramDocuments>;
 // disk: a failed one leaves the file damaged.
 enum class DiagramCopy { UserFile, Scratch };
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
-                              std::string_view exportName, DiagramCopy copy = DiagramCopy::UserFile);
+                              std::string_view exportName, DiagramCopy copy = DiagramCopy::UserFile,
+                              const DiagramDocumentBytes& given = {});
+
+// The digest of the bytes of the diagram file loadDiagram last read or
+// saveDiagram last wrote to a user's file (a scratch copy leaves it), taken
+// as they passed: what the program keeps to tell later whether another
+// program wrote the file since.
+rw::ContentDigest lastDiagramFileDigest();
+void noteDiagramFileBytes(std::span<const uint8_t> bytes);
 
 // --- Reader -------------------------------------------------------------------
 enum DiagramLoadCode : int32_t {

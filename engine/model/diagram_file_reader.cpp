@@ -1023,6 +1023,7 @@ DiagramLoadResult loadDiagram(const std::string& path)
         result.error = {kLoadFileError, runtimeErrorText(error)};
         return result;
     }
+    noteDiagramFileBytes(bytes);
     return loadImage(bytes, FileExtraction::DocumentsAndPictures);
 }
 

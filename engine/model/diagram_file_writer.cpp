@@ -52,10 +52,10 @@ constexpr const char* kMissingDocumentTexts[kDiagramDocuments] = {
 
 bool isBlank(std::string_view path) { return rw::le::trim(path).empty(); }
 
-DiagramFileResult checkDocumentsExist(const DiagramDocumentPaths& documents)
+DiagramFileResult checkDocumentsExist(const DiagramDocumentPaths& documents, const DiagramDocumentBytes& given)
 {
     for (size_t d = 0; d < kDiagramDocuments; ++d) {
-        if (isBlank(documents[d])) continue;
+        if (given[d] || isBlank(documents[d])) continue;
         std::error_code ignored;
         if (!std::filesystem::exists(rw::fileSystemPath(rw::le::trim(documents[d])), ignored))
             return {-static_cast<int32_t>(d) - 1, kMissingDocumentTexts[d]};
@@ -247,14 +247,15 @@ constexpr size_t kSmallPartsAllowance = 256 * 1024;
 // the crossover bytes, the drawing objects with their grid references and the
 // documents) with room for the small tables and texts. Reserved up front, so
 // the buffer rarely grows.
-size_t expectedImageBytes(const CountBlock& counts, DiagramExtent size, const DiagramDocumentPaths& documents)
+size_t expectedImageBytes(const CountBlock& counts, DiagramExtent size, const DiagramDocumentPaths& documents,
+                          const DiagramDocumentBytes& given)
 {
     const size_t crossovers =
         static_cast<size_t>(std::max(size.rungs, 0)) * static_cast<size_t>(std::max(size.columns, 0));
     const size_t objects = static_cast<size_t>(std::max(count(counts, kDrawingObjectsWord), 0));
     size_t bytes = occupiedCells(size) * (kCellPlaceBytes + sizeof(PackedCell)) + crossovers +
                    objects * (rw::kPackedSize<rw::DRAWINGOBJECT> + sizeof(rw::DrawingObjectGridReference));
-    for (const std::string& document : documents) bytes += fileBytes(document);
+    for (size_t d = 0; d < kDiagramDocuments; ++d) bytes += given[d] ? given[d]->size() : fileBytes(documents[d]);
     return std::min<size_t>(bytes + bytes / 8 + kSmallPartsAllowance, kMostDiagramFileBytes);
 }
 
@@ -361,10 +362,15 @@ int32_t writeLegendPictures(ImageWriter& image)
     return 0;
 }
 
-int32_t writeDocument(ImageWriter& image, const std::string& path)
+int32_t writeDocument(ImageWriter& image, const std::string& path, const std::optional<std::span<const uint8_t>>& given)
 {
     const size_t lengthAt = image.position();
     image.out.i64(0);
+    if (given) {
+        image.out.bytes(*given);
+        image.patchI64(lengthAt, static_cast<int64_t>(given->size()));
+        return 0;
+    }
     if (isBlank(path)) return 0;
     int64_t length = 0;
     if (const int32_t error = appendFile(image, rw::le::trim(path), length)) return error;
@@ -396,7 +402,8 @@ void writeJumperClips(ImageWriter& image)
 }
 
 int32_t writeVariablePart(ImageWriter& image, const CountBlock& counts, DiagramExtent size,
-                          const DiagramDocumentPaths& documents, std::string_view exportName)
+                          const DiagramDocumentPaths& documents, const DiagramDocumentBytes& given,
+                          std::string_view exportName)
 {
     Writer& out = image.out;
     image.records(powerPoints(), 1, count(counts, kPowerPointsWord));
@@ -441,7 +448,7 @@ int32_t writeVariablePart(ImageWriter& image, const CountBlock& counts, DiagramE
     putRecord(out, labelTextFormat());
     image.records(wireLabelCounts(), 1, count(counts, kLabelCountsWord));
     for (DiagramDocument d : {kMainDocument, kWorkbookDocument, kNotesDocument})
-        if (const int32_t error = writeDocument(image, documents[d])) return error;
+        if (const int32_t error = writeDocument(image, documents[d], given[d])) return error;
     if (count(counts, kTerminalStyleMarkWord) != 0) {
         putRecord(out, textStyleAt100(TextStyleKind::TerminalId));
         image.texts(idBoxTexts(), count(counts, kIdBoxTextsWord));
@@ -470,23 +477,19 @@ bool writeDiagramImage(const std::filesystem::path& target, std::span<const uint
                 std::string& reason)
 {
     if (copy == DiagramCopy::Scratch) return rw::overwriteScratchFile(target, bytes, &reason);
-    // The file is opened for writing: one the user may not write is refused
-    // as that open would refuse it, not replaced by a rename.
-    if (const int refusal = rw::writeRefusal(target)) {
-        reason = rw::fileFailureText(target, "written", refusal);
+    // One the user may not write is refused, not replaced by a rename.
+    if (!rw::writeFileReplacing(target, bytes, &reason, rw::FileFlush::BeforeRename, rw::ProtectedTarget::Refuse))
         return false;
-    }
-    // What an earlier save of this file left when it was cut off.
-    rw::removeStaleTemporaries(target);
-    return rw::writeFileReplacing(target, bytes, &reason);
+    noteDiagramFileBytes(bytes);
+    return true;
 }
 
 } // namespace
 
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
-                              std::string_view exportName, DiagramCopy copy)
+                              std::string_view exportName, DiagramCopy copy, const DiagramDocumentBytes& given)
 {
-    if (DiagramFileResult missing = checkDocumentsExist(documents); missing.failed()) return missing;
+    if (DiagramFileResult missing = checkDocumentsExist(documents, given); missing.failed()) return missing;
     tidyBeforeSave();
 
     ImageWriter image;
@@ -495,9 +498,10 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
         image.refuse("The diagram of " + std::to_string(size.rungs) + " rungs and " + std::to_string(size.columns) +
                      " columns is larger than a diagram file can store.");
     const CountBlock counts = buildCountBlock(image);
-    image.out.reserve(expectedImageBytes(counts, size, documents));
+    image.out.reserve(expectedImageBytes(counts, size, documents, given));
     writeFixedPart(image, counts, size);
-    if (const int32_t error = writeVariablePart(image, counts, size, documents, exportName)) return fileError(error);
+    if (const int32_t error = writeVariablePart(image, counts, size, documents, given, exportName))
+        return fileError(error);
     if (image.out.size() > kMostDiagramFileBytes)
         image.refuse("The diagram with its documents and pictures is larger than a diagram file can store.");
     if (!image.refusal.empty()) return {runtimeerror::kOverflow, image.refusal};
@@ -520,6 +524,9 @@ std::string diagramfile::legendPictureFile(int32_t slot)
 namespace {
 // Set by MARKNEXTSAVEASSCRATCH, taken by the next SAVEDIAGRAM.
 bool nextSaveIsScratch = false;
+// Set by GIVENEXTSAVEDOCUMENT, taken by the next SAVEDIAGRAM.
+DiagramDocumentBytes nextSaveDocuments;
+rw::ContentDigest diagramFileDigest;
 
 DiagramCopy takeSaveCopy()
 {
@@ -527,9 +534,28 @@ DiagramCopy takeSaveCopy()
 }
 } // namespace
 
+rw::ContentDigest lastDiagramFileDigest() { return diagramFileDigest; }
+void noteDiagramFileBytes(std::span<const uint8_t> bytes) { diagramFileDigest = rw::contentDigestOf(bytes); }
+
 } // namespace rw16
 
 void MARKNEXTSAVEASSCRATCH() { rw16::nextSaveIsScratch = true; }
+
+void GIVENEXTSAVEDOCUMENT(int32_t document, const uint8_t* bytes, int64_t length)
+{
+    if (document < 0 || document >= static_cast<int32_t>(rw16::kDiagramDocuments) || length < 0 ||
+        (!bytes && length != 0))
+        return;
+    rw16::nextSaveDocuments[static_cast<size_t>(document)] =
+        std::span<const uint8_t>(bytes, static_cast<size_t>(length));
+}
+
+void GETDIAGRAMFILEDIGEST(uint64_t& low, uint64_t& high)
+{
+    const rw::ContentDigest digest = rw16::lastDiagramFileDigest();
+    low = digest.low;
+    high = digest.high;
+}
 
 int32_t GETFILEFLUSHCOUNT() { return static_cast<int32_t>(rw::fileFlushCount()); }
 
@@ -539,11 +565,12 @@ void SAVEDIAGRAM(const char* path, const char* mainDocument, const char* labelsD
 {
     using rw16::callerText;
     const rw16::DiagramCopy copy = rw16::takeSaveCopy();
+    const rw16::DiagramDocumentBytes given = std::exchange(rw16::nextSaveDocuments, {});
     const rw16::DiagramFileResult result =
         rw16::saveDiagram(callerText(path),
                           {callerText(mainDocument), callerText(labelsDocument), callerText(workbookDocument),
                            callerText(notesDocument)},
-                          callerText(exportName), copy);
+                          callerText(exportName), copy, given);
     if (!result.failed()) return;
     errorCode = result.code;
     rw16::fillCallerBuffer(errorText, result.text);

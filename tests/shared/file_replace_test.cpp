@@ -57,6 +57,60 @@ TEST(FileReplace, ReplacesTheTargetAndLeavesNoTemporaryFile)
                   std::filesystem::perms::group_read);
 }
 
+// A file reached through a symbolic link (a project on a class share, a
+// settings file linked to a lab-wide one) is written where the link points,
+// the link stays, and the file keeps the permission bits and the group that
+// let the share's group write it, whatever the umask. A link that points at
+// nothing yet makes the file it names.
+TEST(FileReplace, AWriteThroughALinkReplacesItsTargetKeepingModeAndGroup)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    std::filesystem::create_directories(folder / "share" / "class");
+    std::filesystem::create_directories(folder / "home");
+    const std::filesystem::path shared = folder / "share" / "class" / "linked.LAD";
+    std::ofstream(shared) << "the old diagram";
+    ASSERT_EQ(::chmod(shared.c_str(), 0664), 0);
+    // A group of the user's other than the one new files get, where there is one.
+    std::vector<gid_t> groups(static_cast<size_t>(::getgroups(0, nullptr)) + 1);
+    groups.resize(static_cast<size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
+    gid_t otherGroup = ::getegid();
+    for (const gid_t g : groups)
+        if (g != ::getegid()) otherGroup = g;
+    if (::geteuid() == 0) otherGroup = ::getegid() + 1;
+    ASSERT_EQ(::chown(shared.c_str(), static_cast<uid_t>(-1), otherGroup), 0);
+    const std::filesystem::path direct = folder / "home" / "direct.LAD";
+    const std::filesystem::path relative = folder / "home" / "relative.LAD";
+    const std::filesystem::path chained = folder / "home" / "chained.LAD";
+    const std::filesystem::path dangling = folder / "home" / "dangling.LAD";
+    std::filesystem::create_symlink(shared, direct);
+    std::filesystem::create_symlink("../share/class/linked.LAD", relative);
+    std::filesystem::create_symlink(relative, chained);
+    std::filesystem::create_symlink("../share/class/later.LAD", dangling);
+
+    const mode_t umaskBefore = ::umask(022);
+    for (const std::filesystem::path& link : {direct, relative, chained}) {
+        const std::string text = "written through " + link.filename().string();
+        std::string error;
+        ASSERT_TRUE(rw::writeFileReplacing(link, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                                           &error))
+            << error;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+        EXPECT_EQ(contents(shared), text);
+        struct stat written {};
+        ASSERT_EQ(::stat(shared.c_str(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, 0664u) << link;
+        EXPECT_EQ(written.st_gid, otherGroup) << link;
+    }
+    const uint8_t later[] = {'n', 'e', 'w'};
+    ASSERT_TRUE(rw::writeFileReplacing(dangling, later));
+    ::umask(umaskBefore);
+    EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+    EXPECT_EQ(contents(folder / "share" / "class" / "later.LAD"), "new");
+    EXPECT_EQ(entriesIn(folder / "share" / "class"), 2u); // no temporary left on either side
+    EXPECT_EQ(entriesIn(folder / "home"), 4u);
+}
+
 // A durable write flushes the file once before the rename; a scratch one
 // replaces the file just as well and leaves the flush to the system.
 TEST(FileReplace, OnlyADurableWriteFlushesAndBothReplaceTheTarget)
@@ -184,6 +238,41 @@ TEST(FileReplace, OnlyUnlockedFilesWithTheWritersOwnTagGo)
     ::close(live);
     for (const std::string& gone : stale) EXPECT_FALSE(std::filesystem::exists(folder / gone)) << gone;
     for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+}
+
+// In a folder of the program's own (settings, libraries, exports) every
+// file a cut-off write left goes, whichever file it was to replace, by the
+// same rules: ten minutes untouched and not held by a writer.
+TEST(FileReplace, AFolderCleanUpTakesEveryLeftOverOfTheWriterAndNothingElse)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    struct Case {
+        const char* name;
+        int minutesAgo;
+        bool locked;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"Relaywright.ini.~rw12345678", 11, false, true},  {"General.ini.~rw00000000", 60, false, true},
+        {"MOTORS.SLB.~rw31415926", 60, false, true},       {"Relaywright.ini.~rw87654321", 3, false, false},
+        {"LibraryCache.dat.~rw11111111", 60, true, false}, {"Relaywright.ini", 60, false, false},
+        {"Relaywright.ini.~rw1234567", 60, false, false},  {"Relaywright.ini.~rw1234567x", 60, false, false},
+        {"notes.~rw", 60, false, false},                   {".~rw12345678", 60, false, false},
+    };
+    std::vector<int> locks;
+    for (const Case& c : cases) {
+        const std::filesystem::path file = folder / c.name;
+        std::ofstream(file) << "x";
+        if (c.locked) {
+            locks.push_back(::open(file.c_str(), O_RDWR | O_CLOEXEC));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+        }
+        lastWrittenMinutesAgo(file, c.minutesAgo);
+    }
+    rw::removeStaleTemporariesIn(folder);
+    for (const int fd : locks) ::close(fd);
+    for (const Case& c : cases) EXPECT_NE(std::filesystem::exists(folder / c.name), c.removed) << c.name;
 }
 
 // A temporary file goes only once it has been left for ten minutes, whatever

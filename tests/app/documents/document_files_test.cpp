@@ -604,7 +604,7 @@ TEST_F(DocumentFiles, NewProjectEmptiesTheDocumentsAndLoadsTheTemplatesFiles)
     EXPECT_EQ(documentContent(kMainDocumentIndex).page.viewMode, record.MainDocument.ViewMode);
     EXPECT_TRUE(documentContent(kWorkbookDocumentIndex).text().isEmpty());
     EXPECT_TRUE(documentContent(kNotesDocumentIndex).text().isEmpty());
-    EXPECT_EQ(WriteDocumentsForSave(out)[kWorkbookDocumentIndex], ""); // nothing left to save
+    EXPECT_FALSE(DocumentsForSave()[kWorkbookDocumentIndex]); // nothing left to save
     EXPECT_TRUE(messages.shown.empty());
 }
 

@@ -4,6 +4,7 @@
 // load steps; damaged and hostile files.
 
 #include "app/project/diagram_loading.h"
+#include "app/project/diagram_saving.h"
 
 #include "app/colours/colour_schemes.h"
 #include "app/documents/document_services.h"
@@ -332,7 +333,7 @@ TEST_F(DiagramLoading, AFullProjectOpensWithEverythingInPlace)
 
     // The next save carries the documents unchanged.
     const std::string again = file("again.lad");
-    save(again, WriteDocumentsForSave(appFolders().temporary));
+    ASSERT_EQ(SaveDiagramToPath(folder.string() + "/", "again.lad"), 0);
     DiagramDataRead read;
     ASSERT_EQ(LoadDiagramData(again, read), 1.14f);
     for (int32_t d : {0, 2, 3}) {

@@ -15,6 +15,7 @@
 #include "app/project/start_new_diagram.h"
 #include "app/settings/program_state.h"
 #include "app/settings/settings.h"
+#include "app/settings/settings_ini.h"
 #include "app/tables/global_values.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
@@ -345,13 +346,24 @@ TEST_F(DiagramSaving, ASaveRemovesWhatASaveCutOffLeftAndTakesTheLongestName)
     EXPECT_TRUE(fs::exists(folder / "kept.lad.~rw87654321"));
     ::close(writer);
 
-    // The next start takes away only what an auto-save cut off, in the
-    // temporary folder; a project's wait for its own next save.
+    // Once a run: a later save of the file does not look through its folder again.
     writeLeftOver(folder / "kept.lad.~rw00000042", "cut off");
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "kept.lad"), 0);
+    EXPECT_TRUE(fs::exists(folder / "kept.lad.~rw00000042"));
+
+    // The next start takes away what writes cut off in the program's own
+    // folders (an auto-save, a settings file); a project's wait for its own
+    // next save.
+    AppFolders folders = appFolders();
+    folders.programFiles = (folder / "Program Files").string();
+    fs::create_directories(folders.programFiles);
+    const fs::path settingsLeftOver = folder / "Program Files" / "Relaywright.ini.~rw00000008";
     writeLeftOver(autoSaveFilePath() + ".~rw00000007", "cut off");
-    RemoveCutOffAutoSaves();
+    writeLeftOver(settingsLeftOver, "cut off");
+    RemoveCutOffWrites(folders);
     EXPECT_TRUE(fs::exists(folder / "kept.lad.~rw00000042"));
     EXPECT_FALSE(fs::exists(autoSaveFilePath() + ".~rw00000007"));
+    EXPECT_FALSE(fs::exists(settingsLeftOver));
     const std::vector<uint8_t> own = {'t', 'h', 'e', ' ', 'u', 's', 'e', 'r', '\'', 's', ' ', 'o', 'w', 'n'};
     for (const std::string& name : users) EXPECT_EQ(readBytes(folder / name), own) << name;
 
@@ -361,6 +373,41 @@ TEST_F(DiagramSaving, ASaveRemovesWhatASaveCutOffLeftAndTakesTheLongestName)
     ASSERT_EQ(SaveDiagramToPath(projectFolder(), longest), 0);
     for (const ProgramMessage& m : messages.shown) ADD_FAILURE() << m.text;
     EXPECT_TRUE(fs::is_regular_file(folder / (std::string(249, 'a') + "\u00E9.LAD")));
+}
+
+// A project opened through a link to a class share, and a settings file
+// linked to a lab-wide one: each write goes to the shared file, the links
+// stay, and the files stay writable by the share's group (mode 0664).
+TEST_F(DiagramSaving, ASaveThroughALinkWritesTheSharedFileAndKeepsLinkAndMode)
+{
+    fs::create_directories(folder / "share");
+    fs::create_directories(folder / "proj");
+    const mode_t umaskBefore = ::umask(022);
+    ASSERT_EQ(SaveDiagramToPath(projectFolder() + "share/", "linked.LAD"), 0);
+    writeText(folder / "share" / "lab.ini", "[Lab]\r\nKept=1\r\n");
+    for (const char* name : {"linked.LAD", "lab.ini"}) {
+        ASSERT_EQ(::chmod((folder / "share" / name).c_str(), 0664), 0);
+        fs::create_symlink(fs::path("../share") / name, folder / "proj" / name);
+    }
+    OpenDiagram(file("proj/linked.LAD"));
+    const std::vector<uint8_t> before = readBytes(folder / "share" / "linked.LAD");
+    bench::buildLargeDiagram(3, 4); // the edit
+    ASSERT_EQ(SaveDiagramToPath(projectFolder() + "proj/", "linked.LAD"), 0);
+    WriteIniValue(file("proj/lab.ini"), "Lab", "Added", "2");
+    ::umask(umaskBefore);
+    for (const ProgramMessage& m : messages.shown) ADD_FAILURE() << m.text;
+
+    EXPECT_NE(readBytes(folder / "share" / "linked.LAD"), before);
+    const std::vector<uint8_t> settings = readBytes(folder / "share" / "lab.ini");
+    EXPECT_NE(std::string(settings.begin(), settings.end()).find("Added=2"), std::string::npos);
+    for (const char* name : {"linked.LAD", "lab.ini"}) {
+        EXPECT_TRUE(fs::is_symlink(folder / "proj" / name)) << name;
+        struct stat written {};
+        ASSERT_EQ(::stat((folder / "share" / name).c_str(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, 0664u) << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "share"), {}), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "proj"), {}), 2);
 }
 
 TEST_F(DiagramSaving, SaveAndAutoSaveWriteTheNormalStateWhileTheWindowKeepsTheMarks)

@@ -501,6 +501,54 @@ TEST_F(DiagramFile, TemporaryDocumentNamesAreUniqueForOneTickCount)
     EXPECT_EQ(fileBytes(path("4242.tmp")).size(), 5u);
 }
 
+// Documents handed over in memory are stored as the same documents read
+// from temporary files are; the file's digest follows what was last read or
+// written to a user's file, taken from the bytes as they passed.
+TEST_F(DiagramFile, DocumentsGivenInMemoryStoreAsFilesDoAndTheDigestFollowsTheFile)
+{
+    buildRichDiagram();
+    const DiagramDocumentPaths documents = writeDocuments();
+    DiagramDocumentBytes given;
+    std::array<std::vector<uint8_t>, kDiagramDocuments> held;
+    for (size_t d = 0; d < kDiagramDocuments; ++d) {
+        if (documents[d].empty()) continue;
+        held[d] = fileBytes(documents[d]);
+        given[d] = std::span<const uint8_t>(held[d]);
+    }
+    ASSERT_FALSE(save("from files.rwd", documents, "export.pdf").failed());
+    const std::vector<uint8_t> fromFiles = fileBytes(path("from files.rwd"));
+    EXPECT_EQ(lastDiagramFileDigest(), rw::contentDigestOf(fromFiles));
+    ASSERT_FALSE(saveDiagram(path("from memory.rwd"), {}, "export.pdf", DiagramCopy::UserFile, given).failed());
+    EXPECT_EQ(fileBytes(path("from memory.rwd")), fromFiles);
+
+    // The export: given for one save only, as the scratch mark.
+    const std::string inMemory = path("export.rwd");
+    const std::string notes = "notes in memory";
+    GIVENEXTSAVEDOCUMENT(static_cast<int32_t>(kNotesDocument), reinterpret_cast<const uint8_t*>(notes.data()),
+                         static_cast<int64_t>(notes.size()));
+    int32_t reserved = 0, error = 0;
+    std::string errorText(250, ' ');
+    SAVEDIAGRAM(inMemory.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    ASSERT_EQ(error, 0);
+    SAVEDIAGRAM(path("next.rwd").c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    ASSERT_EQ(error, 0);
+    const DiagramLoadResult withNotes = loadDiagram(inMemory);
+    ASSERT_FALSE(withNotes.error.failed()) << withNotes.error.text;
+    const std::vector<uint8_t> storedNotes = fileBytes(withNotes.documents[kNotesDocument]);
+    EXPECT_EQ(std::string(storedNotes.begin(), storedNotes.end()), notes);
+    uint64_t low = 0, high = 0;
+    GETDIAGRAMFILEDIGEST(low, high);
+    EXPECT_EQ((rw::ContentDigest{low, high}), rw::contentDigestOf(fileBytes(inMemory)));
+    const DiagramLoadResult withoutNotes = loadDiagram(path("next.rwd"));
+    ASSERT_FALSE(withoutNotes.error.failed()) << withoutNotes.error.text;
+    EXPECT_TRUE(withoutNotes.documents[kNotesDocument].empty());
+
+    // A scratch copy leaves the digest of the user's file.
+    const rw::ContentDigest userFile = lastDiagramFileDigest();
+    ASSERT_FALSE(saveDiagram(path("snapshot.rwd"), {}, "", DiagramCopy::Scratch).failed());
+    EXPECT_EQ(lastDiagramFileDigest(), userFile);
+}
+
 TEST_F(DiagramFile, WithoutATemporaryFolderDocumentsAreRefusedNotWrittenAtTheRoot)
 {
     buildRichDiagram();
