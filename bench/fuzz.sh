@@ -52,12 +52,9 @@ declare -A plain_schedule=([copy_data]=1 [rtf_reader]=1 [library_tabs]=1 [diagra
   log_file export_result preview_report update_server)
 tree="${RW_FUZZ_TREE:-build-fuzz}"
 if [ -z "${RW_FUZZ_TREE:-}" ]; then
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
   # Line tables are all a fuzzer's report needs; full debug information costs a
   # quarter of the build.
-  cmake -S . -B build-fuzz -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_COMPILER=clang++ -DRW_FUZZ=ON -DRW_BUILD_TESTS=OFF >/dev/null
 fi
