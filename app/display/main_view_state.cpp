@@ -54,7 +54,8 @@ std::string_view statusText(int32_t code)
 void SetStatusText(int32_t code)
 {
     statusPanelText() = std::string(statusText(code));
-    // A second running program says that it neither auto-saves nor recovers.
+    // A second running program says that it works in a temporary folder of
+    // its own (where it auto-saves, and whence its recovery comes back).
     if (code == 0 && TempFolderIsPrivate()) statusPanelText() += kPrivateTempFolderNote;
     if (MainViewHost* host = mainViewHost()) host->setStatusPanelText(statusPanelText());
 }
