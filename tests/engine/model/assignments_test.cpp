@@ -121,38 +121,27 @@ TEST_F(Assignments, ParentPositionFromALinkNumber)
         EXPECT_EQ(GETPARENTPOSITIONFROMPTR(c.number, c.symbolClass, c.byGroup, out.data()), c.found) << c.number;
         EXPECT_EQ(out, c.position) << c.number;
     }
-}
 
-// The search over the cells given finds what the table search finds, in the
-// order given, and passes over a cell outside the diagram.
-TEST_F(Assignments, ParentPositionAmongGivenCells)
-{
-    small_diagram::setSymbolClasses({{1, 3}, {5, kCommonPointClass}});
-    SETLADINDEXSYMBOLPTR(1, 0, 2, 12);
-    SETLADINDEXASSIGNMENTPTR(1, 0, 2, 4);
-    SETLADINDEXSYMBOLPTR(2, 1, 1, 11);
-    SETLADINDEXASSIGNMENTPTR(2, 1, 1, 4);
-    SETLADINDEXSYMBOLPTR(3, 0, 3, 11);
-    SETLADINDEXASSIGNMENTPTR(3, 0, 3, 4);
-
-    struct Case {
-        std::vector<int32_t> cells; // rung, plane, column triples
-        int32_t symbolClass, found;
+    // The same rule over the cells given (rung, plane, column), in their
+    // order; a cell outside the diagram is passed over.
+    struct Among {
+        std::vector<int32_t> cells;
+        int32_t symbolClass, byGroup, found;
         std::array<int32_t, 3> position;
     };
-    const Case cases[] = {
-        {{1, 0, 2, 2, 1, 1, 3, 0, 3}, 0, 1, {2, 1, 1}},          // the common point passed over
-        {{3, 0, 3, 2, 1, 1}, 0, 1, {3, 0, 3}},                   // the order given
-        {{3, 0, 3, 1, 0, 2}, kCommonPointClass, 1, {1, 0, 2}},   // a common point asked for
-        {{1, 0, 1, 999, 0, 3, 3, -1, 3}, 0, 0, {0, 0, 0}},       // no link, outside the diagram
-        {{}, 0, 0, {0, 0, 0}},
+    const Among among[] = {
+        {{1, 0, 2, 2, 1, 1, 3, 0, 3}, 0, 0, 1, {2, 1, 1}},
+        {{2, 1, 1, 1, 0, 2}, kCommonPointClass, 0, 1, {1, 0, 2}},
+        {{2, 1, 1, 3, 0, 3}, 0, 1, 1, {3, 0, 3}},
+        {{1, 0, 1, 999, 0, 2, 2, -1, 1}, 0, 0, 0, {0, 0, 0}},
+        {{}, 0, 0, 0, {0, 0, 0}},
     };
-    for (const Case& c : cases) {
+    for (const Among& c : among) {
         std::array<int32_t, 3> out{};
-        EXPECT_EQ(GETPARENTPOSITIONAMONGCELLS(4, c.symbolClass, 0, c.cells.data(),
-                                              static_cast<int32_t>(c.cells.size() / 3), out.data()),
-                  c.found);
-        EXPECT_EQ(out, c.position);
+        const auto count = static_cast<int32_t>(c.cells.size() / 3);
+        EXPECT_EQ(GETPARENTPOSITIONAMONGCELLS(4, c.symbolClass, c.byGroup, c.cells.data(), count, out.data()), c.found)
+            << count << " cells";
+        EXPECT_EQ(out, c.position) << count << " cells";
     }
 }
 
