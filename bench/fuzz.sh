@@ -52,12 +52,9 @@ declare -A plain_schedule=([copy_data]=1 [rtf_reader]=1 [library_tabs]=1 [diagra
   log_file export_result preview_report update_server)
 tree="${RW_FUZZ_TREE:-build-fuzz}"
 if [ -z "${RW_FUZZ_TREE:-}" ]; then
-  launcher=()
-  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
   # Line tables are all a fuzzer's report needs; full debug information costs a
   # quarter of the build.
-  cmake -S . -B build-fuzz -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_COMPILER=clang++ -DRW_FUZZ=ON -DRW_BUILD_TESTS=OFF >/dev/null
 fi
@@ -70,8 +67,10 @@ fi
 "$tree/bin/fuzz_seeds" "$corpus"
 # A quarantine of 16 MB instead of ASan's 256 MB: a run's freed blocks stay
 # poisoned for far longer than a run lasts, and the large default made every
-# target spend most of its time faulting in fresh pages.
-export ASAN_OPTIONS="allocator_may_return_null=0:detect_leaks=1:quarantine_size_mb=16"
+# target spend most of its time faulting in fresh pages. No interception of
+# __tls_get_addr: clang 14's leak check can die on a thread's dynamic TLS
+# block (tests/CMakeLists.txt says how).
+export ASAN_OPTIONS="allocator_may_return_null=0:detect_leaks=1:quarantine_size_mb=16:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen
 # One target with its arguments: its output in <tree>/fuzz_<target>.log,

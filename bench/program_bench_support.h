@@ -61,14 +61,24 @@ inline void sayPlatform()
     std::fflush(stdout);
 }
 
+// The start-up environment main() makes, but with the current folder kept
+// and no file to open: the command line is the benchmark's own.
+inline relaywright::StartupEnvironment programEnvironment(int argc, char** argv)
+{
+    auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
+    environment.setCurrentFolder = false;
+    environment.arguments.clear();
+    environment.givenArguments.clear();
+    return environment;
+}
+
 class ProgramRun {
 public:
     ProgramRun(int& argc, char** argv) : argc_(argc), argv_(argv)
     {
         rw::keepFreedMemory(); // as the program's main() does
         choosePlatform();
-        qputenv("HOME", home_.path().toUtf8());
-        relaywright::testing::answerFirstStartQuestions(home_.path());
+        relaywright::testing::enterHome(home_.path());
         app_ = std::make_unique<QApplication>(argc, argv);
         relaywright::SetProgramMessageHandler([this](const relaywright::ProgramMessage& message) {
             ++messages_;
@@ -91,10 +101,8 @@ public:
     bool start()
     {
         sayPlatform();
-        auto environment = relaywright::StartupEnvironment::ofProcess(argc_, argv_);
-        environment.setCurrentFolder = false;
-        environment.arguments.clear();
-        const bool ready = relaywright::InitializeProgram(environment) == relaywright::StartupResult::Ready;
+        const bool ready = relaywright::InitializeProgram(programEnvironment(argc_, argv_)) ==
+                           relaywright::StartupResult::Ready;
         relaywright::HideSplashScreen(); // as a click on it would: its timer is no idle tick
         return ready;
     }

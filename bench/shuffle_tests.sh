@@ -28,7 +28,7 @@ run() {
   local binary="$1" seed="$2" tmp="$work/$1.$2"
   mkdir -p "$tmp"
   TEST_TMPDIR="$tmp" QT_QPA_PLATFORM=offscreen RW16_FLOW_CHECK=1 RW_TEST_LEFTOVERS=1 \
-    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
+    LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:intercept_tls_get_addr=0" \
     nice "$tree/bin/$binary" --gtest_shuffle --gtest_random_seed="$seed" >"$logs/$binary.$seed.log" 2>&1
   echo $? >"$logs/$binary.$seed.status"
   rm -rf "$tmp"

@@ -53,12 +53,9 @@ int runProgram(int argc, char* argv[])
     QTemporaryDir ownHome;
     const bool idleAsked = argc > 2 && std::strcmp(argv[2], kIdleSwitch) == 0;
     const QString home = argc > 3 ? QString::fromLocal8Bit(argv[3]) : ownHome.path();
-    qputenv("HOME", home.toUtf8());
-    relaywright::testing::answerFirstStartQuestions(home);
+    relaywright::testing::enterHome(home);
     QApplication app(argc, argv);
-    auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
-    environment.setCurrentFolder = false;
-    environment.arguments.clear();
+    const auto environment = bench::programEnvironment(argc, argv);
 
     QElapsedTimer timer;
     timer.start();

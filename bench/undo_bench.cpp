@@ -6,17 +6,9 @@
 // Undo is checked to have brought its cells back (and each snapshot to have
 // been written), else the run fails: undo_bench [repeats]
 
-#include "app/dialogs/message_box.h"
 #include "app/editing/undo_service.h"
-#include "app/files/temp_folder_lock.h"
-#include "app/startup/splash_screen.h"
-#include "app/startup/startup.h"
-#include "bench/bench_support.h"
 #include "bench/large_diagram.h"
-#include "tests/app/first_start_answers.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
+#include "bench/program_bench_support.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,25 +49,12 @@ void emptyEditedRungs()
 int main(int argc, char* argv[])
 {
     const int repeats = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    relaywright::testing::answerFirstStartQuestions(home.path());
-    QApplication app(argc, argv);
-    int messages = 0;
-    relaywright::SetProgramMessageHandler([&](const relaywright::ProgramMessage& message) {
-        ++messages;
-        return relaywright::ProgramMessageAnswer{relaywright::messageDefaultResult(message.flags), 0};
-    });
-    auto environment = relaywright::StartupEnvironment::ofProcess(argc, argv);
-    environment.setCurrentFolder = false;
-    environment.arguments.clear(); // the repeat count is no file to open
-    if (relaywright::InitializeProgram(environment) != relaywright::StartupResult::Ready) return 1;
-    relaywright::HideSplashScreen(); // as a click on it would: its timer is no idle tick
+    bench::ProgramRun program(argc, argv);
+    if (!program.start()) return 1;
 
     bench::buildLargeDiagram(500, 20);
     const std::string snapshot = relaywright::undoSnapshotPath();
-    const std::string copy = home.path().toStdString() + "/copy.tmp";
+    const std::string copy = program.home() + "/copy.tmp";
     const std::vector<int32_t> before = editedCells();
     std::vector<double> records, undos, copies;
     std::string missing;
@@ -96,8 +75,6 @@ int main(int argc, char* argv[])
     if (!missing.empty()) {
         std::fprintf(stderr, "undo_bench: FAILED: %s\n", missing.c_str());
         relaywright::DeleteUndoSnapshots();
-        relaywright::UnloadMainWindow();
-        relaywright::ReleaseTempFolder();
         return 1;
     }
     const double record = bench::median(records), undo = bench::median(undos), reference = bench::median(copies);
@@ -107,9 +84,7 @@ int main(int argc, char* argv[])
     bench::printFigure("RecordUndo", record, "ms", record / reference, "copy", "< 100 ms", record < 100.0);
     bench::printFigure("UndoLastEdit", undo, "ms", undo / reference, "copy", "< 100 ms", undo < 100.0);
     bench::printFigure("flushed write of the bytes", reference, "ms", 1.0, "copy", "-", reference >= 0);
-    if (messages != 0) std::printf("(%d messages answered without a window)\n", messages);
+    if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::DeleteUndoSnapshots();
-    relaywright::UnloadMainWindow();
-    relaywright::ReleaseTempFolder();
     return 0;
 }

@@ -840,6 +840,10 @@ RW16_API int32_t GETTOTALASSIGNMENTS(int32_t rung, int32_t plane, int32_t column
 RW16_API int32_t GETASSIGNMENTINDEXFROMCHILDPOSITION(int32_t rung, int32_t plane, int32_t column);
 RW16_API int32_t GETPARENTPOSITIONFROMPTR(int32_t number, int32_t symbolClass, int32_t byDeviceGroup,
                                           int32_t* position);
+// The same search over `count` cells given as rung, plane, column triples, in
+// their order, for a caller that knows which cells hold links.
+RW16_API int32_t GETPARENTPOSITIONAMONGCELLS(int32_t number, int32_t symbolClass, int32_t byDeviceGroup,
+                                             const int32_t* cells, int32_t count, int32_t* position);
 RW16_API void UPDATECHILDASSIGNMENTPOSITION(int32_t oldRung, int32_t oldPlane, int32_t oldColumn, int32_t newRung,
                                             int32_t newPlane, int32_t newColumn);
 RW16_API int32_t ISCHILDNOTHIGHLIGHTED(const rw::HighlightedArea& area);

@@ -1,5 +1,6 @@
 #include "app/circuit/assignment_dialog_rules.h"
 
+#include "app/records/engine_codes.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
@@ -15,7 +16,7 @@ namespace relaywright {
 namespace {
 
 constexpr int32_t kSwitchType = 2, kCommonPointType = 5, kContactType = 10, kBreakerType = 16;
-constexpr int32_t kCommonPointClass = 6, kAlternatingRelayClass = 12, kContactBlockClass = 71;
+constexpr int32_t kAlternatingRelayClass = 12, kContactBlockClass = 71;
 constexpr const char* kNoAssignment = "<No Assignment>";
 
 rw::LADINDEX cellAt(int32_t rung, int32_t plane, int32_t column)

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/message_box.h"
 #include "app/display/diagram_modified.h"
+#include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
 
@@ -19,8 +20,6 @@ using namespace assignmode;
 
 // The engine's group tables.
 constexpr int32_t kSwitchTable = 0, kBreakerTable = 1, kCommonPointTable = 2;
-constexpr int32_t kPhantomClass = 6;
-constexpr int32_t kCommonPointClass = 6; // the class GETPARENTPOSITIONFROMPTR passes over
 
 struct CellAt {
     int32_t rung, plane, column;
@@ -262,26 +261,15 @@ void renumberAfter(int32_t removed)
 }
 
 // The parent cell of assignment `number` as GETPARENTPOSITIONFROMPTR finds
-// it (the first cell in table order with that link that is no common point);
-// 0 when there is none.
+// it, among the scope's cells when a scope is open; 0 when there is none.
 int32_t findParentCell(int32_t number, int32_t* position)
 {
     const std::vector<CellAt>* cells = scopedLinkCells();
     if (!cells) return GETPARENTPOSITIONFROMPTR(number, 0, 0, position);
-    if (number == 0) return 0;
-    rw::DIAGRAMSIZE size{}; // the engine looks within the diagram's size
-    GETDLLDIAGRAMSIZESTRUCTURE(size);
-    for (const CellAt& at : *cells) {
-        if (at.rung > size.Rungs || at.column > size.Columns) continue;
-        if (GETLADINDEXASSIGNMENTPTR(at.rung, at.plane, at.column) != std::abs(number)) continue;
-        const int32_t code = GETLADINDEXSYMBOLPTR(at.rung, at.plane, at.column);
-        if (code > 0 && GETLADSYMBOLCLASS(code) == kCommonPointClass) continue;
-        position[0] = at.rung;
-        position[1] = at.plane;
-        position[2] = at.column;
-        return 1;
-    }
-    return 0;
+    std::vector<int32_t> triples;
+    triples.reserve(3 * cells->size());
+    for (const CellAt& at : *cells) triples.insert(triples.end(), {at.rung, at.plane, at.column});
+    return GETPARENTPOSITIONAMONGCELLS(number, 0, 0, triples.data(), static_cast<int32_t>(cells->size()), position);
 }
 
 } // namespace
@@ -353,7 +341,7 @@ int32_t LinkParentAndChild(int32_t parentRung, int32_t parentPlane, int32_t pare
         if (childClassType == kContact) copyParentDescription(childCell, parentCell);
         SETLADINDEX(child.rung, child.plane, child.column, childCell);
         if (highlight) SETGLBHIGHLIGHTGROUPPTR(0, parentCell.AssignmentLink);
-        SETGLBHIGHLIGHTGROUPTYPES(0, childClass == kPhantomClass ? 2 : 1);
+        SETGLBHIGHLIGHTGROUPTYPES(0, childClass == kCommonPointClass ? 2 : 1);
         SetDiagramModified();
     }
     if (linked) *linked = done;

@@ -55,7 +55,8 @@ std::string_view statusText(int32_t code)
 void SetStatusText(int32_t code)
 {
     statusPanelText() = std::string(statusText(code));
-    // A second running program says that it neither auto-saves nor recovers.
+    // A second running program says that it works in a temporary folder of
+    // its own (where it auto-saves, and whence its recovery comes back).
     if (code == 0 && TempFolderIsPrivate()) statusPanelText() += kPrivateTempFolderNote;
     // A settings file that could not be read is left alone; the user hears why.
     if (code == 0) statusPanelText() += UnreadFilesNote();

@@ -7,6 +7,7 @@
 #include "app/editing/highlighted_area.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
+#include "app/records/engine_codes.h"
 #include "app/records/stored_records.h"
 #include "app/tables/global_values.h"
 #include "app/text/engine_text_read.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int32_t kPowerPointCell = 1;
 constexpr int32_t kTransformerMiddle = 2;
-constexpr int32_t kCommonPointClass = 6;
 constexpr int32_t kTextBoxObject = 10;
 
 // A cell of the block with its place in the file, its record and its symbol's class.

@@ -21,9 +21,6 @@ inline constexpr int32_t kRotated180 = 1;
 inline constexpr int32_t kFlippedVertically = 4;
 inline constexpr int32_t kFlippedHorizontally = 8;
 
-// The common-point class.
-inline constexpr int32_t kCommonPointClass = 6;
-
 // Flag k of a connection point's line-code entry (0 draws its stub, 1 takes a wire).
 constexpr bool lineCodeFlag(int32_t entry, int32_t flag) { return ((entry >> flag) & 1) != 0; }
 

@@ -37,6 +37,7 @@ inline constexpr int32_t kContactClassType = 10;
 inline constexpr int32_t kContactLocationClassType = 13;
 inline constexpr int32_t kPushButtonClassType = 14;
 inline constexpr int32_t kFuseClass = 66;
+inline constexpr int32_t kCommonPointClass = 6;
 
 // The dimensions of the engine's cell arrays: rungs and columns.
 inline constexpr int32_t kRungDimension = 1;

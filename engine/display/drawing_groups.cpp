@@ -27,7 +27,6 @@ constexpr int32_t kLinesInside = 2;  // rubber-band mode: lines lying wholly ins
 
 std::vector<int32_t> cellGroupList;
 
-DrawingObjectArray& diagramObjects() { return *drawingObjects(kDiagramObjectSet); }
 std::span<rw::DRAWINGOBJECT> diagramRecords() { return objectRecords(diagramObjects()); }
 
 // Every cell of the diagram: rungs outermost, then columns, plane 0 then 1.

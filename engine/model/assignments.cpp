@@ -209,25 +209,61 @@ int32_t GETASSIGNMENTINDEXFROMCHILDPOSITION(int32_t rung, int32_t plane, int32_t
     return 0;
 }
 
+namespace {
+
+// The parent-position rule: a cell inside the diagram whose assignment link
+// (or device group) is the number's magnitude, a common point when a common
+// point is asked for, else none.
+struct ParentRule {
+    int32_t wanted;
+    CellField field;
+    bool commonPoint;
+    DiagramExtent extent = scanExtent();
+
+    ParentRule(int32_t number, int32_t symbolClass, int32_t byDeviceGroup)
+        : wanted(std::abs(number)), field(byDeviceGroup != 0 ? cellfield::kDeviceGroup : cellfield::kAssignmentLink),
+          commonPoint(symbolClass == kCommonPointClass)
+    {
+    }
+    bool holds(CellAddress at) const
+    {
+        if (at.rung < 1 || at.rung > extent.rungs || at.column < 1 || at.column > extent.columns) return false;
+        const PackedCell* cell = ladderCell(at);
+        if (!cell || cellValue(*cell, field) != wanted) return false;
+        return (symbolClassOf(cellValue(*cell, cellfield::kSymbolCode)) == kCommonPointClass) == commonPoint;
+    }
+};
+
+int32_t answerPosition(CellAddress at, int32_t* position)
+{
+    position[0] = at.rung;
+    position[1] = at.plane;
+    position[2] = at.column;
+    return 1;
+}
+
+} // namespace
+
 int32_t GETPARENTPOSITIONFROMPTR(int32_t number, int32_t symbolClass, int32_t byDeviceGroup, int32_t* position)
 {
     if (number == 0 || !position) return 0;
-    const int32_t wanted = std::abs(number);
-    const CellField field = byDeviceGroup != 0 ? cellfield::kDeviceGroup : cellfield::kAssignmentLink;
-    const bool wantCommonPoint = symbolClass == kCommonPointClass;
-    const DiagramExtent extent = scanExtent();
-    for (int32_t r = 1; r <= extent.rungs; ++r)
-        for (int32_t c = 1; c <= extent.columns; ++c)
-            for (int32_t p = 0; p <= 1; ++p) {
-                const PackedCell* cell = ladderCell(r, p, c);
-                if (!cell || cellValue(*cell, field) != wanted) continue;
-                const bool isCommonPoint = symbolClassOf(cellValue(*cell, cellfield::kSymbolCode)) == kCommonPointClass;
-                if (isCommonPoint != wantCommonPoint) continue;
-                position[0] = r;
-                position[1] = p;
-                position[2] = c;
-                return 1;
-            }
+    const ParentRule rule(number, symbolClass, byDeviceGroup);
+    for (int32_t r = 1; r <= rule.extent.rungs; ++r)
+        for (int32_t c = 1; c <= rule.extent.columns; ++c)
+            for (int32_t p = 0; p <= 1; ++p)
+                if (rule.holds({r, p, c})) return answerPosition({r, p, c}, position);
+    return 0;
+}
+
+int32_t GETPARENTPOSITIONAMONGCELLS(int32_t number, int32_t symbolClass, int32_t byDeviceGroup, const int32_t* cells,
+                                    int32_t count, int32_t* position)
+{
+    if (number == 0 || !position || !cells) return 0;
+    const ParentRule rule(number, symbolClass, byDeviceGroup);
+    for (int32_t i = 0; i < count; ++i) {
+        const CellAddress at{cells[3 * i], cells[3 * i + 1], cells[3 * i + 2]};
+        if (rule.holds(at)) return answerPosition(at, position);
+    }
     return 0;
 }
 

@@ -23,7 +23,6 @@
 namespace rw16 {
 namespace {
 
-DrawingObjectArray& diagramObjects() { return *drawingObjects(kDiagramObjectSet); }
 
 // Removes object n of set 0 and its grid reference, closing both gaps.
 void eraseDiagramObject(int32_t n)

@@ -50,6 +50,7 @@ constexpr int32_t kPictureSlotsAtLoad = 9;
 } // namespace
 
 DrawingObjectArray* drawingObjects(int32_t set) { return validSet(set) ? &tables().objects[set] : nullptr; }
+DrawingObjectArray& diagramObjects() { return tables().objects[kDiagramObjectSet]; }
 TextArray* drawingTexts(int32_t set) { return validSet(set) ? &tables().texts[set] : nullptr; }
 GridReferenceArray& gridReferences() { return tables().gridReferences; }
 DrawingObjectArray& legendObjects() { return tables().legendObjects; }

@@ -85,6 +85,8 @@ enum LegendSizeValue : int32_t { kLegendWidth = 1, kLegendHeight = 2, kLegendLef
 // --- Tables -----------------------------------------------------------------
 // nullptr for a set other than 0 or 1.
 DrawingObjectArray* drawingObjects(int32_t set);
+// Set 0, the diagram's drawing layer.
+DrawingObjectArray& diagramObjects();
 TextArray* drawingTexts(int32_t set);
 GridReferenceArray& gridReferences();
 DrawingObjectArray& legendObjects();

@@ -18,7 +18,6 @@ int32_t handleCounter = 1;
 
 int32_t nextPositive(int32_t value) { return value == std::numeric_limits<int32_t>::max() ? 1 : value + 1; }
 
-DrawingObjectArray& diagramObjects() { return *drawingObjects(kDiagramObjectSet); }
 
 rw::DRAWINGOBJECT* objectOf(int32_t set, int32_t n)
 {

@@ -21,4 +21,14 @@ inline void answerFirstStartQuestions(const QString& home, const QString& docume
     if (file.open(QIODevice::WriteOnly)) file.write(QByteArrayLiteral("[Learning Center Information]\r\nResult=1\r\n"));
 }
 
+// Points HOME at `home`, where the first start's question is answered, for a
+// program started in this process; the HOME it replaced, to be put back.
+inline QByteArray enterHome(const QString& home)
+{
+    QByteArray replaced = qgetenv("HOME");
+    qputenv("HOME", home.toUtf8());
+    answerFirstStartQuestions(home);
+    return replaced;
+}
+
 } // namespace relaywright::testing

@@ -67,6 +67,25 @@ inline void unloadProgram()
     document_test::ClearedDocuments::clearAll();
 }
 
+// The start-up environment of the program in this process: the build's
+// program folder, the current folder kept, the command line `arguments` (as
+// main() hands them on) and a screen of `screenWidth` x `screenHeight`.
+inline StartupEnvironment startupEnvironment(int32_t screenWidth = 1024, int32_t screenHeight = 768,
+                                             const QStringList& arguments = {})
+{
+    std::vector<QByteArray> argumentBytes{QByteArrayLiteral("relaywright")};
+    for (const QString& argument : arguments) argumentBytes.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& bytes : argumentBytes) argv.push_back(bytes.data());
+    StartupEnvironment environment;
+    environment.takeArguments(static_cast<int>(argv.size()), argv.data());
+    environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
+    environment.setCurrentFolder = false;
+    environment.screenWidth = screenWidth;
+    environment.screenHeight = screenHeight;
+    return environment;
+}
+
 class ProgramInHome {
 public:
     ProgramInHome() = default;
@@ -88,23 +107,12 @@ public:
     // not get ready.
     frmmain* start(int32_t screenWidth = 1024, int32_t screenHeight = 768, const QStringList& arguments = {})
     {
-        savedHome_ = qgetenv("HOME");
         savedSettingsFolder_ = SettingsFolder();
         for (int32_t window : {0, 1}) savedScroll_[window] = {GETDLLHSCROLL(window), GETDLLVSCROLL(window)};
-        qputenv("HOME", homePath_.toUtf8());
-        relaywright::testing::answerFirstStartQuestions(homePath_);
-        std::vector<QByteArray> argumentBytes{QByteArrayLiteral("relaywright")};
-        for (const QString& argument : arguments) argumentBytes.push_back(argument.toUtf8());
-        std::vector<char*> argv;
-        for (QByteArray& bytes : argumentBytes) argv.push_back(bytes.data());
-        StartupEnvironment environment;
-        environment.takeArguments(static_cast<int>(argv.size()), argv.data());
-        environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
-        environment.setCurrentFolder = false;
-        environment.screenWidth = screenWidth;
-        environment.screenHeight = screenHeight;
+        savedHome_ = relaywright::testing::enterHome(homePath_);
         SetPlainMessageHandler([](const std::string&, PlainIcon) {});
-        if (InitializeProgram(environment) != StartupResult::Ready) return nullptr;
+        if (InitializeProgram(startupEnvironment(screenWidth, screenHeight, arguments)) != StartupResult::Ready)
+            return nullptr;
         HideSplashScreen(); // as a click on it would
         return mainWindow();
     }

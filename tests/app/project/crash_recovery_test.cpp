@@ -47,16 +47,6 @@ float childClock() { return childTime; }
 std::string dataRoot(const std::string& home) { return home + "/Documents/ZPK Software/Relaywright"; }
 std::string readyMarker(const std::string& home) { return home + "/child_ready"; }
 
-StartupEnvironment startupEnvironment()
-{
-    StartupEnvironment environment;
-    environment.programFolder = QCoreApplication::applicationDirPath().toStdString();
-    environment.setCurrentFolder = false;
-    environment.screenWidth = 1024;
-    environment.screenHeight = 768;
-    return environment;
-}
-
 int32_t editedSymbol()
 {
     rw::LADINDEX cell{};
@@ -95,12 +85,11 @@ bool editAndAutoSave(int32_t symbol)
 // auto-save clock; every question is answered with `answer`.
 StartupResult startIn(const QString& home, testing::MessageRecorder& messages, int32_t answer = msgbox::kResultNo)
 {
-    const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", home.toUtf8());
+    const QByteArray savedHome = testing::enterHome(home);
     SetPlainMessageHandler([](const std::string&, PlainIcon) {});
     SetAutoSaveClock(&childClock);
     messages.answer(answer);
-    const StartupResult started = InitializeProgram(startupEnvironment());
+    const StartupResult started = InitializeProgram(program_test::startupEnvironment());
     qputenv("HOME", savedHome);
     return started;
 }
@@ -122,9 +111,7 @@ TEST(CrashRecovery, DISABLED_ChildEditsAutoSavesAndWaitsToBeKilled)
     if (qEnvironmentVariableIsEmpty(kChildSwitch)) GTEST_SKIP() << "runs as the crash test's child only";
     const std::string home = qEnvironmentVariable("HOME").toStdString();
     testing::MessageRecorder messages;
-    SetPlainMessageHandler([](const std::string&, PlainIcon) {});
-    SetAutoSaveClock(&childClock);
-    ASSERT_EQ(InitializeProgram(startupEnvironment()), StartupResult::Ready);
+    ASSERT_EQ(startIn(QString::fromStdString(home), messages), StartupResult::Ready);
     ASSERT_TRUE(AutoSaveActive());
     ASSERT_NE(editedSymbol(), kEditedSymbol);
 
@@ -160,14 +147,8 @@ TEST(CrashRecovery, AKilledProgramsAutoSaveComesBackUnnamedAndChanged)
     ASSERT_TRUE(fs::exists(temp + "/" + kTempFolderLockName)) << "the killed program's lock is left behind";
 
     // Started again: the dead program's lock is stale, so this run owns the folder.
-    const QByteArray savedHome = qgetenv("HOME");
-    qputenv("HOME", homeFolder.path().toUtf8());
     testing::MessageRecorder messages;
-    SetPlainMessageHandler([](const std::string&, PlainIcon) {});
-    messages.answer(msgbox::kResultYes);
-    const StartupResult started = InitializeProgram(startupEnvironment());
-    qputenv("HOME", savedHome);
-    ASSERT_EQ(started, StartupResult::Ready);
+    ASSERT_EQ(startIn(homeFolder.path(), messages, msgbox::kResultYes), StartupResult::Ready);
     EXPECT_FALSE(TempFolderIsPrivate());
     ASSERT_GE(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, crashRecoveryQuestion());
@@ -176,9 +157,7 @@ TEST(CrashRecovery, AKilledProgramsAutoSaveComesBackUnnamedAndChanged)
     EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
     EXPECT_EQ(StatusPanelText(), "Ladder Diagram Design");
 
-    program_test::unloadProgram();
-    ReleaseTempFolder();
-    SetPlainMessageHandler(nullptr);
+    endProgram();
     EXPECT_FALSE(fs::exists(temp + "/autosave.tmp")) << "a normal end deletes it";
 }
 
@@ -187,7 +166,6 @@ TEST(CrashRecovery, AKilledProgramsAutoSaveComesBackUnnamedAndChanged)
 TEST(CrashRecovery, ASecondProgramAutoSavesInItsPrivateFolderAndLeavesTheFirstOnesFileAlone)
 {
     QTemporaryDir homeFolder;
-    testing::answerFirstStartQuestions(homeFolder.path());
     const std::string temp = dataRoot(homeFolder.path().toStdString()) + "/Temp";
     fs::create_directories(temp);
     std::ofstream(temp + "/autosave.tmp") << "left by the first program";
@@ -217,7 +195,6 @@ TEST(CrashRecovery, ASecondProgramAutoSavesInItsPrivateFolderAndLeavesTheFirstOn
 TEST(CrashRecovery, ALockLeftByACrashOnAnotherComputerKeepsNeitherTheRecoveryNorTheAutoSave)
 {
     QTemporaryDir homeFolder;
-    testing::answerFirstStartQuestions(homeFolder.path());
     const std::string temp = dataRoot(homeFolder.path().toStdString()) + "/Temp";
     {
         testing::MessageRecorder messages;

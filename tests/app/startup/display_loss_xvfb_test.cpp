@@ -24,7 +24,7 @@ TEST_F(ProgramUnderX, AProgramWhoseDisplayGoesAwayWritesItsRecoveryAndEndsWithou
     ASSERT_TRUE(answer("Escape", false));
 
     x_.killServer();
-    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "the program went on without its display";
+    ASSERT_TRUE(waitForEnd(program_)) << "the program went on without its display";
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit) << "the program crashed at its end";
     EXPECT_TRUE(program_.exitCode() == 0 || program_.exitCode() == 1) << "exit code " << program_.exitCode();
 

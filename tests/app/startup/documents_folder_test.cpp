@@ -40,10 +40,6 @@ protected:
         dirs.close();
         qputenv("HOME", home_.toUtf8());
         qunsetenv("XDG_CONFIG_HOME");
-        environment_.programFolder = QCoreApplication::applicationDirPath().toStdString();
-        environment_.setCurrentFolder = false;
-        environment_.screenWidth = 1024;
-        environment_.screenHeight = 768;
         SetPlainMessageHandler([this](const std::string& text, PlainIcon) { plain_ += text + "\n"; });
     }
     void TearDown() override
@@ -60,7 +56,7 @@ protected:
     QString home_;
     QByteArray savedHome_ = qgetenv("HOME");
     QByteArray savedConfig_ = qgetenv("XDG_CONFIG_HOME");
-    StartupEnvironment environment_;
+    StartupEnvironment environment_ = program_test::startupEnvironment();
     testing::MessageRecorder messages_;
     std::string plain_; // the plain messages, to tell why a start ended
 };

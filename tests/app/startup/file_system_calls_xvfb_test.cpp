@@ -12,7 +12,6 @@
 #include "app/project/start_new_diagram.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
-#include "tests/app/editing/library_test_support.h"
 #include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
@@ -277,7 +276,7 @@ protected:
         startProgram();
         ASSERT_TRUE(waitFor([this] { return startUpDone(); })) << "the first start did not complete";
         program_.terminate();
-        ASSERT_TRUE(program_.waitForFinished(kTracedWaitMs));
+        ASSERT_TRUE(waitForEnd(program_, kTracedWaitMs));
     }
 
     program_test::TestFolders t_;
@@ -297,9 +296,7 @@ void saveDiagramAt(const program_test::TestFolders& t, const fs::path& path, int
     ASSERT_EQ(StartNewDiagram(0, 0), 0);
     if (rungs > 0) bench::buildLargeDiagram(rungs, columns);
     ASSERT_EQ(SaveDiagramToPath(t.folder.string() + "/", "seed.lad"), 0);
-    SIZELADINDEXARRAY(0, 0);
-    library_test::emptySymbolTables();
-    SIZEPOWERPOINTARRAY(0);
+    emptyEngineTables();
     fs::create_directories(path.parent_path());
     fs::rename(t.folder / "seed.lad", path);
 }
@@ -334,7 +331,7 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     // its close box does; the X menu cannot be reached by sent keys).
     const double exitStarted = secondsNow();
     x_.requestClose(*mainWindow());
-    ASSERT_TRUE(program_.waitForFinished(kTracedWaitMs)) << "the close did not end the program";
+    ASSERT_TRUE(waitForEnd(program_, kTracedWaitMs)) << "the close did not end the program";
     EXPECT_EQ(program_.exitCode(), 0);
 
     const std::vector<Call> calls = readCalls(trace);
@@ -428,7 +425,7 @@ TEST_F(ProgramCalls, TerminationWritesEachSettingsFileOnce)
     program_.waitForFinished(500);
     const double ending = secondsNow();
     ASSERT_EQ(::kill(programPid(), SIGTERM), 0);
-    ASSERT_TRUE(program_.waitForFinished(kTracedWaitMs)) << "SIGTERM did not end the program";
+    ASSERT_TRUE(waitForEnd(program_, kTracedWaitMs)) << "SIGTERM did not end the program";
     EXPECT_EQ(program_.exitCode(), 0);
 
     const CallCounts end = countCalls(readCalls(trace), ending, 1e12, dataRoot_.string());
@@ -468,7 +465,7 @@ TEST_F(ProgramCalls, ANameInCodePageBytesOpensFromTheCommandLineAndSavesOverItse
             << "the save did not write the file";
         EXPECT_FALSE(dialog(" Save", false)) << "the save asked for a name: the file was not opened";
         program_.terminate();
-        ASSERT_TRUE(program_.waitForFinished(kTracedWaitMs));
+        ASSERT_TRUE(waitForEnd(program_, kTracedWaitMs));
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
         EXPECT_EQ(names, std::vector<std::string>{c.name});

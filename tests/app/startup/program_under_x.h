@@ -47,6 +47,14 @@ inline bool waitFor(QProcess& program, const std::function<bool()>& done, int mi
     return true;
 }
 
+// Waits for the program's end. One that has ended already, as a waitFor()
+// may have seen it end, counts as ended: Qt's waitForFinished answers false
+// for a process that is no longer running.
+inline bool waitForEnd(QProcess& program, int milliseconds = kWaitMs)
+{
+    return program.state() == QProcess::NotRunning || program.waitForFinished(milliseconds);
+}
+
 inline bool logHolds(const fs::path& log, const char* line)
 {
     QFile file(QString::fromStdString(log.string()));
@@ -210,7 +218,7 @@ protected:
         ASSERT_TRUE(waitPastNotices([&] { return mainWindow() && startupLogHolds(plan.home, "Intialize completed"); }));
         program_.terminate();
         ASSERT_TRUE(answer("n", true)) << "the recovered diagram did not count as changed";
-        ASSERT_TRUE(program_.waitForFinished(kWaitMs));
+        ASSERT_TRUE(waitForEnd(program_));
         EXPECT_EQ(program_.exitCode(), 0);
         EXPECT_FALSE(fs::exists(recovery)) << "a normal end removes it";
     }

@@ -65,7 +65,7 @@ TEST_F(ProgramUnderX, WindowManagerCloseOfAChangedProgramAsksCancelKeepsItNoEnds
 
     x_.requestClose(*mainWindow());
     ASSERT_TRUE(answer("n", true)) << "the second close did not ask";
-    ASSERT_TRUE(program_.waitForFinished(kWaitMs));
+    ASSERT_TRUE(waitForEnd(program_));
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program_.exitCode(), 0);
     EXPECT_FALSE(fs::exists(temp / "autosave.tmp"));
@@ -104,7 +104,7 @@ TEST_F(ProgramUnderX, TerminationEndsTheProgramAtEveryMomentOfTheStartUp)
         ASSERT_TRUE(program_.waitForStarted(10000)) << moment.name;
         ASSERT_TRUE(waitFor(program_, [&] { return moment.reached(home); })) << moment.name << " never came";
         program_.terminate();
-        EXPECT_TRUE(program_.waitForFinished(kWaitMs)) << "SIGTERM " << moment.name << " left the program running";
+        EXPECT_TRUE(waitForEnd(program_)) << "SIGTERM " << moment.name << " left the program running";
         TearDown();
     }
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);
@@ -131,7 +131,7 @@ TEST_F(ProgramUnderX, SecondTerminationWhileTheCloseAsksEndsTheProgramKeepingThe
     program_.terminate();
     ASSERT_TRUE(waitFor(program_, [this] { return question().has_value(); })) << "the close did not ask to save";
     program_.terminate();
-    ASSERT_TRUE(program_.waitForFinished(kWaitMs)) << "the second SIGTERM left the program running";
+    ASSERT_TRUE(waitForEnd(program_)) << "the second SIGTERM left the program running";
     EXPECT_TRUE(fs::exists(temp / "autosave.tmp"));
 }
 
@@ -148,7 +148,7 @@ TEST_F(ProgramUnderX, AnEditWithAutoSaveOffSurvivesTerminationAndTheKillAfterIt)
     program_.terminate();
     ASSERT_TRUE(waitFor(program_, [this] { return question().has_value(); })) << "the close did not ask to save";
     program_.kill();
-    ASSERT_TRUE(program_.waitForFinished(kWaitMs));
+    ASSERT_TRUE(waitForEnd(program_));
     expectTheNextStartRecoversTheCut(plan);
 }
 

@@ -36,13 +36,7 @@ class Startup : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedHome_ = qgetenv("HOME");
-        qputenv("HOME", home_.path().toUtf8());
-        relaywright::testing::answerFirstStartQuestions(home_.path());
-        environment_.programFolder = QCoreApplication::applicationDirPath().toStdString();
-        environment_.setCurrentFolder = false;
-        environment_.screenWidth = 1024;
-        environment_.screenHeight = 768;
+        savedHome_ = relaywright::testing::enterHome(home_.path());
         SetPlainMessageHandler([this](const std::string& text, PlainIcon) { plain_.push_back(text); });
     }
     void TearDown() override
@@ -74,7 +68,7 @@ protected:
     QTemporaryDir home_;
     QTemporaryDir program_;
     QByteArray savedHome_;
-    StartupEnvironment environment_;
+    StartupEnvironment environment_ = program_test::startupEnvironment();
     relaywright::testing::MessageRecorder messages_;
     std::vector<std::string> plain_;
 };

@@ -14,11 +14,11 @@
 #include "app/startup/startup_services.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
-#include "tests/app/editing/library_test_support.h"
 #include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 #include "tests/app/program_window_support.h"
+#include "tests/app/startup/program_under_x.h"
 #include "tests/app/x_session.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::XSession;
 
-constexpr int kWaitMs = 60000;
 // A minute's auto-save delay, run out on a loaded machine.
 constexpr int kAutoSaveWaitMs = 240000;
 
@@ -86,13 +85,6 @@ Shape engineDiagram()
         for (int32_t c = 1; c <= size.Columns; ++c)
             for (int32_t p = 0; p <= 1; ++p) shape.symbols += GETLADINDEXSYMBOLPTR(r, p, c) != 0;
     return shape;
-}
-
-void emptyEngineTables()
-{
-    SIZELADINDEXARRAY(0, 0);
-    library_test::emptySymbolTables();
-    SIZEPOWERPOINTARRAY(0);
 }
 
 // The shape of the diagram in a file.
@@ -237,7 +229,7 @@ TEST_F(TwoProgramsUnderX, BothEditsSurviveASessionsEndAndComeBackAtTheNextStarts
         << "a recovery file was not written";
     for (QProcess& program : programs_) {
         program.kill();
-        ASSERT_TRUE(program.waitForFinished(kWaitMs));
+        ASSERT_TRUE(waitForEnd(program));
     }
 
     for (int i = 0; i < 2; ++i) {

@@ -53,7 +53,7 @@ size_t firstCaptionOffset(const GlobalDataFileContent& content)
     return encodeGlobalDataFile(noCaptions).size() - 4 - 2 * kFrameCaptionCount;
 }
 
-struct Box {
+struct ShownBox {
     std::string text;
     std::uint32_t type;
 };
@@ -83,7 +83,7 @@ protected:
 
     QTemporaryDir dir;
     user::MessageBoxHandler previous;
-    std::vector<Box> boxes;
+    std::vector<ShownBox> boxes;
     std::vector<int> answers;
     std::function<void(size_t)> onBox;
 };
@@ -207,7 +207,7 @@ TEST_F(GlobalValuesLoad, FailuresShowTheirMessagesAndStopTheProgram)
     struct Case {
         const char* what;
         std::vector<uint8_t> file; // empty: no file
-        std::vector<Box> expected;
+        std::vector<ShownBox> expected;
     };
     std::vector<uint8_t> badTag = good;
     badTag.back() = 0;

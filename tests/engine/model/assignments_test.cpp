@@ -121,6 +121,28 @@ TEST_F(Assignments, ParentPositionFromALinkNumber)
         EXPECT_EQ(GETPARENTPOSITIONFROMPTR(c.number, c.symbolClass, c.byGroup, out.data()), c.found) << c.number;
         EXPECT_EQ(out, c.position) << c.number;
     }
+
+    // The same rule over the cells given (rung, plane, column), in their
+    // order; a cell outside the diagram is passed over.
+    struct Among {
+        std::vector<int32_t> cells;
+        int32_t symbolClass, byGroup, found;
+        std::array<int32_t, 3> position;
+    };
+    const Among among[] = {
+        {{1, 0, 2, 2, 1, 1, 3, 0, 3}, 0, 0, 1, {2, 1, 1}},
+        {{2, 1, 1, 1, 0, 2}, kCommonPointClass, 0, 1, {1, 0, 2}},
+        {{2, 1, 1, 3, 0, 3}, 0, 1, 1, {3, 0, 3}},
+        {{1, 0, 1, 999, 0, 2, 2, -1, 1}, 0, 0, 0, {0, 0, 0}},
+        {{}, 0, 0, 0, {0, 0, 0}},
+    };
+    for (const Among& c : among) {
+        std::array<int32_t, 3> out{};
+        const auto count = static_cast<int32_t>(c.cells.size() / 3);
+        EXPECT_EQ(GETPARENTPOSITIONAMONGCELLS(4, c.symbolClass, c.byGroup, c.cells.data(), count, out.data()), c.found)
+            << count << " cells";
+        EXPECT_EQ(out, c.position) << count << " cells";
+    }
 }
 
 TEST_F(Assignments, ChildOutsideTheHighlightedBlock)
