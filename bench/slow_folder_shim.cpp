@@ -12,13 +12,15 @@
 // stream opened under the folder is a cookie stream over the descriptor,
 // whose reads, writes, seeks and close are the calls below (each delayed as
 // the system call it is); realpath pays one call for each name it resolves
-// there.
+// there, remove its unlink (and rmdir), a listing its folder's status and
+// each buffer of entries it fills.
 #undef _FORTIFY_SOURCE
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
 #endif
 #include <dirent.h>
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -28,6 +30,8 @@
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/time.h>
+#include <sys/inotify.h>
+#include <sys/sendfile.h>
 #include <sys/uio.h>
 #include <sys/xattr.h>
 #include <time.h>
@@ -287,28 +291,76 @@ FILE* fopen64(const char* path, const char* mode)
     return under(path) ? openStream(path, mode) : real_fopen64(path, mode);
 }
 
+// A listing: opendir opens the folder and takes its status; fdopendir takes
+// the status of a folder opened before.
 DIR* opendir(const char* path)
 {
     REAL(opendir);
     const int slow = under(path);
-    if (slow) delayCall();
+    if (slow) {
+        delayCall();
+        delayCall();
+    }
     DIR* dir = real_opendir(path);
     if (dir) track(dirfd(dir), slow);
     return dir;
 }
 
+DIR* fdopendir(int fd)
+{
+    REAL(fdopendir);
+    if (tracked(fd)) delayCall();
+    return real_fdopendir(fd);
+}
+
+// readdir answers from a buffer it fills a call at a time (32 KiB of
+// entries a call), and one more call finds the end: the fill is delayed, not
+// each entry.
+constexpr size_t kListingBuffer = 32768;
+static size_t listedBytes[kMaxFd]; // of the folder's entries since its last fill
+
+static void startListing(int fd)
+{
+    if (fd >= 0 && fd < kMaxFd) listedBytes[fd] = 0;
+}
+
+extern "C++" {
+template <typename Entry>
+static Entry* readSlowly(DIR* dir, Entry* (*realReaddir)(DIR*))
+{
+    const int fd = dirfd(dir);
+    if (!tracked(fd)) return realReaddir(dir);
+    const bool fills = listedBytes[fd] == 0;
+    if (fills) delayCall();
+    Entry* entry = realReaddir(dir);
+    if (!entry) {
+        if (!fills) delayCall(); // the call that found the end
+        listedBytes[fd] = 0;
+        return entry;
+    }
+    listedBytes[fd] += entry->d_reclen;
+    if (listedBytes[fd] >= kListingBuffer) listedBytes[fd] = 0;
+    return entry;
+}
+} // extern "C++"
+
 struct dirent* readdir(DIR* dir)
 {
     REAL(readdir);
-    if (tracked(dirfd(dir))) delayCall();
-    return real_readdir(dir);
+    return readSlowly(dir, real_readdir);
 }
 
 struct dirent64* readdir64(DIR* dir)
 {
     REAL(readdir64);
-    if (tracked(dirfd(dir))) delayCall();
-    return real_readdir64(dir);
+    return readSlowly(dir, real_readdir64);
+}
+
+void rewinddir(DIR* dir)
+{
+    REAL(rewinddir);
+    startListing(dirfd(dir));
+    real_rewinddir(dir);
 }
 
 int closedir(DIR* dir)
@@ -317,6 +369,7 @@ int closedir(DIR* dir)
     const int fd = dirfd(dir);
     if (tracked(fd)) delayCall();
     track(fd, 0);
+    startListing(fd);
     return real_closedir(dir);
 }
 
@@ -333,6 +386,14 @@ int fclose(FILE* file)
     REAL(fclose);
     dropStream(file);
     return real_fclose(file); // a cookie stream's writes and close are its own calls
+}
+
+// remove unlinks, and removes a folder, inside glibc: the same calls here.
+int remove(const char* path)
+{
+    if (unlink(path) == 0) return 0;
+    if (errno != EISDIR && errno != EPERM) return -1;
+    return rmdir(path);
 }
 
 // realpath resolves a name at a time inside glibc: one call for each name
@@ -393,6 +454,7 @@ SLOW_PATH_CALL(int, setxattr, (const char* p, const char* n, const void* v, size
 SLOW_PATH_CALL(int, lsetxattr, (const char* p, const char* n, const void* v, size_t s, int f), p, (p, n, v, s, f))
 SLOW_PATH_CALL(ssize_t, listxattr, (const char* p, char* l, size_t s), p, (p, l, s))
 SLOW_PATH_CALL(ssize_t, llistxattr, (const char* p, char* l, size_t s), p, (p, l, s))
+SLOW_PATH_CALL(int, inotify_add_watch, (int i, const char* p, uint32_t m), p, (i, p, m))
 
 // Calls on a path relative to a folder opened before.
 #define SLOW_AT_CALL(ret, name, params, dir, path, args) \
@@ -455,6 +517,18 @@ SLOW_FD_CALL(ssize_t, fgetxattr, (int f, const char* n, void* v, size_t s), f, (
 SLOW_FD_CALL(int, fsetxattr, (int f, const char* n, const void* v, size_t s, int g), f, (f, n, v, s, g))
 SLOW_FD_CALL(int, fallocate, (int f, int m, off_t o, off_t l), f, (f, m, o, l))
 SLOW_FD_CALL(int, posix_fallocate, (int f, off_t o, off_t l), f, (f, o, l))
-SLOW_FD_CALL(ssize_t, copy_file_range, (int f, off64_t* a, int g, off64_t* b, size_t n, unsigned int x), f, (f, a, g, b, n, x))
+
+// Calls between two files: slow when either was opened under the folder.
+#define SLOW_TWO_FD_CALL(ret, name, params, fd, otherFd, args) \
+    ret name params                                            \
+    {                                                          \
+        REAL(name);                                            \
+        if (tracked(fd) || tracked(otherFd)) delayCall();      \
+        return real_##name args;                               \
+    }
+SLOW_TWO_FD_CALL(ssize_t, copy_file_range, (int f, off64_t* a, int g, off64_t* b, size_t n, unsigned int x), f, g,
+                 (f, a, g, b, n, x))
+SLOW_TWO_FD_CALL(ssize_t, sendfile, (int g, int f, off_t* o, size_t n), g, f, (g, f, o, n))
+SLOW_TWO_FD_CALL(ssize_t, sendfile64, (int g, int f, off64_t* o, size_t n), g, f, (g, f, o, n))
 
 } // extern "C"
