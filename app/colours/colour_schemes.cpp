@@ -19,20 +19,34 @@
 namespace relaywright {
 namespace {
 
+bool sameSchemeName(std::string_view a, std::string_view b)
+{
+    return rw::codepage::equalsNoCase(rw::le::trim(a), rw::le::trim(b));
+}
+
+std::string damagedFileText(const std::string& file)
+{
+    return "The colour scheme file \"" + file + "\" is damaged and cannot be read. The built-in colour scheme \"" +
+           kDefaultColorSchemeName + "\" is used instead.";
+}
+
 // The scheme file read whole (a few records: one read, not a seek and a
 // read a record); not `ok()` when it is missing, unreadable or damaged (a
-// length that is not a whole number of records).
+// length that is not a whole number of records: `damaged()`).
 class SchemeFileReader {
 public:
     explicit SchemeFileReader(const std::string& file)
     {
         rw::WholeFileRead read = rw::readWholeFile(toFileSystemPath(file));
-        if (read.error != 0 || read.bytes.size() % kColorSchemeSize != 0) return;
+        if (read.error != 0) return;
+        damaged_ = read.bytes.size() % kColorSchemeSize != 0;
+        if (damaged_) return;
         bytes_ = std::move(read.bytes);
         ok_ = true;
     }
 
     bool ok() const { return ok_; }
+    bool damaged() const { return damaged_; }
     int64_t count() const { return static_cast<int64_t>(bytes_.size() / kColorSchemeSize); }
 
     // Record n (from 1); nullopt outside 1..count.
@@ -44,15 +58,24 @@ public:
         return decodeColorScheme(bytes);
     }
 
+    // The number of the first record named `name` (from 1): 0 when none is,
+    // -1 when the file is not ok.
+    int32_t find(std::string_view name) const
+    {
+        if (!ok_) return -1;
+        for (int64_t n = 1; n <= count() && n <= INT32_MAX; ++n) {
+            const auto found = record(n);
+            if (!found) return -1;
+            if (sameSchemeName(found->Name, name)) return static_cast<int32_t>(n);
+        }
+        return 0;
+    }
+
 private:
     std::vector<uint8_t> bytes_;
     bool ok_ = false;
+    bool damaged_ = false;
 };
-
-bool sameSchemeName(std::string_view a, std::string_view b)
-{
-    return rw::codepage::equalsNoCase(rw::le::trim(a), rw::le::trim(b));
-}
 
 } // namespace
 
@@ -67,17 +90,7 @@ int32_t ReadColorScheme(const std::string& file, int32_t recordNumber, ColorSche
     return 0;
 }
 
-int32_t FindColorScheme(const std::string& file, std::string_view name)
-{
-    SchemeFileReader reader(file);
-    if (!reader.ok()) return -1;
-    for (int64_t n = 1; n <= reader.count() && n <= INT32_MAX; ++n) {
-        const auto record = reader.record(n);
-        if (!record) return -1;
-        if (sameSchemeName(record->Name, name)) return static_cast<int32_t>(n);
-    }
-    return 0;
-}
+int32_t FindColorScheme(const std::string& file, std::string_view name) { return SchemeFileReader(file).find(name); }
 
 int32_t ReadColorSchemeNames(const std::string& file, std::vector<std::string>& names)
 {
@@ -117,9 +130,7 @@ std::string ColorSchemeFileProblem(const std::string& file)
     if (!std::filesystem::is_regular_file(path, error)) return {};
     const auto length = std::filesystem::file_size(path, error);
     if (!error && length % kColorSchemeSize == 0) return {};
-    return "The colour scheme file \"" + file +
-           "\" is damaged and cannot be read. The built-in colour scheme \"" + kDefaultColorSchemeName +
-           "\" is used instead.";
+    return damagedFileText(file);
 }
 
 void SetDefaultColorScheme(ColorScheme& display) { applyDefaultColorScheme(display); }
@@ -178,10 +189,14 @@ void handSchemeToEngine(int32_t slot, const ColorScheme& scheme)
 
 std::string SelectDisplayScheme(const std::string& file, std::string_view name, ColorScheme& display)
 {
-    const std::string problem = ColorSchemeFileProblem(file);
-    if (ReadColorScheme(file, FindColorScheme(file, name), display) == -1) SetDefaultColorScheme(display);
+    // The file read once (on a network disk each read is a round trip); only
+    // one that could not be read is looked at again for the message.
+    const SchemeFileReader reader(file);
+    if (const auto named = reader.record(reader.find(name))) display = *named;
+    else SetDefaultColorScheme(display);
     MakeSchemeColorsDisplayable(display);
-    return problem;
+    if (reader.damaged()) return damagedFileText(file);
+    return reader.ok() ? std::string() : ColorSchemeFileProblem(file);
 }
 
 } // namespace relaywright

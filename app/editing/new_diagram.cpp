@@ -250,7 +250,6 @@ void ClearDiagramData(const NewDiagramContext& context)
     ClearLegendData(context);
     clearLabelDocument();
     ADDFONTNAMETOFONTTABLE(DefaultFontName().c_str());
-    DeleteAllBitmapTempFiles(context.tempFolder);
 }
 
 int32_t CreateNewDiagram(ProjectTemplateRecord& settings, const std::string& /*name*/, bool ask,
