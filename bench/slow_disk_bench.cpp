@@ -4,7 +4,7 @@
 // calls' delay more than local), and its end through File > Exit (the
 // settings written, the temporary files removed), with the home folder on a slowed
 // file system beside the same on the local disk, in one run. The slowed file
-// system is the preloaded shim bench/slow_folder_shim.c: it adds a fixed
+// system is the preloaded shim bench/slow_folder_shim.cpp: it adds a fixed
 // delay to every call on a path under the home folder and on files opened
 // there (FUSE needs a mount this sandbox may refuse). Each figure is the
 // median of the runs (at least 3); the shim counts the calls, so each line
