@@ -191,6 +191,8 @@ SecondWindowAccess SecondWindowAccess::current()
 
 SecondWindowTabSettings SecondWindowTabSettings::read()
 {
+    // Read at every interface update: one read of the file serves the keys.
+    const IniBatch eachFileReadOnce;
     SecondWindowTabSettings s;
     s.activeHelp = tabSettingOn("Active Help", -1);
     s.properties = tabSettingOn("Properties", -1);

@@ -1,5 +1,7 @@
 #include "tests/app/x_session.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -13,6 +15,7 @@
 #endif
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace relaywright::testing {
@@ -295,6 +298,20 @@ std::string runTestSuiteInChild(const QString& suite, const QProcessEnvironment&
     const QString output = QString::fromLocal8Bit(child.readAll());
     const bool passed = finished && child.exitCode() == 0 && output.contains(QStringLiteral("[       OK ] ") + suite + ".");
     return passed ? std::string() : (output.isEmpty() ? std::string("the child printed nothing") : output.toStdString());
+}
+
+std::string runTestSuiteOnOwnXServer(const std::string& scratch, const QString& suite, const char* serverVariable,
+                                     int timeoutMs, const std::function<void(QProcessEnvironment&)>& adjust)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / scratch;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    XSession x;
+    if (!x.start(QString::fromStdString(folder.string()))) return "no X server: " + x.error();
+    QProcessEnvironment environment = environmentOnXServer(x);
+    if (adjust) adjust(environment);
+    environment.insert(QString::fromLatin1(serverVariable), x.displayName());
+    return runTestSuiteInChild(suite, environment, timeoutMs);
 }
 
 } // namespace relaywright::testing

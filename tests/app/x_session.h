@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,5 +71,11 @@ QProcessEnvironment environmentOnXServer(const XSession& x);
 // child with `environment`; "" when it passed within `timeoutMs`, else what
 // the child printed.
 std::string runTestSuiteInChild(const QString& suite, const QProcessEnvironment& environment, int timeoutMs);
+// Runs this test binary's suite `suite` in a child on a private X server of
+// its own (scratch folder `scratch` under the test's temporary folder), the
+// server's display named in the child's `serverVariable`; `adjust` may change
+// the child's environment first. "" when it passed, else why not.
+std::string runTestSuiteOnOwnXServer(const std::string& scratch, const QString& suite, const char* serverVariable,
+                                     int timeoutMs, const std::function<void(QProcessEnvironment&)>& adjust = {});
 
 } // namespace relaywright::testing

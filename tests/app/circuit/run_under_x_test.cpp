@@ -50,15 +50,8 @@ TEST(RunUnderX, OneClickOnStartRunsTheMotorTwoSecondsLaterAndStopDropsIt)
 {
     if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const fs::path folder = fs::path(::testing::TempDir()) / ("run_under_x_" + name);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    XSession x;
-    ASSERT_TRUE(x.start(QString::fromStdString(folder.string()))) << x.error();
-
-    QProcessEnvironment environment = testing::environmentOnXServer(x);
-    environment.insert(QString::fromLatin1(kServerVariable), x.displayName());
-    const std::string failure = testing::runTestSuiteInChild(QStringLiteral("RunOnXServer"), environment, 240000);
+    const std::string failure =
+        testing::runTestSuiteOnOwnXServer("run_under_x_" + name, QStringLiteral("RunOnXServer"), kServerVariable, 240000);
     EXPECT_EQ(failure, "") << "the run on the X server failed";
 }
 

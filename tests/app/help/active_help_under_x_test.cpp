@@ -48,15 +48,8 @@ constexpr const char* kServerVariable = "RW_ACTIVE_HELP_X_SERVER";
 TEST(ActiveHelpUnderX, RestingOnASymbolShowsItsPage)
 {
     if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
-    const fs::path folder = fs::path(::testing::TempDir()) / "active_help_under_x";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    XSession x;
-    ASSERT_TRUE(x.start(QString::fromStdString(folder.string()))) << x.error();
-
-    QProcessEnvironment environment = testing::environmentOnXServer(x);
-    environment.insert(QString::fromLatin1(kServerVariable), x.displayName());
-    const std::string failure = testing::runTestSuiteInChild(QStringLiteral("ActiveHelpOnXServer"), environment, 240000);
+    const std::string failure = testing::runTestSuiteOnOwnXServer("active_help_under_x", QStringLiteral("ActiveHelpOnXServer"),
+                                                                  kServerVariable, 240000);
     EXPECT_EQ(failure, "") << "the run on the X server failed";
 }
 

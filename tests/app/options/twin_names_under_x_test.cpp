@@ -59,17 +59,12 @@ constexpr const char* kServerVariable = "RW_TWIN_NAMES_X_SERVER";
 TEST(TwinNamesUnderX, EachRowOpensAndSavesItsOwnFileHoweverItIsPicked)
 {
     if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
-    const fs::path folder = fs::path(::testing::TempDir()) / "twin_names_under_x";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    XSession x;
-    ASSERT_TRUE(x.start(QString::fromStdString(folder.string()))) << x.error();
-
-    QProcessEnvironment environment = testing::environmentOnXServer(x);
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANGUAGE"}) environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
-    environment.insert(QString::fromLatin1(kServerVariable), x.displayName());
-    const std::string failure = testing::runTestSuiteInChild(QStringLiteral("TwinNamesOnXServer"), environment, 300000);
+    const std::string failure = testing::runTestSuiteOnOwnXServer(
+        "twin_names_under_x", QStringLiteral("TwinNamesOnXServer"), kServerVariable, 300000,
+        [](QProcessEnvironment& environment) {
+            for (const char* name : {"LC_ALL", "LC_CTYPE", "LANGUAGE"}) environment.remove(QString::fromLatin1(name));
+            environment.insert(QStringLiteral("LANG"), QStringLiteral("ru_RU.UTF-8"));
+        });
     EXPECT_EQ(failure, "") << "the run on the X server failed";
 }
 
