@@ -17,6 +17,7 @@
 #include "engine/rw16.h"
 #include "tests/app/circuit/run_window_points.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/program_on_x_server.h"
 #include "tests/app/program_window_support.h"
 #include "tests/app/x_session.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
@@ -55,26 +56,12 @@ TEST(RunUnderX, OneClickOnStartRunsTheMotorTwoSecondsLaterAndStopDropsIt)
     EXPECT_EQ(failure, "") << "the run on the X server failed";
 }
 
-class RunOnXServer : public ::testing::Test {
+class RunOnXServer : public testing::ProgramOnXServer {
 protected:
-    void SetUp() override
+    RunOnXServer() : ProgramOnXServer(kServerVariable, QSize(1000, 740)) {}
+    void beforeStop() override
     {
-        const QByteArray display = qgetenv(kServerVariable);
-        if (display.isEmpty() || QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "runs on the X server RunUnderX starts";
-        ASSERT_TRUE(x_.connect(QString::fromLatin1(display))) << x_.error();
-        main_ = program_.start();
-        ASSERT_NE(main_, nullptr);
-        started_ = true;
-        program_test::ProgramInHome::showSingleWindow(*main_, 1000, 740);
-        main_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
-    }
-    void TearDown() override
-    {
-        if (!started_) return;
         if (GETGLBPOWERSWITCH() != 0) PowerSwitchPress();
-        program_.stop();
     }
 
     DiagramSurfaceWidget& surface() { return main_->picwindow(0); }
@@ -88,10 +75,6 @@ protected:
 
     void click(QPoint global) { x_.click(main_->winId(), global.x(), global.y()); }
 
-    XSession x_;
-    program_test::ProgramInHome program_;
-    frmmain* main_ = nullptr;
-    bool started_ = false;
 };
 
 TEST_F(RunOnXServer, SavedStartStopCircuitRunsOnTheRealClock)

@@ -18,6 +18,7 @@
 #include "engine/rw16.h"
 #include "tests/app/circuit/run_window_points.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/program_on_x_server.h"
 #include "tests/app/program_window_support.h"
 #include "tests/app/x_session.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
@@ -53,27 +54,9 @@ TEST(ActiveHelpUnderX, RestingOnASymbolShowsItsPage)
     EXPECT_EQ(failure, "") << "the run on the X server failed";
 }
 
-class ActiveHelpOnXServer : public ::testing::Test {
+class ActiveHelpOnXServer : public testing::ProgramOnXServer {
 protected:
-    void SetUp() override
-    {
-        const QByteArray display = qgetenv(kServerVariable);
-        if (display.isEmpty() || QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "runs on the X server ActiveHelpUnderX starts";
-        ASSERT_TRUE(x_.connect(QString::fromLatin1(display))) << x_.error();
-        main_ = program_.start();
-        ASSERT_NE(main_, nullptr);
-        started_ = true;
-        program_test::ProgramInHome::showSingleWindow(*main_, 900, 700);
-        main_->move(0, 0);
-        main_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
-    }
-    void TearDown() override
-    {
-        if (!started_) return;
-        program_.stop();
-    }
+    ActiveHelpOnXServer() : ProgramOnXServer(kServerVariable, QSize(900, 700)) {}
 
     // The topic of the symbol in a cell with the power off.
     static int32_t symbolTopic(startstop::Cell c)
@@ -99,11 +82,7 @@ protected:
                waitUntil([] { return !activeHelpTimer()->isActive(); }, event_pump::kGenerousMs);
     }
 
-    XSession x_;
-    program_test::ProgramInHome program_;
-    frmmain* main_ = nullptr;
     QWidget* pane_ = nullptr;
-    bool started_ = false;
 };
 
 TEST_F(ActiveHelpOnXServer, RestingOnStartShowsItsPageOnceAndStopItsOwn)

@@ -24,6 +24,7 @@
 #include "engine/rw16.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
+#include "tests/app/program_on_x_server.h"
 #include "tests/app/program_window_support.h"
 #include "tests/app/x_session.h"
 
@@ -89,29 +90,16 @@ FileState stateOf(const fs::path& path)
     return {contents(path), info.st_ino};
 }
 
-class TwinNamesOnXServer : public ::testing::Test {
+class TwinNamesOnXServer : public testing::ProgramOnXServer {
 protected:
+    TwinNamesOnXServer() : ProgramOnXServer(kServerVariable, QSize(900, 700)) {}
     void SetUp() override
     {
-        const QByteArray display = qgetenv(kServerVariable);
-        if (display.isEmpty() || QGuiApplication::platformName() != QStringLiteral("xcb"))
-            GTEST_SKIP() << "runs on the X server TwinNamesUnderX starts";
-        ASSERT_TRUE(x_.connect(QString::fromLatin1(display))) << x_.error();
-        main_ = program_.start();
-        ASSERT_NE(main_, nullptr);
-        started_ = true;
-        program_test::ProgramInHome::showSingleWindow(*main_, 900, 700);
-        main_->move(0, 0);
-        main_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+        ProgramOnXServer::SetUp();
+        if (!started_ || HasFatalFailure()) return;
         makeTwins();
     }
-    void TearDown() override
-    {
-        if (!started_) return;
-        fs::remove_all(plans_);
-        program_.stop();
-    }
+    void beforeStop() override { fs::remove_all(plans_); }
 
     // The 1251 twin holds a new diagram, the UTF-8 twin the start/stop
     // circuit: the cells loaded tell which was opened.
@@ -216,10 +204,6 @@ protected:
     }
 
     static constexpr int kCodePageTwin = 0, kUtf8Twin = 1;
-    XSession x_;
-    program_test::ProgramInHome program_;
-    frmmain* main_ = nullptr;
-    bool started_ = false;
     fs::path plans_;
     fs::path twins_[2];
 };
