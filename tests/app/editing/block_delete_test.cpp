@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -202,6 +203,17 @@ std::vector<uint8_t> storedBytes(const std::filesystem::path& folder, const char
     return testing::readBytes(path);
 }
 
+// The diagram file the delete wrote before its walk left the renumbering to
+// its end, built from the same generated diagram and the same block by the
+// tree of that time (tests/data/block_delete, see the README there): a
+// reference that shares no walk with today's delete.
+std::vector<uint8_t> bytesBeforeTheBatchedWalk(const char* file)
+{
+    const std::filesystem::path path = std::filesystem::path(RW_TEST_DATA_DIR) / "block_delete" / file;
+    EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    return testing::readBytes(path);
+}
+
 // The block's cells removed one at a time, each removal renumbering the
 // whole table at once: what the delete did before its walk left the
 // renumbering to its end, and the stored result it must still leave.
@@ -215,7 +227,7 @@ void deleteOneByOne(rw::HighlightedArea& area)
     RefreshMultiCellSymbolPictures();
 }
 
-TEST_F(BlockDeletes, ABlockDeleteStoresWhatTheRemovalsOneByOneStore)
+TEST_F(BlockDeletes, ABlockDeleteStoresWhatTheDeleteOneCellAtATimeStored)
 {
     // The generated 30 x 20 diagram: five blocks of circuits (symbols shared
     // by every block, each with its description and terminal IDs, contacts
@@ -234,11 +246,13 @@ TEST_F(BlockDeletes, ABlockDeleteStoresWhatTheRemovalsOneByOneStore)
         const char* what;
         CellPosition first, last;
         std::function<void()> prepare;
+        const char* stored;
     } cases[] = {
-        {"rungs 8-17, through two blocks", {8, kVertical, 1}, {17, kHorizontal, 20}, [] {}},
-        {"columns 2-5 of every rung", {1, kVertical, 2}, {30, kHorizontal, 5}, [] {}},
-        {"the whole diagram", {1, kVertical, 1}, {30, kHorizontal, 20}, [] {}},
-        {"rungs 8-17 with shared and stray text indexes", {8, kVertical, 1}, {17, kHorizontal, 20}, sharedTexts},
+        {"rungs 8-17, through two blocks", {8, kVertical, 1}, {17, kHorizontal, 20}, [] {}, "rungs_8_17.lad"},
+        {"columns 2-5 of every rung", {1, kVertical, 2}, {30, kHorizontal, 5}, [] {}, "columns_2_5.lad"},
+        {"the whole diagram", {1, kVertical, 1}, {30, kHorizontal, 20}, [] {}, "whole_diagram.lad"},
+        {"rungs 8-17 with shared and stray text indexes", {8, kVertical, 1}, {17, kHorizontal, 20}, sharedTexts,
+         "rungs_8_17_shared_texts.lad"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,9 +278,12 @@ TEST_F(BlockDeletes, ABlockDeleteStoresWhatTheRemovalsOneByOneStore)
             "one-by-one.rwd");
         const std::vector<uint8_t> block = deleted(
             [](rw::HighlightedArea& area) { EXPECT_EQ(DeleteHighlightedArea(area, false), 0); }, "block.rwd");
-        EXPECT_NE(oneByOne, before);
-        EXPECT_TRUE(oneByOne == block) << "the block delete stores " << block.size() << " bytes, the removals one "
-                                       << "by one " << oneByOne.size();
+        const std::vector<uint8_t> stored = bytesBeforeTheBatchedWalk(c.stored);
+        EXPECT_NE(stored, before);
+        EXPECT_TRUE(block == stored) << "the block delete stores " << block.size() << " bytes, the delete before "
+                                     << "its walk was batched " << stored.size();
+        EXPECT_TRUE(oneByOne == stored) << "the removals one by one store " << oneByOne.size() << " bytes, the "
+                                        << "delete before its walk was batched " << stored.size();
     }
 }
 
