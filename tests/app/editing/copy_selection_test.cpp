@@ -273,7 +273,9 @@ TEST_F(Copying, EveryKindOfObjectALoadedDiagramHoldsIsReadBackAndPasted)
     for (size_t i = 0; i < objects.size(); ++i) {
         const rw::DRAWINGOBJECT& copied = file.objects->objects[i + 1];
         EXPECT_EQ(copied.ObjectType, objects[i].ObjectType) << i;
-        if (copied.ObjectType == 10) EXPECT_LT(copied.Param4, static_cast<int32_t>(file.objects->texts.size())) << i;
+        if (copied.ObjectType == 10) {
+            EXPECT_LT(copied.Param4, static_cast<int32_t>(file.objects->texts.size())) << i;
+        }
     }
 
     ClearAllSelections();

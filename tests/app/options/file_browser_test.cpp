@@ -346,8 +346,8 @@ TEST_F(FileBrowserTest, TwoNamesThatReadTheSameEachOpenAndSaveTheirOwnFile)
     const rw::testing::CodePageScope cyrillic(1251);
     const std::filesystem::path onDisk = folder;
     const std::string texts[] = {"the old archive's", "the newer copy's"};
-    const std::filesystem::path files[] = {onDisk / "\xCF\xF3\xF1\xEA.LAD", onDisk / "Пуск.LAD"};
-    for (int i = 0; i < 2; ++i) std::ofstream(files[i], std::ios::binary) << texts[i];
+    const std::filesystem::path twins[] = {onDisk / "\xCF\xF3\xF1\xEA.LAD", onDisk / "Пуск.LAD"};
+    for (int i = 0; i < 2; ++i) std::ofstream(twins[i], std::ios::binary) << texts[i];
     const auto contents = [](const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -381,8 +381,8 @@ TEST_F(FileBrowserTest, TwoNamesThatReadTheSameEachOpenAndSaveTheirOwnFile)
         EXPECT_EQ(contents(other), before);
     }
     // Each file was saved once, from its own row.
-    EXPECT_NE(contents(files[0]), contents(files[1]));
-    std::filesystem::remove(files[0]); // Qt cannot name it to remove the folder
+    EXPECT_NE(contents(twins[0]), contents(twins[1]));
+    std::filesystem::remove(twins[0]); // Qt cannot name it to remove the folder
 }
 
 TEST_F(FileBrowserTest, LeaveToReturnEmptyAcceptsABlankName)

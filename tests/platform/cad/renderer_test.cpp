@@ -70,10 +70,10 @@ private:
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
         Type type() const override { return User; }
-        void updateState(const QPaintEngineState& state) override
+        void updateState(const QPaintEngineState& changed) override
         {
-            if (state.state() & DirtyPen) pen_ = state.pen();
-            if (state.state() & DirtyBrush) brush_ = state.brush();
+            if (changed.state() & DirtyPen) pen_ = changed.pen();
+            if (changed.state() & DirtyBrush) brush_ = changed.brush();
         }
         void drawPath(const QPainterPath& path) override
         {
