@@ -146,6 +146,19 @@ protected:
         return false;
     }
 
+    // Asks the main window to close until the save question shows: the
+    // program drops a close made while it still acts on an earlier answer.
+    bool closeUntilItAsks()
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const std::optional<XSession::Window> window = mainWindow();
+            if (!window) return false;
+            x_.requestClose(*window);
+            if (waitFor(program_, [this] { return question().has_value(); }, 3000)) return true;
+        }
+        return false;
+    }
+
     // Waits for `done`, dismissing with Return any notice shown meanwhile
     // (a font the diagram names that this machine lacks).
     bool waitPastNotices(const std::function<bool()>& done)

@@ -110,7 +110,7 @@ TEST_F(ProgramUnderX, ALogoutDuringASaveToASlowShareKeepsTheEdit)
     // not written by then is lost.
     QThread::msleep(1000);
     program_.kill();
-    ASSERT_TRUE(program_.waitForFinished(kWaitMs));
+    ASSERT_TRUE(waitForEnd(program_));
 
     const int saved = symbolCellsIn(plan);
     const int recovered = symbolCellsIn(recovery);
