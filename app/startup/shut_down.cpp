@@ -25,6 +25,7 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -47,15 +48,26 @@ bool hasTmpExtension(const fs::path& path)
     return extension == ".tmp";
 }
 
+bool& closeUnderWay()
+{
+    static bool underWay = false;
+    return underWay;
+}
+
 // Runs MainWindowQueryUnload for every close event of the window it watches.
+// A close the window system asks for while one is under way (the save
+// question up, or its answer being acted on) is dropped: Qt would take it
+// as that close done and destroy the window, ending the program unasked.
 class ShutDownWatcher : public QObject {
 public:
     explicit ShutDownWatcher(QWidget& window) : QObject(&window), window_(&window) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Close) return false;
+        if (watched != window_) return dropWhileClosing(*event);
+        if (QWindow* nativeWindow = window_->windowHandle()) nativeWindow->installEventFilter(this);
         const QPointer<QWidget> window = window_;
         const bool mayClose = MainWindowQueryUnload([window] {
             QTimer::singleShot(kCloseRetryMilliseconds, window, [window] {
@@ -68,14 +80,15 @@ protected:
     }
 
 private:
+    static bool dropWhileClosing(QEvent& event)
+    {
+        if (!closeUnderWay()) return false;
+        event.ignore();
+        return true;
+    }
+
     QPointer<QWidget> window_;
 };
-
-bool& closeUnderWay()
-{
-    static bool underWay = false;
-    return underWay;
-}
 
 // The recovery file written now, its project noted for the next start.
 void writeRecoveryFileNoted()

@@ -14,6 +14,7 @@
 #include <X11/Xutil.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -64,13 +65,23 @@ struct XSession::Client {
         return std::string(plain.begin(), plain.end());
     }
 
-    bool hasType(::Window window, Atom wanted) const
+    std::vector<Atom> windowTypes(Kind kind) const
+    {
+        switch (kind) {
+        case Kind::Normal: return {atom("_NET_WM_WINDOW_TYPE_NORMAL")};
+        case Kind::Dialog: return {atom("_NET_WM_WINDOW_TYPE_DIALOG")};
+        case Kind::Menu: return {atom("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU"), atom("_NET_WM_WINDOW_TYPE_POPUP_MENU")};
+        }
+        return {};
+    }
+
+    bool hasTypeAmong(::Window window, const std::vector<Atom>& wanted) const
     {
         const std::vector<unsigned char> bytes = property(window, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM);
         for (size_t at = 0; at + sizeof(long) <= bytes.size(); at += sizeof(long)) {
             long type = 0;
             std::memcpy(&type, bytes.data() + at, sizeof type);
-            if (static_cast<Atom>(type) == wanted) return true;
+            if (std::find(wanted.begin(), wanted.end(), static_cast<Atom>(type)) != wanted.end()) return true;
         }
         return false;
     }
@@ -84,6 +95,10 @@ std::string XSession::unavailableReason()
 
 bool XSession::start(const QString& scratchFolder)
 {
+    // A session started again after killServer() must not keep the killed
+    // server's number: another test's server may have taken it since.
+    display_.clear();
+    error_.clear();
     // Xvfb picks a free display itself and writes its number to fd 3.
     const QString numberFile = scratchFolder + QStringLiteral("/xvfb_display");
     QFile::remove(numberFile);
@@ -141,12 +156,12 @@ std::optional<XSession::Window> XSession::findWindow(Kind kind, const std::strin
     ::Window* children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return std::nullopt;
-    const Atom wanted = client_->atom(kind == Kind::Dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+    const std::vector<Atom> wanted = client_->windowTypes(kind);
     std::optional<Window> found;
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        if (!client_->hasType(children[i], wanted)) continue;
+        if (!client_->hasTypeAmong(children[i], wanted)) continue;
         const std::string title = client_->title(children[i]);
         if (exact ? title == titlePrefix : title.rfind(titlePrefix, 0) == 0) found = children[i];
     }

@@ -28,6 +28,7 @@ public:
     // Empty when a server can be started here; else the reason to skip.
     static std::string unavailableReason();
     // Starts the server and connects; false (with `error()`) when it failed.
+    // Again after killServer(): a new server, on whatever number is free.
     bool start(const QString& scratchFolder);
     // Connects to a server started elsewhere (a test process run on it).
     bool connect(const QString& displayName);
@@ -36,7 +37,8 @@ public:
     QString displayName() const { return display_; }
 
     using Window = std::uint64_t;
-    enum class Kind { Normal, Dialog };
+    // A menu is one dropped from the menu bar or popped up.
+    enum class Kind { Normal, Dialog, Menu };
     // A mapped top-level window of that kind whose title starts with
     // `titlePrefix` (the whole title when `exact`).
     std::optional<Window> findWindow(Kind kind, const std::string& titlePrefix, bool exact) const;
@@ -52,7 +54,9 @@ public:
     void movePointer(int screenX, int screenY) const;
     QImage grabScreen() const;
     // Kills the server at once, as a display lost under its clients (a thin
-    // client's network dropped, the server ended first at a logout).
+    // client's network dropped, the server ended first at a logout). This
+    // client disconnects first: Xlib ends the whole process at the first call
+    // on a connection whose server has gone.
     void killServer();
 
 private:

@@ -52,7 +52,7 @@ TEST(DisplayLossPowerOn, ARunningCircuitsEditAndTheSessionsSettingsOutliveTheDis
     ASSERT_TRUE(waitFor(child, [&] { return fs::exists(poweredOnMarker(home)); })) << "the child never powered on";
 
     x.killServer();
-    ASSERT_TRUE(child.waitForFinished(kWaitMs)) << "the program went on without its display";
+    ASSERT_TRUE(waitForEnd(child)) << "the program went on without its display";
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the program crashed at its end";
     EXPECT_EQ(child.exitCode(), 1) << "not Qt's end after a lost display";
 

@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -313,11 +314,13 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     // File > Save Project As: the browser in the project's folder with its
     // name; Return, and Yes to replacing it.
     const auto browser = [this] { return dialog(" Save Project", true); };
-    ASSERT_TRUE(typeUntil("f", true, false, [] { return true; }));
-    program_.waitForFinished(500); // the menu opens
+    ASSERT_TRUE(typeUntil("f", true, false, [this] { return x_.findWindow(XSession::Kind::Menu, "", false).has_value(); }))
+        << "Alt+F opened no menu";
     ASSERT_TRUE(typeUntil("a", false, false, [&] { return browser().has_value(); })) << "no Save As browser";
     const double saveAsStarted = secondsNow();
     const auto modified = fs::last_write_time(plan);
+    const fs::path mainSettings = dataRoot_ / "Program Files/Relaywright.ini";
+    const auto settingsModified = fs::last_write_time(mainSettings);
     x_.typeKey(*browser(), "Return", false);
     const bool saved = waitFor([&] {
         if (const auto question = dialog("The Relaywright", false)) x_.typeKey(*question, "y", true);
@@ -325,7 +328,9 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     });
     if (!saved) x_.grabScreen().save(QString::fromStdString(::testing::TempDir() + "program_calls_save_as.png"));
     ASSERT_TRUE(saved) << "the Save As did not save";
-    program_.waitForFinished(500); // the save's last writes
+    // The Save As's last write: the browser's placement in the main settings.
+    ASSERT_TRUE(waitFor([&] { return fs::last_write_time(mainSettings) != settingsModified; }))
+        << "the browser kept no placement";
 
     // The close File > Exit makes (CloseMainWindow closes the main window as
     // its close box does; the X menu cannot be reached by sent keys).
@@ -378,10 +383,12 @@ TEST_F(ProgramCalls, ASaveAfterOneEditWritesTheFileAndReadsItNoMore)
     ASSERT_TRUE(waitFor([this] { return startUpDone(); }));
 
     // The edit: everything cut (the cut's progress window closes once the
-    // cells are gone).
+    // cells are gone; its last write is its undo record, after the copy).
     ASSERT_TRUE(typeUntil("a", false, true, [] { return true; }));
-    ASSERT_TRUE(typeUntil("x", false, true, [this] {
-        return fs::exists(dataRoot_ / "Program Files/CopyData.dat") && !dialog("The Relaywright", false);
+    const QFileInfo undoRecord(QString::fromStdString((dataRoot_ / "Temp/Undo_Dat.Tmp").string()));
+    ASSERT_TRUE(typeUntil("x", false, true, [&] {
+        return fs::exists(dataRoot_ / "Program Files/CopyData.dat") && QFileInfo(undoRecord).size() > 0 &&
+               !dialog("The Relaywright", false);
     })) << "the cut did not happen";
     const auto modified = fs::last_write_time(plan);
     const double saveStarted = secondsNow();
@@ -389,7 +396,7 @@ TEST_F(ProgramCalls, ASaveAfterOneEditWritesTheFileAndReadsItNoMore)
         << "Ctrl+S did not write the file";
     const double saved = secondsNow();
     x_.requestClose(*mainWindow());
-    ASSERT_TRUE(program_.waitForFinished(kTracedWaitMs)) << "the close did not end the program";
+    ASSERT_TRUE(waitForEnd(program_, kTracedWaitMs)) << "the close did not end the program";
 
     const std::vector<Call> calls = readCalls(trace);
     const std::string file = plan.string();
@@ -422,7 +429,6 @@ TEST_F(ProgramCalls, TerminationWritesEachSettingsFileOnce)
     const fs::path trace = t_.folder / "terminate.strace";
     startProgram(trace);
     ASSERT_TRUE(waitFor([this] { return startUpDone(); }));
-    program_.waitForFinished(500);
     const double ending = secondsNow();
     ASSERT_EQ(::kill(programPid(), SIGTERM), 0);
     ASSERT_TRUE(waitForEnd(program_, kTracedWaitMs)) << "SIGTERM did not end the program";

@@ -55,6 +55,15 @@ inline bool waitForEnd(QProcess& program, int milliseconds = kWaitMs)
     return program.state() == QProcess::NotRunning || program.waitForFinished(milliseconds);
 }
 
+// Ends the program as a session manager ends it at a logout: SIGTERM, then
+// SIGKILL when it has not ended within the second it is given.
+inline bool logOut(QProcess& program)
+{
+    program.terminate();
+    if (!program.waitForFinished(1000)) program.kill();
+    return waitForEnd(program);
+}
+
 inline bool logHolds(const fs::path& log, const char* line)
 {
     QFile file(QString::fromStdString(log.string()));
@@ -142,6 +151,19 @@ protected:
             if (!box) return true;
             x_.typeKey(*box, key, alt);
             if (waitFor(program_, [this] { return !question(); }, 3000)) return true;
+        }
+        return false;
+    }
+
+    // Asks the main window to close until the save question shows: the
+    // program drops a close made while it still acts on an earlier answer.
+    bool closeUntilItAsks()
+    {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const std::optional<XSession::Window> window = mainWindow();
+            if (!window) return false;
+            x_.requestClose(*window);
+            if (waitFor(program_, [this] { return question().has_value(); }, 3000)) return true;
         }
         return false;
     }

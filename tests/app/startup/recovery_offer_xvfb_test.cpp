@@ -44,14 +44,8 @@ int32_t loadedRungs()
     return size.Rungs;
 }
 
-// A logout: SIGTERM, up to a second for the program to end by itself, then SIGKILL.
-void logOut(QProcess& program)
-{
-    program.terminate();
-    if (!program.waitForFinished(1000)) program.kill();
-    program.waitForFinished(kWaitMs);
-}
-
+// A logout: SIGTERM, up to a second for the program to end by itself, then
+// SIGKILL. The second is the session manager's, not a wait for the program.
 // The start's questions that name a diagram, by the name they give.
 std::vector<std::string> namedDiagrams(const std::vector<ProgramMessage>& shown)
 {
@@ -163,13 +157,14 @@ TEST_F(LabLogoutUnderX, ThreeWindowsEditsAreEachOfferedByNameKeptAfterNoAndBroug
         ASSERT_NO_FATAL_FAILURE(startWindow(i));
         ASSERT_NO_FATAL_FAILURE(cutEverything(i));
     }
-    // The logout: SIGTERM to all, SIGKILL a second later to those still there.
+    // The logout: SIGTERM to all, SIGKILL a second later to those still
+    // there (the session manager's second, not a wait for the programs).
     for (QProcess& window : windows_) window.terminate();
     const QDeadlineTimer second(1000);
     for (QProcess& window : windows_) window.waitForFinished(static_cast<int>(std::max<qint64>(second.remainingTime(), 0)));
     for (QProcess& window : windows_) {
         if (window.state() != QProcess::NotRunning) window.kill();
-        ASSERT_TRUE(window.waitForFinished(kWaitMs));
+        ASSERT_TRUE(waitForEnd(window));
     }
 
     // The next start, in a child so it can be killed: No to every question.
@@ -186,7 +181,7 @@ TEST_F(LabLogoutUnderX, ThreeWindowsEditsAreEachOfferedByNameKeptAfterNoAndBroug
     const fs::path asked = home_ / "questions_named";
     ASSERT_TRUE(waitFor(child, [&] { return fs::exists(asked); })) << "the child never got ready";
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished(kWaitMs));
+    ASSERT_TRUE(waitForEnd(child));
     std::ifstream namesRead(asked);
     std::vector<std::string> names;
     for (std::string line; std::getline(namesRead, line);) names.push_back(line);
@@ -253,7 +248,7 @@ TEST_F(LabLogoutUnderX, WithoutLocksTheFirstWindowOwnsTheFolderAndItsEditComesBa
         ASSERT_NO_FATAL_FAILURE(startWindow(0, noLocks)) << "run " << run;
         EXPECT_TRUE(privateFoldersIn(temp).empty()) << "run " << run << " did not own the temporary folder";
         ASSERT_NO_FATAL_FAILURE(cutEverything(0));
-        logOut(windows_[0]);
+        EXPECT_TRUE(logOut(windows_[0])) << "the SIGKILL left the program running";
         EXPECT_TRUE(fs::exists(temp / "autosave.tmp")) << "run " << run << " left no recovery file";
     }
     EXPECT_TRUE(privateFoldersIn(temp).empty()) << "ended runs' folders piled up";

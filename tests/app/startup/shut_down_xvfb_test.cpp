@@ -1,8 +1,9 @@
 // The real program on a private X server, closed the way a window manager
 // closes it. A changed diagram comes from the crash recovery at start-up (an
 // auto-save file left in its temporary folder, recovered with Yes). The first
-// close asks to save and Cancel keeps the program running; the second close
-// with No ends it with exit code 0 and an empty temporary folder. Writes the
+// close asks to save, a close made again while it asks answers nothing, and
+// Cancel keeps the program running; the next close with No ends it with
+// exit code 0 and an empty temporary folder. Writes the
 // screen with the save question to shut_down_xvfb_save_question.png in the
 // test temporary folder. Skipped where no Xvfb or no X11 headers exist.
 
@@ -58,12 +59,11 @@ TEST_F(ProgramUnderX, WindowManagerCloseOfAChangedProgramAsksCancelKeepsItNoEnds
     ASSERT_TRUE(waitFor(program_, [this] { return question().has_value(); })) << "the close did not ask to save";
     const QString picture = QString::fromStdString(::testing::TempDir() + "shut_down_xvfb_save_question.png");
     EXPECT_TRUE(x_.grabScreen().save(picture));
-    ASSERT_TRUE(answer("Escape", false));
-    program_.waitForFinished(1000);
-    ASSERT_EQ(program_.state(), QProcess::Running) << "Cancel ended the program";
-    EXPECT_TRUE(mainWindow().has_value());
-
+    // The close box clicked again while the question is up answers nothing.
     x_.requestClose(*mainWindow());
+    ASSERT_TRUE(answer("Escape", false)) << "a close while the question was up ended the program";
+
+    ASSERT_TRUE(closeUntilItAsks()) << "Cancel ended the program";
     ASSERT_TRUE(answer("n", true)) << "the second close did not ask";
     ASSERT_TRUE(waitForEnd(program_));
     EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QThread>
 
 #include <cstdlib>
 
@@ -124,15 +123,6 @@ protected:
         })) << "the cut did not happen";
     }
 
-    // SIGTERM, then the session manager's second (not a wait for the
-    // program: what it has not written by then is lost), then SIGKILL.
-    void logOut()
-    {
-        program_.terminate();
-        QThread::msleep(1000);
-        program_.kill();
-        ASSERT_TRUE(program_.waitForFinished(kWaitMs));
-    }
 };
 
 TEST_F(SlowFolderLogout, ALogoutDuringASaveToASlowShareKeepsTheEdit)
@@ -151,7 +141,7 @@ TEST_F(SlowFolderLogout, ALogoutDuringASaveToASlowShareKeepsTheEdit)
 
     x_.typeKey(*mainWindow(), "s", false, true);
     ASSERT_TRUE(waitFor(program_, [&] { return holdsASaveUnderWay(share); }, 20000)) << "the save did not start";
-    logOut();
+    ASSERT_TRUE(logOut(program_));
 
     const int saved = symbolCellsIn(plan);
     const int recovered = symbolCellsIn(recovery);
@@ -175,7 +165,7 @@ TEST_F(SlowFolderLogout, ALogoutOnASlowHomeKeepsTheUnsavedEditInTheRecoveryFile)
     ASSERT_NO_FATAL_FAILURE(warmUp(home));
     ASSERT_NO_FATAL_FAILURE(startSlowAndCut(home, plan, home));
 
-    logOut();
+    ASSERT_TRUE(logOut(program_));
 
     const int recovered = symbolCellsIn(recovery);
     EXPECT_GE(recovered, 0) << "no whole recovery file";
