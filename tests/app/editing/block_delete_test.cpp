@@ -20,11 +20,13 @@
 #include "tests/app/event_pump.h"
 #include "tests/app/file_bytes.h"
 #include "tests/app/symbols/symbol_library_test_support.h"
+#include "tests/app/x_session.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcessEnvironment>
 #include <QTimer>
 
 #include <array>
@@ -227,7 +229,30 @@ void deleteOneByOne(rw::HighlightedArea& area)
     RefreshMultiCellSymbolPictures();
 }
 
-TEST_F(BlockDeletes, ABlockDeleteStoresWhatTheDeleteOneCellAtATimeStored)
+// The stored files were written by a process that had made no diagram
+// before: the project-access block still as the engine starts it, which an
+// earlier test's new diagram changes (a cleared password is stored
+// scrambled). So the comparison runs in a child process of its own.
+constexpr const char* kFreshProcessVariable = "RW_BLOCK_DELETE_FRESH_PROCESS";
+
+class BlockDeletesInAFreshProcess : public BlockDeletes {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty(kFreshProcessVariable))
+            GTEST_SKIP() << "runs in the child BlockDeleteBytes.ByteForByteAsBeforeTheBatchedWalk starts";
+        BlockDeletes::SetUp();
+    }
+};
+
+TEST(BlockDeleteBytes, ByteForByteAsBeforeTheBatchedWalk)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kFreshProcessVariable), QStringLiteral("1"));
+    EXPECT_EQ(testing::runTestSuiteInChild(QStringLiteral("BlockDeletesInAFreshProcess"), environment, 600000), "");
+}
+
+TEST_F(BlockDeletesInAFreshProcess, ABlockDeleteStoresWhatTheDeleteOneCellAtATimeStored)
 {
     // The generated 30 x 20 diagram: five blocks of circuits (symbols shared
     // by every block, each with its description and terminal IDs, contacts
