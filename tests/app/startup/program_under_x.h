@@ -3,6 +3,7 @@
 // its questions answered by key, and the waits that notice its end.
 #pragma once
 
+#include "app/editing/undo_service.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/start_new_diagram.h"
@@ -184,40 +185,59 @@ protected:
     struct EditedPlan {
         fs::path home, dataRoot;
         int seedSymbols = 0;
+        fs::path file;
     };
     EditedPlan startEditingAPlan(const program_test::TestFolders& t)
     {
-        EditedPlan plan{t.folder / "home", t.folder / "home/Documents/ZPK Software/Relaywright"};
+        const EditedPlan plan = preparePlan(t, t.folder);
+        startAndCut(plan);
+        return plan;
+    }
+    // The plan saved as "plan.lad" in `folder`, the home's first start
+    // answered with the auto-save off, and the X server up.
+    EditedPlan preparePlan(const program_test::TestFolders& t, const fs::path& folder)
+    {
+        EditedPlan plan{t.folder / "home", t.folder / "home/Documents/ZPK Software/Relaywright", 0, folder / "plan.lad"};
         program_test::useFolders(t);
+        fs::create_directories(folder);
         {
             testing::MessageRecorder messages;
             EXPECT_EQ(StartNewDiagram(0, 0), 0);
             bench::buildLargeDiagram(10, 8);
             plan.seedSymbols = symbolCells();
-            EXPECT_EQ(SaveDiagramToPath(t.folder.string() + "/", "plan.lad"), 0);
+            EXPECT_EQ(SaveDiagramToPath(folder.string() + "/", "plan.lad"), 0);
             emptyEngineTables();
         }
         EXPECT_GT(plan.seedSymbols, 0);
         relaywright::testing::answerFirstStartQuestions(QString::fromStdString(plan.home.string()));
+        fs::create_directories(plan.dataRoot / "Program Files");
         std::ofstream(plan.dataRoot / "Program Files/General.ini", std::ios::app) << "[Auto Save]\r\nEnabled=0\r\n";
         EXPECT_TRUE(x_.start(QString::fromStdString(t.folder.string()))) << x_.error();
-
-        startProgram(QString::fromStdString(plan.home.string()), true,
-                     {QString::fromStdString((t.folder / "plan.lad").string())});
+        return plan;
+    }
+    // The program started on the plan, and everything in it cut.
+    void startAndCut(const EditedPlan& plan)
+    {
+        startProgram(QString::fromStdString(plan.home.string()), true, {QString::fromStdString(plan.file.string())});
         EXPECT_TRUE(program_.waitForStarted(10000));
-        EXPECT_TRUE(waitPastNotices([&] { return mainWindow() && startupLogHolds(plan.home, "Intialize completed"); }))
-            << "the start-up did not complete";
+        EXPECT_TRUE(waitPastNotices([&] { return startedIn(plan.home); })) << "the start-up did not complete";
         if (!mainWindow()) {
             ADD_FAILURE() << "no main window";
-            return plan;
+            return;
         }
         x_.typeKey(*mainWindow(), "a", false, true);
         x_.typeKey(*mainWindow(), "x", false, true);
-        // The cut's progress window closes once the cells are gone.
+        // The cut's progress window closes once the cells are gone; its last
+        // step is the undo snapshot, after which the program is idle.
         EXPECT_TRUE(waitFor(program_, [&] {
-            return fs::exists(plan.dataRoot / "Program Files/CopyData.dat") && !question();
+            return fs::exists(plan.dataRoot / "Program Files/CopyData.dat") &&
+                   fs::exists(plan.dataRoot / "Temp" / kUndoSnapshotName) && !question();
         })) << "the cut did not happen";
-        return plan;
+    }
+    // The program's main window shows and its start-up has completed.
+    bool startedIn(const fs::path& home) const
+    {
+        return mainWindow() && startupLogHolds(home, "Intialize completed");
     }
 
     // The ended program's recovery file holds the cut, and the next start
@@ -237,7 +257,7 @@ protected:
         startProgram(QString::fromStdString(plan.home.string()));
         ASSERT_TRUE(program_.waitForStarted(10000));
         ASSERT_TRUE(answer("y", true)) << "the next start did not offer the recovery";
-        ASSERT_TRUE(waitPastNotices([&] { return mainWindow() && startupLogHolds(plan.home, "Intialize completed"); }));
+        ASSERT_TRUE(waitPastNotices([&] { return startedIn(plan.home); }));
         program_.terminate();
         ASSERT_TRUE(answer("n", true)) << "the recovered diagram did not count as changed";
         ASSERT_TRUE(waitForEnd(program_));

@@ -254,7 +254,7 @@ TEST_F(LabLogoutUnderX, WithoutLocksTheFirstWindowOwnsTheFolderAndItsEditComesBa
     EXPECT_TRUE(privateFoldersIn(temp).empty()) << "ended runs' folders piled up";
 
     // The next start, without locks too, offers it: Yes brings the cut back.
-    EditedPlan plan{home_, dataRoot_, 1};
+    EditedPlan plan{home_, dataRoot_, 1, {}};
     addedEnvironment_ = noLocks;
     ASSERT_NO_FATAL_FAILURE(expectTheNextStartRecoversTheCut(plan));
 }

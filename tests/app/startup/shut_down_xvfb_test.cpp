@@ -95,7 +95,7 @@ TEST_F(ProgramUnderX, TerminationEndsTheProgramAtEveryMomentOfTheStartUp)
              return x_.findWindow(XSession::Kind::Dialog, kLearningCenterTitle, true).has_value();
          }},
         {"after the start-up", true,
-         [this](const fs::path& home) { return mainWindow() && startupLogHolds(home, "Intialize completed"); }},
+         [this](const fs::path& home) { return startedIn(home); }},
     };
     int run = 0;
     for (const Moment& moment : moments) {
@@ -126,7 +126,7 @@ TEST_F(ProgramUnderX, SecondTerminationWhileTheCloseAsksEndsTheProgramKeepingThe
     startProgram(QString::fromStdString(home.string()));
     ASSERT_TRUE(program_.waitForStarted(10000));
     ASSERT_TRUE(answer("y", true)) << "the crash recovery question never came or stayed";
-    ASSERT_TRUE(waitFor(program_, [&] { return mainWindow() && startupLogHolds(home, "Intialize completed"); }));
+    ASSERT_TRUE(waitFor(program_, [&] { return startedIn(home); }));
 
     program_.terminate();
     ASSERT_TRUE(waitFor(program_, [this] { return question().has_value(); })) << "the close did not ask to save";

@@ -11,47 +11,26 @@
 
 #include "tests/app/startup/program_under_x.h"
 
-#include "app/editing/undo_service.h"
-
 #include <gtest/gtest.h>
 
 
-#include <cstdlib>
 
 namespace relaywright {
 namespace {
 
-// The delay of every call on a folder, for the programs this test starts
-// (the shim is preloaded; it names no symbol of the sanitizers').
-class SlowFolderForChildren {
-public:
-    SlowFolderForChildren(const fs::path& folder, int delayMs)
-    {
-        const std::string shim = RW_SLOW_FOLDER_LIBRARY;
-        EXPECT_TRUE(fs::exists(shim)) << shim;
-        set("LD_PRELOAD", shim);
-        set("RW_SLOW_FOLDER", folder.string());
-        set("RW_SLOW_DELAY_US", std::to_string(delayMs * 1000));
-        set("ASAN_OPTIONS", qEnvironmentVariable("ASAN_OPTIONS").toStdString() + ":verify_asan_link_order=0");
-    }
-    ~SlowFolderForChildren()
-    {
-        for (const auto& [name, value] : saved_)
-            if (value) qputenv(name.c_str(), QByteArray::fromStdString(*value));
-            else qunsetenv(name.c_str());
-    }
-    SlowFolderForChildren(const SlowFolderForChildren&) = delete;
-    SlowFolderForChildren& operator=(const SlowFolderForChildren&) = delete;
-
-private:
-    void set(const std::string& name, const std::string& value)
-    {
-        const char* before = std::getenv(name.c_str());
-        saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
-        qputenv(name.c_str(), QByteArray::fromStdString(value));
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+// The environment that delays every call on `folder` by `delayMs` in the
+// programs this test starts (the shim is preloaded; it names no symbol of the
+// sanitizers').
+QProcessEnvironment slowFolder(const fs::path& folder, int delayMs)
+{
+    QProcessEnvironment slow;
+    slow.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RW_SLOW_FOLDER_LIBRARY));
+    slow.insert(QStringLiteral("RW_SLOW_FOLDER"), QString::fromStdString(folder.string()));
+    slow.insert(QStringLiteral("RW_SLOW_DELAY_US"), QString::number(delayMs * 1000));
+    slow.insert(QStringLiteral("ASAN_OPTIONS"),
+                qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+    return slow;
+}
 
 bool holdsASaveUnderWay(const fs::path& folder)
 {
@@ -71,106 +50,46 @@ int symbolCellsIn(const fs::path& path)
     return cells;
 }
 
-// The program started on `plan` (a 10 x 8 diagram saved there first) with
-// auto-save off and every call under a slow folder delayed 50 ms, then one
-// edit (Ctrl+A, Ctrl+X).
-class SlowFolderLogout : public ProgramUnderX {
-protected:
-    // The plan saved and the X server up: the symbol cells the plan holds.
-    int prepare(const fs::path& home, const fs::path& plan)
-    {
-        {
-            testing::MessageRecorder messages;
-            EXPECT_EQ(StartNewDiagram(0, 0), 0);
-            bench::buildLargeDiagram(10, 8);
-            EXPECT_EQ(SaveDiagramToPath(plan.parent_path().string() + "/", plan.filename().string()), 0);
-            emptyEngineTables();
-        }
-        EXPECT_TRUE(x_.start(QString::fromStdString(home.parent_path().string()))) << x_.error();
-        relaywright::testing::answerFirstStartQuestions(QString::fromStdString(home.string()));
-        std::ofstream(home / "Documents/ZPK Software/Relaywright/Program Files/General.ini", std::ios::app)
-            << "[Auto Save]\r\nEnabled=0\r\n";
-        return symbolCellsIn(plan);
-    }
-
-    // A first start fills the data root and ends, so the slow one is warm.
-    void warmUp(const fs::path& home)
-    {
-        startProgram(QString::fromStdString(home.string()), true, {});
-        ASSERT_TRUE(waitPastNotices([&] { return mainWindow() && startupLogHolds(home, "Intialize completed"); }))
-            << "the first start did not complete";
-        program_.terminate();
-        ASSERT_TRUE(waitForEnd(program_));
-    }
-
-    void startSlowAndCut(const fs::path& home, const fs::path& plan, const fs::path& slowFolder)
-    {
-        {
-            const SlowFolderForChildren slow(slowFolder, 50);
-            startProgram(QString::fromStdString(home.string()), true, {QString::fromStdString(plan.string())});
-        }
-        ASSERT_TRUE(program_.waitForStarted(10000));
-        ASSERT_TRUE(waitPastNotices([&] { return mainWindow() && startupLogHolds(home, "Intialize completed"); }))
-            << "the start-up did not complete";
-        x_.typeKey(*mainWindow(), "a", false, true);
-        x_.typeKey(*mainWindow(), "x", false, true);
-        // The cut's last step is its undo snapshot: the logout finds the
-        // program idle with its edit.
-        const fs::path data = home / "Documents/ZPK Software/Relaywright";
-        ASSERT_TRUE(waitFor(program_, [&] {
-            return fs::exists(data / "Program Files/CopyData.dat") && fs::exists(data / "Temp" / kUndoSnapshotName) &&
-                   !question();
-        })) << "the cut did not happen";
-    }
-
-};
-
-TEST_F(SlowFolderLogout, ALogoutDuringASaveToASlowShareKeepsTheEdit)
+TEST_F(ProgramUnderX, ALogoutDuringASaveToASlowShareKeepsTheEdit)
 {
     if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     const program_test::TestFolders t = program_test::prepareProgramTest("slow_save_x_");
-    const fs::path home = t.folder / "home";
     const fs::path share = t.folder / "share";
-    const fs::path plan = share / "plan.lad";
-    const fs::path recovery = home / "Documents/ZPK Software/Relaywright/Temp/autosave.tmp";
-    fs::create_directories(share);
-    program_test::useFolders(t);
-    const int seedSymbols = prepare(home, plan);
-    ASSERT_GT(seedSymbols, 0);
-    ASSERT_NO_FATAL_FAILURE(startSlowAndCut(home, plan, share));
+    const EditedPlan plan = preparePlan(t, share);
+    addedEnvironment_ = slowFolder(share, 50);
+    ASSERT_NO_FATAL_FAILURE(startAndCut(plan));
 
     x_.typeKey(*mainWindow(), "s", false, true);
     ASSERT_TRUE(waitFor(program_, [&] { return holdsASaveUnderWay(share); }, 20000)) << "the save did not start";
     ASSERT_TRUE(logOut(program_));
 
-    const int saved = symbolCellsIn(plan);
-    const int recovered = symbolCellsIn(recovery);
-    EXPECT_TRUE((saved >= 0 && saved < seedSymbols) || (recovered >= 0 && recovered < seedSymbols))
+    const int saved = symbolCellsIn(plan.file);
+    const int recovered = symbolCellsIn(plan.dataRoot / "Temp/autosave.tmp");
+    EXPECT_TRUE((saved >= 0 && saved < plan.seedSymbols) || (recovered >= 0 && recovered < plan.seedSymbols))
         << "the edit is lost: the file holds " << saved << " symbol cells, the recovery file " << recovered
-        << ", the diagram before the cut " << seedSymbols;
+        << ", the diagram before the cut " << plan.seedSymbols;
     EXPECT_GE(saved, 0) << "the project file is damaged";
 }
 
-TEST_F(SlowFolderLogout, ALogoutOnASlowHomeKeepsTheUnsavedEditInTheRecoveryFile)
+TEST_F(ProgramUnderX, ALogoutOnASlowHomeKeepsTheUnsavedEditInTheRecoveryFile)
 {
     if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     const program_test::TestFolders t = program_test::prepareProgramTest("slow_home_x_");
-    const fs::path home = t.folder / "home";
-    const fs::path plan = home / "plan.lad";
-    fs::create_directories(home);
-    const fs::path recovery = home / "Documents/ZPK Software/Relaywright/Temp/autosave.tmp";
-    program_test::useFolders(t);
-    const int seedSymbols = prepare(home, plan);
-    ASSERT_GT(seedSymbols, 0);
-    ASSERT_NO_FATAL_FAILURE(warmUp(home));
-    ASSERT_NO_FATAL_FAILURE(startSlowAndCut(home, plan, home));
+    const EditedPlan plan = preparePlan(t, t.folder / "home");
+    // A first start fills the data root and ends, so the slow one is warm.
+    startProgram(QString::fromStdString(plan.home.string()));
+    ASSERT_TRUE(waitPastNotices([&] { return startedIn(plan.home); })) << "the first start did not complete";
+    program_.terminate();
+    ASSERT_TRUE(waitForEnd(program_));
+    addedEnvironment_ = slowFolder(plan.home, 50);
+    ASSERT_NO_FATAL_FAILURE(startAndCut(plan));
 
     ASSERT_TRUE(logOut(program_));
 
-    const int recovered = symbolCellsIn(recovery);
+    const int recovered = symbolCellsIn(plan.dataRoot / "Temp/autosave.tmp");
     EXPECT_GE(recovered, 0) << "no whole recovery file";
-    EXPECT_LT(recovered, seedSymbols) << "the recovery file does not hold the edit";
-    EXPECT_EQ(symbolCellsIn(plan), seedSymbols) << "the project file changed without a save";
+    EXPECT_LT(recovered, plan.seedSymbols) << "the recovery file does not hold the edit";
+    EXPECT_EQ(symbolCellsIn(plan.file), plan.seedSymbols) << "the project file changed without a save";
 }
 
 } // namespace
