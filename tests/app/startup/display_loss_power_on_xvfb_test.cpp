@@ -39,10 +39,7 @@ TEST(DisplayLossPowerOn, ARunningCircuitsEditAndTheSessionsSettingsOutliveTheDis
     ASSERT_TRUE(x.start(QString::fromStdString(t.folder.string()))) << x.error();
 
     QProcess child;
-    QProcessEnvironment environment = testing::environmentOnXServer(x);
-    environment.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
-    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+    QProcessEnvironment environment = environmentInHome(x, QString::fromStdString(home.string()));
     environment.insert(QString::fromLatin1(kPoweredOnChildSwitch), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -209,10 +209,7 @@ protected:
                       const QString& locale = QStringLiteral("C.UTF-8"))
     {
         relaywright::testing::answerFirstStartQuestions(QString::fromStdString(home_.string()));
-        QProcessEnvironment environment = relaywright::testing::environmentOnXServer(x_);
-        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home_.string()));
-        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        QProcessEnvironment environment = environmentInHome(x_, QString::fromStdString(home_.string()));
         environment.remove(QStringLiteral("LC_ALL"));
         environment.remove(QStringLiteral("LC_CTYPE"));
         environment.insert(QStringLiteral("LANG"), locale);

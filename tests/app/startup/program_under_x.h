@@ -65,6 +65,17 @@ inline bool logOut(QProcess& program)
     return waitForEnd(program);
 }
 
+// The environment of a program on the X server `x` with the home folder
+// `home` (the desktop's own folder settings left out).
+inline QProcessEnvironment environmentInHome(const relaywright::testing::XSession& x, const QString& home)
+{
+    QProcessEnvironment environment = relaywright::testing::environmentOnXServer(x);
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+    return environment;
+}
+
 inline bool logHolds(const fs::path& log, const char* line)
 {
     QFile file(QString::fromStdString(log.string()));
@@ -123,10 +134,7 @@ protected:
     void startProgram(const QString& home, bool firstStartAnswered = true, const QStringList& arguments = {})
     {
         if (firstStartAnswered) relaywright::testing::answerFirstStartQuestions(home);
-        QProcessEnvironment environment = relaywright::testing::environmentOnXServer(x_);
-        environment.insert(QStringLiteral("HOME"), home);
-        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        QProcessEnvironment environment = environmentInHome(x_, home);
         environment.insert(addedEnvironment_);
         program_.setProcessEnvironment(environment);
         program_.setProcessChannelMode(QProcess::ForwardedChannels);

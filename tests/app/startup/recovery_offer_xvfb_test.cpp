@@ -95,10 +95,7 @@ protected:
     // for its start-up, answering No to a recovery question on the way.
     void startWindow(size_t i, const QProcessEnvironment& added = {})
     {
-        QProcessEnvironment environment = testing::environmentOnXServer(x_);
-        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home_.string()));
-        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        QProcessEnvironment environment = environmentInHome(x_, QString::fromStdString(home_.string()));
         environment.insert(added);
         QProcess& program = windows_[i];
         program.setProcessEnvironment(environment);

@@ -149,10 +149,7 @@ protected:
     // (the start-up log is rewritten by each start, so one at a time).
     void start(int i)
     {
-        QProcessEnvironment environment = testing::environmentOnXServer(x_);
-        environment.insert(QStringLiteral("HOME"), QString::fromStdString(home_.string()));
-        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-        environment.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
+        QProcessEnvironment environment = environmentInHome(x_, QString::fromStdString(home_.string()));
         QProcess& program = programs_[static_cast<size_t>(i)];
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
