@@ -161,14 +161,16 @@ bool writeAll(int fd, std::span<const uint8_t> bytes, FileFlush flush)
 
 // A temporary file untouched for this long is no longer being written,
 // whichever computer wrote it.
-constexpr time_t kAbandonedAfterSeconds = 10 * 60;
+constexpr int64_t kAbandonedAfterSeconds = 10 * 60;
 
-bool leftLongAgo(const struct stat& status)
+bool leftLongAgo(const struct stat& status, std::optional<int64_t> serverNow)
 {
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec - status.st_mtim.tv_sec > kAbandonedAfterSeconds;
+    return serverNow && *serverNow - status.st_mtim.tv_sec > kAbandonedAfterSeconds;
 }
+
+// Whether no other writer holds the open file's lock: taken now, or none to
+// be had on this file system.
+bool lockTakenOrNone(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK; }
 
 // A file opened to be locked: for reading and writing, as NFS grants an
 // exclusive lock only on a file open for writing; for reading where the
@@ -303,21 +305,25 @@ namespace {
 // when no writer holds it and it was left long ago.
 template <typename NameTest> void removeStaleIn(const std::filesystem::path& folder, NameTest isLeftOver)
 {
+    const std::filesystem::path listed = folder.empty() ? "." : folder;
+    // Taken at the first file left over, so a folder without one costs no write.
+    std::optional<std::optional<int64_t>> serverNow;
     std::error_code failure;
-    std::filesystem::directory_iterator entries(folder.empty() ? "." : folder, failure);
+    std::filesystem::directory_iterator entries(listed, failure);
     for (; !failure && entries != std::filesystem::directory_iterator(); entries.increment(failure)) {
         const std::filesystem::path& entry = entries->path();
         if (!isLeftOver(entry.filename().native())) continue;
         const int fd = openToLock(entry);
         if (fd < 0) continue;
         struct stat status {};
-        // A writer at work holds its lock; a file that cannot be locked
-        // (a share without locks) may be one and stays. Where locks are kept
-        // by each computer alone (CIFS nobrl, NFS local_lock, sshfs) another
-        // computer's writer holds none here: a fresh file stays all the same.
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && leftLongAgo(status) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && namesFile(entry, status))
-            ::unlink(entry.c_str());
+        // A writer at work holds its lock, or, where locks are kept by each
+        // computer alone (CIFS nobrl, NFS local_lock, sshfs) or not at all,
+        // keeps its file fresh: the age is told on the file server's clock.
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+            if (!serverNow) serverNow = fileServerSeconds(listed);
+            if (leftLongAgo(status, *serverNow) && lockTakenOrNone(fd) && namesFile(entry, status))
+                ::unlink(entry.c_str());
+        }
         ::close(fd);
     }
 }
@@ -337,6 +343,26 @@ void removeStaleTemporaries(const std::filesystem::path& path)
 void removeStaleTemporariesIn(const std::filesystem::path& folder)
 {
     removeStaleIn(folder, isTemporaryName);
+}
+
+std::optional<int64_t> fileServerSeconds(const std::filesystem::path& folder)
+{
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path probe = folder / temporaryName("clock", randomNumber(random));
+        const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno != EEXIST) return std::nullopt;
+            continue;
+        }
+        struct stat made {};
+        const bool told = ::fstat(fd, &made) == 0;
+        ::close(fd);
+        ::unlink(probe.c_str());
+        if (!told) return std::nullopt;
+        return static_cast<int64_t>(made.st_mtim.tv_sec);
+    }
+    return std::nullopt;
 }
 
 bool namesOpenFile(const std::filesystem::path& path, int fd)

@@ -10,10 +10,11 @@
 // it within the file system's 255 bytes; the tag is this program's own) and
 // is locked from its creation until it has been renamed, so a process killed
 // mid-write leaves one that no writer holds: removeStaleTemporaries takes
-// those away once they are old, and nothing else.
+// those away once they are old by the file server's clock, and nothing else.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,14 +57,21 @@ uint64_t fileFlushCount();
 
 // Removes the temporary files beside `path` (beside the file it names when
 // it is a symbolic link) that a write of it left when it was cut off: only
-// names this writer gives for `path`, only those untouched for ten minutes,
-// and only those it can lock (none while its writer still holds it, none
-// where the file system takes no lock).
+// names this writer gives for `path`, only those untouched for ten minutes
+// by the file server's clock (a writer on another computer of a shared home
+// holds no lock this computer sees), and none while its writer holds its
+// lock (where the file system takes no lock at all, the age decides alone).
 void removeStaleTemporaries(const std::filesystem::path& path);
 // The same for every file in `folder` the writer left (a name with its tag
 // and number), whatever file it was to replace: for a folder the program
 // keeps its own files in.
 void removeStaleTemporariesIn(const std::filesystem::path& folder);
+
+// The file server's time, in seconds since 1970, for the folder `folder`:
+// what a file this process has just made there shows (a network home's
+// clock may be minutes from this computer's). The file is a temporary of
+// this writer's, removed at once. None when no file could be made there.
+std::optional<int64_t> fileServerSeconds(const std::filesystem::path& folder);
 
 // Whether `path` still names the file (or folder) open as `fd`, and not one
 // made anew under its name after that was removed: what a lock taken on an

@@ -6,8 +6,6 @@
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
-
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include <span>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 namespace relaywright {
 
@@ -237,8 +236,9 @@ void RemoveCutOffWrites(const AppFolders& folders) { removeCutOffWritesIn(progra
 void StartRemovingCutOffWrites()
 {
     QTimer::singleShot(0, [] {
-        QThreadPool::globalInstance()->start(
-            [folders = programWrittenPaths(appFolders())] { removeCutOffWritesIn(folders); });
+        // A thread of its own, never joined: the end does not wait for a
+        // listing of a stalled home (Qt's global pool is waited for).
+        std::thread([folders = programWrittenPaths(appFolders())] { removeCutOffWritesIn(folders); }).detach();
     });
 }
 

@@ -53,8 +53,9 @@ std::vector<std::string> programWrittenFolders(const AppFolders& folders);
 // Removes, in each of those folders, what a write cut off (the program killed
 // mid-write) left there, by the writer's rule (rw::removeStaleTemporariesIn).
 void RemoveCutOffWrites(const AppFolders& folders);
-// The same, once this run's event loop is running, on a worker thread: a
-// slow home's listings hold up neither the start nor the window.
+// The same, once this run's event loop is running, on a thread of its own:
+// a slow home's listings hold up neither the start, nor the window, nor the
+// end.
 void StartRemovingCutOffWrites();
 
 // The documents folder the data root goes under (the platform's one rule).

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <array>
+
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -27,8 +29,9 @@ std::string runMarkText(const RunMark& mark)
     std::string project = mark.project.substr(0, 260);
     for (char& c : project)
         if (c == '\n' || c == '\r') c = ' ';
-    std::string text = std::string(kMarkFirstLine) + "\nboot=" + mark.bootId + "\npid=" + std::to_string(mark.pid) +
-                       "\nstart=" + std::to_string(mark.startTicks) + "\nproject=" + project + "\n";
+    std::string text = std::string(kMarkFirstLine) + "\nboot=" + mark.bootId + "\nspace=" + mark.processSpace +
+                       "\npid=" + std::to_string(mark.pid) + "\nstart=" + std::to_string(mark.startTicks) +
+                       "\nproject=" + project + "\n";
     text.resize(kRunMarkBytes, ' ');
     return text;
 }
@@ -46,13 +49,14 @@ std::optional<RunMark> readRunMark(std::string_view text)
         const std::string key = line.substr(0, equals);
         const std::string value = line.substr(equals + 1);
         if (key == "boot") mark.bootId = value;
+        else if (key == "space") mark.processSpace = value;
         else if (key == "pid") mark.pid = std::strtoll(value.c_str(), nullptr, 10);
         else if (key == "start") mark.startTicks = std::strtoull(value.c_str(), nullptr, 10);
         else if (key == "project") mark.project = value;
         else continue;
         ++fields;
     }
-    if (fields != 4 || mark.bootId.empty() || mark.pid <= 0) return std::nullopt;
+    if (fields != 5 || mark.bootId.empty() || mark.pid <= 0) return std::nullopt;
     return mark;
 }
 
@@ -74,21 +78,41 @@ uint64_t processStartTicks(int64_t pid)
 
 bool holderRuns(LockAnswer lock, const HolderFacts& facts)
 {
-    if (lock != LockAnswer::NoLocks) return lock == LockAnswer::HeldElsewhere;
-    if (facts.mark && facts.mark->bootId == facts.ownBootId) return facts.markedProcessRuns;
-    return facts.secondsSinceTouched < kRunMarkStaleSeconds;
+    if (lock == LockAnswer::HeldElsewhere || !facts.markRead) return true;
+    if (facts.mark && facts.markOfThisComputer) return lock == LockAnswer::NoLocks && facts.markedProcessRuns;
+    // A file that names no run was locked by whoever made it, where locks answer.
+    if (!facts.mark && lock == LockAnswer::Taken) return false;
+    return !facts.secondsSinceTouched || *facts.secondsSinceTouched < kRunMarkStaleSeconds;
 }
+
+namespace {
+
+// The name of this process's process numbers' space ("pid:[…]"), "" when
+// the system does not tell it.
+std::string ownProcessSpace()
+{
+    std::array<char, 64> name{};
+    const ssize_t length = ::readlink("/proc/self/ns/pid", name.data(), name.size() - 1);
+    return length > 0 ? std::string(name.data(), static_cast<size_t>(length)) : std::string();
+}
+
+} // namespace
 
 RunMark ownRunMark()
 {
-    static const RunMark own{firstLineOf("/proc/sys/kernel/random/boot_id"), ::getpid(), processStartTicks(::getpid()),
-                             ""};
+    static const RunMark own{firstLineOf("/proc/sys/kernel/random/boot_id"), ownProcessSpace(), ::getpid(),
+                             processStartTicks(::getpid()), ""};
     return own;
+}
+
+bool sameComputer(const RunMark& a, const RunMark& b)
+{
+    return !a.bootId.empty() && a.bootId == b.bootId && a.processSpace == b.processSpace;
 }
 
 bool markedProcessRuns(const RunMark& mark)
 {
-    return mark.bootId == ownRunMark().bootId && mark.startTicks != 0 && processStartTicks(mark.pid) == mark.startTicks;
+    return sameComputer(mark, ownRunMark()) && mark.startTicks != 0 && processStartTicks(mark.pid) == mark.startTicks;
 }
 
 } // namespace relaywright

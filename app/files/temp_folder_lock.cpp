@@ -4,11 +4,6 @@
 #include "app/files/run_marks.h"
 #include "app/files/temp_files.h"
 #include "shared/file_replace.h"
-#include "shared/program_owned.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,11 +12,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <filesystem>
-#include <ctime>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace relaywright {
@@ -36,9 +33,180 @@ constexpr std::string_view kInstanceFolderPrefix = "Instance-";
 // it be replaced under the lock.
 constexpr int kLockTries = 10;
 
-int64_t secondsSinceModified(const struct stat& status)
+// The file server's time for the judgements of one call, taken when the
+// first of them needs it: the time a file made just then in the shared
+// folder got. Each lock file's age is told against it, never against this
+// computer's clock, which may be a minute off the server's.
+class ServerClock {
+public:
+    explicit ServerClock(fs::path folder) : folder_(std::move(folder)) {}
+    std::optional<int64_t> secondsNow()
+    {
+        if (!taken_) now_ = rw::fileServerSeconds(folder_);
+        taken_ = true;
+        return now_;
+    }
+
+private:
+    fs::path folder_;
+    bool taken_ = false;
+    std::optional<int64_t> now_;
+};
+
+// The open lock file of a folder this run holds, touched by the refresher
+// off the interface thread while the run goes on and dated long ago at its
+// end. A touch under way when the end comes is followed by the end's date.
+class HeldFile {
+public:
+    explicit HeldFile(int fd) : fd_(fd) {}
+    ~HeldFile() { ::close(fd_); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    int fd() const { return fd_; }
+
+    // Still held: the file's time is now on the server's clock.
+    void touch()
+    {
+        {
+            const std::lock_guard guard(mutex_);
+            if (ended_) return;
+            touching_ = true;
+        }
+        ::futimens(fd_, nullptr);
+        const std::lock_guard guard(mutex_);
+        touching_ = false;
+        if (ended_) dateLongAgo();
+    }
+    // Let go at this run's end: dated long ago, so another computer that
+    // judges it by its age takes it at once. Never waits for a touch under
+    // way (on a stalled home it may take minutes): that one dates it after.
+    void end()
+    {
+        const std::lock_guard guard(mutex_);
+        ended_ = true;
+        if (!touching_) dateLongAgo();
+    }
+
+private:
+    void dateLongAgo() const
+    {
+        const struct timespec longAgo[2] = {{0, 0}, {0, 0}};
+        ::futimens(fd_, longAgo);
+    }
+    const int fd_;
+    std::mutex mutex_;
+    bool touching_ = false;
+    bool ended_ = false;
+};
+
+// Touches every held lock file each period on a thread of its own, so
+// neither a busy interface thread (a slow start, a long export, a modal
+// box) makes a live run look ended, nor a stalled home freezes an idle
+// window. The thread is never joined: an end does not wait for a touch of
+// a stalled home. It and what it reaches live until the process ends.
+class MarkRefresher {
+public:
+    static MarkRefresher& instance()
+    {
+        static auto* refresher = new MarkRefresher; // never destroyed: its thread may outlive main
+        return *refresher;
+    }
+    void add(const std::shared_ptr<HeldFile>& file)
+    {
+        const std::lock_guard guard(mutex_);
+        files_.push_back(file);
+        if (!started_) std::thread([this] { run(); }).detach();
+        started_ = true;
+        wake_.notify_one();
+    }
+    void setPeriod(std::chrono::milliseconds period)
+    {
+        const std::lock_guard guard(mutex_);
+        period_ = period;
+        wake_.notify_one();
+    }
+    void refreshNow()
+    {
+        for (const std::shared_ptr<HeldFile>& file : heldFiles()) file->touch();
+    }
+
+private:
+    MarkRefresher() = default;
+    // The files still held, those let go dropped from the list.
+    std::vector<std::shared_ptr<HeldFile>> heldFiles()
+    {
+        const std::lock_guard guard(mutex_);
+        std::vector<std::shared_ptr<HeldFile>> held;
+        std::erase_if(files_, [&held](const std::weak_ptr<HeldFile>& file) {
+            if (std::shared_ptr<HeldFile> open = file.lock()) held.push_back(std::move(open));
+            return file.expired();
+        });
+        return held;
+    }
+    [[noreturn]] void run()
+    {
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return !files_.empty(); });
+                const std::chrono::milliseconds period = period_;
+                wake_.wait_for(lock, period, [this, period] { return period_ != period; });
+            }
+            refreshNow();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<std::weak_ptr<HeldFile>> files_;
+    std::chrono::milliseconds period_{kRunMarkRefreshSeconds * 1000};
+    bool started_ = false;
+};
+
+// What a lock file's last holder left in it.
+struct MarkRead {
+    bool read = false;
+    std::optional<RunMark> mark;
+};
+
+MarkRead readMarkOf(int fd)
 {
-    return static_cast<int64_t>(std::time(nullptr)) - static_cast<int64_t>(status.st_mtim.tv_sec);
+    std::string text(kRunMarkBytes, '\0');
+    const ssize_t got = ::pread(fd, text.data(), text.size(), 0);
+    if (got < 0) return {};
+    text.resize(static_cast<size_t>(got));
+    return {true, readRunMark(text)};
+}
+
+// How long ago the open file was touched, on the file server's clock.
+std::optional<int64_t> secondsSinceTouched(int fd, ServerClock& clock)
+{
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0) return std::nullopt;
+    const std::optional<int64_t> now = clock.secondsNow();
+    if (!now) return std::nullopt;
+    return *now - static_cast<int64_t>(status.st_mtim.tv_sec);
+}
+
+HolderFacts holderFactsOf(int fd, ServerClock& clock)
+{
+    HolderFacts facts;
+    const MarkRead read = readMarkOf(fd);
+    facts.markRead = read.read;
+    facts.mark = read.mark;
+    const RunMark own = ownRunMark();
+    facts.markOfThisComputer = facts.mark && sameComputer(*facts.mark, own);
+    // A mark of this very process names a hold it has let go.
+    const bool thisProcess = facts.markOfThisComputer && facts.mark->pid == own.pid &&
+                             facts.mark->startTicks == own.startTicks;
+    facts.markedProcessRuns = facts.markOfThisComputer && !thisProcess && markedProcessRuns(*facts.mark);
+    if (!facts.markOfThisComputer) facts.secondsSinceTouched = secondsSinceTouched(fd, clock);
+    return facts;
+}
+
+LockAnswer lockAnswerOf(int fd)
+{
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockAnswer::Taken;
+    return errno == EWOULDBLOCK ? LockAnswer::HeldElsewhere : LockAnswer::NoLocks;
 }
 
 // A lock file held for as long as this run holds its folder. Where locks
@@ -46,34 +214,35 @@ int64_t secondsSinceModified(const struct stat& status)
 // ends, however it ends (on NFS the server drops a dead client's lock with
 // its lease). The file is opened for reading and writing, as NFS grants an
 // exclusive lock only then, and is never removed: a lock file removed while
-// another start opens it would lock nothing. Where no lock can be had at all
-// the run's mark in the file holds it (run_marks.h), taken over only from a
-// holder that no longer runs.
+// another start opens it would lock nothing. Whatever the lock answers, the
+// run's mark in the file holds it against other computers (run_marks.h),
+// taken over only from a holder that no longer runs.
 class FileLock {
 public:
     enum class State { Held, HeldElsewhere, Replaced, NotOpened };
 
-    explicit FileLock(const fs::path& file)
+    FileLock(const fs::path& file, ServerClock& clock)
     {
         // A lock file this start makes has had no holder yet.
-        fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        const bool made = fd_ >= 0;
-        if (!made && errno == EEXIST) fd_ = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (fd_ < 0) {
-            state_ = State::NotOpened;
-        } else if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-            // A file removed and made anew under its name since it was opened
-            // is not the one others lock.
-            state_ = rw::namesOpenFile(file, fd_) ? State::Held : State::Replaced;
-        } else if (errno == EWOULDBLOCK) {
-            state_ = State::HeldElsewhere;
-        } else {
-            state_ = made || !holderRuns(LockAnswer::NoLocks, holderFacts()) ? State::Held : State::HeldElsewhere;
+        int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const bool made = fd >= 0;
+        if (!made && errno == EEXIST) fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return;
+        const LockAnswer lock = lockAnswerOf(fd);
+        // A file removed and made anew under its name since it was opened
+        // is not the one others lock.
+        if (lock == LockAnswer::Taken && !rw::namesOpenFile(file, fd)) state_ = State::Replaced;
+        else if (lock != LockAnswer::HeldElsewhere && (made || !holderRuns(lock, holderFactsOf(fd, clock))))
+            state_ = State::Held;
+        else state_ = State::HeldElsewhere;
+        if (state_ != State::Held) {
+            ::close(fd);
+            return;
         }
-        if (state_ == State::Held) takeOver();
-        else release();
+        file_ = std::make_shared<HeldFile>(fd);
+        takeOver();
+        MarkRefresher::instance().add(file_);
     }
-    ~FileLock() { release(); }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
@@ -92,52 +261,19 @@ public:
         RunMark mark = ownRunMark();
         mark.project = project;
         const std::string text = runMarkText(mark);
-        [[maybe_unused]] const ssize_t written = ::pwrite(fd_, text.data(), text.size(), 0);
+        [[maybe_unused]] const ssize_t written = ::pwrite(file_->fd(), text.data(), text.size(), 0);
     }
-    // Still held: the file's time is now.
-    void refresh() const { ::futimens(fd_, nullptr); }
-    // Let go at this run's end: dated long ago, so another computer that
-    // judges it by its age takes it at once.
-    void markEnded() const
-    {
-        const struct timespec longAgo[2] = {{0, 0}, {0, 0}};
-        ::futimens(fd_, longAgo);
-    }
+    void markEnded() const { file_->end(); }
 
 private:
-    std::optional<RunMark> readMark() const
-    {
-        std::string text(kRunMarkBytes, '\0');
-        const ssize_t got = ::pread(fd_, text.data(), text.size(), 0);
-        text.resize(got > 0 ? static_cast<size_t>(got) : 0);
-        return readRunMark(text);
-    }
-    HolderFacts holderFacts() const
-    {
-        HolderFacts facts;
-        facts.mark = readMark();
-        facts.ownBootId = ownRunMark().bootId;
-        // A mark of this very process names a hold it has let go.
-        const bool thisProcess = facts.mark && facts.mark->bootId == facts.ownBootId &&
-                                 facts.mark->pid == ownRunMark().pid && facts.mark->startTicks == ownRunMark().startTicks;
-        facts.markedProcessRuns = facts.mark && !thisProcess && markedProcessRuns(*facts.mark);
-        struct stat status = {};
-        facts.secondsSinceTouched = ::fstat(fd_, &status) == 0 ? secondsSinceModified(status) : 0;
-        return facts;
-    }
     // The holder's project stays in the mark while its recovery file lies
     // in the folder unanswered.
     void takeOver()
     {
-        if (const std::optional<RunMark> left = readMark()) leftProject_ = left->project;
+        if (const std::optional<RunMark> left = readMarkOf(file_->fd()).mark) leftProject_ = left->project;
         mark(leftProject_);
     }
-    void release()
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    int fd_ = -1;
+    std::shared_ptr<HeldFile> file_; // while held; the refresher may keep it open for a touch under way
     State state_ = State::NotOpened;
     std::string leftProject_;
     bool marked_ = false;
@@ -161,13 +297,12 @@ struct EndedRun {
 };
 
 struct TempFolderHold {
-    std::string shared;
+    fs::path shared;
     std::unique_ptr<FileLock> sharedLock;
-    std::unique_ptr<QTemporaryDir> privateFolder;
+    fs::path privateFolder; // empty: none
     std::unique_ptr<FileLock> privateLock;
     std::vector<EndedRun> offering; // from TakeLeftRecoveryFiles to FinishRecoveryOffer
     std::vector<EndedRun> kept;     // offered; gone at a normal end
-    rw::ProgramOwned<QTimer> refreshTimer;
 };
 
 TempFolderHold& hold()
@@ -185,22 +320,10 @@ template <class Visit> void forEachHeldLock(TempFolderHold& h, Visit visit)
         for (EndedRun& run : *runs) visit(*run.lock);
 }
 
-// The lock files' times are refreshed while the program runs (and only
-// then: the timer needs the event loop), so a start that can judge them
-// only by their age sees them held.
-void startRefreshing(TempFolderHold& h)
-{
-    if (!QCoreApplication::instance()) return;
-    h.refreshTimer = std::make_unique<QTimer>();
-    h.refreshTimer->setTimerType(Qt::VeryCoarseTimer);
-    QObject::connect(h.refreshTimer.get(), &QTimer::timeout, RefreshHeldFolders);
-    h.refreshTimer->start(kRunMarkRefreshSeconds * 1000);
-}
-
-bool takeSharedLock(const std::string& sharedFolder, TempFolderHold& h)
+bool takeSharedLock(TempFolderHold& h, ServerClock& clock)
 {
     for (int attempt = 0; attempt < kLockTries; ++attempt) {
-        auto lock = std::make_unique<FileLock>(lockFileOf(toFileSystemPath(sharedFolder)));
+        auto lock = std::make_unique<FileLock>(lockFileOf(h.shared), clock);
         if (lock->held()) {
             h.sharedLock = std::move(lock);
             return true;
@@ -210,16 +333,27 @@ bool takeSharedLock(const std::string& sharedFolder, TempFolderHold& h)
     return false;
 }
 
-// A private folder inside `sharedFolder`, held as this run's.
-bool makePrivateFolder(const std::string& sharedFolder, TempFolderHold& h)
+// A new folder "Instance-XXXXXX" inside `shared` (mode 0700); empty when
+// none could be made.
+fs::path makeInstanceFolder(const fs::path& shared)
+{
+    std::string name = (shared / (std::string(kInstanceFolderPrefix) + "XXXXXX")).native();
+    return ::mkdtemp(name.data()) ? fs::path(name) : fs::path();
+}
+
+// A private folder inside the shared one, held as this run's.
+bool makePrivateFolder(TempFolderHold& h, ServerClock& clock)
 {
     for (int attempt = 0; attempt < kLockTries; ++attempt) {
-        auto folder = std::make_unique<QTemporaryDir>(
-            toQtPath(JoinPath(sharedFolder, std::string(kInstanceFolderPrefix) + "XXXXXX")));
-        if (!folder->isValid()) return false;
-        auto lock = std::make_unique<FileLock>(lockFileOf(folder->path().toStdString()));
-        if (!lock->held()) continue;
-        h.privateFolder = std::move(folder);
+        const fs::path folder = makeInstanceFolder(h.shared);
+        if (folder.empty()) return false;
+        auto lock = std::make_unique<FileLock>(lockFileOf(folder), clock);
+        if (!lock->held()) {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+            continue;
+        }
+        h.privateFolder = folder;
         h.privateLock = std::move(lock);
         return true;
     }
@@ -227,38 +361,44 @@ bool makePrivateFolder(const std::string& sharedFolder, TempFolderHold& h)
 }
 
 // This run's folder: the shared one it owns or its private one.
-fs::path ownFolder(const TempFolderHold& h)
-{
-    return h.privateFolder ? fs::path(h.privateFolder->path().toStdString()) : toFileSystemPath(h.shared);
-}
+const fs::path& ownFolder(const TempFolderHold& h) { return h.privateFolder.empty() ? h.shared : h.privateFolder; }
 
 bool heldByThisRun(const TempFolderHold& h, const fs::path& folder)
 {
-    if (h.privateFolder && folder == ownFolder(h)) return true;
+    if (!h.privateFolder.empty() && folder == h.privateFolder) return true;
     for (const std::vector<EndedRun>* runs : {&h.offering, &h.kept})
         for (const EndedRun& run : *runs)
             if (run.folder == folder) return true;
     return false;
 }
 
-// The private folders of ended runs inside `sharedFolder`, each held now as
-// this run's to deal with; a folder whose program still runs is not among
-// them, nor one this run holds already.
-std::vector<EndedRun> holdEndedRuns(const std::string& sharedFolder)
+// The private folders of ended runs inside `shared`, each held now as this
+// run's to deal with; a folder whose program still runs (or may: one that
+// cannot be told) is not among them, nor one this run holds already.
+std::vector<EndedRun> holdEndedRuns(const fs::path& shared, ServerClock& clock)
 {
     std::vector<EndedRun> ended;
     std::error_code failure;
-    fs::directory_iterator entries(toFileSystemPath(sharedFolder), failure);
+    fs::directory_iterator entries(shared, failure);
     for (; !failure && entries != fs::directory_iterator(); entries.increment(failure)) {
         const fs::path& folder = entries->path();
         std::error_code ignored;
         if (!folder.filename().native().starts_with(kInstanceFolderPrefix) || !entries->is_directory(ignored) ||
             entries->is_symlink(ignored) || heldByThisRun(hold(), folder))
             continue;
-        auto lock = std::make_unique<FileLock>(lockFileOf(folder));
+        auto lock = std::make_unique<FileLock>(lockFileOf(folder), clock);
         if (lock->held()) ended.push_back({folder, std::move(lock)});
     }
     return ended;
+}
+
+void removeEndedInstanceFolders(const fs::path& shared, ServerClock& clock)
+{
+    for (const EndedRun& run : holdEndedRuns(shared, clock)) {
+        if (holdsRecoveryFile(run.folder)) continue; // left for the recovery offer
+        std::error_code ignored;
+        fs::remove_all(run.folder, ignored);
+    }
 }
 
 fs::file_time_type modified(const fs::path& file)
@@ -281,24 +421,24 @@ void removeFolders(std::vector<EndedRun>& runs)
 std::string ClaimTempFolder(const std::string& sharedFolder)
 {
     ReleaseTempFolder();
-    RemoveEndedInstanceFolders(sharedFolder);
     TempFolderHold& h = hold();
-    h.shared = sharedFolder;
-    const bool owned = takeSharedLock(sharedFolder, h);
-    if (!owned && !makePrivateFolder(sharedFolder, h)) return "";
-    startRefreshing(h);
-    return owned ? sharedFolder : fromFileSystemPath(h.privateFolder->path().toStdString());
+    h.shared = toFileSystemPath(sharedFolder);
+    ServerClock clock(h.shared);
+    removeEndedInstanceFolders(h.shared, clock);
+    const bool owned = takeSharedLock(h, clock);
+    if (!owned && !makePrivateFolder(h, clock)) return "";
+    return owned ? sharedFolder : fromFileSystemPath(h.privateFolder);
 }
 
-bool TempFolderIsPrivate() { return hold().privateFolder != nullptr; }
+bool TempFolderIsPrivate() { return !hold().privateFolder.empty(); }
 
 std::vector<std::string> TakeLeftRecoveryFiles()
 {
     TempFolderHold& h = hold();
     std::vector<std::string> files;
-    if (h.sharedLock && holdsRecoveryFile(toFileSystemPath(h.shared)))
-        files.push_back(fromFileSystemPath(recoveryFileOf(toFileSystemPath(h.shared))));
-    std::vector<EndedRun> ended = holdEndedRuns(h.shared);
+    if (h.sharedLock && holdsRecoveryFile(h.shared)) files.push_back(fromFileSystemPath(recoveryFileOf(h.shared)));
+    ServerClock clock(h.shared);
+    std::vector<EndedRun> ended = holdEndedRuns(h.shared, clock);
     std::erase_if(ended, [](const EndedRun& run) { return !holdsRecoveryFile(run.folder); });
     std::sort(ended.begin(), ended.end(), [](const EndedRun& a, const EndedRun& b) {
         return modified(recoveryFileOf(a.folder)) > modified(recoveryFileOf(b.folder));
@@ -347,7 +487,7 @@ std::string LeftRecoveryFileProject(const std::string& file)
 {
     TempFolderHold& h = hold();
     const fs::path folder = toFileSystemPath(file).parent_path();
-    if (h.sharedLock && folder == toFileSystemPath(h.shared)) return h.sharedLock->leftProject();
+    if (h.sharedLock && folder == h.shared) return h.sharedLock->leftProject();
     for (const std::vector<EndedRun>* runs : {&h.offering, &h.kept})
         for (const EndedRun& run : *runs)
             if (run.folder == folder) return run.lock->leftProject();
@@ -357,18 +497,17 @@ std::string LeftRecoveryFileProject(const std::string& file)
 void NoteRecoveryFileProject(const std::string& project)
 {
     TempFolderHold& h = hold();
-    if (FileLock* own = h.privateFolder ? h.privateLock.get() : h.sharedLock.get()) own->mark(project);
+    if (FileLock* own = h.privateFolder.empty() ? h.sharedLock.get() : h.privateLock.get()) own->mark(project);
 }
 
-void RefreshHeldFolders()
-{
-    forEachHeldLock(hold(), [](FileLock& lock) { lock.refresh(); });
-}
+void RefreshHeldFolders() { MarkRefresher::instance().refreshNow(); }
+
+void SetRunMarkRefreshPeriod(std::chrono::milliseconds period) { MarkRefresher::instance().setPeriod(period); }
 
 void ReleaseTempFolder()
 {
     TempFolderHold& h = hold();
-    if (h.sharedLock || h.privateFolder) {
+    if (h.sharedLock || !h.privateFolder.empty()) {
         std::error_code ignored;
         fs::remove(recoveryFileOf(ownFolder(h)), ignored);
     }
@@ -379,13 +518,15 @@ void ReleaseTempFolder()
 void LeaveTempFolder()
 {
     TempFolderHold& h = hold();
-    h.refreshTimer.reset();
     forEachHeldLock(h, [](FileLock& lock) { lock.markEnded(); });
     // A private folder holding a recovery file stays for the next start's
     // offer. One removed goes before its lock, so no other start takes it
     // for an ended run's while it is being removed.
-    if (h.privateFolder && holdsRecoveryFile(ownFolder(h))) h.privateFolder->setAutoRemove(false);
-    h.privateFolder.reset();
+    if (!h.privateFolder.empty() && !holdsRecoveryFile(h.privateFolder)) {
+        std::error_code ignored;
+        fs::remove_all(h.privateFolder, ignored);
+    }
+    h.privateFolder.clear();
     h.privateLock.reset();
     h.sharedLock.reset();
     h.offering.clear();
@@ -395,11 +536,9 @@ void LeaveTempFolder()
 
 void RemoveEndedInstanceFolders(const std::string& sharedFolder)
 {
-    for (const EndedRun& run : holdEndedRuns(sharedFolder)) {
-        if (holdsRecoveryFile(run.folder)) continue; // left for the recovery offer
-        std::error_code ignored;
-        fs::remove_all(run.folder, ignored);
-    }
+    const fs::path shared = toFileSystemPath(sharedFolder);
+    ServerClock clock(shared);
+    removeEndedInstanceFolders(shared, clock);
 }
 
 } // namespace relaywright

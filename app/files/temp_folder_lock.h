@@ -6,12 +6,14 @@
 // not end. A program started while another runs works in a private
 // temporary folder of its own (documents, pictures, undo snapshots and its
 // own auto-save file), held by a lock file inside; a normal end removes it.
-// Where the file system grants no lock at all, a folder is held by the mark
-// its program keeps in the lock file and refreshes (run_marks.h). A private
+// Against other computers of a shared home (whose locks this computer may
+// not see) a folder is held by the mark its program keeps in the lock file
+// and refreshes off the interface thread (run_marks.h). A private
 // folder left by a run that ended otherwise goes at a later start: at once
 // when it holds no auto-save file, else once that file has been offered and
 // the run that offered it ended normally.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -50,10 +52,13 @@ std::string LeftRecoveryFileProject(const std::string& file);
 // Notes the project whose diagram this run's own auto-save file now holds,
 // for the offer of a later start (one write into the lock file).
 void NoteRecoveryFileProject(const std::string& project);
-// Touches every lock file this run holds: what a timer does every
-// kRunMarkRefreshSeconds while the program runs, so a start that can judge
-// a folder only by its lock file's age sees it held.
+// Touches every lock file this run holds: what a thread of its own does
+// every kRunMarkRefreshSeconds from the claim to the end, whatever the
+// interface thread does, so a start that can judge a folder only by its
+// lock file's age sees it held.
 void RefreshHeldFolders();
+// How often that thread touches them (a test shortens it).
+void SetRunMarkRefreshPeriod(std::chrono::milliseconds period);
 // A normal end: the run deletes its auto-save file and the folders of the
 // ended runs' files it kept, and drops its lock; a private folder is removed
 // with its contents.
