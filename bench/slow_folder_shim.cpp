@@ -5,7 +5,10 @@
 // home or a slow disk would: on NFS even closing a written file is a round
 // trip to the server. RW_SLOW_DELAY_US is the delay in microseconds (0: none,
 // the calls are only counted). At the process's end the count goes to the
-// file RW_SLOW_COUNT_FILE when set.
+// file RW_SLOW_COUNT_FILE when set. A test the shim is preloaded into may
+// change the delay while it runs (rw_slow_folder_set_delay_us, found with
+// dlsym: a stall of the home begins, or ends, and calls waiting end then)
+// and read the count (rw_slow_folder_calls).
 //
 // Calls glibc makes inside its own routines do not pass through a preloaded
 // library, so the routines that make them are taken over here: a stdio
@@ -45,7 +48,7 @@ constexpr int kMaxFd = 65536;
 
 static char folder[4096];
 static size_t folderLength;
-static long delayUs;
+static std::atomic<long> delayUs;
 static std::atomic<long> slowCalls;
 static std::atomic<unsigned char> slowFd[kMaxFd];
 
@@ -85,13 +88,27 @@ static void track(int fd, int slow)
     if (fd >= 0 && fd < kMaxFd) slowFd[fd] = static_cast<unsigned char>(slow);
 }
 
+static long monotonicUs(void)
+{
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000 + now.tv_nsec / 1000;
+}
+
+// Sleeps out the delay in steps, so a delay changed meanwhile counts.
 static void delayCall(void)
 {
     ++slowCalls;
-    if (delayUs <= 0) return;
-    timespec pause = {delayUs / 1000000, (delayUs % 1000000) * 1000};
-    while (nanosleep(&pause, &pause) != 0) {}
+    const long start = monotonicUs();
+    for (long left = delayUs; left > 0; left = delayUs - (monotonicUs() - start)) {
+        const long step = left < 50000 ? left : 50000;
+        timespec pause = {step / 1000000, (step % 1000000) * 1000};
+        while (nanosleep(&pause, &pause) != 0) {}
+    }
 }
+
+void rw_slow_folder_set_delay_us(long delay) { delayUs = delay; }
+long rw_slow_folder_calls(void) { return slowCalls; }
 
 static int slowAt(int dirFd, const char* path)
 {

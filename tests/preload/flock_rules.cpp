@@ -6,7 +6,10 @@
 //   descriptor (a folder, a file opened for reading) fails with EBADF;
 // - "none": no lock can be taken at all, neither by flock nor by fcntl's
 //   record locks (ENOLCK), as on an NFS home whose lock daemon cannot be
-//   reached.
+//   reached;
+// - "own": every lock is granted, as where each computer keeps its locks to
+//   itself (NFS local_lock, CIFS nobrl, sshfs): a lock another computer
+//   holds is not seen, which the process of another test stands for.
 // Anything else leaves flock as it is. Built without the sanitizers, so it
 // loads into any process.
 
@@ -41,6 +44,7 @@ bool openedForWriting(int fd)
 extern "C" int flock(int fd, int operation)
 {
     static const Flock systemFlock = reinterpret_cast<Flock>(::dlsym(RTLD_NEXT, "flock"));
+    if (ruleIs("own")) return 0;
     if (ruleIs("none") && (operation & LOCK_UN) == 0) {
         errno = ENOLCK;
         return -1;

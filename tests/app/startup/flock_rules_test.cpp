@@ -137,13 +137,14 @@ TEST(NoLocksRun, MarksTellWhoRuns)
     QProcess sleeper; // a program of this computer that runs
     sleeper.start(QStringLiteral("sleep"), {QStringLiteral("300")});
     ASSERT_TRUE(sleeper.waitForStarted());
-    const RunMark running{own.bootId, sleeper.processId(), processStartTicks(sleeper.processId()), "running.LAD"};
+    const RunMark running{own.bootId, own.processSpace, sleeper.processId(), processStartTicks(sleeper.processId()),
+                          "running.LAD"};
     QProcess ended;
     ended.start(QStringLiteral("true"));
     ASSERT_TRUE(ended.waitForStarted());
-    const RunMark gone{own.bootId, ended.processId(), running.startTicks, "killed.LAD"};
+    const RunMark gone{own.bootId, own.processSpace, ended.processId(), running.startTicks, "killed.LAD"};
     ASSERT_TRUE(ended.waitForFinished());
-    const RunMark elsewhere{"another-computer", 4242, 77, "elsewhere.LAD"};
+    const RunMark elsewhere{"another-computer", own.processSpace, 4242, 77, "elsewhere.LAD"};
     writeMark(temp / "Instance-running", running, std::chrono::hours(1));
     writeMark(temp / "Instance-gone", gone, std::chrono::seconds(0));
     std::ofstream(temp / "Instance-gone" / kAutoSaveFileName) << "the killed run's";
