@@ -48,7 +48,9 @@ void leaveRecoveryFile(const program_test::TestFolders& t, const fs::path& folde
     SIZEPOWERPOINTARRAY(0);
     fs::create_directories(folder);
     fs::copy_file(t.folder / "left.lad", folder / "autosave.tmp", fs::copy_options::overwrite_existing);
-    std::ofstream(folder / kTempFolderLockName, std::ios::binary) << runMarkText({"ended", 1, 1, project});
+    std::ofstream(folder / kTempFolderLockName, std::ios::binary) << runMarkText({"ended", "", 1, 1, project});
+    // Its run (of another computer) ended an hour ago.
+    fs::last_write_time(folder / kTempFolderLockName, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 TEST(RecoveryFiles, TheFileMenuOffersEveryFileTheStartKeptEachByName)

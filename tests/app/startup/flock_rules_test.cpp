@@ -5,7 +5,8 @@
 // Under NFS's rule the second program starts in its private folder, saves,
 // and the clean-ups take a killed save's old temporary file and a killed
 // program's folder away; without locks it starts and saves all the same,
-// and leaves both, as nothing shows that their writers are gone.
+// takes the temporary file away by its age on the file server's clock, and
+// leaves the folder, whose lock file names no run and was touched lately.
 
 #include "app/files/app_folders.h"
 #include "app/files/run_marks.h"
@@ -90,7 +91,7 @@ TEST(FlockRulesRun, ASecondProgram)
     EXPECT_EQ(SaveDiagramToPath(projects.string() + "/", "small.LAD"), 0);
     for (const ProgramMessage& m : messages.shown) ADD_FAILURE() << m.text;
     EXPECT_TRUE(fs::is_regular_file(projects / "small.LAD"));
-    EXPECT_NE(fs::exists(cutOff), locksHold) << "the killed save's old temporary file";
+    EXPECT_FALSE(fs::exists(cutOff)) << "the killed save's old temporary file";
     EXPECT_NE(fs::exists(temp / "Instance-killed"), locksHold) << "the killed program's folder";
     program.stop();
     EXPECT_FALSE(fs::exists(mine));

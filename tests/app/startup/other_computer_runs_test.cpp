@@ -258,11 +258,11 @@ TEST(StalledHomeChild, TheWindowAnswers)
     ASSERT_NE(program.start(), nullptr);
     event_pump::settle();
     SetRunMarkRefreshPeriod(std::chrono::milliseconds(10));
-    const long before = calls();
     constexpr long kStallSeconds = 120;
     QElapsedTimer stalled;
     stalled.start();
     setDelay(kStallSeconds * 1000 * 1000);
+    const long before = calls();
     StartRemovingCutOffWrites();
     // Both threads enter their first stalled call; the window meanwhile
     // handles every event it is given at once.
@@ -273,7 +273,10 @@ TEST(StalledHomeChild, TheWindowAnswers)
         EXPECT_TRUE(event_pump::waitUntil([&answered] { return answered; }, 10000)) << "event " << event;
     }
     EXPECT_LT(stalled.elapsed(), kStallSeconds * 1000 / 2) << "the window waited for a call on the home";
-    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0) << "the end would wait for it";
+    // What the application's end waits for (Qt's own image work may be there
+    // a moment).
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(event_pump::kGenerousMs))
+        << "the end would wait for a stalled call";
     setDelay(0);
     SetRunMarkRefreshPeriod(std::chrono::seconds(kRunMarkRefreshSeconds));
     program.stop();
