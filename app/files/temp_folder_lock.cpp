@@ -338,6 +338,7 @@ bool takeSharedLock(TempFolderHold& h, ServerClock& clock)
 fs::path makeInstanceFolder(const fs::path& shared)
 {
     std::string name = (shared / (std::string(kInstanceFolderPrefix) + "XXXXXX")).native();
+    // not a program text: a file-system path's bytes, the template's filled in
     return ::mkdtemp(name.data()) ? fs::path(name) : fs::path();
 }
 
