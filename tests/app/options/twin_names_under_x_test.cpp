@@ -24,6 +24,7 @@
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/project/start_new_diagram.h"
+#include "app/startup/shut_down.h"
 #include "engine/rw16.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
@@ -291,6 +292,7 @@ TEST_F(TwinNamesOnXServer, ThePreviewAndTheRecentListReachTheTwinPicked)
     settle();
     EXPECT_FALSE(holdsSymbols()) << "the 1251 twin was opened";
 
+    MainWindowUnload(); // the main window's close: the session's settings written
     program_.stop();
     chooseFileSystemPath(other); // its text reaches the UTF-8 twin, as in a new process
     main_ = program_.start();
