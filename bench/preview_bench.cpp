@@ -11,10 +11,17 @@
 // started when it opened) and one more follows; the figures are the medians
 // of the first selections and of the ones after, beside the median of the
 // warm opens.
+// The judged reference is the warm open drawn as the preview is drawn:
+// diagram window 0 at the pane's size and at the zoom the helper takes for
+// this diagram (fitted to the pane, never below the windows' smallest zoom),
+// so its paint covers the cells the preview's picture shows (at 0.1 some 90
+// rungs where window 0 at its own size and zoom shows 12). The open at
+// window 0's own size and zoom is printed beside it, with the ratios to it.
 // preview_bench [repeats]
 
 #include "app/options/file_browser.h"
 #include "app/options/file_browser_panes.h"
+#include "app/display/window_zoom.h"
 #include "app/options/file_preview.h"
 #include "bench/large_diagram.h"
 #include "bench/program_bench_support.h"
@@ -125,6 +132,40 @@ std::unique_ptr<relaywright::frmLoad> openBrowser(const std::string& folder)
     return browser;
 }
 
+// Diagram window 0 at the pane's size and at the zoom the preview's helper
+// takes for the diagram loaded (app/options/preview_drawing.cpp); false when
+// the window did not take that size.
+bool showWindowAsPreview(QSize pane)
+{
+    relaywright::DiagramSurfaceWidget& window = relaywright::mainWindow()->picwindow(0);
+    SETSCREENZOOMVALUE(0, 1.0f);
+    const double width = GETDISPLAYTOTALSIZEX(0), height = GETDISPLAYTOTALSIZEY(0);
+    if (width <= 0 || height <= 0) return false;
+    const float fit = static_cast<float>(std::min(pane.width() / width, pane.height() / height));
+    SETSCREENZOOMVALUE(0, std::clamp(fit, relaywright::kZoomMinimum, 1.0f));
+    window.resize(pane);
+    waitIdle(kPauseMs, [&] { return false; });
+    return window.size() == pane;
+}
+
+// The medians of `repeats` warm opens to window 0's paint, alternating the
+// two files; `workMs` and `cpuMs` get the medians of their parts; -1 when a
+// paint did not come.
+double warmOpensMs(int repeats, const std::string& first, const std::string& second, double& workMs, double& cpuMs)
+{
+    std::vector<double> opens, works, cpus;
+    for (int i = 0; i < repeats; ++i) {
+        double work = 0, cpu = 0;
+        opens.push_back(openToPaintedMs(i % 2 == 0 ? second : first, work, cpu));
+        works.push_back(work);
+        cpus.push_back(cpu);
+        if (opens.back() < 0) return -1;
+    }
+    workMs = bench::median(works);
+    cpuMs = bench::median(cpus);
+    return bench::median(opens);
+}
+
 int fail(const char* what)
 {
     std::fprintf(stderr, "preview_bench: %s\n", what);
@@ -149,14 +190,9 @@ int main(int argc, char* argv[])
     // The process's first open (cold) is not the reference: a warm one is.
     double work = 0, cpu = 0;
     const double coldOpen = openToPaintedMs(first, work, cpu);
-    std::vector<double> opens, openWorks, openCpus;
-    for (int i = 0; i < repeats; ++i) {
-        opens.push_back(openToPaintedMs(i % 2 == 0 ? second : first, work, cpu));
-        openWorks.push_back(work);
-        openCpus.push_back(cpu);
-    }
-    if (coldOpen < 0 || std::ranges::any_of(opens, [](double ms) { return ms < 0; }))
-        return fail("diagram window 0 did not paint after an open");
+    double openWork = 0, openCpu = 0;
+    const double open = warmOpensMs(repeats, first, second, openWork, openCpu);
+    if (coldOpen < 0 || open < 0) return fail("diagram window 0 did not paint after an open");
 
     std::vector<double> firstPreviews, laterPreviews;
     QSize pane;
@@ -171,20 +207,31 @@ int main(int argc, char* argv[])
         browser->close();
     }
 
-    const double open = bench::median(opens), preview = bench::median(firstPreviews),
-                 previewAgain = bench::median(laterPreviews);
+    const QSize window = relaywright::mainWindow()->picwindow(0).size();
+    if (!showWindowAsPreview(pane)) return fail("diagram window 0 did not take the pane's size");
+    const float previewZoom = GETSCREENZOOMVALUE(0);
+    double asPreviewWork = 0, asPreviewCpu = 0;
+    const double asPreview = warmOpensMs(repeats, first, second, asPreviewWork, asPreviewCpu);
+    if (asPreview < 0) return fail("diagram window 0 did not paint after an open");
+
+    const double preview = bench::median(firstPreviews), previewAgain = bench::median(laterPreviews);
     std::printf("500 x 20 (%ju bytes), preview pane %d x %d; the process's first OpenDiagram to its painted frame "
                 "(cold, not the reference) %.2f ms\n",
                 static_cast<uintmax_t>(std::filesystem::file_size(first)), pane.width(), pane.height(), coldOpen);
     bench::printLoadAverage();
-    bench::printFigure("warm OpenDiagram, painted", open, "ms", 1.0, "opens", "(reference)", true);
-    std::printf("(the OpenDiagram call itself: %.2f ms; the process's CPU to the paint: %.2f ms; medians)\n",
-                bench::median(openWorks), bench::median(openCpus));
-    bench::printFigure("first preview of a browser", preview, "ms", preview / open, "opens", "<= 3 opens",
-                       preview <= 3 * open);
-    bench::printFigure("the preview after it", previewAgain, "ms", previewAgain / open, "opens", "<= 3 opens",
-                       previewAgain <= 3 * open);
-    std::printf("(medians of %d: %d warm opens, %d browsers opened, the first selection and one more in each)\n",
+    std::printf("warm OpenDiagram, window 0 at %d x %d and zoom 1: %.2f ms painted (its call %.2f ms, the "
+                "process's CPU to the paint %.2f ms); the previews %.2f x and %.2f x that\n",
+                window.width(), window.height(), open, openWork, openCpu, preview / open, previewAgain / open);
+    bench::printFigure("warm OpenDiagram drawn as the preview", asPreview, "ms", 1.0, "opens", "(reference)", true);
+    std::printf("(window 0 at the pane's %d x %d and the preview's zoom %.2f; the OpenDiagram call itself: %.2f ms; "
+                "the process's CPU to the paint: %.2f ms; medians)\n",
+                pane.width(), pane.height(), previewZoom, asPreviewWork, asPreviewCpu);
+    bench::printFigure("first preview of a browser", preview, "ms", preview / asPreview, "opens", "<= 3 opens",
+                       preview <= 3 * asPreview);
+    bench::printFigure("the preview after it", previewAgain, "ms", previewAgain / asPreview, "opens", "<= 3 opens",
+                       previewAgain <= 3 * asPreview);
+    std::printf("(medians of %d: %d warm opens of each kind, %d browsers opened, the first selection and one more "
+                "in each)\n",
                 repeats, repeats, repeats);
     if (program.messages() != 0) std::printf("(%d messages answered without a window)\n", program.messages());
     relaywright::UnloadMainWindow();

@@ -515,7 +515,13 @@ SLOW_FD_CALL(int, fsync, (int f), f, (f))
 SLOW_FD_CALL(int, fdatasync, (int f), f, (f))
 SLOW_FD_CALL(int, syncfs, (int f), f, (f))
 SLOW_FD_CALL(int, ftruncate, (int f, off_t l), f, (f, l))
+// The shim must define flock(2) itself, under its own name; g++ warns that
+// the function hides struct flock of <fcntl.h> (-Wshadow), a record this
+// file never names.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 SLOW_FD_CALL(int, flock, (int f, int o), f, (f, o))
+#pragma GCC diagnostic pop
 SLOW_FD_CALL(off_t, lseek, (int f, off_t o, int w), f, (f, o, w))
 SLOW_FD_CALL(off64_t, lseek64, (int f, off64_t o, int w), f, (f, o, w))
 SLOW_FD_CALL(ssize_t, readv, (int f, const struct iovec* v, int n), f, (f, v, n))

@@ -97,6 +97,11 @@ void chooseFileSystemPath(const std::filesystem::path& path)
     chosen.any = !chosen.byText.empty();
 }
 
+std::filesystem::path chosenFileSystemPath(std::string_view text)
+{
+    return chosenPath(text).value_or(std::filesystem::path());
+}
+
 std::filesystem::path fileSystemPath(const std::filesystem::path& folder, std::string_view name)
 {
     std::string native = folder.native();

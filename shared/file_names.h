@@ -35,5 +35,8 @@ std::string pathText(const std::filesystem::path& path);
 bool textHoldsPath(const std::filesystem::path& path);
 // Makes pathText(path) reach `path` itself from now on (see above).
 void chooseFileSystemPath(const std::filesystem::path& path);
+// The file the text `text` was made to reach by chooseFileSystemPath, where
+// that is not the file the text reaches by itself; empty otherwise.
+std::filesystem::path chosenFileSystemPath(std::string_view text);
 
 } // namespace rw

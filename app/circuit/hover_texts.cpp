@@ -16,7 +16,6 @@ constexpr int32_t kRungNumberClassType = 12;
 constexpr int32_t kSwitchClassType = 2;
 constexpr int32_t kHornClassType = 3;
 constexpr int32_t kIndicatorLightClassType = 4;
-constexpr int32_t kCommonPointClassType = 5;
 constexpr int32_t kBreakerClassType = 16;
 constexpr int32_t kTimerSwitchClassType = 18;
 constexpr int32_t kCircuitBreakerClass = 69;

@@ -60,6 +60,9 @@ struct HoverTexts {
 // tip. `emptyCellFlag` 0 leaves empty cells without texts.
 HoverTexts cellHoverTexts(int32_t kind, int32_t symbolReference, int32_t emptyCellFlag);
 
+// The class type of common points: a parent's assignment names its group.
+inline constexpr int32_t kCommonPointClassType = 5;
+
 // What the hover knows of a symbol (a cell of kind 1 with a reference above 0).
 struct SymbolHoverFacts {
     int32_t symbolReference = 0;

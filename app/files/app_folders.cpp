@@ -122,13 +122,17 @@ bool copiedWholeBefore(const std::filesystem::path& root)
 }
 
 // The marker's text: it names the shipped files' list (a digest of their
-// places), so a program that ships more files copies the new ones at its
-// first start, and later starts touch none.
-std::string wholeCopyText(const std::vector<ShippedFile>& files)
+// places under the data root), so a program that ships more files copies the
+// new ones at its first start, and later starts touch none, whatever path
+// reaches the root (a home mounted under another name on another computer).
+// A marker of absolute places reads as another list: one start checks the
+// copy again and writes it anew.
+std::string wholeCopyText(const std::vector<ShippedFile>& files, const std::filesystem::path& root)
 {
     uint64_t digest = 14695981039346656037ull; // FNV-1a
     for (const ShippedFile& file : files)
-        for (const char c : file.target.native() + '\n') digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        for (const char c : file.target.lexically_relative(root).native() + '\n')
+            digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
     return "The shipped data was copied whole.\r\nFiles " + std::string(hex) + "\r\n";
@@ -284,7 +288,7 @@ std::vector<std::string> FillDataRoot(std::string_view programFolder, std::strin
     }
     std::sort(files.begin(), files.end(), [](const ShippedFile& a, const ShippedFile& b) { return a.target < b.target; });
     const std::filesystem::path marker = wholeCopyMarker(root);
-    const std::string markerText = wholeCopyText(files);
+    const std::string markerText = wholeCopyText(files, root);
     const std::optional<std::vector<uint8_t>> markerRead = readWholeFile(marker);
     if (markerRead && std::string(markerRead->begin(), markerRead->end()) == markerText) {
         shippedData().markedWhole = true;

@@ -111,6 +111,11 @@ void chooseFileSystemPath(const std::filesystem::path& path)
     CHOOSEFILESYSTEMPATH(path.c_str());
 }
 
+std::filesystem::path chosenFileSystemPath(std::string_view path)
+{
+    return rw::chosenFileSystemPath(ToPortablePath(path));
+}
+
 QString unholdableNameReason()
 {
     return QStringLiteral("\r\n\r\nThe Relaywright keeps file and folder names in %1, which lacks some of the "

@@ -45,6 +45,9 @@ std::filesystem::path toFileSystemPath(const QString& path);
 // disk read as one text) reach that very file from now on, in the program
 // and in the engine alike (each holds its own copy of shared/file_names).
 void chooseFileSystemPath(const std::filesystem::path& path);
+// The file `path` was made to reach that way, where its text by itself
+// reaches another (its twin); empty otherwise.
+std::filesystem::path chosenFileSystemPath(std::string_view path);
 // Why a name the file system has cannot be used (a character of it has no
 // byte in the system code page), as the paragraph that ends such a refusal.
 QString unholdableNameReason();

@@ -32,7 +32,6 @@ constexpr int32_t kGetPermission = 0;
 constexpr int32_t kAccessModePermission = 10;
 constexpr int32_t kTroubleshootingAccess = 1;
 constexpr int32_t kRungNumberClassType = 12;
-constexpr int32_t kCommonPointClassType = 5;
 constexpr int32_t kLastSpecialReference = 7;
 constexpr const char* kNoDescription = "<No Description>";
 // The RW16Convert class groups the parent sentence names, in the order they are tried.

@@ -580,7 +580,8 @@ void frmLoad::fileListed()
 void frmLoad::fileSelected(const QString& path)
 {
     if (!txtFileName->hasFocus()) setShownName(QFileInfo(path).fileName());
-    if (previewEnabled_ && !parked_) picPreview->PreviewFile(fromQt(path));
+    // The selected row's own file: of two names that read as one, the one picked.
+    if (previewEnabled_ && !parked_) picPreview->PreviewFile(File1->selectedFileSystemPath());
     UpdateOkButton();
 }
 

@@ -72,9 +72,10 @@ FilePreviewPane::~FilePreviewPane()
     }
 }
 
-void FilePreviewPane::PreviewFile(const std::string& path)
+void FilePreviewPane::PreviewFile(const std::filesystem::path& file)
 {
-    previewedFile_ = path;
+    previewedFile_ = fromFileSystemPath(file);
+    previewedOnDisk_ = file;
     kind_ = 0;
     picture_ = QImage();
     pictureSize_ = QSize();
@@ -103,6 +104,7 @@ void FilePreviewPane::ReleasePreview()
     stopCurrentRun();
     if (QProcess* process = std::exchange(waiting_, {}).process) process->kill();
     previewedFile_.clear();
+    previewedOnDisk_.clear();
     kind_ = 0;
     picture_ = QImage();
     pictureSize_ = QSize();
@@ -187,8 +189,7 @@ void FilePreviewPane::startHelper()
     current_ = std::exchange(waiting_, {});
     currentSize_ = size;
     currentReports_ = std::exchange(reportMessages_, false);
-    const std::string file = toFileSystemPath(previewedFile_).native();
-    current_.process->write(QByteArray::fromStdString(file).toPercentEncoding() + '\n' +
+    current_.process->write(QByteArray::fromStdString(previewedOnDisk_.native()).toPercentEncoding() + '\n' +
                             QByteArray::number(size.width()) + ' ' + QByteArray::number(size.height()) + '\n');
     // Into the pipe now, not when the event loop next looks (a helper still
     // starting, or a full pipe, gets it from the event loop).

@@ -37,6 +37,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -58,14 +59,16 @@ public:
     explicit FilePreviewPane(QWidget* parent);
     ~FilePreviewPane() override;
 
-    void PreviewFile(const std::string& path);
+    // `file` is the file's own path on disk: of two names that read as one
+    // text, the one selected.
+    void PreviewFile(const std::filesystem::path& file);
     void DrawPreview();
     void ReleasePreview();
     // Starts the helper ahead of the pane's showing (the browser does it
     // before it lists its files), so it is set up sooner.
     void StartHelperEarly();
 
-    // The file last given to PreviewFile ("" before any or after release).
+    // The text of the file last given to PreviewFile ("" before any or after release).
     const std::string& previewedFile() const { return previewedFile_; }
     // The kind the helper reported for the picture shown (0 until one came).
     int32_t previewKind() const { return kind_; }
@@ -98,6 +101,7 @@ private:
     QString runFolder();
 
     std::string previewedFile_;
+    std::filesystem::path previewedOnDisk_;
     int32_t kind_ = 0;
     QImage picture_;
     QSize pictureSize_;       // the pane size, in device pixels, the picture was drawn for

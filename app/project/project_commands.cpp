@@ -11,6 +11,7 @@
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/password_prompt.h"
+#include "app/project/recent_files.h"
 #include "app/project/start_new_diagram.h"
 #include "app/settings/settings.h"
 #include "engine/rw16.h"
@@ -153,10 +154,11 @@ void OpenRecentFile(int32_t entry)
 {
     const RecentFiles& list = programSettings().recentFiles;
     if (entry < 0 || static_cast<size_t>(entry) >= list.size()) return;
-    const std::string path = list[static_cast<size_t>(entry)]; // the open reorders the list
-    if (rw::le::trim(path).empty()) return;
+    const RecentFile file = list[static_cast<size_t>(entry)]; // the open reorders the list
+    if (rw::le::trim(file.path).empty()) return;
     if (PromptToSaveChanges() == -1) return;
-    OpenDiagram(path);
+    ReachRecentFile(file);
+    OpenDiagram(file.path);
 }
 
 bool VerifyProjectPassword(const std::string& entry)

@@ -6,6 +6,8 @@
 #include "shared/le_codec.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace relaywright {
@@ -50,17 +52,29 @@ void AddRecentFile(RecentFiles& list, std::string_view path)
 {
     const std::string trimmed = rw::le::trim(path);
     if (trimmed.empty()) return;
-    const auto found = std::find_if(list.begin(), list.end(), [&](const std::string& entry) {
-        return rw::codepage::equalsNoCase(rw::le::trim(entry), trimmed);
+    // The file used by its own bytes, where its text would reach its twin.
+    std::filesystem::path onDisk = chosenFileSystemPath(trimmed);
+    const auto found = std::find_if(list.begin(), list.end(), [&](const RecentFile& entry) {
+        return rw::codepage::equalsNoCase(rw::le::trim(entry.path), trimmed);
     });
-    if (found == list.begin()) return;
+    if (found == list.begin()) {
+        found->onDisk = std::move(onDisk);
+        return;
+    }
     if (found != list.end()) {
+        found->onDisk = std::move(onDisk);
         std::rotate(list.begin(), found, found + 1);
     } else {
         std::rotate(list.begin(), list.end() - 1, list.end());
-        list.front() = trimmed;
+        list.front() = {trimmed, std::move(onDisk)};
     }
     UpdateRecentFileMenu(list);
+}
+
+void ReachRecentFile(const RecentFile& file)
+{
+    std::error_code error;
+    if (!file.onDisk.empty() && std::filesystem::exists(file.onDisk, error)) chooseFileSystemPath(file.onDisk);
 }
 
 void UpdateRecentFileMenu(RecentFiles& list)
@@ -70,7 +84,7 @@ void UpdateRecentFileMenu(RecentFiles& list)
     if (!write) return;
     for (size_t k = 0; k < list.size(); ++k) {
         if (list[k].empty()) continue;
-        const std::string caption = RecentFileCaption(static_cast<int32_t>(k) + 1, list[k]);
+        const std::string caption = RecentFileCaption(static_cast<int32_t>(k) + 1, list[k].path);
         const int32_t offset = static_cast<int32_t>(k);
         write(kFirstDiagramRecentFileCommand + offset, caption, !caption.empty());
         write(kFirstDocumentRecentFileCommand + offset, caption, !caption.empty());

@@ -28,6 +28,9 @@ RecentFileMenuItemWriter SetRecentFileMenuItemWriter(RecentFileMenuItemWriter wr
 // Puts `path` at the head of `list` (an entry equal to it, trimmed and without
 // regard to case, moves up as stored) and rewrites the menus when the list changed.
 void AddRecentFile(RecentFiles& list, std::string_view path);
+// Makes the entry's path reach the very file it was used by again (the twin
+// picked by its bytes), while that file is there.
+void ReachRecentFile(const RecentFile& file);
 // Closes the gaps of `list` and writes its entries into both menus.
 void UpdateRecentFileMenu(RecentFiles& list);
 

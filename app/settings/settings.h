@@ -12,8 +12,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace relaywright {
@@ -96,8 +98,20 @@ enum FileKind : int32_t {
 };
 using FileLocations = std::array<FileLocation, 22>;
 
-// The most recently used diagram paths, newest first.
-using RecentFiles = std::array<std::string, 4>;
+// A recently used diagram: its path's text and, where that text by itself
+// reaches another file (a name in code-page bytes beside its UTF-8 spelling,
+// the one picked by its bytes), the file's own path on disk.
+struct RecentFile {
+    std::string path;
+    std::filesystem::path onDisk; // empty: the text reaches the file
+    RecentFile() = default;
+    RecentFile(std::string text, std::filesystem::path bytes = {}) : path(std::move(text)), onDisk(std::move(bytes)) {}
+    RecentFile(const char* text) : path(text) {}
+    bool empty() const { return path.empty(); }
+    bool operator==(const RecentFile&) const = default;
+};
+// The most recently used diagrams, newest first.
+using RecentFiles = std::array<RecentFile, 4>;
 
 // The program's two scheme records: 0 display, 1 printing.
 using ColorSchemes = std::array<ColorScheme, 2>;

@@ -197,12 +197,13 @@ IniValue GetIniValue(std::string_view file, std::string_view section, std::strin
     return GetIniValue(file, section, key, defaultValue, kindValue, minimum, maximum);
 }
 
-void WriteIniValue(std::string_view file, std::string_view section, std::string_view key, std::string_view value)
+void WriteIniValue(std::string_view file, std::string_view section, std::string_view key,
+                   std::optional<std::string_view> value)
 {
     // A line break would end the line early and turn the rest of the value
     // into lines of their own (a Linux file name may hold one): such a value
     // is not written.
-    if (value.find_first_of("\r\n") != std::string_view::npos) return;
+    if (value && value->find_first_of("\r\n") != std::string_view::npos) return;
     profile::writeString(toFileSystemPath(file), section, key, value);
 }
 

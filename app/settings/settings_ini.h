@@ -52,11 +52,13 @@ IniValue GetIniValue(std::string_view file, std::string_view section, std::strin
                      IniBound maximum = kNotSet);
 
 // Writes key=value, unchecked: a write the file system refuses is lost. A
-// value holding a line break is not written (it would split into lines).
+// value holding a line break is not written (it would split into lines); a
+// missing value removes the key.
 // Keys written together go under one IniBatch, so each file is written
 // once for them all.
 using IniBatch = profile::Batch;
-void WriteIniValue(std::string_view file, std::string_view section, std::string_view key, std::string_view value);
+void WriteIniValue(std::string_view file, std::string_view section, std::string_view key,
+                   std::optional<std::string_view> value);
 
 // The leading number of a text, blanks ignored ("." decimal point, an
 // exponent, "&H" hexadecimal); 0 when the text does not start with a number.

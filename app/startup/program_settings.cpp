@@ -44,6 +44,28 @@ constexpr std::array<int, 10> kFolderKeySaveOrder = {0, 1, 4, 5, 6, 7, 8, 9, 2, 
 
 std::string findTextKey(int32_t n) { return "Recent_ " + std::to_string(n); }
 std::string recentFileKey(int32_t n) { return "Line " + std::to_string(n); }
+// Beside "Line n", only where its text by itself reaches another file (a
+// twin), the bytes of the one used, percent-encoded: a version that knows
+// no such key reads the list as before.
+std::string recentFileBytesKey(int32_t n) { return recentFileKey(n) + " Bytes"; }
+// The longest such value read: a path of 255 characters, each of its bytes encoded.
+constexpr std::size_t kRecentFileBytesBuffer = 4096;
+
+std::optional<std::string> recentFileBytesText(const RecentFile& file)
+{
+    if (file.onDisk.empty()) return std::nullopt;
+    return QByteArray::fromStdString(file.onDisk.native()).toPercentEncoding("/").toStdString();
+}
+
+// The file `text` names by the bytes read beside it; none when they name
+// another text (a list an older version rewrote around the key).
+std::filesystem::path recentFileOnDisk(const std::string& text, const std::string& bytes)
+{
+    if (bytes.empty()) return {};
+    // not a program text: the file system's own bytes, as they were stored
+    std::filesystem::path onDisk(QByteArray::fromPercentEncoding(QByteArray::fromStdString(bytes)).toStdString());
+    return fromFileSystemPath(onDisk) == ToPortablePath(rw::le::trim(text)) ? onDisk : std::filesystem::path();
+}
 
 // Reads of the main settings file with the kinds the key table uses.
 int32_t number(std::string_view section, std::string_view key, double defaultValue, IniBound minimum = kNotSet,
@@ -246,8 +268,13 @@ void LoadFolderSettings(ProgramSettings& settings, const SettingsContext& contex
         if (folder.empty()) folder = defaultFolderOf(folderKey, context.dataRoot);
         settings.fileLocations[folderKey.kind].folder = std::move(folder);
     }
-    for (int32_t n = 1; n <= static_cast<int32_t>(settings.recentFiles.size()); ++n)
-        settings.recentFiles[n - 1] = generalText("MRUs", recentFileKey(n));
+    for (int32_t n = 1; n <= static_cast<int32_t>(settings.recentFiles.size()); ++n) {
+        std::string text = generalText("MRUs", recentFileKey(n));
+        const std::string bytes = profile::readString(toFileSystemPath(GeneralSettingsFile()), "MRUs",
+                                                      recentFileBytesKey(n), "", kRecentFileBytesBuffer);
+        std::filesystem::path onDisk = recentFileOnDisk(text, bytes);
+        settings.recentFiles[n - 1] = {std::move(text), std::move(onDisk)};
+    }
     findState().recentTexts.clear();
     for (int32_t n = 1; n <= kFindTextEntries; ++n) {
         std::string item = generalText("Find Text", findTextKey(n));
@@ -278,7 +305,7 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
         file = inFile;
         section = inSection;
     };
-    auto put = [&](std::string_view key, std::string value) {
+    auto put = [&](std::string_view key, std::optional<std::string> value) {
         writes.push_back({file, section, std::string(key), std::move(value)});
     };
     auto putInt = [&](std::string_view key, int32_t value) { put(key, iniIntText(value)); };
@@ -380,8 +407,10 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     for (const int index : kFolderKeySaveOrder)
         put(kFolderKeys[index].key, settings.fileLocations[kFolderKeys[index].kind].folder);
     in(general, "MRUs");
-    for (int32_t n = 1; n <= static_cast<int32_t>(settings.recentFiles.size()); ++n)
-        put(recentFileKey(n), settings.recentFiles[n - 1]);
+    for (int32_t n = 1; n <= static_cast<int32_t>(settings.recentFiles.size()); ++n) {
+        put(recentFileKey(n), settings.recentFiles[n - 1].path);
+        put(recentFileBytesKey(n), recentFileBytesText(settings.recentFiles[n - 1]));
+    }
     in(general, "Auto Save");
     putInt("Enabled", app.AutoSaveEnabled);
     putInt("Delay", app.AutoSaveDelay);

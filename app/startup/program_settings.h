@@ -10,6 +10,7 @@
 #include "app/settings/settings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,12 +42,12 @@ void LoadTestProbeSettings(AppSettings& app);
 void LoadLibraryTabSetting();
 SettingsLoadResult LoadAllSettings(ProgramSettings& settings, const SettingsContext& context);
 
-// One write of SaveSettings.
+// One write of SaveSettings (no value: the key is removed).
 struct IniWrite {
     std::string file;
     std::string section;
     std::string key;
-    std::string value;
+    std::optional<std::string> value;
     bool operator==(const IniWrite&) const = default;
 };
 // The writes of SaveSettings, in the order it makes them.

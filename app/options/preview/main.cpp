@@ -99,8 +99,11 @@ bool readRequest(relaywright::PreviewRequest& request)
     if (!std::getline(std::cin, file) || !std::getline(std::cin, size)) return false;
     request.width = request.height = 0;
     std::sscanf(size.c_str(), "%d %d", &request.width, &request.height);
-    request.file = relaywright::fromFileSystemPath(
-        QByteArray::fromPercentEncoding(QByteArray::fromStdString(file)).toStdString());
+    // not a program text: the browser's own bytes of the file selected
+    const fs::path onDisk(QByteArray::fromPercentEncoding(QByteArray::fromStdString(file)).toStdString());
+    // Its text reaches that very file, not a twin whose name reads the same.
+    relaywright::chooseFileSystemPath(onDisk);
+    request.file = relaywright::fromFileSystemPath(onDisk);
     return true;
 }
 

@@ -6,7 +6,8 @@
 // (a click and Open, a double-click, a click and Enter) is the file opened,
 // and Ctrl+S replaces that file and leaves its twin byte for byte. The clicks
 // and keys go through the X server; renaming a row in place and moving it to
-// the trash touch that row's file alone. The test process's own Qt runs
+// the trash touch that row's file alone; the preview and File's recent list
+// reach the twin picked. The test process's own Qt runs
 // offscreen, so `TwinNamesUnderX` starts the server and runs this binary's
 // `TwinNamesOnXServer` on it under the Russian language setting; run alone,
 // that one skips. Writes the browser with the picked row to
@@ -16,11 +17,14 @@
 #include "app/mainwindow/main_window.h"
 #include "app/options/file_browser.h"
 #include "app/options/file_browser_panes.h"
+#include "app/options/file_preview.h"
+#include "app/options/preview_drawing.h"
 #include "app/options/folder_listing.h"
 #include "app/files/paths.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
 #include "app/project/start_new_diagram.h"
+#include "app/startup/shut_down.h"
 #include "engine/rw16.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
@@ -33,6 +37,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcessEnvironment>
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,6 +253,68 @@ TEST_F(TwinNamesOnXServer, EachWayOfPickingARowOpensAndSavesThatRowsFile)
             EXPECT_TRUE(stateOf(other) == otherBefore) << "the twin was left as it was";
         }
     }
+}
+
+// The browser's preview of the 1251 twin shows its own diagram (the picture
+// of a copy of it under a plain name, not its UTF-8 twin's). Opened from the
+// browser, the 1251 twin is the first entry of File's recent list; after the
+// program ends and starts again (the name's choice of this process
+// forgotten, as a new process has none), that entry, picked from the File
+// menu by its keys, opens the 1251 twin, and Ctrl+S replaces it and leaves
+// its UTF-8 twin byte for byte.
+TEST_F(TwinNamesOnXServer, ThePreviewAndTheRecentListReachTheTwinPicked)
+{
+    const fs::path& file = twins_[kCodePageTwin];
+    const fs::path& other = twins_[kUtf8Twin];
+    const fs::path copy = plans_ / "copy.LAD";
+    fs::copy_file(file, copy);
+    const FileState otherBefore = stateOf(other);
+    // The picture the preview shows once `row` is clicked.
+    const auto previewOf = [this](frmLoad& browser, int row) {
+        const FilePreviewPane& pane = *browser.picPreview;
+        const int runs = pane.runCount();
+        clickRow(browser, row);
+        EXPECT_TRUE(waitUntil([&] { return pane.runCount() > runs && !pane.drawing(); }, event_pump::kGenerousMs));
+        EXPECT_EQ(pane.previewKind(), kPreviewDiagram);
+        return pane.picture();
+    };
+    QImage pictures[2], ofCopy;
+    ASSERT_TRUE(withProjectBrowser(file, [&](frmLoad& browser, int row) {
+        pictures[kUtf8Twin] = previewOf(browser, *rowOf(browser, other));
+        ofCopy = previewOf(browser, *rowOf(browser, copy));
+        pictures[kCodePageTwin] = previewOf(browser, row);
+        x_.grabScreen().save(QString::fromStdString(::testing::TempDir() + "twin_names_preview.png"));
+        clickButton(browser, *browser.Command1[0]);
+    }));
+    ASSERT_FALSE(ofCopy.isNull());
+    EXPECT_TRUE(pictures[kCodePageTwin] == ofCopy) << "the 1251 twin's preview shows its own diagram";
+    EXPECT_FALSE(pictures[kUtf8Twin] == ofCopy);
+    settle();
+    EXPECT_FALSE(holdsSymbols()) << "the 1251 twin was opened";
+
+    MainWindowUnload(); // the main window's close: the session's settings written
+    program_.stop();
+    chooseFileSystemPath(other); // its text reaches the UTF-8 twin, as in a new process
+    main_ = program_.start();
+    ASSERT_NE(main_, nullptr);
+    program_test::ProgramInHome::showSingleWindow(*main_, 900, 700);
+    main_->move(0, 0);
+    main_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    ASSERT_FALSE(holdsSymbols());
+
+    main_->activateWindow();
+    x_.typeKey(main_->winId(), "f", true);
+    ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, event_pump::kGenerousMs));
+    typeKeys(*QApplication::activePopupWidget(), {"1"});
+    ASSERT_TRUE(waitUntil([&] { return projectFile().name == fromFileSystemPath(file.filename()); },
+                          event_pump::kGenerousMs))
+        << "the recent entry was not opened";
+    settle();
+    EXPECT_FALSE(holdsSymbols()) << "the 1251 twin was opened again";
+    ASSERT_TRUE(saveWithControlS(file)) << "Ctrl+S did not replace the 1251 twin";
+    EXPECT_TRUE(stateOf(other) == otherBefore) << "the UTF-8 twin was left as it was";
 }
 
 // Renaming a row in place (F2, a new name, Enter) and moving it to the trash

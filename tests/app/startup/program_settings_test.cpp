@@ -3,8 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "app/colours/colour_schemes.h"
+#include "app/files/paths.h"
+#include "app/project/recent_files.h"
 #include "shared/vbmath.h"
 #include "tests/app/settings/settings_test_support.h"
+#include "tests/shared/code_page_scope.h"
+
+#include <QByteArray>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace relaywright;
 using relaywright::testing::Settings;
@@ -229,9 +237,13 @@ TEST_F(Settings, EveryKeyRoundTripsInTheWriteOrder)
         {general, "Recent File Use", "Export Diagram PDF Path", "/f/pdf"},
         {general, "Recent File Use", "Export Diagram DXF Path", "/f/dxf"},
         {general, "MRUs", "Line 1", "/d/one.LAD"},
+        {general, "MRUs", "Line 1 Bytes", std::nullopt},
         {general, "MRUs", "Line 2", "/d/two.LAD"},
+        {general, "MRUs", "Line 2 Bytes", std::nullopt},
         {general, "MRUs", "Line 3", "/d/three.LAD"},
+        {general, "MRUs", "Line 3 Bytes", std::nullopt},
         {general, "MRUs", "Line 4", "/d/four.LAD"},
+        {general, "MRUs", "Line 4 Bytes", std::nullopt},
         {general, "Auto Save", "Enabled", "0"},
         {general, "Auto Save", "Delay", "12"},
         {main, "Settings", "Simulation Start Button", "1"},
@@ -262,4 +274,54 @@ TEST_F(Settings, EveryKeyRoundTripsInTheWriteOrder)
     std::vector<IniWrite> again = SettingsWrites(settings);
     for (IniWrite& write : again) write.file = write.file == MainSettingsFile() ? main : general;
     EXPECT_EQ(again, expected);
+}
+
+// Two files whose names read the same in the code page ("Пуск.LAD" in 1251
+// bytes beside its UTF-8 spelling): the recent-files list stores the text as
+// it always has, and beside it, only for the twin the text by itself does not
+// reach, the bytes of that file; read back, the entry reaches that very twin.
+// Bytes beside another text (a list an older version rewrote) are dropped,
+// and the UTF-8 twin used again takes the bytes away.
+TEST_F(Settings, ARecentTwinKeepsItsBytesBesideItsText)
+{
+    const rw::testing::CodePageScope russian(1251);
+    const std::filesystem::path plans = std::filesystem::path(folder) / "plans";
+    std::filesystem::create_directories(plans);
+    const std::filesystem::path codePageTwin = plans / "\xCF\xF3\xF1\xEA.LAD";
+    const std::filesystem::path utf8Twin = plans / "Пуск.LAD";
+    for (const std::filesystem::path& twin : {codePageTwin, utf8Twin}) std::ofstream(twin) << twin.native();
+    const std::string text = fromFileSystemPath(utf8Twin);
+    ASSERT_EQ(fromFileSystemPath(codePageTwin), text);
+    ASSERT_EQ(toFileSystemPath(text), utf8Twin);
+
+    chooseFileSystemPath(codePageTwin);
+    AddRecentFile(settings.recentFiles, text);
+    AddRecentFile(settings.recentFiles, "/d/other.LAD");
+    chooseFileSystemPath(utf8Twin); // the text reaches the UTF-8 twin again
+    SaveSettings(settings);
+    const std::string general = readAll(kGeneralSettingsFileName);
+    EXPECT_NE(general.find("Line 1=/d/other.LAD\nLine 2="), std::string::npos) << "none beside a plain name";
+    EXPECT_NE(general.find("Line 2=" + text + "\nLine 2 Bytes=" + QByteArray::fromStdString(codePageTwin.native())
+                                                                      .toPercentEncoding("/")
+                                                                      .toStdString()),
+              std::string::npos)
+        << general;
+
+    ProgramSettings reloaded;
+    LoadFolderSettings(reloaded, context);
+    EXPECT_EQ(reloaded.recentFiles, settings.recentFiles);
+    EXPECT_EQ(reloaded.recentFiles[1], (RecentFile{text, codePageTwin}));
+    ReachRecentFile(reloaded.recentFiles[1]);
+    EXPECT_EQ(toFileSystemPath(text), codePageTwin) << "the entry reaches the twin it was used by";
+
+    writeGeneral("[MRUs]\nLine 1=/d/renamed.LAD\nLine 1 Bytes=" +
+                 QByteArray::fromStdString(codePageTwin.native()).toPercentEncoding("/").toStdString() + "\n");
+    LoadFolderSettings(reloaded, context);
+    EXPECT_EQ(reloaded.recentFiles[0], RecentFile("/d/renamed.LAD")) << "bytes of another name are dropped";
+
+    chooseFileSystemPath(utf8Twin);
+    AddRecentFile(settings.recentFiles, text);
+    EXPECT_EQ(settings.recentFiles[0], RecentFile(text));
+    SaveSettings(settings);
+    EXPECT_EQ(readAll(kGeneralSettingsFileName).find(" Bytes="), std::string::npos);
 }

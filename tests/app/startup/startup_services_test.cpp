@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +245,52 @@ TEST(AppFoldersTest, AMarkedCopyIsNotCheckedAtTheStartAndAMissingFileIsRestoredW
     EXPECT_FALSE(RestoreShippedFile((to / "Active Help" / "Topics" / "Other.txw").string()));
     EXPECT_FALSE(RestoreShippedFile((to / "Program Files" / "Other.dat").string()));
     EXPECT_FALSE(ReadWholeFile((to / "Active Help" / "Other.txw").string()));
+}
+
+// The marker names the shipped files by their places under the data root: a
+// root reached by another path (moved, or through a link, as a home mounted
+// under another name) is a warm root, its files unchecked and its marker
+// kept. A marker written when it named absolute places reads as another
+// list, so one start checks the copy again and marks it anew.
+TEST(AppFoldersTest, TheCopyMarkedWholeStaysWarmUnderAnotherPathAndAnOldMarkerChecksItOnce)
+{
+    QTemporaryDir program;
+    QTemporaryDir homes;
+    const std::filesystem::path from = program.path().toStdString();
+    writeBytes(from / "Relaywright Schemes(v2).dat", "schemes");
+    std::filesystem::create_directories(from / "Library");
+    writeBytes(from / "Library" / "SYS_LIB.SLB", "system");
+    const std::filesystem::path first = std::filesystem::path(homes.path().toStdString()) / "home";
+    const std::filesystem::path moved = std::filesystem::path(homes.path().toStdString()) / "net" / "home";
+    const std::filesystem::path linked = std::filesystem::path(homes.path().toStdString()) / "linked";
+    const std::filesystem::path inRoot = std::filesystem::path("Program Files") / "Shipped Data Copied.dat";
+    const std::filesystem::path library = std::filesystem::path("Library") / "SYS_LIB.SLB";
+    ASSERT_TRUE(FillDataRoot(from.string(), first.string()).empty());
+    std::filesystem::create_directories(moved.parent_path());
+    std::filesystem::rename(first, moved);
+    std::filesystem::create_directory_symlink(moved, linked);
+    std::filesystem::remove(moved / library); // a start that checks the copy restores it
+    const auto markerStamp = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat((moved / inRoot).c_str(), &st), 0);
+        return std::pair(st.st_ino, st.st_mtim.tv_nsec + st.st_mtim.tv_sec * 1'000'000'000ll);
+    };
+    const auto stamp = markerStamp();
+
+    for (const std::filesystem::path& root : {moved, linked}) {
+        EXPECT_TRUE(FillDataRoot(from.string(), root.string()).empty()) << root;
+        EXPECT_FALSE(std::filesystem::exists(root / library)) << root << ": the start checked the copy";
+        EXPECT_EQ(markerStamp(), stamp) << root << ": the marker was written again";
+    }
+
+    const std::string current = readAll(moved / inRoot);
+    writeBytes(moved / inRoot, "The shipped data was copied whole.\r\nFiles 0123456789abcdef\r\n");
+    EXPECT_TRUE(FillDataRoot(from.string(), linked.string()).empty());
+    EXPECT_EQ(readAll(moved / library), "system");
+    EXPECT_EQ(readAll(moved / inRoot), current);
+    std::filesystem::remove(moved / library);
+    EXPECT_TRUE(FillDataRoot(from.string(), moved.string()).empty());
+    EXPECT_FALSE(std::filesystem::exists(moved / library)) << "checked a second time";
 }
 
 // A first start cut off before the copy was marked whole (here: the marker

@@ -210,6 +210,7 @@ TEST_F(GlobalValuesLoad, FailuresShowTheirMessagesAndStopTheProgram)
         std::vector<ShownBox> expected;
     };
     std::vector<uint8_t> badTag = good;
+    ASSERT_FALSE(badTag.empty());
     badTag.back() = 0;
     std::vector<uint8_t> negative = good;
     rw::le::storeI16(negative.data() + 12, -1); // class type 0's name length

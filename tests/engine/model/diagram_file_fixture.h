@@ -140,13 +140,17 @@ protected:
     void buildRichDiagram()
     {
         makeEmptyDiagram(6, 8);
-        setCellValue(*ladderCell(2, 1, 3), cellfield::kSymbolCode, 1);
-        setCellValue(*ladderCell(2, 1, 3), cellfield::kDescriptionText, 1);
-        setCellValue(*ladderCell(3, 0, 4), cellfield::kLTLine, 1); // a line end only
-        setCellValue(*ladderCell(4, 1, 2), cellfield::kSymbolCode, -1);
+        PackedCell* const symbolCell = ladderCell(2, 1, 3);
+        PackedCell* const lineEnd = ladderCell(3, 0, 4);
+        PackedCell* const unknown = ladderCell(4, 1, 2);
+        ASSERT_TRUE(symbolCell && lineEnd && unknown);
+        setCellValue(*symbolCell, cellfield::kSymbolCode, 1);
+        setCellValue(*symbolCell, cellfield::kDescriptionText, 1);
+        setCellValue(*lineEnd, cellfield::kLTLine, 1); // a line end only
+        setCellValue(*unknown, cellfield::kSymbolCode, -1);
         for (CellField f : {cellfield::kWireIdText1, cellfield::kWireIdText2, cellfield::kIdBoxText1,
                             cellfield::kIdBoxText2})
-            setCellValue(*ladderCell(4, 1, 2), f, -1);
+            setCellValue(*unknown, f, -1);
         *crossoverByte(2, 3) = 2;
         ownerInformation().fill('O');
         projectAccessBlock().PermissionWord = 5;

@@ -76,7 +76,14 @@ protected:
     }
     static void setClassMapValue(int32_t symbolClass, int32_t value) { classRecords().at(symbolClass)->MapValue = value; }
 
-    static PackedCell& cell(CellAddress a) { return *ladderCell(a); }
+    // The cell at `a`; a scratch cell, and a failure, where the diagram has none.
+    static PackedCell& cell(CellAddress a)
+    {
+        if (PackedCell* found = ladderCell(a)) return *found;
+        ADD_FAILURE() << "no cell at rung " << a.rung << ", plane " << a.plane << ", column " << a.column;
+        static PackedCell scratch{};
+        return scratch;
+    }
     static void setField(CellAddress a, CellField field, int32_t value) { setCellValue(cell(a), field, value); }
     static int32_t field(CellAddress a, CellField field) { return cellValue(cell(a), field); }
     static void placeSymbol(CellAddress a, int32_t symbol) { setField(a, cellfield::kSymbolCode, symbol); }
