@@ -25,6 +25,7 @@
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/code_page.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <QImage>
@@ -360,6 +361,31 @@ void LoadDiagramLegendPictures(float version)
             LoadLegendBitmapObject(JoinPath(appFolders().temporary, GetBitmapTempFileName(n)), n);
 }
 
+namespace {
+
+std::string cutOffSaveQuestion(const std::string& path)
+{
+    return "A save of the file '" + path + "' was cut off before it was finished; the complete saved diagram was kept "
+           "beside it." + kBlankLine + "Do you wish to open the saved diagram?" + kBlankLine +
+           "Choose No to open the file as it is on disk; the saved diagram is then offered again at its next open.";
+}
+
+// A save cut off while it wrote the file in place left the whole saved
+// diagram beside it: the user takes it, or the file as it stands.
+void OfferCutOffSave(const std::string& path)
+{
+    const std::filesystem::path file = toFileSystemPath(path);
+    if (!rw::cutOffWriteOf(file)) return;
+    if (ShowMessageBox(cutOffSaveQuestion(path), msgbox::kYesNo | msgbox::kIconWarning, kProgramTitle, nullptr, "", 0,
+                       nullptr, 0, kMessageMaxWidth) != msgbox::kResultYes)
+        return;
+    std::string error;
+    if (!rw::finishCutOffWrite(file, &error))
+        ShowMessageBoxSimple(error, msgbox::kOk, msgbox::kIconExclamation, 0, kProgramTitle, nullptr);
+}
+
+} // namespace
+
 float LoadDiagramData(const std::string& path, DiagramDataRead& read)
 {
     return ReadDiagramData(path, read, [] { setBusy(false); });
@@ -378,6 +404,7 @@ void LoadDiagramFile(const std::string& rawPath)
         setBusy(true);
         callIfSet(w.clearLogLists);
         // Taken before the read, so a write of another program meanwhile counts as one since.
+        OfferCutOffSave(path);
         const std::optional<FileStamp> stamp = FileStampOf(path);
         if (readDiagram(path, run)) {
             if (!isAutoSaveFile(path)) RememberProjectFileOnDisk(path, stamp);

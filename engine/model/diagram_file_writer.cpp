@@ -471,15 +471,13 @@ void deleteDocuments(const DiagramDocumentPaths& documents)
 }
 
 // Writes the file's bytes to `target`: a scratch copy over the file in
-// place, a user's file whole beside it and renamed over it; false, with the
+// place, a user's file through the writer that keeps it what it is; false, with the
 // reason, when that failed.
 bool writeDiagramImage(const std::filesystem::path& target, std::span<const uint8_t> bytes, DiagramCopy copy,
                 std::string& reason)
 {
     if (copy == DiagramCopy::Scratch) return rw::overwriteScratchFile(target, bytes, &reason);
-    // One the user may not write is refused, not replaced by a rename.
-    if (!rw::writeFileReplacing(target, bytes, &reason, rw::FileFlush::BeforeRename, rw::ProtectedTarget::Refuse))
-        return false;
+    if (!rw::writeFileReplacing(target, bytes, &reason)) return false;
     noteDiagramFileBytes(bytes);
     return true;
 }
