@@ -173,15 +173,7 @@ int createTemporaryBeside(const std::filesystem::path& target, const std::option
 
 bool writeAll(int fd, std::span<const uint8_t> bytes, FileFlush flush)
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written == 0) errno = ENOSPC; // the system wrote nothing and gave no error
-        if (written <= 0) return false;
-        done += static_cast<size_t>(written);
-    }
-    return flush == FileFlush::Deferred || flushToDisk(fd);
+    return writeAllBytes(fd, bytes) && (flush == FileFlush::Deferred || flushToDisk(fd));
 }
 
 // A temporary file untouched for this long is no longer being written,
@@ -512,6 +504,19 @@ bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uin
     if (!written) describeFailure(error, "written", path, writeErrno);
     else if (!closed) describeFailure(error, "written", path, closeErrno);
     return written && closed;
+}
+
+bool writeAllBytes(int fd, std::span<const uint8_t> bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = ENOSPC; // the system wrote nothing and gave no error
+        if (written <= 0) return false;
+        done += static_cast<size_t>(written);
+    }
+    return true;
 }
 
 uint64_t fileFlushCount() { return flushes.load(); }

@@ -70,6 +70,10 @@ void setInPlaceStepHook(InPlaceStepHook hook);
 bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                           std::string* error = nullptr);
 
+// Writes every byte to the open file `fd`, again after a short or an
+// interrupted write: false, with errno set, when the system took no more.
+bool writeAllBytes(int fd, std::span<const uint8_t> bytes);
+
 // How many files the writer of this process image has flushed to the disk
 // (fsync) since it started; a test reads it to tell durable writes from
 // scratch ones. (The engine library holds a copy of its own.)

@@ -1013,13 +1013,13 @@ DiagramLoadResult loadImage(std::span<const uint8_t> bytes, FileExtraction extra
 DiagramLoadResult loadDiagram(const std::string& path)
 {
     DiagramLoadResult result;
-    std::error_code ignored;
-    if (path.empty() || !std::filesystem::exists(rw::fileSystemPath(path), ignored)) {
+    rw::ByteBuffer bytes;
+    const int32_t error = path.empty() ? runtimeerror::kFileNotFound : readWholeFile(path, bytes, kMostDiagramFileBytes);
+    if (error == runtimeerror::kFileNotFound || error == runtimeerror::kPathNotFound) {
         result.error = {kLoadMissingOrEmpty, "The diagram file could not be found."};
         return result;
     }
-    rw::ByteBuffer bytes;
-    if (const int32_t error = readWholeFile(path, bytes, kMostDiagramFileBytes)) {
+    if (error != 0) {
         result.error = {kLoadFileError, runtimeErrorText(error)};
         return result;
     }
