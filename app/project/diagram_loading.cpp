@@ -381,7 +381,7 @@ void OfferCutOffSave(const std::string& path)
         return;
     std::string error;
     if (!rw::finishCutOffWrite(file, &error))
-        ShowMessageBoxSimple(error, msgbox::kOk, msgbox::kIconExclamation, 0, kProgramTitle, nullptr);
+        ShowMessageBoxSimple(error, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, nullptr);
 }
 
 } // namespace
