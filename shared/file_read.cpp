@@ -32,12 +32,12 @@ template <typename Buffer> int readToEnd(int descriptor, Buffer& bytes, size_t e
 }
 
 // Opens, reads and closes; 0, or the errno value (EFBIG over `largest`).
-template <typename Buffer> int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened)
+template <typename Buffer>
+int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened, struct stat& status)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     opened = descriptor >= 0;
     if (!opened) return errno;
-    struct stat status {};
     int error = ::fstat(descriptor, &status) != 0          ? errno
                 : S_ISDIR(status.st_mode)                  ? EISDIR
                 : static_cast<uint64_t>(status.st_size) > largest ? EFBIG
@@ -52,14 +52,16 @@ template <typename Buffer> int readInto(const std::filesystem::path& path, Buffe
 WholeFileRead readWholeFile(const std::filesystem::path& path, size_t largest)
 {
     WholeFileRead read;
-    read.error = readInto(path, read.bytes, largest, read.opened);
+    struct stat status {};
+    read.error = readInto(path, read.bytes, largest, read.opened, status);
     return read;
 }
 
-int readWholeFile(const std::filesystem::path& path, ByteBuffer& bytes, size_t largest)
+int readWholeFile(const std::filesystem::path& path, ByteBuffer& bytes, size_t largest, struct stat* status)
 {
     bool opened = false;
-    return readInto(path, bytes, largest, opened);
+    struct stat read {};
+    return readInto(path, bytes, largest, opened, status ? *status : read);
 }
 
 } // namespace rw

@@ -7,6 +7,8 @@
 
 #include "shared/byte_buffer.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -27,8 +29,9 @@ struct WholeFileRead {
 WholeFileRead readWholeFile(const std::filesystem::path& path,
                             size_t largest = std::numeric_limits<size_t>::max());
 // The same into a buffer whose bytes the read alone fills (emptied on a
-// failure); 0, or the error as WholeFileRead's.
+// failure); 0, or the error as WholeFileRead's. `status` (when given) gets
+// the file's status as it was opened, before its bytes were read.
 int readWholeFile(const std::filesystem::path& path, ByteBuffer& bytes,
-                  size_t largest = std::numeric_limits<size_t>::max());
+                  size_t largest = std::numeric_limits<size_t>::max(), struct stat* status = nullptr);
 
 } // namespace rw

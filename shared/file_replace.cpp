@@ -450,7 +450,7 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
     const std::filesystem::path target = finalTarget(path, replaced, linkRefusal);
     const int refusal = linkRefusal != 0 ? linkRefusal : refusalOf(target, replaced);
     if (refusal != 0) {
-        describeFailure(error, refusal == EISDIR ? "replaced" : "written", path, refusal);
+        describeFailure(error, "written", path, refusal);
         return false;
     }
     if (replaced && renameWouldLoseFile(*replaced)) return writeInPlace(path, target, *replaced, bytes, error, flush);

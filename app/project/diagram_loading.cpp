@@ -384,6 +384,15 @@ void OfferCutOffSave(const std::string& path)
         ShowMessageBoxSimple(error, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, nullptr);
 }
 
+// The stamp of the file the engine read, taken as it opened it, before the
+// read: a write of another program meanwhile counts as one since.
+FileStamp loadedFileStamp()
+{
+    FileStamp stamp;
+    GETDIAGRAMFILESTAMP(stamp.device, stamp.inode, stamp.size, stamp.modifiedNs, stamp.changedNs);
+    return stamp;
+}
+
 } // namespace
 
 float LoadDiagramData(const std::string& path, DiagramDataRead& read)
@@ -403,11 +412,9 @@ void LoadDiagramFile(const std::string& rawPath)
         const std::string path = rw::le::trim(rawPath);
         setBusy(true);
         callIfSet(w.clearLogLists);
-        // Taken before the read, so a write of another program meanwhile counts as one since.
         OfferCutOffSave(path);
-        const std::optional<FileStamp> stamp = FileStampOf(path);
         if (readDiagram(path, run)) {
-            if (!isAutoSaveFile(path)) RememberProjectFileOnDisk(path, stamp);
+            if (!isAutoSaveFile(path)) RememberProjectFileOnDisk(path, loadedFileStamp());
             installDiagram(path, w);
             loadDocuments(run, w);
         } else {

@@ -174,7 +174,7 @@ TEST(FileReplace, AFailedWriteSaysWhyAndTouchesNothing)
     const std::filesystem::path folder = dir.filePath("folder").toStdString();
     std::filesystem::create_directories(folder / "inside");
     EXPECT_FALSE(rw::writeFileReplacing(folder, bytes, &error));
-    EXPECT_EQ(error, "The file '" + folder.string() + "' could not be replaced: a folder of that name is in the way");
+    EXPECT_EQ(error, "The file '" + folder.string() + "' could not be written: a folder of that name is in the way");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(entriesIn(dir.path().toStdString()), 1u);
 }

@@ -721,7 +721,7 @@ constexpr const char* kOpenCallsProject = "RW_OPEN_CALLS_PROJECT";
 
 // An open on a network home pays a round trip for each call on the project
 // file: the open reads it in one open, one status, one read and one close,
-// and looks once for what a cut-off save left and at the file's stamp. The
+// and looks once for what a cut-off save left. The
 // calls are counted by the slow-folder shim (no delay) in a child that opens
 // the project in a folder of its own; what the child does elsewhere is not
 // counted.
@@ -745,10 +745,11 @@ TEST_F(DiagramLoading, AnOpenCostsAFewCallsOnTheProjectFile)
     std::ifstream in(counts);
     long calls = -1;
     in >> calls;
-    // stat (its stamp), lstat and an open of the name a cut-off save leaves;
-    // open, fstat, read, close: the engine's read.
+    // On the project file: lstat (is it a link?) and the engine's read (open,
+    // fstat, whose status is the open's stamp, one read, close); beside it
+    // one look for the copy a cut-off save leaves.
     EXPECT_GE(calls, 4);
-    EXPECT_LE(calls, 7);
+    EXPECT_LE(calls, 6);
 }
 
 class DiagramOpenCalls : public DiagramLoading {};
