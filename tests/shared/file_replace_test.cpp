@@ -511,7 +511,9 @@ TEST(FileReplace, AFileTheUserMayNotWriteIsLeftAsItIs)
     std::ofstream(readOnly) << "[Locked]\nKey=1\n";
     ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
     const uid_t user = ::geteuid() == 0 ? kStudent : ::geteuid();
-    if (::geteuid() == 0) ASSERT_EQ(::chown(readOnly.c_str(), kStudent, kStudent), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(readOnly.c_str(), kStudent, kStudent), 0);
+    }
     std::string error;
     bool written = true;
     {
@@ -609,8 +611,11 @@ TEST(FileReplace, AWriteInPlaceCutOffAtAnyStepLeavesOneWholeVersion)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << static_cast<int>(step);
 
         const std::optional<std::filesystem::path> kept = rw::cutOffWriteOf(file);
-        if (kept) EXPECT_EQ(contents(*kept), newBytes) << static_cast<int>(step);
-        else EXPECT_EQ(contents(file), oldBytes) << static_cast<int>(step);
+        if (kept) {
+            EXPECT_EQ(contents(*kept), newBytes) << static_cast<int>(step);
+        } else {
+            EXPECT_EQ(contents(file), oldBytes) << static_cast<int>(step);
+        }
         EXPECT_EQ(kept.has_value(), step != rw::InPlaceStep::CopyWritten) << static_cast<int>(step);
 
         std::string error;

@@ -141,7 +141,9 @@ TEST_F(LibraryEdits, ALibraryTheUserMayNotWriteIsLeftAsItIsAndTheUserTold)
     const std::string lib = library("Shared.SLB", {symbol("A", 1), symbol("B", 2)});
     const std::vector<uint8_t> before = bytes(lib);
     std::filesystem::permissions(folder, std::filesystem::perms::all);
-    if (::geteuid() == 0) ASSERT_EQ(::chown(lib.c_str(), 65534, 65534), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(lib.c_str(), 65534, 65534), 0);
+    }
     std::filesystem::permissions(lib, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                           std::filesystem::perms::others_read);
     bool deleted = true;

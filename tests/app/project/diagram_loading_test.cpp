@@ -696,17 +696,16 @@ TEST_F(DiagramLoading, ASaveCutOffInTheMiddleIsOfferedAtTheNextOpen)
     const std::vector<uint8_t> damaged = readBytes(path);
     ASSERT_NE(damaged, cutOffSaveBytes);
 
-    {
-        testing::MessageRecorder messages;
-        messages.answer(msgbox::kResultNo);
-        LoadDiagramFile(path);
-        ASSERT_FALSE(messages.shown.empty());
-        EXPECT_EQ(messages.shown[0].text.rfind("A save of the file '" + path + "' was cut off", 0), 0u)
-            << messages.shown[0].text;
-        EXPECT_EQ(readBytes(path), damaged);
-        EXPECT_TRUE(rw::cutOffWriteOf(path));
-    }
-    testing::MessageRecorder messages;
+    messages.shown.clear();
+    messages.answer(msgbox::kResultNo);
+    LoadDiagramFile(path);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown[0].text.rfind("A save of the file '" + path + "' was cut off", 0), 0u)
+        << messages.shown[0].text;
+    EXPECT_EQ(readBytes(path), damaged);
+    EXPECT_TRUE(rw::cutOffWriteOf(path));
+
+    messages.shown.clear();
     messages.answer(msgbox::kResultYes);
     LoadDiagramFile(path);
     ASSERT_EQ(messages.shown.size(), 1u) << messages.shown.back().text;
@@ -757,7 +756,6 @@ class DiagramOpenCalls : public DiagramLoading {};
 TEST_F(DiagramOpenCalls, TheChildOpensTheProject)
 {
     if (qEnvironmentVariableIsEmpty(kOpenCallsProject)) GTEST_SKIP() << "runs in the child DiagramLoading starts";
-    testing::MessageRecorder messages;
     LoadDiagramFile(qEnvironmentVariable(kOpenCallsProject).toStdString());
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
     EXPECT_EQ(caption, "The Relaywright     Project File - [ Full Project.lad ]");

@@ -256,7 +256,9 @@ TEST_F(LegendFiles, ALegendFileTheUserMayNotWriteIsLeftAsItIs)
     const std::string path = write("shared.LEG", fixtureWorkingCopy());
     const std::vector<uint8_t> before = readBytes(path);
     fs::permissions(folder, fs::perms::all);
-    if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     LegendWorkingCopy changed = fixtureWorkingCopy();
     changed.objects.pop_back();

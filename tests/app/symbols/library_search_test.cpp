@@ -129,7 +129,9 @@ TEST(LibraryTabs, ATabsFileTheUserMayNotWriteIsLeftAndTheStatusSaysSo)
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::filesystem::permissions(std::filesystem::path(path).parent_path(), std::filesystem::perms::all);
     std::ofstream(path, std::ios::binary) << "All,;Relays,coil\r\n";
-    if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                            std::filesystem::perms::others_read);
     ForgetUnreadFiles();
