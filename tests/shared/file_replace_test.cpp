@@ -477,6 +477,33 @@ TEST(FileReplace, AGroupMemberSavesAnotherUsersFileInAStickyFolderAndItKeepsItsO
     EXPECT_EQ(entriesIn(share), 1u);
 }
 
+// The user's own file whose group the user is not in (given by the
+// administrator): a new file could not have that group, so the file is
+// written in place and keeps it.
+TEST(FileReplace, AFileOfAGroupTheUserIsNotInKeepsItsGroup)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a group the user is not in needs the administrator to give it";
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    ASSERT_EQ(::chown(folder.c_str(), kStudent, kStudent), 0);
+    const std::filesystem::path file = folder / "handed.LAD";
+    std::ofstream(file) << "handed out";
+    ASSERT_EQ(::chown(file.c_str(), kStudent, kClassGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    const ino_t inode = statusOf(file).st_ino;
+    std::string error;
+    bool written = false;
+    {
+        const FileAccessAs student(kStudent, kStudent);
+        written = rw::writeFileReplacing(file, textBytes("the student's work"), &error);
+    }
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(contents(file), "the student's work");
+    EXPECT_EQ(statusOf(file).st_gid, kClassGroup);
+    EXPECT_EQ(statusOf(file).st_ino, inode);
+    EXPECT_EQ(entriesIn(folder), 1u);
+}
+
 // A file's access list and its other extended attributes stay with it
 // through a save, and the group's rights with them.
 TEST(FileReplace, AFileKeepsItsAccessListAndExtendedAttributes)
