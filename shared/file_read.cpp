@@ -38,10 +38,11 @@ int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, b
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     opened = descriptor >= 0;
     if (!opened) return errno;
-    int error = ::fstat(descriptor, &status) != 0          ? errno
-                : S_ISDIR(status.st_mode)                  ? EISDIR
-                : static_cast<uint64_t>(status.st_size) > largest ? EFBIG
-                                                           : readToEnd(descriptor, bytes, static_cast<size_t>(status.st_size), largest);
+    int error = ::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    if (error == 0) {
+        const auto size = static_cast<size_t>(status.st_size);
+        error = size > largest ? EFBIG : readToEnd(descriptor, bytes, size, largest);
+    }
     ::close(descriptor);
     if (error != 0) bytes.clear();
     return error;

@@ -235,7 +235,9 @@ void describeFailure(std::string* error, const char* what, const std::filesystem
 // A link's file whose folder is missing: that folder named, not the link's.
 void describeFolderMissing(std::string* error, const std::filesystem::path& path, const std::filesystem::path& folder)
 {
-    if (error) *error = "The file '" + pathText(path) + "' could not be written: the folder '" + pathText(folder) + "' does not exist";
+    if (error)
+        *error = "The file '" + pathText(path) + "' could not be written: the folder '" + pathText(folder) +
+                 "' does not exist";
 }
 
 } // namespace

@@ -410,7 +410,10 @@ std::string accessListGranting(uint32_t user)
 {
     std::string list;
     const auto le16 = [&list](uint16_t v) { list += static_cast<char>(v & 0xFF), list += static_cast<char>(v >> 8); };
-    const auto le32 = [&](uint32_t v) { le16(static_cast<uint16_t>(v & 0xFFFF)), le16(static_cast<uint16_t>(v >> 16)); };
+    const auto le32 = [&](uint32_t v) {
+        le16(static_cast<uint16_t>(v & 0xFFFF));
+        le16(static_cast<uint16_t>(v >> 16));
+    };
     le32(2); // the form's version
     const struct {
         uint16_t tag, permissions;
@@ -549,7 +552,8 @@ TEST(FileReplace, AFileTheUserMayNotWriteIsLeftAsItIs)
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(contents(readOnly), "[Locked]\nKey=1\n");
-    EXPECT_EQ(error, "The file '" + readOnly.string() + "' could not be written: you have no permission to write there");
+    EXPECT_EQ(error,
+              "The file '" + readOnly.string() + "' could not be written: you have no permission to write there");
     EXPECT_EQ(entriesIn(folder), 1u);
 }
 
@@ -577,7 +581,8 @@ TEST(FileReplace, LinksTheSystemWouldNotFollowAreRefusedAndAMissingFolderIsNamed
     }
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "a" / "loop.LAD"));
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "b" / "loop.LAD"));
-    for (int n = 0; n < kLinks; ++n) EXPECT_TRUE(std::filesystem::is_symlink(folder / "chain" / ("link" + std::to_string(n))));
+    for (int n = 0; n < kLinks; ++n)
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / "chain" / ("link" + std::to_string(n))));
     EXPECT_EQ(contents(real), "the real file");
     EXPECT_EQ(entriesIn(folder / "a") + entriesIn(folder / "b"), 2u);
     EXPECT_EQ(entriesIn(folder / "chain"), kLinks + 1u);

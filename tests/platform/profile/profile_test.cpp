@@ -108,7 +108,8 @@ TEST_F(ProfileTest, AFileTheUserMayNotWriteIsLeftAsItIsAndTheHandlerTold)
     ASSERT_EQ(::chown(file.c_str(), user, static_cast<gid_t>(-1)), 0);
     fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     std::vector<std::pair<fs::path, int>> told;
-    profile::setUnwritableFileHandler([&told](const fs::path& refused, int error) { told.emplace_back(refused, error); });
+    profile::setUnwritableFileHandler(
+        [&told](const fs::path& refused, int error) { told.emplace_back(refused, error); });
     const int ownUser = ::setfsuid(user);
     const bool written = profile::writeString(file, "Locked", "x", "2");
     {
