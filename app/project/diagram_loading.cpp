@@ -372,7 +372,7 @@ std::string cutOffSaveQuestion(const std::string& path)
 
 // A save cut off while it wrote the file in place left the whole saved
 // diagram beside it: the user takes it, or the file as it stands.
-void OfferCutOffSave(const std::string& path)
+void offerCutOffSave(const std::string& path)
 {
     const std::filesystem::path file = toFileSystemPath(path);
     if (!rw::cutOffWriteOf(file)) return;
@@ -412,7 +412,7 @@ void LoadDiagramFile(const std::string& rawPath)
         const std::string path = rw::le::trim(rawPath);
         setBusy(true);
         callIfSet(w.clearLogLists);
-        OfferCutOffSave(path);
+        offerCutOffSave(path);
         if (readDiagram(path, run)) {
             if (!isAutoSaveFile(path)) RememberProjectFileOnDisk(path, loadedFileStamp());
             installDiagram(path, w);
