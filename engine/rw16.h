@@ -1006,6 +1006,12 @@ RW16_API void GIVENEXTSAVEDOCUMENT(int32_t document, const uint8_t* bytes, int64
 // last SAVEDIAGRAM wrote to a user's file, taken as they passed; zeros before
 // any. What tells later whether another program wrote the file since.
 RW16_API void GETDIAGRAMFILEDIGEST(uint64_t& low, uint64_t& high);
+// The stamp of the diagram file the last LOADDIAGRAM read, taken as it was
+// opened, before its bytes were read: its device and inode, its size, and its
+// modification and change times in nanoseconds; zeros before any. The open
+// needs no look of its own at the file to know later whether it was written.
+RW16_API void GETDIAGRAMFILESTAMP(uint64_t& device, uint64_t& inode, int64_t& size, int64_t& modifiedNs,
+                                  int64_t& changedNs);
 // Holds the diagram's tables aside for a copy of it to be written as the
 // user has it, without changing what the user goes on with: from HOLD on,
 // SAVEDIAGRAM's tidy-up and whatever the caller stores for the copy change a

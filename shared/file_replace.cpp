@@ -1,6 +1,7 @@
 #include "shared/file_replace.h"
 
 #include "shared/file_names.h"
+#include "shared/file_read.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,9 +10,11 @@
 #include <optional>
 #include <fcntl.h>
 #include <random>
+#include <vector>
 #include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -76,37 +79,58 @@ std::string randomNumber(std::mt19937_64& random)
     return std::string(kNumberDigits - number.size(), '0') + number;
 }
 
+constexpr int kMostLinks = 40; // as many as the system follows in one path
+
 // The file a write of `path` replaces: `path` itself, or the file its
 // symbolic link names (a link to a link followed to its end), so a save
 // through a link writes the file it points to and leaves the link. `status`
-// is that file's, when there is one.
-std::filesystem::path finalTarget(const std::filesystem::path& path, std::optional<struct stat>& status)
+// is that file's, when there is one. `refusal` is ELOOP for links that lead
+// round in a circle or through more links than the system follows, else the
+// errno value of a path that cannot be looked at (none: 0).
+std::filesystem::path finalTarget(const std::filesystem::path& path, std::optional<struct stat>& status,
+                                  int& refusal)
 {
-    constexpr int kMostLinks = 40; // as the system follows them
+    refusal = 0;
     std::filesystem::path target = path;
     for (int link = 0; link <= kMostLinks; ++link) {
         struct stat found {};
-        if (::lstat(target.c_str(), &found) != 0) return target;
+        if (::lstat(target.c_str(), &found) != 0) {
+            if (errno != ENOENT) refusal = errno;
+            return target;
+        }
         if (!S_ISLNK(found.st_mode)) {
             status = found;
             return target;
         }
         std::error_code failure;
         const std::filesystem::path named = std::filesystem::read_symlink(target, failure);
-        if (failure) return target;
+        if (failure) {
+            refusal = failure.value();
+            return target;
+        }
         target = named.is_absolute() ? named : target.parent_path() / named;
     }
+    refusal = ELOOP;
     return target;
+}
+
+std::filesystem::path finalTarget(const std::filesystem::path& path, std::optional<struct stat>& status)
+{
+    int ignored = 0;
+    return finalTarget(path, status, ignored);
 }
 
 // The replaced file's group and permission bits on the new file: a class
 // share's project stays writable by its group. Only its owner or the
 // administrator may give a file another group; elsewhere it keeps the
-// writer's.
-void keepGroupAndMode(int fd, const struct stat& created, const struct stat& replaced)
+// writer's. False when the new file could not be given them.
+bool keepGroupAndMode(int fd, const struct stat& created, const struct stat& replaced)
 {
-    if (created.st_gid != replaced.st_gid) (void)::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
-    if ((created.st_mode & 07777) != (replaced.st_mode & 07777)) (void)::fchmod(fd, replaced.st_mode & 07777);
+    bool kept = true;
+    if (created.st_gid != replaced.st_gid) kept = ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) == 0;
+    if ((created.st_mode & 07777) != (replaced.st_mode & 07777))
+        kept = ::fchmod(fd, replaced.st_mode & 07777) == 0 && kept;
+    return kept;
 }
 
 // Whether `path` names the open file `opened` describes.
@@ -120,9 +144,10 @@ bool namesFile(const std::filesystem::path& path, const struct stat& opened)
 // is ever overwritten, and locked until the writer closes it after the
 // rename. Where the file system takes no lock the file is still written: a
 // clean-up never removes a file it cannot lock. It takes the replaced file's
-// group and mode, or the umask's mode as any new file.
+// group and mode, or the umask's mode as any new file; `kept` says whether
+// it could be given them.
 int createTemporaryBeside(const std::filesystem::path& target, const std::optional<struct stat>& replaced,
-                          std::filesystem::path& temporary)
+                          std::filesystem::path& temporary, bool& kept)
 {
     const mode_t mode = replaced ? (replaced->st_mode & 07777) : 0666;
     // Seeded once: the system's random device is slow to open for every save.
@@ -137,7 +162,7 @@ int createTemporaryBeside(const std::filesystem::path& target, const std::option
         ::flock(fd, LOCK_EX);
         struct stat created {};
         if (::fstat(fd, &created) == 0 && namesFile(temporary, created)) {
-            if (replaced) keepGroupAndMode(fd, created, *replaced);
+            kept = !replaced || keepGroupAndMode(fd, created, *replaced);
             return fd;
         }
         ::close(fd);
@@ -148,15 +173,7 @@ int createTemporaryBeside(const std::filesystem::path& target, const std::option
 
 bool writeAll(int fd, std::span<const uint8_t> bytes, FileFlush flush)
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written == 0) errno = ENOSPC; // the system wrote nothing and gave no error
-        if (written <= 0) return false;
-        done += static_cast<size_t>(written);
-    }
-    return flush == FileFlush::Deferred || flushToDisk(fd);
+    return writeAllBytes(fd, bytes) && (flush == FileFlush::Deferred || flushToDisk(fd));
 }
 
 // A temporary file untouched for this long is no longer being written,
@@ -217,6 +234,14 @@ void describeFailure(std::string* error, const char* what, const std::filesystem
     if (error) *error = fileFailureText(path, what, errnoValue);
 }
 
+// A link's file whose folder is missing: that folder named, not the link's.
+void describeFolderMissing(std::string* error, const std::filesystem::path& path, const std::filesystem::path& folder)
+{
+    if (error)
+        *error = "The file '" + pathText(path) + "' could not be written: the folder '" + pathText(folder) +
+                 "' does not exist";
+}
+
 } // namespace
 
 std::string fileFailureText(const std::filesystem::path& path, std::string_view what, int errnoValue)
@@ -237,24 +262,161 @@ std::string fileErrorReason(int errnoValue)
     case ENAMETOOLONG: return "the name is too long";
     case EISDIR: return "a folder of that name is in the way";
     case EIO: return "the disk reported an error";
+    case ELOOP: return "its links lead round in a circle or through more links than the system follows";
     default: return std::strerror(errnoValue);
     }
 }
 
-bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error,
-                        FileFlush flush, ProtectedTarget protectedTarget)
+namespace {
+
+// The name of the whole new version a write in place keeps beside its file
+// until the file holds it: no number, so an open finds it, and no clean-up
+// of left-over temporaries takes it.
+std::filesystem::path keptCopyPath(const std::filesystem::path& target)
 {
-    std::optional<struct stat> replaced;
-    const std::filesystem::path target = finalTarget(path, replaced);
-    if (protectedTarget == ProtectedTarget::Refuse)
-        if (const int refusal = refusalOf(target, replaced)) {
-            describeFailure(error, "written", path, refusal);
-            return false;
-        }
+    return target.parent_path() / temporaryName(target.filename().native(), "saved");
+}
+
+InPlaceStepHook& inPlaceStepHook()
+{
+    static InPlaceStepHook hook = nullptr;
+    return hook;
+}
+
+void reachStep(InPlaceStep step, const std::filesystem::path& target)
+{
+    if (InPlaceStepHook hook = inPlaceStepHook()) hook(step, target);
+}
+
+// Whether replacing the file `replaced` describes by a new one under its name
+// would change what it is beyond its bytes: its other names (hard links)
+// would keep the old bytes, and another user's file would become this
+// user's (a rename a sticky folder refuses besides).
+bool renameWouldLoseFile(const struct stat& replaced)
+{
+    if (!S_ISREG(replaced.st_mode)) return false;
+    const auto user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+    return replaced.st_nlink > 1 || replaced.st_uid != user;
+}
+
+// Gives the open file `fd` every extended attribute of the file at `from`
+// (its access list is one of them); false when one could not be read or
+// given. A file system that keeps none has nothing to give.
+bool copyExtendedAttributes(const std::filesystem::path& from, int fd)
+{
+    std::vector<char> names(1024);
+    ssize_t length = 0;
+    while ((length = ::listxattr(from.c_str(), names.data(), names.size())) < 0 && errno == ERANGE) {
+        const ssize_t needed = ::listxattr(from.c_str(), nullptr, 0);
+        if (needed < 0) return false;
+        names.resize(static_cast<size_t>(needed) + 1);
+    }
+    if (length < 0) return errno == ENOTSUP;
+    std::vector<char> value;
+    for (const char* name = names.data(); name < names.data() + length; name += std::strlen(name) + 1) {
+        const ssize_t size = ::getxattr(from.c_str(), name, nullptr, 0);
+        if (size < 0) return false;
+        value.resize(static_cast<size_t>(size));
+        const ssize_t got = ::getxattr(from.c_str(), name, value.data(), value.size());
+        if (got < 0 || ::fsetxattr(fd, name, value.data(), static_cast<size_t>(got), 0) != 0) return false;
+    }
+    return true;
+}
+
+// Flushes the folder's entries (a rename in it) to the disk.
+bool flushFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool flushed = flushToDisk(fd);
+    return ::close(fd) == 0 && flushed;
+}
+
+// Writes `bytes` over the file open as `fd` from its first byte and cuts it
+// to their length.
+bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush)
+{
+    return writeAll(fd, bytes, FileFlush::Deferred) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
+           (flush == FileFlush::Deferred || flushToDisk(fd));
+}
+
+// The new bytes written whole into a temporary file beside `target`, which
+// is then renamed to the kept copy's name (still locked): false when that
+// failed. From then on one whole new version is on disk whatever becomes of
+// the file.
+bool keepNewCopy(const std::filesystem::path& target, const struct stat& replaced, std::span<const uint8_t> bytes,
+                 FileFlush flush, int& lockHolder)
+{
     std::filesystem::path temporary;
-    const int fd = createTemporaryBeside(target, replaced, temporary);
+    bool ignored = false;
+    const int fd = createTemporaryBeside(target, replaced, temporary, ignored);
+    if (fd < 0) return false;
+    lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    const bool written = writeAll(fd, bytes, flush);
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    reachStep(InPlaceStep::CopyWritten, target);
+    if (written && closed && ::rename(temporary.c_str(), keptCopyPath(target).c_str()) == 0 &&
+        (flush == FileFlush::Deferred || flushFolder(target.parent_path())))
+        return true;
+    const int failure = written ? errno : writeErrno;
+    std::error_code ignoredRemoval;
+    std::filesystem::remove(temporary, ignoredRemoval);
+    errno = failure;
+    return false;
+}
+
+// Writes the new bytes into the existing file (opened for reading and
+// writing, written from its first byte, cut to the new length), so it keeps
+// its names, owner, access list and attributes; as safe as a rename: the
+// bytes are first kept whole beside it, then copied in, then the copy goes.
+// A write cut off leaves the old file whole, or the new copy whole beside a
+// damaged file (cutOffWriteOf finds it).
+bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target, const struct stat& replaced,
+                  std::span<const uint8_t> bytes, std::string* error, FileFlush flush)
+{
+    const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         describeFailure(error, "written", path, errno);
+        return false;
+    }
+    int lockHolder = -1;
+    if (!keepNewCopy(target, replaced, bytes, flush, lockHolder)) {
+        describeFailure(error, "written", path, errno);
+        ::close(fd);
+        if (lockHolder >= 0) ::close(lockHolder);
+        return false;
+    }
+    reachStep(InPlaceStep::CopyKept, target);
+    const bool written = overwriteFromStart(fd, bytes, flush);
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    const int closeErrno = errno;
+    reachStep(InPlaceStep::FileWritten, target);
+    // A failure leaves the file damaged; the kept copy stays for the next open.
+    if (written && closed) ::unlink(keptCopyPath(target).c_str());
+    if (lockHolder >= 0) ::close(lockHolder);
+    if (!written || !closed) describeFailure(error, "written", path, written ? closeErrno : writeErrno);
+    return written && closed;
+}
+
+// The new bytes in a new file renamed over the target, which gets the old
+// one's group, mode and extended attributes; false with `lost` set when the
+// new file could not be given them (nothing is then changed), else false
+// when the write failed.
+bool writeByRename(const std::filesystem::path& path, const std::filesystem::path& target,
+                   const std::optional<struct stat>& replaced, std::span<const uint8_t> bytes, std::string* error,
+                   FileFlush flush, bool& lost)
+{
+    std::filesystem::path temporary;
+    bool kept = false;
+    const int fd = createTemporaryBeside(target, replaced, temporary, kept);
+    if (fd < 0) {
+        const int failure = errno;
+        if (failure == ENOENT && target != path)
+            describeFolderMissing(error, path, target.parent_path());
+        else
+            describeFailure(error, "written", path, failure);
         return false;
     }
     // A second descriptor of the same open file holds the lock until the
@@ -262,23 +424,74 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
     // a finished file unlocked; closing the first still reports what the
     // disk could not take before anything is renamed.
     const int lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    const bool written = writeAll(fd, bytes, flush);
+    lost = !kept || (replaced && !copyExtendedAttributes(target, fd));
+    const bool written = !lost && writeAll(fd, bytes, flush);
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     const int closeErrno = errno;
     const auto fail = [&](const char* what, int errnoValue) {
-        describeFailure(error, what, path, errnoValue);
+        if (!lost) describeFailure(error, what, path, errnoValue);
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         if (lockHolder >= 0) ::close(lockHolder);
         return false;
     };
+    if (lost) return fail("written", 0);
     if (!written) return fail("written", writeErrno);
     if (!closed) return fail("written", closeErrno);
     if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("replaced", errno);
     if (lockHolder >= 0) ::close(lockHolder);
     return true;
 }
+
+} // namespace
+
+bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error,
+                        FileFlush flush)
+{
+    std::optional<struct stat> replaced;
+    int linkRefusal = 0;
+    const std::filesystem::path target = finalTarget(path, replaced, linkRefusal);
+    const int refusal = linkRefusal != 0 ? linkRefusal : refusalOf(target, replaced);
+    if (refusal != 0) {
+        describeFailure(error, "written", path, refusal);
+        return false;
+    }
+    if (replaced && renameWouldLoseFile(*replaced)) return writeInPlace(path, target, *replaced, bytes, error, flush);
+    bool lost = false;
+    if (writeByRename(path, target, replaced, bytes, error, flush, lost)) return true;
+    return lost && writeInPlace(path, target, *replaced, bytes, error, flush);
+}
+
+std::optional<std::filesystem::path> cutOffWriteOf(const std::filesystem::path& path)
+{
+    std::optional<struct stat> ignored;
+    const std::filesystem::path kept = keptCopyPath(finalTarget(path, ignored));
+    const int fd = openToLock(kept);
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    // A writer at work holds the copy locked.
+    const bool left = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    ::close(fd);
+    if (!left) return std::nullopt;
+    return kept;
+}
+
+bool finishCutOffWrite(const std::filesystem::path& path, std::string* error)
+{
+    const std::optional<std::filesystem::path> kept = cutOffWriteOf(path);
+    if (!kept) return true;
+    const WholeFileRead read = readWholeFile(*kept);
+    if (read.error != 0) {
+        if (error) *error = fileFailureText(*kept, "read", read.error);
+        return false;
+    }
+    if (!writeFileReplacing(path, read.bytes, error)) return false;
+    ::unlink(kept->c_str());
+    return true;
+}
+
+void setInPlaceStepHook(InPlaceStepHook hook) { inPlaceStepHook() = hook; }
 
 bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error)
 {
@@ -295,6 +508,19 @@ bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uin
     if (!written) describeFailure(error, "written", path, writeErrno);
     else if (!closed) describeFailure(error, "written", path, closeErrno);
     return written && closed;
+}
+
+bool writeAllBytes(int fd, std::span<const uint8_t> bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = ENOSPC; // the system wrote nothing and gave no error
+        if (written <= 0) return false;
+        done += static_cast<size_t>(written);
+    }
+    return true;
 }
 
 uint64_t fileFlushCount() { return flushes.load(); }

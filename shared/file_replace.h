@@ -3,8 +3,9 @@
 // target, which is renamed over the target only once it is complete, so a
 // failed write never leaves a half-written file in place of a good one. A
 // target that is a symbolic link is written where the link points (the link
-// stays), and the new file keeps the old one's permission bits and, where
-// the user may give it, its group.
+// stays), and the new file keeps the old one's permission bits, its group
+// and its extended attributes; where it could not, the file is written in
+// place (writeFileReplacing).
 //
 // The temporary file is "<target's name>.~rw<8 digits>" (the name cut to keep
 // it within the file system's 255 bytes; the tag is this program's own) and
@@ -28,18 +29,37 @@ namespace rw {
 // a whole batch durable at once (`syncFileSystemOf`).
 enum class FileFlush { BeforeRename, Deferred };
 
-// Whether a file there that this user may not write (its mode, its owner)
-// is replaced all the same (a rename needs only the folder's permission), or
-// refused as opening it for writing would refuse it: a user's file kept as
-// the user protected it.
-enum class ProtectedTarget { Replace, Refuse };
-
 // False when the file could not be written or replaced; the target is then
 // untouched, no temporary file is left, and `error` (when given) names the
-// target (as a code-page text) and says why in plain words.
+// target (as a code-page text) and says why in plain words. A file this user
+// may not write (its mode, its owner, its access list) is refused as opening
+// it for writing would refuse it, though a rename needs only the folder's
+// permission: a user's file stays as the user protected it. So are links
+// that lead round in a circle or through more links than the system follows.
+//
+// Where a new file renamed over the old one would lose what the file is
+// beyond its bytes (its other names, another owner, extended attributes or
+// an access list or group the new file cannot be given), the bytes are
+// written into the existing file instead, as safely: first kept whole
+// beside it, then copied in, then the copy removed. A write cut off there
+// leaves the copy (cutOffWriteOf). The rename's new file gets the old one's
+// extended attributes, its access list among them.
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                        std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename,
-                        ProtectedTarget protectedTarget = ProtectedTarget::Replace);
+                        std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename);
+
+// The whole new version a write in place left beside the file `path` names
+// when it was cut off (the file itself may then hold part of it); none when
+// there is none, or while its writer is still at work.
+std::optional<std::filesystem::path> cutOffWriteOf(const std::filesystem::path& path);
+// Writes the version cutOffWriteOf finds into the file and removes it; true
+// when there is none. False, with the reason in `error`, when that failed.
+bool finishCutOffWrite(const std::filesystem::path& path, std::string* error = nullptr);
+
+// The steps of a write in place, for a test that cuts one off.
+enum class InPlaceStep { CopyWritten, CopyKept, FileWritten };
+using InPlaceStepHook = void (*)(InPlaceStep step, const std::filesystem::path& target);
+// Called after each step of every write in place (none: nothing is called).
+void setInPlaceStepHook(InPlaceStepHook hook);
 
 // Writes `bytes` over the file at `path` where it stands (made when there is
 // none), unflushed: for a scratch file that only this process reads, in a
@@ -49,6 +69,10 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
 // (when given) as for writeFileReplacing.
 bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                           std::string* error = nullptr);
+
+// Writes every byte to the open file `fd`, again after a short or an
+// interrupted write: false, with errno set, when the system took no more.
+bool writeAllBytes(int fd, std::span<const uint8_t> bytes);
 
 // How many files the writer of this process image has flushed to the disk
 // (fsync) since it started; a test reads it to tell durable writes from
@@ -80,9 +104,8 @@ bool namesOpenFile(const std::filesystem::path& path, int fd);
 
 // 0 when the file at `path` may be written by this user (or there is none
 // yet); else why not, as the errno value of opening it for writing would be
-// (its mode, its owner; a folder in its place). Renaming over a file needs no
-// right to write it: a writer that keeps a protected file as the user
-// protected it asks this first (or writes with ProtectedTarget::Refuse).
+// (its mode, its owner; a folder in its place): what writeFileReplacing
+// refuses, for a writer that asks before it builds its bytes.
 int writeRefusal(const std::filesystem::path& path);
 
 // The reason of a failed file operation (an errno value) in plain words.

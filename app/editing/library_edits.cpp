@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace relaywright {
@@ -37,7 +38,9 @@ bool defaultCanWrite(const std::string& path)
     const std::string folder = GetPathFolder(path);
     const std::filesystem::path file = toFileSystemPath(path);
     const std::filesystem::path parent = toFileSystemPath(folder.empty() ? "." : folder);
-    return ::access(file.c_str(), R_OK | W_OK) == 0 && ::access(parent.c_str(), W_OK) == 0;
+    // Judged as the file system judges this process (its effective identity), not its real user.
+    return ::faccessat(AT_FDCWD, file.c_str(), R_OK | W_OK, AT_EACCESS) == 0 &&
+           ::faccessat(AT_FDCWD, parent.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 bool defaultReplace(const std::string& path, std::span<const uint8_t> bytes)

@@ -2,6 +2,7 @@
 
 #include "app/files/paths.h"
 #include "shared/code_page.h"
+#include "shared/file_read.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
@@ -66,13 +67,9 @@ void listShipped(const std::filesystem::path& source, const std::filesystem::pat
 
 std::optional<std::vector<uint8_t>> readWholeFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return std::nullopt;
-    return bytes;
+    rw::WholeFileRead read = rw::readWholeFile(path);
+    if (read.error != 0) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 // A shipped file the data root lacks. Unless the copy is marked whole, an

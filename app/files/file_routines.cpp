@@ -23,6 +23,7 @@
 #include "app/text/text_utils.h"
 #include "shared/code_page.h"
 #include "shared/content_digest.h"
+#include "shared/file_read.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
@@ -194,26 +195,13 @@ bool CopyFolder(std::string_view sourcePath, std::string_view destPath, bool mov
 int32_t CopyFile(std::string_view sourcePath, std::string_view destPath, std::string& errorText)
 {
     errorText.clear();
-    const fs::path source = toFileSystemPath(sourcePath);
-    std::error_code error;
-    // A missing source reports its errno here.
-    if (fs::is_directory(fs::status(source, error))) error = std::make_error_code(std::errc::is_a_directory);
-    std::vector<uint8_t> bytes;
-    if (!error) {
-        errno = 0;
-        std::ifstream in(source, std::ios::binary);
-        if (!in) return reportError(std::error_code(errno != 0 ? errno : EIO, std::system_category()), errorText);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) error = std::make_error_code(std::errc::io_error);
-    }
-    if (!error) {
-        std::string failure;
-        if (rw::writeFileReplacing(toFileSystemPath(destPath), bytes, &failure)) return 0;
-        const ErrorInfo info = errorInfoOf(std::make_error_code(std::errc::io_error));
-        errorText = info.text + ": " + rw::codepage::fromUtf8(failure);
-        return info.number;
-    }
-    return reportError(error, errorText);
+    const rw::WholeFileRead read = rw::readWholeFile(toFileSystemPath(sourcePath));
+    if (read.error != 0) return reportError(std::error_code(read.error, std::system_category()), errorText);
+    std::string failure;
+    if (rw::writeFileReplacing(toFileSystemPath(destPath), read.bytes, &failure)) return 0;
+    const ErrorInfo info = errorInfoOf(std::make_error_code(std::errc::io_error));
+    errorText = info.text + ": " + failure; // the writer's words are a code-page text already
+    return info.number;
 }
 
 bool FileExists(std::string_view path)
@@ -288,22 +276,18 @@ int32_t GetFileDates(std::string_view path, FileDates& dates)
 int32_t ReadWholeFile(std::string_view path, std::vector<uint8_t>& bytes, int64_t largest,
                       const std::function<bool(int error)>& retryOpen)
 {
-    std::FILE* opened = nullptr;
+    const fs::path file = toFileSystemPath(path);
     bool restoreTried = false;
-    while (!(opened = std::fopen(toFileSystemPath(path).c_str(), "rb"))) {
-        const int error = errno;
-        if (error == ENOENT && !std::exchange(restoreTried, true) && RestoreShippedFile(path)) continue;
-        if (!retryOpen || !retryOpen(error)) return -1;
+    for (;;) {
+        rw::WholeFileRead read = rw::readWholeFile(file, static_cast<size_t>(std::max<int64_t>(largest, 0)));
+        if (read.opened) {
+            if (read.error == EFBIG) return kFileTooLarge;
+            if (read.error == 0) bytes = std::move(read.bytes);
+            return read.error;
+        }
+        if (read.error == ENOENT && !std::exchange(restoreTried, true) && RestoreShippedFile(path)) continue;
+        if (!retryOpen || !retryOpen(read.error)) return -1;
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, std::fclose);
-    if (std::fseek(opened, 0, SEEK_END) != 0) return errno;
-    const long size = std::ftell(opened);
-    if (size < 0 || std::fseek(opened, 0, SEEK_SET) != 0) return errno;
-    if (size > largest) return kFileTooLarge;
-    bytes.resize(static_cast<size_t>(size));
-    errno = 0;
-    if (std::fread(bytes.data(), 1, bytes.size(), opened) != bytes.size()) return errno != 0 ? errno : kReadPastEnd;
-    return 0;
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(std::string_view path)
@@ -360,10 +344,9 @@ std::optional<FileStamp> FileStampOf(std::string_view path)
 
 std::optional<rw::ContentDigest> FileDigestOf(std::string_view path)
 {
-    std::ifstream in(toFileSystemPath(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return rw::contentDigestOf(bytes);
+    const rw::WholeFileRead read = rw::readWholeFile(toFileSystemPath(path));
+    if (read.error != 0) return std::nullopt;
+    return rw::contentDigestOf(read.bytes);
 }
 
 } // namespace relaywright

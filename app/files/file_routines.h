@@ -88,11 +88,10 @@ int32_t GetFileDates(std::string_view path, FileDates& dates);
 // The read errors of ReadWholeFile beside the errno values (the numbers the
 // program's run-time error texts use).
 inline constexpr int32_t kFileTooLarge = 7;  // "Out of memory"
-inline constexpr int32_t kReadPastEnd = 62;  // "Input past end of file": the file shrank while read
-// Reads the whole file into `bytes`. While it cannot be opened, `retryOpen`
-// gets the errno value and says whether to try again (none: no retry). 0
-// read; -1 the open was given up; else the read's error: an errno value,
-// kReadPastEnd, or kFileTooLarge for a file larger than `largest` bytes.
+// Reads the whole file into `bytes` (rw::readWholeFile). While it cannot be
+// opened, `retryOpen` gets the errno value and says whether to try again
+// (none: no retry). 0 read; -1 the open was given up; else the read's error:
+// an errno value, or kFileTooLarge for a file larger than `largest` bytes.
 int32_t ReadWholeFile(std::string_view path, std::vector<uint8_t>& bytes, int64_t largest,
                       const std::function<bool(int error)>& retryOpen);
 // The whole file in one read; nothing when it cannot be opened or read.

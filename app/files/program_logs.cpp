@@ -2,6 +2,7 @@
 
 #include "app/files/paths.h"
 #include "app/text/text_utils.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <QDateTime>
@@ -60,15 +61,9 @@ int logDescriptor(int32_t kind, bool truncate)
     return descriptor;
 }
 
-bool writeAll(int descriptor, std::string_view bytes)
+bool writeText(int descriptor, std::string_view text)
 {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
+    return rw::writeAllBytes(descriptor, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
 } // namespace
@@ -109,7 +104,7 @@ void AppendLogLine(int32_t kind, std::string_view text, bool truncate)
     // line however the program ends, at one call a line (not an open, a seek,
     // a write and a close, each a round trip on a network home).
     const int descriptor = logDescriptor(kind, truncate);
-    if (descriptor < 0 || !writeAll(descriptor, line + std::string(kLineBreak))) {
+    if (descriptor < 0 || !writeText(descriptor, line + std::string(kLineBreak))) {
         closeLog(kind);
         logFailed()[static_cast<size_t>(kind)] = true;
     }

@@ -25,6 +25,7 @@
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
 #include "shared/code_page.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <QImage>
@@ -360,6 +361,40 @@ void LoadDiagramLegendPictures(float version)
             LoadLegendBitmapObject(JoinPath(appFolders().temporary, GetBitmapTempFileName(n)), n);
 }
 
+namespace {
+
+std::string cutOffSaveQuestion(const std::string& path)
+{
+    return "A save of the file '" + path + "' was cut off before it was finished; the complete saved diagram was kept "
+           "beside it." + kBlankLine + "Do you wish to open the saved diagram?" + kBlankLine +
+           "Choose No to open the file as it is on disk; the saved diagram is then offered again at its next open.";
+}
+
+// A save cut off while it wrote the file in place left the whole saved
+// diagram beside it: the user takes it, or the file as it stands.
+void offerCutOffSave(const std::string& path)
+{
+    const std::filesystem::path file = toFileSystemPath(path);
+    if (!rw::cutOffWriteOf(file)) return;
+    if (ShowMessageBox(cutOffSaveQuestion(path), msgbox::kYesNo | msgbox::kIconWarning, kProgramTitle, nullptr, "", 0,
+                       nullptr, 0, kMessageMaxWidth) != msgbox::kResultYes)
+        return;
+    std::string error;
+    if (!rw::finishCutOffWrite(file, &error))
+        ShowMessageBoxSimple(error, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, nullptr);
+}
+
+// The stamp of the file the engine read, taken as it opened it, before the
+// read: a write of another program meanwhile counts as one since.
+FileStamp loadedFileStamp()
+{
+    FileStamp stamp;
+    GETDIAGRAMFILESTAMP(stamp.device, stamp.inode, stamp.size, stamp.modifiedNs, stamp.changedNs);
+    return stamp;
+}
+
+} // namespace
+
 float LoadDiagramData(const std::string& path, DiagramDataRead& read)
 {
     return ReadDiagramData(path, read, [] { setBusy(false); });
@@ -377,10 +412,9 @@ void LoadDiagramFile(const std::string& rawPath)
         const std::string path = rw::le::trim(rawPath);
         setBusy(true);
         callIfSet(w.clearLogLists);
-        // Taken before the read, so a write of another program meanwhile counts as one since.
-        const std::optional<FileStamp> stamp = FileStampOf(path);
+        offerCutOffSave(path);
         if (readDiagram(path, run)) {
-            if (!isAutoSaveFile(path)) RememberProjectFileOnDisk(path, stamp);
+            if (!isAutoSaveFile(path)) RememberProjectFileOnDisk(path, loadedFileStamp());
             installDiagram(path, w);
             loadDocuments(run, w);
         } else {

@@ -3,6 +3,7 @@
 #include "app/files/paths.h"
 #include "app/files/unread_files.h"
 #include "platform/profile/profile.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 
@@ -87,6 +88,12 @@ void SetSettingsFolder(std::string_view programFilesFolder)
     profile::setUnreadableFileHandler([](const std::filesystem::path& file, int error) {
         NoteFileLeftUnread(fromFileSystemPath(file), error);
     });
+    // So is one this user may not write, told at the start rather than at the end's write.
+    profile::setUnwritableFileHandler([](const std::filesystem::path& file, int error) {
+        NoteFileLeftUnwritten(fromFileSystemPath(file), error);
+    });
+    for (const std::string& file : {MainSettingsFile(), GeneralSettingsFile()})
+        if (const int refusal = rw::writeRefusal(toFileSystemPath(file))) NoteFileLeftUnwritten(file, refusal);
 }
 std::string SettingsFolder() { return settingsFolder(); }
 std::string MainSettingsFile() { return JoinPath(settingsFolder(), kMainSettingsFileName); }

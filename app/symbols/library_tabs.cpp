@@ -89,6 +89,8 @@ std::string LoadSymbolLibraryTabs(const std::string& path)
     if (read.unreadable()) {
         unreadTabsFiles().insert(path);
         NoteFileLeftUnread(path, read.error);
+    } else if (const int refusal = read.error == 0 ? rw::writeRefusal(toFileSystemPath(path)) : 0) {
+        NoteFileLeftUnwritten(path, refusal);
     }
     const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
     const std::string_view line = text.substr(0, text.find('\n'));
@@ -100,7 +102,11 @@ int32_t SaveSymbolLibraryTabs(const std::string& path, std::string_view line)
     if (unreadTabsFiles().count(path) != 0) return -1;
     const std::string text = std::string(line) + "\r\n";
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    return rw::writeFileReplacing(toFileSystemPath(path), {bytes, text.size()}) ? 0 : -1;
+    const std::filesystem::path file = toFileSystemPath(path);
+    if (rw::writeFileReplacing(file, {bytes, text.size()})) return 0;
+    // One this user may not write is left as the user protected it; the user hears so once.
+    if (const int refusal = rw::writeRefusal(file)) NoteFileLeftUnwritten(path, refusal);
+    return -1;
 }
 
 int32_t FindSymbolLibraryTabByCaption(const std::vector<LibraryTab>& tabs, std::string_view caption)

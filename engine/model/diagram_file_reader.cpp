@@ -1010,20 +1010,34 @@ DiagramLoadResult loadImage(std::span<const uint8_t> bytes, FileExtraction extra
 
 } // namespace
 
+namespace {
+
+// The status of the diagram file loadDiagram last read, as it was opened.
+struct stat& loadedFileStatus()
+{
+    static struct stat status {};
+    return status;
+}
+
+} // namespace
+
 DiagramLoadResult loadDiagram(const std::string& path)
 {
     DiagramLoadResult result;
-    std::error_code ignored;
-    if (path.empty() || !std::filesystem::exists(rw::fileSystemPath(path), ignored)) {
+    rw::ByteBuffer bytes;
+    struct stat status {};
+    const int32_t error =
+        path.empty() ? runtimeerror::kFileNotFound : readWholeFile(path, bytes, kMostDiagramFileBytes, &status);
+    if (error == runtimeerror::kFileNotFound || error == runtimeerror::kPathNotFound) {
         result.error = {kLoadMissingOrEmpty, "The diagram file could not be found."};
         return result;
     }
-    rw::ByteBuffer bytes;
-    if (const int32_t error = readWholeFile(path, bytes, kMostDiagramFileBytes)) {
+    if (error != 0) {
         result.error = {kLoadFileError, runtimeErrorText(error)};
         return result;
     }
     noteDiagramFileBytes(bytes);
+    loadedFileStatus() = status;
     return loadImage(bytes, FileExtraction::DocumentsAndPictures);
 }
 
@@ -1066,4 +1080,15 @@ float LOADDIAGRAM(char* path, int32_t& fileType, int32_t&, char* mainDocument, c
             rw16::fillCallerBuffer(documentBuffers[d], result.documents[d]);
     if (!result.exportName.empty()) fillPadded(exportName, result.exportName);
     return result.version;
+}
+
+void GETDIAGRAMFILESTAMP(uint64_t& device, uint64_t& inode, int64_t& size, int64_t& modifiedNs, int64_t& changedNs)
+{
+    const struct stat& status = rw16::loadedFileStatus();
+    const auto nanoseconds = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    device = status.st_dev;
+    inode = status.st_ino;
+    size = status.st_size;
+    modifiedNs = nanoseconds(status.st_mtim);
+    changedNs = nanoseconds(status.st_ctim);
 }

@@ -32,6 +32,7 @@
 #include "shared/le_codec.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <span>
@@ -329,18 +330,13 @@ void writeDrawingObjects(ImageWriter& image, int32_t objects)
     }
 }
 
-// Appends a whole file's bytes, read straight into the image; a missing file
-// adds none. 0 or the run-time error number.
+// Appends a whole file's bytes to the image. 0 or the run-time error number.
 int32_t appendFile(ImageWriter& image, const std::string& path, int64_t& length)
 {
-    const size_t start = image.position();
-    const int32_t error =
-        readWholeFile(path, kMostDiagramFileBytes, [&image](size_t size) { return image.out.extend(size); });
-    if (error != 0) {
-        image.out.truncate(start);
-        return error;
-    }
-    length = static_cast<int64_t>(image.position() - start);
+    rw::ByteBuffer bytes;
+    if (const int32_t error = readWholeFile(path, bytes, kMostDiagramFileBytes)) return error;
+    if (!bytes.empty()) std::memcpy(image.out.extend(bytes.size()), bytes.data(), bytes.size());
+    length = static_cast<int64_t>(bytes.size());
     return 0;
 }
 
@@ -471,15 +467,13 @@ void deleteDocuments(const DiagramDocumentPaths& documents)
 }
 
 // Writes the file's bytes to `target`: a scratch copy over the file in
-// place, a user's file whole beside it and renamed over it; false, with the
+// place, a user's file through the writer that keeps it what it is; false, with the
 // reason, when that failed.
 bool writeDiagramImage(const std::filesystem::path& target, std::span<const uint8_t> bytes, DiagramCopy copy,
                 std::string& reason)
 {
     if (copy == DiagramCopy::Scratch) return rw::overwriteScratchFile(target, bytes, &reason);
-    // One the user may not write is refused, not replaced by a rename.
-    if (!rw::writeFileReplacing(target, bytes, &reason, rw::FileFlush::BeforeRename, rw::ProtectedTarget::Refuse))
-        return false;
+    if (!rw::writeFileReplacing(target, bytes, &reason)) return false;
     noteDiagramFileBytes(bytes);
     return true;
 }

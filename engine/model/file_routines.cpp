@@ -7,6 +7,7 @@
 #include "platform/rw16se/sel_format.h"
 #include "platform/user/user.h"
 #include "shared/file_names.h"
+#include "shared/file_read.h"
 #include "shared/le_codec.h"
 
 #include <cerrno>
@@ -127,29 +128,11 @@ std::FILE* engineFile(int32_t number)
     return found == fileTable().end() ? nullptr : found->second.get();
 }
 
-int32_t readWholeFile(const std::string& path, size_t limit, const std::function<uint8_t*(size_t)>& roomFor)
+int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t limit, struct stat* status)
 {
-    int32_t error = 0;
-    const int32_t number = openEngineFile(path, FileAccess::Read, error);
-    if (number == 0) return error;
-    std::FILE* file = engineFile(number);
-    const int64_t size = bytesToEnd(file);
-    if (size < 0) error = runtimeerror::kDeviceIoError;
-    else if (static_cast<uint64_t>(size) > limit) error = runtimeerror::kOutOfMemory;
-    else {
-        const auto length = static_cast<size_t>(size);
-        if (std::fread(roomFor(length), 1, length, file) != length) error = streamError(file);
-    }
-    closeEngineFile(number);
-    return error;
-}
-
-int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t limit)
-{
-    return readWholeFile(path, limit, [&bytes](size_t size) {
-        bytes.resize(size);
-        return bytes.data();
-    });
+    const int error = rw::readWholeFile(rw::fileSystemPath(path), bytes, limit, status);
+    if (error == EFBIG) return runtimeerror::kOutOfMemory;
+    return error == 0 ? 0 : runtimeerror::fromErrno(error);
 }
 
 std::string runtimeErrorText(int32_t errorNumber)

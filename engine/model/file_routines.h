@@ -7,10 +7,11 @@
 
 #include "shared/byte_buffer.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +32,11 @@ void closeEngineFile(int32_t number);
 // The open stream of file `number`, nullptr when it is not open.
 std::FILE* engineFile(int32_t number);
 
-// Reads a whole regular file: 0, or the run-time error number (a missing
-// file, a folder, a read error, a file larger than `limit`).
-int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t limit);
-// The same, read into the room `roomFor(size)` gives for the file's size.
-int32_t readWholeFile(const std::string& path, size_t limit, const std::function<uint8_t*(size_t)>& roomFor);
+// Reads a whole regular file (rw::readWholeFile: one open, one read, one
+// close): 0, or the run-time error number (a missing file, a folder, a read
+// error, a file larger than `limit`).
+// `status` (when given) gets the file's status as it was opened.
+int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t limit, struct stat* status = nullptr);
 
 // The folder and the name, trimmed of blanks, joined by one "/": a folder
 // ending in ":" or "/" is used as it is (an empty one becomes "/"), and one

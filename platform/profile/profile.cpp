@@ -161,6 +161,29 @@ std::size_t findKey(const std::vector<std::string>& lines, const SectionSpan& sp
     return std::string::npos;
 }
 
+// Who is told of a write refused because this user may not write the file.
+struct UnwritableFiles {
+    std::mutex guard;
+    UnwritableFileHandler handler;
+};
+
+UnwritableFiles& unwritableFiles()
+{
+    static UnwritableFiles unwritable;
+    return unwritable;
+}
+
+void noteUnwritable(const std::filesystem::path& file, int error)
+{
+    UnwritableFileHandler handler;
+    {
+        const std::lock_guard lock(unwritableFiles().guard);
+        handler = unwritableFiles().handler;
+    }
+    if (handler) handler(file, error);
+}
+
+// A file this user may not write is left as it is (the writer refuses it).
 bool replaceFile(const std::filesystem::path& file, const std::vector<std::string>& lines)
 {
     std::string text;
@@ -169,7 +192,9 @@ bool replaceFile(const std::filesystem::path& file, const std::vector<std::strin
         text += '\n';
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    return rw::writeFileReplacing(file, std::span<const uint8_t>(bytes, text.size()));
+    if (rw::writeFileReplacing(file, std::span<const uint8_t>(bytes, text.size()))) return true;
+    if (const int refusal = rw::writeRefusal(file)) noteUnwritable(file, refusal);
+    return false;
 }
 
 bool writeLines(const std::filesystem::path& file, std::vector<std::string> lines)
@@ -188,6 +213,12 @@ void setUnreadableFileHandler(UnreadableFileHandler handler)
     UnreadableFiles& unreadable = unreadableFiles();
     const std::lock_guard lock(unreadable.guard);
     unreadable.handler = std::move(handler);
+}
+
+void setUnwritableFileHandler(UnwritableFileHandler handler)
+{
+    const std::lock_guard lock(unwritableFiles().guard);
+    unwritableFiles().handler = std::move(handler);
 }
 
 Batch::Batch() { ++pendingWrites().depth; }

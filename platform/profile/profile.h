@@ -39,6 +39,11 @@ bool writeString(const std::filesystem::path& file, std::string_view section,
 // (its path and the errno value), on the thread that read it.
 using UnreadableFileHandler = std::function<void(const std::filesystem::path& file, int error)>;
 void setUnreadableFileHandler(UnreadableFileHandler handler);
+// Told each time a write is refused because this user may not write the
+// file (its mode, its owner, its access list: the file is left as it is),
+// with its path and the errno value, on the thread that wrote it.
+using UnwritableFileHandler = std::function<void(const std::filesystem::path& file, int error)>;
+void setUnwritableFileHandler(UnwritableFileHandler handler);
 
 // The key names of a section, in file order ("" section: none).
 std::vector<std::string> sectionKeys(const std::filesystem::path& file, std::string_view section);

@@ -242,19 +242,36 @@ void XSession::click(Window window, int screenX, int screenY, int buttonNumber) 
     XFlush(display);
 }
 
-QImage XSession::grabScreen() const
+namespace {
+
+// The pixels of `drawable` from its corner, as the screen shows them.
+QImage grabDrawable(Display* display, ::Window drawable, int width, int height)
 {
-    Display* display = client_->display;
-    const int width = DisplayWidth(display, DefaultScreen(display));
-    const int height = DisplayHeight(display, DefaultScreen(display));
-    XImage* shot = XGetImage(display, DefaultRootWindow(display), 0, 0, static_cast<unsigned>(width),
-                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XImage* shot = XGetImage(display, drawable, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                             AllPlanes, ZPixmap);
     if (!shot) return {};
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) image.setPixel(x, y, static_cast<QRgb>(XGetPixel(shot, x, y)) | 0xFF000000u);
     XDestroyImage(shot);
     return image;
+}
+
+} // namespace
+
+QImage XSession::grabScreen() const
+{
+    Display* display = client_->display;
+    return grabDrawable(display, DefaultRootWindow(display), DisplayWidth(display, DefaultScreen(display)),
+                        DisplayHeight(display, DefaultScreen(display)));
+}
+
+QImage XSession::grabWindow(Window window) const
+{
+    Display* display = client_->display;
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, static_cast<::Window>(window), &attributes)) return {};
+    return grabDrawable(display, static_cast<::Window>(window), attributes.width, attributes.height);
 }
 
 #else
@@ -270,6 +287,7 @@ void XSession::typeKey(Window, const char*, bool, bool) const {}
 void XSession::click(Window, int, int, int) const {}
 void XSession::movePointer(int, int) const {}
 QImage XSession::grabScreen() const { return {}; }
+QImage XSession::grabWindow(Window) const { return {}; }
 
 #endif
 

@@ -53,6 +53,8 @@ public:
     // Moves the pointer to the screen point, as a user's hand would.
     void movePointer(int screenX, int screenY) const;
     QImage grabScreen() const;
+    // The window's pixels as the screen shows them (null when it is gone).
+    QImage grabWindow(Window window) const;
     // Kills the server at once, as a display lost under its clients (a thin
     // client's network dropped, the server ended first at a logout). This
     // client disconnects first: Xlib ends the whole process at the first call

@@ -5,7 +5,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +16,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -170,7 +174,7 @@ TEST(FileReplace, AFailedWriteSaysWhyAndTouchesNothing)
     const std::filesystem::path folder = dir.filePath("folder").toStdString();
     std::filesystem::create_directories(folder / "inside");
     EXPECT_FALSE(rw::writeFileReplacing(folder, bytes, &error));
-    EXPECT_EQ(error, "The file '" + folder.string() + "' could not be replaced: a folder of that name is in the way");
+    EXPECT_EQ(error, "The file '" + folder.string() + "' could not be written: a folder of that name is in the way");
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(entriesIn(dir.path().toStdString()), 1u);
 }
@@ -353,4 +357,304 @@ TEST(FileReplace, AFileTheUserMayNotWriteIsNamedWithTheReason)
     EXPECT_EQ(rw::writeRefusal(folder), EISDIR);
     EXPECT_EQ(rw::fileFailureText(folder / "mine", "written", EACCES),
               "The file '" + (folder / "mine").string() + "' could not be written: you have no permission to write there");
+}
+
+namespace {
+
+std::span<const uint8_t> textBytes(const std::string& text)
+{
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+struct stat statusOf(const std::filesystem::path& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// Checks made as an ordinary user: while it lives, this thread's file
+// accesses are judged as those of `user` in `group` (the tests may run as
+// root, whom no permission stops).
+class FileAccessAs {
+public:
+    FileAccessAs(uid_t user, gid_t group)
+    {
+        ::setfsgid(group);
+        ::setfsuid(user);
+    }
+    ~FileAccessAs()
+    {
+        ::setfsuid(::geteuid());
+        ::setfsgid(::getegid());
+    }
+    FileAccessAs(const FileAccessAs&) = delete;
+    FileAccessAs& operator=(const FileAccessAs&) = delete;
+};
+
+constexpr uid_t kStudent = 65534;
+constexpr gid_t kClassGroup = 4242;
+
+// The value of the extended attribute `name` of the file, or none.
+std::optional<std::string> attributeOf(const std::filesystem::path& path, const char* name)
+{
+    char value[256];
+    const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+    if (size < 0) return std::nullopt;
+    return std::string(value, static_cast<size_t>(size));
+}
+
+// An access list in the system's stored form: the owner rw, user `user` rw,
+// the owning group r, mask rw, others nothing.
+std::string accessListGranting(uint32_t user)
+{
+    std::string list;
+    const auto le16 = [&list](uint16_t v) { list += static_cast<char>(v & 0xFF), list += static_cast<char>(v >> 8); };
+    const auto le32 = [&](uint32_t v) {
+        le16(static_cast<uint16_t>(v & 0xFFFF));
+        le16(static_cast<uint16_t>(v >> 16));
+    };
+    le32(2); // the form's version
+    const struct {
+        uint16_t tag, permissions;
+        uint32_t id;
+    } entries[] = {{0x01, 6, 0xFFFFFFFF}, {0x02, 6, user}, {0x04, 4, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF},
+                   {0x20, 0, 0xFFFFFFFF}};
+    for (const auto& e : entries) le16(e.tag), le16(e.permissions), le32(e.id);
+    return list;
+}
+
+} // namespace
+
+// A file with a second name (a teacher's collect folder of hard links) is
+// written in place: both names see the new bytes, nothing is left beside.
+TEST(FileReplace, AHardLinkedFileKeepsBothNamesOnTheNewBytes)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    std::filesystem::create_directories(folder / "collect");
+    const std::filesystem::path mine = folder / "h1.LAD";
+    const std::filesystem::path collected = folder / "collect" / "h2.LAD";
+    std::ofstream(mine) << "the old diagram, longer than the new";
+    std::filesystem::create_hard_link(mine, collected);
+    const struct stat before = statusOf(mine);
+    std::string error;
+    ASSERT_TRUE(rw::writeFileReplacing(mine, textBytes("the new diagram"), &error)) << error;
+    for (const std::filesystem::path& name : {mine, collected}) {
+        EXPECT_EQ(contents(name), "the new diagram") << name;
+        EXPECT_EQ(statusOf(name).st_ino, before.st_ino) << name;
+        EXPECT_EQ(statusOf(name).st_nlink, 2u) << name;
+    }
+    EXPECT_EQ(entriesIn(folder), 2u);
+    EXPECT_FALSE(rw::cutOffWriteOf(mine));
+}
+
+// A class share (setgid and sticky, so students cannot remove each other's
+// files) with a teacher's file the group may write: a student of the group
+// saves it, and it stays the teacher's with its group and mode.
+TEST(FileReplace, AGroupMemberSavesAnotherUsersFileInAStickyFolderAndItKeepsItsOwner)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs the administrator to make it";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+    const std::filesystem::path share = std::filesystem::path(dir.path().toStdString()) / "share";
+    std::filesystem::create_directories(share);
+    ASSERT_EQ(::chown(share.c_str(), 0, kClassGroup), 0);
+    ASSERT_EQ(::chmod(share.c_str(), 03775), 0);
+    const std::filesystem::path teachers = share / "teacher.LAD";
+    std::ofstream(teachers) << "the teacher's diagram";
+    ASSERT_EQ(::chown(teachers.c_str(), 0, kClassGroup), 0);
+    ASSERT_EQ(::chmod(teachers.c_str(), 0664), 0);
+    std::string error;
+    bool written = false;
+    {
+        const FileAccessAs student(kStudent, kClassGroup);
+        written = rw::writeFileReplacing(teachers, textBytes("the student's work"), &error);
+    }
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(contents(teachers), "the student's work");
+    const struct stat after = statusOf(teachers);
+    EXPECT_EQ(after.st_uid, 0u);
+    EXPECT_EQ(after.st_gid, kClassGroup);
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    EXPECT_EQ(entriesIn(share), 1u);
+}
+
+// The user's own file whose group the user is not in (given by the
+// administrator): a new file could not have that group, so the file is
+// written in place and keeps it.
+TEST(FileReplace, AFileOfAGroupTheUserIsNotInKeepsItsGroup)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a group the user is not in needs the administrator to give it";
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    ASSERT_EQ(::chown(folder.c_str(), kStudent, kStudent), 0);
+    const std::filesystem::path file = folder / "handed.LAD";
+    std::ofstream(file) << "handed out";
+    ASSERT_EQ(::chown(file.c_str(), kStudent, kClassGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    const ino_t inode = statusOf(file).st_ino;
+    std::string error;
+    bool written = false;
+    {
+        const FileAccessAs student(kStudent, kStudent);
+        written = rw::writeFileReplacing(file, textBytes("the student's work"), &error);
+    }
+    ASSERT_TRUE(written) << error;
+    EXPECT_EQ(contents(file), "the student's work");
+    EXPECT_EQ(statusOf(file).st_gid, kClassGroup);
+    EXPECT_EQ(statusOf(file).st_ino, inode);
+    EXPECT_EQ(entriesIn(folder), 1u);
+}
+
+// A file's access list and its other extended attributes stay with it
+// through a save, and the group's rights with them.
+TEST(FileReplace, AFileKeepsItsAccessListAndExtendedAttributes)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path file = dir.filePath("shared.LAD").toStdString();
+    std::ofstream(file) << "old";
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    const std::string note = "checked by the teacher";
+    const std::string list = accessListGranting(kStudent);
+    if (::setxattr(file.c_str(), "user.rw.note", note.data(), note.size(), 0) != 0 ||
+        ::setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "the file system keeps no extended attributes or access lists here";
+    const mode_t mode = statusOf(file).st_mode & 07777;
+    std::string error;
+    ASSERT_TRUE(rw::writeFileReplacing(file, textBytes("new"), &error)) << error;
+    EXPECT_EQ(contents(file), "new");
+    EXPECT_EQ(attributeOf(file, "user.rw.note"), note);
+    EXPECT_EQ(attributeOf(file, "system.posix_acl_access"), list);
+    EXPECT_EQ(statusOf(file).st_mode & 07777, mode);
+    EXPECT_EQ(entriesIn(file.parent_path()), 1u);
+}
+
+// A file the user may not write stays as it is, byte for byte, whoever may
+// write its folder: by its mode, or by an access list that leaves the user out.
+TEST(FileReplace, AFileTheUserMayNotWriteIsLeftAsItIs)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const std::filesystem::path readOnly = folder / "General.ini";
+    std::ofstream(readOnly) << "[Locked]\nKey=1\n";
+    ASSERT_EQ(::chmod(readOnly.c_str(), 0444), 0);
+    const uid_t user = ::geteuid() == 0 ? kStudent : ::geteuid();
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(readOnly.c_str(), kStudent, kStudent), 0);
+    }
+    std::string error;
+    bool written = true;
+    {
+        const FileAccessAs ordinary(user, ::geteuid() == 0 ? kStudent : ::getegid());
+        written = rw::writeFileReplacing(readOnly, textBytes("[New]\n"), &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(contents(readOnly), "[Locked]\nKey=1\n");
+    EXPECT_EQ(error,
+              "The file '" + readOnly.string() + "' could not be written: you have no permission to write there");
+    EXPECT_EQ(entriesIn(folder), 1u);
+}
+
+// Links the system would not follow are refused with their reason, nothing
+// replaced: a loop across two folders, a chain longer than the system
+// follows. A link whose file's folder is missing names that folder.
+TEST(FileReplace, LinksTheSystemWouldNotFollowAreRefusedAndAMissingFolderIsNamed)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    for (const char* sub : {"a", "b", "chain"}) std::filesystem::create_directories(folder / sub);
+    std::filesystem::create_symlink("../b/loop.LAD", folder / "a" / "loop.LAD");
+    std::filesystem::create_symlink("../a/loop.LAD", folder / "b" / "loop.LAD");
+    const std::filesystem::path real = folder / "chain" / "real.LAD";
+    std::ofstream(real) << "the real file";
+    constexpr int kLinks = 45;
+    for (int n = 0; n < kLinks; ++n)
+        std::filesystem::create_symlink(n + 1 < kLinks ? "link" + std::to_string(n + 1) : std::string("real.LAD"),
+                                        folder / "chain" / ("link" + std::to_string(n)));
+    const std::string loopReason = "its links lead round in a circle or through more links than the system follows";
+    for (const std::filesystem::path& link : {folder / "a" / "loop.LAD", folder / "chain" / "link0"}) {
+        std::string error;
+        EXPECT_FALSE(rw::writeFileReplacing(link, textBytes("new"), &error)) << link;
+        EXPECT_EQ(error, "The file '" + link.string() + "' could not be written: " + loopReason);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "a" / "loop.LAD"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "b" / "loop.LAD"));
+    for (int n = 0; n < kLinks; ++n)
+        EXPECT_TRUE(std::filesystem::is_symlink(folder / "chain" / ("link" + std::to_string(n))));
+    EXPECT_EQ(contents(real), "the real file");
+    EXPECT_EQ(entriesIn(folder / "a") + entriesIn(folder / "b"), 2u);
+    EXPECT_EQ(entriesIn(folder / "chain"), kLinks + 1u);
+
+    const std::filesystem::path dangling = folder / "a" / "away.LAD";
+    std::filesystem::create_symlink(folder / "gone" / "away.LAD", dangling);
+    std::string error;
+    EXPECT_FALSE(rw::writeFileReplacing(dangling, textBytes("new"), &error));
+    EXPECT_EQ(error, "The file '" + dangling.string() + "' could not be written: the folder '" +
+                         (folder / "gone").string() + "' does not exist");
+}
+
+namespace {
+
+std::optional<rw::InPlaceStep> cutAtStep;
+std::string cutTornBytes;
+
+// Ends the process at the step the test cuts at, as a kill would; at the
+// file's own write it first leaves it half written.
+void cutOffAt(rw::InPlaceStep step, const std::filesystem::path& target)
+{
+    if (step != cutAtStep) return;
+    if (step == rw::InPlaceStep::CopyKept) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        [[maybe_unused]] const ssize_t half = ::write(fd, cutTornBytes.data(), cutTornBytes.size() / 2);
+        ::close(fd);
+    }
+    ::_exit(0);
+}
+
+} // namespace
+
+// A write in place cut off at any step leaves one whole version: the old
+// file, or the new bytes kept beside it; the kept copy is found, and
+// finishing it gives the file its new bytes under both names.
+TEST(FileReplace, AWriteInPlaceCutOffAtAnyStepLeavesOneWholeVersion)
+{
+    const std::string oldBytes(3000, 'o');
+    const std::string newBytes = std::string(2000, 'n') + "end";
+    for (const rw::InPlaceStep step :
+         {rw::InPlaceStep::CopyWritten, rw::InPlaceStep::CopyKept, rw::InPlaceStep::FileWritten}) {
+        QTemporaryDir dir;
+        const std::filesystem::path file = dir.filePath("h1.LAD").toStdString();
+        const std::filesystem::path other = dir.filePath("h2.LAD").toStdString();
+        std::ofstream(file) << oldBytes;
+        std::filesystem::create_hard_link(file, other);
+        cutAtStep = step;
+        cutTornBytes = newBytes;
+        rw::setInPlaceStepHook(cutOffAt);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            rw::writeFileReplacing(file, textBytes(newBytes));
+            ::_exit(1); // not cut off
+        }
+        rw::setInPlaceStepHook(nullptr);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << static_cast<int>(step);
+
+        const std::optional<std::filesystem::path> kept = rw::cutOffWriteOf(file);
+        if (kept) {
+            EXPECT_EQ(contents(*kept), newBytes) << static_cast<int>(step);
+        } else {
+            EXPECT_EQ(contents(file), oldBytes) << static_cast<int>(step);
+        }
+        EXPECT_EQ(kept.has_value(), step != rw::InPlaceStep::CopyWritten) << static_cast<int>(step);
+
+        std::string error;
+        ASSERT_TRUE(rw::finishCutOffWrite(file, &error)) << error;
+        EXPECT_FALSE(rw::cutOffWriteOf(file));
+        const std::string expected = kept ? newBytes : oldBytes;
+        EXPECT_EQ(contents(file), expected) << static_cast<int>(step);
+        EXPECT_EQ(contents(other), expected) << static_cast<int>(step);
+    }
 }

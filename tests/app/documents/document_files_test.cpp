@@ -17,9 +17,12 @@
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/documents/document_lists.h"
 #include "tests/app/message_recorder.h"
+#include "tests/app/program_test_support.h"
 #include "tests/app/settings/settings_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <QFontInfo>
 #include <QProcess>
@@ -207,6 +210,32 @@ TEST_F(DocumentFiles, ExportsReadBackElsewhereAndBySelf)
         }
     }
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// An export over a file the user may not write (a handed-out copy marked
+// read only) leaves it byte for byte, and the user is told, whatever its kind.
+TEST_F(DocumentFiles, AnExportOverAFileTheUserMayNotWriteLeavesItAndSaysSo)
+{
+    document_test::fillFixtureDocument(documentContent(kWorkbookDocumentIndex));
+    fs::permissions(out, fs::perms::all);
+    for (const auto& [kind, name] : {std::pair{6, "locked.rtf"}, std::pair{2, "locked.docx"},
+                                     std::pair{4, "locked.txt"}, std::pair{3, "locked.pdf"}}) {
+        const fs::path file = fs::path(out) / name;
+        std::ofstream(file) << "handed out";
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+        }
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        messages.shown.clear();
+        chooseToSave(name);
+        {
+            const program_test::AsOrdinaryFileUser ordinary;
+            ExportDocument(kWorkbookDocumentIndex, kind);
+        }
+        EXPECT_EQ(readAll(file), "handed out") << name;
+        ASSERT_EQ(messages.shown.size(), 1u) << name;
+        EXPECT_NE(messages.shown[0].text.find("permission"), std::string::npos) << messages.shown[0].text;
+    }
 }
 
 // Lists made in the pane go out as lists other programs read and come back

@@ -3,8 +3,11 @@
 #include "shared/le_codec.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/file_bytes.h"
+#include "tests/app/program_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace relaywright {
 namespace {
@@ -128,6 +131,30 @@ TEST_F(LibraryEdits, DeleteOrderDoesNotMatterAndTheLastLeavesAnEmptyLibrary)
     EXPECT_TRUE(DeleteSymbolsFromLibrary(only, {1}, context()));
     EXPECT_EQ(bytes(only).size(), symlib::kEmptyLibrarySize);
     EXPECT_EQ(bytes(only), symlib::encodeLibrary(kDescription, {}));
+}
+
+// A library the user may not write (an administrator's shared one, read
+// only) is left byte for byte and the user hears why, though the folder
+// would let a new file replace it.
+TEST_F(LibraryEdits, ALibraryTheUserMayNotWriteIsLeftAsItIsAndTheUserTold)
+{
+    const std::string lib = library("Shared.SLB", {symbol("A", 1), symbol("B", 2)});
+    const std::vector<uint8_t> before = bytes(lib);
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(lib.c_str(), 65534, 65534), 0);
+    }
+    std::filesystem::permissions(lib, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+    bool deleted = true;
+    {
+        const program_test::AsOrdinaryFileUser user;
+        deleted = DeleteSymbolsFromLibrary(lib, {1}, context());
+    }
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(bytes(lib), before);
+    EXPECT_EQ(messages, (std::vector<std::string>{"The library [PUMPS] is currently in use by another user or is "
+                                                  "locked. Unable to delete symbols at this time."}));
 }
 
 TEST_F(LibraryEdits, CopyWritesTheListedSymbolsAndPastesBackWhole)

@@ -25,6 +25,7 @@
 #include "platform/user/standard_windows.h"
 #include "platform/user/user.h"
 #include "shared/code_page.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/library_test_support.h"
@@ -32,16 +33,22 @@
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 #include "tests/app/window_render_support.h"
+#include "tests/app/x_session.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QProcessEnvironment>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace relaywright {
 namespace {
@@ -649,6 +656,109 @@ TEST_F(DiagramLoading, DamagedAndHostileFilesNeverCrashAndLeaveAUsableDiagram)
         EXPECT_TRUE(isNewUnnamedDiagram()) << v;
         EXPECT_FALSE(shown().empty()) << v;
     }
+}
+
+// The new bytes the child writes over the file in place before it is cut
+// off: half of them, as a kill in the middle of the write leaves it.
+std::vector<uint8_t> cutOffSaveBytes;
+
+void cutOffSaveInTheFile(rw::InPlaceStep step, const fs::path& target)
+{
+    if (step != rw::InPlaceStep::CopyKept) return;
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    [[maybe_unused]] const ssize_t half = ::write(fd, cutOffSaveBytes.data(), cutOffSaveBytes.size() / 2);
+    ::_exit(0);
+}
+
+// A save of a hard-linked project (written in place) cut off in the middle
+// of its write: the next open offers the saved diagram, kept whole beside
+// the damaged file. No leaves the file as it is and the offer for the next
+// open; Yes writes the saved diagram into the file, under both its names,
+// and opens it.
+TEST_F(DiagramLoading, ASaveCutOffInTheMiddleIsOfferedAtTheNextOpen)
+{
+    const std::string path = file("h1.lad");
+    writeFullProject(path);
+    fs::create_hard_link(path, file("h2.lad"));
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    save(temp("saved.lad"));
+    cutOffSaveBytes = readBytes(temp("saved.lad"));
+    rw::setInPlaceStepHook(cutOffSaveInTheFile);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        rw::writeFileReplacing(path, cutOffSaveBytes);
+        ::_exit(1);
+    }
+    rw::setInPlaceStepHook(nullptr);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not cut off";
+    const std::vector<uint8_t> damaged = readBytes(path);
+    ASSERT_NE(damaged, cutOffSaveBytes);
+
+    messages.shown.clear();
+    messages.answer(msgbox::kResultNo);
+    LoadDiagramFile(path);
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown[0].text.rfind("A save of the file '" + path + "' was cut off", 0), 0u)
+        << messages.shown[0].text;
+    EXPECT_EQ(readBytes(path), damaged);
+    EXPECT_TRUE(rw::cutOffWriteOf(path));
+
+    messages.shown.clear();
+    messages.answer(msgbox::kResultYes);
+    LoadDiagramFile(path);
+    ASSERT_EQ(messages.shown.size(), 1u) << messages.shown.back().text;
+    EXPECT_EQ(readBytes(path), cutOffSaveBytes);
+    EXPECT_EQ(readBytes(file("h2.lad")), cutOffSaveBytes);
+    EXPECT_FALSE(rw::cutOffWriteOf(path));
+    EXPECT_EQ(caption, "The Relaywright     Project File - [ h1.lad ]");
+    EXPECT_EQ(fs::hard_link_count(path), 2u);
+}
+
+constexpr const char* kOpenCallsProject = "RW_OPEN_CALLS_PROJECT";
+
+// An open on a network home pays a round trip for each call on the project
+// file: the open reads it in one open, one status, one read and one close,
+// and looks once for what a cut-off save left. The
+// calls are counted by the slow-folder shim (no delay) in a child that opens
+// the project in a folder of its own; what the child does elsewhere is not
+// counted.
+TEST_F(DiagramLoading, AnOpenCostsAFewCallsOnTheProjectFile)
+{
+    const fs::path projectFolder = folder / "counted";
+    fs::create_directories(projectFolder);
+    const std::string path = (projectFolder / "Full Project.lad").string();
+    writeFullProject(path);
+    const fs::path counts = folder / "calls.txt";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QString::fromLatin1(kOpenCallsProject), QString::fromStdString(path));
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RW_SLOW_FOLDER_LIBRARY));
+    environment.insert(QStringLiteral("RW_SLOW_FOLDER"), QString::fromStdString(projectFolder.string()));
+    environment.insert(QStringLiteral("RW_SLOW_DELAY_US"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("RW_SLOW_COUNT_FILE"), QString::fromStdString(counts.string()));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                           QStringLiteral(":verify_asan_link_order=0"));
+    ASSERT_EQ(testing::runTestSuiteInChild(QStringLiteral("DiagramOpenCalls"), environment, 240000), "");
+    std::ifstream in(counts);
+    long calls = -1;
+    in >> calls;
+    // On the project file: lstat (is it a link?) and the engine's read (open,
+    // fstat, whose status is the open's stamp, one read, close); beside it
+    // one look for the copy a cut-off save leaves.
+    EXPECT_GE(calls, 4);
+    EXPECT_LE(calls, 6);
+}
+
+class DiagramOpenCalls : public DiagramLoading {};
+
+TEST_F(DiagramOpenCalls, TheChildOpensTheProject)
+{
+    if (qEnvironmentVariableIsEmpty(kOpenCallsProject)) GTEST_SKIP() << "runs in the child DiagramLoading starts";
+    LoadDiagramFile(qEnvironmentVariable(kOpenCallsProject).toStdString());
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    EXPECT_EQ(caption, "The Relaywright     Project File - [ Full Project.lad ]");
 }
 
 TEST(LegendBitmapObjects, AnUnreadablePictureLeavesTheSlotAlone)

@@ -24,6 +24,7 @@
 #include <QImage>
 
 #include <cerrno>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -246,6 +247,28 @@ TEST_F(LegendFiles, AFileThatCannotBeOpenedAsksRetryOrCancel)
     EXPECT_EQ(messages.shown[0].text, legendOpenMessage(path, EACCES));
     EXPECT_EQ(messages.shown[0].flags, msgbox::kRetryCancel | msgbox::kIconWarning);
     expectTheLegendLeft();
+}
+
+// A legend file the user may not write is left byte for byte, with the
+// reason the save shows, though its folder would let a rename replace it.
+TEST_F(LegendFiles, ALegendFileTheUserMayNotWriteIsLeftAsItIs)
+{
+    const std::string path = write("shared.LEG", fixtureWorkingCopy());
+    const std::vector<uint8_t> before = readBytes(path);
+    fs::permissions(folder, fs::perms::all);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    LegendWorkingCopy changed = fixtureWorkingCopy();
+    changed.objects.pop_back();
+    std::string reason;
+    {
+        const program_test::AsOrdinaryFileUser ordinary;
+        reason = WriteLegendFile(path, changed);
+    }
+    EXPECT_EQ(reason, "The file '" + path + "' could not be written: you have no permission to write there");
+    EXPECT_EQ(readBytes(path), before);
 }
 
 TEST(LegendOpenMessage, AMissingPathIsInvalidAndOtherErrorsNameThemselves)

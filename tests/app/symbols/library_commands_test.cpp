@@ -303,11 +303,13 @@ TEST_F(LibraryCommands, DeleteLibraryMovesEverySymbolIntoTheTrashCanAndLeavesNoL
 TEST_F(LibraryCommands, ALibraryFileThatCannotBeRemovedIsToldAndItsSymbolsStayInTheTrashCan)
 {
     if (geteuid() != 0) GTEST_SKIP() << "needs a file of another user in a sticky folder";
-    // The user may add files to the folder but not remove the library, which root owns.
+    // The user may add files to the folder and write the library, but not
+    // remove it, which root owns.
     using fs::perms;
     fs::permissions(root_, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
                                perms::others_exec);
     fs::permissions(root_ / "Symbol Libraries", perms::all | perms::sticky_bit);
+    fs::permissions(root_ / "Symbol Libraries" / "All Symbols.SLB", perms::all);
     fs::permissions(root_ / "Temp", perms::all);
     const int32_t count = library().symbolCount;
     {

@@ -1,9 +1,15 @@
+#include "app/files/unread_files.h"
 #include "app/symbols/library_search.h"
 #include "app/symbols/library_tabs.h"
+#include "tests/app/program_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <unistd.h>
 
 namespace relaywright {
 namespace {
@@ -113,6 +119,35 @@ TEST(LibraryTabs, WordsWithSeparatorsBecomeBlanksSoTheTabSurvivesTheNextStart)
               (std::vector<LibraryTab>{{"All", ""}, {"Relays", "a b"}, {"M x", "c"}}));
     EXPECT_EQ(LoadSymbolLibraryTabs(path + ".missing"), "");
     EXPECT_EQ(SaveSymbolLibraryTabs(::testing::TempDir() + "no such folder/tabs.dat", "All,"), -1);
+}
+
+// A tabs file the user may not write is left byte for byte; the status
+// text says so from the start, once, and the end's write is refused alike.
+TEST(LibraryTabs, ATabsFileTheUserMayNotWriteIsLeftAndTheStatusSaysSo)
+{
+    const std::string path = ::testing::TempDir() + "LibraryTabs_locked/Symbol Library Tabs.dat";
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::permissions(std::filesystem::path(path).parent_path(), std::filesystem::perms::all);
+    std::ofstream(path, std::ios::binary) << "All,;Relays,coil\r\n";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    ForgetUnreadFiles();
+    int32_t saved = 0;
+    {
+        const program_test::AsOrdinaryFileUser ordinary;
+        EXPECT_EQ(LoadSymbolLibraryTabs(path), "All,;Relays,coil");
+        saved = SaveSymbolLibraryTabs(path, "All,");
+    }
+    EXPECT_EQ(saved, -1);
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "All,;Relays,coil\r\n");
+    EXPECT_EQ(UnreadFilesNote(),
+              " (may not write Symbol Library Tabs.dat: left as it is, this run's changes to it not saved)");
+    ForgetUnreadFiles();
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 
 } // namespace

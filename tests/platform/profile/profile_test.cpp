@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,32 @@ TEST_F(ProfileTest, FailedWriteLeavesTheOldFile)
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_FALSE(written);
     EXPECT_EQ(readRaw(), "[A]\nx=1\n");
+}
+
+// A settings file the user may not write (an administrator's locked
+// defaults) is left byte for byte, though its folder would let a rename
+// replace it, directly or at a batch's end; the writer's handler hears of it.
+TEST_F(ProfileTest, AFileTheUserMayNotWriteIsLeftAsItIsAndTheHandlerTold)
+{
+    writeRaw("[Locked]\nx=1\n");
+    fs::permissions(folder, fs::perms::all);
+    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+    ASSERT_EQ(::chown(file.c_str(), user, static_cast<gid_t>(-1)), 0);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::vector<std::pair<fs::path, int>> told;
+    profile::setUnwritableFileHandler(
+        [&told](const fs::path& refused, int error) { told.emplace_back(refused, error); });
+    const int ownUser = ::setfsuid(user);
+    const bool written = profile::writeString(file, "Locked", "x", "2");
+    {
+        profile::Batch batch;
+        profile::writeString(file, "Session", "y", "3");
+    }
+    ::setfsuid(ownUser);
+    profile::setUnwritableFileHandler(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readRaw(), "[Locked]\nx=1\n");
+    EXPECT_EQ(told, (std::vector<std::pair<fs::path, int>>{{file, EACCES}, {file, EACCES}}));
 }
 
 } // namespace
