@@ -94,6 +94,13 @@ public:
         const std::string text = runMarkText(mark);
         [[maybe_unused]] const ssize_t written = ::pwrite(fd_, text.data(), text.size(), 0);
     }
+    // A recovery file moved into this folder: the project it holds, kept in
+    // the mark for the next start's offer.
+    void keepLeftProject(const std::string& project)
+    {
+        leftProject_ = project;
+        mark(project);
+    }
     // Still held: the file's time is now.
     void refresh() const { ::futimens(fd_, nullptr); }
     // Let go at this run's end: dated long ago, so another computer that
@@ -210,20 +217,33 @@ bool takeSharedLock(const std::string& sharedFolder, TempFolderHold& h)
     return false;
 }
 
-// A private folder inside `sharedFolder`, held as this run's.
-bool makePrivateFolder(const std::string& sharedFolder, TempFolderHold& h)
+struct HeldNewFolder {
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<FileLock> lock;
+};
+
+// A new private folder inside `sharedFolder`, held by its lock file from
+// now on; nothing when none could be made.
+std::optional<HeldNewFolder> makeHeldFolder(const std::string& sharedFolder)
 {
     for (int attempt = 0; attempt < kLockTries; ++attempt) {
         auto folder = std::make_unique<QTemporaryDir>(
             toQtPath(JoinPath(sharedFolder, std::string(kInstanceFolderPrefix) + "XXXXXX")));
-        if (!folder->isValid()) return false;
+        if (!folder->isValid()) return std::nullopt;
         auto lock = std::make_unique<FileLock>(lockFileOf(folder->path().toStdString()));
-        if (!lock->held()) continue;
-        h.privateFolder = std::move(folder);
-        h.privateLock = std::move(lock);
-        return true;
+        if (lock->held()) return HeldNewFolder{std::move(folder), std::move(lock)};
     }
-    return false;
+    return std::nullopt;
+}
+
+// A private folder inside `sharedFolder`, held as this run's.
+bool makePrivateFolder(const std::string& sharedFolder, TempFolderHold& h)
+{
+    std::optional<HeldNewFolder> made = makeHeldFolder(sharedFolder);
+    if (!made) return false;
+    h.privateFolder = std::move(made->folder);
+    h.privateLock = std::move(made->lock);
+    return true;
 }
 
 // This run's folder: the shared one it owns or its private one.
@@ -276,6 +296,30 @@ void removeFolders(std::vector<EndedRun>& runs)
     runs.clear();
 }
 
+FileLock* ownLock(TempFolderHold& h) { return h.privateFolder ? h.privateLock.get() : h.sharedLock.get(); }
+
+// The owned folder's recovery file, offered and declined, goes into a
+// private folder of its own, held as an ended run's is: no write of this run
+// replaces it, the File menu reaches it, a normal end removes it and any
+// other end leaves it for the next start. Its project is noted before it
+// moves. Answers false when it could not be moved (it stays where it was).
+bool setAsideDeclinedOwnFile(TempFolderHold& h)
+{
+    std::optional<HeldNewFolder> made = makeHeldFolder(h.shared);
+    if (!made) return false;
+    made->folder->setAutoRemove(false);
+    const fs::path folder = made->folder->path().toStdString();
+    made->lock->keepLeftProject(h.sharedLock->leftProject());
+    std::error_code failure;
+    fs::rename(recoveryFileOf(toFileSystemPath(h.shared)), recoveryFileOf(folder), failure);
+    if (failure) {
+        made->folder->setAutoRemove(true);
+        return false;
+    }
+    h.kept.insert(h.kept.begin(), EndedRun{folder, std::move(made->lock)});
+    return true;
+}
+
 } // namespace
 
 std::string ClaimTempFolder(const std::string& sharedFolder)
@@ -315,6 +359,9 @@ std::string FinishRecoveryOffer(const std::vector<std::string>& offered, const s
     TempFolderHold& h = hold();
     std::string recovery = accepted;
     const fs::path own = recoveryFileOf(ownFolder(h));
+    const std::string ownFile = fromFileSystemPath(own);
+    if (h.sharedLock && ownFile != accepted && std::find(offered.begin(), offered.end(), ownFile) != offered.end())
+        setAsideDeclinedOwnFile(h);
     for (EndedRun& run : h.offering) {
         const std::string file = fromFileSystemPath(recoveryFileOf(run.folder));
         if (std::find(offered.begin(), offered.end(), file) == offered.end()) continue;
@@ -324,6 +371,7 @@ std::string FinishRecoveryOffer(const std::vector<std::string>& offered, const s
         if (file == accepted && !holdsRecoveryFile(ownFolder(h))) {
             fs::rename(recoveryFileOf(run.folder), own, failure);
             if (!failure) {
+                if (FileLock* lock = ownLock(h)) lock->keepLeftProject(run.lock->leftProject());
                 recovery = fromFileSystemPath(own);
                 fs::remove_all(run.folder, failure);
                 continue;
@@ -347,7 +395,7 @@ std::string LeftRecoveryFileProject(const std::string& file)
 {
     TempFolderHold& h = hold();
     const fs::path folder = toFileSystemPath(file).parent_path();
-    if (h.sharedLock && folder == toFileSystemPath(h.shared)) return h.sharedLock->leftProject();
+    if (FileLock* own = ownLock(h); own && folder == ownFolder(h)) return own->leftProject();
     for (const std::vector<EndedRun>* runs : {&h.offering, &h.kept})
         for (const EndedRun& run : *runs)
             if (run.folder == folder) return run.lock->leftProject();
@@ -356,8 +404,7 @@ std::string LeftRecoveryFileProject(const std::string& file)
 
 void NoteRecoveryFileProject(const std::string& project)
 {
-    TempFolderHold& h = hold();
-    if (FileLock* own = h.privateFolder ? h.privateLock.get() : h.sharedLock.get()) own->mark(project);
+    if (FileLock* own = ownLock(hold())) own->mark(project);
 }
 
 void RefreshHeldFolders()

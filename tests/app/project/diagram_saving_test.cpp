@@ -12,6 +12,7 @@
 #include "app/files/app_folders.h"
 #include "app/options/file_browser.h"
 #include "app/project/diagram_loading.h"
+#include "app/project/recovery_files.h"
 #include "app/project/start_new_diagram.h"
 #include "app/settings/program_state.h"
 #include "app/settings/settings.h"
@@ -570,13 +571,16 @@ TEST_F(DiagramSaving, TheRecoveryCommandLoadsTheAutoSaveUnnamedAndChanged)
     ASSERT_TRUE(fs::exists(autoSaveFilePath()));
     autoSaveStatus() = AutoSaveStatus{}; // a restart keeps neither name nor time
     ACCESSDIAGRAMMODIFIEDFLAG(0);
+    // A file this run did not write is named and dated as a left one is.
+    const std::string written = DescribeLeftRecoveryFile(autoSaveFilePath()).timeStamp;
+    ASSERT_FALSE(written.empty());
     messages.answer(msgbox::kResultYes);
     RecoverAutoSaveFile();
     ASSERT_GE(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               "Auto Save Information: \r\n\r\nDiagram Name: <The file did not have a name>\r\nDiagram Description: "
               "<The file did not have a description>\r\nFile Type: Ladder Diagram File\r\nAuto Save file was "
-              "created at \r\n\r\nDo you wish to load this Auto Save file?");
+              "created at " + written + "\r\n\r\nDo you wish to load this Auto Save file?");
     EXPECT_EQ(messages.shown[0].flags, 68);
     EXPECT_EQ(project().name, "");
     EXPECT_EQ(caption, "The Relaywright     Project File - [ New Project ]");
