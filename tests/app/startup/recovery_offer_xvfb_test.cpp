@@ -3,7 +3,8 @@
 // asks three questions, each naming its diagram; a start answered No to all
 // and then killed leaves all three for the start after, which asks all three
 // again: one comes back at its Yes, the two declined by the File menu's
-// recovery command. The same on a home that grants no lock at all (flock and fcntl
+// recovery command. A file declined at a start outlives that run's logout.
+// The same on a home that grants no lock at all (flock and fcntl
 // refused by a preloaded library): the first window owns the temporary
 // folder, its recovery comes back, and ended runs leave no folders behind.
 // Skipped where no Xvfb or no X11 headers exist.
@@ -211,6 +212,41 @@ TEST_F(LabLogoutUnderX, ThreeWindowsEditsAreEachOfferedByNameKeptAfterNoAndBroug
     next.stop();
     EXPECT_TRUE(privateFoldersIn(dataRoot_ / "Temp").empty()) << "a normal end deletes what the run kept";
     EXPECT_FALSE(fs::exists(dataRoot_ / "Temp/autosave.tmp"));
+}
+
+// The common lab path: a.LAD edited and logged out; the next start, with
+// b.LAD, is answered No, b.LAD edited and logged out. Neither the declined
+// file nor the edit is lost: the start after offers both, each by name, and
+// each comes back at its Yes (the second through the File menu).
+TEST_F(LabLogoutUnderX, AFileDeclinedAtTheStartOutlivesTheNextLogout)
+{
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_NO_FATAL_FAILURE(startWindow(i)); // No to the question of a.LAD's file
+        ASSERT_NO_FATAL_FAILURE(cutEverything(i));
+        EXPECT_TRUE(logOut(windows_[i])) << "the SIGKILL left the program running";
+    }
+
+    program_test::ProgramInHome next(program_test::ProgramInHome::ExistingHome{QString::fromStdString(home_.string())});
+    testing::MessageRecorder messages;
+    std::set<size_t> recovered;
+    const std::optional<size_t> started = startHere({msgbox::kResultNo, msgbox::kResultYes}, messages, next);
+    ASSERT_TRUE(started.has_value()) << "no project came back at the start";
+    recovered.insert(*started);
+    EXPECT_EQ(namedDiagrams(messages.shown), (std::vector<std::string>{"a.LAD", "b.LAD"}));
+    for (int declinedBefore = 0; declinedBefore < 2 && recovered.size() < 2; ++declinedBefore) {
+        messages.shown.clear();
+        messages.answer(msgbox::kResultNo); // save the recovered diagram? No
+        for (int i = 0; i < declinedBefore; ++i) messages.answer(msgbox::kResultNo);
+        messages.answer(msgbox::kResultYes);
+        RecoverAutoSaveFile();
+        const auto back = std::find(rungs_.begin(), rungs_.end(), loadedRungs());
+        ASSERT_NE(back, rungs_.end()) << "the File menu brought back no project";
+        EXPECT_EQ(symbolCells(), 0) << "it came back without its edit";
+        recovered.insert(static_cast<size_t>(back - rungs_.begin()));
+    }
+    EXPECT_EQ(recovered, (std::set<size_t>{0, 1}));
+    next.stop();
+    EXPECT_TRUE(privateFoldersIn(dataRoot_ / "Temp").empty()) << "a normal end deletes what the run kept";
 }
 
 TEST(LabLogoutChild, DISABLED_NoToEveryQuestionThenWaitToBeKilled)
