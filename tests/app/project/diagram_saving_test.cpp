@@ -12,6 +12,7 @@
 #include "app/files/app_folders.h"
 #include "app/options/file_browser.h"
 #include "app/project/diagram_loading.h"
+#include "app/project/recovery_copy.h"
 #include "app/project/recovery_files.h"
 #include "app/project/start_new_diagram.h"
 #include "app/settings/program_state.h"
@@ -24,6 +25,7 @@
 #include "tests/app/file_bytes.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/engine_call_codes.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 
@@ -628,6 +630,63 @@ TEST_F(DiagramSaving, TheRecoveryFileIsWrittenWhateverTheAutoSaveSetting)
     EXPECT_NE(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0);
     EXPECT_FALSE(autoSaveStatus().AutoSaveFileFound);
     fs::remove(autoSaveFilePath());
+}
+
+// The background copy: taken after an edit and written aside by the worker,
+// the auto-save file untouched; a recovery write that finds it holding the
+// diagram as it is only renames it into place, one that finds it behind
+// writes the diagram itself. No copy is taken while the circuit runs.
+TEST_F(DiagramSaving, TheRecoveryCopyIsWrittenAsideAndARecoveryWriteRenamesItWhenItIsCurrent)
+{
+    StartRecoveryCopies();
+    const fs::path copy = folder / "Temp" / kRecoveryCopyName;
+    const auto takeCopy = [] {
+        NoteRecoveryCopyDue();
+        TakeRecoveryCopy();
+        return event_pump::waitUntil(RecoveryCopyWritten, 30000);
+    };
+    loadDocuments();
+    bench::buildLargeDiagram(6, 9);
+    SetDiagramModified();
+    ASSERT_TRUE(takeCopy());
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(autoSaveFilePath()));
+    EXPECT_FALSE(autoSaveStatus().AutoSaveFileFound) << "the File menu does not see the copy";
+    EXPECT_NE(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0) << "the auto-save is still due";
+
+    const std::vector<uint8_t> copied = readBytes(copy);
+    const uint64_t flushes = rw::fileFlushCount();
+    EXPECT_TRUE(WriteRecoveryFile());
+    EXPECT_EQ(rw::fileFlushCount(), flushes) << "renamed, not written again";
+    EXPECT_EQ(readBytes(autoSaveFilePath()), copied);
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_TRUE(autoSaveStatus().AutoSaveFileFound);
+
+    // Copied, then edited again before the end: the diagram is written.
+    bench::buildLargeDiagram(7, 9);
+    SetDiagramModified();
+    ASSERT_TRUE(takeCopy());
+    const std::vector<uint8_t> behind = readBytes(copy);
+    bench::buildLargeDiagram(8, 9);
+    SetDiagramModified();
+    EXPECT_TRUE(WriteRecoveryFile());
+    EXPECT_EQ(rw::fileFlushCount(), flushes + 2) << "the copy, then the recovery file";
+    EXPECT_EQ(readBytes(copy), behind);
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    DiagramDataRead read;
+    ASSERT_GT(LoadDiagramData(autoSaveFilePath(), read), 0.0f);
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    EXPECT_EQ(size.Rungs, 8);
+
+    EXPECT_EQ(RecoveryCopiesWritten(), 2);
+    SetDiagramModified();
+    SETGLBPOWERSWITCH(1);
+    NoteRecoveryCopyDue();
+    TakeRecoveryCopy();
+    EXPECT_FALSE(RecoveryCopyWritten()) << "still due while the circuit runs";
+    SETGLBPOWERSWITCH(0);
+    StopRecoveryCopies();
 }
 
 // Another program (or another instance of this one) wrote the project file

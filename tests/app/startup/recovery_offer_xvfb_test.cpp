@@ -249,6 +249,52 @@ TEST_F(LabLogoutUnderX, AFileDeclinedAtTheStartOutlivesTheNextLogout)
     EXPECT_TRUE(privateFoldersIn(dataRoot_ / "Temp").empty()) << "a normal end deletes what the run kept";
 }
 
+// The temporary folder at 200 ms a call (where a whole home that slow would
+// hold the recovery files; the rest of the home at full speed keeps the
+// starts short): three windows each cut their diagram, and the user goes on
+// for ten seconds before the logout. Every window's background recovery copy
+// is on disk by then and the signal only renames it: the next start offers
+// all three edits.
+TEST_F(LabLogoutUnderX, OnAHomeAt200MsEditsTenSecondsOldOutliveTheLogout)
+{
+    // A first start fills the data root.
+    ASSERT_NO_FATAL_FAILURE(startWindow(0));
+    ASSERT_TRUE(logOut(windows_[0]));
+    const QProcessEnvironment slow = slowFolder(dataRoot_ / "Temp", 200);
+    for (size_t i = 0; i < kNames.size(); ++i) {
+        ASSERT_NO_FATAL_FAILURE(startWindow(i, slow));
+        ASSERT_NO_FATAL_FAILURE(cutEverything(i));
+    }
+    letTheUserWait(windows_[0], 10000);
+    for (QProcess& window : windows_) window.terminate();
+    const QDeadlineTimer second(1000);
+    for (QProcess& window : windows_) window.waitForFinished(static_cast<int>(std::max<qint64>(second.remainingTime(), 0)));
+    for (QProcess& window : windows_) {
+        if (window.state() != QProcess::NotRunning) window.kill();
+        ASSERT_TRUE(waitForEnd(window));
+    }
+
+    // Every recovery file left holds its window's cut.
+    std::set<int32_t> cutDiagrams;
+    std::vector<fs::path> files = {dataRoot_ / "Temp/autosave.tmp"};
+    for (const fs::path& folder : privateFoldersIn(dataRoot_ / "Temp")) files.push_back(folder / "autosave.tmp");
+    for (const fs::path& file : files) {
+        testing::MessageRecorder messages;
+        DiagramDataRead read;
+        if (!fs::exists(file) || LoadDiagramData(file.string(), read) <= 0.0f) continue;
+        if (symbolCells() == 0) cutDiagrams.insert(loadedRungs());
+        emptyEngineTables();
+    }
+    EXPECT_EQ(cutDiagrams, (std::set<int32_t>(rungs_.begin(), rungs_.end())));
+
+    program_test::ProgramInHome next(program_test::ProgramInHome::ExistingHome{QString::fromStdString(home_.string())});
+    testing::MessageRecorder messages;
+    for (size_t i = 0; i < kNames.size(); ++i) messages.answer(msgbox::kResultNo);
+    ASSERT_NE(next.start(), nullptr);
+    EXPECT_EQ(namedDiagrams(messages.shown), (std::vector<std::string>{"a.LAD", "b.LAD", "c.LAD"}));
+    next.stop();
+}
+
 TEST(LabLogoutChild, DISABLED_NoToEveryQuestionThenWaitToBeKilled)
 {
     if (qEnvironmentVariableIsEmpty(kNoAnswerChild)) GTEST_SKIP() << "runs as the lab logout test's child only";
