@@ -13,6 +13,7 @@
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
+#include "app/project/recovery_copy.h"
 #include "app/project/recovery_files.h"
 #include "app/settings/program_state.h"
 #include "app/settings/settings.h"
@@ -163,6 +164,8 @@ void MainWindowUnload()
     // Any loop still polling ESC (GETESCKEY) stops; no key event is sent.
     user::SetEscapeCancelRequest(true);
     saveSessionSettings();
+    // No copy is written into the folder once its files are deleted.
+    StopRecoveryCopies();
     DeleteTempFiles(appFolders().temporary);
     UnloadTestProbeWindow();
 }

@@ -52,7 +52,8 @@ void InstallShutDown(QWidget& window);
 
 // After the main window closed: stops recording its placement, raises the
 // ESC cancel request (GETESCKEY reads ESC held from then on, without a key
-// event), writes the settings when the start-up completed, and deletes the
+// event), writes the settings when the start-up completed, stops the
+// background recovery copy (a write under way is finished) and deletes the
 // temporary files.
 void MainWindowUnload();
 
