@@ -125,6 +125,16 @@ protected:
         }
     }
 
+    // The auto-save file loaded in place of the diagram: its size (zeros
+    // when it could not be read).
+    static rw::DIAGRAMSIZE sizeOfTheAutoSaveFile(DiagramDataRead& read)
+    {
+        rw::DIAGRAMSIZE size{};
+        EXPECT_EQ(StartNewDiagram(0, 0), 0);
+        if (LoadDiagramData(autoSaveFilePath(), read) > 0.0f) GETDLLDIAGRAMSIZESTRUCTURE(size);
+        return size;
+    }
+
     // Turns a started auto-save delay into one that has run out.
     void runOutTheDelay() { testTime = static_cast<float>(AutoSaveStartTime()) + 5 * 60; }
 
@@ -608,11 +618,8 @@ TEST_F(DiagramSaving, TheRecoveryFileIsWrittenWhateverTheAutoSaveSetting)
     EXPECT_TRUE(autoSaveStatus().AutoSaveFileFound);
     EXPECT_EQ(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0);
     EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0) << "the diagram itself is still unsaved";
-    ASSERT_EQ(StartNewDiagram(0, 0), 0);
     DiagramDataRead read;
-    ASSERT_GT(LoadDiagramData(autoSaveFilePath(), read), 0.0f);
-    rw::DIAGRAMSIZE size{};
-    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    const rw::DIAGRAMSIZE size = sizeOfTheAutoSaveFile(read);
     EXPECT_EQ(size.Rungs, 6);
     EXPECT_EQ(size.Columns, 9);
     for (int32_t d : {0, 2, 3}) {
@@ -672,12 +679,8 @@ TEST_F(DiagramSaving, TheRecoveryCopyIsWrittenAsideAndARecoveryWriteRenamesItWhe
     EXPECT_TRUE(WriteRecoveryFile());
     EXPECT_EQ(rw::fileFlushCount(), flushes + 2) << "the copy, then the recovery file";
     EXPECT_EQ(readBytes(copy), behind);
-    ASSERT_EQ(StartNewDiagram(0, 0), 0);
     DiagramDataRead read;
-    ASSERT_GT(LoadDiagramData(autoSaveFilePath(), read), 0.0f);
-    rw::DIAGRAMSIZE size{};
-    GETDLLDIAGRAMSIZESTRUCTURE(size);
-    EXPECT_EQ(size.Rungs, 8);
+    EXPECT_EQ(sizeOfTheAutoSaveFile(read).Rungs, 8);
 
     EXPECT_EQ(RecoveryCopiesWritten(), 2);
     SetDiagramModified();

@@ -246,6 +246,16 @@ protected:
         EXPECT_TRUE(x_.start(QString::fromStdString(t.folder.string()))) << x_.error();
         return plan;
     }
+    // A first start fills the plan's data root and ends, so the next one is
+    // warm; the programs started after it find the home at `delayMs` a call.
+    void startWarmAndSlowed(const EditedPlan& plan, int delayMs)
+    {
+        startProgram(QString::fromStdString(plan.home.string()));
+        ASSERT_TRUE(waitPastNotices([&] { return startedIn(plan.home); })) << "the first start did not complete";
+        program_.terminate();
+        ASSERT_TRUE(waitForEnd(program_));
+        addedEnvironment_ = slowFolder(plan.home, delayMs);
+    }
     // The program started on the plan, and everything in it cut.
     void startAndCut(const EditedPlan& plan)
     {

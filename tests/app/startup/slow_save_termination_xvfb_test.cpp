@@ -63,12 +63,7 @@ TEST_F(ProgramUnderX, ALogoutOnASlowHomeKeepsTheUnsavedEditInTheRecoveryFile)
     if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     const program_test::TestFolders t = program_test::prepareProgramTest("slow_home_x_");
     const EditedPlan plan = preparePlan(t, t.folder / "home");
-    // A first start fills the data root and ends, so the slow one is warm.
-    startProgram(QString::fromStdString(plan.home.string()));
-    ASSERT_TRUE(waitPastNotices([&] { return startedIn(plan.home); })) << "the first start did not complete";
-    program_.terminate();
-    ASSERT_TRUE(waitForEnd(program_));
-    addedEnvironment_ = slowFolder(plan.home, 50);
+    ASSERT_NO_FATAL_FAILURE(startWarmAndSlowed(plan, 50));
     ASSERT_NO_FATAL_FAILURE(startAndCut(plan));
 
     ASSERT_TRUE(logOut(program_));
@@ -87,11 +82,7 @@ TEST_F(ProgramUnderX, ALogoutFiveSecondsAfterAnEditOfALargeDiagramOnASlowHomeKee
     if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     const program_test::TestFolders t = program_test::prepareProgramTest("slow_home_large_x_");
     const EditedPlan plan = preparePlan(t, t.folder / "home", 500, 20);
-    startProgram(QString::fromStdString(plan.home.string()));
-    ASSERT_TRUE(waitPastNotices([&] { return startedIn(plan.home); })) << "the first start did not complete";
-    program_.terminate();
-    ASSERT_TRUE(waitForEnd(program_));
-    addedEnvironment_ = slowFolder(plan.home, 50);
+    ASSERT_NO_FATAL_FAILURE(startWarmAndSlowed(plan, 50));
     ASSERT_NO_FATAL_FAILURE(startAndCut(plan));
 
     letTheUserWait(program_, 5000);
