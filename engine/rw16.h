@@ -995,6 +995,14 @@ RW16_API void SAVEDIAGRAM(const char* path, const char* mainDocument, const char
 // the mark away, whatever its result, so a save of the user's work is always
 // written whole beside the old file and flushed.
 RW16_API void MARKNEXTSAVEASSCRATCH();
+// The next SAVEDIAGRAM keeps the whole file's bytes in memory instead of
+// writing them (its path is not looked at): a copy the caller writes itself.
+// KEPTDIAGRAMIMAGESIZE tells their length; TAKEKEPTDIAGRAMIMAGE copies them
+// into `buffer` of exactly that `length` and lets them go (1; 0 and nothing
+// copied when the length differs).
+RW16_API void MARKNEXTSAVEINMEMORY();
+RW16_API int64_t KEPTDIAGRAMIMAGESIZE();
+RW16_API int32_t TAKEKEPTDIAGRAMIMAGE(uint8_t* buffer, int64_t length);
 // The next SAVEDIAGRAM stores document 0 (main), 2 (workbook) or 3 (notes)
 // from these `length` bytes, its stored form, instead of from a file (its
 // path is then not looked at): a save needs no temporary file for it. The

@@ -263,6 +263,13 @@ public:
         const std::string text = runMarkText(mark);
         [[maybe_unused]] const ssize_t written = ::pwrite(file_->fd(), text.data(), text.size(), 0);
     }
+    // A recovery file moved into this folder: the project it holds, kept in
+    // the mark for the next start's offer.
+    void keepLeftProject(const std::string& project)
+    {
+        leftProject_ = project;
+        mark(project);
+    }
     void markEnded() const { file_->end(); }
 
 private:
@@ -342,23 +349,29 @@ fs::path makeInstanceFolder(const fs::path& shared)
     return ::mkdtemp(name.data()) ? fs::path(name) : fs::path();
 }
 
+// A new private folder inside `shared`, held by its lock file from now on;
+// nothing when none could be made.
+std::optional<EndedRun> makeHeldFolder(const fs::path& shared, ServerClock& clock)
+{
+    for (int attempt = 0; attempt < kLockTries; ++attempt) {
+        const fs::path folder = makeInstanceFolder(shared);
+        if (folder.empty()) return std::nullopt;
+        auto lock = std::make_unique<FileLock>(lockFileOf(folder), clock);
+        if (lock->held()) return EndedRun{folder, std::move(lock)};
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    return std::nullopt;
+}
+
 // A private folder inside the shared one, held as this run's.
 bool makePrivateFolder(TempFolderHold& h, ServerClock& clock)
 {
-    for (int attempt = 0; attempt < kLockTries; ++attempt) {
-        const fs::path folder = makeInstanceFolder(h.shared);
-        if (folder.empty()) return false;
-        auto lock = std::make_unique<FileLock>(lockFileOf(folder), clock);
-        if (!lock->held()) {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-            continue;
-        }
-        h.privateFolder = folder;
-        h.privateLock = std::move(lock);
-        return true;
-    }
-    return false;
+    std::optional<EndedRun> made = makeHeldFolder(h.shared, clock);
+    if (!made) return false;
+    h.privateFolder = made->folder;
+    h.privateLock = std::move(made->lock);
+    return true;
 }
 
 // This run's folder: the shared one it owns or its private one.
@@ -417,6 +430,29 @@ void removeFolders(std::vector<EndedRun>& runs)
     runs.clear();
 }
 
+FileLock* ownLock(TempFolderHold& h) { return h.privateFolder.empty() ? h.sharedLock.get() : h.privateLock.get(); }
+
+// The owned folder's recovery file, offered and declined, goes into a
+// private folder of its own, held as an ended run's is: no write of this run
+// replaces it, the File menu reaches it, a normal end removes it and any
+// other end leaves it for the next start. Its project is noted before it
+// moves. Answers false when it could not be moved (it stays where it was).
+bool setAsideDeclinedOwnFile(TempFolderHold& h)
+{
+    ServerClock clock(h.shared);
+    std::optional<EndedRun> made = makeHeldFolder(h.shared, clock);
+    if (!made) return false;
+    made->lock->keepLeftProject(h.sharedLock->leftProject());
+    std::error_code failure;
+    fs::rename(recoveryFileOf(h.shared), recoveryFileOf(made->folder), failure);
+    if (failure) {
+        fs::remove_all(made->folder, failure);
+        return false;
+    }
+    h.kept.insert(h.kept.begin(), std::move(*made));
+    return true;
+}
+
 } // namespace
 
 std::string ClaimTempFolder(const std::string& sharedFolder)
@@ -456,6 +492,9 @@ std::string FinishRecoveryOffer(const std::vector<std::string>& offered, const s
     TempFolderHold& h = hold();
     std::string recovery = accepted;
     const fs::path own = recoveryFileOf(ownFolder(h));
+    const std::string ownFile = fromFileSystemPath(own);
+    if (h.sharedLock && ownFile != accepted && std::find(offered.begin(), offered.end(), ownFile) != offered.end())
+        setAsideDeclinedOwnFile(h);
     for (EndedRun& run : h.offering) {
         const std::string file = fromFileSystemPath(recoveryFileOf(run.folder));
         if (std::find(offered.begin(), offered.end(), file) == offered.end()) continue;
@@ -465,6 +504,7 @@ std::string FinishRecoveryOffer(const std::vector<std::string>& offered, const s
         if (file == accepted && !holdsRecoveryFile(ownFolder(h))) {
             fs::rename(recoveryFileOf(run.folder), own, failure);
             if (!failure) {
+                if (FileLock* lock = ownLock(h)) lock->keepLeftProject(run.lock->leftProject());
                 recovery = fromFileSystemPath(own);
                 fs::remove_all(run.folder, failure);
                 continue;
@@ -488,7 +528,7 @@ std::string LeftRecoveryFileProject(const std::string& file)
 {
     TempFolderHold& h = hold();
     const fs::path folder = toFileSystemPath(file).parent_path();
-    if (h.sharedLock && folder == h.shared) return h.sharedLock->leftProject();
+    if (FileLock* own = ownLock(h); own && folder == ownFolder(h)) return own->leftProject();
     for (const std::vector<EndedRun>* runs : {&h.offering, &h.kept})
         for (const EndedRun& run : *runs)
             if (run.folder == folder) return run.lock->leftProject();
@@ -497,8 +537,7 @@ std::string LeftRecoveryFileProject(const std::string& file)
 
 void NoteRecoveryFileProject(const std::string& project)
 {
-    TempFolderHold& h = hold();
-    if (FileLock* own = h.privateFolder.empty() ? h.sharedLock.get() : h.privateLock.get()) own->mark(project);
+    if (FileLock* own = ownLock(hold())) own->mark(project);
 }
 
 void RefreshHeldFolders() { MarkRefresher::instance().refreshNow(); }

@@ -38,8 +38,10 @@ std::vector<std::string> TakeLeftRecoveryFiles();
 // Ends the offer of the files in `offered`: every file offered stays, held
 // by this run, until this run ends normally (then its folder goes) or ends
 // otherwise (then the next start offers it again); files not offered are let
-// go for a later start. The `accepted` file ("" for none) becomes this run's
-// own auto-save file when this run has none yet (its folder goes then);
+// go for a later start. The owned folder's own file, declined, is set aside
+// into a new private folder held as an ended run's, so that no write of
+// this run replaces it. The `accepted` file ("" for none) becomes this run's
+// own auto-save file when this run has none then (its folder goes then);
 // answers the path it has then.
 std::string FinishRecoveryOffer(const std::vector<std::string>& offered, const std::string& accepted);
 // The ended runs' recovery files this run holds since its start's offer,

@@ -3,6 +3,7 @@
 #include "app/controls/colour_swatch.h"
 #include "app/dialogs/form_helpers.h"
 #include "app/dialogs/program_window.h"
+#include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/cell_selection.h"
 #include "app/editing/fonts.h"
@@ -358,7 +359,7 @@ void frmDiagramOptions::layoutChosen(int layout)
 {
     if (filling_) return;
     ACCESSDIAGRAMSPACINGTEXTLAYOUTTYPE(1, layout);
-    ACCESSDIAGRAMMODIFIEDFLAG(1);
+    SetDiagramModified();
     RedrawDiagramWindows();
 }
 

@@ -1,5 +1,6 @@
 #include "app/options/diagram_options_rules.h"
 
+#include "app/display/diagram_modified.h"
 #include "app/display/diagram_surfaces.h"
 #include "app/editing/fonts.h"
 #include "app/editing/symbol_cells.h"
@@ -120,7 +121,7 @@ DiagramOptionsApplySteps defaultDiagramOptionsApplySteps()
         if (DiagramSurfaces* main = diagramWindows()) main->SetAllScrollBarValues();
     };
     s.refreshMultiCellSymbolPictures = [] { RefreshMultiCellSymbolPictures(); };
-    s.markDiagramModified = [] { ACCESSDIAGRAMMODIFIEDFLAG(1); };
+    s.markDiagramModified = SetDiagramModified;
     return s;
 }
 

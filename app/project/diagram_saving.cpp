@@ -18,6 +18,7 @@
 #include "app/project/project_documents.h"
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
+#include "app/project/recovery_copy.h"
 #include "app/project/recovery_files.h"
 #include "app/settings/settings.h"
 #include "app/text/date_values.h"
@@ -39,6 +40,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -338,13 +340,14 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
 
 namespace {
 
-// The auto-save's write: the project into the auto-save file, its time stamp
-// and name kept for the recovery question. Answers "" when written, else why
-// not. The auto-save modified flag is cleared before anything can let events
-// run, so a check meanwhile finds nothing to save. A reported failure shows
-// its message (while the write still counts as in progress, so a close waits
-// for it) and switches the auto-save off for the run.
-std::string writeAutoSaveFile(bool reportFailure)
+// The auto-save's write (`write` puts the project into the auto-save file),
+// its time stamp and name kept for the recovery question. Answers "" when
+// written, else why not. The auto-save modified flag is cleared before
+// anything can let events run, so a check meanwhile finds nothing to save. A
+// reported failure shows its message (while the write still counts as in
+// progress, so a close waits for it) and switches the auto-save off for the
+// run.
+std::string writeAutoSaveFile(bool reportFailure, const std::function<std::string()>& write)
 {
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
     AutoSaveStatus& status = autoSaveStatus();
@@ -352,7 +355,7 @@ std::string writeAutoSaveFile(bool reportFailure)
     setStatus(kStatusAutoSaving);
     status.TimeStamp = localTimeStamp();
     status.ProjectName = rw::le::trim(projectFile().name);
-    std::string failure = writeProjectFile(autoSaveFilePath());
+    std::string failure = write();
     status.AutoSaveFileFound = failure.empty();
     if (!failure.empty() && reportFailure) {
         // Off for this run only: the setting keeps the user's choice.
@@ -364,26 +367,39 @@ std::string writeAutoSaveFile(bool reportFailure)
     return failure;
 }
 
-// The recovery file as the user has the diagram: the texts of the open
-// in-place editors in it as ending them would store them, and the save's
-// tidy-up done on a held copy, so the diagram the user goes on with (a drag,
-// a dialog, an editor open) stays byte for byte as it was. Without the
-// memory for the copy the file is still written, from the diagram itself.
+std::string writeAutoSaveFileFromTheDiagram() { return writeProjectFile(autoSaveFilePath()); }
+
+// The recovery file as the user has the diagram (`DiagramImageAsTheUserHasIt`),
+// put in place by a rename where the background copy on disk holds it
+// already. Without the memory for the held copy the file is still written,
+// from the diagram itself.
 std::string writeRecoveryCopy()
 {
-    const bool held = HOLDDIAGRAMTABLES() != 0;
-    if (held) StoreOpenEditsForCopy();
-    std::string failure = writeAutoSaveFile(false);
-    if (held) PUTBACKDIAGRAMTABLES();
-    return failure;
+    if (const std::optional<std::vector<uint8_t>> image = DiagramImageAsTheUserHasIt())
+        return writeAutoSaveFile(false, [&] { return PlaceRecoveryImage(*image, autoSaveFilePath()); });
+    return writeAutoSaveFile(false, writeAutoSaveFileFromTheDiagram);
 }
 
 } // namespace
 
+std::optional<std::vector<uint8_t>> DiagramImageAsTheUserHasIt()
+{
+    if (HOLDDIAGRAMTABLES() == 0) return std::nullopt;
+    StoreOpenEditsForCopy();
+    MARKNEXTSAVEINMEMORY();
+    const std::string failure = writeProjectFile("");
+    PUTBACKDIAGRAMTABLES();
+    const int64_t size = KEPTDIAGRAMIMAGESIZE();
+    if (!failure.empty() || size <= 0) return std::nullopt;
+    std::vector<uint8_t> image(static_cast<size_t>(size));
+    if (TAKEKEPTDIAGRAMIMAGE(image.data(), size) != 1) return std::nullopt;
+    return image;
+}
+
 void AutoSaveDiagram()
 {
     if (GETGLBPOWERSWITCH() != 0 || GETAUTOSAVEDIAGRAMMODIFIEDFLAG() == 0 || !AutoSaveDelayRunOut()) return;
-    if (writeAutoSaveFile(true).empty()) NoteOwnRecoveryFileProject();
+    if (writeAutoSaveFile(true, writeAutoSaveFileFromTheDiagram).empty()) NoteOwnRecoveryFileProject();
     RestartAutoSaveDelay();
 }
 
@@ -437,7 +453,11 @@ void armAutoSaveTimer(int soonestMs)
 
 } // namespace
 
-void WakeAutoSave() { armAutoSaveTimer(0); }
+void WakeAutoSave()
+{
+    armAutoSaveTimer(0);
+    WakeRecoveryCopy();
+}
 
 std::optional<int> AutoSaveTimerInterval()
 {
@@ -448,7 +468,11 @@ std::optional<int> AutoSaveTimerInterval()
 
 void StartAutoSaveTimer()
 {
-    SetAfterDiagramModified(WakeAutoSave);
+    SetAfterDiagramModified([] {
+        NoteRecoveryCopyDue();
+        WakeAutoSave();
+    });
+    StartRecoveryCopies();
     auto& timer = autoSaveTimer();
     timer = std::make_unique<QTimer>();
     timer->setSingleShot(true);
@@ -459,7 +483,11 @@ void StartAutoSaveTimer()
     WakeAutoSave();
 }
 
-void StopAutoSaveTimer() { autoSaveTimer().reset(); }
+void StopAutoSaveTimer()
+{
+    autoSaveTimer().reset();
+    StopRecoveryCopies();
+}
 
 void RecoverAutoSaveFile()
 {

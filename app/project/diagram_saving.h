@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace relaywright {
 
@@ -66,10 +67,20 @@ void AutoSaveDiagram();
 // auto-save setting, the delay and the power switch: what a request from
 // outside to end the program does first, so the next start offers the
 // recovery as after a crash (a program in a private temporary folder
-// writes it there). Nothing is written while an auto-save is being written,
-// or when the diagram is unchanged (neither modified flag set). False when the write failed
-// (nothing is shown; the auto-save modified flag stays set).
+// writes it there). The diagram is taken as the user has it
+// (`DiagramImageAsTheUserHasIt`); when the background recovery copy on disk
+// holds those bytes, a rename puts it in place. Nothing is written while an
+// auto-save is being written, or when the diagram is unchanged (neither
+// modified flag set). False when the write failed (nothing is shown; the
+// auto-save modified flag stays set).
 bool WriteRecoveryFile();
+
+// The diagram's file as the user has the diagram, in memory: inside
+// `HOLDDIAGRAMTABLES` the open in-place editors store their texts and the
+// save tidies the held copy; `PUTBACKDIAGRAMTABLES` then gives the user's
+// tables back unchanged (also in a drag, a press or a modal dialog). Nothing
+// when the copy could not be held or the save refused it.
+std::optional<std::vector<uint8_t>> DiagramImageAsTheUserHasIt();
 
 // Whether this run auto-saves at all: the setting is on and no failure
 // switched it off.
@@ -82,7 +93,8 @@ void AutoSaveTimerTick();
 // delay left (0 once it has run out) while auto-save is active, the circuit
 // is off and the diagram changed since the last auto-save; else nothing.
 std::optional<int> AutoSaveWaitMs();
-// The timer that runs AutoSaveTimerTick (end of start-up on, unload off).
+// The timer that runs AutoSaveTimerTick (end of start-up on, unload off),
+// and with it the background recovery copy (recovery_copy.h).
 // It sleeps until there is something to check: each change of the diagram,
 // of the delay's start or of the power switch wakes it (WakeAutoSave) for
 // the time AutoSaveWaitMs tells; a check that could not save looks again a

@@ -22,10 +22,11 @@ std::vector<RecoveryFileOnOffer> RecoveryFilesOnOffer()
     std::vector<RecoveryFileOnOffer> files;
     const AutoSaveStatus& status = autoSaveStatus();
     const std::string own = autoSaveFilePath();
-    if (IsExistingFile(own)) files.push_back({own, status.ProjectName, status.TimeStamp});
+    // Until this run writes it, the own file is one an earlier run left.
+    if (IsExistingFile(own))
+        files.push_back(status.TimeStamp.empty() ? DescribeLeftRecoveryFile(own)
+                                                 : RecoveryFileOnOffer{own, status.ProjectName, status.TimeStamp});
     for (const std::string& kept : KeptRecoveryFiles()) files.push_back(DescribeLeftRecoveryFile(kept));
-    const bool ownLeftByAnEarlierRun = !files.empty() && files.front().path == own && status.TimeStamp.empty();
-    if (files.size() > 1 && ownLeftByAnEarlierRun) files.front() = DescribeLeftRecoveryFile(own);
     return files;
 }
 

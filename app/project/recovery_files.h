@@ -1,8 +1,8 @@
 #pragma once
 // The recovery files a run offers: at its start those left by runs that did
 // not end (app/files/temp_folder_lock.h), and in the File menu's recovery
-// command its own auto-save file and the left files it kept. Where several
-// are offered, each question names the diagram its file holds.
+// command its own auto-save file and the left files it kept. Each question
+// names the diagram its file holds and when the file was written.
 
 #include <string>
 #include <vector>
@@ -21,10 +21,9 @@ struct RecoveryFileOnOffer {
 RecoveryFileOnOffer DescribeLeftRecoveryFile(const std::string& path);
 
 // What the File menu's recovery command offers, in order: this run's own
-// auto-save file (named and dated as this run's last auto-save noted it, as
-// the command has always shown it), then the left files this run kept. With
-// more than one, the own file not written in this run is described as a
-// left file is.
+// auto-save file (named and dated as this run's last auto-save noted it; one
+// not written in this run is described as a left file is), then the left
+// files this run kept.
 std::vector<RecoveryFileOnOffer> RecoveryFilesOnOffer();
 
 // After the own auto-save file was written: notes its project for the next

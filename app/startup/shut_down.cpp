@@ -13,11 +13,13 @@
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_commands.h"
+#include "app/project/recovery_copy.h"
 #include "app/project/recovery_files.h"
 #include "app/settings/program_state.h"
 #include "app/settings/settings.h"
 #include "app/startup/program_settings.h"
 #include "app/symbols/symbol_library_services.h"
+#include "engine/rw16.h"
 #include "platform/user/user.h"
 
 #include <QEvent>
@@ -97,6 +99,18 @@ void writeRecoveryFileNoted()
     NoteOwnRecoveryFileProject();
 }
 
+// At a request to end: the recovery file before anything that touches the
+// disk or lets events run. A running circuit is switched off in the engine
+// alone for the write; its state is then given back, so the close that
+// follows switches it off as the user's press would (logs, windows).
+void writeRecoveryFileFirst()
+{
+    const int32_t power = GETGLBPOWERSWITCH();
+    SwitchOffInEngineOnly();
+    writeRecoveryFileNoted();
+    SETGLBPOWERSWITCH(power);
+}
+
 // What the session changed of the settings and the library tabs, written
 // only after a complete start-up (an earlier end would write them before
 // they were read).
@@ -126,8 +140,7 @@ bool MainWindowCloseUnderWay() { return closeUnderWay(); }
 TerminationStep AnswerTerminationRequest(bool programRunning, bool firstRequest)
 {
     if (!programRunning) return TerminationStep::EndAtOnce;
-    PowerOffBeforeClosing();
-    writeRecoveryFileNoted();
+    writeRecoveryFileFirst();
     return firstRequest && !closeUnderWay() ? TerminationStep::CloseWindow : TerminationStep::EndAtOnce;
 }
 
@@ -151,6 +164,8 @@ void MainWindowUnload()
     // Any loop still polling ESC (GETESCKEY) stops; no key event is sent.
     user::SetEscapeCancelRequest(true);
     saveSessionSettings();
+    // No copy is written into the folder once its files are deleted.
+    StopRecoveryCopies();
     DeleteTempFiles(appFolders().temporary);
     UnloadTestProbeWindow();
 }

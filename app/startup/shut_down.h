@@ -26,10 +26,12 @@ enum class TerminationStep {
     CloseWindow, // close the main window as its close box does
     EndAtOnce,   // end the process now, the recovery file kept
 };
-// Answers a request from outside to end the program. The circuit is switched
-// off and the recovery file written first (`WriteRecoveryFile`), so the next
-// start offers the edits as after a crash should the process be killed
-// before the close is done. The first request while the program runs
+// Answers a request from outside to end the program. The recovery file is
+// written first (`WriteRecoveryFile`), before anything else touches the disk
+// or runs events (a running circuit switched off in the engine alone for
+// it, then switched off by the close as by a press), so the next start
+// offers the edits as after a crash should the process be killed before the
+// close is done; the settings follow at the close's end. The first request while the program runs
 // (`programRunning`: the start-up has handed it to the event loop and the
 // main window shows) closes the window; a request during the start-up (when
 // nothing is written), while a close is asking, or after an earlier request
@@ -50,7 +52,8 @@ void InstallShutDown(QWidget& window);
 
 // After the main window closed: stops recording its placement, raises the
 // ESC cancel request (GETESCKEY reads ESC held from then on, without a key
-// event), writes the settings when the start-up completed, and deletes the
+// event), writes the settings when the start-up completed, stops the
+// background recovery copy (a write under way is finished) and deletes the
 // temporary files.
 void MainWindowUnload();
 

@@ -494,9 +494,7 @@ bool offerCrashRecovery(std::string& recoveryFile)
     std::vector<std::string> offered;
     for (const std::string& file : files) {
         offered.push_back(file);
-        const std::optional<RecoveryFileOnOffer> naming =
-            files.size() > 1 ? std::optional(DescribeLeftRecoveryFile(file)) : std::nullopt;
-        if (ShowMessageBox(crashRecoveryQuestion(naming), msgbox::kYesNo | msgbox::kIconQuestion, kProgramTitle,
+        if (ShowMessageBox(crashRecoveryQuestion(DescribeLeftRecoveryFile(file)), msgbox::kYesNo | msgbox::kIconQuestion, kProgramTitle,
                            nullptr, "", 0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes) {
             recoveryFile = file;
             break;

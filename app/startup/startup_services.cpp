@@ -173,20 +173,16 @@ bool trueTypeWarningDue(std::string_view defaultFontName, const CommandLine& lin
     return rw::le::trim(defaultFontName).empty() && line.GetCommandLineSwitch("/nofontcheck").empty();
 }
 
-std::string crashRecoveryQuestion(const std::optional<RecoveryFileOnOffer>& naming)
+std::string crashRecoveryQuestion(const RecoveryFileOnOffer& file)
 {
-    std::string question =
-        std::string("Due to an unknown error or problem the Relaywright program was not properly shut down the "
-                    "last time that it was used.") +
-        kDoubleLineBreak +
-        "Before shutting down though, it had automatically saved a copy of the diagram that was currently loaded." +
-        kDoubleLineBreak;
-    if (naming) {
-        const std::string name = rw::le::trim(naming->projectName);
-        question += "Diagram Name: " + (name.empty() ? std::string("<The file did not have a name>") : name) +
-                    kLineBreak + "Auto Save file was created at " + naming->timeStamp + kDoubleLineBreak;
-    }
-    return question + "Would you like to load this file now?";
+    const std::string name = rw::le::trim(file.projectName);
+    return std::string("Due to an unknown error or problem the Relaywright program was not properly shut down the "
+                       "last time that it was used.") +
+           kDoubleLineBreak +
+           "Before shutting down though, it had automatically saved a copy of the diagram that was currently loaded." +
+           kDoubleLineBreak + "Diagram Name: " + (name.empty() ? std::string("<The file did not have a name>") : name) +
+           kLineBreak + "Auto Save file was created at " + file.timeStamp + kDoubleLineBreak +
+           "Would you like to load this file now?";
 }
 
 std::string learningCenterQuestion()

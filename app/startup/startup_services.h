@@ -11,7 +11,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,9 +54,9 @@ inline constexpr const char* kNoTrueTypeFontsWarning =
     "No TrueType fonts were found. Without a TrueType font text in a printed diagram will be different from the "
     "same text that is displayed on the screen. Installing a TrueType font is recommended before doing any "
     "printing.";
-// The start's recovery question; where several files are offered, each
-// question names the diagram its file holds and when it was written.
-std::string crashRecoveryQuestion(const std::optional<RecoveryFileOnOffer>& naming = std::nullopt);
+// The start's recovery question: it names the diagram the file holds (or
+// that it had no name) and when the file was written.
+std::string crashRecoveryQuestion(const RecoveryFileOnOffer& file);
 std::string learningCenterQuestion();
 inline constexpr const char* kLearningCenterTitle = "Relaywright Learning Center WEB Site";
 inline constexpr const char* kLayersOffNotice = "Both the symbol grid layer and the drawing layer are currently turned off.";

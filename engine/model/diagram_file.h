@@ -40,8 +40,9 @@ using DiagramDocumentBytes = std::array<std::optional<std::span<const uint8_t>>,
 // fit the format or a file operation fails. On success the temporary
 // documents are deleted. A scratch copy (an undo snapshot, which only this
 // program reads) is written over the file in place and not flushed to the
-// disk: a failed one leaves the file damaged.
-enum class DiagramCopy { UserFile, Scratch };
+// disk: a failed one leaves the file damaged. A copy kept in memory is not
+// written: its bytes wait for `takeKeptDiagramImage`.
+enum class DiagramCopy { UserFile, Scratch, InMemory };
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
                               std::string_view exportName, DiagramCopy copy = DiagramCopy::UserFile,
                               const DiagramDocumentBytes& given = {});
@@ -51,6 +52,8 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
 // as they passed: what the program keeps to tell later whether another
 // program wrote the file since.
 rw::ContentDigest lastDiagramFileDigest();
+// The bytes of the last copy saved in memory, handed over once.
+std::vector<uint8_t> takeKeptDiagramImage();
 void noteDiagramFileBytes(std::span<const uint8_t> bytes);
 
 // --- Reader -------------------------------------------------------------------

@@ -466,6 +466,14 @@ void deleteDocuments(const DiagramDocumentPaths& documents)
     }
 }
 
+std::vector<uint8_t>& keptDiagramImage()
+{
+    static std::vector<uint8_t> image;
+    return image;
+}
+
+void keepDiagramImage(std::vector<uint8_t> bytes) { keptDiagramImage() = std::move(bytes); }
+
 // Writes the file's bytes to `target`: a scratch copy over the file in
 // place, a user's file through the writer that keeps it what it is; false, with the
 // reason, when that failed.
@@ -500,6 +508,11 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
         image.refuse("The diagram with its documents and pictures is larger than a diagram file can store.");
     if (!image.refusal.empty()) return {runtimeerror::kOverflow, image.refusal};
 
+    if (copy == DiagramCopy::InMemory) {
+        keepDiagramImage(image.take());
+        deleteDocuments(documents);
+        return {};
+    }
     std::string reason;
     if (!writeDiagramImage(rw::fileSystemPath(path), image.take(), copy, reason))
         return {runtimeerror::kPathFileAccessError, reason};
@@ -516,24 +529,35 @@ std::string diagramfile::legendPictureFile(int32_t slot)
 }
 
 namespace {
-// Set by MARKNEXTSAVEASSCRATCH, taken by the next SAVEDIAGRAM.
-bool nextSaveIsScratch = false;
+// Set by MARKNEXTSAVEASSCRATCH or MARKNEXTSAVEINMEMORY, taken by the next
+// SAVEDIAGRAM.
+DiagramCopy nextSaveCopy = DiagramCopy::UserFile;
 // Set by GIVENEXTSAVEDOCUMENT, taken by the next SAVEDIAGRAM.
 DiagramDocumentBytes nextSaveDocuments;
 rw::ContentDigest diagramFileDigest;
 
-DiagramCopy takeSaveCopy()
-{
-    return std::exchange(nextSaveIsScratch, false) ? DiagramCopy::Scratch : DiagramCopy::UserFile;
-}
+DiagramCopy takeSaveCopy() { return std::exchange(nextSaveCopy, DiagramCopy::UserFile); }
 } // namespace
 
 rw::ContentDigest lastDiagramFileDigest() { return diagramFileDigest; }
+std::vector<uint8_t> takeKeptDiagramImage() { return std::exchange(keptDiagramImage(), {}); }
 void noteDiagramFileBytes(std::span<const uint8_t> bytes) { diagramFileDigest = rw::contentDigestOf(bytes); }
 
 } // namespace rw16
 
-void MARKNEXTSAVEASSCRATCH() { rw16::nextSaveIsScratch = true; }
+void MARKNEXTSAVEASSCRATCH() { rw16::nextSaveCopy = rw16::DiagramCopy::Scratch; }
+
+void MARKNEXTSAVEINMEMORY() { rw16::nextSaveCopy = rw16::DiagramCopy::InMemory; }
+
+int64_t KEPTDIAGRAMIMAGESIZE() { return static_cast<int64_t>(rw16::keptDiagramImage().size()); }
+
+int32_t TAKEKEPTDIAGRAMIMAGE(uint8_t* buffer, int64_t length)
+{
+    if (!buffer || length != KEPTDIAGRAMIMAGESIZE()) return 0;
+    const std::vector<uint8_t> image = rw16::takeKeptDiagramImage();
+    std::copy(image.begin(), image.end(), buffer);
+    return 1;
+}
 
 void GIVENEXTSAVEDOCUMENT(int32_t document, const uint8_t* bytes, int64_t length)
 {

@@ -19,6 +19,12 @@ using testing::RunningProgramLock;
 
 void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+std::string textInFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 fs::path freshFolder(const std::string& name)
 {
     const fs::path folder = fs::path(::testing::TempDir()) / name;
@@ -156,21 +162,27 @@ TEST(TempFolderLock, RecoveriesAreOfferedOnceEachAndTheAcceptedOneBecomesTheRuns
     for (const fs::path& held : {newer, older, oldest})
         EXPECT_FALSE(RunningProgramLock(held).held()) << held << " is not held while offered";
 
-    // Declined: the owner's file and the newer one; accepted: the older,
-    // which stays where it is as the owner's file is still there.
+    // Declined: the owner's file, set aside in a held folder of its own so
+    // that no write of this run replaces it, and the newer one; accepted:
+    // the older, which becomes the run's own file.
     const std::string recovery = FinishRecoveryOffer({files[0], files[1], files[2]}, files[2]);
-    EXPECT_EQ(recovery, files[2]);
-    std::ifstream in(recovery);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "older");
-    EXPECT_EQ(KeptRecoveryFiles(), (std::vector<std::string>{files[1], files[2]}));
-    for (const fs::path& kept : {newer, older})
-        EXPECT_FALSE(RunningProgramLock(kept).held()) << kept << " is not held for the File menu";
-    EXPECT_TRUE(fs::exists(shared / kAutoSaveFileName)) << "offered and declined";
+    EXPECT_EQ(recovery, files[0]);
+    EXPECT_EQ(textInFile(recovery), "older");
+    EXPECT_FALSE(fs::exists(older));
+    const std::vector<std::string> kept = KeptRecoveryFiles();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1], files[1]);
+    const fs::path setAside = fs::path(kept[0]).parent_path();
+    EXPECT_EQ(setAside.parent_path(), shared);
+    EXPECT_TRUE(setAside.filename().string().starts_with("Instance-")) << setAside;
+    EXPECT_EQ(textInFile(kept[0]), "the owner's");
+    for (const fs::path& held : {newer, setAside})
+        EXPECT_FALSE(RunningProgramLock(held).held()) << held << " is not held for the File menu";
     EXPECT_TRUE(fs::exists(oldest / kAutoSaveFileName)) << "not offered yet";
     EXPECT_TRUE(RunningProgramLock(oldest).held()) << "let go after the offer";
     ReleaseTempFolder();
     EXPECT_FALSE(fs::exists(newer)) << "a normal end deletes what it kept";
-    EXPECT_FALSE(fs::exists(older));
+    EXPECT_FALSE(fs::exists(setAside));
     EXPECT_FALSE(fs::exists(shared / kAutoSaveFileName));
     EXPECT_TRUE(fs::exists(oldest / kAutoSaveFileName));
 
@@ -217,10 +229,22 @@ TEST(TempFolderLock, FilesDeclinedByARunThatDidNotEndAreOfferedAgainWithTheirPro
     EXPECT_EQ(offered, expected);
     EXPECT_EQ(LeftRecoveryFileProject(offered[0]), "motor.LAD");
     FinishRecoveryOffer(offered, "");
-    EXPECT_EQ(LeftRecoveryFileProject(offered[0]), "motor.LAD") << "kept while its file is not answered";
+    // The own file declined is set aside, out of the way of this run's writes.
+    EXPECT_FALSE(fs::exists(shared / kAutoSaveFileName));
+    const std::vector<std::string> kept = KeptRecoveryFiles();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(textInFile(kept[0]), "this run's");
+    EXPECT_EQ(LeftRecoveryFileProject(kept[0]), "motor.LAD") << "kept while its file is not answered";
+    // This run writes its own recovery file, and is killed.
+    writeText(shared / kAutoSaveFileName, "the next run's");
+    NoteRecoveryFileProject("pump.LAD");
     LeaveTempFolder();
     ASSERT_EQ(ClaimTempFolder(shared.string()), shared.string());
-    EXPECT_EQ(TakeLeftRecoveryFiles(), expected) << "a start that offered them and ended likewise";
+    offered = TakeLeftRecoveryFiles();
+    EXPECT_EQ(offered, (std::vector<std::string>{(shared / kAutoSaveFileName).string(), kept[0], kept[1], kept[2]}))
+        << "a start that offered them and ended likewise";
+    EXPECT_EQ(LeftRecoveryFileProject(offered[0]), "pump.LAD");
+    EXPECT_EQ(LeftRecoveryFileProject(offered[1]), "motor.LAD");
     FinishRecoveryOffer({}, "");
     ReleaseTempFolder();
     fs::remove_all(shared);

@@ -5,6 +5,7 @@
 
 #include "app/options/diagram_options_rules.h"
 
+#include "app/display/diagram_modified.h"
 #include "engine/rw16.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,21 @@
 
 namespace relaywright {
 namespace {
+
+// A change the dialog applies is an edit like any other: the auto-save sees
+// it and is woken for it.
+TEST(DiagramOptionsRules, AnAppliedChangeIsAnEditTheAutoSaveSees)
+{
+    ResetDiagramModified();
+    int woken = 0;
+    SetAfterDiagramModified([&woken] { ++woken; });
+    defaultDiagramOptionsApplySteps().markDiagramModified();
+    SetAfterDiagramModified(nullptr);
+    EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
+    EXPECT_NE(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0);
+    EXPECT_EQ(woken, 1);
+    ResetDiagramModified();
+}
 
 TEST(DiagramOptionsRules, OneTrailingLineBreakIsTakenOff)
 {

@@ -10,6 +10,7 @@
 #include "app/mainwindow/main_views.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
+#include "app/project/start_new_diagram.h"
 #include "app/settings/settings.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
@@ -23,9 +24,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <chrono>
 #include <csignal>
@@ -47,11 +50,22 @@ float childClock() { return childTime; }
 std::string dataRoot(const std::string& home) { return home + "/Documents/ZPK Software/Relaywright"; }
 std::string readyMarker(const std::string& home) { return home + "/child_ready"; }
 
-int32_t editedSymbol()
+int32_t editedSymbol(int32_t column = kEditedColumn)
 {
     rw::LADINDEX cell{};
-    GETLADINDEX(kEditedRung, kEditedPlane, kEditedColumn, cell);
+    GETLADINDEX(kEditedRung, kEditedPlane, column, cell);
     return cell.SymbolCode;
+}
+
+// The edited cell (or another of its rung) given `symbol`, the diagram
+// marked changed as every edit marks it.
+void editCell(int32_t symbol, int32_t column = kEditedColumn)
+{
+    rw::LADINDEX cell{};
+    GETLADINDEX(kEditedRung, kEditedPlane, column, cell);
+    cell.SymbolCode = symbol;
+    SETLADINDEX(kEditedRung, kEditedPlane, column, cell);
+    SetDiagramModified();
 }
 
 // Runs events until `done` holds or the time is up.
@@ -70,11 +84,7 @@ template <class Done> bool waitFor(Done&& done, int milliseconds)
 // the test's clock and waits for the auto-save timer to write.
 bool editAndAutoSave(int32_t symbol)
 {
-    rw::LADINDEX cell{};
-    GETLADINDEX(kEditedRung, kEditedPlane, kEditedColumn, cell);
-    cell.SymbolCode = symbol;
-    SETLADINDEX(kEditedRung, kEditedPlane, kEditedColumn, cell);
-    SetDiagramModified();
+    editCell(symbol);
     autoSaveStatus().AutoSaveFileFound = false;
     childTime += 6 * 60; // past the 5 minutes of the default delay
     WakeAutoSave();      // the timer slept for the delay on the clock as it stood
@@ -147,11 +157,12 @@ TEST(CrashRecovery, AKilledProgramsAutoSaveComesBackUnnamedAndChanged)
     ASSERT_TRUE(fs::exists(temp + "/" + kTempFolderLockName)) << "the killed program's lock is left behind";
 
     // Started again: the dead program's lock is stale, so this run owns the folder.
+    const RecoveryFileOnOffer left = DescribeLeftRecoveryFile(temp + "/autosave.tmp"); // unnamed, and its time
     testing::MessageRecorder messages;
     ASSERT_EQ(startIn(homeFolder.path(), messages, msgbox::kResultYes), StartupResult::Ready);
     EXPECT_FALSE(TempFolderIsPrivate());
     ASSERT_GE(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, crashRecoveryQuestion());
+    EXPECT_EQ(messages.shown[0].text, crashRecoveryQuestion(left));
     EXPECT_EQ(editedSymbol(), kEditedSymbol);
     EXPECT_EQ(programSettings().fileLocations[kLadderDiagramFiles].name, "");
     EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);
@@ -207,15 +218,53 @@ TEST(CrashRecovery, ALockLeftByACrashOnAnotherComputerKeepsNeitherTheRecoveryNor
     ASSERT_TRUE(fs::exists(temp + "/autosave.tmp"));
     std::ofstream(temp + "/" + kTempFolderLockName, std::ios::trunc) << "4242\nrelaywright\nlab-pc-07\n";
     fs::last_write_time(temp + "/" + kTempFolderLockName, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const RecoveryFileOnOffer left = DescribeLeftRecoveryFile(temp + "/autosave.tmp");
 
     testing::MessageRecorder messages;
     ASSERT_EQ(startIn(homeFolder.path(), messages, msgbox::kResultYes), StartupResult::Ready);
     EXPECT_FALSE(TempFolderIsPrivate());
     ASSERT_GE(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, crashRecoveryQuestion());
+    EXPECT_EQ(messages.shown[0].text, crashRecoveryQuestion(left));
     EXPECT_EQ(editedSymbol(), kEditedSymbol);
     EXPECT_TRUE(AutoSaveActive());
     EXPECT_TRUE(editAndAutoSave(kEditedSymbol + 1)) << "the auto-save timer never saved";
+    endProgram();
+}
+
+// The auto-save is due while a question box is open: it waits for the box,
+// and an edit made while the box is open and one made right after it
+// closes are both in the auto-save that follows.
+TEST(CrashRecovery, EditsMadeWhileAQuestionBoxIsOpenAndRightAfterAreInTheNextAutoSave)
+{
+    QTemporaryDir homeFolder;
+    testing::answerFirstStartQuestions(homeFolder.path());
+    testing::MessageRecorder messages;
+    ASSERT_EQ(startIn(homeFolder.path(), messages), StartupResult::Ready);
+    ASSERT_TRUE(editAndAutoSave(kEditedSymbol)) << "the auto-save timer never saved";
+    autoSaveStatus().AutoSaveFileFound = false;
+    constexpr int32_t kOtherColumn = kEditedColumn + 1;
+
+    QDialog box;
+    bool heldBack = false;
+    QTimer::singleShot(0, &box, [&] {
+        editCell(kEditedSymbol + 1);
+        childTime += 6 * 60;
+        WakeAutoSave();
+        // The timer has looked and could not save: it looks again later.
+        heldBack = waitFor([] { return AutoSaveTimerInterval() == 1000; }, 30000) &&
+                   !autoSaveStatus().AutoSaveFileFound;
+        box.accept();
+    });
+    box.exec();
+    editCell(kEditedSymbol, kOtherColumn);
+    EXPECT_TRUE(heldBack) << "an auto-save ran under the box";
+    ASSERT_TRUE(waitFor([] { return autoSaveStatus().AutoSaveFileFound; }, 30000)) << "no auto-save after the box";
+
+    const std::string saved = autoSaveFilePath();
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    LoadDiagramFile(saved);
+    EXPECT_EQ(editedSymbol(), kEditedSymbol + 1) << "the edit made under the box";
+    EXPECT_EQ(editedSymbol(kOtherColumn), kEditedSymbol) << "the edit made right after it closed";
     endProgram();
 }
 

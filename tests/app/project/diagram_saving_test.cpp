@@ -12,6 +12,8 @@
 #include "app/files/app_folders.h"
 #include "app/options/file_browser.h"
 #include "app/project/diagram_loading.h"
+#include "app/project/recovery_copy.h"
+#include "app/project/recovery_files.h"
 #include "app/project/start_new_diagram.h"
 #include "app/settings/program_state.h"
 #include "app/settings/settings.h"
@@ -23,6 +25,7 @@
 #include "tests/app/file_bytes.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/engine_call_codes.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 
@@ -120,6 +123,16 @@ protected:
             writeText(path, documentText[static_cast<size_t>(d)]);
             documentServices().loadFile(d, path, kOwnDocumentFormat);
         }
+    }
+
+    // The auto-save file loaded in place of the diagram: its size (zeros
+    // when it could not be read).
+    static rw::DIAGRAMSIZE sizeOfTheAutoSaveFile(DiagramDataRead& read)
+    {
+        rw::DIAGRAMSIZE size{};
+        EXPECT_EQ(StartNewDiagram(0, 0), 0);
+        if (LoadDiagramData(autoSaveFilePath(), read) > 0.0f) GETDLLDIAGRAMSIZESTRUCTURE(size);
+        return size;
     }
 
     // Turns a started auto-save delay into one that has run out.
@@ -570,13 +583,16 @@ TEST_F(DiagramSaving, TheRecoveryCommandLoadsTheAutoSaveUnnamedAndChanged)
     ASSERT_TRUE(fs::exists(autoSaveFilePath()));
     autoSaveStatus() = AutoSaveStatus{}; // a restart keeps neither name nor time
     ACCESSDIAGRAMMODIFIEDFLAG(0);
+    // A file this run did not write is named and dated as a left one is.
+    const std::string written = DescribeLeftRecoveryFile(autoSaveFilePath()).timeStamp;
+    ASSERT_FALSE(written.empty());
     messages.answer(msgbox::kResultYes);
     RecoverAutoSaveFile();
     ASSERT_GE(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               "Auto Save Information: \r\n\r\nDiagram Name: <The file did not have a name>\r\nDiagram Description: "
               "<The file did not have a description>\r\nFile Type: Ladder Diagram File\r\nAuto Save file was "
-              "created at \r\n\r\nDo you wish to load this Auto Save file?");
+              "created at " + written + "\r\n\r\nDo you wish to load this Auto Save file?");
     EXPECT_EQ(messages.shown[0].flags, 68);
     EXPECT_EQ(project().name, "");
     EXPECT_EQ(caption, "The Relaywright     Project File - [ New Project ]");
@@ -602,11 +618,8 @@ TEST_F(DiagramSaving, TheRecoveryFileIsWrittenWhateverTheAutoSaveSetting)
     EXPECT_TRUE(autoSaveStatus().AutoSaveFileFound);
     EXPECT_EQ(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0);
     EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0) << "the diagram itself is still unsaved";
-    ASSERT_EQ(StartNewDiagram(0, 0), 0);
     DiagramDataRead read;
-    ASSERT_GT(LoadDiagramData(autoSaveFilePath(), read), 0.0f);
-    rw::DIAGRAMSIZE size{};
-    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    const rw::DIAGRAMSIZE size = sizeOfTheAutoSaveFile(read);
     EXPECT_EQ(size.Rungs, 6);
     EXPECT_EQ(size.Columns, 9);
     for (int32_t d : {0, 2, 3}) {
@@ -624,6 +637,59 @@ TEST_F(DiagramSaving, TheRecoveryFileIsWrittenWhateverTheAutoSaveSetting)
     EXPECT_NE(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0);
     EXPECT_FALSE(autoSaveStatus().AutoSaveFileFound);
     fs::remove(autoSaveFilePath());
+}
+
+// The background copy: taken after an edit and written aside by the worker,
+// the auto-save file untouched; a recovery write that finds it holding the
+// diagram as it is only renames it into place, one that finds it behind
+// writes the diagram itself. No copy is taken while the circuit runs.
+TEST_F(DiagramSaving, TheRecoveryCopyIsWrittenAsideAndARecoveryWriteRenamesItWhenItIsCurrent)
+{
+    StartRecoveryCopies();
+    const fs::path copy = folder / "Temp" / kRecoveryCopyName;
+    const auto takeCopy = [] {
+        NoteRecoveryCopyDue();
+        TakeRecoveryCopy();
+        return event_pump::waitUntil(RecoveryCopyWritten, 30000);
+    };
+    loadDocuments();
+    bench::buildLargeDiagram(6, 9);
+    SetDiagramModified();
+    ASSERT_TRUE(takeCopy());
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(autoSaveFilePath()));
+    EXPECT_FALSE(autoSaveStatus().AutoSaveFileFound) << "the File menu does not see the copy";
+    EXPECT_NE(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0) << "the auto-save is still due";
+
+    const std::vector<uint8_t> copied = readBytes(copy);
+    const uint64_t flushes = rw::fileFlushCount();
+    EXPECT_TRUE(WriteRecoveryFile());
+    EXPECT_EQ(rw::fileFlushCount(), flushes) << "renamed, not written again";
+    EXPECT_EQ(readBytes(autoSaveFilePath()), copied);
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_TRUE(autoSaveStatus().AutoSaveFileFound);
+
+    // Copied, then edited again before the end: the diagram is written.
+    bench::buildLargeDiagram(7, 9);
+    SetDiagramModified();
+    ASSERT_TRUE(takeCopy());
+    const std::vector<uint8_t> behind = readBytes(copy);
+    bench::buildLargeDiagram(8, 9);
+    SetDiagramModified();
+    EXPECT_TRUE(WriteRecoveryFile());
+    EXPECT_EQ(rw::fileFlushCount(), flushes + 2) << "the copy, then the recovery file";
+    EXPECT_EQ(readBytes(copy), behind);
+    DiagramDataRead read;
+    EXPECT_EQ(sizeOfTheAutoSaveFile(read).Rungs, 8);
+
+    EXPECT_EQ(RecoveryCopiesWritten(), 2);
+    SetDiagramModified();
+    SETGLBPOWERSWITCH(1);
+    NoteRecoveryCopyDue();
+    TakeRecoveryCopy();
+    EXPECT_FALSE(RecoveryCopyWritten()) << "still due while the circuit runs";
+    SETGLBPOWERSWITCH(0);
+    StopRecoveryCopies();
 }
 
 // Another program (or another instance of this one) wrote the project file

@@ -64,6 +64,7 @@ TEST(RecoveryFiles, TheFileMenuOffersEveryFileTheStartKeptEachByName)
     fs::last_write_time(temp / "Instance-older/autosave.tmp",
                         fs::file_time_type::clock::now() - std::chrono::minutes(10));
 
+    const std::string ownWritten = DescribeLeftRecoveryFile((temp / "autosave.tmp").string()).timeStamp;
     program_test::ProgramInHome program(program_test::ProgramInHome::ExistingHome{QString::fromStdString(home.string())});
     testing::MessageRecorder messages;
     for (int i = 0; i < 3; ++i) messages.answer(msgbox::kResultNo);
@@ -72,7 +73,7 @@ TEST(RecoveryFiles, TheFileMenuOffersEveryFileTheStartKeptEachByName)
     for (const ProgramMessage& m : messages.shown)
         if (m.text.starts_with("Due to an unknown error")) asked.push_back(m.text);
     const std::vector<std::string> expected = {
-        crashRecoveryQuestion(DescribeLeftRecoveryFile((temp / "autosave.tmp").string())),
+        crashRecoveryQuestion({"", "own.LAD", ownWritten}),
         crashRecoveryQuestion(DescribeLeftRecoveryFile((temp / "Instance-newer/autosave.tmp").string())),
         crashRecoveryQuestion(DescribeLeftRecoveryFile((temp / "Instance-older/autosave.tmp").string()))};
     EXPECT_EQ(asked, expected);
@@ -80,15 +81,20 @@ TEST(RecoveryFiles, TheFileMenuOffersEveryFileTheStartKeptEachByName)
         << asked[0];
     EXPECT_NE(asked[2].find("Diagram Name: <The file did not have a name>"), std::string::npos) << asked[2];
     EXPECT_TRUE(autoSaveStatus().AutoSaveFileFound) << "the File menu's command is enabled";
+    // The own folder's file declined is set aside, out of the way of this
+    // run's auto-save and recovery writes.
+    EXPECT_FALSE(fs::exists(temp / "autosave.tmp"));
+    const std::vector<std::string> kept = KeptRecoveryFiles();
+    ASSERT_EQ(kept.size(), 3u);
+    const fs::path setAside = fs::path(kept[0]).parent_path();
 
-    // File > recover: No to this run's own, Yes to the next, the newer.
+    // File > recover: No to the owner's set-aside file, Yes to the next, the newer.
     messages.shown.clear();
     messages.answer(msgbox::kResultNo);
     messages.answer(msgbox::kResultYes);
     RecoverAutoSaveFile();
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[0].text,
-              recoveryQuestion("own.LAD", DescribeLeftRecoveryFile((temp / "autosave.tmp").string()).timeStamp));
+    EXPECT_EQ(messages.shown[0].text, recoveryQuestion("own.LAD", ownWritten));
     EXPECT_NE(messages.shown[1].text.find("Diagram Name: newer.LAD"), std::string::npos) << messages.shown[1].text;
     EXPECT_EQ(rungsOfTheDiagram(), 9);
     EXPECT_TRUE(fs::exists(temp / "Instance-older/autosave.tmp")) << "still there for the File menu";
@@ -97,6 +103,7 @@ TEST(RecoveryFiles, TheFileMenuOffersEveryFileTheStartKeptEachByName)
     EXPECT_FALSE(fs::exists(temp / "autosave.tmp"));
     EXPECT_FALSE(fs::exists(temp / "Instance-older")) << "a normal end deletes what the run kept";
     EXPECT_FALSE(fs::exists(temp / "Instance-newer"));
+    EXPECT_FALSE(fs::exists(setAside));
 }
 
 } // namespace

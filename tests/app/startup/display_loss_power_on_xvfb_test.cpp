@@ -61,12 +61,13 @@ TEST(DisplayLossPowerOn, ARunningCircuitsEditAndTheSessionsSettingsOutliveTheDis
     ASSERT_NE(section, std::string::npos) << general;
     EXPECT_LT(general.find("Enabled=0", section), general.find('[', section + 1)) << general;
 
+    const RecoveryFileOnOffer left = DescribeLeftRecoveryFile(recovery.string()); // unnamed, and its time
     program_test::ProgramInHome next(program_test::ProgramInHome::ExistingHome{QString::fromStdString(home.string())});
     testing::MessageRecorder messages;
     messages.answer(msgbox::kResultYes);
     ASSERT_NE(next.start(), nullptr);
     ASSERT_GE(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, crashRecoveryQuestion());
+    EXPECT_EQ(messages.shown[0].text, crashRecoveryQuestion(left));
     EXPECT_GE(symbolCells(), 8) << "the recovery does not hold the circuit";
     EXPECT_EQ(GETGLBPOWERSWITCH(), 0);
     EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0);

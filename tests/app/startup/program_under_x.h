@@ -48,6 +48,13 @@ inline bool waitFor(QProcess& program, const std::function<bool()>& done, int mi
     return true;
 }
 
+// What a user does between an edit and the logout: `milliseconds` of other
+// work while `program` runs (the scenario's time, not a wait for the program).
+inline void letTheUserWait(QProcess& program, int milliseconds)
+{
+    waitFor(program, [] { return false; }, milliseconds);
+}
+
 // Waits for the program's end. One that has ended already, as a waitFor()
 // may have seen it end, counts as ended: Qt's waitForFinished answers false
 // for a process that is no longer running.
@@ -86,6 +93,21 @@ inline bool startupLogHolds(const fs::path& home, const char* line)
 {
     return logHolds(home / "Documents/ZPK Software/Relaywright/Program Files/Relaywright Startup Log.txt", line);
 }
+
+// The environment that delays every call on `folder` by `delayMs` in the
+// programs a test starts (the shim is preloaded; it names no symbol of the
+// sanitizers').
+inline QProcessEnvironment slowFolder(const fs::path& folder, int delayMs)
+{
+    QProcessEnvironment slow;
+    slow.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RW_SLOW_FOLDER_LIBRARY));
+    slow.insert(QStringLiteral("RW_SLOW_FOLDER"), QString::fromStdString(folder.string()));
+    slow.insert(QStringLiteral("RW_SLOW_DELAY_US"), QString::number(delayMs * 1000));
+    slow.insert(QStringLiteral("ASAN_OPTIONS"),
+                qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+    return slow;
+}
+
 
 inline void emptyEngineTables()
 {
@@ -187,7 +209,7 @@ protected:
         });
     }
 
-    // A diagram of 10 by 8 cells opened by the program with the auto-save
+    // A diagram (10 by 8 cells unless told) opened by the program with the auto-save
     // off, and everything in it cut (select all, cut): an edit only a
     // recovery file can keep.
     struct EditedPlan {
@@ -201,9 +223,10 @@ protected:
         startAndCut(plan);
         return plan;
     }
-    // The plan saved as "plan.lad" in `folder`, the home's first start
+    // The plan of `rungs` by `columns` saved as "plan.lad" in `folder`, the home's first start
     // answered with the auto-save off, and the X server up.
-    EditedPlan preparePlan(const program_test::TestFolders& t, const fs::path& folder)
+    EditedPlan preparePlan(const program_test::TestFolders& t, const fs::path& folder, int16_t rungs = 10,
+                           int16_t columns = 8)
     {
         EditedPlan plan{t.folder / "home", t.folder / "home/Documents/ZPK Software/Relaywright", 0, folder / "plan.lad"};
         program_test::useFolders(t);
@@ -211,7 +234,7 @@ protected:
         {
             testing::MessageRecorder messages;
             EXPECT_EQ(StartNewDiagram(0, 0), 0);
-            bench::buildLargeDiagram(10, 8);
+            bench::buildLargeDiagram(rungs, columns);
             plan.seedSymbols = symbolCells();
             EXPECT_EQ(SaveDiagramToPath(folder.string() + "/", "plan.lad"), 0);
             emptyEngineTables();
@@ -222,6 +245,16 @@ protected:
         std::ofstream(plan.dataRoot / "Program Files/General.ini", std::ios::app) << "[Auto Save]\r\nEnabled=0\r\n";
         EXPECT_TRUE(x_.start(QString::fromStdString(t.folder.string()))) << x_.error();
         return plan;
+    }
+    // A first start fills the plan's data root and ends, so the next one is
+    // warm; the programs started after it find the home at `delayMs` a call.
+    void startWarmAndSlowed(const EditedPlan& plan, int delayMs)
+    {
+        startProgram(QString::fromStdString(plan.home.string()));
+        ASSERT_TRUE(waitPastNotices([&] { return startedIn(plan.home); })) << "the first start did not complete";
+        program_.terminate();
+        ASSERT_TRUE(waitForEnd(program_));
+        addedEnvironment_ = slowFolder(plan.home, delayMs);
     }
     // The program started on the plan, and everything in it cut.
     void startAndCut(const EditedPlan& plan)

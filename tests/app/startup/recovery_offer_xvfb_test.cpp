@@ -3,7 +3,10 @@
 // asks three questions, each naming its diagram; a start answered No to all
 // and then killed leaves all three for the start after, which asks all three
 // again: one comes back at its Yes, the two declined by the File menu's
-// recovery command. The same on a home that grants no lock at all (flock and fcntl
+// recovery command. A file declined at a start outlives that run's logout;
+// with the temporary folder at 200 ms a call, edits ten seconds old outlive
+// a logout through the background recovery copies. The same on a home that
+// grants no lock at all (flock and fcntl
 // refused by a preloaded library): the first window owns the temporary
 // folder, its recovery comes back, and ended runs leave no folders behind.
 // Skipped where no Xvfb or no X11 headers exist.
@@ -126,6 +129,20 @@ protected:
         ASSERT_TRUE(waitFor(windows_[i], [&] { return fs::exists(copy) && !question(); })) << kNames[i] << ": no cut";
     }
 
+    // The logout: SIGTERM to all, SIGKILL a second later to those still
+    // there (the session manager's second, not a wait for the programs).
+    void logOutAll()
+    {
+        for (QProcess& window : windows_) window.terminate();
+        const QDeadlineTimer second(1000);
+        for (QProcess& window : windows_)
+            window.waitForFinished(static_cast<int>(std::max<qint64>(second.remainingTime(), 0)));
+        for (QProcess& window : windows_) {
+            if (window.state() != QProcess::NotRunning) window.kill();
+            ASSERT_TRUE(waitForEnd(window));
+        }
+    }
+
     // Starts in this process, answers `answers` in turn, and checks which
     // project came back (by its rungs) and that it came back cut.
     std::optional<size_t> startHere(const std::vector<int32_t>& answers, testing::MessageRecorder& messages,
@@ -154,15 +171,7 @@ TEST_F(LabLogoutUnderX, ThreeWindowsEditsAreEachOfferedByNameKeptAfterNoAndBroug
         ASSERT_NO_FATAL_FAILURE(startWindow(i));
         ASSERT_NO_FATAL_FAILURE(cutEverything(i));
     }
-    // The logout: SIGTERM to all, SIGKILL a second later to those still
-    // there (the session manager's second, not a wait for the programs).
-    for (QProcess& window : windows_) window.terminate();
-    const QDeadlineTimer second(1000);
-    for (QProcess& window : windows_) window.waitForFinished(static_cast<int>(std::max<qint64>(second.remainingTime(), 0)));
-    for (QProcess& window : windows_) {
-        if (window.state() != QProcess::NotRunning) window.kill();
-        ASSERT_TRUE(waitForEnd(window));
-    }
+    ASSERT_NO_FATAL_FAILURE(logOutAll());
 
     // The next start, in a child so it can be killed: No to every question.
     QProcess child;
@@ -185,8 +194,9 @@ TEST_F(LabLogoutUnderX, ThreeWindowsEditsAreEachOfferedByNameKeptAfterNoAndBroug
     EXPECT_EQ(names, (std::vector<std::string>{"a.LAD", "b.LAD", "c.LAD"}));
 
     // The start after asks all three again, by name: No, No, Yes brings the
-    // third back; the File menu's recovery command then brings back the two
-    // declined, each asked by name in turn (after the save question, No).
+    // third back (it becomes the run's own file, offered first); the File
+    // menu's recovery command then brings back the two declined, each asked
+    // by name in turn (after the save question, No).
     program_test::ProgramInHome next(program_test::ProgramInHome::ExistingHome{QString::fromStdString(home_.string())});
     testing::MessageRecorder messages;
     std::set<size_t> recovered;
@@ -195,10 +205,10 @@ TEST_F(LabLogoutUnderX, ThreeWindowsEditsAreEachOfferedByNameKeptAfterNoAndBroug
     ASSERT_TRUE(started.has_value()) << "no project came back at the start";
     recovered.insert(*started);
     EXPECT_EQ(namedDiagrams(messages.shown), (std::vector<std::string>{"a.LAD", "b.LAD", "c.LAD"}));
-    for (int declinedBefore = 0; declinedBefore < 2; ++declinedBefore) {
+    for (size_t declinedBefore = 1; declinedBefore < kNames.size(); ++declinedBefore) {
         messages.shown.clear();
         messages.answer(msgbox::kResultNo); // save the recovered diagram? No
-        for (int i = 0; i < declinedBefore; ++i) messages.answer(msgbox::kResultNo);
+        for (size_t i = 0; i < declinedBefore; ++i) messages.answer(msgbox::kResultNo);
         messages.answer(msgbox::kResultYes);
         RecoverAutoSaveFile();
         const int32_t rungs = loadedRungs();
@@ -211,6 +221,81 @@ TEST_F(LabLogoutUnderX, ThreeWindowsEditsAreEachOfferedByNameKeptAfterNoAndBroug
     next.stop();
     EXPECT_TRUE(privateFoldersIn(dataRoot_ / "Temp").empty()) << "a normal end deletes what the run kept";
     EXPECT_FALSE(fs::exists(dataRoot_ / "Temp/autosave.tmp"));
+}
+
+// The common lab path: a.LAD edited and logged out; the next start, with
+// b.LAD, is answered No, b.LAD edited and logged out. Neither the declined
+// file nor the edit is lost: the start after offers both, each by name, and
+// each comes back at its Yes (the second through the File menu).
+TEST_F(LabLogoutUnderX, AFileDeclinedAtTheStartOutlivesTheNextLogout)
+{
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_NO_FATAL_FAILURE(startWindow(i)); // No to the question of a.LAD's file
+        ASSERT_NO_FATAL_FAILURE(cutEverything(i));
+        EXPECT_TRUE(logOut(windows_[i])) << "the SIGKILL left the program running";
+    }
+
+    program_test::ProgramInHome next(program_test::ProgramInHome::ExistingHome{QString::fromStdString(home_.string())});
+    testing::MessageRecorder messages;
+    std::set<size_t> recovered;
+    const std::optional<size_t> started = startHere({msgbox::kResultNo, msgbox::kResultYes}, messages, next);
+    ASSERT_TRUE(started.has_value()) << "no project came back at the start";
+    recovered.insert(*started);
+    EXPECT_EQ(namedDiagrams(messages.shown), (std::vector<std::string>{"a.LAD", "b.LAD"}));
+    for (int declinedBefore = 0; declinedBefore < 2 && recovered.size() < 2; ++declinedBefore) {
+        messages.shown.clear();
+        messages.answer(msgbox::kResultNo); // save the recovered diagram? No
+        for (int i = 0; i < declinedBefore; ++i) messages.answer(msgbox::kResultNo);
+        messages.answer(msgbox::kResultYes);
+        RecoverAutoSaveFile();
+        const auto back = std::find(rungs_.begin(), rungs_.end(), loadedRungs());
+        ASSERT_NE(back, rungs_.end()) << "the File menu brought back no project";
+        EXPECT_EQ(symbolCells(), 0) << "it came back without its edit";
+        recovered.insert(static_cast<size_t>(back - rungs_.begin()));
+    }
+    EXPECT_EQ(recovered, (std::set<size_t>{0, 1}));
+    next.stop();
+    EXPECT_TRUE(privateFoldersIn(dataRoot_ / "Temp").empty()) << "a normal end deletes what the run kept";
+}
+
+// The temporary folder at 200 ms a call (where a whole home that slow would
+// hold the recovery files; the rest of the home at full speed keeps the
+// starts short): three windows each cut their diagram, and the user goes on
+// for ten seconds before the logout. Every window's background recovery copy
+// is on disk by then and the signal only renames it: the next start offers
+// all three edits.
+TEST_F(LabLogoutUnderX, OnAHomeAt200MsEditsTenSecondsOldOutliveTheLogout)
+{
+    // A first start fills the data root.
+    ASSERT_NO_FATAL_FAILURE(startWindow(0));
+    ASSERT_TRUE(logOut(windows_[0]));
+    const QProcessEnvironment slow = slowFolder(dataRoot_ / "Temp", 200);
+    for (size_t i = 0; i < kNames.size(); ++i) {
+        ASSERT_NO_FATAL_FAILURE(startWindow(i, slow));
+        ASSERT_NO_FATAL_FAILURE(cutEverything(i));
+    }
+    letTheUserWait(windows_[0], 10000);
+    ASSERT_NO_FATAL_FAILURE(logOutAll());
+
+    // Every recovery file left holds its window's cut.
+    std::set<int32_t> cutDiagrams;
+    std::vector<fs::path> files = {dataRoot_ / "Temp/autosave.tmp"};
+    for (const fs::path& folder : privateFoldersIn(dataRoot_ / "Temp")) files.push_back(folder / "autosave.tmp");
+    for (const fs::path& file : files) {
+        testing::MessageRecorder messages;
+        DiagramDataRead read;
+        if (!fs::exists(file) || LoadDiagramData(file.string(), read) <= 0.0f) continue;
+        if (symbolCells() == 0) cutDiagrams.insert(loadedRungs());
+        emptyEngineTables();
+    }
+    EXPECT_EQ(cutDiagrams, (std::set<int32_t>(rungs_.begin(), rungs_.end())));
+
+    program_test::ProgramInHome next(program_test::ProgramInHome::ExistingHome{QString::fromStdString(home_.string())});
+    testing::MessageRecorder messages;
+    for (size_t i = 0; i < kNames.size(); ++i) messages.answer(msgbox::kResultNo);
+    ASSERT_NE(next.start(), nullptr);
+    EXPECT_EQ(namedDiagrams(messages.shown), (std::vector<std::string>{"a.LAD", "b.LAD", "c.LAD"}));
+    next.stop();
 }
 
 TEST(LabLogoutChild, DISABLED_NoToEveryQuestionThenWaitToBeKilled)
@@ -241,14 +326,16 @@ TEST_F(LabLogoutUnderX, WithoutLocksTheFirstWindowOwnsTheFolderAndItsEditComesBa
     noLocks.insert(QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") +
                                                        QStringLiteral(":detect_leaks=0:verify_asan_link_order=0"));
     const fs::path temp = dataRoot_ / "Temp";
-    for (int run = 0; run < 3; ++run) {
+    for (size_t run = 0; run < 3; ++run) {
         ASSERT_NO_FATAL_FAILURE(startWindow(0, noLocks)) << "run " << run;
-        EXPECT_TRUE(privateFoldersIn(temp).empty()) << "run " << run << " did not own the temporary folder";
+        // The folders of the earlier runs' files this start declined (each
+        // set aside, out of the way of this run's writes), none of its own.
+        EXPECT_EQ(privateFoldersIn(temp).size(), run) << "run " << run << " did not own the temporary folder";
         ASSERT_NO_FATAL_FAILURE(cutEverything(0));
         EXPECT_TRUE(logOut(windows_[0])) << "the SIGKILL left the program running";
         EXPECT_TRUE(fs::exists(temp / "autosave.tmp")) << "run " << run << " left no recovery file";
     }
-    EXPECT_TRUE(privateFoldersIn(temp).empty()) << "ended runs' folders piled up";
+    EXPECT_EQ(privateFoldersIn(temp).size(), 2u) << "ended runs' folders piled up";
 
     // The next start, without locks too, offers it: Yes brings the cut back.
     EditedPlan plan{home_, dataRoot_, 1, {}};

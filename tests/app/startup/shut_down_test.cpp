@@ -2,6 +2,8 @@
 // poll reads the key as held (also after the key state is reset when the
 // window loses the focus), while no window receives a key event.
 
+#include "app/circuit/power_switch.h"
+#include "app/display/change_rules.h"
 #include "app/display/diagram_modified.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/start_new_diagram.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 
 #include <filesystem>
+#include <vector>
 
 namespace relaywright {
 namespace {
@@ -95,6 +98,42 @@ TEST(ShutDown, ATerminationWritesTheRecoveryFileFirstAndOnlyTheFirstClosesTheWin
         EXPECT_EQ(std::filesystem::exists(autoSaveFilePath()), c.written) << c.running << c.first;
     }
     EXPECT_TRUE(messages.shown.empty());
+    autoSaveStatus() = AutoSaveStatus{};
+    SIZELADINDEXARRAY(0, 0);
+    library_test::emptySymbolTables();
+    SIZEPOWERPOINTARRAY(0);
+    std::filesystem::remove_all(t.folder);
+}
+
+// With the circuit running, the recovery file is written before any step of
+// the power switch runs (a window step may touch the disk or run events): the
+// engine alone switches off for the write, and the close that follows finds
+// the circuit running and switches it off as a press would.
+TEST(ShutDown, ATerminationUnderPowerWritesTheRecoveryFileBeforeAnyPowerSwitchStep)
+{
+    const program_test::TestFolders t = program_test::prepareProgramTest("terminate_powered_");
+    program_test::useFolders(t);
+    programState() = ProgramState{};
+    programSettings() = ProgramSettings{};
+    autoSaveStatus() = AutoSaveStatus{};
+    testing::MessageRecorder messages;
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    std::vector<bool> writtenAtEachStep;
+    powerSwitchServices().UpdateInterfaceState = [&](int32_t, int32_t) {
+        writtenAtEachStep.push_back(std::filesystem::exists(autoSaveFilePath()));
+    };
+    SetDiagramModified();
+    SETGLBPOWERSWITCH(kPowerOn);
+
+    EXPECT_EQ(AnswerTerminationRequest(true, true), TerminationStep::CloseWindow);
+    EXPECT_TRUE(std::filesystem::exists(autoSaveFilePath()));
+    EXPECT_TRUE(writtenAtEachStep.empty()) << "no step of the power switch ran before the close";
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOn) << "left for the close to switch off";
+    PowerOffBeforeClosing();
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOff);
+    EXPECT_EQ(writtenAtEachStep, std::vector<bool>{true});
+
+    resetPowerSwitchServices();
     autoSaveStatus() = AutoSaveStatus{};
     SIZELADINDEXARRAY(0, 0);
     library_test::emptySymbolTables();

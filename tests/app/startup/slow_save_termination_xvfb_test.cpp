@@ -6,7 +6,8 @@
 //   within a few calls, and the termination that waited behind it then finds
 //   the diagram saved);
 // - the whole home slow, an unsaved edit: in the recovery file, which the
-//   termination writes first, in a few calls.
+//   termination writes first, in a few calls; and for the 500 by 20 diagram
+//   five seconds after the edit, from the background recovery copy.
 // Skipped where no Xvfb or no X11 headers exist.
 
 #include "tests/app/startup/program_under_x.h"
@@ -17,20 +18,6 @@
 
 namespace relaywright {
 namespace {
-
-// The environment that delays every call on `folder` by `delayMs` in the
-// programs this test starts (the shim is preloaded; it names no symbol of the
-// sanitizers').
-QProcessEnvironment slowFolder(const fs::path& folder, int delayMs)
-{
-    QProcessEnvironment slow;
-    slow.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RW_SLOW_FOLDER_LIBRARY));
-    slow.insert(QStringLiteral("RW_SLOW_FOLDER"), QString::fromStdString(folder.string()));
-    slow.insert(QStringLiteral("RW_SLOW_DELAY_US"), QString::number(delayMs * 1000));
-    slow.insert(QStringLiteral("ASAN_OPTIONS"),
-                qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
-    return slow;
-}
 
 bool holdsASaveUnderWay(const fs::path& folder)
 {
@@ -76,12 +63,7 @@ TEST_F(ProgramUnderX, ALogoutOnASlowHomeKeepsTheUnsavedEditInTheRecoveryFile)
     if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
     const program_test::TestFolders t = program_test::prepareProgramTest("slow_home_x_");
     const EditedPlan plan = preparePlan(t, t.folder / "home");
-    // A first start fills the data root and ends, so the slow one is warm.
-    startProgram(QString::fromStdString(plan.home.string()));
-    ASSERT_TRUE(waitPastNotices([&] { return startedIn(plan.home); })) << "the first start did not complete";
-    program_.terminate();
-    ASSERT_TRUE(waitForEnd(program_));
-    addedEnvironment_ = slowFolder(plan.home, 50);
+    ASSERT_NO_FATAL_FAILURE(startWarmAndSlowed(plan, 50));
     ASSERT_NO_FATAL_FAILURE(startAndCut(plan));
 
     ASSERT_TRUE(logOut(program_));
@@ -90,6 +72,23 @@ TEST_F(ProgramUnderX, ALogoutOnASlowHomeKeepsTheUnsavedEditInTheRecoveryFile)
     EXPECT_GE(recovered, 0) << "no whole recovery file";
     EXPECT_LT(recovered, plan.seedSymbols) << "the recovery file does not hold the edit";
     EXPECT_EQ(symbolCellsIn(plan.file), plan.seedSymbols) << "the project file changed without a save";
+}
+
+// The 500 by 20 diagram on a home at 50 ms a call: the logout five seconds
+// after the edit finds the background copy on disk and only renames it (the
+// whole write alone needs more than the second the logout gives).
+TEST_F(ProgramUnderX, ALogoutFiveSecondsAfterAnEditOfALargeDiagramOnASlowHomeKeepsIt)
+{
+    if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    const program_test::TestFolders t = program_test::prepareProgramTest("slow_home_large_x_");
+    const EditedPlan plan = preparePlan(t, t.folder / "home", 500, 20);
+    ASSERT_NO_FATAL_FAILURE(startWarmAndSlowed(plan, 50));
+    ASSERT_NO_FATAL_FAILURE(startAndCut(plan));
+
+    letTheUserWait(program_, 5000);
+    ASSERT_TRUE(logOut(program_));
+
+    EXPECT_EQ(symbolCellsIn(plan.dataRoot / "Temp/autosave.tmp"), 0) << "the recovery file does not hold the cut";
 }
 
 } // namespace

@@ -549,6 +549,36 @@ TEST_F(DiagramFile, DocumentsGivenInMemoryStoreAsFilesDoAndTheDigestFollowsTheFi
     EXPECT_EQ(lastDiagramFileDigest(), userFile);
 }
 
+// A copy kept in memory holds the bytes the same save writes to a file,
+// touches no file and no digest, and is handed over once.
+TEST_F(DiagramFile, ACopyKeptInMemoryHoldsTheFilesBytesForOneTake)
+{
+    buildRichDiagram();
+    const std::vector<uint8_t> onDisk = saved("file.rwd");
+    const rw::ContentDigest userFile = lastDiagramFileDigest();
+    const std::string unwritten = path("unwritten.rwd");
+    MARKNEXTSAVEINMEMORY();
+    int32_t reserved = 0, error = 0;
+    std::string errorText(250, ' ');
+    SAVEDIAGRAM(unwritten.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    ASSERT_EQ(error, 0);
+    EXPECT_FALSE(std::filesystem::exists(unwritten));
+    EXPECT_EQ(lastDiagramFileDigest(), userFile);
+    const int64_t size = KEPTDIAGRAMIMAGESIZE();
+    ASSERT_EQ(size, static_cast<int64_t>(onDisk.size()));
+    std::vector<uint8_t> image(static_cast<size_t>(size) + 1);
+    EXPECT_EQ(TAKEKEPTDIAGRAMIMAGE(image.data(), size + 1), 0) << "another length takes nothing";
+    ASSERT_EQ(TAKEKEPTDIAGRAMIMAGE(image.data(), size), 1);
+    image.pop_back();
+    EXPECT_EQ(image, onDisk);
+    EXPECT_EQ(KEPTDIAGRAMIMAGESIZE(), 0) << "handed over once";
+
+    // The mark is for one save: the next writes its file.
+    SAVEDIAGRAM(unwritten.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(fileBytes(unwritten), onDisk);
+}
+
 TEST_F(DiagramFile, WithoutATemporaryFolderDocumentsAreRefusedNotWrittenAtTheRoot)
 {
     buildRichDiagram();
