@@ -100,8 +100,7 @@ private:
                 writingDigest_ = job.digest;
             }
             std::string reason;
-            const bool written = rw::writeFileReplacing(job.file, job.bytes, &reason, rw::FileFlush::BeforeRename,
-                                                        rw::ProtectedTarget::Refuse);
+            const bool written = rw::writeFileReplacing(job.file, job.bytes, &reason, rw::FileFlush::BeforeRename);
             {
                 const std::lock_guard lock(mutex_);
                 writing_ = false;
@@ -209,7 +208,7 @@ std::string PlaceRecoveryImage(const std::vector<uint8_t>& image, const std::str
         }
     }
     std::string reason;
-    rw::writeFileReplacing(file, image, &reason, rw::FileFlush::BeforeRename, rw::ProtectedTarget::Refuse);
+    rw::writeFileReplacing(file, image, &reason, rw::FileFlush::BeforeRename);
     return reason;
 }
 
