@@ -99,12 +99,13 @@ void writeRecoveryFileNoted()
 
 // What the session changed of the settings and the library tabs, written
 // only after a complete start-up (an earlier end would write them before
-// they were read).
+// they were read); a file that could not be read before is tried again.
 void saveSessionSettings()
 {
     if (!programState().StartupCompleted) return;
     SaveSettings(programSettings());
     SaveSymbolLibraryTabs();
+    WriteHeldSettings();
 }
 
 } // namespace
