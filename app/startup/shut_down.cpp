@@ -146,6 +146,8 @@ void InstallShutDown(QWidget& window) { window.installEventFilter(new ShutDownWa
 
 void MainWindowUnload()
 {
+    // Whatever the unload writes to a settings file reaches it in one write.
+    const IniBatch oneWriteAFile;
     programState().MainWindowTracking = false;
     ResetPasteStatusCheck();
     if (const auto& hide = diagramLoadWindowSteps().hideFindPanel) hide();
