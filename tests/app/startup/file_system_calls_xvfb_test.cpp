@@ -355,12 +355,13 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
 
     const std::vector<Call> calls = readCalls(trace);
     const std::string root = dataRoot_.string();
-    const double startEnd = timeOfWrite(calls, "Intialize completed");
     // The start-up logs this line just after it has shown the window.
     const double windowShown = timeOfWrite(calls, "Main form display");
     ASSERT_GT(windowShown, 0) << "the trace holds no start-up log";
     const std::string home = home_.string() + "/";
-    const CallCounts start = countCalls(calls, 0, startEnd, root);
+    // The browser shows once the start has returned to the event loop,
+    // after everything the start writes.
+    const CallCounts start = countCalls(calls, 0, saveAsStarted, root);
     const CallCounts toWindow = countCalls(calls, 0, windowShown, root, home);
     const CallCounts saveAs = countCalls(calls, saveAsStarted, exitStarted, root);
     const CallCounts end = countCalls(calls, exitStarted, 1e12, root, home);
@@ -397,42 +398,54 @@ TEST_F(ProgramCalls, ALongSessionEndsWithOneFlushForEachSettingsFileAndAWarmStar
 
     const fs::path copy = dataRoot_ / "Program Files/CopyData.dat";
     const fs::path undo = dataRoot_ / "Temp" / kUndoSnapshotName;
-    const auto answerAny = [this] {
-        if (const auto box = dialog("", false)) x_.typeKey(*box, "Return", false);
+    const auto undoChanged = [&](fs::file_time_type before) {
+        return fs::exists(undo) && fs::last_write_time(undo) != before && !dialog("", false);
+    };
+    // Every box on the way (the delete's question, a notice) is answered by
+    // its default button.
+    const auto answering = [&](const std::function<bool()>& done) {
+        return [&, done] {
+            if (const auto box = dialog("", false)) x_.typeKey(*box, "Return", false);
+            return done();
+        };
     };
     ASSERT_TRUE(typeUntil("a", false, true, [] { return true; }));
     ASSERT_TRUE(typeUntil("c", false, true, [&] { return fs::exists(copy) && !dialog("", false); })) << "no copy";
-    ASSERT_TRUE(typeUntil("v", false, true, [] { return true; }));
-    ASSERT_TRUE(typeUntil("Escape", false, false, [] { return true; }));
-    ASSERT_TRUE(typeUntil("a", false, true, [] { return true; }));
+    // The copy is made once the start has returned to the event loop, after
+    // everything the start writes.
+    const double copied = secondsNow();
     const auto beforeDelete = fs::exists(undo) ? fs::last_write_time(undo) : fs::file_time_type{};
-    const bool deleted = typeUntil("Delete", false, false, [&] {
-        answerAny();
-        return fs::exists(undo) && fs::last_write_time(undo) != beforeDelete && !dialog("", false);
-    });
-    if (!deleted) x_.grabScreen().save(QString::fromStdString(::testing::TempDir() + "program_calls_delete.png"));
-    ASSERT_TRUE(deleted) << "the delete did not happen";
+    ASSERT_TRUE(typeUntil("Delete", false, false, answering([&] { return undoChanged(beforeDelete); })))
+        << "the delete did not happen";
+    const auto beforePaste = fs::last_write_time(undo);
+    ASSERT_TRUE(typeUntil("v", false, true, answering([&] { return undoChanged(beforePaste); })))
+        << "the paste did not happen";
+    ASSERT_TRUE(typeUntil("Escape", false, false, answering([&] { return !dialog("", false); })));
 
     const double exitStarted = secondsNow();
     holdOtherValuesThanTheRun();
     // The close, asked again while the program drops it (it still acts on
-    // the delete), and No to the save question.
-    int polls = 0;
+    // an earlier step); No to the save question, the default to any notice.
+    int polls = 0, answers = 0;
     const bool ended = waitFor([&] {
-        if (const auto question = dialog("", false)) x_.typeKey(*question, "n", true);
-        else if (const auto window = mainWindow(); window && polls++ % 40 == 0) x_.requestClose(*window);
+        if (const auto box = dialog("", false)) {
+            const bool no = answers++ % 2 == 0; // Alt+N, then Return for a box that stays
+            x_.typeKey(*box, no ? "n" : "Return", no);
+        } else if (const auto window = mainWindow(); window && polls++ % 40 == 0) {
+            x_.requestClose(*window);
+        }
         return program_.state() == QProcess::NotRunning;
     });
     if (!ended) x_.grabScreen().save(QString::fromStdString(::testing::TempDir() + "program_calls_long_exit.png"));
     ASSERT_TRUE(ended) << "the close did not end the program";
 
     const std::vector<Call> calls = readCalls(trace);
-    const CallCounts start = countCalls(calls, 0, timeOfWrite(calls, "Intialize completed"), dataRoot_.string());
+    const CallCounts start = countCalls(calls, 0, copied, dataRoot_.string());
     const CallCounts end = countCalls(calls, exitStarted, 1e12, dataRoot_.string());
-    std::printf("warm start: %d flushes; the end of a long session: Relaywright.ini flushed %d, General.ini %d, "
-                "%d flushes in all\n",
-                start.flushes, end.mainFlushes, end.generalFlushes, end.flushes);
-    EXPECT_EQ(start.flushes, 0);
+    std::printf("warm start: settings files flushed %d times; the end of a long session: Relaywright.ini flushed "
+                "%d, General.ini %d, %d flushes in all\n",
+                start.mainFlushes + start.generalFlushes, end.mainFlushes, end.generalFlushes, end.flushes);
+    EXPECT_EQ(start.mainFlushes + start.generalFlushes, 0);
     EXPECT_EQ(start.mainReplaced + start.generalReplaced, 0);
     EXPECT_EQ(end.mainFlushes, 1);
     EXPECT_EQ(end.generalFlushes, 1);
