@@ -341,8 +341,12 @@ bool writeString(const std::filesystem::path& file, std::string_view section,
 
 bool writeHeldEdits()
 {
+    ThreadFiles& thread = threadFiles();
     bool allWritten = true;
-    for (const auto& file : filesHeld()) allWritten = writeOverCurrent(file, {}) && allWritten;
+    for (const auto& file : filesHeld()) {
+        if (thread.batches > 0) thread.edits[file]; // made with the batch's own writes, at its end
+        else allWritten = writeOverCurrent(file, {}) && allWritten;
+    }
     return allWritten;
 }
 

@@ -76,7 +76,8 @@ public:
 };
 
 // Reads each file whose writes are held again and, where it now reads,
-// makes them over it. False while any stays unread or unwritten.
+// makes them over it. False while any stays unread or unwritten. Within a
+// Batch, that is done at its end, in the one write of each file.
 bool writeHeldEdits();
 
 } // namespace profile
