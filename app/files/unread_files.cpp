@@ -5,6 +5,7 @@
 #include "app/files/service_calls.h"
 
 #include <set>
+#include <utility>
 
 namespace relaywright {
 
