@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace relaywright {
@@ -113,6 +114,21 @@ TEST(LibraryTabs, WordsWithSeparatorsBecomeBlanksSoTheTabSurvivesTheNextStart)
               (std::vector<LibraryTab>{{"All", ""}, {"Relays", "a b"}, {"M x", "c"}}));
     EXPECT_EQ(LoadSymbolLibraryTabs(path + ".missing"), "");
     EXPECT_EQ(SaveSymbolLibraryTabs(::testing::TempDir() + "no such folder/tabs.dat", "All,"), -1);
+}
+
+TEST(LibraryTabs, TabsTheFileHoldsAlreadyAreNotWrittenAgain)
+{
+    namespace fs = std::filesystem;
+    const fs::path path = fs::path(::testing::TempDir()) / "LibraryTabs_HeldAlready.dat";
+    std::ofstream(path, std::ios::binary) << "All,;Motors,MOTOR\r\n";
+    const std::string line = LoadSymbolLibraryTabs(path.string());
+    // Another program's tabs written since this one read the file stay when
+    // this one's have not changed.
+    std::ofstream(path, std::ios::binary) << "All,;Lamps,LAMP\r\n";
+    ASSERT_EQ(SaveSymbolLibraryTabs(path.string(), GetSymbolLibraryTabsString(tabsFromLine(line))), 0);
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "All,;Lamps,LAMP\r\n");
+    fs::remove(path);
 }
 
 } // namespace
