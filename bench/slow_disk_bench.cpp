@@ -22,7 +22,7 @@
 #include "app/display/diagram_modified.h"
 #include "app/mainwindow/main_window.h"
 #include "app/project/diagram_saving.h"
-#include "app/settings/settings_ini.h"
+#include "app/settings/settings.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/splash_screen.h"
 #include "app/startup/startup.h"
@@ -92,6 +92,8 @@ int runProgram(int argc, char* argv[])
     std::printf("saved %.1f\n", saveMs);
     std::fflush(stdout);
 
+    // An option the session changed: the end has the main settings file to write.
+    relaywright::programSettings().logMaxLines[0] += 1;
     const std::string settings = relaywright::MainSettingsFile();
     const std::optional<relaywright::FileStamp> before = relaywright::FileStampOf(settings);
     QElapsedTimer timer;

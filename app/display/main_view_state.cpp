@@ -1,7 +1,6 @@
 #include "app/display/main_view_state.h"
 
 #include "app/files/temp_folder_lock.h"
-#include "app/files/unread_files.h"
 
 namespace relaywright {
 namespace {
@@ -58,8 +57,6 @@ void SetStatusText(int32_t code)
     // A second running program says that it works in a temporary folder of
     // its own (where it auto-saves, and whence its recovery comes back).
     if (code == 0 && TempFolderIsPrivate()) statusPanelText() += kPrivateTempFolderNote;
-    // A settings file that could not be read is left alone; the user hears why.
-    if (code == 0) statusPanelText() += UnreadFilesNote();
     if (MainViewHost* host = mainViewHost()) host->setStatusPanelText(statusPanelText());
 }
 

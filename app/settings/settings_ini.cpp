@@ -214,4 +214,6 @@ void WriteIniValue(std::string_view file, std::string_view section, std::string_
     profile::writeString(toFileSystemPath(file), section, key, value);
 }
 
+void WriteHeldSettings() { profile::writeHeldEdits(); }
+
 } // namespace relaywright

@@ -54,11 +54,18 @@ IniValue GetIniValue(std::string_view file, std::string_view section, std::strin
 // Writes key=value, unchecked: a write the file system refuses is lost. A
 // value holding a line break is not written (it would split into lines); a
 // missing value removes the key.
-// Keys written together go under one IniBatch, so each file is written
-// once for them all.
+// A write is made over the file as it is then, key by key, and writes
+// nothing when the file holds the value already. Keys written together go
+// under one IniBatch, so each file is written once for them all; a long
+// stretch of reads that may stop at a question keeps its reads under one
+// IniReadsKept, its writes reaching the disk at once.
 using IniBatch = profile::Batch;
+using IniReadsKept = profile::ReadsKept;
 void WriteIniValue(std::string_view file, std::string_view section, std::string_view key,
                    std::optional<std::string_view> value);
+// Reads again each settings file whose writes this run held while it could
+// not be read and, where it reads now, makes them over it (the end of a run).
+void WriteHeldSettings();
 
 // The leading number of a text, blanks ignored ("." decimal point, an
 // exponent, "&H" hexadecimal); 0 when the text does not start with a number.

@@ -9,6 +9,7 @@
 #include "app/documents/document_view_commands.h"
 #include "app/editing/find_text.h"
 #include "app/files/paths.h"
+#include "app/files/unread_files.h"
 #include "app/mainwindow/second_window.h"
 #include "app/settings/settings.h"
 #include "app/symbols/symbol_library_state.h"
@@ -423,11 +424,33 @@ std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings)
     return writes;
 }
 
+namespace {
+
+std::vector<IniWrite>& settingsAtStart()
+{
+    static std::vector<IniWrite> writes;
+    return writes;
+}
+
+// A value of a file the start could not read that this run has not changed:
+// the run holds the default it fell back to, not the file's own value.
+bool fallbackLeftAsItWas(const std::vector<IniWrite>& writes, size_t index)
+{
+    const std::vector<IniWrite>& atStart = settingsAtStart();
+    return index < atStart.size() && atStart[index] == writes[index] && WasFileLeftUnread(writes[index].file);
+}
+
+} // namespace
+
+void NoteSettingsAtStart(const ProgramSettings& settings) { settingsAtStart() = SettingsWrites(settings); }
+
 void SaveSettings(const ProgramSettings& settings)
 {
     const IniBatch oneWriteAFile;
-    for (const IniWrite& write : SettingsWrites(settings))
-        WriteIniValue(write.file, write.section, write.key, write.value);
+    const std::vector<IniWrite> writes = SettingsWrites(settings);
+    for (size_t i = 0; i < writes.size(); ++i)
+        if (!fallbackLeftAsItWas(writes, i))
+            WriteIniValue(writes[i].file, writes[i].section, writes[i].key, writes[i].value);
 }
 
 } // namespace relaywright

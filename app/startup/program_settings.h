@@ -52,6 +52,10 @@ struct IniWrite {
 };
 // The writes of SaveSettings, in the order it makes them.
 std::vector<IniWrite> SettingsWrites(const ProgramSettings& settings);
+// The values as a completed start-up holds them. SaveSettings leaves out a
+// value of a file that could not be read at the start while it is still the
+// one the start fell back to.
+void NoteSettingsAtStart(const ProgramSettings& settings);
 void SaveSettings(const ProgramSettings& settings);
 
 // The number of find-text entries kept in [Find Text].

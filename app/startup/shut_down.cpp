@@ -113,12 +113,13 @@ void writeRecoveryFileFirst()
 
 // What the session changed of the settings and the library tabs, written
 // only after a complete start-up (an earlier end would write them before
-// they were read).
+// they were read); a file that could not be read before is tried again.
 void saveSessionSettings()
 {
     if (!programState().StartupCompleted) return;
     SaveSettings(programSettings());
     SaveSymbolLibraryTabs();
+    WriteHeldSettings();
 }
 
 } // namespace
@@ -158,6 +159,8 @@ void InstallShutDown(QWidget& window) { window.installEventFilter(new ShutDownWa
 
 void MainWindowUnload()
 {
+    // Whatever the unload writes to a settings file reaches it in one write.
+    const IniBatch oneWriteAFile;
     programState().MainWindowTracking = false;
     ResetPasteStatusCheck();
     if (const auto& hide = diagramLoadWindowSteps().hideFindPanel) hide();

@@ -78,6 +78,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cmath>
 #include <cerrno>
@@ -505,6 +506,22 @@ bool offerCrashRecovery(std::string& recoveryFile)
     return !recoveryFile.empty();
 }
 
+// The message naming the files this run could not read, when one was noted
+// since it was last shown.
+void showUnreadFilesMessage()
+{
+    const std::string message = TakeUnreadFilesMessage();
+    if (!message.empty() && mainWindowSlot())
+        ShowMessageBoxSimple(message, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, mainWindowSlot().get());
+}
+
+// A file noted once the start has completed is shown from the event loop,
+// not inside the step that was reading it; the start shows its own at its end.
+void showUnreadFilesLater()
+{
+    if (programState().StartupCompleted) QTimer::singleShot(0, qApp, showUnreadFilesMessage);
+}
+
 void setDefaultLayers()
 {
     SETGLBDISPLAYGRIDLAYER(1);
@@ -612,11 +629,13 @@ void showDisplay(const StartupEnvironment& environment)
     logLine("Set Library Tab: " + savedLibraryTab());
     programState().MainWindowTracking = true;
     programState().StartupCompleted = true;
+    NoteSettingsAtStart(programSettings());
     ERASEFLOWMAPARRAY();
     ERASEFLOWMAPTESTARRAY();
     StartPasteStatusCheck();
     diagramDisplay().DisplayReady = true;
     RedrawDiagramWindows();
+    showUnreadFilesMessage();
     if (GETGLBDISPLAYGRIDLAYER() == 0 && GETGLBDISPLAYDRAWINGLAYER() == 0)
         ShowMessageBoxSimple(kLayersOffNotice, msgbox::kOk, msgbox::kIconInformation, 0, kProgramTitle, &window);
     {
@@ -788,8 +807,10 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
     programState().commandLine = CommandLine(environment.arguments);
     bool logOpen = false;
     // Each settings file and the system library are read once for the
-    // whole start; its settings writes reach the disk once, at its end.
-    const IniBatch startSettings;
+    // whole start. Its settings writes reach the disk as it makes them, over
+    // the file as it is then: another window may write while a question of
+    // the start waits, and a start killed there keeps what it did before.
+    const IniReadsKept startSettings;
     const LibraryReadsKept startLibraryReads;
     try {
         ignoringErrors([&] {
@@ -811,6 +832,7 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
         SetLogFolder(f.programFiles);
         ResetLogFailures();
         ForgetUnreadFiles();
+        unreadFilesNotice().fileNoted = showUnreadFilesLater;
         AppendLogLine(kStartupLog, "The Relaywright Startup Log", true);
         logOpen = true;
         logLine(logDateTimeLine());

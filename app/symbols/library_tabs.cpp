@@ -9,6 +9,8 @@
 #include "shared/le_codec.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 
 namespace relaywright {
@@ -73,12 +75,50 @@ std::string GetSymbolLibraryTabsString(const std::vector<LibraryTab>& tabs)
 
 namespace {
 
-// The tabs files this run could not read: never written over with the tabs
-// the program fell back to.
-std::set<std::string>& unreadTabsFiles()
+// The tabs files this run could not read (never written over with the tabs
+// the program fell back to), and the line each other file holds as this run
+// last read or wrote it.
+struct TabsFiles {
+    std::set<std::string> unread;
+    std::map<std::string, std::string> known;
+};
+
+TabsFiles& tabsFiles()
 {
-    static std::set<std::string> paths;
-    return paths;
+    static TabsFiles files;
+    return files;
+}
+
+std::string firstLine(const std::vector<uint8_t>& bytes)
+{
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string_view line = text.substr(0, text.find('\n'));
+    return rw::le::trim(line.substr(0, line.find('\r')));
+}
+
+// This run's tabs over those of a file it could not read at first: a tab of
+// the run takes the words of the file's tab of its caption, the others follow.
+std::string mergedTabsLine(std::string_view onDisk, std::string_view run)
+{
+    std::vector<LibraryTab> tabs = tabsFromLine(onDisk);
+    for (LibraryTab& tab : tabsFromLine(run)) {
+        const int32_t at = FindSymbolLibraryTabByCaption(tabs, tab.caption);
+        if (at >= 0) tabs[static_cast<size_t>(at)].words = std::move(tab.words);
+        else if (tabs.size() < kMostLibraryTabs) tabs.push_back(std::move(tab));
+    }
+    return GetSymbolLibraryTabsString(tabs);
+}
+
+// The line to write over a file this run could not read: `line` merged over
+// what it holds now; nothing while it still cannot be read.
+std::optional<std::string> lineOverUnreadFile(const std::string& path, std::string_view line)
+{
+    const rw::WholeFileRead read = rw::readWholeFile(toFileSystemPath(path));
+    if (read.unreadable()) return std::nullopt;
+    TabsFiles& files = tabsFiles();
+    files.unread.erase(path);
+    files.known[path] = firstLine(read.bytes);
+    return mergedTabsLine(files.known[path], line);
 }
 
 } // namespace
@@ -87,26 +127,34 @@ std::string LoadSymbolLibraryTabs(const std::string& path)
 {
     const rw::WholeFileRead read = rw::readWholeFile(toFileSystemPath(path));
     if (read.unreadable()) {
-        unreadTabsFiles().insert(path);
+        tabsFiles().unread.insert(path);
         NoteFileLeftUnread(path, read.error);
-    } else if (const int refusal = read.error == 0 ? rw::writeRefusal(toFileSystemPath(path)) : 0) {
-        NoteFileLeftUnwritten(path, refusal);
+        return {};
     }
-    const std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
-    const std::string_view line = text.substr(0, text.find('\n'));
-    return rw::le::trim(line.substr(0, line.find('\r')));
+    if (const int refusal = read.error == 0 ? rw::writeRefusal(toFileSystemPath(path)) : 0)
+        NoteFileLeftUnwritten(path, refusal);
+    return tabsFiles().known[path] = firstLine(read.bytes);
 }
 
 int32_t SaveSymbolLibraryTabs(const std::string& path, std::string_view line)
 {
-    if (unreadTabsFiles().count(path) != 0) return -1;
-    const std::string text = std::string(line) + "\r\n";
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    TabsFiles& files = tabsFiles();
+    std::string text(line);
+    if (files.unread.count(path) != 0) {
+        const std::optional<std::string> merged = lineOverUnreadFile(path, line);
+        if (!merged) return -1;
+        text = *merged;
+    }
+    if (const auto known = files.known.find(path); known != files.known.end() && known->second == text) return 0;
+    const std::string bytes = text + "\r\n";
     const std::filesystem::path file = toFileSystemPath(path);
-    if (rw::writeFileReplacing(file, {bytes, text.size()})) return 0;
-    // One this user may not write is left as the user protected it; the user hears so once.
-    if (const int refusal = rw::writeRefusal(file)) NoteFileLeftUnwritten(path, refusal);
-    return -1;
+    if (!rw::writeFileReplacing(file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) {
+        // One this user may not write is left as the user protected it; the user hears so once.
+        if (const int refusal = rw::writeRefusal(file)) NoteFileLeftUnwritten(path, refusal);
+        return -1;
+    }
+    files.known[path] = std::move(text);
+    return 0;
 }
 
 int32_t FindSymbolLibraryTabByCaption(const std::vector<LibraryTab>& tabs, std::string_view caption)

@@ -38,7 +38,10 @@ std::string keepableTabWords(std::string_view words);
 
 // The first line of `path`, trimmed; "" when the file is missing or unreadable.
 std::string LoadSymbolLibraryTabs(const std::string& path);
-// Writes the line and CR LF in place of the file's contents: 0, or -1 on failure.
+// Writes the line and CR LF in place of the file's contents: 0, or -1 on
+// failure. A file that holds the line already is not written. One this run
+// could not read is read again first: while it cannot be, it is left alone
+// (-1); once it can, this run's tabs are merged over its own and written.
 int32_t SaveSymbolLibraryTabs(const std::string& path, std::string_view line);
 
 // The 0-based index of the first tab whose caption equals `caption` (both

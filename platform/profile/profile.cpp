@@ -21,24 +21,44 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-// The files the open batches of this thread have changed, by path, with
-// their lines as they stand, and the files they have only read.
-struct PendingWrites {
-    int depth = 0;
-    std::map<std::filesystem::path, std::vector<std::string>> files;
-    std::map<std::filesystem::path, std::vector<std::string>> read;
+using Lines = std::vector<std::string>;
+
+// One write: key=value, a key's removal (no value) or a section's removal
+// (no key).
+struct Edit {
+    std::string section;
+    std::optional<std::string> key;
+    std::optional<std::string> value;
 };
 
-PendingWrites& pendingWrites()
+// A file as this thread last read it, with the writes it has kept since.
+struct KeptFile {
+    Lines lines;
+    bool readable = true;
+};
+
+// What the open batches and read keepers of this thread hold: the files
+// read, and the writes of the batches by file, in order.
+struct ThreadFiles {
+    int batches = 0;
+    int keepers = 0;
+    std::map<std::filesystem::path, KeptFile> kept;
+    std::map<std::filesystem::path, std::vector<Edit>> edits;
+    bool keeping() const { return batches + keepers > 0; }
+};
+
+ThreadFiles& threadFiles()
 {
-    thread_local PendingWrites pending;
-    return pending;
+    thread_local ThreadFiles files;
+    return files;
 }
 
-// The files this process found there but could not read, and who is told.
+// The files this process found there but could not read, the writes held
+// for each until it reads again, and who is told.
 struct UnreadableFiles {
     std::mutex guard;
-    std::set<std::filesystem::path> files;
+    std::set<std::filesystem::path> told;
+    std::map<std::filesystem::path, std::vector<Edit>> held;
     UnreadableFileHandler handler;
 };
 
@@ -48,23 +68,44 @@ UnreadableFiles& unreadableFiles()
     return unreadable;
 }
 
-bool knownUnreadable(const std::filesystem::path& file)
-{
-    UnreadableFiles& unreadable = unreadableFiles();
-    const std::lock_guard lock(unreadable.guard);
-    return unreadable.files.count(file) != 0;
-}
-
 void noteUnreadable(const std::filesystem::path& file, int error)
 {
     UnreadableFiles& unreadable = unreadableFiles();
     UnreadableFileHandler handler;
     {
         const std::lock_guard lock(unreadable.guard);
-        if (!unreadable.files.insert(file).second) return;
+        if (!unreadable.told.insert(file).second) return;
         handler = unreadable.handler;
     }
     if (handler) handler(file, error);
+}
+
+void hold(const std::filesystem::path& file, const std::vector<Edit>& edits)
+{
+    UnreadableFiles& unreadable = unreadableFiles();
+    const std::lock_guard lock(unreadable.guard);
+    auto& held = unreadable.held[file];
+    held.insert(held.end(), edits.begin(), edits.end());
+}
+
+std::vector<Edit> takeHeld(const std::filesystem::path& file)
+{
+    UnreadableFiles& unreadable = unreadableFiles();
+    const std::lock_guard lock(unreadable.guard);
+    const auto held = unreadable.held.find(file);
+    if (held == unreadable.held.end()) return {};
+    std::vector<Edit> edits = std::move(held->second);
+    unreadable.held.erase(held);
+    return edits;
+}
+
+std::vector<std::filesystem::path> filesHeld()
+{
+    UnreadableFiles& unreadable = unreadableFiles();
+    const std::lock_guard lock(unreadable.guard);
+    std::vector<std::filesystem::path> files;
+    for (const auto& [file, edits] : unreadable.held) files.push_back(file);
+    return files;
 }
 
 std::vector<std::string> splitLines(const std::vector<uint8_t>& bytes)
@@ -93,17 +134,23 @@ std::optional<std::vector<std::string>> linesOnDisk(const std::filesystem::path&
     return splitLines(read.bytes);
 }
 
-std::optional<std::vector<std::string>> readLines(const std::filesystem::path& file)
+// The file as this thread keeps it, read from the disk the first time.
+KeptFile& keptFile(const std::filesystem::path& file)
 {
-    PendingWrites& pending = pendingWrites();
-    if (pending.depth == 0) return linesOnDisk(file);
-    if (const auto kept = pending.files.find(file); kept != pending.files.end()) return kept->second;
-    if (const auto kept = pending.read.find(file); kept != pending.read.end()) return kept->second;
-    // A file that could not be read is tried once a batch too: it reads as
-    // empty from then on, and knownUnreadable keeps every write off it.
+    auto& kept = threadFiles().kept;
+    if (const auto found = kept.find(file); found != kept.end()) return found->second;
     const auto lines = linesOnDisk(file);
-    pending.read[file] = lines.value_or(std::vector<std::string>{});
-    return lines;
+    return kept[file] = KeptFile{lines.value_or(Lines{}), lines.has_value()};
+}
+
+// The file's lines as this thread sees them; nothing for a file that is
+// there and cannot be read.
+std::optional<Lines> currentLines(const std::filesystem::path& file)
+{
+    if (!threadFiles().keeping()) return linesOnDisk(file);
+    const KeptFile& kept = keptFile(file);
+    if (!kept.readable) return std::nullopt;
+    return kept.lines;
 }
 
 // The name of a "[name]" line, or nothing for any other line.
@@ -197,13 +244,59 @@ bool replaceFile(const std::filesystem::path& file, const std::vector<std::strin
     return false;
 }
 
-bool writeLines(const std::filesystem::path& file, std::vector<std::string> lines)
+void applyEdit(Lines& lines, const Edit& edit)
 {
-    if (knownUnreadable(file)) return false;
-    PendingWrites& pending = pendingWrites();
-    if (pending.depth == 0) return replaceFile(file, lines);
-    pending.files[file] = std::move(lines);
-    return true;
+    const auto span = findSection(lines, edit.section);
+    if (!edit.key) {
+        if (span.header == std::string::npos) return;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(span.header),
+                    lines.begin() + static_cast<std::ptrdiff_t>(span.end));
+        return;
+    }
+    const std::string line = std::string(trimmed(*edit.key)) + "=" + edit.value.value_or("");
+    if (span.header == std::string::npos) {
+        if (!edit.value) return;
+        lines.push_back("[" + std::string(trimmed(edit.section)) + "]");
+        lines.push_back(line);
+        return;
+    }
+    const auto at = findKey(lines, span, *edit.key);
+    if (at != std::string::npos) {
+        if (edit.value) lines[at] = line;
+        else lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+        return;
+    }
+    if (!edit.value) return;
+    // New keys go after the section's last non-blank line.
+    std::size_t insertAt = span.end;
+    while (insertAt > span.header + 1 && trimmed(lines[insertAt - 1]).empty()) --insertAt;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+}
+
+// Applies `edits` (after those held for the file) to the file as it is on
+// the disk now, and writes it when that changes it. A file that cannot be
+// read now keeps them all held for a later write.
+bool writeOverCurrent(const std::filesystem::path& file, const std::vector<Edit>& edits)
+{
+    const auto onDisk = linesOnDisk(file);
+    if (!onDisk) {
+        hold(file, edits);
+        return false;
+    }
+    std::vector<Edit> all = takeHeld(file);
+    all.insert(all.end(), edits.begin(), edits.end());
+    Lines lines = *onDisk;
+    for (const Edit& edit : all) applyEdit(lines, edit);
+    const bool written = lines == *onDisk || replaceFile(file, lines);
+    ThreadFiles& thread = threadFiles();
+    if (thread.keeping()) thread.kept[file] = KeptFile{std::move(lines), true};
+    return written;
+}
+
+void endKeepingWhenDone()
+{
+    ThreadFiles& thread = threadFiles();
+    if (!thread.keeping()) thread.kept.clear();
 }
 
 } // namespace
@@ -221,22 +314,30 @@ void setUnwritableFileHandler(UnwritableFileHandler handler)
     unwritableFiles().handler = std::move(handler);
 }
 
-Batch::Batch() { ++pendingWrites().depth; }
+Batch::Batch() { ++threadFiles().batches; }
 
 Batch::~Batch()
 {
-    PendingWrites& pending = pendingWrites();
-    if (--pending.depth > 0) return;
-    const auto files = std::move(pending.files);
-    pending.files.clear();
-    pending.read.clear();
-    for (const auto& [file, lines] : files) replaceFile(file, lines);
+    ThreadFiles& thread = threadFiles();
+    if (--thread.batches > 0) return;
+    const auto edits = std::move(thread.edits);
+    thread.edits.clear();
+    for (const auto& [file, fileEdits] : edits) writeOverCurrent(file, fileEdits);
+    endKeepingWhenDone();
+}
+
+ReadsKept::ReadsKept() { ++threadFiles().keepers; }
+
+ReadsKept::~ReadsKept()
+{
+    --threadFiles().keepers;
+    endKeepingWhenDone();
 }
 
 std::string readString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                        std::string_view fallback, std::size_t capacity)
 {
-    const auto lines = readLines(file).value_or(std::vector<std::string>{});
+    const auto lines = currentLines(file).value_or(Lines{});
     const auto span = findSection(lines, section);
     std::string value(fallback);
     if (span.header != std::string::npos) {
@@ -251,42 +352,38 @@ std::string readString(const std::filesystem::path& file, std::string_view secti
 bool writeString(const std::filesystem::path& file, std::string_view section,
                  std::optional<std::string_view> key, std::optional<std::string_view> value)
 {
-    // A file that is there but could not be read is never rewritten from
-    // an empty image: every section and key it holds would be lost.
-    auto read = readLines(file);
-    if (!read || knownUnreadable(file)) return false;
-    auto& lines = *read;
-    const auto span = findSection(lines, section);
-    if (!key) {
-        if (span.header == std::string::npos) return true;
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(span.header),
-                    lines.begin() + static_cast<std::ptrdiff_t>(span.end));
-        return writeLines(file, std::move(lines));
+    const Edit edit{std::string(section), key ? std::optional<std::string>(*key) : std::nullopt,
+                    value ? std::optional<std::string>(*value) : std::nullopt};
+    ThreadFiles& thread = threadFiles();
+    if (!thread.keeping()) return writeOverCurrent(file, {edit});
+    KeptFile& kept = keptFile(file);
+    if (!kept.readable) {
+        hold(file, {edit});
+        return false;
     }
-    const std::string line = std::string(trimmed(*key)) + "=" + std::string(value.value_or(""));
-    if (span.header == std::string::npos) {
-        if (!value) return true;
-        lines.push_back("[" + std::string(trimmed(section)) + "]");
-        lines.push_back(line);
-        return writeLines(file, std::move(lines));
+    Lines lines = kept.lines;
+    applyEdit(lines, edit);
+    if (lines == kept.lines) return true; // the file already holds it
+    if (thread.batches == 0) return writeOverCurrent(file, {edit});
+    kept.lines = std::move(lines);
+    thread.edits[file].push_back(edit);
+    return true;
+}
+
+bool writeHeldEdits()
+{
+    ThreadFiles& thread = threadFiles();
+    bool allWritten = true;
+    for (const auto& file : filesHeld()) {
+        if (thread.batches > 0) thread.edits[file]; // made with the batch's own writes, at its end
+        else allWritten = writeOverCurrent(file, {}) && allWritten;
     }
-    const auto at = findKey(lines, span, *key);
-    if (at != std::string::npos) {
-        if (value) lines[at] = line;
-        else lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
-    } else {
-        if (!value) return true;
-        // New keys go after the section's last non-blank line.
-        std::size_t insertAt = span.end;
-        while (insertAt > span.header + 1 && trimmed(lines[insertAt - 1]).empty()) --insertAt;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
-    }
-    return writeLines(file, std::move(lines));
+    return allWritten;
 }
 
 std::vector<std::string> sectionKeys(const std::filesystem::path& file, std::string_view section)
 {
-    const auto lines = readLines(file).value_or(std::vector<std::string>{});
+    const auto lines = currentLines(file).value_or(Lines{});
     const auto span = findSection(lines, section);
     std::vector<std::string> keys;
     if (span.header == std::string::npos) return keys;

@@ -9,11 +9,16 @@
 // file, the section or the key when missing, and replaces the whole file at
 // once, so a failed write leaves the old file as it was.
 //
+// Writes are made over the file as it is on the disk at the moment of the
+// write, key by key: another process's writes made since this one read the
+// file are kept. A write that would not change the file leaves it untouched.
+//
 // A file that is there but cannot be read (any error but "no such file": a
 // time-out of a soft-mounted network home, a denied read) reads as if it
-// were missing, and this process never writes it from then on: a write
-// answers false and leaves it as it is, for rewriting it from the empty
-// image would lose every section and key it holds.
+// were missing, and is never rewritten from that empty image: a write then
+// answers false and is held; the next write of the file, or
+// writeHeldEdits, reads it again and, when it reads, makes the held writes
+// over it.
 
 #include <filesystem>
 #include <functional>
@@ -50,11 +55,11 @@ std::vector<std::string> sectionKeys(const std::filesystem::path& file, std::str
 
 // While a Batch lives, each file its thread reads is read from the disk once
 // and kept, and the writes of the thread are kept in memory: each file they
-// changed is written once, when the outermost batch ends (on a slow or
-// network disk a file read or rewritten for every key costs a round trip, and
-// a flush, a key). Reads of the thread see the writes kept so far. A write
-// then answers true; a file that cannot be written at the end is lost as a
-// single write would be.
+// changed is read again and written once, with those writes made over it,
+// when the outermost batch ends (on a slow or network disk a file read or
+// rewritten for every key costs a round trip, and a flush, a key). Reads of
+// the thread see the writes kept so far. A write then answers true; a file
+// that cannot be written at the end is lost as a single write would be.
 class Batch {
 public:
     Batch();
@@ -62,5 +67,22 @@ public:
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 };
+
+// While a ReadsKept lives, each file its thread reads is read from the disk
+// once and kept; writes outside a Batch still reach the disk at once (over the
+// file as it is then, and kept so). For a long stretch of reads that may stop
+// at a question: nothing waits for its end to be written.
+class ReadsKept {
+public:
+    ReadsKept();
+    ~ReadsKept();
+    ReadsKept(const ReadsKept&) = delete;
+    ReadsKept& operator=(const ReadsKept&) = delete;
+};
+
+// Reads each file whose writes are held again and, where it now reads,
+// makes them over it. False while any stays unread or unwritten. Within a
+// Batch, that is done at its end, in the one write of each file.
+bool writeHeldEdits();
 
 } // namespace profile

@@ -1,9 +1,10 @@
 // The real program on a private X server, its file-system calls counted with
 // strace: a warm start reaches its window with few calls under the home
-// folder, opening no file there more than three times, and writes the main
-// settings file at most once; a Save As writes it at most once; the close of
-// File > Exit makes few calls and, like SIGTERM, writes each settings file at
-// most twice with few flushes; a Ctrl+S after one edit makes few calls, the
+// folder, opening no file there more than three times, and writes no
+// settings file; a Save As writes the main one at most once; the close of
+// File > Exit makes few calls and, like SIGTERM, writes each settings file
+// once (another window has changed them meanwhile) with few flushes, also
+// after a long session; a Ctrl+S after one edit makes few calls, the
 // load having read the file once, and nothing reads it back. Then file names in the code page's own bytes given as the
 // one command-line argument open and save over themselves. Skipped where no
 // Xvfb, no X11 headers or no strace exist.
@@ -12,6 +13,7 @@
 #include "app/project/start_new_diagram.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
+#include "platform/profile/profile.h"
 #include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
@@ -118,6 +120,8 @@ struct CallCounts {
     int mainReplaced = 0;    // renames onto Relaywright.ini
     int generalReplaced = 0; // renames onto General.ini
     int flushes = 0;
+    int mainFlushes = 0;    // flushes of Relaywright.ini's replacement
+    int generalFlushes = 0; // and of General.ini's
     int underDataRoot = 0; // calls naming a path under the data root (opens, status, renames, ...)
     int onDataRootFiles = 0; // calls on files opened there (reads, writes, seeks, closes)
     int underHome = 0; // calls naming a path under the home folder or on a file opened there
@@ -150,7 +154,11 @@ CallCounts countCalls(const std::vector<Call>& calls, double from, double to, co
         // A file opened (a descriptor answered), not one looked for in vain.
         if (const std::string opened = openedPath(t); opened.rfind(home, 0) == 0 && t.rfind(") = -1") == std::string::npos)
             ++counts.opens[opened];
-        if (startsWithAny(t, {"fsync", "fdatasync", "syncfs", "sync_file_range"})) ++counts.flushes;
+        if (startsWithAny(t, {"fsync", "fdatasync", "syncfs", "sync_file_range"})) {
+            ++counts.flushes;
+            counts.mainFlushes += t.find("/Relaywright.ini") != std::string::npos;
+            counts.generalFlushes += t.find("/General.ini") != std::string::npos;
+        }
         if (!startsWithAny(t, {"rename", "renameat", "renameat2"})) continue;
         // The target is the last path of the call.
         const size_t target = t.rfind(", \"");
@@ -268,6 +276,14 @@ protected:
         }
         return false;
     }
+    // Both settings files changed behind the running program, as another
+    // window's end changes them: its own end has its values to write back.
+    void holdOtherValuesThanTheRun() const
+    {
+        const fs::path programFiles = dataRoot_ / "Program Files";
+        ASSERT_TRUE(profile::writeString(programFiles / "Relaywright.ini", "Log", "Max Lines", "4321"));
+        ASSERT_TRUE(profile::writeString(programFiles / "General.ini", "Auto Save", "Delay", "42"));
+    }
     // A first start fills the data root and ends; the next one is warm.
     void warmUp()
     {
@@ -332,18 +348,20 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     // The close File > Exit makes (CloseMainWindow closes the main window as
     // its close box does; the X menu cannot be reached by sent keys).
     const double exitStarted = secondsNow();
+    holdOtherValuesThanTheRun();
     x_.requestClose(*mainWindow());
     ASSERT_TRUE(waitForEnd(program_, kTracedWaitMs)) << "the close did not end the program";
     EXPECT_EQ(program_.exitCode(), 0);
 
     const std::vector<Call> calls = readCalls(trace);
     const std::string root = dataRoot_.string();
-    const double startEnd = timeOfWrite(calls, "Intialize completed");
     // The start-up logs this line just after it has shown the window.
     const double windowShown = timeOfWrite(calls, "Main form display");
     ASSERT_GT(windowShown, 0) << "the trace holds no start-up log";
     const std::string home = home_.string() + "/";
-    const CallCounts start = countCalls(calls, 0, startEnd, root);
+    // The browser shows once the start has returned to the event loop,
+    // after everything the start writes.
+    const CallCounts start = countCalls(calls, 0, saveAsStarted, root);
     const CallCounts toWindow = countCalls(calls, 0, windowShown, root, home);
     const CallCounts saveAs = countCalls(calls, saveAsStarted, exitStarted, root);
     const CallCounts end = countCalls(calls, exitStarted, 1e12, root, home);
@@ -358,13 +376,79 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
     EXPECT_LE(toWindow.underHome, 250);
     EXPECT_LE(toWindow.mostOpens(), 3) << toWindow.mostOpened();
     EXPECT_LE(end.underHome, 80);
-    EXPECT_LE(start.mainReplaced, 1);
+    EXPECT_EQ(start.mainReplaced, 0) << "a warm start wrote what the file holds";
     EXPECT_GE(saveAs.mainReplaced, 1) << "the browser kept no placement";
     EXPECT_LE(saveAs.mainReplaced, 1);
-    EXPECT_GE(end.mainReplaced, 1) << "the exit saved no settings";
-    EXPECT_LE(end.mainReplaced, 2);
-    EXPECT_LE(end.generalReplaced, 2);
+    EXPECT_EQ(end.mainReplaced, 1) << "the exit saved no settings, or saved them twice";
+    EXPECT_EQ(end.generalReplaced, 1);
     EXPECT_LE(end.flushes, 10);
+}
+
+// A long session on a diagram (a block copied and pasted, a delete answered
+// at its question), then File > Exit and No to saving it: the end flushes
+// each settings file once. The warm start before it flushes nothing.
+TEST_F(ProgramCalls, ALongSessionEndsWithOneFlushForEachSettingsFileAndAWarmStartWithNone)
+{
+    const fs::path plan = t_.folder / "plans" / "long.LAD";
+    saveDiagramAt(t_, plan, 10, 8);
+    warmUp();
+    const fs::path trace = t_.folder / "long.strace";
+    startProgram(trace, plan.string());
+    ASSERT_TRUE(waitFor([this] { return startUpDone(); }));
+
+    const fs::path copy = dataRoot_ / "Program Files/CopyData.dat";
+    const fs::path undo = dataRoot_ / "Temp" / kUndoSnapshotName;
+    const auto undoChanged = [&](fs::file_time_type before) {
+        return fs::exists(undo) && fs::last_write_time(undo) != before && !dialog("", false);
+    };
+    // Every box on the way (the delete's question, a notice) is answered by
+    // its default button.
+    const auto answering = [&](const std::function<bool()>& done) {
+        return [&, done] {
+            if (const auto box = dialog("", false)) x_.typeKey(*box, "Return", false);
+            return done();
+        };
+    };
+    ASSERT_TRUE(typeUntil("a", false, true, [] { return true; }));
+    ASSERT_TRUE(typeUntil("c", false, true, [&] { return fs::exists(copy) && !dialog("", false); })) << "no copy";
+    // The copy is made once the start has returned to the event loop, after
+    // everything the start writes.
+    const double copied = secondsNow();
+    const auto beforeDelete = fs::exists(undo) ? fs::last_write_time(undo) : fs::file_time_type{};
+    ASSERT_TRUE(typeUntil("Delete", false, false, answering([&] { return undoChanged(beforeDelete); })))
+        << "the delete did not happen";
+    const auto beforePaste = fs::last_write_time(undo);
+    ASSERT_TRUE(typeUntil("v", false, true, answering([&] { return undoChanged(beforePaste); })))
+        << "the paste did not happen";
+    ASSERT_TRUE(typeUntil("Escape", false, false, answering([&] { return !dialog("", false); })));
+
+    const double exitStarted = secondsNow();
+    holdOtherValuesThanTheRun();
+    // The close, asked again while the program drops it (it still acts on
+    // an earlier step); No to the save question, the default to any notice.
+    int polls = 0, answers = 0;
+    const bool ended = waitFor([&] {
+        if (const auto box = dialog("", false)) {
+            const bool no = answers++ % 2 == 0; // Alt+N, then Return for a box that stays
+            x_.typeKey(*box, no ? "n" : "Return", no);
+        } else if (const auto window = mainWindow(); window && polls++ % 40 == 0) {
+            x_.requestClose(*window);
+        }
+        return program_.state() == QProcess::NotRunning;
+    });
+    if (!ended) x_.grabScreen().save(QString::fromStdString(::testing::TempDir() + "program_calls_long_exit.png"));
+    ASSERT_TRUE(ended) << "the close did not end the program";
+
+    const std::vector<Call> calls = readCalls(trace);
+    const CallCounts start = countCalls(calls, 0, copied, dataRoot_.string());
+    const CallCounts end = countCalls(calls, exitStarted, 1e12, dataRoot_.string());
+    std::printf("warm start: settings files flushed %d times; the end of a long session: Relaywright.ini flushed "
+                "%d, General.ini %d, %d flushes in all\n",
+                start.mainFlushes + start.generalFlushes, end.mainFlushes, end.generalFlushes, end.flushes);
+    EXPECT_EQ(start.mainFlushes + start.generalFlushes, 0);
+    EXPECT_EQ(start.mainReplaced + start.generalReplaced, 0);
+    EXPECT_EQ(end.mainFlushes, 1);
+    EXPECT_EQ(end.generalFlushes, 1);
 }
 
 // One edit and Ctrl+S: the save pays for the file it writes. The load reads
@@ -427,6 +511,7 @@ TEST_F(ProgramCalls, TerminationWritesEachSettingsFileOnce)
     startProgram(trace);
     ASSERT_TRUE(waitFor([this] { return startUpDone(); }));
     const double ending = secondsNow();
+    holdOtherValuesThanTheRun();
     ASSERT_EQ(::kill(programPid(), SIGTERM), 0);
     ASSERT_TRUE(waitForEnd(program_, kTracedWaitMs)) << "SIGTERM did not end the program";
     EXPECT_EQ(program_.exitCode(), 0);
@@ -434,9 +519,10 @@ TEST_F(ProgramCalls, TerminationWritesEachSettingsFileOnce)
     const CallCounts end = countCalls(readCalls(trace), ending, 1e12, dataRoot_.string());
     std::printf("at SIGTERM: Relaywright.ini replaced %d, General.ini %d, flushes %d\n", end.mainReplaced,
                 end.generalReplaced, end.flushes);
-    EXPECT_GE(end.mainReplaced, 1) << "the end saved no settings";
-    EXPECT_LE(end.mainReplaced, 2);
-    EXPECT_LE(end.generalReplaced, 2);
+    EXPECT_EQ(end.mainReplaced, 1) << "the end saved no settings, or saved them twice";
+    EXPECT_EQ(end.generalReplaced, 1);
+    EXPECT_EQ(end.mainFlushes, 1);
+    EXPECT_EQ(end.generalFlushes, 1);
     EXPECT_LE(end.flushes, 10);
 }
 

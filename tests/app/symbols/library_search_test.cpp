@@ -121,9 +121,9 @@ TEST(LibraryTabs, WordsWithSeparatorsBecomeBlanksSoTheTabSurvivesTheNextStart)
     EXPECT_EQ(SaveSymbolLibraryTabs(::testing::TempDir() + "no such folder/tabs.dat", "All,"), -1);
 }
 
-// A tabs file the user may not write is left byte for byte; the status
-// text says so from the start, once, and the end's write is refused alike.
-TEST(LibraryTabs, ATabsFileTheUserMayNotWriteIsLeftAndTheStatusSaysSo)
+// A tabs file the user may not write is left byte for byte; the user is
+// told so from the start, once, and the end's write is refused alike.
+TEST(LibraryTabs, ATabsFileTheUserMayNotWriteIsLeftAndTheUserIsTold)
 {
     const std::string path = ::testing::TempDir() + "LibraryTabs_locked/Symbol Library Tabs.dat";
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -144,10 +144,27 @@ TEST(LibraryTabs, ATabsFileTheUserMayNotWriteIsLeftAndTheStatusSaysSo)
     EXPECT_EQ(saved, -1);
     std::ifstream file(path, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "All,;Relays,coil\r\n");
-    EXPECT_EQ(UnreadFilesNote(),
-              " (may not write Symbol Library Tabs.dat: left as it is, this run's changes to it not saved)");
+    EXPECT_EQ(TakeUnreadFilesMessage(), "You may not write these files:\r\n\r\n" + path +
+                                            "\r\n\r\nEach is left as it is. The changes this session makes to "
+                                            "them are not saved.");
+    EXPECT_EQ(TakeUnreadFilesMessage(), "");
     ForgetUnreadFiles();
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+
+TEST(LibraryTabs, TabsTheFileHoldsAlreadyAreNotWrittenAgain)
+{
+    namespace fs = std::filesystem;
+    const fs::path path = fs::path(::testing::TempDir()) / "LibraryTabs_HeldAlready.dat";
+    std::ofstream(path, std::ios::binary) << "All,;Motors,MOTOR\r\n";
+    const std::string line = LoadSymbolLibraryTabs(path.string());
+    // Another program's tabs written since this one read the file stay when
+    // this one's have not changed.
+    std::ofstream(path, std::ios::binary) << "All,;Lamps,LAMP\r\n";
+    ASSERT_EQ(SaveSymbolLibraryTabs(path.string(), GetSymbolLibraryTabsString(tabsFromLine(line))), 0);
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "All,;Lamps,LAMP\r\n");
+    fs::remove(path);
 }
 
 } // namespace

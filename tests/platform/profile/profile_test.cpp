@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -158,4 +159,77 @@ TEST_F(ProfileTest, BatchWritesEachFileOnceAtItsEndAndReadsSeeItsWrites)
     // After the batch a write goes straight to the disk again.
     profile::writeString(file, "Old", "Stays", "3");
     EXPECT_EQ(readRaw(), "; kept\n[Old]\nStays=3\n[Main Form]\nLeft=240\n");
+}
+
+namespace {
+
+ino_t inodeOf(const fs::path& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+} // namespace
+
+TEST_F(ProfileTest, WritesAreMadeOverTheFileAsItIsThenAndOneThatChangesNothingWritesNothing)
+{
+    writeRaw("[A]\nx=1\n");
+    const ino_t untouched = inodeOf(file);
+    EXPECT_TRUE(profile::writeString(file, "a", "x", "1"));
+    EXPECT_TRUE(profile::writeString(file, "B", "gone", std::nullopt));
+    EXPECT_EQ(inodeOf(file), untouched) << "a write that changes nothing replaced the file";
+    {
+        profile::Batch batch;
+        EXPECT_EQ(profile::readString(file, "A", "x"), "1");
+        // Another process writes meanwhile: its key stays, and so does a
+        // key of this batch's that it changed back.
+        writeRaw("[A]\nx=1\n[Other]\nk=v\n");
+        profile::writeString(file, "A", "y", "2");
+        profile::writeString(file, "A", "x", "1");
+    }
+    EXPECT_EQ(readRaw(), "[A]\nx=1\ny=2\n[Other]\nk=v\n");
+    {
+        profile::ReadsKept reads;
+        EXPECT_EQ(profile::readString(file, "Other", "k"), "v");
+        std::ofstream(file, std::ios::binary | std::ios::app) << "[Late]\nm=1\n";
+        EXPECT_EQ(profile::readString(file, "Late", "m", "none"), "none") << "read once";
+        // A write reaches the disk at once, over the file as it is now.
+        EXPECT_TRUE(profile::writeString(file, "A", "x", "5"));
+        EXPECT_EQ(readRaw(), "[A]\nx=5\ny=2\n[Other]\nk=v\n[Late]\nm=1\n");
+        EXPECT_EQ(profile::readString(file, "Late", "m"), "1");
+        const ino_t written = inodeOf(file);
+        {
+            profile::Batch inner;
+            profile::writeString(file, "A", "x", "5");
+        }
+        EXPECT_EQ(inodeOf(file), written);
+    }
+}
+
+TEST_F(ProfileTest, AWriteOfAnUnreadableFileIsHeldAndMadeOverItOnceItReads)
+{
+    writeRaw("[A]\nx=1\n");
+    int told = 0;
+    profile::setUnreadableFileHandler([&](const fs::path& path, int) { told += path == file; });
+    fs::permissions(file, fs::perms::none);
+    // Denied to an ordinary user, when the tests run as root.
+    const int ownUser = ::setfsuid(::geteuid() == 0 ? 65534 : ::geteuid());
+    EXPECT_EQ(profile::readString(file, "A", "x", "none"), "none");
+    EXPECT_FALSE(profile::writeString(file, "A", "x", "2"));
+    {
+        profile::Batch batch;
+        EXPECT_FALSE(profile::writeString(file, "A", "y", "3"));
+        EXPECT_EQ(profile::readString(file, "A", "y", "none"), "none");
+    }
+    EXPECT_FALSE(profile::writeHeldEdits());
+    ::setfsuid(ownUser);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readRaw(), "[A]\nx=1\n") << "rewritten from an empty image";
+    // Another process's write while it could not be read stays too.
+    std::ofstream(file, std::ios::binary | std::ios::app) << "[B]\nz=4\n";
+    EXPECT_TRUE(profile::writeHeldEdits());
+    EXPECT_EQ(readRaw(), "[A]\nx=2\ny=3\n[B]\nz=4\n");
+    EXPECT_TRUE(profile::writeHeldEdits()) << "nothing is held any more";
+    EXPECT_EQ(told, 1);
+    profile::setUnreadableFileHandler(nullptr);
 }
