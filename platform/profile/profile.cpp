@@ -54,12 +54,14 @@ ThreadFiles& threadFiles()
 }
 
 // The files this process found there but could not read, the writes held
-// for each until it reads again, and who is told.
+// for each until it reads again, and who is told of those and of a write
+// refused because this user may not write the file.
 struct UnreadableFiles {
     std::mutex guard;
     std::set<std::filesystem::path> told;
     std::map<std::filesystem::path, std::vector<Edit>> held;
     UnreadableFileHandler handler;
+    UnwritableFileHandler unwritableHandler;
 };
 
 UnreadableFiles& unreadableFiles()
@@ -208,24 +210,13 @@ std::size_t findKey(const std::vector<std::string>& lines, const SectionSpan& sp
     return std::string::npos;
 }
 
-// Who is told of a write refused because this user may not write the file.
-struct UnwritableFiles {
-    std::mutex guard;
-    UnwritableFileHandler handler;
-};
-
-UnwritableFiles& unwritableFiles()
-{
-    static UnwritableFiles unwritable;
-    return unwritable;
-}
-
 void noteUnwritable(const std::filesystem::path& file, int error)
 {
+    UnreadableFiles& files = unreadableFiles();
     UnwritableFileHandler handler;
     {
-        const std::lock_guard lock(unwritableFiles().guard);
-        handler = unwritableFiles().handler;
+        const std::lock_guard lock(files.guard);
+        handler = files.unwritableHandler;
     }
     if (handler) handler(file, error);
 }
@@ -310,8 +301,9 @@ void setUnreadableFileHandler(UnreadableFileHandler handler)
 
 void setUnwritableFileHandler(UnwritableFileHandler handler)
 {
-    const std::lock_guard lock(unwritableFiles().guard);
-    unwritableFiles().handler = std::move(handler);
+    UnreadableFiles& files = unreadableFiles();
+    const std::lock_guard lock(files.guard);
+    files.unwritableHandler = std::move(handler);
 }
 
 Batch::Batch() { ++threadFiles().batches; }
