@@ -1009,6 +1009,9 @@ RW16_API int32_t TAKEKEPTDIAGRAMIMAGE(uint8_t* buffer, int64_t length);
 // caller keeps the bytes until SAVEDIAGRAM returns; each SAVEDIAGRAM takes
 // them away, whatever its result.
 RW16_API void GIVENEXTSAVEDOCUMENT(int32_t document, const uint8_t* bytes, int64_t length);
+// The same for the picture of legend slot 1 to 9: stored from these bytes
+// instead of from its picture file, which is then not looked at.
+RW16_API void GIVENEXTSAVEPICTURE(int32_t slot, const uint8_t* bytes, int64_t length);
 // The digest (rw::contentDigestOf, 128 bits as two halves) of the bytes of
 // the diagram file the last LOADDIAGRAM read (a file handed back too) or the
 // last SAVEDIAGRAM wrote to a user's file, taken as they passed; zeros before

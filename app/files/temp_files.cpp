@@ -3,7 +3,11 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <iomanip>
+#include <map>
 #include <mutex>
+#include <random>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -102,6 +106,35 @@ bool isUnchanged(const CreatedTempFile& file, const struct stat& now)
            now.st_mtim.tv_sec == file.modified.tv_sec && now.st_mtim.tv_nsec == file.modified.tv_nsec;
 }
 
+constexpr std::string_view kRecoveryCopyPrefix = "recovery_copy_";
+constexpr std::string_view kRecoveryCopyExtension = ".tmp";
+
+// The recovery files in `folder`, its auto-save file among them when there.
+std::vector<std::filesystem::directory_entry> recoveryFilesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::directory_entry> files;
+    std::error_code failure;
+    for (std::filesystem::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure)) {
+        const std::string name = it->path().filename().string();
+        std::error_code notFile;
+        if ((name == kAutoSaveFileName || IsRecoveryCopyName(name)) && it->is_regular_file(notFile))
+            files.push_back(*it);
+    }
+    return files;
+}
+
+std::filesystem::file_time_type writtenAt(const std::filesystem::directory_entry& file)
+{
+    std::error_code unknown;
+    return file.last_write_time(unknown);
+}
+
+std::map<std::string, std::vector<uint8_t>>& keptPictureFiles()
+{
+    static std::map<std::string, std::vector<uint8_t>> files;
+    return files;
+}
+
 bool isSameFolder(const std::string& path, std::string_view folder)
 {
     std::error_code error;
@@ -144,6 +177,7 @@ int32_t DeleteUnusedTempFiles(std::string_view folder, std::string_view extensio
 int32_t DeleteBitmapTempFile(std::string_view tempFolder, int32_t n)
 {
     const std::string path = JoinPath(tempFolder, "bitmap_" + std::to_string(n) + ".tmp");
+    ForgetPictureFile(path);
     if (!IsExistingFile(path)) return -1;
     std::error_code error;
     return std::filesystem::remove(toFileSystemPath(path), error) ? 0 : -1;
@@ -153,6 +187,66 @@ void DeleteAllBitmapTempFiles(std::string_view tempFolder)
 {
     for (int32_t n = 1; n <= 9; ++n) DeleteBitmapTempFile(tempFolder, n);
 }
+
+std::string OwnRecoveryCopyName()
+{
+    static const std::string name = [] {
+        std::random_device random;
+        std::ostringstream text;
+        text << kRecoveryCopyPrefix << std::hex << std::setfill('0') << std::setw(8) << random() << std::setw(8)
+             << random() << kRecoveryCopyExtension;
+        return text.str();
+    }();
+    return name;
+}
+
+bool IsRecoveryCopyName(std::string_view name)
+{
+    return name.size() > kRecoveryCopyPrefix.size() + kRecoveryCopyExtension.size() &&
+           name.starts_with(kRecoveryCopyPrefix) && name.ends_with(kRecoveryCopyExtension);
+}
+
+std::filesystem::path NewestRecoveryFileIn(const std::filesystem::path& folder)
+{
+    std::filesystem::path newest;
+    std::filesystem::file_time_type newestTime;
+    // Of two written at the same time the auto-save file, which a recovery
+    // write makes after the copy it could not use.
+    for (const std::filesystem::directory_entry& file : recoveryFilesIn(folder))
+        if (newest.empty() || writtenAt(file) > newestTime ||
+            (writtenAt(file) == newestTime && file.path().filename() == kAutoSaveFileName)) {
+            newest = file.path();
+            newestTime = writtenAt(file);
+        }
+    return newest;
+}
+
+std::filesystem::path SettleAnsweredRecoveryFile(const std::filesystem::path& offered)
+{
+    const std::filesystem::path settled = offered.parent_path() / kAutoSaveFileName;
+    std::error_code failure;
+    if (offered != settled) std::filesystem::rename(offered, settled, failure);
+    if (failure) return offered;
+    for (const std::filesystem::directory_entry& file : recoveryFilesIn(offered.parent_path()))
+        if (file.path() != settled && file.path().filename() != OwnRecoveryCopyName())
+            std::filesystem::remove(file.path(), failure);
+    return settled;
+}
+
+void KeepPictureFileBytes(const std::string& path, std::vector<uint8_t> bytes)
+{
+    keptPictureFiles()[path] = std::move(bytes);
+}
+
+const std::vector<uint8_t>* KeptPictureFileBytes(const std::string& path)
+{
+    const auto kept = keptPictureFiles().find(path);
+    return kept == keptPictureFiles().end() ? nullptr : &kept->second;
+}
+
+void ForgetPictureFile(const std::string& path) { keptPictureFiles().erase(path); }
+
+void ForgetPictureFiles() { keptPictureFiles().clear(); }
 
 void resetTempFileNames()
 {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace relaywright {
@@ -288,13 +289,10 @@ private:
 };
 
 fs::path lockFileOf(const fs::path& folder) { return folder / kTempFolderLockName; }
+// A folder's auto-save file: where its recovery file is once answered for.
 fs::path recoveryFileOf(const fs::path& folder) { return folder / kAutoSaveFileName; }
 
-bool holdsRecoveryFile(const fs::path& folder)
-{
-    std::error_code ignored;
-    return fs::is_regular_file(recoveryFileOf(folder), ignored);
-}
+bool holdsRecoveryFile(const fs::path& folder) { return !NewestRecoveryFileIn(folder).empty(); }
 
 // The private folder of a run that has ended, held while its recovery file
 // is offered, and kept after until this run ends.
@@ -430,6 +428,14 @@ void removeFolders(std::vector<EndedRun>& runs)
     runs.clear();
 }
 
+// Held while the own lock's mark is written (the recovery copy's worker
+// notes its project too) and while the own locks go.
+std::mutex& ownMarkMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 FileLock* ownLock(TempFolderHold& h) { return h.privateFolder.empty() ? h.sharedLock.get() : h.privateLock.get(); }
 
 // The owned folder's recovery file, offered and declined, goes into a
@@ -473,23 +479,31 @@ std::vector<std::string> TakeLeftRecoveryFiles()
 {
     TempFolderHold& h = hold();
     std::vector<std::string> files;
-    if (h.sharedLock && holdsRecoveryFile(h.shared)) files.push_back(fromFileSystemPath(recoveryFileOf(h.shared)));
+    if (const fs::path own = h.sharedLock ? NewestRecoveryFileIn(h.shared) : fs::path(); !own.empty())
+        files.push_back(fromFileSystemPath(own));
     ServerClock clock(h.shared);
-    std::vector<EndedRun> ended = holdEndedRuns(h.shared, clock);
-    std::erase_if(ended, [](const EndedRun& run) { return !holdsRecoveryFile(run.folder); });
-    std::sort(ended.begin(), ended.end(), [](const EndedRun& a, const EndedRun& b) {
-        return modified(recoveryFileOf(a.folder)) > modified(recoveryFileOf(b.folder));
-    });
-    for (EndedRun& run : ended) {
-        files.push_back(fromFileSystemPath(recoveryFileOf(run.folder)));
+    std::vector<std::pair<fs::path, EndedRun>> ended;
+    for (EndedRun& run : holdEndedRuns(h.shared, clock))
+        if (fs::path file = NewestRecoveryFileIn(run.folder); !file.empty()) ended.emplace_back(file, std::move(run));
+    std::sort(ended.begin(), ended.end(),
+              [](const auto& a, const auto& b) { return modified(a.first) > modified(b.first); });
+    for (auto& [file, run] : ended) {
+        files.push_back(fromFileSystemPath(file));
         h.offering.push_back(std::move(run));
     }
     return files;
 }
 
-std::string FinishRecoveryOffer(const std::vector<std::string>& offered, const std::string& accepted)
+std::string FinishRecoveryOffer(const std::vector<std::string>& offeredFiles, const std::string& acceptedFile)
 {
     TempFolderHold& h = hold();
+    // Each file answered for becomes its folder's auto-save file.
+    std::vector<std::string> offered;
+    std::string accepted;
+    for (const std::string& file : offeredFiles) {
+        offered.push_back(fromFileSystemPath(SettleAnsweredRecoveryFile(toFileSystemPath(file))));
+        if (file == acceptedFile) accepted = offered.back();
+    }
     std::string recovery = accepted;
     const fs::path own = recoveryFileOf(ownFolder(h));
     const std::string ownFile = fromFileSystemPath(own);
@@ -520,7 +534,8 @@ std::vector<std::string> KeptRecoveryFiles()
 {
     std::vector<std::string> files;
     for (const EndedRun& run : hold().kept)
-        if (holdsRecoveryFile(run.folder)) files.push_back(fromFileSystemPath(recoveryFileOf(run.folder)));
+        if (const fs::path file = NewestRecoveryFileIn(run.folder); !file.empty())
+            files.push_back(fromFileSystemPath(file));
     return files;
 }
 
@@ -537,6 +552,7 @@ std::string LeftRecoveryFileProject(const std::string& file)
 
 void NoteRecoveryFileProject(const std::string& project)
 {
+    const std::lock_guard guard(ownMarkMutex());
     if (FileLock* own = ownLock(hold())) own->mark(project);
 }
 
@@ -566,6 +582,7 @@ void LeaveTempFolder()
         std::error_code ignored;
         fs::remove_all(h.privateFolder, ignored);
     }
+    const std::lock_guard guard(ownMarkMutex());
     h.privateFolder.clear();
     h.privateLock.reset();
     h.sharedLock.reset();

@@ -12,6 +12,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/service_calls.h"
+#include "app/files/temp_files.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_documents.h"
 #include "app/project/project_commands.h"
@@ -141,7 +142,8 @@ void insertTransformerSymbols()
 
 bool isAutoSaveFile(const std::string& path)
 {
-    return rw::codepage::equalsNoCase(SplitPath(path).file, kAutoSaveFileName);
+    const std::string name = SplitPath(path).file;
+    return rw::codepage::equalsNoCase(name, kAutoSaveFileName) || IsRecoveryCopyName(name);
 }
 
 // Step 15: the auto-save file stays unnamed; any other file names the project.
@@ -355,6 +357,7 @@ bool fileHoldsLegendPictures(float version) { return version > kLastVersionWitho
 
 void LoadDiagramLegendPictures(float version)
 {
+    ForgetPictureFiles();
     if (!fileHoldsLegendPictures(version)) return;
     for (int32_t n = kFirstPictureSlot; n <= kLastPictureSlot; ++n)
         if (GETTOTALLEGENDBITMAPOBJECTPTR(n) != 0)
@@ -434,7 +437,10 @@ void OpenDiagram(const std::string& path) { LoadDiagramFile(path); }
 
 void LoadLegendBitmapObject(const std::string& path, int32_t n)
 {
-    StoreLegendBitmapObject(QImage(toQtPath(path)), n);
+    std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path);
+    if (!bytes) return;
+    StoreLegendBitmapObject(QImage::fromData(bytes->data(), static_cast<int>(bytes->size())), n);
+    KeepPictureFileBytes(path, std::move(*bytes));
 }
 
 void StoreLegendBitmapObject(const QImage& picture, int32_t n)

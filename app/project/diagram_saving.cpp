@@ -10,11 +10,13 @@
 #include "app/display/diagram_surfaces.h"
 #include "app/display/main_view_state.h"
 #include "app/editing/in_place_text.h"
+#include "app/editing/new_diagram.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/service_calls.h"
 #include "app/project/diagram_loading.h"
+#include "app/project/legend_codec.h"
 #include "app/project/project_documents.h"
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
@@ -369,15 +371,32 @@ std::string writeAutoSaveFile(bool reportFailure, const std::function<std::strin
 
 std::string writeAutoSaveFileFromTheDiagram() { return writeProjectFile(autoSaveFilePath()); }
 
-// The recovery file as the user has the diagram (`DiagramImageAsTheUserHasIt`),
-// put in place by a rename where the background copy on disk holds it
-// already. Without the memory for the held copy the file is still written,
-// from the diagram itself.
-std::string writeRecoveryCopy()
+// The recovery file as the user has the diagram (`DiagramImageAsTheUserHasIt`):
+// nothing to write where this run's recovery copy on disk holds it already.
+// Without the memory for the held copy the file is still written, from the
+// diagram itself. Answers "" when the recovery file holds the diagram, else
+// why not; `written` tells whether the auto-save file was written.
+std::string writeRecoveryImage(bool& written)
 {
-    if (const std::optional<std::vector<uint8_t>> image = DiagramImageAsTheUserHasIt())
-        return writeAutoSaveFile(false, [&] { return PlaceRecoveryImage(*image, autoSaveFilePath()); });
-    return writeAutoSaveFile(false, writeAutoSaveFileFromTheDiagram);
+    const std::optional<std::vector<uint8_t>> image = DiagramImageAsTheUserHasIt();
+    written = !image || !RecoveryCopyHolds(&*image);
+    if (!written) return "";
+    if (!image) return writeAutoSaveFile(false, writeAutoSaveFileFromTheDiagram);
+    return writeAutoSaveFile(false, [&] {
+        std::string reason;
+        rw::writeFileReplacing(toFileSystemPath(autoSaveFilePath()), *image, &reason, rw::FileFlush::BeforeRename);
+        return reason;
+    });
+}
+
+// The legend pictures whose files' bytes this run knows, handed to the next
+// save from memory: the image reads no picture file on the interface thread.
+void giveKnownLegendPictures()
+{
+    for (int32_t n = 1; n <= kLegendPictureSlots; ++n)
+        if (const std::vector<uint8_t>* bytes =
+                KeptPictureFileBytes(JoinPath(appFolders().temporary, GetBitmapTempFileName(n))))
+            GIVENEXTSAVEPICTURE(n, bytes->data(), static_cast<int64_t>(bytes->size()));
 }
 
 } // namespace
@@ -386,6 +405,7 @@ std::optional<std::vector<uint8_t>> DiagramImageAsTheUserHasIt()
 {
     if (HOLDDIAGRAMTABLES() == 0) return std::nullopt;
     StoreOpenEditsForCopy();
+    giveKnownLegendPictures();
     MARKNEXTSAVEINMEMORY();
     const std::string failure = writeProjectFile("");
     PUTBACKDIAGRAMTABLES();
@@ -408,7 +428,11 @@ bool WriteRecoveryFile()
     // Some engine edits mark only the diagram's own flag: either counts here.
     const bool changed = GETAUTOSAVEDIAGRAMMODIFIEDFLAG() != 0 || ACCESSDIAGRAMMODIFIEDFLAG(2) != 0;
     if (autoSaveStatus().InProgress || !changed) return true;
-    if (writeRecoveryCopy().empty()) return true;
+    bool written = false;
+    if (writeRecoveryImage(written).empty()) {
+        if (written) NoteOwnRecoveryFileProject();
+        return true;
+    }
     // Nothing is shown while the program ends; should it go on (the close
     // cancelled), the next auto-save tries again.
     SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
@@ -472,7 +496,8 @@ void StartAutoSaveTimer()
         NoteRecoveryCopyDue();
         WakeAutoSave();
     });
-    StartRecoveryCopies();
+    StartRecoveryCopies({[] { return !autoSaveStatus().InProgress; }, DiagramImageAsTheUserHasIt,
+                         [] { return rw::le::trim(projectFile().name); }});
     auto& timer = autoSaveTimer();
     timer = std::make_unique<QTimer>();
     timer->setSingleShot(true);

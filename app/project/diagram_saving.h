@@ -67,12 +67,13 @@ void AutoSaveDiagram();
 // auto-save setting, the delay and the power switch: what a request from
 // outside to end the program does first, so the next start offers the
 // recovery as after a crash (a program in a private temporary folder
-// writes it there). The diagram is taken as the user has it
-// (`DiagramImageAsTheUserHasIt`); when the background recovery copy on disk
-// holds those bytes, a rename puts it in place. Nothing is written while an
-// auto-save is being written, or when the diagram is unchanged (neither
-// modified flag set). False when the write failed (nothing is shown; the
-// auto-save modified flag stays set).
+// writes it there), its project noted for that offer. The diagram is taken
+// as the user has it (`DiagramImageAsTheUserHasIt`); when this run's
+// background recovery copy on disk holds those bytes, nothing is written:
+// the next start offers the copy. Nothing is written while an auto-save is
+// being written, or when the diagram is unchanged (neither modified flag
+// set). False when the write failed (nothing is shown; the auto-save
+// modified flag stays set).
 bool WriteRecoveryFile();
 
 // The diagram's file as the user has the diagram, in memory: inside

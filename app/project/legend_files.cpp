@@ -5,6 +5,7 @@
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
+#include "app/files/temp_files.h"
 #include "app/project/diagram_loading.h"
 #include "app/tables/global_values.h"
 #include "app/text/text_utils.h"
@@ -168,6 +169,7 @@ void LoadLegendPictures(int32_t& errorNumber, std::FILE* legendFile, int64_t byt
 {
     path = slotFilePath(n);
     DeleteFiles(path);
+    ForgetPictureFile(path);
     int32_t error = 0;
     {
         FileHandle target = createNewFile(path);
@@ -253,13 +255,12 @@ int32_t SaveDiagramBitmapObjects()
         buffer.open(QIODevice::WriteOnly);
         const std::string path = slotFilePath(n);
         DeleteFiles(path);
+        ForgetPictureFile(path);
+        if (!picture->save(&buffer, "BMP")) return -1;
+        std::vector<uint8_t> bytes(bitmapFile.begin(), bitmapFile.end());
         // The slot files are the program's own temporary copies: no flush.
-        if (!picture->save(&buffer, "BMP") ||
-            !rw::writeFileReplacing(toFileSystemPath(path),
-                                    {reinterpret_cast<const uint8_t*>(bitmapFile.constData()),
-                                     static_cast<size_t>(bitmapFile.size())},
-                                    nullptr, rw::FileFlush::Deferred))
-            return -1;
+        if (!rw::writeFileReplacing(toFileSystemPath(path), bytes, nullptr, rw::FileFlush::Deferred)) return -1;
+        KeepPictureFileBytes(path, std::move(bytes));
     }
     return 0;
 }

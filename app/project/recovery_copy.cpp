@@ -2,7 +2,8 @@
 
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
-#include "app/project/diagram_saving.h"
+#include "app/files/temp_files.h"
+#include "app/files/temp_folder_lock.h"
 #include "engine/rw16.h"
 #include "shared/content_digest.h"
 #include "shared/file_replace.h"
@@ -24,10 +25,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What a copy holds: the diagram's bytes and the edits made until it was
+// taken.
+struct CopyContent {
+    rw::ContentDigest digest;
+    uint64_t edits = 0;
+};
+
 struct RecoveryCopyJob {
     std::vector<uint8_t> bytes;
-    rw::ContentDigest digest;
+    CopyContent content;
     fs::path file;
+    std::string project;
 };
 
 // Writes the copies it is handed, the newest only, one at a time, on a
@@ -58,21 +67,16 @@ public:
         changed_.notify_all();
     }
 
-    // Whether `file` holds the bytes of `digest` with no write under way,
-    // so that it may be renamed: a copy waiting to start is dropped, and a
-    // write of these very bytes is waited for.
-    bool holdsAtRest(const rw::ContentDigest& digest, const fs::path& file)
+    // Whether the copy on disk, with no write under way, holds what
+    // `matches` asks: a copy waiting to start that would not is dropped, one
+    // that would is written first, and a write under way is finished (its
+    // copy must not follow a recovery file written meanwhile).
+    template <class Matches> bool holdsAtRest(Matches matches)
     {
         std::unique_lock lock(mutex_);
-        next_.reset();
-        changed_.wait(lock, [&] { return !writing_ || writingDigest_ != digest; });
-        return !writing_ && onDisk_ && *onDisk_ == digest && onDiskFile_ == file;
-    }
-    // The copy on disk was moved away.
-    void forget()
-    {
-        const std::lock_guard lock(mutex_);
-        onDisk_.reset();
+        if (next_ && !matches(next_->content)) next_.reset();
+        changed_.wait(lock, [&] { return !writing_ && !next_; });
+        return onDisk_ && matches(*onDisk_);
     }
     bool atRest()
     {
@@ -97,16 +101,15 @@ private:
                 job = std::move(*next_);
                 next_.reset();
                 writing_ = true;
-                writingDigest_ = job.digest;
             }
             std::string reason;
             const bool written = rw::writeFileReplacing(job.file, job.bytes, &reason, rw::FileFlush::BeforeRename);
+            if (written) NoteRecoveryFileProject(job.project);
             {
                 const std::lock_guard lock(mutex_);
                 writing_ = false;
                 if (written) {
-                    onDisk_ = job.digest;
-                    onDiskFile_ = job.file;
+                    onDisk_ = job.content;
                     ++written_;
                 }
             }
@@ -118,9 +121,7 @@ private:
     std::condition_variable changed_;
     std::optional<RecoveryCopyJob> next_;
     bool writing_ = false;
-    rw::ContentDigest writingDigest_;
-    std::optional<rw::ContentDigest> onDisk_;
-    fs::path onDiskFile_;
+    std::optional<CopyContent> onDisk_;
     int written_ = 0;
     bool stopping_ = false;
     std::thread thread_; // last: started once the rest is ready
@@ -129,8 +130,10 @@ private:
 struct RecoveryCopyState {
     rw::ProgramOwned<RecoveryCopyWorker> worker;
     rw::ProgramOwned<QTimer> timer;
+    RecoveryCopySource source;
     QElapsedTimer firstDue;
     bool due = false;
+    uint64_t edits = 0; // edits noted in this run
 };
 
 RecoveryCopyState& recoveryCopyState()
@@ -139,17 +142,16 @@ RecoveryCopyState& recoveryCopyState()
     return state;
 }
 
-fs::path recoveryCopyFile() { return toFileSystemPath(JoinPath(appFolders().temporary, kRecoveryCopyName)); }
-
 bool circuitOff() { return GETGLBPOWERSWITCH() == 0; }
 
 bool diagramUnsaved() { return GETAUTOSAVEDIAGRAMMODIFIEDFLAG() != 0 || ACCESSDIAGRAMMODIFIEDFLAG(2) != 0; }
 
 } // namespace
 
-void StartRecoveryCopies()
+void StartRecoveryCopies(RecoveryCopySource source)
 {
     RecoveryCopyState& s = recoveryCopyState();
+    s.source = std::move(source);
     s.worker = std::make_unique<RecoveryCopyWorker>();
     s.timer = std::make_unique<QTimer>();
     s.timer->setSingleShot(true);
@@ -168,6 +170,7 @@ void StopRecoveryCopies()
 void NoteRecoveryCopyDue()
 {
     RecoveryCopyState& s = recoveryCopyState();
+    ++s.edits;
     if (!s.due) s.firstDue.start();
     s.due = true;
 }
@@ -184,32 +187,28 @@ void WakeRecoveryCopy()
 void TakeRecoveryCopy()
 {
     RecoveryCopyState& s = recoveryCopyState();
-    // Held back while the circuit runs or an auto-save writes: their ends
-    // wake the copy again.
-    if (!s.worker || !s.due || !circuitOff() || autoSaveStatus().InProgress) return;
+    // Held back while the circuit runs or the source declines (an auto-save
+    // being written): their ends wake the copy again.
+    if (!s.worker || !s.due || !circuitOff() || (s.source.mayTake && !s.source.mayTake())) return;
     s.due = false;
-    if (!diagramUnsaved()) return;
-    std::optional<std::vector<uint8_t>> image = DiagramImageAsTheUserHasIt();
+    if (!diagramUnsaved() || !s.source.image) return;
+    std::optional<std::vector<uint8_t>> image = s.source.image();
     if (!image) return;
-    const rw::ContentDigest digest = rw::contentDigestOf(*image);
-    s.worker->hand({std::move(*image), digest, recoveryCopyFile()});
+    const CopyContent content{rw::contentDigestOf(*image), s.edits};
+    const std::string project = s.source.project ? s.source.project() : std::string();
+    s.worker->hand({std::move(*image), content, toFileSystemPath(RecoveryCopyPath()), project});
 }
 
-std::string PlaceRecoveryImage(const std::vector<uint8_t>& image, const std::string& target)
+bool RecoveryCopyHolds(const std::vector<uint8_t>* image)
 {
-    const fs::path file = toFileSystemPath(target);
-    if (RecoveryCopyWorker* worker = recoveryCopyState().worker.get()) {
-        const fs::path copy = recoveryCopyFile();
-        if (worker->holdsAtRest(rw::contentDigestOf(image), copy)) {
-            std::error_code failure;
-            fs::rename(copy, file, failure);
-            worker->forget();
-            if (!failure) return "";
-        }
+    RecoveryCopyState& s = recoveryCopyState();
+    RecoveryCopyWorker* worker = s.worker.get();
+    if (!worker) return false;
+    if (image) {
+        const rw::ContentDigest digest = rw::contentDigestOf(*image);
+        return worker->holdsAtRest([&](const CopyContent& c) { return c.digest == digest; });
     }
-    std::string reason;
-    rw::writeFileReplacing(file, image, &reason, rw::FileFlush::BeforeRename);
-    return reason;
+    return worker->holdsAtRest([&](const CopyContent& c) { return c.edits == s.edits; });
 }
 
 bool RecoveryCopyWritten()
@@ -223,5 +222,7 @@ int RecoveryCopiesWritten()
     const RecoveryCopyState& s = recoveryCopyState();
     return s.worker ? s.worker->written() : 0;
 }
+
+std::string RecoveryCopyPath() { return JoinPath(appFolders().temporary, OwnRecoveryCopyName()); }
 
 } // namespace relaywright

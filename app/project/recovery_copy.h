@@ -1,48 +1,65 @@
 #pragma once
 // The background recovery copy. A moment after an edit the diagram as the
 // user has it is taken in memory on the interface thread and a worker thread
-// writes it beside the auto-save file (`kRecoveryCopyName`, whole and
-// flushed before it replaces the previous copy). A request to end the
-// program then finds its recovery file mostly written: when the copy on disk
-// holds the diagram as it is, one rename puts it in the auto-save file's
-// place. The auto-save file, its delay and the File menu's command are not
-// touched by the copy; a normal end deletes it with the other "*.tmp" files.
+// writes it beside the auto-save file, under a name of this run's own
+// (`OwnRecoveryCopyName`, whole and flushed before it replaces the previous
+// copy). The copy is a recovery file as the auto-save file is: a start
+// after a crash, a kill or a cut-off logout offers the newest of the two a
+// run left (temp_folder_lock.h). A request to end the program then has
+// nothing to write when the copy holds the diagram as it is. The auto-save
+// file, its delay and the File menu's command are not touched by the copy; a
+// normal end deletes it with the other "*.tmp" files.
+//
+// The copy knows nothing of the save: what it writes comes from the source
+// the auto-save hands it at its start.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace relaywright {
 
-inline constexpr const char* kRecoveryCopyName = "recovery_copy.tmp";
 // How long the diagram must rest after an edit before it is copied, and how
 // long a stream of edits may put the copy off at most.
 inline constexpr int kRecoveryCopyRestMs = 1000;
 inline constexpr int kRecoveryCopyLongestWaitMs = 3000;
 
+struct RecoveryCopySource {
+    // Whether a copy may be taken now (beside the circuit being off).
+    std::function<bool()> mayTake;
+    // The diagram's file as the user has it; nothing when it could not be had.
+    std::function<std::optional<std::vector<uint8_t>>()> image;
+    // The project the diagram is, noted for the next start's question.
+    std::function<std::string()> project;
+};
+
 // The worker and the copy's timer, for the time the program runs (started
 // with the auto-save timer, stopped at the unload: a write under way is
 // waited for).
-void StartRecoveryCopies();
+void StartRecoveryCopies(RecoveryCopySource source);
 void StopRecoveryCopies();
 // An edit: a copy is due once the diagram rests.
 void NoteRecoveryCopyDue();
 // Arms the copy's timer when a copy is due (the power switch or a save may
 // have held it back).
 void WakeRecoveryCopy();
-// Takes the copy now when one is due and can be taken (the circuit off, no
-// auto-save being written): what the timer does.
+// Takes the copy now when one is due and can be taken (the circuit off, the
+// source willing): what the timer does.
 void TakeRecoveryCopy();
 
-// Puts `image` (the diagram's file as it is now) at `target`: by a rename of
-// the copy on disk when that holds these bytes (a write of them under way is
-// waited for), else written whole beside `target` and renamed over it.
-// Answers "" when done, else why not.
-std::string PlaceRecoveryImage(const std::vector<uint8_t>& image, const std::string& target);
+// Whether this run's copy on disk holds `image` (the diagram's file as it is
+// now), or, without one, every edit made so far: what a circuit running
+// since the copy was taken (its run changes the file's bytes, not the
+// user's diagram) is judged by. A write that would make it so is waited
+// for, and so is any write under way; a copy waiting to start is dropped.
+bool RecoveryCopyHolds(const std::vector<uint8_t>* image);
 
 // For tests: whether the worker has written the last copy taken (none
-// pending, none under way), and how many copies it has written.
+// pending, none under way), how many copies it has written, and where.
 bool RecoveryCopyWritten();
 int RecoveryCopiesWritten();
+std::string RecoveryCopyPath();
 
 } // namespace relaywright

@@ -42,12 +42,19 @@ namespace fs = std::filesystem;
 // How soon a close put off by an auto-save asks again.
 constexpr int kCloseRetryMilliseconds = 50;
 
-bool hasTmpExtension(const fs::path& path)
+bool hasTmpExtension(std::string name)
 {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
+    std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".tmp";
+    return name.ends_with(".tmp");
+}
+
+// Another run's recovery copy is no temporary of this run's: it stays for
+// the offer of a later start.
+bool isThisRunsTemporary(const std::string& name)
+{
+    if (IsRecoveryCopyName(name)) return name == OwnRecoveryCopyName();
+    return hasTmpExtension(name) || IsExportBitmapFileName(name);
 }
 
 bool& closeUnderWay()
@@ -92,22 +99,19 @@ private:
     QPointer<QWidget> window_;
 };
 
-// The recovery file written now, its project noted for the next start.
-void writeRecoveryFileNoted()
-{
-    WriteRecoveryFile();
-    NoteOwnRecoveryFileProject();
-}
-
 // At a request to end: the recovery file before anything that touches the
-// disk or lets events run. A running circuit is switched off in the engine
-// alone for the write; its state is then given back, so the close that
-// follows switches it off as the user's press would (logs, windows).
+// disk or lets events run. A running circuit changes the file's bytes but
+// not the user's diagram: when no edit came since the recovery copy on disk
+// was taken, that copy is the recovery file. Else the circuit is switched
+// off in the engine alone for the write; its state is then given back, so
+// the close that follows switches it off as the user's press would (logs,
+// windows).
 void writeRecoveryFileFirst()
 {
     const int32_t power = GETGLBPOWERSWITCH();
+    if ((power == kPowerOn || power == kPowerTripped) && RecoveryCopyHolds(nullptr)) return;
     SwitchOffInEngineOnly();
-    writeRecoveryFileNoted();
+    WriteRecoveryFile();
     SETGLBPOWERSWITCH(power);
 }
 
@@ -148,8 +152,7 @@ TerminationStep AnswerTerminationRequest(bool programRunning, bool firstRequest)
 void AnswerDisplayLoss(bool programRunning)
 {
     if (programRunning) {
-        SwitchOffInEngineOnly();
-        writeRecoveryFileNoted();
+        writeRecoveryFileFirst();
         saveSessionSettings();
     }
     LeaveTempFolder();
@@ -159,14 +162,17 @@ void InstallShutDown(QWidget& window) { window.installEventFilter(new ShutDownWa
 
 void MainWindowUnload()
 {
-    // Whatever the unload writes to a settings file reaches it in one write.
-    const IniBatch oneWriteAFile;
     programState().MainWindowTracking = false;
     ResetPasteStatusCheck();
     if (const auto& hide = diagramLoadWindowSteps().hideFindPanel) hide();
     // Any loop still polling ESC (GETESCKEY) stops; no key event is sent.
     user::SetEscapeCancelRequest(true);
-    saveSessionSettings();
+    {
+        // Each settings file reaches the disk in one write, and before
+        // anything else the end does there.
+        const IniBatch oneWriteAFile;
+        saveSessionSettings();
+    }
     // No copy is written into the folder once its files are deleted.
     StopRecoveryCopies();
     DeleteTempFiles(appFolders().temporary);
@@ -181,8 +187,7 @@ void DeleteTempFiles(const std::string& folder)
         fs::remove(toFileSystemPath(JoinPath(folder, name)), ignored);
     for (fs::directory_iterator it(toFileSystemPath(folder), ignored), end; !ignored && it != end; it.increment(ignored)) {
         std::error_code notFile;
-        if (it->is_regular_file(notFile) &&
-            (hasTmpExtension(it->path()) || IsExportBitmapFileName(it->path().filename().string())))
+        if (it->is_regular_file(notFile) && isThisRunsTemporary(it->path().filename().string()))
             fs::remove(it->path(), notFile);
     }
     DeleteUnusedTempFiles(folder, "pdf");

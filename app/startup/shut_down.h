@@ -52,7 +52,8 @@ void InstallShutDown(QWidget& window);
 
 // After the main window closed: stops recording its placement, raises the
 // ESC cancel request (GETESCKEY reads ESC held from then on, without a key
-// event), writes the settings when the start-up completed, stops the
+// event), writes the settings when the start-up completed (first, in one
+// write a file), stops the
 // background recovery copy (a write under way is finished) and deletes the
 // temporary files.
 void MainWindowUnload();
@@ -60,7 +61,8 @@ void MainWindowUnload();
 // Deletes the program's temporary files in `folder`: the undo and redo
 // snapshots, the auto-save file, every "*.tmp", the export's legend pictures
 // ("_temp_export_bitmap_<n>.bmp") and the "pdf" and "rwb" placeholders never
-// written. A written "pdf" or "rwb" file stays.
+// written. A written "pdf" or "rwb" file stays, and so does another run's
+// recovery copy (for a later start's offer).
 void DeleteTempFiles(const std::string& folder);
 
 } // namespace relaywright

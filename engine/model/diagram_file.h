@@ -33,6 +33,10 @@ using DiagramDocumentPaths = std::array<std::string, kDiagramDocuments>;
 // Documents handed over in memory (their stored form): each one given is
 // stored from these bytes, and its path is not looked at.
 using DiagramDocumentBytes = std::array<std::optional<std::span<const uint8_t>>, kDiagramDocuments>;
+// Legend pictures handed over in memory, slot n at index n - 1 (the bytes of
+// its picture file): each one given is stored from these bytes, and its
+// slot's file is not looked at.
+using DiagramPictureBytes = std::array<std::optional<std::span<const uint8_t>>, 9>;
 
 // Writes the diagram to `path`, replacing a file there only once the whole
 // file is written. Codes -1..-4: a named temporary document is missing
@@ -45,7 +49,7 @@ using DiagramDocumentBytes = std::array<std::optional<std::span<const uint8_t>>,
 enum class DiagramCopy { UserFile, Scratch, InMemory };
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
                               std::string_view exportName, DiagramCopy copy = DiagramCopy::UserFile,
-                              const DiagramDocumentBytes& given = {});
+                              const DiagramDocumentBytes& given = {}, const DiagramPictureBytes& pictures = {});
 
 // The digest of the bytes of the diagram file loadDiagram last read or
 // saveDiagram last wrote to a user's file (a scratch copy leaves it), taken

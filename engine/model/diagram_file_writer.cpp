@@ -340,19 +340,28 @@ int32_t appendFile(ImageWriter& image, const std::string& path, int64_t& length)
     return 0;
 }
 
-int32_t writeLegendPictures(ImageWriter& image)
+// A slot whose picture file is missing is stored with length 0.
+bool pictureFileExists(const std::string& path)
 {
+    std::error_code ignored;
+    return std::filesystem::exists(rw::fileSystemPath(path), ignored);
+}
+
+int32_t writeLegendPictures(ImageWriter& image, const DiagramPictureBytes& given)
+{
+    static_assert(std::tuple_size_v<DiagramPictureBytes> == kLegendPictureSlots);
     const size_t tableAt = image.position();
     image.out.fill(0, 8 * kLegendPictureSlots);
     for (int32_t slot = 1; slot <= kLegendPictureSlots; ++slot) {
         if (GETTOTALLEGENDBITMAPOBJECTPTR(slot) <= 0) continue;
         image.patchI32(tableAt + 8 * (slot - 1), image.storedPosition());
-        const std::string path = legendPictureFile(slot);
-        std::error_code ignored;
         int64_t length = 0;
-        // A slot whose picture file is missing is stored with length 0.
-        if (std::filesystem::exists(rw::fileSystemPath(path), ignored))
+        if (const auto& bytes = given[static_cast<size_t>(slot - 1)]) {
+            image.out.bytes(*bytes);
+            length = static_cast<int64_t>(bytes->size());
+        } else if (const std::string path = legendPictureFile(slot); pictureFileExists(path)) {
             if (const int32_t error = appendFile(image, path, length)) return error;
+        }
         image.patchI32(tableAt + 8 * (slot - 1) + 4, static_cast<int32_t>(length));
     }
     return 0;
@@ -399,7 +408,7 @@ void writeJumperClips(ImageWriter& image)
 
 int32_t writeVariablePart(ImageWriter& image, const CountBlock& counts, DiagramExtent size,
                           const DiagramDocumentPaths& documents, const DiagramDocumentBytes& given,
-                          std::string_view exportName)
+                          const DiagramPictureBytes& pictures, std::string_view exportName)
 {
     Writer& out = image.out;
     image.records(powerPoints(), 1, count(counts, kPowerPointsWord));
@@ -426,7 +435,7 @@ int32_t writeVariablePart(ImageWriter& image, const CountBlock& counts, DiagramE
     image.texts(legendTexts(), count(counts, kLegendTextsWord));
     image.texts(legendFontNames(), count(counts, kLegendFontNamesWord));
     if (count(counts, kLegendPictureReferencesWord) != 0)
-        if (const int32_t error = writeLegendPictures(image)) return error;
+        if (const int32_t error = writeLegendPictures(image, pictures)) return error;
 
     const int32_t pictureObjects = count(counts, kMultiCellObjectsWord);
     image.records(multiCellSymbols(), 1, count(counts, kMultiCellSymbolsWord));
@@ -489,7 +498,8 @@ bool writeDiagramImage(const std::filesystem::path& target, std::span<const uint
 } // namespace
 
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
-                              std::string_view exportName, DiagramCopy copy, const DiagramDocumentBytes& given)
+                              std::string_view exportName, DiagramCopy copy, const DiagramDocumentBytes& given,
+                              const DiagramPictureBytes& pictures)
 {
     if (DiagramFileResult missing = checkDocumentsExist(documents, given); missing.failed()) return missing;
     tidyBeforeSave();
@@ -502,7 +512,7 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
     const CountBlock counts = buildCountBlock(image);
     image.out.reserve(expectedImageBytes(counts, size, documents, given));
     writeFixedPart(image, counts, size);
-    if (const int32_t error = writeVariablePart(image, counts, size, documents, given, exportName))
+    if (const int32_t error = writeVariablePart(image, counts, size, documents, given, pictures, exportName))
         return fileError(error);
     if (image.out.size() > kMostDiagramFileBytes)
         image.refuse("The diagram with its documents and pictures is larger than a diagram file can store.");
@@ -532,8 +542,10 @@ namespace {
 // Set by MARKNEXTSAVEASSCRATCH or MARKNEXTSAVEINMEMORY, taken by the next
 // SAVEDIAGRAM.
 DiagramCopy nextSaveCopy = DiagramCopy::UserFile;
-// Set by GIVENEXTSAVEDOCUMENT, taken by the next SAVEDIAGRAM.
+// Set by GIVENEXTSAVEDOCUMENT and GIVENEXTSAVEPICTURE, taken by the next
+// SAVEDIAGRAM.
 DiagramDocumentBytes nextSaveDocuments;
+DiagramPictureBytes nextSavePictures;
 rw::ContentDigest diagramFileDigest;
 
 DiagramCopy takeSaveCopy() { return std::exchange(nextSaveCopy, DiagramCopy::UserFile); }
@@ -568,6 +580,12 @@ void GIVENEXTSAVEDOCUMENT(int32_t document, const uint8_t* bytes, int64_t length
         std::span<const uint8_t>(bytes, static_cast<size_t>(length));
 }
 
+void GIVENEXTSAVEPICTURE(int32_t slot, const uint8_t* bytes, int64_t length)
+{
+    if (slot < 1 || slot > rw16::kLegendPictureSlots || length < 0 || (!bytes && length != 0)) return;
+    rw16::nextSavePictures[static_cast<size_t>(slot - 1)] = std::span<const uint8_t>(bytes, static_cast<size_t>(length));
+}
+
 void GETDIAGRAMFILEDIGEST(uint64_t& low, uint64_t& high)
 {
     const rw::ContentDigest digest = rw16::lastDiagramFileDigest();
@@ -584,11 +602,12 @@ void SAVEDIAGRAM(const char* path, const char* mainDocument, const char* labelsD
     using rw16::callerText;
     const rw16::DiagramCopy copy = rw16::takeSaveCopy();
     const rw16::DiagramDocumentBytes given = std::exchange(rw16::nextSaveDocuments, {});
+    const rw16::DiagramPictureBytes pictures = std::exchange(rw16::nextSavePictures, {});
     const rw16::DiagramFileResult result =
         rw16::saveDiagram(callerText(path),
                           {callerText(mainDocument), callerText(labelsDocument), callerText(workbookDocument),
                            callerText(notesDocument)},
-                          callerText(exportName), copy, given);
+                          callerText(exportName), copy, given, pictures);
     if (!result.failed()) return;
     errorCode = result.code;
     rw16::fillCallerBuffer(errorText, result.text);

@@ -250,6 +250,53 @@ TEST(TempFolderLock, FilesDeclinedByARunThatDidNotEndAreOfferedAgainWithTheirPro
     fs::remove_all(shared);
 }
 
+// A run's background recovery copy is a recovery file: of the files a run
+// left in its folder the newest is offered (the copy or the auto-save file),
+// once, and answered for it becomes the folder's only one, under the
+// auto-save file's name; a folder holding only a copy is kept for the offer.
+TEST(TempFolderLock, TheNewestRecoveryFileARunLeftIsOfferedTheBackgroundCopyIncluded)
+{
+    const fs::path shared = freshFolder("temp_folder_lock_copies");
+    const auto writtenAgo = [](const fs::path& file, const char* text, int minutes) {
+        writeText(file, text);
+        fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::minutes(minutes));
+    };
+    writtenAgo(shared / kAutoSaveFileName, "the owner's auto-save", 10);
+    writtenAgo(shared / "recovery_copy_00000000000000aa.tmp", "the owner's copy", 1);
+    writeText(shared / "recovery_copy_00000000000000aa.tmp.~rw1", "a copy cut off");
+    const fs::path copyOnly = endedRun(shared, "Instance-copy", nullptr);
+    writtenAgo(copyOnly / "recovery_copy_00000000000000bb.tmp", "a second run's copy", 3);
+    const fs::path older = endedRun(shared, "Instance-older", "a third run's auto-save", 2);
+    writtenAgo(older / "recovery_copy_00000000000000cc.tmp", "a third run's older copy", 20);
+    RemoveEndedInstanceFolders(shared.string());
+    ASSERT_TRUE(fs::exists(copyOnly)) << "a folder with a copy holds a recovery file";
+
+    ASSERT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    const std::vector<std::string> files = TakeLeftRecoveryFiles();
+    EXPECT_EQ(files, (std::vector<std::string>{(shared / "recovery_copy_00000000000000aa.tmp").string(),
+                                               (older / kAutoSaveFileName).string(),
+                                               (copyOnly / "recovery_copy_00000000000000bb.tmp").string()}));
+    // The owner's copy declined, the third run's file accepted; the second
+    // run's copy not asked.
+    const std::string recovery = FinishRecoveryOffer({files[0], files[1]}, files[1]);
+    EXPECT_EQ(textInFile(recovery), "a third run's auto-save");
+    const std::vector<std::string> kept = KeptRecoveryFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(fs::path(kept[0]).filename(), kAutoSaveFileName);
+    EXPECT_EQ(textInFile(kept[0]), "the owner's copy");
+    EXPECT_FALSE(fs::exists(shared / "recovery_copy_00000000000000aa.tmp"));
+    EXPECT_EQ(recovery, (shared / kAutoSaveFileName).string()) << "the run's own file now";
+    EXPECT_TRUE(fs::exists(copyOnly / "recovery_copy_00000000000000bb.tmp")) << "kept for a later start";
+    ReleaseTempFolder();
+
+    ASSERT_EQ(ClaimTempFolder(shared.string()), shared.string());
+    EXPECT_EQ(TakeLeftRecoveryFiles(),
+              std::vector<std::string>{(copyOnly / "recovery_copy_00000000000000bb.tmp").string()});
+    FinishRecoveryOffer({}, "");
+    ReleaseTempFolder();
+    fs::remove_all(shared);
+}
+
 // While the run goes on its lock files are touched (the shared folder's and
 // those of the ended runs it keeps), and its end dates them long ago, so a
 // start that can judge them only by their age sees them held, then free.

@@ -18,6 +18,7 @@
 #include "app/settings/program_state.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
+#include "app/startup/shut_down.h"
 #include "app/tables/global_values.h"
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
@@ -639,16 +640,21 @@ TEST_F(DiagramSaving, TheRecoveryFileIsWrittenWhateverTheAutoSaveSetting)
     fs::remove(autoSaveFilePath());
 }
 
-// The background copy: taken after an edit and written aside by the worker,
-// the auto-save file untouched; a recovery write that finds it holding the
-// diagram as it is only renames it into place, one that finds it behind
-// writes the diagram itself. No copy is taken while the circuit runs.
-TEST_F(DiagramSaving, TheRecoveryCopyIsWrittenAsideAndARecoveryWriteRenamesItWhenItIsCurrent)
+// The background copy: taken after an edit and written by the worker under
+// the run's own name, the auto-save file untouched. While it holds the
+// diagram as it is, a recovery write writes nothing (the next start offers
+// the copy); under a running circuit, whose run changes the file's bytes,
+// it holds the diagram while no edit came since it was taken. A copy behind
+// the diagram stays as it was and the auto-save file is written, the newer
+// of the two. No copy is taken while the circuit runs, and a normal end's
+// clean-up deletes this run's copy only.
+TEST_F(DiagramSaving, TheRecoveryCopyIsTheRecoveryFileWhileItHoldsTheDiagram)
 {
-    StartRecoveryCopies();
-    const fs::path copy = folder / "Temp" / kRecoveryCopyName;
+    programSettings().app.AutoSaveEnabled = 0; // no auto-save of its own meanwhile
+    StartAutoSaveTimer();
+    const fs::path temp = folder / "Temp";
+    const fs::path copy = RecoveryCopyPath();
     const auto takeCopy = [] {
-        NoteRecoveryCopyDue();
         TakeRecoveryCopy();
         return event_pump::waitUntil(RecoveryCopyWritten, 30000);
     };
@@ -656,7 +662,8 @@ TEST_F(DiagramSaving, TheRecoveryCopyIsWrittenAsideAndARecoveryWriteRenamesItWhe
     bench::buildLargeDiagram(6, 9);
     SetDiagramModified();
     ASSERT_TRUE(takeCopy());
-    ASSERT_TRUE(fs::exists(copy));
+    ASSERT_EQ(copy.parent_path(), temp);
+    EXPECT_TRUE(IsRecoveryCopyName(copy.filename().string()));
     EXPECT_FALSE(fs::exists(autoSaveFilePath()));
     EXPECT_FALSE(autoSaveStatus().AutoSaveFileFound) << "the File menu does not see the copy";
     EXPECT_NE(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0) << "the auto-save is still due";
@@ -664,32 +671,49 @@ TEST_F(DiagramSaving, TheRecoveryCopyIsWrittenAsideAndARecoveryWriteRenamesItWhe
     const std::vector<uint8_t> copied = readBytes(copy);
     const uint64_t flushes = rw::fileFlushCount();
     EXPECT_TRUE(WriteRecoveryFile());
-    EXPECT_EQ(rw::fileFlushCount(), flushes) << "renamed, not written again";
-    EXPECT_EQ(readBytes(autoSaveFilePath()), copied);
-    EXPECT_FALSE(fs::exists(copy));
-    EXPECT_TRUE(autoSaveStatus().AutoSaveFileFound);
+    EXPECT_EQ(rw::fileFlushCount(), flushes) << "nothing written";
+    EXPECT_FALSE(fs::exists(autoSaveFilePath()));
+    EXPECT_EQ(NewestRecoveryFileIn(temp), copy);
+    EXPECT_EQ(readBytes(copy), copied);
 
-    // Copied, then edited again before the end: the diagram is written.
-    bench::buildLargeDiagram(7, 9);
-    SetDiagramModified();
-    ASSERT_TRUE(takeCopy());
-    const std::vector<uint8_t> behind = readBytes(copy);
-    bench::buildLargeDiagram(8, 9);
-    SetDiagramModified();
-    EXPECT_TRUE(WriteRecoveryFile());
-    EXPECT_EQ(rw::fileFlushCount(), flushes + 2) << "the copy, then the recovery file";
-    EXPECT_EQ(readBytes(copy), behind);
-    DiagramDataRead read;
-    EXPECT_EQ(sizeOfTheAutoSaveFile(read).Rungs, 8);
-
-    EXPECT_EQ(RecoveryCopiesWritten(), 2);
-    SetDiagramModified();
     SETGLBPOWERSWITCH(1);
-    NoteRecoveryCopyDue();
+    EXPECT_TRUE(RecoveryCopyHolds(nullptr)) << "no edit since the copy";
+    SetDiagramModified();
+    EXPECT_FALSE(RecoveryCopyHolds(nullptr)) << "an edit since the copy";
     TakeRecoveryCopy();
     EXPECT_FALSE(RecoveryCopyWritten()) << "still due while the circuit runs";
     SETGLBPOWERSWITCH(0);
-    StopRecoveryCopies();
+    ASSERT_TRUE(takeCopy());
+    EXPECT_TRUE(RecoveryCopyHolds(nullptr));
+
+    EXPECT_EQ(rw::fileFlushCount(), flushes + 1) << "the second copy";
+    EXPECT_EQ(readBytes(copy), copied) << "the same diagram copied again";
+
+    // An edit after the copy, and a recovery write that does not get done
+    // (a kill mid-write, here a folder in the way): the copy, with every
+    // edit before it, is the newest recovery file.
+    bench::buildLargeDiagram(7, 9);
+    SetDiagramModified();
+    fs::create_directories(autoSaveFilePath());
+    EXPECT_FALSE(WriteRecoveryFile());
+    EXPECT_EQ(NewestRecoveryFileIn(temp), copy);
+    fs::remove(autoSaveFilePath());
+
+    bench::buildLargeDiagram(8, 9);
+    SetDiagramModified();
+    EXPECT_TRUE(WriteRecoveryFile());
+    EXPECT_EQ(readBytes(copy), copied);
+    DiagramDataRead read;
+    EXPECT_EQ(sizeOfTheAutoSaveFile(read).Rungs, 8);
+    EXPECT_EQ(NewestRecoveryFileIn(temp), fs::path(autoSaveFilePath()));
+    EXPECT_EQ(RecoveryCopiesWritten(), 2);
+    StopAutoSaveTimer();
+
+    const fs::path anothers = temp / "recovery_copy_0123456789abcdef.tmp";
+    writeText(anothers, "another run's copy");
+    DeleteTempFiles(temp.string());
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists(anothers)) << "left for a later start's offer";
 }
 
 // Another program (or another instance of this one) wrote the project file

@@ -53,8 +53,8 @@ TEST(DisplayLossPowerOn, ARunningCircuitsEditAndTheSessionsSettingsOutliveTheDis
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the program crashed at its end";
     EXPECT_EQ(child.exitCode(), 1) << "not Qt's end after a lost display";
 
-    const fs::path recovery = dataRoot / "Temp/autosave.tmp";
-    ASSERT_TRUE(fs::exists(recovery)) << "no recovery file";
+    const fs::path recovery = NewestRecoveryFileIn(dataRoot / "Temp");
+    ASSERT_FALSE(recovery.empty()) << "no recovery file";
     std::ifstream settings(dataRoot / "Program Files/General.ini");
     const std::string general((std::istreambuf_iterator<char>(settings)), {});
     const size_t section = general.find("[Auto Save]");

@@ -286,8 +286,8 @@ protected:
     // removes the file.
     void expectTheNextStartRecoversTheCut(const EditedPlan& plan)
     {
-        const fs::path recovery = plan.dataRoot / "Temp/autosave.tmp";
-        ASSERT_TRUE(fs::exists(recovery));
+        const fs::path recovery = NewestRecoveryFileIn(plan.dataRoot / "Temp");
+        ASSERT_FALSE(recovery.empty()) << "no recovery file";
         {
             testing::MessageRecorder messages;
             DiagramDataRead read;
@@ -303,7 +303,7 @@ protected:
         ASSERT_TRUE(answer("n", true)) << "the recovered diagram did not count as changed";
         ASSERT_TRUE(waitForEnd(program_));
         EXPECT_EQ(program_.exitCode(), 0);
-        EXPECT_FALSE(fs::exists(recovery)) << "a normal end removes it";
+        EXPECT_TRUE(NewestRecoveryFileIn(plan.dataRoot / "Temp").empty()) << "a normal end removes it";
     }
 
     XSession x_;

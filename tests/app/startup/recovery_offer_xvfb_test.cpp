@@ -279,8 +279,8 @@ TEST_F(LabLogoutUnderX, OnAHomeAt200MsEditsTenSecondsOldOutliveTheLogout)
 
     // Every recovery file left holds its window's cut.
     std::set<int32_t> cutDiagrams;
-    std::vector<fs::path> files = {dataRoot_ / "Temp/autosave.tmp"};
-    for (const fs::path& folder : privateFoldersIn(dataRoot_ / "Temp")) files.push_back(folder / "autosave.tmp");
+    std::vector<fs::path> files = {NewestRecoveryFileIn(dataRoot_ / "Temp")};
+    for (const fs::path& folder : privateFoldersIn(dataRoot_ / "Temp")) files.push_back(NewestRecoveryFileIn(folder));
     for (const fs::path& file : files) {
         testing::MessageRecorder messages;
         DiagramDataRead read;
@@ -333,7 +333,7 @@ TEST_F(LabLogoutUnderX, WithoutLocksTheFirstWindowOwnsTheFolderAndItsEditComesBa
         EXPECT_EQ(privateFoldersIn(temp).size(), run) << "run " << run << " did not own the temporary folder";
         ASSERT_NO_FATAL_FAILURE(cutEverything(0));
         EXPECT_TRUE(logOut(windows_[0])) << "the SIGKILL left the program running";
-        EXPECT_TRUE(fs::exists(temp / "autosave.tmp")) << "run " << run << " left no recovery file";
+        EXPECT_FALSE(NewestRecoveryFileIn(temp).empty()) << "run " << run << " left no recovery file";
     }
     EXPECT_EQ(privateFoldersIn(temp).size(), 2u) << "ended runs' folders piled up";
 

@@ -6,12 +6,15 @@
 #include "app/display/change_rules.h"
 #include "app/display/diagram_modified.h"
 #include "app/project/diagram_saving.h"
+#include "app/project/recovery_copy.h"
 #include "app/project/start_new_diagram.h"
 #include "app/settings/program_state.h"
 #include "app/settings/settings.h"
 #include "app/startup/shut_down.h"
+#include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "platform/user/user.h"
+#include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_test_support.h"
 
@@ -134,6 +137,48 @@ TEST(ShutDown, ATerminationUnderPowerWritesTheRecoveryFileBeforeAnyPowerSwitchSt
     EXPECT_EQ(writtenAtEachStep, std::vector<bool>{true});
 
     resetPowerSwitchServices();
+    autoSaveStatus() = AutoSaveStatus{};
+    SIZELADINDEXARRAY(0, 0);
+    library_test::emptySymbolTables();
+    SIZEPOWERPOINTARRAY(0);
+    std::filesystem::remove_all(t.folder);
+}
+
+// Under a running circuit, whose run changes the file's bytes but not the
+// user's diagram, a termination finds the recovery copy taken before the
+// power came on holding every edit: nothing is written (the copy is the
+// recovery file the next start offers). An edit since, and the recovery
+// file is written as the auto-save writes it.
+TEST(ShutDown, ATerminationUnderPowerWritesNothingWhileTheCopyHoldsEveryEdit)
+{
+    const program_test::TestFolders t = program_test::prepareProgramTest("terminate_powered_copy_");
+    program_test::useFolders(t);
+    programState() = ProgramState{};
+    programSettings() = ProgramSettings{};
+    programSettings().app.AutoSaveEnabled = 0;
+    autoSaveStatus() = AutoSaveStatus{};
+    testing::MessageRecorder messages;
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    StartAutoSaveTimer();
+    SetDiagramModified();
+    TakeRecoveryCopy();
+    ASSERT_TRUE(event_pump::waitUntil(RecoveryCopyWritten, 30000));
+    SETGLBPOWERSWITCH(kPowerOn);
+    SETGLBDISPLAYGRIDLAYERLOCK(GETGLBDISPLAYGRIDLAYERLOCK() == 0 ? 1 : 0); // the run may change the file's bytes
+
+    EXPECT_EQ(AnswerTerminationRequest(true, true), TerminationStep::CloseWindow);
+    EXPECT_FALSE(std::filesystem::exists(autoSaveFilePath()));
+    EXPECT_EQ(NewestRecoveryFileIn(t.folder / "Temp"), std::filesystem::path(RecoveryCopyPath()));
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
+
+    bench::buildLargeDiagram(4, 5);
+    SetDiagramModified();
+    EXPECT_EQ(AnswerTerminationRequest(true, false), TerminationStep::EndAtOnce);
+    EXPECT_TRUE(std::filesystem::exists(autoSaveFilePath()));
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
+
+    StopAutoSaveTimer();
+    SETGLBPOWERSWITCH(kPowerOff);
     autoSaveStatus() = AutoSaveStatus{};
     SIZELADINDEXARRAY(0, 0);
     library_test::emptySymbolTables();

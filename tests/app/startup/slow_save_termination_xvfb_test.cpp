@@ -7,7 +7,8 @@
 //   the diagram saved);
 // - the whole home slow, an unsaved edit: in the recovery file, which the
 //   termination writes first, in a few calls; and for the 500 by 20 diagram
-//   five seconds after the edit, from the background recovery copy.
+//   five seconds after the edit, in the background recovery copy;
+// - a SIGKILL alone, a moment after the edit: in the background copy.
 // Skipped where no Xvfb or no X11 headers exist.
 
 #include "tests/app/startup/program_under_x.h"
@@ -51,7 +52,7 @@ TEST_F(ProgramUnderX, ALogoutDuringASaveToASlowShareKeepsTheEdit)
     ASSERT_TRUE(logOut(program_));
 
     const int saved = symbolCellsIn(plan.file);
-    const int recovered = symbolCellsIn(plan.dataRoot / "Temp/autosave.tmp");
+    const int recovered = symbolCellsIn(NewestRecoveryFileIn(plan.dataRoot / "Temp"));
     EXPECT_TRUE((saved >= 0 && saved < plan.seedSymbols) || (recovered >= 0 && recovered < plan.seedSymbols))
         << "the edit is lost: the file holds " << saved << " symbol cells, the recovery file " << recovered
         << ", the diagram before the cut " << plan.seedSymbols;
@@ -68,15 +69,16 @@ TEST_F(ProgramUnderX, ALogoutOnASlowHomeKeepsTheUnsavedEditInTheRecoveryFile)
 
     ASSERT_TRUE(logOut(program_));
 
-    const int recovered = symbolCellsIn(plan.dataRoot / "Temp/autosave.tmp");
+    const int recovered = symbolCellsIn(NewestRecoveryFileIn(plan.dataRoot / "Temp"));
     EXPECT_GE(recovered, 0) << "no whole recovery file";
     EXPECT_LT(recovered, plan.seedSymbols) << "the recovery file does not hold the edit";
     EXPECT_EQ(symbolCellsIn(plan.file), plan.seedSymbols) << "the project file changed without a save";
 }
 
 // The 500 by 20 diagram on a home at 50 ms a call: the logout five seconds
-// after the edit finds the background copy on disk and only renames it (the
-// whole write alone needs more than the second the logout gives).
+// after the edit finds the background copy on disk holding it and writes
+// nothing (the whole write alone needs more than the second the logout
+// gives).
 TEST_F(ProgramUnderX, ALogoutFiveSecondsAfterAnEditOfALargeDiagramOnASlowHomeKeepsIt)
 {
     if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
@@ -88,7 +90,24 @@ TEST_F(ProgramUnderX, ALogoutFiveSecondsAfterAnEditOfALargeDiagramOnASlowHomeKee
     letTheUserWait(program_, 5000);
     ASSERT_TRUE(logOut(program_));
 
-    EXPECT_EQ(symbolCellsIn(plan.dataRoot / "Temp/autosave.tmp"), 0) << "the recovery file does not hold the cut";
+    EXPECT_EQ(symbolCellsIn(NewestRecoveryFileIn(plan.dataRoot / "Temp")), 0) << "the recovery file does not hold the cut";
+}
+
+// A kill with no warning (a crash, the out-of-memory killer, a SIGKILL
+// alone) a few seconds after an edit: the background recovery copy written
+// a moment after it is a recovery file, and the next start offers it; Yes
+// brings the edit back.
+TEST_F(ProgramUnderX, AKillWithNoWarningSecondsAfterAnEditKeepsItInTheBackgroundCopy)
+{
+    if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
+    const program_test::TestFolders t = program_test::prepareProgramTest("kill_after_edit_x_");
+    const EditedPlan plan = startEditingAPlan(t);
+    ASSERT_TRUE(waitFor(program_, [&] { return !NewestRecoveryFileIn(plan.dataRoot / "Temp").empty(); }))
+        << "no background copy";
+    program_.kill();
+    ASSERT_TRUE(waitForEnd(program_));
+
+    ASSERT_NO_FATAL_FAILURE(expectTheNextStartRecoversTheCut(plan));
 }
 
 } // namespace

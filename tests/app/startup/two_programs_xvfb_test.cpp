@@ -204,9 +204,9 @@ TEST_F(TwoProgramsUnderX, TheSecondAutoSavesAnEditIntoItsOwnFolderAtItsDelay)
     EXPECT_FALSE(fs::exists(temp_ / "autosave.tmp")) << "the unchanged first program auto-saved";
 }
 
-// A session's end with the auto-save off: each program writes its recovery
-// file on SIGTERM, before its close asks to save; the SIGKILL that follows
-// leaves both. The next start offers the first program's and then, once it
+// A session's end with the auto-save off: each program holds its recovery
+// file by the time its close asks to save (its background copy, or what
+// SIGTERM wrote); the SIGKILL that follows leaves both. The next start offers the first program's and then, once it
 // ended normally, the one after offers the second's.
 TEST_F(TwoProgramsUnderX, BothEditsSurviveASessionsEndAndComeBackAtTheNextStarts)
 {
@@ -222,7 +222,9 @@ TEST_F(TwoProgramsUnderX, BothEditsSurviveASessionsEndAndComeBackAtTheNextStarts
     ASSERT_FALSE(fs::exists(*second / "autosave.tmp"));
 
     for (QProcess& program : programs_) program.terminate();
-    EXPECT_TRUE(waitUntil([&] { return fs::exists(temp_ / "autosave.tmp") && fs::exists(*second / "autosave.tmp"); }))
+    // Each holds a recovery file by then: its background copy, or what the
+    // signal wrote.
+    EXPECT_TRUE(waitUntil([&] { return !NewestRecoveryFileIn(temp_).empty() && !NewestRecoveryFileIn(*second).empty(); }))
         << "a recovery file was not written";
     for (QProcess& program : programs_) {
         program.kill();
@@ -246,7 +248,7 @@ TEST_F(TwoProgramsUnderX, BothEditsSurviveASessionsEndAndComeBackAtTheNextStarts
         next.stop();
     }
     EXPECT_FALSE(fs::exists(*second)) << "the second program's folder stays after its recovery was offered";
-    EXPECT_FALSE(fs::exists(temp_ / "autosave.tmp"));
+    EXPECT_TRUE(NewestRecoveryFileIn(temp_).empty());
 }
 
 } // namespace
