@@ -1,5 +1,5 @@
 // The order of a close's calls on the disk: the whole program started in a
-// fresh home and closed as main() closes it writes the settings files
+// fresh home and unloaded as main() unloads it writes the settings files
 // before it deletes anything in its temporary folder (and so before it
 // waits for the recovery copy's worker, which comes between): on a slow
 // home a logout's SIGKILL that cuts the close short should find the
@@ -9,6 +9,7 @@
 #include "app/files/app_folders.h"
 #include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
+#include "app/startup/shut_down.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
 
@@ -58,9 +59,10 @@ TEST(CloseOrder, TheSettingsAreWrittenBeforeTheTemporaryFolderIsCleanedUp)
     const int settingsWatch = ::inotify_add_watch(notify, settings.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
     ASSERT_GE(settingsWatch, 0);
     ASSERT_GE(::inotify_add_watch(notify, temp.c_str(), IN_DELETE), 0);
-    program.stop();
+    MainWindowUnload(); // what main() runs once the event loop has ended
     const std::string calls = callsInOrder(notify, settingsWatch);
     ::close(notify);
+    program.stop();
 
     ASSERT_NE(calls.find('S'), std::string::npos) << "no settings file written";
     ASSERT_NE(calls.find('T'), std::string::npos) << "nothing deleted in the temporary folder";
