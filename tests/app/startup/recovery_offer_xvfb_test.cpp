@@ -4,7 +4,7 @@
 // and then killed leaves all three for the start after, which asks all three
 // again: one comes back at its Yes, the two declined by the File menu's
 // recovery command. A file declined at a start outlives that run's logout;
-// with the temporary folder at 200 ms a call, edits ten seconds old outlive
+// with the whole home at 200 ms a call, edits ten seconds old outlive
 // a logout through the background recovery copies. The same on a home that
 // grants no lock at all (flock and fcntl
 // refused by a preloaded library): the first window owns the temporary
@@ -258,18 +258,17 @@ TEST_F(LabLogoutUnderX, AFileDeclinedAtTheStartOutlivesTheNextLogout)
     EXPECT_TRUE(privateFoldersIn(dataRoot_ / "Temp").empty()) << "a normal end deletes what the run kept";
 }
 
-// The temporary folder at 200 ms a call (where a whole home that slow would
-// hold the recovery files; the rest of the home at full speed keeps the
-// starts short): three windows each cut their diagram, and the user goes on
-// for ten seconds before the logout. Every window's background recovery copy
-// is on disk by then and the signal only renames it: the next start offers
-// all three edits.
+// The whole home at 200 ms a call: three windows each cut their diagram,
+// and the user goes on for ten seconds before the logout. Every window's
+// background recovery copy is on disk by then, a recovery file with
+// nothing left to write at the signal: the next start offers all three
+// edits.
 TEST_F(LabLogoutUnderX, OnAHomeAt200MsEditsTenSecondsOldOutliveTheLogout)
 {
     // A first start fills the data root.
     ASSERT_NO_FATAL_FAILURE(startWindow(0));
     ASSERT_TRUE(logOut(windows_[0]));
-    const QProcessEnvironment slow = slowFolder(dataRoot_ / "Temp", 200);
+    const QProcessEnvironment slow = slowFolder(home_, 200);
     for (size_t i = 0; i < kNames.size(); ++i) {
         ASSERT_NO_FATAL_FAILURE(startWindow(i, slow));
         ASSERT_NO_FATAL_FAILURE(cutEverything(i));
