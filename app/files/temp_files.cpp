@@ -223,7 +223,7 @@ std::filesystem::path NewestRecoveryFileIn(const std::filesystem::path& folder)
 
 std::filesystem::path SettleAnsweredRecoveryFile(const std::filesystem::path& offered)
 {
-    const std::filesystem::path settled = offered.parent_path() / kAutoSaveFileName;
+    const std::filesystem::path settled = offered.parent_path() / toFileSystemPath(std::string_view(kAutoSaveFileName));
     std::error_code failure;
     if (offered != settled) std::filesystem::rename(offered, settled, failure);
     if (failure) return offered;
