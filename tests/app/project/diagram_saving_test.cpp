@@ -661,11 +661,27 @@ TEST_F(DiagramSaving, TheRecoveryCopyIsTheRecoveryFileWhileItHoldsTheDiagram)
     loadDocuments();
     bench::buildLargeDiagram(6, 9);
     SetDiagramModified();
+    // Another run's copy in the same folder holding these very bytes (two
+    // runs sharing one Temp) is not this run's: the recovery write writes.
+    const fs::path anothers = temp / "recovery_copy_0123456789abcdef.tmp";
+    const std::optional<std::vector<uint8_t>> now = DiagramImageAsTheUserHasIt();
+    ASSERT_TRUE(now.has_value());
+    std::ofstream(anothers, std::ios::binary).write(reinterpret_cast<const char*>(now->data()),
+                                                    static_cast<std::streamsize>(now->size()));
+    fs::last_write_time(anothers, fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    EXPECT_TRUE(WriteRecoveryFile());
+    EXPECT_EQ(readBytes(autoSaveFilePath()), *now);
+    EXPECT_EQ(readBytes(anothers), *now) << "left as it was";
+    fs::remove(autoSaveFilePath());
+    autoSaveStatus().AutoSaveFileFound = false;
+    SetDiagramModified();
+
     ASSERT_TRUE(takeCopy());
     ASSERT_EQ(copy.parent_path(), temp);
     EXPECT_TRUE(IsRecoveryCopyName(copy.filename().string()));
     EXPECT_FALSE(fs::exists(autoSaveFilePath()));
     EXPECT_FALSE(autoSaveStatus().AutoSaveFileFound) << "the File menu does not see the copy";
+    EXPECT_EQ(NewestRecoveryFileIn(temp), copy);
     EXPECT_NE(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0) << "the auto-save is still due";
 
     const std::vector<uint8_t> copied = readBytes(copy);
@@ -709,8 +725,6 @@ TEST_F(DiagramSaving, TheRecoveryCopyIsTheRecoveryFileWhileItHoldsTheDiagram)
     EXPECT_EQ(RecoveryCopiesWritten(), 2);
     StopAutoSaveTimer();
 
-    const fs::path anothers = temp / "recovery_copy_0123456789abcdef.tmp";
-    writeText(anothers, "another run's copy");
     DeleteTempFiles(temp.string());
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_TRUE(fs::exists(anothers)) << "left for a later start's offer";
