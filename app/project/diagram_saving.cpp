@@ -14,6 +14,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/service_calls.h"
+#include "app/files/temp_folder_lock.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/project_documents.h"
 #include "app/project/project_commands.h"
@@ -349,6 +350,7 @@ namespace {
 // run.
 std::string writeAutoSaveFile(bool reportFailure, const std::function<std::string()>& write)
 {
+    KeepTempFolderOwn();
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
     AutoSaveStatus& status = autoSaveStatus();
     status.InProgress = true;

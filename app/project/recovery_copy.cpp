@@ -2,6 +2,7 @@
 
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
+#include "app/files/temp_folder_lock.h"
 #include "app/project/diagram_saving.h"
 #include "engine/rw16.h"
 #include "shared/content_digest.h"
@@ -192,6 +193,7 @@ void TakeRecoveryCopy()
     std::optional<std::vector<uint8_t>> image = DiagramImageAsTheUserHasIt();
     if (!image) return;
     const rw::ContentDigest digest = rw::contentDigestOf(*image);
+    KeepTempFolderOwn();
     s.worker->hand({std::move(*image), digest, recoveryCopyFile()});
 }
 
