@@ -9,6 +9,7 @@
 #include "app/editing/selection_services.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
+#include "app/files/temp_folder_lock.h"
 #include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "app/tables/global_values.h"
@@ -101,6 +102,7 @@ bool recordSnapshot(const std::string& path, bool redo)
 
 void record(int32_t kind, bool redo)
 {
+    KeepTempFolderOwn();
     const bool saved = recordSnapshot(redo ? redoSnapshotPath() : undoSnapshotPath(), redo);
     history.canUndo = saved && !redo;
     history.canRedo = saved && redo;
@@ -183,6 +185,7 @@ void RecordRedo(int32_t kind) { record(kind, true); }
 
 void UndoLastEdit()
 {
+    KeepTempFolderOwn(); // a snapshot left in a folder another run took is gone
     if (!history.canUndo) return;
     clearSelections();
     RecordRedo(history.lastRecordedKind);
@@ -192,6 +195,7 @@ void UndoLastEdit()
 
 void RedoLastEdit()
 {
+    KeepTempFolderOwn(); // a snapshot left in a folder another run took is gone
     if (!history.canRedo) return;
     clearSelections();
     RecordUndo(history.lastRecordedKind);

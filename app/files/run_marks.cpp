@@ -1,5 +1,6 @@
 #include "app/files/run_marks.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -31,7 +32,7 @@ std::string runMarkText(const RunMark& mark)
         if (c == '\n' || c == '\r') c = ' ';
     std::string text = std::string(kMarkFirstLine) + "\nboot=" + mark.bootId + "\nspace=" + mark.processSpace +
                        "\npid=" + std::to_string(mark.pid) + "\nstart=" + std::to_string(mark.startTicks) +
-                       "\nproject=" + project + "\n";
+                       "\nproject=" + project + "\ntouched=" + std::to_string(mark.touched) + "\n";
     text.resize(kRunMarkBytes, ' ');
     return text;
 }
@@ -53,7 +54,10 @@ std::optional<RunMark> readRunMark(std::string_view text)
         else if (key == "pid") mark.pid = std::strtoll(value.c_str(), nullptr, 10);
         else if (key == "start") mark.startTicks = std::strtoull(value.c_str(), nullptr, 10);
         else if (key == "project") mark.project = value;
-        else continue;
+        else if (key == "touched") {
+            mark.touched = std::strtoll(value.c_str(), nullptr, 10);
+            continue; // an earlier version's mark has none
+        } else continue;
         ++fields;
     }
     if (fields != 5 || mark.bootId.empty() || mark.pid <= 0) return std::nullopt;
@@ -80,8 +84,8 @@ bool holderRuns(LockAnswer lock, const HolderFacts& facts)
 {
     if (lock == LockAnswer::HeldElsewhere || !facts.markRead) return true;
     if (facts.mark && facts.markOfThisComputer) return lock == LockAnswer::NoLocks && facts.markedProcessRuns;
-    // A file that names no run was locked by whoever made it, where locks answer.
-    if (!facts.mark && lock == LockAnswer::Taken) return false;
+    // Another computer's mark, or none: a file that names no run yet may be
+    // one a start elsewhere has just made, its mark still on its way.
     return !facts.secondsSinceTouched || *facts.secondsSinceTouched < kRunMarkStaleSeconds;
 }
 
@@ -108,6 +112,35 @@ RunMark ownRunMark()
 bool sameComputer(const RunMark& a, const RunMark& b)
 {
     return !a.bootId.empty() && a.bootId == b.bootId && a.processSpace == b.processSpace;
+}
+
+bool isOwnMark(const RunMark& mark)
+{
+    const RunMark& own = ownRunMark();
+    return sameComputer(mark, own) && mark.pid == own.pid && mark.startTicks == own.startTicks;
+}
+
+int64_t secondsSinceTouch(const std::optional<RunMark>& mark, int64_t fileSeconds, int64_t serverNow)
+{
+    return serverNow - (mark && mark->touched != 0 ? mark->touched : fileSeconds);
+}
+
+void HoldWatch::confirmed(double now) { confirmed_ = now; }
+
+HoldWatch::Answer HoldWatch::answer(double now) const
+{
+    if (lost_) return Answer::Lost;
+    // Another computer judges the mark ended once it is kRunMarkStaleSeconds
+    // old: a touch late by less than a period leaves time to spare.
+    constexpr double kLookAgainSeconds = kRunMarkStaleSeconds - kRunMarkRefreshSeconds;
+    return confirmed_ && now - *confirmed_ < kLookAgainSeconds ? Answer::Ours : Answer::LookAgain;
+}
+
+double secondsSinceBoot()
+{
+    struct timespec now = {};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 bool markedProcessRuns(const RunMark& mark)

@@ -34,69 +34,181 @@ constexpr std::string_view kInstanceFolderPrefix = "Instance-";
 // it be replaced under the lock.
 constexpr int kLockTries = 10;
 
-// The file server's time for the judgements of one call, taken when the
-// first of them needs it: the time a file made just then in the shared
-// folder got. Each lock file's age is told against it, never against this
-// computer's clock, which may be a minute off the server's.
+// The file server's time for the judgements and marks of one call, taken
+// when the first of them needs it: the time a file made just then in the
+// shared folder got, carried on by this computer's clock for the rest of
+// the call (a call on a slow home may take minutes). Each lock file's age is
+// told against it, never against this computer's own time of day, which may
+// be a minute off the server's.
 class ServerClock {
 public:
     explicit ServerClock(fs::path folder) : folder_(std::move(folder)) {}
     std::optional<int64_t> secondsNow()
     {
-        if (!taken_) now_ = rw::fileServerSeconds(folder_);
+        if (!taken_) {
+            takenAt_ = secondsSinceBoot();
+            now_ = rw::fileServerSeconds(folder_);
+        }
         taken_ = true;
-        return now_;
+        if (!now_) return std::nullopt;
+        return *now_ + static_cast<int64_t>(secondsSinceBoot() - takenAt_);
     }
 
 private:
     fs::path folder_;
     bool taken_ = false;
+    double takenAt_ = 0;
     std::optional<int64_t> now_;
 };
 
-// The open lock file of a folder this run holds, touched by the refresher
-// off the interface thread while the run goes on and dated long ago at its
-// end. A touch under way when the end comes is followed by the end's date.
+// What a lock file's last holder left in it.
+struct MarkRead {
+    bool read = false;
+    std::optional<RunMark> mark;
+};
+
+MarkRead readMarkOf(int fd)
+{
+    std::string text(kRunMarkBytes, '\0');
+    const ssize_t got = ::pread(fd, text.data(), text.size(), 0);
+    if (got < 0) return {};
+    text.resize(static_cast<size_t>(got));
+    return {true, readRunMark(text)};
+}
+
+// The touch a mark holds at its run's end: long ago.
+constexpr int64_t kEndedTouch = 1;
+
+// The open lock file of a folder this run holds, its mark touched by the
+// refresher off the interface thread while the run goes on and dated long
+// ago at its end. A touch under way when the end comes is followed by the
+// end's date. Each touch looks first whether the mark is still this run's:
+// after a stall another computer's start may have taken the folder, and
+// then this run writes into it no more.
 class HeldFile {
 public:
-    explicit HeldFile(int fd) : fd_(fd) {}
+    HeldFile(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
     ~HeldFile() { ::close(fd_); }
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
     int fd() const { return fd_; }
 
-    // Still held: the file's time is now on the server's clock.
-    void touch()
+    // This run's mark, naming `project`, dated `serverNow` (the file server's
+    // time) and flushed, so that another computer sees it from the moment
+    // the claim returns.
+    void claim(const std::string& project, std::optional<int64_t> serverNow)
     {
+        const double started = secondsSinceBoot();
+        RunMark mark = ownRunMark();
+        mark.project = project;
+        mark.touched = serverNow.value_or(0);
         {
             const std::lock_guard guard(mutex_);
-            if (ended_) return;
-            touching_ = true;
+            mark_ = mark;
         }
-        ::futimens(fd_, nullptr);
+        write(mark, serverNow.has_value());
         const std::lock_guard guard(mutex_);
-        touching_ = false;
-        if (ended_) dateLongAgo();
+        watch_.confirmed(started);
+    }
+    // The mark names `project` from now on (written at once, unless another
+    // run has taken the file).
+    void setProject(const std::string& project)
+    {
+        if (!stillOurs()) return;
+        RunMark mark;
+        {
+            const std::lock_guard guard(mutex_);
+            if (ended_ || mark_.project == project) return;
+            mark_.project = project;
+            mark = mark_;
+        }
+        write(mark, true);
+    }
+    // Still held: the mark is dated now on the server's clock.
+    void touch()
+    {
+        RunMark mark;
+        {
+            const std::lock_guard guard(mutex_);
+            if (ended_ || watch_.answer(secondsSinceBoot()) == HoldWatch::Answer::Lost) return;
+            ++touching_;
+            mark = mark_;
+        }
+        const double started = secondsSinceBoot();
+        const Look look = lookAtMark();
+        std::optional<int64_t> serverNow;
+        if (look == Look::Ours) {
+            serverNow = rw::fileServerSeconds(path_.parent_path());
+            mark.touched = serverNow.value_or(0);
+            write(mark, serverNow.has_value());
+        }
+        const std::lock_guard guard(mutex_);
+        --touching_;
+        if (look == Look::Lost) watch_.lost();
+        else if (look == Look::Ours) {
+            watch_.confirmed(started);
+            mark_.touched = mark.touched;
+        }
+        if (ended_ && touching_ == 0 && look == Look::Ours) dateLongAgo();
+    }
+    // False once another run has taken the file: looked at only when this
+    // run has not touched it for long (a plain run asks nothing of the disk).
+    bool stillOurs()
+    {
+        if (answer() == HoldWatch::Answer::LookAgain) touch();
+        return answer() != HoldWatch::Answer::Lost;
     }
     // Let go at this run's end: dated long ago, so another computer that
-    // judges it by its age takes it at once. Never waits for a touch under
-    // way (on a stalled home it may take minutes): that one dates it after.
+    // judges it by its age takes it at once; left as it is when another run
+    // has taken it (as stillOurs found). Never waits for a touch under way
+    // (on a stalled home it may take minutes): that one dates it after.
     void end()
     {
         const std::lock_guard guard(mutex_);
         ended_ = true;
-        if (!touching_) dateLongAgo();
+        if (touching_ == 0 && watch_.answer(secondsSinceBoot()) != HoldWatch::Answer::Lost) dateLongAgo();
     }
 
 private:
+    enum class Look { Ours, Lost, Unknown };
+    HoldWatch::Answer answer()
+    {
+        const std::lock_guard guard(mutex_);
+        return watch_.answer(secondsSinceBoot());
+    }
+    // Whether the mark is still this run's: lost when it names another run
+    // or the file is gone (an ended run's folder is removed); a file that
+    // names no run (a write of this run's that failed) is still this run's.
+    Look lookAtMark() const
+    {
+        const MarkRead read = readMarkOf(fd_);
+        if (!read.read) return Look::Unknown;
+        if (read.mark && !isOwnMark(*read.mark)) return Look::Lost;
+        return rw::namesOpenFile(path_, fd_) ? Look::Ours : Look::Lost;
+    }
+    // Writes `mark` and flushes it to the file server. Without the server's
+    // time the file's own is set to now, which the judges read then.
+    void write(const RunMark& mark, bool dated) const
+    {
+        const std::string text = runMarkText(mark);
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd_, text.data(), text.size(), 0);
+        if (!dated) ::futimens(fd_, nullptr);
+        ::fdatasync(fd_);
+    }
     void dateLongAgo() const
     {
+        RunMark ended = mark_;
+        ended.touched = kEndedTouch;
+        write(ended, true);
         const struct timespec longAgo[2] = {{0, 0}, {0, 0}};
         ::futimens(fd_, longAgo);
     }
     const int fd_;
+    const fs::path path_;
     std::mutex mutex_;
-    bool touching_ = false;
+    RunMark mark_;
+    HoldWatch watch_;
+    int touching_ = 0;
     bool ended_ = false;
 };
 
@@ -163,29 +275,15 @@ private:
     bool started_ = false;
 };
 
-// What a lock file's last holder left in it.
-struct MarkRead {
-    bool read = false;
-    std::optional<RunMark> mark;
-};
-
-MarkRead readMarkOf(int fd)
-{
-    std::string text(kRunMarkBytes, '\0');
-    const ssize_t got = ::pread(fd, text.data(), text.size(), 0);
-    if (got < 0) return {};
-    text.resize(static_cast<size_t>(got));
-    return {true, readRunMark(text)};
-}
-
-// How long ago the open file was touched, on the file server's clock.
-std::optional<int64_t> secondsSinceTouched(int fd, ServerClock& clock)
+// How long ago the holder whose mark is `mark` touched the open file, on
+// the file server's clock.
+std::optional<int64_t> secondsSinceTouched(int fd, const std::optional<RunMark>& mark, ServerClock& clock)
 {
     struct stat status = {};
     if (::fstat(fd, &status) != 0) return std::nullopt;
     const std::optional<int64_t> now = clock.secondsNow();
     if (!now) return std::nullopt;
-    return *now - static_cast<int64_t>(status.st_mtim.tv_sec);
+    return secondsSinceTouch(mark, static_cast<int64_t>(status.st_mtim.tv_sec), *now);
 }
 
 HolderFacts holderFactsOf(int fd, ServerClock& clock)
@@ -194,13 +292,11 @@ HolderFacts holderFactsOf(int fd, ServerClock& clock)
     const MarkRead read = readMarkOf(fd);
     facts.markRead = read.read;
     facts.mark = read.mark;
-    const RunMark own = ownRunMark();
-    facts.markOfThisComputer = facts.mark && sameComputer(*facts.mark, own);
+    facts.markOfThisComputer = facts.mark && sameComputer(*facts.mark, ownRunMark());
     // A mark of this very process names a hold it has let go.
-    const bool thisProcess = facts.markOfThisComputer && facts.mark->pid == own.pid &&
-                             facts.mark->startTicks == own.startTicks;
-    facts.markedProcessRuns = facts.markOfThisComputer && !thisProcess && markedProcessRuns(*facts.mark);
-    if (!facts.markOfThisComputer) facts.secondsSinceTouched = secondsSinceTouched(fd, clock);
+    facts.markedProcessRuns =
+        facts.markOfThisComputer && !isOwnMark(*facts.mark) && markedProcessRuns(*facts.mark);
+    if (!facts.markOfThisComputer) facts.secondsSinceTouched = secondsSinceTouched(fd, facts.mark, clock);
     return facts;
 }
 
@@ -240,8 +336,8 @@ public:
             ::close(fd);
             return;
         }
-        file_ = std::make_shared<HeldFile>(fd);
-        takeOver();
+        file_ = std::make_shared<HeldFile>(fd, file);
+        takeOver(clock);
         MarkRefresher::instance().add(file_);
     }
     FileLock(const FileLock&) = delete;
@@ -252,18 +348,8 @@ public:
     // The project the last holder noted for the recovery file it left.
     const std::string& leftProject() const { return leftProject_; }
 
-    // This run's mark, naming the project its recovery file holds; written
-    // only when that changes.
-    void mark(const std::string& project)
-    {
-        if (marked_ && project == markedProject_) return;
-        marked_ = true;
-        markedProject_ = project;
-        RunMark mark = ownRunMark();
-        mark.project = project;
-        const std::string text = runMarkText(mark);
-        [[maybe_unused]] const ssize_t written = ::pwrite(file_->fd(), text.data(), text.size(), 0);
-    }
+    // This run's mark names the project its recovery file holds.
+    void mark(const std::string& project) { file_->setProject(project); }
     // A recovery file moved into this folder: the project it holds, kept in
     // the mark for the next start's offer.
     void keepLeftProject(const std::string& project)
@@ -271,21 +357,21 @@ public:
         leftProject_ = project;
         mark(project);
     }
+    // False once another run has taken the folder (after a stall of this one).
+    bool stillOurs() const { return file_->stillOurs(); }
     void markEnded() const { file_->end(); }
 
 private:
     // The holder's project stays in the mark while its recovery file lies
     // in the folder unanswered.
-    void takeOver()
+    void takeOver(ServerClock& clock)
     {
         if (const std::optional<RunMark> left = readMarkOf(file_->fd()).mark) leftProject_ = left->project;
-        mark(leftProject_);
+        file_->claim(leftProject_, clock.secondsNow());
     }
     std::shared_ptr<HeldFile> file_; // while held; the refresher may keep it open for a touch under way
     State state_ = State::NotOpened;
     std::string leftProject_;
-    bool marked_ = false;
-    std::string markedProject_;
 };
 
 fs::path lockFileOf(const fs::path& folder) { return folder / kTempFolderLockName; }
@@ -459,6 +545,25 @@ bool setAsideDeclinedOwnFile(TempFolderHold& h)
     return true;
 }
 
+// Lets go of the folders another run has taken while this one stalled:
+// their files are that run's now, and this run touches none of them.
+void forgetTakenFolders(TempFolderHold& h)
+{
+    if (h.sharedLock && !h.sharedLock->stillOurs()) h.sharedLock.reset();
+    if (h.privateLock && !h.privateLock->stillOurs()) {
+        h.privateLock.reset();
+        h.privateFolder.clear();
+    }
+    for (std::vector<EndedRun>* runs : {&h.offering, &h.kept})
+        std::erase_if(*runs, [](const EndedRun& run) { return !run.lock->stillOurs(); });
+}
+
+TempFolderMovedHandler& movedHandler()
+{
+    static TempFolderMovedHandler handler;
+    return handler;
+}
+
 } // namespace
 
 std::string ClaimTempFolder(const std::string& sharedFolder)
@@ -556,6 +661,19 @@ void NoteRecoveryFileProject(const std::string& project)
     if (FileLock* own = ownLock(hold())) own->mark(project);
 }
 
+void KeepTempFolderOwn()
+{
+    TempFolderHold& h = hold();
+    FileLock* own = ownLock(h);
+    if (!own || own->stillOurs()) return;
+    forgetTakenFolders(h);
+    ServerClock clock(h.shared);
+    if (!makePrivateFolder(h, clock)) return; // none to be had: a write fails or goes on where it was
+    if (movedHandler()) movedHandler()(fromFileSystemPath(h.privateFolder));
+}
+
+void SetTempFolderMovedHandler(TempFolderMovedHandler handler) { movedHandler() = std::move(handler); }
+
 void RefreshHeldFolders() { MarkRefresher::instance().refreshNow(); }
 
 void SetRunMarkRefreshPeriod(std::chrono::milliseconds period) { MarkRefresher::instance().setPeriod(period); }
@@ -563,6 +681,7 @@ void SetRunMarkRefreshPeriod(std::chrono::milliseconds period) { MarkRefresher::
 void ReleaseTempFolder()
 {
     TempFolderHold& h = hold();
+    forgetTakenFolders(h);
     if (h.sharedLock || !h.privateFolder.empty()) {
         std::error_code ignored;
         fs::remove(recoveryFileOf(ownFolder(h)), ignored);
@@ -574,6 +693,7 @@ void ReleaseTempFolder()
 void LeaveTempFolder()
 {
     TempFolderHold& h = hold();
+    forgetTakenFolders(h);
     forEachHeldLock(h, [](FileLock& lock) { lock.markEnded(); });
     // A private folder holding a recovery file stays for the next start's
     // offer. One removed goes before its lock, so no other start takes it

@@ -8,12 +8,15 @@
 // own auto-save file), held by a lock file inside; a normal end removes it.
 // Against other computers of a shared home (whose locks this computer may
 // not see) a folder is held by the mark its program keeps in the lock file
-// and refreshes off the interface thread (run_marks.h). A private
+// and refreshes off the interface thread (run_marks.h); a run that stalled
+// longer than a mark lives looks before its next write whether another
+// computer's start took its folder meanwhile, and goes on in a new one. A private
 // folder left by a run that ended otherwise goes at a later start: at once
 // when it holds no auto-save file, else once that file has been offered and
 // the run that offered it ended normally.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,16 @@ std::string LeftRecoveryFileProject(const std::string& file);
 // Notes the project whose diagram this run's own auto-save file now holds,
 // for the offer of a later start (one write into the lock file).
 void NoteRecoveryFileProject(const std::string& project);
+// Before each write into this run's temporary folder: the folder is still
+// its own; or, when a stall (a laptop suspended, a process stopped, a home
+// that did not answer) let another computer's start take it, this run goes
+// on in a private folder claimed now, without a question, leaving the other
+// run's files (and the folders of ended runs it had kept) alone; the
+// handler of SetTempFolderMovedHandler hears of the new folder before this
+// returns. Asks nothing of the disk unless the run has stalled.
+void KeepTempFolderOwn();
+using TempFolderMovedHandler = std::function<void(const std::string& folder)>;
+void SetTempFolderMovedHandler(TempFolderMovedHandler handler);
 // Touches every lock file this run holds: what a thread of its own does
 // every kRunMarkRefreshSeconds from the claim to the end, whatever the
 // interface thread does, so a start that can judge a folder only by its

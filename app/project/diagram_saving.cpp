@@ -15,6 +15,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "app/files/service_calls.h"
+#include "app/files/temp_folder_lock.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/legend_codec.h"
 #include "app/project/project_documents.h"
@@ -351,6 +352,7 @@ namespace {
 // run.
 std::string writeAutoSaveFile(bool reportFailure, const std::function<std::string()>& write)
 {
+    KeepTempFolderOwn();
     RESETAUTOSAVEDIAGRAMMODIFIEDFLAG();
     AutoSaveStatus& status = autoSaveStatus();
     status.InProgress = true;

@@ -196,6 +196,7 @@ void TakeRecoveryCopy()
     if (!image) return;
     const CopyContent content{rw::contentDigestOf(*image), s.edits};
     const std::string project = s.source.project ? s.source.project() : std::string();
+    KeepTempFolderOwn();
     s.worker->hand({std::move(*image), content, toFileSystemPath(RecoveryCopyPath()), project});
 }
 

@@ -25,6 +25,7 @@
 #include "app/editing/library_file.h"
 #include "app/editing/paste_status.h"
 #include "app/editing/project_template.h"
+#include "app/editing/undo_service.h"
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
@@ -220,10 +221,22 @@ void fixFolders(const StartupEnvironment& environment)
     setAppFolders(std::move(folders));
 }
 
+// The program and the engine work in `folder` from now on.
+void useTempFolder(const std::string& folder)
+{
+    AppFolders folders = appFolders();
+    folders.temporary = folder;
+    setAppFolders(std::move(folders));
+    SETDLLPATHS(programState().ProgramFolder.c_str(), folder.c_str());
+    SETDLLTEMPPATH(folder.c_str());
+}
+
 // The first running program owns the temporary folder; one started while
 // it runs (or where no lock can be taken) works in a private folder of its
-// own, which the engine is told.
-void claimTempFolder(const AppFolders& f, const std::string& programFolder)
+// own, which the engine is told. So is the folder a run goes on in when
+// another computer's start took its own while it stalled: its undo
+// snapshots stayed behind in that run's folder.
+void claimTempFolder(const AppFolders& f)
 {
     const std::string folder = ClaimTempFolder(f.temporary);
     if (folder.empty()) {
@@ -231,12 +244,11 @@ void claimTempFolder(const AppFolders& f, const std::string& programFolder)
                        msgbox::kIconWarning, kProgramTitle, nullptr, "", 0, nullptr, 0, 550);
         throw StartupEnded{};
     }
-    if (folder == f.temporary) return;
-    AppFolders folders = f;
-    folders.temporary = folder;
-    setAppFolders(std::move(folders));
-    SETDLLPATHS(programFolder.c_str(), folder.c_str());
-    SETDLLTEMPPATH(folder.c_str());
+    SetTempFolderMovedHandler([](const std::string& moved) {
+        useTempFolder(moved);
+        ResetUndoRedo();
+    });
+    if (folder != f.temporary) useTempFolder(folder);
 }
 
 void checkFolderAndFiles()
@@ -258,7 +270,7 @@ void checkFolderAndFiles()
             throw StartupEnded{};
         }
     });
-    claimTempFolder(f, programState().ProgramFolder);
+    claimTempFolder(f);
     ignoringErrors([&] {
         const LibraryCheck check = checkLibraryVersions(GETDLLVERSION(), rw16convert::GETDLLVERSION());
         if (check != LibraryCheck::Ok) endWith(libraryCheckMessage(check), PlainIcon::Warning);

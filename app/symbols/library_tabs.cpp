@@ -7,8 +7,10 @@
 #include "shared/file_read.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
+#include "shared/text_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <set>
@@ -81,6 +83,7 @@ namespace {
 struct TabsFiles {
     std::set<std::string> unread;
     std::map<std::string, std::string> known;
+    std::map<std::string, rw::TextLayout> layouts; // as each file was read; CR LF for a new one
 };
 
 TabsFiles& tabsFiles()
@@ -89,11 +92,24 @@ TabsFiles& tabsFiles()
     return files;
 }
 
-std::string firstLine(const std::vector<uint8_t>& bytes)
+// The first line of the file `path` read as `bytes` (past a byte-order
+// mark); the file's layout is kept for its next write.
+std::string firstLine(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::string_view whole(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    rw::TextLayout layout = rw::textLayoutOf(whole);
+    if (whole.find('\n') == std::string_view::npos) layout.lineEnd = "\r\n";
+    tabsFiles().layouts[path] = layout;
+    const std::string_view text = rw::withoutByteOrderMark(whole);
     const std::string_view line = text.substr(0, text.find('\n'));
     return rw::le::trim(line.substr(0, line.find('\r')));
+}
+
+rw::TextLayout layoutOf(const std::string& path)
+{
+    const auto& layouts = tabsFiles().layouts;
+    const auto found = layouts.find(path);
+    return found != layouts.end() ? found->second : rw::TextLayout{false, "\r\n"};
 }
 
 // This run's tabs over those of a file it could not read at first: a tab of
@@ -117,7 +133,7 @@ std::optional<std::string> lineOverUnreadFile(const std::string& path, std::stri
     if (read.unreadable()) return std::nullopt;
     TabsFiles& files = tabsFiles();
     files.unread.erase(path);
-    files.known[path] = firstLine(read.bytes);
+    files.known[path] = firstLine(path, read.bytes);
     return mergedTabsLine(files.known[path], line);
 }
 
@@ -133,7 +149,7 @@ std::string LoadSymbolLibraryTabs(const std::string& path)
     }
     if (const int refusal = read.error == 0 ? rw::writeRefusal(toFileSystemPath(path)) : 0)
         NoteFileLeftUnwritten(path, refusal);
-    return tabsFiles().known[path] = firstLine(read.bytes);
+    return tabsFiles().known[path] = firstLine(path, read.bytes);
 }
 
 int32_t SaveSymbolLibraryTabs(const std::string& path, std::string_view line)
@@ -146,7 +162,7 @@ int32_t SaveSymbolLibraryTabs(const std::string& path, std::string_view line)
         text = *merged;
     }
     if (const auto known = files.known.find(path); known != files.known.end() && known->second == text) return 0;
-    const std::string bytes = text + "\r\n";
+    const std::string bytes = rw::laidOut(std::array{text}, layoutOf(path));
     const std::filesystem::path file = toFileSystemPath(path);
     if (!rw::writeFileReplacing(file, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()})) {
         // One this user may not write is left as the user protected it; the user hears so once.

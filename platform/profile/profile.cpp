@@ -3,6 +3,7 @@
 #include "shared/code_page.h"
 #include "shared/file_read.h"
 #include "shared/file_replace.h"
+#include "shared/text_layout.h"
 
 #include <map>
 #include <mutex>
@@ -110,23 +111,31 @@ std::vector<std::filesystem::path> filesHeld()
     return files;
 }
 
-std::vector<std::string> splitLines(const std::vector<uint8_t>& bytes)
+// A file's lines, read past a byte-order mark, and its layout.
+struct DiskText {
+    Lines lines;
+    rw::TextLayout layout;
+};
+
+DiskText splitLines(const std::vector<uint8_t>& bytes)
 {
-    std::vector<std::string> lines;
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    DiskText split;
+    const std::string_view whole(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    split.layout = rw::textLayoutOf(whole);
+    const std::string_view text = rw::withoutByteOrderMark(whole);
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find('\n', start), text.size());
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
+        split.lines.emplace_back(line);
         start = end + 1;
     }
-    return lines;
+    return split;
 }
 
-// The file's lines; a missing file has none; nothing for a file that is
-// there and cannot be read.
-std::optional<std::vector<std::string>> linesOnDisk(const std::filesystem::path& file)
+// The file's lines and layout; a missing file has none; nothing for a file
+// that is there and cannot be read.
+std::optional<DiskText> textOnDisk(const std::filesystem::path& file)
 {
     rw::WholeFileRead read = rw::readWholeFile(file);
     if (read.unreadable()) {
@@ -134,6 +143,13 @@ std::optional<std::vector<std::string>> linesOnDisk(const std::filesystem::path&
         return std::nullopt;
     }
     return splitLines(read.bytes);
+}
+
+std::optional<Lines> linesOnDisk(const std::filesystem::path& file)
+{
+    std::optional<DiskText> text = textOnDisk(file);
+    if (!text) return std::nullopt;
+    return std::move(text->lines);
 }
 
 // The file as this thread keeps it, read from the disk the first time.
@@ -222,13 +238,9 @@ void noteUnwritable(const std::filesystem::path& file, int error)
 }
 
 // A file this user may not write is left as it is (the writer refuses it).
-bool replaceFile(const std::filesystem::path& file, const std::vector<std::string>& lines)
+bool replaceFile(const std::filesystem::path& file, const Lines& lines, const rw::TextLayout& layout)
 {
-    std::string text;
-    for (const auto& line : lines) {
-        text += line;
-        text += '\n';
-    }
+    const std::string text = rw::laidOut(lines, layout);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     if (rw::writeFileReplacing(file, std::span<const uint8_t>(bytes, text.size()))) return true;
     if (const int refusal = rw::writeRefusal(file)) noteUnwritable(file, refusal);
@@ -269,16 +281,16 @@ void applyEdit(Lines& lines, const Edit& edit)
 // read now keeps them all held for a later write.
 bool writeOverCurrent(const std::filesystem::path& file, const std::vector<Edit>& edits)
 {
-    const auto onDisk = linesOnDisk(file);
+    const std::optional<DiskText> onDisk = textOnDisk(file);
     if (!onDisk) {
         hold(file, edits);
         return false;
     }
     std::vector<Edit> all = takeHeld(file);
     all.insert(all.end(), edits.begin(), edits.end());
-    Lines lines = *onDisk;
+    Lines lines = onDisk->lines;
     for (const Edit& edit : all) applyEdit(lines, edit);
-    const bool written = lines == *onDisk || replaceFile(file, lines);
+    const bool written = lines == onDisk->lines || replaceFile(file, lines, onDisk->layout);
     ThreadFiles& thread = threadFiles();
     if (thread.keeping()) thread.kept[file] = KeptFile{std::move(lines), true};
     return written;

@@ -2,13 +2,18 @@
 // computer's clock RW_CLOCK_AHEAD_SECONDS ahead of the file system's, as a
 // lab computer's clock may run ahead of its file server's: time(),
 // gettimeofday() and clock_gettime() of the real-time clocks answer that
-// much later; the times the file system gives files stay the kernel's.
-// Built without the sanitizers, so it loads into any process.
+// much later (a negative number: earlier); the times the file system gives
+// files stay the kernel's. rw_clock_skip_seconds(n), found with dlsym, moves
+// the real-time and boot clocks of the process n seconds on at once, as a
+// computer suspended that long finds them when it wakes (the monotonic
+// clock, which a suspend stops, stays). Built without the sanitizers, so it loads into any
+// process.
 
 #include <dlfcn.h>
 #include <sys/time.h>
 #include <time.h>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace {
@@ -20,6 +25,12 @@ time_t secondsAhead()
         return value ? static_cast<time_t>(std::atol(value)) : 0;
     }();
     return ahead;
+}
+
+std::atomic<time_t>& secondsSkipped()
+{
+    static std::atomic<time_t> skipped{0};
+    return skipped;
 }
 
 bool isRealTime(clockid_t clock)
@@ -34,9 +45,13 @@ extern "C" int clock_gettime(clockid_t clock, struct timespec* now) noexcept
     using ClockGettime = int (*)(clockid_t, struct timespec*);
     static const auto systemClockGettime = reinterpret_cast<ClockGettime>(::dlsym(RTLD_NEXT, "clock_gettime"));
     const int result = systemClockGettime(clock, now);
-    if (result == 0 && isRealTime(clock)) now->tv_sec += secondsAhead();
+    if (result != 0) return result;
+    if (isRealTime(clock)) now->tv_sec += secondsAhead();
+    if (isRealTime(clock) || clock == CLOCK_BOOTTIME || clock == CLOCK_BOOTTIME_ALARM) now->tv_sec += secondsSkipped();
     return result;
 }
+
+extern "C" void rw_clock_skip_seconds(long seconds) { secondsSkipped() += static_cast<time_t>(seconds); }
 
 extern "C" int gettimeofday(struct timeval* now, void* zone) noexcept
 {

@@ -24,7 +24,11 @@ TEST(RunMarks, AMarkReadsBackWhateverItsProjectAndNothingElseReadsAsOne)
         EXPECT_EQ(read->pid, mark.pid);
         EXPECT_EQ(read->startTicks, mark.startTicks);
         EXPECT_EQ(read->project, project.substr(0, 260));
+        EXPECT_EQ(read->touched, 0);
     }
+    RunMark touched{"boot", "pid:[1]", 7, 8, "p"};
+    touched.touched = 1765900000;
+    EXPECT_EQ(readRunMark(runMarkText(touched)), touched) << "the server's time of its last touch";
     EXPECT_EQ(readRunMark(runMarkText({"boot", "", 1, 2, "two\nlines"}))->project, "two lines");
     // An empty lock file, the lock file of an earlier version (one without
     // the process numbers' space too), one cut short.
@@ -66,7 +70,10 @@ TEST(RunMarks, WhetherAFoldersHolderStillRuns)
          1700000000, false},
         {"taken: another computer's, the server's time unknown", LockAnswer::Taken, true, mark, false, false,
          unknown, true},
-        {"taken: no mark (an earlier version's file)", LockAnswer::Taken, true, std::nullopt, false, false, 0, false},
+        {"taken: no mark, young (a start elsewhere has just made it)", LockAnswer::Taken, true, std::nullopt, false,
+         false, 2, true},
+        {"taken: no mark, untouched for the stale time (an earlier version's)", LockAnswer::Taken, true,
+         std::nullopt, false, false, stale, false},
         {"taken: the file could not be read", LockAnswer::Taken, false, std::nullopt, false, false, 3600, true},
         {"no locks: this computer's run goes on, untouched for long", LockAnswer::NoLocks, true, mark, true, true,
          3600, true},
@@ -89,6 +96,57 @@ TEST(RunMarks, WhetherAFoldersHolderStillRuns)
         EXPECT_EQ(holderRuns(c.lock, facts), c.runs) << c.what;
     }
     EXPECT_GT(kRunMarkStaleSeconds, 2 * kRunMarkRefreshSeconds) << "a touch late by a period is no end";
+}
+
+// A mark's age: by the server's time its holder wrote into it, else (an
+// earlier version's mark, or none) by the file's time.
+TEST(RunMarks, AMarksAgeIsToldByTheServersTimeItHolds)
+{
+    RunMark mark{"boot", "pid:[1]", 7, 8, ""};
+    const int64_t serverNow = 1765900000;
+    const int64_t fileTime = serverNow - 90; // dated by a client whose clock is 90 s behind
+    EXPECT_EQ(secondsSinceTouch(mark, fileTime, serverNow), 90) << "no time in the mark";
+    EXPECT_EQ(secondsSinceTouch(std::nullopt, fileTime, serverNow), 90) << "no mark";
+    mark.touched = serverNow - 5;
+    EXPECT_EQ(secondsSinceTouch(mark, fileTime, serverNow), 5);
+}
+
+// A run looks at its mark again before it writes once it has not touched it
+// for long enough that another computer may judge it ended; a plain run
+// (touched every period) never does; one whose mark another run has taken
+// knows it from then on.
+TEST(RunMarks, ARunLooksAgainAtItsMarkOnlyAfterAStall)
+{
+    const double touched = 1000;
+    const double lookAgainAfter = kRunMarkStaleSeconds - kRunMarkRefreshSeconds;
+    struct Case {
+        const char* what;
+        bool everConfirmed;
+        double now;
+        bool lost;
+        HoldWatch::Answer answer;
+    };
+    const Case cases[] = {
+        {"just touched", true, touched, false, HoldWatch::Answer::Ours},
+        {"a touch late by a period and more", true, touched + 2 * kRunMarkRefreshSeconds, false,
+         HoldWatch::Answer::Ours},
+        {"stalled: another computer may soon judge it ended", true, touched + lookAgainAfter, false,
+         HoldWatch::Answer::LookAgain},
+        {"stopped for 80 s", true, touched + 80, false, HoldWatch::Answer::LookAgain},
+        {"never touched", false, touched, false, HoldWatch::Answer::LookAgain},
+        {"taken by another run", true, touched + 1, true, HoldWatch::Answer::Lost},
+    };
+    for (const Case& c : cases) {
+        HoldWatch watch;
+        if (c.everConfirmed) watch.confirmed(touched);
+        if (c.lost) watch.lost();
+        EXPECT_EQ(watch.answer(c.now), c.answer) << c.what;
+    }
+    HoldWatch touchedLate;
+    touchedLate.confirmed(touched);
+    touchedLate.lost();
+    touchedLate.confirmed(touched + 1); // a touch under way when another found it taken
+    EXPECT_EQ(touchedLate.answer(touched + 1), HoldWatch::Answer::Lost) << "taken for good";
 }
 
 TEST(RunMarks, AMarkOfThisComputerIsJudgedByItsProcess)

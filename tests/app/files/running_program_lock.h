@@ -1,15 +1,19 @@
-// What another running program holds in a temporary folder: the lock of the
-// lock file there. A lock is per open file, so a test holds one against its
-// own process's claims too.
+// What another running program of this computer holds in a temporary
+// folder: the lock of the lock file there, and, in a file it made, a mark of
+// this computer (this process's: judged by its lock alone). A lock is per
+// open file, so a test holds one against its own process's claims too.
 #pragma once
 
+#include "app/files/run_marks.h"
 #include "app/files/temp_folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 namespace relaywright::testing {
 
@@ -19,6 +23,10 @@ public:
         : fd_(::open((folder / kTempFolderLockName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)),
           held_(fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
     {
+        struct stat status = {};
+        if (!held_ || ::fstat(fd_, &status) != 0 || status.st_size != 0) return;
+        const std::string mark = runMarkText(ownRunMark());
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd_, mark.data(), mark.size(), 0);
     }
     ~RunningProgramLock() { end(); }
     RunningProgramLock(const RunningProgramLock&) = delete;

@@ -1,6 +1,8 @@
 #include "app/files/temp_folder_lock.h"
 
+#include "app/files/run_marks.h"
 #include "app/files/temp_files.h"
+#include "shared/file_replace.h"
 #include "tests/app/files/running_program_lock.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -310,11 +313,19 @@ TEST(TempFolderLock, HeldLockFilesAreTouchedWhileTheRunGoesOnAndDatedLongAgoAtIt
     const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
     for (const fs::path& folder : {shared, kept}) fs::last_write_time(folder / kTempFolderLockName, hourAgo);
     RefreshHeldFolders();
-    for (const fs::path& folder : {shared, kept})
+    const int64_t serverNow = rw::fileServerSeconds(shared).value_or(0);
+    for (const fs::path& folder : {shared, kept}) {
         EXPECT_GT(fs::last_write_time(folder / kTempFolderLockName), hourAgo + std::chrono::minutes(59)) << folder;
+        const std::optional<RunMark> mark = readRunMark(textInFile(folder / kTempFolderLockName));
+        ASSERT_TRUE(mark.has_value()) << folder;
+        EXPECT_LE(serverNow - mark->touched, 5) << "the server's time of the touch";
+    }
     LeaveTempFolder();
-    for (const fs::path& folder : {shared, kept})
+    for (const fs::path& folder : {shared, kept}) {
         EXPECT_LT(fs::last_write_time(folder / kTempFolderLockName), hourAgo) << folder;
+        const std::optional<RunMark> mark = readRunMark(textInFile(folder / kTempFolderLockName));
+        EXPECT_GT(secondsSinceTouch(mark, 0, serverNow), 3600) << folder;
+    }
     ASSERT_EQ(ClaimTempFolder(shared.string()), shared.string());
     FinishRecoveryOffer(TakeLeftRecoveryFiles(), "");
     ReleaseTempFolder();

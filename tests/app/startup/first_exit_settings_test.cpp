@@ -7,6 +7,7 @@
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/mainwindow/main_window.h"
+#include "app/settings/settings.h"
 #include "app/settings/settings_ini.h"
 #include "app/startup/shut_down.h"
 #include "engine/rw16.h"
@@ -211,8 +212,36 @@ TEST(FirstExitSettings, AFirstCleanExitWritesEveryKeyWithItsFirstStartValue)
     EXPECT_EQ(differences(general, expectedGeneralSettings(dataRoot)), "");
 }
 
+std::string textInFile(const std::string& path)
+{
+    std::ifstream in(toFileSystemPath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeTextFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(toFileSystemPath(path), std::ios::binary) << text;
+}
+
+// A General.ini as an editor on another system leaves it: a byte-order
+// mark, then the auto-save section first, every line ended by CR LF.
+std::string handWrittenGeneralSettings(const std::string& writtenByTheProgram)
+{
+    std::string text = "\xEF\xBB\xBF[Auto Save]\r\nEnabled=0\r\nDelay=3\r\n";
+    std::istringstream lines(writtenByTheProgram);
+    bool inAutoSave = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.starts_with('[')) inAutoSave = line == "[Auto Save]";
+        if (!inAutoSave) text += line + "\r\n";
+    }
+    return text;
+}
+
 // The keys the start-up reads at its own steps (not the settings load) keep
-// the user's values through a run that neither opens nor saves a diagram.
+// the user's values through a run that neither opens nor saves a diagram;
+// a hand-written General.ini keeps its byte-order mark, its first section's
+// values and its CR LF line ends.
 TEST(FirstExitSettings, TheKeysReadAtTheirOwnStartUpStepsKeepTheirValues)
 {
     testing::MessageRecorder messages;
@@ -220,6 +249,7 @@ TEST(FirstExitSettings, TheKeysReadAtTheirOwnStartUpStepsKeepTheirValues)
     frmmain* window = program.start(1024, 768);
     ASSERT_NE(window, nullptr);
     const std::string file = MainSettingsFile();
+    const std::string general = GeneralSettingsFile();
     closeCleanly(*window);
     program.stop();
 
@@ -230,14 +260,26 @@ TEST(FirstExitSettings, TheKeysReadAtTheirOwnStartUpStepsKeepTheirValues)
         {"Test Probe", "Mode", "1"},
     };
     for (const IniEntry& entry : stored) WriteIniValue(file, entry.section, entry.key, entry.value);
+    writeTextFile(general, handWrittenGeneralSettings(textInFile(general)));
     window = program.start(1024, 768);
     ASSERT_NE(window, nullptr);
+    EXPECT_EQ(programSettings().app.AutoSaveDelay, 3);
+    EXPECT_EQ(programSettings().app.AutoSaveEnabled, 0);
     closeCleanly(*window);
     program.stop();
 
     for (const IniEntry& entry : stored)
         EXPECT_EQ(iniText(GetIniValue(file, entry.section, entry.key, std::string(), kIniText)), entry.value)
             << entry.section << " " << entry.key;
+    const std::string after = textInFile(general);
+    EXPECT_TRUE(after.starts_with("\xEF\xBB\xBF[Auto Save]\r\nEnabled=0\r\nDelay=3\r\n")) << after;
+    EXPECT_EQ(after.find("[Auto Save]"), after.rfind("[Auto Save]")) << "one auto-save section";
+    size_t lineEnds = 0;
+    for (size_t at = after.find('\n'); at != std::string::npos; at = after.find('\n', at + 1)) {
+        ++lineEnds;
+        EXPECT_EQ(after[at - 1], '\r') << "a line end at " << at;
+    }
+    EXPECT_GT(lineEnds, 10u);
 }
 
 } // namespace

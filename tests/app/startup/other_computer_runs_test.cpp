@@ -7,6 +7,10 @@
 // one's are offered and tidied. The marks are touched off the interface
 // thread: a run whose interface thread is blocked stays live for another
 // start, and an idle window answers while every call on its home stalls.
+// A further preload makes a test's child another computer (its process
+// table, its client's cache and dating of touches): its mark is on the
+// server from its claim on, dated by the server's clock, and a run of it
+// that stalled while its folder was taken goes on in a new one.
 
 #include "app/files/app_folders.h"
 #include "app/files/run_marks.h"
@@ -36,6 +40,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,6 +89,12 @@ std::optional<RunMark> markIn(const fs::path& folder)
 {
     std::ifstream in(folder / kTempFolderLockName, std::ios::binary);
     return readRunMark(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+std::string textInFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 const RunMark& otherComputersMark()
@@ -177,47 +188,91 @@ TEST(OtherComputerRunsChild, FreshKeptStaleOfferedAndTidied)
     fs::remove_all(temp);
 }
 
-// This run stands for one of another computer (its mark says so) whose
-// last touch was an hour ago; its interface thread then blocks, handling no
-// event, while another start (whose locks do not see this run's) claims the
-// folder: the marks are touched all the same, so that start works in a
-// private folder and offers nothing of this run's.
+// Another computer's start on `folder` (its own process table, its locks
+// not seeing this run's), run to its end by the suite `child`, which finds
+// the folder in `folderVariable`.
+std::string runOtherComputer(const QString& child, const char* folderVariable, const fs::path& folder)
+{
+    QProcessEnvironment environment =
+        foreignRunsEnvironment(QStringLiteral("own"), QStringLiteral(RW_FLOCK_RULES_LIBRARY) + QLatin1Char(':') +
+                                                          QStringLiteral(RW_OTHER_COMPUTER_LIBRARY));
+    for (const char* ownOnly : {"RW_CACHED_WRITES", "RW_CLIENT_DATED_TOUCHES", "RW_CLOCK_AHEAD_SECONDS"})
+        environment.remove(QString::fromLatin1(ownOnly));
+    environment.insert(QStringLiteral("RW_PROCESS_SPACE"), QStringLiteral("pid:[4026500002]"));
+    environment.insert(QString::fromLatin1(folderVariable), QString::fromStdString(folder.string()));
+    return testing::runTestSuiteInChild(child, environment, 240000);
+}
+
+// A run of another computer, as the preloads make the test's child one:
+// its process table and its locks apart, and what else `variables` set.
+std::string runAsOtherComputer(const QString& child, const QString& preloads,
+                               const std::vector<std::pair<const char*, QString>>& variables)
+{
+    QProcessEnvironment environment = foreignRunsEnvironment(
+        QStringLiteral("own"), preloads + QLatin1Char(':') + QStringLiteral(RW_OTHER_COMPUTER_LIBRARY));
+    environment.insert(QStringLiteral("RW_PROCESS_SPACE"), QStringLiteral("pid:[4026500001]"));
+    for (const auto& [name, value] : variables) environment.insert(QString::fromLatin1(name), value);
+    return testing::runTestSuiteInChild(child, environment, 240000);
+}
+
+// Dates this run's mark in `folder` `ageSeconds` back on the file server's
+// clock, as that many seconds without a touch would leave it.
+void ageOwnMark(const fs::path& folder, int64_t ageSeconds)
+{
+    std::optional<RunMark> mark = markIn(folder);
+    const std::optional<int64_t> serverNow = rw::fileServerSeconds(folder);
+    ASSERT_TRUE(mark && serverNow);
+    mark->touched = *serverNow - ageSeconds;
+    {
+        std::fstream file(folder / kTempFolderLockName, std::ios::binary | std::ios::in | std::ios::out);
+        file << runMarkText(*mark);
+    }
+    ASSERT_NO_FATAL_FAILURE(dateOnServerClock(folder / kTempFolderLockName, ageSeconds));
+}
+
+// How long ago the mark in `folder` was touched, on the server's clock.
+std::optional<int64_t> markAge(const fs::path& folder)
+{
+    const std::optional<RunMark> mark = markIn(folder);
+    const std::optional<int64_t> serverNow = rw::fileServerSeconds(folder);
+    struct stat status = {};
+    if (!mark || !serverNow || ::stat((folder / kTempFolderLockName).c_str(), &status) != 0) return std::nullopt;
+    return secondsSinceTouch(mark, status.st_mtim.tv_sec, *serverNow);
+}
+
+// This run's mark was last touched an hour ago; its interface thread then
+// blocks, handling no event, while another computer's start (whose locks
+// do not see this run's) claims the folder: the mark is touched all the
+// same, so that start works in a private folder and offers nothing of this
+// run's.
 TEST(OtherComputerRuns, ARunWhoseInterfaceThreadIsBlockedStaysLiveForAnotherStart)
 {
     const fs::path temp = foreignRunsFolder("other_computer_blocked");
     ASSERT_EQ(ClaimTempFolder(temp.string()), temp.string());
     SetRunMarkRefreshPeriod(std::chrono::milliseconds(20));
     writeForeignFile(temp / kAutoSaveFileName, "this run's edit");
-    const fs::path lockFile = temp / kTempFolderLockName;
-    {
-        std::fstream mark(lockFile, std::ios::binary | std::ios::in | std::ios::out);
-        mark << runMarkText(otherComputersMark());
-    }
-    ASSERT_NO_FATAL_FAILURE(dateOnServerClock(lockFile, 3600));
+    ASSERT_NO_FATAL_FAILURE(ageOwnMark(temp, 3600));
 
     // No event runs from here to the other start's end.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(event_pump::kGenerousMs);
     std::optional<int64_t> age;
     do {
-        struct stat status = {};
-        const std::optional<int64_t> serverNow = rw::fileServerSeconds(temp);
-        if (serverNow && ::stat(lockFile.c_str(), &status) == 0) age = *serverNow - status.st_mtim.tv_sec;
+        age = markAge(temp);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     } while ((!age || *age > 60) && std::chrono::steady_clock::now() < deadline);
     EXPECT_LE(age.value_or(3600), 60) << "the mark was not touched while the interface thread was blocked";
-    QProcessEnvironment environment =
-        foreignRunsEnvironment(QStringLiteral("own"), QStringLiteral(RW_FLOCK_RULES_LIBRARY));
-    environment.insert(QStringLiteral("RW_BLOCKED_RUN_FOLDER"), QString::fromStdString(temp.string()));
-    EXPECT_EQ(testing::runTestSuiteInChild(QStringLiteral("BlockedRunChild"), environment, 240000), "");
+    EXPECT_EQ(runOtherComputer(QStringLiteral("SecondComputerStartChild"), "RW_SECOND_START_FOLDER", temp), "");
 
     SetRunMarkRefreshPeriod(std::chrono::seconds(kRunMarkRefreshSeconds));
     ReleaseTempFolder();
     fs::remove_all(temp);
 }
 
-TEST(BlockedRunChild, AnotherStartSeesTheRunLive)
+// Another computer's start finds the folder's run live: it works in a
+// private folder, offers none of that run's files and leaves them.
+TEST(SecondComputerStartChild, FindsTheRunLive)
 {
-    const fs::path temp = qEnvironmentVariable("RW_BLOCKED_RUN_FOLDER").toStdString();
+    const fs::path temp = qEnvironmentVariable("RW_SECOND_START_FOLDER").toStdString();
     if (temp.empty()) GTEST_SKIP() << "runs in the child a test of OtherComputerRuns starts";
     const std::string mine = ClaimTempFolder(temp.string());
     EXPECT_TRUE(TempFolderIsPrivate());
@@ -226,6 +281,117 @@ TEST(BlockedRunChild, AnotherStartSeesTheRunLive)
     ReleaseTempFolder();
     EXPECT_TRUE(fs::exists(temp / kAutoSaveFileName));
     EXPECT_FALSE(fs::exists(mine));
+}
+
+// A claim's mark is on the file server when the claim returns, and a touch
+// is dated by the server: this run stands for a computer whose client keeps
+// writes in its cache until they are flushed and dates a touch by its own
+// clock, which is 90 s behind the server's. Another computer's start right
+// after the claim, and again after a touch of a mark an hour old, finds
+// the run live.
+TEST(OtherComputerRuns, AClaimsMarkIsOnTheServerAtOnceAndATouchIsDatedByTheServer)
+{
+    const QString preloads = QStringLiteral(RW_FLOCK_RULES_LIBRARY) + QLatin1Char(':') +
+                             QStringLiteral(RW_CLOCK_AHEAD_LIBRARY);
+    EXPECT_EQ(runAsOtherComputer(QStringLiteral("CachingClientChild"), preloads,
+                                 {{"RW_CLOCK_AHEAD_SECONDS", QStringLiteral("-90")},
+                                  {"RW_CLIENT_DATED_TOUCHES", QStringLiteral("1")},
+                                  {"RW_CACHED_WRITES", QString::fromLatin1(kTempFolderLockName)}}),
+              "");
+}
+
+TEST(CachingClientChild, TheRunIsLiveToAnotherComputerFromItsClaimOn)
+{
+    if (qEnvironmentVariable("RW_CACHED_WRITES").isEmpty()) GTEST_SKIP() << "runs in the child a test starts";
+    const fs::path temp = foreignRunsFolder("caching_client");
+    SetRunMarkRefreshPeriod(std::chrono::hours(1)); // no touch but the test's
+    ASSERT_EQ(ClaimTempFolder(temp.string()), temp.string());
+    writeForeignFile(temp / kAutoSaveFileName, "this run's edit");
+    EXPECT_EQ(runOtherComputer(QStringLiteral("SecondComputerStartChild"), "RW_SECOND_START_FOLDER", temp), "")
+        << "a start during the first moments after the claim";
+
+    ASSERT_NO_FATAL_FAILURE(ageOwnMark(temp, 3600));
+    RefreshHeldFolders();
+    EXPECT_LE(markAge(temp).value_or(3600), 5);
+    EXPECT_EQ(runOtherComputer(QStringLiteral("SecondComputerStartChild"), "RW_SECOND_START_FOLDER", temp), "")
+        << "a start after a touch dated 90 s back by this computer's clock";
+    ReleaseTempFolder();
+    fs::remove_all(temp);
+}
+
+// A run stopped for 80 s (a laptop suspended with the program open) while
+// another computer's start takes its folder, declines the run's recovery
+// file, edits and logs out; then the run goes on: before its next write it
+// finds its folder taken and goes on in a new one, leaving the other run's
+// files as they are; it edits and logs out. A later start offers every edit
+// of both.
+TEST(OtherComputerRuns, ARunStalledWhileAnotherComputerTookItsFolderGoesOnInANewOne)
+{
+    EXPECT_EQ(runAsOtherComputer(QStringLiteral("StalledRunChild"), QStringLiteral(RW_FLOCK_RULES_LIBRARY) +
+                                                                        QLatin1Char(':') +
+                                                                        QStringLiteral(RW_CLOCK_AHEAD_LIBRARY),
+                                 {{"RW_STALLED_RUN", QStringLiteral("1")}}),
+              "");
+}
+
+TEST(StalledRunChild, GoesOnInANewFolderAndEveryEditIsOffered)
+{
+    if (qEnvironmentVariable("RW_STALLED_RUN").isEmpty()) GTEST_SKIP() << "runs in the child a test starts";
+    using SkipClock = void (*)(long);
+    const auto skipClock = reinterpret_cast<SkipClock>(::dlsym(RTLD_DEFAULT, "rw_clock_skip_seconds"));
+    ASSERT_TRUE(skipClock) << "the clock preload is not loaded";
+    const fs::path temp = foreignRunsFolder("stalled_run");
+    SetRunMarkRefreshPeriod(std::chrono::hours(1)); // no touch but those before a write
+    std::vector<std::string> moves;
+    SetTempFolderMovedHandler([&moves](const std::string& folder) { moves.push_back(folder); });
+    ASSERT_EQ(ClaimTempFolder(temp.string()), temp.string());
+    KeepTempFolderOwn();
+    EXPECT_TRUE(moves.empty()) << "a plain run stays where it is";
+    writeForeignFile(temp / kAutoSaveFileName, "before the stall");
+    NoteRecoveryFileProject("ours.LAD");
+
+    // Stopped for 80 s: its clocks move on, its mark is 80 s old on the server.
+    skipClock(80);
+    ASSERT_NO_FATAL_FAILURE(ageOwnMark(temp, 80));
+    EXPECT_EQ(runOtherComputer(QStringLiteral("TakingComputerChild"), "RW_TAKEN_FOLDER", temp), "");
+    const std::optional<RunMark> theirs = markIn(temp);
+
+    KeepTempFolderOwn();
+    ASSERT_EQ(moves.size(), 1u) << "no new folder before the write";
+    EXPECT_TRUE(TempFolderIsPrivate());
+    EXPECT_EQ(fs::path(moves[0]).parent_path(), temp);
+    writeForeignFile(fs::path(moves[0]) / kAutoSaveFileName, "after the stall");
+    NoteRecoveryFileProject("ours.LAD");
+    KeepTempFolderOwn();
+    EXPECT_EQ(moves.size(), 1u);
+    LeaveTempFolder();
+    SetTempFolderMovedHandler({});
+    EXPECT_EQ(textInFile(temp / kAutoSaveFileName), "their edit");
+    EXPECT_EQ(markIn(temp), theirs) << "the other run's mark is left as it is";
+
+    ASSERT_EQ(ClaimTempFolder(temp.string()), temp.string());
+    const std::vector<std::string> offered = TakeLeftRecoveryFiles();
+    std::multiset<std::string> edits;
+    for (const std::string& file : offered) edits.insert(textInFile(file));
+    EXPECT_EQ(edits, (std::multiset<std::string>{"their edit", "before the stall", "after the stall"}));
+    FinishRecoveryOffer(offered, "");
+    ReleaseTempFolder();
+    fs::remove_all(temp);
+}
+
+// Another computer's start takes the stalled run's folder (its mark is
+// stale), declines the recovery file it finds there, edits and logs out.
+TEST(TakingComputerChild, TakesTheFolderAndLogsOut)
+{
+    const fs::path temp = qEnvironmentVariable("RW_TAKEN_FOLDER").toStdString();
+    if (temp.empty()) GTEST_SKIP() << "runs in the child a test starts";
+    ASSERT_EQ(ClaimTempFolder(temp.string()), temp.string()) << "the stalled run's mark is stale";
+    const std::vector<std::string> offered = TakeLeftRecoveryFiles();
+    ASSERT_EQ(offered, std::vector<std::string>{(temp / kAutoSaveFileName).string()});
+    EXPECT_EQ(LeftRecoveryFileProject(offered[0]), "ours.LAD");
+    FinishRecoveryOffer(offered, "");
+    writeForeignFile(temp / kAutoSaveFileName, "their edit");
+    LeaveTempFolder();
 }
 
 // The whole program, idle, while every call on its home stalls (a

@@ -167,5 +167,23 @@ TEST(LibraryTabs, TabsTheFileHoldsAlreadyAreNotWrittenAgain)
     fs::remove(path);
 }
 
+// A tabs file an editor left with a byte-order mark, or with LF line ends:
+// its first tab reads as it stands, and a write keeps the mark and the ends.
+TEST(LibraryTabs, AByteOrderMarkIsReadPastAndKeptAndTheLineEndStays)
+{
+    namespace fs = std::filesystem;
+    const fs::path path = fs::path(::testing::TempDir()) / "LibraryTabs_Layout.dat";
+    for (const std::string& lineEnd : {std::string("\r\n"), std::string("\n")}) {
+        std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF" << "Motors,MOTOR;All," << lineEnd;
+        const std::string line = LoadSymbolLibraryTabs(path.string());
+        ASSERT_FALSE(tabsFromLine(line).empty());
+        EXPECT_EQ(tabsFromLine(line)[0].caption, "Motors");
+        ASSERT_EQ(SaveSymbolLibraryTabs(path.string(), "All,;Lamps,LAMP"), 0);
+        std::ifstream file(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "\xEF\xBB\xBF" "All,;Lamps,LAMP" + lineEnd);
+    }
+    fs::remove(path);
+}
+
 } // namespace
 } // namespace relaywright

@@ -54,6 +54,31 @@ TEST_F(ProfileTest, ReadsCaseInsensitivelyAndTrimsBlanksButNotQuotes)
     EXPECT_EQ(profile::readString(file, "Other", "State"), "9");
 }
 
+// A hand-written file: a UTF-8 byte-order mark before its first section is
+// read past and kept, and its line ends (CR LF or LF) stay as they are.
+TEST_F(ProfileTest, AByteOrderMarkAndTheFilesLineEndsAreKeptThroughWrites)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {mark + "[Auto Save]\r\nDelay=3\r\n[MRUs]\r\nLine 1=a\r\n",
+         mark + "[Auto Save]\r\nDelay=3\r\nEnabled=0\r\n[MRUs]\r\nLine 1=a\r\n"},
+        {mark + "[Auto Save]\nDelay=3\n", mark + "[Auto Save]\nDelay=3\nEnabled=0\n"},
+        {"[Auto Save]\r\nDelay=3\r\n", "[Auto Save]\r\nDelay=3\r\nEnabled=0\r\n"},
+        {"[Auto Save]\r\nDelay=3", "[Auto Save]\r\nDelay=3\r\nEnabled=0\r\n"},
+        {mark, mark + "[Auto Save]\nEnabled=0\n"},
+    };
+    for (const Case& c : cases) {
+        writeRaw(c.before);
+        EXPECT_EQ(profile::readString(file, "Auto Save", "Delay", "5"), c.before == mark ? "5" : "3") << c.before;
+        ASSERT_TRUE(profile::writeString(file, "Auto Save", "Enabled", "0"));
+        EXPECT_EQ(readRaw(), c.after) << c.before;
+    }
+}
+
 TEST_F(ProfileTest, ReadStopsAtTheCapacityLessOne)
 {
     writeRaw("[S]\nK=" + std::string(1500, 'a') + "\n");
