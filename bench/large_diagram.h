@@ -282,6 +282,16 @@ private:
         }
     }
 
+    // g++ 12's optimiser takes the copies inside `"K" + std::to_string(n)`
+    // for overlapping or overflowing ones, in every benchmark and test that
+    // includes this: its known false positives (cmake/GccFalsePositives.cmake).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
     void placeBlock(int32_t b, int32_t n)
     {
         const std::string k = "K" + std::to_string(n), t = "T" + std::to_string(n);
@@ -328,6 +338,9 @@ private:
             d_.phaseMonitors.push_back(at);
         }
     }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic pop
+#endif
 
     // A frame around the block and a text box naming it, anchored to cells.
     void placeBlockDrawing(int32_t b, int32_t n)

@@ -3,9 +3,9 @@
 // paint that shows the preview helper's picture of that file (what a user
 // waits for), beside a warm OpenDiagram of the same file to the end of the
 // first paint of diagram window 0, measured the same way in the same run
-// (goal: at most 3 times that). The reference's process has opened a
-// diagram before, as the preview's helper has drawn its own warm-up diagram
-// before. Each selection comes after a pause as a user's between two
+// (goal: at most 3 times that, and at most 50 ms). The reference's process
+// has opened a diagram before, as the preview's helper has drawn its own
+// warm-up diagram before. Each selection comes after a pause as a user's between two
 // clicks. The browser is opened `repeats` times (at least 5): each time the
 // first selection comes that pause after it showed its files (its helper
 // started when it opened) and one more follows; the figures are the medians
@@ -17,6 +17,10 @@
 // so its paint covers the cells the preview's picture shows (at 0.1 some 90
 // rungs where window 0 at its own size and zoom shows 12). The open at
 // window 0's own size and zoom is printed beside it, with the ratios to it.
+// That ratio guards the preview's own machinery (the helper's round trip, the
+// picture's hand-over) but not the wait itself: a drawing made slower at a
+// small zoom slows both sides alike. So each preview is also held to an
+// absolute bound, a wait a user notices after a click (kNoticedMs).
 // preview_bench [repeats]
 
 #include "app/options/file_browser.h"
@@ -44,6 +48,9 @@ namespace {
 
 constexpr int kLimitMs = 30000;
 constexpr int kPauseMs = 500; // between two selections
+// A click's answer slower than this reads as a lag (on a quiet machine the
+// 500 x 20 diagram's preview takes 14-15 ms).
+constexpr double kNoticedMs = 50;
 
 // Lets the event loop wait (idle, as a user's program between two events)
 // until `done` or `ms` have passed: a loop polling for it would take the
@@ -166,6 +173,14 @@ double warmOpensMs(int repeats, const std::string& first, const std::string& sec
     return bench::median(opens);
 }
 
+// A preview's figure beside the warm open drawn as it is drawn, judged
+// against both: at most 3 such opens and at most kNoticedMs.
+void printPreviewFigure(const char* what, double ms, double asPreviewMs)
+{
+    bench::printFigure(what, ms, "ms", ms / asPreviewMs, "opens", "<= 3 opens, <= 50 ms",
+                       ms <= 3 * asPreviewMs && ms <= kNoticedMs);
+}
+
 int fail(const char* what)
 {
     std::fprintf(stderr, "preview_bench: %s\n", what);
@@ -226,10 +241,8 @@ int main(int argc, char* argv[])
     std::printf("(window 0 at the pane's %d x %d and the preview's zoom %.2f; the OpenDiagram call itself: %.2f ms; "
                 "the process's CPU to the paint: %.2f ms; medians)\n",
                 pane.width(), pane.height(), previewZoom, asPreviewWork, asPreviewCpu);
-    bench::printFigure("first preview of a browser", preview, "ms", preview / asPreview, "opens", "<= 3 opens",
-                       preview <= 3 * asPreview);
-    bench::printFigure("the preview after it", previewAgain, "ms", previewAgain / asPreview, "opens", "<= 3 opens",
-                       previewAgain <= 3 * asPreview);
+    printPreviewFigure("first preview of a browser", preview, asPreview);
+    printPreviewFigure("the preview after it", previewAgain, asPreview);
     std::printf("(medians of %d: %d warm opens of each kind, %d browsers opened, the first selection and one more "
                 "in each)\n",
                 repeats, repeats, repeats);
