@@ -128,7 +128,7 @@ std::vector<std::string> splitLines(const std::vector<uint8_t>& bytes)
 // there and cannot be read.
 std::optional<std::vector<std::string>> linesOnDisk(const std::filesystem::path& file)
 {
-    rw::WholeFileRead read = rw::readWholeFile(file);
+    rw::WholeFileRead read = rw::readOwnFile(file);
     if (read.unreadable()) {
         noteUnreadable(file, read.error);
         return std::nullopt;
