@@ -286,10 +286,24 @@ uid_t fileSystemUser() { return static_cast<uid_t>(::setfsuid(static_cast<uid_t>
 constexpr std::string_view kCopyTag = ".~rwsaved";
 constexpr std::string_view kCopyFileTag = ".~rwfile";
 
-std::filesystem::path& copiesElsewhere()
+// The folder keepCutOffCopiesIn names (a start-up sets it while a clean-up
+// of an earlier run's may be reading it).
+struct CopiesElsewhere {
+    std::mutex guard;
+    std::filesystem::path folder;
+};
+
+CopiesElsewhere& copiesElsewhereSetting()
 {
-    static std::filesystem::path folder;
-    return folder;
+    static CopiesElsewhere setting;
+    return setting;
+}
+
+std::filesystem::path copiesElsewhere()
+{
+    CopiesElsewhere& setting = copiesElsewhereSetting();
+    const std::lock_guard lock(setting.guard);
+    return setting.folder;
 }
 
 struct KeptCopy {
@@ -311,7 +325,7 @@ KeptCopy copyBeside(const std::filesystem::path& target, ino_t file, uid_t user)
 // the program keeps none, or the file's folder cannot be looked at.
 std::optional<KeptCopy> copyElsewhere(const std::filesystem::path& target, ino_t file, uid_t user)
 {
-    const std::filesystem::path& folder = copiesElsewhere();
+    const std::filesystem::path folder = copiesElsewhere();
     struct stat parent {};
     const std::filesystem::path parentPath = target.parent_path().empty() ? "." : target.parent_path();
     if (folder.empty() || ::stat(parentPath.c_str(), &parent) != 0) return std::nullopt;
@@ -738,7 +752,12 @@ WholeFileRead readOwnFile(const std::filesystem::path& path, size_t largest)
     return read;
 }
 
-void keepCutOffCopiesIn(const std::filesystem::path& folder) { copiesElsewhere() = folder; }
+void keepCutOffCopiesIn(const std::filesystem::path& folder)
+{
+    CopiesElsewhere& setting = copiesElsewhereSetting();
+    const std::lock_guard lock(setting.guard);
+    setting.folder = folder;
+}
 
 void setInPlaceStepHook(InPlaceStepHook hook) { inPlaceStepHook() = hook; }
 

@@ -221,6 +221,7 @@ void fixFolders(const StartupEnvironment& environment)
     // A file saved in place in a folder the user may not write keeps its
     // whole new version here until it holds it.
     rw::keepCutOffCopiesIn(toFileSystemPath(folders.programFiles));
+    SETCUTOFFCOPYFOLDER(folders.programFiles.c_str());
     setAppFolders(std::move(folders));
 }
 
