@@ -45,7 +45,7 @@ TEST_F(ProgramUnderX, ASaveOfAHardLinkedProjectOnAFullDiskSaysSoAndChangesNeithe
     const fs::path share = disk.path().toStdString();
     fs::remove(share / testing_support::FullFileSystem::kFillerName);
     const program_test::TestFolders t = program_test::prepareProgramTest("full_disk_save_x_");
-    const EditedPlan plan = preparePlan(t, share, 4, 4);
+    const EditedPlan plan = preparePlan(t, share);
     fs::create_hard_link(plan.file, share / "collected.lad");
     ASSERT_TRUE(fillUp(share, testing_support::FullFileSystem::kFillerName));
     const std::string before = bytesOf(plan.file);
