@@ -995,6 +995,10 @@ RW16_API void SAVEDIAGRAM(const char* path, const char* mainDocument, const char
 // the mark away, whatever its result, so a save of the user's work is always
 // written whole beside the old file and flushed.
 RW16_API void MARKNEXTSAVEASSCRATCH();
+// The folder of the program's own where a save written in place keeps the
+// whole new version while it writes, when the file's folder takes no new
+// file of the user's (rw::keepCutOffCopiesIn for the engine's writer).
+RW16_API void SETCUTOFFCOPYFOLDER(const char* folder);
 // The next SAVEDIAGRAM keeps the whole file's bytes in memory instead of
 // writing them (its path is not looked at): a copy the caller writes itself.
 // KEPTDIAGRAMIMAGESIZE tells their length; TAKEKEPTDIAGRAMIMAGE copies them

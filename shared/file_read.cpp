@@ -1,7 +1,9 @@
 #include "shared/file_read.h"
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +11,40 @@
 namespace rw {
 
 bool WholeFileRead::missing() const { return error == ENOENT || error == ENOTDIR; }
+
+namespace {
+
+// How long a reader or a second writer waits for a write in place to end:
+// the whole write of a large diagram at a network call's delay.
+constexpr int kHoldWaitMilliseconds = 2000;
+constexpr int kHoldPollMilliseconds = 10;
+
+// Whether a write in place may be at the file `status` describes: another
+// user's file, or one with a second name (what writeFileReplacing writes
+// in place rather than renaming a new file over it).
+bool mayBeWrittenInPlace(const struct stat& status)
+{
+    if (!S_ISREG(status.st_mode)) return false;
+    return status.st_nlink > 1 || status.st_uid != static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+}
+
+} // namespace
+
+int holdWholeFile(int fd, bool exclusive)
+{
+    struct flock whole {};
+    whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    whole.l_whence = SEEK_SET; // from the start to the end, however the file grows
+    for (int waited = 0;; waited += kHoldPollMilliseconds) {
+        if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
+        if (errno == EINTR) continue;
+        // A file system that keeps no locks (or not this kind) has none to hold.
+        if (errno != EAGAIN && errno != EACCES) return 0;
+        if (waited >= kHoldWaitMilliseconds) return EBUSY;
+        const struct timespec pause {0, kHoldPollMilliseconds * 1000000L};
+        ::nanosleep(&pause, nullptr);
+    }
+}
 
 namespace {
 
@@ -33,12 +69,19 @@ template <typename Buffer> int readToEnd(int descriptor, Buffer& bytes, size_t e
 
 // Opens, reads and closes; 0, or the errno value (EFBIG over `largest`).
 template <typename Buffer>
-int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened, struct stat& status)
+int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened, struct stat& status,
+             bool& inPlace)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     opened = descriptor >= 0;
     if (!opened) return errno;
     int error = ::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    inPlace = error == 0 && mayBeWrittenInPlace(status);
+    if (inPlace) {
+        error = holdWholeFile(descriptor, false);
+        // Its length once a write in place that held it has ended.
+        if (error == 0 && ::fstat(descriptor, &status) != 0) error = errno;
+    }
     if (error == 0) {
         const auto size = static_cast<size_t>(status.st_size);
         error = size > largest ? EFBIG : readToEnd(descriptor, bytes, size, largest);
@@ -54,15 +97,16 @@ WholeFileRead readWholeFile(const std::filesystem::path& path, size_t largest)
 {
     WholeFileRead read;
     struct stat status {};
-    read.error = readInto(path, read.bytes, largest, read.opened, status);
+    read.error = readInto(path, read.bytes, largest, read.opened, status, read.mayBeWrittenInPlace);
     return read;
 }
 
 int readWholeFile(const std::filesystem::path& path, ByteBuffer& bytes, size_t largest, struct stat* status)
 {
     bool opened = false;
+    bool inPlace = false;
     struct stat read {};
-    return readInto(path, bytes, largest, opened, status ? *status : read);
+    return readInto(path, bytes, largest, opened, status ? *status : read, inPlace);
 }
 
 } // namespace rw

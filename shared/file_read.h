@@ -16,16 +16,32 @@
 
 namespace rw {
 
+// Locks the whole of the open file `fd` (exclusive: for writing, else
+// shared with other readers) against the writes in place of this program
+// on any computer that shares the file's locks, waiting up to a few seconds
+// for a holder to let go: 0 when held (or where the file system keeps no
+// locks), EBUSY when another holder kept it all that time. The lock goes
+// with the descriptor's close.
+int holdWholeFile(int fd, bool exclusive);
+
 struct WholeFileRead {
     std::vector<uint8_t> bytes;
-    int error = 0; // 0 read; ENOENT no such file; EFBIG larger than asked for; else why it could not be read (errno)
+    // 0 read; ENOENT no such file; EFBIG larger than asked for; EBUSY being
+    // written in place by another writer; else why it could not be read (errno)
+    int error = 0;
     bool opened = false; // the file opened (a failure after it was in the read)
+    // Another user's file, or one with a second name: one a write in place
+    // may be at (read under a shared lock).
+    bool mayBeWrittenInPlace = false;
 
     bool missing() const;
     bool unreadable() const { return error != 0 && !missing(); }
 };
 
 // The whole file; a file of more than `largest` bytes is not read (EFBIG).
+// A file a write in place may be at (another user's, or one with a second
+// name) is read under a shared lock (holdWholeFile), so never half written;
+// any other costs no call more.
 WholeFileRead readWholeFile(const std::filesystem::path& path,
                             size_t largest = std::numeric_limits<size_t>::max());
 // The same into a buffer whose bytes the read alone fills (emptied on a

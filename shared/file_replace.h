@@ -1,11 +1,13 @@
 #pragma once
-// Writing a whole file safely: the bytes go to a temporary file beside the
-// target, which is renamed over the target only once it is complete, so a
-// failed write never leaves a half-written file in place of a good one. A
-// target that is a symbolic link is written where the link points (the link
-// stays), and the new file keeps the old one's permission bits, its group
-// and its extended attributes; where it could not, the file is written in
-// place (writeFileReplacing).
+// Writing a whole file safely. A file of the user's own goes by rename: the
+// bytes go to a temporary file beside the target, which is renamed over the
+// target only once it is complete, so a failed write never leaves a
+// half-written file in place of a good one. A target that is a symbolic
+// link is written where the link points (the link stays), and the new file
+// keeps the old one's permission bits, its group, its extended attributes
+// and its access list (none stays none, whatever the folder's default).
+// Where a rename would lose what the file is, or the folder takes no new
+// file, the file is written in place (writeFileReplacing says how safely).
 //
 // The temporary file is "<target's name>.~rw<8 digits>" (the name cut to keep
 // it within the file system's 255 bytes; the tag is this program's own) and
@@ -13,7 +15,10 @@
 // mid-write leaves one that no writer holds: removeStaleTemporaries takes
 // those away once they are old by the file server's clock, and nothing else.
 
+#include "shared/file_read.h"
+
 #include <cstdint>
+#include <limits>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -29,31 +34,60 @@ namespace rw {
 // a whole batch durable at once (`syncFileSystemOf`).
 enum class FileFlush { BeforeRename, Deferred };
 
-// False when the file could not be written or replaced; the target is then
-// untouched, no temporary file is left, and `error` (when given) names the
-// target (as a code-page text) and says why in plain words. A file this user
-// may not write (its mode, its owner, its access list) is refused as opening
-// it for writing would refuse it, though a rename needs only the folder's
-// permission: a user's file stays as the user protected it. So are links
-// that lead round in a circle or through more links than the system follows.
+// False when the file could not be written or replaced, and `error` (when
+// given) names the target (as a code-page text) and says why in plain
+// words. A file this user may not write (its mode, its owner, its access
+// list) is refused as opening it for writing would refuse it, though a
+// rename needs only the folder's permission: a user's file stays as the
+// user protected it. So are links that lead round in a circle or through
+// more links than the system follows. By rename, a failure leaves the
+// target untouched and no temporary file.
 //
 // Where a new file renamed over the old one would lose what the file is
 // beyond its bytes (its other names, another owner, extended attributes or
-// an access list or group the new file cannot be given), the bytes are
-// written into the existing file instead, as safely: first kept whole
-// beside it, then copied in, then the copy removed. A write cut off there
-// leaves the copy (cutOffWriteOf). The rename's new file gets the old one's
-// extended attributes, its access list among them.
+// an access list or group the new file cannot be given), or the folder takes
+// no new file of this user's, the bytes are written into the existing file,
+// which keeps all that. The file is held against every other write in place
+// and every reader that locks (holdWholeFile: another writer waits a moment,
+// then is refused, "it is being saved by another program"), on every
+// computer whose locks reach the file. The new bytes are first kept whole,
+// beside the file or, where its folder takes no new file, in the folder
+// keepCutOffCopiesIn names (none named: refused); then room for the new
+// length is made; then the file is written over from its first byte; then
+// the copy goes. A failure up to the making of room (a full disk) leaves
+// every name of the file byte for byte as it was. A failure after it (a
+// disk error) leaves the file damaged and says where its whole new version
+// is kept; a write cut off there leaves that copy (cutOffWriteOf). Where the
+// file system has no locks, two writers at once are not held apart; where
+// it allocates anew at each write (copy-on-write), room made is no promise.
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                         std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename);
 
-// The whole new version a write in place left beside the file `path` names
-// when it was cut off (the file itself may then hold part of it); none when
-// there is none, or while its writer is still at work.
-std::optional<std::filesystem::path> cutOffWriteOf(const std::filesystem::path& path);
+// The whole new version a write in place of this user's left when it was
+// cut off, and when it was made (the file server's seconds since 1970).
+struct CutOffWrite {
+    std::filesystem::path copy;
+    int64_t madeSeconds = 0;
+};
+// The copy a write in place of the file `path` names left when it was cut
+// off (the file itself may then hold part of it), found through any name of
+// the file in its folder; none when there is none, while its writer is
+// still at work, or when it no longer fits the file (made for another file
+// under the name, or the file written since): such a copy is removed.
+std::optional<CutOffWrite> cutOffWriteOf(const std::filesystem::path& path);
 // Writes the version cutOffWriteOf finds into the file and removes it; true
 // when there is none. False, with the reason in `error`, when that failed.
 bool finishCutOffWrite(const std::filesystem::path& path, std::string* error = nullptr);
+// The whole file, as readWholeFile reads it, for a file the program keeps
+// for itself (settings, library tabs, symbol libraries), which asks nobody:
+// a write in place of it cut off is finished first, or, where it cannot be,
+// the whole new version is read instead. A file no write in place can be
+// at costs no call more.
+WholeFileRead readOwnFile(const std::filesystem::path& path, size_t largest = std::numeric_limits<size_t>::max());
+// The folder of the program's own where a write in place keeps its copy
+// when the file's folder takes no new file of this user's (none: such a
+// write is refused).
+void keepCutOffCopiesIn(const std::filesystem::path& folder);
 
 // The steps of a write in place, for a test that cuts one off.
 enum class InPlaceStep { CopyWritten, CopyKept, FileWritten };
@@ -85,10 +119,12 @@ uint64_t fileFlushCount();
 // by the file server's clock (a writer on another computer of a shared home
 // holds no lock this computer sees), and none while its writer holds its
 // lock (where the file system takes no lock at all, the age decides alone).
+// This user's copies of writes in place there that fit no file go too.
 void removeStaleTemporaries(const std::filesystem::path& path);
 // The same for every file in `folder` the writer left (a name with its tag
 // and number), whatever file it was to replace: for a folder the program
-// keeps its own files in.
+// keeps its own files in. This user's copies there that fit a file there
+// are written into it (finishCutOffWrite); those that fit none go.
 void removeStaleTemporariesIn(const std::filesystem::path& folder);
 
 // The file server's time, in seconds since 1970, for the folder `folder`:

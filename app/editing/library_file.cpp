@@ -5,6 +5,7 @@
 #include "app/files/paths.h"
 #include "shared/code_page.h"
 #include "shared/file_read.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ void LibraryFile::open(const std::string& path, const char* mode)
 // or one that cannot be read so, is left to be opened as it stands.
 void LibraryFile::serveFromMemory(const std::string& path)
 {
-    rw::WholeFileRead read = rw::readWholeFile(toFileSystemPath(path));
+    rw::WholeFileRead read = rw::readOwnFile(toFileSystemPath(path));
     if (read.error != 0 || read.bytes.empty()) return;
     serve(std::vector<char>(read.bytes.begin(), read.bytes.end()));
 }

@@ -22,6 +22,7 @@
 #include "app/records/engine_codes.h"
 #include "app/settings/settings.h"
 #include "app/tables/global_values.h"
+#include "app/text/date_values.h"
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "platform/gdi/gdi.h"
@@ -29,10 +30,12 @@
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 
+#include <QDateTime>
 #include <QImage>
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace relaywright {
@@ -59,6 +62,7 @@ struct LoadRun {
     bool failed = false;
     int32_t documentIndex = 0;
     DiagramDataRead read;
+    bool changed = false; // what was read is not what the file holds
 };
 
 void setBusy(bool busy) { callIfSet(diagramLoadWindowSteps().setBusyCursor, busy); }
@@ -366,25 +370,28 @@ void LoadDiagramLegendPictures(float version)
 
 namespace {
 
-std::string cutOffSaveQuestion(const std::string& path)
+std::string cutOffSaveQuestion(const std::string& path, const std::string& madeAt)
 {
-    return "A save of the file '" + path + "' was cut off before it was finished; the complete saved diagram was kept "
-           "beside it." + kBlankLine + "Do you wish to open the saved diagram?" + kBlankLine +
-           "Choose No to open the file as it is on disk; the saved diagram is then offered again at its next open.";
+    return "A save of the file '" + path + "' made at " + madeAt +
+           " was cut off before it was finished; the complete saved diagram was kept beside it." + kBlankLine +
+           "Do you wish to open the saved diagram?" + kBlankLine +
+           "Choose Yes to open it as a changed diagram, which you may then save under the file's name; the file on "
+           "disk stays as it is until then. Choose No to open the file as it is on disk; the saved diagram is then "
+           "offered again at its next open.";
 }
 
 // A save cut off while it wrote the file in place left the whole saved
-// diagram beside it: the user takes it, or the file as it stands.
-void offerCutOffSave(const std::string& path)
+// diagram beside it: the user takes it (its path: the diagram to read in
+// the file's place), or the file as it stands (none).
+std::optional<std::string> chosenCutOffSave(const std::string& path)
 {
-    const std::filesystem::path file = toFileSystemPath(path);
-    if (!rw::cutOffWriteOf(file)) return;
-    if (ShowMessageBox(cutOffSaveQuestion(path), msgbox::kYesNo | msgbox::kIconWarning, kProgramTitle, nullptr, "", 0,
-                       nullptr, 0, kMessageMaxWidth) != msgbox::kResultYes)
-        return;
-    std::string error;
-    if (!rw::finishCutOffWrite(file, &error))
-        ShowMessageBoxSimple(error, msgbox::kOk, msgbox::kIconWarning, 0, kProgramTitle, nullptr);
+    const std::optional<rw::CutOffWrite> cutOff = rw::cutOffWriteOf(toFileSystemPath(path));
+    if (!cutOff) return std::nullopt;
+    const std::string madeAt = timeOnDateText(QDateTime::fromSecsSinceEpoch(cutOff->madeSeconds));
+    if (ShowMessageBox(cutOffSaveQuestion(path, madeAt), msgbox::kYesNo | msgbox::kIconWarning, kProgramTitle,
+                       nullptr, "", 0, nullptr, 0, kMessageMaxWidth) != msgbox::kResultYes)
+        return std::nullopt;
+    return fromFileSystemPath(cutOff->copy);
 }
 
 // The stamp of the file the engine read, taken as it opened it, before the
@@ -415,11 +422,15 @@ void LoadDiagramFile(const std::string& rawPath)
         const std::string path = rw::le::trim(rawPath);
         setBusy(true);
         callIfSet(w.clearLogLists);
-        offerCutOffSave(path);
-        if (readDiagram(path, run)) {
-            if (!isAutoSaveFile(path)) RememberProjectFileOnDisk(path, loadedFileStamp());
+        const std::optional<std::string> cutOffSave = chosenCutOffSave(path);
+        if (readDiagram(cutOffSave.value_or(path), run)) {
+            // The saved diagram read in the file's place: the file as it is
+            // on disk is the one its save replaces without asking.
+            if (!isAutoSaveFile(path))
+                RememberProjectFileOnDisk(path, cutOffSave ? FileStampOf(path) : loadedFileStamp());
             installDiagram(path, w);
             loadDocuments(run, w);
+            run.changed = cutOffSave.has_value();
         } else {
             replaceByNewDiagram(run);
         }
@@ -430,7 +441,8 @@ void LoadDiagramFile(const std::string& rawPath)
     runFinalSteps(run, w, hold);
     // A diagram recovered from the auto-save file exists nowhere else: it
     // counts as changed, so closing asks to save it.
-    if (!run.failed && isAutoSaveFile(rw::le::trim(rawPath))) ACCESSDIAGRAMMODIFIEDFLAG(1);
+    // So does a saved diagram read from a save cut off: the file does not hold it yet.
+    if (!run.failed && (run.changed || isAutoSaveFile(rw::le::trim(rawPath)))) ACCESSDIAGRAMMODIFIEDFLAG(1);
 }
 
 void OpenDiagram(const std::string& path) { LoadDiagramFile(path); }

@@ -265,10 +265,13 @@ std::string olderFormatQuestion()
            kBlankLine + "Do you wish to continue?";
 }
 
-std::string saveFailureMessage(const std::string& errorText)
+std::string saveFailureMessage(const std::string& errorText, bool keptWhole)
 {
     return "The following error has occurred while trying to save the diagram:" + kBlankLine +
-           rw::le::trim(errorText) + "." + kBlankLine + "The diagram was not saved.";
+           rw::le::trim(errorText) + "." + kBlankLine +
+           (keptWhole ? "The file on disk is damaged; the whole saved diagram is kept beside it and is offered when "
+                        "the file is next opened."
+                      : "The diagram was not saved.");
 }
 
 std::string autoSaveFailureMessage(const std::string& errorText)
@@ -321,7 +324,8 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
         const std::string failure = writeProjectFile(path);
         if (!failure.empty()) {
             setSavingBusy(false);
-            showSaveWarning(saveFailureMessage(failure));
+            // A write in place cut short after the new version was kept whole.
+            showSaveWarning(saveFailureMessage(failure, rw::cutOffWriteOf(toFileSystemPath(path)).has_value()));
         } else {
             RememberProjectFileOnDisk(path, FileStampOf(path));
             // After the rename: a termination request waiting behind the

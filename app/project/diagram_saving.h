@@ -111,7 +111,7 @@ void RecoverAutoSaveFile();
 
 // The texts the user reads.
 std::string olderFormatQuestion();
-std::string saveFailureMessage(const std::string& errorText);
+std::string saveFailureMessage(const std::string& errorText, bool keptWhole = false);
 std::string autoSaveFailureMessage(const std::string& errorText);
 std::string recoveryQuestion(const std::string& projectName, const std::string& timeStamp);
 

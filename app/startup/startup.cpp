@@ -68,6 +68,7 @@
 #include "platform/user/qt_services.h"
 #include "platform/user/standard_windows.h"
 #include "shared/code_page.h"
+#include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/program_owned.h"
 
@@ -218,6 +219,10 @@ void fixFolders(const StartupEnvironment& environment)
     if (documents.movedOut && firstStart)
         ShowUnicodeMessageBox(movedDataRootMessage(desktopDocuments, toQtPath(folders.dataRoot)), msgbox::kOk,
                               msgbox::kIconInformation, nullptr);
+    // A file saved in place in a folder the user may not write keeps its
+    // whole new version here until it holds it.
+    rw::keepCutOffCopiesIn(toFileSystemPath(folders.programFiles));
+    SETCUTOFFCOPYFOLDER(folders.programFiles.c_str());
     setAppFolders(std::move(folders));
 }
 

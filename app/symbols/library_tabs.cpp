@@ -141,7 +141,7 @@ std::optional<std::string> lineOverUnreadFile(const std::string& path, std::stri
 
 std::string LoadSymbolLibraryTabs(const std::string& path)
 {
-    const rw::WholeFileRead read = rw::readWholeFile(toFileSystemPath(path));
+    const rw::WholeFileRead read = rw::readOwnFile(toFileSystemPath(path));
     if (read.unreadable()) {
         tabsFiles().unread.insert(path);
         NoteFileLeftUnread(path, read.error);

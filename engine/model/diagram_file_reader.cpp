@@ -1026,10 +1026,16 @@ DiagramLoadResult loadDiagram(const std::string& path)
     DiagramLoadResult result;
     rw::ByteBuffer bytes;
     struct stat status {};
-    const int32_t error =
-        path.empty() ? runtimeerror::kFileNotFound : readWholeFile(path, bytes, kMostDiagramFileBytes, &status);
+    int readErrno = 0;
+    const int32_t error = path.empty() ? runtimeerror::kFileNotFound
+                                       : readWholeFile(path, bytes, kMostDiagramFileBytes, &status, &readErrno);
     if (error == runtimeerror::kFileNotFound || error == runtimeerror::kPathNotFound) {
         result.error = {kLoadMissingOrEmpty, "The diagram file could not be found."};
+        return result;
+    }
+    // Written in place by another program all the while the reader waited.
+    if (readErrno == EBUSY) {
+        result.error = {kLoadFileError, "The file is being saved by another program"};
         return result;
     }
     if (error != 0) {

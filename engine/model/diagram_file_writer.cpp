@@ -561,6 +561,11 @@ void MARKNEXTSAVEASSCRATCH() { rw16::nextSaveCopy = rw16::DiagramCopy::Scratch; 
 
 void MARKNEXTSAVEINMEMORY() { rw16::nextSaveCopy = rw16::DiagramCopy::InMemory; }
 
+void SETCUTOFFCOPYFOLDER(const char* folder)
+{
+    rw::keepCutOffCopiesIn(rw::fileSystemPath(rw16::callerText(folder)));
+}
+
 int64_t KEPTDIAGRAMIMAGESIZE() { return static_cast<int64_t>(rw16::keptDiagramImage().size()); }
 
 int32_t TAKEKEPTDIAGRAMIMAGE(uint8_t* buffer, int64_t length)

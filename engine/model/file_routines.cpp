@@ -128,9 +128,11 @@ std::FILE* engineFile(int32_t number)
     return found == fileTable().end() ? nullptr : found->second.get();
 }
 
-int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t limit, struct stat* status)
+int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t limit, struct stat* status,
+                      int* errnoValue)
 {
     const int error = rw::readWholeFile(rw::fileSystemPath(path), bytes, limit, status);
+    if (errnoValue) *errnoValue = error;
     if (error == EFBIG) return runtimeerror::kOutOfMemory;
     return error == 0 ? 0 : runtimeerror::fromErrno(error);
 }

@@ -35,8 +35,10 @@ std::FILE* engineFile(int32_t number);
 // Reads a whole regular file (rw::readWholeFile: one open, one read, one
 // close): 0, or the run-time error number (a missing file, a folder, a read
 // error, a file larger than `limit`).
-// `status` (when given) gets the file's status as it was opened.
-int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t limit, struct stat* status = nullptr);
+// `status` (when given) gets the file's status as it was opened, and
+// `errnoValue` (when given) the failure's errno value (0 read).
+int32_t readWholeFile(const std::string& path, rw::ByteBuffer& bytes, size_t limit, struct stat* status = nullptr,
+                      int* errnoValue = nullptr);
 
 // The folder and the name, trimmed of blanks, joined by one "/": a folder
 // ending in ":" or "/" is used as it is (an empty one becomes "/"), and one

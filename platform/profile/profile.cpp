@@ -137,7 +137,7 @@ DiskText splitLines(const std::vector<uint8_t>& bytes)
 // that is there and cannot be read.
 std::optional<DiskText> textOnDisk(const std::filesystem::path& file)
 {
-    rw::WholeFileRead read = rw::readWholeFile(file);
+    rw::WholeFileRead read = rw::readOwnFile(file);
     if (read.unreadable()) {
         noteUnreadable(file, read.error);
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "shared/file_replace.h"
 
+#include "tests/full_file_system.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -530,8 +534,8 @@ TEST(FileReplace, AFileKeepsItsAccessListAndExtendedAttributes)
     EXPECT_EQ(entriesIn(file.parent_path()), 1u);
 }
 
-// A file the user may not write stays as it is, byte for byte, whoever may
-// write its folder: by its mode, or by an access list that leaves the user out.
+// A file the user may not write by its mode stays as it is, byte for byte,
+// whoever may write its folder.
 TEST(FileReplace, AFileTheUserMayNotWriteIsLeftAsItIs)
 {
     QTemporaryDir dir;
@@ -642,9 +646,13 @@ TEST(FileReplace, AWriteInPlaceCutOffAtAnyStepLeavesOneWholeVersion)
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << static_cast<int>(step);
 
-        const std::optional<std::filesystem::path> kept = rw::cutOffWriteOf(file);
+        const std::optional<rw::CutOffWrite> kept = rw::cutOffWriteOf(file);
         if (kept) {
-            EXPECT_EQ(contents(*kept), newBytes) << static_cast<int>(step);
+            EXPECT_EQ(contents(kept->copy), newBytes) << static_cast<int>(step);
+            // The file's other name finds the same copy.
+            const std::optional<rw::CutOffWrite> throughOther = rw::cutOffWriteOf(other);
+            ASSERT_TRUE(throughOther) << static_cast<int>(step);
+            EXPECT_EQ(throughOther->copy, kept->copy);
         } else {
             EXPECT_EQ(contents(file), oldBytes) << static_cast<int>(step);
         }
@@ -657,4 +665,276 @@ TEST(FileReplace, AWriteInPlaceCutOffAtAnyStepLeavesOneWholeVersion)
         EXPECT_EQ(contents(file), expected) << static_cast<int>(step);
         EXPECT_EQ(contents(other), expected) << static_cast<int>(step);
     }
+}
+
+namespace {
+
+// A write in place of `bytes` into `file` cut off in a child process in the
+// middle of its write, as `user` when given: the file half written, the
+// whole new version kept.
+void cutOffAWriteInPlace(const std::filesystem::path& file, const std::string& bytes,
+                         std::optional<uid_t> user = std::nullopt)
+{
+    cutAtStep = rw::InPlaceStep::CopyKept;
+    cutTornBytes = bytes;
+    rw::setInPlaceStepHook(cutOffAt);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (user) {
+            ::setfsgid(kClassGroup);
+            ::setfsuid(*user);
+        }
+        rw::writeFileReplacing(file, textBytes(bytes));
+        ::_exit(1); // not cut off
+    }
+    rw::setInPlaceStepHook(nullptr);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not cut off";
+}
+
+// Names in `folder` that are the writer's kept copies or their links.
+std::vector<std::string> copiesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".~rwsaved") != std::string::npos || name.find(".~rwfile") != std::string::npos)
+            copies.push_back(name);
+    }
+    return copies;
+}
+
+} // namespace
+
+// A copy fits its file only while the file has not been written since the
+// cut: a stale one is not offered and goes, and the newer file stays. Two
+// files whose names share their first 246 bytes each have a copy of their
+// own.
+TEST(FileReplace, ACopyIsOfferedOnlyForItsOwnFileWhileThatIsUnchangedSinceTheCut)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::string prefix(246, 'p');
+    const std::filesystem::path first = folder / (prefix + "-one.LAD");
+    const std::filesystem::path second = folder / (prefix + "-two.LAD");
+    for (const std::filesystem::path& file : {first, second}) {
+        std::ofstream(file) << "version 1";
+        std::filesystem::create_hard_link(file, file.string() + "x");
+    }
+    cutOffAWriteInPlace(first, "version 2 of the first");
+    cutOffAWriteInPlace(second, "version 2 of the second");
+    const std::optional<rw::CutOffWrite> firstCopy = rw::cutOffWriteOf(first);
+    const std::optional<rw::CutOffWrite> secondCopy = rw::cutOffWriteOf(second);
+    ASSERT_TRUE(firstCopy && secondCopy);
+    EXPECT_EQ(contents(firstCopy->copy), "version 2 of the first");
+    EXPECT_EQ(contents(secondCopy->copy), "version 2 of the second");
+    EXPECT_LE(std::abs(firstCopy->madeSeconds - ::time(nullptr)), 60);
+
+    // An hour later the first file holds newer work, written by another program.
+    lastWrittenMinutesAgo(firstCopy->copy, 60);
+    std::ofstream(first, std::ios::in | std::ios::out) << "version 3: an hour of newer work";
+    EXPECT_FALSE(rw::cutOffWriteOf(first));
+    EXPECT_FALSE(std::filesystem::exists(firstCopy->copy));
+    EXPECT_EQ(contents(first), "version 3: an hour of newer work");
+
+    // The second file replaced by a new one under its name: its copy no
+    // longer fits, and the clean-up of the folder takes it.
+    const int replacedFile = ::open(second.c_str(), O_RDONLY | O_CLOEXEC); // its inode not given to the new one
+    std::filesystem::remove(second);
+    std::filesystem::remove(second.string() + "x");
+    std::ofstream(second) << "a new file";
+    rw::removeStaleTemporaries(second);
+    ::close(replacedFile);
+    EXPECT_EQ(copiesIn(folder), std::vector<std::string>{});
+}
+
+// A program's own file (settings, a library) cut off in place is whole at
+// its next read or at the next start's clean-up of its folder.
+TEST(FileReplace, AProgramsOwnFileCutOffInPlaceIsWholeAtItsNextReadOrStart)
+{
+    const std::string newBytes = "[Settings]\nKey=the new value\n" + std::string(4000, ';');
+    for (const bool atStart : {false, true}) {
+        QTemporaryDir dir;
+        const std::filesystem::path folder = dir.path().toStdString();
+        const std::filesystem::path file = folder / (atStart ? "MOTORS.SLB" : "Relaywright.ini");
+        std::ofstream(file) << std::string(5000, 'o');
+        std::filesystem::create_hard_link(file, folder / "linked");
+        cutOffAWriteInPlace(file, newBytes);
+        ASSERT_NE(contents(file), newBytes);
+        if (atStart) {
+            rw::removeStaleTemporariesIn(folder);
+        } else {
+            const rw::WholeFileRead read = rw::readOwnFile(file);
+            EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), newBytes);
+        }
+        EXPECT_EQ(contents(file), newBytes) << atStart;
+        EXPECT_EQ(contents(folder / "linked"), newBytes) << atStart;
+        EXPECT_EQ(copiesIn(folder), std::vector<std::string>{}) << atStart;
+    }
+}
+
+namespace {
+
+// The hook of two writers at once: the slowed one stops after keeping its
+// copy until the other has been answered.
+std::atomic<std::thread::id> slowedWriter;
+std::atomic<bool> otherAnswered{false};
+
+void waitForTheOther(rw::InPlaceStep step, const std::filesystem::path&)
+{
+    if (step != rw::InPlaceStep::CopyKept || std::this_thread::get_id() != slowedWriter.load()) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!otherAnswered && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+} // namespace
+
+// Two writers in place at once, one slowed in the middle: the other, and a
+// reader, wait and are then refused; the file ends as one whole version
+// under both names, and no copy is left. Once it is done, both go on.
+TEST(FileReplace, ASecondWriterOrAReaderDuringAWriteInPlaceIsRefusedNeverTearingOrTornBytes)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path file = folder / "h1.LAD";
+    std::ofstream(file) << std::string(100, 'o');
+    std::filesystem::create_hard_link(file, folder / "h2.LAD");
+    const std::string first = std::string(3000, 'a');
+    const std::string second = std::string(50, 'b');
+    otherAnswered = false;
+    rw::setInPlaceStepHook(waitForTheOther);
+    bool firstWritten = false;
+    std::string firstError;
+    std::thread slowed([&] {
+        slowedWriter = std::this_thread::get_id();
+        firstWritten = rw::writeFileReplacing(file, textBytes(first), &firstError);
+    });
+    // The slowed writer holds the file once its copy is there.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (copiesIn(folder).empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::string secondError;
+    const bool secondWritten = rw::writeFileReplacing(file, textBytes(second), &secondError);
+    const rw::WholeFileRead read = rw::readWholeFile(folder / "h2.LAD");
+    otherAnswered = true;
+    slowed.join();
+    rw::setInPlaceStepHook(nullptr);
+
+    EXPECT_TRUE(firstWritten) << firstError;
+    EXPECT_FALSE(secondWritten);
+    EXPECT_EQ(secondError,
+              "The file '" + file.string() + "' could not be written: it is being saved by another program");
+    EXPECT_EQ(read.error, EBUSY);
+    EXPECT_TRUE(read.bytes.empty());
+    EXPECT_EQ(contents(file), first);
+    EXPECT_EQ(contents(folder / "h2.LAD"), first);
+    EXPECT_EQ(copiesIn(folder), std::vector<std::string>{});
+
+    ASSERT_TRUE(rw::writeFileReplacing(file, textBytes(second), &secondError)) << secondError;
+    EXPECT_EQ(contents(folder / "h2.LAD"), second);
+}
+
+// A save by rename of a private file in a folder whose default access list
+// grants another user: the new file has no access list, as the old had none.
+TEST(FileReplace, AFileWithoutAnAccessListGetsNoneFromTheFoldersDefault)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path file = folder / "private.LAD";
+    std::ofstream(file) << "old";
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    const std::string list = accessListGranting(kStudent);
+    if (::setxattr(folder.c_str(), "system.posix_acl_default", list.data(), list.size(), 0) != 0)
+        GTEST_SKIP() << "the file system keeps no access lists here";
+    std::string error;
+    ASSERT_TRUE(rw::writeFileReplacing(file, textBytes("new"), &error)) << error;
+    EXPECT_EQ(contents(file), "new");
+    EXPECT_EQ(attributeOf(file, "system.posix_acl_access"), std::nullopt);
+    EXPECT_EQ(statusOf(file).st_mode & 07777, 0600u);
+}
+
+// A hard-linked file on a full disk with room for the new version beside it
+// but not for the file to grow: the save is refused for lack of room, and
+// both names hold the old bytes, nothing left beside them.
+TEST(FileReplace, AWriteInPlaceWithoutRoomToGrowChangesNothing)
+{
+    testing_support::FullFileSystem disk;
+    if (!disk.mounted()) GTEST_SKIP() << "no small file system to fill (it needs the administrator)";
+    const std::filesystem::path folder = disk.path().toStdString();
+    constexpr off_t kPage = 4096;
+    constexpr off_t kFreed = 4 * kPage;
+    const std::filesystem::path filler = folder / testing_support::FullFileSystem::kFillerName;
+    ASSERT_GE(std::filesystem::file_size(filler), static_cast<uintmax_t>(kFreed));
+    std::filesystem::resize_file(filler, std::filesystem::file_size(filler) - kFreed);
+    const std::filesystem::path h1 = folder / "h1.LAD";
+    const std::string oldBytes(100, 'o');
+    std::ofstream(h1) << oldBytes;
+    std::filesystem::create_hard_link(h1, folder / "h2.LAD");
+    // Three pages are left: a copy of three pages fits, the file's growth by two more does not.
+    const std::string newBytes(static_cast<size_t>(3 * kPage), 'n');
+    std::string error;
+    EXPECT_FALSE(rw::writeFileReplacing(h1, textBytes(newBytes), &error));
+    EXPECT_EQ(error, "The file '" + h1.string() + "' could not be written: there is no room left on the disk");
+    EXPECT_EQ(contents(h1), oldBytes);
+    EXPECT_EQ(contents(folder / "h2.LAD"), oldBytes);
+    EXPECT_EQ(entriesIn(folder), 3u);
+}
+
+// A class share (setgid and sticky): a student's cut-off save of the
+// teacher's file leaves that student's copy, which no other student may
+// remove; another student's save goes on all the same. A handout the
+// student may write in the teacher's folder the student may not write, and
+// the student's own hard-linked file there, are saved in place, their copy
+// kept in the program's own folder while they are written.
+TEST(FileReplace, AnotherUsersCopyOrAFolderTheUserMayNotWriteDoesNotRefuseTheSave)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "other users' files need the administrator to make them";
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
+    const std::filesystem::path base = dir.path().toStdString();
+    const std::filesystem::path share = base / "share";
+    std::filesystem::create_directories(share);
+    ASSERT_EQ(::chown(share.c_str(), 0, kClassGroup), 0);
+    ASSERT_EQ(::chmod(share.c_str(), 03775), 0);
+    const std::filesystem::path teachers = share / "teacher.LAD";
+    std::ofstream(teachers) << "the teacher's diagram";
+    ASSERT_EQ(::chown(teachers.c_str(), 0, kClassGroup), 0);
+    ASSERT_EQ(::chmod(teachers.c_str(), 0664), 0);
+    constexpr uid_t kOtherStudent = 65533;
+    cutOffAWriteInPlace(teachers, "student A's work, cut off", kOtherStudent);
+    ASSERT_EQ(copiesIn(share).size(), 1u);
+
+    const std::filesystem::path handouts = base / "handouts";
+    std::filesystem::create_directories(handouts);
+    ASSERT_EQ(::chmod(handouts.c_str(), 0755), 0);
+    const std::filesystem::path handout = handouts / "handout.LAD";
+    std::ofstream(handout) << "the handout";
+    ASSERT_EQ(::chmod(handout.c_str(), 0666), 0);
+    const std::filesystem::path own = handouts / "own.LAD";
+    std::ofstream(own) << "the student's own";
+    ASSERT_EQ(::chown(own.c_str(), kStudent, kClassGroup), 0);
+    std::filesystem::create_hard_link(own, handouts / "own-collected.LAD");
+    const std::filesystem::path programFolder = base / "program";
+    std::filesystem::create_directories(programFolder);
+    ASSERT_EQ(::chown(programFolder.c_str(), kStudent, kClassGroup), 0);
+    rw::keepCutOffCopiesIn(programFolder);
+
+    for (const std::filesystem::path& file : {teachers, handout, own}) {
+        std::string error;
+        bool written = false;
+        {
+            const FileAccessAs student(kStudent, kClassGroup);
+            written = rw::writeFileReplacing(file, textBytes("the student's work"), &error);
+        }
+        EXPECT_TRUE(written) << error;
+        EXPECT_EQ(contents(file), "the student's work") << file;
+    }
+    rw::keepCutOffCopiesIn({});
+    EXPECT_EQ(contents(handouts / "own-collected.LAD"), "the student's work");
+    EXPECT_EQ(statusOf(handout).st_uid, 0u);
+    EXPECT_EQ(copiesIn(share).size(), 1u); // student A's, which only A may remove
+    EXPECT_EQ(entriesIn(handouts), 3u);
+    EXPECT_EQ(entriesIn(programFolder), 0u);
 }

@@ -672,9 +672,11 @@ void cutOffSaveInTheFile(rw::InPlaceStep step, const fs::path& target)
 
 // A save of a hard-linked project (written in place) cut off in the middle
 // of its write: the next open offers the saved diagram, kept whole beside
-// the damaged file. No leaves the file as it is and the offer for the next
-// open; Yes writes the saved diagram into the file, under both its names,
-// and opens it.
+// the damaged file, saying when that save was made. No leaves the file as
+// it is and the offer for the next open; Yes opens the saved diagram as a
+// changed one under the file's name, the file on disk untouched, and its
+// save writes it in under both names and takes the copy away. A copy made
+// for a file since written anew is not offered.
 TEST_F(DiagramLoading, ASaveCutOffInTheMiddleIsOfferedAtTheNextOpen)
 {
     const std::string path = file("h1.lad");
@@ -700,20 +702,27 @@ TEST_F(DiagramLoading, ASaveCutOffInTheMiddleIsOfferedAtTheNextOpen)
     messages.answer(msgbox::kResultNo);
     LoadDiagramFile(path);
     ASSERT_FALSE(messages.shown.empty());
-    EXPECT_EQ(messages.shown[0].text.rfind("A save of the file '" + path + "' was cut off", 0), 0u)
+    EXPECT_EQ(messages.shown[0].text.rfind("A save of the file '" + path + "' made at ", 0), 0u)
         << messages.shown[0].text;
+    EXPECT_NE(messages.shown[0].text.find(" was cut off before it was finished"), std::string::npos);
     EXPECT_EQ(readBytes(path), damaged);
     EXPECT_TRUE(rw::cutOffWriteOf(path));
 
     messages.shown.clear();
     messages.answer(msgbox::kResultYes);
-    LoadDiagramFile(path);
+    LoadDiagramFile(file("h2.lad")); // the file's other name finds the copy too
     ASSERT_EQ(messages.shown.size(), 1u) << messages.shown.back().text;
-    EXPECT_EQ(readBytes(path), cutOffSaveBytes);
-    EXPECT_EQ(readBytes(file("h2.lad")), cutOffSaveBytes);
-    EXPECT_FALSE(rw::cutOffWriteOf(path));
-    EXPECT_EQ(caption, "The Relaywright     Project File - [ h1.lad ]");
+    EXPECT_EQ(readBytes(path), damaged);
+    EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 1);
+    EXPECT_EQ(caption, "The Relaywright     Project File - [ h2.lad ]");
+    messages.shown.clear();
+    save(file("h2.lad"));
+    EXPECT_NE(readBytes(path), damaged);
     EXPECT_EQ(fs::hard_link_count(path), 2u);
+    EXPECT_FALSE(rw::cutOffWriteOf(path));
+    messages.shown.clear();
+    LoadDiagramFile(path);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
 }
 
 constexpr const char* kOpenCallsProject = "RW_OPEN_CALLS_PROJECT";
