@@ -410,6 +410,7 @@ void PowerSwitchPress()
         !simulationPermitted(permissionFlag(kSimulationPermission), permissionFlag(kAccessPermission)))
         return;
     const PowerSwitchServices& s = powerSwitchServices();
+    if (state == kPowerOff) callIfSet(s.takeDueRecoveryCopy);
     pressHead(s);
     const int32_t now = GETGLBPOWERSWITCH();
     if (now == kPowerOff)

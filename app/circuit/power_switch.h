@@ -104,6 +104,9 @@ struct PowerSwitchServices {
     std::function<void()> TrippedStateLoop;
     // The auto-save waits while the power is on or the switch disabled.
     std::function<void()> wakeAutoSave;
+    // An edit still waiting for its background recovery copy gets it before
+    // the circuit runs (no copy is taken while it runs).
+    std::function<void()> takeDueRecoveryCopy;
 };
 PowerSwitchServices& powerSwitchServices();
 // Every member back to its default.

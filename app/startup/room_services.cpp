@@ -24,6 +24,7 @@
 #include "app/options/new_project.h"
 #include "app/printing/print_preview.h"
 #include "app/project/diagram_saving.h"
+#include "app/project/recovery_copy.h"
 #include "app/project/project_commands.h"
 #include "app/symbols/symbol_library_services.h"
 
@@ -64,6 +65,7 @@ void FillPowerSwitchServices(PowerSwitchServices& s)
     s.libraryVisible = [] { return IsSymbolLibraryWindowVisible(); };
     s.showLibrary = [](bool show) { ShowSymbolLibraryWindow(show ? -1 : 0); };
     s.wakeAutoSave = [] { WakeAutoSave(); };
+    s.takeDueRecoveryCopy = [] { TakeRecoveryCopy(); };
 }
 
 namespace {

@@ -117,8 +117,12 @@ TEST_F(PowerSwitchSequences, PowerOnCompilesEnergizesAndPowerOffRestores)
     testing::MessageRecorder messages;
     buildCircuitWithSelector();
     ShowSymbolLibraryWindow(-1);
+    // A recovery copy still due is taken first, as the user has the diagram.
+    std::vector<int32_t> copiesTaken;
+    powerSwitchServices().takeDueRecoveryCopy = [&] { copiesTaken.push_back(GETGLBPOWERSWITCH()); };
     PowerSwitchPress();
 
+    EXPECT_EQ(copiesTaken, std::vector<int32_t>{kPowerOff});
     EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
     EXPECT_FALSE(frmSymbolLibrary::instance().isVisible()) << "hidden for the run";
     EXPECT_EQ(progressCaption_, "Compiling Circuit...");
@@ -149,6 +153,8 @@ TEST_F(PowerSwitchSequences, PowerOnCompilesEnergizesAndPowerOffRestores)
     EXPECT_EQ(logLines().front(), "Circuit Energized");
     EXPECT_EQ(logLines().back().rfind("Circuit DeEnergized", 0), 0u) << logLines().back();
     EXPECT_TRUE(frmSymbolLibrary::instance().isVisible()) << "shown again after it";
+    EXPECT_EQ(copiesTaken.size(), 1u) << "none at the power-off";
+    powerSwitchServices().takeDueRecoveryCopy = nullptr;
     ShowSymbolLibraryWindow(0);
 }
 
