@@ -18,7 +18,7 @@ inline void answerFirstStartQuestions(const QString& home, const QString& docume
     if (QFile::exists(general)) return;
     QDir().mkpath(folder);
     QFile file(general);
-    if (file.open(QIODevice::WriteOnly)) file.write(QByteArrayLiteral("[Learning Center Information]\r\nResult=1\r\n"));
+    if (file.open(QIODevice::WriteOnly)) file.write(QByteArrayLiteral("[Learning Center Information]\nResult=1\n")); // as the program writes it
 }
 
 // Points HOME at `home`, where the first start's question is answered, for a

@@ -76,7 +76,10 @@ TEST(FlockRulesRun, ASecondProgram)
     fs::create_directories(temp / "Instance-killed");
     testing::RunningProgramLock first(temp);
     EXPECT_EQ(first.held(), locksHold);
-    std::ofstream(temp / "Instance-killed" / kTempFolderLockName) << "";
+    // Its mark names a process of this computer that no longer runs.
+    const RunMark own = ownRunMark();
+    std::ofstream(temp / "Instance-killed" / kTempFolderLockName)
+        << runMarkText({own.bootId, own.processSpace, own.pid, own.startTicks + 1, ""});
     std::ofstream(temp / "Instance-killed" / "Undo_Dat.Tmp") << "x";
     fs::create_directories(projects);
     const fs::path cutOff = projects / "small.LAD.~rw12345678";
@@ -92,7 +95,7 @@ TEST(FlockRulesRun, ASecondProgram)
     for (const ProgramMessage& m : messages.shown) ADD_FAILURE() << m.text;
     EXPECT_TRUE(fs::is_regular_file(projects / "small.LAD"));
     EXPECT_FALSE(fs::exists(cutOff)) << "the killed save's old temporary file";
-    EXPECT_NE(fs::exists(temp / "Instance-killed"), locksHold) << "the killed program's folder";
+    EXPECT_FALSE(fs::exists(temp / "Instance-killed")) << "the killed program's folder";
     program.stop();
     EXPECT_FALSE(fs::exists(mine));
 }
