@@ -14,7 +14,8 @@
 # sources that include tests/engine/model/class_data_fixture.h draw them from
 # its inline code). bench/large_diagram.h, whose inline code draws them in
 # every benchmark, turns them off around those lines instead. CMake compiles
-# a listed source outside the unity batches, in every build type.
+# a listed source outside the unity batches, in every build type (and a
+# source compiled alone can draw one its batch did not: check both types).
 #
 # rw_gcc_false_positives(DIRECTORY <dir> CONFIGS <config>... SOURCES
 #     <source>...): paths from the top of the tree; <dir> is the folder whose
@@ -97,7 +98,8 @@ if(RW_BUILD_TESTS)
     tests/platform/cad/document_test.cpp
     tests/platform/rw16se/library_calls_tests.cpp
     tests/platform/rw16se/sel_format_tests.cpp)
+  rw_gcc_false_positives(DIRECTORY tests CONFIGS Release RelWithDebInfo SOURCES
+    tests/app/dialogs/message_box_test.cpp)
   rw_gcc_false_positives(DIRECTORY tests CONFIGS RelWithDebInfo SOURCES
-    tests/app/dialogs/message_box_test.cpp
     tests/engine/model/diagram_file_test.cpp)
 endif()
