@@ -93,8 +93,10 @@ if(RW_BUILD_TESTS)
     tests/engine/display/drawing_rendering_test.cpp
     tests/engine/display/symbol_geometry_test.cpp
     tests/engine/model/class_data_file_test.cpp
+    tests/engine/model/project_access_test.cpp
     tests/engine/model/symbol_table_test.cpp
     tests/engine/model/texts_and_fonts_test.cpp
+    tests/engine/model/wire_styles_test.cpp
     tests/platform/cad/document_test.cpp
     tests/platform/rw16se/library_calls_tests.cpp
     tests/platform/rw16se/sel_format_tests.cpp)
