@@ -84,12 +84,14 @@ rw_gcc_false_positives(DIRECTORY platform/profile CONFIGS Release SOURCES
 rw_gcc_false_positives(DIRECTORY platform/cad CONFIGS Release SOURCES
   platform/cad/document_file.cpp)
 if(RW_BUILD_TESTS)
+  rw_gcc_false_positives(DIRECTORY tests CONFIGS Release RelWithDebInfo SOURCES
+    tests/app/dialogs/message_box_test.cpp
+    tests/app/editing/library_edits_test.cpp
+    tests/app/symbols/library_search_test.cpp)
   rw_gcc_false_positives(DIRECTORY tests CONFIGS Release SOURCES
     tests/app/editing/find_text_test.cpp
-    tests/app/editing/library_edits_test.cpp
     tests/app/input/pointer_input_test.cpp
     tests/app/mainwindow/main_views_test.cpp
-    tests/app/symbols/library_search_test.cpp
     tests/engine/display/drawing_rendering_test.cpp
     tests/engine/display/symbol_geometry_test.cpp
     tests/engine/model/class_data_file_test.cpp
@@ -100,8 +102,6 @@ if(RW_BUILD_TESTS)
     tests/platform/cad/document_test.cpp
     tests/platform/rw16se/library_calls_tests.cpp
     tests/platform/rw16se/sel_format_tests.cpp)
-  rw_gcc_false_positives(DIRECTORY tests CONFIGS Release RelWithDebInfo SOURCES
-    tests/app/dialogs/message_box_test.cpp)
   rw_gcc_false_positives(DIRECTORY tests CONFIGS RelWithDebInfo SOURCES
     tests/engine/model/diagram_file_test.cpp)
 endif()
