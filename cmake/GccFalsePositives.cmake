@@ -14,7 +14,8 @@
 # sources that include tests/engine/model/class_data_fixture.h draw them from
 # its inline code). bench/large_diagram.h, whose inline code draws them in
 # every benchmark, turns them off around those lines instead. CMake compiles
-# a listed source outside the unity batches, in every build type.
+# a listed source outside the unity batches, in every build type (and a
+# source compiled alone can draw one its batch did not: check both types).
 #
 # rw_gcc_false_positives(DIRECTORY <dir> CONFIGS <config>... SOURCES
 #     <source>...): paths from the top of the tree; <dir> is the folder whose
@@ -83,21 +84,24 @@ rw_gcc_false_positives(DIRECTORY platform/profile CONFIGS Release SOURCES
 rw_gcc_false_positives(DIRECTORY platform/cad CONFIGS Release SOURCES
   platform/cad/document_file.cpp)
 if(RW_BUILD_TESTS)
+  rw_gcc_false_positives(DIRECTORY tests CONFIGS Release RelWithDebInfo SOURCES
+    tests/app/dialogs/message_box_test.cpp
+    tests/app/editing/library_edits_test.cpp
+    tests/app/symbols/library_search_test.cpp)
   rw_gcc_false_positives(DIRECTORY tests CONFIGS Release SOURCES
     tests/app/editing/find_text_test.cpp
-    tests/app/editing/library_edits_test.cpp
     tests/app/input/pointer_input_test.cpp
     tests/app/mainwindow/main_views_test.cpp
-    tests/app/symbols/library_search_test.cpp
     tests/engine/display/drawing_rendering_test.cpp
     tests/engine/display/symbol_geometry_test.cpp
     tests/engine/model/class_data_file_test.cpp
+    tests/engine/model/project_access_test.cpp
     tests/engine/model/symbol_table_test.cpp
     tests/engine/model/texts_and_fonts_test.cpp
+    tests/engine/model/wire_styles_test.cpp
     tests/platform/cad/document_test.cpp
     tests/platform/rw16se/library_calls_tests.cpp
     tests/platform/rw16se/sel_format_tests.cpp)
   rw_gcc_false_positives(DIRECTORY tests CONFIGS RelWithDebInfo SOURCES
-    tests/app/dialogs/message_box_test.cpp
     tests/engine/model/diagram_file_test.cpp)
 endif()

@@ -18,11 +18,12 @@ namespace {
 using TransformerEditing = CircuitEditing;
 using Cells = std::vector<CellAddress>;
 
-const ShownMessage kNoRoom{"Unable to add transformer. A transformer requires three contingent cells. The diagram "
-                           "currently does not have three contingent empty cells for the transformer to be placed in.",
-                           "The Relaywright", 48};
-const ShownMessage kFifteen{"The total number of power points and transformers combined cannot exceed fifteen.",
-                            "The Relaywright", 48};
+const ShownMessage kNoRoomForTransformer{
+    "Unable to add transformer. A transformer requires three contingent cells. The diagram "
+    "currently does not have three contingent empty cells for the transformer to be placed in.",
+    "The Relaywright", 48};
+const ShownMessage kFifteenWithTransformers{
+    "The total number of power points and transformers combined cannot exceed fifteen.", "The Relaywright", 48};
 
 int32_t addTransformer(int32_t kind, int32_t winding, int32_t rung, int32_t column, int32_t orientation = 1)
 {
@@ -117,7 +118,7 @@ TEST_F(TransformerEditing, RefusalsChangeNothing)
 {
     fillAllBut({{1, 0, 1}, {1, 0, 2}, {2, 1, 4}, {3, 1, 4}});
     EXPECT_EQ(addTransformer(6, 0, 1, 1), 1);
-    EXPECT_EQ(messages, std::vector<ShownMessage>{kNoRoom});
+    EXPECT_EQ(messages, std::vector<ShownMessage>{kNoRoomForTransformer});
     EXPECT_EQ(GETUBXFMR(), 0);
 
     fillAllBut({});
@@ -126,7 +127,7 @@ TEST_F(TransformerEditing, RefusalsChangeNothing)
     SIZEPOWERPOINTARRAY(60);
     messages.clear();
     EXPECT_EQ(addTransformer(6, 0, 1, 1), 2);
-    EXPECT_EQ(messages, std::vector<ShownMessage>{kFifteen});
+    EXPECT_EQ(messages, std::vector<ShownMessage>{kFifteenWithTransformers});
     EXPECT_EQ(GETUBPOWERPOINT(), 60);
     EXPECT_EQ(GETUBXFMR(), 0);
     EXPECT_EQ(symbolCodeAt(1, 1, 6), 0);
