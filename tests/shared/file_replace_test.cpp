@@ -428,6 +428,22 @@ std::string accessListGranting(uint32_t user)
     return list;
 }
 
+// A class share in `base` (setgid and sticky, so students cannot remove each
+// other's files) with a teacher's diagram the group may write: its path.
+std::filesystem::path teachersFileInAClassShare(const std::filesystem::path& base)
+{
+    EXPECT_EQ(::chmod(base.c_str(), 0755), 0);
+    const std::filesystem::path share = base / "share";
+    std::filesystem::create_directories(share);
+    EXPECT_EQ(::chown(share.c_str(), 0, kClassGroup), 0);
+    EXPECT_EQ(::chmod(share.c_str(), 03775), 0);
+    const std::filesystem::path teachers = share / "teacher.LAD";
+    std::ofstream(teachers) << "the teacher's diagram";
+    EXPECT_EQ(::chown(teachers.c_str(), 0, kClassGroup), 0);
+    EXPECT_EQ(::chmod(teachers.c_str(), 0664), 0);
+    return teachers;
+}
+
 } // namespace
 
 // A file with a second name (a teacher's collect folder of hard links) is
@@ -453,22 +469,14 @@ TEST(FileReplace, AHardLinkedFileKeepsBothNamesOnTheNewBytes)
     EXPECT_FALSE(rw::cutOffWriteOf(mine));
 }
 
-// A class share (setgid and sticky, so students cannot remove each other's
-// files) with a teacher's file the group may write: a student of the group
+// A class share with a teacher's file the group may write: a student of the group
 // saves it, and it stays the teacher's with its group and mode.
 TEST(FileReplace, AGroupMemberSavesAnotherUsersFileInAStickyFolderAndItKeepsItsOwner)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs the administrator to make it";
     QTemporaryDir dir;
-    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
-    const std::filesystem::path share = std::filesystem::path(dir.path().toStdString()) / "share";
-    std::filesystem::create_directories(share);
-    ASSERT_EQ(::chown(share.c_str(), 0, kClassGroup), 0);
-    ASSERT_EQ(::chmod(share.c_str(), 03775), 0);
-    const std::filesystem::path teachers = share / "teacher.LAD";
-    std::ofstream(teachers) << "the teacher's diagram";
-    ASSERT_EQ(::chown(teachers.c_str(), 0, kClassGroup), 0);
-    ASSERT_EQ(::chmod(teachers.c_str(), 0664), 0);
+    const std::filesystem::path teachers = teachersFileInAClassShare(dir.path().toStdString());
+    const std::filesystem::path share = teachers.parent_path();
     std::string error;
     bool written = false;
     {
@@ -892,16 +900,9 @@ TEST(FileReplace, AnotherUsersCopyOrAFolderTheUserMayNotWriteDoesNotRefuseTheSav
 {
     if (::geteuid() != 0) GTEST_SKIP() << "other users' files need the administrator to make them";
     QTemporaryDir dir;
-    ASSERT_EQ(::chmod(dir.path().toLocal8Bit().constData(), 0755), 0);
     const std::filesystem::path base = dir.path().toStdString();
-    const std::filesystem::path share = base / "share";
-    std::filesystem::create_directories(share);
-    ASSERT_EQ(::chown(share.c_str(), 0, kClassGroup), 0);
-    ASSERT_EQ(::chmod(share.c_str(), 03775), 0);
-    const std::filesystem::path teachers = share / "teacher.LAD";
-    std::ofstream(teachers) << "the teacher's diagram";
-    ASSERT_EQ(::chown(teachers.c_str(), 0, kClassGroup), 0);
-    ASSERT_EQ(::chmod(teachers.c_str(), 0664), 0);
+    const std::filesystem::path teachers = teachersFileInAClassShare(base);
+    const std::filesystem::path share = teachers.parent_path();
     constexpr uid_t kOtherStudent = 65533;
     cutOffAWriteInPlace(teachers, "student A's work, cut off", kOtherStudent);
     ASSERT_EQ(copiesIn(share).size(), 1u);

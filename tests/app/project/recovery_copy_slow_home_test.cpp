@@ -14,6 +14,7 @@
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
 #include "tests/app/project/legend_test_support.h"
+#include "tests/app/slow_folder_controls.h"
 #include "tests/app/x_session.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +53,10 @@ TEST(RecoveryCopySlowHomeChild, TheImageIsTakenWithoutACallOnTheHome)
 {
     const QString home = qEnvironmentVariable(kSlowFolderVariable);
     if (home.isEmpty()) GTEST_SKIP() << "runs in the child RecoveryCopySlowHome starts";
-    using SetDelay = void (*)(long);
-    using Calls = long (*)();
-    const auto setDelay = reinterpret_cast<SetDelay>(::dlsym(RTLD_DEFAULT, "rw_slow_folder_set_delay_us"));
-    const auto calls = reinterpret_cast<Calls>(::dlsym(RTLD_DEFAULT, "rw_slow_folder_calls"));
-    ASSERT_TRUE(setDelay && calls) << "the slow-folder shim is not preloaded";
+    const slow_folder::Controls shim = slow_folder::controls();
+    ASSERT_TRUE(shim.loaded()) << "the slow-folder shim is not preloaded";
+    const auto setDelay = shim.setDelay;
+    const auto calls = shim.calls;
     testing::MessageRecorder messages;
     program_test::ProgramInHome program(program_test::ProgramInHome::ExistingHome{home});
     ASSERT_NE(program.start(), nullptr);

@@ -21,6 +21,7 @@
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
+#include "tests/app/slow_folder_controls.h"
 #include "tests/app/x_session.h"
 
 #include <gtest/gtest.h>
@@ -414,11 +415,10 @@ TEST(StalledHomeChild, TheWindowAnswers)
 {
     const QString home = qEnvironmentVariable("RW_SLOW_FOLDER");
     if (home.isEmpty()) GTEST_SKIP() << "runs in the child a test of OtherComputerRuns starts";
-    using SetDelay = void (*)(long);
-    using Calls = long (*)();
-    const auto setDelay = reinterpret_cast<SetDelay>(::dlsym(RTLD_DEFAULT, "rw_slow_folder_set_delay_us"));
-    const auto calls = reinterpret_cast<Calls>(::dlsym(RTLD_DEFAULT, "rw_slow_folder_calls"));
-    ASSERT_TRUE(setDelay && calls) << "the slow-folder shim is not preloaded";
+    const slow_folder::Controls shim = slow_folder::controls();
+    ASSERT_TRUE(shim.loaded()) << "the slow-folder shim is not preloaded";
+    const auto setDelay = shim.setDelay;
+    const auto calls = shim.calls;
     testing::MessageRecorder messages;
     program_test::ProgramInHome program(program_test::ProgramInHome::ExistingHome{home});
     ASSERT_NE(program.start(), nullptr);
