@@ -839,6 +839,7 @@ std::optional<std::filesystem::path> fileOfCopy(const std::filesystem::path& fol
                                                 const std::vector<Listed>& entries)
 {
     struct stat copyStatus {};
+    // not a program text: a name the folder's listing gave
     if (::lstat((folder / copy.name).c_str(), &copyStatus) != 0) return std::nullopt;
     const auto fits = [&](const std::filesystem::path& file) {
         struct stat status {};
@@ -879,8 +880,10 @@ void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& 
                                          std::string(kCopyTag);
             const std::optional<std::vector<uint64_t>> numbers = copyNameNumbers(copyName);
             struct stat ignored {};
+            // not a program text: names the folder's listing gave
             if (numbers && numbers->back() == user && ::lstat((folder / copyName).c_str(), &ignored) != 0 &&
                 errno == ENOENT)
+                // not a program text: a name the folder's listing gave
                 ::unlink(path.c_str());
             continue;
         }
@@ -909,6 +912,7 @@ void removeStaleIn(const std::filesystem::path& folder, NameTest isLeftOver, Cut
         if (!isLeftOver(entry.name)) continue;
         const std::filesystem::path path = listed / entry.name;
         if (!serverNow) serverNow = fileServerSeconds(listed);
+        // not a program text: a name the folder's listing gave
         if (freeToGo(path, &*serverNow)) ::unlink(path.c_str());
     }
     if (copiesListed) tidyCopies(listed, entries, copies);
