@@ -44,23 +44,24 @@ bool showsPaintedText(const QImage& box)
     return qGray(face) > 128 && most * 2 > pixels && dark > 50 && dark * 4 < pixels;
 }
 
-// Makes the folder one nobody may change (no file made, removed or renamed
-// in it, the administrator's writes too) while it lives, where the file
-// system can; `made` says whether it could.
-class UnchangeableFolder {
+// Makes the file one nobody may change (not written, removed or renamed,
+// the administrator's writes too) while it lives, where the file system
+// can; `made` says whether it could. (A folder of that kind no longer
+// refuses a save: the file is then written where it stands.)
+class UnchangeableFile {
 public:
-    explicit UnchangeableFolder(const fs::path& folder)
-        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    explicit UnchangeableFile(const fs::path& file)
+        : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC))
     {
         made = fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) == 0 && setFlags(flags_ | FS_IMMUTABLE_FL);
     }
-    ~UnchangeableFolder()
+    ~UnchangeableFile()
     {
         if (made) setFlags(flags_);
         if (fd_ >= 0) ::close(fd_);
     }
-    UnchangeableFolder(const UnchangeableFolder&) = delete;
-    UnchangeableFolder& operator=(const UnchangeableFolder&) = delete;
+    UnchangeableFile(const UnchangeableFile&) = delete;
+    UnchangeableFile& operator=(const UnchangeableFile&) = delete;
     bool made = false;
 
 private:
@@ -77,21 +78,20 @@ void turnIntoALinkLoop(const fs::path& file)
     fs::create_symlink(file.filename(), file.parent_path() / "loop.lad");
 }
 
-// Two refusals, each on a program of its own: a project folder that cannot
+// Two refusals, each on a program of its own: a project file that cannot
 // be written, and a project name that leads round a loop of links.
 TEST_F(ProgramUnderX, ARefusedSavesErrorBoxIsPaintedWithItsText)
 {
     if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
-    for (const bool unwritableFolder : {true, false}) {
-        SCOPED_TRACE(unwritableFolder ? "a folder that cannot be written" : "a loop of links");
+    for (const bool unwritableFile : {true, false}) {
+        SCOPED_TRACE(unwritableFile ? "a file that cannot be written" : "a loop of links");
         const program_test::TestFolders t = program_test::prepareProgramTest("save_box_x_");
         const EditedPlan plan = startEditingAPlan(t);
         ASSERT_TRUE(mainWindow());
         const std::vector<uint8_t> before = testing::readBytes(plan.file);
-        std::optional<UnchangeableFolder> locked;
-        if (unwritableFolder) {
-            fs::create_directories(plan.file.parent_path());
-            locked.emplace(plan.file.parent_path());
+        std::optional<UnchangeableFile> locked;
+        if (unwritableFile) {
+            locked.emplace(plan.file);
             if (!locked->made) {
                 ASSERT_TRUE(logOut(program_));
                 continue; // the file system keeps no such mark
@@ -109,14 +109,14 @@ TEST_F(ProgramUnderX, ARefusedSavesErrorBoxIsPaintedWithItsText)
         QImage shot;
         const bool painted = waitFor(program_, [&] { return showsPaintedText(shot = x_.grabWindow(*box)); }, 20000);
         const fs::path picture = fs::path(::testing::TempDir()) /
-                                 (unwritableFolder ? "save_error_box_folder.png" : "save_error_box_links.png");
+                                 (unwritableFile ? "save_error_box_file.png" : "save_error_box_links.png");
         shot.save(QString::fromStdString(picture.string()));
         EXPECT_TRUE(painted) << "the box is not painted: " << picture;
         x_.typeKey(*box, "Return", false);
         EXPECT_TRUE(waitFor(program_, [&] { return !x_.findWindow(XSession::Kind::Dialog, "Save Diagram", true); }));
         ASSERT_TRUE(logOut(program_));
         locked.reset();
-        if (unwritableFolder) EXPECT_EQ(testing::readBytes(plan.file), before);
+        if (unwritableFile) EXPECT_EQ(testing::readBytes(plan.file), before);
         else EXPECT_TRUE(fs::is_symlink(plan.file));
         x_.killServer();
     }
