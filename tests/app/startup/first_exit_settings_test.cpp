@@ -212,7 +212,7 @@ TEST(FirstExitSettings, AFirstCleanExitWritesEveryKeyWithItsFirstStartValue)
     EXPECT_EQ(differences(general, expectedGeneralSettings(dataRoot)), "");
 }
 
-std::string textInFile(const std::string& path)
+std::string settingsFileText(const std::string& path)
 {
     std::ifstream in(toFileSystemPath(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -260,7 +260,7 @@ TEST(FirstExitSettings, TheKeysReadAtTheirOwnStartUpStepsKeepTheirValues)
         {"Test Probe", "Mode", "1"},
     };
     for (const IniEntry& entry : stored) WriteIniValue(file, entry.section, entry.key, entry.value);
-    writeTextFile(general, handWrittenGeneralSettings(textInFile(general)));
+    writeTextFile(general, handWrittenGeneralSettings(settingsFileText(general)));
     window = program.start(1024, 768);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(programSettings().app.AutoSaveDelay, 3);
@@ -271,7 +271,7 @@ TEST(FirstExitSettings, TheKeysReadAtTheirOwnStartUpStepsKeepTheirValues)
     for (const IniEntry& entry : stored)
         EXPECT_EQ(iniText(GetIniValue(file, entry.section, entry.key, std::string(), kIniText)), entry.value)
             << entry.section << " " << entry.key;
-    const std::string after = textInFile(general);
+    const std::string after = settingsFileText(general);
     EXPECT_TRUE(after.starts_with("\xEF\xBB\xBF[Auto Save]\r\nEnabled=0\r\nDelay=3\r\n")) << after;
     EXPECT_EQ(after.find("[Auto Save]"), after.rfind("[Auto Save]")) << "one auto-save section";
     size_t lineEnds = 0;
