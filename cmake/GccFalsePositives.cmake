@@ -14,8 +14,12 @@
 # sources that include tests/engine/model/class_data_fixture.h draw them from
 # its inline code). bench/large_diagram.h, whose inline code draws them in
 # every benchmark, turns them off around those lines instead. CMake compiles
-# a listed source outside the unity batches, in every build type (and a
-# source compiled alone can draw one its batch did not: check both types).
+# a listed source outside the unity batches, in every build type. Inlining
+# differs between a source compiled alone and the same source in its batch,
+# and so do the copies g++ reports: project_access_test, wire_styles_test and
+# sel_format_tests draw them in their batches only, and a source may draw them
+# alone only.
+# After a change to this list, build both types again with the four on.
 #
 # rw_gcc_false_positives(DIRECTORY <dir> CONFIGS <config>... SOURCES
 #     <source>...): paths from the top of the tree; <dir> is the folder whose
@@ -91,7 +95,6 @@ if(RW_BUILD_TESTS)
   rw_gcc_false_positives(DIRECTORY tests CONFIGS Release SOURCES
     tests/app/editing/find_text_test.cpp
     tests/app/input/pointer_input_test.cpp
-    tests/app/mainwindow/main_views_test.cpp
     tests/engine/display/drawing_rendering_test.cpp
     tests/engine/display/symbol_geometry_test.cpp
     tests/engine/model/class_data_file_test.cpp
