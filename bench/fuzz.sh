@@ -25,17 +25,19 @@ targets=("$@")
 # The fixed runs of each target (RW_FUZZ_RUNS=fixed), chosen so each target
 # gets the same share of CI's cores: about 18 CPU seconds each (the older
 # targets had 5 to 80, the newer ones 2 to 4 before), from its runs per CPU
-# second at these counts in CI's Debug sanitizer tree (./test.sh), the 25
-# targets at once on a loaded machine; the fixed phase costs about 450 CPU
-# seconds. In the -O2 tree the older targets make two to four times the runs.
+# second in CI's Debug sanitizer tree (./test.sh), the 25 targets at once on
+# two pinned cores as bench/ci_time.sh runs them (the last measure found 12 to
+# 48 CPU seconds each at the counts before, 685 in all); the fixed phase costs
+# about 450 CPU seconds. In the -O2 tree the older targets make two to four
+# times the runs.
 declare -A fixed_runs=(
-  [class_data]=300000 [sel_library]=160000 [multicell_data]=59000 [diagram_file]=12000
-  [document_container]=140000 [vector_document]=76000 [legend_file]=260000 [version101_file]=82000
-  [copy_data]=18000 [rtf_reader]=9300 [docx_reader]=50000 [manifest_text]=100000
-  [symbol_library]=100000 [library_copy_data]=260000 [project_template]=100000 [label_template]=140000
-  [colour_schemes]=50000 [ini_file]=40000 [global_data]=21000 [help_index]=150000
-  [library_tabs]=38000 [log_file]=56000 [export_result]=120000 [preview_report]=160000
-  [update_server]=60000
+  [class_data]=170000 [sel_library]=83000 [multicell_data]=43000 [diagram_file]=12000
+  [document_container]=52000 [vector_document]=64000 [legend_file]=240000 [version101_file]=54000
+  [copy_data]=26000 [rtf_reader]=7700 [docx_reader]=24000 [manifest_text]=80000
+  [symbol_library]=71000 [library_copy_data]=190000 [project_template]=61000 [label_template]=80000
+  [colour_schemes]=26000 [ini_file]=23000 [global_data]=9600 [help_index]=120000
+  [library_tabs]=22000 [log_file]=66000 [export_result]=56000 [preview_report]=150000
+  [update_server]=46000
 )
 # The longest input of a target whose reader's time grows with the input
 # faster than its coverage does.
