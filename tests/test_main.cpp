@@ -15,6 +15,8 @@
 // modal window open, a mouse button held, an override cursor, a file in the
 // current folder.
 
+#include "shared/detached_work.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -78,9 +80,8 @@ std::string shardFilter(const std::string& shard)
     return filter.empty() ? std::string("-*") : filter;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// The binary's tests, run with the application object alive.
+int runTests(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -102,4 +103,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIntValue("RW_TEST_LEFTOVERS") != 0)
         ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoverReporter);
     return RUN_ALL_TESTS();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A test may leave the clean-up of cut-off writes at work on a stalled home.
+    return rw::endOfMain(runTests(argc, argv));
 }

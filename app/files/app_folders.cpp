@@ -2,6 +2,7 @@
 
 #include "app/files/paths.h"
 #include "shared/code_page.h"
+#include "shared/detached_work.h"
 #include "shared/file_read.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
@@ -19,7 +20,6 @@
 #include <span>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 namespace relaywright {
 
@@ -239,7 +239,7 @@ void StartRemovingCutOffWrites()
     QTimer::singleShot(0, [] {
         // A thread of its own, never joined: the end does not wait for a
         // listing of a stalled home (Qt's global pool is waited for).
-        std::thread([folders = programWrittenPaths(appFolders())] { removeCutOffWritesIn(folders); }).detach();
+        rw::runDetached([folders = programWrittenPaths(appFolders())] { removeCutOffWritesIn(folders); });
     });
 }
 

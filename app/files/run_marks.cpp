@@ -100,14 +100,18 @@ std::string ownProcessSpace()
     return length > 0 ? std::string(name.data(), static_cast<size_t>(length)) : std::string();
 }
 
-} // namespace
-
-RunMark ownRunMark()
+// Never destroyed: the thread that touches the marks reads it and is never
+// joined, so it may still run while the process's exit handlers run.
+const RunMark& ownMarkHeld()
 {
-    static const RunMark own{firstLineOf("/proc/sys/kernel/random/boot_id"), ownProcessSpace(), ::getpid(),
-                             processStartTicks(::getpid()), ""};
+    static const RunMark& own = *new RunMark{firstLineOf("/proc/sys/kernel/random/boot_id"), ownProcessSpace(),
+                                             ::getpid(), processStartTicks(::getpid()), ""};
     return own;
 }
+
+} // namespace
+
+RunMark ownRunMark() { return ownMarkHeld(); }
 
 bool sameComputer(const RunMark& a, const RunMark& b)
 {
@@ -116,7 +120,7 @@ bool sameComputer(const RunMark& a, const RunMark& b)
 
 bool isOwnMark(const RunMark& mark)
 {
-    const RunMark& own = ownRunMark();
+    const RunMark& own = ownMarkHeld();
     return sameComputer(mark, own) && mark.pid == own.pid && mark.startTicks == own.startTicks;
 }
 
@@ -145,7 +149,7 @@ double secondsSinceBoot()
 
 bool markedProcessRuns(const RunMark& mark)
 {
-    return sameComputer(mark, ownRunMark()) && mark.startTicks != 0 && processStartTicks(mark.pid) == mark.startTicks;
+    return sameComputer(mark, ownMarkHeld()) && mark.startTicks != 0 && processStartTicks(mark.pid) == mark.startTicks;
 }
 
 } // namespace relaywright

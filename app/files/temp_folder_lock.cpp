@@ -81,17 +81,21 @@ constexpr int64_t kEndedTouch = 1;
 
 // The open lock file of a folder this run holds, its mark touched by the
 // refresher off the interface thread while the run goes on and dated long
-// ago at its end. A touch under way when the end comes is followed by the
-// end's date. Each touch looks first whether the mark is still this run's:
-// after a stall another computer's start may have taken the folder, and
-// then this run writes into it no more.
+// ago at its end. Its writes go one at a time, whatever thread asks (the
+// claim, a touch, a note of the project): each writes the mark as it
+// stands then, so a touch never brings back a project noted before it. None
+// is written after the end's date: the end takes the pen when it is free
+// and dates the mark, or, never waiting for a write under way (on a stalled
+// home it may take minutes), leaves the date to that writer, who writes it
+// last. Each touch looks first whether the mark is still this run's: after
+// a stall another computer's start may have taken the folder, and then this
+// run writes into it no more.
 class HeldFile {
 public:
     HeldFile(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
     ~HeldFile() { ::close(fd_); }
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
-    int fd() const { return fd_; }
 
     // This run's mark, naming `project`, dated `serverNow` (the file server's
     // time) and flushed, so that another computer sees it from the moment
@@ -99,57 +103,48 @@ public:
     void claim(const std::string& project, std::optional<int64_t> serverNow)
     {
         const double started = secondsSinceBoot();
-        RunMark mark = ownRunMark();
-        mark.project = project;
-        mark.touched = serverNow.value_or(0);
-        {
-            const std::lock_guard guard(mutex_);
-            mark_ = mark;
-        }
-        write(mark, serverNow.has_value());
-        const std::lock_guard guard(mutex_);
+        std::unique_lock lock(mutex_);
+        if (!takePen(lock)) return;
+        mark_ = ownRunMark();
+        mark_.project = project;
+        mark_.touched = serverNow.value_or(0);
+        writeAndPutDownPen(lock, serverNow.has_value());
         watch_.confirmed(started);
     }
     // The mark names `project` from now on (written at once, unless another
-    // run has taken the file).
+    // run has taken the file or this run has ended).
     void setProject(const std::string& project)
     {
         if (!stillOurs()) return;
-        RunMark mark;
-        {
-            const std::lock_guard guard(mutex_);
-            if (ended_ || mark_.project == project) return;
-            mark_.project = project;
-            mark = mark_;
+        std::unique_lock lock(mutex_);
+        if (!takePen(lock)) return;
+        if (mark_.project == project) {
+            putDownPen(lock);
+            return;
         }
-        write(mark, true);
+        mark_.project = project;
+        writeAndPutDownPen(lock, true);
     }
     // Still held: the mark is dated now on the server's clock.
     void touch()
     {
-        RunMark mark;
         {
             const std::lock_guard guard(mutex_);
             if (ended_ || watch_.answer(secondsSinceBoot()) == HoldWatch::Answer::Lost) return;
-            ++touching_;
-            mark = mark_;
         }
         const double started = secondsSinceBoot();
         const Look look = lookAtMark();
-        std::optional<int64_t> serverNow;
-        if (look == Look::Ours) {
-            serverNow = rw::fileServerSeconds(path_.parent_path());
-            mark.touched = serverNow.value_or(0);
-            write(mark, serverNow.has_value());
+        if (look == Look::Lost) {
+            const std::lock_guard guard(mutex_);
+            watch_.lost();
         }
-        const std::lock_guard guard(mutex_);
-        --touching_;
-        if (look == Look::Lost) watch_.lost();
-        else if (look == Look::Ours) {
-            watch_.confirmed(started);
-            mark_.touched = mark.touched;
-        }
-        if (ended_ && touching_ == 0 && look == Look::Ours) dateLongAgo();
+        if (look != Look::Ours) return;
+        const std::optional<int64_t> serverNow = rw::fileServerSeconds(path_.parent_path());
+        std::unique_lock lock(mutex_);
+        if (!takePen(lock)) return;
+        mark_.touched = serverNow.value_or(0);
+        writeAndPutDownPen(lock, serverNow.has_value());
+        watch_.confirmed(started);
     }
     // False once another run has taken the file: looked at only when this
     // run has not touched it for long (a plain run asks nothing of the disk).
@@ -160,13 +155,16 @@ public:
     }
     // Let go at this run's end: dated long ago, so another computer that
     // judges it by its age takes it at once; left as it is when another run
-    // has taken it (as stillOurs found). Never waits for a touch under way
-    // (on a stalled home it may take minutes): that one dates it after.
+    // has taken it (as stillOurs found).
     void end()
     {
-        const std::lock_guard guard(mutex_);
+        std::unique_lock lock(mutex_);
+        if (ended_) return;
         ended_ = true;
-        if (touching_ == 0 && watch_.answer(secondsSinceBoot()) != HoldWatch::Answer::Lost) dateLongAgo();
+        penFree_.notify_all(); // a writer waiting for the pen writes nothing
+        if (writing_) return;  // the writer at work dates it as it puts the pen down
+        writing_ = true;
+        putDownPen(lock);
     }
 
 private:
@@ -175,6 +173,38 @@ private:
     {
         const std::lock_guard guard(mutex_);
         return watch_.answer(secondsSinceBoot());
+    }
+    // Waits until no other write is under way and takes the pen; false
+    // (and no pen) once the run has ended.
+    bool takePen(std::unique_lock<std::mutex>& lock)
+    {
+        penFree_.wait(lock, [this] { return !writing_ || ended_; });
+        if (ended_) return false;
+        writing_ = true;
+        return true;
+    }
+    // With the pen: writes the mark as it stands, then puts the pen down.
+    void writeAndPutDownPen(std::unique_lock<std::mutex>& lock, bool dated)
+    {
+        const RunMark mark = mark_;
+        lock.unlock();
+        write(mark, dated);
+        lock.lock();
+        putDownPen(lock);
+    }
+    // The end, should it have come while the pen was held, dates the mark
+    // now: no write follows its date.
+    void putDownPen(std::unique_lock<std::mutex>& lock)
+    {
+        if (ended_ && watch_.answer(secondsSinceBoot()) != HoldWatch::Answer::Lost) {
+            RunMark ended = mark_;
+            ended.touched = kEndedTouch;
+            lock.unlock();
+            dateLongAgo(ended);
+            lock.lock();
+        }
+        writing_ = false;
+        penFree_.notify_all();
     }
     // Whether the mark is still this run's: lost when it names another run
     // or the file is gone (an ended run's folder is removed); a file that
@@ -195,20 +225,19 @@ private:
         if (!dated) ::futimens(fd_, nullptr);
         ::fdatasync(fd_);
     }
-    void dateLongAgo() const
+    void dateLongAgo(const RunMark& ended) const
     {
-        RunMark ended = mark_;
-        ended.touched = kEndedTouch;
         write(ended, true);
         const struct timespec longAgo[2] = {{0, 0}, {0, 0}};
         ::futimens(fd_, longAgo);
     }
     const int fd_;
     const fs::path path_;
-    std::mutex mutex_;
+    std::mutex mutex_; // never held through a call on the disk
+    std::condition_variable penFree_;
     RunMark mark_;
     HoldWatch watch_;
-    int touching_ = 0;
+    bool writing_ = false; // a writer holds the pen
     bool ended_ = false;
 };
 
@@ -216,7 +245,10 @@ private:
 // neither a busy interface thread (a slow start, a long export, a modal
 // box) makes a live run look ended, nor a stalled home freezes an idle
 // window. The thread is never joined: an end does not wait for a touch of
-// a stalled home. It and what it reaches live until the process ends.
+// a stalled home. So it may still run while the exit handlers run, and
+// nothing it reads is destroyed by them: the refresher and the run's own
+// mark are never destroyed, and a file being touched is kept by the touch's
+// share of it.
 class MarkRefresher {
 public:
     static MarkRefresher& instance()
@@ -318,18 +350,19 @@ class FileLock {
 public:
     enum class State { Held, HeldElsewhere, Replaced, NotOpened };
 
-    FileLock(const fs::path& file, ServerClock& clock)
+    // `fresh`: the lock file of a folder made just now, which is made first
+    // (any other is opened first: on a network home each try is a call).
+    FileLock(const fs::path& file, ServerClock& clock, bool fresh = false)
     {
-        // A lock file this start makes has had no holder yet.
-        int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        const bool made = fd >= 0;
-        if (!made && errno == EEXIST) fd = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        bool made = false;
+        const int fd = openLockFile(file, fresh, made);
         if (fd < 0) return;
         const LockAnswer lock = lockAnswerOf(fd);
+        std::optional<HolderFacts> holder;
         // A file removed and made anew under its name since it was opened
         // is not the one others lock.
         if (lock == LockAnswer::Taken && !rw::namesOpenFile(file, fd)) state_ = State::Replaced;
-        else if (lock != LockAnswer::HeldElsewhere && (made || !holderRuns(lock, holderFactsOf(fd, clock))))
+        else if (lock != LockAnswer::HeldElsewhere && (made || !holderRuns(lock, *(holder = holderFactsOf(fd, clock)))))
             state_ = State::Held;
         else state_ = State::HeldElsewhere;
         if (state_ != State::Held) {
@@ -337,7 +370,10 @@ public:
             return;
         }
         file_ = std::make_shared<HeldFile>(fd, file);
-        takeOver(clock);
+        // The holder's project stays in the mark while its recovery file
+        // lies in the folder unanswered (a lock file made now has none).
+        if (holder && holder->mark) leftProject_ = holder->mark->project;
+        file_->claim(leftProject_, clock.secondsNow());
         MarkRefresher::instance().add(file_);
     }
     FileLock(const FileLock&) = delete;
@@ -350,6 +386,8 @@ public:
 
     // This run's mark names the project its recovery file holds.
     void mark(const std::string& project) { file_->setProject(project); }
+    // The open lock file, for a note of the project from another thread.
+    std::shared_ptr<HeldFile> heldFile() const { return file_; }
     // A recovery file moved into this folder: the project it holds, kept in
     // the mark for the next start's offer.
     void keepLeftProject(const std::string& project)
@@ -362,12 +400,19 @@ public:
     void markEnded() const { file_->end(); }
 
 private:
-    // The holder's project stays in the mark while its recovery file lies
-    // in the folder unanswered.
-    void takeOver(ServerClock& clock)
+    // Opens the lock file for reading and writing; `made` when this call
+    // made it (it has had no holder yet).
+    static int openLockFile(const fs::path& file, bool fresh, bool& made)
     {
-        if (const std::optional<RunMark> left = readMarkOf(file_->fd()).mark) leftProject_ = left->project;
-        file_->claim(leftProject_, clock.secondsNow());
+        constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC;
+        if (!fresh) {
+            const int fd = ::open(file.c_str(), kFlags);
+            if (fd >= 0 || errno != ENOENT) return fd;
+        }
+        int fd = ::open(file.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+        made = fd >= 0;
+        if (!made && errno == EEXIST) fd = ::open(file.c_str(), kFlags);
+        return fd;
     }
     std::shared_ptr<HeldFile> file_; // while held; the refresher may keep it open for a touch under way
     State state_ = State::NotOpened;
@@ -385,20 +430,28 @@ bool holdsRecoveryFile(const fs::path& folder) { return !NewestRecoveryFileIn(fo
 struct EndedRun {
     fs::path folder;
     std::unique_ptr<FileLock> lock;
+    fs::path recovery; // its newest recovery file when it was found
 };
 
+// What this run holds. The interface thread changes it; the recovery copy's
+// worker reads the own lock (its folder and lock file) to note a project,
+// so every change of those is made under `ownLocks`.
 struct TempFolderHold {
     fs::path shared;
     std::unique_ptr<FileLock> sharedLock;
     fs::path privateFolder; // empty: none
     std::unique_ptr<FileLock> privateLock;
-    std::vector<EndedRun> offering; // from TakeLeftRecoveryFiles to FinishRecoveryOffer
+    std::vector<EndedRun> offering; // from the claim or TakeLeftRecoveryFiles to FinishRecoveryOffer
+    bool offeringFromClaim = false; // the claim found them: the offer looks for none again
     std::vector<EndedRun> kept;     // offered; gone at a normal end
+    std::mutex ownLocks;
 };
 
+// Never destroyed: a worker that notes a project may still run while the
+// process's exit handlers run.
 TempFolderHold& hold()
 {
-    static TempFolderHold held;
+    static TempFolderHold& held = *new TempFolderHold;
     return held;
 }
 
@@ -416,6 +469,7 @@ bool takeSharedLock(TempFolderHold& h, ServerClock& clock)
     for (int attempt = 0; attempt < kLockTries; ++attempt) {
         auto lock = std::make_unique<FileLock>(lockFileOf(h.shared), clock);
         if (lock->held()) {
+            const std::lock_guard guard(h.ownLocks);
             h.sharedLock = std::move(lock);
             return true;
         }
@@ -440,8 +494,8 @@ std::optional<EndedRun> makeHeldFolder(const fs::path& shared, ServerClock& cloc
     for (int attempt = 0; attempt < kLockTries; ++attempt) {
         const fs::path folder = makeInstanceFolder(shared);
         if (folder.empty()) return std::nullopt;
-        auto lock = std::make_unique<FileLock>(lockFileOf(folder), clock);
-        if (lock->held()) return EndedRun{folder, std::move(lock)};
+        auto lock = std::make_unique<FileLock>(lockFileOf(folder), clock, true);
+        if (lock->held()) return EndedRun{folder, std::move(lock), {}};
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
@@ -453,6 +507,7 @@ bool makePrivateFolder(TempFolderHold& h, ServerClock& clock)
 {
     std::optional<EndedRun> made = makeHeldFolder(h.shared, clock);
     if (!made) return false;
+    const std::lock_guard guard(h.ownLocks);
     h.privateFolder = made->folder;
     h.privateLock = std::move(made->lock);
     return true;
@@ -471,8 +526,9 @@ bool heldByThisRun(const TempFolderHold& h, const fs::path& folder)
 }
 
 // The private folders of ended runs inside `shared`, each held now as this
-// run's to deal with; a folder whose program still runs (or may: one that
-// cannot be told) is not among them, nor one this run holds already.
+// run's to deal with, with its newest recovery file; a folder whose program
+// still runs (or may: one that cannot be told) is not among them, nor one
+// this run holds already.
 std::vector<EndedRun> holdEndedRuns(const fs::path& shared, ServerClock& clock)
 {
     std::vector<EndedRun> ended;
@@ -485,18 +541,25 @@ std::vector<EndedRun> holdEndedRuns(const fs::path& shared, ServerClock& clock)
             entries->is_symlink(ignored) || heldByThisRun(hold(), folder))
             continue;
         auto lock = std::make_unique<FileLock>(lockFileOf(folder), clock);
-        if (lock->held()) ended.push_back({folder, std::move(lock)});
+        if (lock->held()) ended.push_back({folder, std::move(lock), NewestRecoveryFileIn(folder)});
     }
     return ended;
 }
 
-void removeEndedInstanceFolders(const fs::path& shared, ServerClock& clock)
+// Removes the private folders of ended runs inside `shared` that hold no
+// recovery file; answers the others, still held, for the recovery offer.
+std::vector<EndedRun> removeEndedInstanceFolders(const fs::path& shared, ServerClock& clock)
 {
-    for (const EndedRun& run : holdEndedRuns(shared, clock)) {
-        if (holdsRecoveryFile(run.folder)) continue; // left for the recovery offer
+    std::vector<EndedRun> left;
+    for (EndedRun& run : holdEndedRuns(shared, clock)) {
+        if (!run.recovery.empty()) {
+            left.push_back(std::move(run));
+            continue;
+        }
         std::error_code ignored;
         fs::remove_all(run.folder, ignored);
     }
+    return left;
 }
 
 fs::file_time_type modified(const fs::path& file)
@@ -512,14 +575,6 @@ void removeFolders(std::vector<EndedRun>& runs)
         fs::remove_all(run.folder, ignored);
     }
     runs.clear();
-}
-
-// Held while the own lock's mark is written (the recovery copy's worker
-// notes its project too) and while the own locks go.
-std::mutex& ownMarkMutex()
-{
-    static std::mutex mutex;
-    return mutex;
 }
 
 FileLock* ownLock(TempFolderHold& h) { return h.privateFolder.empty() ? h.sharedLock.get() : h.privateLock.get(); }
@@ -549,10 +604,15 @@ bool setAsideDeclinedOwnFile(TempFolderHold& h)
 // their files are that run's now, and this run touches none of them.
 void forgetTakenFolders(TempFolderHold& h)
 {
-    if (h.sharedLock && !h.sharedLock->stillOurs()) h.sharedLock.reset();
-    if (h.privateLock && !h.privateLock->stillOurs()) {
-        h.privateLock.reset();
-        h.privateFolder.clear();
+    const bool sharedTaken = h.sharedLock && !h.sharedLock->stillOurs();
+    const bool privateTaken = h.privateLock && !h.privateLock->stillOurs();
+    {
+        const std::lock_guard guard(h.ownLocks);
+        if (sharedTaken) h.sharedLock.reset();
+        if (privateTaken) {
+            h.privateLock.reset();
+            h.privateFolder.clear();
+        }
     }
     for (std::vector<EndedRun>* runs : {&h.offering, &h.kept})
         std::erase_if(*runs, [](const EndedRun& run) { return !run.lock->stillOurs(); });
@@ -572,7 +632,9 @@ std::string ClaimTempFolder(const std::string& sharedFolder)
     TempFolderHold& h = hold();
     h.shared = toFileSystemPath(sharedFolder);
     ServerClock clock(h.shared);
-    removeEndedInstanceFolders(h.shared, clock);
+    // Held from now on for the offer, which looks for no others.
+    h.offering = removeEndedInstanceFolders(h.shared, clock);
+    h.offeringFromClaim = true;
     const bool owned = takeSharedLock(h, clock);
     if (!owned && !makePrivateFolder(h, clock)) return "";
     return owned ? sharedFolder : fromFileSystemPath(h.privateFolder);
@@ -586,14 +648,18 @@ std::vector<std::string> TakeLeftRecoveryFiles()
     std::vector<std::string> files;
     if (const fs::path own = h.sharedLock ? NewestRecoveryFileIn(h.shared) : fs::path(); !own.empty())
         files.push_back(fromFileSystemPath(own));
-    ServerClock clock(h.shared);
-    std::vector<std::pair<fs::path, EndedRun>> ended;
-    for (EndedRun& run : holdEndedRuns(h.shared, clock))
-        if (fs::path file = NewestRecoveryFileIn(run.folder); !file.empty()) ended.emplace_back(file, std::move(run));
+    std::vector<EndedRun> ended;
+    if (std::exchange(h.offeringFromClaim, false)) {
+        ended = std::exchange(h.offering, {});
+    } else {
+        ServerClock clock(h.shared);
+        ended = holdEndedRuns(h.shared, clock);
+        std::erase_if(ended, [](const EndedRun& run) { return run.recovery.empty(); });
+    }
     std::sort(ended.begin(), ended.end(),
-              [](const auto& a, const auto& b) { return modified(a.first) > modified(b.first); });
-    for (auto& [file, run] : ended) {
-        files.push_back(fromFileSystemPath(file));
+              [](const EndedRun& a, const EndedRun& b) { return modified(a.recovery) > modified(b.recovery); });
+    for (EndedRun& run : ended) {
+        files.push_back(fromFileSystemPath(run.recovery));
         h.offering.push_back(std::move(run));
     }
     return files;
@@ -657,8 +723,13 @@ std::string LeftRecoveryFileProject(const std::string& file)
 
 void NoteRecoveryFileProject(const std::string& project)
 {
-    const std::lock_guard guard(ownMarkMutex());
-    if (FileLock* own = ownLock(hold())) own->mark(project);
+    TempFolderHold& h = hold();
+    std::shared_ptr<HeldFile> own;
+    {
+        const std::lock_guard guard(h.ownLocks);
+        if (FileLock* lock = ownLock(h)) own = lock->heldFile();
+    }
+    if (own) own->setProject(project);
 }
 
 void KeepTempFolderOwn()
@@ -702,11 +773,12 @@ void LeaveTempFolder()
         std::error_code ignored;
         fs::remove_all(h.privateFolder, ignored);
     }
-    const std::lock_guard guard(ownMarkMutex());
+    const std::lock_guard guard(h.ownLocks);
     h.privateFolder.clear();
     h.privateLock.reset();
     h.sharedLock.reset();
     h.offering.clear();
+    h.offeringFromClaim = false;
     h.kept.clear();
     h.shared.clear();
 }
@@ -715,7 +787,7 @@ void RemoveEndedInstanceFolders(const std::string& sharedFolder)
 {
     const fs::path shared = toFileSystemPath(sharedFolder);
     ServerClock clock(shared);
-    removeEndedInstanceFolders(shared, clock);
+    removeEndedInstanceFolders(shared, clock); // those left are let go at once
 }
 
 } // namespace relaywright

@@ -29,14 +29,17 @@ inline constexpr const char* kPrivateTempFolderNote =
 
 // Claims `sharedFolder` (which must exist). Answers the folder this run
 // works in: `sharedFolder` itself when its lock was taken, else a new
-// private folder inside it; "" when neither could be had.
+// private folder inside it; "" when neither could be had. The private
+// folders of ended runs that hold a recovery file are held from now on for
+// the offer (TakeLeftRecoveryFiles), the others removed.
 std::string ClaimTempFolder(const std::string& sharedFolder);
 // True while this run works in a private temporary folder.
 bool TempFolderIsPrivate();
 // The auto-save files a start offers to recover, in the order it offers
 // them: the shared folder's when this run owns it, then those left in the
-// private folders of ended runs, newest first. Those folders are held from
-// now on (no other start offers them too) until FinishRecoveryOffer.
+// private folders of ended runs (those the claim found), newest first. Those
+// folders are held (no other start offers them too) until
+// FinishRecoveryOffer.
 std::vector<std::string> TakeLeftRecoveryFiles();
 // Ends the offer of the files in `offered`: every file offered stays, held
 // by this run, until this run ends normally (then its folder goes) or ends

@@ -3,6 +3,7 @@
 #include "app/startup/display_loss.h"
 #include "app/startup/shut_down.h"
 #include "app/startup/startup.h"
+#include "shared/detached_work.h"
 #include "shared/process_memory.h"
 
 #include <QApplication>
@@ -87,11 +88,8 @@ void closeMainWindowOnTermination(QApplication& app)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, onSessionEnd, Qt::DirectConnection);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int runProgram(int argc, char* argv[])
 {
-    rw::keepFreedMemory();
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Relaywright"));
     closeMainWindowOnTermination(app);
@@ -105,4 +103,13 @@ int main(int argc, char* argv[])
     relaywright::UnloadMainWindow();
     relaywright::ReleaseTempFolder();
     return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    rw::keepFreedMemory();
+    // The clean-up of cut-off writes may still be at work on a stalled home.
+    return rw::endOfMain(runProgram(argc, argv));
 }

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace relaywright {
@@ -297,6 +299,30 @@ TEST(TempFolderLock, TheNewestRecoveryFileARunLeftIsOfferedTheBackgroundCopyIncl
               std::vector<std::string>{(copyOnly / "recovery_copy_00000000000000bb.tmp").string()});
     FinishRecoveryOffer({}, "");
     ReleaseTempFolder();
+    fs::remove_all(shared);
+}
+
+// The recovery copy's worker notes the project again and again while the
+// run ends: the end's date is the last thing written into the lock file,
+// whatever note was under way, so the next start sees the run ended.
+TEST(TempFolderLock, NoNoteOfTheProjectIsWrittenAfterTheEndDatedTheMark)
+{
+    const fs::path shared = freshFolder("temp_folder_lock_note_at_end");
+    const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (int end = 0; end < 30; ++end) {
+        ASSERT_EQ(ClaimTempFolder(shared.string()), shared.string());
+        std::atomic<bool> ended = false;
+        std::thread worker([&ended] {
+            for (int note = 0; !ended.load(); ++note) NoteRecoveryFileProject(note % 2 ? "one.LAD" : "two.LAD");
+        });
+        LeaveTempFolder();
+        ended.store(true);
+        worker.join();
+        const int64_t serverNow = rw::fileServerSeconds(shared).value_or(0);
+        const std::optional<RunMark> mark = readRunMark(textInFile(shared / kTempFolderLockName));
+        EXPECT_GT(secondsSinceTouch(mark, 0, serverNow), 3600) << "end " << end;
+        EXPECT_LT(fs::last_write_time(shared / kTempFolderLockName), hourAgo) << "end " << end;
+    }
     fs::remove_all(shared);
 }
 

@@ -37,7 +37,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -393,6 +397,146 @@ TEST(TakingComputerChild, TakesTheFolderAndLogsOut)
     FinishRecoveryOffer(offered, "");
     writeForeignFile(temp / kAutoSaveFileName, "their edit");
     LeaveTempFolder();
+}
+
+// A run's moves to a new folder (each after a stall while another
+// computer's start took its folder) while the recovery copy's worker notes
+// its project, at once, many times over: the notes use no lock being let
+// go, none is written over the other computer's mark, and the run's marks
+// name it.
+TEST(OtherComputerRuns, NotesOfTheProjectDuringMovesToNewFoldersKeepEveryMark)
+{
+    EXPECT_EQ(runAsOtherComputer(QStringLiteral("NotesDuringMovesChild"), QStringLiteral(RW_FLOCK_RULES_LIBRARY) +
+                                                                             QLatin1Char(':') +
+                                                                             QStringLiteral(RW_CLOCK_AHEAD_LIBRARY),
+                                 {{"RW_NOTES_DURING_MOVES", QStringLiteral("1")}}),
+              "");
+}
+
+TEST(NotesDuringMovesChild, EveryMarkIsKept)
+{
+    if (qEnvironmentVariable("RW_NOTES_DURING_MOVES").isEmpty()) GTEST_SKIP() << "runs in the child a test starts";
+    using SkipClock = void (*)(long);
+    const auto skipClock = reinterpret_cast<SkipClock>(::dlsym(RTLD_DEFAULT, "rw_clock_skip_seconds"));
+    ASSERT_TRUE(skipClock) << "the clock preload is not loaded";
+    const fs::path temp = foreignRunsFolder("notes_during_moves");
+    SetRunMarkRefreshPeriod(std::chrono::hours(1)); // no touch but those of the notes and the moves
+    std::vector<std::string> moves;
+    SetTempFolderMovedHandler([&moves](const std::string& folder) { moves.push_back(folder); });
+    ASSERT_EQ(ClaimTempFolder(temp.string()), temp.string());
+
+    constexpr int kMoves = 40;
+    std::atomic<int> asked{0};
+    std::atomic<int> noted{0};
+    std::thread worker([&] {
+        for (int move = 1; move <= kMoves; ++move) {
+            while (asked.load() < move) std::this_thread::yield();
+            for (const char* project : {"one.LAD", "two.LAD", "one.LAD"}) NoteRecoveryFileProject(project);
+            noted.store(move);
+        }
+    });
+    std::vector<fs::path> taken;
+    fs::path own = temp;
+    for (int move = 1; move <= kMoves; ++move) {
+        // Stalled past the mark's life; another computer's start took the folder.
+        skipClock(80);
+        writeForeignFile(own / kTempFolderLockName, runMarkText(otherComputersMark()));
+        taken.push_back(own);
+        asked.store(move);
+        KeepTempFolderOwn();
+        const bool done = event_pump::waitUntil([&] { return noted.load() == move; }, event_pump::kGenerousMs);
+        if (!done || moves.size() != static_cast<size_t>(move)) {
+            ADD_FAILURE() << "move " << move << ": noted " << done << ", moves " << moves.size();
+            asked.store(kMoves);
+            break;
+        }
+        own = moves.back();
+        const std::optional<RunMark> mark = markIn(own);
+        EXPECT_TRUE(mark && isOwnMark(*mark)) << own;
+    }
+    worker.join();
+    for (const fs::path& folder : taken) EXPECT_EQ(markIn(folder), otherComputersMark()) << folder;
+    // A note after the end writes nothing.
+    LeaveTempFolder();
+    SetTempFolderMovedHandler({});
+    NoteRecoveryFileProject("after.LAD");
+    for (const fs::path& folder : taken) EXPECT_EQ(markIn(folder), otherComputersMark()) << folder;
+    fs::remove_all(temp);
+}
+
+// What the exit handler of the child below needs, where no exit handler
+// destroys it.
+struct TouchStalledAtExit {
+    void (*setDelay)(long) = nullptr;
+    char lockFile[4096] = {};
+    char agedMark[kRunMarkBytes] = {};
+};
+TouchStalledAtExit touchStalledAtExit;
+
+bool lockFileHoldsAgedMark()
+{
+    char text[kRunMarkBytes] = {};
+    const int fd = ::open(touchStalledAtExit.lockFile, O_RDONLY | O_CLOEXEC);
+    const ssize_t got = fd >= 0 ? ::pread(fd, text, sizeof text, 0) : -1;
+    if (fd >= 0) ::close(fd);
+    return got == static_cast<ssize_t>(sizeof text) && std::memcmp(text, touchStalledAtExit.agedMark, sizeof text) == 0;
+}
+
+// Registered before the claim, so it runs once the exit has destroyed what
+// the claim made: the home answers again, and the touch that stalled goes
+// on reading this run's mark and writes it.
+void answerTheStalledTouchAtExit()
+{
+    touchStalledAtExit.setDelay(0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(event_pump::kGenerousMs);
+    while (lockFileHoldsAgedMark()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::fputs("the stalled touch never went on\n", stderr);
+            std::_Exit(1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// A run's process ends while the thread that touches its marks (never
+// joined) waits for a call on a stalled home, which answers while the
+// process's exit handlers run: the touch goes on, and nothing it reads has
+// been destroyed (the sanitizers would stop the child).
+TEST(OtherComputerRuns, AnExitWhileATouchStallsLeavesTheTouchWhatItReads)
+{
+    const fs::path home = foreignRunsFolder("exit_while_touch_stalls") / "home";
+    fs::create_directories(home);
+    QProcessEnvironment environment = foreignRunsEnvironment(QString(), QStringLiteral(RW_SLOW_FOLDER_LIBRARY));
+    environment.insert(QStringLiteral("RW_SLOW_FOLDER"), QString::fromStdString(home.string()));
+    environment.insert(QStringLiteral("RW_SLOW_DELAY_US"), QStringLiteral("0"));
+    EXPECT_EQ(testing::runTestSuiteInChild(QStringLiteral("TouchStalledAtExitChild"), environment, 240000), "");
+    fs::remove_all(home.parent_path());
+}
+
+TEST(TouchStalledAtExitChild, TheTouchGoesOn)
+{
+    const std::string home = qEnvironmentVariable("RW_SLOW_FOLDER").toStdString();
+    if (home.empty()) GTEST_SKIP() << "runs in the child a test of OtherComputerRuns starts";
+    const slow_folder::Controls shim = slow_folder::controls();
+    ASSERT_TRUE(shim.loaded()) << "the slow-folder shim is not preloaded";
+    const std::string lockFile = (fs::path(home) / kTempFolderLockName).string();
+    ASSERT_LT(lockFile.size(), sizeof touchStalledAtExit.lockFile);
+    lockFile.copy(touchStalledAtExit.lockFile, lockFile.size());
+    touchStalledAtExit.setDelay = shim.setDelay;
+    ASSERT_EQ(std::atexit(answerTheStalledTouchAtExit), 0);
+
+    SetRunMarkRefreshPeriod(std::chrono::hours(1));
+    ASSERT_EQ(ClaimTempFolder(home), home);
+    ASSERT_NO_FATAL_FAILURE(ageOwnMark(home, 3600));
+    const std::string aged = textInFile(lockFile);
+    ASSERT_EQ(aged.size(), sizeof touchStalledAtExit.agedMark);
+    aged.copy(touchStalledAtExit.agedMark, aged.size());
+    // The touch starts at once and stalls in its first call, the read of the mark.
+    shim.setDelay(3600L * 1000 * 1000);
+    const long before = shim.calls();
+    SetRunMarkRefreshPeriod(std::chrono::milliseconds(1));
+    ASSERT_TRUE(event_pump::waitUntil([&] { return shim.calls() > before; }, event_pump::kGenerousMs));
+    EXPECT_TRUE(lockFileHoldsAgedMark());
 }
 
 // The whole program, idle, while every call on its home stalls (a
