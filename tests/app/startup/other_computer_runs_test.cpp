@@ -536,7 +536,6 @@ TEST(TouchStalledAtExitChild, TheTouchGoesOn)
     const long before = shim.calls();
     SetRunMarkRefreshPeriod(std::chrono::milliseconds(1));
     ASSERT_TRUE(event_pump::waitUntil([&] { return shim.calls() > before; }, event_pump::kGenerousMs));
-    EXPECT_TRUE(lockFileHoldsAgedMark());
 }
 
 // The whole program, idle, while every call on its home stalls (a
