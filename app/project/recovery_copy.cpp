@@ -103,6 +103,7 @@ private:
     {
         for (;;) {
             RecoveryCopyJob job;
+            bool ownCopyThere = false;
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [this] { return stopping_ || next_; });
@@ -110,8 +111,12 @@ private:
                 job = std::move(*next_);
                 next_.reset();
                 writing_ = true;
+                ownCopyThere = onDisk_ && onDisk_->file == job.content.file;
             }
-            const bool written = job.retire ? retire(job) : write(job);
+            // Only a copy this run wrote there is removed: no call on the
+            // home for a save with none.
+            if (job.retire && ownCopyThere) retire(job);
+            const bool written = !job.retire && write(job);
             {
                 const std::lock_guard lock(mutex_);
                 writing_ = false;
@@ -132,11 +137,10 @@ private:
         NoteRecoveryFileProject(job.project);
         return true;
     }
-    static bool retire(const RecoveryCopyJob& job)
+    static void retire(const RecoveryCopyJob& job)
     {
         std::error_code ignored;
         fs::remove(job.content.file, ignored);
-        return false;
     }
 
     std::mutex mutex_;
