@@ -160,14 +160,15 @@ TEST(ShutDown, ATerminationUnderPowerWritesNothingWhileTheCopyHoldsTheDiagram)
     autoSaveStatus() = AutoSaveStatus{};
     testing::MessageRecorder messages;
     ASSERT_EQ(StartNewDiagram(0, 0), 0);
-    bench::buildLargeDiagram(4, 5);
+    bench::buildLargeDiagram(4, 6);
     StartAutoSaveTimer();
     rw::LADINDEX cell{};
-    GETLADINDEX(1, 0, 5, cell); // a rail cell
+    int32_t rung = 1;
+    for (; rung <= 4 && cell.SymbolCode < 1; ++rung) GETLADINDEX(rung, 0, 6, cell); // the right rail
     ASSERT_GT(cell.SymbolCode, 0);
-    const auto runFrame = [&cell](int32_t frame) {
+    const auto runFrame = [&cell, rung = rung - 1](int32_t frame) {
         cell.Frame = frame;
-        SETLADINDEX(1, 0, 5, cell);
+        SETLADINDEX(rung, 0, 6, cell);
     };
     const int32_t offFrame = cell.Frame;
     SETLADINDEXRESETVALUES(); // as the power comes on
@@ -183,7 +184,7 @@ TEST(ShutDown, ATerminationUnderPowerWritesNothingWhileTheCopyHoldsTheDiagram)
     EXPECT_EQ(NewestRecoveryFileIn(t.folder / "Temp"), std::filesystem::path(RecoveryCopyPath()));
     EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
 
-    bench::buildLargeDiagram(4, 6);
+    bench::buildLargeDiagram(4, 7);
     ACCESSDIAGRAMMODIFIEDFLAG(1); // a change that only marks the engine's flag (an opened cut-off save)
     EXPECT_EQ(AnswerTerminationRequest(true, false), TerminationStep::EndAtOnce);
     EXPECT_TRUE(std::filesystem::exists(autoSaveFilePath()));
