@@ -433,16 +433,42 @@ void PowerOffBeforeClosing()
     if (state == kPowerOn || state == kPowerTripped) PowerSwitchPress();
 }
 
-void SwitchOffInEngineOnly()
+namespace {
+
+bool circuitLive()
 {
     const int32_t state = GETGLBPOWERSWITCH();
-    if (state != kPowerOn && state != kPowerTripped) return;
+    return state == kPowerOn || state == kPowerTripped;
+}
+
+// The cells as a switch-off leaves them, the devices a troubleshooting
+// trainee operated kept (noted in `manual`). With `keepRunSave` the frames
+// and defects saved at power-on are saved again from the cells just given
+// them, for the real switch-off (the cells of multi-cell symbols, which it
+// does not give back, keep run values there, and it never reads them).
+void cellsAsSwitchedOff(ManualDeviceStates& manual, bool keepRunSave)
+{
     const bool troubleshooting = troubleshootingAccess();
-    TroubleshootingSnapshot& snapshot = troubleshootingSnapshot();
-    if (troubleshooting) SaveManualDeviceStates(snapshot.ManualDevices);
-    eraseRunData();
+    if (troubleshooting) SaveManualDeviceStates(manual);
     restorePreRunCells();
-    if (troubleshooting) RestoreManualDeviceStates(snapshot.ManualDevices);
+    if (keepRunSave) SETLADINDEXRESETVALUES();
+    if (troubleshooting) RestoreManualDeviceStates(manual);
+}
+
+} // namespace
+
+void SwitchOffInEngineOnly()
+{
+    if (!circuitLive()) return;
+    eraseRunData();
+    cellsAsSwitchedOff(troubleshootingSnapshot().ManualDevices, false);
+}
+
+void SwitchOffHeldCells()
+{
+    if (!circuitLive()) return;
+    ManualDeviceStates manual = troubleshootingSnapshot().ManualDevices;
+    cellsAsSwitchedOff(manual, true);
 }
 
 void TripMainBreaker()

@@ -105,7 +105,7 @@ struct PowerSwitchServices {
     // The auto-save waits while the power is on or the switch disabled.
     std::function<void()> wakeAutoSave;
     // An edit still waiting for its background recovery copy gets it before
-    // the circuit runs (no copy is taken while it runs).
+    // the circuit runs.
     std::function<void()> takeDueRecoveryCopy;
 };
 PowerSwitchServices& powerSwitchServices();
@@ -132,6 +132,10 @@ void PowerOffBeforeClosing();
 // run. What a program that can show nothing more (its display gone) does
 // before it writes its recovery file; the windows are left as they were.
 void SwitchOffInEngineOnly();
+// Inside HOLDDIAGRAMTABLES, while the circuit runs or is tripped: the held
+// working copy's cells as that switch-off would leave them; the run and the
+// tables the user goes on with stay as they are.
+void SwitchOffHeldCells();
 
 // Opens the main breaker after a short: state 2, log, controls, highlight of
 // the shorted area and the message.

@@ -36,6 +36,8 @@ public:
     void stop();
 
     bool passPending() const { return pendingMs_ >= 0; }
+    // True while a pass runs (a window it opens may run events meanwhile).
+    bool inPass() const { return inPass_; }
     int32_t pendingDelay() const { return pendingMs_; }
     // Passes run since the program started (benchmarks).
     int64_t passesRun() const { return passesRun_; }

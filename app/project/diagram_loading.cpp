@@ -17,6 +17,7 @@
 #include "app/project/project_documents.h"
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
+#include "app/project/recovery_copy.h"
 #include "app/project/start_new_diagram.h"
 #include "app/project/version101_reader.h"
 #include "app/records/engine_codes.h"
@@ -442,7 +443,12 @@ void LoadDiagramFile(const std::string& rawPath)
     // A diagram recovered from the auto-save file exists nowhere else: it
     // counts as changed, so closing asks to save it.
     // So does a saved diagram read from a save cut off: the file does not hold it yet.
-    if (!run.failed && (run.changed || isAutoSaveFile(rw::le::trim(rawPath)))) ACCESSDIAGRAMMODIFIEDFLAG(1);
+    if (!run.failed && (run.changed || isAutoSaveFile(rw::le::trim(rawPath)))) {
+        ACCESSDIAGRAMMODIFIEDFLAG(1);
+        // Exists nowhere else as it is: copied as an edit is.
+        NoteRecoveryCopyDue();
+        WakeRecoveryCopy();
+    }
 }
 
 void OpenDiagram(const std::string& path) { LoadDiagramFile(path); }

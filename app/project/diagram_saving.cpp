@@ -1,5 +1,6 @@
 #include "app/project/diagram_saving.h"
 
+#include "app/circuit/power_switch.h"
 #include "app/circuit/troubleshooting_snapshot.h"
 #include "app/dialogs/file_chooser.h"
 #include "app/dialogs/message_box.h"
@@ -18,6 +19,7 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/legend_codec.h"
+#include "app/project/legend_files.h"
 #include "app/project/project_documents.h"
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
@@ -328,6 +330,8 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
             showSaveWarning(saveFailureMessage(failure, rw::cutOffWriteOf(toFileSystemPath(path)).has_value()));
         } else {
             RememberProjectFileOnDisk(path, FileStampOf(path));
+            // The file holds what the run's copy holds, and more.
+            RetireRecoveryCopy();
             // After the rename: a termination request waiting behind the
             // save finds the file written as soon as can be.
             removeWhatACutOffSaveLeft(path);
@@ -385,7 +389,7 @@ std::string writeAutoSaveFileFromTheDiagram() { return writeProjectFile(autoSave
 std::string writeRecoveryImage(bool& written)
 {
     const std::optional<std::vector<uint8_t>> image = DiagramImageAsTheUserHasIt();
-    written = !image || !RecoveryCopyHolds(&*image);
+    written = !image || !RecoveryCopyHolds(*image);
     if (!written) return "";
     if (!image) return writeAutoSaveFile(false, writeAutoSaveFileFromTheDiagram);
     return writeAutoSaveFile(false, [&] {
@@ -410,6 +414,7 @@ void giveKnownLegendPictures()
 std::optional<std::vector<uint8_t>> DiagramImageAsTheUserHasIt()
 {
     if (HOLDDIAGRAMTABLES() == 0) return std::nullopt;
+    SwitchOffHeldCells();
     StoreOpenEditsForCopy();
     giveKnownLegendPictures();
     MARKNEXTSAVEINMEMORY();
@@ -518,6 +523,15 @@ void StopAutoSaveTimer()
 {
     autoSaveTimer().reset();
     StopRecoveryCopies();
+}
+
+void TempFolderMoved(const std::string& from, const std::string& to)
+{
+    autoSaveStatus().AutoSaveFileFound = false;
+    if (ACCESSDIAGRAMMODIFIEDFLAG(2) != 0) SETAUTOSAVEDIAGRAMMODIFIEDFLAG();
+    MoveLegendPictureFiles(from, to);
+    RecoveryCopyFolderMoved();
+    WakeAutoSave();
 }
 
 void RecoverAutoSaveFile()

@@ -77,10 +77,12 @@ void AutoSaveDiagram();
 bool WriteRecoveryFile();
 
 // The diagram's file as the user has the diagram, in memory: inside
-// `HOLDDIAGRAMTABLES` the open in-place editors store their texts and the
-// save tidies the held copy; `PUTBACKDIAGRAMTABLES` then gives the user's
-// tables back unchanged (also in a drag, a press or a modal dialog). Nothing
-// when the copy could not be held or the save refused it.
+// `HOLDDIAGRAMTABLES` the open in-place editors store their texts, a running
+// circuit's cells are shown as its switch-off would leave them
+// (`SwitchOffHeldCells`) and the save tidies the held copy;
+// `PUTBACKDIAGRAMTABLES` then gives the user's tables back unchanged (also
+// in a drag, a press, a modal dialog or a run). Nothing when the copy could
+// not be held or the save refused it.
 std::optional<std::vector<uint8_t>> DiagramImageAsTheUserHasIt();
 
 // Whether this run auto-saves at all: the setting is on and no failure
@@ -105,6 +107,12 @@ void StopAutoSaveTimer();
 void WakeAutoSave();
 // The interval the timer is armed for; nothing while it sleeps.
 std::optional<int> AutoSaveTimerInterval();
+
+// The run went on in a new temporary folder (temp_folder_lock.h): it has no
+// auto-save file there yet (the next auto-save writes one while the diagram
+// is unsaved), its legend pictures are written there from memory and the
+// recovery copy is written there at once. `from` is the folder it left.
+void TempFolderMoved(const std::string& from, const std::string& to);
 
 // The File menu's command: offers to load the last auto-save file.
 void RecoverAutoSaveFile();

@@ -265,6 +265,23 @@ int32_t SaveDiagramBitmapObjects()
     return 0;
 }
 
+void MoveLegendPictureFiles(const std::string& from, const std::string& to)
+{
+    for (int32_t n = 1; n <= kLegendPictureSlots; ++n) {
+        const std::string old = JoinPath(from, GetBitmapTempFileName(n));
+        const std::vector<uint8_t>* known = KeptPictureFileBytes(old);
+        if (!known) continue;
+        std::vector<uint8_t> bytes = *known;
+        ForgetPictureFile(old);
+        const std::string path = JoinPath(to, GetBitmapTempFileName(n));
+        // The slot files are the program's own temporary copies: no flush.
+        // Known from memory even when the file could not be written, so the
+        // recovery copies keep the picture.
+        rw::writeFileReplacing(toFileSystemPath(path), bytes, nullptr, rw::FileFlush::Deferred);
+        KeepPictureFileBytes(path, std::move(bytes));
+    }
+}
+
 std::string WriteLegendFile(const std::string& path, LegendWorkingCopy& copy)
 {
     const LegendFileContent content = numberLegendForWriting(copy);

@@ -60,6 +60,12 @@ void CopyBitmapFileIntoProject(int32_t& errorNumber, const std::string& source, 
 // bitmap file; 0, or -1 at the first error.
 int32_t SaveDiagramBitmapObjects();
 
+// The run went on from temporary folder `from` in `to`: every slot file whose
+// bytes the run knows is written into `to` from memory (nothing is read from
+// `from`, which may be another run's now) and known there; the files in
+// `from` are left alone.
+void MoveLegendPictureFiles(const std::string& from, const std::string& to);
+
 // Writes the working copy (numbered again first, numberLegendForWriting) to
 // `path`; "" when written, else the description of the error. A failed write
 // leaves the file that was there.

@@ -1,5 +1,6 @@
 #include "app/project/recovery_copy.h"
 
+#include "app/circuit/run_loop.h"
 #include "app/files/app_folders.h"
 #include "app/files/paths.h"
 #include "app/files/temp_files.h"
@@ -25,18 +26,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a copy holds: the diagram's bytes and the edits made until it was
-// taken.
+// What a copy holds, and where: the diagram's bytes in the run's folder of
+// the time.
 struct CopyContent {
     rw::ContentDigest digest;
-    uint64_t edits = 0;
+    fs::path file;
+    bool operator==(const CopyContent&) const = default;
 };
 
+// A copy to write, or (`retire`) the copy at `content.file` to remove.
 struct RecoveryCopyJob {
     std::vector<uint8_t> bytes;
     CopyContent content;
-    fs::path file;
     std::string project;
+    bool retire = false;
 };
 
 // Writes the copies it is handed, the newest only, one at a time, on a
@@ -74,9 +77,15 @@ public:
     template <class Matches> bool holdsAtRest(Matches matches)
     {
         std::unique_lock lock(mutex_);
-        if (next_ && !matches(next_->content)) next_.reset();
+        if (next_ && !next_->retire && !matches(next_->content)) next_.reset();
         changed_.wait(lock, [&] { return !writing_ && !next_; });
         return onDisk_ && matches(*onDisk_);
+    }
+    // A copy waiting to start is dropped.
+    void dropWaiting()
+    {
+        const std::lock_guard lock(mutex_);
+        next_.reset();
     }
     bool atRest()
     {
@@ -94,6 +103,7 @@ private:
     {
         for (;;) {
             RecoveryCopyJob job;
+            bool ownCopyThere = false;
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [this] { return stopping_ || next_; });
@@ -101,13 +111,16 @@ private:
                 job = std::move(*next_);
                 next_.reset();
                 writing_ = true;
+                ownCopyThere = onDisk_ && onDisk_->file == job.content.file;
             }
-            std::string reason;
-            const bool written = rw::writeFileReplacing(job.file, job.bytes, &reason, rw::FileFlush::BeforeRename);
-            if (written) NoteRecoveryFileProject(job.project);
+            // Only a copy this run wrote there is removed: no call on the
+            // home for a save with none.
+            if (job.retire && ownCopyThere) retire(job);
+            const bool written = !job.retire && write(job);
             {
                 const std::lock_guard lock(mutex_);
                 writing_ = false;
+                if (job.retire) onDisk_.reset();
                 if (written) {
                     onDisk_ = job.content;
                     ++written_;
@@ -115,6 +128,19 @@ private:
             }
             changed_.notify_all();
         }
+    }
+
+    static bool write(const RecoveryCopyJob& job)
+    {
+        std::string reason;
+        if (!rw::writeFileReplacing(job.content.file, job.bytes, &reason, rw::FileFlush::BeforeRename)) return false;
+        NoteRecoveryFileProject(job.project);
+        return true;
+    }
+    static void retire(const RecoveryCopyJob& job)
+    {
+        std::error_code ignored;
+        fs::remove(job.content.file, ignored);
     }
 
     std::mutex mutex_;
@@ -133,7 +159,6 @@ struct RecoveryCopyState {
     RecoveryCopySource source;
     QElapsedTimer firstDue;
     bool due = false;
-    uint64_t edits = 0; // edits noted in this run
 };
 
 RecoveryCopyState& recoveryCopyState()
@@ -141,8 +166,6 @@ RecoveryCopyState& recoveryCopyState()
     static RecoveryCopyState state;
     return state;
 }
-
-bool circuitOff() { return GETGLBPOWERSWITCH() == 0; }
 
 bool diagramUnsaved() { return GETAUTOSAVEDIAGRAMMODIFIEDFLAG() != 0 || ACCESSDIAGRAMMODIFIEDFLAG(2) != 0; }
 
@@ -170,7 +193,6 @@ void StopRecoveryCopies()
 void NoteRecoveryCopyDue()
 {
     RecoveryCopyState& s = recoveryCopyState();
-    ++s.edits;
     if (!s.due) s.firstDue.start();
     s.due = true;
 }
@@ -179,7 +201,7 @@ void WakeRecoveryCopy()
 {
     RecoveryCopyState& s = recoveryCopyState();
     QTimer* timer = s.timer.get();
-    if (!timer || !s.due || !circuitOff()) return;
+    if (!timer || !s.due) return;
     const qint64 left = kRecoveryCopyLongestWaitMs - s.firstDue.elapsed();
     timer->start(static_cast<int>(std::clamp<qint64>(left, 0, kRecoveryCopyRestMs)));
 }
@@ -187,29 +209,53 @@ void WakeRecoveryCopy()
 void TakeRecoveryCopy()
 {
     RecoveryCopyState& s = recoveryCopyState();
-    // Held back while the circuit runs or the source declines (an auto-save
-    // being written): their ends wake the copy again.
-    if (!s.worker || !s.due || !circuitOff() || (s.source.mayTake && !s.source.mayTake())) return;
+    // Held back while the source declines (an auto-save being written): its
+    // end wakes the copy again.
+    if (!s.worker || !s.due || (s.source.mayTake && !s.source.mayTake())) return;
+    // Taken between two simulation passes: a window a pass opened runs
+    // events while the pass waits for it.
+    if (runScheduler().inPass()) {
+        s.timer->start(kRecoveryCopyRestMs);
+        return;
+    }
+    // First, so a move to a new folder (which makes a copy due there) is
+    // met by this copy.
+    KeepTempFolderOwn();
     s.due = false;
     if (!diagramUnsaved() || !s.source.image) return;
     std::optional<std::vector<uint8_t>> image = s.source.image();
     if (!image) return;
-    const CopyContent content{rw::contentDigestOf(*image), s.edits};
+    const CopyContent content{rw::contentDigestOf(*image), toFileSystemPath(RecoveryCopyPath())};
     const std::string project = s.source.project ? s.source.project() : std::string();
-    KeepTempFolderOwn();
-    s.worker->hand({std::move(*image), content, toFileSystemPath(RecoveryCopyPath()), project});
+    s.worker->hand({std::move(*image), content, project});
 }
 
-bool RecoveryCopyHolds(const std::vector<uint8_t>* image)
+void RecoveryCopyFolderMoved()
+{
+    RecoveryCopyState& s = recoveryCopyState();
+    if (!s.worker) return;
+    s.worker->dropWaiting();
+    NoteRecoveryCopyDue();
+    s.timer->start(0);
+}
+
+void RetireRecoveryCopy()
+{
+    RecoveryCopyState& s = recoveryCopyState();
+    if (!s.worker) return;
+    s.due = false;
+    s.worker->hand({{}, {{}, toFileSystemPath(RecoveryCopyPath())}, {}, true});
+}
+
+bool RecoveryCopyHolds(const std::vector<uint8_t>& image)
 {
     RecoveryCopyState& s = recoveryCopyState();
     RecoveryCopyWorker* worker = s.worker.get();
     if (!worker) return false;
-    if (image) {
-        const rw::ContentDigest digest = rw::contentDigestOf(*image);
-        return worker->holdsAtRest([&](const CopyContent& c) { return c.digest == digest; });
-    }
-    return worker->holdsAtRest([&](const CopyContent& c) { return c.edits == s.edits; });
+    // A copy left in a folder the run no longer has holds nothing for it.
+    KeepTempFolderOwn();
+    const CopyContent now{rw::contentDigestOf(image), toFileSystemPath(RecoveryCopyPath())};
+    return worker->holdsAtRest([&](const CopyContent& c) { return c == now; });
 }
 
 bool RecoveryCopyWritten()

@@ -100,16 +100,13 @@ private:
 };
 
 // At a request to end: the recovery file before anything that touches the
-// disk or lets events run. A running circuit changes the file's bytes but
-// not the user's diagram: when no edit came since the recovery copy on disk
-// was taken, that copy is the recovery file. Else the circuit is switched
-// off in the engine alone for the write; its state is then given back, so
-// the close that follows switches it off as the user's press would (logs,
-// windows).
+// disk or lets events run (nothing written when the recovery copy in the
+// run's folder holds the diagram). A running circuit is switched off in the
+// engine alone for it; its state is then given back, so the close that
+// follows switches it off as the user's press would (logs, windows).
 void writeRecoveryFileFirst()
 {
     const int32_t power = GETGLBPOWERSWITCH();
-    if ((power == kPowerOn || power == kPowerTripped) && RecoveryCopyHolds(nullptr)) return;
     SwitchOffInEngineOnly();
     WriteRecoveryFile();
     SETGLBPOWERSWITCH(power);

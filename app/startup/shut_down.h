@@ -31,9 +31,8 @@ enum class TerminationStep {
 // or runs events (a running circuit switched off in the engine alone for
 // it, then switched off by the close as by a press), so the next start
 // offers the edits as after a crash should the process be killed before the
-// close is done; nothing is written when the background recovery copy holds
-// the diagram (under a running circuit: when no edit came since it was
-// taken). The settings follow at the close's unload. The first request while the program runs
+// close is done; nothing is written when the background recovery copy in
+// the run's folder holds the diagram (`RecoveryCopyHolds`). The settings follow at the close's unload. The first request while the program runs
 // (`programRunning`: the start-up has handed it to the event loop and the
 // main window shows) closes the window; a request during the start-up (when
 // nothing is written), while a close is asking, or after an earlier request

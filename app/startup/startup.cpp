@@ -250,8 +250,10 @@ void claimTempFolder(const AppFolders& f)
         throw StartupEnded{};
     }
     SetTempFolderMovedHandler([](const std::string& moved) {
+        const std::string left = appFolders().temporary;
         useTempFolder(moved);
         ResetUndoRedo();
+        TempFolderMoved(left, moved);
     });
     if (folder != f.temporary) useTempFolder(folder);
 }

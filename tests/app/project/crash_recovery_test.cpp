@@ -1,15 +1,22 @@
 // The program is killed after its auto-save ran; started again it offers
 // the auto-save file, and Yes brings the edit back as an unnamed, changed
-// diagram. The killed program is this test binary run as a child: it starts
-// the program on a fresh data root, edits, lets the auto-save timer run on
-// a clock it moves itself, says it is ready and waits to be killed.
+// diagram. So is a program killed with the circuit running after a line
+// was typed into Notes (its background copy is offered), and one killed
+// after a save asks nothing. The killed program is this test binary run as
+// a child: it starts the program on a fresh data root, edits, lets the
+// auto-save timer run on a clock it moves itself (or saves, or edits with
+// the power on), says it is ready and waits to be killed.
 
+#include "app/circuit/power_switch.h"
+#include "app/display/diagram_modified.h"
 #include "app/editing/new_diagram.h"
 #include "app/files/app_folders.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_views.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
+#include "app/project/project_documents.h"
+#include "app/project/recovery_copy.h"
 #include "app/project/start_new_diagram.h"
 #include "app/settings/settings.h"
 #include "app/startup/startup.h"
@@ -19,6 +26,7 @@
 #include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
+#include "tests/engine/simulation/start_stop_circuit.h"
 
 #include <gtest/gtest.h>
 
@@ -40,8 +48,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The child's switch names what it does before it waits to be killed.
 constexpr const char* kChildSwitch = "RW_CRASH_RECOVERY_CHILD";
-constexpr const char* kChildTest = "CrashRecovery.DISABLED_ChildEditsAutoSavesAndWaitsToBeKilled";
+constexpr const char* kAutoSavingChild = "auto-save";
+constexpr const char* kPoweredChild = "powered";
+constexpr const char* kSavingChild = "save";
+constexpr const char* kChildTest = "CrashRecovery.DISABLED_ChildEditsAndWaitsToBeKilled";
+constexpr const char* kLineTypedWhileRunning = "a line typed while the circuit runs";
 constexpr int32_t kEditedRung = 2, kEditedPlane = 1, kEditedColumn = 3, kEditedSymbol = 1;
 
 float childTime = 12 * 3600.0f;
@@ -91,6 +104,31 @@ bool editAndAutoSave(int32_t symbol)
     return waitFor([] { return autoSaveStatus().AutoSaveFileFound; }, 30000);
 }
 
+// Builds a circuit, switches the power on and types a line into Notes while
+// it runs; waits for the background copy of that edit.
+bool editWhileTheCircuitRuns(const std::string& home)
+{
+    startstop::buildCircuit(1);
+    PowerSwitchPress();
+    if (GETGLBPOWERSWITCH() != kPowerOn) return false;
+    const int copies = RecoveryCopiesWritten();
+    const std::string notes = home + "/notes.txt";
+    std::ofstream(notes, std::ios::binary) << kLineTypedWhileRunning;
+    documentServices().loadFile(kNotesDocumentIndex, notes, kOwnDocumentFormat);
+    SetDiagramModified();
+    return waitFor([&] { return RecoveryCopiesWritten() > copies && RecoveryCopyWritten(); }, 30000);
+}
+
+// An edit, its background copy, then a save: the copy goes.
+bool editCopyAndSave(const std::string& home)
+{
+    editCell(kEditedSymbol);
+    if (!waitFor([] { return RecoveryCopiesWritten() > 0 && RecoveryCopyWritten(); }, 30000)) return false;
+    const std::string copy = RecoveryCopyPath();
+    if (SaveDiagramToPath(home + "/", "saved.LAD") != 0) return false;
+    return waitFor([&] { return RecoveryCopyWritten() && !fs::exists(copy); }, 30000);
+}
+
 // Starts the program in-process on the data root of `home`, on the test's
 // auto-save clock; every question is answered with `answer`.
 StartupResult startIn(const QString& home, testing::MessageRecorder& messages, int32_t answer = msgbox::kResultNo)
@@ -113,19 +151,49 @@ void endProgram()
     SetAutoSaveClock(nullptr);
 }
 
+// Runs the child that does `what` in the home folder `home` until it is
+// ready, and kills it with no warning.
+void runChildAndKill(const QString& home, const char* what)
+{
+    testing::answerFirstStartQuestions(home);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    environment.insert(kChildSwitch, what);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=") + kChildTest, "--gtest_also_run_disabled_tests"});
+    ASSERT_TRUE(child.waitForStarted());
+    const std::string marker = readyMarker(home.toStdString());
+    const bool ready =
+        waitFor([&] { return fs::exists(marker) || child.state() == QProcess::NotRunning; }, 90000);
+    ASSERT_TRUE(ready && fs::exists(marker)) << "the child ended or never got ready";
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+}
+
 } // namespace
 
-// The child's part; run only by the test below.
-TEST(CrashRecovery, DISABLED_ChildEditsAutoSavesAndWaitsToBeKilled)
+// The child's part; run only by the tests below.
+TEST(CrashRecovery, DISABLED_ChildEditsAndWaitsToBeKilled)
 {
-    if (qEnvironmentVariableIsEmpty(kChildSwitch)) GTEST_SKIP() << "runs as the crash test's child only";
+    const QString what = qEnvironmentVariable(kChildSwitch);
+    if (what.isEmpty()) GTEST_SKIP() << "runs as the crash test's child only";
     const std::string home = qEnvironmentVariable("HOME").toStdString();
     testing::MessageRecorder messages;
     ASSERT_EQ(startIn(QString::fromStdString(home), messages), StartupResult::Ready);
     ASSERT_TRUE(AutoSaveActive());
     ASSERT_NE(editedSymbol(), kEditedSymbol);
 
-    ASSERT_TRUE(editAndAutoSave(kEditedSymbol)) << "the auto-save timer never saved";
+    if (what == QLatin1String(kPoweredChild))
+        ASSERT_TRUE(editWhileTheCircuitRuns(home)) << "no copy of the edit made while the circuit runs";
+    else if (what == QLatin1String(kSavingChild))
+        ASSERT_TRUE(editCopyAndSave(home)) << "the copy stayed after the save";
+    else
+        ASSERT_TRUE(editAndAutoSave(kEditedSymbol)) << "the auto-save timer never saved";
     std::ofstream(readyMarker(home)) << "ready";
     waitFor([] { return false; }, 120000); // killed long before this ends
     FAIL() << "the child was not killed";
@@ -134,24 +202,8 @@ TEST(CrashRecovery, DISABLED_ChildEditsAutoSavesAndWaitsToBeKilled)
 TEST(CrashRecovery, AKilledProgramsAutoSaveComesBackUnnamedAndChanged)
 {
     QTemporaryDir homeFolder;
-    testing::answerFirstStartQuestions(homeFolder.path());
     const std::string home = homeFolder.path().toStdString();
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("HOME", homeFolder.path());
-    environment.insert(kChildSwitch, "1");
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString("--gtest_filter=") + kChildTest, "--gtest_also_run_disabled_tests"});
-    ASSERT_TRUE(child.waitForStarted());
-    const bool ready = waitFor([&] { return fs::exists(readyMarker(home)) || child.state() == QProcess::NotRunning; },
-                               90000);
-    ASSERT_TRUE(ready && fs::exists(readyMarker(home))) << "the child ended or never got ready";
-    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished());
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    ASSERT_NO_FATAL_FAILURE(runChildAndKill(homeFolder.path(), kAutoSavingChild));
     const std::string temp = dataRoot(home) + "/Temp";
     ASSERT_TRUE(fs::exists(temp + "/autosave.tmp"));
     ASSERT_TRUE(fs::exists(temp + "/" + kTempFolderLockName)) << "the killed program's lock is left behind";
@@ -170,6 +222,35 @@ TEST(CrashRecovery, AKilledProgramsAutoSaveComesBackUnnamedAndChanged)
 
     endProgram();
     EXPECT_FALSE(fs::exists(temp + "/autosave.tmp")) << "a normal end deletes it";
+}
+
+// A line typed into Notes while the circuit runs, then a kill with no
+// warning: the next start offers the background copy, and Yes brings the
+// line back.
+TEST(CrashRecovery, AnEditWhileTheCircuitRunsComesBackAfterAKill)
+{
+    QTemporaryDir homeFolder;
+    ASSERT_NO_FATAL_FAILURE(runChildAndKill(homeFolder.path(), kPoweredChild));
+    testing::MessageRecorder messages;
+    ASSERT_EQ(startIn(homeFolder.path(), messages, msgbox::kResultYes), StartupResult::Ready);
+    ASSERT_GE(messages.shown.size(), 1u) << "no recovery offered";
+    const std::optional<std::vector<uint8_t>> notes = documentServices().storedForm(kNotesDocumentIndex);
+    ASSERT_TRUE(notes.has_value());
+    EXPECT_NE(std::string(notes->begin(), notes->end()).find(kLineTypedWhileRunning), std::string::npos);
+    EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOff);
+    endProgram();
+}
+
+// An edit, its copy, a save, then a kill with no warning: the file holds
+// the edit, and the next start asks nothing.
+TEST(CrashRecovery, AKillAfterASaveAsksNothing)
+{
+    QTemporaryDir homeFolder;
+    ASSERT_NO_FATAL_FAILURE(runChildAndKill(homeFolder.path(), kSavingChild));
+    testing::MessageRecorder messages;
+    ASSERT_EQ(startIn(homeFolder.path(), messages, msgbox::kResultYes), StartupResult::Ready);
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    endProgram();
 }
 
 // A second program offers no recovery of the running first one's file, and

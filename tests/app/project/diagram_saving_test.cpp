@@ -10,6 +10,7 @@
 #include "app/editing/fonts.h"
 #include "app/editing/new_diagram.h"
 #include "app/files/app_folders.h"
+#include "app/files/temp_files.h"
 #include "app/options/file_browser.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/recovery_copy.h"
@@ -60,6 +61,38 @@ void writeLeftOver(const fs::path& path, const std::string& text)
 {
     writeText(path, text);
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// An occupied cell whose frame a run changed from `frame` to `runFrame`.
+struct CellFrame {
+    int32_t rung = 0, plane = 0, column = 0;
+    int32_t frame = 0, runFrame = 0;
+};
+
+int32_t frameAt(const CellFrame& at)
+{
+    rw::LADINDEX cell{};
+    GETLADINDEX(at.rung, at.plane, at.column, cell);
+    return cell.Frame;
+}
+
+// Changes the first occupied cell's frame as a run animates it.
+CellFrame animateAnOccupiedCell()
+{
+    rw::DIAGRAMSIZE size{};
+    GETDLLDIAGRAMSIZESTRUCTURE(size);
+    for (int32_t r = 1; r <= size.Rungs; ++r)
+        for (int32_t c = 1; c <= size.Columns; ++c) {
+            rw::LADINDEX cell{};
+            GETLADINDEX(r, 0, c, cell);
+            if (cell.SymbolCode < 1) continue;
+            CellFrame at{r, 0, c, cell.Frame, cell.Frame + 1};
+            cell.Frame = at.runFrame;
+            SETLADINDEX(r, 0, c, cell);
+            return at;
+        }
+    ADD_FAILURE() << "no occupied cell";
+    return {};
 }
 
 // A settable clock for the auto-save delay (seconds since midnight).
@@ -643,11 +676,10 @@ TEST_F(DiagramSaving, TheRecoveryFileIsWrittenWhateverTheAutoSaveSetting)
 // The background copy: taken after an edit and written by the worker under
 // the run's own name, the auto-save file untouched. While it holds the
 // diagram as it is, a recovery write writes nothing (the next start offers
-// the copy); under a running circuit, whose run changes the file's bytes,
-// it holds the diagram while no edit came since it was taken. A copy behind
-// the diagram stays as it was and the auto-save file is written, the newer
-// of the two. No copy is taken while the circuit runs, and a normal end's
-// clean-up deletes this run's copy only.
+// the copy). A copy behind the diagram stays as it was and the auto-save
+// file is written, the newer of the two. A running circuit's cells are
+// copied as its switch-off leaves them, and a normal end's clean-up deletes
+// this run's copy only.
 TEST_F(DiagramSaving, TheRecoveryCopyIsTheRecoveryFileWhileItHoldsTheDiagram)
 {
     programSettings().app.AutoSaveEnabled = 0; // no auto-save of its own meanwhile
@@ -692,15 +724,19 @@ TEST_F(DiagramSaving, TheRecoveryCopyIsTheRecoveryFileWhileItHoldsTheDiagram)
     EXPECT_EQ(NewestRecoveryFileIn(temp), copy);
     EXPECT_EQ(readBytes(copy), copied);
 
+    // While the circuit runs the copy is taken too, the run's cells as its
+    // switch-off leaves them: the same bytes, the run's own tables left as
+    // they are and the frames saved at power-on kept for the switch-off.
+    SETLADINDEXRESETVALUES(); // as the power comes on
     SETGLBPOWERSWITCH(1);
-    EXPECT_TRUE(RecoveryCopyHolds(nullptr)) << "no edit since the copy";
+    const CellFrame animated = animateAnOccupiedCell();
     SetDiagramModified();
-    EXPECT_FALSE(RecoveryCopyHolds(nullptr)) << "an edit since the copy";
-    TakeRecoveryCopy();
-    EXPECT_FALSE(RecoveryCopyWritten()) << "still due while the circuit runs";
-    SETGLBPOWERSWITCH(0);
     ASSERT_TRUE(takeCopy());
-    EXPECT_TRUE(RecoveryCopyHolds(nullptr));
+    EXPECT_EQ(frameAt(animated), animated.runFrame) << "the run goes on with its frame";
+    EXPECT_TRUE(RecoveryCopyHolds(copied));
+    RESETLADINDEXRESETVALUES(); // the switch-off
+    SETGLBPOWERSWITCH(0);
+    EXPECT_EQ(frameAt(animated), animated.frame);
 
     EXPECT_EQ(rw::fileFlushCount(), flushes + 1) << "the second copy";
     EXPECT_EQ(readBytes(copy), copied) << "the same diagram copied again";
@@ -728,6 +764,60 @@ TEST_F(DiagramSaving, TheRecoveryCopyIsTheRecoveryFileWhileItHoldsTheDiagram)
     DeleteTempFiles(temp.string());
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_TRUE(fs::exists(anothers)) << "left for a later start's offer";
+}
+
+// The run goes on in a new temporary folder (another computer took its
+// own): its copy is written there at once, its legend pictures are written
+// there from memory, and it knows it has no auto-save file there; a copy in
+// the folder it left holds nothing for it. A good save then removes the
+// copy, and a recovery write has nothing to write.
+TEST_F(DiagramSaving, AMoveTakesTheCopyAndThePicturesAlongAndASaveRetiresTheCopy)
+{
+    programSettings().app.AutoSaveEnabled = 0;
+    StartAutoSaveTimer();
+    const fs::path temp = folder / "Temp";
+    const std::vector<uint8_t> picture{'B', 'M', 1, 2, 3, 4};
+    KeepPictureFileBytes((temp / GetBitmapTempFileName(2)).string(), picture);
+    bench::buildLargeDiagram(6, 9);
+    SetDiagramModified();
+    TakeRecoveryCopy();
+    ASSERT_TRUE(event_pump::waitUntil(RecoveryCopyWritten, 30000));
+    const std::vector<uint8_t> copied = readBytes(RecoveryCopyPath());
+    autoSaveStatus().AutoSaveFileFound = true;
+
+    const fs::path moved = temp / "Instance-moved";
+    fs::create_directories(moved);
+    const auto useTemp = [](const fs::path& path) {
+        AppFolders folders = appFolders();
+        folders.temporary = path.string();
+        setAppFolders(std::move(folders));
+    };
+    useTemp(moved);
+    TempFolderMoved(temp.string(), moved.string());
+    const fs::path copy = RecoveryCopyPath();
+    ASSERT_EQ(copy.parent_path(), moved);
+    ASSERT_TRUE(event_pump::waitUntil([&] { return RecoveryCopyWritten() && fs::exists(copy); }, 30000));
+    EXPECT_EQ(readBytes(copy), copied);
+    EXPECT_FALSE(autoSaveStatus().AutoSaveFileFound);
+    EXPECT_NE(GETAUTOSAVEDIAGRAMMODIFIEDFLAG(), 0) << "the next auto-save writes one there";
+    EXPECT_EQ(readBytes(moved / GetBitmapTempFileName(2)), picture);
+    ASSERT_NE(KeptPictureFileBytes((moved / GetBitmapTempFileName(2)).string()), nullptr);
+    EXPECT_EQ(KeptPictureFileBytes((temp / GetBitmapTempFileName(2)).string()), nullptr);
+    const uint64_t flushes = rw::fileFlushCount();
+    EXPECT_TRUE(WriteRecoveryFile());
+    EXPECT_EQ(rw::fileFlushCount(), flushes) << "the copy there holds the diagram";
+    EXPECT_FALSE(fs::exists(autoSaveFilePath()));
+
+    useTemp(temp);
+    EXPECT_FALSE(RecoveryCopyHolds(copied)) << "its copy is not in this folder";
+    useTemp(moved);
+
+    ASSERT_EQ(SaveDiagramToPath(projectFolder(), "plan.lad"), 0);
+    ASSERT_TRUE(event_pump::waitUntil([&] { return RecoveryCopyWritten() && !fs::exists(copy); }, 30000));
+    EXPECT_TRUE(WriteRecoveryFile());
+    EXPECT_EQ(NewestRecoveryFileIn(moved), fs::path()) << "nothing for a later start to offer";
+    StopAutoSaveTimer();
+    ForgetPictureFiles();
 }
 
 // Another program (or another instance of this one) wrote the project file

@@ -16,11 +16,18 @@
 #include "app/files/run_marks.h"
 #include "app/files/temp_files.h"
 #include "app/files/temp_folder_lock.h"
+#include "app/editing/new_diagram.h"
+#include "app/display/diagram_modified.h"
+#include "app/project/diagram_saving.h"
+#include "app/project/legend_files.h"
+#include "app/project/recovery_copy.h"
 #include "app/startup/shut_down.h"
 #include "shared/file_replace.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
+#include "tests/app/project/legend_test_support.h"
 #include "tests/app/slow_folder_controls.h"
 #include "tests/app/x_session.h"
 
@@ -37,6 +44,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -536,6 +544,92 @@ TEST(TouchStalledAtExitChild, TheTouchGoesOn)
     const long before = shim.calls();
     SetRunMarkRefreshPeriod(std::chrono::milliseconds(1));
     ASSERT_TRUE(event_pump::waitUntil([&] { return shim.calls() > before; }, event_pump::kGenerousMs));
+}
+
+// A program stopped for 80 s after an edit (its copy written) while
+// another computer's start takes its folder, declines the program's copy
+// and ends normally (which removes what it set aside); the program goes on
+// and is logged out with no edit since: the recovery file is written into
+// the new folder it goes on in, which a later start offers. Its legend
+// picture goes along: the recovery file and a save after the resume hold
+// the picture's bytes.
+TEST(OtherComputerRuns, AProgramResumedInANewFolderKeepsItsEditAndItsLegendPicture)
+{
+    const fs::path home = foreignRunsFolder("resumed_program") / "home";
+    fs::create_directories(home);
+    EXPECT_EQ(runAsOtherComputer(QStringLiteral("ResumedProgramChild"),
+                                 QStringLiteral(RW_FLOCK_RULES_LIBRARY) + QLatin1Char(':') +
+                                     QStringLiteral(RW_CLOCK_AHEAD_LIBRARY),
+                                 {{"RW_RESUMED_HOME", QString::fromStdString(home.string())}}),
+              "");
+    fs::remove_all(home.parent_path());
+}
+
+bool holdsBytes(const std::vector<uint8_t>& file, const std::vector<uint8_t>& part)
+{
+    return !part.empty() && std::search(file.begin(), file.end(), part.begin(), part.end()) != file.end();
+}
+
+TEST(ResumedProgramChild, KeepsItsEditAndItsLegendPicture)
+{
+    const QString home = qEnvironmentVariable("RW_RESUMED_HOME");
+    if (home.isEmpty()) GTEST_SKIP() << "runs in the child a test starts";
+    using SkipClock = void (*)(long);
+    const auto skipClock = reinterpret_cast<SkipClock>(::dlsym(RTLD_DEFAULT, "rw_clock_skip_seconds"));
+    ASSERT_TRUE(skipClock) << "the clock preload is not loaded";
+    testing::MessageRecorder messages;
+    program_test::ProgramInHome program(program_test::ProgramInHome::ExistingHome{home});
+    ASSERT_NE(program.start(), nullptr);
+    SetRunMarkRefreshPeriod(std::chrono::hours(1)); // no touch but those before a write
+    const fs::path temp = appFolders().temporary;
+    std::string legendPath = (fs::path(home.toStdString()) / "pictures.LEG").string();
+    LegendWorkingCopy legend = legend_test::fixtureWorkingCopy();
+    ASSERT_EQ(WriteLegendFile(legendPath, legend), "");
+    int32_t code = 0;
+    LegendFileSizes sizes{};
+    ASSERT_EQ(LoadLegendFile(code, legendPath, sizes), 1);
+    std::vector<uint8_t> picture;
+    for (int32_t n = 1; n <= 9 && picture.empty(); ++n) picture = testing::readBytes(temp / GetBitmapTempFileName(n));
+    ASSERT_FALSE(picture.empty()) << "the legend's picture files";
+    SetDiagramModified();
+    ASSERT_TRUE(event_pump::waitUntil([] { return RecoveryCopiesWritten() > 0 && RecoveryCopyWritten(); },
+                                      event_pump::kGenerousMs));
+
+    skipClock(80);
+    ASSERT_NO_FATAL_FAILURE(ageOwnMark(temp, 80));
+    EXPECT_EQ(runOtherComputer(QStringLiteral("DecliningComputerChild"), "RW_TAKEN_FOLDER", temp), "");
+
+    EXPECT_EQ(AnswerTerminationRequest(true, true), TerminationStep::CloseWindow); // the logout, no edit since
+    const fs::path moved = appFolders().temporary;
+    ASSERT_EQ(moved.parent_path(), temp) << "goes on in a new folder";
+    const fs::path recovery = NewestRecoveryFileIn(moved);
+    ASSERT_FALSE(recovery.empty()) << "the edit is on disk where the program goes on";
+    EXPECT_TRUE(holdsBytes(testing::readBytes(recovery), picture)) << "the picture, from memory";
+
+    ASSERT_EQ(SaveDiagramToPath(home.toStdString() + "/", "resumed.LAD"), 0);
+    EXPECT_TRUE(holdsBytes(testing::readBytes(fs::path(home.toStdString()) / "resumed.LAD"), picture));
+
+    // A later start, the program gone as a logout's kill leaves it.
+    LeaveTempFolder();
+    ASSERT_EQ(ClaimTempFolder(temp.string()), temp.string());
+    const std::vector<std::string> offered = TakeLeftRecoveryFiles();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), recovery.string()), offered.end()) << "the edit is offered";
+    FinishRecoveryOffer(offered, "");
+    SetRunMarkRefreshPeriod(std::chrono::seconds(kRunMarkRefreshSeconds));
+    program.stop();
+}
+
+// Another computer's start takes the stalled program's folder, declines the
+// copy it finds there and ends normally.
+TEST(DecliningComputerChild, TakesTheFolderDeclinesAndEnds)
+{
+    const fs::path temp = qEnvironmentVariable("RW_TAKEN_FOLDER").toStdString();
+    if (temp.empty()) GTEST_SKIP() << "runs in the child a test starts";
+    ASSERT_EQ(ClaimTempFolder(temp.string()), temp.string()) << "the stalled run's mark is stale";
+    const std::vector<std::string> offered = TakeLeftRecoveryFiles();
+    ASSERT_EQ(offered.size(), 1u);
+    FinishRecoveryOffer(offered, "");
+    ReleaseTempFolder();
 }
 
 // The whole program, idle, while every call on its home stalls (a

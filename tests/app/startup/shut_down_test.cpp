@@ -144,12 +144,13 @@ TEST(ShutDown, ATerminationUnderPowerWritesTheRecoveryFileBeforeAnyPowerSwitchSt
     std::filesystem::remove_all(t.folder);
 }
 
-// Under a running circuit, whose run changes the file's bytes but not the
-// user's diagram, a termination finds the recovery copy taken before the
-// power came on holding every edit: nothing is written (the copy is the
-// recovery file the next start offers). An edit since, and the recovery
-// file is written as the auto-save writes it.
-TEST(ShutDown, ATerminationUnderPowerWritesNothingWhileTheCopyHoldsEveryEdit)
+// Under a running circuit, a copy taken while it runs holds the cells as
+// its switch-off leaves them: a termination (which switches the circuit off
+// in the engine for its write) finds the copy holding the diagram and
+// writes nothing, however the run moved on. A change since, even one that
+// only marks the engine's flag, and the recovery file is written as the
+// auto-save writes it.
+TEST(ShutDown, ATerminationUnderPowerWritesNothingWhileTheCopyHoldsTheDiagram)
 {
     const program_test::TestFolders t = program_test::prepareProgramTest("terminate_powered_copy_");
     program_test::useFolders(t);
@@ -159,20 +160,32 @@ TEST(ShutDown, ATerminationUnderPowerWritesNothingWhileTheCopyHoldsEveryEdit)
     autoSaveStatus() = AutoSaveStatus{};
     testing::MessageRecorder messages;
     ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    bench::buildLargeDiagram(4, 6);
     StartAutoSaveTimer();
-    SetDiagramModified();
+    rw::LADINDEX cell{};
+    int32_t rung = 1;
+    for (; rung <= 4 && cell.SymbolCode < 1; ++rung) GETLADINDEX(rung, 0, 6, cell); // the right rail
+    ASSERT_GT(cell.SymbolCode, 0);
+    const auto runFrame = [&cell, rung = rung - 1](int32_t frame) {
+        cell.Frame = frame;
+        SETLADINDEX(rung, 0, 6, cell);
+    };
+    const int32_t offFrame = cell.Frame;
+    SETLADINDEXRESETVALUES(); // as the power comes on
+    SETGLBPOWERSWITCH(kPowerOn);
+    runFrame(offFrame + 1);
+    SetDiagramModified(); // an edit while the circuit runs
     TakeRecoveryCopy();
     ASSERT_TRUE(event_pump::waitUntil(RecoveryCopyWritten, 30000));
-    SETGLBPOWERSWITCH(kPowerOn);
-    SETGLBDISPLAYGRIDLAYERLOCK(GETGLBDISPLAYGRIDLAYERLOCK() == 0 ? 1 : 0); // the run may change the file's bytes
+    runFrame(offFrame + 2); // the run goes on
 
     EXPECT_EQ(AnswerTerminationRequest(true, true), TerminationStep::CloseWindow);
     EXPECT_FALSE(std::filesystem::exists(autoSaveFilePath()));
     EXPECT_EQ(NewestRecoveryFileIn(t.folder / "Temp"), std::filesystem::path(RecoveryCopyPath()));
     EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
 
-    bench::buildLargeDiagram(4, 5);
-    SetDiagramModified();
+    bench::buildLargeDiagram(4, 7);
+    ACCESSDIAGRAMMODIFIEDFLAG(1); // a change that only marks the engine's flag (an opened cut-off save)
     EXPECT_EQ(AnswerTerminationRequest(true, false), TerminationStep::EndAtOnce);
     EXPECT_TRUE(std::filesystem::exists(autoSaveFilePath()));
     EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOn);
