@@ -8,7 +8,9 @@
 // file RW_SLOW_COUNT_FILE when set. A test the shim is preloaded into may
 // change the delay while it runs (rw_slow_folder_set_delay_us, found with
 // dlsym: a stall of the home begins, or ends, and calls waiting end then)
-// and read the count (rw_slow_folder_calls).
+// and read the count (rw_slow_folder_calls). With RW_SLOW_FROM_SIGNAL=1 the
+// delay is none until the process gets SIGUSR2 (a test slows the home of a
+// program it started once its start is done: the start is not its subject).
 //
 // Calls glibc makes inside its own routines do not pass through a preloaded
 // library, so the routines that make them are taken over here: a stdio
@@ -24,6 +26,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -52,6 +55,11 @@ static std::atomic<long> delayUs;
 static std::atomic<long> slowCalls;
 static std::atomic<unsigned char> slowFd[kMaxFd];
 
+// The delay SIGUSR2 puts in force (RW_SLOW_FROM_SIGNAL).
+static long pendingDelayUs;
+
+static void startDelay(int) { delayUs = pendingDelayUs; }
+
 __attribute__((constructor)) static void readSettings(void)
 {
     const char* name = getenv("RW_SLOW_FOLDER");
@@ -62,6 +70,16 @@ __attribute__((constructor)) static void readSettings(void)
         while (folderLength > 1 && folder[folderLength - 1] == '/') folder[--folderLength] = '\0';
     }
     delayUs = delay ? atol(delay) : 0;
+    const char* fromSignal = getenv("RW_SLOW_FROM_SIGNAL");
+    if (fromSignal && strcmp(fromSignal, "1") == 0) {
+        pendingDelayUs = delayUs.load();
+        delayUs = 0;
+        struct sigaction action = {};
+        action.sa_handler = startDelay;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGUSR2, &action, nullptr);
+    }
 }
 
 __attribute__((destructor)) static void writeCount(void)

@@ -1,11 +1,13 @@
 // Common main() of the test binaries: Qt needs an application object before
 // any text is drawn, and tests run headless unless told otherwise.
 //
-// RW_TEST_SHARD=i/n (CTest sets it) runs the i-th of n contiguous runs of
-// whole test suites, of about equal test counts, in the binary's own order:
-// a shard runs its tests in the order the whole binary runs them. The
-// variable is taken out of the environment, so a test that starts its own
-// binary for one test runs that test.
+// RW_TEST_SHARD=i/n (CTest sets it) runs the i-th of n shards of whole test
+// suites, dealt in turn (suite k to shard k mod n), so the slow suites a
+// folder holds side by side (those that start the program on an X server)
+// spread over every shard instead of making one shard the longest; a shard
+// runs its tests in the order the whole binary runs them. The variable is
+// taken out of the environment, so a test that starts its own binary for
+// one test runs that test.
 //
 // TEST_TMPDIR (CTest sets one per shard) is GoogleTest's TempDir(); it is
 // made here when missing.
@@ -65,17 +67,10 @@ std::string shardFilter(const std::string& shard)
     int index = 0, count = 0;
     if (std::sscanf(shard.c_str(), "%d/%d", &index, &count) != 2 || count < 1 || index < 0 || index >= count) return {};
     const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
-    const int total = unit.total_test_count();
     std::string filter;
-    int before = 0;
-    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
-        const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
-        // A suite belongs to the shard its first test falls in.
-        const int owner = static_cast<int>(static_cast<long long>(before) * count / total);
-        before += suite.total_test_count();
-        if (owner != index) continue;
+    for (int i = index; i < unit.total_test_suite_count(); i += count) {
         if (!filter.empty()) filter += ':';
-        filter += std::string(suite.name()) + ".*";
+        filter += std::string(unit.GetTestSuite(i)->name()) + ".*";
     }
     return filter.empty() ? std::string("-*") : filter;
 }

@@ -15,6 +15,7 @@
 #include "app/files/app_folders.h"
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
+#include "app/files/period_scale.h"
 #include "app/files/service_calls.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/project/diagram_loading.h"
@@ -252,11 +253,21 @@ void RestartAutoSaveDelay()
     WakeAutoSave();
 }
 
+namespace {
+
+// The auto-save's delay: its minutes (a test's scale shortens them).
+float autoSaveDelaySeconds()
+{
+    return static_cast<float>(programSettings().app.AutoSaveDelay) * 60.0f / static_cast<float>(PeriodScale());
+}
+
+} // namespace
+
 bool AutoSaveDelayRunOut()
 {
-    const float delay = static_cast<float>(programSettings().app.AutoSaveDelay) * 60.0f;
     float remaining = 0;
-    return ELAPSED2(autoSaveTimeOfDay(), static_cast<float>(AutoSaveStartTime()), delay, remaining) != 0;
+    return ELAPSED2(autoSaveTimeOfDay(), static_cast<float>(AutoSaveStartTime()), autoSaveDelaySeconds(), remaining) !=
+           0;
 }
 
 std::string olderFormatQuestion()
@@ -465,9 +476,9 @@ void AutoSaveTimerTick()
 std::optional<int> AutoSaveWaitMs()
 {
     if (!AutoSaveActive() || GETAUTOSAVEDIAGRAMMODIFIEDFLAG() == 0 || GETGLBPOWERSWITCH() != 0) return std::nullopt;
-    const float delay = static_cast<float>(programSettings().app.AutoSaveDelay) * 60.0f;
     float remaining = 0;
-    if (ELAPSED2(autoSaveTimeOfDay(), static_cast<float>(AutoSaveStartTime()), delay, remaining) != 0) return 0;
+    if (ELAPSED2(autoSaveTimeOfDay(), static_cast<float>(AutoSaveStartTime()), autoSaveDelaySeconds(), remaining) != 0)
+        return 0;
     return static_cast<int>(std::ceil(std::max(remaining, 0.0f) * 1000.0f));
 }
 

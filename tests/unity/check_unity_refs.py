@@ -7,6 +7,7 @@ changed what the name means (a helper, a constant or an overload of the same
 name in another file's anonymous namespace). Exits 1 when there is one, 0
 when there is none, 77 (skipped) without libclang's Python binding."""
 import concurrent.futures
+import ctypes
 import json
 import os
 import shlex
@@ -38,39 +39,81 @@ def parse_arguments(command):
     return out + ['-fsyntax-only']
 
 
+# libclang's calls the walk makes once a cursor, bound without the Python
+# binding's checks (each of its cursor results costs two more calls): the walk
+# visits every cursor of a batch's files, and those calls were most of its time.
+_raw = None
+_VISIT = ctypes.CFUNCTYPE(ctypes.c_int, ci.Cursor, ci.Cursor, ctypes.py_object)
+_CONTINUE, _RECURSE = 1, 2
+_TRANSLATION_UNIT = ci.CursorKind.TRANSLATION_UNIT.value
+_NAMESPACE_REF = ci.CursorKind.NAMESPACE_REF.value
+_SAME_IN_EVERY_FILE = {kind.value for kind in SAME_IN_EVERY_FILE}
+
+
+def raw_library():
+    global _raw
+    if _raw is None:
+        ci.Config.loaded or ci.Config.set_library_file(LIBCLANG)
+        _raw = ctypes.CDLL(LIBCLANG)
+        for name in ('clang_getCursorReferenced', 'clang_getCanonicalCursor'):
+            getattr(_raw, name).argtypes, getattr(_raw, name).restype = [ci.Cursor], ci.Cursor
+        _raw.clang_Cursor_isNull.argtypes, _raw.clang_Cursor_isNull.restype = [ci.Cursor], ctypes.c_int
+    return _raw
+
+
+def file_of(cursor, tu):
+    cursor._tu = tu
+    where = cursor.location.file
+    return where.name if where is not None else None
+
+
 def borrowed_references(entry):
     """(file, line, name, declaring file, line) of each reference one .cpp
     file of the batch makes to a declaration in another."""
-    ci.Config.loaded or ci.Config.set_library_file(LIBCLANG)
+    raw = raw_library()
     unit = entry['file']
     try:
-        tu = ci.Index.create().parse(unit, args=parse_arguments(entry['command']))
+        # An incomplete unit: the template instantiations clang makes at its
+        # end are left out (a quarter of a test batch's parse). They add no
+        # cursor to walk: what a name in the files means is settled where it
+        # is written.
+        tu = ci.Index.create().parse(unit, args=parse_arguments(entry['command']),
+                                     options=ci.TranslationUnit.PARSE_INCOMPLETE)
     except ci.TranslationUnitLoadError:
         # libclang gives no unit at all, e.g. when the batch's precompiled
         # header is not built yet.
         return unit, ['libclang made no unit of it (is the tree built?)'], []
     errors = [str(d) for d in tu.diagnostics if d.severity >= ci.Diagnostic.Error]
     found = set()
+    declared_in_other_file = {}  # a declaration's first declaration: the .cpp file of the batch it is in, or None
+    home = [None]  # the .cpp file of the top-level declaration being walked
 
-    def walk(cursor, home):
-        for child in cursor.get_children():
-            where = child.location.file
-            if where is not None and where.name != home:
-                continue
-            target = child.referenced
-            if target is not None:
-                target = target.canonical  # a function's first declaration: its header, if it has one
-            if (child.kind != ci.CursorKind.NAMESPACE_REF and child.spelling and target is not None
-                    and target.kind not in SAME_IN_EVERY_FILE and target.location.file):
-                declared_in = target.location.file.name
-                if declared_in.endswith('.cpp') and declared_in not in (home, unit):
-                    found.add((home, child.location.line, child.spelling, declared_in, target.location.line))
-            walk(child, home)
+    def visit(cursor, parent, _):
+        if parent._kind_id == _TRANSLATION_UNIT:
+            where = file_of(cursor, tu)
+            if where is None or not where.endswith('.cpp') or where == unit:
+                return _CONTINUE  # a header's, the precompiled header's
+            home[0] = where
+        if cursor._kind_id == _NAMESPACE_REF:
+            return _RECURSE
+        target = raw.clang_getCursorReferenced(cursor)
+        if raw.clang_Cursor_isNull(target):
+            return _RECURSE
+        target = raw.clang_getCanonicalCursor(target)  # a function's first declaration: its header, if it has one
+        key = (target._kind_id, target.data[0], target.data[1])
+        if key not in declared_in_other_file:
+            declared_in = None if target._kind_id in _SAME_IN_EVERY_FILE else file_of(target, tu)
+            ok = declared_in is not None and declared_in.endswith('.cpp') and declared_in != unit
+            declared_in_other_file[key] = declared_in if ok else None
+        declared_in = declared_in_other_file[key]
+        if declared_in is not None and declared_in != home[0]:
+            where = file_of(cursor, tu) or home[0]
+            if where != declared_in and cursor.spelling:
+                target._tu = tu
+                found.add((where, cursor.location.line, cursor.spelling, declared_in, target.location.line))
+        return _RECURSE
 
-    for top in tu.cursor.get_children():
-        where = top.location.file
-        if where is not None and where.name.endswith('.cpp') and where.name != unit:
-            walk(top, where.name)
+    ci.conf.lib.clang_visitChildren(tu.cursor, _VISIT(visit), None)
     return unit, errors, sorted(found)
 
 
@@ -81,9 +124,12 @@ def main():
     if not units:
         print('no unity sources in', build)
         return 0
-    jobs = int(os.environ.get('RW_CHECK_JOBS', '2'))
+    # One worker a core this process may use, each at a lower priority: the
+    # check runs beside the test shards and takes the time they leave idle
+    # (a shard waiting for a program it started, an X server, a child test).
+    jobs = int(os.environ.get('RW_CHECK_JOBS', '0')) or len(os.sched_getaffinity(0))
     failed = False
-    with concurrent.futures.ProcessPoolExecutor(jobs) as pool:
+    with concurrent.futures.ProcessPoolExecutor(jobs, initializer=os.nice, initargs=(10,)) as pool:
         for unit, errors, found in pool.map(borrowed_references, units):
             for e in errors[:5]:
                 print(f'{os.path.relpath(unit, build)}: does not parse: {e}')

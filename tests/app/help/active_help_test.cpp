@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeText(const fs::path& path, const std::string& text)
+void writeHelpFile(const fs::path& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -49,11 +49,11 @@ protected:
         AppFolders folders = savedFolders_;
         folders.activeHelp = folder_.string();
         setAppFolders(folders);
-        writeText(folder_ / "Active Help Index.dat",
+        writeHelpFile(folder_ / "Active Help Index.dat",
                   "1007,Relay\r\n1008,Relay\r\n2007,Relay On\r\n3780,Missing\r\n0,Intro\r\n12, Intro \r\n");
-        writeText(folder_ / "Relay.txw", "<html><body><h3>Relay</h3><p>A coil.</p></body></html>");
-        writeText(folder_ / "Relay On.txw", "<p>Energized.</p>");
-        writeText(folder_ / "Intro.txw", "<p>Welcome.</p>");
+        writeHelpFile(folder_ / "Relay.txw", "<html><body><h3>Relay</h3><p>A coil.</p></body></html>");
+        writeHelpFile(folder_ / "Relay On.txw", "<p>Energized.</p>");
+        writeHelpFile(folder_ / "Intro.txw", "<p>Welcome.</p>");
         LoadActiveHelpIndex((folder_ / "Active Help Index.dat").string());
         ShowActiveHelpTopic(-1);
     }
@@ -168,8 +168,8 @@ TEST(ActiveHelpIndex, LinesCountWithANumberAboveZeroAndANameAfterTheComma)
 
 TEST_F(ActiveHelpTopics, MaintenanceListsNameUnresolvedNamesAndUnusedFiles)
 {
-    writeText(folder_ / "Old Page.txw", "<p>old</p>");
-    writeText(folder_ / "relay on.TXW", "<p>case differs</p>");
+    writeHelpFile(folder_ / "Old Page.txw", "<p>old</p>");
+    writeHelpFile(folder_ / "relay on.TXW", "<p>case differs</p>");
     testing::MessageRecorder messages;
     ListUnresolvedActiveHelpTopics();
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -186,8 +186,8 @@ TEST_F(ActiveHelpTopics, MaintenanceListsNameUnresolvedNamesAndUnusedFiles)
     EXPECT_TRUE(fs::exists(folder_ / "Relay.txw"));
 
     // Without entries neither list does anything.
-    writeText(folder_ / "Active Help Index.dat", "0,Relay\n");
-    writeText(folder_ / "Old Page.txw", "<p>old</p>");
+    writeHelpFile(folder_ / "Active Help Index.dat", "0,Relay\n");
+    writeHelpFile(folder_ / "Old Page.txw", "<p>old</p>");
     TextArray names;
     EXPECT_EQ(ReadActiveHelpIndex(names), 0);
     ListUnresolvedActiveHelpTopics();
@@ -226,18 +226,18 @@ TEST(ActiveHelpIndexAtStart, AnEmptiedIndexStaysWhileTheShippedCopyIsMarkedWhole
         fs::remove_all(folder);
         const fs::path program = folder / "program", root = folder / "root";
         fs::create_directories(program / "Active Help");
-        writeText(program / "Active Help" / "Active Help Index.dat", shipped);
+        writeHelpFile(program / "Active Help" / "Active Help Index.dat", shipped);
         fs::create_directories(program / "Tips");
-        writeText(program / "Tips" / "Tip 1.txt", "tip");
+        writeHelpFile(program / "Tips" / "Tip 1.txt", "tip");
         fs::create_directories(root);
-        if (!c.marked) writeText(root / "Tips", "a file where the folder belongs");
+        if (!c.marked) writeHelpFile(root / "Tips", "a file where the folder belongs");
         const fs::path index = root / "Active Help" / "Active Help Index.dat";
         const fs::path marker = root / "Program Files" / "Shipped Data Copied.dat";
         FillDataRoot(program.string(), root.string());
         ASSERT_EQ(fs::exists(marker), c.marked);
 
         if (c.left == Left::Missing) fs::remove(index);
-        else writeText(index, c.left == Left::Emptied ? "" : own);
+        else writeHelpFile(index, c.left == Left::Emptied ? "" : own);
         FillDataRoot(program.string(), root.string());
         LoadActiveHelpIndex(index.string());
 

@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -49,10 +51,12 @@ inline bool waitFor(QProcess& program, const std::function<bool()>& done, int mi
 }
 
 // What a user does between an edit and the logout: `milliseconds` of other
-// work while `program` runs (the scenario's time, not a wait for the program).
-inline void letTheUserWait(QProcess& program, int milliseconds)
+// work while `program` runs (the scenario's time, not a wait for the
+// program), cut short once `settled` holds: the program then has nothing
+// left to do that the logout would find.
+inline void letTheUserWait(QProcess& program, int milliseconds, const std::function<bool()>& settled)
 {
-    waitFor(program, [] { return false; }, milliseconds);
+    waitFor(program, settled, milliseconds);
 }
 
 // Waits for the program's end. One that has ended already, as a waitFor()
@@ -94,19 +98,29 @@ inline bool startupLogHolds(const fs::path& home, const char* line)
     return logHolds(home / "Documents/ZPK Software/Relaywright/Program Files/Relaywright Startup Log.txt", line);
 }
 
+// When the calls on a slowed folder begin to be delayed: from the program's
+// start, or once the test signals it (slowFromNow), as where the start is
+// not what the test is about.
+enum class SlowFrom { Start, Signal };
+
 // The environment that delays every call on `folder` by `delayMs` in the
 // programs a test starts (the shim is preloaded; it names no symbol of the
 // sanitizers').
-inline QProcessEnvironment slowFolder(const fs::path& folder, int delayMs)
+inline QProcessEnvironment slowFolder(const fs::path& folder, int delayMs, SlowFrom from = SlowFrom::Start)
 {
     QProcessEnvironment slow;
     slow.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RW_SLOW_FOLDER_LIBRARY));
     slow.insert(QStringLiteral("RW_SLOW_FOLDER"), QString::fromStdString(folder.string()));
     slow.insert(QStringLiteral("RW_SLOW_DELAY_US"), QString::number(delayMs * 1000));
+    if (from == SlowFrom::Signal) slow.insert(QStringLiteral("RW_SLOW_FROM_SIGNAL"), QStringLiteral("1"));
     slow.insert(QStringLiteral("ASAN_OPTIONS"),
                 qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
     return slow;
 }
+
+// The delay of a program started with SlowFrom::Signal begins: the program
+// makes no further call undelayed (the signal is handled before it runs on).
+inline void slowFromNow(QProcess& program) { ::kill(static_cast<pid_t>(program.processId()), SIGUSR2); }
 
 
 inline void emptyEngineTables()
@@ -247,21 +261,24 @@ protected:
         return plan;
     }
     // A first start fills the plan's data root and ends, so the next one is
-    // warm; the programs started after it find the home at `delayMs` a call.
+    // warm; the programs started after it find the home at `delayMs` a call
+    // once their start is done (startAndCut).
     void startWarmAndSlowed(const EditedPlan& plan, int delayMs)
     {
         startProgram(QString::fromStdString(plan.home.string()));
         ASSERT_TRUE(waitPastNotices([&] { return startedIn(plan.home); })) << "the first start did not complete";
         program_.terminate();
         ASSERT_TRUE(waitForEnd(program_));
-        addedEnvironment_ = slowFolder(plan.home, delayMs);
+        addedEnvironment_ = slowFolder(plan.home, delayMs, SlowFrom::Signal);
     }
-    // The program started on the plan, and everything in it cut.
+    // The program started on the plan, and everything in it cut; a folder
+    // slowed from a signal is slowed before the cut.
     void startAndCut(const EditedPlan& plan)
     {
         startProgram(QString::fromStdString(plan.home.string()), true, {QString::fromStdString(plan.file.string())});
         EXPECT_TRUE(program_.waitForStarted(10000));
         EXPECT_TRUE(waitPastNotices([&] { return startedIn(plan.home); })) << "the start-up did not complete";
+        if (addedEnvironment_.contains(QStringLiteral("RW_SLOW_FROM_SIGNAL"))) slowFromNow(program_);
         if (!mainWindow()) {
             ADD_FAILURE() << "no main window";
             return;

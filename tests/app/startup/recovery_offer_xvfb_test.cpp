@@ -4,8 +4,8 @@
 // and then killed leaves all three for the start after, which asks all three
 // again: one comes back at its Yes, the two declined by the File menu's
 // recovery command. A file declined at a start outlives that run's logout;
-// with the whole home at 200 ms a call, edits ten seconds old outlive
-// a logout through the background recovery copies. The same on a home that
+// with the whole home at 200 ms a call once the windows have started, edits
+// ten seconds old outlive a logout through the background recovery copies. The same on a home that
 // grants no lock at all (flock and fcntl
 // refused by a preloaded library): the first window owns the temporary
 // folder, its recovery comes back, and ended runs leave no folders behind.
@@ -258,8 +258,9 @@ TEST_F(LabLogoutUnderX, AFileDeclinedAtTheStartOutlivesTheNextLogout)
     EXPECT_TRUE(privateFoldersIn(dataRoot_ / "Temp").empty()) << "a normal end deletes what the run kept";
 }
 
-// The whole home at 200 ms a call: three windows each cut their diagram,
-// and the user goes on for ten seconds before the logout. Every window's
+// The whole home at 200 ms a call (from the end of each start on): three
+// windows each cut their diagram, and the user goes on for ten seconds
+// before the logout (or until every cut is on disk). Every window's
 // background recovery copy is on disk by then, a recovery file with
 // nothing left to write at the signal: the next start offers all three
 // edits.
@@ -268,26 +269,32 @@ TEST_F(LabLogoutUnderX, OnAHomeAt200MsEditsTenSecondsOldOutliveTheLogout)
     // A first start fills the data root.
     ASSERT_NO_FATAL_FAILURE(startWindow(0));
     ASSERT_TRUE(logOut(windows_[0]));
-    const QProcessEnvironment slow = slowFolder(home_, 200);
+    const QProcessEnvironment slow = slowFolder(home_, 200, SlowFrom::Signal);
     for (size_t i = 0; i < kNames.size(); ++i) {
         ASSERT_NO_FATAL_FAILURE(startWindow(i, slow));
+        slowFromNow(windows_[i]);
         ASSERT_NO_FATAL_FAILURE(cutEverything(i));
     }
-    letTheUserWait(windows_[0], 10000);
+    // The diagrams (by their rungs) whose recovery file left holds the cut.
+    const auto cutDiagrams = [&] {
+        std::set<int32_t> cut;
+        std::vector<fs::path> files = {NewestRecoveryFileIn(dataRoot_ / "Temp")};
+        for (const fs::path& folder : privateFoldersIn(dataRoot_ / "Temp"))
+            files.push_back(NewestRecoveryFileIn(folder));
+        for (const fs::path& file : files) {
+            testing::MessageRecorder messages;
+            DiagramDataRead read;
+            if (!fs::exists(file) || LoadDiagramData(file.string(), read) <= 0.0f) continue;
+            if (symbolCells() == 0) cut.insert(loadedRungs());
+            emptyEngineTables();
+        }
+        return cut;
+    };
+    const std::set<int32_t> everyDiagram(rungs_.begin(), rungs_.end());
+    letTheUserWait(windows_[0], 10000, [&] { return cutDiagrams() == everyDiagram; });
     ASSERT_NO_FATAL_FAILURE(logOutAll());
 
-    // Every recovery file left holds its window's cut.
-    std::set<int32_t> cutDiagrams;
-    std::vector<fs::path> files = {NewestRecoveryFileIn(dataRoot_ / "Temp")};
-    for (const fs::path& folder : privateFoldersIn(dataRoot_ / "Temp")) files.push_back(NewestRecoveryFileIn(folder));
-    for (const fs::path& file : files) {
-        testing::MessageRecorder messages;
-        DiagramDataRead read;
-        if (!fs::exists(file) || LoadDiagramData(file.string(), read) <= 0.0f) continue;
-        if (symbolCells() == 0) cutDiagrams.insert(loadedRungs());
-        emptyEngineTables();
-    }
-    EXPECT_EQ(cutDiagrams, (std::set<int32_t>(rungs_.begin(), rungs_.end())));
+    EXPECT_EQ(cutDiagrams(), everyDiagram) << "a recovery file left does not hold its window's cut";
 
     program_test::ProgramInHome next(program_test::ProgramInHome::ExistingHome{QString::fromStdString(home_.string())});
     testing::MessageRecorder messages;

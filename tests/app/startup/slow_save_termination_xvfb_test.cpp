@@ -5,9 +5,10 @@
 //   the saved file or in the recovery file (the save reaches its rename
 //   within a few calls, and the termination that waited behind it then finds
 //   the diagram saved);
-// - the whole home slow, an unsaved edit: in the recovery file, which the
-//   termination writes first, in a few calls; and for the 500 by 20 diagram
-//   five seconds after the edit, in the background recovery copy;
+// - the whole home slow (from the end of the start on), an unsaved edit:
+//   in the recovery file, which the termination writes first, in a few
+//   calls; and for the 500 by 20 diagram five seconds after the edit, in the
+//   background recovery copy;
 // - a SIGKILL alone, a moment after the edit: in the background copy.
 // Skipped where no Xvfb or no X11 headers exist.
 
@@ -76,9 +77,9 @@ TEST_F(ProgramUnderX, ALogoutOnASlowHomeKeepsTheUnsavedEditInTheRecoveryFile)
 }
 
 // The 500 by 20 diagram on a home at 50 ms a call: the logout five seconds
-// after the edit finds the background copy on disk holding it and writes
-// nothing (the whole write alone needs more than the second the logout
-// gives).
+// after the edit (or once the copy holds it) finds the background copy on
+// disk holding it and writes nothing (the whole write alone needs more than
+// the second the logout gives).
 TEST_F(ProgramUnderX, ALogoutFiveSecondsAfterAnEditOfALargeDiagramOnASlowHomeKeepsIt)
 {
     if (const std::string reason = XSession::unavailableReason(); !reason.empty()) GTEST_SKIP() << reason;
@@ -87,10 +88,13 @@ TEST_F(ProgramUnderX, ALogoutFiveSecondsAfterAnEditOfALargeDiagramOnASlowHomeKee
     ASSERT_NO_FATAL_FAILURE(startWarmAndSlowed(plan, 50));
     ASSERT_NO_FATAL_FAILURE(startAndCut(plan));
 
-    letTheUserWait(program_, 5000);
+    const auto recoveryFileHoldsTheCut = [&] {
+        return symbolCellsIn(NewestRecoveryFileIn(plan.dataRoot / "Temp")) == 0;
+    };
+    letTheUserWait(program_, 5000, recoveryFileHoldsTheCut);
     ASSERT_TRUE(logOut(program_));
 
-    EXPECT_EQ(symbolCellsIn(NewestRecoveryFileIn(plan.dataRoot / "Temp")), 0) << "the recovery file does not hold the cut";
+    EXPECT_TRUE(recoveryFileHoldsTheCut()) << "the recovery file does not hold the cut";
 }
 
 // A kill with no warning (a crash, the out-of-memory killer, a SIGKILL

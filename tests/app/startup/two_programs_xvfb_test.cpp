@@ -1,11 +1,12 @@
 // Two programs at once on a private X server, as in a class where a student
 // opens a second window: the second works in a private temporary folder,
-// auto-saves there at its delay, and writes its recovery file there when a
-// session's end sends SIGTERM to both (SIGKILL following while they ask to
-// save). The next starts, run in this process, offer both recoveries one
+// auto-saves there at its delay (its minutes shortened), and writes its
+// recovery file there when a session's end sends SIGTERM to both (SIGKILL
+// following while they ask to save). The next starts, run in this process, offer both recoveries one
 // after the other and bring both edits back. Skipped where no Xvfb or no X11
 // headers exist.
 
+#include "app/files/period_scale.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
@@ -42,8 +43,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::XSession;
 
-// A minute's auto-save delay, run out on a loaded machine.
-constexpr int kAutoSaveWaitMs = 240000;
+// The programs' minutes run this many times faster: the auto-save test is
+// about the folder the save goes to, not its minute (the delay's own tests
+// hold the auto-save's clock).
+constexpr int kPeriodScale = 20;
 
 bool waitUntil(const std::function<bool()>& done, int milliseconds = kWaitMs)
 {
@@ -150,6 +153,7 @@ protected:
     void start(int i)
     {
         QProcessEnvironment environment = environmentInHome(x_, QString::fromStdString(home_.string()));
+        environment.insert(QString::fromLatin1(kPeriodScaleVariable), QString::number(kPeriodScale));
         QProcess& program = programs_[static_cast<size_t>(i)];
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -195,7 +199,7 @@ TEST_F(TwoProgramsUnderX, TheSecondAutoSavesAnEditIntoItsOwnFolderAtItsDelay)
     const std::optional<fs::path> second = privateFolderIn(temp_);
     ASSERT_TRUE(second.has_value()) << "the second program has no private folder";
     cutEverything(1);
-    ASSERT_TRUE(waitUntil([&] { return fs::exists(*second / "autosave.tmp"); }, kAutoSaveWaitMs))
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(*second / "autosave.tmp"); }))
         << "the second program never auto-saved";
     EXPECT_EQ(programs_[1].state(), QProcess::Running);
     const Shape saved = fileDiagram(*second / "autosave.tmp");
