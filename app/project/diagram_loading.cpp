@@ -28,6 +28,7 @@
 #include "platform/gdi/gdi.h"
 #include "shared/code_page.h"
 #include "shared/file_replace.h"
+#include "shared/cut_off_copies.h"
 #include "shared/le_codec.h"
 
 #include <QDateTime>

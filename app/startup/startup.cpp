@@ -69,6 +69,7 @@
 #include "platform/user/standard_windows.h"
 #include "shared/code_page.h"
 #include "shared/file_replace.h"
+#include "shared/cut_off_copies.h"
 #include "shared/le_codec.h"
 #include "shared/program_owned.h"
 

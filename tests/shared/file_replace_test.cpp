@@ -1,4 +1,7 @@
 #include "shared/file_replace.h"
+#include "shared/file_write_in_place.h"
+#include "shared/write_leftovers.h"
+#include "shared/cut_off_copies.h"
 
 #include "tests/full_file_system.h"
 

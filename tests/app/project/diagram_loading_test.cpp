@@ -26,6 +26,8 @@
 #include "platform/user/user.h"
 #include "shared/code_page.h"
 #include "shared/file_replace.h"
+#include "shared/cut_off_copies.h"
+#include "shared/file_write_in_place.h"
 #include "shared/le_codec.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/library_test_support.h"

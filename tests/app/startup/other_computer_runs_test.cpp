@@ -18,6 +18,7 @@
 #include "app/files/temp_folder_lock.h"
 #include "app/startup/shut_down.h"
 #include "shared/file_replace.h"
+#include "shared/write_leftovers.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
