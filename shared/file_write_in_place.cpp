@@ -26,6 +26,12 @@ void reachStep(InPlaceStep step, const std::filesystem::path& target)
     if (InPlaceStepHook hook = inPlaceStepHook()) hook(step, target);
 }
 
+bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush)
+{
+    return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes, FileFlush::Deferred) &&
+           ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && (flush == FileFlush::Deferred || flushToDisk(fd));
+}
+
 bool renameWouldLoseFile(const struct stat& replaced)
 {
     if (!S_ISREG(replaced.st_mode)) return false;
@@ -34,13 +40,6 @@ bool renameWouldLoseFile(const struct stat& replaced)
 
 namespace {
 
-// Writes `bytes` over the file open as `fd` from its first byte and cuts it
-// to their length.
-bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush)
-{
-    return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes, FileFlush::Deferred) &&
-           ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && (flush == FileFlush::Deferred || flushToDisk(fd));
-}
 
 // Makes room for `bytes` in the file open as `fd`, `length` bytes long,
 // before any of its bytes is written over, so that a full disk refuses the
@@ -97,7 +96,7 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     if (refusal == 0 && (::fstat(fd, &file) != 0 || !namesFile(target, file))) refusal = EBUSY;
     KeptCopy kept;
     int lockHolder = -1;
-    if (refusal == 0 && !keepNewCopy(target, file, bytes, flush, kept, lockHolder)) refusal = errno;
+    if (refusal == 0 && !keepNewCopy(target, fd, file, bytes, flush, kept, lockHolder)) refusal = errno;
     if (refusal == 0) {
         refusal = reserveRoom(fd, file.st_size, bytes, flush);
         if (refusal != 0) removeCopy(kept);

@@ -79,6 +79,9 @@ uid_t fileSystemUser();
 // user's (a rename a sticky folder refuses besides).
 bool renameWouldLoseFile(const struct stat& replaced);
 void reachStep(InPlaceStep step, const std::filesystem::path& target);
+// Writes `bytes` over the file open as `fd` from its first byte and cuts it
+// to their length.
+bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush);
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
                   std::span<const uint8_t> bytes, std::string* error, FileFlush flush);
 
@@ -86,13 +89,14 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
 
 struct KeptCopy {
     std::filesystem::path copy;
-    std::filesystem::path fileLink; // empty beside the file
+    std::filesystem::path record;
 };
 
-// Keeps the new bytes whole beside the file `file` describes, or, where its
-// folder takes no new file of this user's, in the program's own folder with
-// a link to the file: false (errno set) when neither could be done.
-bool keepNewCopy(const std::filesystem::path& target, const struct stat& file, std::span<const uint8_t> bytes,
+// Keeps the new bytes whole, with the record of the write over the file open
+// as `fd` (whose status is `file`, read whole for its digest), beside the
+// file, or, where its folder takes no new file of this user's, in the
+// program's own folder: false (errno set) when neither could be done.
+bool keepNewCopy(const std::filesystem::path& target, int fd, const struct stat& file, std::span<const uint8_t> bytes,
                  FileFlush flush, KeptCopy& kept, int& lockHolder);
 void removeCopy(const KeptCopy& kept);
 
@@ -102,21 +106,25 @@ struct Listed {
     std::string name;
     ino_t inode;
 };
+// The names in `folder` (none when it cannot be listed).
+std::vector<Listed> listFolderEntries(const std::filesystem::path& folder);
 
 // Whether the left-over file at `entry` is free to go: no writer holds it,
 // it is still the file looked at, and (`serverNow` given) it was left long
 // ago by the file server's clock.
 bool freeToGo(const std::filesystem::path& entry, const std::optional<int64_t>* serverNow);
 
-// Whether `entry` is the name of a cut-off copy or its link to its file.
+// Whether `entry` is the name of a cut-off copy, its record, or an earlier
+// run's link to its file.
 bool isCutOffCopyName(const std::string& entry);
 // Whether `entry` is the name of a temporary file that was to become a copy.
 bool isCopysTemporaryName(const std::string& entry);
 // What to do with the copies of writes in place cut off that a folder holds.
 enum class CutOffCopies { RemoveUnfit, FinishFitting };
-// This user's copies in the listing of `folder`: each that fits no file
-// goes (with its link), and with FinishFitting each that fits one beside it
-// is written into it. A link whose copy is gone goes too.
+// This user's copies in the listing of `folder`: each whose file holds it
+// whole goes, and with FinishFitting each whose file beside it still holds
+// what the cut left is written into it; every other stays. An earlier
+// run's link whose copy is gone goes too.
 void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& entries, CutOffCopies action);
 
 } // namespace rw::file_write

@@ -3,7 +3,6 @@
 #include "shared/file_write_parts.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -49,19 +48,6 @@ namespace {
 
 using namespace file_write;
 
-std::vector<Listed> listFolder(const std::filesystem::path& folder)
-{
-    std::vector<Listed> entries;
-    DIR* listing = ::opendir(folder.c_str());
-    if (!listing) return entries;
-    while (const dirent* entry = ::readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") entries.push_back({name, entry->d_ino});
-    }
-    ::closedir(listing);
-    return entries;
-}
-
 // Removes the entries of `folder` whose names `isLeftOver` takes, each only
 // when no writer holds it and it was left long ago, and tidies this user's
 // copies there.
@@ -71,7 +57,7 @@ void removeStaleIn(const std::filesystem::path& folder, NameTest isLeftOver, Cut
     const std::filesystem::path listed = folder.empty() ? "." : folder;
     // Taken at the first file left over, so a folder without one costs no write.
     std::optional<std::optional<int64_t>> serverNow;
-    const std::vector<Listed> entries = listFolder(listed);
+    const std::vector<Listed> entries = listFolderEntries(listed);
     bool copiesListed = false;
     for (const Listed& entry : entries) {
         copiesListed = copiesListed || isCutOffCopyName(entry.name);

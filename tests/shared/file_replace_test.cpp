@@ -612,6 +612,18 @@ TEST(FileReplace, LinksTheSystemWouldNotFollowAreRefusedAndAMissingFolderIsNamed
 
 namespace {
 
+// Names in `folder` that are the writer's kept copies, their records or links.
+std::vector<std::string> copiesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".~rwsaved") || name.ends_with(".~rwcut") || name.ends_with(".~rwfile"))
+            copies.push_back(name);
+    }
+    return copies;
+}
+
 std::optional<rw::InPlaceStep> cutAtStep;
 std::string cutTornBytes;
 
@@ -631,8 +643,9 @@ void cutOffAt(rw::InPlaceStep step, const std::filesystem::path& target)
 } // namespace
 
 // A write in place cut off at any step leaves one whole version: the old
-// file, or the new bytes kept beside it; the kept copy is found, and
-// finishing it gives the file its new bytes under both names.
+// file, the new bytes kept beside it, or the file holding them already (its
+// copy then goes); the kept copy is found, and finishing it gives the file
+// its new bytes under both names.
 TEST(FileReplace, AWriteInPlaceCutOffAtAnyStepLeavesOneWholeVersion)
 {
     const std::string oldBytes(3000, 'o');
@@ -665,14 +678,16 @@ TEST(FileReplace, AWriteInPlaceCutOffAtAnyStepLeavesOneWholeVersion)
             ASSERT_TRUE(throughOther) << static_cast<int>(step);
             EXPECT_EQ(throughOther->copy, kept->copy);
         } else {
-            EXPECT_EQ(contents(file), oldBytes) << static_cast<int>(step);
+            EXPECT_EQ(contents(file), step == rw::InPlaceStep::CopyWritten ? oldBytes : newBytes)
+                << static_cast<int>(step);
         }
-        EXPECT_EQ(kept.has_value(), step != rw::InPlaceStep::CopyWritten) << static_cast<int>(step);
+        EXPECT_EQ(kept.has_value(), step == rw::InPlaceStep::CopyKept) << static_cast<int>(step);
 
         std::string error;
         ASSERT_TRUE(rw::finishCutOffWrite(file, &error)) << error;
         EXPECT_FALSE(rw::cutOffWriteOf(file));
-        const std::string expected = kept ? newBytes : oldBytes;
+        EXPECT_EQ(copiesIn(dir.path().toStdString()), std::vector<std::string>{}) << static_cast<int>(step);
+        const std::string expected = step == rw::InPlaceStep::CopyWritten ? oldBytes : newBytes;
         EXPECT_EQ(contents(file), expected) << static_cast<int>(step);
         EXPECT_EQ(contents(other), expected) << static_cast<int>(step);
     }
@@ -704,24 +719,13 @@ void cutOffAWriteInPlace(const std::filesystem::path& file, const std::string& b
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not cut off";
 }
 
-// Names in `folder` that are the writer's kept copies or their links.
-std::vector<std::string> copiesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> copies;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".~rwsaved") != std::string::npos || name.find(".~rwfile") != std::string::npos)
-            copies.push_back(name);
-    }
-    return copies;
-}
 
 } // namespace
 
-// A copy fits its file only while the file has not been written since the
-// cut: a stale one is not offered and goes, and the newer file stays. Two
-// files whose names share their first 246 bytes each have a copy of their
-// own.
+// A copy is offered only while its file holds what the cut left: once
+// another program wrote the file, or a new file took its name, it is kept,
+// never offered, and no clean-up takes it. Two files whose names share
+// their first 246 bytes each have a copy of their own.
 TEST(FileReplace, ACopyIsOfferedOnlyForItsOwnFileWhileThatIsUnchangedSinceTheCut)
 {
     QTemporaryDir dir;
@@ -746,18 +750,19 @@ TEST(FileReplace, ACopyIsOfferedOnlyForItsOwnFileWhileThatIsUnchangedSinceTheCut
     lastWrittenMinutesAgo(firstCopy->copy, 60);
     std::ofstream(first, std::ios::in | std::ios::out) << "version 3: an hour of newer work";
     EXPECT_FALSE(rw::cutOffWriteOf(first));
-    EXPECT_FALSE(std::filesystem::exists(firstCopy->copy));
+    EXPECT_TRUE(std::filesystem::exists(firstCopy->copy));
     EXPECT_EQ(contents(first), "version 3: an hour of newer work");
 
-    // The second file replaced by a new one under its name: its copy no
-    // longer fits, and the clean-up of the folder takes it.
+    // The second file replaced by a new one under its name: its copy is not
+    // offered for the new file, and the clean-up of the folder leaves it.
     const int replacedFile = ::open(second.c_str(), O_RDONLY | O_CLOEXEC); // its inode not given to the new one
     std::filesystem::remove(second);
     std::filesystem::remove(second.string() + "x");
     std::ofstream(second) << "a new file";
     rw::removeStaleTemporaries(second);
     ::close(replacedFile);
-    EXPECT_EQ(copiesIn(folder), std::vector<std::string>{});
+    EXPECT_FALSE(rw::cutOffWriteOf(second));
+    EXPECT_EQ(copiesIn(folder).size(), 4U); // two copies, two records
 }
 
 // A program's own file (settings, a library) cut off in place is whole at
@@ -908,7 +913,7 @@ TEST(FileReplace, AnotherUsersCopyOrAFolderTheUserMayNotWriteDoesNotRefuseTheSav
     const std::filesystem::path share = teachers.parent_path();
     constexpr uid_t kOtherStudent = 65533;
     cutOffAWriteInPlace(teachers, "student A's work, cut off", kOtherStudent);
-    ASSERT_EQ(copiesIn(share).size(), 1u);
+    ASSERT_EQ(copiesIn(share).size(), 2u); // its copy and record
 
     const std::filesystem::path handouts = base / "handouts";
     std::filesystem::create_directories(handouts);
@@ -938,7 +943,7 @@ TEST(FileReplace, AnotherUsersCopyOrAFolderTheUserMayNotWriteDoesNotRefuseTheSav
     rw::keepCutOffCopiesIn({});
     EXPECT_EQ(contents(handouts / "own-collected.LAD"), "the student's work");
     EXPECT_EQ(statusOf(handout).st_uid, 0u);
-    EXPECT_EQ(copiesIn(share).size(), 1u); // student A's, which only A may remove
+    EXPECT_EQ(copiesIn(share).size(), 2u); // student A's, which only A may remove
     EXPECT_EQ(entriesIn(handouts), 3u);
     EXPECT_EQ(entriesIn(programFolder), 0u);
 }
