@@ -4,6 +4,7 @@
 #include "shared/cut_off_copies.h"
 
 #include "tests/full_file_system.h"
+#include "tests/shared/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,16 +28,12 @@
 #include <thread>
 #include <vector>
 
+using namespace writer_testing;
+
 namespace {
 size_t entriesIn(const std::filesystem::path& folder)
 {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
-}
-
-std::string contents(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // Dates the file's last write `minutes` back, as a save cut off that long ago.
@@ -368,39 +365,12 @@ TEST(FileReplace, AFileTheUserMayNotWriteIsNamedWithTheReason)
 
 namespace {
 
-std::span<const uint8_t> textBytes(const std::string& text)
-{
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
 struct stat statusOf(const std::filesystem::path& path)
 {
     struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status;
 }
-
-// Checks made as an ordinary user: while it lives, this thread's file
-// accesses are judged as those of `user` in `group` (the tests may run as
-// root, whom no permission stops).
-class FileAccessAs {
-public:
-    FileAccessAs(uid_t user, gid_t group)
-    {
-        ::setfsgid(group);
-        ::setfsuid(user);
-    }
-    ~FileAccessAs()
-    {
-        ::setfsuid(::geteuid());
-        ::setfsgid(::getegid());
-    }
-    FileAccessAs(const FileAccessAs&) = delete;
-    FileAccessAs& operator=(const FileAccessAs&) = delete;
-};
-
-constexpr uid_t kStudent = 65534;
-constexpr gid_t kClassGroup = 4242;
 
 // The value of the extended attribute `name` of the file, or none.
 std::optional<std::string> attributeOf(const std::filesystem::path& path, const char* name)
@@ -431,21 +401,6 @@ std::string accessListGranting(uint32_t user)
     return list;
 }
 
-// A class share in `base` (setgid and sticky, so students cannot remove each
-// other's files) with a teacher's diagram the group may write: its path.
-std::filesystem::path teachersFileInAClassShare(const std::filesystem::path& base)
-{
-    EXPECT_EQ(::chmod(base.c_str(), 0755), 0);
-    const std::filesystem::path share = base / "share";
-    std::filesystem::create_directories(share);
-    EXPECT_EQ(::chown(share.c_str(), 0, kClassGroup), 0);
-    EXPECT_EQ(::chmod(share.c_str(), 03775), 0);
-    const std::filesystem::path teachers = share / "teacher.LAD";
-    std::ofstream(teachers) << "the teacher's diagram";
-    EXPECT_EQ(::chown(teachers.c_str(), 0, kClassGroup), 0);
-    EXPECT_EQ(::chmod(teachers.c_str(), 0664), 0);
-    return teachers;
-}
 
 } // namespace
 
@@ -610,38 +565,6 @@ TEST(FileReplace, LinksTheSystemWouldNotFollowAreRefusedAndAMissingFolderIsNamed
                          (folder / "gone").string() + "' does not exist");
 }
 
-namespace {
-
-// Names in `folder` that are the writer's kept copies, their records or links.
-std::vector<std::string> copiesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> copies;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.ends_with(".~rwsaved") || name.ends_with(".~rwcut") || name.ends_with(".~rwfile"))
-            copies.push_back(name);
-    }
-    return copies;
-}
-
-std::optional<rw::InPlaceStep> cutAtStep;
-std::string cutTornBytes;
-
-// Ends the process at the step the test cuts at, as a kill would; at the
-// file's own write it first leaves it half written.
-void cutOffAt(rw::InPlaceStep step, const std::filesystem::path& target)
-{
-    if (step != cutAtStep) return;
-    if (step == rw::InPlaceStep::CopyKept) {
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        [[maybe_unused]] const ssize_t half = ::write(fd, cutTornBytes.data(), cutTornBytes.size() / 2);
-        ::close(fd);
-    }
-    ::_exit(0);
-}
-
-} // namespace
-
 // A write in place cut off at any step leaves one whole version: the old
 // file, the new bytes kept beside it, or the file holding them already (its
 // copy then goes); the kept copy is found, and finishing it gives the file
@@ -692,35 +615,6 @@ TEST(FileReplace, AWriteInPlaceCutOffAtAnyStepLeavesOneWholeVersion)
         EXPECT_EQ(contents(other), expected) << static_cast<int>(step);
     }
 }
-
-namespace {
-
-// A write in place of `bytes` into `file` cut off in a child process in the
-// middle of its write, as `user` when given: the file half written, the
-// whole new version kept.
-void cutOffAWriteInPlace(const std::filesystem::path& file, const std::string& bytes,
-                         std::optional<uid_t> user = std::nullopt)
-{
-    cutAtStep = rw::InPlaceStep::CopyKept;
-    cutTornBytes = bytes;
-    rw::setInPlaceStepHook(cutOffAt);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (user) {
-            ::setfsgid(kClassGroup);
-            ::setfsuid(*user);
-        }
-        rw::writeFileReplacing(file, textBytes(bytes));
-        ::_exit(1); // not cut off
-    }
-    rw::setInPlaceStepHook(nullptr);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not cut off";
-}
-
-
-} // namespace
 
 // A copy is offered only while its file holds what the cut left: once
 // another program wrote the file, or a new file took its name, it is kept,
