@@ -13,12 +13,14 @@ namespace rw {
 // by the file server's clock (a writer on another computer of a shared home
 // holds no lock this computer sees), and none while its writer holds its
 // lock (where the file system takes no lock at all, the age decides alone).
-// This user's copies of writes in place there that fit no file go too.
+// This user's copies of writes in place there whose file holds them whole
+// go too; every other stays (cut_off_copies.h).
 void removeStaleTemporaries(const std::filesystem::path& path);
 // The same for every file in `folder` the writer left (a name with its tag
 // and number), whatever file it was to replace: for a folder the program
-// keeps its own files in. This user's copies there that fit a file there
-// are written into it (finishCutOffWrite); those that fit none go.
+// keeps its own files in. This user's copies there of a file beside them
+// that still holds what the cut left are written into it
+// (finishCutOffWrite); those whose file holds them go; every other stays.
 void removeStaleTemporariesIn(const std::filesystem::path& folder);
 
 } // namespace rw
