@@ -605,6 +605,14 @@ void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& 
                 ::unlink(path.c_str());
             continue;
         }
+        if (const auto copy = stemAndUser(entry.name, kCopyTag)) {
+            struct stat ignored {};
+            const Place place = placeOf(folder, copy->first);
+            if (action == CutOffCopies::FinishProgramsOwn && copy->second == user &&
+                ::lstat(place.record.c_str(), &ignored) != 0 && errno == ENOENT)
+                logLine("A cut-off save's copy '" + pathText(place.copy) + "' has no record; it is kept.");
+            continue;
+        }
         const auto named = stemAndUser(entry.name, kRecordTag);
         if (!named || named->second != user) continue;
         const std::optional<FoundRecord> found = recordAt(placeOf(folder, named->first), user);
@@ -617,7 +625,7 @@ void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& 
         if (readWholeFile(file, bytes, std::numeric_limits<size_t>::max(), &status) != 0) continue;
         const CutOffState state = stateOf(record, bytes, status, found->place.copy);
         if (state == CutOffState::Completed) removePlace(found->place);
-        else if (action == CutOffCopies::FinishFitting && record.beside && state != CutOffState::Changed)
+        else if (action == CutOffCopies::FinishProgramsOwn && record.beside && state != CutOffState::Changed)
             finishCutOffWrite(file);
     }
 }
@@ -652,7 +660,12 @@ CutOffWrites cutOffWritesOf(const std::filesystem::path& path)
 
 std::optional<CutOffWrite> cutOffWriteOf(const std::filesystem::path& path) { return cutOffWritesOf(path).own; }
 
-bool finishCutOffWrite(const std::filesystem::path& path, std::string* error)
+namespace {
+
+// finishCutOffWrite, with the file's bytes as they are once it is done (the
+// new version written, or the file as it was found under the hold) in
+// `now` when given.
+bool finishUnderHold(const std::filesystem::path& path, std::string* error, std::vector<uint8_t>* now)
 {
     std::optional<FileLooked> file = fileAt(path);
     if (!file) return true;
@@ -677,6 +690,7 @@ bool finishCutOffWrite(const std::filesystem::path& path, std::string* error)
         ownToOffer(recordsFor(*file, !onlyUsersFile(file->status, user), user), bytes, *file, user);
     if (!cutOff) {
         ::close(fd);
+        if (now) now->assign(bytes.begin(), bytes.end());
         return true;
     }
     ByteBuffer saved;
@@ -684,11 +698,19 @@ bool finishCutOffWrite(const std::filesystem::path& path, std::string* error)
         return fail(cutOff->copy, "read", failure);
     if (!overwriteFromStart(fd, saved, FileFlush::BeforeRename)) return fail(path, "written", errno);
     forgetCutOffWrite(cutOff->copy);
+    if (now) now->assign(saved.begin(), saved.end());
     if (::close(fd) != 0) {
         describeFailure(error, "written", path, errno);
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool finishCutOffWrite(const std::filesystem::path& path, std::string* error)
+{
+    return finishUnderHold(path, error, nullptr);
 }
 
 void forgetCutOffWrite(const std::filesystem::path& copy)
@@ -706,9 +728,20 @@ void forgetCutOffWrite(const std::filesystem::path& copy)
 WholeFileRead readOwnFile(const std::filesystem::path& path, size_t largest)
 {
     WholeFileRead read = readWholeFile(path, largest);
-    if (!read.mayBeWrittenInPlace || !cutOffWriteOf(path)) return read;
+    if (!read.mayBeWrittenInPlace || read.error != 0) return read;
+    // Read again under the hold: another finisher may have mended the file
+    // since the read above.
     std::string ignored;
-    if (finishCutOffWrite(path, &ignored)) return readWholeFile(path, largest);
+    std::vector<uint8_t> now;
+    if (finishUnderHold(path, &ignored, &now)) {
+        if (now.size() > largest) {
+            read.error = EFBIG;
+            read.bytes.clear();
+        } else {
+            read.bytes = std::move(now);
+        }
+        return read;
+    }
     // The file could not be mended now: its whole new version is read, and
     // goes back into it with the file's next write.
     if (const std::optional<CutOffWrite> cutOff = cutOffWriteOf(path)) {

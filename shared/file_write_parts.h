@@ -120,10 +120,11 @@ bool isCutOffCopyName(const std::string& entry);
 // Whether `entry` is the name of a temporary file that was to become a copy.
 bool isCopysTemporaryName(const std::string& entry);
 // What to do with the copies of writes in place cut off that a folder holds.
-enum class CutOffCopies { RemoveUnfit, FinishFitting };
+enum class CutOffCopies { RemoveHeld, FinishProgramsOwn };
 // This user's copies in the listing of `folder`: each whose file holds it
-// whole goes, and with FinishFitting each whose file beside it still holds
-// what the cut left is written into it; every other stays. An earlier
+// whole goes, and with FinishProgramsOwn (a folder of the program's own
+// files) each whose file beside it still holds what the cut left is written
+// into it, and each copy without a record is logged; every other stays. An earlier
 // run's link whose copy is gone goes too.
 void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& entries, CutOffCopies action);
 

@@ -83,12 +83,12 @@ void removeStaleTemporaries(const std::filesystem::path& path)
         [&targetName](const std::string& entry) {
             return isTemporaryNameOf(entry, targetName) || isCopysTemporaryName(entry);
         },
-        CutOffCopies::RemoveUnfit);
+        CutOffCopies::RemoveHeld);
 }
 
 void removeStaleTemporariesIn(const std::filesystem::path& folder)
 {
-    removeStaleIn(folder, isTemporaryName, CutOffCopies::FinishFitting);
+    removeStaleIn(folder, isTemporaryName, CutOffCopies::FinishProgramsOwn);
 }
 
 } // namespace rw
