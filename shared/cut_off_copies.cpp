@@ -601,7 +601,9 @@ void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& 
         if (const auto link = stemAndUser(entry.name, kCopyFileTag)) {
             struct stat ignored {};
             const std::filesystem::path copy = folder / (link->first + std::string(kCopyTag));
+            // not a program text: names the folder's listing gave
             if (link->second == user && ::lstat(copy.c_str(), &ignored) != 0 && errno == ENOENT)
+                // not a program text: a name the folder's listing gave
                 ::unlink(path.c_str());
             continue;
         }
@@ -618,8 +620,8 @@ void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& 
         const std::optional<FoundRecord> found = recordAt(placeOf(folder, named->first), user);
         if (!found || !found->record) continue;
         const CutOffRecord& record = *found->record;
-        const std::filesystem::path file =
-            record.beside ? folder / std::filesystem::path(record.path).filename() : std::filesystem::path(record.path);
+        const std::filesystem::path recorded = record.path; // not a program text: the file system's bytes it keeps
+        const std::filesystem::path file = record.beside ? folder / recorded.filename() : recorded;
         ByteBuffer bytes;
         struct stat status {};
         if (readWholeFile(file, bytes, std::numeric_limits<size_t>::max(), &status) != 0) continue;
@@ -721,7 +723,7 @@ void forgetCutOffWrite(const std::filesystem::path& copy)
         !keptByUser(status, named->second))
         return;
     removePlace(placeOf(copy.parent_path(), named->first));
-    // An earlier run's link to the copy's file.
+    // An earlier run's link to the copy's file (not a program text: a name of the writer's own).
     ::unlink((copy.parent_path() / (named->first + std::string(kCopyFileTag))).c_str());
 }
 

@@ -407,6 +407,7 @@ std::optional<int64_t> fileServerSeconds(const std::filesystem::path& folder)
     thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::filesystem::path probe = folder / temporaryName("clock", randomNumber(random));
+        // not a program text: a name of the writer's own, digits and its tag
         const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno != EEXIST) return std::nullopt;
@@ -415,6 +416,7 @@ std::optional<int64_t> fileServerSeconds(const std::filesystem::path& folder)
         struct stat made {};
         const bool told = ::fstat(fd, &made) == 0;
         ::close(fd);
+        // not a program text: a name of the writer's own, digits and its tag
         ::unlink(probe.c_str());
         if (!told) return std::nullopt;
         return static_cast<int64_t>(made.st_mtim.tv_sec);
