@@ -19,6 +19,7 @@
 #include "shared/file_replace.h"
 #include "shared/file_write_in_place.h"
 #include "tests/app/event_pump.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_on_x_server.h"
 #include "tests/app/x_session.h"
@@ -33,8 +34,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,13 +54,7 @@ TEST(CutOffSaveUnderX, YesAndControlSBringTheSavedDiagramBackUnderBothNames)
     EXPECT_EQ(failure, "") << "the run on the X server failed";
 }
 
-std::string contents(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string savedVersion;
+std::vector<uint8_t> savedVersion;
 
 // Ends the child once its copy is kept, half the new version written over
 // the file's start, as a kill in the middle of the write leaves it.
@@ -93,11 +86,11 @@ protected:
     // Ctrl+S as the user presses it, until the file holds new bytes.
     bool saveWithControlS(const fs::path& file)
     {
-        const std::string before = contents(file);
+        const std::vector<uint8_t> before = readBytes(file);
         main_->activateWindow();
         for (int attempt = 0; attempt < 10; ++attempt) {
             x_.typeKey(main_->winId(), "s", false, true);
-            if (waitUntil([&] { return contents(file) != before; }, 5000)) return true;
+            if (waitUntil([&] { return readBytes(file) != before; }, 5000)) return true;
         }
         return false;
     }
@@ -114,11 +107,11 @@ TEST_F(CutOffSaveOnXServer, TheQuestionNamesTheDiagramAndYesWithControlSSavesIt)
     ASSERT_EQ(StartNewDiagram(0, 0), 0);
     ASSERT_EQ(SaveDiagramToPath(share.path().string() + "/", "x.LAD"), 0);
     fs::create_hard_link(file, other);
-    savedVersion = contents(RW_TEST_DATA_DIR "/run/start_stop_timer.lad");
+    savedVersion = readBytes(RW_TEST_DATA_DIR "/run/start_stop_timer.lad");
     rw::setInPlaceStepHook(cutOffInTheMiddle);
     const pid_t child = ::fork();
     if (child == 0) {
-        rw::writeFileReplacing(file, {reinterpret_cast<const uint8_t*>(savedVersion.data()), savedVersion.size()});
+        rw::writeFileReplacing(file, savedVersion);
         ::_exit(1);
     }
     rw::setInPlaceStepHook(nullptr);
@@ -142,7 +135,7 @@ TEST_F(CutOffSaveOnXServer, TheQuestionNamesTheDiagramAndYesWithControlSSavesIt)
     messages.shown.clear();
     ASSERT_TRUE(saveWithControlS(file)) << "Ctrl+S did not save the file";
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
-    EXPECT_EQ(contents(other), contents(file));
+    EXPECT_EQ(readBytes(other), readBytes(file));
     EXPECT_FALSE(rw::cutOffWriteOf(file));
     ASSERT_EQ(StartNewDiagram(0, 0), 0);
     OpenDiagram(other.string());
