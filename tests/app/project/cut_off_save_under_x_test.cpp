@@ -42,6 +42,7 @@ namespace {
 
 using event_pump::waitUntil;
 namespace fs = std::filesystem;
+using testing::readBytes;
 using testing::XSession;
 
 constexpr const char* kServerVariable = "RW_CUT_OFF_SAVE_X_SERVER";
