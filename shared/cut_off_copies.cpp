@@ -322,15 +322,18 @@ struct FileLooked {
 // Whether `record`, found beside the file (`beside`) or in the program's
 // folder, names the file: where the identity holds from mount to mount the
 // same file (any of its names, any mount); else the same name beside it, or
-// the same path.
-bool namesTheFile(const CutOffRecord& record, const FileLooked& file, bool beside)
+// the same path. A file of that name but another identity replaced it.
+enum class Naming { Other, TheFile, ItsReplacement };
+
+Naming namingOf(const CutOffRecord& record, const FileLooked& file, bool beside)
 {
     const bool sameFile = file.stable && record.stable && record.inode == static_cast<uint64_t>(file.status.st_ino);
-    if (sameFile && record.device == static_cast<uint64_t>(file.status.st_dev)) return true;
+    if (sameFile && record.device == static_cast<uint64_t>(file.status.st_dev)) return Naming::TheFile;
     const bool sameName = beside ? record.beside && std::filesystem::path(record.path).filename() ==
                                                         file.target.filename()
                                  : record.path == file.absolute.native();
-    return sameName && (!(file.stable && record.stable) || sameFile);
+    if (!sameName) return Naming::Other;
+    return !(file.stable && record.stable) || sameFile ? Naming::TheFile : Naming::ItsReplacement;
 }
 
 // What the file holds against a record of a write in place of it.
@@ -401,8 +404,14 @@ std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid
         if (auto record = recordAt(placeOf(elsewhere, elsewhereStem(file.absolute, user)), user))
             found.push_back(*record);
     std::vector<FoundRecord> naming;
-    for (size_t at = 0; at < found.size(); ++at)
-        if (found[at].record && namesTheFile(*found[at].record, file, at < beside)) naming.push_back(found[at]);
+    for (size_t at = 0; at < found.size(); ++at) {
+        if (!found[at].record) continue;
+        const Naming named = namingOf(*found[at].record, file, at < beside);
+        if (named == Naming::TheFile) naming.push_back(found[at]);
+        if (named == Naming::ItsReplacement && found[at].owner == user)
+            logLine("A cut-off save of '" + pathText(file.target) + "' is kept in '" + pathText(found[at].place.copy) +
+                    "' and not offered: another file has taken the name since.");
+    }
     return naming;
 }
 
