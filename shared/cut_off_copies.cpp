@@ -288,18 +288,15 @@ std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser)
     struct stat status {};
     ByteBuffer text;
     const bool kept = ::fstat(fd, &status) == 0 && keptByUser(status, namedUser);
-    const bool read = kept && static_cast<size_t>(status.st_size) <= kLargestRecord &&
+    // A writer at work holds its record locked.
+    const bool free = kept && (::flock(fd, LOCK_SH | LOCK_NB) == 0 || errno == ENOLCK);
+    const bool read = free && static_cast<size_t>(status.st_size) <= kLargestRecord &&
                       readAllFrom(fd, text, static_cast<size_t>(status.st_size));
     ::close(fd);
-    if (!kept) return std::nullopt;
+    if (!free) return std::nullopt;
+    // Another user's copy is looked at, never opened.
     struct stat copyStatus {};
     if (::lstat(place.copy.c_str(), &copyStatus) != 0 || !keptByUser(copyStatus, namedUser)) return std::nullopt;
-    // A writer at work holds its copy locked.
-    const int copy = openToLock(place.copy);
-    if (copy < 0) return std::nullopt;
-    const bool free = ::flock(copy, LOCK_SH | LOCK_NB) == 0 || errno == ENOLCK;
-    ::close(copy);
-    if (!free) return std::nullopt;
     FoundRecord found{place, namedUser, std::nullopt};
     if (read) {
         found.record = decodeRecord({reinterpret_cast<const char*>(text.data()), text.size()});
@@ -456,14 +453,16 @@ std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, s
     return offered;
 }
 
-// The record written whole at `place` and flushed: false (errno set) when
-// it could not be.
-bool writeRecord(const Place& place, const CutOffRecord& record)
+// The record written whole at `place` and flushed, still locked by
+// `lockHolder` (a finder leaves a record alone while its writer is at
+// work): false (errno set) when it could not be.
+bool writeRecord(const Place& place, const CutOffRecord& record, int& lockHolder)
 {
     std::filesystem::path temporary;
     bool ignored = false;
     const int fd = createTemporaryBeside(place.record, std::nullopt, temporary, ignored);
     if (fd < 0) return false;
+    lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     const std::string text = encodeRecord(record);
     // Readable by all: another user's open tells of it, never trusting it.
     const bool written =
@@ -476,23 +475,23 @@ bool writeRecord(const Place& place, const CutOffRecord& record)
         return true;
     const int failure = written ? errno : writeErrno;
     ::unlink(temporary.c_str());
+    if (lockHolder >= 0) ::close(lockHolder);
+    lockHolder = -1;
     errno = failure;
     return false;
 }
 
 // The new bytes written whole into a temporary file in the copy's place,
-// which is then renamed to the copy's name (still locked by `lockHolder`):
-// false when that failed. From then on one whole new version is on disk
+// which is then renamed to the copy's name: false when that failed. From then on one whole new version is on disk
 // whatever becomes of the file. The copy is its writer's alone (mode 0600).
 // `began` gets the time the file server gave it.
 bool writeCopy(const std::filesystem::path& target, const Place& place, std::span<const uint8_t> bytes,
-               FileFlush flush, int& lockHolder, int64_t& began)
+               FileFlush flush, int64_t& began)
 {
     std::filesystem::path temporary;
     bool ignored = false;
     const int fd = createTemporaryBeside(place.copy, std::nullopt, temporary, ignored);
     if (fd < 0) return false;
-    lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     struct stat made {};
     const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes, flush) && ::fstat(fd, &made) == 0;
     began = made.st_mtim.tv_sec;
@@ -514,8 +513,8 @@ bool writeCopy(const std::filesystem::path& target, const Place& place, std::spa
 bool keepAt(const Place& place, const std::filesystem::path& target, std::span<const uint8_t> bytes,
             FileFlush flush, CutOffRecord record, int& lockHolder)
 {
-    if (!writeCopy(target, place, bytes, flush, lockHolder, record.began)) return false;
-    if (writeRecord(place, record)) return true;
+    if (!writeCopy(target, place, bytes, flush, record.began)) return false;
+    if (writeRecord(place, record, lockHolder)) return true;
     const int failure = errno;
     removePlace(place);
     errno = failure;

@@ -274,7 +274,10 @@ TEST(CutOffCopies, AnotherUsersCutOffSaveIsNamedAtTheOwnersOpen)
     QTemporaryDir dir;
     const std::filesystem::path teachers = teachersFileInAClassShare(dir.path().toStdString());
     const auto before = std::chrono::system_clock::now() - std::chrono::minutes(1);
+    constexpr uid_t kTeacher = 65532;
+    ASSERT_EQ(::chown(teachers.c_str(), kTeacher, kClassGroup), 0);
     cutOffAWriteInPlace(teachers, kNew, kStudent);
+    const FileAccessAs teacher(kTeacher, kClassGroup);
     const rw::CutOffWrites found = rw::cutOffWritesOf(teachers);
     EXPECT_FALSE(found.own);
     ASSERT_EQ(found.others.size(), 1u);
