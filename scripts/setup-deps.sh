@@ -11,7 +11,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-liberation fonts-liberation2 libfontconfig-dev xvfb xauth poppler-utils libx11-dev strace
   clang libfuzzer-14-dev lld python3-clang-14
   libdxflib-dev python3-ezdxf
-  libxxhash-dev libzip-dev python3-docx unrtf python3-pyftpdlib libreoffice-writer-nogui
+  libxxhash-dev libzip-dev fuse3 libfuse3-dev python3-docx unrtf python3-pyftpdlib libreoffice-writer-nogui
 )
 
 missing=()

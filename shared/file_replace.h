@@ -13,7 +13,8 @@
 // it within the file system's 255 bytes; the tag is this program's own) and
 // is locked from its creation until it has been renamed, so a process killed
 // mid-write leaves one that no writer holds: removeStaleTemporaries takes
-// those away once they are old by the file server's clock, and nothing else.
+// those away once they are old by the file server's clock, and nothing else
+// (write_leftovers.h).
 
 #include "shared/file_read.h"
 
@@ -52,7 +53,7 @@ enum class FileFlush { BeforeRename, Deferred };
 // then is refused, "it is being saved by another program"), on every
 // computer whose locks reach the file. The new bytes are first kept whole,
 // beside the file or, where its folder takes no new file, in the folder
-// keepCutOffCopiesIn names (none named: refused); then room for the new
+// keepCutOffCopiesIn names (cut_off_copies.h; none named: refused); then room for the new
 // length is made; then the file is written over from its first byte; then
 // the copy goes. A failure up to the making of room (a full disk) leaves
 // every name of the file byte for byte as it was. A failure after it (a
@@ -62,38 +63,6 @@ enum class FileFlush { BeforeRename, Deferred };
 // it allocates anew at each write (copy-on-write), room made is no promise.
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                         std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename);
-
-// The whole new version a write in place of this user's left when it was
-// cut off, and when it was made (the file server's seconds since 1970).
-struct CutOffWrite {
-    std::filesystem::path copy;
-    int64_t madeSeconds = 0;
-};
-// The copy a write in place of the file `path` names left when it was cut
-// off (the file itself may then hold part of it), found through any name of
-// the file in its folder; none when there is none, while its writer is
-// still at work, or when it no longer fits the file (made for another file
-// under the name, or the file written since): such a copy is removed.
-std::optional<CutOffWrite> cutOffWriteOf(const std::filesystem::path& path);
-// Writes the version cutOffWriteOf finds into the file and removes it; true
-// when there is none. False, with the reason in `error`, when that failed.
-bool finishCutOffWrite(const std::filesystem::path& path, std::string* error = nullptr);
-// The whole file, as readWholeFile reads it, for a file the program keeps
-// for itself (settings, library tabs, symbol libraries), which asks nobody:
-// a write in place of it cut off is finished first, or, where it cannot be,
-// the whole new version is read instead. A file no write in place can be
-// at costs no call more.
-WholeFileRead readOwnFile(const std::filesystem::path& path, size_t largest = std::numeric_limits<size_t>::max());
-// The folder of the program's own where a write in place keeps its copy
-// when the file's folder takes no new file of this user's (none: such a
-// write is refused).
-void keepCutOffCopiesIn(const std::filesystem::path& folder);
-
-// The steps of a write in place, for a test that cuts one off.
-enum class InPlaceStep { CopyWritten, CopyKept, FileWritten };
-using InPlaceStepHook = void (*)(InPlaceStep step, const std::filesystem::path& target);
-// Called after each step of every write in place (none: nothing is called).
-void setInPlaceStepHook(InPlaceStepHook hook);
 
 // Writes `bytes` over the file at `path` where it stands (made when there is
 // none), unflushed: for a scratch file that only this process reads, in a
@@ -112,20 +81,6 @@ bool writeAllBytes(int fd, std::span<const uint8_t> bytes);
 // (fsync) since it started; a test reads it to tell durable writes from
 // scratch ones. (The engine library holds a copy of its own.)
 uint64_t fileFlushCount();
-
-// Removes the temporary files beside `path` (beside the file it names when
-// it is a symbolic link) that a write of it left when it was cut off: only
-// names this writer gives for `path`, only those untouched for ten minutes
-// by the file server's clock (a writer on another computer of a shared home
-// holds no lock this computer sees), and none while its writer holds its
-// lock (where the file system takes no lock at all, the age decides alone).
-// This user's copies of writes in place there that fit no file go too.
-void removeStaleTemporaries(const std::filesystem::path& path);
-// The same for every file in `folder` the writer left (a name with its tag
-// and number), whatever file it was to replace: for a folder the program
-// keeps its own files in. This user's copies there that fit a file there
-// are written into it (finishCutOffWrite); those that fit none go.
-void removeStaleTemporariesIn(const std::filesystem::path& folder);
 
 // The file server's time, in seconds since 1970, for the folder `folder`:
 // what a file this process has just made there shows (a network home's

@@ -6,6 +6,7 @@
 #include "shared/code_page.h"
 #include "shared/file_read.h"
 #include "shared/file_replace.h"
+#include "shared/cut_off_copies.h"
 #include "shared/le_codec.h"
 
 #include <algorithm>

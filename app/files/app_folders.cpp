@@ -5,6 +5,7 @@
 #include "shared/detached_work.h"
 #include "shared/file_read.h"
 #include "shared/file_replace.h"
+#include "shared/write_leftovers.h"
 #include "shared/le_codec.h"
 #include "shared/vbmath.h"
 

@@ -29,10 +29,13 @@
 #include "platform/gdi/gdi.h"
 #include "shared/code_page.h"
 #include "shared/file_replace.h"
+#include "shared/cut_off_copies.h"
 #include "shared/le_codec.h"
 
 #include <QDateTime>
 #include <QImage>
+
+#include <pwd.h>
 
 #include <algorithm>
 #include <exception>
@@ -381,18 +384,40 @@ std::string cutOffSaveQuestion(const std::string& path, const std::string& madeA
            "offered again at its next open.";
 }
 
-// A save cut off while it wrote the file in place left the whole saved
-// diagram beside it: the user takes it (its path: the diagram to read in
-// the file's place), or the file as it stands (none).
-std::optional<std::string> chosenCutOffSave(const std::string& path)
+std::string userNameOf(uint32_t user)
 {
-    const std::optional<rw::CutOffWrite> cutOff = rw::cutOffWriteOf(toFileSystemPath(path));
-    if (!cutOff) return std::nullopt;
-    const std::string madeAt = timeOnDateText(QDateTime::fromSecsSinceEpoch(cutOff->madeSeconds));
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return "'" + std::string(found->pw_name) + "'";
+    return "number " + std::to_string(user);
+}
+
+std::string othersCutOffSaveNotice(const std::string& path, const rw::OthersCutOffWrite& cutOff)
+{
+    return "A save of the file '" + path + "' by the user " + userNameOf(cutOff.user) + " made at " +
+           timeOnDateText(QDateTime::fromSecsSinceEpoch(cutOff.madeSeconds)) +
+           " was cut off before it was finished; the file may be damaged. The whole version that save wrote is "
+           "kept by that user, whose next open of the file offers it.";
+}
+
+// A save cut off while it wrote the file in place left the whole saved
+// diagram beside it: the user takes it (the diagram to read in the file's
+// place, and the file's stamp as the cut left it), or the file as it stands
+// (none). Another user's cut-off save of the file is told of, never read.
+std::optional<rw::CutOffWrite> chosenCutOffSave(const std::string& path)
+{
+    const rw::CutOffWrites cutOffs = rw::cutOffWritesOf(toFileSystemPath(path));
+    for (const rw::OthersCutOffWrite& others : cutOffs.others)
+        ShowMessageBox(othersCutOffSaveNotice(path, others), msgbox::kOk | msgbox::kIconInformation, kProgramTitle,
+                       nullptr, "", 0, nullptr, 0, kMessageMaxWidth);
+    if (!cutOffs.own) return std::nullopt;
+    const std::string madeAt = timeOnDateText(QDateTime::fromSecsSinceEpoch(cutOffs.own->madeSeconds));
     if (ShowMessageBox(cutOffSaveQuestion(path, madeAt), msgbox::kYesNo | msgbox::kIconWarning, kProgramTitle,
                        nullptr, "", 0, nullptr, 0, kMessageMaxWidth) != msgbox::kResultYes)
         return std::nullopt;
-    return fromFileSystemPath(cutOff->copy);
+    return cutOffs.own;
 }
 
 // The stamp of the file the engine read, taken as it opened it, before the
@@ -402,6 +427,14 @@ FileStamp loadedFileStamp()
     FileStamp stamp;
     GETDIAGRAMFILESTAMP(stamp.device, stamp.inode, stamp.size, stamp.modifiedNs, stamp.changedNs);
     return stamp;
+}
+
+// The stamp of the file a cut-off save left, as it was when the save was offered.
+FileStamp stampAsTheCutLeft(const rw::CutOffWrite& cutOff)
+{
+    const auto nanoseconds = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    const struct stat& file = cutOff.file;
+    return {file.st_dev, file.st_ino, file.st_size, nanoseconds(file.st_mtim), nanoseconds(file.st_ctim)};
 }
 
 } // namespace
@@ -423,12 +456,13 @@ void LoadDiagramFile(const std::string& rawPath)
         const std::string path = rw::le::trim(rawPath);
         setBusy(true);
         callIfSet(w.clearLogLists);
-        const std::optional<std::string> cutOffSave = chosenCutOffSave(path);
-        if (readDiagram(cutOffSave.value_or(path), run)) {
-            // The saved diagram read in the file's place: the file as it is
-            // on disk is the one its save replaces without asking.
+        const std::optional<rw::CutOffWrite> cutOffSave = chosenCutOffSave(path);
+        if (readDiagram(cutOffSave ? fromFileSystemPath(cutOffSave->copy) : path, run)) {
+            // The saved diagram read in the file's place: the file as the
+            // cut left it is the one its save replaces without asking; a
+            // write of another program since is one its save asks about.
             if (!isAutoSaveFile(path))
-                RememberProjectFileOnDisk(path, cutOffSave ? FileStampOf(path) : loadedFileStamp());
+                RememberProjectFileOnDisk(path, cutOffSave ? stampAsTheCutLeft(*cutOffSave) : loadedFileStamp());
             installDiagram(path, w);
             loadDocuments(run, w);
             run.changed = cutOffSave.has_value();

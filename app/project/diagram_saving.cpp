@@ -33,6 +33,8 @@
 #include "shared/code_page.h"
 #include "shared/content_digest.h"
 #include "shared/file_replace.h"
+#include "shared/cut_off_copies.h"
+#include "shared/write_leftovers.h"
 #include "shared/le_codec.h"
 #include "shared/program_owned.h"
 

@@ -69,6 +69,7 @@
 #include "platform/user/standard_windows.h"
 #include "shared/code_page.h"
 #include "shared/file_replace.h"
+#include "shared/cut_off_copies.h"
 #include "shared/le_codec.h"
 #include "shared/program_owned.h"
 
@@ -222,6 +223,8 @@ void fixFolders(const StartupEnvironment& environment)
     // A file saved in place in a folder the user may not write keeps its
     // whole new version here until it holds it.
     rw::keepCutOffCopiesIn(toFileSystemPath(folders.programFiles));
+    // What the writer keeps without offering it is told in the start-up log.
+    rw::setCutOffLog([](std::string_view line) { AppendLogLine(kStartupLog, line); });
     SETCUTOFFCOPYFOLDER(folders.programFiles.c_str());
     setAppFolders(std::move(folders));
 }

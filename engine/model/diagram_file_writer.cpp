@@ -28,6 +28,7 @@
 #include "engine/simulation/log_settings.h"
 #include "platform/user/user.h"
 #include "shared/file_replace.h"
+#include "shared/cut_off_copies.h"
 #include "shared/file_names.h"
 #include "shared/le_codec.h"
 

@@ -3,6 +3,7 @@
 #include "shared/code_page.h"
 #include "shared/file_read.h"
 #include "shared/file_replace.h"
+#include "shared/cut_off_copies.h"
 #include "shared/text_layout.h"
 
 #include <map>

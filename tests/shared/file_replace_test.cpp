@@ -1,6 +1,10 @@
 #include "shared/file_replace.h"
+#include "shared/file_write_in_place.h"
+#include "shared/write_leftovers.h"
+#include "shared/cut_off_copies.h"
 
 #include "tests/full_file_system.h"
+#include "tests/shared/writer_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,16 +28,12 @@
 #include <thread>
 #include <vector>
 
+using namespace writer_testing;
+
 namespace {
 size_t entriesIn(const std::filesystem::path& folder)
 {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
-}
-
-std::string contents(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // Dates the file's last write `minutes` back, as a save cut off that long ago.
@@ -365,39 +365,12 @@ TEST(FileReplace, AFileTheUserMayNotWriteIsNamedWithTheReason)
 
 namespace {
 
-std::span<const uint8_t> textBytes(const std::string& text)
-{
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
 struct stat statusOf(const std::filesystem::path& path)
 {
     struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status;
 }
-
-// Checks made as an ordinary user: while it lives, this thread's file
-// accesses are judged as those of `user` in `group` (the tests may run as
-// root, whom no permission stops).
-class FileAccessAs {
-public:
-    FileAccessAs(uid_t user, gid_t group)
-    {
-        ::setfsgid(group);
-        ::setfsuid(user);
-    }
-    ~FileAccessAs()
-    {
-        ::setfsuid(::geteuid());
-        ::setfsgid(::getegid());
-    }
-    FileAccessAs(const FileAccessAs&) = delete;
-    FileAccessAs& operator=(const FileAccessAs&) = delete;
-};
-
-constexpr uid_t kStudent = 65534;
-constexpr gid_t kClassGroup = 4242;
 
 // The value of the extended attribute `name` of the file, or none.
 std::optional<std::string> attributeOf(const std::filesystem::path& path, const char* name)
@@ -428,21 +401,6 @@ std::string accessListGranting(uint32_t user)
     return list;
 }
 
-// A class share in `base` (setgid and sticky, so students cannot remove each
-// other's files) with a teacher's diagram the group may write: its path.
-std::filesystem::path teachersFileInAClassShare(const std::filesystem::path& base)
-{
-    EXPECT_EQ(::chmod(base.c_str(), 0755), 0);
-    const std::filesystem::path share = base / "share";
-    std::filesystem::create_directories(share);
-    EXPECT_EQ(::chown(share.c_str(), 0, kClassGroup), 0);
-    EXPECT_EQ(::chmod(share.c_str(), 03775), 0);
-    const std::filesystem::path teachers = share / "teacher.LAD";
-    std::ofstream(teachers) << "the teacher's diagram";
-    EXPECT_EQ(::chown(teachers.c_str(), 0, kClassGroup), 0);
-    EXPECT_EQ(::chmod(teachers.c_str(), 0664), 0);
-    return teachers;
-}
 
 } // namespace
 
@@ -607,29 +565,10 @@ TEST(FileReplace, LinksTheSystemWouldNotFollowAreRefusedAndAMissingFolderIsNamed
                          (folder / "gone").string() + "' does not exist");
 }
 
-namespace {
-
-std::optional<rw::InPlaceStep> cutAtStep;
-std::string cutTornBytes;
-
-// Ends the process at the step the test cuts at, as a kill would; at the
-// file's own write it first leaves it half written.
-void cutOffAt(rw::InPlaceStep step, const std::filesystem::path& target)
-{
-    if (step != cutAtStep) return;
-    if (step == rw::InPlaceStep::CopyKept) {
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        [[maybe_unused]] const ssize_t half = ::write(fd, cutTornBytes.data(), cutTornBytes.size() / 2);
-        ::close(fd);
-    }
-    ::_exit(0);
-}
-
-} // namespace
-
 // A write in place cut off at any step leaves one whole version: the old
-// file, or the new bytes kept beside it; the kept copy is found, and
-// finishing it gives the file its new bytes under both names.
+// file, the new bytes kept beside it, or the file holding them already (its
+// copy then goes); the kept copy is found, and finishing it gives the file
+// its new bytes under both names.
 TEST(FileReplace, AWriteInPlaceCutOffAtAnyStepLeavesOneWholeVersion)
 {
     const std::string oldBytes(3000, 'o');
@@ -662,63 +601,25 @@ TEST(FileReplace, AWriteInPlaceCutOffAtAnyStepLeavesOneWholeVersion)
             ASSERT_TRUE(throughOther) << static_cast<int>(step);
             EXPECT_EQ(throughOther->copy, kept->copy);
         } else {
-            EXPECT_EQ(contents(file), oldBytes) << static_cast<int>(step);
+            EXPECT_EQ(contents(file), step == rw::InPlaceStep::CopyWritten ? oldBytes : newBytes)
+                << static_cast<int>(step);
         }
-        EXPECT_EQ(kept.has_value(), step != rw::InPlaceStep::CopyWritten) << static_cast<int>(step);
+        EXPECT_EQ(kept.has_value(), step == rw::InPlaceStep::CopyKept) << static_cast<int>(step);
 
         std::string error;
         ASSERT_TRUE(rw::finishCutOffWrite(file, &error)) << error;
         EXPECT_FALSE(rw::cutOffWriteOf(file));
-        const std::string expected = kept ? newBytes : oldBytes;
+        EXPECT_EQ(copiesIn(dir.path().toStdString()), std::vector<std::string>{}) << static_cast<int>(step);
+        const std::string expected = step == rw::InPlaceStep::CopyWritten ? oldBytes : newBytes;
         EXPECT_EQ(contents(file), expected) << static_cast<int>(step);
         EXPECT_EQ(contents(other), expected) << static_cast<int>(step);
     }
 }
 
-namespace {
-
-// A write in place of `bytes` into `file` cut off in a child process in the
-// middle of its write, as `user` when given: the file half written, the
-// whole new version kept.
-void cutOffAWriteInPlace(const std::filesystem::path& file, const std::string& bytes,
-                         std::optional<uid_t> user = std::nullopt)
-{
-    cutAtStep = rw::InPlaceStep::CopyKept;
-    cutTornBytes = bytes;
-    rw::setInPlaceStepHook(cutOffAt);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (user) {
-            ::setfsgid(kClassGroup);
-            ::setfsuid(*user);
-        }
-        rw::writeFileReplacing(file, textBytes(bytes));
-        ::_exit(1); // not cut off
-    }
-    rw::setInPlaceStepHook(nullptr);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not cut off";
-}
-
-// Names in `folder` that are the writer's kept copies or their links.
-std::vector<std::string> copiesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> copies;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".~rwsaved") != std::string::npos || name.find(".~rwfile") != std::string::npos)
-            copies.push_back(name);
-    }
-    return copies;
-}
-
-} // namespace
-
-// A copy fits its file only while the file has not been written since the
-// cut: a stale one is not offered and goes, and the newer file stays. Two
-// files whose names share their first 246 bytes each have a copy of their
-// own.
+// A copy is offered only while its file holds what the cut left: once
+// another program wrote the file, or a new file took its name, it is kept,
+// never offered, and no clean-up takes it. Two files whose names share
+// their first 246 bytes each have a copy of their own.
 TEST(FileReplace, ACopyIsOfferedOnlyForItsOwnFileWhileThatIsUnchangedSinceTheCut)
 {
     QTemporaryDir dir;
@@ -743,18 +644,19 @@ TEST(FileReplace, ACopyIsOfferedOnlyForItsOwnFileWhileThatIsUnchangedSinceTheCut
     lastWrittenMinutesAgo(firstCopy->copy, 60);
     std::ofstream(first, std::ios::in | std::ios::out) << "version 3: an hour of newer work";
     EXPECT_FALSE(rw::cutOffWriteOf(first));
-    EXPECT_FALSE(std::filesystem::exists(firstCopy->copy));
+    EXPECT_TRUE(std::filesystem::exists(firstCopy->copy));
     EXPECT_EQ(contents(first), "version 3: an hour of newer work");
 
-    // The second file replaced by a new one under its name: its copy no
-    // longer fits, and the clean-up of the folder takes it.
+    // The second file replaced by a new one under its name: its copy is not
+    // offered for the new file, and the clean-up of the folder leaves it.
     const int replacedFile = ::open(second.c_str(), O_RDONLY | O_CLOEXEC); // its inode not given to the new one
     std::filesystem::remove(second);
     std::filesystem::remove(second.string() + "x");
     std::ofstream(second) << "a new file";
     rw::removeStaleTemporaries(second);
     ::close(replacedFile);
-    EXPECT_EQ(copiesIn(folder), std::vector<std::string>{});
+    EXPECT_FALSE(rw::cutOffWriteOf(second));
+    EXPECT_EQ(copiesIn(folder).size(), 4U); // two copies, two records
 }
 
 // A program's own file (settings, a library) cut off in place is whole at
@@ -905,7 +807,7 @@ TEST(FileReplace, AnotherUsersCopyOrAFolderTheUserMayNotWriteDoesNotRefuseTheSav
     const std::filesystem::path share = teachers.parent_path();
     constexpr uid_t kOtherStudent = 65533;
     cutOffAWriteInPlace(teachers, "student A's work, cut off", kOtherStudent);
-    ASSERT_EQ(copiesIn(share).size(), 1u);
+    ASSERT_EQ(copiesIn(share).size(), 2u); // its copy and record
 
     const std::filesystem::path handouts = base / "handouts";
     std::filesystem::create_directories(handouts);
@@ -935,7 +837,7 @@ TEST(FileReplace, AnotherUsersCopyOrAFolderTheUserMayNotWriteDoesNotRefuseTheSav
     rw::keepCutOffCopiesIn({});
     EXPECT_EQ(contents(handouts / "own-collected.LAD"), "the student's work");
     EXPECT_EQ(statusOf(handout).st_uid, 0u);
-    EXPECT_EQ(copiesIn(share).size(), 1u); // student A's, which only A may remove
+    EXPECT_EQ(copiesIn(share).size(), 2u); // student A's, which only A may remove
     EXPECT_EQ(entriesIn(handouts), 3u);
     EXPECT_EQ(entriesIn(programFolder), 0u);
 }

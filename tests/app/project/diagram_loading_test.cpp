@@ -26,6 +26,8 @@
 #include "platform/user/user.h"
 #include "shared/code_page.h"
 #include "shared/file_replace.h"
+#include "shared/cut_off_copies.h"
+#include "shared/file_write_in_place.h"
 #include "shared/le_codec.h"
 #include "tests/app/documents/document_fixture.h"
 #include "tests/app/editing/library_test_support.h"
@@ -40,6 +42,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <filesystem>
@@ -47,6 +50,8 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -670,6 +675,28 @@ void cutOffSaveInTheFile(rw::InPlaceStep step, const fs::path& target)
     ::_exit(0);
 }
 
+// A new diagram's save over `path` cut off in the middle of its write in
+// place, in a child process (as `user` when given).
+void cutOffANewDiagramsSave(const std::string& path, std::optional<uid_t> user = std::nullopt)
+{
+    ASSERT_EQ(StartNewDiagram(0, 0), 0);
+    const std::string saved = (fs::path(path).parent_path() / "saved-elsewhere.lad").string();
+    SaveDiagramFile(fs::path(saved).parent_path().string(), fs::path(saved).filename().string());
+    cutOffSaveBytes = readBytes(saved);
+    fs::remove(saved);
+    rw::setInPlaceStepHook(cutOffSaveInTheFile);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (user) ::setfsuid(*user);
+        rw::writeFileReplacing(path, cutOffSaveBytes);
+        ::_exit(1);
+    }
+    rw::setInPlaceStepHook(nullptr);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not cut off";
+}
+
 // A save of a hard-linked project (written in place) cut off in the middle
 // of its write: the next open offers the saved diagram, kept whole beside
 // the damaged file, saying when that save was made. No leaves the file as
@@ -682,19 +709,7 @@ TEST_F(DiagramLoading, ASaveCutOffInTheMiddleIsOfferedAtTheNextOpen)
     const std::string path = file("h1.lad");
     writeFullProject(path);
     fs::create_hard_link(path, file("h2.lad"));
-    ASSERT_EQ(StartNewDiagram(0, 0), 0);
-    save(temp("saved.lad"));
-    cutOffSaveBytes = readBytes(temp("saved.lad"));
-    rw::setInPlaceStepHook(cutOffSaveInTheFile);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        rw::writeFileReplacing(path, cutOffSaveBytes);
-        ::_exit(1);
-    }
-    rw::setInPlaceStepHook(nullptr);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not cut off";
+    ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path));
     const std::vector<uint8_t> damaged = readBytes(path);
     ASSERT_NE(damaged, cutOffSaveBytes);
 
@@ -723,6 +738,52 @@ TEST_F(DiagramLoading, ASaveCutOffInTheMiddleIsOfferedAtTheNextOpen)
     messages.shown.clear();
     LoadDiagramFile(path);
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+}
+
+// Opened with Yes, the saved diagram meets the changed-on-disk question at
+// its save once another program has written the file since the cut.
+TEST_F(DiagramLoading, ACutOffSaveOpenedAndSavedAfterAnotherProgramWroteTheFileAsksFirst)
+{
+    const std::string path = file("h1.lad");
+    writeFullProject(path);
+    fs::create_hard_link(path, file("h2.lad"));
+    ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path));
+    messages.shown.clear();
+    messages.answer(msgbox::kResultYes);
+    LoadDiagramFile(path);
+    ASSERT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 1);
+    writeFullProject(file("restored.lad"));
+    const std::vector<uint8_t> restored = readBytes(file("restored.lad"));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(restored.data()), static_cast<std::streamsize>(restored.size()));
+    messages.shown.clear();
+    messages.answer(msgbox::kResultNo);
+    SaveDiagramFile(folder.string(), "h1.lad");
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_NE(messages.shown[0].text.find("has been changed by another program"), std::string::npos)
+        << messages.shown[0].text;
+    EXPECT_EQ(readBytes(path), restored);
+}
+
+// A student's save of the teacher's file cut off: the teacher's open says
+// whose save it was, when, and that the student keeps its whole version.
+TEST_F(DiagramLoading, AnotherUsersCutOffSaveIsNamedAtTheOpen)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's save needs the administrator";
+    QTemporaryDir share(QStringLiteral("/tmp/rw-share-XXXXXX"));
+    ASSERT_TRUE(share.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(share.path()).constData(), 01777), 0);
+    const std::string path = (fs::path(share.path().toStdString()) / "teacher.lad").string();
+    writeFullProject(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    constexpr uid_t kStudent = 65534;
+    ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path, kStudent));
+    messages.shown.clear();
+    LoadDiagramFile(path);
+    ASSERT_FALSE(messages.shown.empty());
+    const std::string& notice = messages.shown[0].text;
+    EXPECT_EQ(notice.rfind("A save of the file '" + path + "' by the user ", 0), 0u) << notice;
+    EXPECT_NE(notice.find("kept by that user"), std::string::npos) << notice;
 }
 
 constexpr const char* kOpenCallsProject = "RW_OPEN_CALLS_PROJECT";

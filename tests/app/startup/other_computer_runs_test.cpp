@@ -23,6 +23,7 @@
 #include "app/project/recovery_copy.h"
 #include "app/startup/shut_down.h"
 #include "shared/file_replace.h"
+#include "shared/write_leftovers.h"
 #include "tests/app/event_pump.h"
 #include "tests/app/file_bytes.h"
 #include "tests/app/message_recorder.h"

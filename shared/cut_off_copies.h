@@ -1,0 +1,88 @@
+#pragma once
+// The whole new version a write in place keeps until the file holds it
+// (writeFileReplacing, file_replace.h), with its record: found again when
+// the write was cut off, finished, or read instead of a damaged file of the
+// program's own.
+//
+// The record is made and flushed before the file's first byte is written
+// over and lies beside the copy ("<stem>.~rwcut" beside "<stem>.~rwsaved"):
+// the file as the writer reached it (its path, links resolved), its device
+// and inode where the file system keeps them from one mount to the next (not
+// on FUSE), its size, time and digest before the write, the new version's
+// size and digest, when the write began by the file server's clock, and the
+// user. A copy is the user's alone (owned by the user, writable by nobody
+// else): one another user made, or one not so kept, is never offered or
+// trusted. A copy goes only when the file holds its bytes, when it was
+// finished, or at the user's word (forgetCutOffWrite); never because a
+// number, a name or a time no longer matches. A record that cannot be read
+// keeps its copy, and the log (setCutOffLog) says where.
+
+#include "shared/file_read.h"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw {
+
+// The whole new version a write in place of this user's left when it was
+// cut off, while the file still holds what the cut left (or is untouched):
+// the copy, when the write began (the file server's seconds since 1970), and
+// the file's status as it was found so (a change after it is another
+// program's).
+struct CutOffWrite {
+    std::filesystem::path copy;
+    int64_t madeSeconds = 0;
+    struct stat file {};
+};
+// Another user's write in place of the file, cut off: who and when, its
+// copy neither read nor trusted.
+struct OthersCutOffWrite {
+    uint32_t user = 0;
+    int64_t madeSeconds = 0;
+};
+struct CutOffWrites {
+    std::optional<CutOffWrite> own;
+    std::vector<OthersCutOffWrite> others;
+};
+// The cut-off writes whose records name the file `path` (through any of its
+// names in its folder, any mount of it, or the program's folder of copies):
+// this user's to offer, only while the file still holds what the cut left
+// (one the file holds whole goes; one another program wrote over since is
+// kept, not offered, and logged), and other users'. A file only this user
+// may write, with one name, costs one call more than a look beside it.
+CutOffWrites cutOffWritesOf(const std::filesystem::path& path);
+// This user's cut-off write of `path` to offer (cutOffWritesOf's own).
+std::optional<CutOffWrite> cutOffWriteOf(const std::filesystem::path& path);
+// Writes the version cutOffWriteOf finds into the file, under the file's
+// hold and only while the file is still as the record says, and removes
+// it; true when there is none. False, with the reason in `error`, when that
+// failed.
+bool finishCutOffWrite(const std::filesystem::path& path, std::string* error = nullptr);
+// Removes the copy at `copy` and its record, at the user's word or once the
+// user's save of its file succeeded: only a copy of this user's.
+void forgetCutOffWrite(const std::filesystem::path& copy);
+// The whole file, as readWholeFile reads it, for a file the program keeps
+// for itself (settings, library tabs, symbol libraries), which asks nobody:
+// a write in place of it cut off is finished first, or, where it cannot be,
+// the whole new version is read instead. A file no write in place can be
+// at costs no call more.
+WholeFileRead readOwnFile(const std::filesystem::path& path, size_t largest = std::numeric_limits<size_t>::max());
+// The folder of the program's own where a write in place keeps its copy
+// when the file's folder takes no new file of this user's (none: such a
+// write is refused).
+void keepCutOffCopiesIn(const std::filesystem::path& folder);
+
+// Where the writer tells of a copy it keeps without offering it (a record
+// it cannot read, a file written since): the program's log. Unset, lines go
+// to the standard error.
+using CutOffLog = void (*)(std::string_view line);
+void setCutOffLog(CutOffLog log);
+
+} // namespace rw

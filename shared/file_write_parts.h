@@ -1,0 +1,131 @@
+#pragma once
+// What the writer's files share (file_replace.cpp, file_write_in_place.cpp,
+// cut_off_copies.cpp, write_leftovers.cpp): the temporary names, the target
+// behind links, the locks and the flushes. Not for use outside the writer.
+
+#include "shared/cut_off_copies.h"
+#include "shared/file_replace.h"
+#include "shared/file_write_in_place.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw::file_write {
+
+// The tag that marks a temporary file as this program's: no user names a
+// file so, and a plain "<name>.tmp1" of the user's is never taken for one.
+constexpr std::string_view kTemporaryTag = ".~rw";
+// The number after the tag always has this many digits, so the name and
+// its cut depend on the target's name alone.
+constexpr size_t kNumberDigits = 8;
+
+bool flushToDisk(int fd);
+// Flushes the folder's entries (a rename in it) to the disk.
+bool flushFolder(const std::filesystem::path& folder);
+bool writeAll(int fd, std::span<const uint8_t> bytes, FileFlush flush);
+
+std::string temporaryName(const std::string& targetName, const std::string& number);
+bool isDigits(std::string_view text);
+// Whether `entry` is a name temporaryName gives for `targetName`.
+bool isTemporaryNameOf(const std::string& entry, const std::string& targetName);
+// Whether `entry` is a name temporaryName gives for any target.
+bool isTemporaryName(const std::string& entry);
+
+// The file a write of `path` replaces: `path` itself, or the file its
+// symbolic link names (a link to a link followed to its end), so a save
+// through a link writes the file it points to and leaves the link. `status`
+// is that file's, when there is one. `refusal` is ELOOP for links that lead
+// round in a circle or through more links than the system follows, else the
+// errno value of a path that cannot be looked at (none: 0).
+std::filesystem::path finalTarget(const std::filesystem::path& path, std::optional<struct stat>& status,
+                                  int& refusal);
+std::filesystem::path finalTarget(const std::filesystem::path& path, std::optional<struct stat>& status);
+
+// Whether `path` names the open file `opened` describes.
+bool namesFile(const std::filesystem::path& path, const struct stat& opened);
+
+// A fresh name beside the target, created exclusively so that no other file
+// is ever overwritten, and locked until the writer closes it after the
+// rename. Where the file system takes no lock the file is still written: a
+// clean-up never removes a file it cannot lock. It takes the replaced file's
+// group and mode, or the umask's mode as any new file; `kept` says whether
+// it could be given them.
+int createTemporaryBeside(const std::filesystem::path& target, const std::optional<struct stat>& replaced,
+                          std::filesystem::path& temporary, bool& kept);
+
+// A file opened to be locked: for reading and writing, as NFS grants an
+// exclusive lock only on a file open for writing; for reading where the
+// file may not be written (a protected target's mode), which locks on a
+// local disk.
+int openToLock(const std::filesystem::path& path);
+
+void describeFailure(std::string* error, const char* what, const std::filesystem::path& path, int errnoValue);
+bool refusesNewFiles(int errnoValue);
+uid_t fileSystemUser();
+
+// ---- the write in place (file_write_in_place.cpp)
+
+// Whether replacing the file `replaced` describes by a new one under its name
+// would change what it is beyond its bytes: its other names (hard links)
+// would keep the old bytes, and another user's file would become this
+// user's (a rename a sticky folder refuses besides).
+bool renameWouldLoseFile(const struct stat& replaced);
+void reachStep(InPlaceStep step, const std::filesystem::path& target);
+// Writes `bytes` over the file open as `fd` from its first byte and cuts it
+// to their length.
+bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush);
+bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
+                  std::span<const uint8_t> bytes, std::string* error, FileFlush flush);
+
+// ---- the cut-off copies (cut_off_copies.cpp)
+
+struct KeptCopy {
+    std::filesystem::path copy;
+    std::filesystem::path record;
+};
+
+// Keeps the new bytes whole, with the record of the write over the file open
+// as `fd` (whose status is `file`, read whole for its digest), beside the
+// file, or, where its folder takes no new file of this user's, in the
+// program's own folder: false (errno set) when neither could be done.
+bool keepNewCopy(const std::filesystem::path& target, int fd, const struct stat& file, std::span<const uint8_t> bytes,
+                 FileFlush flush, KeptCopy& kept, int& lockHolder);
+void removeCopy(const KeptCopy& kept);
+
+// ---- what writes left (write_leftovers.cpp)
+
+struct Listed {
+    std::string name;
+    ino_t inode;
+};
+// The names in `folder` (none when it cannot be listed).
+std::vector<Listed> listFolderEntries(const std::filesystem::path& folder);
+
+// Whether the left-over file at `entry` is free to go: no writer holds it,
+// it is still the file looked at, and (`serverNow` given) it was left long
+// ago by the file server's clock.
+bool freeToGo(const std::filesystem::path& entry, const std::optional<int64_t>* serverNow);
+
+// Whether `entry` is the name of a cut-off copy, its record, or an earlier
+// run's link to its file.
+bool isCutOffCopyName(const std::string& entry);
+// Whether `entry` is the name of a temporary file that was to become a copy.
+bool isCopysTemporaryName(const std::string& entry);
+// What to do with the copies of writes in place cut off that a folder holds.
+enum class CutOffCopies { RemoveHeld, FinishProgramsOwn };
+// This user's copies in the listing of `folder`: each whose file holds it
+// whole goes, and with FinishProgramsOwn (a folder of the program's own
+// files) each whose file beside it still holds what the cut left is written
+// into it, and each copy without a record is logged; every other stays. An earlier
+// run's link whose copy is gone goes too.
+void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& entries, CutOffCopies action);
+
+} // namespace rw::file_write

@@ -1,0 +1,318 @@
+#include "shared/cut_off_copies.h"
+
+#include "shared/write_leftovers.h"
+#include "tests/fuse_folder.h"
+#include "tests/shared/writer_test_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+using namespace writer_testing;
+
+namespace {
+
+constexpr uid_t kOtherStudent = 65533;
+
+std::vector<std::string>& loggedLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// The writer's log caught for a test while it lives.
+class CaughtLog {
+public:
+    CaughtLog()
+    {
+        loggedLines().clear();
+        rw::setCutOffLog([](std::string_view line) { loggedLines().emplace_back(line); });
+    }
+    ~CaughtLog() { rw::setCutOffLog(nullptr); }
+    CaughtLog(const CaughtLog&) = delete;
+    CaughtLog& operator=(const CaughtLog&) = delete;
+    bool names(const std::filesystem::path& path) const
+    {
+        for (const std::string& line : loggedLines())
+            if (line.find(path.string()) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// The copies' folder of the program for the test's while.
+class CopiesElsewhere {
+public:
+    explicit CopiesElsewhere(const std::filesystem::path& folder, uid_t owner)
+    {
+        std::filesystem::create_directories(folder);
+        EXPECT_EQ(::chown(folder.c_str(), owner, kClassGroup), 0);
+        rw::keepCutOffCopiesIn(folder);
+    }
+    ~CopiesElsewhere() { rw::keepCutOffCopiesIn({}); }
+    CopiesElsewhere(const CopiesElsewhere&) = delete;
+    CopiesElsewhere& operator=(const CopiesElsewhere&) = delete;
+};
+
+// A file with a second name: always written in place.
+std::filesystem::path linkedFile(const std::filesystem::path& file, const std::string& bytes)
+{
+    std::ofstream(file) << bytes;
+    const std::filesystem::path other = file.string() + "-collected";
+    std::filesystem::create_hard_link(file, other);
+    return other;
+}
+
+void dateAhead(const std::filesystem::path& path, std::chrono::minutes ahead)
+{
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + ahead);
+}
+
+std::string copyOf(const std::optional<rw::CutOffWrite>& cutOff) { return cutOff ? contents(cutOff->copy) : ""; }
+
+const std::string kOld(3000, 'o');
+const std::string kNew = std::string(2000, 'n') + " the edit";
+
+} // namespace
+
+// On a FUSE home the file's number changes when the folder is mounted
+// again: a save cut off there, the folder mounted anew and another diagram
+// saved in it first, keeps its copy; the copy is offered for the file, and
+// saving it gives both names the edit and takes the copy away.
+TEST(CutOffCopies, ASaveCutOffOnAFuseFolderIsOfferedAfterTheFolderIsMountedAgain)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path base = dir.path().toStdString();
+    testing_support::FuseFolder home(base / "backing", base / "home");
+    if (!home.mounted()) GTEST_SKIP() << home.why();
+    const std::filesystem::path file = home.path() / "x.LAD";
+    const std::filesystem::path other = linkedFile(file, kOld);
+    cutOffAWriteInPlace(file, kNew);
+
+    ASSERT_TRUE(home.mountAgain());
+    EXPECT_TRUE(std::filesystem::exists(other)); // numbered first in this mount
+    const std::filesystem::path another = home.path() / "another.LAD";
+    ASSERT_TRUE(rw::writeFileReplacing(another, textBytes("another diagram")));
+    rw::removeStaleTemporaries(another);
+
+    const std::optional<rw::CutOffWrite> offered = rw::cutOffWriteOf(file);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(contents(offered->copy), kNew);
+    std::string error;
+    ASSERT_TRUE(rw::writeFileReplacing(file, textBytes(contents(offered->copy)), &error)) << error;
+    EXPECT_EQ(contents(file), kNew);
+    EXPECT_EQ(contents(other), kNew);
+    EXPECT_FALSE(rw::cutOffWriteOf(file));
+    EXPECT_EQ(copiesIn(home.path()), std::vector<std::string>{});
+}
+
+// Two shares on file systems that number their files alike: a student's
+// cut-off save of share A's handout (kept in the program's folder, as the
+// student may not write the shares' folders) is offered for A's handout
+// and never for B's.
+TEST(CutOffCopies, AHandoutOfAnotherShareWithTheSameNumberIsNeverOfferedTheCopy)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs the administrator";
+    QTemporaryDir dir;
+    const std::filesystem::path base = dir.path().toStdString();
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    testing_support::SmallFileSystem shareA(base / "a");
+    testing_support::SmallFileSystem shareB(base / "b");
+    if (!shareA.mounted() || !shareB.mounted()) GTEST_SKIP() << "no tmpfs to mount";
+    for (const auto* share : {&shareA, &shareB}) {
+        const std::filesystem::path handout = share->path() / "handout.LAD";
+        std::ofstream(handout) << "the handout of " << share->path().filename().string();
+        ASSERT_EQ(::chmod(handout.c_str(), 0666), 0);
+    }
+    const std::filesystem::path handoutA = shareA.path() / "handout.LAD";
+    const std::filesystem::path handoutB = shareB.path() / "handout.LAD";
+    ASSERT_EQ(std::filesystem::hard_link_count(handoutA), 1u);
+    struct stat a {};
+    struct stat b {};
+    ASSERT_EQ(::stat(handoutA.c_str(), &a), 0);
+    ASSERT_EQ(::stat(handoutB.c_str(), &b), 0);
+    EXPECT_EQ(a.st_ino, b.st_ino);
+    const CopiesElsewhere program(base / "program", kStudent);
+    cutOffAWriteInPlace(handoutA, kNew, kStudent);
+
+    const FileAccessAs student(kStudent, kClassGroup);
+    EXPECT_FALSE(rw::cutOffWriteOf(handoutB));
+    EXPECT_EQ(copyOf(rw::cutOffWriteOf(handoutA)), kNew);
+}
+
+// Another student puts a copy named for this student beside the teacher's
+// file, with a record, dated ten years ahead: it is never offered, nor
+// told of as this student's.
+TEST(CutOffCopies, ACopyPlantedByAnotherUserIsNeverOffered)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "other users' files need the administrator to make them";
+    QTemporaryDir dir;
+    const std::filesystem::path teachers = teachersFileInAClassShare(dir.path().toStdString());
+    const std::filesystem::path share = teachers.parent_path();
+    cutOffAWriteInPlace(teachers, "another student's diagram", kOtherStudent);
+    // Named for this student, still the other's.
+    const std::string other = "." + std::to_string(kOtherStudent) + ".";
+    const std::string mine = "." + std::to_string(kStudent) + ".";
+    for (const std::string& name : copiesIn(share)) {
+        std::string planted = name;
+        planted.replace(planted.find(other), other.size(), mine);
+        std::filesystem::rename(share / name, share / planted);
+        dateAhead(share / planted, std::chrono::hours(24 * 365 * 10));
+    }
+
+    const FileAccessAs student(kStudent, kClassGroup);
+    const rw::CutOffWrites found = rw::cutOffWritesOf(teachers);
+    EXPECT_FALSE(found.own);
+    EXPECT_TRUE(found.others.empty());
+}
+
+// A user's own file in a folder the user may not write is written in place,
+// its copy in the program's folder: cut off, it is offered at the next
+// open, even with the file dated by a server clock 15 minutes ahead of the
+// copy's; the start's clean-up of the program's folder keeps it.
+TEST(CutOffCopies, AnOwnFileInAFolderTheUserMayNotWriteIsOfferedAtTheNextOpen)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "other users' files need the administrator to make them";
+    QTemporaryDir dir;
+    const std::filesystem::path base = dir.path().toStdString();
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    const std::filesystem::path handouts = base / "handouts";
+    std::filesystem::create_directories(handouts);
+    ASSERT_EQ(::chmod(handouts.c_str(), 0755), 0);
+    const std::filesystem::path own = handouts / "own.LAD";
+    std::ofstream(own) << kOld;
+    ASSERT_EQ(::chown(own.c_str(), kStudent, kClassGroup), 0);
+    const CopiesElsewhere program(base / "program", kStudent);
+    cutOffAWriteInPlace(own, kNew, kStudent);
+    dateAhead(own, std::chrono::minutes(15));
+
+    const FileAccessAs student(kStudent, kClassGroup);
+    rw::removeStaleTemporariesIn(base / "program");
+    EXPECT_EQ(copyOf(rw::cutOffWriteOf(own)), kNew);
+}
+
+// A copy beside a file on a server whose clock runs 15 minutes ahead: the
+// clean-up of the folder keeps it, and the open offers it.
+TEST(CutOffCopies, ACopyBesideAFileWhoseServerClockRunsAheadIsKeptAndOffered)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path file = folder / "x.LAD";
+    linkedFile(file, kOld);
+    cutOffAWriteInPlace(file, kNew);
+    for (const std::string& name : copiesIn(folder)) dateAhead(folder / name, std::chrono::minutes(15));
+    dateAhead(file, std::chrono::minutes(15));
+    rw::removeStaleTemporaries(file);
+    EXPECT_EQ(copyOf(rw::cutOffWriteOf(file)), kNew);
+}
+
+// Another program writes the file whole two minutes after the cut (the old
+// version restored, or another one): the copy is not offered, it is kept,
+// and the log names it. The file holding the copy's version takes it away.
+TEST(CutOffCopies, AFileRewrittenByAnotherProgramAfterTheCutIsNotOfferedItsCopy)
+{
+    for (const std::string& rewritten : {kOld, std::string("the teacher's own version")}) {
+        QTemporaryDir dir;
+        const std::filesystem::path folder = dir.path().toStdString();
+        const std::filesystem::path file = folder / "x.LAD";
+        linkedFile(file, kOld);
+        cutOffAWriteInPlace(file, kNew);
+        const std::optional<rw::CutOffWrite> cutOff = rw::cutOffWriteOf(file);
+        ASSERT_TRUE(cutOff);
+        std::ofstream(file, std::ios::trunc) << rewritten;
+        dateAhead(file, std::chrono::minutes(2));
+
+        const CaughtLog log;
+        EXPECT_FALSE(rw::cutOffWriteOf(file)) << rewritten.size();
+        EXPECT_TRUE(std::filesystem::exists(cutOff->copy));
+        EXPECT_TRUE(log.names(cutOff->copy)) << rewritten.size();
+        rw::removeStaleTemporaries(file);
+        EXPECT_EQ(copiesIn(folder).size(), 2u) << rewritten.size();
+
+        std::ofstream(file, std::ios::trunc) << kNew;
+        EXPECT_FALSE(rw::cutOffWriteOf(file));
+        EXPECT_EQ(copiesIn(folder), std::vector<std::string>{});
+    }
+}
+
+// A record that cannot be read keeps its copy, and the log says where.
+TEST(CutOffCopies, ARecordThatCannotBeReadKeepsItsCopy)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path file = folder / "x.LAD";
+    linkedFile(file, kOld);
+    cutOffAWriteInPlace(file, kNew);
+    std::filesystem::path record;
+    for (const std::string& name : copiesIn(folder))
+        if (name.ends_with(".~rwcut")) record = folder / name;
+    ASSERT_FALSE(record.empty());
+    std::ofstream(record, std::ios::trunc) << "Relaywright cut-off write 1\npath 2f\n";
+
+    const CaughtLog log;
+    EXPECT_FALSE(rw::cutOffWriteOf(file));
+    rw::removeStaleTemporaries(file);
+    rw::removeStaleTemporariesIn(folder);
+    EXPECT_TRUE(log.names(record));
+    EXPECT_EQ(copiesIn(folder).size(), 2u);
+}
+
+// A student's cut-off save of the teacher's file: the teacher's open is told
+// who and when, and is offered nothing.
+TEST(CutOffCopies, AnotherUsersCutOffSaveIsNamedAtTheOwnersOpen)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "other users' files need the administrator to make them";
+    QTemporaryDir dir;
+    const std::filesystem::path teachers = teachersFileInAClassShare(dir.path().toStdString());
+    const auto before = std::chrono::system_clock::now() - std::chrono::minutes(1);
+    constexpr uid_t kTeacher = 65532;
+    ASSERT_EQ(::chown(teachers.c_str(), kTeacher, kClassGroup), 0);
+    cutOffAWriteInPlace(teachers, kNew, kStudent);
+    const FileAccessAs teacher(kTeacher, kClassGroup);
+    const rw::CutOffWrites found = rw::cutOffWritesOf(teachers);
+    EXPECT_FALSE(found.own);
+    ASSERT_EQ(found.others.size(), 1u);
+    EXPECT_EQ(found.others[0].user, kStudent);
+    EXPECT_GE(found.others[0].madeSeconds, std::chrono::system_clock::to_time_t(before));
+}
+
+// A settings file's cut-off write finished by two readers at once, then the
+// settings written anew: a later finish or start-up clean-up leaves the newer
+// settings.
+TEST(CutOffCopies, ASettingsFileFinishedTwiceAtOnceEndsAsTheNewerVersion)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    const std::filesystem::path settings = folder / "Relaywright.ini";
+    linkedFile(settings, kOld);
+    const std::string cutOffVersion = "[Settings]\nKey=cut off\n" + std::string(4000, ';');
+    cutOffAWriteInPlace(settings, cutOffVersion);
+    std::string readByFirst;
+    std::string readBySecond;
+    std::thread first([&] {
+        const rw::WholeFileRead read = rw::readOwnFile(settings);
+        readByFirst.assign(read.bytes.begin(), read.bytes.end());
+    });
+    const rw::WholeFileRead read = rw::readOwnFile(settings);
+    readBySecond.assign(read.bytes.begin(), read.bytes.end());
+    first.join();
+    EXPECT_EQ(readByFirst, cutOffVersion);
+    EXPECT_EQ(readBySecond, cutOffVersion);
+
+    const std::string newer = "[Settings]\nKey=newer\n";
+    ASSERT_TRUE(rw::writeFileReplacing(settings, textBytes(newer)));
+    std::string error;
+    EXPECT_TRUE(rw::finishCutOffWrite(settings, &error)) << error;
+    rw::removeStaleTemporariesIn(folder);
+    EXPECT_EQ(contents(settings), newer);
+    EXPECT_EQ(copiesIn(folder), std::vector<std::string>{});
+}

@@ -1,0 +1,128 @@
+#pragma once
+// What the writer's tests share: files read back as text, the thread's file
+// accesses made as an ordinary user, and a write in place cut off in a child
+// process.
+
+#include "shared/file_replace.h"
+#include "shared/file_write_in_place.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/fsuid.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace writer_testing {
+
+inline std::string contents(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline std::span<const uint8_t> textBytes(const std::string& text)
+{
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// Checks made as an ordinary user: while it lives, this thread's file
+// accesses are judged as those of `user` in `group` (the tests may run as
+// root, whom no permission stops).
+class FileAccessAs {
+public:
+    FileAccessAs(uid_t user, gid_t group)
+    {
+        ::setfsgid(group);
+        ::setfsuid(user);
+    }
+    ~FileAccessAs()
+    {
+        ::setfsuid(::geteuid());
+        ::setfsgid(::getegid());
+    }
+    FileAccessAs(const FileAccessAs&) = delete;
+    FileAccessAs& operator=(const FileAccessAs&) = delete;
+};
+
+inline constexpr uid_t kStudent = 65534;
+inline constexpr gid_t kClassGroup = 4242;
+
+// Names in `folder` that are the writer's kept copies, their records or links.
+inline std::vector<std::string> copiesIn(const std::filesystem::path& folder)
+{
+    std::vector<std::string> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".~rwsaved") || name.ends_with(".~rwcut") || name.ends_with(".~rwfile"))
+            copies.push_back(name);
+    }
+    return copies;
+}
+
+inline std::optional<rw::InPlaceStep> cutAtStep;
+inline std::string cutTornBytes;
+
+// Ends the process at the step the test cuts at, as a kill would; at the
+// file's own write it first leaves it half written.
+inline void cutOffAt(rw::InPlaceStep step, const std::filesystem::path& target)
+{
+    if (step != cutAtStep) return;
+    if (step == rw::InPlaceStep::CopyKept) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+        [[maybe_unused]] const ssize_t half = ::write(fd, cutTornBytes.data(), cutTornBytes.size() / 2);
+        ::close(fd);
+    }
+    ::_exit(0);
+}
+
+// A write in place of `bytes` into `file` cut off in a child process in the
+// middle of its write, as `user` when given: the file half written, the
+// whole new version kept.
+inline void cutOffAWriteInPlace(const std::filesystem::path& file, const std::string& bytes,
+                         std::optional<uid_t> user = std::nullopt)
+{
+    cutAtStep = rw::InPlaceStep::CopyKept;
+    cutTornBytes = bytes;
+    rw::setInPlaceStepHook(cutOffAt);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (user) {
+            ::setfsgid(kClassGroup);
+            ::setfsuid(*user);
+        }
+        rw::writeFileReplacing(file, textBytes(bytes));
+        ::_exit(1); // not cut off
+    }
+    rw::setInPlaceStepHook(nullptr);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not cut off";
+}
+
+// A class share in `base` (setgid and sticky, so students cannot remove each
+// other's files) with a teacher's diagram the group may write: its path.
+inline std::filesystem::path teachersFileInAClassShare(const std::filesystem::path& base)
+{
+    EXPECT_EQ(::chmod(base.c_str(), 0755), 0);
+    const std::filesystem::path share = base / "share";
+    std::filesystem::create_directories(share);
+    EXPECT_EQ(::chown(share.c_str(), 0, kClassGroup), 0);
+    EXPECT_EQ(::chmod(share.c_str(), 03775), 0);
+    const std::filesystem::path teachers = share / "teacher.LAD";
+    std::ofstream(teachers) << "the teacher's diagram";
+    EXPECT_EQ(::chown(teachers.c_str(), 0, kClassGroup), 0);
+    EXPECT_EQ(::chmod(teachers.c_str(), 0664), 0);
+    return teachers;
+}
+
+} // namespace writer_testing
