@@ -26,11 +26,7 @@ void reachStep(InPlaceStep step, const std::filesystem::path& target)
     if (InPlaceStepHook hook = inPlaceStepHook()) hook(step, target);
 }
 
-bool renameWouldLoseFile(const struct stat& replaced)
-{
-    if (!S_ISREG(replaced.st_mode)) return false;
-    return replaced.st_nlink > 1 || replaced.st_uid != fileSystemUser();
-}
+bool renameWouldLoseFile(const struct stat& replaced) { return writtenInPlaceBy(replaced, fileSystemUser()); }
 
 namespace {
 
@@ -82,9 +78,10 @@ void describeFailureWithCopy(std::string* error, const std::filesystem::path& pa
 // for them is made before the first byte is written over (a refusal
 // changes nothing), then they are copied in, then the copy goes. A write
 // cut off leaves the old file whole, or the new copy whole beside a damaged
-// file (cutOffWriteOf finds it).
+// file (cutOffWriteOf finds it). With `onlyOver`, a file found changed once
+// held is left as it is.
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
-                  std::span<const uint8_t> bytes, std::string* error, FileFlush flush)
+                  std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver)
 {
     const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -95,6 +92,11 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     int refusal = holdWholeFile(fd, true);
     // A file replaced under its name while this writer waited is another's save.
     if (refusal == 0 && (::fstat(fd, &file) != 0 || !namesFile(target, file))) refusal = EBUSY;
+    if (refusal == 0 && onlyOver && changedSince(*onlyOver, fd, file)) {
+        describeChangedSince(error, path);
+        ::close(fd);
+        return false;
+    }
     KeptCopy kept;
     int lockHolder = -1;
     if (refusal == 0 && !keepNewCopy(target, file, bytes, flush, kept, lockHolder)) refusal = errno;
