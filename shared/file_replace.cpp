@@ -329,14 +329,14 @@ bool writeByRename(const std::filesystem::path& path, const std::filesystem::pat
 // (EBUSY, as it is when the file was replaced under its name meanwhile);
 // `replaced` becomes what the file is once held. The descriptor, -1 with
 // `refusal` set when it could not be held, or with 0 when there is no
-// file there any more.
+// file there any more or this user may not read it (nor hold it).
 int holdFileToReplace(const std::filesystem::path& target, std::optional<struct stat>& replaced, int& refusal)
 {
     refusal = 0;
     const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) replaced.reset();
-        else refusal = errno;
+        else if (errno != EACCES && errno != EPERM) refusal = errno;
         return -1;
     }
     bool waited = false;
