@@ -265,9 +265,10 @@ TEST(FileRead, ASaveReplacesOnlyTheVersionItsCallerKnows)
                 << error;
             EXPECT_EQ(version.foundChanged, !c.replaced);
             EXPECT_EQ(contents(file), c.replaced ? "the new version" : before);
-            if (!c.replaced)
+            if (!c.replaced) {
                 EXPECT_EQ(error, "The file '" + file.string() +
                                      "' could not be written: it has been changed by another program");
+            }
         }
 }
 
