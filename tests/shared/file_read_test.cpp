@@ -6,11 +6,11 @@
 #include "shared/file_read.h"
 #include "shared/file_replace.h"
 #include "shared/file_write_in_place.h"
+#include "tests/shared/file_access_as.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,23 +44,6 @@ std::span<const uint8_t> textBytes(const std::string& text)
 }
 
 std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
-
-// While it lives, this thread's file accesses are judged as `user`'s.
-class FileAccessAs {
-public:
-    explicit FileAccessAs(uid_t user)
-    {
-        ::setfsgid(kClassGroup);
-        ::setfsuid(user);
-    }
-    ~FileAccessAs()
-    {
-        ::setfsuid(::geteuid());
-        ::setfsgid(::getegid());
-    }
-    FileAccessAs(const FileAccessAs&) = delete;
-    FileAccessAs& operator=(const FileAccessAs&) = delete;
-};
 
 bool waitUntil(const std::function<bool()>& condition)
 {
@@ -97,7 +80,7 @@ public:
         rw::setInPlaceStepHook(&HeldUpSave::stop);
         thread_ = std::thread([this, file, user] {
             writer_ = std::this_thread::get_id();
-            const FileAccessAs as(user);
+            const FileAccessAs as(user, kClassGroup);
             written_ = rw::writeFileReplacing(file, textBytes(bytes_), &error_);
             done_ = true;
         });
@@ -183,7 +166,7 @@ TEST(FileRead, TheOwnersReadDuringAnotherUsersWriteInPlaceGetsOneWholeVersion)
     HeldUpSave student(file, kStudent, theirs);
     rw::WholeFileRead during;
     {
-        const FileAccessAs teacher(kTeacher);
+        const FileAccessAs teacher(kTeacher, kClassGroup);
         during = rw::readWholeFile(file);
     }
     ASSERT_TRUE(student.finish()) << student.error();
@@ -191,7 +174,7 @@ TEST(FileRead, TheOwnersReadDuringAnotherUsersWriteInPlaceGetsOneWholeVersion)
     EXPECT_TRUE(during.bytes.empty());
     EXPECT_EQ(rw::fileErrorReason(during.error), "it is being saved by another program");
 
-    const FileAccessAs teacher(kTeacher);
+    const FileAccessAs teacher(kTeacher, kClassGroup);
     const rw::WholeFileRead after = rw::readWholeFile(file);
     EXPECT_EQ(after.error, 0);
     EXPECT_EQ(text(after.bytes), theirs);
@@ -210,7 +193,7 @@ TEST(FileRead, ASaveByRenameDuringAnotherUsersWriteInPlaceWaitsAndIsRefused)
     std::string error;
     bool ownersWritten = false;
     {
-        const FileAccessAs teacher(kTeacher);
+        const FileAccessAs teacher(kTeacher, kClassGroup);
         ownersWritten = rw::writeFileReplacing(file, textBytes("the teacher's second version"), &error);
     }
     ASSERT_TRUE(student.finish()) << student.error();
@@ -218,7 +201,7 @@ TEST(FileRead, ASaveByRenameDuringAnotherUsersWriteInPlaceWaitsAndIsRefused)
     EXPECT_EQ(error, "The file '" + file.string() + "' could not be written: it is being saved by another program");
     EXPECT_EQ(contents(file), theirs);
 
-    const FileAccessAs teacher(kTeacher);
+    const FileAccessAs teacher(kTeacher, kClassGroup);
     ASSERT_TRUE(rw::writeFileReplacing(file, textBytes("the teacher's second version"), &error)) << error;
     EXPECT_EQ(contents(file), "the teacher's second version");
     struct stat after {};
@@ -289,7 +272,7 @@ TEST(FileRead, ASaveThatWaitedForAnotherWriteInPlaceFindsTheFileChanged)
     std::string error;
     bool secondWritten = true;
     std::thread second([&] {
-        const FileAccessAs as(kOtherStudent);
+        const FileAccessAs as(kOtherStudent, kClassGroup);
         secondWritten = rw::writeFileReplacing(file, textBytes("the second student's version"), &error,
                                                rw::FileFlush::BeforeRename, &version);
     });

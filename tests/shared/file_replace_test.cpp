@@ -4,6 +4,7 @@
 #include "shared/cut_off_copies.h"
 
 #include "tests/full_file_system.h"
+#include "tests/shared/file_access_as.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -379,25 +380,6 @@ struct stat statusOf(const std::filesystem::path& path)
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     return status;
 }
-
-// Checks made as an ordinary user: while it lives, this thread's file
-// accesses are judged as those of `user` in `group` (the tests may run as
-// root, whom no permission stops).
-class FileAccessAs {
-public:
-    FileAccessAs(uid_t user, gid_t group)
-    {
-        ::setfsgid(group);
-        ::setfsuid(user);
-    }
-    ~FileAccessAs()
-    {
-        ::setfsuid(::geteuid());
-        ::setfsgid(::getegid());
-    }
-    FileAccessAs(const FileAccessAs&) = delete;
-    FileAccessAs& operator=(const FileAccessAs&) = delete;
-};
 
 constexpr uid_t kStudent = 65534;
 constexpr gid_t kClassGroup = 4242;
