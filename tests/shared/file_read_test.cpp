@@ -81,7 +81,8 @@ public:
         thread_ = std::thread([this, file, user] {
             writer_ = std::this_thread::get_id();
             const FileAccessAs as(user, kClassGroup);
-            written_ = rw::writeFileReplacing(file, textBytes(bytes_), &error_);
+            // Unflushed: a waiter's few seconds are not spent on the disk.
+            written_ = rw::writeFileReplacing(file, textBytes(bytes_), &error_, rw::FileFlush::Deferred);
             done_ = true;
         });
         EXPECT_TRUE(waitUntil([this] { return holding_.load() || done_.load(); }));

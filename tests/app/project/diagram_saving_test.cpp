@@ -893,8 +893,10 @@ TEST_F(DiagramSaving, ASaveThatWaitedForAnotherUsersSaveAsksBeforeWritingOverIt)
     std::thread other([&] {
         heldUpWriter = std::this_thread::get_id();
         const program_test::AsOrdinaryFileUser student;
-        theirsWritten = rw::writeFileReplacing(
-            onDisk, std::span(reinterpret_cast<const uint8_t*>(theirs.data()), theirs.size()), &theirError);
+        // Unflushed: this run's save waits for it only a few seconds.
+        theirsWritten =
+            rw::writeFileReplacing(onDisk, std::span(reinterpret_cast<const uint8_t*>(theirs.data()), theirs.size()),
+                                   &theirError, rw::FileFlush::Deferred);
     });
     ASSERT_TRUE(event_pump::waitUntil([] { return heldUpHolding.load(); }, event_pump::kGenerousMs));
     // The other save goes on once this run's save has begun.
