@@ -1021,6 +1021,16 @@ RW16_API void GIVENEXTSAVEPICTURE(int32_t slot, const uint8_t* bytes, int64_t le
 // last SAVEDIAGRAM wrote to a user's file, taken as they passed; zeros before
 // any. What tells later whether another program wrote the file since.
 RW16_API void GETDIAGRAMFILEDIGEST(uint64_t& low, uint64_t& high);
+// The next SAVEDIAGRAM of a user's file replaces it only while it is still
+// the version the caller knows: the stamp given (as GETDIAGRAMFILESTAMP
+// answers one; `stampKnown` 0: none known) or, where that changed, the bytes
+// of the digest given. It compares once it holds the file, after another
+// program's save of it has ended, so a save that waited never writes over
+// that save's version unasked: a file found with other bytes is left as it
+// is, and SAVEDIAGRAM answers error code -5. A file no longer there is
+// written. Each SAVEDIAGRAM takes the expectation away, whatever its result.
+RW16_API void EXPECTNEXTSAVEDFILE(int32_t stampKnown, uint64_t device, uint64_t inode, int64_t size,
+                                  int64_t modifiedNs, int64_t changedNs, uint64_t digestLow, uint64_t digestHigh);
 // The stamp of the diagram file the last LOADDIAGRAM read, taken as it was
 // opened, before its bytes were read: its device and inode, its size, and its
 // modification and change times in nanoseconds; zeros before any. The open

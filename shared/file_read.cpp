@@ -19,28 +19,39 @@ namespace {
 constexpr int kHoldWaitMilliseconds = 2000;
 constexpr int kHoldPollMilliseconds = 10;
 
-// Whether a write in place may be at the file `status` describes: another
-// user's file, or one with a second name (what writeFileReplacing writes
-// in place rather than renaming a new file over it).
-bool mayBeWrittenInPlace(const struct stat& status)
-{
-    if (!S_ISREG(status.st_mode)) return false;
-    return status.st_nlink > 1 || status.st_uid != static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
-}
-
 } // namespace
 
-int holdWholeFile(int fd, bool exclusive)
+FileStamp fileStampOf(const struct stat& status)
+{
+    const auto nanoseconds = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    return {status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
+}
+
+bool writtenInPlaceBy(const struct stat& status, uid_t writer)
+{
+    return S_ISREG(status.st_mode) && (status.st_nlink > 1 || status.st_uid != writer);
+}
+
+bool mayBeWrittenInPlace(const struct stat& status)
+{
+    // An invalid id changes nothing and answers the one in force.
+    const auto user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+    return writtenInPlaceBy(status, user) || (S_ISREG(status.st_mode) && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0);
+}
+
+int holdWholeFile(int fd, bool exclusive, bool* waited)
 {
     struct flock whole {};
     whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
     whole.l_whence = SEEK_SET; // from the start to the end, however the file grows
-    for (int waited = 0;; waited += kHoldPollMilliseconds) {
+    if (waited) *waited = false;
+    for (int waitedMs = 0;; waitedMs += kHoldPollMilliseconds) {
         if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return 0;
         if (errno == EINTR) continue;
         // A file system that keeps no locks (or not this kind) has none to hold.
         if (errno != EAGAIN && errno != EACCES) return 0;
-        if (waited >= kHoldWaitMilliseconds) return EBUSY;
+        if (waited) *waited = true;
+        if (waitedMs >= kHoldWaitMilliseconds) return EBUSY;
         const struct timespec pause {0, kHoldPollMilliseconds * 1000000L};
         ::nanosleep(&pause, nullptr);
     }
@@ -67,6 +78,15 @@ template <typename Buffer> int readToEnd(int descriptor, Buffer& bytes, size_t e
     return 0;
 }
 
+} // namespace
+
+int readRestOfFile(int fd, std::vector<uint8_t>& bytes, size_t expected)
+{
+    return readToEnd(fd, bytes, expected, std::numeric_limits<size_t>::max());
+}
+
+namespace {
+
 // Opens, reads and closes; 0, or the errno value (EFBIG over `largest`).
 template <typename Buffer>
 int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened, struct stat& status,
@@ -78,9 +98,10 @@ int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, b
     int error = ::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
     inPlace = error == 0 && mayBeWrittenInPlace(status);
     if (inPlace) {
-        error = holdWholeFile(descriptor, false);
-        // Its length once a write in place that held it has ended.
-        if (error == 0 && ::fstat(descriptor, &status) != 0) error = errno;
+        bool waited = false;
+        error = holdWholeFile(descriptor, false, &waited);
+        // What it is once a write in place that held it has ended.
+        if (error == 0 && waited && ::fstat(descriptor, &status) != 0) error = errno;
     }
     if (error == 0) {
         const auto size = static_cast<size_t>(status.st_size);

@@ -21,8 +21,34 @@ namespace rw {
 // on any computer that shares the file's locks, waiting up to a few seconds
 // for a holder to let go: 0 when held (or where the file system keeps no
 // locks), EBUSY when another holder kept it all that time. The lock goes
-// with the descriptor's close.
-int holdWholeFile(int fd, bool exclusive);
+// with the descriptor's close. `waited` (when given) tells whether another
+// holder had it first: the file may have been written meanwhile.
+int holdWholeFile(int fd, bool exclusive, bool* waited = nullptr);
+
+// What a file is at one moment, enough to tell that it was written or
+// replaced since: its identity, size and modification and change times.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStampOf(const struct stat& status);
+
+// The one rule of which files a save of this program writes in place (into
+// the existing file, held) rather than by a new file renamed over it: those
+// a rename would lose something of for the user `writer` (a file-system
+// user id): another user's file, or one with a second name.
+bool writtenInPlaceBy(const struct stat& status, uid_t writer);
+// Whether a save in place may be at the file `status` describes: one this
+// user's saves write in place, or one another user may write (the group's
+// or others' write bit; an access list granting a user write shows in the
+// group bits), whose saves the rule has write it in place. A reader holds
+// such a file (holdWholeFile, shared), and so does a save by rename of it;
+// the owner's private file with one name costs neither a call.
+bool mayBeWrittenInPlace(const struct stat& status);
 
 struct WholeFileRead {
     std::vector<uint8_t> bytes;
@@ -30,18 +56,22 @@ struct WholeFileRead {
     // written in place by another writer; else why it could not be read (errno)
     int error = 0;
     bool opened = false; // the file opened (a failure after it was in the read)
-    // Another user's file, or one with a second name: one a write in place
-    // may be at (read under a shared lock).
+    // A file a save in place may be at (mayBeWrittenInPlace): read under
+    // a shared lock.
     bool mayBeWrittenInPlace = false;
 
     bool missing() const;
     bool unreadable() const { return error != 0 && !missing(); }
 };
 
+// The rest of the open file `fd` from where it stands, about `expected`
+// bytes (all of them, should it have grown): 0, or why not (errno).
+int readRestOfFile(int fd, std::vector<uint8_t>& bytes, size_t expected);
+
 // The whole file; a file of more than `largest` bytes is not read (EFBIG).
-// A file a write in place may be at (another user's, or one with a second
-// name) is read under a shared lock (holdWholeFile), so never half written;
-// any other costs no call more.
+// A file a save in place may be at (mayBeWrittenInPlace) is read under a
+// shared lock (holdWholeFile), so never half written; any other costs no
+// call more.
 WholeFileRead readWholeFile(const std::filesystem::path& path,
                             size_t largest = std::numeric_limits<size_t>::max());
 // The same into a buffer whose bytes the read alone fills (emptied on a

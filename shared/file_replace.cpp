@@ -323,7 +323,67 @@ bool writeByRename(const std::filesystem::path& path, const std::filesystem::pat
     return true;
 }
 
+// The file a save by rename is to replace (`replaced` its status) while
+// another user's save may be writing it in place, held shared until it has
+// been renamed over: such a save is waited for, then the rename is refused
+// (EBUSY, as it is when the file was replaced under its name meanwhile);
+// `replaced` becomes what the file is once held. The descriptor, -1 with
+// `refusal` set when it could not be held, or with 0 when there is no
+// file there any more or this user may not read it (nor hold it).
+int holdFileToReplace(const std::filesystem::path& target, std::optional<struct stat>& replaced, int& refusal)
+{
+    refusal = 0;
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) replaced.reset();
+        else if (errno != EACCES && errno != EPERM) refusal = errno;
+        return -1;
+    }
+    bool waited = false;
+    refusal = holdWholeFile(fd, false, &waited);
+    struct stat held {};
+    if (refusal == 0 && ::fstat(fd, &held) != 0) refusal = errno;
+    const bool same = held.st_dev == replaced->st_dev && held.st_ino == replaced->st_ino;
+    if (refusal == 0 && (!same || (waited && !namesFile(target, held)))) refusal = EBUSY;
+    if (refusal != 0) {
+        ::close(fd);
+        return -1;
+    }
+    replaced = held;
+    return fd;
+}
+
+// Whether the file a save by rename is to replace (`replaced`, unheld: no
+// other user's save may write it) is no longer the version `known`.
+bool changedSinceUnheld(KnownVersion& known, const std::filesystem::path& target, const struct stat& replaced)
+{
+    if (known.stamp == fileStampOf(replaced)) return false;
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        known.foundChanged = errno != ENOENT;
+        return known.foundChanged;
+    }
+    const bool changed = changedSince(known, fd, replaced);
+    ::close(fd);
+    return changed;
+}
+
 } // namespace
+
+bool file_write::changedSince(KnownVersion& known, int fd, const struct stat& status)
+{
+    if (known.stamp == fileStampOf(status)) return false;
+    std::vector<uint8_t> bytes;
+    known.foundChanged =
+        readRestOfFile(fd, bytes, static_cast<size_t>(status.st_size)) != 0 || contentDigestOf(bytes) != known.digest;
+    return known.foundChanged;
+}
+
+void file_write::describeChangedSince(std::string* error, const std::filesystem::path& path)
+{
+    if (error)
+        *error = "The file '" + pathText(path) + "' could not be written: it has been changed by another program";
+}
 
 std::string fileFailureText(const std::filesystem::path& path, std::string_view what, int errnoValue)
 {
@@ -350,24 +410,38 @@ std::string fileErrorReason(int errnoValue)
 }
 
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error,
-                        FileFlush flush)
+                        FileFlush flush, KnownVersion* onlyOver)
 {
     std::optional<struct stat> replaced;
     int linkRefusal = 0;
     const std::filesystem::path target = finalTarget(path, replaced, linkRefusal);
-    const int refusal = linkRefusal != 0 ? linkRefusal : refusalOf(target, replaced);
+    int refusal = linkRefusal != 0 ? linkRefusal : refusalOf(target, replaced);
     if (refusal != 0) {
         describeFailure(error, "written", path, refusal);
         return false;
     }
-    if (replaced && renameWouldLoseFile(*replaced)) return writeInPlace(path, target, bytes, error, flush);
+    if (replaced && renameWouldLoseFile(*replaced)) return writeInPlace(path, target, bytes, error, flush, onlyOver);
+    const int held = replaced && mayBeWrittenInPlace(*replaced) ? holdFileToReplace(target, replaced, refusal) : -1;
+    if (refusal != 0) {
+        describeFailure(error, "written", path, refusal);
+        return false;
+    }
+    if (onlyOver && replaced &&
+        (held >= 0 ? changedSince(*onlyOver, held, *replaced) : changedSinceUnheld(*onlyOver, target, *replaced))) {
+        if (held >= 0) ::close(held);
+        describeChangedSince(error, path);
+        return false;
+    }
     bool lost = false;
     bool folderRefused = false;
-    if (writeByRename(path, target, replaced, bytes, error, flush, lost, folderRefused)) return true;
+    const bool renamed = writeByRename(path, target, replaced, bytes, error, flush, lost, folderRefused);
+    // Let go before a write in place takes the file for itself.
+    if (held >= 0) ::close(held);
+    if (renamed) return true;
     // A file this user may write in a folder the user may not: as the file
     // system lets it be written, in place.
     const bool inPlace = replaced && S_ISREG(replaced->st_mode) && (lost || folderRefused);
-    return inPlace && writeInPlace(path, target, bytes, error, flush);
+    return inPlace && writeInPlace(path, target, bytes, error, flush, onlyOver);
 }
 
 bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error)

@@ -16,6 +16,7 @@
 // those away once they are old by the file server's clock, and nothing else
 // (write_leftovers.h).
 
+#include "shared/content_digest.h"
 #include "shared/file_read.h"
 
 #include <cstdint>
@@ -61,8 +62,26 @@ enum class FileFlush { BeforeRename, Deferred };
 // is kept; a write cut off there leaves that copy (cutOffWriteOf). Where the
 // file system has no locks, two writers at once are not held apart; where
 // it allocates anew at each write (copy-on-write), room made is no promise.
+//
+// Which files go in place is one rule (writtenInPlaceBy, file_read.h). A
+// save by rename of a file another user's save may be writing in place
+// (mayBeWrittenInPlace) holds it too, shared, until it is renamed over: it
+// waits for such a save, and is refused as it would be.
+//
+// With `onlyOver`, the file is replaced only while it is still the version
+// its caller knows, compared once the file is held, so a write that waited
+// for another's never writes over that one's version unasked: a file found
+// with other bytes is left as it is, `onlyOver->foundChanged` set, and
+// `error` says "it has been changed by another program". A file no longer
+// there is written.
+struct KnownVersion {
+    std::optional<FileStamp> stamp; // none: only the bytes tell
+    ContentDigest digest;
+    bool foundChanged = false;
+};
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
-                        std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename);
+                        std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename,
+                        KnownVersion* onlyOver = nullptr);
 
 // Writes `bytes` over the file at `path` where it stands (made when there is
 // none), unflushed: for a scratch file that only this process reads, in a

@@ -26,20 +26,17 @@ void reachStep(InPlaceStep step, const std::filesystem::path& target)
     if (InPlaceStepHook hook = inPlaceStepHook()) hook(step, target);
 }
 
+// Writes `bytes` over the file open as `fd` from its first byte and cuts it
+// to their length.
 bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush)
 {
     return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes, FileFlush::Deferred) &&
            ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && (flush == FileFlush::Deferred || flushToDisk(fd));
 }
 
-bool renameWouldLoseFile(const struct stat& replaced)
-{
-    if (!S_ISREG(replaced.st_mode)) return false;
-    return replaced.st_nlink > 1 || replaced.st_uid != fileSystemUser();
-}
+bool renameWouldLoseFile(const struct stat& replaced) { return writtenInPlaceBy(replaced, fileSystemUser()); }
 
 namespace {
-
 
 // Makes room for `bytes` in the file open as `fd`, `length` bytes long,
 // before any of its bytes is written over, so that a full disk refuses the
@@ -81,9 +78,10 @@ void describeFailureWithCopy(std::string* error, const std::filesystem::path& pa
 // for them is made before the first byte is written over (a refusal
 // changes nothing), then they are copied in, then the copy goes. A write
 // cut off leaves the old file whole, or the new copy whole beside a damaged
-// file (cutOffWriteOf finds it).
+// file (cutOffWriteOf finds it). With `onlyOver`, a file found changed once
+// held is left as it is.
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
-                  std::span<const uint8_t> bytes, std::string* error, FileFlush flush)
+                  std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver)
 {
     const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -94,6 +92,11 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     int refusal = holdWholeFile(fd, true);
     // A file replaced under its name while this writer waited is another's save.
     if (refusal == 0 && (::fstat(fd, &file) != 0 || !namesFile(target, file))) refusal = EBUSY;
+    if (refusal == 0 && onlyOver && changedSince(*onlyOver, fd, file)) {
+        describeChangedSince(error, path);
+        ::close(fd);
+        return false;
+    }
     KeptCopy kept;
     int lockHolder = -1;
     if (refusal == 0 && !keepNewCopy(target, fd, file, bytes, flush, kept, lockHolder)) refusal = errno;

@@ -74,16 +74,23 @@ uid_t fileSystemUser();
 // ---- the write in place (file_write_in_place.cpp)
 
 // Whether replacing the file `replaced` describes by a new one under its name
-// would change what it is beyond its bytes: its other names (hard links)
-// would keep the old bytes, and another user's file would become this
-// user's (a rename a sticky folder refuses besides).
+// would change what it is beyond its bytes for this user (writtenInPlaceBy):
+// its other names (hard links) would keep the old bytes, and another user's
+// file would become this user's (a rename a sticky folder refuses besides).
 bool renameWouldLoseFile(const struct stat& replaced);
 void reachStep(InPlaceStep step, const std::filesystem::path& target);
 // Writes `bytes` over the file open as `fd` from its first byte and cuts it
 // to their length.
 bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush);
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
-                  std::span<const uint8_t> bytes, std::string* error, FileFlush flush);
+                  std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver);
+
+// Whether the file open as `fd`, whose status is `status`, is no longer the
+// version `known` names: another stamp over other bytes (read from where
+// `fd` stands), or bytes that cannot be read. Sets `known.foundChanged`.
+bool changedSince(KnownVersion& known, int fd, const struct stat& status);
+// "...could not be written: it has been changed by another program".
+void describeChangedSince(std::string* error, const std::filesystem::path& path);
 
 // ---- the cut-off copies (cut_off_copies.cpp)
 

@@ -337,9 +337,7 @@ std::optional<FileStamp> FileStampOf(std::string_view path)
 {
     struct stat status {};
     if (::stat(toFileSystemPath(path).c_str(), &status) != 0) return std::nullopt;
-    const auto nanoseconds = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-    return FileStamp{status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim),
-                     nanoseconds(status.st_ctim)};
+    return rw::fileStampOf(status);
 }
 
 std::optional<rw::ContentDigest> FileDigestOf(std::string_view path)

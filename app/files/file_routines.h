@@ -17,6 +17,7 @@
 #include "app/text/date_values.h"
 #include "app/text/list_utils.h"
 #include "shared/content_digest.h"
+#include "shared/file_read.h"
 
 namespace relaywright {
 
@@ -112,16 +113,8 @@ bool matchesWildcard(std::string_view name, std::string_view pattern);
 // name exists in `dataRoot`.
 std::string MakeTimeStampFolderName(std::string_view dataRoot);
 
-// What a file on disk is at one moment, enough to tell that it was written
-// or replaced since: its identity, size and modification and change times.
-struct FileStamp {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    int64_t size = 0;
-    int64_t modifiedNs = 0;
-    int64_t changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
+// What a file on disk is at one moment (rw::FileStamp).
+using FileStamp = rw::FileStamp;
 // The stamp of the file at `path` now; nothing when there is none.
 std::optional<FileStamp> FileStampOf(std::string_view path);
 // The digest (rw::contentDigestOf) of the bytes of the file at `path` now;

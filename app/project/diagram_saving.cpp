@@ -112,10 +112,18 @@ private:
     std::vector<int32_t> flags_;
 };
 
+// SAVEDIAGRAM's code for a file it found changed and left as it was
+// (EXPECTNEXTSAVEDFILE).
+constexpr int32_t kSaveFileChangedOnDisk = -5;
+
+struct ProjectFileWrite {
+    int32_t code = 0;
+    std::string reason; // empty when written
+};
+
 // Writes the project to `path`: the documents handed to the engine in
-// memory, the diagram without troubleshooting marks. Answers "" when
-// written, else the reason.
-std::string writeProjectFile(const std::string& path)
+// memory, the diagram without troubleshooting marks.
+ProjectFileWrite writeProject(const std::string& path)
 {
     const std::array<std::optional<std::vector<uint8_t>>, kDocumentCount> documents = DocumentsForSave();
     for (int32_t d = 0; d < kDocumentCount; ++d)
@@ -130,10 +138,13 @@ std::string writeProjectFile(const std::string& path)
         const TroubleshootingExchange exchange;
         SAVEDIAGRAM(path.c_str(), "", "", "", "", exportName.c_str(), unread, resultCode, errorText.data());
     }
-    if (resultCode == 0) return "";
+    if (resultCode == 0) return {};
     const std::string reason = rw::le::trim(errorText.data());
-    return reason.empty() ? "Error " + std::to_string(resultCode) : reason;
+    return {resultCode, reason.empty() ? "Error " + std::to_string(resultCode) : reason};
 }
+
+// Answers "" when written, else the reason.
+std::string writeProjectFile(const std::string& path) { return writeProject(path).reason; }
 
 // The digest of the diagram file the engine last read or wrote.
 rw::ContentDigest diagramFileDigest()
@@ -199,15 +210,26 @@ std::filesystem::path comparablePath(const std::string& path)
     return toFileSystemPath(path).lexically_normal();
 }
 
-// Whether the file at `path` is the project file as last read or written
-// here, but another program put other bytes there since (one removed since
-// holds nothing to lose). The bytes are read only when the stamp changed.
-bool changedSinceReadOrWritten(const std::string& path)
+// The next save of the project file as last read or written here replaces
+// it only while another program has put no other bytes there since (one
+// removed since holds nothing to lose): the engine's writer compares once
+// it holds the file, so a save that waited for another's asks before it
+// writes over that one's version. A file of another name replaces whatever
+// is there.
+void expectTheVersionKnownAt(const std::string& path)
 {
     const ProjectFileOnDisk& known = projectFileOnDisk();
-    if (known.path.empty() || comparablePath(path) != known.path) return false;
-    const std::optional<FileStamp> now = FileStampOf(path);
-    return now && now != known.stamp && FileDigestOf(path) != std::optional(known.digest);
+    if (known.path.empty() || comparablePath(path) != known.path) return;
+    const FileStamp stamp = known.stamp.value_or(FileStamp{});
+    EXPECTNEXTSAVEDFILE(known.stamp ? 1 : 0, stamp.device, stamp.inode, stamp.size, stamp.modifiedNs,
+                        stamp.changedNs, known.digest.low, known.digest.high);
+}
+
+// The user chose to replace the file as it is on disk now: that version is
+// the one the next save may replace.
+void acceptTheVersionOnDisk(const std::string& path)
+{
+    projectFileOnDisk() = {comparablePath(path), FileStampOf(path), FileDigestOf(path).value_or(rw::ContentDigest{})};
 }
 
 std::string changedOnDiskQuestion(const std::string& path)
@@ -217,13 +239,26 @@ std::string changedOnDiskQuestion(const std::string& path)
            "Choose No to keep the file as it is on disk; Save As can save this diagram under another name.";
 }
 
-// True when the save may go on: the file is unchanged since, or the user
-// chose to replace it.
-bool mayReplaceFileOnDisk(const std::string& path)
+// The question whether to write over another program's version.
+bool userReplacesFileOnDisk(const std::string& path)
 {
-    return !changedSinceReadOrWritten(path) ||
-           ShowMessageBox(changedOnDiskQuestion(path), msgbox::kYesNo | msgbox::kIconWarning, kSaveTitle, nullptr, "",
-                          0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes;
+    setSavingBusy(false);
+    return ShowMessageBox(changedOnDiskQuestion(path), msgbox::kYesNo | msgbox::kIconWarning, kSaveTitle, nullptr,
+                          "", 0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes;
+}
+
+// Writes the project file at `path` over the version known here; where
+// another program wrote it since, asks, and writes over that version only
+// at the user's word (asked again should it change once more meanwhile).
+// The code is kSaveFileChangedOnDisk when the user chose to keep it.
+ProjectFileWrite writeProjectOverTheKnownVersion(const std::string& path)
+{
+    for (;;) {
+        expectTheVersionKnownAt(path);
+        const ProjectFileWrite written = writeProject(path);
+        if (written.code != kSaveFileChangedOnDisk || !userReplacesFileOnDisk(path)) return written;
+        acceptTheVersionOnDisk(path);
+    }
 }
 
 rw::ProgramOwned<QTimer>& autoSaveTimer()
@@ -326,7 +361,6 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
     std::string folder = rw::le::trim(rawFolder);
     std::string name = rw::le::trim(rawName);
     if (folder.empty() || name.empty()) askForName(folder, name);
-    if (!folder.empty() && !name.empty() && !mayReplaceFileOnDisk(JoinPath(folder, name))) folder.clear();
     if (!folder.empty() && !name.empty()) {
         const DiagramLoadWindowSteps& w = diagramLoadWindowSteps();
         setStatus(kStatusSaving);
@@ -336,12 +370,14 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
         callIfSet(w.ClearAllSelections);
         RedrawDiagramWindows();
         const std::string path = JoinPath(folder, name);
-        const std::string failure = writeProjectFile(path);
-        if (!failure.empty()) {
+        const ProjectFileWrite written = writeProjectOverTheKnownVersion(path);
+        // The other program's version kept at the user's word is no failure.
+        if (written.code != 0 && written.code != kSaveFileChangedOnDisk) {
             setSavingBusy(false);
             // A write in place cut short after the new version was kept whole.
-            showSaveWarning(saveFailureMessage(failure, rw::cutOffWriteOf(toFileSystemPath(path)).has_value()));
-        } else {
+            showSaveWarning(
+                saveFailureMessage(written.reason, rw::cutOffWriteOf(toFileSystemPath(path)).has_value()));
+        } else if (written.code == 0) {
             RememberProjectFileOnDisk(path, FileStampOf(path));
             // The file holds what the run's copy holds, and more.
             RetireRecoveryCopy();

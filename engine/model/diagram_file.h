@@ -46,10 +46,16 @@ using DiagramPictureBytes = std::array<std::optional<std::span<const uint8_t>>, 
 // program reads) is written over the file in place and not flushed to the
 // disk: a failed one leaves the file damaged. A copy kept in memory is not
 // written: its bytes wait for `takeKeptDiagramImage`.
+// A user's file is replaced only while it is still `onlyOver` (when given):
+// compared once the writer holds the file, so a save that waited for
+// another program's save of it finds that save's version, which it leaves
+// as it is (code kSaveFileChangedOnDisk, `onlyOver->foundChanged` set).
 enum class DiagramCopy { UserFile, Scratch, InMemory };
+inline constexpr int32_t kSaveFileChangedOnDisk = -5;
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
                               std::string_view exportName, DiagramCopy copy = DiagramCopy::UserFile,
-                              const DiagramDocumentBytes& given = {}, const DiagramPictureBytes& pictures = {});
+                              const DiagramDocumentBytes& given = {}, const DiagramPictureBytes& pictures = {},
+                              rw::KnownVersion* onlyOver = nullptr);
 
 // The digest of the bytes of the diagram file loadDiagram last read or
 // saveDiagram last wrote to a user's file (a scratch copy leaves it), taken

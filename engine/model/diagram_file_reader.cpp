@@ -137,7 +137,8 @@ struct StagedDiagram {
 
 DiagramFileResult damaged(const char* what)
 {
-    return {kLoadFileError, std::string("The diagram file is damaged or cut short (") + what + ")."};
+    // The program ends the sentence it shows this text in.
+    return {kLoadFileError, std::string("The diagram file is damaged or cut short (") + what + ")"};
 }
 
 template <class T> constexpr size_t storedSize(const T&) { return sizeof(T); }
@@ -1090,11 +1091,10 @@ float LOADDIAGRAM(char* path, int32_t& fileType, int32_t&, char* mainDocument, c
 
 void GETDIAGRAMFILESTAMP(uint64_t& device, uint64_t& inode, int64_t& size, int64_t& modifiedNs, int64_t& changedNs)
 {
-    const struct stat& status = rw16::loadedFileStatus();
-    const auto nanoseconds = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-    device = status.st_dev;
-    inode = status.st_ino;
-    size = status.st_size;
-    modifiedNs = nanoseconds(status.st_mtim);
-    changedNs = nanoseconds(status.st_ctim);
+    const rw::FileStamp stamp = rw::fileStampOf(rw16::loadedFileStatus());
+    device = stamp.device;
+    inode = stamp.inode;
+    size = stamp.size;
+    modifiedNs = stamp.modifiedNs;
+    changedNs = stamp.changedNs;
 }

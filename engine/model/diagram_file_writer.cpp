@@ -36,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -488,10 +489,10 @@ void keepDiagramImage(std::vector<uint8_t> bytes) { keptDiagramImage() = std::mo
 // place, a user's file through the writer that keeps it what it is; false, with the
 // reason, when that failed.
 bool writeDiagramImage(const std::filesystem::path& target, std::span<const uint8_t> bytes, DiagramCopy copy,
-                std::string& reason)
+                std::string& reason, rw::KnownVersion* onlyOver)
 {
     if (copy == DiagramCopy::Scratch) return rw::overwriteScratchFile(target, bytes, &reason);
-    if (!rw::writeFileReplacing(target, bytes, &reason)) return false;
+    if (!rw::writeFileReplacing(target, bytes, &reason, rw::FileFlush::BeforeRename, onlyOver)) return false;
     noteDiagramFileBytes(bytes);
     return true;
 }
@@ -500,7 +501,7 @@ bool writeDiagramImage(const std::filesystem::path& target, std::span<const uint
 
 DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPaths& documents,
                               std::string_view exportName, DiagramCopy copy, const DiagramDocumentBytes& given,
-                              const DiagramPictureBytes& pictures)
+                              const DiagramPictureBytes& pictures, rw::KnownVersion* onlyOver)
 {
     if (DiagramFileResult missing = checkDocumentsExist(documents, given); missing.failed()) return missing;
     tidyBeforeSave();
@@ -525,8 +526,9 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
         return {};
     }
     std::string reason;
-    if (!writeDiagramImage(rw::fileSystemPath(path), image.take(), copy, reason))
-        return {runtimeerror::kPathFileAccessError, reason};
+    if (!writeDiagramImage(rw::fileSystemPath(path), image.take(), copy, reason, onlyOver))
+        return {onlyOver && onlyOver->foundChanged ? kSaveFileChangedOnDisk : runtimeerror::kPathFileAccessError,
+                reason};
     deleteDocuments(documents);
     return {};
 }
@@ -547,6 +549,8 @@ DiagramCopy nextSaveCopy = DiagramCopy::UserFile;
 // SAVEDIAGRAM.
 DiagramDocumentBytes nextSaveDocuments;
 DiagramPictureBytes nextSavePictures;
+// Set by EXPECTNEXTSAVEDFILE, taken by the next SAVEDIAGRAM.
+std::optional<rw::KnownVersion> nextSaveKnownFile;
 rw::ContentDigest diagramFileDigest;
 
 DiagramCopy takeSaveCopy() { return std::exchange(nextSaveCopy, DiagramCopy::UserFile); }
@@ -561,6 +565,15 @@ void noteDiagramFileBytes(std::span<const uint8_t> bytes) { diagramFileDigest = 
 void MARKNEXTSAVEASSCRATCH() { rw16::nextSaveCopy = rw16::DiagramCopy::Scratch; }
 
 void MARKNEXTSAVEINMEMORY() { rw16::nextSaveCopy = rw16::DiagramCopy::InMemory; }
+
+void EXPECTNEXTSAVEDFILE(int32_t stampKnown, uint64_t device, uint64_t inode, int64_t size, int64_t modifiedNs,
+                         int64_t changedNs, uint64_t digestLow, uint64_t digestHigh)
+{
+    rw::KnownVersion known;
+    if (stampKnown != 0) known.stamp = rw::FileStamp{device, inode, size, modifiedNs, changedNs};
+    known.digest = {digestLow, digestHigh};
+    rw16::nextSaveKnownFile = known;
+}
 
 void SETCUTOFFCOPYFOLDER(const char* folder)
 {
@@ -609,11 +622,12 @@ void SAVEDIAGRAM(const char* path, const char* mainDocument, const char* labelsD
     const rw16::DiagramCopy copy = rw16::takeSaveCopy();
     const rw16::DiagramDocumentBytes given = std::exchange(rw16::nextSaveDocuments, {});
     const rw16::DiagramPictureBytes pictures = std::exchange(rw16::nextSavePictures, {});
+    std::optional<rw::KnownVersion> known = std::exchange(rw16::nextSaveKnownFile, std::nullopt);
     const rw16::DiagramFileResult result =
         rw16::saveDiagram(callerText(path),
                           {callerText(mainDocument), callerText(labelsDocument), callerText(workbookDocument),
                            callerText(notesDocument)},
-                          callerText(exportName), copy, given, pictures);
+                          callerText(exportName), copy, given, pictures, known ? &*known : nullptr);
     if (!result.failed()) return;
     errorCode = result.code;
     rw16::fillCallerBuffer(errorText, result.text);

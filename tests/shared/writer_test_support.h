@@ -5,6 +5,7 @@
 
 #include "shared/file_replace.h"
 #include "shared/file_write_in_place.h"
+#include "tests/shared/file_access_as.h"
 
 #include <gtest/gtest.h>
 
@@ -34,25 +35,6 @@ inline std::span<const uint8_t> textBytes(const std::string& text)
 {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
-
-// Checks made as an ordinary user: while it lives, this thread's file
-// accesses are judged as those of `user` in `group` (the tests may run as
-// root, whom no permission stops).
-class FileAccessAs {
-public:
-    FileAccessAs(uid_t user, gid_t group)
-    {
-        ::setfsgid(group);
-        ::setfsuid(user);
-    }
-    ~FileAccessAs()
-    {
-        ::setfsuid(::geteuid());
-        ::setfsgid(::getegid());
-    }
-    FileAccessAs(const FileAccessAs&) = delete;
-    FileAccessAs& operator=(const FileAccessAs&) = delete;
-};
 
 inline constexpr uid_t kStudent = 65534;
 inline constexpr gid_t kClassGroup = 4242;

@@ -428,6 +428,7 @@ TEST_F(DiagramLoading, EachResultCodeShowsItsMessageAndLeavesANewDiagram)
             EXPECT_EQ(message.text.rfind(c.message, 0), 0u) << message.text;
             EXPECT_GT(message.text.size(), c.message.size() + 1);
             EXPECT_EQ(message.text.back(), '.');
+            EXPECT_NE(message.text.substr(message.text.size() - 2), "..") << "one period ends the sentence";
         } else {
             EXPECT_EQ(message.text, c.message) << c.code;
         }

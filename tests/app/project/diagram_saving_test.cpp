@@ -24,6 +24,7 @@
 #include "bench/large_diagram.h"
 #include "engine/rw16.h"
 #include "shared/file_replace.h"
+#include "shared/file_write_in_place.h"
 #include "tests/app/file_bytes.h"
 #include "tests/app/editing/library_test_support.h"
 #include "tests/app/engine_call_codes.h"
@@ -41,11 +42,13 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace relaywright {
 namespace {
@@ -939,6 +942,74 @@ TEST_F(DiagramSaving, AChangedStampOverTheSameBytesAsksNothing)
     EXPECT_EQ(messages.shown.size(), 1u);
     std::ifstream in(onDisk, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "another program's bytes");
+}
+
+namespace {
+
+// Another user's save in place of a file, held up once it holds the file
+// until `letGo` says so.
+std::atomic<std::thread::id> heldUpWriter;
+std::atomic<bool> heldUpLetGo{false};
+std::atomic<bool> heldUpHolding{false};
+
+void holdUpTheOtherSave(rw::InPlaceStep step, const fs::path&)
+{
+    if (step != rw::InPlaceStep::CopyKept || std::this_thread::get_id() != heldUpWriter.load()) return;
+    heldUpHolding = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(event_pump::kGenerousMs);
+    while (!heldUpLetGo && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+} // namespace
+
+// Two users save the teacher's file a moment apart: this run's save waits
+// for the other's write in place and asks before it writes over that
+// version; No leaves the other's version whole on disk.
+TEST_F(DiagramSaving, ASaveThatWaitedForAnotherUsersSaveAsksBeforeWritingOverIt)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's save needs the administrator to act as two users";
+    fs::create_directories(folder / "share");
+    fs::permissions(folder / "share", fs::perms::all | fs::perms::sticky_bit);
+    ASSERT_EQ(SaveDiagramToPath(projectFolder() + "share/", "plan.lad"), 0);
+    const fs::path onDisk = folder / "share" / "plan.lad";
+    fs::permissions(onDisk, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    const std::string theirs = "the other student's save";
+    heldUpLetGo = false;
+    heldUpHolding = false;
+    rw::setInPlaceStepHook(holdUpTheOtherSave);
+    bool theirsWritten = false;
+    std::string theirError;
+    std::thread other([&] {
+        heldUpWriter = std::this_thread::get_id();
+        const program_test::AsOrdinaryFileUser student;
+        // Unflushed: this run's save waits for it only a few seconds.
+        theirsWritten =
+            rw::writeFileReplacing(onDisk, std::span(reinterpret_cast<const uint8_t*>(theirs.data()), theirs.size()),
+                                   &theirError, rw::FileFlush::Deferred);
+    });
+    ASSERT_TRUE(event_pump::waitUntil([] { return heldUpHolding.load(); }, event_pump::kGenerousMs));
+    // The other save goes on once this run's save has begun.
+    diagramLoadWindowSteps().SetStatusText = [](int32_t code) {
+        if (code == 5) heldUpLetGo = true;
+    };
+    SetDiagramModified();
+    messages.answer(msgbox::kResultNo);
+    const int32_t result = SaveDiagramToPath(projectFolder() + "share/", "plan.lad");
+    heldUpLetGo = true;
+    other.join();
+    rw::setInPlaceStepHook(nullptr);
+    ASSERT_TRUE(theirsWritten) << theirError;
+    EXPECT_EQ(result, -1);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("has been changed by another program"), std::string::npos);
+    EXPECT_EQ(testing::readBytes(onDisk), std::vector<uint8_t>(theirs.begin(), theirs.end()));
+    EXPECT_NE(ACCESSDIAGRAMMODIFIEDFLAG(2), 0) << "this run's change is still unsaved";
+
+    messages.answer(msgbox::kResultYes);
+    EXPECT_EQ(SaveDiagramToPath(projectFolder() + "share/", "plan.lad"), 0);
+    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_NE(testing::readBytes(onDisk), std::vector<uint8_t>(theirs.begin(), theirs.end()));
 }
 
 } // namespace

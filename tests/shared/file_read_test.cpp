@@ -1,0 +1,274 @@
+// The hold between readers and writers of a file that another user's save
+// may be writing in place: which files a reader holds, what it reads while
+// such a save is at work, a save by rename that meets one, and a save that
+// replaces only the version its caller knows.
+
+#include "shared/file_read.h"
+#include "shared/file_replace.h"
+#include "shared/file_write_in_place.h"
+#include "tests/shared/writer_test_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace writer_testing;
+
+constexpr uid_t kTeacher = 4243;
+constexpr uid_t kOtherStudent = 4244;
+
+std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A share anyone may make files in, with the teacher's one-name diagram
+// that anyone may write (mode 0666).
+fs::path teachersOpenFile(const fs::path& base, const std::string& bytes)
+{
+    EXPECT_EQ(::chmod(base.c_str(), 0755), 0);
+    const fs::path share = base / "share";
+    fs::create_directories(share);
+    EXPECT_EQ(::chmod(share.c_str(), 01777), 0);
+    const fs::path file = share / "teacher.LAD";
+    std::ofstream(file) << bytes;
+    EXPECT_EQ(::chown(file.c_str(), kTeacher, kClassGroup), 0);
+    EXPECT_EQ(::chmod(file.c_str(), 0666), 0);
+    return file;
+}
+
+// A student's save in place of a file, held up once it holds the file and
+// has kept its copy, until it is let go.
+class HeldUpSave {
+public:
+    HeldUpSave(const fs::path& file, uid_t user, std::string bytes) : bytes_(std::move(bytes))
+    {
+        heldUp_ = this;
+        rw::setInPlaceStepHook(&HeldUpSave::stop);
+        thread_ = std::thread([this, file, user] {
+            writer_ = std::this_thread::get_id();
+            const FileAccessAs as(user, kClassGroup);
+            // Unflushed: a waiter's few seconds are not spent on the disk.
+            written_ = rw::writeFileReplacing(file, textBytes(bytes_), &error_, rw::FileFlush::Deferred);
+            done_ = true;
+        });
+        EXPECT_TRUE(waitUntil([this] { return holding_.load() || done_.load(); }));
+    }
+    ~HeldUpSave() { finish(); }
+    HeldUpSave(const HeldUpSave&) = delete;
+    HeldUpSave& operator=(const HeldUpSave&) = delete;
+
+    void letGo() { letGo_ = true; }
+    // True when the save was written.
+    bool finish()
+    {
+        letGo();
+        if (thread_.joinable()) thread_.join();
+        rw::setInPlaceStepHook(nullptr);
+        return written_;
+    }
+    const std::string& error() const { return error_; }
+
+private:
+    static void stop(rw::InPlaceStep step, const fs::path&)
+    {
+        HeldUpSave* save = heldUp_;
+        if (step != rw::InPlaceStep::CopyKept || std::this_thread::get_id() != save->writer_) return;
+        save->holding_ = true;
+        waitUntil([save] { return save->letGo_.load(); });
+    }
+
+    static inline HeldUpSave* heldUp_ = nullptr;
+    std::string bytes_;
+    std::thread thread_;
+    std::atomic<std::thread::id> writer_;
+    std::atomic<bool> holding_{false};
+    std::atomic<bool> letGo_{false};
+    std::atomic<bool> done_{false};
+    bool written_ = false;
+    std::string error_;
+};
+
+} // namespace
+
+// Which files a reader holds: one another user may write, or one with a
+// second name; the owner's plain file, saved by rename, costs no hold.
+TEST(FileRead, AFileAnotherUserMayWriteOrWithASecondNameIsReadUnderTheHold)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool secondName;
+        bool held;
+    } cases[] = {
+        {"plain", 0644, false, false},      {"private", 0600, false, false}, {"group writes", 0664, false, true},
+        {"anyone writes", 0666, false, true}, {"linked", 0644, true, true},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = folder / c.name;
+        std::ofstream(file) << c.name;
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (c.secondName) fs::create_hard_link(file, file.string() + ".2");
+        struct stat status {};
+        ASSERT_EQ(::stat(file.c_str(), &status), 0);
+        EXPECT_EQ(rw::mayBeWrittenInPlace(status), c.held) << c.name;
+        const rw::WholeFileRead read = rw::readWholeFile(file);
+        EXPECT_EQ(read.error, 0) << c.name;
+        EXPECT_EQ(read.mayBeWrittenInPlace, c.held) << c.name;
+        EXPECT_EQ(text(read.bytes), c.name);
+    }
+}
+
+// The teacher opens their own one-name 0666 diagram while a student saves it
+// in place: the read waits and is told it is being saved, never given half
+// the old and half the new bytes; once the save is done it reads the new
+// version whole.
+TEST(FileRead, TheOwnersReadDuringAnotherUsersWriteInPlaceGetsOneWholeVersion)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's save needs the administrator to act as two users";
+    QTemporaryDir dir;
+    const std::string theirs = "the student's version, longer than the teacher's " + std::string(4000, 's');
+    const fs::path file = teachersOpenFile(dir.path().toStdString(), "the teacher's version");
+    HeldUpSave student(file, kStudent, theirs);
+    rw::WholeFileRead during;
+    {
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        during = rw::readWholeFile(file);
+    }
+    ASSERT_TRUE(student.finish()) << student.error();
+    EXPECT_EQ(during.error, EBUSY);
+    EXPECT_TRUE(during.bytes.empty());
+    EXPECT_EQ(rw::fileErrorReason(during.error), "it is being saved by another program");
+
+    const FileAccessAs teacher(kTeacher, kClassGroup);
+    const rw::WholeFileRead after = rw::readWholeFile(file);
+    EXPECT_EQ(after.error, 0);
+    EXPECT_EQ(text(after.bytes), theirs);
+}
+
+// The owner saves by rename while a student's save in place holds the file:
+// the owner's save waits for it and is refused, the student's version stays
+// whole and the only one; after it the owner's save goes through.
+TEST(FileRead, ASaveByRenameDuringAnotherUsersWriteInPlaceWaitsAndIsRefused)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's save needs the administrator to act as two users";
+    QTemporaryDir dir;
+    const fs::path file = teachersOpenFile(dir.path().toStdString(), "the teacher's first version");
+    const std::string theirs = "the student's version";
+    HeldUpSave student(file, kStudent, theirs);
+    std::string error;
+    bool ownersWritten = false;
+    {
+        const FileAccessAs teacher(kTeacher, kClassGroup);
+        ownersWritten = rw::writeFileReplacing(file, textBytes("the teacher's second version"), &error);
+    }
+    ASSERT_TRUE(student.finish()) << student.error();
+    EXPECT_FALSE(ownersWritten);
+    EXPECT_EQ(error, "The file '" + file.string() + "' could not be written: it is being saved by another program");
+    EXPECT_EQ(contents(file), theirs);
+
+    const FileAccessAs teacher(kTeacher, kClassGroup);
+    ASSERT_TRUE(rw::writeFileReplacing(file, textBytes("the teacher's second version"), &error)) << error;
+    EXPECT_EQ(contents(file), "the teacher's second version");
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+    EXPECT_EQ(after.st_uid, kTeacher);
+}
+
+// A save that is to replace only the version its caller knows: a file with
+// other bytes since is left as it is and reported; one whose stamp alone
+// changed, or that is gone, is written. By rename and in place alike.
+TEST(FileRead, ASaveReplacesOnlyTheVersionItsCallerKnows)
+{
+    QTemporaryDir dir;
+    const fs::path folder = dir.path().toStdString();
+    const struct {
+        const char* change;
+        std::function<void(const fs::path&)> apply;
+        bool replaced;
+    } cases[] = {
+        {"none", [](const fs::path&) {}, true},
+        {"touched", [](const fs::path& p) { fs::last_write_time(p, fs::file_time_type::clock::now()); }, true},
+        {"written over", [](const fs::path& p) { std::ofstream(p, std::ios::in | std::ios::out) << "OTHER"; }, false},
+        {"removed", [](const fs::path& p) { fs::remove(p); }, true},
+    };
+    for (const bool linked : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.change) + (linked ? ", linked" : ""));
+            const fs::path file = folder / "plan.LAD";
+            fs::remove(file);
+            fs::remove(folder / "plan2.LAD");
+            const std::string known = "the version the program knows";
+            std::ofstream(file) << known;
+            if (linked) fs::create_hard_link(file, folder / "plan2.LAD");
+            struct stat status {};
+            ASSERT_EQ(::stat(file.c_str(), &status), 0);
+            rw::KnownVersion version{rw::fileStampOf(status), rw::contentDigestOf(textBytes(known))};
+            c.apply(file);
+            const std::string before = fs::exists(file) ? contents(file) : "";
+            std::string error;
+            EXPECT_EQ(rw::writeFileReplacing(file, textBytes("the new version"), &error, rw::FileFlush::BeforeRename,
+                                             &version),
+                      c.replaced)
+                << error;
+            EXPECT_EQ(version.foundChanged, !c.replaced);
+            EXPECT_EQ(contents(file), c.replaced ? "the new version" : before);
+            if (!c.replaced) {
+                EXPECT_EQ(error, "The file '" + file.string() +
+                                     "' could not be written: it has been changed by another program");
+            }
+        }
+}
+
+// Two students save the teacher's file a moment apart, both knowing the
+// version they opened: the second waits for the first one's hold and then
+// finds the first one's version, which it leaves as it is.
+TEST(FileRead, ASaveThatWaitedForAnotherWriteInPlaceFindsTheFileChanged)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's save needs the administrator to act as two users";
+    QTemporaryDir dir;
+    const std::string opened = "the teacher's version";
+    const fs::path file = teachersOpenFile(dir.path().toStdString(), opened);
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    rw::KnownVersion version{rw::fileStampOf(status), rw::contentDigestOf(textBytes(opened))};
+    const std::string firsts = "the first student's version";
+    HeldUpSave first(file, kStudent, firsts);
+    std::string error;
+    bool secondWritten = true;
+    std::thread second([&] {
+        const FileAccessAs as(kOtherStudent, kClassGroup);
+        secondWritten = rw::writeFileReplacing(file, textBytes("the second student's version"), &error,
+                                               rw::FileFlush::BeforeRename, &version);
+    });
+    first.letGo();
+    second.join();
+    ASSERT_TRUE(first.finish()) << first.error();
+    EXPECT_FALSE(secondWritten);
+    EXPECT_TRUE(version.foundChanged);
+    EXPECT_EQ(contents(file), firsts);
+}
