@@ -45,32 +45,8 @@ if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERS
   return()
 endif()
 
-rw_gcc_false_positives(DIRECTORY app CONFIGS Release RelWithDebInfo SOURCES
-  app/symbols/editor/symbol_editor_reading.cpp
-  app/text/search_words.cpp)
-rw_gcc_false_positives(DIRECTORY app CONFIGS Release SOURCES
-  app/files/export_file_name.cpp
-  app/files/program_logs.cpp
-  app/mainwindow/window_views.cpp
-  app/options/file_browser_panes.cpp
-  app/printing/diagram_report_texts.cpp
-  app/printing/export_page_layout.cpp
-  app/printing/print_preview_window_rules.cpp
-  app/printing/vector_symbols.cpp
-  app/project/recent_files.cpp
-  app/symbols/editor/property_page_rules.cpp
-  app/symbols/library_commands.cpp
-  app/symbols/library_grid.cpp
-  app/symbols/library_search.cpp
-  app/symbols/library_tool_tip.cpp)
 rw_gcc_false_positives(DIRECTORY app CONFIGS RelWithDebInfo SOURCES
-  app/documents/document_rules.cpp
-  app/documents/docx_format.cpp
-  app/files/run_marks.cpp
-  app/printing/export_window_rules.cpp
-  app/project/diagram_loading.cpp
-  app/project/password_prompt.cpp
-  app/startup/startup_services.cpp)
+  app/files/run_marks.cpp)
 if(RW_BUILD_TESTS)
   rw_gcc_false_positives(DIRECTORY tests CONFIGS Release RelWithDebInfo SOURCES
     tests/app/dialogs/message_box_test.cpp

@@ -173,7 +173,8 @@ RelationSentence relationSentence(const SymbolHoverFacts& f)
                                 membersText(f.switchGroupTotal), " and is associated to ", f.parentName, "."}),
                     groups(a, kAssignmentLinks, g, kSwitchGroup)};
         if (f.classType == kSwitchClassType)
-            return {rw::joined({"This switch is associated to ", f.parentName, "."}), groups(a, kAssignmentLinks, 0, 0)};
+            return {rw::joined({"This switch is associated to ", f.parentName, "."}),
+                    groups(a, kAssignmentLinks, 0, 0)};
         return {rw::joined({"This contact is assigned to ", f.parentName, "."}), groups(a, kAssignmentLinks, 0, 0)};
     }
     if (a > 0) return {parentFront(f) + parentCount(f), groups(a, kAssignmentLinks, 0, 0)};

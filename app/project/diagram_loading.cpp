@@ -29,6 +29,7 @@
 #include "shared/code_page.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -354,7 +355,7 @@ float currentDiagramFormatVersion()
 std::string mainCaptionText(const std::string& projectName)
 {
     const std::string name = rw::le::trim(projectName);
-    return std::string(kProgramTitle) + "     Project File - [ " + (name.empty() ? "New Project" : name) + " ]";
+    return rw::joined({kProgramTitle, "     Project File - [ ", name.empty() ? "New Project" : name, " ]"});
 }
 
 bool fileHoldsLegendPictures(float version) { return version > kLastVersionWithoutPictures; }

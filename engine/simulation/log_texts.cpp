@@ -27,8 +27,9 @@ std::string elapsedTimeText(float seconds)
 {
     const FullTime t = fullTimeFromSeconds(seconds);
     const int32_t hundredths = std::abs(t.hundredths);
-    return rw::joined({"h", std::to_string(t.hours), ":m", std::to_string(t.minutes), ":s", std::to_string(t.seconds), ".",
-                       t.hundredths < 0 ? "-" : "", std::to_string(hundredths / 10), std::to_string(hundredths % 10)});
+    return rw::joined({"h", std::to_string(t.hours), ":m", std::to_string(t.minutes), ":s", std::to_string(t.seconds),
+                       ".", t.hundredths < 0 ? "-" : "", std::to_string(hundredths / 10),
+                       std::to_string(hundredths % 10)});
 }
 
 std::string signedNumberText(int32_t value) { return rw::joined({value < 0 ? "" : " ", std::to_string(value)}); }

@@ -104,7 +104,8 @@ std::string replacementText(int32_t rung, int32_t plane, int32_t column)
     if (cell.symbol == -1) return rw::joined({"The wire at ", wirePlace(rung, plane, column), ", has been replaced."});
     if (cell.symbol <= 0) return {};
     if (cell.description > 0)
-        return rw::joined({"<REPLACEMENT> The component '", logComponentText(cell.description, ""), "' has been replaced"});
+        return rw::joined(
+            {"<REPLACEMENT> The component '", logComponentText(cell.description, ""), "' has been replaced"});
     return rw::joined(
         {"<REPLACEMENT> The component class of ", commonNameOfSymbolClass(cell.symbolClass), " has been replaced"});
 }
