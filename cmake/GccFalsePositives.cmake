@@ -9,22 +9,20 @@
 # and inlined, so a list of sources drifts with every change: write the text
 # so that g++ does not misread it instead. `rw::joined` and `rw::replacedAll`
 # (shared/text_building.h) append, compiled once in rw_shared; a literal
-# assigned to a string member goes through `std::string("1")`; a `+` chain
-# that starts from a std::string it may append to stays as it is.
+# assigned to a string member goes through `std::string("1")`.
 #
-# The sources below still draw the four and are not rewritten yet: g++ 12.2
-# (Debian 12) with the four on warns there in the build types named, compiled
-# alone (a listed source is compiled outside the unity batches, in every build
-# type; the app's sources are compiled one by one in any case). The four go
-# off together, for those sources in those build types alone (g++ reports a
-# copy once, under the first of the four that is on); the rest of the code
-# keeps them. The listed tests draw them from inline code of the fixtures
-# they include (tests/engine/model/class_data_fixture.h among them).
-# bench/large_diagram.h, whose inline code draws them in every benchmark,
-# turns them off around those lines instead. To take a source off the list,
-# rewrite what it draws, then build Release and RelWithDebInfo again with g++
-# 12 and find no warning: unlisted, a test source joins a unity batch, and the
-# batch's other sources may draw the four there.
+# The sources below are not rewritten yet: with the four on, g++ 12.2
+# (Debian 12) warned there, each compiled alone, in the build types named
+# (tests/engine/model/class_data_fixture.h draws them in the three tests that
+# include it). A listed source is compiled outside the unity batches, in every
+# build type (the program's sources are compiled one by one in any case); the
+# four go off together for it in those build types alone, because g++ reports
+# a copy once, under the first of the four that is on. The rest of the code
+# keeps them. bench/large_diagram.h, whose inline code draws them in every
+# benchmark, turns them off around those lines instead. To take a source off
+# the list, rewrite what draws them, then build Release and RelWithDebInfo
+# again with g++ 12 and find no warning: unlisted, a test source joins a unity
+# batch, where the batch's other sources may draw them too.
 #
 # rw_gcc_false_positives(DIRECTORY <dir> CONFIGS <config>... SOURCES
 #     <source>...): paths from the top of the tree; <dir> is the folder whose
