@@ -4,10 +4,11 @@
 # (-Warray-bounds) where none can: a length it cannot bound is taken as any
 # size_t (`"text" + std::to_string(n)`, a string inserted at the front, a
 # `replace` in place, a literal assigned to a string member), a moved short
-# string as longer than its local buffer. These are its known false
-# positives, gone in 13. What it reports depends on how each source is batched
-# and inlined, so a list of sources drifts with every change: write the text
-# so that g++ does not misread it instead. `rw::joined` and `rw::replacedAll`
+# string as longer than its local buffer, a store through a pointer on the
+# path where it would be null as a write into nothing. These are its known
+# false positives, gone in 13. What it reports depends on how each source is
+# batched and inlined, so a list of sources drifts with every change: write
+# the text so that g++ does not misread it instead. `rw::joined` and `rw::replacedAll`
 # (shared/text_building.h) append, compiled once in rw_shared; a literal
 # assigned to a string member goes through `std::string("1")`.
 #
