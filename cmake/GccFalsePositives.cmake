@@ -2,24 +2,28 @@
 # copies, reports copies that overlap (-Wrestrict), write or read past their
 # end (-Wstringop-overflow, -Wstringop-overread) or index out of bounds
 # (-Warray-bounds) where none can: a length it cannot bound is taken as any
-# size_t (`"text" + std::to_string(n)`, a string inserted at the front), a
-# moved short string as longer than its local buffer, a store through a
-# pointer on the path where it would be null as a write into nothing. These
-# are its known false positives, gone in 13. A build of the whole tree with
-# the four on (Release and RelWithDebInfo; MinSizeRel not tried) finds them in
-# the sources below, in the build types named, and nowhere else. g++ reports a
-# copy once, under the first of the four that is on (turn one off and the
-# same copy shows under the next), so the four go off together, for those
-# sources in those build types alone; the rest of the code keeps them (the
-# sources that include tests/engine/model/class_data_fixture.h draw them from
-# its inline code). bench/large_diagram.h, whose inline code draws them in
-# every benchmark, turns them off around those lines instead. CMake compiles
-# a listed source outside the unity batches, in every build type. Inlining
-# differs between a source compiled alone and the same source in its batch,
-# and so do the copies g++ reports: project_access_test, wire_styles_test and
-# sel_format_tests draw them in their batches only, and a source may draw them
-# alone only.
-# After a change to this list, build both types again with the four on.
+# size_t (`"text" + std::to_string(n)`, a string inserted at the front, a
+# `replace` in place, a literal assigned to a string member), a moved short
+# string as longer than its local buffer, a store through a pointer on the
+# path where it would be null as a write into nothing. These are its known
+# false positives, gone in 13. What it reports depends on how each source is
+# batched and inlined, so a list of sources drifts with every change: write
+# the text so that g++ does not misread it instead. `rw::joined` and `rw::replacedAll`
+# (shared/text_building.h) append, compiled once in rw_shared; a literal
+# assigned to a string member goes through `std::string("1")`.
+#
+# The sources below are not rewritten yet: with the four on, g++ 12.2
+# (Debian 12) warned there, each compiled alone, in the build types named
+# (tests/engine/model/class_data_fixture.h draws them in the three tests that
+# include it). A listed source is compiled outside the unity batches, in every
+# build type (the program's sources are compiled one by one in any case); the
+# four go off together for it in those build types alone, because g++ reports
+# a copy once, under the first of the four that is on. The rest of the code
+# keeps them. bench/large_diagram.h, whose inline code draws them in every
+# benchmark, turns them off around those lines instead. To take a source off
+# the list, rewrite what draws them, then build Release and RelWithDebInfo
+# again with g++ 12 and find no warning: unlisted, a test source joins a unity
+# batch, where the batch's other sources may draw them too.
 #
 # rw_gcc_false_positives(DIRECTORY <dir> CONFIGS <config>... SOURCES
 #     <source>...): paths from the top of the tree; <dir> is the folder whose
@@ -40,53 +44,8 @@ if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERS
   return()
 endif()
 
-rw_gcc_false_positives(DIRECTORY app CONFIGS Release RelWithDebInfo SOURCES
-  app/circuit/hover_texts.cpp
-  app/display/diagram_window_widgets.cpp
-  app/symbols/editor/symbol_editor_reading.cpp
-  app/text/search_words.cpp)
-rw_gcc_false_positives(DIRECTORY app CONFIGS Release SOURCES
-  app/circuit/assignment_dialog_rules.cpp
-  app/circuit/script_commands.cpp
-  app/circuit/script_playback.cpp
-  app/documents/apply_labels_rules.cpp
-  app/documents/wire_labels_document.cpp
-  app/documents/wire_number_rules.cpp
-  app/documents/wizard_document_page.cpp
-  app/documents/wizard_label_page.cpp
-  app/editing/find_text.cpp
-  app/editing/library_edits.cpp
-  app/files/export_file_name.cpp
-  app/files/program_logs.cpp
-  app/mainwindow/window_views.cpp
-  app/options/file_browser_panes.cpp
-  app/printing/diagram_report_texts.cpp
-  app/printing/export_page_layout.cpp
-  app/printing/print_preview_window_rules.cpp
-  app/printing/vector_symbols.cpp
-  app/project/recent_files.cpp
-  app/symbols/editor/property_page_rules.cpp
-  app/symbols/library_commands.cpp
-  app/symbols/library_grid.cpp
-  app/symbols/library_search.cpp
-  app/symbols/library_tool_tip.cpp)
 rw_gcc_false_positives(DIRECTORY app CONFIGS RelWithDebInfo SOURCES
-  app/circuit/action_link_data.cpp
-  app/documents/document_rules.cpp
-  app/documents/docx_format.cpp
-  app/files/run_marks.cpp
-  app/printing/export_window_rules.cpp
-  app/project/diagram_loading.cpp
-  app/project/password_prompt.cpp
-  app/startup/startup_services.cpp)
-rw_gcc_false_positives(DIRECTORY engine CONFIGS Release SOURCES
-  engine/simulation/log_texts.cpp
-  engine/simulation/rung_numbers.cpp
-  engine/simulation/troubleshooting_log.cpp)
-rw_gcc_false_positives(DIRECTORY platform/profile CONFIGS Release SOURCES
-  platform/profile/profile.cpp)
-rw_gcc_false_positives(DIRECTORY platform/cad CONFIGS Release SOURCES
-  platform/cad/document_file.cpp)
+  app/files/run_marks.cpp)
 if(RW_BUILD_TESTS)
   rw_gcc_false_positives(DIRECTORY tests CONFIGS Release RelWithDebInfo SOURCES
     tests/app/dialogs/message_box_test.cpp

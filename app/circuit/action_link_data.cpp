@@ -1,5 +1,7 @@
 #include "app/circuit/action_link_data.h"
 
+#include "shared/text_building.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -141,7 +143,7 @@ int32_t AccessActionLinkData(std::string& text, int32_t operation, int32_t n, Ac
         return 0;
     case 4:
         if (count == 1) {
-            text = std::string(kActionLinkHeader) + "0,0,0,0,0";
+            text = rw::joined({kActionLinkHeader, "0,0,0,0,0"});
         } else {
             groups->erase(groups->begin() + (n - 1));
             text = linkText(*groups);

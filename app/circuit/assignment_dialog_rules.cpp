@@ -4,6 +4,7 @@
 #include "app/text/text_utils.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 #include "shared/records/ladindex.h"
 #include "shared/records/symbol.h"
 
@@ -223,7 +224,7 @@ std::string AssignmentCountText(size_t count)
 {
     if (count == 0) return "(No Items Available For This Class)";
     if (count == 1) return "(1 Item Available)";
-    return "(" + std::to_string(count) + " Items Available)";
+    return rw::joined({"(", std::to_string(count), " Items Available)"});
 }
 
 std::string CurrentAssignmentText(const AssignmentChild& child, AssignmentDialogKind kind)

@@ -3,6 +3,7 @@
 #include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace relaywright {
 
 namespace {
 
-constexpr char kLineFeed = '\n';
+constexpr std::string_view kLineFeed = "\n";
 constexpr int32_t kLastSpecialReference = 7;
 constexpr int32_t kRungNumberClassType = 12;
 constexpr int32_t kSwitchClassType = 2;
@@ -32,7 +33,7 @@ HighlightGroups groups(int32_t first, int32_t firstType, int32_t second, int32_t
     return HighlightGroups{{first, second}, {firstType, secondType}};
 }
 
-std::string membersText(int32_t count) { return " which has " + std::to_string(count) + " members"; }
+std::string membersText(int32_t count) { return rw::joined({" which has ", std::to_string(count), " members"}); }
 
 // "This motor has " and the like before a parent's count; "" for a class in none of the groups.
 std::string parentFront(const SymbolHoverFacts& f)
@@ -132,22 +133,22 @@ HoverTexts cellHoverTexts(int32_t kind, int32_t symbolReference, int32_t emptyCe
         if (emptyCellFlag == 0) return HoverTexts{{}, {}, false};
         if (kind == kSymbolBox)
             return {"Empty Cell",
-                    std::string("Empty Cell") + kLineFeed +
-                        "(Left click to add the current symbol or right click to display the library)"};
+                    rw::joined({"Empty Cell", kLineFeed,
+                                "(Left click to add the current symbol or right click to display the library)"})};
         if (kind == kFirstStub || kind == kSecondStub)
             return {"Empty Cell",
-                    std::string("Empty Cell Connecting Wire") + kLineFeed +
-                        "(Left click here to make this cell a wire or right click for other options)"};
+                    rw::joined({"Empty Cell Connecting Wire", kLineFeed,
+                                "(Left click here to make this cell a wire or right click for other options)"})};
         return {"Empty Cell", {}};
     }
     if (kind == kSymbolBox) {
-        if (symbolReference == kWireCell) return {"Line", std::string("Line") + kLineFeed + "(Right click to delete)"};
+        if (symbolReference == kWireCell) return {"Line", rw::joined({"Line", kLineFeed, "(Right click to delete)"})};
         return {};
     }
     const std::string name = rw::le::trim(HotAreaKindName(kind));
-    if (kind == kDescription) return {name, name + " Text Box"};
-    if (kind >= kFirstIdBox && kind <= kLastIdBox) return {name, name + " Label"};
-    if (kind == kCrossover) return {name, name + kLineFeed + "(Left click to change the intersect type)"};
+    if (kind == kDescription) return {name, rw::joined({name, " Text Box"})};
+    if (kind >= kFirstIdBox && kind <= kLastIdBox) return {name, rw::joined({name, " Label"})};
+    if (kind == kCrossover) return {name, rw::joined({name, kLineFeed, "(Left click to change the intersect type)"})};
     return {name, name};
 }
 
@@ -155,24 +156,26 @@ RelationSentence relationSentence(const SymbolHoverFacts& f)
 {
     const int32_t a = f.assignment, g = f.group;
     if (g > 0 && a == 0 && f.classType == kSwitchClassType)
-        return {"This switch is part of the switch group #" + std::to_string(g) + membersText(f.switchGroupTotal) + ".",
+        return {rw::joined({"This switch is part of the switch group #", std::to_string(g),
+                            membersText(f.switchGroupTotal), "."}),
                 groups(0, 0, g, kSwitchGroup)};
     if (g >= 1 && a == 0 && f.classType == kBreakerClassType && f.symbolClass == kCircuitBreakerClass)
-        return {"This circuit breaker is part of the switch group #" + std::to_string(g) +
-                    membersText(f.breakerGroupTotal) + ".",
+        return {rw::joined({"This circuit breaker is part of the switch group #", std::to_string(g),
+                            membersText(f.breakerGroupTotal), "."}),
                 groups(0, 0, g, kBreakerGroup)};
     if (a > 0 && f.classType == kCommonPointClassType)
-        return {"This common point is part of the group #" + std::to_string(a) + membersText(f.commonPointMembers) +
-                    ".",
+        return {rw::joined({"This common point is part of the group #", std::to_string(a),
+                            membersText(f.commonPointMembers), "."}),
                 groups(a, kCommonPointGroup, 0, 0)};
     if (a < 0) {
         if (f.classType == kSwitchClassType && g > 0)
-            return {"This switch is part of the switch group #" + std::to_string(g) + membersText(f.switchGroupTotal) +
-                        " and is associated to " + f.parentName + ".",
+            return {rw::joined({"This switch is part of the switch group #", std::to_string(g),
+                                membersText(f.switchGroupTotal), " and is associated to ", f.parentName, "."}),
                     groups(a, kAssignmentLinks, g, kSwitchGroup)};
         if (f.classType == kSwitchClassType)
-            return {"This switch is associated to " + f.parentName + ".", groups(a, kAssignmentLinks, 0, 0)};
-        return {"This contact is assigned to " + f.parentName + ".", groups(a, kAssignmentLinks, 0, 0)};
+            return {rw::joined({"This switch is associated to ", f.parentName, "."}),
+                    groups(a, kAssignmentLinks, 0, 0)};
+        return {rw::joined({"This contact is assigned to ", f.parentName, "."}), groups(a, kAssignmentLinks, 0, 0)};
     }
     if (a > 0) return {parentFront(f) + parentCount(f), groups(a, kAssignmentLinks, 0, 0)};
     return {};
@@ -191,9 +194,9 @@ std::string locationList(std::string_view text)
 
 std::string symbolNameLine(const SymbolHoverFacts& f)
 {
-    if (f.rungValue) return "Rung Value = " + std::to_string(*f.rungValue);
-    if (f.locations) return "Locations = " + locationList(*f.locations);
-    return "\"" + rw::le::trim(f.symbolName) + "\"";
+    if (f.rungValue) return rw::joined({"Rung Value = ", std::to_string(*f.rungValue)});
+    if (f.locations) return rw::joined({"Locations = ", locationList(*f.locations)});
+    return rw::joined({"\"", rw::le::trim(f.symbolName), "\""});
 }
 
 HoverTexts symbolHoverTexts(const SymbolHoverFacts& f, const std::string& sentence)
@@ -202,10 +205,10 @@ HoverTexts symbolHoverTexts(const SymbolHoverFacts& f, const std::string& senten
     std::string classLine;
     if (f.symbolReference > kLastSpecialReference) {
         texts.status = f.classTypeName;
-        classLine = "(" + f.classTypeName + " Class)";
+        classLine = rw::joined({"(", f.classTypeName, " Class)"});
     }
-    texts.tip = classLine + kLineFeed + symbolNameLine(f);
-    if (!sentence.empty()) texts.tip += kLineFeed + sentence;
+    texts.tip = rw::joined({classLine, kLineFeed, symbolNameLine(f)});
+    if (!sentence.empty()) texts.tip.append(kLineFeed).append(sentence);
     return texts;
 }
 

@@ -127,7 +127,7 @@ void duplicateSelectedLines()
     ScriptListControl& list = scriptList();
     if (list.selectedCount() == 0) return;
     SetDiagramModified();
-    list.Tag = "1";
+    list.Tag = std::string("1");
     selectPartnersOfSelectedObjects(list);
     const int32_t first = list.firstSelected();
     const int32_t last = list.lastSelected();
@@ -183,7 +183,7 @@ void moveSelectedLines(int32_t direction)
     if (up ? list.firstSelected() <= 0 : (list.lastSelected() < 0 || list.lastSelected() >= list.ListCount() - 1))
         return;
     SetDiagramModified();
-    list.Tag = "1";
+    list.Tag = std::string("1");
     const std::string selected = list.selectedIndexText();
     const int32_t current = list.ListIndex();
     if (up) {
@@ -224,7 +224,7 @@ void deleteSelectedLines()
         msgbox::kResultYes)
         return;
     SetDiagramModified();
-    list.Tag = "1";
+    list.Tag = std::string("1");
     int32_t current = list.ListIndex();
     for (int32_t i = 0; i < list.ListCount(); ++i)
         if (list.line(i).selected && isDrawingObjectLine(i))

@@ -79,7 +79,7 @@ void saveListPlace()
 void putBackListPlace()
 {
     ScriptListControl& list = scriptList();
-    list.Tag = "1";
+    list.Tag = std::string("1");
     list.TopIndex = scriptPaneValues().SavedTopIndex;
     list.setListIndex(scriptPaneValues().SavedListIndex);
     list.Tag.clear();
@@ -531,7 +531,7 @@ void ScriptPlayer::record(int32_t rung, int32_t plane, int32_t column, int32_t c
     p_.LastRecordedTime = time;
 
     ScriptListControl& list = scriptList();
-    list.Tag = "1";
+    list.Tag = std::string("1");
     if (insertPosition > 0 && insertPosition <= list.ListCount()) {
         list.setListIndex(-1);
         insertScriptStep(insertPosition, step);

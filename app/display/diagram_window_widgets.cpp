@@ -98,7 +98,7 @@ DiagramScrollBar::DiagramScrollBar(Qt::Orientation orientation, QWidget* parent)
 void DiagramScrollBar::setValueQuietly(int value)
 {
     const std::string previous = Tag;
-    Tag = "2";
+    Tag = std::string("2");
     setValue(value);
     Tag = previous;
 }

@@ -4,6 +4,7 @@
 #include "app/records/engine_codes.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 #include "shared/vbmath.h"
 
 #include <algorithm>
@@ -15,11 +16,7 @@ namespace {
 
 constexpr int32_t kClearOperation = -1;
 
-std::string withoutLineBreaks(std::string text)
-{
-    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.replace(at, 2, " ");
-    return text;
-}
+std::string withoutLineBreaks(std::string_view text) { return rw::replacedAll(text, "\r\n", " "); }
 
 std::optional<LabelEntry> storedRecord(int32_t index)
 {
@@ -194,8 +191,9 @@ int32_t labelEntryScrollMaximum(const LabelEntryGrid& grid, size_t entries)
 std::string labelEntryCaption(const std::vector<LabelEntry>& entries, size_t index)
 {
     const size_t firstCustom = entries.size() >= kCustomLabelRows ? entries.size() - kCustomLabelRows : 0;
-    if (index >= firstCustom && entries[index].custom != 0) return "Custom #" + std::to_string(index - firstCustom + 1);
-    return "#" + std::to_string(index + 1);
+    if (index >= firstCustom && entries[index].custom != 0)
+        return rw::joined({"Custom #", std::to_string(index - firstCustom + 1)});
+    return rw::joined({"#", std::to_string(index + 1)});
 }
 
 } // namespace relaywright

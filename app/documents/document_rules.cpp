@@ -2,6 +2,7 @@
 
 #include "app/documents/document_page.h"
 #include "shared/code_page.h"
+#include "shared/text_building.h"
 
 #include <initializer_list>
 
@@ -327,7 +328,7 @@ bool isActionLinkData(std::string_view data) { return data.find(kActionLinkMarke
 
 bool opensActionLinkEditor(std::string_view data)
 {
-    return rw::codepage::toUpper(data).starts_with(std::string(kActionLinkMarker) + ",,,,,");
+    return rw::codepage::toUpper(data).starts_with(rw::joined({kActionLinkMarker, ",,,,,"}));
 }
 
 } // namespace relaywright

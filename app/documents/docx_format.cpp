@@ -1,5 +1,7 @@
 #include "app/documents/docx_format.h"
 
+#include "shared/text_building.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QRegularExpression>
@@ -1036,7 +1038,7 @@ std::optional<std::vector<uint8_t>> writeDocx(const Document& document, std::str
     };
     for (const Band& band : document.bands) {
         media.inPart.clear();
-        const std::string name = std::string("word/") + bandPart(band.kind).name;
+        const std::string name = rw::joined({"word/", bandPart(band.kind).name});
         parts.emplace_back(name, bandPartText(band, media));
         if (!media.inPart.empty()) parts.emplace_back(relationshipsOf(name), partRelationships(media, false, {}));
     }

@@ -12,6 +12,7 @@
 #include "engine/rw16.h"
 #include "shared/code_page.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -246,9 +247,7 @@ std::vector<std::string> wireLabelTexts(const WireLabelsDocument& document)
     for (const WireLabelPageFrames& frames : document.pages)
         for (const WireLabelFrame& frame : frames) {
             if (frame.tape || frame.text.empty()) continue;
-            std::string line = frame.text;
-            for (std::size_t at; (at = line.find("\r\n")) != std::string::npos;) line.replace(at, 2, " ");
-            texts.push_back(std::move(line));
+            texts.push_back(rw::replacedAll(frame.text, "\r\n", " "));
         }
     return texts;
 }

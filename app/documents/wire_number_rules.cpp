@@ -58,7 +58,7 @@ WireNumberChoices ReadWireNumberChoices()
     c.base = readText("Base", "1");
     c.suffix = readText("Suffix", "");
     if (!wireNumberBaseValid(c.format, c.base)) {
-        c.base = "1";
+        c.base = std::string("1");
         c.format = kSequentialNumber;
     }
     return c;

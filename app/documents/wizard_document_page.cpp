@@ -185,7 +185,7 @@ void WizardDocumentPage::ShowPage()
     }
     if (pageSettingsMark.empty()) {
         ApplyDocumentPageSettings();
-        pageSettingsMark = "1";
+        pageSettingsMark = std::string("1");
     }
     txPreview->setVisible(true);
     QApplication::restoreOverrideCursor();

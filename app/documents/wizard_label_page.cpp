@@ -55,7 +55,7 @@ void WizardLabelPage::ShowPage()
 {
     if (labelTemplateName(labelPage_).empty() || !drawingMark.empty()) return;
     DrawLabelPagePreview(labelPage_);
-    drawingMark = "1";
+    drawingMark = std::string("1");
 }
 
 void WizardLabelPage::TemplateLoaded()
@@ -86,7 +86,7 @@ void WizardLabelPage::selectClicked()
     setLabelTemplateName(labelPage_, rw::le::trim(form.PRV_DocumentName));
     txtLabelTemplateName->setText(toQt(labelTemplateName(labelPage_)));
     DrawLabelPagePreview(labelPage_);
-    drawingMark = "1";
+    drawingMark = std::string("1");
 }
 
 void WizardLabelPage::clearClicked()

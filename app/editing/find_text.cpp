@@ -2,6 +2,7 @@
 
 #include "app/records/engine_codes.h"
 #include "engine/rw16.h"
+#include "shared/text_building.h"
 
 #include <algorithm>
 #include <vector>
@@ -100,7 +101,7 @@ std::vector<std::string> recentFindTextsAfter(std::vector<std::string> list, con
     return list;
 }
 
-std::string findResultText(int32_t count) { return "(" + std::to_string(std::max(count, 0)) + " Found)"; }
+std::string findResultText(int32_t count) { return rw::joined({"(", std::to_string(std::max(count, 0)), " Found)"}); }
 
 FindPanelPlace placeFindPanel(int32_t wantedLeft, int32_t toolbarLeft, int32_t toolbarWidth, int32_t scrollBarWidth,
                               int32_t panelWidth)

@@ -7,6 +7,7 @@
 #include "shared/file_replace.h"
 #include "shared/code_page.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -275,7 +276,7 @@ std::string MakeUniqueSymbolName(const std::vector<std::string>& names, const st
 {
     const std::string base = rw::le::trim(name);
     for (int32_t number = 1;; ++number) {
-        const std::string suffix = "_" + std::to_string(number);
+        const std::string suffix = rw::joined({"_", std::to_string(number)});
         const std::string candidate =
             base.substr(0, std::min(base.size(), symlib::kNameLength - suffix.size())) + suffix;
         if (!holdsName(names, candidate)) return candidate;

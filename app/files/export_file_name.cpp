@@ -3,6 +3,7 @@
 #include "app/files/file_routines.h"
 #include "app/files/paths.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 #include <array>
 #include <fcntl.h>
@@ -18,7 +19,7 @@ std::string stemOf(const std::string& projectName, int32_t part)
     std::string stem = cFileIO::GetBaseName(rw::le::trim(projectName));
     if (rw::le::trim(stem).empty()) stem = "New Project";
     if (part >= 0 && part < static_cast<int32_t>(kPartLabels.size()))
-        stem += "(" + std::string(kPartLabels[static_cast<size_t>(part)]) + ")";
+        stem.append("(").append(kPartLabels[static_cast<size_t>(part)]).append(")");
     return stem;
 }
 
@@ -37,10 +38,11 @@ std::string MakeExportFileName(const std::string& projectName, int32_t part, con
 {
     if (!IsExistingFolder(folder)) return "";
     const std::string stem = stemOf(projectName, part);
-    const std::string ending = "." + (rw::le::trim(extension).empty() ? std::string("tmp") : rw::le::trim(extension));
-    std::string name = stem + ending;
+    const std::string trimmed = rw::le::trim(extension);
+    const std::string ending = rw::joined({".", trimmed.empty() ? "tmp" : trimmed});
+    std::string name = rw::joined({stem, ending});
     for (int64_t n = 1; countUp && IsExistingFile(JoinPath(folder, name)); ++n)
-        name = stem + "(" + std::to_string(n) + ")" + ending;
+        name = rw::joined({stem, "(", std::to_string(n), ")", ending});
     const std::string path = JoinPath(folder, name);
     if (createFile && !createEmptyFile(path)) return "";
     return fullPath ? path : name;

@@ -4,6 +4,7 @@
 #include "app/text/text_utils.h"
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 #include <QDateTime>
 
@@ -86,12 +87,12 @@ void SetLogFolder(std::string_view folder)
 
 std::string logDateTimeLine()
 {
-    const auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
+    const auto twoDigits = [](int value) { return rw::joined({value < 10 ? "0" : "", std::to_string(value)}); };
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();
     const QTime t = now.time();
-    return twoDigits(d.month()) + "-" + twoDigits(d.day()) + "-" + std::to_string(d.year()) + ", " +
-           twoDigits(t.hour()) + ":" + twoDigits(t.minute()) + ":" + twoDigits(t.second());
+    return rw::joined({twoDigits(d.month()), "-", twoDigits(d.day()), "-", std::to_string(d.year()), ", ",
+                       twoDigits(t.hour()), ":", twoDigits(t.minute()), ":", twoDigits(t.second())});
 }
 
 void AppendLogLine(int32_t kind, std::string_view text, bool truncate)

@@ -236,7 +236,7 @@ namespace {
 void applyRange(DiagramScrollBar& bar, const ScrollRange& r, void (*toEngine)(int32_t, int32_t), int32_t n)
 {
     const std::string previous = bar.Tag;
-    bar.Tag = "2";
+    bar.Tag = std::string("2");
     bar.setEnabled(r.enabled);
     bar.setRange(0, r.range);
     bar.setPageStep(r.largeChange);
@@ -300,7 +300,8 @@ float frmmain::ZoomDiagramWindow(int32_t window, float value, bool absolute, int
     const float zoom = limitZoom(absolute ? value : old + value);
     const QPointF kept = keptZoomAnchor().pointUnder({window, at, QPoint(h.value(), v.value()), old});
 
-    h.Tag = v.Tag = "2";
+    h.Tag = std::string("2");
+    v.Tag = std::string("2");
     if (storePrevious) SavePreviousZoom(window, false);
     SETSCREENZOOMVALUE(window, zoom);
     RebuildSnapGridBitmaps(); // the dots lie a spacing apart at the new zoom

@@ -8,6 +8,7 @@
 #include "app/options/folder_listing.h"
 #include "shared/code_page.h"
 #include "shared/file_names.h"
+#include "shared/text_building.h"
 
 #include <QDir>
 #include <QFile>
@@ -546,7 +547,7 @@ bool moveToTrash(const std::vector<std::filesystem::path>& paths, QWidget* owner
     for (const std::filesystem::path& path : paths) {
         if (moveOneToTrash(path)) continue;
         all = false;
-        showBrowserProblem("'" + fromFileSystemPath(path) + "' could not be moved to the trash.");
+        showBrowserProblem(rw::joined({"'", fromFileSystemPath(path), "' could not be moved to the trash."}));
     }
     return all;
 }

@@ -3,6 +3,7 @@
 #include "app/circuit/contact_logic_grid.h"
 #include "app/settings/settings_ini.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 #include <charconv>
 
@@ -91,7 +92,7 @@ std::string planeName(int32_t plane) { return plane == 0 ? "Vertical" : "Horizon
 
 std::string lineNumber(double value) { return iniSingleText(static_cast<float>(value)); }
 
-std::string tableNumber(double value) { return (value > 0 ? " " : "") + lineNumber(value); }
+std::string tableNumber(double value) { return rw::joined({value > 0 ? " " : "", lineNumber(value)}); }
 
 std::string deviceLine(ReportFamily family, const ReportCell& cell)
 {

@@ -447,7 +447,7 @@ void ExportPageLayout::MarkPagesForExport()
     for (int32_t row = 1; row <= PageRows; ++row)
         for (int32_t column = 1; column <= PageCols; ++column)
             if (cad::Entity* rectangle = document_.find(pageEntities(row, column)->rectangle))
-                rectangle->text = selection_.isSelected(row, column) ? "1" : "0";
+                rectangle->text = std::string(selection_.isSelected(row, column) ? "1" : "0");
 }
 
 } // namespace relaywright

@@ -2,6 +2,7 @@
 
 #include "app/settings/settings_ini.h"
 #include "shared/code_page.h"
+#include "shared/text_building.h"
 #include "shared/vbmath.h"
 
 #include <algorithm>
@@ -113,9 +114,9 @@ std::string pageDescriptionText(const ExportPageSettings& page)
 std::string drawingTipText(bool multiplePages, const PageHit& hit, bool pageSelected, int32_t pageCount)
 {
     if (!multiplePages)
-        return std::string("Click the left mouse button on the page, and then drag the page to the desired "
-                           "location.\n\n") +
-               kWheelTipText;
+        return rw::joined({"Click the left mouse button on the page, and then drag the page to the desired "
+                           "location.\n\n",
+                           kWheelTipText});
     if (hit.page == 0 || pageCount <= 1) return kWheelTipText;
     return "Page " + std::to_string(hit.page) +
            (pageSelected ? ", click to unselect the page for printing." : ", click to select the page for printing.") +

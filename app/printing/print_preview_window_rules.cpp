@@ -1,6 +1,7 @@
 #include "app/printing/print_preview_window_rules.h"
 
 #include "app/settings/settings_ini.h"
+#include "shared/text_building.h"
 #include "shared/vbmath.h"
 
 #include <algorithm>
@@ -231,7 +232,7 @@ PrintOptionsEnabling printOptionsEnabling(int32_t pageUsage, bool hasLegend)
     return e;
 }
 
-std::string optionText(int32_t value) { return value >= 0 ? " " + iniIntText(value) : iniIntText(value); }
+std::string optionText(int32_t value) { return value >= 0 ? rw::joined({" ", iniIntText(value)}) : iniIntText(value); }
 
 void WritePageOptions(const PrintOptions& options)
 {

@@ -6,6 +6,7 @@
 #include "engine/rw16.h"
 #include "platform/cad/geometry.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 #include "shared/vbmath.h"
 
 #include <array>
@@ -303,8 +304,8 @@ std::string VdSymbolBlockName(const rw::LADSYMBOL& symbol, int32_t symbolIndex, 
                               int32_t orientation)
 {
     std::string name = fieldText(symbol.SymbolName);
-    if (name.empty()) name = kTableEntryMark + std::to_string(symbolIndex);
-    name += "_" + std::to_string(frame) + "_" + std::to_string(plane) + "_" + std::to_string(orientation);
+    if (name.empty()) name.assign(1, kTableEntryMark).append(std::to_string(symbolIndex));
+    name.append(rw::joined({"_", std::to_string(frame), "_", std::to_string(plane), "_", std::to_string(orientation)}));
     const std::string library = fieldText(symbol.LibraryName);
     if (!library.empty()) name += kLibrarySeparator + library;
     for (char& c : name) {

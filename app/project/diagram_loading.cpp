@@ -31,6 +31,7 @@
 #include "shared/file_replace.h"
 #include "shared/cut_off_copies.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -358,7 +359,7 @@ float currentDiagramFormatVersion()
 std::string mainCaptionText(const std::string& projectName)
 {
     const std::string name = rw::le::trim(projectName);
-    return std::string(kProgramTitle) + "     Project File - [ " + (name.empty() ? "New Project" : name) + " ]";
+    return rw::joined({kProgramTitle, "     Project File - [ ", name.empty() ? "New Project" : name, " ]"});
 }
 
 bool fileHoldsLegendPictures(float version) { return version > kLastVersionWithoutPictures; }

@@ -4,6 +4,7 @@
 #include "app/dialogs/message_box.h"
 #include "app/dialogs/typed_text_refusal.h"
 #include "app/text/qt_text.h"
+#include "shared/text_building.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -71,13 +72,13 @@ std::string frmPassword::messageFor(int32_t setupType)
         return "To access the project options you will need to enter a password. Enter the password in the box "
                "below and then click the Ok button.";
     if (setupType == 1)
-        return std::string("The file that you are trying to load requires a password in order for the file to be "
-                           "loaded.") +
-               kPleaseEnter;
-    return std::string("The file that you are trying to load requires a password to allow you to have full access "
+        return rw::joined({"The file that you are trying to load requires a password in order for the file to be "
+                           "loaded.",
+                           kPleaseEnter});
+    return rw::joined({"The file that you are trying to load requires a password to allow you to have full access "
                        "to the file. If you do not enter the password the file will still be loaded, but there may "
-                       "be some restrictions to parts of the diagram.") +
-           kPleaseEnter;
+                       "be some restrictions to parts of the diagram.",
+                       kPleaseEnter});
 }
 
 void frmPassword::Setup(int32_t setupType, Verifier verify)

@@ -4,6 +4,7 @@
 #include "app/settings/settings.h"
 #include "shared/code_page.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -40,7 +41,7 @@ std::string RecentFileCaption(int32_t n, std::string_view path)
 {
     const std::string shown = CompactPathToLength(path, kRecentFileCaptionLength);
     if (shown.empty()) return "";
-    return "&" + std::to_string(n) + " " + shown;
+    return rw::joined({"&", std::to_string(n), " ", shown});
 }
 
 RecentFileMenuItemWriter SetRecentFileMenuItemWriter(RecentFileMenuItemWriter writer)

@@ -7,6 +7,7 @@
 #include "app/text/qt_text.h"
 #include "shared/code_page.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -133,32 +134,31 @@ QString unnameableDataRootMessage(const QString& tried)
 std::string tempFolderCreationMessage(std::string_view folder, std::string_view errorText)
 {
     // "occured" corrected in what the user reads.
-    return "An error has occurred while trying to create the temporary folder " + rw::codepage::toUpper(folder) + "." +
-           kDoubleLineBreak +
-           "The Relaywright needs this folder in order to work properly. Unable to continue loading the program. "
-           "Error: " +
-           std::string(errorText) + ".";
+    return rw::joined({"An error has occurred while trying to create the temporary folder ",
+                       rw::codepage::toUpper(folder), ".", kDoubleLineBreak,
+                       "The Relaywright needs this folder in order to work properly. Unable to continue loading the "
+                       "program. Error: ",
+                       errorText, "."});
 }
 
 std::string classDataFileMessage(int32_t result)
 {
-    return std::string("An error has occurred while trying to load the data file 'RW16KZTXYDLL.DAT'. Unable to "
-                       "continue loading the program.") +
-           kDoubleLineBreak + "Error Code: " + std::to_string(result);
+    return rw::joined({"An error has occurred while trying to load the data file 'RW16KZTXYDLL.DAT'. Unable to "
+                       "continue loading the program.",
+                       kDoubleLineBreak, "Error Code: ", std::to_string(result)});
 }
 
 std::string systemLibraryMessage(std::string_view path)
 {
-    return std::string("An error has occurred while loading the system library.") + kDoubleLineBreak +
-           "The system library file '" + std::string(path) + "' may be missing or it is corrupted." +
-           kDoubleLineBreak +
-           "The program is unable to continue without this data file. You may need to re-install the program to "
-           "correct this error.";
+    return rw::joined({"An error has occurred while loading the system library.", kDoubleLineBreak,
+                       "The system library file '", path, "' may be missing or it is corrupted.", kDoubleLineBreak,
+                       "The program is unable to continue without this data file. You may need to re-install the "
+                       "program to correct this error."});
 }
 
 std::string unexpectedErrorMessage(std::string_view description)
 {
-    return "An unexpected error has occurred. Error: " + std::string(description) + ".";
+    return rw::joined({"An unexpected error has occurred. Error: ", description, "."});
 }
 
 std::string fontWarningMessage()
@@ -176,23 +176,24 @@ bool trueTypeWarningDue(std::string_view defaultFontName, const CommandLine& lin
 std::string crashRecoveryQuestion(const RecoveryFileOnOffer& file)
 {
     const std::string name = rw::le::trim(file.projectName);
-    return std::string("Due to an unknown error or problem the Relaywright program was not properly shut down the "
-                       "last time that it was used.") +
-           kDoubleLineBreak +
-           "Before shutting down though, it had automatically saved a copy of the diagram that was currently loaded." +
-           kDoubleLineBreak + "Diagram Name: " + (name.empty() ? std::string("<The file did not have a name>") : name) +
-           kLineBreak + "Auto Save file was created at " + file.timeStamp + kDoubleLineBreak +
-           "Would you like to load this file now?";
+    return rw::joined({"Due to an unknown error or problem the Relaywright program was not properly shut down the "
+                       "last time that it was used.",
+                       kDoubleLineBreak,
+                       "Before shutting down though, it had automatically saved a copy of the diagram that was "
+                       "currently loaded.",
+                       kDoubleLineBreak, "Diagram Name: ", name.empty() ? "<The file did not have a name>" : name,
+                       kLineBreak, "Auto Save file was created at ", file.timeStamp, kDoubleLineBreak,
+                       "Would you like to load this file now?"});
 }
 
 std::string learningCenterQuestion()
 {
-    return std::string("Would you like to visit the ZPK Software Learning Center web site? The site will give you "
+    return rw::joined({"Would you like to visit the ZPK Software Learning Center web site? The site will give you "
                        "access to many training videos and other information designed to help you learn the "
-                       "Relaywright program quickly and easily.") +
-           kDoubleLineBreak +
-           "If you wish to wait until later you can always go to the Learning Center by going to the HELP menu "
-           "and then clicking 'Relaywright Learning Center WEB Site'.";
+                       "Relaywright program quickly and easily.",
+                       kDoubleLineBreak,
+                       "If you wish to wait until later you can always go to the Learning Center by going to the "
+                       "HELP menu and then clicking 'Relaywright Learning Center WEB Site'."});
 }
 
 } // namespace relaywright

@@ -24,6 +24,7 @@
 #include "shared/file_replace.h"
 #include "shared/le_codec.h"
 #include "shared/symbol_library_file.h"
+#include "shared/text_building.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -237,7 +238,7 @@ void mergeLibrary(frmSymbolLibrary& window)
     window.reloadLibrary();
     if (result != kMerged) return;
     tell(count == 1 ? "(1) symbol was updated or added."
-                    : "(" + std::to_string(count) + ") symbols were updated or added.",
+                    : rw::joined({"(", std::to_string(count), ") symbols were updated or added."}),
          msgbox::kIconInformation, "Merge Libraries");
 }
 

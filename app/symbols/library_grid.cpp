@@ -1,6 +1,7 @@
 #include "app/symbols/library_grid.h"
 
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 #include "shared/vbmath.h"
 
 #include <algorithm>
@@ -160,8 +161,8 @@ void LibrarySelectionState::resetMultiple()
 std::string libraryCaption(bool loaded, const std::string& libraryName, int32_t percentFull)
 {
     if (!loaded) return "Symbol Library (No Library Loaded)";
-    const std::string number = (percentFull >= 0 ? " " : "") + std::to_string(percentFull);
-    return "Symbol Library - " + rw::le::trim(libraryName) + ", " + number + "% Full";
+    const std::string number = rw::joined({percentFull >= 0 ? " " : "", std::to_string(percentFull)});
+    return rw::joined({"Symbol Library - ", rw::le::trim(libraryName), ", ", number, "% Full"});
 }
 
 float currentSymbolPictureScale(int32_t twipsPerPixel)

@@ -2,6 +2,7 @@
 
 #include "shared/code_page.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 #include <algorithm>
 
@@ -11,8 +12,7 @@ namespace {
 
 void replaceUntilGone(std::string& text, std::string_view from, std::string_view to)
 {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from))
-        text.replace(at, from.size(), to);
+    while (text.find(from) != std::string::npos) text = rw::replacedAll(text, from, to);
 }
 
 struct Token {
@@ -63,7 +63,7 @@ bool holds(const std::vector<std::string>& words, const std::string& term)
     return std::find(words.begin(), words.end(), term) != words.end();
 }
 
-std::string quotedText(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string quotedText(std::string_view text) { return rw::joined({"\"", text, "\""}); }
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "app/records/stored_records.h"
 #include "engine/rw16.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 #include <algorithm>
 #include <limits>
@@ -138,8 +139,8 @@ ToolTipLayout toolTipLayout(int32_t classTextWidth, int32_t nameTextWidth)
     return layout;
 }
 
-std::string toolTipClassText(const std::string& classTypeName) { return " " + classTypeName + " "; }
-std::string toolTipNameText(const std::string& symbolName) { return " " + rw::le::trim(symbolName) + " "; }
+std::string toolTipClassText(const std::string& classTypeName) { return rw::joined({" ", classTypeName, " "}); }
+std::string toolTipNameText(const std::string& symbolName) { return rw::joined({" ", rw::le::trim(symbolName), " "}); }
 
 QPoint toolTipPlacement(QPoint cursor, QSize size, const std::vector<QRect>& screens)
 {

@@ -1,25 +1,19 @@
 #include "app/text/search_words.h"
 
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 
 namespace relaywright {
 
 namespace {
 
 // One round of the normal form's replacements.
-std::string cleanedOnce(std::string text)
+std::string cleanedOnce(std::string_view text)
 {
-    const auto replaceAll = [&text](std::string_view sought, std::string_view replacement) {
-        for (size_t at = text.find(sought); at != std::string::npos; at = text.find(sought, at + replacement.size()))
-            text.replace(at, sought.size(), replacement);
-    };
-    replaceAll(",,", ",");
-    replaceAll(", ", ",");
-    replaceAll(" ,", ",");
-    for (char& c : text)
+    std::string cleaned = rw::replacedAll(rw::replacedAll(rw::replacedAll(text, ",,", ","), ", ", ","), " ,", ",");
+    for (char& c : cleaned)
         if (kSearchWordCharacters.find(c) == std::string_view::npos) c = ' '; // CR and LF among them
-    replaceAll("  ", " ");
-    return text;
+    return rw::replacedAll(cleaned, "  ", " ");
 }
 
 } // namespace

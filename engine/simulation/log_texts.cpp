@@ -7,6 +7,7 @@
 #include "engine/model/caller_text.h"
 #include "engine/model/texts_and_fonts.h"
 #include "engine/rw16.h"
+#include "shared/text_building.h"
 #include "shared/vbmath.h"
 
 #include <array>
@@ -26,20 +27,14 @@ std::string elapsedTimeText(float seconds)
 {
     const FullTime t = fullTimeFromSeconds(seconds);
     const int32_t hundredths = std::abs(t.hundredths);
-    return "h" + std::to_string(t.hours) + ":m" + std::to_string(t.minutes) + ":s" + std::to_string(t.seconds) +
-           "." + (t.hundredths < 0 ? "-" : "") + std::to_string(hundredths / 10) + std::to_string(hundredths % 10);
+    return rw::joined({"h", std::to_string(t.hours), ":m", std::to_string(t.minutes), ":s", std::to_string(t.seconds),
+                       ".", t.hundredths < 0 ? "-" : "", std::to_string(hundredths / 10),
+                       std::to_string(hundredths % 10)});
 }
 
-std::string signedNumberText(int32_t value) { return (value < 0 ? "" : " ") + std::to_string(value); }
+std::string signedNumberText(int32_t value) { return rw::joined({value < 0 ? "" : " ", std::to_string(value)}); }
 
 namespace {
-
-std::string replaceAll(std::string text, std::string_view from, std::string_view to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 std::string trimBlanks(const std::string& text)
 {
@@ -55,7 +50,8 @@ std::string logComponentText(int32_t description, std::string_view fallback)
     if (description < 0) return {};
     if (description == 0) return trimBlanks(std::string(fallback));
     // One scan from the left: three blanks become two, four become two.
-    return trimBlanks(replaceAll(replaceAll(textAt(descriptionTexts(), description), "\r\n", " "), "  ", " "));
+    const std::string text = textAt(descriptionTexts(), description);
+    return trimBlanks(rw::replacedAll(rw::replacedAll(text, "\r\n", " "), "  ", " "));
 }
 
 std::string commonNameOfSymbolClass(int32_t symbolClass)

@@ -8,6 +8,7 @@
 #include "engine/rw16.h"
 #include "engine/simulation/rung_usage.h"
 #include "shared/le_codec.h"
+#include "shared/text_building.h"
 #include "shared/vbmath.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ std::string contactLocationField(const rw::LadAssignmentPacked& child, int32_t p
     const int32_t column = rw::le::loadI16(child.data() + rw::LadAssignmentOffset::ChildColumn);
     const PackedCell* contact = ladderCell(rung, childPlane, column);
     const bool normallyClosed = contact && symbolClassOf(symbolOf(*contact)) == kNormallyClosedClass;
-    std::string field = (normallyClosed ? "_" : " ") + std::to_string(contactReference(rung, plane, column));
+    std::string field = rw::joined({normallyClosed ? "_" : " ", std::to_string(contactReference(rung, plane, column))});
     if (field.size() < kContactLocationFieldWidth) field.resize(kContactLocationFieldWidth, ' ');
     return field;
 }

@@ -9,6 +9,7 @@
 #include "engine/simulation/clock.h"
 #include "engine/simulation/log_settings.h"
 #include "engine/simulation/log_texts.h"
+#include "shared/text_building.h"
 
 #include <array>
 #include <cstdio>
@@ -65,8 +66,8 @@ std::string componentName(const LoggedCell& cell)
 
 std::string wirePlace(int32_t rung, int32_t plane, int32_t column)
 {
-    return "Rung " + signedNumberText(rung) + ", Column " + signedNumberText(column) + ", " +
-           gridPositionDescription(plane);
+    return rw::joined({"Rung ", signedNumberText(rung), ", Column ", signedNumberText(column), ", ",
+                       gridPositionDescription(plane)});
 }
 
 std::string connectionText(int32_t connection, int32_t symbolClass)
@@ -88,9 +89,9 @@ std::string connectionSide(int32_t connection, int32_t symbolClass, int32_t plan
 std::string probePlace(int32_t rung, int32_t plane, int32_t column, int32_t connection)
 {
     const LoggedCell cell = loggedCell(rung, plane, column);
-    if (cell.symbol == -1) return "wire, " + wirePlace(rung, plane, column);
+    if (cell.symbol == -1) return rw::joined({"wire, ", wirePlace(rung, plane, column)});
     if (cell.symbol <= 0) return {};
-    const std::string component = cell.description > 0 ? "'" + logComponentText(cell.description, "") + "'"
+    const std::string component = cell.description > 0 ? rw::joined({"'", logComponentText(cell.description, ""), "'"})
                                                        : commonNameOfSymbolClass(cell.symbolClass);
     return component + " on connection " + connectionText(connection, cell.symbolClass) +
            connectionSide(connection, cell.symbolClass, plane);
@@ -100,11 +101,13 @@ std::string probePlace(int32_t rung, int32_t plane, int32_t column, int32_t conn
 std::string replacementText(int32_t rung, int32_t plane, int32_t column)
 {
     const LoggedCell cell = loggedCell(rung, plane, column);
-    if (cell.symbol == -1) return "The wire at " + wirePlace(rung, plane, column) + ", has been replaced.";
+    if (cell.symbol == -1) return rw::joined({"The wire at ", wirePlace(rung, plane, column), ", has been replaced."});
     if (cell.symbol <= 0) return {};
     if (cell.description > 0)
-        return "<REPLACEMENT> The component '" + logComponentText(cell.description, "") + "' has been replaced";
-    return "<REPLACEMENT> The component class of " + commonNameOfSymbolClass(cell.symbolClass) + " has been replaced";
+        return rw::joined(
+            {"<REPLACEMENT> The component '", logComponentText(cell.description, ""), "' has been replaced"});
+    return rw::joined(
+        {"<REPLACEMENT> The component class of ", commonNameOfSymbolClass(cell.symbolClass), " has been replaced"});
 }
 
 const char* operatedText(int32_t event)
@@ -121,7 +124,7 @@ std::string operatedSwitchText(int32_t event, int32_t rung, int32_t plane, int32
     const LoggedCell cell = loggedCell(rung, plane, column);
     if (cell.symbol <= 0) return {};
     std::string text = componentName(cell) + operatedText(event);
-    if (event == 12) text += " " + signedNumberText(position);
+    if (event == 12) text.append(" ").append(signedNumberText(position));
     return text;
 }
 
@@ -130,15 +133,15 @@ std::string clipText(int32_t clip, bool attached)
 {
     static constexpr std::array<const char*, 4> kColours{"Red", "Green", "Blue", "Yellow"};
     if (clip < 1 || clip > 8) return {};
-    return std::string(kColours[static_cast<size_t>((clip - 1) / 2)]) + " clip #" + std::to_string(2 - clip % 2) +
-           (attached ? " attached" : " removed");
+    return rw::joined({kColours[static_cast<size_t>((clip - 1) / 2)], " clip #", std::to_string(2 - clip % 2),
+                       attached ? " attached" : " removed"});
 }
 
 // The text after the time prefix; empty when the event adds no line.
 std::string eventLineText(int32_t event, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6)
 {
     switch (event) {
-    case 2: return std::string(a2 == 0 ? "Green" : "Red") + " probe attached to " + probePlace(a3, a4, a5, a6);
+    case 2: return rw::joined({a2 == 0 ? "Green" : "Red", " probe attached to ", probePlace(a3, a4, a5, a6)});
     case 3: return std::string(a2 == 0 ? "Green" : "Red") + " probe removed";
     case 4: return a2 == 0 ? "Probe Mode (Power)" : "Probe Mode (Continuity)";
     case 5: return a2 != 0 ? "Probe Activity (ON)" : "Probe Activity (OFF)";

@@ -385,7 +385,7 @@ private:
 std::vector<uint8_t> encodeDocument(const Document& document)
 {
     Encoder e;
-    e.out.bytes({reinterpret_cast<const uint8_t*>(kMagic.data()), kMagic.size()});
+    e.out.text(kMagic, kMagic.size());
     e.out.u16(kFileVersion);
     e.out.u16(0);
     e.out.u32(DocumentAccess::nextId(document));

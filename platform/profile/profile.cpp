@@ -260,7 +260,7 @@ void applyEdit(Lines& lines, const Edit& edit)
     const std::string line = std::string(trimmed(*edit.key)) + "=" + edit.value.value_or("");
     if (span.header == std::string::npos) {
         if (!edit.value) return;
-        lines.push_back("[" + std::string(trimmed(edit.section)) + "]");
+        lines.push_back(std::string("[").append(trimmed(edit.section)).append("]"));
         lines.push_back(line);
         return;
     }

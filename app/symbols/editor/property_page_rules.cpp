@@ -3,6 +3,7 @@
 #include "app/editing/drawing_tool_state.h"
 #include "engine/rw16.h"
 #include "platform/rw16convert/rw16convert.h"
+#include "shared/text_building.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,7 +118,7 @@ ObjectPropertiesView objectPropertiesOfTool(const DrawingToolDefaults& defaults,
     return view;
 }
 
-std::string pageNumberText(int32_t value) { return (value >= 0 ? " " : "") + std::to_string(value); }
+std::string pageNumberText(int32_t value) { return rw::joined({value >= 0 ? " " : "", std::to_string(value)}); }
 
 std::vector<std::string> fontSizeListTexts()
 {

@@ -25,8 +25,8 @@ std::string selectedLibrarySymbolName()
     const SymbolLibraryState& library = symbolLibrary();
     const int32_t selected = CurrentLibrarySymbol();
     if (selected < 1 || selected >= static_cast<int32_t>(library.directory.size())) return {};
-    std::string name = library.directory[static_cast<size_t>(selected)].name.substr(0, rw::symlib::kNameLength);
-    name.resize(rw::symlib::kNameLength, ' ');
+    std::string name(rw::symlib::kNameLength, ' ');
+    library.directory[static_cast<size_t>(selected)].name.copy(name.data(), name.size());
     return name;
 }
 

@@ -145,7 +145,7 @@ TEST_F(SymbolTable, FieldAccessorsAndWideRoundTrip)
     addSymbols({symbolRecord("Lib", "Coil", 2, 1)});
     rw::LADSYMBOL read{};
     GETLADSYMBOLSTRUCTURE(1, read);
-    EXPECT_EQ(std::string(read.LibraryName, 56), std::string("Lib") + std::string(53, ' '));
+    EXPECT_EQ(std::string(read.LibraryName, 56), std::string("Lib").append(53, ' '));
     EXPECT_EQ(read.Class, 2);
     EXPECT_EQ(read.Version, 1.0f);
 
