@@ -22,8 +22,6 @@ using namespace writer_testing;
 
 namespace {
 
-constexpr uid_t kOtherStudent = 65533;
-
 std::vector<std::string>& loggedLines()
 {
     static std::vector<std::string> lines;
@@ -274,7 +272,6 @@ TEST(CutOffCopies, AnotherUsersCutOffSaveIsNamedAtTheOwnersOpen)
     QTemporaryDir dir;
     const std::filesystem::path teachers = teachersFileInAClassShare(dir.path().toStdString());
     const auto before = std::chrono::system_clock::now() - std::chrono::minutes(1);
-    constexpr uid_t kTeacher = 65532;
     ASSERT_EQ(::chown(teachers.c_str(), kTeacher, kClassGroup), 0);
     cutOffAWriteInPlace(teachers, kNew, kStudent);
     const FileAccessAs teacher(kTeacher, kClassGroup);

@@ -28,8 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace writer_testing;
 
-constexpr uid_t kTeacher = 4243;
-constexpr uid_t kOtherStudent = 4244;
 
 std::string text(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 

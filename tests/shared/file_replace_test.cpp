@@ -805,7 +805,6 @@ TEST(FileReplace, AnotherUsersCopyOrAFolderTheUserMayNotWriteDoesNotRefuseTheSav
     const std::filesystem::path base = dir.path().toStdString();
     const std::filesystem::path teachers = teachersFileInAClassShare(base);
     const std::filesystem::path share = teachers.parent_path();
-    constexpr uid_t kOtherStudent = 65533;
     cutOffAWriteInPlace(teachers, "student A's work, cut off", kOtherStudent);
     ASSERT_EQ(copiesIn(share).size(), 2u); // its copy and record
 

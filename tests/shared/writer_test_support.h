@@ -38,6 +38,8 @@ inline std::span<const uint8_t> textBytes(const std::string& text)
 
 inline constexpr uid_t kStudent = 65534;
 inline constexpr gid_t kClassGroup = 4242;
+inline constexpr uid_t kOtherStudent = 65533;
+inline constexpr uid_t kTeacher = 65532;
 
 // Names in `folder` that are the writer's kept copies, their records or links.
 inline std::vector<std::string> copiesIn(const std::filesystem::path& folder)
