@@ -1,23 +1,10 @@
 #include "app/text/text_utils.h"
 
+#include "shared/text_building.h"
+
 #include <algorithm>
 
 namespace relaywright {
-
-namespace {
-
-std::string replaceAll(std::string_view text, std::string_view sought, std::string_view replacement)
-{
-    std::string result;
-    size_t start = 0;
-    for (size_t hit = text.find(sought); hit != std::string_view::npos; hit = text.find(sought, start)) {
-        result.append(text.substr(start, hit - start)).append(replacement);
-        start = hit + sought.size();
-    }
-    return result.append(text.substr(start));
-}
-
-} // namespace
 
 std::string TrimAtNull(std::string_view text)
 {
@@ -27,9 +14,9 @@ std::string TrimAtNull(std::string_view text)
 std::string ReplaceUntilStable(std::string_view text, std::string_view sought, std::string_view replacement)
 {
     if (sought.empty()) return std::string(text);
-    if (replacement.find(sought) != std::string_view::npos) return replaceAll(text, sought, replacement);
+    if (replacement.find(sought) != std::string_view::npos) return rw::replacedAll(text, sought, replacement);
     std::string current(text);
-    while (current.find(sought) != std::string::npos) current = replaceAll(current, sought, replacement);
+    while (current.find(sought) != std::string::npos) current = rw::replacedAll(current, sought, replacement);
     return current;
 }
 
