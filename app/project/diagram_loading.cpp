@@ -391,16 +391,16 @@ std::string userNameOf(uint32_t user)
     struct passwd* found = nullptr;
     std::vector<char> buffer(16384);
     if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
-        return "'" + std::string(found->pw_name) + "'";
-    return "number " + std::to_string(user);
+        return rw::joined({"'", found->pw_name, "'"});
+    return rw::joined({"number ", std::to_string(user)});
 }
 
 std::string othersCutOffSaveNotice(const std::string& path, const rw::OthersCutOffWrite& cutOff)
 {
-    return "A save of the file '" + path + "' by the user " + userNameOf(cutOff.user) + " made at " +
-           timeOnDateText(QDateTime::fromSecsSinceEpoch(cutOff.madeSeconds)) +
-           " was cut off before it was finished; the file may be damaged. The whole version that save wrote is "
-           "kept by that user, whose next open of the file offers it.";
+    return rw::joined({"A save of the file '", path, "' by the user ", userNameOf(cutOff.user), " made at ",
+                       timeOnDateText(QDateTime::fromSecsSinceEpoch(cutOff.madeSeconds)),
+                       " was cut off before it was finished; the file may be damaged. The whole version that "
+                       "save wrote is kept by that user, whose next open of the file offers it."});
 }
 
 // A save cut off while it wrote the file in place left the whole saved
