@@ -27,15 +27,22 @@ template <class Work> void runDetached(Work work)
     }).detach();
 }
 
+// Ends the process at once with `status`, stdio's buffers flushed first and
+// its exit handlers not run: they would destroy the statics that work on
+// other threads (detached, or a worker not yet stopped) may be reading.
+[[noreturn]] inline void endAtOnce(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 // What main returns: `status` when no detached work runs, so the process's
 // exit handlers run as usual. While one still runs, the process ends at once
-// with `status` instead (stdio's buffers flushed first), its exit handlers
-// not run: they would destroy the statics the work may be reading.
+// with `status` instead (endAtOnce).
 inline int endOfMain(int status)
 {
     if (detachedWorkRunning.load() == 0) return status;
-    std::fflush(nullptr);
-    std::_Exit(status);
+    endAtOnce(status);
 }
 
 } // namespace rw

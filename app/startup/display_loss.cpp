@@ -1,6 +1,8 @@
 #include "app/startup/display_loss.h"
 
+#include "app/files/program_logs.h"
 #include "app/startup/shut_down.h"
+#include "shared/detached_work.h"
 
 #include <QCoreApplication>
 #include <QLatin1String>
@@ -37,6 +39,12 @@ void watchMessages(QtMsgType type, const QMessageLogContext& context, const QStr
         QThread::currentThread() != QCoreApplication::instance()->thread() || std::exchange(w.answered, true))
         return;
     AnswerDisplayLoss(w.running && w.running());
+    // Qt's exit(1) would come next and run the exit handlers, destroying
+    // statics while the recovery copy's worker or the clean-up of cut-off
+    // writes may still be writing on a slow home: the process ends at once
+    // instead, with Qt's status.
+    EndLogBatching();
+    rw::endAtOnce(1);
 }
 
 } // namespace

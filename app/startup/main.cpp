@@ -1,3 +1,4 @@
+#include "app/files/program_logs.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_window.h"
 #include "app/startup/display_loss.h"
@@ -35,6 +36,7 @@ void onTerminationSignal(int signal)
 [[noreturn]] void endAsTerminated(int signal)
 {
     relaywright::LeaveTempFolder();
+    relaywright::EndLogBatching();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
     std::_Exit(128 + signal);

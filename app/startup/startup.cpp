@@ -834,6 +834,9 @@ StartupResult InitializeProgram(const StartupEnvironment& environment)
     // the start waits, and a start killed there keeps what it did before.
     const IniReadsKept startSettings;
     const LibraryReadsKept startLibraryReads;
+    // The start-up log's lines reach the disk in batches, a moment after each
+    // is logged, all of them before the start returns.
+    const LogBatching startupLogBatches(kStartupLog);
     try {
         ignoringErrors([&] {
             const std::string problem = screenSizeMessage(environment.screenWidth, environment.screenHeight);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace relaywright;
 
@@ -19,6 +25,26 @@ std::string readAll(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Generous for a loaded machine: a batch is due a quarter second after its first line.
+constexpr int kDeadlineMs = 30000;
+
+template <class Done> bool waitFor(Done&& done)
+{
+    const QDeadlineTimer deadline(kDeadlineMs);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+std::string lines(const std::vector<std::string>& texts)
+{
+    std::string joined;
+    for (const std::string& text : texts) joined += text + "\r\n";
+    return joined;
 }
 
 class Logs : public ::testing::Test {
@@ -65,21 +91,100 @@ TEST_F(Logs, ALogThatFailedOnceStaysSilentWhileOtherKindsGoOn)
     EXPECT_EQ(readAll(file(kPrintLog)), "printed\r\n");
 }
 
-// A program that ends abruptly (killed, _exit) leaves every line it logged.
+// A program that ends abruptly (killed, _exit) leaves every line it logged;
+// one that batches its lines writes them first (as a signal's or a lost
+// display's end does).
 TEST_F(Logs, EveryLineWrittenIsInTheFileWhenTheProgramEndsAbruptly)
 {
-    AppendLogLine(kStartupLog, "begun", true);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        AppendLogLine(kStartupLog, "second");
-        AppendLogLine(kStartupLog, "last before the end");
-        _exit(0);
+    for (const bool batching : {false, true}) {
+        SCOPED_TRACE(batching ? "batching" : "line by line");
+        AppendLogLine(kStartupLog, "begun", true);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::optional<LogBatching> batches;
+            if (batching) batches.emplace(kStartupLog);
+            AppendLogLine(kStartupLog, "second");
+            AppendLogLine(kStartupLog, "last before the end");
+            EndLogBatching();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_EQ(readAll(file(kStartupLog)), lines({"begun", "second", "last before the end"}));
+        // The log goes on where the other process left it.
+        AppendLogLine(kStartupLog, "after");
+        EXPECT_EQ(readAll(file(kStartupLog)), lines({"begun", "second", "last before the end", "after"}));
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_EQ(readAll(file(kStartupLog)), "begun\r\nsecond\r\nlast before the end\r\n");
-    // The log goes on where the other process left it.
-    AppendLogLine(kStartupLog, "after");
-    EXPECT_EQ(readAll(file(kStartupLog)), "begun\r\nsecond\r\nlast before the end\r\nafter\r\n");
+}
+
+// A start-up step that hangs (a question unanswered, a stalled call) still
+// finds the lines logged before it on disk, without anything else logged.
+TEST_F(Logs, ABatchedLineReachesTheDiskWhileItsCallerHangs)
+{
+    const LogBatching batches(kStartupLog);
+    AppendLogLine(kStartupLog, "begun", true);
+    AppendLogLine(kStartupLog, "the step that hangs");
+    EXPECT_TRUE(waitFor([&] { return readAll(file(kStartupLog)) == lines({"begun", "the step that hangs"}); }))
+        << readAll(file(kStartupLog));
+}
+
+// Lines from two threads keep each thread's order; a log begun anew holds
+// none of the old log's gathered lines; the end of the batching leaves
+// everything on disk, and lines after it are written at once.
+TEST_F(Logs, BatchedLinesKeepTheirOrderAndAllAreOnDiskWhenTheBatchingEnds)
+{
+    std::vector<std::string> ours;
+    std::vector<std::string> theirs;
+    {
+        const LogBatching batches(kStartupLog);
+        AppendLogLine(kStartupLog, "old log");
+        AppendLogLine(kStartupLog, "begun", true);
+        AppendLogLine(kPrintLog, "printed", true);
+        EXPECT_EQ(readAll(file(kPrintLog)), lines({"printed"})) << "another log is not batched";
+        std::thread other([&] {
+            for (int i = 0; i < 300; ++i) {
+                theirs.push_back("theirs " + std::to_string(i));
+                AppendLogLine(kStartupLog, theirs.back());
+            }
+        });
+        for (int i = 0; i < 300; ++i) {
+            ours.push_back("ours " + std::to_string(i));
+            AppendLogLine(kStartupLog, ours.back());
+        }
+        other.join();
+    }
+    std::string text = readAll(file(kStartupLog));
+    ASSERT_TRUE(text.starts_with(lines({"begun"}))) << text;
+    for (const std::vector<std::string>* texts : {&ours, &theirs}) {
+        size_t from = 0;
+        for (const std::string& line : *texts) {
+            from = text.find(lines({line}), from);
+            ASSERT_NE(from, std::string::npos) << line << " missing or out of order";
+        }
+    }
+    EXPECT_EQ(text.size(), lines({"begun"}).size() + lines(ours).size() + lines(theirs).size());
+    AppendLogLine(kStartupLog, "after the start");
+    EXPECT_TRUE(readAll(file(kStartupLog)).ends_with(lines({"theirs 299", "after the start"})) ||
+                readAll(file(kStartupLog)).ends_with(lines({"ours 299", "after the start"})));
+}
+
+// A batch that cannot be written switches its log off for good, as a line
+// written by itself does.
+TEST_F(Logs, ABatchThatFailsSwitchesItsLogOff)
+{
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    std::filesystem::create_symlink("/dev/full", file(kStartupLog));
+    {
+        const LogBatching batches(kStartupLog);
+        AppendLogLine(kStartupLog, "lost");
+    }
+    std::filesystem::remove(file(kStartupLog));
+    // The log's descriptor closed: a log still on would be created anew.
+    SetLogFolder(folder_.path().toStdString());
+    AppendLogLine(kStartupLog, "still lost");
+    const LogBatching again(kStartupLog);
+    AppendLogLine(kStartupLog, "lost as well");
+    EndLogBatching();
+    EXPECT_FALSE(std::filesystem::exists(file(kStartupLog)));
 }
