@@ -1,5 +1,6 @@
 #include "app/files/temp_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "app/files/file_routines.h"
@@ -109,18 +111,43 @@ bool isUnchanged(const CreatedTempFile& file, const struct stat& now)
 constexpr std::string_view kRecoveryCopyPrefix = "recovery_copy_";
 constexpr std::string_view kRecoveryCopyExtension = ".tmp";
 
+bool isRecoveryFile(const std::filesystem::directory_entry& entry)
+{
+    const std::string name = entry.path().filename().string();
+    std::error_code notFile;
+    return (name == kAutoSaveFileName || IsRecoveryCopyName(name)) && entry.is_regular_file(notFile);
+}
+
+std::vector<std::filesystem::directory_entry> entriesOf(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::directory_entry> entries;
+    std::error_code failure;
+    for (std::filesystem::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure))
+        entries.push_back(*it);
+    return entries;
+}
+
 // The recovery files in `folder`, its auto-save file among them when there.
 std::vector<std::filesystem::directory_entry> recoveryFilesIn(const std::filesystem::path& folder)
 {
-    std::vector<std::filesystem::directory_entry> files;
-    std::error_code failure;
-    for (std::filesystem::directory_iterator it(folder, failure), end; !failure && it != end; it.increment(failure)) {
-        const std::string name = it->path().filename().string();
-        std::error_code notFile;
-        if ((name == kAutoSaveFileName || IsRecoveryCopyName(name)) && it->is_regular_file(notFile))
-            files.push_back(*it);
-    }
+    std::vector<std::filesystem::directory_entry> files = entriesOf(folder);
+    std::erase_if(files, [](const std::filesystem::directory_entry& entry) { return !isRecoveryFile(entry); });
     return files;
+}
+
+std::string bitmapTempFileName(int32_t n) { return "bitmap_" + std::to_string(n) + ".tmp"; }
+
+// The bitmap files a listing of the run's folder found, taken as the run
+// claimed it (for the start's first new diagram).
+struct ListedBitmapFiles {
+    std::string folder; // empty: nothing known
+    std::vector<std::string> names;
+};
+
+ListedBitmapFiles& listedBitmapFiles()
+{
+    static ListedBitmapFiles listed;
+    return listed;
 }
 
 std::filesystem::file_time_type writtenAt(const std::filesystem::directory_entry& file)
@@ -176,7 +203,7 @@ int32_t DeleteUnusedTempFiles(std::string_view folder, std::string_view extensio
 
 int32_t DeleteBitmapTempFile(std::string_view tempFolder, int32_t n)
 {
-    const std::string path = JoinPath(tempFolder, "bitmap_" + std::to_string(n) + ".tmp");
+    const std::string path = JoinPath(tempFolder, bitmapTempFileName(n));
     ForgetPictureFile(path);
     if (!IsExistingFile(path)) return -1;
     std::error_code error;
@@ -185,7 +212,24 @@ int32_t DeleteBitmapTempFile(std::string_view tempFolder, int32_t n)
 
 void DeleteAllBitmapTempFiles(std::string_view tempFolder)
 {
-    for (int32_t n = 1; n <= 9; ++n) DeleteBitmapTempFile(tempFolder, n);
+    const ListedBitmapFiles listed = std::exchange(listedBitmapFiles(), {});
+    for (int32_t n = 1; n <= 9; ++n) {
+        const bool listedAbsent = !listed.folder.empty() && listed.folder == tempFolder &&
+                                  std::find(listed.names.begin(), listed.names.end(), bitmapTempFileName(n)) ==
+                                      listed.names.end();
+        if (listedAbsent) ForgetPictureFile(JoinPath(tempFolder, bitmapTempFileName(n)));
+        else DeleteBitmapTempFile(tempFolder, n);
+    }
+}
+
+void NoteTempFolderListed(std::string_view tempFolder, const std::vector<std::filesystem::directory_entry>& listing)
+{
+    ListedBitmapFiles listed{std::string(tempFolder), {}};
+    for (const std::filesystem::directory_entry& entry : listing) {
+        std::string name = entry.path().filename().string();
+        if (name.starts_with("bitmap_")) listed.names.push_back(std::move(name));
+    }
+    listedBitmapFiles() = std::move(listed);
 }
 
 std::string OwnRecoveryCopyName()
@@ -208,13 +252,19 @@ bool IsRecoveryCopyName(std::string_view name)
 
 std::filesystem::path NewestRecoveryFileIn(const std::filesystem::path& folder)
 {
+    return NewestRecoveryFileOf(entriesOf(folder));
+}
+
+std::filesystem::path NewestRecoveryFileOf(const std::vector<std::filesystem::directory_entry>& listing)
+{
     std::filesystem::path newest;
     std::filesystem::file_time_type newestTime;
     // Of two written at the same time the auto-save file, which a recovery
     // write makes after the copy it could not use.
-    for (const std::filesystem::directory_entry& file : recoveryFilesIn(folder))
-        if (newest.empty() || writtenAt(file) > newestTime ||
-            (writtenAt(file) == newestTime && file.path().filename() == kAutoSaveFileName)) {
+    for (const std::filesystem::directory_entry& file : listing)
+        if (isRecoveryFile(file) &&
+            (newest.empty() || writtenAt(file) > newestTime ||
+             (writtenAt(file) == newestTime && file.path().filename() == kAutoSaveFileName))) {
             newest = file.path();
             newestTime = writtenAt(file);
         }
@@ -235,6 +285,7 @@ std::filesystem::path SettleAnsweredRecoveryFile(const std::filesystem::path& of
 
 void KeepPictureFileBytes(const std::string& path, std::vector<uint8_t> bytes)
 {
+    listedBitmapFiles() = {};
     keptPictureFiles()[path] = std::move(bytes);
 }
 
@@ -246,7 +297,11 @@ const std::vector<uint8_t>* KeptPictureFileBytes(const std::string& path)
 
 void ForgetPictureFile(const std::string& path) { keptPictureFiles().erase(path); }
 
-void ForgetPictureFiles() { keptPictureFiles().clear(); }
+void ForgetPictureFiles()
+{
+    listedBitmapFiles() = {};
+    keptPictureFiles().clear();
+}
 
 void resetTempFileNames()
 {

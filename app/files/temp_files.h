@@ -26,6 +26,8 @@ std::string OwnRecoveryCopyName();
 bool IsRecoveryCopyName(std::string_view name);
 // The newest recovery file in `folder` (by its time); empty when none.
 std::filesystem::path NewestRecoveryFileIn(const std::filesystem::path& folder);
+// The same of a listing already taken of one folder (the claim's).
+std::filesystem::path NewestRecoveryFileOf(const std::vector<std::filesystem::directory_entry>& listing);
 // Once `offered`, a folder's newest recovery file, was answered for it
 // becomes the folder's only one: it takes the auto-save file's name (over
 // the older one) and the folder's other copies go, this run's own aside.
@@ -49,6 +51,11 @@ int32_t DeleteUnusedTempFiles(std::string_view folder, std::string_view extensio
 int32_t DeleteBitmapTempFile(std::string_view tempFolder, int32_t n);
 // DeleteBitmapTempFile for 1 to 9, results ignored.
 void DeleteAllBitmapTempFiles(std::string_view tempFolder);
+// A listing of `tempFolder` taken as the run claimed it, before it wrote
+// anything there: the next DeleteAllBitmapTempFiles in that folder looks at
+// the bitmap files the listing holds only (a call on the home each saved).
+// A picture file this run then keeps, or a diagram's load, ends the note.
+void NoteTempFolderListed(std::string_view tempFolder, const std::vector<std::filesystem::directory_entry>& listing);
 // The bytes of a legend picture file ("bitmap_<n>.tmp") as this run last
 // read or wrote it, by its path: what the background recovery copy takes
 // instead of reading the file on the interface thread. Nothing when not

@@ -443,6 +443,7 @@ struct TempFolderHold {
     std::unique_ptr<FileLock> privateLock;
     std::vector<EndedRun> offering; // from the claim or TakeLeftRecoveryFiles to FinishRecoveryOffer
     bool offeringFromClaim = false; // the claim found them: the offer looks for none again
+    std::vector<fs::directory_entry> sharedAtClaim; // the claim's listing of the shared folder, for the offer
     std::vector<EndedRun> kept;     // offered; gone at a normal end
     std::mutex ownLocks;
 };
@@ -528,13 +529,15 @@ bool heldByThisRun(const TempFolderHold& h, const fs::path& folder)
 // The private folders of ended runs inside `shared`, each held now as this
 // run's to deal with, with its newest recovery file; a folder whose program
 // still runs (or may: one that cannot be told) is not among them, nor one
-// this run holds already.
-std::vector<EndedRun> holdEndedRuns(const fs::path& shared, ServerClock& clock)
+// this run holds already. `listing`, when given, gets every entry of `shared`.
+std::vector<EndedRun> holdEndedRuns(const fs::path& shared, ServerClock& clock,
+                                    std::vector<fs::directory_entry>* listing = nullptr)
 {
     std::vector<EndedRun> ended;
     std::error_code failure;
     fs::directory_iterator entries(shared, failure);
     for (; !failure && entries != fs::directory_iterator(); entries.increment(failure)) {
+        if (listing) listing->push_back(*entries);
         const fs::path& folder = entries->path();
         std::error_code ignored;
         if (!folder.filename().native().starts_with(kInstanceFolderPrefix) || !entries->is_directory(ignored) ||
@@ -548,10 +551,11 @@ std::vector<EndedRun> holdEndedRuns(const fs::path& shared, ServerClock& clock)
 
 // Removes the private folders of ended runs inside `shared` that hold no
 // recovery file; answers the others, still held, for the recovery offer.
-std::vector<EndedRun> removeEndedInstanceFolders(const fs::path& shared, ServerClock& clock)
+std::vector<EndedRun> removeEndedInstanceFolders(const fs::path& shared, ServerClock& clock,
+                                                 std::vector<fs::directory_entry>* listing = nullptr)
 {
     std::vector<EndedRun> left;
-    for (EndedRun& run : holdEndedRuns(shared, clock)) {
+    for (EndedRun& run : holdEndedRuns(shared, clock, listing)) {
         if (!run.recovery.empty()) {
             left.push_back(std::move(run));
             continue;
@@ -632,12 +636,19 @@ std::string ClaimTempFolder(const std::string& sharedFolder)
     TempFolderHold& h = hold();
     h.shared = toFileSystemPath(sharedFolder);
     ServerClock clock(h.shared);
-    // Held from now on for the offer, which looks for no others.
-    h.offering = removeEndedInstanceFolders(h.shared, clock);
+    // Held from now on for the offer, which looks for no others; the one
+    // listing of the shared folder serves the offer and the first new
+    // diagram too (a private folder is new and empty).
+    std::vector<fs::directory_entry> listing;
+    h.offering = removeEndedInstanceFolders(h.shared, clock, &listing);
     h.offeringFromClaim = true;
     const bool owned = takeSharedLock(h, clock);
     if (!owned && !makePrivateFolder(h, clock)) return "";
-    return owned ? sharedFolder : fromFileSystemPath(h.privateFolder);
+    const std::string folder = owned ? sharedFolder : fromFileSystemPath(h.privateFolder);
+    if (!owned) listing.clear();
+    NoteTempFolderListed(folder, listing);
+    h.sharedAtClaim = std::move(listing);
+    return folder;
 }
 
 bool TempFolderIsPrivate() { return !hold().privateFolder.empty(); }
@@ -646,10 +657,14 @@ std::vector<std::string> TakeLeftRecoveryFiles()
 {
     TempFolderHold& h = hold();
     std::vector<std::string> files;
-    if (const fs::path own = h.sharedLock ? NewestRecoveryFileIn(h.shared) : fs::path(); !own.empty())
-        files.push_back(fromFileSystemPath(own));
+    const std::vector<fs::directory_entry> sharedAtClaim = std::exchange(h.sharedAtClaim, {});
+    const bool fromClaim = std::exchange(h.offeringFromClaim, false);
+    if (h.sharedLock) {
+        const fs::path own = fromClaim ? NewestRecoveryFileOf(sharedAtClaim) : NewestRecoveryFileIn(h.shared);
+        if (!own.empty()) files.push_back(fromFileSystemPath(own));
+    }
     std::vector<EndedRun> ended;
-    if (std::exchange(h.offeringFromClaim, false)) {
+    if (fromClaim) {
         ended = std::exchange(h.offering, {});
     } else {
         ServerClock clock(h.shared);
@@ -779,6 +794,7 @@ void LeaveTempFolder()
     h.sharedLock.reset();
     h.offering.clear();
     h.offeringFromClaim = false;
+    h.sharedAtClaim.clear();
     h.kept.clear();
     h.shared.clear();
 }

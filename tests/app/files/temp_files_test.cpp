@@ -114,3 +114,36 @@ TEST_F(TempFiles, BitmapTempFiles)
     DeleteAllBitmapTempFiles(folder);
     EXPECT_FALSE(IsExistingFile(at("bitmap_9.tmp")));
 }
+
+// The claim's listing spares the start's first clearing a look at each slot
+// file: it removes the ones listed, once; anything the run keeps of a
+// picture, or a listing of another folder, leaves every file looked at.
+TEST_F(TempFiles, AListingTakenAtTheClaimServesTheFirstClearingOfTheBitmapFiles)
+{
+    const auto listing = [](const std::string& of) {
+        std::vector<fs::directory_entry> entries;
+        for (const fs::directory_entry& entry : fs::directory_iterator(of)) entries.push_back(entry);
+        return entries;
+    };
+    QTemporaryDir other;
+    std::ofstream(at("bitmap_2.tmp")) << "x";
+    NoteTempFolderListed(folder, listing(folder));
+    std::ofstream(at("bitmap_5.tmp")) << "x"; // not listed: not looked at
+    DeleteAllBitmapTempFiles(folder);
+    EXPECT_FALSE(IsExistingFile(at("bitmap_2.tmp")));
+    EXPECT_TRUE(IsExistingFile(at("bitmap_5.tmp")));
+    DeleteAllBitmapTempFiles(folder); // the listing served once
+    EXPECT_FALSE(IsExistingFile(at("bitmap_5.tmp")));
+
+    NoteTempFolderListed(folder, listing(folder));
+    std::ofstream(at("bitmap_4.tmp")) << "x";
+    KeepPictureFileBytes(at("bitmap_4.tmp"), {'x'});
+    DeleteAllBitmapTempFiles(folder);
+    EXPECT_FALSE(IsExistingFile(at("bitmap_4.tmp")));
+    EXPECT_EQ(KeptPictureFileBytes(at("bitmap_4.tmp")), nullptr);
+
+    NoteTempFolderListed(other.path().toStdString(), listing(other.path().toStdString()));
+    std::ofstream(at("bitmap_7.tmp")) << "x";
+    DeleteAllBitmapTempFiles(folder);
+    EXPECT_FALSE(IsExistingFile(at("bitmap_7.tmp")));
+}

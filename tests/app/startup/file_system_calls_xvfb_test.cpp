@@ -171,11 +171,11 @@ CallCounts countCalls(const std::vector<Call>& calls, double from, double to, co
 
 double secondsNow() { return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
 
-// The time of the first call that wrote `text` (a start-up log line).
-double timeOfWrite(const std::vector<Call>& calls, const std::string& text)
+// The time of the first call that names `text`.
+double timeOfFirstCall(const std::vector<Call>& calls, const std::string& text)
 {
     for (const Call& call : calls)
-        if (startsWithAny(call.text, {"write"}) && call.text.find(text) != std::string::npos) return call.time;
+        if (call.text.find(text) != std::string::npos) return call.time;
     return 0;
 }
 
@@ -355,9 +355,10 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
 
     const std::vector<Call> calls = readCalls(trace);
     const std::string root = dataRoot_.string();
-    // The start-up logs this line just after it has shown the window.
-    const double windowShown = timeOfWrite(calls, "Main form display");
-    ASSERT_GT(windowShown, 0) << "the trace holds no start-up log";
+    // The start reads the symbol library's tabs just after it has shown the
+    // window (its log lines reach the disk in batches, a moment later).
+    const double windowShown = timeOfFirstCall(calls, "/Symbol Library Tabs.dat");
+    ASSERT_GT(windowShown, 0) << "the start read no library tabs";
     const std::string home = home_.string() + "/";
     // The browser shows once the start has returned to the event loop,
     // after everything the start writes.
@@ -373,7 +374,7 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
                 end.generalReplaced, end.flushes, end.underHome);
     // A network home pays a round trip a call: a start pays for each file it
     // needs once, and an end for the files it writes.
-    EXPECT_LE(toWindow.underHome, 250);
+    EXPECT_LE(toWindow.underHome, 150);
     EXPECT_LE(toWindow.mostOpens(), 3) << toWindow.mostOpened();
     EXPECT_LE(end.underHome, 80);
     EXPECT_EQ(start.mainReplaced, 0) << "a warm start wrote what the file holds";
