@@ -636,13 +636,14 @@ std::string ClaimTempFolder(const std::string& sharedFolder)
     TempFolderHold& h = hold();
     h.shared = toFileSystemPath(sharedFolder);
     ServerClock clock(h.shared);
-    // Held from now on for the offer, which looks for no others; the one
-    // listing of the shared folder serves the offer and the first new
-    // diagram too (a private folder is new and empty).
+    // The shared folder's lock first: its listing then shows what no other
+    // run will change, and serves the offer and the first new diagram too
+    // (a private folder is new and empty).
+    const bool owned = takeSharedLock(h, clock);
     std::vector<fs::directory_entry> listing;
+    // Held from now on for the offer, which looks for no others.
     h.offering = removeEndedInstanceFolders(h.shared, clock, &listing);
     h.offeringFromClaim = true;
-    const bool owned = takeSharedLock(h, clock);
     if (!owned && !makePrivateFolder(h, clock)) return "";
     const std::string folder = owned ? sharedFolder : fromFileSystemPath(h.privateFolder);
     if (!owned) listing.clear();
