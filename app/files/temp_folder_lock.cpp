@@ -645,11 +645,11 @@ std::string ClaimTempFolder(const std::string& sharedFolder)
     h.offering = removeEndedInstanceFolders(h.shared, clock, &listing);
     h.offeringFromClaim = true;
     if (!owned && !makePrivateFolder(h, clock)) return "";
-    const std::string folder = owned ? sharedFolder : fromFileSystemPath(h.privateFolder);
+    const std::string claimed = owned ? sharedFolder : fromFileSystemPath(h.privateFolder);
     if (!owned) listing.clear();
-    NoteTempFolderListed(folder, listing);
+    NoteTempFolderListed(claimed, listing);
     h.sharedAtClaim = std::move(listing);
-    return folder;
+    return claimed;
 }
 
 bool TempFolderIsPrivate() { return !hold().privateFolder.empty(); }
