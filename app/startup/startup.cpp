@@ -87,6 +87,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
+#include <set>
 #include <unistd.h>
 
 namespace relaywright {
@@ -152,27 +153,46 @@ std::string chooseProgramFont(const CommandLine& line)
     return "Arial";
 }
 
+// The folders one listing of `root` shows, `root` among them when it could
+// be listed: a network home answers one listing sooner than a look at each.
+std::set<std::filesystem::path> listedFolders(const std::filesystem::path& root)
+{
+    std::set<std::filesystem::path> folders;
+    std::error_code error;
+    std::filesystem::directory_iterator it(root, error);
+    if (error) return folders;
+    folders.insert(root.lexically_normal());
+    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error))
+        if (std::error_code notFolder; it->is_directory(notFolder)) folders.insert(it->path().lexically_normal());
+    return folders;
+}
+
+// Makes `folder` with its parents unless the listing showed it.
+std::error_code makeUnlistedFolder(const std::string& folder, const std::set<std::filesystem::path>& listed)
+{
+    const std::filesystem::path path = toFileSystemPath(folder);
+    std::error_code error;
+    if (!listed.count(path.lexically_normal())) std::filesystem::create_directories(path, error);
+    return error;
+}
+
 // Creates the data root with its folders on the first start and copies in
 // the data the build ships beside the program. The default folders of the
 // file kinds are made too, so the file dialogs open among the user's files;
 // one that cannot be made only leaves its dialog to start elsewhere.
 void prepareDataRoot(const AppFolders& f, const std::string& programFolder)
 {
+    const std::set<std::filesystem::path> listed = listedFolders(toFileSystemPath(f.dataRoot));
     for (const std::string* folder : {&f.dataRoot, &f.programFiles, &f.symbolLibraries, &f.library,
                                       &f.soundEffectLibraries, &f.projectWizardTemplates}) {
-        std::error_code error;
-        std::filesystem::create_directories(toFileSystemPath(*folder), error);
-        if (error) {
+        if (const std::error_code error = makeUnlistedFolder(*folder, listed)) {
             ShowMessageBox(criticalFolderMessage(f.dataRoot, error.message()), msgbox::kIconWarning, kProgramTitle,
                            nullptr, "", 0, nullptr, 0, 550);
             throw StartupEnded{};
         }
     }
     FillDataRoot(programFolder, f.dataRoot);
-    for (const std::string& folder : DefaultFileFolders(f.dataRoot)) {
-        std::error_code ignored;
-        std::filesystem::create_directories(toFileSystemPath(folder), ignored);
-    }
+    for (const std::string& folder : DefaultFileFolders(f.dataRoot)) makeUnlistedFolder(folder, listed);
 }
 
 // The documents folder as the desktop names it (created when missing, as the
