@@ -113,6 +113,40 @@ TEST(CutOffCopies, ASaveCutOffOnAFuseFolderIsOfferedAfterTheFolderIsMountedAgain
     EXPECT_EQ(copiesIn(home.path()), std::vector<std::string>{});
 }
 
+// On a FUSE home, which gives a file no identity to tell it by, the copy of
+// a save cut off through one name of a hard-linked file is offered through
+// its other name too, told by the two names' status, while the file holds
+// what the cut left. That guess never removes the copy: a file another
+// program wrote since is offered nothing, and a file holding the copy whole
+// lets it go only through the name its record names.
+TEST(CutOffCopies, OnAFuseFolderTheOtherNameOfAHardLinkedFileIsOfferedTheCopyButNeverRemovesIt)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path base = dir.path().toStdString();
+    testing_support::FuseFolder home(base / "backing", base / "home");
+    if (!home.mounted()) GTEST_SKIP() << home.why();
+    const std::filesystem::path file = home.path() / "x.LAD";
+    const std::filesystem::path other = linkedFile(file, kOld);
+    std::ofstream(home.path() / "lone.LAD") << kOld;
+    cutOffAWriteInPlace(file, kNew);
+    ASSERT_TRUE(home.mountAgain());
+
+    EXPECT_EQ(copyOf(rw::cutOffWriteOf(other)), kNew);
+    EXPECT_FALSE(rw::cutOffWriteOf(home.path() / "lone.LAD")) << "a file of one name is another file";
+
+    const std::string otherProgramsBytes = "another program's version";
+    std::ofstream(other, std::ios::trunc) << otherProgramsBytes;
+    EXPECT_FALSE(rw::cutOffWriteOf(other));
+    EXPECT_EQ(contents(file), otherProgramsBytes);
+    EXPECT_EQ(copiesIn(home.path()).size(), 2u);
+
+    std::ofstream(other, std::ios::trunc) << kNew;
+    EXPECT_FALSE(rw::cutOffWriteOf(other));
+    EXPECT_EQ(copiesIn(home.path()).size(), 2u) << "the guess removed the copy";
+    EXPECT_FALSE(rw::cutOffWriteOf(file));
+    EXPECT_EQ(copiesIn(home.path()), std::vector<std::string>{});
+}
+
 // Two shares on file systems that number their files alike: a student's
 // cut-off save of share A's handout (kept in the program's folder, as the
 // student may not write the shares' folders) is offered for A's handout
