@@ -1,9 +1,10 @@
 // The real program on a private X server opening a hard-linked diagram on a
 // FUSE folder whose save in place was cut off (the writer killed in a child
 // mid-write), the folder then mounted again so every file is numbered
-// afresh: the open offers the saved diagram, naming the file and when the
-// save was made; Yes by key, Ctrl+S, and both names hold the edit. Skipped
-// where no Xvfb, no X11 headers or no FUSE folder can be had.
+// afresh: the open offers the saved diagram (its question, read from the
+// same open made in the test process, names the file and when the save was
+// made); Yes by key, Ctrl+S, and both names hold the edit. Skipped where no
+// Xvfb, no X11 headers or no FUSE folder can be had.
 
 #include "app/text/date_values.h"
 #include "shared/cut_off_copies.h"
