@@ -1032,9 +1032,12 @@ RW16_API void GETDIAGRAMFILEDIGEST(uint64_t& low, uint64_t& high);
 RW16_API void EXPECTNEXTSAVEDFILE(int32_t stampKnown, uint64_t device, uint64_t inode, int64_t size,
                                   int64_t modifiedNs, int64_t changedNs, uint64_t digestLow, uint64_t digestHigh);
 // The stamp of the diagram file the last LOADDIAGRAM read, taken as it was
-// opened, before its bytes were read: its device and inode, its size, and its
-// modification and change times in nanoseconds; zeros before any. The open
-// needs no look of its own at the file to know later whether it was written.
+// opened, before its bytes were read, or the last SAVEDIAGRAM wrote to a
+// user's file, taken before the write let go of it: its device and inode, its
+// size, and its modification and change times in nanoseconds; zeros before
+// any (or where it could not be told). Neither the open nor the save needs a
+// look of its own at the file to know later whether another program wrote
+// it since.
 RW16_API void GETDIAGRAMFILESTAMP(uint64_t& device, uint64_t& inode, int64_t& size, int64_t& modifiedNs,
                                   int64_t& changedNs);
 // Holds the diagram's tables aside for a copy of it to be written as the

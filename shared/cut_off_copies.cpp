@@ -276,6 +276,10 @@ struct FoundRecord {
     Place place;
     uint64_t owner = 0;
     std::optional<CutOffRecord> record; // none: it could not be read
+    // Matched to the file only as another name of it, told by its status
+    // where the file system gives no identity: its copy may be offered,
+    // never written in nor removed on that ground.
+    bool byAnotherName = false;
 };
 
 // The record at `place` of the user its name bears, while it is that user's
@@ -379,9 +383,26 @@ void removePlace(const Place& place)
     ::unlink(place.record.c_str());
 }
 
+// Whether a record of this user's beside a file whose identity the file
+// system does not keep (FUSE) may name it by another of its names.
+enum class OtherNames { Guessed, Ignored };
+
+// Whether the file `named` beside the file looked at is another name of it,
+// told without an identity: both have more than one name, the same size and
+// the same modification and change times to the nanosecond.
+bool anotherNameOf(const std::filesystem::path& named, const FileLooked& file)
+{
+    struct stat other {};
+    const struct stat& looked = file.status;
+    return named != file.target && ::lstat(named.c_str(), &other) == 0 && S_ISREG(other.st_mode) &&
+           other.st_nlink > 1 && looked.st_nlink > 1 && other.st_size == looked.st_size &&
+           nanoseconds(other.st_mtim) == nanoseconds(looked.st_mtim) &&
+           nanoseconds(other.st_ctim) == nanoseconds(looked.st_ctim);
+}
+
 // This user's records and others' in the listing of `folder` (all of them)
 // or at the two places a file only this user writes may have one.
-std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid_t user)
+std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid_t user, OtherNames otherNames)
 {
     std::vector<FoundRecord> found;
     const std::filesystem::path folder = file.target.parent_path().empty() ? "." : file.target.parent_path();
@@ -403,8 +424,16 @@ std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid
     std::vector<FoundRecord> naming;
     for (size_t at = 0; at < found.size(); ++at) {
         if (!found[at].record) continue;
-        const Naming named = namingOf(*found[at].record, file, at < beside);
+        const CutOffRecord& record = *found[at].record;
+        const Naming named = namingOf(record, file, at < beside);
         if (named == Naming::TheFile) naming.push_back(found[at]);
+        const bool guessable = named == Naming::Other && otherNames == OtherNames::Guessed && at < beside &&
+                               !file.stable && record.beside && found[at].owner == user;
+        // not a program text: the file system's bytes the record keeps
+        if (guessable && anotherNameOf(folder / std::filesystem::path(record.path).filename(), file)) {
+            naming.push_back(found[at]);
+            naming.back().byAnotherName = true;
+        }
         if (named == Naming::ItsReplacement && found[at].owner == user)
             logLine("A cut-off save of '" + pathText(file.target) + "' is kept in '" + pathText(found[at].place.copy) +
                     "' and not offered: another file has taken the name since.");
@@ -429,14 +458,17 @@ std::optional<FileLooked> fileAt(const std::filesystem::path& path)
 
 // This user's record among `records` to offer for the file holding `bytes`
 // (the latest begun), after removing those the file holds whole and
-// logging those it no longer fits.
+// logging those it no longer fits; one found by another name only while
+// the file holds what the cut left, and never removed.
 std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, std::span<const uint8_t> bytes,
                                       const FileLooked& file, uid_t user)
 {
     std::optional<CutOffWrite> offered;
     for (const FoundRecord& found : records) {
         if (found.owner != user) continue;
-        switch (stateOf(*found.record, bytes, file.status, found.place.copy)) {
+        const CutOffState state = stateOf(*found.record, bytes, file.status, found.place.copy);
+        if (found.byAnotherName && state != CutOffState::Untouched && state != CutOffState::Torn) continue;
+        switch (state) {
         case CutOffState::Completed: removePlace(found.place); break;
         case CutOffState::Changed:
             logLine("A cut-off save of '" + pathText(file.target) + "' begun " + timeText(found.record->began) +
@@ -644,7 +676,9 @@ void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& 
 
 using namespace file_write;
 
-CutOffWrites cutOffWritesOf(const std::filesystem::path& path)
+namespace {
+
+CutOffWrites cutOffWritesFound(const std::filesystem::path& path, OtherNames otherNames)
 {
     std::optional<FileLooked> file = fileAt(path);
     if (!file) return {};
@@ -652,7 +686,7 @@ CutOffWrites cutOffWritesOf(const std::filesystem::path& path)
     const bool onlyUsers = onlyUsersFile(file->status, user);
     if (!onlyUsers) file->stable = identityStable(file->target);
     else file->stable = true; // looked at under its inode's name alone
-    const std::vector<FoundRecord> records = recordsFor(*file, !onlyUsers, user);
+    const std::vector<FoundRecord> records = recordsFor(*file, !onlyUsers, user, otherNames);
     CutOffWrites writes;
     bool own = false;
     for (const FoundRecord& found : records) {
@@ -666,6 +700,13 @@ CutOffWrites cutOffWritesOf(const std::filesystem::path& path)
     file->status = status;
     writes.own = ownToOffer(records, bytes, *file, user);
     return writes;
+}
+
+} // namespace
+
+CutOffWrites cutOffWritesOf(const std::filesystem::path& path)
+{
+    return cutOffWritesFound(path, OtherNames::Guessed);
 }
 
 std::optional<CutOffWrite> cutOffWriteOf(const std::filesystem::path& path) { return cutOffWritesOf(path).own; }
@@ -697,7 +738,8 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
     const uid_t user = fileSystemUser();
     file->stable = identityStable(file->target);
     const std::optional<CutOffWrite> cutOff =
-        ownToOffer(recordsFor(*file, !onlyUsersFile(file->status, user), user), bytes, *file, user);
+        ownToOffer(recordsFor(*file, !onlyUsersFile(file->status, user), user, OtherNames::Ignored), bytes, *file,
+                   user);
     if (!cutOff) {
         ::close(fd);
         if (now) now->assign(bytes.begin(), bytes.end());
@@ -754,7 +796,7 @@ WholeFileRead readOwnFile(const std::filesystem::path& path, size_t largest)
     }
     // The file could not be mended now: its whole new version is read, and
     // goes back into it with the file's next write.
-    if (const std::optional<CutOffWrite> cutOff = cutOffWriteOf(path)) {
+    if (const std::optional<CutOffWrite> cutOff = cutOffWritesFound(path, OtherNames::Ignored).own) {
         WholeFileRead copy = readWholeFile(cutOff->copy, largest);
         if (copy.error == 0) return copy;
     }

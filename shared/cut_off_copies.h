@@ -55,8 +55,14 @@ struct CutOffWrites {
 // names in its folder, any mount of it, or the program's folder of copies):
 // this user's to offer, only while the file still holds what the cut left
 // (one the file holds whole goes; one another program wrote over since is
-// kept, not offered, and logged), and other users'. A file only this user
-// may write, with one name, costs one call more than a look beside it.
+// kept, not offered, and logged), and other users'. Where the file system
+// keeps no identity from one mount to the next (FUSE), a record of this
+// user's naming another file in the folder counts as one of this file's
+// when that file is another name of it by its status (both with more than
+// one name, the same size and times to the nanosecond) and this file holds
+// what the cut left: its copy is offered, never finished nor removed on
+// that ground. A file only this user may write, with one name, costs one
+// call more than a look beside it.
 CutOffWrites cutOffWritesOf(const std::filesystem::path& path);
 // This user's cut-off write of `path` to offer (cutOffWritesOf's own).
 std::optional<CutOffWrite> cutOffWriteOf(const std::filesystem::path& path);

@@ -179,6 +179,13 @@ bool refusesNewFiles(int errnoValue) { return errnoValue == EACCES || errnoValue
 
 uid_t fileSystemUser() { return static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))); }
 
+void noteWrittenStamp(int fd, FileStamp* written)
+{
+    if (!written) return;
+    struct stat status {};
+    *written = ::fstat(fd, &status) == 0 ? fileStampOf(status) : FileStamp{};
+}
+
 bool flushFolder(const std::filesystem::path& folder)
 {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -278,10 +285,11 @@ bool folderHasDefaultAccessList(const std::filesystem::path& folder)
 // none, whatever the folder's default); false with `lost` set when the new
 // file could not be given them (nothing is then changed), or with
 // `folderRefused` set when the folder takes no new file of this user's,
-// else false when the write failed.
+// else false when the write failed. `stamp` gets the new file's stamp once
+// renamed (a rename changes its change time), before the lock goes.
 bool writeByRename(const std::filesystem::path& path, const std::filesystem::path& target,
                    const std::optional<struct stat>& replaced, std::span<const uint8_t> bytes, std::string* error,
-                   FileFlush flush, bool& lost, bool& folderRefused)
+                   FileFlush flush, bool& lost, bool& folderRefused, FileStamp* stamp)
 {
     std::filesystem::path temporary;
     bool kept = false;
@@ -319,6 +327,7 @@ bool writeByRename(const std::filesystem::path& path, const std::filesystem::pat
     if (!written) return fail("written", writeErrno);
     if (!closed) return fail("written", closeErrno);
     if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("replaced", errno);
+    noteWrittenStamp(lockHolder, stamp);
     if (lockHolder >= 0) ::close(lockHolder);
     return true;
 }
@@ -410,7 +419,7 @@ std::string fileErrorReason(int errnoValue)
 }
 
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error,
-                        FileFlush flush, KnownVersion* onlyOver)
+                        FileFlush flush, KnownVersion* onlyOver, FileStamp* written)
 {
     std::optional<struct stat> replaced;
     int linkRefusal = 0;
@@ -420,7 +429,8 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
         describeFailure(error, "written", path, refusal);
         return false;
     }
-    if (replaced && renameWouldLoseFile(*replaced)) return writeInPlace(path, target, bytes, error, flush, onlyOver);
+    if (replaced && renameWouldLoseFile(*replaced))
+        return writeInPlace(path, target, bytes, error, flush, onlyOver, written);
     const int held = replaced && mayBeWrittenInPlace(*replaced) ? holdFileToReplace(target, replaced, refusal) : -1;
     if (refusal != 0) {
         describeFailure(error, "written", path, refusal);
@@ -434,14 +444,14 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
     }
     bool lost = false;
     bool folderRefused = false;
-    const bool renamed = writeByRename(path, target, replaced, bytes, error, flush, lost, folderRefused);
+    const bool renamed = writeByRename(path, target, replaced, bytes, error, flush, lost, folderRefused, written);
     // Let go before a write in place takes the file for itself.
     if (held >= 0) ::close(held);
     if (renamed) return true;
     // A file this user may write in a folder the user may not: as the file
     // system lets it be written, in place.
     const bool inPlace = replaced && S_ISREG(replaced->st_mode) && (lost || folderRefused);
-    return inPlace && writeInPlace(path, target, bytes, error, flush, onlyOver);
+    return inPlace && writeInPlace(path, target, bytes, error, flush, onlyOver, written);
 }
 
 bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error)

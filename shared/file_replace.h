@@ -74,6 +74,11 @@ enum class FileFlush { BeforeRename, Deferred };
 // with other bytes is left as it is, `onlyOver->foundChanged` set, and
 // `error` says "it has been changed by another program". A file no longer
 // there is written.
+//
+// `written` (when given) gets the stamp of the file as this write left it,
+// taken before the writer lets go of it: a write of another program after
+// it is one since, whatever the caller looks at later. Zeros when it could
+// not be taken.
 struct KnownVersion {
     std::optional<FileStamp> stamp; // none: only the bytes tell
     ContentDigest digest;
@@ -81,7 +86,7 @@ struct KnownVersion {
 };
 bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                         std::string* error = nullptr, FileFlush flush = FileFlush::BeforeRename,
-                        KnownVersion* onlyOver = nullptr);
+                        KnownVersion* onlyOver = nullptr, FileStamp* written = nullptr);
 
 // Writes `bytes` over the file at `path` where it stands (made when there is
 // none), unflushed: for a scratch file that only this process reads, in a

@@ -79,9 +79,10 @@ void describeFailureWithCopy(std::string* error, const std::filesystem::path& pa
 // changes nothing), then they are copied in, then the copy goes. A write
 // cut off leaves the old file whole, or the new copy whole beside a damaged
 // file (cutOffWriteOf finds it). With `onlyOver`, a file found changed once
-// held is left as it is.
+// held is left as it is. `written` gets the file's stamp while it is held.
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
-                  std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver)
+                  std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver,
+                  FileStamp* written)
 {
     const int fd = ::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -115,6 +116,7 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     const int fileHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     int failure = overwriteFromStart(fd, bytes, flush) ? 0 : errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0) noteWrittenStamp(fileHolder, written);
     reachStep(InPlaceStep::FileWritten, target);
     // A failure leaves the file damaged; the kept copy stays for the next open.
     if (failure == 0) removeCopy(kept);

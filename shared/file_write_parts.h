@@ -83,7 +83,11 @@ void reachStep(InPlaceStep step, const std::filesystem::path& target);
 // to their length.
 bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush);
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
-                  std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver);
+                  std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver,
+                  FileStamp* written);
+// Gives `written` (when given) the stamp of the file just written, open as
+// `fd` and still held by this writer; zeros when it could not be told.
+void noteWrittenStamp(int fd, FileStamp* written);
 
 // Whether the file open as `fd`, whose status is `status`, is no longer the
 // version `known` names: another stamp over other bytes (read from where

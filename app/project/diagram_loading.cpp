@@ -421,23 +421,6 @@ std::optional<rw::CutOffWrite> chosenCutOffSave(const std::string& path)
     return cutOffs.own;
 }
 
-// The stamp of the file the engine read, taken as it opened it, before the
-// read: a write of another program meanwhile counts as one since.
-FileStamp loadedFileStamp()
-{
-    FileStamp stamp;
-    GETDIAGRAMFILESTAMP(stamp.device, stamp.inode, stamp.size, stamp.modifiedNs, stamp.changedNs);
-    return stamp;
-}
-
-// The stamp of the file a cut-off save left, as it was when the save was offered.
-FileStamp stampAsTheCutLeft(const rw::CutOffWrite& cutOff)
-{
-    const auto nanoseconds = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-    const struct stat& file = cutOff.file;
-    return {file.st_dev, file.st_ino, file.st_size, nanoseconds(file.st_mtim), nanoseconds(file.st_ctim)};
-}
-
 } // namespace
 
 float LoadDiagramData(const std::string& path, DiagramDataRead& read)
@@ -463,7 +446,7 @@ void LoadDiagramFile(const std::string& rawPath)
             // cut left it is the one its save replaces without asking; a
             // write of another program since is one its save asks about.
             if (!isAutoSaveFile(path))
-                RememberProjectFileOnDisk(path, cutOffSave ? stampAsTheCutLeft(*cutOffSave) : loadedFileStamp());
+                RememberProjectFileOnDisk(path, cutOffSave ? rw::fileStampOf(cutOffSave->file) : diagramFileStamp());
             installDiagram(path, w);
             loadDocuments(run, w);
             run.changed = cutOffSave.has_value();

@@ -154,6 +154,17 @@ rw::ContentDigest diagramFileDigest()
     return digest;
 }
 
+} // namespace
+
+FileStamp diagramFileStamp()
+{
+    FileStamp stamp;
+    GETDIAGRAMFILESTAMP(stamp.device, stamp.inode, stamp.size, stamp.modifiedNs, stamp.changedNs);
+    return stamp;
+}
+
+namespace {
+
 // What an earlier save of the file at `path` left when it was cut off goes
 // at its first good save in a run: once is enough, as this run's own saves leave
 // nothing behind, and a look through a project's folder costs a slow disk
@@ -378,7 +389,7 @@ int32_t SaveDiagramFile(const std::string& rawFolder, const std::string& rawName
             showSaveWarning(
                 saveFailureMessage(written.reason, rw::cutOffWriteOf(toFileSystemPath(path)).has_value()));
         } else if (written.code == 0) {
-            RememberProjectFileOnDisk(path, FileStampOf(path));
+            RememberProjectFileOnDisk(path, diagramFileStamp());
             // The file holds what the run's copy holds, and more.
             RetireRecoveryCopy();
             // After the rename: a termination request waiting behind the

@@ -51,6 +51,10 @@ bool AutoSaveDelayRunOut();
 // changed stamp over the same bytes asks nothing. Saves to any other path,
 // the auto-save among them, do not ask.
 void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp);
+// The stamp of the diagram file the engine last read (as it opened it) or
+// wrote (before its write let go of the file): what a later write of another
+// program is told from.
+FileStamp diagramFileStamp();
 
 // Save: forwards to SaveDiagramFile.
 int32_t SaveDiagramToPath(const std::string& folder, const std::string& name);

@@ -62,9 +62,13 @@ DiagramFileResult saveDiagram(const std::string& path, const DiagramDocumentPath
 // as they passed: what the program keeps to tell later whether another
 // program wrote the file since.
 rw::ContentDigest lastDiagramFileDigest();
+// The stamp of that file: as loadDiagram opened it, or as saveDiagram's
+// write left it before it let go of the file (zeros before any, or where it
+// could not be told).
+rw::FileStamp lastDiagramFileStamp();
 // The bytes of the last copy saved in memory, handed over once.
 std::vector<uint8_t> takeKeptDiagramImage();
-void noteDiagramFileBytes(std::span<const uint8_t> bytes);
+void noteDiagramFile(std::span<const uint8_t> bytes, const rw::FileStamp& stamp);
 
 // --- Reader -------------------------------------------------------------------
 enum DiagramLoadCode : int32_t {

@@ -1011,17 +1011,6 @@ DiagramLoadResult loadImage(std::span<const uint8_t> bytes, FileExtraction extra
 
 } // namespace
 
-namespace {
-
-// The status of the diagram file loadDiagram last read, as it was opened.
-struct stat& loadedFileStatus()
-{
-    static struct stat status {};
-    return status;
-}
-
-} // namespace
-
 DiagramLoadResult loadDiagram(const std::string& path)
 {
     DiagramLoadResult result;
@@ -1043,8 +1032,7 @@ DiagramLoadResult loadDiagram(const std::string& path)
         result.error = {kLoadFileError, runtimeErrorText(error)};
         return result;
     }
-    noteDiagramFileBytes(bytes);
-    loadedFileStatus() = status;
+    noteDiagramFile(bytes, rw::fileStampOf(status));
     return loadImage(bytes, FileExtraction::DocumentsAndPictures);
 }
 
@@ -1091,7 +1079,7 @@ float LOADDIAGRAM(char* path, int32_t& fileType, int32_t&, char* mainDocument, c
 
 void GETDIAGRAMFILESTAMP(uint64_t& device, uint64_t& inode, int64_t& size, int64_t& modifiedNs, int64_t& changedNs)
 {
-    const rw::FileStamp stamp = rw::fileStampOf(rw16::loadedFileStatus());
+    const rw::FileStamp stamp = rw16::lastDiagramFileStamp();
     device = stamp.device;
     inode = stamp.inode;
     size = stamp.size;

@@ -492,8 +492,10 @@ bool writeDiagramImage(const std::filesystem::path& target, std::span<const uint
                 std::string& reason, rw::KnownVersion* onlyOver)
 {
     if (copy == DiagramCopy::Scratch) return rw::overwriteScratchFile(target, bytes, &reason);
-    if (!rw::writeFileReplacing(target, bytes, &reason, rw::FileFlush::BeforeRename, onlyOver)) return false;
-    noteDiagramFileBytes(bytes);
+    rw::FileStamp written;
+    if (!rw::writeFileReplacing(target, bytes, &reason, rw::FileFlush::BeforeRename, onlyOver, &written))
+        return false;
+    noteDiagramFile(bytes, written);
     return true;
 }
 
@@ -552,13 +554,19 @@ DiagramPictureBytes nextSavePictures;
 // Set by EXPECTNEXTSAVEDFILE, taken by the next SAVEDIAGRAM.
 std::optional<rw::KnownVersion> nextSaveKnownFile;
 rw::ContentDigest diagramFileDigest;
+rw::FileStamp diagramFileStamp;
 
 DiagramCopy takeSaveCopy() { return std::exchange(nextSaveCopy, DiagramCopy::UserFile); }
 } // namespace
 
 rw::ContentDigest lastDiagramFileDigest() { return diagramFileDigest; }
 std::vector<uint8_t> takeKeptDiagramImage() { return std::exchange(keptDiagramImage(), {}); }
-void noteDiagramFileBytes(std::span<const uint8_t> bytes) { diagramFileDigest = rw::contentDigestOf(bytes); }
+rw::FileStamp lastDiagramFileStamp() { return diagramFileStamp; }
+void noteDiagramFile(std::span<const uint8_t> bytes, const rw::FileStamp& stamp)
+{
+    diagramFileDigest = rw::contentDigestOf(bytes);
+    diagramFileStamp = stamp;
+}
 
 } // namespace rw16
 

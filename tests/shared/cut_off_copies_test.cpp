@@ -80,23 +80,33 @@ std::string copyOf(const std::optional<rw::CutOffWrite>& cutOff) { return cutOff
 const std::string kOld(3000, 'o');
 const std::string kNew = std::string(2000, 'n') + " the edit";
 
+// A folder passed through FUSE holding "x.LAD" and a second name of it, the
+// file's write in place cut off and the folder then mounted again.
+class CutOffOnAFuseFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!home.mounted()) GTEST_SKIP() << home.why();
+        other = linkedFile(file, kOld);
+        cutOffAWriteInPlace(file, kNew);
+        ASSERT_TRUE(home.mountAgain());
+    }
+
+    QTemporaryDir dir;
+    std::filesystem::path base = dir.path().toStdString();
+    testing_support::FuseFolder home{base / "backing", base / "home"};
+    std::filesystem::path file = home.path() / "x.LAD";
+    std::filesystem::path other;
+};
+
 } // namespace
 
 // On a FUSE home the file's number changes when the folder is mounted
 // again: a save cut off there, the folder mounted anew and another diagram
 // saved in it first, keeps its copy; the copy is offered for the file, and
 // saving it gives both names the edit and takes the copy away.
-TEST(CutOffCopies, ASaveCutOffOnAFuseFolderIsOfferedAfterTheFolderIsMountedAgain)
+TEST_F(CutOffOnAFuseFolder, TheCopyIsOfferedAfterTheFolderIsMountedAgain)
 {
-    QTemporaryDir dir;
-    const std::filesystem::path base = dir.path().toStdString();
-    testing_support::FuseFolder home(base / "backing", base / "home");
-    if (!home.mounted()) GTEST_SKIP() << home.why();
-    const std::filesystem::path file = home.path() / "x.LAD";
-    const std::filesystem::path other = linkedFile(file, kOld);
-    cutOffAWriteInPlace(file, kNew);
-
-    ASSERT_TRUE(home.mountAgain());
     EXPECT_TRUE(std::filesystem::exists(other)); // numbered first in this mount
     const std::filesystem::path another = home.path() / "another.LAD";
     ASSERT_TRUE(rw::writeFileReplacing(another, textBytes("another diagram")));
@@ -109,6 +119,32 @@ TEST(CutOffCopies, ASaveCutOffOnAFuseFolderIsOfferedAfterTheFolderIsMountedAgain
     ASSERT_TRUE(rw::writeFileReplacing(file, textBytes(contents(offered->copy)), &error)) << error;
     EXPECT_EQ(contents(file), kNew);
     EXPECT_EQ(contents(other), kNew);
+    EXPECT_FALSE(rw::cutOffWriteOf(file));
+    EXPECT_EQ(copiesIn(home.path()), std::vector<std::string>{});
+}
+
+// On a FUSE home, which gives a file no identity to tell it by, the copy of
+// a save cut off through one name of a hard-linked file is offered through
+// its other name too, told by the two names' status, while the file holds
+// what the cut left. That guess never removes the copy: a file another
+// program wrote since is offered nothing, and a file holding the copy whole
+// lets it go only through the name its record names.
+TEST_F(CutOffOnAFuseFolder, TheOtherNameOfAHardLinkedFileIsOfferedTheCopyButNeverRemovesIt)
+{
+    std::ofstream(home.path() / "lone.LAD") << kOld;
+
+    EXPECT_EQ(copyOf(rw::cutOffWriteOf(other)), kNew);
+    EXPECT_FALSE(rw::cutOffWriteOf(home.path() / "lone.LAD")) << "a file of one name is another file";
+
+    const std::string otherProgramsBytes = "another program's version";
+    std::ofstream(other, std::ios::trunc) << otherProgramsBytes;
+    EXPECT_FALSE(rw::cutOffWriteOf(other));
+    EXPECT_EQ(contents(file), otherProgramsBytes);
+    EXPECT_EQ(copiesIn(home.path()).size(), 2u);
+
+    std::ofstream(other, std::ios::trunc) << kNew;
+    EXPECT_FALSE(rw::cutOffWriteOf(other));
+    EXPECT_EQ(copiesIn(home.path()).size(), 2u) << "the guess removed the copy";
     EXPECT_FALSE(rw::cutOffWriteOf(file));
     EXPECT_EQ(copiesIn(home.path()), std::vector<std::string>{});
 }

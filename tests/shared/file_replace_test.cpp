@@ -427,6 +427,58 @@ TEST(FileReplace, AHardLinkedFileKeepsBothNamesOnTheNewBytes)
     EXPECT_FALSE(rw::cutOffWriteOf(mine));
 }
 
+namespace {
+
+const std::string anotherProgramsBytes = "another program's version, of another length";
+
+// Another program writes the file the moment this writer has finished it.
+void anotherProgramWritesAfterTheWrite(rw::InPlaceStep step, const std::filesystem::path& target)
+{
+    if (step == rw::InPlaceStep::FileWritten) std::ofstream(target, std::ios::binary) << anotherProgramsBytes;
+}
+
+} // namespace
+
+// The stamp a write gives is the file's as the write left it (a rename
+// changes the new file's change time, so it is taken after that), and
+// another program's write the moment the writer is done is never taken for
+// this writer's own.
+TEST(FileReplace, TheWrittenStampIsTheFileAsTheWriteLeftItNotAsAnotherProgramLeftItAfter)
+{
+    struct Case {
+        const char* path;
+        bool secondName;
+    };
+    for (const Case c : {Case{"by rename", false}, Case{"in place", true}}) {
+        SCOPED_TRACE(c.path);
+        QTemporaryDir dir;
+        const std::filesystem::path file = dir.filePath("h1.LAD").toStdString();
+        std::ofstream(file) << "the old diagram";
+        if (c.secondName) std::filesystem::create_hard_link(file, dir.filePath("h2.LAD").toStdString());
+        rw::FileStamp written;
+        std::string error;
+        ASSERT_TRUE(rw::writeFileReplacing(file, textBytes("the new diagram"), &error, rw::FileFlush::Deferred,
+                                           nullptr, &written))
+            << error;
+        EXPECT_EQ(written, rw::fileStampOf(statusOf(file)));
+        EXPECT_EQ(statusOf(file).st_nlink, c.secondName ? 2u : 1u) << "the path the case means";
+    }
+    QTemporaryDir dir;
+    const std::filesystem::path file = dir.filePath("h1.LAD").toStdString();
+    std::ofstream(file) << "the old diagram";
+    std::filesystem::create_hard_link(file, dir.filePath("h2.LAD").toStdString());
+    rw::setInPlaceStepHook(anotherProgramWritesAfterTheWrite);
+    rw::FileStamp written;
+    std::string error;
+    const bool ok = rw::writeFileReplacing(file, textBytes("the new diagram"), &error, rw::FileFlush::Deferred,
+                                           nullptr, &written);
+    rw::setInPlaceStepHook(nullptr);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_EQ(contents(file), anotherProgramsBytes);
+    EXPECT_EQ(written.size, static_cast<int64_t>(std::string("the new diagram").size()));
+    EXPECT_NE(written, rw::fileStampOf(statusOf(file)));
+}
+
 // A class share with a teacher's file the group may write: a student of the group
 // saves it, and it stays the teacher's with its group and mode.
 TEST(FileReplace, AGroupMemberSavesAnotherUsersFileInAStickyFolderAndItKeepsItsOwner)

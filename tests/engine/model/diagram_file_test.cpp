@@ -3,10 +3,13 @@
 #include "engine/model/file_signatures.h"
 #include "engine/model/runtime_errors.h"
 #include "shared/code_page.h"
+#include "shared/file_write_in_place.h"
 #include "tests/shared/code_page_scope.h"
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 namespace rw16::testing {
@@ -547,6 +550,43 @@ TEST_F(DiagramFile, DocumentsGivenInMemoryStoreAsFilesDoAndTheDigestFollowsTheFi
     const rw::ContentDigest userFile = lastDiagramFileDigest();
     ASSERT_FALSE(saveDiagram(path("snapshot.rwd"), {}, "", DiagramCopy::Scratch).failed());
     EXPECT_EQ(lastDiagramFileDigest(), userFile);
+}
+
+// Another program writes the file the moment a save in place is done with it.
+void anotherProgramWritesRightAfter(rw::InPlaceStep step, const std::filesystem::path& target)
+{
+    if (step == rw::InPlaceStep::FileWritten)
+        std::ofstream(target, std::ios::binary | std::ios::trunc) << "another program's version";
+}
+
+// The stamp a save hands on is the file's as the save left it, taken before
+// it let go of the file: another program's write right after it is one
+// since, and the next save over the version that stamp names leaves it and
+// answers the changed-on-disk code.
+TEST_F(DiagramFile, TheStampOfASaveIsTakenBeforeAnotherProgramsWriteRightAfterIt)
+{
+    buildRichDiagram();
+    const std::string file = path("h1.rwd");
+    const std::vector<uint8_t> ours = saved("h1.rwd");
+    std::filesystem::create_hard_link(file, path("h2.rwd")); // written in place from now on
+    rw::setInPlaceStepHook(anotherProgramWritesRightAfter);
+    const DiagramFileResult result = save("h1.rwd");
+    rw::setInPlaceStepHook(nullptr);
+    ASSERT_FALSE(result.failed()) << result.text;
+    const std::vector<uint8_t> theirs = fileBytes(file);
+    ASSERT_NE(theirs, ours);
+
+    rw::FileStamp stamp;
+    GETDIAGRAMFILESTAMP(stamp.device, stamp.inode, stamp.size, stamp.modifiedNs, stamp.changedNs);
+    EXPECT_EQ(stamp.size, static_cast<int64_t>(ours.size()));
+    uint64_t low = 0, high = 0;
+    GETDIAGRAMFILEDIGEST(low, high);
+    EXPECTNEXTSAVEDFILE(1, stamp.device, stamp.inode, stamp.size, stamp.modifiedNs, stamp.changedNs, low, high);
+    int32_t reserved = 0, error = 0;
+    std::string errorText(250, ' ');
+    SAVEDIAGRAM(file.c_str(), "", "", "", "", "", reserved, error, errorText.data());
+    EXPECT_EQ(error, kSaveFileChangedOnDisk);
+    EXPECT_EQ(fileBytes(file), theirs);
 }
 
 // A copy kept in memory holds the bytes the same save writes to a file,
