@@ -39,8 +39,6 @@ using startstop::frame;
 using testing::EngineTestClock;
 using testing::TestPassTimer;
 
-constexpr int32_t kOperatingArea = 1;
-
 // What the run shows of a cell: its picture frame and its run-state word.
 std::vector<std::pair<int32_t, int32_t>> runCells(const startstop::Copy& c)
 {
@@ -61,30 +59,14 @@ protected:
         installDocumentServices(nullptr);
         SETGLBPOWERSWITCH(kPowerOff);
 
-        PowerSwitchServices& p = powerSwitchServices();
-        p.openProgress = nullptr;
-        p.setProgress = nullptr;
-        p.closeProgress = nullptr;
-        p.simulationLogSetting = [](const char*) { return -1; };
-        p.showActiveHelp = nullptr;
-        p.UpdateInterfaceState = nullptr; // with no main window it would leave the switch disabled
-        RunServices& r = runServices();
-        r.mouseButton = [] { return 0; };
-        r.shiftHeld = [] { return false; };
-        r.ctrlHeld = [] { return false; };
-        r.escKey = [] { return false; };
+        testing::useQuietRunServices(pointed_);
+        powerSwitchServices().UpdateInterfaceState = nullptr; // with no main window it would leave the switch disabled
         // Read by every pass: where a window the pass opened would run the
         // copy's timer.
-        r.windowUnderCursor = [this](gdi::POINT&) {
+        runServices().windowUnderCursor = [this](gdi::POINT&) {
             if (std::exchange(takeDuringNextPass_, false)) TakeRecoveryCopy();
             return 0;
         };
-        r.hotAreaUnderCursor = [this](int32_t) {
-            return DiagramHotArea{pointed_.rung, pointed_.plane, pointed_.column, kOperatingArea};
-        };
-        r.redrawDiagramWindows = nullptr;
-        r.recordScriptAction = nullptr;
-
         SetAfterDiagramModified(NoteRecoveryCopyDue);
         StartRecoveryCopies({nullptr,
                              [this] {
