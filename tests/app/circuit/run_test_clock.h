@@ -2,13 +2,16 @@
 // The engine clock held for a test of the program, and the run's pass timer
 // on that clock: passes fall due at test times and the engine reads the same
 // time in each, so delays, the run scheduler and the run-time mouse meet end
-// to end without the test waiting.
+// to end without the test waiting; the power switch's and the run's services
+// such a test leaves quiet.
 //
 //     EngineTestClock clock;         // the engine clock stands at 01:00:00
 //     TestPassTimer timer(clock);    // the run's passes on it
+//     useQuietRunServices(pointed);  // clicks land on the cell `pointed`
 //     ... power on, press ...
 //     timer.runFor(2000);            // the passes of the next 2 s, each at its time
 
+#include "app/circuit/power_switch.h"
 #include "app/circuit/run_loop.h"
 #include "engine/rw16.h"
 
@@ -103,5 +106,32 @@ private:
     std::function<void()> savedCancel_;
     int64_t due_ = -1;
 };
+
+// The power switch with no progress window, log setting or active help, and
+// the run with no button held (a click's release comes with its press), no
+// key down, the pointer over window 0 on the operating area of the cell
+// `pointed` holds when asked (the test sets it before a click), nothing
+// redrawn and nothing recorded.
+template <class Cell> void useQuietRunServices(const Cell& pointed)
+{
+    PowerSwitchServices& p = powerSwitchServices();
+    p.openProgress = nullptr;
+    p.setProgress = nullptr;
+    p.closeProgress = nullptr;
+    p.simulationLogSetting = [](const char*) { return -1; };
+    p.showActiveHelp = nullptr;
+    RunServices& r = runServices();
+    r.mouseButton = [] { return 0; };
+    r.shiftHeld = [] { return false; };
+    r.ctrlHeld = [] { return false; };
+    r.escKey = [] { return false; };
+    r.windowUnderCursor = [](gdi::POINT&) { return 0; };
+    r.hotAreaUnderCursor = [&pointed](int32_t) {
+        constexpr int32_t kOperatingArea = 1;
+        return DiagramHotArea{pointed.rung, pointed.plane, pointed.column, kOperatingArea};
+    };
+    r.redrawDiagramWindows = nullptr;
+    r.recordScriptAction = nullptr;
+}
 
 } // namespace relaywright::testing

@@ -45,7 +45,7 @@ using startstop::kHorizontal;
 using testing::EngineTestClock;
 using testing::TestPassTimer;
 
-constexpr int32_t kOperatingArea = 1, kSymbolBoxArea = 1;
+constexpr int32_t kSymbolBoxArea = 1;
 
 class TimedRun : public ::testing::Test {
 protected:
@@ -55,24 +55,7 @@ protected:
         log_.emplace();
         SETGLBPOWERSWITCH(kPowerOff);
 
-        PowerSwitchServices& p = powerSwitchServices();
-        p.openProgress = nullptr;
-        p.setProgress = nullptr;
-        p.closeProgress = nullptr;
-        p.simulationLogSetting = [](const char*) { return -1; };
-        p.showActiveHelp = nullptr;
-
-        RunServices& r = runServices();
-        r.mouseButton = [] { return 0; }; // each click's release arrives with its press
-        r.shiftHeld = [] { return false; };
-        r.ctrlHeld = [] { return false; };
-        r.escKey = [] { return false; };
-        r.windowUnderCursor = [](gdi::POINT&) { return 0; };
-        r.hotAreaUnderCursor = [this](int32_t) {
-            return DiagramHotArea{pointed_.rung, pointed_.plane, pointed_.column, kOperatingArea};
-        };
-        r.redrawDiagramWindows = nullptr;
-        r.recordScriptAction = nullptr;
+        testing::useQuietRunServices(pointed_);
         window_.resize(200, 200);
     }
     void TearDown() override

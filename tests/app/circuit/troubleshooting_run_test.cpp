@@ -67,22 +67,8 @@ protected:
         SETGLBPOWERSWITCH(kPowerOff);
         savedGridLayer_ = GETGLBDISPLAYGRIDLAYER();
         SETGLBDISPLAYGRIDLAYER(1); // the interface refresh keeps the switch usable
-        PowerSwitchServices& p = powerSwitchServices();
-        p.openProgress = nullptr;
-        p.setProgress = nullptr;
-        p.closeProgress = nullptr;
-        p.simulationLogSetting = [](const char*) { return -1; };
-        p.showActiveHelp = nullptr;
-        RunServices& r = runServices();
-        r.mouseButton = [] { return 0; };
-        r.shiftHeld = [] { return false; };
-        r.ctrlHeld = [] { return false; };
-        r.escKey = [] { return false; };
-        r.windowUnderCursor = [](gdi::POINT&) { return 0; };
-        r.hotAreaUnderCursor = [this](int32_t) { return DiagramHotArea{pointed_.rung, pointed_.plane, pointed_.column, 1}; };
-        r.connectionUnderCursor = [this](int32_t) { return connection_; };
-        r.redrawDiagramWindows = nullptr;
-        r.recordScriptAction = nullptr;
+        testing::useQuietRunServices(pointed_);
+        runServices().connectionUnderCursor = [this](int32_t) { return connection_; };
         window_.resize(200, 200);
 
         listId_ = user::RegisterWindow(log_);

@@ -2,10 +2,13 @@
 // the auto-save file, and Yes brings the edit back as an unnamed, changed
 // diagram. So is a program killed with the circuit running after a line
 // was typed into Notes (its background copy is offered), and one killed
-// after a save asks nothing. The killed program is this test binary run as
-// a child: it starts the program on a fresh data root, edits, lets the
-// auto-save timer run on a clock it moves itself (or saves, or edits with
-// the power on), says it is ready and waits to be killed.
+// after a save asks nothing. A logout with the circuit running keeps what
+// the user had: two lines typed into Notes on a slow home, an opened
+// cut-off save. The program ended is this test binary run as a child: it
+// starts the program on a fresh data root, answering SIGTERM as the
+// program does, edits, lets the auto-save timer run on a clock it moves
+// itself (or saves, or edits with the power on, or opens a cut-off save),
+// says it is ready and waits to be killed or logged out.
 
 #include "app/circuit/power_switch.h"
 #include "app/display/diagram_modified.h"
@@ -13,6 +16,7 @@
 #include "app/files/app_folders.h"
 #include "app/files/temp_folder_lock.h"
 #include "app/mainwindow/main_views.h"
+#include "app/mainwindow/main_window.h"
 #include "app/project/diagram_loading.h"
 #include "app/project/diagram_saving.h"
 #include "app/project/project_documents.h"
@@ -21,15 +25,21 @@
 #include "app/settings/settings.h"
 #include "app/startup/startup.h"
 #include "app/startup/startup_services.h"
+#include "app/startup/termination_signals.h"
 #include "engine/rw16.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/files/running_program_lock.h"
 #include "tests/app/first_start_answers.h"
 #include "tests/app/message_recorder.h"
 #include "tests/app/program_window_support.h"
+#include "tests/app/slow_folder_controls.h"
+#include "tests/app/startup/program_under_x.h"
 #include "tests/engine/simulation/start_stop_circuit.h"
+#include "tests/shared/writer_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -42,19 +52,26 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace relaywright {
 namespace {
 
-namespace fs = std::filesystem;
-
-// The child's switch names what it does before it waits to be killed.
+// The child's switch names what it does before it waits to be killed or
+// logged out.
 constexpr const char* kChildSwitch = "RW_CRASH_RECOVERY_CHILD";
 constexpr const char* kAutoSavingChild = "auto-save";
 constexpr const char* kPoweredChild = "powered";
 constexpr const char* kSavingChild = "save";
+constexpr const char* kSlowHomeChild = "powered on a slow home";
+constexpr const char* kCutOffChild = "opened cut-off save";
 constexpr const char* kChildTest = "CrashRecovery.DISABLED_ChildEditsAndWaitsToBeKilled";
 constexpr const char* kLineTypedWhileRunning = "a line typed while the circuit runs";
+constexpr const char* kSecondLine = "a second line typed while it runs";
+constexpr const char* kSavedVersion = "the version whose save was cut off";
+constexpr int kSlowHomeMs = 200;
+// What the user goes on with between the last edit and the logout.
+constexpr int kUserGoesOnMs = 10000;
 constexpr int32_t kEditedRung = 2, kEditedPlane = 1, kEditedColumn = 3, kEditedSymbol = 1;
 
 float childTime = 12 * 3600.0f;
@@ -104,6 +121,22 @@ bool editAndAutoSave(int32_t symbol)
     return waitFor([] { return autoSaveStatus().AutoSaveFileFound; }, 30000);
 }
 
+// Notes hold `text` as if the user had typed it, and the diagram counts as
+// changed.
+void typeIntoNotes(const std::string& home, const std::string& text)
+{
+    const std::string notes = home + "/notes.txt";
+    std::ofstream(notes, std::ios::binary) << text;
+    documentServices().loadFile(kNotesDocumentIndex, notes, kOwnDocumentFormat);
+    SetDiagramModified();
+}
+
+std::string notesText()
+{
+    const std::optional<std::vector<uint8_t>> notes = documentServices().storedForm(kNotesDocumentIndex);
+    return notes ? std::string(notes->begin(), notes->end()) : std::string();
+}
+
 // Builds a circuit, switches the power on and types a line into Notes while
 // it runs; waits for the background copy of that edit.
 bool editWhileTheCircuitRuns(const std::string& home)
@@ -112,11 +145,34 @@ bool editWhileTheCircuitRuns(const std::string& home)
     PowerSwitchPress();
     if (GETGLBPOWERSWITCH() != kPowerOn) return false;
     const int copies = RecoveryCopiesWritten();
-    const std::string notes = home + "/notes.txt";
-    std::ofstream(notes, std::ios::binary) << kLineTypedWhileRunning;
-    documentServices().loadFile(kNotesDocumentIndex, notes, kOwnDocumentFormat);
-    SetDiagramModified();
+    typeIntoNotes(home, kLineTypedWhileRunning);
     return waitFor([&] { return RecoveryCopiesWritten() > copies && RecoveryCopyWritten(); }, 30000);
+}
+
+// As editWhileTheCircuitRuns on a home slowed to kSlowHomeMs a call from
+// here on, and later a second line typed while the circuit still runs.
+bool editTwiceWhileTheCircuitRunsOnASlowHome(const std::string& home)
+{
+    const slow_folder::Controls shim = slow_folder::controls();
+    if (!shim.loaded()) return false;
+    shim.setDelay(kSlowHomeMs * 1000L);
+    if (!editWhileTheCircuitRuns(home)) return false;
+    typeIntoNotes(home, std::string(kLineTypedWhileRunning) + "\r\n" + kSecondLine);
+    return GETGLBPOWERSWITCH() == kPowerOn;
+}
+
+// Opens "plan.LAD", whose save was cut off, answering Yes to the open's
+// question, and switches the power on: no edit.
+bool openTheCutOffSaveAndPowerOn(const std::string& home)
+{
+    testing::MessageRecorder openAnswers;
+    openAnswers.answer(msgbox::kResultYes);
+    LoadDiagramFile(home + "/plan.LAD");
+    if (openAnswers.shown.empty() ||
+        openAnswers.shown[0].text.find(" was cut off before it was finished") == std::string::npos)
+        return false;
+    PowerSwitchPress();
+    return GETGLBPOWERSWITCH() == kPowerOn;
 }
 
 // An edit, its background copy, then a save: the copy goes.
@@ -151,9 +207,10 @@ void endProgram()
     SetAutoSaveClock(nullptr);
 }
 
-// Runs the child that does `what` in the home folder `home` until it is
-// ready, and kills it with no warning.
-void runChildAndKill(const QString& home, const char* what)
+// Runs the child that does `what` in the home folder `home` (`added` in its
+// environment) until it is ready, and hands it to `end`.
+void runChild(const QString& home, const char* what, const std::function<void(QProcess&)>& end,
+              const QProcessEnvironment& added = {})
 {
     testing::answerFirstStartQuestions(home);
     QProcess child;
@@ -161,6 +218,7 @@ void runChildAndKill(const QString& home, const char* what)
     environment.insert("HOME", home);
     environment.insert(kChildSwitch, what);
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert(added);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(),
@@ -170,9 +228,72 @@ void runChildAndKill(const QString& home, const char* what)
     const bool ready =
         waitFor([&] { return fs::exists(marker) || child.state() == QProcess::NotRunning; }, 90000);
     ASSERT_TRUE(ready && fs::exists(marker)) << "the child ended or never got ready";
-    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished());
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    end(child);
+}
+
+// Runs the child that does `what` until it is ready, and kills it with no
+// warning.
+void runChildAndKill(const QString& home, const char* what)
+{
+    runChild(home, what, [](QProcess& child) {
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        ASSERT_TRUE(child.waitForFinished());
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    });
+}
+
+// Runs the child that does `what` until it is ready; the user goes on for
+// kUserGoesOnMs (cut short once `settled` holds), then logs out.
+void runChildAndLogOut(const QString& home, const char* what, const std::function<bool()>& settled,
+                       const QProcessEnvironment& added = {})
+{
+    runChild(
+        home, what,
+        [&](QProcess& child) {
+            letTheUserWait(child, kUserGoesOnMs, settled);
+            EXPECT_TRUE(logOut(child));
+        },
+        added);
+}
+
+// Whether the newest recovery file in `temp` holds `text`.
+bool newestRecoveryFileHolds(const fs::path& temp, const char* text)
+{
+    const fs::path newest = NewestRecoveryFileIn(temp);
+    if (newest.empty()) return false;
+    const std::vector<uint8_t> bytes = testing::readBytes(newest);
+    return std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
+}
+
+// The close a logout starts asks whether to save the diagram, and no user is
+// there to answer: the question stays until the process is killed.
+void leaveTheCloseQuestionOpen()
+{
+    SetProgramMessageHandler([](const ProgramMessage&) {
+        waitFor([] { return false; }, 120000);
+        return ProgramMessageAnswer{msgbox::kResultCancel, 0};
+    });
+}
+
+// "plan.LAD", the new diagram a start shows, saved in `home`, and a second
+// name for it (so its saves write it in place); then a save of it with a
+// circuit drawn and kSavedVersion in Notes cut off in the middle of its
+// write: the file half written, the saved version kept beside it.
+void cutOffASaveOfAPlan(const QString& home)
+{
+    const std::string folder = home.toStdString() + "/";
+    testing::answerFirstStartQuestions(home);
+    testing::MessageRecorder messages;
+    ASSERT_EQ(startIn(home, messages), StartupResult::Ready);
+    ASSERT_EQ(SaveDiagramToPath(folder, "plan.LAD"), 0);
+    fs::create_hard_link(folder + "plan.LAD", folder + "plan-collected.LAD");
+    startstop::buildCircuit(1);
+    typeIntoNotes(home.toStdString(), kSavedVersion);
+    fs::create_directories(folder + "elsewhere");
+    ASSERT_EQ(SaveDiagramToPath(folder + "elsewhere/", "plan.LAD"), 0);
+    const std::vector<uint8_t> saved = testing::readBytes(folder + "elsewhere/plan.LAD");
+    endProgram();
+    writer_testing::cutOffAWriteInPlace(folder + "plan.LAD", std::string(saved.begin(), saved.end()));
 }
 
 } // namespace
@@ -183,6 +304,7 @@ TEST(CrashRecovery, DISABLED_ChildEditsAndWaitsToBeKilled)
     const QString what = qEnvironmentVariable(kChildSwitch);
     if (what.isEmpty()) GTEST_SKIP() << "runs as the crash test's child only";
     const std::string home = qEnvironmentVariable("HOME").toStdString();
+    AnswerTerminationSignals(*qApp, [] { return mainWindow() && mainWindow()->isVisible(); });
     testing::MessageRecorder messages;
     ASSERT_EQ(startIn(QString::fromStdString(home), messages), StartupResult::Ready);
     ASSERT_TRUE(AutoSaveActive());
@@ -190,10 +312,16 @@ TEST(CrashRecovery, DISABLED_ChildEditsAndWaitsToBeKilled)
 
     if (what == QLatin1String(kPoweredChild))
         ASSERT_TRUE(editWhileTheCircuitRuns(home)) << "no copy of the edit made while the circuit runs";
+    else if (what == QLatin1String(kSlowHomeChild))
+        ASSERT_TRUE(editTwiceWhileTheCircuitRunsOnASlowHome(home)) << "the edits on the slow home failed";
+    else if (what == QLatin1String(kCutOffChild))
+        ASSERT_TRUE(openTheCutOffSaveAndPowerOn(home)) << "the cut-off save was not opened";
     else if (what == QLatin1String(kSavingChild))
         ASSERT_TRUE(editCopyAndSave(home)) << "the copy stayed after the save";
     else
         ASSERT_TRUE(editAndAutoSave(kEditedSymbol)) << "the auto-save timer never saved";
+    ASSERT_TRUE(mainWindow() && mainWindow()->isVisible()) << "a logout would find no program running";
+    leaveTheCloseQuestionOpen();
     std::ofstream(readyMarker(home)) << "ready";
     waitFor([] { return false; }, 120000); // killed long before this ends
     FAIL() << "the child was not killed";
@@ -234,10 +362,45 @@ TEST(CrashRecovery, AnEditWhileTheCircuitRunsComesBackAfterAKill)
     testing::MessageRecorder messages;
     ASSERT_EQ(startIn(homeFolder.path(), messages, msgbox::kResultYes), StartupResult::Ready);
     ASSERT_GE(messages.shown.size(), 1u) << "no recovery offered";
-    const std::optional<std::vector<uint8_t>> notes = documentServices().storedForm(kNotesDocumentIndex);
-    ASSERT_TRUE(notes.has_value());
-    EXPECT_NE(std::string(notes->begin(), notes->end()).find(kLineTypedWhileRunning), std::string::npos);
+    EXPECT_NE(notesText().find(kLineTypedWhileRunning), std::string::npos);
     EXPECT_EQ(GETGLBPOWERSWITCH(), kPowerOff);
+    endProgram();
+}
+
+// With the circuit running a line is typed into Notes, the home slows to
+// 200 ms a call, a second line is typed; the user goes on (until the copy
+// on disk holds it), then logs out: the next start offers the copy, and Yes
+// brings both lines back.
+TEST(CrashRecovery, TwoLinesTypedWhileTheCircuitRunsOnASlowHomeComeBackAfterALogout)
+{
+    QTemporaryDir homeFolder;
+    const fs::path temp = dataRoot(homeFolder.path().toStdString()) + "/Temp";
+    // The shim preloaded, no delay until the child's start is done.
+    ASSERT_NO_FATAL_FAILURE(runChildAndLogOut(
+        homeFolder.path(), kSlowHomeChild, [&] { return newestRecoveryFileHolds(temp, kSecondLine); },
+        slowFolder(homeFolder.path().toStdString(), 0)));
+    testing::MessageRecorder messages;
+    ASSERT_EQ(startIn(homeFolder.path(), messages, msgbox::kResultYes), StartupResult::Ready);
+    ASSERT_GE(messages.shown.size(), 1u) << "no recovery offered";
+    const std::string notes = notesText();
+    EXPECT_NE(notes.find(kLineTypedWhileRunning), std::string::npos) << notes;
+    EXPECT_NE(notes.find(kSecondLine), std::string::npos) << notes;
+    endProgram();
+}
+
+// A diagram whose save was cut off, opened with Yes to the open's question,
+// no edit, the power on, a logout: the next start offers the saved version,
+// and Yes brings it back.
+TEST(CrashRecovery, AnOpenedCutOffSaveComesBackAfterALogoutWithThePowerOn)
+{
+    QTemporaryDir homeFolder;
+    ASSERT_NO_FATAL_FAILURE(cutOffASaveOfAPlan(homeFolder.path()));
+    ASSERT_NO_FATAL_FAILURE(runChildAndLogOut(homeFolder.path(), kCutOffChild, [] { return true; })); // at once
+    testing::MessageRecorder messages;
+    ASSERT_EQ(startIn(homeFolder.path(), messages, msgbox::kResultYes), StartupResult::Ready);
+    ASSERT_GE(messages.shown.size(), 1u) << "no recovery offered";
+    EXPECT_NE(messages.shown[0].text.find("Diagram Name: plan.LAD"), std::string::npos) << messages.shown[0].text;
+    EXPECT_NE(notesText().find(kSavedVersion), std::string::npos) << notesText();
     endProgram();
 }
 
