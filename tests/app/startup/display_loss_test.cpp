@@ -31,7 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kChildFolder = "RW_DISPLAY_LOSS_WRITER_FOLDER";
-constexpr int kWaitMs = 60000;
+// How long the end of the child and its first write may take on a loaded machine.
+constexpr int kEndWaitMs = 60000;
 
 std::vector<uint8_t> copyBytes() { return std::vector<uint8_t>(64 * 1024, 'r'); }
 
@@ -49,7 +50,7 @@ TEST(DisplayLoss, AProgramWhoseWorkerStillWritesEndsWithQtsStatusAndNothingTorn)
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DisplayLossChild.*"),
                                                           QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(child.waitForStarted());
-    ASSERT_TRUE(child.waitForFinished(kWaitMs)) << "the program went on after its display was lost";
+    ASSERT_TRUE(child.waitForFinished(kEndWaitMs)) << "the program went on after its display was lost";
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << "the program crashed at its end";
     EXPECT_EQ(child.exitCode(), 1) << "not Qt's status after a lost display";
     std::ifstream copy(fs::path(folder.path().toStdString()) / "copy.tmp", std::ios::binary);
@@ -68,7 +69,7 @@ TEST(DisplayLossChild, DISABLED_LosesItsDisplayWhileAWorkerWrites)
             writesDone.fetch_add(1);
         }
     });
-    const QDeadlineTimer deadline(kWaitMs);
+    const QDeadlineTimer deadline(kEndWaitMs);
     while (writesDone.load() < 3 && !deadline.hasExpired()) QThread::msleep(5);
     ASSERT_GE(writesDone.load(), 3) << "the worker wrote nothing";
     // What Qt's event processing does when it finds the connection gone.
