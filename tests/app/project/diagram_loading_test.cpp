@@ -36,6 +36,7 @@
 #include "tests/app/program_test_support.h"
 #include "tests/app/window_render_support.h"
 #include "tests/app/x_session.h"
+#include "tests/shared/writer_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace relaywright {
@@ -664,17 +663,8 @@ TEST_F(DiagramLoading, DamagedAndHostileFilesNeverCrashAndLeaveAUsableDiagram)
     }
 }
 
-// The new bytes the child writes over the file in place before it is cut
-// off: half of them, as a kill in the middle of the write leaves it.
+// The new diagram a save cut off in the middle of its write in place was writing.
 std::vector<uint8_t> cutOffSaveBytes;
-
-void cutOffSaveInTheFile(rw::InPlaceStep step, const fs::path& target)
-{
-    if (step != rw::InPlaceStep::CopyKept) return;
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    [[maybe_unused]] const ssize_t half = ::write(fd, cutOffSaveBytes.data(), cutOffSaveBytes.size() / 2);
-    ::_exit(0);
-}
 
 // A new diagram's save over `path` cut off in the middle of its write in
 // place, in a child process (as `user` when given).
@@ -685,17 +675,7 @@ void cutOffANewDiagramsSave(const std::string& path, std::optional<uid_t> user =
     SaveDiagramFile(fs::path(saved).parent_path().string(), fs::path(saved).filename().string());
     cutOffSaveBytes = readBytes(saved);
     fs::remove(saved);
-    rw::setInPlaceStepHook(cutOffSaveInTheFile);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (user) ::setfsuid(*user);
-        rw::writeFileReplacing(path, cutOffSaveBytes);
-        ::_exit(1);
-    }
-    rw::setInPlaceStepHook(nullptr);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not cut off";
+    writer_testing::cutOffAWriteInPlace(path, std::string(cutOffSaveBytes.begin(), cutOffSaveBytes.end()), user);
 }
 
 // A save of a hard-linked project (written in place) cut off in the middle
@@ -777,8 +757,7 @@ TEST_F(DiagramLoading, AnotherUsersCutOffSaveIsNamedAtTheOpen)
     const std::string path = (fs::path(share.path().toStdString()) / "teacher.lad").string();
     writeFullProject(path);
     ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
-    constexpr uid_t kStudent = 65534;
-    ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path, kStudent));
+    ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path, writer_testing::kStudent));
     messages.shown.clear();
     LoadDiagramFile(path);
     ASSERT_FALSE(messages.shown.empty());
