@@ -86,8 +86,8 @@
 #include <cmath>
 #include <cerrno>
 #include <filesystem>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace relaywright {

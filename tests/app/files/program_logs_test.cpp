@@ -1,10 +1,9 @@
 #include "app/files/program_logs.h"
+#include "tests/app/event_pump.h"
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,19 +24,6 @@ std::string readAll(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Generous for a loaded machine: a batch is due a quarter second after its first line.
-constexpr int kDeadlineMs = 30000;
-
-template <class Done> bool waitFor(Done&& done)
-{
-    const QDeadlineTimer deadline(kDeadlineMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QThread::msleep(10);
-    }
-    return true;
 }
 
 std::string lines(const std::vector<std::string>& texts)
@@ -125,7 +111,9 @@ TEST_F(Logs, ABatchedLineReachesTheDiskWhileItsCallerHangs)
     const LogBatching batches(kStartupLog);
     AppendLogLine(kStartupLog, "begun", true);
     AppendLogLine(kStartupLog, "the step that hangs");
-    EXPECT_TRUE(waitFor([&] { return readAll(file(kStartupLog)) == lines({"begun", "the step that hangs"}); }))
+    const std::string hungStepsLines = lines({"begun", "the step that hangs"});
+    const auto written = [&] { return readAll(file(kStartupLog)) == hungStepsLines; };
+    EXPECT_TRUE(event_pump::waitUntil(written, event_pump::kGenerousMs))
         << readAll(file(kStartupLog));
 }
 

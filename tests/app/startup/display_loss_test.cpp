@@ -9,14 +9,13 @@
 #include "app/startup/display_loss.h"
 #include "shared/detached_work.h"
 #include "shared/file_replace.h"
+#include "tests/app/event_pump.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <atomic>
 #include <cstdlib>
@@ -69,9 +68,8 @@ TEST(DisplayLossChild, DISABLED_LosesItsDisplayWhileAWorkerWrites)
             writesDone.fetch_add(1);
         }
     });
-    const QDeadlineTimer deadline(kEndWaitMs);
-    while (writesDone.load() < 3 && !deadline.hasExpired()) QThread::msleep(5);
-    ASSERT_GE(writesDone.load(), 3) << "the worker wrote nothing";
+    ASSERT_TRUE(event_pump::waitUntil([] { return writesDone.load() >= 3; }, event_pump::kGenerousMs))
+        << "the worker wrote nothing";
     // What Qt's event processing does when it finds the connection gone.
     qWarning("The X11 connection broke (error 1). Did the X11 server die?");
     std::exit(1);
