@@ -1,7 +1,9 @@
 #pragma once
 // What the writer's files share (file_replace.cpp, file_write_in_place.cpp,
-// cut_off_copies.cpp, write_leftovers.cpp): the temporary names, the target
-// behind links, the locks and the flushes. Not for use outside the writer.
+// cut_off_record.cpp, cut_off_copies.cpp, write_leftovers.cpp): the temporary
+// names, the target behind links, the locks and the flushes (file_replace.cpp
+// unless named otherwise below). The cut-off record's own parts are in
+// cut_off_record.h. Not for use outside the writer.
 
 #include "shared/cut_off_copies.h"
 #include "shared/file_replace.h"
@@ -71,6 +73,17 @@ void describeFailure(std::string* error, const char* what, const std::filesystem
 bool refusesNewFiles(int errnoValue);
 uid_t fileSystemUser();
 
+// Gives `written` (when given) the stamp of the file just written, open as
+// `fd` and still held by this writer; zeros when it could not be told.
+void noteWrittenStamp(int fd, FileStamp* written);
+
+// Whether the file open as `fd`, whose status is `status`, is no longer the
+// version `known` names: another stamp over other bytes (read from where
+// `fd` stands), or bytes that cannot be read. Sets `known.foundChanged`.
+bool changedSince(KnownVersion& known, int fd, const struct stat& status);
+// "...could not be written: it has been changed by another program".
+void describeChangedSince(std::string* error, const std::filesystem::path& path);
+
 // ---- the write in place (file_write_in_place.cpp)
 
 // Whether replacing the file `replaced` describes by a new one under its name
@@ -85,18 +98,8 @@ bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush)
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
                   std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver,
                   FileStamp* written);
-// Gives `written` (when given) the stamp of the file just written, open as
-// `fd` and still held by this writer; zeros when it could not be told.
-void noteWrittenStamp(int fd, FileStamp* written);
 
-// Whether the file open as `fd`, whose status is `status`, is no longer the
-// version `known` names: another stamp over other bytes (read from where
-// `fd` stands), or bytes that cannot be read. Sets `known.foundChanged`.
-bool changedSince(KnownVersion& known, int fd, const struct stat& status);
-// "...could not be written: it has been changed by another program".
-void describeChangedSince(std::string* error, const std::filesystem::path& path);
-
-// ---- the cut-off copies (cut_off_copies.cpp)
+// ---- the keeping of a cut-off copy with its record (cut_off_record.cpp)
 
 struct KeptCopy {
     std::filesystem::path copy;

@@ -1,12 +1,19 @@
 #include "shared/write_leftovers.h"
 
+#include "shared/byte_buffer.h"
+#include "shared/cut_off_copies.h"
+#include "shared/cut_off_record.h"
+#include "shared/file_names.h"
 #include "shared/file_write_parts.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <limits>
 
 namespace rw {
 namespace file_write {
@@ -40,6 +47,71 @@ bool freeToGo(const std::filesystem::path& entry, const std::optional<int64_t>* 
                       namesFile(entry, status);
     ::close(fd);
     return free;
+}
+
+std::vector<Listed> listFolderEntries(const std::filesystem::path& folder)
+{
+    std::vector<Listed> entries;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing) return entries;
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") entries.push_back({name, entry->d_ino});
+    }
+    ::closedir(listing);
+    return entries;
+}
+
+bool isCutOffCopyName(const std::string& entry)
+{
+    return entry.ends_with(kCopyTag) || entry.ends_with(kRecordTag) || entry.ends_with(kCopyFileTag);
+}
+
+bool isCopysTemporaryName(const std::string& entry)
+{
+    if (!isTemporaryName(entry)) return false;
+    const std::string named = entry.substr(0, entry.size() - kTemporaryTag.size() - kNumberDigits);
+    return stemAndUser(named, kCopyTag).has_value() || stemAndUser(named, kRecordTag).has_value();
+}
+
+void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& entries, CutOffCopies action)
+{
+    const uint64_t user = fileSystemUser();
+    for (const Listed& entry : entries) {
+        // not a program text: names the folder's listing gave
+        const std::filesystem::path path = folder / entry.name;
+        if (const auto link = stemAndUser(entry.name, kCopyFileTag)) {
+            struct stat ignored {};
+            const std::filesystem::path copy = folder / (link->first + std::string(kCopyTag));
+            // not a program text: names the folder's listing gave
+            if (link->second == user && ::lstat(copy.c_str(), &ignored) != 0 && errno == ENOENT)
+                // not a program text: a name the folder's listing gave
+                ::unlink(path.c_str());
+            continue;
+        }
+        if (const auto copy = stemAndUser(entry.name, kCopyTag)) {
+            struct stat ignored {};
+            const Place place = placeOf(folder, copy->first);
+            if (action == CutOffCopies::FinishProgramsOwn && copy->second == user &&
+                ::lstat(place.record.c_str(), &ignored) != 0 && errno == ENOENT)
+                logLine("A cut-off save's copy '" + pathText(place.copy) + "' has no record; it is kept.");
+            continue;
+        }
+        const auto named = stemAndUser(entry.name, kRecordTag);
+        if (!named || named->second != user) continue;
+        const std::optional<FoundRecord> found = recordAt(placeOf(folder, named->first), user);
+        if (!found || !found->record) continue;
+        const CutOffRecord& record = *found->record;
+        const std::filesystem::path recorded = record.path; // not a program text: the file system's bytes it keeps
+        const std::filesystem::path file = record.beside ? folder / recorded.filename() : recorded;
+        ByteBuffer bytes;
+        struct stat status {};
+        if (readWholeFile(file, bytes, std::numeric_limits<size_t>::max(), &status) != 0) continue;
+        const CutOffState state = stateOf(record, bytes, status, found->place.copy);
+        if (state == CutOffState::Completed) removePlace(found->place);
+        else if (action == CutOffCopies::FinishProgramsOwn && record.beside && state != CutOffState::Changed)
+            finishCutOffWrite(file);
+    }
 }
 
 } // namespace file_write

@@ -1,0 +1,124 @@
+#pragma once
+// The record of a write in place, kept with the whole new version (the copy,
+// cut_off_copies.h): their names, the record's codec, and their making
+// before the file's first byte is written over (cut_off_record.cpp); and the
+// proof of what the file holds against a record (cut_off_copies.cpp). Not
+// for use outside the writer (file_write_parts.h).
+
+#include "shared/byte_buffer.h"
+#include "shared/content_digest.h"
+#include "shared/file_write_parts.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace rw::file_write {
+
+// ---- the names (cut_off_record.cpp)
+
+// "<stem>.~rwsaved", the whole new version, and "<stem>.~rwcut", its record.
+// Beside the file the stem is "<file's inode>.<user>" (on FUSE, whose inode
+// numbers are each mount's own, a number made of the file's name in place of
+// the inode); in the program's folder of copies "<n>.<n>.<user>", numbers
+// made of the file's path. Earlier runs kept "<same>.~rwfile", a link to the
+// file, beside a copy in that folder; such a link goes with its copy.
+constexpr std::string_view kCopyTag = ".~rwsaved";
+constexpr std::string_view kRecordTag = ".~rwcut";
+constexpr std::string_view kCopyFileTag = ".~rwfile";
+
+struct Place {
+    std::filesystem::path copy;
+    std::filesystem::path record;
+};
+
+Place placeOf(const std::filesystem::path& folder, const std::string& stem);
+// The stem of a record's or a copy's name and the user its last number
+// names; none for any other name.
+std::optional<std::pair<std::string, uint64_t>> stemAndUser(const std::string& name, std::string_view tag);
+// Whether the file system holding `path` keeps a file's inode number from
+// one mount to the next: not FUSE's, which numbers files anew at each.
+bool identityStable(const std::filesystem::path& path);
+// The stem beside the file `target` (status `file`) of `user`'s copy.
+std::string besideStem(const std::filesystem::path& target, const struct stat& file, bool stable, uid_t user);
+// The stem in the program's folder of copies of `user`'s copy of the file at
+// `absoluteTarget`.
+std::string elsewhereStem(const std::filesystem::path& absoluteTarget, uid_t user);
+// `target` made absolute (itself where that cannot be told).
+std::filesystem::path absoluteOf(const std::filesystem::path& target);
+
+// The folder keepCutOffCopiesIn names (none: unset).
+std::filesystem::path copiesElsewhere();
+// A line to the log setCutOffLog names.
+void logLine(const std::string& line);
+
+// ---- the record (cut_off_record.cpp)
+
+struct CutOffRecord {
+    std::string path; // absolute, links resolved
+    bool beside = true;
+    bool stable = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t oldSize = 0;
+    int64_t oldModifiedNs = 0;
+    ContentDigest oldDigest;
+    int64_t newSize = 0;
+    ContentDigest newDigest;
+    int64_t began = 0;
+    uint64_t user = 0;
+};
+
+std::string encodeRecord(const CutOffRecord& record);
+// The record `text` holds; none when it is not one whole record.
+std::optional<CutOffRecord> decodeRecord(std::string_view text);
+
+int64_t nanoseconds(const struct timespec& time);
+// Reads the open file `fd` whole from its start into `bytes`; false on a failure.
+bool readAllFrom(int fd, ByteBuffer& bytes, size_t size);
+// Whether the file open as `fd` (status `status`) is kept so that only its
+// owner, the user `user`, may change it: never a file another user made or
+// may write.
+bool keptByUser(const struct stat& status, uint64_t user);
+
+// A record found, with the place of its copy and its owner.
+struct FoundRecord {
+    Place place;
+    uint64_t owner = 0;
+    std::optional<CutOffRecord> record; // none: it could not be read
+    // Matched to the file only as another name of it, told by its status
+    // where the file system gives no identity: its copy may be offered,
+    // never written in nor removed on that ground.
+    bool byAnotherName = false;
+};
+
+// The record at `place` of the user its name bears, while it is that user's
+// alone and no writer is at work on its copy; none when there is none, it is
+// another's plant, or a writer is at work.
+std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser);
+// Removes the copy and the record at `place`.
+void removePlace(const Place& place);
+
+// ---- the proof (cut_off_copies.cpp)
+
+// What the file holds against a record of a write in place of it.
+enum class CutOffState {
+    Completed, // the new version whole: the write was done
+    Untouched, // the old version, unwritten: cut off before its first byte
+    Torn,      // the new version's start over the old file, as the cut left it
+    Changed,   // anything else: another program wrote it since
+};
+
+// What `file` (its bytes, status `status`) holds against `record`, whose
+// copy is at `copy`.
+CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const struct stat& status,
+                    const std::filesystem::path& copy);
+
+} // namespace rw::file_write
