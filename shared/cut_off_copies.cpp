@@ -31,9 +31,11 @@ struct FileLooked {
 // the same path. A file of that name but another identity replaced it.
 enum class Naming { Other, TheFile, ItsReplacement };
 
-Naming namingOf(const CutOffRecord& record, const FileLooked& file, bool beside)
+Naming namingOf(const CutOffRecord& record, const FileLooked& file, bool beside, int64_t fileBornNs)
 {
-    const bool sameFile = file.stable && record.stable && record.inode == static_cast<uint64_t>(file.status.st_ino);
+    const bool sameBirth = record.bornNs == 0 || fileBornNs == 0 || record.bornNs == fileBornNs;
+    const bool sameFile = file.stable && record.stable &&
+                          record.inode == static_cast<uint64_t>(file.status.st_ino) && sameBirth;
     if (sameFile && record.device == static_cast<uint64_t>(file.status.st_dev)) return Naming::TheFile;
     const bool sameName = beside ? record.beside && std::filesystem::path(record.path).filename() ==
                                                         file.target.filename()
@@ -46,6 +48,64 @@ Naming namingOf(const CutOffRecord& record, const FileLooked& file, bool beside)
 
 // ---- the proof
 
+namespace {
+
+using Bytes = std::span<const uint8_t>;
+
+// Whether `part`, from `from` in the file, is the new version's there.
+bool isNew(Bytes part, Bytes copy, size_t from)
+{
+    return from + part.size() <= copy.size() && std::equal(part.begin(), part.end(), copy.begin() + from);
+}
+
+bool isZeros(Bytes part)
+{
+    return std::all_of(part.begin(), part.end(), [](uint8_t byte) { return byte == 0; });
+}
+
+// Whether `part` is the old file's block from `from` whole (its last block short).
+bool isOldBlock(const CutOffRecord& record, Bytes part, size_t from)
+{
+    const size_t block = from / kProofBlock;
+    return block < record.oldBlocks.size() && contentDigestOf(part) == record.oldBlocks[block];
+}
+
+// Whether the block of `file` from `from` holds what a cut can leave there.
+bool blockLeftByTheCut(const CutOffRecord& record, Bytes file, Bytes copy, size_t from)
+{
+    const auto oldSize = static_cast<size_t>(record.oldSize);
+    const auto newSize = static_cast<size_t>(record.newSize);
+    const size_t end = std::min(from + kProofBlock, file.size());
+    const Bytes part = file.subspan(from, end - from);
+    if (isNew(part, copy, from)) return true;
+    if (end == std::min(from + kProofBlock, oldSize) && isOldBlock(record, part, from)) return true;
+    if (from >= oldSize) return isZeros(part);
+    // The block holding the old end, the new version's tail written past it first.
+    if (oldSize < end) {
+        const Bytes tail = file.subspan(oldSize, end - oldSize);
+        if (isOldBlock(record, file.subspan(from, oldSize - from), from) &&
+            (isNew(tail, copy, oldSize) || isZeros(tail)))
+            return true;
+    }
+    // The block holding the new end before the cut to length.
+    return from < newSize && newSize < end && newSize < oldSize &&
+           isNew(file.subspan(from, newSize - from), copy, from) &&
+           contentDigestOf(file.subspan(newSize, end - newSize)) == record.oldRestPastNewEnd;
+}
+
+// Whether the file's length is one a cut leaves: the old or the new one, or
+// where the file grows a block boundary between them.
+bool lengthLeftByTheCut(const CutOffRecord& record, size_t length)
+{
+    const auto size = static_cast<int64_t>(length);
+    return size == record.oldSize || size == record.newSize ||
+           (size > record.oldSize && size < record.newSize && length % kProofBlock == 0);
+}
+
+} // namespace
+
+bool holdsWhatTheCutLeft(CutOffState state) { return state == CutOffState::Untouched || state == CutOffState::Torn; }
+
 CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const struct stat& status,
                     const std::filesystem::path& copy)
 {
@@ -53,20 +113,15 @@ CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, c
     if (size == record.newSize && contentDigestOf(file) == record.newDigest) return CutOffState::Completed;
     if (size == record.oldSize && contentDigestOf(file) == record.oldDigest)
         return nanoseconds(status.st_mtim) == record.oldModifiedNs ? CutOffState::Untouched : CutOffState::Changed;
+    if (!lengthLeftByTheCut(record, file.size())) return CutOffState::Changed;
+    if (!record.proofKept) return CutOffState::Unproved;
     ByteBuffer saved;
     if (readWholeFile(copy, saved, static_cast<size_t>(record.newSize)) != 0 ||
         contentDigestOf(saved) != record.newDigest)
         return CutOffState::Changed;
-    const auto common = static_cast<int64_t>(
-        std::mismatch(file.begin(), file.end(), saved.begin(), saved.end()).first - file.begin());
-    // The write goes from the first byte on, past the old end where the new
-    // version is longer (the room made for it by writing its tail first where
-    // the file system cannot allocate).
-    const bool sizeLeft = size == record.oldSize || size == std::max(record.oldSize, common) ||
-                          size == std::max(record.oldSize, record.newSize);
-    // Beside the file both times are the file server's.
-    const bool writtenSinceBegun = !record.beside || status.st_mtim.tv_sec + 1 >= record.began;
-    return common > 0 && sizeLeft && writtenSinceBegun ? CutOffState::Torn : CutOffState::Changed;
+    for (size_t from = 0; from < file.size(); from += kProofBlock)
+        if (!blockLeftByTheCut(record, file, saved, from)) return CutOffState::Changed;
+    return CutOffState::Torn;
 }
 
 // ---- the finding and offering
@@ -100,6 +155,18 @@ bool anotherNameOf(const std::filesystem::path& named, const FileLooked& file)
            nanoseconds(other.st_ctim) == nanoseconds(looked.st_ctim);
 }
 
+// This user's records at `stem` in `folder`, into `found`: the stem's own,
+// and only when that is there, the numbered ones beside it (the folder listed).
+void userRecordsAt(const std::filesystem::path& folder, const std::string& stem, uid_t user,
+                   std::vector<FoundRecord>& found)
+{
+    const std::optional<FoundRecord> own = recordAt(placeOf(folder, stem), user);
+    if (!own) return;
+    found.push_back(*own);
+    for (const std::string& numbered : numberedStemsIn(folder, stem))
+        if (auto record = recordAt(placeOf(folder, numbered), user)) found.push_back(*record);
+}
+
 // This user's records and others' in the listing of `folder` (all of them)
 // or at the two places a file only this user writes may have one.
 std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid_t user, OtherNames otherNames)
@@ -113,19 +180,20 @@ std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid
             // not a program text: a name the folder's listing gave
             if (auto record = recordAt(placeOf(folder, named->first), named->second)) found.push_back(*record);
         }
-    } else if (auto record = recordAt(placeOf(folder, besideStem(file.target, file.status, true, user)), user)) {
-        found.push_back(*record);
+    } else {
+        userRecordsAt(folder, besideStem(file.target, file.status, true, user), user, found);
     }
     const size_t beside = found.size();
     const std::filesystem::path elsewhere = copiesElsewhere();
-    if (!elsewhere.empty())
-        if (auto record = recordAt(placeOf(elsewhere, elsewhereStem(file.absolute, user)), user))
-            found.push_back(*record);
+    if (!elsewhere.empty()) userRecordsAt(elsewhere, elsewhereStem(file.absolute, user), user, found);
+    // Asked only of a file a record names with a birth time.
+    std::optional<int64_t> fileBornNs;
     std::vector<FoundRecord> naming;
     for (size_t at = 0; at < found.size(); ++at) {
         if (!found[at].record) continue;
         const CutOffRecord& record = *found[at].record;
-        const Naming named = namingOf(record, file, at < beside);
+        if (record.bornNs != 0 && !fileBornNs) fileBornNs = bornNsAt(file.target);
+        const Naming named = namingOf(record, file, at < beside, fileBornNs.value_or(0));
         if (named == Naming::TheFile) naming.push_back(found[at]);
         const bool guessable = named == Naming::Other && otherNames == OtherNames::Guessed && at < beside &&
                                !file.stable && record.beside && found[at].owner == user;
@@ -167,13 +235,18 @@ std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, s
     for (const FoundRecord& found : records) {
         if (found.owner != user) continue;
         const CutOffState state = stateOf(*found.record, bytes, file.status, found.place.copy);
-        if (found.byAnotherName && state != CutOffState::Untouched && state != CutOffState::Torn) continue;
+        if (found.byAnotherName && !holdsWhatTheCutLeft(state)) continue;
         switch (state) {
         case CutOffState::Completed: removePlace(found.place); break;
         case CutOffState::Changed:
             logLine("A cut-off save of '" + pathText(file.target) + "' begun " + timeText(found.record->began) +
                     " is kept in '" + pathText(found.place.copy) +
                     "' and not offered: the file was written since by another program.");
+            break;
+        case CutOffState::Unproved:
+            logLine("A cut-off save of '" + pathText(file.target) + "' begun " + timeText(found.record->began) +
+                    " is kept in '" + pathText(found.place.copy) +
+                    "' and not offered: its record does not tell what the cut left in the file.");
             break;
         case CutOffState::Untouched:
         case CutOffState::Torn:

@@ -22,7 +22,10 @@ namespace {
 constexpr std::string_view kRecordHeading = "Relaywright cut-off write 1";
 constexpr long kFuseMagic = 0x65735546;
 constexpr uint64_t kKeyRange = 1000000000000000000ULL; // 18 digits
-constexpr size_t kLargestRecord = 64 * 1024;
+// Room for the digests of the blocks of a file of a gigabyte.
+constexpr size_t kLargestRecord = 16 * 1024 * 1024;
+// The numbered places of one stem a write tries before it gives up.
+constexpr unsigned kMostPlaces = 1000;
 
 // The folder keepCutOffCopiesIn names (a start-up sets it while a clean-up
 // of an earlier run's may be reading it).
@@ -104,15 +107,31 @@ Place placeOf(const std::filesystem::path& folder, const std::string& stem)
     return {folder / (stem + std::string(kCopyTag)), folder / (stem + std::string(kRecordTag))};
 }
 
+std::pair<std::string, unsigned> stemAndNumber(const std::string& stem)
+{
+    const size_t dash = stem.find('-');
+    if (dash == std::string::npos) return {stem, 0};
+    unsigned number = 0;
+    const std::string_view digits = std::string_view(stem).substr(dash + 1);
+    std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return {stem.substr(0, dash), number};
+}
+
 std::optional<std::pair<std::string, uint64_t>> stemAndUser(const std::string& name, std::string_view tag)
 {
     if (name.size() <= tag.size() || !name.ends_with(tag)) return std::nullopt;
     const std::string stem = name.substr(0, name.size() - tag.size());
+    const size_t dash = stem.find('-');
+    if (dash != std::string::npos) {
+        const std::string_view number = std::string_view(stem).substr(dash + 1);
+        if (number.empty() || number.size() > 9 || !isDigits(number) || number.front() == '0') return std::nullopt;
+    }
+    const std::string_view unnumbered = std::string_view(stem).substr(0, std::min(dash, stem.size()));
     size_t numbers = 0;
     uint64_t last = 0;
-    for (size_t from = 0; from <= stem.size();) {
-        const size_t dot = std::min(stem.find('.', from), stem.size());
-        const std::string_view digits = std::string_view(stem).substr(from, dot - from);
+    for (size_t from = 0; from <= unnumbered.size();) {
+        const size_t dot = std::min(unnumbered.find('.', from), unnumbered.size());
+        const std::string_view digits = unnumbered.substr(from, dot - from);
         if (digits.empty() || digits.size() > 19 || !isDigits(digits)) return std::nullopt;
         std::from_chars(digits.data(), digits.data() + digits.size(), last);
         ++numbers;
@@ -120,6 +139,23 @@ std::optional<std::pair<std::string, uint64_t>> stemAndUser(const std::string& n
     }
     if (numbers != 2 && numbers != 3) return std::nullopt;
     return std::pair{stem, last};
+}
+
+std::vector<std::string> numberedStemsIn(const std::filesystem::path& folder, const std::string& stem)
+{
+    std::vector<std::pair<unsigned, std::string>> numbered;
+    for (const Listed& entry : listFolderEntries(folder)) {
+        auto named = stemAndUser(entry.name, kRecordTag);
+        if (!named) named = stemAndUser(entry.name, kCopyTag);
+        if (!named) continue;
+        const auto [unnumbered, number] = stemAndNumber(named->first);
+        if (number != 0 && unnumbered == stem) numbered.emplace_back(number, named->first);
+    }
+    std::sort(numbered.begin(), numbered.end());
+    numbered.erase(std::unique(numbered.begin(), numbered.end()), numbered.end());
+    std::vector<std::string> stems;
+    for (auto& [number, numberedStem] : numbered) stems.push_back(std::move(numberedStem));
+    return stems;
 }
 
 // ---- the record
@@ -150,7 +186,43 @@ std::optional<std::string> bytesOfHex(std::string_view hex)
     return bytes;
 }
 
+std::string digestText(const ContentDigest& digest)
+{
+    return std::to_string(digest.low) + ":" + std::to_string(digest.high);
+}
+
+// Each digest as 32 hexadecimal digits, low half first.
+std::string digestsHex(const std::vector<ContentDigest>& digests)
+{
+    std::string hex;
+    char half[17] = "";
+    for (const ContentDigest& digest : digests)
+        for (const uint64_t value : {digest.low, digest.high}) {
+            std::snprintf(half, sizeof half, "%016llx", static_cast<unsigned long long>(value));
+            hex += half;
+        }
+    return hex;
+}
+
 } // namespace
+
+CutOffRecord recordOfBytes(std::span<const uint8_t> old, std::span<const uint8_t> newBytes)
+{
+    CutOffRecord record;
+    record.oldSize = static_cast<int64_t>(old.size());
+    record.oldDigest = contentDigestOf(old);
+    record.newSize = static_cast<int64_t>(newBytes.size());
+    record.newDigest = contentDigestOf(newBytes);
+    record.proofKept = true;
+    for (size_t from = 0; from < old.size(); from += kProofBlock)
+        record.oldBlocks.push_back(contentDigestOf(old.subspan(from, std::min(kProofBlock, old.size() - from))));
+    if (newBytes.size() < old.size()) {
+        const size_t blockEnd = (newBytes.size() / kProofBlock + 1) * kProofBlock;
+        const size_t restEnd = std::min(blockEnd, old.size());
+        record.oldRestPastNewEnd = contentDigestOf(old.subspan(newBytes.size(), restEnd - newBytes.size()));
+    }
+    return record;
+}
 
 std::string encodeRecord(const CutOffRecord& record)
 {
@@ -162,10 +234,12 @@ std::string encodeRecord(const CutOffRecord& record)
            line("device", std::to_string(record.device)) + line("inode", std::to_string(record.inode)) +
            line("old-size", std::to_string(record.oldSize)) +
            line("old-modified-ns", std::to_string(record.oldModifiedNs)) +
-           line("old-digest", std::to_string(record.oldDigest.low) + ":" + std::to_string(record.oldDigest.high)) +
+           line("old-digest", digestText(record.oldDigest)) +
            line("new-size", std::to_string(record.newSize)) +
-           line("new-digest", std::to_string(record.newDigest.low) + ":" + std::to_string(record.newDigest.high)) +
-           line("began", std::to_string(record.began)) + line("user", std::to_string(record.user)) + "end\n";
+           line("new-digest", digestText(record.newDigest)) +
+           line("began", std::to_string(record.began)) + line("user", std::to_string(record.user)) +
+           line("born-ns", std::to_string(record.bornNs)) + line("old-blocks", digestsHex(record.oldBlocks)) +
+           line("old-rest", digestText(record.oldRestPastNewEnd)) + "end\n";
 }
 
 namespace {
@@ -181,6 +255,34 @@ bool parseDigest(std::string_view text, ContentDigest& digest)
     const size_t colon = text.find(':');
     return colon != std::string_view::npos && parseNumber(text.substr(0, colon), digest.low) &&
            parseNumber(text.substr(colon + 1), digest.high);
+}
+
+bool parseDigestsHex(std::string_view hex, std::vector<ContentDigest>& digests)
+{
+    constexpr size_t kHalf = 16;
+    if (hex.size() % (2 * kHalf) != 0) return false;
+    for (size_t at = 0; at < hex.size(); at += 2 * kHalf) {
+        ContentDigest digest;
+        for (uint64_t* half : {&digest.low, &digest.high}) {
+            const char* from = hex.data() + at + (half == &digest.low ? 0 : kHalf);
+            const auto [end, failure] = std::from_chars(from, from + kHalf, *half, 16);
+            if (failure != std::errc() || end != from + kHalf) return false;
+        }
+        digests.push_back(digest);
+    }
+    return true;
+}
+
+// The fields a record written before them lacks: each left at its default
+// when absent, the record unread when one is there but cannot be read.
+bool parseLaterFields(std::map<std::string, std::string, std::less<>>& values, CutOffRecord& record)
+{
+    const auto present = [&values](std::string_view key) { return values.find(key) != values.end(); };
+    if (present("born-ns") && !parseNumber(values["born-ns"], record.bornNs)) return false;
+    if (!present("old-blocks") && !present("old-rest")) return true;
+    record.proofKept = parseDigestsHex(values["old-blocks"], record.oldBlocks) &&
+                       parseDigest(values["old-rest"], record.oldRestPastNewEnd);
+    return record.proofKept;
 }
 
 } // namespace
@@ -218,7 +320,7 @@ std::optional<CutOffRecord> decodeRecord(std::string_view text)
                       parseDigest(values["old-digest"], record.oldDigest) &&
                       parseNumber(values["new-size"], record.newSize) &&
                       parseDigest(values["new-digest"], record.newDigest) && parseNumber(values["began"], record.began) &&
-                      parseNumber(values["user"], record.user);
+                      parseNumber(values["user"], record.user) && parseLaterFields(values, record);
     if (!read) return std::nullopt;
     record.path = *path;
     record.beside = beside != 0;
@@ -227,6 +329,23 @@ std::optional<CutOffRecord> decodeRecord(std::string_view text)
 }
 
 int64_t nanoseconds(const struct timespec& time) { return time.tv_sec * 1000000000LL + time.tv_nsec; }
+
+namespace {
+
+int64_t bornNsBy(int folder, const char* path, int flags)
+{
+    struct statx status {};
+    if (::statx(folder, path, flags | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &status) != 0 ||
+        (status.stx_mask & STATX_BTIME) == 0)
+        return 0;
+    return status.stx_btime.tv_sec * 1000000000LL + status.stx_btime.tv_nsec;
+}
+
+} // namespace
+
+int64_t bornNsOf(int fd) { return bornNsBy(fd, "", AT_EMPTY_PATH); }
+
+int64_t bornNsAt(const std::filesystem::path& path) { return bornNsBy(AT_FDCWD, path.c_str(), 0); }
 
 bool readAllFrom(int fd, ByteBuffer& bytes, size_t size)
 {
@@ -273,16 +392,45 @@ std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser)
     return found;
 }
 
+namespace {
+
+// Moves the file at `from` to the name `to`, never over a file there: false
+// when it could not be.
+bool moveWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    // A file system without the flag (NFS, many FUSE ones): a second name, then the first goes.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    if (::link(from.c_str(), to.c_str()) == 0) return ::unlink(from.c_str()) == 0;
+    // Nor second names: the name looked at first.
+    struct stat there {};
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return false;
+    if (::lstat(to.c_str(), &there) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+} // namespace
+
 void removePlace(const Place& place)
 {
     ::unlink(place.copy.c_str());
     ::unlink(place.record.c_str());
+    const auto named = stemAndUser(place.record.filename().native(), kRecordTag);
+    if (!named || stemAndNumber(named->first).second != 0) return;
+    const std::filesystem::path folder = place.record.parent_path();
+    const std::vector<std::string> numbered = numberedStemsIn(folder, named->first);
+    if (numbered.empty()) return;
+    // The copy first: a record is looked at only beside its copy.
+    const Place lowest = placeOf(folder, numbered.front());
+    if (moveWithoutReplacing(lowest.copy, place.copy)) moveWithoutReplacing(lowest.record, place.record);
 }
 
 // ---- the keeping of the copy and its record
 
 namespace {
-
 
 // The record written whole at `place` and flushed, still locked by
 // `lockHolder` (a finder leaves a record alone while its writer is at
@@ -312,98 +460,146 @@ bool writeRecord(const Place& place, const CutOffRecord& record, int& lockHolder
     return false;
 }
 
-// The new bytes written whole into a temporary file in the copy's place,
-// which is then renamed to the copy's name: false when that failed. From then on one whole new version is on disk
-// whatever becomes of the file. The copy is its writer's alone (mode 0600).
-// `began` gets the time the file server gave it.
-bool writeCopy(const std::filesystem::path& target, const Place& place, std::span<const uint8_t> bytes,
-               FileFlush flush, int64_t& began)
+// Moves the whole copy at `temporary` to the copy's name of `place`, never
+// over a file there, unless a record is left there without a copy: false
+// (errno EEXIST when the place is taken).
+bool claimPlace(const std::filesystem::path& temporary, const Place& place)
 {
+    struct stat record {};
+    if (::lstat(place.record.c_str(), &record) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return moveWithoutReplacing(temporary, place.copy);
+}
+
+// The new bytes written whole into a temporary file, flushed, then given the
+// copy's name at the first free place of `stem` in `folder`, never over an
+// earlier copy: the place, or none (errno set). From then on one whole new
+// version is on disk whatever becomes of the file. The copy is its writer's
+// alone (mode 0600). `began` gets the time the file server gave it.
+std::optional<Place> writeCopy(const std::filesystem::path& target, const std::filesystem::path& folder,
+                               const std::string& stem, std::span<const uint8_t> bytes, FileFlush flush,
+                               int64_t& began)
+{
+    Place place = placeOf(folder, stem);
     std::filesystem::path temporary;
     bool ignored = false;
     const int fd = createTemporaryBeside(place.copy, std::nullopt, temporary, ignored);
-    if (fd < 0) return false;
+    if (fd < 0) return std::nullopt;
     struct stat made {};
     const bool written = ::fchmod(fd, 0600) == 0 && writeAll(fd, bytes, flush) && ::fstat(fd, &made) == 0;
     began = made.st_mtim.tv_sec;
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     reachStep(InPlaceStep::CopyWritten, target);
-    if (written && closed && ::rename(temporary.c_str(), place.copy.c_str()) == 0 &&
-        (flush == FileFlush::Deferred || flushFolder(place.copy.parent_path())))
+    bool claimed = written && closed && claimPlace(temporary, place);
+    for (unsigned number = 0; written && closed && !claimed && errno == EEXIST && number < kMostPlaces;) {
+        if (number == 0) {
+            const std::vector<std::string> numbered = numberedStemsIn(folder, stem);
+            number = numbered.empty() ? 1 : stemAndNumber(numbered.back()).second;
+        }
+        place = placeOf(folder, stem + "-" + std::to_string(++number));
+        claimed = claimPlace(temporary, place);
+    }
+    if (claimed && (flush == FileFlush::Deferred || flushFolder(folder))) return place;
+    const int failure = written && closed ? errno : writeErrno;
+    ::unlink(temporary.c_str());
+    if (claimed) ::unlink(place.copy.c_str());
+    errno = failure;
+    return std::nullopt;
+}
+
+// The copy and its record at a free place of `stem` in `folder`; false
+// (errno set) when either failed (then neither is left).
+bool keepAt(const std::filesystem::path& folder, const std::string& stem, const std::filesystem::path& target,
+            std::span<const uint8_t> bytes, FileFlush flush, CutOffRecord record, KeptCopy& kept, int& lockHolder)
+{
+    const std::optional<Place> place = writeCopy(target, folder, stem, bytes, flush, record.began);
+    if (!place) return false;
+    if (writeRecord(*place, record, lockHolder)) {
+        kept = {place->copy, place->record};
         return true;
-    const int failure = written ? errno : writeErrno;
-    std::error_code ignoredRemoval;
-    std::filesystem::remove(temporary, ignoredRemoval);
-    errno = failure;
-    return false;
-}
-
-// The copy and its record at `place`; false (errno set) when either failed
-// (then neither is left).
-bool keepAt(const Place& place, const std::filesystem::path& target, std::span<const uint8_t> bytes,
-            FileFlush flush, CutOffRecord record, int& lockHolder)
-{
-    if (!writeCopy(target, place, bytes, flush, record.began)) return false;
-    if (writeRecord(place, record, lockHolder)) return true;
+    }
     const int failure = errno;
-    removePlace(place);
+    ::unlink(place->copy.c_str());
     errno = failure;
     return false;
 }
 
-// The user's record of writing `bytes` over the file open as `fd`.
-std::optional<CutOffRecord> recordOfWrite(const std::filesystem::path& target, int fd, const struct stat& file,
-                                          std::span<const uint8_t> bytes, bool stable)
+std::filesystem::path folderOf(const std::filesystem::path& target)
 {
-    ByteBuffer old;
-    if (!readAllFrom(fd, old, static_cast<size_t>(file.st_size))) return std::nullopt;
-    CutOffRecord record;
-    record.path = absoluteOf(target).native();
-    record.stable = stable;
-    record.device = static_cast<uint64_t>(file.st_dev);
-    record.inode = static_cast<uint64_t>(file.st_ino);
-    record.oldSize = file.st_size;
-    record.oldModifiedNs = nanoseconds(file.st_mtim);
-    record.oldDigest = contentDigestOf(old);
-    record.newSize = static_cast<int64_t>(bytes.size());
-    record.newDigest = contentDigestOf(bytes);
-    record.user = fileSystemUser();
-    return record;
+    return target.parent_path().empty() ? "." : target.parent_path();
+}
+
+// Whether `record` may name the file `over` (same identity where the record
+// keeps one): a new file given a removed file's inode number is not it.
+bool sameBirth(const CutOffRecord& record, const FileWrittenOver& over)
+{
+    return record.bornNs == 0 || over.bornNs == 0 || record.bornNs == over.bornNs;
 }
 
 } // namespace
 
-bool keepNewCopy(const std::filesystem::path& target, int fd, const struct stat& file, std::span<const uint8_t> bytes,
+std::vector<KeptCopy> earlierCutOffsHeld(const FileWrittenOver& over)
+{
+    const uid_t user = fileSystemUser();
+    std::vector<KeptCopy> held;
+    const auto lookAt = [&](const std::filesystem::path& folder, const std::string& stem) {
+        std::vector<FoundRecord> found;
+        if (auto own = recordAt(placeOf(folder, stem), user)) found.push_back(*own);
+        if (found.empty()) return; // numbered places are there only beside the stem's own
+        for (const std::string& numbered : numberedStemsIn(folder, stem))
+            if (auto record = recordAt(placeOf(folder, numbered), user)) found.push_back(*record);
+        // Numbered first: the stem's own goes last, so the lowest numbered
+        // left takes its name.
+        for (auto at = found.rbegin(); at != found.rend(); ++at) {
+            if (!at->record || !sameBirth(*at->record, over)) continue;
+            const CutOffState state = stateOf(*at->record, over.old, over.status, at->place.copy);
+            if (state == CutOffState::Completed || holdsWhatTheCutLeft(state))
+                held.push_back({at->place.copy, at->place.record, holdsWhatTheCutLeft(state)});
+        }
+    };
+    lookAt(folderOf(over.target), besideStem(over.target, over.status, over.stable, user));
+    if (const std::filesystem::path elsewhere = copiesElsewhere(); !elsewhere.empty())
+        lookAt(elsewhere, elsewhereStem(absoluteOf(over.target), user));
+    return held;
+}
+
+bool keepNewCopy(const FileWrittenOver& over, const struct stat& roomMade, std::span<const uint8_t> bytes,
                  FileFlush flush, KeptCopy& kept, int& lockHolder)
 {
     const uid_t user = fileSystemUser();
-    const bool stable = identityStable(target);
-    std::optional<CutOffRecord> record = recordOfWrite(target, fd, file, bytes, stable);
-    if (!record) return false;
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    Place place = placeOf(folder, besideStem(target, file, stable, user));
-    if (keepAt(place, target, bytes, flush, *record, lockHolder)) {
-        kept = {place.copy, place.record};
-        return true;
-    }
+    CutOffRecord record = recordOfBytes(over.old, bytes);
+    record.path = absoluteOf(over.target).native();
+    record.stable = over.stable;
+    record.device = static_cast<uint64_t>(roomMade.st_dev);
+    record.inode = static_cast<uint64_t>(roomMade.st_ino);
+    record.bornNs = over.bornNs;
+    record.oldModifiedNs = nanoseconds(roomMade.st_mtim);
+    record.user = user;
+    const std::string stem = besideStem(over.target, roomMade, over.stable, user);
+    if (keepAt(folderOf(over.target), stem, over.target, bytes, flush, record, kept, lockHolder)) return true;
     const int besideErrno = errno;
     const std::filesystem::path elsewhere = copiesElsewhere();
     if (!refusesNewFiles(besideErrno) || elsewhere.empty()) {
         errno = besideErrno;
         return false;
     }
-    record->beside = false;
-    place = placeOf(elsewhere, elsewhereStem(absoluteOf(target), user));
-    if (!keepAt(place, target, bytes, flush, *record, lockHolder)) return false;
-    kept = {place.copy, place.record};
-    return true;
+    record.beside = false;
+    return keepAt(elsewhere, elsewhereStem(absoluteOf(over.target), user), over.target, bytes, flush, record, kept,
+                  lockHolder);
 }
 
 void removeCopy(const KeptCopy& kept)
 {
     ::unlink(kept.copy.c_str());
     if (!kept.record.empty()) ::unlink(kept.record.c_str());
+}
+
+void removeCopies(const std::vector<KeptCopy>& copies)
+{
+    for (const KeptCopy& copy : copies) removePlace({copy.copy, copy.record});
 }
 
 } // namespace file_write

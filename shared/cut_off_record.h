@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace rw::file_write {
 
@@ -28,7 +29,12 @@ namespace rw::file_write {
 // Beside the file the stem is "<file's inode>.<user>" (on FUSE, whose inode
 // numbers are each mount's own, a number made of the file's name in place of
 // the inode); in the program's folder of copies "<n>.<n>.<user>", numbers
-// made of the file's path. Earlier runs kept "<same>.~rwfile", a link to the
+// made of the file's path. A write in place never replaces an earlier copy
+// of the file: the first kept takes the stem, a later one, while that is
+// there, "<stem>-<n>" with the next free number from 2, its copy's name
+// created exclusively; once the stem's own copy goes, the lowest numbered
+// takes its name, so that a look at the stem's record tells whether to list
+// the folder for more. Earlier runs kept "<same>.~rwfile", a link to the
 // file, beside a copy in that folder; such a link goes with its copy.
 constexpr std::string_view kCopyTag = ".~rwsaved";
 constexpr std::string_view kRecordTag = ".~rwcut";
@@ -40,9 +46,14 @@ struct Place {
 };
 
 Place placeOf(const std::filesystem::path& folder, const std::string& stem);
-// The stem of a record's or a copy's name and the user its last number
-// names; none for any other name.
+// The stem of a record's or a copy's name (with its number, when it has one)
+// and the user its last number names; none for any other name.
 std::optional<std::pair<std::string, uint64_t>> stemAndUser(const std::string& name, std::string_view tag);
+// A stem without its number, and the number (0 for the stem's own).
+std::pair<std::string, unsigned> stemAndNumber(const std::string& stem);
+// The numbered stems of `stem` in `folder` with a copy or a record there,
+// lowest number first (the folder listed).
+std::vector<std::string> numberedStemsIn(const std::filesystem::path& folder, const std::string& stem);
 // Whether the file system holding `path` keeps a file's inode number from
 // one mount to the next: not FUSE's, which numbers files anew at each.
 bool identityStable(const std::filesystem::path& path);
@@ -61,24 +72,56 @@ void logLine(const std::string& line);
 
 // ---- the record (cut_off_record.cpp)
 
+// What the cut left is proved block by block, blocks of this size from the
+// file's first byte.
+constexpr size_t kProofBlock = 4096;
+
 struct CutOffRecord {
     std::string path; // absolute, links resolved
     bool beside = true;
     bool stable = false;
     uint64_t device = 0;
     uint64_t inode = 0;
+    // The file's birth time (statx), nanoseconds since 1970; 0: not told.
+    // Part of the identity: a new file given a removed one's inode number
+    // is another file.
+    int64_t bornNs = 0;
     int64_t oldSize = 0;
+    // The file's modification time once the room for the new version was
+    // made, just before the record was written: untouched since, the file
+    // was not written over.
     int64_t oldModifiedNs = 0;
     ContentDigest oldDigest;
     int64_t newSize = 0;
     ContentDigest newDigest;
     int64_t began = 0;
     uint64_t user = 0;
+    // The proof's parts (none in a record written before they were kept,
+    // whose torn file cannot be proved): the digest of each block of the old
+    // file (its last one short), and, where the new version is shorter, of
+    // the old bytes from the new end to the end of that block (or the old
+    // end): what that block holds past the new bytes before the cut to length.
+    bool proofKept = false;
+    std::vector<ContentDigest> oldBlocks;
+    ContentDigest oldRestPastNewEnd;
 };
 
+// The record of writing `newBytes` over the file whose old bytes are `old`,
+// its proof's parts filled in; the rest the caller's.
+CutOffRecord recordOfBytes(std::span<const uint8_t> old, std::span<const uint8_t> newBytes);
+
+// One line for each field, "<key> <value>", in any order; a reader takes
+// the keys it knows and leaves the others, so a field added later is read
+// past by an earlier reader, and a field an earlier writer did not write is
+// left at its default (see each field).
 std::string encodeRecord(const CutOffRecord& record);
 // The record `text` holds; none when it is not one whole record.
 std::optional<CutOffRecord> decodeRecord(std::string_view text);
+
+// The birth time of the open file `fd` (statx), nanoseconds; 0 where the
+// system does not tell it.
+int64_t bornNsOf(int fd);
+int64_t bornNsAt(const std::filesystem::path& path);
 
 int64_t nanoseconds(const struct timespec& time);
 // Reads the open file `fd` whole from its start into `bytes`; false on a failure.
@@ -103,7 +146,8 @@ struct FoundRecord {
 // alone and no writer is at work on its copy; none when there is none, it is
 // another's plant, or a writer is at work.
 std::optional<FoundRecord> recordAt(const Place& place, uint64_t namedUser);
-// Removes the copy and the record at `place`.
+// Removes the copy and the record at `place`; where that was the stem's own
+// and numbered ones are left, the lowest numbered takes the stem's names.
 void removePlace(const Place& place);
 
 // ---- the proof (cut_off_copies.cpp)
@@ -111,13 +155,25 @@ void removePlace(const Place& place);
 // What the file holds against a record of a write in place of it.
 enum class CutOffState {
     Completed, // the new version whole: the write was done
-    Untouched, // the old version, unwritten: cut off before its first byte
-    Torn,      // the new version's start over the old file, as the cut left it
+    Untouched, // the old version, unwritten, with the record's time: cut off before its first byte
+    Torn,      // what the cut left, proved block by block
     Changed,   // anything else: another program wrote it since
+    Unproved,  // torn, maybe, but the record keeps no proof (written before it did)
 };
 
-// What `file` (its bytes, status `status`) holds against `record`, whose
-// copy is at `copy`.
+// Whether a file in `state` still holds what the cut left: its copy is the
+// version to offer or to finish.
+bool holdsWhatTheCutLeft(CutOffState state);
+
+// The proof: what `file` (its bytes, status `status`) holds against
+// `record`, whose copy is at `copy`. Torn only when the file's length is the
+// old or the new one, or a block boundary between them where the file
+// grows; and each block (kProofBlock from the first byte) is the old file's
+// (by its digest), or the new version's (by the copy), or past the old end
+// zeros; the block holding the old end may hold the old bytes then the new
+// version's (its tail written first), and the block holding the new end the
+// new bytes then the rest of the old block (before the cut to length).
+// Anything else, whatever its size or times, is another program's.
 CutOffState stateOf(const CutOffRecord& record, std::span<const uint8_t> file, const struct stat& status,
                     const std::filesystem::path& copy);
 

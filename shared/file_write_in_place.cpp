@@ -1,9 +1,12 @@
 #include "shared/file_write_in_place.h"
 
+#include "shared/byte_buffer.h"
+#include "shared/cut_off_record.h"
 #include "shared/file_names.h"
 #include "shared/file_read.h"
 #include "shared/file_write_parts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,18 +41,25 @@ bool renameWouldLoseFile(const struct stat& replaced) { return writtenInPlaceBy(
 
 namespace {
 
-// Makes room for `bytes` in the file open as `fd`, `length` bytes long,
-// before any of its bytes is written over, so that a full disk refuses the
-// write while the file is still whole: by the file system's allocation
-// call, or where it has none by writing the part past the old end first (cut
-// off again when that failed). 0, or why there is no room (errno); the
-// file's bytes are unchanged either way.
-int reserveRoom(int fd, off_t length, std::span<const uint8_t> bytes, FileFlush flush)
+// Makes room for `wanted` bytes in the file open as `fd`, `length` bytes
+// long, before any of its bytes is written over, so that a full disk refuses
+// the write while the file is still whole: 0, or why there is no room
+// (errno). Where the file system has no allocation call, `tailFirst` is set:
+// the part past the old end is written first, once the copy is kept.
+int makeRoom(int fd, off_t length, off_t wanted, bool& tailFirst)
 {
-    const auto wanted = static_cast<off_t>(bytes.size());
+    tailFirst = false;
     if (wanted <= length) return 0;
     if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, wanted) == 0) return 0;
     if (errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+    tailFirst = true;
+    return 0;
+}
+
+// Writes the part of `bytes` past the old end `length` first, cut off again
+// when that failed: 0, or why (errno); the old bytes are unchanged either way.
+int writeTailFirst(int fd, off_t length, std::span<const uint8_t> bytes, FileFlush flush)
+{
     const bool written = ::lseek(fd, length, SEEK_SET) == length &&
                          writeAll(fd, bytes.subspan(static_cast<size_t>(length)), flush);
     if (written) return 0;
@@ -58,14 +68,23 @@ int reserveRoom(int fd, off_t length, std::span<const uint8_t> bytes, FileFlush 
     return failure;
 }
 
-// "The file '<path>' could not be written: <reason>; its whole new version
-// is kept in '<copy>'": what a write in place cut short by an error says.
+// "The file '<path>' could not be written: <reason>; this save's copy is
+// kept in '<copy>' and the file may be damaged": what a write in place cut
+// short by an error after its first byte says.
 void describeFailureWithCopy(std::string* error, const std::filesystem::path& path, int errnoValue,
                              const std::filesystem::path& copy)
 {
     if (error)
-        *error = fileFailureText(path, "written", errnoValue) + "; its whole new version is kept in '" +
-                 pathText(copy) + "'";
+        *error = fileFailureText(path, "written", errnoValue) + "; this save's copy is kept in '" + pathText(copy) +
+                 "' and the file may be damaged";
+}
+
+// What a write in place refused before its first byte says: with an
+// earlier cut-off version of the file offered, that it is kept.
+void describeRefusal(std::string* error, const std::filesystem::path& path, int errnoValue, bool earlierKept)
+{
+    describeFailure(error, "written", path, errnoValue);
+    if (error && earlierKept) *error += "; nothing was written; the earlier cut-off version is kept";
 }
 
 } // namespace
@@ -74,11 +93,14 @@ void describeFailureWithCopy(std::string* error, const std::filesystem::path& pa
 // writing, written from its first byte, cut to the new length), so it keeps
 // its names, owner, access list and attributes; as safe as a rename: the
 // file is held against every other writer in place and every reader that
-// locks (holdWholeFile), the bytes are first kept whole (keepNewCopy), room
-// for them is made before the first byte is written over (a refusal
-// changes nothing), then they are copied in, then the copy goes. A write
-// cut off leaves the old file whole, or the new copy whole beside a damaged
-// file (cutOffWriteOf finds it). With `onlyOver`, a file found changed once
+// locks (holdWholeFile), room for the bytes is made (a refusal changes
+// nothing), they are kept whole with the record of the file as the room left
+// it (keepNewCopy, never over an earlier copy), where the room could not be
+// made the part past the old end is written, then they are copied in whole
+// blocks from the first byte, then the copy goes, with the earlier copies
+// whose proof held for the file written over. A write cut off leaves the old
+// file whole, or the new copy whole beside a file that holds what the cut
+// left (cutOffWriteOf finds it). With `onlyOver`, a file found changed once
 // held is left as it is. `written` gets the file's stamp while it is held.
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
                   std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver,
@@ -98,15 +120,29 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
         ::close(fd);
         return false;
     }
+    ByteBuffer old;
+    if (refusal == 0 && !readAllFrom(fd, old, static_cast<size_t>(file.st_size))) refusal = errno != 0 ? errno : EIO;
+    FileWrittenOver over{target, file, old, false, 0};
+    std::vector<KeptCopy> earlier;
+    if (refusal == 0) {
+        over.stable = identityStable(target);
+        over.bornNs = bornNsOf(fd);
+        earlier = earlierCutOffsHeld(over);
+    }
+    bool tailFirst = false;
+    if (refusal == 0) refusal = makeRoom(fd, file.st_size, static_cast<off_t>(bytes.size()), tailFirst);
+    struct stat roomMade {};
+    if (refusal == 0 && ::fstat(fd, &roomMade) != 0) refusal = errno;
     KeptCopy kept;
     int lockHolder = -1;
-    if (refusal == 0 && !keepNewCopy(target, fd, file, bytes, flush, kept, lockHolder)) refusal = errno;
-    if (refusal == 0) {
-        refusal = reserveRoom(fd, file.st_size, bytes, flush);
+    if (refusal == 0 && !keepNewCopy(over, roomMade, bytes, flush, kept, lockHolder)) refusal = errno;
+    if (refusal == 0 && tailFirst) {
+        refusal = writeTailFirst(fd, file.st_size, bytes, flush);
         if (refusal != 0) removeCopy(kept);
     }
     if (refusal != 0) {
-        describeFailure(error, "written", path, refusal);
+        describeRefusal(error, path, refusal,
+                        std::any_of(earlier.begin(), earlier.end(), [](const KeptCopy& copy) { return copy.offered; }));
         ::close(fd);
         if (lockHolder >= 0) ::close(lockHolder);
         return false;
@@ -119,8 +155,12 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     if (failure == 0) noteWrittenStamp(fileHolder, written);
     reachStep(InPlaceStep::FileWritten, target);
     // A failure leaves the file damaged; the kept copy stays for the next open.
-    if (failure == 0) removeCopy(kept);
-    else describeFailureWithCopy(error, path, failure, kept.copy);
+    if (failure == 0) {
+        removeCopy(kept);
+        removeCopies(earlier);
+    } else {
+        describeFailureWithCopy(error, path, failure, kept.copy);
+    }
     if (fileHolder >= 0) ::close(fileHolder);
     if (lockHolder >= 0) ::close(lockHolder);
     return failure == 0;

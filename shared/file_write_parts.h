@@ -104,15 +104,33 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
 struct KeptCopy {
     std::filesystem::path copy;
     std::filesystem::path record;
+    bool offered = false; // an earlier one the file holds what the cut left of: the next open offers it
 };
 
-// Keeps the new bytes whole, with the record of the write over the file open
-// as `fd` (whose status is `file`, read whole for its digest), beside the
-// file, or, where its folder takes no new file of this user's, in the
-// program's own folder: false (errno set) when neither could be done.
-bool keepNewCopy(const std::filesystem::path& target, int fd, const struct stat& file, std::span<const uint8_t> bytes,
+// The file a write in place is about to write over, held by its writer.
+struct FileWrittenOver {
+    std::filesystem::path target;
+    struct stat status {};        // as found, before the room was made
+    std::span<const uint8_t> old; // its bytes, read whole
+    bool stable = false;          // identityStable
+    int64_t bornNs = 0;           // bornNsOf; 0: not told
+};
+
+// This user's earlier cut-off copies of the file (beside it or in the
+// program's folder), with records whose proof holds for it as it is: those a
+// save over it that succeeds removes (removeCopies), and no others.
+std::vector<KeptCopy> earlierCutOffsHeld(const FileWrittenOver& over);
+// Keeps the new bytes whole, with the record of the write over the file
+// (whose status once the room was made is `roomMade`), beside the file, or,
+// where its folder takes no new file of this user's, in the program's own
+// folder, each at a free place, never over an earlier copy: false (errno
+// set) when neither could be done.
+bool keepNewCopy(const FileWrittenOver& over, const struct stat& roomMade, std::span<const uint8_t> bytes,
                  FileFlush flush, KeptCopy& kept, int& lockHolder);
+// Removes this write's own copy and record.
 void removeCopy(const KeptCopy& kept);
+// Removes earlier copies and their records, in the order given.
+void removeCopies(const std::vector<KeptCopy>& copies);
 
 // ---- what writes left (write_leftovers.cpp)
 

@@ -109,7 +109,7 @@ void tidyCopies(const std::filesystem::path& folder, const std::vector<Listed>& 
         if (readWholeFile(file, bytes, std::numeric_limits<size_t>::max(), &status) != 0) continue;
         const CutOffState state = stateOf(record, bytes, status, found->place.copy);
         if (state == CutOffState::Completed) removePlace(found->place);
-        else if (action == CutOffCopies::FinishProgramsOwn && record.beside && state != CutOffState::Changed)
+        else if (action == CutOffCopies::FinishProgramsOwn && record.beside && holdsWhatTheCutLeft(state))
             finishCutOffWrite(file);
     }
 }

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,15 +56,33 @@ inline std::vector<std::string> copiesIn(const std::filesystem::path& folder)
 
 inline std::optional<rw::InPlaceStep> cutAtStep;
 inline std::string cutTornBytes;
+// Whether the cut at the file's own write leaves it untouched (after the
+// room was made, before the first byte).
+inline bool cutBeforeFirstByte = false;
+
+// The new bytes' part a cut in the middle of the file's write leaves over
+// it, in whole blocks as the writer writes them: the first half's whole
+// blocks; in a file under two blocks, all of a shorter version before the
+// cut to length; none of a longer one.
+inline std::string tornPart(const std::string& newBytes, size_t oldSize)
+{
+    constexpr size_t kBlock = 4096;
+    const size_t blocks = newBytes.size() / 2 / kBlock * kBlock;
+    if (blocks > 0) return newBytes.substr(0, blocks);
+    return newBytes.size() < oldSize ? newBytes : std::string();
+}
 
 // Ends the process at the step the test cuts at, as a kill would; at the
 // file's own write it first leaves it half written.
 inline void cutOffAt(rw::InPlaceStep step, const std::filesystem::path& target)
 {
     if (step != cutAtStep) return;
-    if (step == rw::InPlaceStep::CopyKept) {
+    if (step == rw::InPlaceStep::CopyKept && !cutBeforeFirstByte) {
         const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        [[maybe_unused]] const ssize_t half = ::write(fd, cutTornBytes.data(), cutTornBytes.size() / 2);
+        struct stat file {};
+        ::fstat(fd, &file);
+        const std::string torn = tornPart(cutTornBytes, static_cast<size_t>(file.st_size));
+        [[maybe_unused]] const ssize_t half = ::write(fd, torn.data(), torn.size());
         ::close(fd);
     }
     ::_exit(0);
