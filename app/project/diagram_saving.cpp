@@ -330,8 +330,8 @@ std::string saveFailureMessage(const std::string& errorText, bool keptWhole)
 {
     return "The following error has occurred while trying to save the diagram:" + kBlankLine +
            rw::le::trim(errorText) + "." + kBlankLine +
-           (keptWhole ? "The file on disk is damaged; the whole saved diagram is kept beside it and is offered when "
-                        "the file is next opened."
+           (keptWhole ? "The diagram was not saved into the file; the version kept is offered when the file is "
+                        "next opened."
                       : "The diagram was not saved.");
 }
 

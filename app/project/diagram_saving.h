@@ -123,6 +123,8 @@ void RecoverAutoSaveFile();
 
 // The texts the user reads.
 std::string olderFormatQuestion();
+// A failed save's message; `keptWhole`: a whole version is kept for the next
+// open, this save's or an earlier cut-off one (the writer's error says which).
 std::string saveFailureMessage(const std::string& errorText, bool keptWhole = false);
 std::string autoSaveFailureMessage(const std::string& errorText);
 std::string recoveryQuestion(const std::string& projectName, const std::string& timeStamp);

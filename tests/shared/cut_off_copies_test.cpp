@@ -22,31 +22,6 @@ using namespace writer_testing;
 
 namespace {
 
-std::vector<std::string>& loggedLines()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-// The writer's log caught for a test while it lives.
-class CaughtLog {
-public:
-    CaughtLog()
-    {
-        loggedLines().clear();
-        rw::setCutOffLog([](std::string_view line) { loggedLines().emplace_back(line); });
-    }
-    ~CaughtLog() { rw::setCutOffLog(nullptr); }
-    CaughtLog(const CaughtLog&) = delete;
-    CaughtLog& operator=(const CaughtLog&) = delete;
-    bool names(const std::filesystem::path& path) const
-    {
-        for (const std::string& line : loggedLines())
-            if (line.find(path.string()) != std::string::npos) return true;
-        return false;
-    }
-};
-
 // The copies' folder of the program for the test's while.
 class CopiesElsewhere {
 public:
@@ -74,8 +49,6 @@ void dateAhead(const std::filesystem::path& path, std::chrono::minutes ahead)
 {
     std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + ahead);
 }
-
-std::string copyOf(const std::optional<rw::CutOffWrite>& cutOff) { return cutOff ? contents(cutOff->copy) : ""; }
 
 const std::string kOld(3000, 'o');
 const std::string kNew = std::string(2000, 'n') + " the edit";

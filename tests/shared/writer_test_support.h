@@ -3,6 +3,7 @@
 // accesses made as an ordinary user, and a write in place cut off in a child
 // process.
 
+#include "shared/cut_off_copies.h"
 #include "shared/file_replace.h"
 #include "shared/file_write_in_place.h"
 #include "tests/shared/file_access_as.h"
@@ -22,6 +23,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace writer_testing {
@@ -54,11 +56,45 @@ inline std::vector<std::string> copiesIn(const std::filesystem::path& folder)
     return copies;
 }
 
+inline std::vector<std::string>& loggedLines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// The writer's log caught for a test while it lives.
+class CaughtLog {
+public:
+    CaughtLog()
+    {
+        loggedLines().clear();
+        rw::setCutOffLog([](std::string_view line) { loggedLines().emplace_back(line); });
+    }
+    ~CaughtLog() { rw::setCutOffLog(nullptr); }
+    CaughtLog(const CaughtLog&) = delete;
+    CaughtLog& operator=(const CaughtLog&) = delete;
+    bool names(const std::filesystem::path& path) const { return says(path.string()); }
+    bool says(std::string_view words) const
+    {
+        for (const std::string& line : loggedLines())
+            if (line.find(words) != std::string::npos) return true;
+        return false;
+    }
+};
+
+inline std::string copyOf(const std::optional<rw::CutOffWrite>& cutOff)
+{
+    return cutOff ? contents(cutOff->copy) : "";
+}
+
 inline std::optional<rw::InPlaceStep> cutAtStep;
 inline std::string cutTornBytes;
 // Whether the cut at the file's own write leaves it untouched (after the
 // room was made, before the first byte).
 inline bool cutBeforeFirstByte = false;
+// What the file holds when the cut at its own write leaves a state the test
+// makes (none: the half written file below).
+inline std::optional<std::string> cutLeaves;
 
 // The new bytes' part a cut in the middle of the file's write leaves over
 // it, in whole blocks as the writer writes them: the first half's whole
@@ -77,7 +113,11 @@ inline std::string tornPart(const std::string& newBytes, size_t oldSize)
 inline void cutOffAt(rw::InPlaceStep step, const std::filesystem::path& target)
 {
     if (step != cutAtStep) return;
-    if (step == rw::InPlaceStep::CopyKept && !cutBeforeFirstByte) {
+    if (step == rw::InPlaceStep::CopyKept && cutLeaves) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        [[maybe_unused]] const ssize_t left = ::write(fd, cutLeaves->data(), cutLeaves->size());
+        ::close(fd);
+    } else if (step == rw::InPlaceStep::CopyKept && !cutBeforeFirstByte) {
         const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
         struct stat file {};
         ::fstat(fd, &file);
