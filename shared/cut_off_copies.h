@@ -4,18 +4,25 @@
 // the write was cut off, finished, or read instead of a damaged file of the
 // program's own.
 //
-// The record is made and flushed before the file's first byte is written
-// over and lies beside the copy ("<stem>.~rwcut" beside "<stem>.~rwsaved"):
-// the file as the writer reached it (its path, links resolved), its device
-// and inode where the file system keeps them from one mount to the next (not
-// on FUSE), its size, time and digest before the write, the new version's
-// size and digest, when the write began by the file server's clock, and the
-// user. A copy is the user's alone (owned by the user, writable by nobody
-// else): one another user made, or one not so kept, is never offered or
-// trusted. A copy goes only when the file holds its bytes, when it was
-// finished, or at the user's word (forgetCutOffWrite); never because a
-// number, a name or a time no longer matches. A record that cannot be read
-// keeps its copy, and the log (setCutOffLog) says where.
+// The room for the new version is made first; then the copy and its record
+// are made and flushed before the file's first byte is written over, and lie
+// beside the copy ("<stem>.~rwcut" beside "<stem>.~rwsaved", a later one of
+// the same file under the next free number, never over an earlier one;
+// cut_off_record.h): the file as the writer reached it (its path, links
+// resolved), its device and inode where the file system keeps them from one
+// mount to the next (not on FUSE) and its birth time where the system tells
+// it, its size, digest and the digest of each 4 KiB block, its time once the
+// room was made, the new version's size and digest, when the write began by
+// the file server's clock, and the user. The file holds what the cut left
+// only as the proof tells (stateOf, cut_off_record.h): the old file whole
+// with the record's time, or block by block the old file's or the new
+// version's; nothing else counts, neither its size nor its times. A copy is
+// the user's alone (owned by the user, writable by nobody else): one another
+// user made, or one not so kept, is never offered or trusted. A copy goes
+// only when the file holds its bytes, when it was finished, when a save over
+// what its cut left succeeded, or at the user's word (forgetCutOffWrite);
+// never because a number, a name or a time no longer matches. A record that
+// cannot be read keeps its copy, and the log (setCutOffLog) says where.
 
 #include "shared/file_read.h"
 

@@ -52,16 +52,21 @@ enum class FileFlush { BeforeRename, Deferred };
 // which keeps all that. The file is held against every other write in place
 // and every reader that locks (holdWholeFile: another writer waits a moment,
 // then is refused, "it is being saved by another program"), on every
-// computer whose locks reach the file. The new bytes are first kept whole,
-// beside the file or, where its folder takes no new file, in the folder
-// keepCutOffCopiesIn names (cut_off_copies.h; none named: refused); then room for the new
-// length is made; then the file is written over from its first byte; then
-// the copy goes. A failure up to the making of room (a full disk) leaves
-// every name of the file byte for byte as it was. A failure after it (a
-// disk error) leaves the file damaged and says where its whole new version
-// is kept; a write cut off there leaves that copy (cutOffWriteOf). Where the
-// file system has no locks, two writers at once are not held apart; where
-// it allocates anew at each write (copy-on-write), room made is no promise.
+// computer whose locks reach the file. Room for the new length is made
+// first; then the new bytes are kept whole, beside the file or, where its
+// folder takes no new file, in the folder keepCutOffCopiesIn names
+// (cut_off_copies.h; none named: refused), never over an earlier cut-off
+// copy of the file; where the file system cannot make room, the part past
+// the old end is written then; then the file is written over from its first
+// byte in whole blocks; then the copy goes, and the earlier copies whose
+// proof held for the file written over. A failure up to then (a full disk)
+// leaves every name of the file byte for byte as it was, and says so where
+// an earlier cut-off version is kept ("nothing was written; the earlier
+// cut-off version is kept"). A failure after it (a disk error) leaves the
+// file damaged and says where this save's copy is kept; a write cut off
+// there leaves that copy (cutOffWriteOf). Where the file system has no
+// locks, two writers at once are not held apart; where it allocates anew at
+// each write (copy-on-write), room made is no promise.
 //
 // Which files go in place is one rule (writtenInPlaceBy, file_read.h). A
 // save by rename of a file another user's save may be writing in place
