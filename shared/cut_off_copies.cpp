@@ -241,7 +241,8 @@ std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, s
         case CutOffState::Changed:
             logLine("A cut-off save of '" + pathText(file.target) + "' begun " + timeText(found.record->began) +
                     " is kept in '" + pathText(found.place.copy) +
-                    "' and not offered: the file was written since by another program.");
+                    "' and not offered: the file no longer holds what the cut left (another program or a later "
+                    "save wrote it since).");
             break;
         case CutOffState::Unproved:
             logLine("A cut-off save of '" + pathText(file.target) + "' begun " + timeText(found.record->began) +

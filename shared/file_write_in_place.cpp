@@ -87,6 +87,18 @@ void describeRefusal(std::string* error, const std::filesystem::path& path, int 
     if (error && earlierKept) *error += "; nothing was written; the earlier cut-off version is kept";
 }
 
+// Gives the file open as `fd`, its bytes as they were, back the
+// modification time it had (`before`) where making room moved it: an
+// earlier cut-off save it holds untouched stays so, told by that time. A
+// user who may not set the file's times leaves it moved.
+void keepModificationTime(int fd, const struct stat& before)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || nanoseconds(now.st_mtim) == nanoseconds(before.st_mtim)) return;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    [[maybe_unused]] const int kept = ::futimens(fd, times);
+}
+
 } // namespace
 
 // Writes the new bytes into the existing file (opened for reading and
@@ -130,6 +142,7 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
         earlier = earlierCutOffsHeld(over);
     }
     bool tailFirst = false;
+    const bool roomAsked = refusal == 0;
     if (refusal == 0) refusal = makeRoom(fd, file.st_size, static_cast<off_t>(bytes.size()), tailFirst);
     struct stat roomMade {};
     if (refusal == 0 && ::fstat(fd, &roomMade) != 0) refusal = errno;
@@ -141,6 +154,7 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
         if (refusal != 0) removeCopy(kept);
     }
     if (refusal != 0) {
+        if (roomAsked) keepModificationTime(fd, file);
         describeRefusal(error, path, refusal,
                         std::any_of(earlier.begin(), earlier.end(), [](const KeptCopy& copy) { return copy.offered; }));
         ::close(fd);

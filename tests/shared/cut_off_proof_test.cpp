@@ -160,7 +160,7 @@ TEST(CutOffProof, OnlyWhatACutCanLeaveBlockByBlockIsOffered)
             EXPECT_EQ(offered.has_value(), cut.offered) << cut.what << " on " << folder.kind();
             EXPECT_EQ(copyOf(offered), cut.offered ? cut.newer : "") << cut.what << " on " << folder.kind();
             EXPECT_EQ(copiesIn(folder.path()).size(), 2u) << cut.what << " on " << folder.kind();
-            EXPECT_EQ(log.says("written since by another program"), !cut.offered) << cut.what;
+            EXPECT_EQ(log.says("no longer holds what the cut left"), !cut.offered) << cut.what;
         }
     }
 }
@@ -196,7 +196,7 @@ TEST(CutOffProof, ASameSizeRewriteByAnotherProgramIsNeverTakenForTheTornFile)
             else EXPECT_FALSE(rw::cutOffWriteOf(file)) << folder.kind();
             EXPECT_EQ(contents(file), teachers) << folder.kind() << programsOwn;
             EXPECT_EQ(copiesIn(folder.path()).size(), 2u) << folder.kind() << programsOwn;
-            if (!programsOwn) EXPECT_TRUE(log.says("written since by another program")) << folder.kind();
+            if (!programsOwn) EXPECT_TRUE(log.says("no longer holds what the cut left")) << folder.kind();
 
             anotherProgramWrites(file, torn);
             if (programsOwn) {
@@ -272,33 +272,41 @@ TEST(CutOffProof, ALaterCutOffKeepsTheEarlierCopyAndASaveRemovesOnlyWhatItWroteO
     }
 }
 
-// A cut-off save, No at the open, then a save refused for room (a full
-// class share, a quota): nothing was written, the earlier cut-off version is
-// still offered, and the failure says so.
+// A cut-off save (torn, or cut before its first byte), No at the open, then
+// a save refused for room (a full class share, a quota) once its room was
+// made: nothing was written, the earlier cut-off version is still offered,
+// and the failure says so.
 TEST(CutOffProof, ASaveRefusedForRoomKeepsTheEarlierCutOffVersionAndSaysSo)
 {
-    testing_support::FullFileSystem full;
-    if (!full.mounted()) GTEST_SKIP() << "a full file system needs the administrator to mount it";
-    const std::filesystem::path folder = full.path().toStdString();
-    std::filesystem::remove(folder / testing_support::FullFileSystem::kFillerName);
-    const std::filesystem::path file = folder / "x.LAD";
-    std::ofstream(file) << blocksOf('o', 2, 10);
-    std::filesystem::create_hard_link(file, folder / "x-collected.LAD");
-    const std::string cutOffVersion = blocksOf('n', 2);
-    cutOffAWriteInPlace(file, cutOffVersion);
-    const std::string torn = contents(file);
-    {
-        std::ofstream filler(folder / "filler", std::ios::binary);
-        const std::string block(kBlock, 'f');
-        while (filler.write(block.data(), block.size()) && filler.flush()) {}
-    }
-    ASSERT_EQ(copyOf(rw::cutOffWriteOf(file)), cutOffVersion);
+    for (const bool beforeFirstByte : {false, true}) {
+        testing_support::FullFileSystem full;
+        if (!full.mounted()) GTEST_SKIP() << "a full file system needs the administrator to mount it";
+        const std::filesystem::path folder = full.path().toStdString();
+        const std::filesystem::path filler = folder / testing_support::FullFileSystem::kFillerName;
+        std::filesystem::remove(filler);
+        const std::filesystem::path file = folder / "x.LAD";
+        std::ofstream(file) << blocksOf('o', 2, 10);
+        std::filesystem::create_hard_link(file, folder / "x-collected.LAD");
+        const std::string cutOffVersion = beforeFirstByte ? blocksOf('n', 3) : blocksOf('n', 2);
+        cutBeforeFirstByte = beforeFirstByte;
+        cutOffAWriteInPlace(file, cutOffVersion);
+        cutBeforeFirstByte = false;
+        const std::string left = contents(file);
+        {
+            std::ofstream fill(filler, std::ios::binary);
+            const std::string block(kBlock, 'f');
+            while (fill.write(block.data(), block.size()) && fill.flush()) {}
+        }
+        // Room for the file to grow by a block; none for a copy of the new version.
+        std::filesystem::resize_file(filler, std::filesystem::file_size(filler) - 2 * kBlock);
+        ASSERT_EQ(copyOf(rw::cutOffWriteOf(file)), cutOffVersion) << beforeFirstByte;
 
-    std::string error;
-    EXPECT_FALSE(rw::writeFileReplacing(file, textBytes(blocksOf('b', 6)), &error));
-    EXPECT_NE(error.find("nothing was written; the earlier cut-off version is kept"), std::string::npos) << error;
-    EXPECT_EQ(contents(file), torn);
-    EXPECT_EQ(copyOf(rw::cutOffWriteOf(file)), cutOffVersion);
+        std::string error;
+        EXPECT_FALSE(rw::writeFileReplacing(file, textBytes(blocksOf('b', 4)), &error));
+        EXPECT_NE(error.find("nothing was written; the earlier cut-off version is kept"), std::string::npos) << error;
+        EXPECT_EQ(contents(file), left) << beforeFirstByte;
+        EXPECT_EQ(copyOf(rw::cutOffWriteOf(file)), cutOffVersion) << beforeFirstByte;
+    }
 }
 
 // A new file given the inode number of a removed file with a cut-off save
