@@ -65,7 +65,9 @@ public:
         const std::filesystem::path file = path_ / name;
         std::ofstream(file, std::ios::binary) << bytes;
         std::filesystem::create_hard_link(file, path_ / (name + "-collected"));
-        if (::geteuid() == 0) EXPECT_EQ(::chown(file.c_str(), kStudent, kClassGroup), 0);
+        if (::geteuid() == 0) {
+            EXPECT_EQ(::chown(file.c_str(), kStudent, kClassGroup), 0);
+        }
         return file;
     }
 
@@ -196,7 +198,9 @@ TEST(CutOffProof, ASameSizeRewriteByAnotherProgramIsNeverTakenForTheTornFile)
             else EXPECT_FALSE(rw::cutOffWriteOf(file)) << folder.kind();
             EXPECT_EQ(contents(file), teachers) << folder.kind() << programsOwn;
             EXPECT_EQ(copiesIn(folder.path()).size(), 2u) << folder.kind() << programsOwn;
-            if (!programsOwn) EXPECT_TRUE(log.says("no longer holds what the cut left")) << folder.kind();
+            if (!programsOwn) {
+                EXPECT_TRUE(log.says("no longer holds what the cut left")) << folder.kind();
+            }
 
             anotherProgramWrites(file, torn);
             if (programsOwn) {
@@ -232,7 +236,9 @@ TEST(CutOffProof, ACutAfterTheRoomWasMadeAndBeforeTheFirstByteIsOffered)
         const CaughtLog log;
         const std::optional<rw::CutOffWrite> offered = rw::cutOffWriteOf(file);
         // Without an allocation call the grown tail is written first: torn, not untouched.
-        if (!throughFuse) EXPECT_EQ(contents(file), oldBytes);
+        if (!throughFuse) {
+            EXPECT_EQ(contents(file), oldBytes);
+        }
         EXPECT_EQ(copyOf(offered), newBytes) << folder.kind();
         EXPECT_FALSE(log.says("another program")) << folder.kind();
     }
