@@ -99,6 +99,43 @@ void keepModificationTime(int fd, const struct stat& before)
     [[maybe_unused]] const int kept = ::futimens(fd, times);
 }
 
+// What a write in place keeps before the file's first byte is written over.
+struct KeptBeforeWriting {
+    KeptCopy own;
+    int lockHolder = -1;           // holds the record while the write is at work
+    std::vector<KeptCopy> earlier; // removed once the write succeeded
+    bool earlierOffered() const
+    {
+        return std::any_of(earlier.begin(), earlier.end(), [](const KeptCopy& copy) { return copy.offered; });
+    }
+};
+
+// Everything before the first byte of the file open as `fd` (status `file`,
+// held) is written over: its bytes read, the earlier cut-off copies whose
+// proof holds noted, the room made, the new bytes kept with their record,
+// and where the room could not be made the part past the old end written.
+// 0, or why the write is refused (errno): the file's bytes are then as they
+// were, and its time too where the user may set it.
+int keepBeforeWriting(int fd, const struct stat& file, const std::filesystem::path& target,
+                      std::span<const uint8_t> bytes, FileFlush flush, KeptBeforeWriting& kept)
+{
+    ByteBuffer old;
+    if (!readAllFrom(fd, old, static_cast<size_t>(file.st_size))) return errno != 0 ? errno : EIO;
+    const FileWrittenOver over{target, file, old, identityStable(target), bornNsOf(fd)};
+    kept.earlier = earlierCutOffsHeld(over);
+    bool tailFirst = false;
+    int refusal = makeRoom(fd, file.st_size, static_cast<off_t>(bytes.size()), tailFirst);
+    struct stat roomMade {};
+    if (refusal == 0 && ::fstat(fd, &roomMade) != 0) refusal = errno;
+    if (refusal == 0 && !keepNewCopy(over, roomMade, bytes, flush, kept.own, kept.lockHolder)) refusal = errno;
+    if (refusal == 0 && tailFirst) {
+        refusal = writeTailFirst(fd, file.st_size, bytes, flush);
+        if (refusal != 0) removeCopy(kept.own);
+    }
+    if (refusal != 0) keepModificationTime(fd, file);
+    return refusal;
+}
+
 } // namespace
 
 // Writes the new bytes into the existing file (opened for reading and
@@ -132,33 +169,12 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
         ::close(fd);
         return false;
     }
-    ByteBuffer old;
-    if (refusal == 0 && !readAllFrom(fd, old, static_cast<size_t>(file.st_size))) refusal = errno != 0 ? errno : EIO;
-    FileWrittenOver over{target, file, old, false, 0};
-    std::vector<KeptCopy> earlier;
-    if (refusal == 0) {
-        over.stable = identityStable(target);
-        over.bornNs = bornNsOf(fd);
-        earlier = earlierCutOffsHeld(over);
-    }
-    bool tailFirst = false;
-    const bool roomAsked = refusal == 0;
-    if (refusal == 0) refusal = makeRoom(fd, file.st_size, static_cast<off_t>(bytes.size()), tailFirst);
-    struct stat roomMade {};
-    if (refusal == 0 && ::fstat(fd, &roomMade) != 0) refusal = errno;
-    KeptCopy kept;
-    int lockHolder = -1;
-    if (refusal == 0 && !keepNewCopy(over, roomMade, bytes, flush, kept, lockHolder)) refusal = errno;
-    if (refusal == 0 && tailFirst) {
-        refusal = writeTailFirst(fd, file.st_size, bytes, flush);
-        if (refusal != 0) removeCopy(kept);
-    }
+    KeptBeforeWriting kept;
+    if (refusal == 0) refusal = keepBeforeWriting(fd, file, target, bytes, flush, kept);
     if (refusal != 0) {
-        if (roomAsked) keepModificationTime(fd, file);
-        describeRefusal(error, path, refusal,
-                        std::any_of(earlier.begin(), earlier.end(), [](const KeptCopy& copy) { return copy.offered; }));
+        describeRefusal(error, path, refusal, kept.earlierOffered());
         ::close(fd);
-        if (lockHolder >= 0) ::close(lockHolder);
+        if (kept.lockHolder >= 0) ::close(kept.lockHolder);
         return false;
     }
     reachStep(InPlaceStep::CopyKept, target);
@@ -170,13 +186,13 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     reachStep(InPlaceStep::FileWritten, target);
     // A failure leaves the file damaged; the kept copy stays for the next open.
     if (failure == 0) {
-        removeCopy(kept);
-        removeCopies(earlier);
+        removeCopy(kept.own);
+        removeCopies(kept.earlier);
     } else {
-        describeFailureWithCopy(error, path, failure, kept.copy);
+        describeFailureWithCopy(error, path, failure, kept.own.copy);
     }
     if (fileHolder >= 0) ::close(fileHolder);
-    if (lockHolder >= 0) ::close(lockHolder);
+    if (kept.lockHolder >= 0) ::close(kept.lockHolder);
     return failure == 0;
 }
 
