@@ -23,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -356,4 +357,35 @@ TEST(CutOffProof, ANewFileWithARemovedFilesInodeNumberLeavesThatCopyAlone)
     for (const std::string& name : copiesIn(folder.path())) after.push_back(name + ":" + contents(folder.path() / name));
     EXPECT_EQ(after, before);
     EXPECT_EQ(contents(file), "the new file's own edit");
+}
+
+// A record written before it kept the proof's parts is still read: a file
+// it left untouched is offered its copy; a torn one cannot be proved, so
+// its copy is kept, not offered, and the log says why.
+TEST(CutOffProof, ARecordWrittenBeforeTheProofIsReadAndItsTornFileKeepsTheCopy)
+{
+    for (const bool beforeFirstByte : {false, true}) {
+        QTemporaryDir dir;
+        const std::filesystem::path folder = dir.path().toStdString();
+        const std::filesystem::path file = folder / "x.LAD";
+        std::ofstream(file) << blocksOf('o', 3);
+        std::filesystem::create_hard_link(file, folder / "x-collected.LAD");
+        const std::string newBytes = blocksOf('n', 2, 5);
+        cutBeforeFirstByte = beforeFirstByte;
+        cutOffAWriteInPlace(file, newBytes);
+        cutBeforeFirstByte = false;
+        const std::vector<std::string> records = recordsIn(folder);
+        ASSERT_EQ(records.size(), 1u);
+        std::string earlierWay;
+        std::istringstream lines(contents(folder / records[0]));
+        for (std::string line; std::getline(lines, line);)
+            if (!line.starts_with("born-ns ") && !line.starts_with("old-blocks ") && !line.starts_with("old-rest "))
+                earlierWay += line + "\n";
+        std::ofstream(folder / records[0], std::ios::trunc) << earlierWay;
+
+        const CaughtLog log;
+        EXPECT_EQ(copyOf(rw::cutOffWriteOf(file)), beforeFirstByte ? newBytes : "") << beforeFirstByte;
+        EXPECT_EQ(log.says("does not tell what the cut left"), !beforeFirstByte);
+        EXPECT_EQ(copiesIn(folder).size(), 2u) << beforeFirstByte;
+    }
 }
