@@ -6,7 +6,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace rw {
 
@@ -27,16 +32,85 @@ FileStamp fileStampOf(const struct stat& status)
     return {status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
 }
 
-bool writtenInPlaceBy(const struct stat& status, uid_t writer)
+bool renameLosesFile(const struct stat& status, uid_t writer, bool inFilesGroup)
 {
-    return S_ISREG(status.st_mode) && (status.st_nlink > 1 || status.st_uid != writer);
+    return S_ISREG(status.st_mode) && (status.st_nlink > 1 || status.st_uid != writer || !inFilesGroup);
 }
 
-bool mayBeWrittenInPlace(const struct stat& status)
+bool userHasGroup(gid_t group)
 {
     // An invalid id changes nothing and answers the one in force.
+    if (::setfsuid(static_cast<uid_t>(-1)) == 0 || static_cast<gid_t>(::setfsgid(static_cast<gid_t>(-1))) == group)
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = ::getgroups(count, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+namespace {
+
+// What each folder met this run answered for each user and group.
+struct FolderRights {
+    std::mutex guard;
+    std::map<std::tuple<std::filesystem::path, uid_t, gid_t>, bool> takesNewFiles;
+};
+
+FolderRights& folderRights()
+{
+    static FolderRights rights;
+    return rights;
+}
+
+std::tuple<std::filesystem::path, uid_t, gid_t> folderKey(const std::filesystem::path& folder)
+{
+    std::error_code failure;
+    const std::filesystem::path named = folder.empty() ? "." : folder;
+    std::filesystem::path absolute = std::filesystem::absolute(named, failure);
+    if (failure) absolute = named;
+    return {absolute.lexically_normal(), static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))),
+            static_cast<gid_t>(::setfsgid(static_cast<gid_t>(-1)))};
+}
+
+} // namespace
+
+bool folderTakesNewFiles(const std::filesystem::path& folder)
+{
+    const auto key = folderKey(folder);
+    FolderRights& rights = folderRights();
+    {
+        const std::lock_guard lock(rights.guard);
+        if (const auto found = rights.takesNewFiles.find(key); found != rights.takesNewFiles.end())
+            return found->second;
+    }
+    // Judged as the file-system user (AT_EACCESS), access lists and a
+    // read-only mount included.
+    const bool takes = ::faccessat(AT_FDCWD, std::get<0>(key).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    const std::lock_guard lock(rights.guard);
+    rights.takesNewFiles[key] = takes;
+    return takes;
+}
+
+void learnFolderRefusesNewFiles(const std::filesystem::path& folder)
+{
+    const auto key = folderKey(folder);
+    FolderRights& rights = folderRights();
+    const std::lock_guard lock(rights.guard);
+    rights.takesNewFiles[key] = false;
+}
+
+bool writtenInPlace(const std::filesystem::path& file, const struct stat& status)
+{
+    if (!S_ISREG(status.st_mode)) return false;
+    // An invalid id changes nothing and answers the one in force.
     const auto user = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
-    return writtenInPlaceBy(status, user) || (S_ISREG(status.st_mode) && (status.st_mode & (S_IWGRP | S_IWOTH)) != 0);
+    return renameLosesFile(status, user, userHasGroup(status.st_gid)) || !folderTakesNewFiles(file.parent_path());
+}
+
+bool mayBeWrittenInPlace(const std::filesystem::path& file, const struct stat& status)
+{
+    return S_ISREG(status.st_mode) && ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 || writtenInPlace(file, status));
 }
 
 int holdWholeFile(int fd, bool exclusive, bool* waited)
@@ -87,6 +161,17 @@ int readRestOfFile(int fd, std::vector<uint8_t>& bytes, size_t expected)
 
 namespace {
 
+// The path of the file open as `fd` as the system resolved it (links
+// followed): the folder it is in, whatever link named it. `path` where the
+// system cannot tell.
+std::filesystem::path openedPath(int fd, const std::filesystem::path& path)
+{
+    std::error_code failure;
+    // not a program text: the system's own name of an open file
+    std::filesystem::path opened = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), failure);
+    return failure || !opened.is_absolute() ? path : opened;
+}
+
 // Opens, reads and closes; 0, or the errno value (EFBIG over `largest`).
 template <typename Buffer>
 int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened, struct stat& status,
@@ -96,7 +181,7 @@ int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, b
     opened = descriptor >= 0;
     if (!opened) return errno;
     int error = ::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-    inPlace = error == 0 && mayBeWrittenInPlace(status);
+    inPlace = error == 0 && mayBeWrittenInPlace(openedPath(descriptor, path), status);
     if (inPlace) {
         bool waited = false;
         error = holdWholeFile(descriptor, false, &waited);

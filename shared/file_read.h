@@ -38,17 +38,38 @@ struct FileStamp {
 FileStamp fileStampOf(const struct stat& status);
 
 // The one rule of which files a save of this program writes in place (into
-// the existing file, held) rather than by a new file renamed over it: those
-// a rename would lose something of for the user `writer` (a file-system
-// user id): another user's file, or one with a second name.
-bool writtenInPlaceBy(const struct stat& status, uid_t writer);
+// the existing file, held) rather than by a new file renamed over it, for
+// the file-system user in force: those a new file under their name would
+// change beyond their bytes (another user's file, one with a second name,
+// one whose group a new file of this user's cannot be given), and those in
+// a folder that takes no new file of this user's. The writer and every
+// reader follow it; the folder is asked (its write and search rights for
+// this user) once a run for each folder and user, and only where the file's
+// status leaves the answer open: a plain file of the user's own costs one
+// call the first time its folder is met, and none after.
+bool writtenInPlace(const std::filesystem::path& file, const struct stat& status);
+// The part of the rule the file's status tells: whether a new file renamed
+// over it would lose what it is for `writer`, who `inFilesGroup` or not
+// (may give a file that group).
+bool renameLosesFile(const struct stat& status, uid_t writer, bool inFilesGroup);
+// Whether the file-system user in force may give a file of its own the
+// group `group`: its own group, one of its groups, or any as the
+// administrator.
+bool userHasGroup(gid_t group);
+// Whether the folder `folder` takes new files of the file-system user in
+// force, as writtenInPlace asks it (once a run for each folder and user).
+bool folderTakesNewFiles(const std::filesystem::path& folder);
+// Corrects what folderTakesNewFiles answers for `folder` once a new file
+// was refused there all the same (its rights changed during the run).
+void learnFolderRefusesNewFiles(const std::filesystem::path& folder);
 // Whether a save in place may be at the file `status` describes: one this
-// user's saves write in place, or one another user may write (the group's
-// or others' write bit; an access list granting a user write shows in the
-// group bits), whose saves the rule has write it in place. A reader holds
-// such a file (holdWholeFile, shared), and so does a save by rename of it;
-// the owner's private file with one name costs neither a call.
-bool mayBeWrittenInPlace(const struct stat& status);
+// user's saves write in place (writtenInPlace), or one another user may
+// write (the group's or others' write bit; an access list granting a user
+// write shows in the group bits), whose saves the rule has write it in
+// place. A reader holds such a file (holdWholeFile, shared), and so does a
+// save by rename of it; the owner's private file with one name in a folder
+// the owner may write costs no call once its folder is known.
+bool mayBeWrittenInPlace(const std::filesystem::path& file, const struct stat& status);
 
 struct WholeFileRead {
     std::vector<uint8_t> bytes;

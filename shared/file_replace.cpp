@@ -240,30 +240,50 @@ void describeFolderMissing(std::string* error, const std::filesystem::path& path
 constexpr const char* kAccessListName = "system.posix_acl_access";
 
 // Gives the open file `fd` every extended attribute of the file at `from`
-// (its access list is one of them); false when one could not be read or
-// given. A file system that keeps none has nothing to give. `hadAccessList`
-// says whether `from` had an access list.
-bool copyExtendedAttributes(const std::filesystem::path& from, int fd, bool& hadAccessList)
+// (its access list is one of them): 0, or the errno value of the first
+// that could not be read or given, whose name is then `failed`. A file
+// system that keeps none has nothing to give. `hadAccessList` says whether
+// `from` had an access list.
+int copyExtendedAttributes(const std::filesystem::path& from, int fd, bool& hadAccessList, std::string& failed)
 {
     hadAccessList = false;
     std::vector<char> names(1024);
     ssize_t length = 0;
     while ((length = ::listxattr(from.c_str(), names.data(), names.size())) < 0 && errno == ERANGE) {
         const ssize_t needed = ::listxattr(from.c_str(), nullptr, 0);
-        if (needed < 0) return false;
+        if (needed < 0) return errno;
         names.resize(static_cast<size_t>(needed) + 1);
     }
-    if (length < 0) return errno == ENOTSUP;
+    if (length < 0) return errno == ENOTSUP ? 0 : errno;
     std::vector<char> value;
     for (const char* name = names.data(); name < names.data() + length; name += std::strlen(name) + 1) {
         if (std::strcmp(name, kAccessListName) == 0) hadAccessList = true;
+        failed = name;
         const ssize_t size = ::getxattr(from.c_str(), name, nullptr, 0);
-        if (size < 0) return false;
+        if (size < 0) return errno;
         value.resize(static_cast<size_t>(size));
         const ssize_t got = ::getxattr(from.c_str(), name, value.data(), value.size());
-        if (got < 0 || ::fsetxattr(fd, name, value.data(), static_cast<size_t>(got), 0) != 0) return false;
+        if (got < 0 || ::fsetxattr(fd, name, value.data(), static_cast<size_t>(got), 0) != 0) return errno;
     }
-    return true;
+    failed.clear();
+    return 0;
+}
+
+// "...could not be written: a new file in its place would lose <what>": a
+// save refused because a rename would lose what the file is beyond its
+// bytes, which the rule of saves in place could not see beforehand.
+void describeLoss(std::string* error, const std::filesystem::path& path, const std::string& what, int errnoValue)
+{
+    if (error)
+        *error = "The file '" + pathText(path) + "' could not be written: a new file in its place would lose " +
+                 what + " (" + fileErrorReason(errnoValue) + "), and it is not one this program writes in place";
+}
+
+std::string attributeWording(const std::string& name)
+{
+    if (name == kAccessListName) return "its access list";
+    // not a program text: an attribute's name as the system gave it, shown as it is
+    return "its extended attribute '" + name + "'";
 }
 
 // Whether the folder gives new files an access list of its default one:
@@ -280,16 +300,36 @@ bool folderHasDefaultAccessList(const std::filesystem::path& folder)
     return has;
 }
 
+// What a new file could not be given of the file it was to replace.
+struct RenameLoss {
+    std::string what; // none: nothing was lost
+    int errnoValue = 0;
+};
+
+// Gives the new file open as `fd` the replaced file's extended attributes,
+// and no access list where it had none, whatever the folder's default.
+RenameLoss keepExtendedAttributes(const std::filesystem::path& target, int fd)
+{
+    bool hadAccessList = false;
+    std::string failed;
+    if (const int failure = copyExtendedAttributes(target, fd, hadAccessList, failed); failure != 0)
+        return {attributeWording(failed), failure};
+    if (!hadAccessList && folderHasDefaultAccessList(target.parent_path()) &&
+        ::fremovexattr(fd, kAccessListName) != 0 && errno != ENODATA)
+        return {"the folder's access list it never had", errno};
+    return {};
+}
+
 // The new bytes in a new file renamed over the target, which gets the old
 // one's group, mode and extended attributes (no access list where it had
-// none, whatever the folder's default); false with `lost` set when the new
+// none, whatever the folder's default); false with `loss` set when the new
 // file could not be given them (nothing is then changed), or with
 // `folderRefused` set when the folder takes no new file of this user's,
 // else false when the write failed. `stamp` gets the new file's stamp once
 // renamed (a rename changes its change time), before the lock goes.
 bool writeByRename(const std::filesystem::path& path, const std::filesystem::path& target,
                    const std::optional<struct stat>& replaced, std::span<const uint8_t> bytes, std::string* error,
-                   FileFlush flush, bool& lost, bool& folderRefused, FileStamp* stamp)
+                   FileFlush flush, RenameLoss& loss, bool& folderRefused, FileStamp* stamp)
 {
     std::filesystem::path temporary;
     bool kept = false;
@@ -308,16 +348,16 @@ bool writeByRename(const std::filesystem::path& path, const std::filesystem::pat
     // a finished file unlocked; closing the first still reports what the
     // disk could not take before anything is renamed.
     const int lockHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    bool hadAccessList = false;
-    lost = !kept || (replaced && !copyExtendedAttributes(target, fd, hadAccessList));
-    if (!lost && replaced && !hadAccessList && folderHasDefaultAccessList(target.parent_path()))
-        lost = ::fremovexattr(fd, kAccessListName) != 0 && errno != ENODATA;
+    if (!kept) loss = {"its group or its permissions", EPERM};
+    else if (replaced) loss = keepExtendedAttributes(target, fd);
+    const bool lost = !loss.what.empty();
     const bool written = !lost && writeAll(fd, bytes, flush);
     const int writeErrno = errno;
     const bool closed = ::close(fd) == 0;
     const int closeErrno = errno;
     const auto fail = [&](const char* what, int errnoValue) {
-        if (!lost) describeFailure(error, what, path, errnoValue);
+        if (lost) describeLoss(error, path, loss.what, loss.errnoValue);
+        else describeFailure(error, what, path, errnoValue);
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         if (lockHolder >= 0) ::close(lockHolder);
@@ -429,9 +469,10 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
         describeFailure(error, "written", path, refusal);
         return false;
     }
-    if (replaced && renameWouldLoseFile(*replaced))
+    if (replaced && writtenInPlace(target, *replaced))
         return writeInPlace(path, target, bytes, error, flush, onlyOver, written);
-    const int held = replaced && mayBeWrittenInPlace(*replaced) ? holdFileToReplace(target, replaced, refusal) : -1;
+    const int held = replaced && mayBeWrittenInPlace(target, *replaced) ? holdFileToReplace(target, replaced, refusal)
+                                                                        : -1;
     if (refusal != 0) {
         describeFailure(error, "written", path, refusal);
         return false;
@@ -442,16 +483,17 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
         describeChangedSince(error, path);
         return false;
     }
-    bool lost = false;
+    RenameLoss loss;
     bool folderRefused = false;
-    const bool renamed = writeByRename(path, target, replaced, bytes, error, flush, lost, folderRefused, written);
+    const bool renamed = writeByRename(path, target, replaced, bytes, error, flush, loss, folderRefused, written);
     // Let go before a write in place takes the file for itself.
     if (held >= 0) ::close(held);
-    if (renamed) return true;
-    // A file this user may write in a folder the user may not: as the file
-    // system lets it be written, in place.
-    const bool inPlace = replaced && S_ISREG(replaced->st_mode) && (lost || folderRefused);
-    return inPlace && writeInPlace(path, target, bytes, error, flush, onlyOver, written);
+    if (renamed || !folderRefused || !replaced || !S_ISREG(replaced->st_mode)) return renamed;
+    // The folder's rights changed since they were asked: the rule learns it
+    // (readers of this run with it), and the file is written in place, as
+    // the file system lets it be.
+    learnFolderRefusesNewFiles(target.parent_path());
+    return writeInPlace(path, target, bytes, error, flush, onlyOver, written);
 }
 
 bool overwriteScratchFile(const std::filesystem::path& path, std::span<const uint8_t> bytes, std::string* error)

@@ -46,10 +46,9 @@ enum class FileFlush { BeforeRename, Deferred };
 // target untouched and no temporary file.
 //
 // Where a new file renamed over the old one would lose what the file is
-// beyond its bytes (its other names, another owner, extended attributes or
-// an access list or group the new file cannot be given), or the folder takes
-// no new file of this user's, the bytes are written into the existing file,
-// which keeps all that. The file is held against every other write in place
+// beyond its bytes (its other names, another owner, a group the user cannot
+// give), or the folder takes no new file of this user's, the bytes are
+// written into the existing file, which keeps all that. The file is held against every other write in place
 // and every reader that locks (holdWholeFile: another writer waits a moment,
 // then is refused, "it is being saved by another program"), on every
 // computer whose locks reach the file. Room for the new length is made
@@ -68,10 +67,15 @@ enum class FileFlush { BeforeRename, Deferred };
 // locks, two writers at once are not held apart; where it allocates anew at
 // each write (copy-on-write), room made is no promise.
 //
-// Which files go in place is one rule (writtenInPlaceBy, file_read.h). A
-// save by rename of a file another user's save may be writing in place
-// (mayBeWrittenInPlace) holds it too, shared, until it is renamed over: it
-// waits for such a save, and is refused as it would be.
+// Which files go in place is one rule (writtenInPlace, file_read.h), which
+// every reader follows too. What it cannot see beforehand, an extended
+// attribute or an access list a new file of this user's cannot be given (a
+// security label), refuses the save by rename ("a new file in its place
+// would lose its extended attribute '<name>'"), never turning it into a
+// write in place no reader would expect. A save by rename of a file another
+// user's save may be writing in place (mayBeWrittenInPlace) holds it too,
+// shared, until it is renamed over: it waits for such a save, and is
+// refused as it would be.
 //
 // With `onlyOver`, the file is replaced only while it is still the version
 // its caller knows, compared once the file is held, so a write that waited

@@ -37,8 +37,6 @@ bool overwriteFromStart(int fd, std::span<const uint8_t> bytes, FileFlush flush)
            ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && (flush == FileFlush::Deferred || flushToDisk(fd));
 }
 
-bool renameWouldLoseFile(const struct stat& replaced) { return writtenInPlaceBy(replaced, fileSystemUser()); }
-
 namespace {
 
 // Makes room for `wanted` bytes in the file open as `fd`, `length` bytes

@@ -86,11 +86,6 @@ void describeChangedSince(std::string* error, const std::filesystem::path& path)
 
 // ---- the write in place (file_write_in_place.cpp)
 
-// Whether replacing the file `replaced` describes by a new one under its name
-// would change what it is beyond its bytes for this user (writtenInPlaceBy):
-// its other names (hard links) would keep the old bytes, and another user's
-// file would become this user's (a rename a sticky folder refuses besides).
-bool renameWouldLoseFile(const struct stat& replaced);
 void reachStep(InPlaceStep step, const std::filesystem::path& target);
 // Writes `bytes` over the file open as `fd` from its first byte and cuts it
 // to their length.

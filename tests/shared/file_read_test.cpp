@@ -3,6 +3,7 @@
 // such a save is at work, a save by rename that meets one, and a save that
 // replaces only the version its caller knows.
 
+#include "shared/cut_off_copies.h"
 #include "shared/file_read.h"
 #include "shared/file_replace.h"
 #include "shared/file_write_in_place.h"
@@ -132,12 +133,115 @@ TEST(FileRead, AFileAnotherUserMayWriteOrWithASecondNameIsReadUnderTheHold)
         if (c.secondName) fs::create_hard_link(file, file.string() + ".2");
         struct stat status {};
         ASSERT_EQ(::stat(file.c_str(), &status), 0);
-        EXPECT_EQ(rw::mayBeWrittenInPlace(status), c.held) << c.name;
+        EXPECT_EQ(rw::mayBeWrittenInPlace(file, status), c.held) << c.name;
         const rw::WholeFileRead read = rw::readWholeFile(file);
         EXPECT_EQ(read.error, 0) << c.name;
         EXPECT_EQ(read.mayBeWrittenInPlace, c.held) << c.name;
         EXPECT_EQ(text(read.bytes), c.name);
     }
+}
+
+// The one rule of saves in place, as readers and the writer follow it: by
+// the file's status, whether the user may give a new file its group, and
+// whether its folder takes the user's new files.
+TEST(FileRead, OneRuleTellsWhichFilesAreWrittenInPlace)
+{
+    struct stat plain {};
+    plain.st_mode = S_IFREG | 0644;
+    plain.st_nlink = 1;
+    plain.st_uid = kStudent;
+    const auto with = [&](auto change) {
+        struct stat status = plain;
+        change(status);
+        return status;
+    };
+    const struct {
+        const char* name;
+        struct stat status;
+        bool inGroup;
+        bool inPlace;
+    } cases[] = {
+        {"the user's own", plain, true, false},
+        {"a second name", with([](struct stat& s) { s.st_nlink = 2; }), true, true},
+        {"another user's", with([](struct stat& s) { s.st_uid = kTeacher; }), true, true},
+        {"a group the user is not in", plain, false, true},
+        {"a folder", with([](struct stat& s) { s.st_mode = S_IFDIR | 0755; }), true, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rw::renameLosesFile(c.status, kStudent, c.inGroup), c.inPlace) << c.name;
+}
+
+// The student's own one-name files in a folder only the administrator may
+// write, and one of a group the student is not in: each is saved in place,
+// and a reader holds it; the same file in the student's own folder is not.
+TEST(FileRead, AFileNoNewFileCanReplaceIsReadUnderTheHold)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a folder the user may not write needs the administrator to make it";
+    QTemporaryDir dir;
+    const fs::path base = dir.path().toStdString();
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    const fs::path handouts = base / "handouts";
+    const fs::path own = base / "own";
+    fs::create_directories(handouts);
+    fs::create_directories(own);
+    ASSERT_EQ(::chmod(handouts.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(own.c_str(), kStudent, kClassGroup), 0);
+    const struct {
+        fs::path file;
+        gid_t group;
+        bool held;
+    } cases[] = {
+        {handouts / "collected.LAD", kClassGroup, true},
+        {own / "regrouped.LAD", kClassGroup + 1, true}, // a group no user here is in
+        {own / "plain.LAD", kClassGroup, false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(c.file) << "the student's";
+        ASSERT_EQ(::chown(c.file.c_str(), kStudent, c.group), 0);
+        ASSERT_EQ(::chmod(c.file.c_str(), 0644), 0);
+        const FileAccessAs student(kStudent, kClassGroup);
+        struct stat status {};
+        ASSERT_EQ(::stat(c.file.c_str(), &status), 0);
+        EXPECT_EQ(rw::writtenInPlace(c.file, status), c.held) << c.file;
+        EXPECT_EQ(rw::readWholeFile(c.file).mayBeWrittenInPlace, c.held) << c.file;
+    }
+}
+
+// A student's second program reads the student's own one-name diagram in a
+// folder the student may not write while the first saves it (in place, as
+// no new file can be made there): told it is being saved, never given half
+// the old and half the new bytes; afterwards the new version whole.
+TEST(FileRead, TheUsersOwnFileInAFolderTheUserMayNotWriteIsNeverReadHalfSaved)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a folder the user may not write needs the administrator to make it";
+    QTemporaryDir dir;
+    const fs::path base = dir.path().toStdString();
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    const fs::path handouts = base / "handouts";
+    const fs::path program = base / "program";
+    fs::create_directories(handouts);
+    fs::create_directories(program);
+    ASSERT_EQ(::chmod(handouts.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(program.c_str(), kStudent, kClassGroup), 0);
+    const fs::path file = handouts / "own.LAD";
+    std::ofstream(file) << "the first version";
+    ASSERT_EQ(::chown(file.c_str(), kStudent, kClassGroup), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    rw::keepCutOffCopiesIn(program);
+    const std::string second = "the second version, longer than the first " + std::string(8000, 's');
+    rw::WholeFileRead during;
+    {
+        HeldUpSave save(file, kStudent, second);
+        {
+            const FileAccessAs student(kStudent, kClassGroup);
+            during = rw::readWholeFile(file);
+        }
+        EXPECT_TRUE(save.finish()) << save.error();
+    }
+    rw::keepCutOffCopiesIn({});
+    EXPECT_EQ(during.error, EBUSY);
+    EXPECT_TRUE(during.bytes.empty());
+    const FileAccessAs student(kStudent, kClassGroup);
+    EXPECT_EQ(text(rw::readWholeFile(file).bytes), second);
 }
 
 // The teacher opens their own one-name 0666 diagram while a student saves it
