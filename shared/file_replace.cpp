@@ -276,7 +276,9 @@ void describeLoss(std::string* error, const std::filesystem::path& path, const s
 {
     if (error)
         *error = "The file '" + pathText(path) + "' could not be written: a new file in its place would lose " +
-                 what + " (" + fileErrorReason(errnoValue) + "), and it is not one this program writes in place";
+                 what +
+                 (errnoValue == EPERM || errnoValue == EACCES ? ", which you may not give a file"
+                                                              : " (" + fileErrorReason(errnoValue) + ")");
 }
 
 std::string attributeWording(const std::string& name)

@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -550,6 +552,43 @@ TEST(FileReplace, AFileKeepsItsAccessListAndExtendedAttributes)
     EXPECT_EQ(attributeOf(file, "system.posix_acl_access"), list);
     EXPECT_EQ(statusOf(file).st_mode & 07777, mode);
     EXPECT_EQ(entriesIn(file.parent_path()), 1u);
+}
+
+// A label the administrator gave the student's own file, which the student
+// may not give a new file: the save is refused and says what a new file
+// would lose, the file left byte for byte with its label; never written in
+// place behind the readers' backs.
+TEST(FileReplace, ASaveWhoseNewFileWouldLoseALabelIsRefusedSayingSo)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "a label the user may not set needs the administrator to give it";
+    QTemporaryDir dir;
+    const std::filesystem::path folder = dir.path().toStdString();
+    ASSERT_EQ(::chown(folder.c_str(), kStudent, kClassGroup), 0);
+    const std::filesystem::path file = folder / "labelled.LAD";
+    std::ofstream(file) << "old";
+    ASSERT_EQ(::chown(file.c_str(), kStudent, kClassGroup), 0);
+    if (::setxattr(file.c_str(), "security.rw-test", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "the file system keeps no security attributes here";
+    std::string error;
+    bool written = true;
+    std::thread([&] {
+        // Capabilities are each thread's own: this one drops the right to set
+        // security attributes, as an ordinary user has none.
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct rights[2] {};
+        ::syscall(SYS_capget, &header, rights);
+        rights[CAP_SYS_ADMIN / 32].effective &= ~(1u << (CAP_SYS_ADMIN % 32));
+        ::syscall(SYS_capset, &header, rights);
+        const FileAccessAs student(kStudent, kClassGroup);
+        written = rw::writeFileReplacing(file, textBytes("new"), &error);
+    }).join();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "The file '" + file.string() +
+                         "' could not be written: a new file in its place would lose its extended attribute "
+                         "'security.rw-test', which you may not give a file");
+    EXPECT_EQ(contents(file), "old");
+    EXPECT_EQ(attributeOf(file, "security.rw-test"), "kept");
+    EXPECT_EQ(entriesIn(folder), 1u);
 }
 
 // A file the user may not write by its mode stays as it is, byte for byte,
