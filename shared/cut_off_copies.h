@@ -24,6 +24,7 @@
 // never because a number, a name or a time no longer matches. A record that
 // cannot be read keeps its copy, and the log (setCutOffLog) says where.
 
+#include "shared/content_digest.h"
 #include "shared/file_read.h"
 
 #include <sys/stat.h>
@@ -47,6 +48,17 @@ struct CutOffWrite {
     std::filesystem::path copy;
     int64_t madeSeconds = 0;
     struct stat file {};
+    // The digest of the bytes the file held with that status, read with it
+    // under one hold: the version a save of the copy's diagram replaces
+    // without asking.
+    ContentDigest fileDigest;
+};
+// A cut-off write of this user's kept but no longer offered (the file was
+// written since by another program, or no longer holds what the cut left)
+// and not yet named to the user (noteCutOffWriteNamed).
+struct KeptCutOffWrite {
+    std::filesystem::path copy;
+    int64_t madeSeconds = 0;
 };
 // Another user's write in place of the file, cut off: who and when, its
 // copy neither read nor trusted.
@@ -57,6 +69,7 @@ struct OthersCutOffWrite {
 struct CutOffWrites {
     std::optional<CutOffWrite> own;
     std::vector<OthersCutOffWrite> others;
+    std::vector<KeptCutOffWrite> unnamed;
 };
 // The cut-off writes whose records name the file `path` (through any of its
 // names in its folder, any mount of it, or the program's folder of copies):
@@ -81,6 +94,9 @@ bool finishCutOffWrite(const std::filesystem::path& path, std::string* error = n
 // Removes the copy at `copy` and its record, at the user's word or once the
 // user's save of its file succeeded: only a copy of this user's.
 void forgetCutOffWrite(const std::filesystem::path& copy);
+// Notes in the record of the kept copy at `copy` (this user's) that the
+// user was told of it: cutOffWritesOf no longer lists it as unnamed.
+void noteCutOffWriteNamed(const std::filesystem::path& copy);
 // The whole file, as readWholeFile reads it, for a file the program keeps
 // for itself (settings, library tabs, symbol libraries), which asks nobody:
 // a write in place of it cut off is finished first, or, where it cannot be,

@@ -116,6 +116,10 @@ std::optional<MessageButtonSet> messageButtonSet(MessageBoxFlags flags)
                                  {"&Cancel", kResultCancel}},
                                 4,
                                 4};
+    case kOpenDeleteKeep:
+        return MessageButtonSet{{{"&Open It", kResultOpen}, {"&Delete It", kResultDelete}, {"&Keep It", kResultKeep}},
+                                2,
+                                2};
     default: return std::nullopt;
     }
 }

@@ -33,6 +33,9 @@ inline constexpr MessageBoxFlags kYesNoCancel = 3;
 inline constexpr MessageBoxFlags kYesNo = 4;
 inline constexpr MessageBoxFlags kRetryCancel = 5;
 inline constexpr MessageBoxFlags kYesNoToAll = 6; // Yes, No, Yes To All, No To All, Cancel
+// What to do with a thing kept aside: Open It, Delete It, Keep It (ESC and
+// the close box keep it).
+inline constexpr MessageBoxFlags kOpenDeleteKeep = 7;
 inline constexpr MessageBoxFlags kIconError = 16;
 inline constexpr MessageBoxFlags kIconQuestion = 32;
 inline constexpr MessageBoxFlags kIconWarning = 48;
@@ -53,6 +56,9 @@ inline constexpr int32_t kResultYes = 6;
 inline constexpr int32_t kResultNo = 7;
 inline constexpr int32_t kResultYesToAll = 8;
 inline constexpr int32_t kResultNoToAll = 9;
+inline constexpr int32_t kResultOpen = 10;
+inline constexpr int32_t kResultDelete = 11;
+inline constexpr int32_t kResultKeep = 12;
 } // namespace msgbox
 
 inline constexpr int32_t kMessageMaxWidth = 450;
@@ -66,7 +72,7 @@ struct MessageButtonSet {
     int escapeIndex;                    // the button ESC presses
     int closeBoxIndex;                  // the button whose result the close box gives
 };
-// The buttons of a set (flags' bits 0-3); nullopt for the unused values 7-15.
+// The buttons of a set (flags' bits 0-3); nullopt for the unused values 8-15.
 std::optional<MessageButtonSet> messageButtonSet(MessageBoxFlags flags);
 // The result of the button that has the focus when the box opens (Enter
 // presses it); 0 for an unused set.

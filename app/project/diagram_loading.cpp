@@ -14,6 +14,7 @@
 #include "app/files/service_calls.h"
 #include "app/files/temp_files.h"
 #include "app/project/diagram_saving.h"
+#include "app/project/kept_cut_off_saves.h"
 #include "app/project/project_documents.h"
 #include "app/project/project_commands.h"
 #include "app/project/recent_files.h"
@@ -40,6 +41,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -155,11 +157,12 @@ bool isAutoSaveFile(const std::string& path)
     return rw::codepage::equalsNoCase(name, kAutoSaveFileName) || IsRecoveryCopyName(name);
 }
 
-// Step 15: the auto-save file stays unnamed; any other file names the project.
-void nameProject(const std::string& path)
+// Step 15: the auto-save file, and a kept save opened as a new diagram
+// (`named` false), stay unnamed; any other file names the project.
+void nameProject(const std::string& path, bool named)
 {
     const PathParts parts = SplitPath(path);
-    if (isAutoSaveFile(path)) {
+    if (!named || isAutoSaveFile(path)) {
         projectFile().name.clear();
         return;
     }
@@ -170,7 +173,7 @@ void nameProject(const std::string& path)
 }
 
 // Steps 9 to 22.
-void installDiagram(const std::string& path, const DiagramLoadWindowSteps& w)
+void installDiagram(const std::string& path, bool named, const DiagramLoadWindowSteps& w)
 {
     LoadDiagramLegendPictures(LoadedFileVersion());
     rw::DIAGRAMSIZE size{};
@@ -189,7 +192,7 @@ void installDiagram(const std::string& path, const DiagramLoadWindowSteps& w)
     RESETINVALIDPANELBUTTONS();
     panelButtonHeldFlags().fill(0);
     callIfSet(w.RefreshPanelButtonCaptions);
-    nameProject(path);
+    nameProject(path, named);
     callIfSet(w.ClearAllSelections);
     SIZERUNGUSAGEARRAY();
     SETRUNGUSAGEARRAY(0, 0);
@@ -403,22 +406,57 @@ std::string othersCutOffSaveNotice(const std::string& path, const rw::OthersCutO
                        "save wrote is kept by that user, whose next open of the file offers it."});
 }
 
+// What the open reads in the file's place: a cut-off save's whole version
+// the user took (Yes), or a kept one the user chose to open as a new diagram.
+struct CutOffChoice {
+    std::optional<rw::CutOffWrite> offered;
+    std::optional<std::filesystem::path> keptOpened;
+};
+
+// A kept save the open no longer offers, named this once: the user opens
+// it, deletes it or keeps it. True when it is to be opened.
+bool keptSaveOpened(const std::string& path, const rw::KeptCutOffWrite& kept)
+{
+    const std::string madeAt = timeOnDateText(QDateTime::fromSecsSinceEpoch(kept.madeSeconds));
+    const KeptCutOffSaveChoice choice = keptCutOffSaveChoice(
+        ShowMessageBox(keptCutOffSaveNotice(path, madeAt, fromFileSystemPath(kept.copy)),
+                       msgbox::kOpenDeleteKeep | msgbox::kIconWarning, kProgramTitle, nullptr, "", 0, nullptr, 0,
+                       kMessageMaxWidth));
+    if (choice == KeptCutOffSaveChoice::Delete) {
+        rw::forgetCutOffWrite(kept.copy);
+        return false;
+    }
+    rw::noteCutOffWriteNamed(kept.copy);
+    return choice == KeptCutOffSaveChoice::Open;
+}
+
 // A save cut off while it wrote the file in place left the whole saved
 // diagram beside it: the user takes it (the diagram to read in the file's
-// place, and the file's stamp as the cut left it), or the file as it stands
-// (none). Another user's cut-off save of the file is told of, never read.
-std::optional<rw::CutOffWrite> chosenCutOffSave(const std::string& path)
+// place, and the file's stamp and digest as the cut left it), or the file as
+// it stands (none). Another user's cut-off save of the file is told of,
+// never read; a kept one of the user's no longer offered is named once.
+CutOffChoice chosenCutOffSave(const std::string& path)
 {
     const rw::CutOffWrites cutOffs = rw::cutOffWritesOf(toFileSystemPath(path));
     for (const rw::OthersCutOffWrite& others : cutOffs.others)
         ShowMessageBox(othersCutOffSaveNotice(path, others), msgbox::kOk | msgbox::kIconInformation, kProgramTitle,
                        nullptr, "", 0, nullptr, 0, kMessageMaxWidth);
-    if (!cutOffs.own) return std::nullopt;
+    CutOffChoice chosen;
+    for (const rw::KeptCutOffWrite& kept : cutOffs.unnamed)
+        if (keptSaveOpened(path, kept) && !chosen.keptOpened) chosen.keptOpened = kept.copy;
+    if (chosen.keptOpened || !cutOffs.own) return chosen;
     const std::string madeAt = timeOnDateText(QDateTime::fromSecsSinceEpoch(cutOffs.own->madeSeconds));
     if (ShowMessageBox(cutOffSaveQuestion(path, madeAt), msgbox::kYesNo | msgbox::kIconWarning, kProgramTitle,
-                       nullptr, "", 0, nullptr, 0, kMessageMaxWidth) != msgbox::kResultYes)
-        return std::nullopt;
-    return cutOffs.own;
+                       nullptr, "", 0, nullptr, 0, kMessageMaxWidth) == msgbox::kResultYes)
+        chosen.offered = cutOffs.own;
+    return chosen;
+}
+
+// The path the open reads: the file's, or the copy chosen in its place.
+std::string pathToRead(const std::string& path, const CutOffChoice& chosen)
+{
+    if (chosen.keptOpened) return fromFileSystemPath(*chosen.keptOpened);
+    return chosen.offered ? fromFileSystemPath(chosen.offered->copy) : path;
 }
 
 } // namespace
@@ -440,16 +478,21 @@ void LoadDiagramFile(const std::string& rawPath)
         const std::string path = rw::le::trim(rawPath);
         setBusy(true);
         callIfSet(w.clearLogLists);
-        const std::optional<rw::CutOffWrite> cutOffSave = chosenCutOffSave(path);
-        if (readDiagram(cutOffSave ? fromFileSystemPath(cutOffSave->copy) : path, run)) {
+        const CutOffChoice chosen = chosenCutOffSave(path);
+        const std::optional<rw::CutOffWrite>& cutOffSave = chosen.offered;
+        const bool named = !chosen.keptOpened;
+        if (readDiagram(pathToRead(path, chosen), run)) {
             // The saved diagram read in the file's place: the file as the
-            // cut left it is the one its save replaces without asking; a
-            // write of another program since is one its save asks about.
-            if (!isAutoSaveFile(path))
-                RememberProjectFileOnDisk(path, cutOffSave ? rw::fileStampOf(cutOffSave->file) : diagramFileStamp());
-            installDiagram(path, w);
+            // cut left it (its stamp and digest, taken together) is the one
+            // its save replaces without asking; a write of another program
+            // since is one its save asks about.
+            if (cutOffSave && !isAutoSaveFile(path))
+                RememberProjectFileOnDisk(path, rw::fileStampOf(cutOffSave->file), cutOffSave->fileDigest);
+            else if (named && !isAutoSaveFile(path))
+                RememberProjectFileOnDisk(path, diagramFileStamp());
+            installDiagram(path, named, w);
             loadDocuments(run, w);
-            run.changed = cutOffSave.has_value();
+            run.changed = cutOffSave.has_value() || !named;
         } else {
             replaceByNewDiagram(run);
         }
@@ -461,6 +504,7 @@ void LoadDiagramFile(const std::string& rawPath)
     // A diagram recovered from the auto-save file exists nowhere else: it
     // counts as changed, so closing asks to save it.
     // So does a saved diagram read from a save cut off: the file does not hold it yet.
+    // A kept save opened as a new diagram is saved under a name the user gives.
     if (!run.failed && (run.changed || isAutoSaveFile(rw::le::trim(rawPath)))) {
         ACCESSDIAGRAMMODIFIEDFLAG(1);
         // Exists nowhere else as it is: copied as an edit is.

@@ -352,9 +352,10 @@ std::string recoveryQuestion(const std::string& projectName, const std::string& 
            kBlankLine + "Do you wish to load this Auto Save file?";
 }
 
-void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp)
+void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp,
+                               std::optional<rw::ContentDigest> digest)
 {
-    projectFileOnDisk() = {comparablePath(path), stamp, diagramFileDigest()};
+    projectFileOnDisk() = {comparablePath(path), stamp, digest.value_or(diagramFileDigest())};
 }
 
 int32_t SaveDiagramToPath(const std::string& folder, const std::string& name) { return SaveDiagramFile(folder, name); }

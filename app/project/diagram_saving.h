@@ -10,6 +10,7 @@
 
 #include "app/files/file_routines.h"
 #include "app/files/temp_files.h"
+#include "shared/content_digest.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,8 +50,11 @@ bool AutoSaveDelayRunOut();
 // bytes into it or replaced it by others since, the save asks whether to
 // replace it (No keeps the file on disk as it is; Save As can keep both). A
 // changed stamp over the same bytes asks nothing. Saves to any other path,
-// the auto-save among them, do not ask.
-void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp);
+// the auto-save among them, do not ask. `digest` (when given) is that of
+// the bytes the file held with `stamp`, taken with it, where the engine read
+// something else (a cut-off save's whole version read in the file's place).
+void RememberProjectFileOnDisk(const std::string& path, std::optional<FileStamp> stamp,
+                               std::optional<rw::ContentDigest> digest = std::nullopt);
 // The stamp of the diagram file the engine last read (as it opened it) or
 // wrote (before its write let go of the file): what a later write of another
 // program is told from.

@@ -72,6 +72,7 @@ const ButtonSetCase kButtonSets[] = {
     {4, {"&Yes", "&No"}, 7, 7, 6},
     {5, {"&Retry", "&Cancel"}, 2, 2, 4},
     {6, {"&Yes", "&No", "Y&es To All", "N&o To All", "&Cancel"}, 2, 2, 6},
+    {7, {"&Open It", "&Delete It", "&Keep It"}, 12, 12, 10},
     {4 + 256, {"&Yes", "&No"}, 7, 7, 7},
     {2 + 256, {"&Abort", "&Retry", "&Ignore"}, 5, 3, 4},
     {0 + 256, {"Ok"}, 1, 1, 1}, // one button ignores the default-button value
@@ -104,12 +105,13 @@ TEST(MessageBox, ButtonSetsAnswerEnterEscAndTheCloseBox)
 
 TEST(MessageBox, EveryButtonClickAnswersItsResult)
 {
-    const auto set = messageButtonSet(msgbox::kYesNoToAll);
-    ASSERT_TRUE(set);
-    for (size_t index = 0; index < set->buttons.size(); ++index) {
-        const BoxOutcome outcome =
-            runBox(msgbox::kYesNoToAll, [index](frmMsgBox& b) { b.Command1[index]->click(); });
-        EXPECT_EQ(outcome.clicked, set->buttons[index].result);
+    for (const MessageBoxFlags flags : {msgbox::kYesNoToAll, msgbox::kOpenDeleteKeep}) {
+        const auto set = messageButtonSet(flags);
+        ASSERT_TRUE(set);
+        for (size_t index = 0; index < set->buttons.size(); ++index) {
+            const BoxOutcome outcome = runBox(flags, [index](frmMsgBox& b) { b.Command1[index]->click(); });
+            EXPECT_EQ(outcome.clicked, set->buttons[index].result) << flags << " " << index;
+        }
     }
 }
 
@@ -209,7 +211,7 @@ TEST(MessageBox, UnusedButtonSetSaysNotFoundAndAnswersZero)
 {
     MessageRecorder messages;
     frmMsgBox box;
-    box.Setup("Message ", 7, "", "", 0, 0, kMessageMaxWidth);
+    box.Setup("Message ", 8, "", "", 0, 0, kMessageMaxWidth);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "not found");
     EXPECT_EQ(messages.shown[0].title, "The Relaywright");

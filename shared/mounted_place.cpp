@@ -1,0 +1,120 @@
+#include "shared/mounted_place.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace rw {
+namespace {
+
+constexpr long kFuseMagic = 0x65735546;
+
+// A mount table's field with its escapes (\040 for a blank) undone.
+std::string unescaped(std::string_view field)
+{
+    std::string text;
+    for (size_t at = 0; at < field.size(); ++at) {
+        const bool octal = field[at] == '\\' && at + 3 < field.size() && field[at + 1] >= '0' && field[at + 1] <= '7';
+        if (!octal) {
+            text += field[at];
+            continue;
+        }
+        text += static_cast<char>(std::strtol(std::string(field.substr(at + 1, 3)).c_str(), nullptr, 8));
+        at += 3;
+    }
+    return text;
+}
+
+struct Mount {
+    std::string root;
+    std::string point;
+    std::string source;
+};
+
+// The mount numbered `id` in the system's table of this process's mounts.
+std::optional<Mount> mountNumbered(uint64_t id)
+{
+    std::ifstream table("/proc/self/mountinfo");
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        uint64_t number = 0;
+        std::string parent, device, root, point;
+        if (!(fields >> number >> parent >> device >> root >> point) || number != id) continue;
+        std::string field;
+        while (fields >> field && field != "-") {}
+        std::string type, source;
+        if (!(fields >> type >> source)) return std::nullopt;
+        return Mount{unescaped(root), unescaped(point), unescaped(source)};
+    }
+    return std::nullopt;
+}
+
+// Whether a mount's source names a place: "server:/path" (NFS, sshfs),
+// "//server/share" (SMB), or a path (a disk's device, a folder passed
+// through); not a word that every mount of its kind bears ("tmpfs").
+bool namesAPlace(std::string_view source)
+{
+    const size_t colon = source.find(':');
+    const size_t slash = source.find('/');
+    const bool server = colon != std::string_view::npos && colon > 0 && slash == colon + 1;
+    return server || source.starts_with('/');
+}
+
+std::filesystem::path resolvedPath(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr), &std::free);
+    if (!resolved) return {};
+    return std::filesystem::path(resolved.get()) / file.filename();
+}
+
+} // namespace
+
+std::string placeKeyOf(std::string_view source, std::string_view root, const std::filesystem::path& insideMount,
+                       const std::filesystem::path& resolved)
+{
+    if (!namesAPlace(source)) return "path " + resolved.native();
+    const std::filesystem::path inside = (std::filesystem::path(root) / insideMount.relative_path()).lexically_normal();
+    return "mount " + std::string(source) + " " + inside.native();
+}
+
+std::string mountedPlaceKey(const std::filesystem::path& file)
+{
+    const std::filesystem::path resolved = resolvedPath(file);
+    if (resolved.empty()) return {};
+    struct statx status {};
+    if (::statx(AT_FDCWD, resolved.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &status) != 0 ||
+        (status.stx_mask & STATX_MNT_ID) == 0)
+        return "path " + resolved.native();
+    const std::optional<Mount> mount = mountNumbered(status.stx_mnt_id);
+    if (!mount) return "path " + resolved.native();
+    return placeKeyOf(mount->source, mount->root, resolved.lexically_relative(mount->point), resolved);
+}
+
+bool identityKeptAcrossMounts(const std::filesystem::path& path, dev_t device)
+{
+    static std::mutex guard;
+    static std::map<dev_t, bool> known;
+    {
+        const std::lock_guard lock(guard);
+        if (const auto found = known.find(device); found != known.end()) return found->second;
+    }
+    struct statfs system {};
+    if (::statfs(path.c_str(), &system) != 0) return false; // not known: asked again at the next look
+    const bool kept = system.f_type != kFuseMagic;
+    const std::lock_guard lock(guard);
+    known.emplace(device, kept);
+    return kept;
+}
+
+} // namespace rw
