@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 
 #include <cstdlib>
@@ -37,11 +38,13 @@ std::string unescaped(std::string_view field)
 struct Mount {
     std::string root;
     std::string point;
+    std::string type;
     std::string source;
 };
 
-// The mount numbered `id` in the system's table of this process's mounts.
-std::optional<Mount> mountNumbered(uint64_t id)
+// The first mount in the system's table of this process's mounts that
+// `matches` (its number and its device as "major:minor").
+template <typename Match> std::optional<Mount> mountWhere(Match matches)
 {
     std::ifstream table("/proc/self/mountinfo");
     std::string line;
@@ -49,12 +52,12 @@ std::optional<Mount> mountNumbered(uint64_t id)
         std::istringstream fields(line);
         uint64_t number = 0;
         std::string parent, device, root, point;
-        if (!(fields >> number >> parent >> device >> root >> point) || number != id) continue;
+        if (!(fields >> number >> parent >> device >> root >> point) || !matches(number, device)) continue;
         std::string field;
         while (fields >> field && field != "-") {}
         std::string type, source;
         if (!(fields >> type >> source)) return std::nullopt;
-        return Mount{unescaped(root), unescaped(point), unescaped(source)};
+        return Mount{unescaped(root), unescaped(point), type, unescaped(source)};
     }
     return std::nullopt;
 }
@@ -96,7 +99,8 @@ std::string mountedPlaceKey(const std::filesystem::path& file)
     if (::statx(AT_FDCWD, resolved.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &status) != 0 ||
         (status.stx_mask & STATX_MNT_ID) == 0)
         return "path " + resolved.native();
-    const std::optional<Mount> mount = mountNumbered(status.stx_mnt_id);
+    const std::optional<Mount> mount =
+        mountWhere([id = status.stx_mnt_id](uint64_t number, const std::string&) { return number == id; });
     if (!mount) return "path " + resolved.native();
     return placeKeyOf(mount->source, mount->root, resolved.lexically_relative(mount->point), resolved);
 }
@@ -109,9 +113,14 @@ bool identityKeptAcrossMounts(const std::filesystem::path& path, dev_t device)
         const std::lock_guard lock(guard);
         if (const auto found = known.find(device); found != known.end()) return found->second;
     }
+    // The system's table of mounts, read from memory, costs a network home
+    // no round trip; a device it does not list is asked of the file system.
+    const std::string numbers = std::to_string(major(device)) + ":" + std::to_string(minor(device));
+    const std::optional<Mount> mount =
+        mountWhere([&numbers](uint64_t, const std::string& listed) { return listed == numbers; });
     struct statfs system {};
-    if (::statfs(path.c_str(), &system) != 0) return false; // not known: asked again at the next look
-    const bool kept = system.f_type != kFuseMagic;
+    if (!mount && ::statfs(path.c_str(), &system) != 0) return false; // not known: asked again at the next look
+    const bool kept = mount ? mount->type != "fuse" && !mount->type.starts_with("fuse.") : system.f_type != kFuseMagic;
     const std::lock_guard lock(guard);
     known.emplace(device, kept);
     return kept;

@@ -32,8 +32,9 @@ std::string placeKeyOf(std::string_view source, std::string_view root, const std
 
 // Whether the file system of the file at `path`, on the device `device`
 // (its status's st_dev), keeps a file's inode number from one mount to the
-// next: not FUSE's, which numbers files anew at each. Asked (statfs) once
-// for each mount in a run.
+// next: not FUSE's, which numbers files anew at each. Asked once for each
+// mount in a run, of the system's table of mounts (no call on the file
+// system; statfs where the table does not list the device).
 bool identityKeptAcrossMounts(const std::filesystem::path& path, dev_t device);
 
 } // namespace rw

@@ -30,9 +30,12 @@ inline bool mountedAs(const std::filesystem::path& point, long type)
 
 class FuseFolder {
 public:
+    // How the mount table names the mount's source: a word every mount
+    // bears alike, or the backing folder.
+    enum class Source { Alike, NamesBacking };
     // `backing` passed through at `point` (both made when missing).
-    FuseFolder(const std::filesystem::path& backing, const std::filesystem::path& point)
-        : backing_(backing), point_(point)
+    FuseFolder(const std::filesystem::path& backing, const std::filesystem::path& point, Source source = Source::Alike)
+        : backing_(backing), point_(point), source_(source)
     {
         std::filesystem::create_directories(backing);
         std::filesystem::create_directories(point);
@@ -65,7 +68,11 @@ private:
         }
         const pid_t child = ::fork();
         if (child == 0) {
-            ::execl(RW_PASSTHROUGH_FOLDER, RW_PASSTHROUGH_FOLDER, backing_.c_str(), point_.c_str(), nullptr);
+            if (source_ == Source::NamesBacking)
+                ::execl(RW_PASSTHROUGH_FOLDER, RW_PASSTHROUGH_FOLDER, backing_.c_str(), point_.c_str(),
+                        "--source-names-backing", nullptr);
+            else
+                ::execl(RW_PASSTHROUGH_FOLDER, RW_PASSTHROUGH_FOLDER, backing_.c_str(), point_.c_str(), nullptr);
             ::_exit(127);
         }
         int status = 0;
@@ -89,6 +96,7 @@ private:
 
     std::filesystem::path backing_;
     std::filesystem::path point_;
+    Source source_ = Source::Alike;
     bool mounted_ = false;
     std::string why_;
 };

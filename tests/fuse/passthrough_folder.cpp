@@ -4,7 +4,7 @@
 // a folder's listing reports none), locks are kept by the kernel, and each
 // file a caller makes belongs to that caller.
 //
-//   rw_passthrough_folder <backing folder> <mount point>
+//   rw_passthrough_folder <backing folder> <mount point> [--source-names-backing]
 //
 // It mounts (allow_other, default_permissions: the administrator runs it,
 // the tests' other users reach it) and goes into the background; a lazy
@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/time.h>
@@ -242,14 +243,18 @@ fuse_operations operations()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 || !realpath(argv[1], backing)) {
-        fprintf(stderr, "usage: %s <backing folder> <mount point>\n", argv[0]);
+    const bool namesBacking = argc == 4 && strcmp(argv[3], "--source-names-backing") == 0;
+    if ((argc != 3 && !namesBacking) || !realpath(argv[1], backing)) {
+        fprintf(stderr, "usage: %s <backing folder> <mount point> [--source-names-backing]\n", argv[0]);
         return 2;
     }
-    char options[] = "allow_other,default_permissions,fsname=rwtest";
+    // The mount table's source: a word every mount bears alike, or the
+    // backing folder (as a passed-through folder's file system names it).
+    std::string options = "allow_other,default_permissions,fsname=";
+    options += namesBacking ? backing : "rwtest";
     char optionSwitch[] = "-o";
     char singleThreaded[] = "-s";
-    char* arguments[] = {argv[0], argv[2], optionSwitch, options, singleThreaded, nullptr};
+    char* arguments[] = {argv[0], argv[2], optionSwitch, options.data(), singleThreaded, nullptr};
     const fuse_operations table = operations();
     return fuse_main(5, arguments, &table, nullptr);
 }
