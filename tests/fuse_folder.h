@@ -30,12 +30,14 @@ inline bool mountedAs(const std::filesystem::path& point, long type)
 
 class FuseFolder {
 public:
-    // How the mount table names the mount's source: a word every mount
-    // bears alike, or the backing folder.
-    enum class Source { Alike, NamesBacking };
+    // How the mount differs from the plain one: the mount table names its
+    // source by the backing folder (not by a word every mount bears alike),
+    // or it tells every time to the last million seconds (as a server with
+    // coarse times).
+    enum class Kind { Plain, SourceNamesBacking, CoarseTimes };
     // `backing` passed through at `point` (both made when missing).
-    FuseFolder(const std::filesystem::path& backing, const std::filesystem::path& point, Source source = Source::Alike)
-        : backing_(backing), point_(point), source_(source)
+    FuseFolder(const std::filesystem::path& backing, const std::filesystem::path& point, Kind kind = Kind::Plain)
+        : backing_(backing), point_(point), kind_(kind)
     {
         std::filesystem::create_directories(backing);
         std::filesystem::create_directories(point);
@@ -68,11 +70,10 @@ private:
         }
         const pid_t child = ::fork();
         if (child == 0) {
-            if (source_ == Source::NamesBacking)
-                ::execl(RW_PASSTHROUGH_FOLDER, RW_PASSTHROUGH_FOLDER, backing_.c_str(), point_.c_str(),
-                        "--source-names-backing", nullptr);
-            else
-                ::execl(RW_PASSTHROUGH_FOLDER, RW_PASSTHROUGH_FOLDER, backing_.c_str(), point_.c_str(), nullptr);
+            const char* option = kind_ == Kind::SourceNamesBacking ? "--source-names-backing"
+                                 : kind_ == Kind::CoarseTimes      ? "--coarse-times"
+                                                                   : nullptr;
+            ::execl(RW_PASSTHROUGH_FOLDER, RW_PASSTHROUGH_FOLDER, backing_.c_str(), point_.c_str(), option, nullptr);
             ::_exit(127);
         }
         int status = 0;
@@ -96,7 +97,7 @@ private:
 
     std::filesystem::path backing_;
     std::filesystem::path point_;
-    Source source_ = Source::Alike;
+    Kind kind_ = Kind::Plain;
     bool mounted_ = false;
     std::string why_;
 };

@@ -4,7 +4,7 @@
 // a folder's listing reports none), locks are kept by the kernel, and each
 // file a caller makes belongs to that caller.
 //
-//   rw_passthrough_folder <backing folder> <mount point> [--source-names-backing]
+//   rw_passthrough_folder <backing folder> <mount point> [--source-names-backing] [--coarse-times]
 //
 // It mounts (allow_other, default_permissions: the administrator runs it,
 // the tests' other users reach it) and goes into the background; a lazy
@@ -44,12 +44,33 @@ int owned(const char* path)
     return result(lchown(at, caller->uid, caller->gid));
 }
 
+// With --coarse-times every time is told to the last million seconds (as a
+// server that keeps coarse times gives files made together equal times).
+bool coarseTimes = false;
+constexpr time_t kCoarseSeconds = 1000000;
+
+void coarsen(struct timespec& time)
+{
+    time.tv_sec -= time.tv_sec % kCoarseSeconds;
+    time.tv_nsec = 0;
+}
+
+int toldStatus(int found, struct stat* status)
+{
+    if (found == 0 && coarseTimes) {
+        coarsen(status->st_atim);
+        coarsen(status->st_mtim);
+        coarsen(status->st_ctim);
+    }
+    return result(found);
+}
+
 int do_getattr(const char* path, struct stat* status, struct fuse_file_info* file)
 {
-    if (file) return result(fstat(static_cast<int>(file->fh), status));
+    if (file) return toldStatus(fstat(static_cast<int>(file->fh), status), status);
     char at[PATH_MAX];
     real(at, path);
-    return result(lstat(at, status));
+    return toldStatus(lstat(at, status), status);
 }
 
 int do_readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t offset, struct fuse_file_info* file,
@@ -243,9 +264,16 @@ fuse_operations operations()
 
 int main(int argc, char** argv)
 {
-    const bool namesBacking = argc == 4 && strcmp(argv[3], "--source-names-backing") == 0;
-    if ((argc != 3 && !namesBacking) || !realpath(argv[1], backing)) {
-        fprintf(stderr, "usage: %s <backing folder> <mount point> [--source-names-backing]\n", argv[0]);
+    bool namesBacking = false;
+    bool known = argc >= 3;
+    for (int at = 3; at < argc; ++at) {
+        namesBacking = namesBacking || strcmp(argv[at], "--source-names-backing") == 0;
+        coarseTimes = coarseTimes || strcmp(argv[at], "--coarse-times") == 0;
+        known = known && (strcmp(argv[at], "--source-names-backing") == 0 || strcmp(argv[at], "--coarse-times") == 0);
+    }
+    if (!known || !realpath(argv[1], backing)) {
+        fprintf(stderr, "usage: %s <backing folder> <mount point> [--source-names-backing] [--coarse-times]\n",
+                argv[0]);
         return 2;
     }
     // The mount table's source: a word every mount bears alike, or the

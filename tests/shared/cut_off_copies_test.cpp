@@ -122,6 +122,35 @@ TEST_F(CutOffOnAFuseFolder, TheOtherNameOfAHardLinkedFileIsOfferedTheCopyButNeve
     EXPECT_EQ(copiesIn(home.path()), std::vector<std::string>{});
 }
 
+// Two unrelated handouts of one size on a FUSE home with coarse times,
+// extracted together (the same bytes, the same times), each with a second
+// name: a's save cut off is offered for a, never for b, whose bytes are not
+// what the cut left in a.
+TEST(CutOffCopies, AnUnrelatedLinkedFileOfTheSameSizeAndTimesIsNeverOfferedTheCopy)
+{
+    QTemporaryDir dir;
+    const std::filesystem::path base = dir.path().toStdString();
+    testing_support::FuseFolder home(base / "backing", base / "home", testing_support::FuseFolder::Kind::CoarseTimes);
+    if (!home.mounted()) GTEST_SKIP() << home.why();
+    const std::filesystem::path a = home.path() / "a.LAD";
+    const std::filesystem::path b = home.path() / "b.LAD";
+    const std::filesystem::path bCollected = linkedFile(b, kOld);
+    linkedFile(a, kOld);
+    cutOffAWriteInPlace(a, kNew);
+    struct stat aStatus {};
+    struct stat bStatus {};
+    ASSERT_EQ(::stat(a.c_str(), &aStatus), 0);
+    ASSERT_EQ(::stat(b.c_str(), &bStatus), 0);
+    ASSERT_EQ(aStatus.st_size, bStatus.st_size);
+    ASSERT_EQ(aStatus.st_mtim.tv_sec, bStatus.st_mtim.tv_sec);
+    ASSERT_EQ(aStatus.st_ctim.tv_sec, bStatus.st_ctim.tv_sec);
+
+    EXPECT_FALSE(rw::cutOffWriteOf(b));
+    EXPECT_FALSE(rw::cutOffWriteOf(bCollected));
+    EXPECT_EQ(contents(b), kOld);
+    EXPECT_EQ(copyOf(rw::cutOffWriteOf(a)), kNew);
+}
+
 // Two shares on file systems that number their files alike: a student's
 // cut-off save of share A's handout (kept in the program's folder, as the
 // student may not write the shares' folders) is offered for A's handout

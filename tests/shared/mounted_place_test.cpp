@@ -3,15 +3,25 @@
 
 #include "shared/mounted_place.h"
 
+#include "shared/cut_off_copies.h"
+#include "tests/fuse_folder.h"
+#include "tests/shared/writer_test_support.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace writer_testing;
+using testing_support::FuseFolder;
 
 TEST(MountedPlace, ASourceThatNamesAPlaceKeysTheFileByItElseTheResolvedPath)
 {
@@ -47,6 +57,60 @@ TEST(MountedPlace, ALinkedFolderLeadsToTheSameKey)
     EXPECT_FALSE(key.empty());
     EXPECT_EQ(rw::mountedPlaceKey(base / "linked" / "plan.LAD"), key);
     EXPECT_NE(rw::mountedPlaceKey(base / "class" / "other.LAD"), key);
+}
+
+// The student's own handout in a folder the student may not write, its
+// save cut off through one mount of the folder (the copy kept in the
+// program's folder): found through a second mount of the same folder, never
+// through a mount of another folder at that same path, nor through a mount
+// whose source names no place.
+TEST(MountedPlace, ACopyInTheProgramsFolderIsFoundThroughAnyMountOfItsFolderOnly)
+{
+    QTemporaryDir dir;
+    const fs::path base = dir.path().toStdString();
+    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
+    const auto mountOf = [&](const char* backing, const char* point, FuseFolder::Kind kind) {
+        return std::make_unique<FuseFolder>(base / backing, base / point, kind);
+    };
+    auto first = mountOf("class", "first", FuseFolder::Kind::SourceNamesBacking);
+    if (!first->mounted()) GTEST_SKIP() << first->why();
+    auto second = mountOf("class", "second", FuseFolder::Kind::SourceNamesBacking);
+    const auto alike = mountOf("class", "alike", FuseFolder::Kind::Plain);
+    ASSERT_TRUE(second->mounted() && alike->mounted());
+    const auto handOut = [](const fs::path& folder) {
+        EXPECT_EQ(::chmod(folder.c_str(), 0755), 0);
+        const fs::path handout = folder / "handout.LAD";
+        std::ofstream(handout) << std::string(3000, 'o');
+        EXPECT_EQ(::chown(handout.c_str(), kStudent, kClassGroup), 0);
+        EXPECT_EQ(::chmod(handout.c_str(), 0644), 0);
+    };
+    handOut(base / "class");
+    const fs::path program = base / "program";
+    fs::create_directories(program);
+    ASSERT_EQ(::chown(program.c_str(), kStudent, kClassGroup), 0);
+    rw::keepCutOffCopiesIn(program);
+    const std::string saved = std::string(2000, 'n') + " the edit";
+    cutOffAWriteInPlace(first->path() / "handout.LAD", saved, kStudent);
+    ASSERT_EQ(copiesIn(program).size(), 2u);
+
+    const auto offered = [](const fs::path& file) {
+        const FileAccessAs student(kStudent, kClassGroup);
+        const std::optional<rw::CutOffWrite> found = rw::cutOffWriteOf(file);
+        return found ? contents(found->copy) : "";
+    };
+    EXPECT_EQ(offered(second->path() / "handout.LAD"), saved);
+    EXPECT_EQ(offered(alike->path() / "handout.LAD"), "") << "a mount named as every other is its own place";
+
+    // Another folder, holding what the cut left in the first, at the second's path.
+    second.reset();
+    handOut(base / "other");
+    fs::copy_file(base / "class" / "handout.LAD", base / "other" / "handout.LAD",
+                  fs::copy_options::overwrite_existing);
+    const auto other = mountOf("other", "second", FuseFolder::Kind::SourceNamesBacking);
+    ASSERT_TRUE(other->mounted());
+    EXPECT_EQ(offered(other->path() / "handout.LAD"), "");
+    EXPECT_EQ(offered(first->path() / "handout.LAD"), saved);
+    rw::keepCutOffCopiesIn({});
 }
 
 } // namespace
