@@ -773,32 +773,44 @@ constexpr const char* kOpenCallsProject = "RW_OPEN_CALLS_PROJECT";
 // and looks once for what a cut-off save left. The
 // calls are counted by the slow-folder shim (no delay) in a child that opens
 // the project in a folder of its own; what the child does elsewhere is not
-// counted.
+// counted. The user's own file that the group may write (a umask of 002)
+// costs at most the hold more: no listing of the folder, no question of its
+// file system.
 TEST_F(DiagramLoading, AnOpenCostsAFewCallsOnTheProjectFile)
 {
-    const fs::path projectFolder = folder / "counted";
-    fs::create_directories(projectFolder);
-    const std::string path = (projectFolder / "Full Project.lad").string();
-    writeFullProject(path);
-    const fs::path counts = folder / "calls.txt";
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QString::fromLatin1(kOpenCallsProject), QString::fromStdString(path));
-    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RW_SLOW_FOLDER_LIBRARY));
-    environment.insert(QStringLiteral("RW_SLOW_FOLDER"), QString::fromStdString(projectFolder.string()));
-    environment.insert(QStringLiteral("RW_SLOW_DELAY_US"), QStringLiteral("0"));
-    environment.insert(QStringLiteral("RW_SLOW_COUNT_FILE"), QString::fromStdString(counts.string()));
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
-                                                           QStringLiteral(":verify_asan_link_order=0"));
-    ASSERT_EQ(testing::runTestSuiteInChild(QStringLiteral("DiagramOpenCalls"), environment, 240000), "");
-    std::ifstream in(counts);
-    long calls = -1;
-    in >> calls;
+    const auto callsToOpen = [this](mode_t mode) {
+        const fs::path projectFolder = folder / ("counted-" + std::to_string(mode));
+        fs::create_directories(projectFolder);
+        for (int n = 0; n < 40; ++n) std::ofstream(projectFolder / ("other-" + std::to_string(n) + ".lad")) << n;
+        const std::string path = (projectFolder / "Full Project.lad").string();
+        writeFullProject(path);
+        EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+        const fs::path counts = folder / "calls.txt";
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QString::fromLatin1(kOpenCallsProject), QString::fromStdString(path));
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(RW_SLOW_FOLDER_LIBRARY));
+        environment.insert(QStringLiteral("RW_SLOW_FOLDER"), QString::fromStdString(projectFolder.string()));
+        environment.insert(QStringLiteral("RW_SLOW_DELAY_US"), QStringLiteral("0"));
+        environment.insert(QStringLiteral("RW_SLOW_COUNT_FILE"), QString::fromStdString(counts.string()));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"), environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                               QStringLiteral(":verify_asan_link_order=0"));
+        EXPECT_EQ(testing::runTestSuiteInChild(QStringLiteral("DiagramOpenCalls"), environment, 240000), "");
+        std::ifstream in(counts);
+        long calls = -1;
+        in >> calls;
+        return calls;
+    };
+    const long plain = callsToOpen(0644);
     // On the project file: lstat (is it a link?) and the engine's read (open,
     // fstat, whose status is the open's stamp, one read, close); beside it
-    // one look for the copy a cut-off save leaves.
-    EXPECT_GE(calls, 4);
-    EXPECT_LE(calls, 6);
+    // one look for the copy a cut-off save leaves; once a run for the folder,
+    // whether it takes the user's new files (which files are saved in place).
+    EXPECT_GE(plain, 4);
+    EXPECT_LE(plain, 7);
+    const long groupWritable = callsToOpen(0664);
+    EXPECT_GE(groupWritable, plain);
+    EXPECT_LE(groupWritable, plain + 1) << "more than the hold";
 }
 
 class DiagramOpenCalls : public DiagramLoading {};
