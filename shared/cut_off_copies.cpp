@@ -5,6 +5,7 @@
 #include "shared/cut_off_record.h"
 #include "shared/file_names.h"
 #include "shared/file_write_parts.h"
+#include "shared/mounted_place.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -28,18 +29,22 @@ struct FileLooked {
 // Whether `record`, found beside the file (`beside`) or in the program's
 // folder, names the file: where the identity holds from mount to mount the
 // same file (any of its names, any mount); else the same name beside it, or
-// the same path. A file of that name but another identity replaced it.
+// in the program's folder the same key wherever mounted (`placeKey`, the
+// file's: a record of an earlier run, which has none, the same path). A
+// file of that name but another identity replaced it.
 enum class Naming { Other, TheFile, ItsReplacement };
 
-Naming namingOf(const CutOffRecord& record, const FileLooked& file, bool beside, int64_t fileBornNs)
+Naming namingOf(const CutOffRecord& record, const FileLooked& file, bool beside, int64_t fileBornNs,
+                const std::string& placeKey)
 {
     const bool sameBirth = record.bornNs == 0 || fileBornNs == 0 || record.bornNs == fileBornNs;
     const bool sameFile = file.stable && record.stable &&
                           record.inode == static_cast<uint64_t>(file.status.st_ino) && sameBirth;
     if (sameFile && record.device == static_cast<uint64_t>(file.status.st_dev)) return Naming::TheFile;
-    const bool sameName = beside ? record.beside && std::filesystem::path(record.path).filename() ==
-                                                        file.target.filename()
-                                 : record.path == file.absolute.native();
+    const bool samePlace = record.placeKey.empty() ? record.path == file.absolute.native()
+                                                   : !placeKey.empty() && record.placeKey == placeKey;
+    const bool sameName =
+        beside ? record.beside && std::filesystem::path(record.path).filename() == file.target.filename() : samePlace;
     if (!sameName) return Naming::Other;
     return !(file.stable && record.stable) || sameFile ? Naming::TheFile : Naming::ItsReplacement;
 }
@@ -167,6 +172,23 @@ void userRecordsAt(const std::filesystem::path& folder, const std::string& stem,
         if (auto record = recordAt(placeOf(folder, numbered), user)) found.push_back(*record);
 }
 
+// The records of this user's in the program's folder of copies that may
+// name the file: under its key wherever it is mounted, looked for only
+// where its folder takes no new file of this user's (the one case a copy is
+// kept there), and under its path as an earlier run named them.
+void recordsElsewhere(const FileLooked& file, uid_t user, std::vector<FoundRecord>& found, std::string& placeKey)
+{
+    const std::filesystem::path elsewhere = copiesElsewhere();
+    if (elsewhere.empty()) return;
+    if (!folderTakesNewFiles(file.target.parent_path())) placeKey = mountedPlaceKey(file.target);
+    if (!placeKey.empty()) userRecordsAt(elsewhere, elsewhereStem(placeKey, user), user, found);
+    const size_t byKey = found.size();
+    userRecordsAt(elsewhere, elsewhereStem(file.absolute.native(), user), user, found);
+    // A record of this run's found under the path: its key tells.
+    for (size_t at = byKey; at < found.size() && placeKey.empty(); ++at)
+        if (found[at].record && !found[at].record->placeKey.empty()) placeKey = mountedPlaceKey(file.target);
+}
+
 // This user's records and others' in the listing of `folder` (all of them)
 // or at the two places a file only this user writes may have one.
 std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid_t user, OtherNames otherNames)
@@ -181,11 +203,11 @@ std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid
             if (auto record = recordAt(placeOf(folder, named->first), named->second)) found.push_back(*record);
         }
     } else {
-        userRecordsAt(folder, besideStem(file.target, file.status, true, user), user, found);
+        userRecordsAt(folder, besideStem(file.target, file.status, file.stable, user), user, found);
     }
     const size_t beside = found.size();
-    const std::filesystem::path elsewhere = copiesElsewhere();
-    if (!elsewhere.empty()) userRecordsAt(elsewhere, elsewhereStem(file.absolute, user), user, found);
+    std::string placeKey;
+    recordsElsewhere(file, user, found, placeKey);
     // Asked only of a file a record names with a birth time.
     std::optional<int64_t> fileBornNs;
     std::vector<FoundRecord> naming;
@@ -193,7 +215,7 @@ std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid
         if (!found[at].record) continue;
         const CutOffRecord& record = *found[at].record;
         if (record.bornNs != 0 && !fileBornNs) fileBornNs = bornNsAt(file.target);
-        const Naming named = namingOf(record, file, at < beside, fileBornNs.value_or(0));
+        const Naming named = namingOf(record, file, at < beside, fileBornNs.value_or(0), placeKey);
         if (named == Naming::TheFile) naming.push_back(found[at]);
         const bool guessable = named == Naming::Other && otherNames == OtherNames::Guessed && at < beside &&
                                !file.stable && record.beside && found[at].owner == user;
@@ -209,11 +231,14 @@ std::vector<FoundRecord> recordsFor(const FileLooked& file, bool listFolder, uid
     return naming;
 }
 
-// Whether only this user may write the file (its one name, mode and owner):
-// no write in place of another's can be at it.
-bool onlyUsersFile(const struct stat& status, uid_t user)
+// Whether the file is a plain one of this user's (its one name, its owner,
+// no other user's write by its mode: nobody's but the owner's, or its
+// group the owner's alone), whose open looks for this user's records of it
+// under its identity alone, never listing its folder.
+bool plainFileOf(const struct stat& status, uid_t user)
 {
-    return status.st_nlink == 1 && status.st_uid == user && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (status.st_nlink != 1 || status.st_uid != user || (status.st_mode & S_IWOTH) != 0) return false;
+    return (status.st_mode & S_IWGRP) == 0 || groupOfOneUser(user, status.st_gid);
 }
 
 std::optional<FileLooked> fileAt(const std::filesystem::path& path)
@@ -224,35 +249,49 @@ std::optional<FileLooked> fileAt(const std::filesystem::path& path)
     return FileLooked{target, absoluteOf(target), *status, false};
 }
 
+// Whether the file the record found by another name names (beside the file
+// looked at) holds the same bytes as it, `bytes`: two names of one file do,
+// two files alike by their status alone need not.
+bool sameBytesByItsName(const CutOffRecord& record, const FileLooked& file, std::span<const uint8_t> bytes)
+{
+    const std::filesystem::path folder = file.target.parent_path().empty() ? "." : file.target.parent_path();
+    ByteBuffer named;
+    // not a program text: the file system's bytes the record keeps
+    return readWholeFile(folder / std::filesystem::path(record.path).filename(), named, bytes.size()) == 0 &&
+           std::equal(named.begin(), named.end(), bytes.begin(), bytes.end());
+}
+
 // This user's record among `records` to offer for the file holding `bytes`
-// (the latest begun), after removing those the file holds whole and
-// logging those it no longer fits; one found by another name only while
-// the file holds what the cut left, and never removed.
+// (the latest begun; `digest` theirs), after removing those the file holds
+// whole and logging those it no longer fits (`unnamed` gets those of them
+// the user was not told of yet); one found by another name only while both
+// names hold the same bytes and the file holds what the cut left, and never
+// removed.
 std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, std::span<const uint8_t> bytes,
-                                      const FileLooked& file, uid_t user)
+                                      const FileLooked& file, uid_t user, std::vector<KeptCutOffWrite>* unnamed)
 {
     std::optional<CutOffWrite> offered;
     for (const FoundRecord& found : records) {
         if (found.owner != user) continue;
+        if (found.byAnotherName && !sameBytesByItsName(*found.record, file, bytes)) continue;
         const CutOffState state = stateOf(*found.record, bytes, file.status, found.place.copy);
         if (found.byAnotherName && !holdsWhatTheCutLeft(state)) continue;
         switch (state) {
         case CutOffState::Completed: removePlace(found.place); break;
         case CutOffState::Changed:
-            logLine("A cut-off save of '" + pathText(file.target) + "' begun " + timeText(found.record->began) +
-                    " is kept in '" + pathText(found.place.copy) +
-                    "' and not offered: the file no longer holds what the cut left (another program or a later "
-                    "save wrote it since).");
-            break;
         case CutOffState::Unproved:
             logLine("A cut-off save of '" + pathText(file.target) + "' begun " + timeText(found.record->began) +
-                    " is kept in '" + pathText(found.place.copy) +
-                    "' and not offered: its record does not tell what the cut left in the file.");
+                    " is kept in '" + pathText(found.place.copy) + "' and not offered: " +
+                    (state == CutOffState::Changed
+                         ? "the file no longer holds what the cut left (another program or a later save wrote it "
+                           "since)."
+                         : "its record does not tell what the cut left in the file."));
+            if (unnamed && !found.record->named) unnamed->push_back({found.place.copy, found.record->began});
             break;
         case CutOffState::Untouched:
         case CutOffState::Torn:
             if (!offered || found.record->began > offered->madeSeconds)
-                offered = CutOffWrite{found.place.copy, found.record->began, file.status};
+                offered = CutOffWrite{found.place.copy, found.record->began, file.status, contentDigestOf(bytes)};
             break;
         }
     }
@@ -266,27 +305,34 @@ using namespace file_write;
 
 namespace {
 
+// The whole file at `target` and its status, read together under a shared
+// hold (no write in place is at it meanwhile): false when it could not be.
+bool readHeld(const std::filesystem::path& target, ByteBuffer& bytes, struct stat& status)
+{
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool read = holdWholeFile(fd, false) == 0 && ::fstat(fd, &status) == 0 &&
+                      readAllFrom(fd, bytes, static_cast<size_t>(status.st_size));
+    ::close(fd);
+    return read;
+}
+
 CutOffWrites cutOffWritesFound(const std::filesystem::path& path, OtherNames otherNames)
 {
     std::optional<FileLooked> file = fileAt(path);
     if (!file) return {};
     const uid_t user = fileSystemUser();
-    const bool onlyUsers = onlyUsersFile(file->status, user);
-    if (!onlyUsers) file->stable = identityStable(file->target);
-    else file->stable = true; // looked at under its inode's name alone
-    const std::vector<FoundRecord> records = recordsFor(*file, !onlyUsers, user, otherNames);
+    file->stable = identityStable(file->target, file->status);
+    const std::vector<FoundRecord> records = recordsFor(*file, !plainFileOf(file->status, user), user, otherNames);
     CutOffWrites writes;
     bool own = false;
     for (const FoundRecord& found : records) {
         if (found.owner != user) writes.others.push_back({static_cast<uint32_t>(found.owner), found.record->began});
         own = own || found.owner == user;
     }
-    if (!own) return writes;
     ByteBuffer bytes;
-    struct stat status {};
-    if (readWholeFile(file->target, bytes, std::numeric_limits<size_t>::max(), &status) != 0) return writes;
-    file->status = status;
-    writes.own = ownToOffer(records, bytes, *file, user);
+    if (!own || !readHeld(file->target, bytes, file->status)) return writes;
+    writes.own = ownToOffer(records, bytes, *file, user, &writes.unnamed);
     return writes;
 }
 
@@ -324,10 +370,10 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
     if (::fstat(fd, &file->status) != 0 || !readAllFrom(fd, bytes, static_cast<size_t>(file->status.st_size)))
         return fail(path, "read", errno);
     const uid_t user = fileSystemUser();
-    file->stable = identityStable(file->target);
+    file->stable = identityStable(file->target, file->status);
     const std::optional<CutOffWrite> cutOff =
-        ownToOffer(recordsFor(*file, !onlyUsersFile(file->status, user), user, OtherNames::Ignored), bytes, *file,
-                   user);
+        ownToOffer(recordsFor(*file, !plainFileOf(file->status, user), user, OtherNames::Ignored), bytes, *file,
+                   user, nullptr);
     if (!cutOff) {
         ::close(fd);
         if (now) now->assign(bytes.begin(), bytes.end());
@@ -363,6 +409,18 @@ void forgetCutOffWrite(const std::filesystem::path& copy)
     removePlace(placeOf(copy.parent_path(), named->first));
     // An earlier run's link to the copy's file (not a program text: a name of the writer's own).
     ::unlink((copy.parent_path() / (named->first + std::string(kCopyFileTag))).c_str());
+}
+
+void noteCutOffWriteNamed(const std::filesystem::path& copy)
+{
+    const auto named = stemAndUser(copy.filename().native(), kCopyTag);
+    if (!named || named->second != fileSystemUser()) return;
+    const Place place = placeOf(copy.parent_path(), named->first);
+    std::optional<FoundRecord> found = recordAt(place, named->second);
+    if (!found || !found->record || found->record->named) return;
+    found->record->named = true;
+    if (!rewriteRecord(place, *found->record))
+        logLine("A cut-off save's record '" + pathText(place.record) + "' could not note that it was named.");
 }
 
 WholeFileRead readOwnFile(const std::filesystem::path& path, size_t largest)

@@ -2,6 +2,7 @@
 
 #include "shared/cut_off_copies.h"
 #include "shared/file_names.h"
+#include "shared/mounted_place.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace rw {
@@ -20,7 +20,6 @@ namespace file_write {
 namespace {
 
 constexpr std::string_view kRecordHeading = "Relaywright cut-off write 1";
-constexpr long kFuseMagic = 0x65735546;
 constexpr uint64_t kKeyRange = 1000000000000000000ULL; // 18 digits
 // Room for the digests of the blocks of a file of a gigabyte.
 constexpr size_t kLargestRecord = 16 * 1024 * 1024;
@@ -64,10 +63,9 @@ void logLine(const std::string& line)
 
 // ---- the names
 
-bool identityStable(const std::filesystem::path& path)
+bool identityStable(const std::filesystem::path& path, const struct stat& file)
 {
-    struct statfs system {};
-    return ::statfs(path.c_str(), &system) == 0 && system.f_type != kFuseMagic;
+    return identityKeptAcrossMounts(path, file.st_dev);
 }
 
 namespace {
@@ -86,11 +84,10 @@ std::string besideStem(const std::filesystem::path& target, const struct stat& f
     return std::to_string(key) + "." + std::to_string(user);
 }
 
-std::string elsewhereStem(const std::filesystem::path& absoluteTarget, uid_t user)
+std::string elsewhereStem(std::string_view named, uid_t user)
 {
-    const std::string& text = absoluteTarget.native();
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const ContentDigest digest = contentDigestOf({bytes, text.size()});
+    const auto* bytes = reinterpret_cast<const uint8_t*>(named.data());
+    const ContentDigest digest = contentDigestOf({bytes, named.size()});
     return std::to_string(digest.low % kKeyRange) + "." + std::to_string(digest.high % kKeyRange) + "." +
            std::to_string(user);
 }
@@ -239,7 +236,8 @@ std::string encodeRecord(const CutOffRecord& record)
            line("new-digest", digestText(record.newDigest)) +
            line("began", std::to_string(record.began)) + line("user", std::to_string(record.user)) +
            line("born-ns", std::to_string(record.bornNs)) + line("old-blocks", digestsHex(record.oldBlocks)) +
-           line("old-rest", digestText(record.oldRestPastNewEnd)) + "end\n";
+           line("old-rest", digestText(record.oldRestPastNewEnd)) + line("place-key", hexOf(record.placeKey)) +
+           line("named", std::to_string(record.named)) + "end\n";
 }
 
 namespace {
@@ -279,6 +277,14 @@ bool parseLaterFields(std::map<std::string, std::string, std::less<>>& values, C
 {
     const auto present = [&values](std::string_view key) { return values.find(key) != values.end(); };
     if (present("born-ns") && !parseNumber(values["born-ns"], record.bornNs)) return false;
+    int named = 0;
+    if (present("named") && !parseNumber(values["named"], named)) return false;
+    record.named = named != 0;
+    if (present("place-key")) {
+        const std::optional<std::string> placeKey = bytesOfHex(values["place-key"]);
+        if (!placeKey) return false;
+        record.placeKey = *placeKey;
+    }
     if (!present("old-blocks") && !present("old-rest")) return true;
     record.proofKept = parseDigestsHex(values["old-blocks"], record.oldBlocks) &&
                        parseDigest(values["old-rest"], record.oldRestPastNewEnd);
@@ -460,6 +466,18 @@ bool writeRecord(const Place& place, const CutOffRecord& record, int& lockHolder
     return false;
 }
 
+} // namespace
+
+bool rewriteRecord(const Place& place, const CutOffRecord& record)
+{
+    int lockHolder = -1;
+    if (!writeRecord(place, record, lockHolder)) return false;
+    if (lockHolder >= 0) ::close(lockHolder);
+    return true;
+}
+
+namespace {
+
 // Moves the whole copy at `temporary` to the copy's name of `place`, never
 // over a file there, unless a record is left there without a copy: false
 // (errno EEXIST when the place is taken).
@@ -561,8 +579,14 @@ std::vector<KeptCopy> earlierCutOffsHeld(const FileWrittenOver& over)
         }
     };
     lookAt(folderOf(over.target), besideStem(over.target, over.status, over.stable, user));
-    if (const std::filesystem::path elsewhere = copiesElsewhere(); !elsewhere.empty())
-        lookAt(elsewhere, elsewhereStem(absoluteOf(over.target), user));
+    const std::filesystem::path elsewhere = copiesElsewhere();
+    if (elsewhere.empty()) return held;
+    // There by the file's key where its folder takes no new file, or by its
+    // path as an earlier run kept it.
+    if (!folderTakesNewFiles(folderOf(over.target)))
+        if (const std::string placeKey = mountedPlaceKey(over.target); !placeKey.empty())
+            lookAt(elsewhere, elsewhereStem(placeKey, user));
+    lookAt(elsewhere, elsewhereStem(absoluteOf(over.target).native(), user));
     return held;
 }
 
@@ -587,8 +611,9 @@ bool keepNewCopy(const FileWrittenOver& over, const struct stat& roomMade, std::
         return false;
     }
     record.beside = false;
-    return keepAt(elsewhere, elsewhereStem(absoluteOf(over.target), user), over.target, bytes, flush, record, kept,
-                  lockHolder);
+    record.placeKey = mountedPlaceKey(over.target);
+    return keepAt(elsewhere, elsewhereStem(record.placeKey.empty() ? absoluteOf(over.target).native() : record.placeKey, user),
+                  over.target, bytes, flush, record, kept, lockHolder);
 }
 
 void removeCopy(const KeptCopy& kept)

@@ -54,14 +54,16 @@ std::pair<std::string, unsigned> stemAndNumber(const std::string& stem);
 // The numbered stems of `stem` in `folder` with a copy or a record there,
 // lowest number first (the folder listed).
 std::vector<std::string> numberedStemsIn(const std::filesystem::path& folder, const std::string& stem);
-// Whether the file system holding `path` keeps a file's inode number from
-// one mount to the next: not FUSE's, which numbers files anew at each.
-bool identityStable(const std::filesystem::path& path);
+// Whether the file system holding `path` (status `file`) keeps a file's
+// inode number from one mount to the next: not FUSE's, which numbers files
+// anew at each (identityKeptAcrossMounts: asked once a run for each mount).
+bool identityStable(const std::filesystem::path& path, const struct stat& file);
 // The stem beside the file `target` (status `file`) of `user`'s copy.
 std::string besideStem(const std::filesystem::path& target, const struct stat& file, bool stable, uid_t user);
-// The stem in the program's folder of copies of `user`'s copy of the file at
-// `absoluteTarget`.
-std::string elsewhereStem(const std::filesystem::path& absoluteTarget, uid_t user);
+// The stem in the program's folder of copies of `user`'s copy of the file
+// `named` names: its key wherever it is mounted (mountedPlaceKey), or in a
+// record of an earlier run its absolute path.
+std::string elsewhereStem(std::string_view named, uid_t user);
 // `target` made absolute (itself where that cannot be told).
 std::filesystem::path absoluteOf(const std::filesystem::path& target);
 
@@ -104,6 +106,11 @@ struct CutOffRecord {
     bool proofKept = false;
     std::vector<ContentDigest> oldBlocks;
     ContentDigest oldRestPastNewEnd;
+    // The file's key wherever it is mounted (mountedPlaceKey), for a copy in
+    // the program's folder; none in a record of an earlier run.
+    std::string placeKey;
+    // The user was told its copy is no longer offered (noteCutOffWriteNamed).
+    bool named = false;
 };
 
 // The record of writing `newBytes` over the file whose old bytes are `old`,
@@ -115,6 +122,9 @@ CutOffRecord recordOfBytes(std::span<const uint8_t> old, std::span<const uint8_t
 // past by an earlier reader, and a field an earlier writer did not write is
 // left at its default (see each field).
 std::string encodeRecord(const CutOffRecord& record);
+// The record at `place` written anew whole (through a new file renamed over
+// it): false when it could not be.
+bool rewriteRecord(const Place& place, const CutOffRecord& record);
 // The record `text` holds; none when it is not one whole record.
 std::optional<CutOffRecord> decodeRecord(std::string_view text);
 

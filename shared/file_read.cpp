@@ -1,6 +1,8 @@
 #include "shared/file_read.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -11,7 +13,9 @@
 #include <string>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 namespace rw {
 
@@ -47,6 +51,50 @@ bool userHasGroup(gid_t group)
     std::vector<gid_t> groups(static_cast<size_t>(count));
     const int got = ::getgroups(count, groups.data());
     return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+namespace {
+
+// The name of the user `user`, or of the group `group`; none when the
+// system's lists do not name it.
+std::optional<std::string> userName(uid_t user)
+{
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+        return std::nullopt;
+    return std::string(found->pw_name);
+}
+
+bool groupNamedAloneBy(gid_t group, const std::string& name)
+{
+    struct group entry {};
+    struct group* found = nullptr;
+    std::vector<char> buffer(65536);
+    if (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->gr_name ||
+        name != found->gr_name)
+        return false;
+    for (char** member = found->gr_mem; member && *member; ++member)
+        if (name != *member) return false;
+    return true;
+}
+
+} // namespace
+
+bool groupOfOneUser(uid_t owner, gid_t group)
+{
+    static std::mutex guard;
+    static std::map<std::pair<uid_t, gid_t>, bool> known;
+    {
+        const std::lock_guard lock(guard);
+        if (const auto found = known.find({owner, group}); found != known.end()) return found->second;
+    }
+    const std::optional<std::string> name = userName(owner);
+    const bool alone = name && groupNamedAloneBy(group, *name);
+    const std::lock_guard lock(guard);
+    known.emplace(std::pair{owner, group}, alone);
+    return alone;
 }
 
 namespace {

@@ -56,6 +56,11 @@ bool renameLosesFile(const struct stat& status, uid_t writer, bool inFilesGroup)
 // group `group`: its own group, one of its groups, or any as the
 // administrator.
 bool userHasGroup(gid_t group);
+// Whether the group `group` is the user `owner`'s alone: named as the user,
+// with no other member listed (a system that gives each user a group of
+// their own, as labs with a umask of 002 do). Asked of the system's user
+// and group lists once a run for each pair.
+bool groupOfOneUser(uid_t owner, gid_t group);
 // Whether the folder `folder` takes new files of the file-system user in
 // force, as writtenInPlace asks it (once a run for each folder and user).
 bool folderTakesNewFiles(const std::filesystem::path& folder);

@@ -78,6 +78,7 @@ TEST(MountedPlace, ACopyInTheProgramsFolderIsFoundThroughAnyMountOfItsFolderOnly
     const auto alike = mountOf("class", "alike", FuseFolder::Kind::Plain);
     ASSERT_TRUE(second->mounted() && alike->mounted());
     const auto handOut = [](const fs::path& folder) {
+        fs::create_directories(folder);
         EXPECT_EQ(::chmod(folder.c_str(), 0755), 0);
         const fs::path handout = folder / "handout.LAD";
         std::ofstream(handout) << std::string(3000, 'o');
