@@ -47,6 +47,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 
@@ -744,6 +745,82 @@ TEST_F(DiagramLoading, ACutOffSaveOpenedAndSavedAfterAnotherProgramWroteTheFileA
     EXPECT_NE(messages.shown[0].text.find("has been changed by another program"), std::string::npos)
         << messages.shown[0].text;
     EXPECT_EQ(readBytes(path), restored);
+}
+
+// Opened with Yes, the saved diagram is compared at its save with the file
+// as the open read it, the stamp and the digest of that file together: a
+// touch of the file since (its bytes as the cut left them) asks nothing.
+TEST_F(DiagramLoading, ACutOffSaveOpenedAndSavedAfterTheFileWasOnlyTouchedAsksNothing)
+{
+    const std::string path = file("h1.lad");
+    writeFullProject(path);
+    fs::create_hard_link(path, file("h2.lad"));
+    ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path));
+    messages.shown.clear();
+    messages.answer(msgbox::kResultYes);
+    LoadDiagramFile(path);
+    ASSERT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 1);
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::minutes(5));
+    messages.shown.clear();
+    SaveDiagramFile(folder.string(), "h1.lad");
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
+    EXPECT_EQ(readBytes(file("h2.lad")), readBytes(path));
+    EXPECT_FALSE(rw::cutOffWriteOf(path));
+}
+
+// A save cut off, the file then written by another program: the copy is no
+// longer offered, and is named once at the next open, with the time of its
+// save, in a box of Open It, Delete It and Keep It. Open It opens the saved
+// diagram as a new, unnamed one (the file untouched); Delete It deletes the
+// copy; Keep It leaves it. None is named again.
+TEST_F(DiagramLoading, AKeptCutOffSaveNoLongerOfferedIsNamedOnceAndDoneWithAtTheUsersWord)
+{
+    const struct {
+        int32_t answer;
+        bool copyKept;
+        bool openedUnnamed;
+    } cases[] = {
+        {msgbox::kResultKeep, true, false},
+        {msgbox::kResultOpen, true, true},
+        {msgbox::kResultDelete, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const std::string path = file("kept" + std::to_string(c.answer) + ".lad");
+        writeFullProject(path);
+        fs::create_hard_link(path, path + "-collected.lad");
+        ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path));
+        writeFullProject(file("restored.lad"));
+        const std::vector<uint8_t> restored = readBytes(file("restored.lad"));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(restored.data()), static_cast<std::streamsize>(restored.size()));
+        const std::vector<rw::KeptCutOffWrite> unnamed = rw::cutOffWritesOf(path).unnamed;
+        ASSERT_EQ(unnamed.size(), 1u);
+        const fs::path copy = unnamed[0].copy;
+
+        messages.shown.clear();
+        messages.answer(c.answer);
+        LoadDiagramFile(path);
+        ASSERT_FALSE(messages.shown.empty());
+        const ProgramMessage& notice = messages.shown[0];
+        EXPECT_EQ(notice.flags & msgbox::kButtonSetMask, msgbox::kOpenDeleteKeep);
+        EXPECT_EQ(notice.text.rfind("A save of the file '" + path + "' made at ", 0), 0u) << notice.text;
+        EXPECT_NE(notice.text.find("it is kept in '" + copy.string() + "'"), std::string::npos) << notice.text;
+        EXPECT_EQ(fs::exists(copy), c.copyKept);
+        EXPECT_EQ(readBytes(path), restored);
+        if (c.openedUnnamed) {
+            EXPECT_EQ(caption, "The Relaywright     Project File - [ New Project ]");
+            EXPECT_TRUE(programSettings().fileLocations[kLadderDiagramFiles].name.empty());
+            EXPECT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 1);
+        } else {
+            EXPECT_EQ(caption, "The Relaywright     Project File - [ " + fs::path(path).filename().string() + " ]");
+        }
+
+        messages.shown.clear();
+        LoadDiagramFile(path);
+        EXPECT_TRUE(shown().empty()) << shownTexts();
+        EXPECT_EQ(fs::exists(copy), c.copyKept);
+    }
 }
 
 // A student's save of the teacher's file cut off: the teacher's open says
