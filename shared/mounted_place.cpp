@@ -87,6 +87,7 @@ std::string placeKeyOf(std::string_view source, std::string_view root, const std
                        const std::filesystem::path& resolved)
 {
     if (!namesAPlace(source)) return "path " + resolved.native();
+    // not a program text: a mount table's field, the system's own bytes
     const std::filesystem::path inside = (std::filesystem::path(root) / insideMount.relative_path()).lexically_normal();
     return "mount " + std::string(source) + " " + inside.native();
 }

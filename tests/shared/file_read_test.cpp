@@ -42,6 +42,19 @@ bool waitUntil(const std::function<bool()>& condition)
     return true;
 }
 
+// A folder in `base` that only the administrator may write, and the
+// program's own folder of copies there, the student's.
+fs::path foldersOfTheAdministratorAndTheProgram(const fs::path& base, const fs::path& program)
+{
+    EXPECT_EQ(::chmod(base.c_str(), 0755), 0);
+    const fs::path handouts = base / "handouts";
+    fs::create_directories(handouts);
+    fs::create_directories(program);
+    EXPECT_EQ(::chmod(handouts.c_str(), 0755), 0);
+    EXPECT_EQ(::chown(program.c_str(), kStudent, kClassGroup), 0);
+    return handouts;
+}
+
 // A share anyone may make files in, with the teacher's one-name diagram
 // that anyone may write (mode 0666).
 fs::path teachersOpenFile(const fs::path& base, const std::string& bytes)
@@ -178,21 +191,15 @@ TEST(FileRead, AFileNoNewFileCanReplaceIsReadUnderTheHold)
     if (::geteuid() != 0) GTEST_SKIP() << "a folder the user may not write needs the administrator to make it";
     QTemporaryDir dir;
     const fs::path base = dir.path().toStdString();
-    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
-    const fs::path handouts = base / "handouts";
-    const fs::path own = base / "own";
-    fs::create_directories(handouts);
-    fs::create_directories(own);
-    ASSERT_EQ(::chmod(handouts.c_str(), 0755), 0);
-    ASSERT_EQ(::chown(own.c_str(), kStudent, kClassGroup), 0);
+    const fs::path handouts = foldersOfTheAdministratorAndTheProgram(base, base / "own");
     const struct {
         fs::path file;
         gid_t group;
         bool held;
     } cases[] = {
         {handouts / "collected.LAD", kClassGroup, true},
-        {own / "regrouped.LAD", kClassGroup + 1, true}, // a group no user here is in
-        {own / "plain.LAD", kClassGroup, false},
+        {base / "own" / "regrouped.LAD", kClassGroup + 1, true}, // a group no user here is in
+        {base / "own" / "plain.LAD", kClassGroup, false},
     };
     for (const auto& c : cases) {
         std::ofstream(c.file) << "the student's";
@@ -215,14 +222,8 @@ TEST(FileRead, TheUsersOwnFileInAFolderTheUserMayNotWriteIsNeverReadHalfSaved)
     if (::geteuid() != 0) GTEST_SKIP() << "a folder the user may not write needs the administrator to make it";
     QTemporaryDir dir;
     const fs::path base = dir.path().toStdString();
-    ASSERT_EQ(::chmod(base.c_str(), 0755), 0);
-    const fs::path handouts = base / "handouts";
     const fs::path program = base / "program";
-    fs::create_directories(handouts);
-    fs::create_directories(program);
-    ASSERT_EQ(::chmod(handouts.c_str(), 0755), 0);
-    ASSERT_EQ(::chown(program.c_str(), kStudent, kClassGroup), 0);
-    const fs::path file = handouts / "own.LAD";
+    const fs::path file = foldersOfTheAdministratorAndTheProgram(base, program) / "own.LAD";
     std::ofstream(file) << "the first version";
     ASSERT_EQ(::chown(file.c_str(), kStudent, kClassGroup), 0);
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);

@@ -227,6 +227,10 @@ protected:
         return all;
     }
 
+    // A save of the hard-linked project at `path` cut off in the middle, and
+    // the saved diagram opened with Yes.
+    void openACutOffSaveWithYes(const std::string& path);
+
     bool isNewUnnamedDiagram() const
     {
         rw::DIAGRAMSIZE size{};
@@ -679,6 +683,17 @@ void cutOffANewDiagramsSave(const std::string& path, std::optional<uid_t> user =
     writer_testing::cutOffAWriteInPlace(path, std::string(cutOffSaveBytes.begin(), cutOffSaveBytes.end()), user);
 }
 
+void DiagramLoading::openACutOffSaveWithYes(const std::string& path)
+{
+    writeFullProject(path);
+    fs::create_hard_link(path, path + "-collected.lad");
+    ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path));
+    messages.shown.clear();
+    messages.answer(msgbox::kResultYes);
+    LoadDiagramFile(path);
+    ASSERT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 1);
+}
+
 // A save of a hard-linked project (written in place) cut off in the middle
 // of its write: the next open offers the saved diagram, kept whole beside
 // the damaged file, saying when that save was made. No leaves the file as
@@ -727,13 +742,7 @@ TEST_F(DiagramLoading, ASaveCutOffInTheMiddleIsOfferedAtTheNextOpen)
 TEST_F(DiagramLoading, ACutOffSaveOpenedAndSavedAfterAnotherProgramWroteTheFileAsksFirst)
 {
     const std::string path = file("h1.lad");
-    writeFullProject(path);
-    fs::create_hard_link(path, file("h2.lad"));
-    ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path));
-    messages.shown.clear();
-    messages.answer(msgbox::kResultYes);
-    LoadDiagramFile(path);
-    ASSERT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 1);
+    ASSERT_NO_FATAL_FAILURE(openACutOffSaveWithYes(path));
     writeFullProject(file("restored.lad"));
     const std::vector<uint8_t> restored = readBytes(file("restored.lad"));
     std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -753,18 +762,12 @@ TEST_F(DiagramLoading, ACutOffSaveOpenedAndSavedAfterAnotherProgramWroteTheFileA
 TEST_F(DiagramLoading, ACutOffSaveOpenedAndSavedAfterTheFileWasOnlyTouchedAsksNothing)
 {
     const std::string path = file("h1.lad");
-    writeFullProject(path);
-    fs::create_hard_link(path, file("h2.lad"));
-    ASSERT_NO_FATAL_FAILURE(cutOffANewDiagramsSave(path));
-    messages.shown.clear();
-    messages.answer(msgbox::kResultYes);
-    LoadDiagramFile(path);
-    ASSERT_EQ(ACCESSDIAGRAMMODIFIEDFLAG(2), 1);
+    ASSERT_NO_FATAL_FAILURE(openACutOffSaveWithYes(path));
     fs::last_write_time(path, fs::last_write_time(path) + std::chrono::minutes(5));
     messages.shown.clear();
     SaveDiagramFile(folder.string(), "h1.lad");
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().text;
-    EXPECT_EQ(readBytes(file("h2.lad")), readBytes(path));
+    EXPECT_EQ(readBytes(path + "-collected.lad"), readBytes(path));
     EXPECT_FALSE(rw::cutOffWriteOf(path));
 }
 
