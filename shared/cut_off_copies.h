@@ -72,17 +72,22 @@ struct CutOffWrites {
     std::vector<KeptCutOffWrite> unnamed;
 };
 // The cut-off writes whose records name the file `path` (through any of its
-// names in its folder, any mount of it, or the program's folder of copies):
-// this user's to offer, only while the file still holds what the cut left
-// (one the file holds whole goes; one another program wrote over since is
-// kept, not offered, and logged), and other users'. Where the file system
-// keeps no identity from one mount to the next (FUSE), a record of this
-// user's naming another file in the folder counts as one of this file's
-// when that file is another name of it by its status (both with more than
-// one name, the same size and times to the nanosecond) and this file holds
-// what the cut left: its copy is offered, never finished nor removed on
-// that ground. A file only this user may write, with one name, costs one
-// call more than a look beside it.
+// names in its folder, any mount of it, or the program's folder of copies,
+// where the record's key of the file wherever mounted must be the file's,
+// mountedPlaceKey; an earlier run's record there, its path): this user's
+// to offer, only while the file still holds what the cut left, with the
+// file's status and digest read together under one hold (one the file
+// holds whole goes; one another program wrote over since is kept, not
+// offered, and logged, and listed as unnamed until noteCutOffWriteNamed),
+// and other users'. Where the file system keeps no identity from one mount
+// to the next (FUSE), a record of this user's naming another file in the
+// folder counts as one of this file's when that file is another name of it
+// by its status (both with more than one name, the same size and times to
+// the nanosecond), both names hold the same bytes, and this file holds what
+// the cut left: its copy is offered, never finished nor removed on that
+// ground. A plain file of this user's (one name, no other user's write by
+// its mode) costs a look beside it and no listing of its folder; where its
+// folder takes no new file of the user's, a look in the program's folder.
 CutOffWrites cutOffWritesOf(const std::filesystem::path& path);
 // This user's cut-off write of `path` to offer (cutOffWritesOf's own).
 std::optional<CutOffWrite> cutOffWriteOf(const std::filesystem::path& path);
