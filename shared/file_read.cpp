@@ -209,17 +209,6 @@ int readRestOfFile(int fd, std::vector<uint8_t>& bytes, size_t expected)
 
 namespace {
 
-// The path of the file open as `fd` as the system resolved it (links
-// followed): the folder it is in, whatever link named it. `path` where the
-// system cannot tell.
-std::filesystem::path openedPath(int fd, const std::filesystem::path& path)
-{
-    std::error_code failure;
-    // not a program text: the system's own name of an open file
-    std::filesystem::path opened = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), failure);
-    return failure || !opened.is_absolute() ? path : opened;
-}
-
 // Opens, reads and closes; 0, or the errno value (EFBIG over `largest`).
 template <typename Buffer>
 int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened, struct stat& status,
@@ -229,7 +218,7 @@ int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, b
     opened = descriptor >= 0;
     if (!opened) return errno;
     int error = ::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
-    inPlace = error == 0 && mayBeWrittenInPlace(openedPath(descriptor, path), status);
+    inPlace = error == 0 && mayBeWrittenInPlace(path, status);
     if (inPlace) {
         bool waited = false;
         error = holdWholeFile(descriptor, false, &waited);

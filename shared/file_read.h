@@ -73,7 +73,9 @@ void learnFolderRefusesNewFiles(const std::filesystem::path& folder);
 // write shows in the group bits), whose saves the rule has write it in
 // place. A reader holds such a file (holdWholeFile, shared), and so does a
 // save by rename of it; the owner's private file with one name in a folder
-// the owner may write costs no call once its folder is known.
+// the owner may write costs no call once its folder is known. A reader
+// judges the folder of the path it was given (a file reached through a
+// symbolic link, by the link's folder).
 bool mayBeWrittenInPlace(const std::filesystem::path& file, const struct stat& status);
 
 struct WholeFileRead {

@@ -373,8 +373,11 @@ TEST_F(ProgramCalls, AWarmStartASaveAsAndTheCloseWriteEachSettingsFileOnce)
                 toWindow.mostOpened().c_str(), start.mainReplaced, saveAs.mainReplaced, end.mainReplaced,
                 end.generalReplaced, end.flushes, end.underHome);
     // A network home pays a round trip a call: a start pays for each file it
-    // needs once, and an end for the files it writes.
-    EXPECT_LE(toWindow.underHome, 150);
+    // needs once, and an end for the files it writes. Each folder a file is
+    // read from is asked once a run (by the program and by its engine)
+    // whether it takes the user's new files: the one rule of which files are
+    // saved in place, which tells a reader which files to hold.
+    EXPECT_LE(toWindow.underHome, 160);
     EXPECT_LE(toWindow.mostOpens(), 3) << toWindow.mostOpened();
     EXPECT_LE(end.underHome, 80);
     EXPECT_EQ(start.mainReplaced, 0) << "a warm start wrote what the file holds";
