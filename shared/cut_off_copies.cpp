@@ -262,11 +262,11 @@ bool sameBytesByItsName(const CutOffRecord& record, const FileLooked& file, std:
 }
 
 // This user's record among `records` to offer for the file holding `bytes`
-// (the latest begun; `digest` theirs), after removing those the file holds
-// whole and logging those it no longer fits (`unnamed` gets those of them
-// the user was not told of yet); one found by another name only while both
-// names hold the same bytes and the file holds what the cut left, and never
-// removed.
+// (the latest begun, with the digest of `bytes`), after removing those the
+// file holds whole and logging those it no longer fits (`unnamed` gets
+// those of them the user was not told of yet); one found by another name
+// only while both names hold the same bytes and the file holds what the
+// cut left, and never removed.
 std::optional<CutOffWrite> ownToOffer(const std::vector<FoundRecord>& records, std::span<const uint8_t> bytes,
                                       const FileLooked& file, uid_t user, std::vector<KeptCutOffWrite>* unnamed)
 {
