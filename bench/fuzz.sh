@@ -6,7 +6,8 @@
 # vector_document help_index ini_file), of the program's own files
 # (document_container legend_file version101_file copy_data rtf_reader
 # docx_reader manifest_text symbol_library library_copy_data project_template
-# label_template colour_schemes global_data library_tabs log_file) and of what
+# label_template colour_schemes global_data library_tabs log_file), the mark a
+# write in place leaves beside a shared file (write_mark), and of what
 # other processes hand back (export_result preview_report update_server). The
 # corpora start from the seeds fuzz_seeds writes (made by the benchmarks'
 # diagram generator and the files' own writers) and are kept in
@@ -37,7 +38,7 @@ declare -A fixed_runs=(
   [symbol_library]=71000 [library_copy_data]=190000 [project_template]=61000 [label_template]=80000
   [colour_schemes]=26000 [ini_file]=23000 [global_data]=9600 [help_index]=120000
   [library_tabs]=22000 [log_file]=66000 [export_result]=56000 [preview_report]=150000
-  [update_server]=46000
+  [update_server]=46000 [write_mark]=60000
 )
 # The longest input of a target whose reader's time grows with the input
 # faster than its coverage does.
@@ -51,7 +52,7 @@ declare -A plain_schedule=([copy_data]=1 [rtf_reader]=1 [library_tabs]=1 [diagra
 [ ${#targets[@]} -gt 0 ] || targets=(class_data sel_library multicell_data diagram_file document_container
   vector_document legend_file version101_file copy_data rtf_reader docx_reader manifest_text symbol_library
   library_copy_data project_template label_template colour_schemes ini_file global_data help_index library_tabs
-  log_file export_result preview_report update_server)
+  log_file write_mark export_result preview_report update_server)
 tree="${RW_FUZZ_TREE:-build-fuzz}"
 if [ -z "${RW_FUZZ_TREE:-}" ]; then
   # Line tables are all a fuzzer's report needs; full debug information costs a

@@ -2,7 +2,8 @@
 // Folders on file systems of their own, for the tests of files reached as a
 // user's home may be: `FuseFolder` passes a folder through FUSE
 // (rw_passthrough_folder: inode numbers each mount's own, a listing that
-// reports none), mounted again at will as after a reboot; `SmallFileSystem`
+// reports none, locks each mount's own, so that two mounts of one folder
+// stand for two computers, or none), mounted again at will as after a reboot; `SmallFileSystem`
 // is a small tmpfs (two of them number their files alike). Mounting needs
 // the administrator (and /dev/fuse, and the helper built with libfuse3):
 // without them `mounted()` is false and `why()` says what is missing, for
@@ -34,7 +35,8 @@ public:
     // source by the backing folder (not by a word every mount bears alike),
     // or it tells every time to the last million seconds (as a server with
     // coarse times).
-    enum class Kind { Plain, SourceNamesBacking, CoarseTimes };
+    // Or, NoLocks, every lock call answers ENOLCK (NFS without its lock service).
+    enum class Kind { Plain, SourceNamesBacking, CoarseTimes, NoLocks };
     // `backing` passed through at `point` (both made when missing).
     FuseFolder(const std::filesystem::path& backing, const std::filesystem::path& point, Kind kind = Kind::Plain)
         : backing_(backing), point_(point), kind_(kind)
@@ -72,6 +74,7 @@ private:
         if (child == 0) {
             const char* option = kind_ == Kind::SourceNamesBacking ? "--source-names-backing"
                                  : kind_ == Kind::CoarseTimes      ? "--coarse-times"
+                                 : kind_ == Kind::NoLocks          ? "--no-locks"
                                                                    : nullptr;
             ::execl(RW_PASSTHROUGH_FOLDER, RW_PASSTHROUGH_FOLDER, backing_.c_str(), point_.c_str(), option, nullptr);
             ::_exit(127);

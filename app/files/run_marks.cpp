@@ -1,12 +1,10 @@
 #include "app/files/run_marks.h"
 
+#include "shared/process_identity.h"
+
 #include <time.h>
-#include <unistd.h>
 
-#include <array>
-
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 #include <sstream>
 
 namespace relaywright {
@@ -14,14 +12,6 @@ namespace relaywright {
 namespace {
 
 constexpr std::string_view kMarkFirstLine = "Relaywright run";
-
-std::string firstLineOf(const char* file)
-{
-    std::ifstream in(file); // not a program text: a fixed name under /proc
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
 
 } // namespace
 
@@ -64,22 +54,6 @@ std::optional<RunMark> readRunMark(std::string_view text)
     return mark;
 }
 
-// Field 22 of /proc/<pid>/stat, the start time in clock ticks since boot;
-// 0 when the process is not there. The name in field 2 may hold blanks and
-// brackets, so the count starts after its last ')'.
-uint64_t processStartTicks(int64_t pid)
-{
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), {});
-    const size_t nameEnd = stat.rfind(')');
-    if (nameEnd == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(nameEnd + 1));
-    std::string field;
-    for (int number = 3; number <= 22 && fields >> field; ++number)
-        if (number == 22) return std::strtoull(field.c_str(), nullptr, 10);
-    return 0;
-}
-
 bool holderRuns(LockAnswer lock, const HolderFacts& facts)
 {
     if (lock == LockAnswer::HeldElsewhere || !facts.markRead) return true;
@@ -91,32 +65,22 @@ bool holderRuns(LockAnswer lock, const HolderFacts& facts)
 
 namespace {
 
-// The name of this process's process numbers' space ("pid:[…]"), "" when
-// the system does not tell it.
-std::string ownProcessSpace()
-{
-    std::array<char, 64> name{};
-    const ssize_t length = ::readlink("/proc/self/ns/pid", name.data(), name.size() - 1);
-    return length > 0 ? std::string(name.data(), static_cast<size_t>(length)) : std::string();
-}
+rw::ProcessIdentity identityOf(const RunMark& mark) { return {mark.bootId, mark.processSpace, mark.pid, mark.startTicks}; }
 
 // Never destroyed: the thread that touches the marks reads it and is never
 // joined, so it may still run while the process's exit handlers run.
 const RunMark& ownMarkHeld()
 {
-    static const RunMark& own = *new RunMark{firstLineOf("/proc/sys/kernel/random/boot_id"), ownProcessSpace(),
-                                             ::getpid(), processStartTicks(::getpid()), ""};
-    return own;
+    const rw::ProcessIdentity& own = rw::thisProcess();
+    static const RunMark& mark = *new RunMark{own.bootId, own.processSpace, own.pid, own.startTicks, ""};
+    return mark;
 }
 
 } // namespace
 
 RunMark ownRunMark() { return ownMarkHeld(); }
 
-bool sameComputer(const RunMark& a, const RunMark& b)
-{
-    return !a.bootId.empty() && a.bootId == b.bootId && a.processSpace == b.processSpace;
-}
+bool sameComputer(const RunMark& a, const RunMark& b) { return rw::sameComputer(identityOf(a), identityOf(b)); }
 
 bool isOwnMark(const RunMark& mark)
 {
@@ -147,9 +111,6 @@ double secondsSinceBoot()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-bool markedProcessRuns(const RunMark& mark)
-{
-    return sameComputer(mark, ownMarkHeld()) && mark.startTicks != 0 && processStartTicks(mark.pid) == mark.startTicks;
-}
+bool markedProcessRuns(const RunMark& mark) { return rw::processRunsHere(identityOf(mark)); }
 
 } // namespace relaywright

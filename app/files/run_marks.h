@@ -14,6 +14,8 @@
 // its last touch on the file server's clock, and where no lock answers a
 // mark of this computer by its process.
 
+#include "shared/process_identity.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -98,6 +100,6 @@ private:
 // Seconds since boot, suspends counted.
 double secondsSinceBoot();
 // A process's start time in clock ticks since boot; 0 when it does not run.
-uint64_t processStartTicks(int64_t pid);
+using rw::processStartTicks;
 
 } // namespace relaywright

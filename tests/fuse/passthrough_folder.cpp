@@ -1,10 +1,13 @@
 // A folder passed through FUSE, for the tests of files on a FUSE home (as
 // sshfs and a desktop's network-share mounts give one): the inode numbers
 // are the mount's own (each mount numbers files anew as it meets them, and
-// a folder's listing reports none), locks are kept by the kernel, and each
-// file a caller makes belongs to that caller.
+// a folder's listing reports none), and each file a caller makes belongs to
+// that caller. Locks are kept by the kernel for the mount alone, as each
+// computer keeps its own on an sshfs or SMB nobrl home: two mounts of one
+// folder stand for two computers. With --no-locks every lock call answers
+// ENOLCK, as an NFS home whose lock service cannot be reached does.
 //
-//   rw_passthrough_folder <backing folder> <mount point> [--source-names-backing] [--coarse-times]
+//   rw_passthrough_folder <backing folder> <mount point> [--source-names-backing] [--coarse-times] [--no-locks]
 //
 // It mounts (allow_other, default_permissions: the administrator runs it,
 // the tests' other users reach it) and goes into the background; a lazy
@@ -234,7 +237,24 @@ int do_statfs(const char* path, struct statvfs* status)
     return result(statvfs(at, status));
 }
 
-fuse_operations operations()
+int refuse_lock(const char* path, struct fuse_file_info* file, int command, struct flock* lock)
+{
+    static_cast<void>(path);
+    static_cast<void>(file);
+    static_cast<void>(command);
+    static_cast<void>(lock);
+    return -ENOLCK;
+}
+
+int refuse_flock(const char* path, struct fuse_file_info* file, int operation)
+{
+    static_cast<void>(path);
+    static_cast<void>(file);
+    static_cast<void>(operation);
+    return -ENOLCK;
+}
+
+fuse_operations operations(bool noLocks)
 {
     fuse_operations table{};
     table.getattr = do_getattr;
@@ -257,6 +277,10 @@ fuse_operations operations()
     table.readdir = do_readdir;
     table.create = do_create;
     table.utimens = do_utimens;
+    if (noLocks) {
+        table.lock = refuse_lock;
+        table.flock = refuse_flock;
+    }
     return table;
 }
 
@@ -265,14 +289,18 @@ fuse_operations operations()
 int main(int argc, char** argv)
 {
     bool namesBacking = false;
+    bool noLocks = false;
     bool known = argc >= 3;
     for (int at = 3; at < argc; ++at) {
         namesBacking = namesBacking || strcmp(argv[at], "--source-names-backing") == 0;
         coarseTimes = coarseTimes || strcmp(argv[at], "--coarse-times") == 0;
-        known = known && (strcmp(argv[at], "--source-names-backing") == 0 || strcmp(argv[at], "--coarse-times") == 0);
+        noLocks = noLocks || strcmp(argv[at], "--no-locks") == 0;
+        known = known && (strcmp(argv[at], "--source-names-backing") == 0 || strcmp(argv[at], "--coarse-times") == 0 ||
+                          strcmp(argv[at], "--no-locks") == 0);
     }
     if (!known || !realpath(argv[1], backing)) {
-        fprintf(stderr, "usage: %s <backing folder> <mount point> [--source-names-backing] [--coarse-times]\n",
+        fprintf(stderr,
+                "usage: %s <backing folder> <mount point> [--source-names-backing] [--coarse-times] [--no-locks]\n",
                 argv[0]);
         return 2;
     }
@@ -283,6 +311,6 @@ int main(int argc, char** argv)
     char optionSwitch[] = "-o";
     char singleThreaded[] = "-s";
     char* arguments[] = {argv[0], argv[2], optionSwitch, options.data(), singleThreaded, nullptr};
-    const fuse_operations table = operations();
+    const fuse_operations table = operations(noLocks);
     return fuse_main(5, arguments, &table, nullptr);
 }

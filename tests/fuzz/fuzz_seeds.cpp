@@ -31,6 +31,7 @@
 #include "shared/global_data_file.h"
 #include "shared/multicell_data_file.h"
 #include "shared/symbol_library_file.h"
+#include "shared/write_mark.h"
 #include "tests/app/project/version101_writer.h"
 #include "tests/engine/model/old_diagram_writer.h"
 
@@ -381,7 +382,8 @@ std::vector<uint8_t> previewPicture()
 // The files of the readers inside the program that have no generator of
 // their own: libraries, the library clipboard, templates, colour schemes,
 // settings, the global data, the help index, the tabs line, a log, the
-// exporter's result, the preview helper's report and the update server's files.
+// exporter's result, the preview helper's report, the update server's files
+// and the mark a write in place leaves beside a shared file.
 bool writeProgramFileSeeds(const fs::path& folder, std::string& error)
 {
     rw::globaldata::GlobalDataFileContent global;
@@ -403,6 +405,7 @@ bool writeProgramFileSeeds(const fs::path& folder, std::string& error)
         {"help_index", "index.txt", asBytes("12, Relay.htm\r\n7,Motor.htm,extra\n0,None.htm\r\n")},
         {"library_tabs", "tabs.dat", asBytes("All,;Motors,motor starter;Relays,relay coil\r\n")},
         {"log_file", "run.log", asBytes("Step 1: K1 energized\r\nStep 2: M1 runs\r\n")},
+        {"write_mark", "x.LAD.~rwmark", asBytes(rw::writeMarkText({"lab-07", rw::thisProcess(), 42, 1765000000}))},
         {"export_result", "ok.dat", asBytes("\"\",0\r\n")},
         {"export_result", "failed.dat", asBytes("\"The file could not be written.\",1\r\n")},
         {"preview_report", "report.txt", asBytes("kind 3\nmessage The%20library%20is%20missing.\n")},

@@ -1,0 +1,114 @@
+#pragma once
+// The mark a write in place leaves beside its file on a file system whose
+// locks may not reach every writer (NFS, SMB, FUSE: many such mounts grant
+// no lock, or grant each computer its own): "<name>.~rwmark", one name per
+// file whoever writes it, made exclusively (O_CREAT|O_EXCL, atomic on NFS,
+// SMB and SFTP) before the file's first byte is written over, touched every
+// few seconds while the write runs and removed after it. It holds the
+// writer's computer, process and a token, and its last touch on the file
+// server's clock (a client's own clock may be minutes off).
+//
+// A mark is stale when its process is gone (a mark of this computer) or its
+// last touch is older than kWriteMarkStaleSeconds on the server's clock;
+// a stale mark is taken over by the next writer: removed and made anew, or
+// written over where it cannot be removed (another user's in a folder that
+// lets each remove only their own). A mark that can be neither (another
+// user's, 0644, in such a folder) is passed by: the writer makes the next
+// free numbered name, "<name>.~rwmark1" and on, and every look goes through
+// the numbered names while they are there. A mark whose owner may not write
+// the file is no one's write and blocks nothing. Stale marks are never a
+// reason to remove anything else.
+
+#include "shared/process_identity.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rw {
+
+// How often a writer touches its mark, and the age after which a mark left
+// untouched is no running write's: a dozen touches missed (a stalled home).
+inline constexpr int kWriteMarkTouchSeconds = 5;
+inline constexpr int kWriteMarkStaleSeconds = 60;
+// The same age told by this computer's clock, where the server's time
+// cannot be had (a folder that takes no file of this user's): wide enough
+// for a clock some minutes off.
+inline constexpr int kWriteMarkStaleByOwnClockSeconds = 600;
+
+struct WriteMark {
+    std::string computer;    // the writer's computer's name, for people who look
+    ProcessIdentity process; // none (empty) in a mark its writer ended
+    uint64_t token = 0;      // this write's own, random
+    // Its last touch on the file server's clock, seconds since 1970; 0:
+    // the file's time tells (a mark just made, before its first touch).
+    int64_t touched = 0;
+    bool operator==(const WriteMark&) const = default;
+};
+
+// The mark as written: fixed in size, so each touch is written over the
+// last at once; and read back (none for anything that is not a whole mark:
+// a mark being made, a cut one, another's bytes).
+inline constexpr size_t kWriteMarkBytes = 512;
+std::string writeMarkText(const WriteMark& mark);
+std::optional<WriteMark> readWriteMark(std::string_view text);
+
+// The name of the mark beside `target` (`slot` 0), or a numbered one.
+inline constexpr int kWriteMarkSlots = 4;
+std::filesystem::path writeMarkPath(const std::filesystem::path& target, int slot);
+
+// What is known of a mark found beside a file.
+struct FoundMark {
+    std::optional<WriteMark> mark; // none: it holds no whole mark (yet)
+    int64_t fileSeconds = 0;       // the mark file's modification time
+    bool ownerMayWrite = true;     // the mark file's owner may write the file it stands beside
+    bool processRunsHere = false;  // the mark's process runs on this computer
+};
+enum class MarkState { Live, Stale, Ignored };
+// `serverNow`: the file server's time, seconds since 1970; none when it
+// could not be had, and `ownNow` (this computer's) tells with a wide margin.
+MarkState judgeMark(const FoundMark& found, std::optional<int64_t> serverNow, int64_t ownNow);
+
+// Whether the file-system user `user` may write the file `file` (status
+// `status`) by its mode, its group and its access list; true when that
+// cannot be told (a user the system does not know, an access list).
+bool userMayWrite(uid_t user, const struct stat& status, const std::filesystem::path& file);
+
+// Whether a live mark stands beside `target` (status `status`): a write in
+// place of another program is under way. A mark of this very process's
+// counts.
+bool liveWriteMarkBeside(const std::filesystem::path& target, const struct stat& status);
+
+// This writer's mark beside one file, touched by a thread of its own until
+// it is let go (then removed, or dated long ago where it cannot be removed).
+class WriteMarkHold {
+public:
+    WriteMarkHold();
+    ~WriteMarkHold();
+    WriteMarkHold(const WriteMarkHold&) = delete;
+    WriteMarkHold& operator=(const WriteMarkHold&) = delete;
+
+    // Puts this writer's mark beside `target` (status `status`): 0 when it
+    // stands, or when none could be made (the folder takes no new file of
+    // this user's, every name held by marks that cannot be taken over) and
+    // no live mark stands; EBUSY when another write's live mark stands (or
+    // two writers came at once: each then lets go); else why the folder
+    // could not be looked at (errno).
+    int take(const std::filesystem::path& target, const struct stat& status);
+    // Whether a mark of this writer's stands.
+    bool holds() const;
+    // Stops touching the mark and takes it away.
+    void letGo();
+
+private:
+    struct Held;
+    std::unique_ptr<Held> held_;
+};
+
+} // namespace rw
