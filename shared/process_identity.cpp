@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -48,12 +49,17 @@ uint64_t processStartTicks(int64_t pid)
 }
 
 // Never destroyed: threads that are never joined (the touches of marks) may
-// read it while the process's exit handlers run.
+// read it while the process's exit handlers run. Made anew in a child
+// forked after it was first asked for, which is another process.
 const ProcessIdentity& thisProcess()
 {
-    static const ProcessIdentity& own = *new ProcessIdentity{
-        firstLineOf("/proc/sys/kernel/random/boot_id"), ownProcessSpace(), ::getpid(), processStartTicks(::getpid())};
-    return own;
+    static std::atomic<const ProcessIdentity*> own{nullptr};
+    const ProcessIdentity* known = own.load();
+    if (known && known->pid == ::getpid()) return *known;
+    const auto* made = new ProcessIdentity{firstLineOf("/proc/sys/kernel/random/boot_id"), ownProcessSpace(),
+                                           ::getpid(), processStartTicks(::getpid())};
+    own.store(made);
+    return *made;
 }
 
 bool sameComputer(const ProcessIdentity& a, const ProcessIdentity& b)

@@ -59,6 +59,12 @@ inline constexpr size_t kWriteMarkBytes = 512;
 std::string writeMarkText(const WriteMark& mark);
 std::optional<WriteMark> readWriteMark(std::string_view text);
 
+// Whether the file `file` (status `status`) is on a file system whose locks
+// may not reach every writer of it, NFS, SMB or FUSE, where writes in place
+// leave marks and readers look for them: asked once a run for each mount
+// (its device number).
+bool onSharedFileSystem(const std::filesystem::path& file, const struct stat& status);
+
 // The name of the mark beside `target` (`slot` 0), or a numbered one.
 inline constexpr int kWriteMarkSlots = 4;
 std::filesystem::path writeMarkPath(const std::filesystem::path& target, int slot);
