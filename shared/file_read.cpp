@@ -1,15 +1,21 @@
 #include "shared/file_read.h"
 
+#include "shared/write_mark.h"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <optional>
+#include <thread>
 #include <string>
 #include <map>
 #include <mutex>
@@ -209,17 +215,69 @@ int readRestOfFile(int fd, std::vector<uint8_t>& bytes, size_t expected)
 
 namespace {
 
+// The path of the file open as `fd` as the system resolved it (links
+// followed): the folder it is in, whatever link named it. `path` where the
+// system cannot tell.
+std::filesystem::path openedPath(int fd, const std::filesystem::path& path)
+{
+    std::error_code failure;
+    // not a program text: the system's own name of an open file
+    std::filesystem::path opened = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), failure);
+    return failure || !opened.is_absolute() ? path : opened;
+}
+
+// How long a reader reads again while a save in place of another program
+// shows (its mark, the file changing under the read) before it is told the
+// file is being saved.
+constexpr int kSaveShownWaitMilliseconds = 3000;
+constexpr int kSaveShownPollMilliseconds = 20;
+
+// The file's stamp as the file server has it now, not as this computer
+// cached it (NFS keeps a file's attributes for seconds); the folder's too,
+// so that a name made or removed in it since is seen.
+std::optional<FileStamp> serversStamp(int dirfd, const char* path)
+{
+    struct statx got {};
+    if (::statx(dirfd, path, AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_BASIC_STATS, &got) != 0) return std::nullopt;
+    const auto nanoseconds = [](const struct statx_timestamp& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    return FileStamp{makedev(got.stx_dev_major, got.stx_dev_minor), got.stx_ino, static_cast<int64_t>(got.stx_size),
+                     nanoseconds(got.stx_mtime), nanoseconds(got.stx_ctime)};
+}
+
+// Whether a save in place of another program shows at the file `opened`
+// (status `status`): its mark stands beside it.
+bool saveMarked(const std::filesystem::path& opened, const struct stat& status)
+{
+    // not a program text: the system's own name of an open file's folder
+    static_cast<void>(serversStamp(AT_FDCWD, opened.parent_path().c_str()));
+    return liveWriteMarkBeside(opened, status);
+}
+
 // Opens, reads and closes; 0, or the errno value (EFBIG over `largest`).
+// On a file system whose locks may not reach every writer (NFS, SMB, FUSE),
+// a file a save in place may be at is read only while no save's mark
+// stands beside it, before and after the read, and while its stamp on the
+// server is the same after the read as before: else `unsettled` is set
+// (and EBUSY given), for the caller to read again.
 template <typename Buffer>
-int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened, struct stat& status,
-             bool& inPlace)
+int readOnce(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened, struct stat& status,
+             bool& inPlace, bool& unsettled)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     opened = descriptor >= 0;
     if (!opened) return errno;
     int error = ::fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
     inPlace = error == 0 && mayBeWrittenInPlace(path, status);
-    if (inPlace) {
+    const bool marked = inPlace && onSharedFileSystem(path, status);
+    // The mark stands beside the file the writer resolved links to.
+    const std::filesystem::path at = marked ? openedPath(descriptor, path) : path;
+    std::optional<FileStamp> before;
+    if (marked) {
+        before = serversStamp(descriptor, "");
+        unsettled = !before || saveMarked(at, status);
+        if (unsettled) error = EBUSY;
+    }
+    if (inPlace && error == 0) {
         bool waited = false;
         error = holdWholeFile(descriptor, false, &waited);
         // What it is once a write in place that held it has ended.
@@ -229,9 +287,27 @@ int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, b
         const auto size = static_cast<size_t>(status.st_size);
         error = size > largest ? EFBIG : readToEnd(descriptor, bytes, size, largest);
     }
+    if (marked && error == 0) {
+        unsettled = serversStamp(descriptor, "") != before || saveMarked(at, status);
+        if (unsettled) error = EBUSY;
+    }
     ::close(descriptor);
     if (error != 0) bytes.clear();
     return error;
+}
+
+// readOnce, again while it finds the file unsettled, for a few seconds.
+template <typename Buffer>
+int readInto(const std::filesystem::path& path, Buffer& bytes, size_t largest, bool& opened, struct stat& status,
+             bool& inPlace)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSaveShownWaitMilliseconds);
+    for (;;) {
+        bool unsettled = false;
+        const int error = readOnce(path, bytes, largest, opened, status, inPlace, unsettled);
+        if (!unsettled || std::chrono::steady_clock::now() >= deadline) return error;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSaveShownPollMilliseconds));
+    }
 }
 
 } // namespace
