@@ -2,6 +2,7 @@
 
 #include "shared/file_names.h"
 #include "shared/file_write_parts.h"
+#include "shared/write_mark.h"
 
 #include <algorithm>
 #include <atomic>
@@ -475,7 +476,12 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
         return writeInPlace(path, target, bytes, error, flush, onlyOver, written);
     const int held = replaced && mayBeWrittenInPlace(target, *replaced) ? holdFileToReplace(target, replaced, refusal)
                                                                         : -1;
+    // Where the hold may not reach every writer, the mark a write in place
+    // leaves keeps this save and such a write apart.
+    WriteMarkHold mark;
+    if (refusal == 0 && held >= 0 && onSharedFileSystem(target, *replaced)) refusal = mark.take(target, *replaced);
     if (refusal != 0) {
+        if (held >= 0) ::close(held);
         describeFailure(error, "written", path, refusal);
         return false;
     }
@@ -490,6 +496,7 @@ bool writeFileReplacing(const std::filesystem::path& path, std::span<const uint8
     const bool renamed = writeByRename(path, target, replaced, bytes, error, flush, loss, folderRefused, written);
     // Let go before a write in place takes the file for itself.
     if (held >= 0) ::close(held);
+    mark.letGo();
     if (renamed || !folderRefused || !replaced || !S_ISREG(replaced->st_mode)) return renamed;
     // The folder's rights changed since they were asked: the rule learns it
     // (readers of this run with it), and the file is written in place, as

@@ -5,9 +5,11 @@
 #include "shared/file_names.h"
 #include "shared/file_read.h"
 #include "shared/file_write_parts.h"
+#include "shared/write_mark.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -64,6 +66,15 @@ int writeTailFirst(int fd, off_t length, std::span<const uint8_t> bytes, FileFlu
     const int failure = errno;
     [[maybe_unused]] const int cut = ::ftruncate(fd, length);
     return failure;
+}
+
+// Whether the file open as `fd` reads back as `bytes`: where a file server
+// stands between, what it kept, before the copy goes.
+bool holdsBytes(int fd, std::span<const uint8_t> bytes)
+{
+    std::vector<uint8_t> kept;
+    return ::lseek(fd, 0, SEEK_SET) == 0 && readRestOfFile(fd, kept, bytes.size()) == 0 &&
+           std::equal(kept.begin(), kept.end(), bytes.begin(), bytes.end());
 }
 
 // "The file '<path>' could not be written: <reason>; this save's copy is
@@ -147,7 +158,10 @@ int keepBeforeWriting(int fd, const struct stat& file, const std::filesystem::pa
 // blocks from the first byte, then the copy goes, with the earlier copies
 // whose proof held for the file written over. A write cut off leaves the old
 // file whole, or the new copy whole beside a file that holds what the cut
-// left (cutOffWriteOf finds it). With `onlyOver`, a file found changed once
+// left (cutOffWriteOf finds it). On NFS, SMB and FUSE, whose locks may not
+// reach every writer, the write first puts its mark beside the file
+// (write_mark.h: a live one refuses it, "being saved") and reads the file
+// back before its copy goes. With `onlyOver`, a file found changed once
 // held is left as it is. `written` gets the file's stamp while it is held.
 bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path& target,
                   std::span<const uint8_t> bytes, std::string* error, FileFlush flush, KnownVersion* onlyOver,
@@ -162,6 +176,11 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     int refusal = holdWholeFile(fd, true);
     // A file replaced under its name while this writer waited is another's save.
     if (refusal == 0 && (::fstat(fd, &file) != 0 || !namesFile(target, file))) refusal = EBUSY;
+    // Where the hold may not reach every writer, this write's mark stands
+    // beside the file from before anything is written until it is done.
+    WriteMarkHold mark;
+    const bool marked = refusal == 0 && onSharedFileSystem(target, file);
+    if (marked) refusal = mark.take(target, file);
     if (refusal == 0 && onlyOver && changedSince(*onlyOver, fd, file)) {
         describeChangedSince(error, path);
         ::close(fd);
@@ -180,6 +199,7 @@ bool writeInPlace(const std::filesystem::path& path, const std::filesystem::path
     const int fileHolder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     int failure = overwriteFromStart(fd, bytes, flush) ? 0 : errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
+    if (failure == 0 && marked && fileHolder >= 0 && !holdsBytes(fileHolder, bytes)) failure = EIO;
     if (failure == 0) noteWrittenStamp(fileHolder, written);
     reachStep(InPlaceStep::FileWritten, target);
     // A failure leaves the file damaged; the kept copy stays for the next open.
