@@ -6,6 +6,7 @@
 #include "shared/file_names.h"
 #include "shared/file_write_parts.h"
 #include "shared/mounted_place.h"
+#include "shared/write_mark.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -317,6 +318,14 @@ bool readHeld(const std::filesystem::path& target, ByteBuffer& bytes, struct sta
     return read;
 }
 
+// Whether a save in place is under way at `file` now, by its mark, where
+// marks are left (write_mark.h).
+bool saveRunsAt(const FileLooked& file)
+{
+    return mayBeWrittenInPlace(file.target, file.status) && onSharedFileSystem(file.target, file.status) &&
+           liveWriteMarkBeside(file.target, file.status);
+}
+
 CutOffWrites cutOffWritesFound(const std::filesystem::path& path, OtherNames otherNames)
 {
     std::optional<FileLooked> file = fileAt(path);
@@ -324,6 +333,8 @@ CutOffWrites cutOffWritesFound(const std::filesystem::path& path, OtherNames oth
     const uid_t user = fileSystemUser();
     file->stable = identityStable(file->target, file->status);
     const std::vector<FoundRecord> records = recordsFor(*file, !plainFileOf(file->status, user), user, otherNames);
+    // A save still running is no cut-off one (its reader is told it is being saved).
+    if (records.empty() || saveRunsAt(*file)) return {};
     CutOffWrites writes;
     bool own = false;
     for (const FoundRecord& found : records) {
@@ -379,6 +390,10 @@ bool finishUnderHold(const std::filesystem::path& path, std::string* error, std:
         if (now) now->assign(bytes.begin(), bytes.end());
         return true;
     }
+    // Finished as any write in place: with its mark where the hold may not reach every writer.
+    WriteMarkHold mark;
+    if (onSharedFileSystem(file->target, file->status))
+        if (const int refusal = mark.take(file->target, file->status); refusal != 0) return fail(path, "written", refusal);
     ByteBuffer saved;
     if (const int failure = readWholeFile(cutOff->copy, saved); failure != 0)
         return fail(cutOff->copy, "read", failure);
